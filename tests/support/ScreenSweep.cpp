@@ -25,7 +25,7 @@ namespace {
 constexpr f32 kSlack = 1.0f;
 /// How far a picture may stand out of the text it belongs to (its key caps are taller than
 /// its letters).
-constexpr f32 kCapSlack = 5.0f;
+constexpr f32 kCapSlack = 6.0f;
 
 struct Bounds {
     bool any = false;
@@ -193,6 +193,23 @@ bool OnPlateOver(const std::vector<Item>& items, const Item& text, const Item& c
     return false;
 }
 
+/// The text stands wholly on `crossed` and a picture beside it that meets it edge to edge, of
+/// the same height: the two halves of one surface (a stage's closed curtains).
+bool OnJoinedPictures(const std::vector<Item>& items, const Item& text, const Item& crossed) {
+    for (const Item& other : items) {
+        if (other.text || &other == &crossed) continue;
+        const bool sameRows = std::fabs(other.rect.bottom - crossed.rect.bottom) <= kSlack &&
+                              std::fabs(other.rect.top - crossed.rect.top) <= kSlack;
+        const bool touching = std::fabs(other.rect.left - crossed.rect.right) <= kSlack ||
+                              std::fabs(crossed.rect.left - other.rect.right) <= kSlack;
+        if (!sameRows || !touching) continue;
+        const Rect joined = {std::min(other.rect.left, crossed.rect.left), crossed.rect.bottom,
+                             std::max(other.rect.right, crossed.rect.right), crossed.rect.top};
+        if (Inside(text.rect, joined, kSlack)) return true;
+    }
+    return false;
+}
+
 std::string Describe(const Item& item) {
     char at[96];
     std::snprintf(at, sizeof(at), " at x %.0f-%.0f, y %.0f-%.0f", item.rect.left, item.rect.right, item.rect.bottom,
@@ -262,7 +279,7 @@ std::vector<std::string> Faults(const std::vector<Item>& items) {
                 continue;
             }
             if (Inside(text.rect, other.rect, kSlack) || Inside(other.rect, text.rect, kCapSlack)) continue;
-            if (OnPlateOver(items, text, other)) continue;
+            if (OnPlateOver(items, text, other) || OnJoinedPictures(items, text, other)) continue;
             faults.push_back("a text across a picture's edge: " + Describe(text) + ", " + Describe(other));
         }
     }

@@ -22,6 +22,14 @@
 #include "ui/tbMenuManager.h"
 #include "text/tbTextComponent.h"
 #include "frontend/BattleSetupMenuEnv.h"
+#include "frontend/BattleTallyScreen.h"
+#include "objects/DoroDoduzuConfetti.h"
+#include "framework/DialogueManager.h"
+#include "scene/tbActor.h"
+#include "framework/TiledRectAnim.h"
+#include "input/tbInput.h"
+#include "render/tbRenderPass.h"
+#include "versus/BattleResults.h"
 #include "frontend/TitleMenuBattle.h"
 #include "tbTestFrame.h"
 #include "versus/BattleSettings.h"
@@ -219,6 +227,74 @@ TEST_F(VersusScreensTest, EveryRulesPageNamesItsKeysAndShowsItsOwnTexts) {
         Tap(SDL_SCANCODE_ESCAPE, 40);
         EXPECT_FALSE(row->IsPopupOpen());
     }
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, TheTallyReadsClearlyFromItsCountToItsResults) {
+    GameTextTagsScope tags;
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    BattleResults::Reset();
+    const int32 fighters[2] = {0, 4};
+    for (int32 slot = 0; slot < 2; ++slot) {
+        BattleSettings::SetSlotCharacter(slot, fighters[slot]);
+        BattleSettings::SetSlotComputerLevel(slot, slot == 1 ? 3 : 0);
+        BattleResults::Record* r = BattleResults::Get(slot);
+        r->kos = slot == 0 ? 3 : 1;
+        r->deaths = slot == 0 ? 1 : 3;
+        BattleResults::SetWinner(slot, slot == 0);
+    }
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    Enter(GAMESTATE_BATTLE_TALLY, 20, kFrame);
+    BattleTallyScreen* tally = CurrentScreen<BattleTallyScreen>();
+    ASSERT_NE(tally, nullptr);
+    std::string faults;
+    int32 last = -1;
+    // Each state at its start and a second on, the victory line's spotlight through its line.
+    for (int32 i = 0; i < 60 * 30 && CurrentScreen<BattleTallyScreen>() == tally; ++i) {
+        const int32 state = tally->GetState();
+        if (state != last) {
+            last = state;
+            Frames(1);
+            faults += Sweep(("the tally, state " + std::to_string(state)).c_str());
+            Frames(60);
+            faults += Sweep(("the tally a second into state " + std::to_string(state)).c_str());
+            if (state == BattleTallyScreen::kState_Spotlight) {
+                Frames(90);
+                faults += Sweep("the tally's victory line");
+                // The winner's portrait stands where it slid, in front of the black square, and
+                // the line is drawn over them all.
+                const tbAnimComponent* portrait = tally->GetPortrait(0);
+                ASSERT_NE(portrait, nullptr);
+                EXPECT_TRUE(portrait->IsVisible());
+                EXPECT_NEAR(portrait->GetPosition().y, 2.0f, 0.6f) << "under the victory line's box";
+                EXPECT_LT(portrait->GetPosition().z, tally->GetBlackout()->GetPosition().z);
+                EXPECT_EQ(DialogueManager::GetInstance().GetRenderPass(), &passTop);
+            }
+            if (state == BattleTallyScreen::kState_Results) break;
+            continue;
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(last, BattleTallyScreen::kState_Results);
+    // Each fighter stands on its own column, over its pedestal, not at the middle behind the
+    // curtains.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        const tbAnimComponent* fighter = tally->GetFighterSprite(slot);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_TRUE(fighter->IsVisible()) << slot;
+        EXPECT_NEAR(fighter->GetPosition().x, tally->GetColumnXOf(slot), 1.5f) << slot;
+        EXPECT_GT(fighter->GetPosition().y, tally->GetPedestal(slot)->GetPosition().y) << slot;
+    }
+    // The statistics stand in their panels; the confetti still falling passes over everything
+    // and is swept away first.
+    Frames(60 * 3);
+    for (tbListNode* n = tally->GetRootActor()->GetChildren().GetHead(); n; n = n->GetNext()) {
+        tbActor* actor = n->Get<tbActor>();
+        if (dynamic_cast<DoroDoduzuConfetti*>(actor)) actor->Destroy();
+    }
+    Frames(2);
+    faults += Sweep("the tally's results with their statistics");
     EXPECT_EQ(faults, "");
 }
 
