@@ -26,6 +26,8 @@ constexpr f32 kSlack = 1.0f;
 /// How far a picture may stand out of the text it belongs to (its key caps are taller than
 /// its letters).
 constexpr f32 kCapSlack = 6.0f;
+/// Vertices this far off are hidden pieces of a picture.
+constexpr f32 kHiddenDepth = -9000.0f;
 
 struct Bounds {
     bool any = false;
@@ -107,6 +109,9 @@ Bounds VertexExtent(const tbVertexBuffer* buffer, int32 first, int32 count) {
     const auto* data = static_cast<const uint8*>(buffer->GetData());
     for (int32 v = first; v < first + count && v < buffer->GetVertexCount(); ++v) {
         const auto* p = reinterpret_cast<const f32*>(data + size_t(v) * size_t(stride));
+        // A piece put far behind everything is a hidden one (a tiled frame's closed rows, an
+        // empty heart of a health row).
+        if (p[2] <= kHiddenDepth) continue;
         b.Add(p[0], p[1]);
     }
     return b;

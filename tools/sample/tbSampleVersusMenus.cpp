@@ -596,6 +596,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     };
     // The pause sub-menus: the options review, the controller sync, the practice menu.
     const std::pair<const char*, const char*> pauseRows[] = {
+        {"battle_pause_keys",
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK  "
+         "<b menuaction=cancelMenu></b> Resume"},
         {"battle_pause_options_title", "MATCH RULES"},
         {"battle_pause_options_return", "Back"},
         {"battle_sync_title", "CONTROLLERS"},

@@ -17,7 +17,10 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/gkEnv.h"
+#include "framework/gkWorld.h"
 #include "frontend/BattleOptionObject.h"
+#include "menus/PauseMenu.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "ui/tbMenuManager.h"
 #include "text/tbTextComponent.h"
@@ -295,6 +298,49 @@ TEST_F(VersusScreensTest, TheTallyReadsClearlyFromItsCountToItsResults) {
     }
     Frames(2);
     faults += Sweep("the tally's results with their statistics");
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, ThePauseMenuItsMovesAndItsRulesNameTheirKeysAndFitTheScreen) {
+    GameTextTagsScope tags;
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+    BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+    BattleSettings::SetSlotCharacter(0, 4);
+    BattleSettings::SetSlotCharacter(1, 6);
+    BattleSettings::SetSlotComputerLevel(1, 1);
+    Enter(GAMESTATE_BATTLE_COLOSSEUM_FLAT, 120, kFrame);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_COLOSSEUM_FLAT);
+    Frames(60 * 4);
+    Tap(SDL_SCANCODE_RETURN, 40);
+    gkWorld* world = World();
+    ASSERT_NE(world, nullptr);
+    auto* pause = dynamic_cast<PauseMenu*>(world->GetPauseComponent());
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(pause->GetState(), PauseMenu::kState_Main);
+    std::string faults = Sweep("the pause menu");
+    // It names its keys.
+    bool keys = false;
+    for (const ScreenSweep::Item& item : ScreenSweep::Collect())
+        keys = keys || (item.text && item.label.find("Choose") != std::string::npos);
+    EXPECT_TRUE(keys) << "the pause menu names its keys";
+    // The moves list of the fighter slot 0 took, not another's.
+    Tap(SDL_SCANCODE_DOWN, 10);
+    Tap(kConfirmKey, 60);
+    ASSERT_EQ(pause->GetState(), PauseMenu::kState_Moves);
+    faults += Sweep("the moves list");
+    bool named = false;
+    for (const ScreenSweep::Item& item : ScreenSweep::Collect())
+        named = named || (item.text && item.label == BattleSettings::GetCharacterName(4));
+    EXPECT_TRUE(named) << "the moves list names " << BattleSettings::GetCharacterName(4);
+    Tap(SDL_SCANCODE_ESCAPE, 40);
+    ASSERT_EQ(pause->GetState(), PauseMenu::kState_Main);
+    // The match's rules, every row on the screen.
+    for (int32 i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN, 10);
+    Tap(kConfirmKey, 60);
+    ASSERT_EQ(pause->GetState(), PauseMenu::kState_BattleOptions);
+    faults += Sweep("the match's rules");
+    Tap(SDL_SCANCODE_ESCAPE, 40);
     EXPECT_EQ(faults, "");
 }
 
