@@ -473,8 +473,11 @@ void BattleSetupMenuEnv::OpenOptionsFromStage() {
 
 void BattleSetupMenuEnv::EnterStageStep() {
     for (BattleHoldRepeat& hold : m_stageHold) hold.Reset();
+    // The ready fighters' boxes come back; the boxes nobody joined stay out of the step.
     for (int32 i = 0; i < kBoxCount; ++i) {
-        if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+        if (m_boxes[i])
+            m_boxes[i]->SetBoxVisible(i < VisibleBoxCount() &&
+                                      m_boxes[i]->GetMenuState() != BattlePlayerMenu::kState_Hidden);
     }
     if (m_kind == BattleSettings::kKind_Story) {
         if (m_menu) m_menu->LoadPage("SelectDifficulty");
@@ -577,7 +580,12 @@ void BattleSetupMenuEnv::UpdateRoulette(f32 dt) {
             const char* names[BattleRouletteRules::kCandidateCount];
             for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
                 names[i] = GetText(BattleSettings::GetRouletteRuleKey(m_rouletteCandidates[i]));
-            m_roulette->SetTexts(names, GetText(key));
+            // The rule drawn waits for its fight: the line names the key that goes on to it
+            // and the one that reads about it first.
+            char prompt[256];
+            snprintf(prompt, sizeof(prompt), "%s    %s", GetText("battle_roulette_go"),
+                     GetText("battle_roulette_info"));
+            m_roulette->SetTexts(names, GetText(key), prompt);
             if (BattleSettings::AreTeamsActive()) {
                 for (int32 i = 0; i < kBoxCount; ++i) {
                     if (m_boxes[i] && BattleSettings::GetSlot(i)->character >= 0)

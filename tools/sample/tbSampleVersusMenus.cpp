@@ -451,7 +451,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
         {"battle_options", "<b menuaction=select></b> Options"},
-        {"battle_story_panel_keys", "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page"},
+        {"battle_story_panel_keys",
+         "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page  <b menuaction=cancelMenu></b> Leave"},
+        {"battle_story_team_players", "Your side: %s"},
+        {"battle_story_team_opponents", "Against you: %s"},
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
          "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
@@ -508,7 +511,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"map_stage_display", "STAGE:\n%s"},
         {"battle_option_roulette", "ROULETTE"},
         {"battle_roulette_go", "<b menuaction=selectMenu></b> Fight!"},
-        {"battle_roulette_info", "<b menuaction=selectMenu></b> About the rule"},
+        {"battle_roulette_info", "<b menuaction=select></b> About the rule"},
+        {"battle_roulette_spin", "<b menuaction=selectMenu></b> Spin the roulette"},
         {"battle_team", "Teams"},
         {"options_title", "MATCH RULES"},
         {"battle_leader", "Leader: P%d"},
@@ -689,7 +693,7 @@ std::vector<uint8> BattleSetupLayout() {
     // The stage and difficulty steps name themselves through the screen's step title.
     VersusPage stage{"SelectStage", {}};
     VersusPage difficulty{"SelectDifficulty", {}};
-    VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_info", 0.0f, -11.0f)}};
+    VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_spin", 0.0f, -11.0f)}};
     VersusPage spun{"SelectedRoulette", {}};
     VersusPage options{"Options", {}};
     std::vector<VersusPage> pages = {base, character, stage, difficulty, roulette, spun, options};

@@ -20,6 +20,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "frontend/BattleOptionObject.h"
+#include "frontend/BattleRoulettePage.h"
 #include "menus/PauseMenu.h"
 #include "frontend/BattlePlayerMenu.h"
 #include "ui/tbMenuManager.h"
@@ -341,6 +342,46 @@ TEST_F(VersusScreensTest, ThePauseMenuItsMovesAndItsRulesNameTheirKeysAndFitTheS
     ASSERT_EQ(pause->GetState(), PauseMenu::kState_BattleOptions);
     faults += Sweep("the match's rules");
     Tap(SDL_SCANCODE_ESCAPE, 40);
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, TheStageStepAndTheRouletteNameTheirKeysAndKeepTheirTextsInTheirFrames) {
+    GameTextTagsScope tags;
+    BattleSetupMenuEnv* setup = OpenSetup();
+    ASSERT_NE(setup, nullptr);
+    Tap(kConfirmKey, 60);
+    Tap(SDL_SCANCODE_E, 30);
+    for (int32 i = 0; i < 8 && !setup->GetBox(1)->IsReady(); ++i) Tap(kConfirmKey, 40);
+    ASSERT_TRUE(setup->GetBox(1)->IsReady());
+    for (int32 i = 0; i < 4 && !setup->GetBox(0)->IsReady(); ++i) Tap(kConfirmKey, 40);
+    ASSERT_TRUE(setup->GetBox(0)->IsReady());
+    std::string faults = Sweep("two ready");
+    Tap(SDL_SCANCODE_RETURN, 120);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+    faults += Sweep("the stage step");
+    for (int32 i = 0; i < 6; ++i) {
+        Tap(SDL_SCANCODE_RIGHT, 12);
+        faults += Sweep(("stage " + std::to_string(i + 1)).c_str());
+    }
+    // The rules, opened from the stage step, turn the mode to the roulette.
+    Tap(SDL_SCANCODE_M, 120);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+    for (int32 i = 0; i < 2 && BattleSettings::GetBattleMode() != BattleSettings::kGameMode_Roulette; ++i)
+        Tap(SDL_SCANCODE_RIGHT, 20);
+    ASSERT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Roulette);
+    Tap(SDL_SCANCODE_ESCAPE, 120);
+    ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+    BattleRoulettePage* roulette = setup->GetRoulette();
+    ASSERT_NE(roulette, nullptr);
+    Frames(60);
+    faults += Sweep("the roulette");
+    for (int32 i = 0; i < 60 * 8 && !roulette->IsPastSpin(); ++i) {
+        if (i % 30 == 0) Tap(kConfirmKey, 1);
+        Frames(1);
+    }
+    ASSERT_TRUE(roulette->IsPastSpin());
+    Frames(40);
+    faults += Sweep("the roulette's rule");
     EXPECT_EQ(faults, "");
 }
 
