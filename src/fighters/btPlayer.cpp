@@ -900,7 +900,13 @@ void btPlayer::UpdateState() {
     if (!UpdateFairyState(state) && !UpdateMovementState(state) && !UpdateCombatState(state) &&
         !UpdateMatchState(state))
         Player::UpdateState();
-    if (m_celebrateRequested) RequestState(kStateCelebrate);
+    // A fighter in the air lands first: the pose stops it where it stands.
+    if (m_celebrateRequested && IsOnGround() && !IsInDeathState()) RequestState(kStateCelebrate);
+}
+
+void btPlayer::StartCelebrate(bool, f32, bool) {
+    if (m_state.GetState() == kStateCelebrate || IsInDeathState()) return;
+    m_celebrateRequested = true;
 }
 
 void btPlayer::OnExitState() {

@@ -73,6 +73,8 @@ constexpr f32 kBoxIndent = 4.8f;
 constexpr f32 kTextIndent = 5.5f;
 constexpr f32 kTextDrop = 0.8f;
 constexpr f32 kPortraitInset = 2.4f;
+/// The most a portrait may span inside its box of three tiles, clear of the box's rim.
+constexpr f32 kPortraitRoom = 4.0f;
 constexpr f32 kArrowInsetX = 1.4f;
 constexpr f32 kArrowDrop = 4.1f;
 constexpr f32 kDialogueManagerFrameDepth = 1.0f;
@@ -781,6 +783,17 @@ tbAnimComponent* DialogueManager::MakePortrait(const char* bundle, const tbVecto
     portrait->SetPosition(at);
     portrait->SetVisible(false);
     portrait->Update(0.0f);
+    // A picture drawn larger than the portrait's box (a versus fighter's large art) is shrunk
+    // into it and stood on its middle: it ran over the box's edge and the line beside it.
+    const tbVector3 size = portrait->GetFrameSize() * 0.1f;
+    const f32 larger = size.x > size.y ? size.x : size.y;
+    if (larger > kPortraitRoom) {
+        const f32 scale = kPortraitRoom / larger;
+        portrait->SetScale(tbVector3(scale, scale, 1.0f));
+        const tbVector3 centre = portrait->GetFrameCenter() * (0.1f * scale);
+        portrait->SetPosition(at - tbVector3(centre.x, centre.y, 0.0f));
+        portrait->Update(0.0f);
+    }
     return portrait;
 }
 

@@ -128,9 +128,10 @@ BattleRoulettePage::BattleRoulettePage(tbEnv* env, tbRenderPass* pass, const int
     m_prompt->SetPosition(tbVector3(0.0f, -11.0f, -3.0f));
 }
 
-void BattleRoulettePage::SetTexts(const char* const* ruleNames, const char* description) {
+void BattleRoulettePage::SetTexts(const char* const* ruleNames, const char* description, const char* prompt) {
     for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i) m_names[i]->SetText(ruleNames[i]);
     if (description) m_description->SetText(description);
+    if (prompt) m_prompt->SetText(prompt);
 }
 
 void BattleRoulettePage::SetVisible(bool visible) {

@@ -27,8 +27,10 @@ constexpr f32 kHalfHeight = 0.5f;
 constexpr f32 kOptionMenuObjectMinHalfWidth = 0.5f;
 constexpr f32 kAnchorRaise = 0.1f;
 constexpr f32 kArrowY = -0.4f;
+// The arrows are centred on their points: both stand as far from the text, clear of its first
+// and last letters.
 constexpr f32 kLeftArrowGap = 0.7f;
-constexpr f32 kRightArrowGap = 0.2f;
+constexpr f32 kRightArrowGap = 0.7f;
 
 /// Four texts a type; null where the type has none. Types 9 and 16 read the option list.
 constexpr const char* kTypeTexts[OptionMenuObject::kType_Count][4] = {

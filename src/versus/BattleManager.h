@@ -147,7 +147,7 @@ public:
     /// The two sides of a story fight with allies.
     static constexpr int32 kStoryPlayersTeam = 0, kStoryOpponentsTeam = 1;
     /// The computer level of a story opponent by story difficulty (easy, medium, hard).
-    static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
+    static constexpr int32 kStoryOpponentLevels[3] = {1, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
     /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
     /// the arena's respawners. False, with the slot's fighter kept, when none can be built.

@@ -52,6 +52,8 @@ TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsI
     EXPECT_EQ(State(), gkEnvBattle::kState_Won);
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1));
+    // The winner celebrates once on the ground while the result holds.
+    EXPECT_TRUE(RunWhile([this] { return Fighter(0)->GetPlayerState() != btPlayer::kStateCelebrate; }, 120));
     RunUntil(GAMESTATE_BATTLE_TALLY, 600, kFrameStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY);
 
