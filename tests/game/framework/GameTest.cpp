@@ -487,7 +487,7 @@ TEST_F(GameDamagedDataBoot, ADamagedStringTableAndPaletteAreLoggedAndTheGameRuns
     Damage("global.pak", "palettes/globalPalette.png", false);
     tbLogCapture log;
     Boot();
-    EXPECT_TRUE(log.Contains("loctext/menus.stb is not a valid string table")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"loctext/menus.stb\" is not a valid string table")) << log.Text();
     EXPECT_TRUE(log.Contains("palette 450 \"palettes/globalPalette.png\" could not be loaded")) << log.Text();
     EXPECT_TRUE(log.Contains("\"palettes/globalPalette.png\" is not a readable PNG")) << log.Text();
     ExpectNeutralGlobalPalette();
