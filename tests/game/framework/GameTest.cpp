@@ -344,7 +344,7 @@ TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
     const std::string cut(text, length / 2);
     tbFileReader::FreeBuffer(text);
 
-    for (const std::string& file : {std::string("uSaveID=5\n"), cut}) {
+    for (const std::string& file : {std::string("TBFS=1\nuSaveID=5\n"), cut}) {
         tbTempFolder folder;
         g_saveManager.Init();
         std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << file;
