@@ -1,6 +1,7 @@
 #include "cards/CardButtonCallout.h"
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardGameManager.h"
 #include "data/tbStringTable.h"
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"
@@ -53,7 +54,8 @@ void CardButtonCallout::Update(float dt) {
         m_quickSelect = !m_quickSelect;
         RefreshCallout();
     }
-    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + kCalloutLocal;
+    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + kCalloutLocal -
+                           tbVector3(0.0f, CardGameManager::ViewEdgeDrop(m_camera), 0.0f);
     m_text->SetPosition(base + kCalloutTextOffset);
     m_plate->SetPosition(base + kCalloutPlateOffset);
     UpdateComponents(dt);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardGameManager.h"
 #include "data/tbStringTable.h"
 #include "framework/MenuAnim.h"
 #include "framework/ObjectUtil.h"
@@ -275,7 +276,8 @@ void CardInfoPlate::UpdateState() {
 }
 
 void CardInfoPlate::PlaceLayers() {
-    const tbVector3 base = CameraPosition(m_camera) + m_current;
+    const tbVector3 base =
+        CameraPosition(m_camera) + m_current - tbVector3(0.0f, CardGameManager::ViewEdgeDrop(m_camera), 0.0f);
     m_text->SetPosition(base + m_textOffset);
     m_plate->SetPosition(base + m_plateOffset);
     const int32 language = tbPlatform::GetInstance().GetLanguage();

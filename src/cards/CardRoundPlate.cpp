@@ -1,6 +1,7 @@
 #include "cards/CardRoundPlate.h"
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardGameManager.h"
 #include "cards/CardGameCard.h"
 #include "data/tbStringTable.h"
 #include "framework/MenuAnim.h"
@@ -127,7 +128,9 @@ void CardRoundPlate::UpdateState() {
 }
 
 void CardRoundPlate::PlaceLayers() {
-    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + m_current;
+    // It comes down from the view's top edge, which a zoomed-out board view lifts.
+    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + m_current +
+                           tbVector3(0.0f, CardGameManager::ViewEdgeDrop(m_camera), 0.0f);
     m_word->SetPosition(base + WordOffset());
     m_number->SetPosition(base + kNumberOffset);
     m_plate->SetPosition(base + kRoundPlateOffset);

@@ -32,8 +32,8 @@ constexpr const char* kBattleOpponentMarker = "enemy_%i";
 constexpr int32 kBattleOpponentPoseState = CinemaEventBattle::kFighterPoseState;
 /// The adventure fights the computer slots after the story fighter's.
 constexpr int32 kFirstOpponentSlot = 1;
-constexpr int32 kBattleLeaveFadeOut = 9;
-constexpr int32 kBattleLeaveFadeIn = 12;
+constexpr int32 kBattleLeaveFadeOut = kTransition_WipeLeftOpen;
+constexpr int32 kBattleLeaveFadeIn = kTransition_WipeRightClose;
 
 /// The opponents face the story fighter, who enters from the left.
 constexpr f32 kBattleOpponentFacing = -1.0f;

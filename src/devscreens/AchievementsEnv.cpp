@@ -36,8 +36,8 @@ namespace {
 constexpr const char* kAchievementsEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kMenuStrings = "loctext/menus.stb";
 constexpr uint32 kAchievementsEnvTitleColour = 0xff0000ffu;
-constexpr int32 kBackFadeOut = 6;
-constexpr int32 kBackFadeIn = 5;
+constexpr int32 kBackFadeOut = kTransition_SidesOpen;
+constexpr int32 kBackFadeIn = kTransition_SidesClose;
 
 bool AchievementsEnvIsCjk(int32 language) { return language >= 9 && language <= 11; }
 

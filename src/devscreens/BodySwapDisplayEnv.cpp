@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kBodySwapDisplayEnvFont = "fonts/04b_03_10.fnt";
 constexpr f32 kHelpBox = 18.0f;
 constexpr uint32 kHelpAlign = 97;
-constexpr int32 kBodySwapDisplayEnvReloadFade = 2;
+constexpr int32 kBodySwapDisplayEnvReloadFade = kTransition_Cut;
 constexpr const char* kRebuildTool = "tool_sampledata";
 /// The pad buttons that widen and narrow the spread, and those that switch the background.
 constexpr uint32 kButton_WiderX = 8;

@@ -20,7 +20,7 @@ constexpr const char* kPaletteTestEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kHelpText =
     "Up/Down: Shift Palette\nLeft/Right: Change Palette\nQ/E: Change Sequence\nF3: Rebuilds\nF4: Reloads";
 constexpr uint32 kPaletteTestEnvLabelAlign = 97;
-constexpr int32 kPaletteTestEnvReloadFade = 2;
+constexpr int32 kPaletteTestEnvReloadFade = kTransition_Cut;
 // The names are the body-swap variant table's spelling: bundle names are hashed case by case.
 constexpr const char* kHeroBundles[] = {"player/GorvinRuzeze.anb", "playerDevove/ridizoZedove.anb",
                                         "playerDevedid/daveravEruzar.anb", "playerZova/doroDoduzu.anb"};

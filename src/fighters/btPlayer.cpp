@@ -621,8 +621,6 @@ tbVector3 btPlayer::WrapAttackPoint(const tbVector3& point) const {
 
 bool btPlayer::IsAnimPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
 
-bool btPlayer::IsAnimDone() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
 bool btPlayer::IsPlayingParryAttack() const { return IsAnimPlaying("parryAttack") || IsAnimPlaying("parryAttackAir"); }
 
 void btPlayer::ShowParryFlareOnce(bool* shown, tbActorRef* flare, const char* bundle, f32 depth, const char* sequence) {

@@ -624,7 +624,7 @@ void btReriruVovade::UpdateToss(f32 t, f32 dt) {
     if (m_state.GetPreviousState() == kStateBash && m_body)
         m_body->AddMovementX(m_bashDirection * kShieldTossPush * (1.0f - m_state.GetProgress(kShieldPushTime)));
     if (ground) ResetAirActions();
-    if (IsAnimDone()) RequestState(ground ? kStateIdle : kStateAir);
+    if (AnimEnded()) RequestState(ground ? kStateIdle : kStateAir);
 }
 
 void btReriruVovade::UpdateBash(f32 t, f32 dt) {
@@ -736,7 +736,7 @@ void btReriruVovade::UpdatePunch(f32 t, f32 dt) {
     }
     (void)t;
     if (ground) ResetAirActions();
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         if (!ground)
             RequestState(kStateAir);
         else

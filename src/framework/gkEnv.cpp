@@ -537,9 +537,11 @@ void gkEnv::CheckLastPlayerDeath() {
         g_sessionManager.GetPlayerRecord(0).m_conditions[9] = true;
         g_sessionManager.SetCheckpointWord(kEntry_LostEncounter);
         StoreLevelState();
-        tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, 2, 12, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, kTransition_Cut, kTransition_WipeRightClose, -1.0f, -1.0f,
+                                0.0f);
     } else if (first->WantsReturnToMap()) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 13, 16, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_WipeBottomOpen, kTransition_WipeTopClose, -1.0f,
+                                -1.0f, 0.0f);
     } else {
         OnLastPlayerDied(false);
     }

@@ -1048,7 +1048,8 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                 }
                 m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
             }
-            if (t >= 0.8f) tbGameFlow::ChangeState(GetArenaState(), 11, 10);
+            if (t >= 0.8f)
+                tbGameFlow::ChangeState(GetArenaState(), kTransition_WipeRightOpen, kTransition_WipeLeftClose);
             break;
         case kState_Won:
             if (passed(1.0f)) SlidePlates(false, -1, true);
@@ -1132,7 +1133,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                             ControllerLight::kPriority_Normal);
                 }
             }
-            if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), 4, 2, -1.0f, 0.6f);
+            if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), kTransition_BoxOpen, kTransition_Cut, -1.0f, 0.6f);
             break;
         default: break;
     }

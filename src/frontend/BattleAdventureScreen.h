@@ -133,7 +133,6 @@ public:
     bool HasWon() const { return m_won; }
     bool IsRivalScene() const { return m_rivalScene; }
     int32 GetHumanCount() const { return m_humanCount; }
-    int32 GetLeadSlot() const { return m_leadSlot; }
     int32 GetPanelPage() const { return m_panelPage; }
     int32 GetMapPaletteShown() const { return m_mapPalette; }
     int32 GetLifeIconsShown() const;

@@ -8,9 +8,11 @@
 /// how a cursor walks over it.
 ///
 /// The layout takes the shown entries (availability other than 0) in entry order, in rows of
-/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on and the layout has a
-/// spare cell (the last row one cell short of full, or holding a single cell while c is even),
-/// "random from all" (entry 21) takes it; otherwise it keeps its place in entry order.
+/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on and the last row is
+/// ragged (one cell short of full, or a single cell while c is even), a spare cell is added at
+/// its end, a second cell of "random from all" (entry 21), and c is counted again; when the spare
+/// fills the last row, the last of the first twenty fighters trades cells with random-from-all
+/// (an even c) or random (an odd c).
 class BattleCharacterGrid {
 public:
     static constexpr int32 kDim = 8;
@@ -36,7 +38,7 @@ public:
     int32 GetCell(int32 column, int32 row) const;
     int32 GetColumns() const { return m_columns; }
     int32 GetRows() const { return m_rows; }
-    /// Entries laid out (the spare cell's included).
+    /// Cells laid out (the spare cell included).
     int32 GetPlacedCount() const { return m_placed; }
     /// Entries that were left out for want of room.
     int32 GetOverflow() const { return m_overflow; }

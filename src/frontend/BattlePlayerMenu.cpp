@@ -412,8 +412,7 @@ void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, 
                                        int32 palette, f32 speed) {
     m_shownCharacter = character;
     const bool random = character == BattleSettings::kRandomEntry || character == BattleSettings::kRandomAllEntry;
-    const bool locked = BattleSettings::GetCharacterAvailability(character) == BattleSettings::kShownLocked &&
-                        character != BattleSettings::GetExceptionFighter();
+    const bool locked = BattleSettings::GetCharacterAvailability(character) == BattleSettings::kShownLocked;
     if (random && !IsLeftColumn()) artBundle = kRandomArtRight;
     m_artBundle = artBundle;
     if (m_icon) {
@@ -442,8 +441,7 @@ void BattlePlayerMenu::SetCharacterArt(int32 character, const char* iconBundle, 
 bool BattlePlayerMenu::ConfirmCharacter() {
     if (GetMenuState() != kState_Choosing) return false;
     const int32 c = BattleSettings::GetSlot(m_playerIndex)->character;
-    const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked &&
-                        c != BattleSettings::GetExceptionFighter();
+    const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked;
     if (c < 0 || locked) {
         Play(kSound_Refuse);
         return false;
@@ -541,7 +539,7 @@ void BattlePlayerMenu::Leave() {
         m_screen->ClearPlayerSlot(m_playerIndex);
         m_state.SetState(kState_Emptying);
     } else if (!tbGameFlow::IsChangingState()) {
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, 4, 3);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose);
     }
 }
 
@@ -664,19 +662,7 @@ void BattlePlayerMenu::OnEnterState() {
     BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     SetComputerSetupLabel(s);
     switch (s) {
-        case kState_Emptying:
-            m_releasePending = true;
-            PlayFrame("characterBoxShrink", 1);
-            slot->winCount = 0;
-            slot->autoBalanceLevel = 0;
-            slot->resultEntry = -1;
-            if (m_icon) m_icon->SetVisible(false);
-            if (tbController* controller = Controller()) {
-                controller->LoadActionMap(tbInput::kActionMapFile);
-                m_leaveBlocked = controller->ActionHeldTime(Game::GetCancelButtonName()) > 0.0f;
-            }
-            SetJoinTexts();
-            break;
+        case kState_Emptying: EnterEmptying(slot); break;
         case kState_Waiting:
             SetJoinTexts();
             PlayFrame("characterBoxTag", -1);
@@ -684,57 +670,15 @@ void BattlePlayerMenu::OnEnterState() {
             if (m_art) m_art->SetVisible(false);
             m_readyShown = false;
             break;
-        case kState_Joined:
-            ShowPrompt(Text("battle_joined"), kWhite);
-            // The call to join is answered: left beside the player label it read as a second
-            // order under "JOINED!".
-            if (m_joinLabel && !m_computerSetup) m_joinLabel->SetText("");
-            if (!m_autoJoined) Play(kSound_Joined);
-            slot->computerLevel = 0;
-            slot->winCount = 0;
-            slot->autoBalanceLevel = 0;
-            PlayFrame("characterBox", -1);
-            if (m_deviceIcon) {
-                const bool keyboard =
-                    tbInput::Exists() && tbInput::GetPlayerChannel(m_playerIndex) == tbInput::kKeyboardChannel;
-                MenuAnim::Load(m_deviceIcon, kSelectBundle);
-                m_deviceIcon->PlaySequence(keyboard ? "iconKeyboard" : "iconController", -1, 1.0f, true);
-                m_deviceIcon->SetVisible(m_visible);
-            }
-            break;
-        case kState_LeavePrompt: {
-            m_promptCursor = 1;
-            const int32 language = tbPlatform::GetInstance().GetLanguage();
-            const bool tight = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
-                               language == kLanguage_ChineseTraditional;
-            char text[256];
-            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"),
-                     Text("no"));
-            ShowPrompt(text, kWhite);
-            if (m_deviceIcon) {
-                m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
-                m_deviceIcon->SetVisible(m_visible);
-            }
-            break;
-        }
+        case kState_Joined: EnterJoined(slot); break;
+        case kState_LeavePrompt: EnterLeavePrompt(); break;
         case kState_Choosing:
             if (m_screen) m_screen->SetGridCursorVisible(m_playerIndex, true);
             PlayFrame("characterBox", -1);
             RefreshCharacter();
             if (m_icon) m_icon->SetVisible(m_visible);
             break;
-        case kState_AddingComputer: {
-            char text[128];
-            TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_playerIndex + 1});
-            ShowPromptUnderIcon(text, SlotColor());
-            m_waitingForComputer = true;
-            if (m_screen && !m_screen->MoveToOtherBox(m_playerIndex, -1, 1, kMove_Any)) {
-                m_waitingForComputer = false;
-                Play(kSound_Refuse);
-                m_state.SetState(m_returnState);
-            }
-            break;
-        }
+        case kState_AddingComputer: EnterAddingComputer(); break;
         case kState_ComputerDone:
             Play(kSound_ComputerDone);
             ShowPromptUnderIcon(Text("battle_ai_choose_done"), SlotColor());
@@ -754,29 +698,8 @@ void BattlePlayerMenu::OnEnterState() {
             ShowPrompt(text, kWhite);
             break;
         }
-        case kState_ComputerLevel:
-            m_levelConfirmed = false;
-            if (m_screen && m_screen->IsPractice()) {
-                slot->computerLevel = kBoxPracticeLevel;
-                m_levelConfirmed = true;
-                break;
-            }
-            m_levelCursor = s_lastLevel;
-            ShowPrompt(Text("battle_cpu_level"), kWhite);
-            if (m_levelValue) m_levelValue->SetVisible(m_visible);
-            break;
-        case kState_Ready:
-            m_readyShown = true;
-            // A box the set-up seats ready at once (back from the results for a rematch) passes
-            // through the empty box, which clears its name plate and art: its fighter is shown
-            // again.
-            if (m_state.GetPreviousState() == kState_Waiting) RefreshCharacter();
-            if (m_joinLabel) m_joinLabel->SetText(Text("battle_ready"));
-            if (m_icon && m_icon->HasSequence("idle")) {
-                m_icon->PlaySequence("idle", -1, 0.0f, true);
-                m_icon->SetSpeed(0.0f);
-            }
-            break;
+        case kState_ComputerLevel: EnterComputerLevel(slot); break;
+        case kState_Ready: EnterReady(); break;
         case kState_PracticeWait:
             m_readyShown = true;
             if (m_screen) m_screen->TakeBox(m_playerIndex, 1);
@@ -799,65 +722,11 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_IntroArt:
         case kState_IntroIn:
         case kState_IntroSwing:
-        case kState_IntroSettle: {
-            const f32 outward = IsLeftColumn() ? -1.0f : 1.0f;
-            const tbVector3 small = GetSmallPosition();
-            constexpr f32 kFrom[4] = {20.0f, 0.0f, 4.0f, -11.0f};
-            constexpr f32 kTo[4] = {4.0f, 4.0f, -11.0f, -3.0f};
-            constexpr f32 kTimes[4] = {0.5f, 0.5f, 0.2f, 0.5f};
-            constexpr uint32 kCurves[4] = {25, 25, 24, 25};
-            const int32 phase = s - kState_IntroArt;
-            m_moveFrom = small + tbVector3(outward * kFrom[phase], 0.0f, 0.0f);
-            m_moveTo = small + tbVector3(outward * kTo[phase], 0.0f, 0.0f);
-            m_moveTween.Start(kCurves[phase], kTimes[phase]);
-            if (s == kState_IntroIn || s == kState_IntroArt) {
-                // The box gives way to its fighter's large art.
-                SetBoxVisible(false);
-                m_visible = true;
-                if (m_art && m_artBundle) m_art->SetVisible(true);
-            }
-            break;
-        }
-        case kState_BindQuestion: {
-            m_promptCursor = 1;
-            const int32 language = tbPlatform::GetInstance().GetLanguage();
-            const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
-            char text[256];
-            snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"),
-                     Text("no"));
-            ShowPrompt(text, kWhite);
-            if (m_deviceIcon) {
-                m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
-                m_deviceIcon->SetVisible(m_visible);
-            }
-            if (tbInput::Exists())
-                ControllerLight::SetColor(Controller(), SlotColor(), ControllerLight::kPriority_Normal);
-            break;
-        }
+        case kState_IntroSettle: EnterIntroArt(s); break;
+        case kState_BindQuestion: EnterBindQuestion(); break;
         case kState_LayoutList: BuildLayoutList(); break;
         case kState_Capture: StartCapture(); break;
-        case kState_ConfirmLayout: {
-            m_holdMode = 0;
-            m_holdTime = 0.0f;
-            m_freshPress = false;
-            PlayFrame("characterBoxSplit", -1);
-            // Confirm by the layout's own start (or the device's), cancel by the device's select
-            // (or the first default that may be bound).
-            m_confirmInput = m_captureFirst[10] >= 0 ? m_captureFirst[10] : DefaultInput("start");
-            m_cancelInput = DefaultInput("select");
-            if (!IsBindableInput(m_cancelInput, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
-                const BindAction* table = BindActionTable::GetBindActionTable();
-                for (int32 k = 0; k < BindActionTable::GetBindActionCount(); ++k) {
-                    const int32 input = DefaultInput(table[k].action);
-                    if (IsBindableInput(input, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
-                        m_cancelInput = input;
-                        break;
-                    }
-                }
-            }
-            SetTopLabelText(Text("battle_bind_confirm"));
-            break;
-        }
+        case kState_ConfirmLayout: EnterConfirmLayout(); break;
         case kState_Naming:
             m_letter = 0;
             std::memcpy(m_layoutName, "AAA", 4);
@@ -868,19 +737,159 @@ void BattlePlayerMenu::OnEnterState() {
             ShowPrompt(Text("battle_bound"), kWhite);
             Play(kSound_Confirm);
             break;
-        case kState_Deleted: {
-            m_deleteMode = false;
-            char name[kBattlePresetNameLength];
-            g_saveRecord.GetBattleInputLayoutName(m_deletePlace, name);
-            g_saveRecord.DeleteBattleInputLayout(m_deletePlace);
-            char text[128];
-            TextFormat::Format(text, sizeof(text), Text("battle_config_deleted"), {name});
-            ShowPrompt(text, kWhite);
-            BattleSettings::SaveIfAllowed();
-            break;
-        }
+        case kState_Deleted: EnterDeleted(); break;
         default: break;
     }
+}
+
+void BattlePlayerMenu::EnterEmptying(BattleSettings::Slot* slot) {
+    m_releasePending = true;
+    PlayFrame("characterBoxShrink", 1);
+    slot->winCount = 0;
+    slot->autoBalanceLevel = 0;
+    slot->resultEntry = -1;
+    if (m_icon) m_icon->SetVisible(false);
+    if (tbController* controller = Controller()) {
+        controller->LoadActionMap(tbInput::kActionMapFile);
+        m_leaveBlocked = controller->ActionHeldTime(Game::GetCancelButtonName()) > 0.0f;
+    }
+    SetJoinTexts();
+}
+
+void BattlePlayerMenu::EnterJoined(BattleSettings::Slot* slot) {
+    ShowPrompt(Text("battle_joined"), kWhite);
+    // The call to join is answered: left beside the player label it read as a second
+    // order under "JOINED!".
+    if (m_joinLabel && !m_computerSetup) m_joinLabel->SetText("");
+    if (!m_autoJoined) Play(kSound_Joined);
+    // The wins stay: they are the player's since he took the box, which only emptying
+    // the box or a fresh visit to the set-up ends, not a pass through joining again.
+    slot->computerLevel = 0;
+    PlayFrame("characterBox", -1);
+    if (m_deviceIcon) {
+        const bool keyboard =
+            tbInput::Exists() && tbInput::GetPlayerChannel(m_playerIndex) == tbInput::kKeyboardChannel;
+        MenuAnim::Load(m_deviceIcon, kSelectBundle);
+        m_deviceIcon->PlaySequence(keyboard ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+        m_deviceIcon->SetVisible(m_visible);
+    }
+}
+
+void BattlePlayerMenu::EnterLeavePrompt() {
+    m_promptCursor = 1;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const bool tight = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
+                       language == kLanguage_ChineseTraditional;
+    char text[256];
+    snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"), Text("no"));
+    ShowPrompt(text, kWhite);
+    if (m_deviceIcon) {
+        m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+        m_deviceIcon->SetVisible(m_visible);
+    }
+}
+
+void BattlePlayerMenu::EnterAddingComputer() {
+    char text[128];
+    TextFormat::Format(text, sizeof(text), Text("battle_ai_choose"), {m_playerIndex + 1});
+    ShowPromptUnderIcon(text, SlotColor());
+    m_waitingForComputer = true;
+    if (m_screen && !m_screen->MoveToOtherBox(m_playerIndex, -1, 1, kMove_Any)) {
+        m_waitingForComputer = false;
+        Play(kSound_Refuse);
+        m_state.SetState(m_returnState);
+    }
+}
+
+void BattlePlayerMenu::EnterComputerLevel(BattleSettings::Slot* slot) {
+    m_levelConfirmed = false;
+    if (m_screen && m_screen->IsPractice()) {
+        slot->computerLevel = kBoxPracticeLevel;
+        m_levelConfirmed = true;
+        return;
+    }
+    m_levelCursor = s_lastLevel;
+    ShowPrompt(Text("battle_cpu_level"), kWhite);
+    if (m_levelValue) m_levelValue->SetVisible(m_visible);
+}
+
+void BattlePlayerMenu::EnterReady() {
+    m_readyShown = true;
+    // A box the set-up seats ready at once (back from the results for a rematch) passes
+    // through the empty box, which clears its name plate and art: its fighter is shown
+    // again.
+    if (m_state.GetPreviousState() == kState_Waiting) RefreshCharacter();
+    if (m_joinLabel) m_joinLabel->SetText(Text("battle_ready"));
+    if (m_icon && m_icon->HasSequence("idle")) {
+        m_icon->PlaySequence("idle", -1, 0.0f, true);
+        m_icon->SetSpeed(0.0f);
+    }
+}
+
+void BattlePlayerMenu::EnterIntroArt(const int32 s) {
+    const f32 outward = IsLeftColumn() ? -1.0f : 1.0f;
+    const tbVector3 small = GetSmallPosition();
+    constexpr f32 kFrom[4] = {20.0f, 0.0f, 4.0f, -11.0f};
+    constexpr f32 kTo[4] = {4.0f, 4.0f, -11.0f, -3.0f};
+    constexpr f32 kTimes[4] = {0.5f, 0.5f, 0.2f, 0.5f};
+    constexpr uint32 kCurves[4] = {25, 25, 24, 25};
+    const int32 phase = s - kState_IntroArt;
+    m_moveFrom = small + tbVector3(outward * kFrom[phase], 0.0f, 0.0f);
+    m_moveTo = small + tbVector3(outward * kTo[phase], 0.0f, 0.0f);
+    m_moveTween.Start(kCurves[phase], kTimes[phase]);
+    if (s == kState_IntroIn || s == kState_IntroArt) {
+        // The box gives way to its fighter's large art.
+        SetBoxVisible(false);
+        m_visible = true;
+        if (m_art && m_artBundle) m_art->SetVisible(true);
+    }
+}
+
+void BattlePlayerMenu::EnterBindQuestion() {
+    m_promptCursor = 1;
+    const int32 language = tbPlatform::GetInstance().GetLanguage();
+    const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
+    char text[256];
+    snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"), Text("no"));
+    ShowPrompt(text, kWhite);
+    if (m_deviceIcon) {
+        m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
+        m_deviceIcon->SetVisible(m_visible);
+    }
+    if (tbInput::Exists()) ControllerLight::SetColor(Controller(), SlotColor(), ControllerLight::kPriority_Normal);
+}
+
+void BattlePlayerMenu::EnterConfirmLayout() {
+    m_holdMode = 0;
+    m_holdTime = 0.0f;
+    m_freshPress = false;
+    PlayFrame("characterBoxSplit", -1);
+    // Confirm by the layout's own start (or the device's), cancel by the device's select
+    // (or the first default that may be bound).
+    m_confirmInput = m_captureFirst[10] >= 0 ? m_captureFirst[10] : DefaultInput("start");
+    m_cancelInput = DefaultInput("select");
+    if (!IsBindableInput(m_cancelInput, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
+        const BindAction* table = BindActionTable::GetBindActionTable();
+        for (int32 k = 0; k < BindActionTable::GetBindActionCount(); ++k) {
+            const int32 input = DefaultInput(table[k].action);
+            if (IsBindableInput(input, IsKeyboardInHand(), DeviceKindInHand(), nullptr, 0)) {
+                m_cancelInput = input;
+                return;
+            }
+        }
+    }
+    SetTopLabelText(Text("battle_bind_confirm"));
+}
+
+void BattlePlayerMenu::EnterDeleted() {
+    m_deleteMode = false;
+    char name[kBattlePresetNameLength];
+    g_saveRecord.GetBattleInputLayoutName(m_deletePlace, name);
+    g_saveRecord.DeleteBattleInputLayout(m_deletePlace);
+    char text[128];
+    TextFormat::Format(text, sizeof(text), Text("battle_config_deleted"), {name});
+    ShowPrompt(text, kWhite);
+    BattleSettings::SaveIfAllowed();
 }
 
 void BattlePlayerMenu::OnExitState() {

@@ -95,6 +95,16 @@ public:
 
     // tbStateListener
     void OnEnterState() override;
+    void EnterEmptying(BattleSettings::Slot* slot);
+    void EnterJoined(BattleSettings::Slot* slot);
+    void EnterLeavePrompt();
+    void EnterAddingComputer();
+    void EnterComputerLevel(BattleSettings::Slot* slot);
+    void EnterReady();
+    void EnterIntroArt(const int32 s);
+    void EnterBindQuestion();
+    void EnterConfirmLayout();
+    void EnterDeleted();
     void UpdateState() override;
     void OnExitState() override;
 
@@ -140,7 +150,6 @@ public:
     }
     const char* GetLayoutName() const { return m_layoutName; }
     int32 GetLetterIndex() const { return m_letter; }
-    int32 GetHoldMode() const { return m_holdMode; }
     f32 GetHoldTime() const { return m_holdTime; }
     /// The hold meters' outline drawer (null without a render device).
     const tbShapeDraw* GetMeter() const { return m_meter; }
@@ -169,7 +178,6 @@ public:
     bool IsComputer() const { return m_isComputer; }
     bool IsComputerSetup() const { return m_computerSetup; }
     int32 GetOwner() const { return m_owner; }
-    bool IsWaitingForComputer() const { return m_waitingForComputer; }
     void ClearWaitingForComputer() { m_waitingForComputer = false; }
     bool IsReadyShown() const { return m_readyShown; }
     bool IsVisible() const { return m_visible; }
@@ -189,9 +197,6 @@ public:
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetControllingPlayer() const { return m_computerSetup ? m_owner : m_playerIndex; }
     int32 GetLevelCursor() const { return m_levelCursor; }
-    bool IsAutoJoined() const { return m_autoJoined; }
-    bool IsLevelConfirmed() const { return m_levelConfirmed; }
-    int32 GetShownCharacter() const { return m_shownCharacter; }
     tbTextComponent* GetTopLabel() const { return m_topLabel; }
     tbTextComponent* GetPrompt() const { return m_prompt; }
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
@@ -208,7 +213,6 @@ public:
     const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }
     /// Where the player and level labels begin.
     f32 GetLabelLeft() const;
-    int32 GetPromptCursor() const { return m_promptCursor; }
     /// The last sound event the box played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
     /// Where the box stands: its large (choosing) and small (ready) places.

@@ -61,13 +61,11 @@ public:
     void SetTexts(const char* const* ruleNames, const char* description);
 
     int32 GetPhase() const { return m_phase; }
-    int32 GetHighlighted() const { return m_highlighted; }
     int32 GetCandidate(int32 i) const {
         return (i >= 0 && i < BattleRouletteRules::kCandidateCount) ? m_candidates[i] : 0;
     }
     int32 GetChosenRule() const { return m_candidates[m_highlighted]; }
     f32 GetSpinTime() const { return m_spinTime; }
-    f32 GetTeaseTime() const { return m_teaseTime; }
     f32 GetConfirmTimer() const { return m_confirmTimer; }
     f32 GetMerchantHeight() const { return m_merchantHeight; }
     bool HasSpun() const { return m_phase > kPhase_Waiting; }

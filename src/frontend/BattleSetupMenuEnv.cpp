@@ -138,9 +138,9 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
     const int32 previous = tbGameFlow::GetPreviousState();
     if (previous == GAMESTATE_MENU_TITLE || previous == GAMESTATE_BATTLE_TITLE || previous == GAMESTATE_DEVINIT) {
         BattleSettings::ResetForVisit();
-        // A fresh visit starts with empty boxes: whoever joins picks again.
+        // A fresh visit starts with empty boxes: whoever joins picks again and wins from nothing.
         for (int32 i = 0; i < kBoxCount; ++i) {
-            if (!(m_kind == BattleSettings::kKind_Practice && i == 1)) BattleSettings::ClearSlot(i, true);
+            if (!(m_kind == BattleSettings::kKind_Practice && i == 1)) BattleSettings::ClearSlot(i, false);
         }
         BattleSettings::LoadSavedOptions();
         if (tbInput::Exists()) {
@@ -153,7 +153,8 @@ BattleSetupMenuEnv::BattleSetupMenuEnv() : m_state(this) {
         for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) {
             BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
             if (!BattleSettings::IsSlotPlaying(i, true)) continue;
-            if (slot->temporary >= 1 || (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
+            if (slot->temporary != BattleSettings::kSlotAttribute_Own ||
+                (m_kind == BattleSettings::kKind_Story && slot->computerLevel > 0)) {
                 BattleSettings::ClearSlot(i, false);
                 continue;
             }
@@ -1314,7 +1315,7 @@ void BattleSetupMenuEnv::OnSecondaryAction(uint32) {
 void BattleSetupMenuEnv::Update(float dt) {
     m_runTime += dt;
     if (m_broken) {
-        ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+        ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
         tbEnv::Update(dt);
         return;
     }
@@ -1385,7 +1386,7 @@ void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
         s == kState_Stage && BattleSettings::IsRouletteActive() && m_roulette && m_roulette->IsPastSpin();
     if (s <= kState_StageRevealDrop || s == kState_BackToCharacters || pastSpin) {
         Play(kSetupSound_Back);
-        ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+        ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
         return;
     }
     m_backCooldown = kBackCooldown;
@@ -1717,7 +1718,7 @@ void BattleSetupMenuEnv::UpdateState() {
                 Play(kSetupSound_Slide);
                 Play(kSetupSound_Go);
             }
-            if (t >= kMatchStartTime) ChangeTo(m_targetState, 2, 10, 0.01f, -1.0f);
+            if (t >= kMatchStartTime) ChangeTo(m_targetState, kTransition_Cut, kTransition_WipeLeftClose, 0.01f, -1.0f);
             break;
         case kState_Intro:
             if (t >= 0.7f && !m_introApplied) {
@@ -1735,7 +1736,7 @@ void BattleSetupMenuEnv::UpdateState() {
                     BattleSettings::ResolveHazards();
                 }
                 BattleSettings::GetOptions().leaderTurn = m_leader;
-                ChangeTo(m_targetState, 4, 2, 0.6f, 0.0f);
+                ChangeTo(m_targetState, kTransition_BoxOpen, kTransition_Cut, 0.6f, 0.0f);
             }
             break;
         default: break;
@@ -1805,7 +1806,7 @@ void BattleSetupMenuEnv::UpdateCharacterStep(f32 dt) {
         const bool asking = g_saveRecord.sBattleInputConfig == 1 ? box->IsBindPromptOpen() : box->IsChoosingCharacter();
         if (controller && asking && !box->IsComputer() && CountJoinedBoxes(true) < 2 &&
             Game::IsCancelPressed(controller, false, false) && !tbGameFlow::IsChangingState()) {
-            ChangeTo(GAMESTATE_BATTLE_TITLE, 4, 3, -1.0f, -1.0f);
+            ChangeTo(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
             return;
         }
     }

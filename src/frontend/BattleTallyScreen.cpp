@@ -562,9 +562,10 @@ void BattleTallyScreen::ComputeValues() {
     const bool treasure = BattleSettings::GetBattleMode() == BattleSettings::kGameMode_Treasure;
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         if (!IsPresent(slot)) continue;
-        // With a stock the lives left decide who is out of the treasure match.
-        m_out[slot] =
-            treasure && BattleSettings::GetOptions().stock != 0 && GetCategoryValue(slot, kCategory_Lives) <= 0;
+        // With a stock the lives left decide who is out of the treasure match: the match's own
+        // count, which a roulette rule may have dealt whatever the set-up's option says.
+        const BattleResults::Record* record = BattleResults::Get(slot);
+        m_out[slot] = treasure && record && record->livesLimited && GetCategoryValue(slot, kCategory_Lives) <= 0;
         m_anyOut = m_anyOut || m_out[slot];
     }
     for (int32& largest : m_largest) largest = 0;
@@ -1130,7 +1131,7 @@ void BattleTallyScreen::Leave() {
     ++m_leaveCount;
     if (g_sessionManager.IsFlagSet(kDemoFlag) && g_sessionManager.GetDemoTallyCount() >= kDemoTallies &&
         !g_sessionManager.IsDemoContinue()) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, kTransition_SidesOpen, kTransition_SidesClose);
         return;
     }
     int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_STORY_OUTRO ? GAMESTATE_BATTLE_TITLE
@@ -1142,7 +1143,7 @@ void BattleTallyScreen::Leave() {
         BattleSettings::SetUnlockShowReturnState(next);
         next = GAMESTATE_BATTLE_UNLOCKS_SHOW;
     }
-    tbGameFlow::ChangeState(next, 6, 5);
+    tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
 }
 
 // --- Statistics panels -------------------------------------------------------------------------

@@ -110,7 +110,6 @@ public:
     f32 GetStateTime() const { return m_stateTime; }
     int32 GetCurrentCategory() const { return m_currentCategory; }
     int32 GetColumnCount() const { return m_columnCount; }
-    int32 GetColumnIndex(int32 slot) const { return IsSlot(slot) ? m_column[slot] : -1; }
     bool IsPresent(int32 slot) const { return IsSlot(slot) && m_column[slot] >= 0; }
     f32 GetColumnXOf(int32 slot) const { return IsSlot(slot) ? m_columnX[slot] : 0.0f; }
     f32 GetColumnHeight(int32 slot) const { return IsSlot(slot) ? m_height[slot] : 0.0f; }

@@ -73,8 +73,6 @@ void BattleTeamObject::SetEditor(int32 editor, bool taken, f32 blink) {
     m_blink = blink;
 }
 
-bool BattleTeamObject::AreArrowsShown() const { return m_arrows[0] && m_arrows[0]->IsVisible(); }
-
 tbController* BattleTeamObject::Controller() const {
     if (!tbInput::Exists()) return nullptr;
     const BattleSettings::Slot* record = BattleSettings::GetSlot(m_slot);

@@ -242,7 +242,7 @@ void BattleUnlocksEnv::Update(float dt) {
         } else {
             const int32 next = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE ? GAMESTATE_BATTLE_TITLE
                                                                                         : GAMESTATE_MENU_TITLE;
-            tbGameFlow::ChangeState(next, 6, 5);
+            tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
         }
     }
     RefreshTexts();

@@ -44,8 +44,8 @@ constexpr int32 kFooterStyle = 2;
 constexpr int32 kFirstPlayer = 0;
 constexpr int32 kBodySwapEnvSecondPlayer = 1;
 /// The fade kinds of leaving for the title: menu to menu in, the plain fade out.
-constexpr int32 kBodySwapEnvLeaveFadeIn = 6;
-constexpr int32 kBodySwapEnvLeaveFadeOut = 5;
+constexpr int32 kBodySwapEnvLeaveFadeIn = kTransition_SidesOpen;
+constexpr int32 kBodySwapEnvLeaveFadeOut = kTransition_SidesClose;
 /// Everything of play and of the menus under this screen; the screen draws in the top pass.
 constexpr tbRenderPass* kBodySwapEnvHiddenPasses[] = {&passHud,     &passWorld, &passWorldBlend,   &passWorldBlend2,
                                                       &passEffects, &passMenu,  &passScreenOverlay};

@@ -263,7 +263,7 @@ void ChallengeEnv::Update(float dt) {
         ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_EnterFromLeft);
     } else if (cancel && !busy && !m_leaving) {
         m_leaving = 1;
-        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_SidesOpen, kTransition_SidesClose);
     }
     for (int32 i = 0; i < m_tabCount; ++i) m_portraits[i]->SetSelected(i == s_challengeEnvSelectedTab);
 }

@@ -111,7 +111,7 @@ void ChallengePrompt::Update(float dt) {
                 PlayerUtil::SetupSinglePlayerSession();
                 m_state = kState_Starting;
                 if (const ChallengeEntry* entry = ChallengeTable::GetEntry(m_row))
-                    tbGameFlow::ChangeState(entry->state, 6, 5);
+                    tbGameFlow::ChangeState(entry->state, kTransition_SidesOpen, kTransition_SidesClose);
             } else if (cancel) {
                 m_countdown = 0.0f;
                 m_frame->StartShrinkRows();

@@ -202,7 +202,7 @@ void CompleteMessageEnv::Update(float dt) {
 void CompleteMessageEnv::Finish() {
     if (tbGameFlow::IsChangingState()) return;
     ++m_finishCount;
-    auto* in = new tbGameFlowTransitionFade(18, 1.0f, 0.0f);
-    auto* out = new tbGameFlowTransitionFade(19, 3.0f, 1.5f);
+    auto* in = new tbGameFlowTransitionFade(kTransition_BlindsOpen, 1.0f, 0.0f);
+    auto* out = new tbGameFlowTransitionFade(kTransition_BlindsClose, 3.0f, 1.5f);
     tbGameFlow::ChangeStateWithTransitions(GAMESTATE_MENU_TITLE, in, out);
 }

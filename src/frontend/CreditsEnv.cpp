@@ -65,9 +65,9 @@ constexpr const char* kNudgedName = "Jiang Wen";
 constexpr const char* kDevMenuFile = "devmenu.bin";
 constexpr const char* kDevMenuDisplay = "c_display";
 constexpr int32 kDevMenuDisplay_Battle = 1;
-constexpr int32 kCreditsEnvFadeInKind = 6;
+constexpr int32 kCreditsEnvFadeInKind = kTransition_SidesOpen;
 constexpr f32 kFadeInTime = 2.0f;
-constexpr int32 kCreditsEnvFadeOutKind = 5;
+constexpr int32 kCreditsEnvFadeOutKind = kTransition_SidesClose;
 constexpr f32 kCreditsEnvFadeOutTime = 4.0f;
 constexpr f32 kFadeOutDelay = 1.5f;
 

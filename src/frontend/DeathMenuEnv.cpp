@@ -299,12 +299,13 @@ void DeathMenuEnv::Update(float dt) {
     if (m_screenTime < kLeaveTime || tbGameFlow::IsChangingState()) return;
     if (m_bWaitForStart) {
         const tbController* one = tbInput::GetControllerForPlayer(0);
-        if (one && one->ActionPressed("start") != 0.0f) tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 9, 2);
+        if (one && one->ActionPressed("start") != 0.0f)
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_WipeLeftOpen, kTransition_Cut);
         return;
     }
     if (g_sessionManager.GetGameMode() == kGameMode_LevelMap) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 9, 2);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_WipeLeftOpen, kTransition_Cut);
     } else if (tbGameFlow::GetPreviousState() != tbGameFlow::GetState()) {
-        tbGameFlow::ChangeState(tbGameFlow::GetPreviousState(), 9, 2);
+        tbGameFlow::ChangeState(tbGameFlow::GetPreviousState(), kTransition_WipeLeftOpen, kTransition_Cut);
     }
 }

@@ -233,7 +233,7 @@ void DemoSelectEnv::Update(float dt) {
         !tbGameFlow::IsChangingState()) {
         tbSoundManager::GetInstance().PlayOnFirstScene(kSound_Confirm);
         m_bChosen = true;
-        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_SidesOpen, kTransition_SidesClose);
     }
     tbEnv::Update(dt);
     m_time += dt;

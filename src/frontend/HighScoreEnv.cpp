@@ -258,6 +258,6 @@ void HighScoreEnv::UpdateTable() {
     if (SelectPressed(tbInput::GetControllerForPlayer(0)) || t > kLeaveAfter) {
         const int32 next =
             tbGameFlow::GetPreviousState() == GAMESTATE_MENU_TITLE ? GAMESTATE_MENU_SPLASH : GAMESTATE_MENU_DEMOEND;
-        tbGameFlow::ChangeState(next, 6, 5);
+        tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
     }
 }

@@ -562,7 +562,8 @@ void SoundTestEnv::UpdatePerformers(f32 dt) {
 void SoundTestEnv::Leave() {
     PlaySound(kSoundTestEnvSound_Back);
     const bool versus = tbGameFlow::GetPreviousState() == GAMESTATE_BATTLE_TITLE || Game::IsVersusEdition();
-    tbGameFlow::ChangeState(versus ? GAMESTATE_BATTLE_TITLE : GAMESTATE_MENU_TITLE, 6, 5);
+    tbGameFlow::ChangeState(versus ? GAMESTATE_BATTLE_TITLE : GAMESTATE_MENU_TITLE, kTransition_SidesOpen,
+                            kTransition_SidesClose);
 }
 
 void SoundTestEnv::UpdateInput(f32 dt) {

@@ -494,6 +494,7 @@ void TallyMenuEnv::UpdateWinner(bool skip) {
     }
     if ((t > kWinnerLeave || skip) && !tbGameFlow::IsChangingState()) {
         const bool demo = g_sessionManager.IsFlagSet(kTallyMenuEnvDemoModeFlag);
-        tbGameFlow::ChangeState(demo ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_LEVELMAP, 6, 5);
+        tbGameFlow::ChangeState(demo ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen,
+                                kTransition_SidesClose);
     }
 }

@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kTextDisplayEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kTextDisplayEnvSmallFont = "fonts/04b_03_10.fnt";
-constexpr int32 kTextDisplayEnvReloadFade = 2;
+constexpr int32 kTextDisplayEnvReloadFade = kTransition_Cut;
 constexpr const char* kOfferShop = "relicChest";
 
 constexpr int32 kKey_Equals = 34;

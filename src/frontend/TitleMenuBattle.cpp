@@ -380,7 +380,7 @@ void TitleMenuBattle::UpdateMenu(float dt) {
         if (m_musicDelay <= 0.0f && !m_chosen) FrontendMusic::Play(kSound_Music);
     }
     if (!m_chosen && !m_optionsMenu && m_idleTime > kIdleTimeout) {
-        ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
         return;
     }
     if (m_prompt && m_prompt->IsFinished()) DeletePrompt();
@@ -460,7 +460,7 @@ void TitleMenuBattle::UpdateChosen(float dt) {
         const int32 target = id == kEntry_Unlocks     ? GAMESTATE_BATTLE_UNLOCKS
                              : id == kEntry_SoundTest ? GAMESTATE_MENU_SOUNDTEST
                                                       : GAMESTATE_MENU_TITLE;
-        ChangeState(target, 6, 5);
+        ChangeState(target, kTransition_SidesOpen, kTransition_SidesClose);
         return;
     }
     if (m_cursor) {
@@ -489,11 +489,11 @@ void TitleMenuBattle::UpdateChosen(float dt) {
             kind = kModeKinds[g_lastVersusModeChoice];
         }
         BattleSettings::SetMode(kind);
-        ChangeState(GAMESTATE_BATTLE_SETUP, 6, 5);
+        ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_SidesOpen, kTransition_SidesClose);
     } else if (id == kEntry_Quit && !BattleTitleIsCollection()) {
         tbMain::RequestQuit();
     } else {
-        ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
     }
 }
 
@@ -615,7 +615,7 @@ void TitleMenuBattle::UpdateHiddenKeys() {
                                 keyboard->GetKeyHeldTime(kBattleTitleKey_U) >= kHold;
             if (second) {
                 m_hiddenKeyUsed = true;
-                ChangeState(GAMESTATE_MENU_DEMOSELECT, 6, 5);
+                ChangeState(GAMESTATE_MENU_DEMOSELECT, kTransition_SidesOpen, kTransition_SidesClose);
                 return;
             }
         }
@@ -709,7 +709,7 @@ void TitleMenuBattle::UpdateUnlockPrompt() {
         BattleUnlocks::MarkSeen(entry);
     }
     if (kind == kNotice_UnlockAllSave) g_saveManager.Save(false);
-    ChangeState(GAMESTATE_BATTLE_TITLE, 4, 3);
+    ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 // ---- prompts and state changes -------------------------------------------------------------

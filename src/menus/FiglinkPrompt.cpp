@@ -244,7 +244,7 @@ void FiglinkPrompt::RemovePageItems() {
 void FiglinkPrompt::OpenFiguresOnLeavePage() {
     if (m_page != kPage_Leave) return;
     PlaySound(kSound_Joined);
-    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 5);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_SidesOpen, kTransition_SidesClose);
 }
 
 void FiglinkPrompt::GoToPage(int32 page, bool forward) {
@@ -327,7 +327,7 @@ void FiglinkPrompt::UpdatePageInput(float dt) {
                 PlaySound(kSound_Joined);
                 if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(false);
                 if (m_mode == 0 && tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
-                    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen, kTransition_SidesClose);
                 }
                 Leave(true);
             } else {
@@ -404,7 +404,7 @@ void FiglinkPrompt::FinishJoin(int32 channel) {
     tbInput::SetPlayerChannel(1, channel);
     if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
         PlaySound(kSound_Joined);
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen, kTransition_SidesClose);
     }
     Leave(true);
 }

@@ -77,8 +77,8 @@ bool ItemInfoPromptIsPressed(const tbController* controller, const char* action)
 /// Card objects come from the card game; a program without it shows a card's texts and back.
 bool HasCardObjects() { return CardMenuHooks::Get().createCard != nullptr; }
 
-constexpr int32 kItemInfoPromptFadeOut = 5;
-constexpr int32 kItemInfoPromptFadeIn = 6;
+constexpr int32 kItemInfoPromptFadeOut = kTransition_SidesClose;
+constexpr int32 kItemInfoPromptFadeIn = kTransition_SidesOpen;
 constexpr f32 kItemInfoPromptFadeTime = 0.5f;
 constexpr int32 kItemInfoPromptDeckPause = 9;
 constexpr int32 kSound_IntoDeck = 78;

@@ -305,7 +305,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"pause_confirm_stage", "Unsaved progress will be lost."},
         {"pause_leavegame_confirm", "Player %i leaves? Player %i's progress is kept."},
         {"pause_confirm_giveup", "You lose the card you bet."},
-        {"pause_confirm_giveup_onecard", "You cannot give up with one card."},
+        {"pause_confirm_giveup_onecard", "A match with a card at stake cannot be given up: play it to its end."},
         {"exit_confirm", "Leave the match?"},
     };
     char key[64];

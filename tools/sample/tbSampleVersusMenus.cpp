@@ -2,11 +2,14 @@
 
 #include "tbAnbBundleWriter.h"
 #include "tbMenuLayoutWriter.h"
+#include "tbSampleBattleArenas.h"
+#include "tbSampleDevScreens.h"
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
 
 #include <set>
 
+#include "framework/GameStateTable.h"
 #include "frontend/BattleMoveTable.h"
 #include "versus/BattleItemTable.h"
 #include "versus/BattleRouletteRules.h"
@@ -175,15 +178,26 @@ std::vector<uint8> LevelBundle() {
     return w.Build();
 }
 
-/// Every stage's preview picture.
+/// Every stage's preview picture: a stage with an arena shows that arena, the others (the random
+/// stage and the story's) a plain frame.
 std::vector<uint8> PreviewBundle() {
     VersusWriter w;
     std::set<std::string> previews;
-    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i)
-        previews.insert(BattleStageTable::GetStage(i).previewAnim);
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        const BattleStage& stage = BattleStageTable::GetStage(i);
+        if (const tbSampleBattleArenas::ArenaDef* arena = tbSampleBattleArenas::Find(stage.state)) {
+            if (previews.insert(stage.previewAnim).second)
+                Sequence(w, stage.previewAnim, {Centred(w, tbSampleBattleArenas::PreviewPicture(*arena))}, 1.0f);
+        }
+    }
     uint32 shade = 0xff402020u;
-    for (const std::string& preview : previews) {
-        Sequence(w, preview, {Centred(w, Frame(120, 68, kVersusWhite, 2, shade))}, 1.0f);
+    for (int32 i = 0; i < BattleStageTable::kStageCount; ++i) {
+        const char* preview = BattleStageTable::GetStage(i).previewAnim;
+        if (!previews.insert(preview).second) continue;
+        Sequence(w, preview,
+                 {Centred(w, Frame(tbSampleBattleArenas::kPreviewWidth, tbSampleBattleArenas::kPreviewHeight,
+                                   kVersusWhite, 2, shade))},
+                 1.0f);
         shade += 0x00040810u;
     }
     return w.Build();
@@ -273,9 +287,19 @@ namespace tbSampleVersusMenus {
 
 namespace {
 
-/// What an unlock is called: its kind, numbered within the kind.
+/// What an unlock is called: the fighter or stage it opens, or its kind and number within it.
 std::string UnlockName(const BattleUnlocks::Entry& entry, int32 number) {
-    static const char* const kKinds[] = {"Bonus", "New fighter", "New stage", "New colours", "New costume", "Bonus"};
+    const char* fighter = tbSampleDevScreens::FighterName(entry.value);
+    switch (entry.category) {
+        case BattleUnlocks::kCategory_Character:
+            if (fighter[0]) return std::string(fighter);
+            break;
+        case BattleUnlocks::kCategory_Stage:
+            if (entry.value >= 0 && entry.value < kGameStateCount) return g_gameStates[entry.value].displayName;
+            break;
+        default: break;
+    }
+    static const char* const kKinds[] = {"Bonus", "Fighter", "Stage", "Colour set", "Costume", "Bonus"};
     const int32 category = entry.category >= 0 && entry.category <= BattleUnlocks::kCategory_Other ? entry.category : 0;
     return std::string(kKinds[category]) + " " + std::to_string(number);
 }
@@ -285,12 +309,17 @@ std::string UnlockHowEarned(const BattleUnlocks::Entry& entry) {
     const int32 count = entry.conditions[1];
     const std::string n = std::to_string(count);
     switch (entry.conditions[0]) {
-        case BattleUnlocks::kCondition_MatchesPlayed: return "Play " + n + " versus matches.";
-        case BattleUnlocks::kCondition_StoryClears: return "Finish a story " + n + " times.";
+        case BattleUnlocks::kCondition_MatchesPlayed:
+            return count == 1 ? "Play a versus match." : "Play " + n + " versus matches.";
+        case BattleUnlocks::kCondition_StoryClears:
+            return count == 1 ? "Finish a story." : "Finish a story " + n + " times.";
         case BattleUnlocks::kCondition_StoryClearWith: return "Finish a story with this fighter's rival.";
-        case BattleUnlocks::kCondition_TargetsCleared: return "Clear " + n + " target courses.";
-        case BattleUnlocks::kCondition_KnockOuts: return "Knock out " + n + " fighters.";
-        case BattleUnlocks::kCondition_UnlockCount: return "Earn " + n + " other unlocks.";
+        case BattleUnlocks::kCondition_TargetsCleared:
+            return count == 1 ? "Clear a target course." : "Clear " + n + " target courses.";
+        case BattleUnlocks::kCondition_KnockOuts:
+            return count == 1 ? "Knock out a fighter." : "Knock out " + n + " fighters.";
+        case BattleUnlocks::kCondition_UnlockCount:
+            return count == 1 ? "Earn another unlock." : "Earn " + n + " other unlocks.";
         default: return "Open from the start.";
     }
 }
@@ -412,7 +441,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_unlock_header", "UNLOCKS"},
         {"battle_unlock_sing", "ONE PLAYER"},
         {"battle_unlock_mutl", "MULTIPLAYER"},
-        {"battle_unlock_toggle", "<b menuaction=selectMenu></b> Switch list"},
+        {"battle_unlock_toggle", "<b action=select></b> Switch list  <b menuaction=cancelMenu></b> Back"},
         {"battle_unlock_total", "UNLOCKED %i/%i (%i%%)"},
         {"battle_unlock_earned", "EARNED %i/%i (%i%%)"},
         {"battle_unlock_earned_multi", "EARNED WITH FRIENDS %i/%i (%i%%)"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "data/tbFileSettings.h"
 #include "text/tbTextComponent.h"
@@ -24,8 +25,8 @@ public:
     static constexpr f32 kAutoBootDelay = 0.5f;
     static constexpr f32 kRepeatFirst = 0.31666666f;
     static constexpr f32 kRepeatNext = 0.05f;
-    static constexpr int32 kFadeOut = 4;
-    static constexpr int32 kFadeIn = 0;
+    static constexpr int32 kFadeOut = kTransition_BoxOpen;
+    static constexpr int32 kFadeIn = kTransition_FadeClose;
 
     tbDevMenu();
     ~tbDevMenu() override;

@@ -248,6 +248,25 @@ protected:
     BattleManager* m_manager = nullptr;
 };
 
+TEST_F(GigaMirrorBossTest, TheMirrorsOwnSlotsTakeItsCrownAndWrapPalettesOnItsStageOnly) {
+    EnterStoryMirror(0);
+    ASSERT_NE(Screen(), nullptr);
+    int32 mirror = -1;
+    for (int32 slot = 0; slot < BattleSettings::kSlotCount && mirror < 0; ++slot) {
+        if (BattleSettings::GetSlot(slot)->temporary == BattleSettings::kSlotAttribute_Mirror) mirror = slot;
+    }
+    ASSERT_GE(mirror, 0) << "the mirror holds its captive in a slot of its own";
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(mirror), BattleSettings::kMirrorOverheadPalette);
+    EXPECT_EQ(BattleSettings::GetWrapPalette(mirror), BattleSettings::kMirrorWrapPalette);
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(0), 1352) << "the player's slot keeps its own";
+    EXPECT_EQ(BattleSettings::GetWrapPalette(0), 971);
+    // Off the mirror's stage the same word means nothing to the palettes.
+    EnterGym(BattleSettings::kKind_Versus);
+    BattleSettings::GetSlot(1)->temporary = BattleSettings::kSlotAttribute_Mirror;
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(1), 1351);
+    EXPECT_EQ(BattleSettings::GetWrapPalette(1), 970);
+}
+
 TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHangingDecor) {
     BattleSettings::SetMode(BattleSettings::kKind_Story);
     BattleSettings::SetSlotCharacter(0, 0);

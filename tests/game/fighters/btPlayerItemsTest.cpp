@@ -137,6 +137,24 @@ TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
         << "the two halves push outward, one each way";
 }
 
+TEST_F(btPlayerItemsTest, ThePotionsColoursRunWithItsTimeLeftAndFasterAtItsEnd) {
+    btPlayer* fighter = m_fighters[0];
+    fighter->ApplyBattleItem(nullptr, kItemPotion, true, tbVector3());
+    const struct { f32 left, speed; } rows[] = {{5.0f, 2.5f}, {3.0f, 1.5f}, {1.5f, 3.0f}, {0.5f, 1.0f}};
+    for (const auto& row : rows) {
+        fighter->SetInvulnerableBlinkTime(row.left);
+        Frame();
+        EXPECT_NEAR(fighter->GetPaletteCycleSpeed(), row.speed, 0.1f) << row.left << " s left";
+    }
+    const f32 phase = fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase;
+    Frame();
+    EXPECT_GT(fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase, phase) << "the cycle runs";
+    fighter->SetInvulnerableBlinkTime(0.0f);
+    Frame();
+    EXPECT_EQ(fighter->GetPaletteCycleSpeed(), 0.0f);
+    EXPECT_EQ(fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f) << "back at rest";
+}
+
 TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {
     btPlayer* fighter = m_fighters[0];
     const struct { int32 following, expected; } rows[] = {{0, 5}, {5, 10}, {7, 10}};
