@@ -9,6 +9,7 @@
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
+#include "framework/DataFaultNotice.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/InputConfig.h"
@@ -360,6 +361,13 @@ void TitleMenuEnv::Init() {
 
     if (m_pMenu->GetLayout()) m_pMenu->LoadPage("menu");
     AddComponent(m_pMenu, true);
+    if (!m_pMenu->FindItemById(kEntry_Start)) {
+        // Without its pages the title has nothing to offer: the player is told which file
+        // is at fault and leaves the game with Return.
+        m_state = kState_DataFault;
+        AddComponent(new DataFaultNotice(kLayout, DataFaultNotice::kWayOut_Quit), true);
+        return;
+    }
 
     m_cursorAnim = MakeAnim(kBundle, kCursorSequence, -1, 1.0f);
     m_cursorAnim->SetFollowTarget(m_pMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);

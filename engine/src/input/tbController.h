@@ -48,7 +48,8 @@ public:
     /// is replaced, the owns-map flag is left as it is). False, with no map, for a bad image.
     bool LoadActionMapImage(const void* data, uint32 size);
     /// Reads an action map file whole (from a loaded archive or the data folder) as this
-    /// controller's map. False, with no map, when it is missing or malformed.
+    /// controller's map. A missing or damaged file is told and the default controls
+    /// (tbDefaultActionMap) stand in; false only when no map could be bound at all.
     bool LoadActionMap(const char* path);
     /// Uses a map that stays owned by the caller (shared by several controllers).
     bool SetActionMap(void* data, uint32 size);

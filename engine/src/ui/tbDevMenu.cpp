@@ -135,12 +135,9 @@ tbDevMenu::~tbDevMenu() {
 
 void tbDevMenu::LoadSettings() {
     m_settings.SetRepairLog(kSettingsFile);
-    const int32 result = m_settings.Read(kSettingsFile, tbFileReader::kMode_ReadSave);
-    if (result == tbFileSettings::kRead_NotOpen) return;
-    if (result != tbFileSettings::kRead_Ok) {
-        tbLog("devmenu: \"%s\" could not be read (%i); nothing is pinned\n", kSettingsFile, result);
-        return;
-    }
+    // A damaged file is told and kept aside; nothing is pinned then.
+    const int32 result = m_settings.ReadSealed(kSettingsFile, tbFileSettings::kCheckKey, kKeptSettingsFile);
+    if (result != tbFileSettings::kRead_Ok) return;
     ReadSettings(m_settings, m_pinned, &m_gameType, m_gameInfo);
 }
 
@@ -179,6 +176,7 @@ void tbDevMenu::SaveSettings() {
     m_settings.SetString(kKeyPinned, stored);
     m_settings.SetUInt(kKeyGameType, m_gameType);
     m_settings.SetFloatArray(kKeyGameInfo, m_gameInfo, kGameInfoCount);
+    m_settings.Seal(tbFileSettings::kCheckKey);
     if (m_settings.Write(kSettingsFile, tbFileReader::kMode_WriteSave, false) != tbFileSettings::kWrite_Ok)
         tbLog("devmenu: could not write %s\n", kSettingsFile);
 }

@@ -138,6 +138,7 @@ Battles MakeBattles(bool withFinal) {
     const uint32 from = tbHash::HashString("cardia2"), to = tbHash::HashString("xardia2");
     for (size_t i = 0; !withFinal && i + sizeof from <= b.bytes.size(); i += sizeof from)
         if (std::memcmp(&b.bytes[i], &from, sizeof from) == 0) std::memcpy(&b.bytes[i], &to, sizeof to);
+    CardDataFormat::kMark.Sign(b.bytes.data(), uint32(b.bytes.size()));
     return b;
 }
 
