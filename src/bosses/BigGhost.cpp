@@ -705,27 +705,7 @@ void BigGhost::OnEnterState() {
         case kState_SplitFadeOut:
         case kState_DashFadeOut:
         case kState_DashFadeIn:
-        case kState_Split:
-            if (state == kState_Split) {
-                SetCullMode(kCull_Never);
-                Split();
-            }
-            if (state == kState_DashFadeIn) {
-                tbVector3 at = GetRandomQuadrantPoint(int32(tbRandom::Next() % 4));
-                at.z = GetPosition().z;
-                SetPosition(at);
-            }
-            m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
-            if (state != kState_SplitFadeOut) Hide();
-            m_combat.SetAttackEnabled(false);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            if (state == kState_Split) {
-                PlaySound(kBigGhostSound_Appear);
-            } else if (state != kState_DashFadeIn) {
-                PlaySound(kBigGhostSound_Disappear);
-            }
-            break;
+        case kState_Split: EnterSplitFadeOut(state); break;
         case kState_Decoys:
             m_combat.SetAttackEnabled(true);
             m_pAnim->PlaySequence("idle", -1, 1.0f);
@@ -742,17 +722,7 @@ void BigGhost::OnEnterState() {
             m_velocity = tbVector3();
             m_state.SetState(kState_DashFadeOut);
             break;
-        case kState_Dispelled:
-            m_combat.SetAttackEnabled(false);
-            m_pAnim->PlaySequence("death", -1, 1.0f);
-            SetSpriteVisible(true);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            if (m_splineComponent) m_splineComponent->SetFrozen(true);
-            PlaySound(kBigGhostSound_Disappear);
-            break;
-
-        // The encounter.
+        case kState_Dispelled: EnterDispelled(); break;
         case kState_Dormant:
             m_combat.SetAttackEnabled(false);
             if (IsAltCampaign()) {
@@ -770,20 +740,7 @@ void BigGhost::OnEnterState() {
             SetGhostDoorsClosed(!m_enteredByLadder, false);
             break;
         }
-        case kState_VariantWait:
-            FaceTarget(0.0f);
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            Hide();
-            if ((g_saveSlot.uDialogueFlags & kIntroSeenBit) && screen && screen->GetSpawnManager()) {
-                const tbVector3 start =
-                    screen->GetSpawnManager()->GetMarkerPosition("player_start") + tbVector3(0.0f, 1.41f, 0.0f);
-                PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, 1.5f, 0);
-                screen->MoveCameraTo(start);
-                PlayerUtil::MoveAllActiveBy(-12.8f, 0.0f, 0.0f);
-                StopPlayers(false);
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            }
-            break;
+        case kState_VariantWait: EnterVariantWait(screen); break;
         case kState_VariantIntro:
             FaceTarget(0.0f);
             m_pAnim->PlaySequence("idle", -1, 1.0f);
@@ -791,204 +748,258 @@ void BigGhost::OnEnterState() {
             PlayerUtil::ResetAllActive();
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             break;
-        case kState_Gather:
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            PlaySound(kBigGhostSound_Gather);
-            m_combat.SetAttackEnabled(true);
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            Hide();
-            m_spawnedCount = 0;
-            StopPlayers(false);
-            PlayerUtil::FaceAllActiveToward(this);
-            for (int32 i = 0; i < kEncroacherCount; ++i)
-                SpawnGatherGhost(i, kGatherInner, f32(i) * kGatherDelay, true, false);
-            break;
+        case kState_Gather: EnterGather(); break;
         case kState_Form:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
             m_blinkTimer = 0.0f;
             PlaySound(kBigGhostSound_Appear);
             break;
-        case kState_Reveal:
-            if (!IsAltCampaign()) {
-                const tbVector3 p = GetPosition();
-                const f32 sides[2] = {-0.8f, 0.8f};
-                for (f32 side : sides) {
-                    auto* orb = new (std::nothrow)
-                        GhostOrb(GetEnv(), nullptr, p + tbVector3(side, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
-                    if (!orb) continue;
-                    GetEnv()->AddActor(orb);
-                    if (auto* body = orb->GetBody()) {
-                        body->SetVelocity(tbVector3(side < 0.0f ? -3.0f : 3.0f, 18.0f, 0.0f));
-                    }
-                }
-                SetGhostDoorsClosed(true, false);
-            }
-            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
-            m_shake.SetDuration(kBigGhostShakeTime);
-            ClearEncroachers(true);
-            m_spawnedCount = 0;
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            SetSpriteVisible(true);
-            StopPlayers(false);
-            PlayerUtil::FaceAllActiveToward(this);
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                gkWorld::GetInstance()->PlayMusic(kMusic_GhostBoss);
-            }
-            break;
-        case kState_FightStart: {
-            SetCullMode(kCull_Never);
-            StopPlayers(true);
-            m_fightStarted = true;
-            g_sessionManager.SetBossFightFlags(false, false);
-            SetHealthMeterRate(kFightRate);
-            if (screen) screen->SetBossReward(int32(int16(GetMoneyValue())), true);
-            BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
-            m_combat.SetAttackMask(5);
-            m_combat.SetDefenseMask(2);
-            m_combat.GetAttackData().SetAttacker(this);
-            FaceTarget(0.0f);
-            m_state.SetState(kState_Hover);
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                camera->GetBoundsAtPoint(m_room, GetPosition(), true);
-                camera->SetBoundsOverride(m_room);
-                m_roomCentre = m_room.GetCenterRef();
-            }
-            SetSpriteVisible(true);
-            m_combat.SetAttackEnabled(true);
-            gkEnvPlayer* lead = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
-            const tbVector3 leadAt = lead ? lead->GetActor()->GetPosition() : GetPosition();
-            CheckpointRecord record{};
-            record.m_position = tbVector3(m_roomCentre.x - 8.0f, leadAt.y - 1.4f, leadAt.z);
-            record.m_levelId = tbGameFlow::GetState();
-            record.m_valid = true;
-            record.m_order = -1;
-            record.m_word = -1;
-            g_sessionManager.SetCheckpoint(record);
-            // The camera holds the room for the whole fight: no room change follows the players.
-            if (screen) screen->SetRoomTransitionsEnabled(false);
-            if (IsAltCampaign()) {
-                g_saveSlot.uDialogueFlags |= kIntroSeenBit;
-                m_doorOffset.y = kDoorSlideEnd;
-                tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-                const int32 door = FindLayer(layers, "PF_DOOR3");
-                if (door >= 0) layers->SetLayerOffset(door, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
-            }
-            break;
-        }
-        case kState_Dying: {
-            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
-            m_shake.SetDuration(kBigGhostShakeTime);
-            StartHurtFlash(kBigGhostDeathFlashTime, -1);
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home;
-            m_pAnim->PlaySequence("death", -1, kBigGhostDeathSpeed);
-            m_combat.SetDead(true);
-            m_dying = true;
-            m_combat.ClearAttackMask();
-            m_deathTween.m_begin = 0.0f;
-            m_deathTween.m_change = 1.0f;
-            m_deathTween.Start(kTweenCurve_InOutQuad, kBigGhostDeathTime);
-            // A hero who falls while the ghost dies waits for the outro, not the death screen.
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(kBigGhostSound_Die);
-            if (IsAltCampaign()) {
-                m_swingTimer = 0.0f;
-                tbActor* chains[kMaxOrbChains] = {};
-                const uint32 count = GetEnv()->FindActorsByType(kMaxOrbChains, chains, kOrbChainType);
-                for (uint32 i = 0; i < count; ++i) static_cast<GhostOrbChain*>(chains[i])->SetPathSpeed(0.0f);
-            }
-            // A skull may have been beaten already: only the ones still about are ended.
-            for (tbActorRef& skull : m_skulls) {
-                if (auto* bit = static_cast<DevedidBit*>(skull.Get()))
-                    bit->GetStateComponent().SetState(DevedidBit::kBitState_End);
-            }
-            break;
-        }
-        case kState_Defeated: {
-            PlaySound(kBigGhostSound_ExplodeLarge);
-            const tbVector3 p = GetPosition();
-            AddComponent(new SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
-            Hide();
-            m_deathFlash.Trigger(false);
-            if (IsAltCampaign()) {
-                for (int32 i = 0; i < 8; ++i) {
-                    const f32 a = f32(i) * 0.125f * 2.0f * kPi;
-                    const tbVector3 dir(std::cos(a), std::sin(a), 0.0f);
-                    const tbVector3 start = p + dir * tbRandom::Range(0.5f, 1.5f);
-                    auto* ghost = new (std::nothrow) GhostEncroacher(GetEnv(), nullptr, start, 0);
-                    if (!ghost) continue;
-                    ghost->SetPosition(start);
-                    ghost->SetFlight(start, start + dir * 24.0f);
-                    ghost->SetCullMode(tbActor::kCull_Never);
-                    ghost->SetFlyIn(true);
-                    ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Burst);
-                    ghost->Update(0.0f);
-                    GetEnv()->AddActor(ghost);
-                }
-            } else if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
-                ShowLayer(layers, "LADDER", false);
-                for (const char* name : kBigGhostPaletteLayers) {
-                    const int32 index = FindLayer(layers, name);
-                    if (index >= 0) layers->SetLayerPaletteSwap(index, 1);
-                }
-            }
-            m_paletteStep = 0;
-            m_paletteTimer = 0.0f;
-            m_deathParticles = ParticlePresets::DreamStars(GetEnv(), 0.0f);
-            if (m_deathParticles) {
-                m_deathParticles->SetOffset(tbVector3(0.0f, -0.5f, -5.1f));
-                m_deathParticles->SetFollowTarget(&GetTransform(), 15);
-                m_deathParticles->SetEmitting(true);
-                AddComponent(m_deathParticles, false);
-            }
-            break;
-        }
+        case kState_Reveal: EnterReveal(); break;
+        case kState_FightStart: EnterFightStart(screen); break;
+        case kState_Dying: EnterDying(screen); break;
+        case kState_Defeated: EnterDefeated(screen); break;
         case kState_FadeOut:
             DeleteFades();
-            m_fades[0] = new tbGameFlowTransitionFade(7, 1.0f, 0.5f);
-            m_fades[1] = new tbGameFlowTransitionFade(8, 1.0f, 0.0f);
+            m_fades[0] = new tbGameFlowTransitionFade(kTransition_BarsClose, 1.0f, 0.5f);
+            m_fades[1] = new tbGameFlowTransitionFade(kTransition_BarsOpen, 1.0f, 0.0f);
             m_fades[0]->Build();
             m_fades[1]->Build();
             m_fadeIndex = 0;
             break;
-        case kState_Outro: {
-            if (screen) screen->SetDeathHandlingSuppressed(false);
-            SetCullMode(kCull_Never);
-            tbActor* orbs[kMaxGhostOrbs] = {};
-            const uint32 orbCount = GetEnv()->FindActorsByType(kMaxGhostOrbs, orbs, kGhostOrbType);
-            for (uint32 i = 0; i < orbCount; ++i) orbs[i]->SetFlag(kFlag_DestroyPending);
-            if (m_deathParticles) {
-                RemoveComponent(m_deathParticles);
-                delete m_deathParticles;
-                m_deathParticles = nullptr;
-            }
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Village);
-            if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) {
-                PlayerUtil::SetAllActiveIdle(false);
-                PlacePlayersAtNpc(npc->GetPosition());
-            } else {
-                static bool s_logged = false;
-                tbLogOnce(s_logged, "BigGhost: the room has no NPC of type 90; the players keep their places\n");
-            }
-            if (screen) {
-                screen->RemoveScreenWalls(gkEnv::kWall_Left);
-                screen->RemoveScreenWalls(gkEnv::kWall_Right);
-                screen->RemoveScreenWalls(gkEnv::kWall_Bottom);
-            }
-            g_saveSlot.uGhostRoomsCleared |= kRoomClearedBit;
-            if (screen) screen->SetRoomTransitionsEnabled(true);
-            if (m_isLowerGhost && m_doorBlocker.IsValid()) m_doorBlocker.SetCollisionFilter(0, 0);
-            if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
-                ShowLayer(layers, "ghostDoors", false);
-                ShowLayer(layers, "LADDER", true);
-            }
-            ReopenLadder();
-            break;
-        }
+        case kState_Outro: EnterOutro(screen); break;
         default: BossEntity::OnEnterState(); break;
     }
+}
+
+void BigGhost::EnterSplitFadeOut(const int32 state) {
+    if (state == kState_Split) {
+        SetCullMode(kCull_Never);
+        Split();
+    }
+    if (state == kState_DashFadeIn) {
+        tbVector3 at = GetRandomQuadrantPoint(int32(tbRandom::Next() % 4));
+        at.z = GetPosition().z;
+        SetPosition(at);
+    }
+    m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
+    if (state != kState_SplitFadeOut) Hide();
+    m_combat.SetAttackEnabled(false);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    if (state == kState_Split) {
+        PlaySound(kBigGhostSound_Appear);
+    } else if (state != kState_DashFadeIn) {
+        PlaySound(kBigGhostSound_Disappear);
+    }
+}
+
+void BigGhost::EnterDispelled() {
+    m_combat.SetAttackEnabled(false);
+    m_pAnim->PlaySequence("death", -1, 1.0f);
+    SetSpriteVisible(true);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    if (m_splineComponent) m_splineComponent->SetFrozen(true);
+    PlaySound(kBigGhostSound_Disappear);
+}
+
+void BigGhost::EnterVariantWait(gkEnv* screen) {
+    FaceTarget(0.0f);
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    Hide();
+    if ((g_saveSlot.uDialogueFlags & kIntroSeenBit) && screen && screen->GetSpawnManager()) {
+        const tbVector3 start =
+            screen->GetSpawnManager()->GetMarkerPosition("player_start") + tbVector3(0.0f, 1.41f, 0.0f);
+        PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, 1.5f, 0);
+        screen->MoveCameraTo(start);
+        PlayerUtil::MoveAllActiveBy(-12.8f, 0.0f, 0.0f);
+        StopPlayers(false);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    }
+}
+
+void BigGhost::EnterGather() {
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    PlaySound(kBigGhostSound_Gather);
+    m_combat.SetAttackEnabled(true);
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    Hide();
+    m_spawnedCount = 0;
+    StopPlayers(false);
+    PlayerUtil::FaceAllActiveToward(this);
+    for (int32 i = 0; i < kEncroacherCount; ++i) SpawnGatherGhost(i, kGatherInner, f32(i) * kGatherDelay, true, false);
+}
+
+void BigGhost::EnterReveal() {
+    if (!IsAltCampaign()) {
+        const tbVector3 p = GetPosition();
+        const f32 sides[2] = {-0.8f, 0.8f};
+        for (f32 side : sides) {
+            auto* orb = new (std::nothrow)
+                GhostOrb(GetEnv(), nullptr, p + tbVector3(side, 0.0f, 0.0f), tbVector3(1.0f, 1.0f, 1.0f));
+            if (!orb) continue;
+            GetEnv()->AddActor(orb);
+            if (auto* body = orb->GetBody()) {
+                body->SetVelocity(tbVector3(side < 0.0f ? -3.0f : 3.0f, 18.0f, 0.0f));
+            }
+        }
+        SetGhostDoorsClosed(true, false);
+    }
+    m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+    m_shake.SetDuration(kBigGhostShakeTime);
+    ClearEncroachers(true);
+    m_spawnedCount = 0;
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    SetSpriteVisible(true);
+    StopPlayers(false);
+    PlayerUtil::FaceAllActiveToward(this);
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        gkWorld::GetInstance()->PlayMusic(kMusic_GhostBoss);
+    }
+}
+
+void BigGhost::EnterFightStart(gkEnv* screen) {
+    SetCullMode(kCull_Never);
+    StopPlayers(true);
+    m_fightStarted = true;
+    g_sessionManager.SetBossFightFlags(false, false);
+    SetHealthMeterRate(kFightRate);
+    if (screen) screen->SetBossReward(int32(int16(GetMoneyValue())), true);
+    BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
+    m_combat.SetAttackMask(5);
+    m_combat.SetDefenseMask(2);
+    m_combat.GetAttackData().SetAttacker(this);
+    FaceTarget(0.0f);
+    m_state.SetState(kState_Hover);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->GetBoundsAtPoint(m_room, GetPosition(), true);
+        camera->SetBoundsOverride(m_room);
+        m_roomCentre = m_room.GetCenterRef();
+    }
+    SetSpriteVisible(true);
+    m_combat.SetAttackEnabled(true);
+    gkEnvPlayer* lead = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    const tbVector3 leadAt = lead ? lead->GetActor()->GetPosition() : GetPosition();
+    CheckpointRecord record{};
+    record.m_position = tbVector3(m_roomCentre.x - 8.0f, leadAt.y - 1.4f, leadAt.z);
+    record.m_levelId = tbGameFlow::GetState();
+    record.m_valid = true;
+    record.m_order = -1;
+    record.m_word = -1;
+    g_sessionManager.SetCheckpoint(record);
+    // The camera holds the room for the whole fight: no room change follows the players.
+    if (screen) screen->SetRoomTransitionsEnabled(false);
+    if (IsAltCampaign()) {
+        g_saveSlot.uDialogueFlags |= kIntroSeenBit;
+        m_doorOffset.y = kDoorSlideEnd;
+        tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+        const int32 door = FindLayer(layers, "PF_DOOR3");
+        if (door >= 0) layers->SetLayerOffset(door, m_doorOffset.x, m_doorOffset.y, m_doorOffset.z);
+    }
+}
+
+void BigGhost::EnterDying(gkEnv* screen) {
+    m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+    m_shake.SetDuration(kBigGhostShakeTime);
+    StartHurtFlash(kBigGhostDeathFlashTime, -1);
+    m_moveStart = GetPosition();
+    m_moveTarget = m_home;
+    m_pAnim->PlaySequence("death", -1, kBigGhostDeathSpeed);
+    m_combat.SetDead(true);
+    m_dying = true;
+    m_combat.ClearAttackMask();
+    m_deathTween.m_begin = 0.0f;
+    m_deathTween.m_change = 1.0f;
+    m_deathTween.Start(kTweenCurve_InOutQuad, kBigGhostDeathTime);
+    // A hero who falls while the ghost dies waits for the outro, not the death screen.
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(kBigGhostSound_Die);
+    if (IsAltCampaign()) {
+        m_swingTimer = 0.0f;
+        tbActor* chains[kMaxOrbChains] = {};
+        const uint32 count = GetEnv()->FindActorsByType(kMaxOrbChains, chains, kOrbChainType);
+        for (uint32 i = 0; i < count; ++i) static_cast<GhostOrbChain*>(chains[i])->SetPathSpeed(0.0f);
+    }
+    // A skull may have been beaten already: only the ones still about are ended.
+    for (tbActorRef& skull : m_skulls) {
+        if (auto* bit = static_cast<DevedidBit*>(skull.Get()))
+            bit->GetStateComponent().SetState(DevedidBit::kBitState_End);
+    }
+}
+
+void BigGhost::EnterDefeated(gkEnv* screen) {
+    PlaySound(kBigGhostSound_ExplodeLarge);
+    const tbVector3 p = GetPosition();
+    AddComponent(new SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
+    Hide();
+    m_deathFlash.Trigger(false);
+    if (IsAltCampaign()) {
+        for (int32 i = 0; i < 8; ++i) {
+            const f32 a = f32(i) * 0.125f * 2.0f * kPi;
+            const tbVector3 dir(std::cos(a), std::sin(a), 0.0f);
+            const tbVector3 start = p + dir * tbRandom::Range(0.5f, 1.5f);
+            auto* ghost = new (std::nothrow) GhostEncroacher(GetEnv(), nullptr, start, 0);
+            if (!ghost) continue;
+            ghost->SetPosition(start);
+            ghost->SetFlight(start, start + dir * 24.0f);
+            ghost->SetCullMode(tbActor::kCull_Never);
+            ghost->SetFlyIn(true);
+            ghost->GetStateComponent().SetState(GhostEncroacher::kGhostState_Burst);
+            ghost->Update(0.0f);
+            GetEnv()->AddActor(ghost);
+        }
+    } else if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
+        ShowLayer(layers, "LADDER", false);
+        for (const char* name : kBigGhostPaletteLayers) {
+            const int32 index = FindLayer(layers, name);
+            if (index >= 0) layers->SetLayerPaletteSwap(index, 1);
+        }
+    }
+    m_paletteStep = 0;
+    m_paletteTimer = 0.0f;
+    m_deathParticles = ParticlePresets::DreamStars(GetEnv(), 0.0f);
+    if (m_deathParticles) {
+        m_deathParticles->SetOffset(tbVector3(0.0f, -0.5f, -5.1f));
+        m_deathParticles->SetFollowTarget(&GetTransform(), 15);
+        m_deathParticles->SetEmitting(true);
+        AddComponent(m_deathParticles, false);
+    }
+}
+
+void BigGhost::EnterOutro(gkEnv* screen) {
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    SetCullMode(kCull_Never);
+    tbActor* orbs[kMaxGhostOrbs] = {};
+    const uint32 orbCount = GetEnv()->FindActorsByType(kMaxGhostOrbs, orbs, kGhostOrbType);
+    for (uint32 i = 0; i < orbCount; ++i) orbs[i]->SetFlag(kFlag_DestroyPending);
+    if (m_deathParticles) {
+        RemoveComponent(m_deathParticles);
+        delete m_deathParticles;
+        m_deathParticles = nullptr;
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Village);
+    if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) {
+        PlayerUtil::SetAllActiveIdle(false);
+        PlacePlayersAtNpc(npc->GetPosition());
+    } else {
+        static bool s_logged = false;
+        tbLogOnce(s_logged, "BigGhost: the room has no NPC of type 90; the players keep their places\n");
+    }
+    if (screen) {
+        screen->RemoveScreenWalls(gkEnv::kWall_Left);
+        screen->RemoveScreenWalls(gkEnv::kWall_Right);
+        screen->RemoveScreenWalls(gkEnv::kWall_Bottom);
+    }
+    g_saveSlot.uGhostRoomsCleared |= kRoomClearedBit;
+    if (screen) screen->SetRoomTransitionsEnabled(true);
+    if (m_isLowerGhost && m_doorBlocker.IsValid()) m_doorBlocker.SetCollisionFilter(0, 0);
+    if (tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr) {
+        ShowLayer(layers, "ghostDoors", false);
+        ShowLayer(layers, "LADDER", true);
+    }
+    ReopenLadder();
 }
 
 void BigGhost::OnExitState() {
@@ -1039,28 +1050,7 @@ void BigGhost::UpdateState() {
                 FaceLeft();
             }
             break;
-        case kState_Knocked:
-            if (!facingByPath) {
-                if (t <= kBigGhostKnockPush) {
-                    const f32 p = m_state.GetProgress(kBigGhostKnockPush, 0.0f);
-                    m_velocity = m_knockVelocity - tbVector3(p, p, p);
-                } else {
-                    m_velocity = tbVector3();
-                }
-            } else if (GetPosition().x > m_lastPosition.x) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            UpdateBlink(kBigGhostBlinkFast);
-            UpdateFade();
-            if (m_state.PassedTime(kBigGhostKnockFaded)) m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
-            if (t > kBigGhostKnockFaded && m_pAnim->IsPlaying("phaseOutro") && m_pAnim->HasFinished("phaseOutro")) {
-                SetSpriteVisible(true);
-                m_combat.SetAttackEnabled(true);
-                m_state.SetState(kState_Chase);
-            }
-            break;
+        case kState_Knocked: UpdateKnocked(t, facingByPath); break;
         case kState_Drift:
             UpdateHover();
             if (t >= m_driftTime) m_state.SetState(kState_Hover);
@@ -1074,20 +1064,7 @@ void BigGhost::UpdateState() {
             UpdateHover();
             if (t > kBigGhostSwoopTime && m_moveTweenX.m_progress == 1.0f) m_state.SetState(kState_Hover);
             break;
-        case kState_Command: {
-            tbVector3 d;
-            if (GetTarget()) {
-                d = GetTargetPosition() + tbVector3(0.0f, kCommandHeight, 0.0f) - GetPosition();
-                d.z = 0.0f;
-                if (d.LengthSquared() > 0.0f) tbVector3::Normalize(d, d);
-            }
-            Steer(d, dt, m_state.GetProgress(kSteerRamp, 0.0f), 1.0f);
-            bool live = false;
-            for (const tbActorRef& slot : m_encroachers) live = live || slot;
-            if (t > kBigGhostCommandTime || !live || (IsAltCampaign() && m_hitCount > 1))
-                m_state.SetState(kState_Hover);
-            break;
-        }
+        case kState_Command: UpdateCommand(dt, t); break;
         case kState_SplitFadeOut:
             UpdateBlink(kBigGhostBlinkSlow);
             UpdateFade();
@@ -1136,45 +1113,8 @@ void BigGhost::UpdateState() {
             if (t >= kDashTime || m_hitThisFrame) m_state.SetState(kState_DashEnd);
             break;
         case kState_DashEnd: break;
-        case kState_Dispelled:
-            m_velocity = tbVector3();
-            if (m_pAnim) {
-                tbVector3 offset = m_pAnim->GetOffset();
-                offset.x = tbRandom::Range(-kDispelShiver, kDispelShiver);
-                m_pAnim->SetOffset(offset);
-            }
-            if (t >= kDispelTime && !IsDestroyPending()) {
-                const tbVector3 corner = GetPosition() + tbVector3(-1.0f, -1.0f, 0.0f);
-                const tbVector3 spots[4] = {tbVector3(0, 0, 0), tbVector3(2, 0, 0), tbVector3(0, 2, 0),
-                                            tbVector3(2, 2, 0)};
-                for (const tbVector3& spot : spots) {
-                    if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), corner + spot, 0, false))
-                        GetEnv()->AddActor(poof);
-                }
-                SetFlag(kFlag_DestroyPending);
-            }
-            break;
-
-        // The encounter.
-        case kState_Dormant: {
-            if (IsAltCampaign()) {
-                m_state.SetState(kState_VariantWait);
-                break;
-            }
-            gkEnv* screen = Screen();
-            const bool challenge = screen && screen->IsModeChallenge();
-            // The challenge arena has no haunted level around it: its ghost fights whatever the
-            // slot's ghost rooms say.
-            if (!challenge && (IsRoomCleared() || !IsArmed())) break;
-            tbSpawnPoint* point = GetSpawnPoint();
-            const f32 marker = point ? point->GetKeptValue(kKeptFightMarker) : 0.0f;
-            if (marker < 1.0f && !challenge) {
-                m_state.SetState(kState_IntroEnter);
-            } else if (m_state.GetUpdateCount() > 1) {
-                m_state.SetState(kState_Reveal);
-            }
-            break;
-        }
+        case kState_Dispelled: UpdateDispelled(t); break;
+        case kState_Dormant: UpdateDormant(); break;
         case kState_IntroEnter:
             if (dt != 0.0f) {
                 StopPlayers(false);
@@ -1189,79 +1129,9 @@ void BigGhost::UpdateState() {
             if (!spawns || spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_VariantIntro);
             break;
         }
-        case kState_VariantIntro: {
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            if (t > kDoorSlideDelay) UpdateSlidingDoor(dt);
-            gkEnv* screen = Screen();
-            const bool seen = g_saveSlot.uDialogueFlags & kIntroSeenBit;
-            if ((screen && screen->IsModeChallenge()) || seen) {
-                m_state.SetState(kState_Gather);
-                break;
-            }
-            if (m_state.PassedTime(kIntroDialogueTime))
-                DialogueManager::GetInstance().ShowDialogue("BigGhost_Intro_01", true, false);
-            if (t <= kIntroDialogueTime) PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
-            if (t > kIntroDialogueTime) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                if (t < kIntroFaceTime) {
-                    PlayerUtil::FaceAllActiveLeft();
-                } else {
-                    PlayerUtil::FaceAllActiveRight();
-                }
-                StopPlayers(false);
-                if (DialogueManager::GetInstance().IsFinished()) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    PlayerUtil::FaceAllActiveRight();
-                    if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
-                    m_state.SetState(kState_Gather);
-                }
-            }
-            break;
-        }
-        case kState_Gather: {
-            FaceTarget(0.0f);
-            if (m_state.PassedTime(kGatherFormSound)) PlaySound(kBigGhostSound_Form);
-            m_spawnTimer -= dt;
-            if (m_spawnTimer <= 0.0f && t < kGatherStreamEnd) {
-                m_spawnTimer = kGatherStream;
-                const f32 s = t <= 2.0f ? 0.0f : 1.0f - (t - 2.0f) * 0.5f;
-                SpawnGatherGhost(int32(m_spawnedCount), 1.0f, kGatherStream - s * 0.1f, false, true);
-            }
-            if (!IsAltCampaign()) {
-                if (PlayerUtil::WalkActivePlayersTo(m_roomCentre.x)) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    if (!m_enteredByLadder) PlayerUtil::FaceAllActiveToward(this);
-                }
-            } else {
-                gkEnv* screen = Screen();
-                if (m_state.PassedTime(1.0f) && m_state.GetPreviousState() == kState_VariantIntro && screen) {
-                    screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
-                }
-                UpdateSlidingDoor(dt);
-                PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
-            }
-            if (t > kGatherTime) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Form);
-            }
-            break;
-        }
-        case kState_Form:
-            m_blinkTimer -= dt;
-            if (m_blinkTimer <= 0.0f) {
-                m_blinkTimer = kBigGhostBlinkSlow;
-                m_pAnim->ToggleVisible();
-            }
-            if (t > kBigGhostFormTime) {
-                if (m_enteredByLadder) {
-                    PlaySound(kBigGhostSound_Slam);
-                    PlaySound(kBigGhostSound_DoorLock);
-                    SetGhostDoorsClosed(true, true);
-                }
-                ShakeCamera(9.0f, 1.0f);
-                m_state.SetState(kState_Reveal);
-            }
-            break;
+        case kState_VariantIntro: UpdateVariantIntro(dt, t); break;
+        case kState_Gather: UpdateGather(dt, t); break;
+        case kState_Form: UpdateForm(dt, t); break;
         case kState_Reveal:
             UpdateJitter(dt);
             RevealHealthMeter(kBigGhostRevealHealthBar, kBindingRate);
@@ -1271,76 +1141,227 @@ void BigGhost::UpdateState() {
             }
             break;
         case kState_FightStart: break;
-        case kState_Dying: {
-            m_velocity = tbVector3();
-            const f32 scale = GetEnv() && GetEnv()->GetTimeScale() > 0.0f ? GetEnv()->GetTimeScale() : 1.0f;
-            m_deathTween.Update(dt / scale);
-            tbVector3 p;
-            LerpVector(p, m_moveStart, m_moveTarget, m_deathTween.m_value);
-            SetPosition(p);
-            UpdateJitter(dt);
-            if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
-            break;
-        }
-        case kState_Defeated: {
-            PlayerUtil::CelebrateAll(true);
-            if (t > kBigGhostPaletteStart) {
-                m_paletteTimer -= dt;
-                if (m_paletteTimer <= 0.0f && m_paletteStep < kPaletteSteps) {
-                    m_paletteTimer = kBigGhostPaletteStepTime;
-                    gkEnv* screen = Screen();
-                    tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
-                    const int32 background = FindLayer(layers, "BG");
-                    if (background >= 0) {
-                        const int32 palette = kPaletteFirst + m_paletteStep;
-                        layers->SetLayerPalette(background, PaletteManager::GetInstance()->GetPalette(palette, true));
-                    }
-                    ++m_paletteStep;
-                }
-            }
-            if (t > kBigGhostDefeatTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
-                if (IsAltCampaign()) {
-                    if (!m_restartRequested) {
-                        m_restartRequested = true;
-                        if (gkEnv* screen = Screen()) screen->RestartLevel(false);
-                    }
-                } else {
-                    m_state.SetState(kState_FadeOut);
-                }
-            }
-            break;
-        }
-        case kState_FadeOut:
-            if (m_fades[m_fadeIndex]) m_fades[m_fadeIndex]->Update(dt);
-            if (m_fadeIndex == 0 && m_fades[0] && m_fades[0]->IsDone()) {
-                delete m_fades[0];
-                m_fades[0] = nullptr;
-                m_fadeIndex = 1;
-                if (m_fades[1]) m_fades[1]->Update(dt);
-                m_state.SetState(kState_Outro);
-            }
-            break;
-        case kState_Outro: {
-            if (t <= kOutroPlaceTime) {
-                if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) PlacePlayersAtNpc(npc->GetPosition());
-            } else {
-                StopPlayers(true);
-                g_saveSlot.uProgressFlags |= kProgressBit;
-            }
-            tbGameFlowTransitionFade*& fade = m_fades[m_fadeIndex];
-            if (fade) {
-                fade->Update(dt);
-                if (fade->IsDone()) {
-                    delete fade;
-                    fade = nullptr;
-                    ReleaseHealthMeter();
-                    SetFlag(kFlag_DestroyPending);
-                }
-            }
-            break;
-        }
+        case kState_Dying: UpdateDying(dt); break;
+        case kState_Defeated: UpdateDefeated(dt, t); break;
+        case kState_FadeOut: UpdateFadeOut(dt); break;
+        case kState_Outro: UpdateOutro(dt, t); break;
         default: BossEntity::UpdateState(); break;
     }
     m_lastPosition = GetPosition();
     m_hitThisFrame = false;
+}
+
+void BigGhost::UpdateKnocked(const f32 t, const bool facingByPath) {
+    if (!facingByPath) {
+        if (t <= kBigGhostKnockPush) {
+            const f32 p = m_state.GetProgress(kBigGhostKnockPush, 0.0f);
+            m_velocity = m_knockVelocity - tbVector3(p, p, p);
+        } else {
+            m_velocity = tbVector3();
+        }
+    } else if (GetPosition().x > m_lastPosition.x) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    UpdateBlink(kBigGhostBlinkFast);
+    UpdateFade();
+    if (m_state.PassedTime(kBigGhostKnockFaded)) m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
+    if (t > kBigGhostKnockFaded && m_pAnim->IsPlaying("phaseOutro") && m_pAnim->HasFinished("phaseOutro")) {
+        SetSpriteVisible(true);
+        m_combat.SetAttackEnabled(true);
+        m_state.SetState(kState_Chase);
+    }
+}
+
+void BigGhost::UpdateCommand(const f32 dt, const f32 t) {
+    tbVector3 d;
+    if (GetTarget()) {
+        d = GetTargetPosition() + tbVector3(0.0f, kCommandHeight, 0.0f) - GetPosition();
+        d.z = 0.0f;
+        if (d.LengthSquared() > 0.0f) tbVector3::Normalize(d, d);
+    }
+    Steer(d, dt, m_state.GetProgress(kSteerRamp, 0.0f), 1.0f);
+    bool live = false;
+    for (const tbActorRef& slot : m_encroachers) live = live || slot;
+    if (t > kBigGhostCommandTime || !live || (IsAltCampaign() && m_hitCount > 1)) m_state.SetState(kState_Hover);
+}
+
+void BigGhost::UpdateDispelled(const f32 t) {
+    m_velocity = tbVector3();
+    if (m_pAnim) {
+        tbVector3 offset = m_pAnim->GetOffset();
+        offset.x = tbRandom::Range(-kDispelShiver, kDispelShiver);
+        m_pAnim->SetOffset(offset);
+    }
+    if (t >= kDispelTime && !IsDestroyPending()) {
+        const tbVector3 corner = GetPosition() + tbVector3(-1.0f, -1.0f, 0.0f);
+        const tbVector3 spots[4] = {tbVector3(0, 0, 0), tbVector3(2, 0, 0), tbVector3(0, 2, 0), tbVector3(2, 2, 0)};
+        for (const tbVector3& spot : spots) {
+            if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), corner + spot, 0, false)) GetEnv()->AddActor(poof);
+        }
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void BigGhost::UpdateDormant() {
+    if (IsAltCampaign()) {
+        m_state.SetState(kState_VariantWait);
+        return;
+    }
+    gkEnv* screen = Screen();
+    const bool challenge = screen && screen->IsModeChallenge();
+    // The challenge arena has no haunted level around it: its ghost fights whatever the
+    // slot's ghost rooms say.
+    if (!challenge && (IsRoomCleared() || !IsArmed())) return;
+    tbSpawnPoint* point = GetSpawnPoint();
+    const f32 marker = point ? point->GetKeptValue(kKeptFightMarker) : 0.0f;
+    if (marker < 1.0f && !challenge) {
+        m_state.SetState(kState_IntroEnter);
+    } else if (m_state.GetUpdateCount() > 1) {
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void BigGhost::UpdateVariantIntro(const f32 dt, const f32 t) {
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    if (t > kDoorSlideDelay) UpdateSlidingDoor(dt);
+    gkEnv* screen = Screen();
+    const bool seen = g_saveSlot.uDialogueFlags & kIntroSeenBit;
+    if ((screen && screen->IsModeChallenge()) || seen) {
+        m_state.SetState(kState_Gather);
+        return;
+    }
+    if (m_state.PassedTime(kIntroDialogueTime))
+        DialogueManager::GetInstance().ShowDialogue("BigGhost_Intro_01", true, false);
+    if (t <= kIntroDialogueTime) PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
+    if (t > kIntroDialogueTime) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        if (t < kIntroFaceTime) {
+            PlayerUtil::FaceAllActiveLeft();
+        } else {
+            PlayerUtil::FaceAllActiveRight();
+        }
+        StopPlayers(false);
+        if (DialogueManager::GetInstance().IsFinished()) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            PlayerUtil::FaceAllActiveRight();
+            if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
+            m_state.SetState(kState_Gather);
+        }
+    }
+}
+
+void BigGhost::UpdateGather(const f32 dt, const f32 t) {
+    FaceTarget(0.0f);
+    if (m_state.PassedTime(kGatherFormSound)) PlaySound(kBigGhostSound_Form);
+    m_spawnTimer -= dt;
+    if (m_spawnTimer <= 0.0f && t < kGatherStreamEnd) {
+        m_spawnTimer = kGatherStream;
+        const f32 s = t <= 2.0f ? 0.0f : 1.0f - (t - 2.0f) * 0.5f;
+        SpawnGatherGhost(int32(m_spawnedCount), 1.0f, kGatherStream - s * 0.1f, false, true);
+    }
+    if (!IsAltCampaign()) {
+        if (PlayerUtil::WalkActivePlayersTo(m_roomCentre.x)) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            if (!m_enteredByLadder) PlayerUtil::FaceAllActiveToward(this);
+        }
+    } else {
+        gkEnv* screen = Screen();
+        if (m_state.PassedTime(1.0f) && m_state.GetPreviousState() == kState_VariantIntro && screen) {
+            screen->AddScreenWallsAt(gkEnv::kWall_Left, 1.0f, 500.0f, 0.0f, 1);
+        }
+        UpdateSlidingDoor(dt);
+        PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kEdgeWalk);
+    }
+    if (t > kGatherTime) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Form);
+    }
+}
+
+void BigGhost::UpdateForm(const f32 dt, const f32 t) {
+    m_blinkTimer -= dt;
+    if (m_blinkTimer <= 0.0f) {
+        m_blinkTimer = kBigGhostBlinkSlow;
+        m_pAnim->ToggleVisible();
+    }
+    if (t > kBigGhostFormTime) {
+        if (m_enteredByLadder) {
+            PlaySound(kBigGhostSound_Slam);
+            PlaySound(kBigGhostSound_DoorLock);
+            SetGhostDoorsClosed(true, true);
+        }
+        ShakeCamera(9.0f, 1.0f);
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void BigGhost::UpdateDying(const f32 dt) {
+    m_velocity = tbVector3();
+    const f32 scale = GetEnv() && GetEnv()->GetTimeScale() > 0.0f ? GetEnv()->GetTimeScale() : 1.0f;
+    m_deathTween.Update(dt / scale);
+    tbVector3 p;
+    LerpVector(p, m_moveStart, m_moveTarget, m_deathTween.m_value);
+    SetPosition(p);
+    UpdateJitter(dt);
+    if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
+}
+
+void BigGhost::UpdateDefeated(const f32 dt, const f32 t) {
+    PlayerUtil::CelebrateAll(true);
+    if (t > kBigGhostPaletteStart) {
+        m_paletteTimer -= dt;
+        if (m_paletteTimer <= 0.0f && m_paletteStep < kPaletteSteps) {
+            m_paletteTimer = kBigGhostPaletteStepTime;
+            gkEnv* screen = Screen();
+            tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
+            const int32 background = FindLayer(layers, "BG");
+            if (background >= 0) {
+                const int32 palette = kPaletteFirst + m_paletteStep;
+                layers->SetLayerPalette(background, PaletteManager::GetInstance()->GetPalette(palette, true));
+            }
+            ++m_paletteStep;
+        }
+    }
+    if (t > kBigGhostDefeatTime && PlayerUtil::AllCelebrationsDone(0.0f)) {
+        if (IsAltCampaign()) {
+            if (!m_restartRequested) {
+                m_restartRequested = true;
+                if (gkEnv* screen = Screen()) screen->RestartLevel(false);
+            }
+        } else {
+            m_state.SetState(kState_FadeOut);
+        }
+    }
+}
+
+void BigGhost::UpdateFadeOut(const f32 dt) {
+    if (m_fades[m_fadeIndex]) m_fades[m_fadeIndex]->Update(dt);
+    if (m_fadeIndex == 0 && m_fades[0] && m_fades[0]->IsDone()) {
+        delete m_fades[0];
+        m_fades[0] = nullptr;
+        m_fadeIndex = 1;
+        if (m_fades[1]) m_fades[1]->Update(dt);
+        m_state.SetState(kState_Outro);
+    }
+}
+
+void BigGhost::UpdateOutro(const f32 dt, const f32 t) {
+    if (t <= kOutroPlaceTime) {
+        if (tbActor* npc = GetEnv()->FindActorByType(kBigGhostNpcType)) PlacePlayersAtNpc(npc->GetPosition());
+    } else {
+        StopPlayers(true);
+        g_saveSlot.uProgressFlags |= kProgressBit;
+    }
+    tbGameFlowTransitionFade*& fade = m_fades[m_fadeIndex];
+    if (fade) {
+        fade->Update(dt);
+        if (fade->IsDone()) {
+            delete fade;
+            fade = nullptr;
+            ReleaseHealthMeter();
+            SetFlag(kFlag_DestroyPending);
+        }
+    }
 }

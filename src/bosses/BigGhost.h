@@ -81,7 +81,27 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterSplitFadeOut(const int32 state);
+    void EnterDispelled();
+    void EnterVariantWait(gkEnv* screen);
+    void EnterGather();
+    void EnterReveal();
+    void EnterFightStart(gkEnv* screen);
+    void EnterDying(gkEnv* screen);
+    void EnterDefeated(gkEnv* screen);
+    void EnterOutro(gkEnv* screen);
     void UpdateState() override;
+    void UpdateKnocked(const f32 t, const bool facingByPath);
+    void UpdateCommand(const f32 dt, const f32 t);
+    void UpdateDispelled(const f32 t);
+    void UpdateDormant();
+    void UpdateVariantIntro(const f32 dt, const f32 t);
+    void UpdateGather(const f32 dt, const f32 t);
+    void UpdateForm(const f32 dt, const f32 t);
+    void UpdateDying(const f32 dt);
+    void UpdateDefeated(const f32 dt, const f32 t);
+    void UpdateFadeOut(const f32 dt);
+    void UpdateOutro(const f32 dt, const f32 t);
     void OnExitState() override;
 
     /// A random point of a quadrant of the room (0 upper left, 1 upper right, 2 lower left,

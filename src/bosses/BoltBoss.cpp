@@ -313,7 +313,6 @@ bool BoltBoss::IsGoodDefeat() const {
 
 // --- Helpers ---------------------------------------------------------------------------------------
 
-bool BoltBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 bool BoltBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 void BoltBoss::Play(const char* name, int32 loops) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, 1.0f, true);
@@ -700,42 +699,8 @@ void BoltBoss::OnEnterState() {
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
             SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
             return;
-        case kBolt_Dying: {
-            SpawnEssence();
-            if (m_leaves) m_leaves->SetEmitting(false);
-            m_wind.SetActive(false);
-            Play("death", -1);
-            m_dialogue = false;
-            m_combat.SetDead(true);
-            m_combat.ClearAttackMask();
-            ProtectPlayers();
-            m_deathFlash.Trigger(true);
-            PlaySound(EnemyEntity::kSound_Death);
-            if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
-            const bool cameraRight = CameraCentre().x >= GetPosition().x;
-            if (cameraRight)
-                FaceLeft();
-            else
-                FaceRight();
-            SetGravity(kBoltBossGravity);
-            SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
-            if (IsAltCampaign()) RemoveStormProjectiles();
-            return;
-        }
-        case kBolt_Waiting:
-            SetGravity(0.0f);
-            if (IsZovaCampaign()) {
-                SnapHome(0.0f);
-                LockPlayers(true);
-                SetShown(m_skipIntro);
-            } else if (GetCampaign() == kBoltBossCampaign_Reaper && m_skipIntro) {
-                SnapHome(0.0f);
-                SetShown(true);
-            } else {
-                SnapHome(kWaitLift);
-                SetShown(false);
-            }
-            return;
+        case kBolt_Dying: EnterDying(); break;
+        case kBolt_Waiting: EnterWaiting(); break;
         case kBolt_SkyDarkening: EnterIntroSetup(IsZovaCampaign()); return;
         case kBolt_IntroLightning:
             if (previous != kBolt_SkyDarkening) EnterIntroSetup(false);
@@ -749,66 +714,14 @@ void BoltBoss::OnEnterState() {
             if (gkWorld::Exists())
                 gkWorld::GetInstance()->PlayMusic(GetCampaign() == kBoltBossCampaign_Reaper ? 48 : 21);
             return;
-        case kBolt_FightStart: {
-            SetShown(true);
-            LockPlayers(false);
-            g_sessionManager.SetBossFightFlags(false, true);
-            if (gkEnv* screen = GetScreen()) {
-                screen->SetBossReward(GetMoneyValue(), false);
-                SetHealthMeterRate(kMeterFightRate);
-            }
-            g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
-            if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
-            FaceTarget(0.0f);
-            SnapHome(0.0f);
-            SetGravity(kBoltBossGravity);
-            m_combat.SetMasks(2, 5);
-            if (tbGameCamera* camera = GetEnv()->GetGameCamera()) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                camera->SetUseBoundsOverride(true);
-                m_arenaCentre = room.GetCenterRef();
-            }
-            // The walls are level bodies: a screen with no level loaded has nowhere to add them.
-            const tbLevel* level = GetEnv()->GetLevel();
-            if (gkEnv* screen = GetScreen(); screen && level && level->GetSpawnPointCount() > 0) {
-                screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 0);
-            }
-            m_approachCooldown = 1.0f;
-            m_retreatTimer = 0.0f;
-            m_tonicAtStart = g_saveSlot.rStats[7];
-            m_patternIndex = 0;
-            m_teleportAfter = false;
-            m_walkDirection = ApplyFacing(1.0f);
-            m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
-            for (int32 i = 0; i < kPatternLength; ++i)
-                m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
-            m_state.SetState(kBolt_Walk);
-            return;
-        }
+        case kBolt_FightStart: EnterFightStart(); break;
         case kBolt_Defeated:
             m_deathFlash.Trigger(false);
             if (g_sessionManager.GetPlayerRecord(0).m_unknown2) {
                 BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
             }
             return;
-        case kBolt_Vanished: {
-            SpawnTeleportExplosion(true);
-            SetShown(false);
-            if (!IsAltCampaign()) {
-                const bool good = IsGoodDefeat();
-                m_ringKind = good ? 5 : 0;
-                m_ringTotal = good ? 2000 : 10;
-                RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
-                                             uint32(m_ringTotal), 0x40);
-            }
-            if (GetCampaign() != kBoltBossCampaign_Alchemist) {
-                m_dialogue = false;
-                LockPlayers(false);
-            }
-            return;
-        }
+        case kBolt_Vanished: EnterVanished(); break;
         case kBolt_TeleportAway:
             Play("teleportOutIntro", 1);
             PlaySound(kBoltBossSound_DoorLand);
@@ -819,26 +732,7 @@ void BoltBoss::OnEnterState() {
             SetBodyContactAttack(kBodyAttack.m_damage, kBodyAttack.m_damageTimeout);
             if (IsAltCampaign() && previous == kBolt_Combo) m_walkDirection = ApplyFacing(1.0f);
             return;
-        case kBolt_Jump:
-            PlaySound(kBoltBossSound_Jump);
-            SetVelocityX(0.0f);
-            if (IsAltCampaign()) {
-                StopKnockback();
-                m_retreatTimer = 0.0f;
-                Play("jumpRise", 1);
-                SetVelocityY(26.0f);
-                tbShape bounds;
-                if (tbGameCamera* camera = GetEnv()->GetGameCamera()) bounds = camera->GetBoundsOverride();
-                const f32 bottom = bounds.GetMin().y;
-                m_jumpHold = GetPosition().y <= bottom + 4.8f
-                                 ? 0.1f
-                                 : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
-            } else {
-                Play("jump", 1);
-                SetVelocityY(18.0f);
-                m_jumpHold = m_retreatTimer >= 0.0f ? 1.0f / 60.0f : 1.0f / 15.0f;
-            }
-            return;
+        case kBolt_Jump: EnterJump(); break;
         case kBolt_Fall: Play("fall", 1); return;
         case kBolt_Thrust:
         case kBolt_Parry: {
@@ -850,23 +744,7 @@ void BoltBoss::OnEnterState() {
             PlaySound(thrust ? kBoltBossSound_Thrust : kBoltBossSound_Parry);
             return;
         }
-        case kBolt_Strike:
-            FaceTarget(0.0f);
-            Play("lightningStrikeIdle", -1);
-            m_comboLength = 0;
-            PlaySound(kBoltBossSound_Strike);
-            if (m_teleportAfter) {
-                m_strikes = 1;
-                m_comboLength = 0;
-                m_teleports = 3;
-            } else {
-                if (IsAltCampaign())
-                    m_strikes = m_strikes == 2 ? 3 : 2;
-                else
-                    m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
-                m_comboLength = m_strikes;
-            }
-            return;
+        case kBolt_Strike: EnterStrike(); break;
         case kBolt_Combo:
             Play("combo1", 1);
             if (!IsAltCampaign()) {
@@ -885,28 +763,7 @@ void BoltBoss::OnEnterState() {
             }
             PlaySound(kBoltBossSound_TeleportIntro);
             return;
-        case kBolt_TeleportHop: {
-            SetGravity(0.0f);
-            if (IsAltCampaign()) SetVelocityY(0.0f);
-            if (m_teleports == 0) {
-                Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
-            } else {
-                Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
-                if (IsAltCampaign()) SetSpriteDepth(kBoltBossHopSpriteDepth);
-            }
-            SpawnTeleportExplosion(false);
-            // A hop with no player in play keeps its target rather than drawing one from none.
-            if (PlayerUtil::GetPlayerActiveCount() > 0) SetTarget(PlayerUtil::GetRandomActivePlayer());
-            if (!(IsZovaCampaign() && m_teleports >= 3)) {
-                tbVector3 d = GetTargetPosition() - GetPosition();
-                const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
-                d = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) : tbVector3();
-                SpawnLightningBall(GetPosition(), d);
-            }
-            SetShown(false);
-            if (IsZovaCampaign()) m_combat.SetAttackMask(0);
-            return;
-        }
+        case kBolt_TeleportHop: EnterTeleportHop(); break;
         case kBolt_WindChange: Play("windChangeIntro", 1); return;
         case kBolt_BallSummon:
             Play("lightningBallSummon", 1);
@@ -924,6 +781,163 @@ void BoltBoss::OnEnterState() {
             return;
         default: BossEntity::OnEnterState(); return;
     }
+}
+
+void BoltBoss::EnterDying() {
+    SpawnEssence();
+    if (m_leaves) m_leaves->SetEmitting(false);
+    m_wind.SetActive(false);
+    Play("death", -1);
+    m_dialogue = false;
+    m_combat.SetDead(true);
+    m_combat.ClearAttackMask();
+    ProtectPlayers();
+    m_deathFlash.Trigger(true);
+    PlaySound(EnemyEntity::kSound_Death);
+    if (IsZovaCampaign()) g_saveSlot.uMapEncounterFlags |= kEncounterZovaSeen;
+    const bool cameraRight = CameraCentre().x >= GetPosition().x;
+    if (cameraRight)
+        FaceLeft();
+    else
+        FaceRight();
+    SetGravity(kBoltBossGravity);
+    SetVelocity(tbVector3(cameraRight ? 18.0f : -18.0f, 26.0f, 0.0f));
+    if (IsAltCampaign()) RemoveStormProjectiles();
+    return;
+}
+
+void BoltBoss::EnterWaiting() {
+    SetGravity(0.0f);
+    if (IsZovaCampaign()) {
+        SnapHome(0.0f);
+        LockPlayers(true);
+        SetShown(m_skipIntro);
+    } else if (GetCampaign() == kBoltBossCampaign_Reaper && m_skipIntro) {
+        SnapHome(0.0f);
+        SetShown(true);
+    } else {
+        SnapHome(kWaitLift);
+        SetShown(false);
+    }
+    return;
+}
+
+void BoltBoss::EnterFightStart() {
+    SetShown(true);
+    LockPlayers(false);
+    g_sessionManager.SetBossFightFlags(false, true);
+    if (gkEnv* screen = GetScreen()) {
+        screen->SetBossReward(GetMoneyValue(), false);
+        SetHealthMeterRate(kMeterFightRate);
+    }
+    g_saveSlot.uDialogueFlags |= kDialogueSkipIntro;
+    if (tbSpawnPoint* sp = GetSpawnPoint()) sp->SetKeptValue(0, 1.0f);
+    FaceTarget(0.0f);
+    SnapHome(0.0f);
+    SetGravity(kBoltBossGravity);
+    m_combat.SetMasks(2, 5);
+    if (tbGameCamera* camera = GetEnv()->GetGameCamera()) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        camera->SetUseBoundsOverride(true);
+        m_arenaCentre = room.GetCenterRef();
+    }
+    // The walls are level bodies: a screen with no level loaded has nowhere to add them.
+    const tbLevel* level = GetEnv()->GetLevel();
+    if (gkEnv* screen = GetScreen(); screen && level && level->GetSpawnPointCount() > 0) {
+        screen->AddScreenWallsAt(4, 0.0f, 0.0f, 0.0f, 0);
+    }
+    m_approachCooldown = 1.0f;
+    m_retreatTimer = 0.0f;
+    m_tonicAtStart = g_saveSlot.rStats[7];
+    m_patternIndex = 0;
+    m_teleportAfter = false;
+    m_walkDirection = ApplyFacing(1.0f);
+    m_attackCooldown = IsAltCampaign() ? 0.5f : 1.85f;
+    for (int32 i = 0; i < kPatternLength; ++i) m_pattern[i] = IsAltCampaign() ? kPatternAlt[i] : kPatternMain[i];
+    m_state.SetState(kBolt_Walk);
+    return;
+}
+
+void BoltBoss::EnterVanished() {
+    SpawnTeleportExplosion(true);
+    SetShown(false);
+    if (!IsAltCampaign()) {
+        const bool good = IsGoodDefeat();
+        m_ringKind = good ? 5 : 0;
+        m_ringTotal = good ? 2000 : 10;
+        RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
+                                     uint32(m_ringTotal), 0x40);
+    }
+    if (GetCampaign() != kBoltBossCampaign_Alchemist) {
+        m_dialogue = false;
+        LockPlayers(false);
+    }
+    return;
+}
+
+void BoltBoss::EnterJump() {
+    PlaySound(kBoltBossSound_Jump);
+    SetVelocityX(0.0f);
+    if (IsAltCampaign()) {
+        StopKnockback();
+        m_retreatTimer = 0.0f;
+        Play("jumpRise", 1);
+        SetVelocityY(26.0f);
+        tbShape bounds;
+        if (tbGameCamera* camera = GetEnv()->GetGameCamera()) bounds = camera->GetBoundsOverride();
+        const f32 bottom = bounds.GetMin().y;
+        m_jumpHold =
+            GetPosition().y <= bottom + 4.8f ? 0.1f : (GetPosition().y < bottom + 9.6f ? 1.0f / 6.0f : 1.0f / 30.0f);
+    } else {
+        Play("jump", 1);
+        SetVelocityY(18.0f);
+        m_jumpHold = m_retreatTimer >= 0.0f ? 1.0f / 60.0f : 1.0f / 15.0f;
+    }
+    return;
+}
+
+void BoltBoss::EnterStrike() {
+    FaceTarget(0.0f);
+    Play("lightningStrikeIdle", -1);
+    m_comboLength = 0;
+    PlaySound(kBoltBossSound_Strike);
+    if (m_teleportAfter) {
+        m_strikes = 1;
+        m_comboLength = 0;
+        m_teleports = 3;
+    } else {
+        if (IsAltCampaign())
+            m_strikes = m_strikes == 2 ? 3 : 2;
+        else
+            m_strikes = (tbRandom::Next() % 10) >= 7 ? 3 : 2;
+        m_comboLength = m_strikes;
+    }
+    return;
+}
+
+void BoltBoss::EnterTeleportHop() {
+    SetGravity(0.0f);
+    if (IsAltCampaign()) SetVelocityY(0.0f);
+    if (m_teleports == 0) {
+        Play(IsZovaCampaign() ? "teleportInFlashZova" : "teleportInFlash", -1);
+    } else {
+        Play(IsZovaCampaign() ? "teleportOutFlashAirZova" : "teleportOutFlashAir", -1);
+        if (IsAltCampaign()) SetSpriteDepth(kBoltBossHopSpriteDepth);
+    }
+    SpawnTeleportExplosion(false);
+    // A hop with no player in play keeps its target rather than drawing one from none.
+    if (PlayerUtil::GetPlayerActiveCount() > 0) SetTarget(PlayerUtil::GetRandomActivePlayer());
+    if (!(IsZovaCampaign() && m_teleports >= 3)) {
+        tbVector3 d = GetTargetPosition() - GetPosition();
+        const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
+        d = length > 0.0f ? tbVector3(d.x / length, d.y / length, 0.0f) : tbVector3();
+        SpawnLightningBall(GetPosition(), d);
+    }
+    SetShown(false);
+    if (IsZovaCampaign()) m_combat.SetAttackMask(0);
+    return;
 }
 
 void BoltBoss::OnExitState() {
@@ -1025,7 +1039,7 @@ void BoltBoss::UpdateState() {
                 DebrisEffect::SpawnSidePiece(GetEnv(), at, kRobeDebris, -ApplyFacing(1.0f), false, nullptr);
                 PlaySound(kBoltBossSound_Robe);
             }
-            if (Playing("idleRobedToCombat") && AnimDone()) Play("idleCombat", -1);
+            if (Playing("idleRobedToCombat") && AnimEnded()) Play("idleCombat", -1);
             RevealHealthMeter(kMeterHold, kMeterBindingRate);
             if (t >= 2.4f) m_state.SetState(kBolt_FightStart);
             return;
@@ -1037,10 +1051,10 @@ void BoltBoss::UpdateState() {
         case kBolt_Vanished: UpdateVanished(); return;
         case kBolt_TeleportAway:
             ProtectPlayers();
-            if (Playing("teleportOutIntro") && AnimDone()) {
+            if (Playing("teleportOutIntro") && AnimEnded()) {
                 PlaySound(kBoltBossSound_TeleportFlash);
                 Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
-            } else if (!Playing("teleportOutIntro") && AnimDone() && DialogueManager::GetInstance().IsFinished()) {
+            } else if (!Playing("teleportOutIntro") && AnimEnded() && DialogueManager::GetInstance().IsFinished()) {
                 m_state.SetState(kBolt_Vanished);
             }
             return;
@@ -1055,7 +1069,7 @@ void BoltBoss::UpdateState() {
             return;
         case kBolt_Thrust:
         case kBolt_Parry:
-            if (AnimDone()) m_state.SetState(kBolt_Walk);
+            if (AnimEnded()) m_state.SetState(kBolt_Walk);
             return;
         case kBolt_Strike: UpdateStrike(); return;
         case kBolt_Combo: UpdateCombo(dt); return;
@@ -1069,7 +1083,7 @@ void BoltBoss::UpdateState() {
 }
 
 void BoltBoss::UpdateDeathMotion() {
-    if (Playing("deathSpring") && AnimDone()) {
+    if (Playing("deathSpring") && AnimEnded()) {
         SetVelocity(MakeFacingVector(-10.0f, 10.0f));
         SetGravity(kBoltBossGravity * 0.5f);
         Play("deathJumpBack", -1);
@@ -1260,7 +1274,7 @@ void BoltBoss::UpdateStrike() {
     for (int32 i = 0; i < 3 && i < m_strikes; ++i) {
         if (m_state.PassedTime(start + f32(i) * interval)) SpawnLightningBolt();
     }
-    if (m_pAnim && AnimDone()) m_pAnim->Restart(Playing("lightningStrikeFlash") ? 1 : -1, 1.0f);
+    if (m_pAnim && AnimEnded()) m_pAnim->Restart(Playing("lightningStrikeFlash") ? 1 : -1, 1.0f);
     const f32 end = (IsAltCampaign() && !m_teleportAfter) ? 2.0f : 1.2f;
     if (m_state.GetTimeInState() >= end) m_state.SetState(m_teleportAfter ? kBolt_TeleportOut : kBolt_Combo);
 }
@@ -1280,7 +1294,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
         m_lunge.Update(dt);
         if (m_pBody) m_pBody->AddMovementX(ApplyFacing((1.0f - m_lunge.m_value) * base));
     }
-    if (!AnimDone()) {
+    if (!AnimEnded()) {
         if (m_pAnim && m_pAnim->HasFrameChanged()) {
             for (const char* node : {"trigger", "trigger2"}) {
                 if (!m_pAnim->HasNode(node)) continue;
@@ -1331,7 +1345,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
 }
 
 void BoltBoss::UpdateTeleportOut() {
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (IsAltCampaign() && m_state.GetTimeInState() < 0.6f) return;
     if (Playing("teleportOutIntro")) {
         PlaySound(kBoltBossSound_TeleportOut);
@@ -1385,7 +1399,7 @@ void BoltBoss::UpdateTeleportHop() {
 
 void BoltBoss::UpdateWindChange() {
     if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("windChangeIntro")) {
         Play("windChangeIdle", 12);
         PlaySound(kBoltBossSound_Gust);
@@ -1402,7 +1416,7 @@ void BoltBoss::UpdateBallSummon() {
         if (m_pAnim && m_pAnim->GetSequenceTime() >= 1.0f / 6.0f) Play("windChangeOutro", 1);
         return;
     }
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("lightningBallSummon")) {
         Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 14);
         PlaySound(kBoltBossSound_Wind);
@@ -1417,7 +1431,7 @@ void BoltBoss::UpdateBallSummon() {
 void BoltBoss::UpdateStormState() {
     if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
     if (Playing("windChangeIdle") && m_pAnim) m_pAnim->SetFlashValue(m_state.GetTimeInState());
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     tbGameCamera* camera = GetEnv()->GetGameCamera();
     if (Playing("windChangeIntro")) {
         Play("windChangeIdle", 15);

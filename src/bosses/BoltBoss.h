@@ -70,6 +70,13 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterDying();
+    void EnterWaiting();
+    void EnterFightStart();
+    void EnterVanished();
+    void EnterJump();
+    void EnterStrike();
+    void EnterTeleportHop();
     void UpdateState() override;
     void OnExitState() override;
 
@@ -168,7 +175,6 @@ private:
     void UpdateDefeated();
     void UpdateVanished();
     void ComboStep(const char* sequence, f32 tweenSeconds);
-    bool AnimDone() const;
     bool Playing(const char* name) const;
     void Play(const char* name, int32 loops);
     bool ShowDialogue(const char* key);

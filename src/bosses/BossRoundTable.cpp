@@ -932,42 +932,8 @@ void BossRoundTable::UpdateState() {
             if (spawns && spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_Intro);
             break;
         }
-        case kState_Intro: {
-            const f32 wait = m_introSeen ? 1.0f : (SpecialBoss() ? 1.5f : 2.0f);
-            if (m_state.GetTimeInState() >= wait && !m_introDialogueStarted) {
-                if (m_introSeen) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    m_state.SetState(kState_ArenaSetup);
-                    break;
-                }
-                m_introDialogueStarted = 1;
-                dialogue.ShowDialogue(kIntroKey, true, false);
-            }
-            if (dialogue.IsRunning()) m_dialogueRunTime += dt;
-            const bool linedUp = PlayerUtil::WalkActivePlayersToCameraCentre();
-            FaceSpeaker();
-            const bool earlyGo =
-                dialogue.IsRunning() && m_dialogueRunTime > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f;
-            if (m_introDialogueStarted && (dialogue.IsFinished() || earlyGo) && PlayerUtil::AllActiveOnGround() &&
-                (linedUp || !SpecialBoss())) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(SpecialBoss() ? kState_HeroDropsIn : kState_ArenaSetup);
-            }
-            break;
-        }
-        case kState_HeroDropsIn: {
-            if (m_state.PassedTime(0.3f)) dialogue.CloseNow();
-            PlayerUtil::WalkActivePlayersToCameraCentre();
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
-            EnemyEntity* special = SpecialBoss();
-            if (!first || !special) {
-                m_state.SetState(kState_KnockAway);
-                break;
-            }
-            const tbVector3 d = first->GetActor()->GetPosition() - special->GetPosition();
-            if (d.Length() < kBossRoundTableTile) m_state.SetState(kState_KnockAway);
-            break;
-        }
+        case kState_Intro: UpdateIntro(dt, dialogue); break;
+        case kState_HeroDropsIn: UpdateHeroDropsIn(dialogue); break;
         case kState_KnockAway:
             if (m_state.GetTimeInState() > 1.5f) m_state.SetState(kState_SecondIntro);
             break;
@@ -976,61 +942,8 @@ void BossRoundTable::UpdateState() {
             if (dialogue.IsFinished()) m_state.SetState(kState_ArenaSetup);
             break;
         case kState_ArenaSetup: m_state.SetState(kState_RoundStart); break;
-        case kState_RoundStart: {
-            const int32 s = CurrentSeat();
-            EnemyEntity* boss = GetBoss(s);
-            m_waterOffset.y = StepWater(m_waterOffset.y, s == kWaterSeat, dt);
-            SetWaterOffset();
-            bool waterSettled = IsWaterSettled(m_waterOffset.y, s == kWaterSeat) || m_waterLayer < 0;
-            bool reaperSettled = true;
-            if (s == kReaperSeat) {
-                reaperSettled = UpdateReaperBlink(true, dt) || m_reaperLayer < 0;
-                waterSettled = true;
-            } else if (m_reaperOn) {
-                reaperSettled = UpdateReaperBlink(false, dt) || m_reaperLayer < 0;
-            }
-            if (s != 0 && boss) PlayerUtil::FaceAllActiveToward(boss);
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
-            if (!boss) {
-                // No boss sits here: the round counts as beaten at once.
-                if (waterSettled && reaperSettled) {
-                    PlayerUtil::SetInputEnabledAllActive(true);
-                    m_beaten[s] = 1;
-                    m_round += 1;
-                    // The next round starts afresh from this same state.
-                    m_state.SetState(m_round >= kSeatCount ? kState_RushWon : kState_RoundStart, true);
-                }
-                break;
-            }
-            if (waterSettled && reaperSettled && first && first->IsInputEnabled()) {
-                PlayerUtil::ExtendInvulnerabilityAllActive(kInvulnerability);
-                m_state.SetState(kState_Round);
-            }
-            break;
-        }
-        case kState_Round: {
-            const int32 s = CurrentSeat();
-            EnemyEntity* boss = GetBoss(s);
-            if (!g_bossDeathFlashActive) ApplyReaperLayer();
-            if (boss && !m_beaten[s] && boss->GetCombat().IsDead() && m_roundEndTimer <= 0.0f &&
-                PlayerUtil::AreAllActivePlayersDeadOrCelebrating()) {
-                m_roundEndTimer = kRoundEndDelay;
-                m_beaten[s] = 1;
-            }
-            if (!boss && !m_beaten[s]) m_beaten[s] = 1;
-            if (m_roundEndTimer > 0.0f) m_roundEndTimer -= dt;
-            if (m_roundEndTimer <= 0.0f && m_beaten[s]) {
-                const PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
-                if (record.m_unknown0) BossAchievements::Unlock(BossAchievements::kAchievement_RoundTableFlag);
-                if (record.m_unknown2) BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
-                if (s != m_specialSeat || !boss || boss->GetState() == kBoss_Hanging) {
-                    m_roundEndTimer = 0.0f;
-                    m_round += 1;
-                    m_state.SetState(m_round >= kSeatCount ? kState_RushWon : kState_RoundStart);
-                }
-            }
-            break;
-        }
+        case kState_RoundStart: UpdateRoundStart(dt); break;
+        case kState_Round: UpdateRound(dt); break;
         case kState_RushWon: {
             m_waterOffset.y = StepWater(m_waterOffset.y, false, dt);
             SetWaterOffset();
@@ -1040,61 +953,8 @@ void BossRoundTable::UpdateState() {
             break;
         }
         case kState_Descent:
-        case kState_SecondDescent: {
-            if (m_state.PassedTime(0.8f)) {
-                if (tbLayerManager* layers = Layers()) layers->RequestRebuild();
-            }
-            if (PlayerUtil::WalkActivePlayersToCameraCentre()) PlayerUtil::FaceAllActiveRight();
-            UpdateCameraMove(dt);
-            UpdateChain(true);
-            if (state == kState_SecondDescent && m_state.GetTimeInState() > 5.0f) {
-                PlayerUtil::SetAllActiveScriptedButton(kBossRoundTableButton_Hold, true);
-            }
-            if (m_cameraTween.IsDone() && m_state.GetTimeInState() > 5.3f) {
-                m_state.SetState(state == kState_Descent ? kState_WindUp : kState_EscapeDialogue);
-            }
-            break;
-        }
-        case kState_WindUp: {
-            if (PlayerUtil::WalkActivePlayersToCameraCentre()) PlayerUtil::FaceAllActiveRight();
-            UpdateCameraMove(dt);
-            const f32 time = m_state.GetTimeInState();
-            if (m_state.PassedTime(3.0f)) {
-                PlaySound(kBossRoundTableSound_Wind);
-                if (m_spool) m_spool->PlaySequence("spool", -1, 2.0f, true);
-                for (tbAnimComponent* link : m_chain) {
-                    if (!link) continue;
-                    link->PlaySequence("loop", -1, 2.0f, true);
-                    tbVector3 p = link->GetPosition();
-                    link->SetPosition(tbVector3(p.x, p.y, -0.3f));
-                }
-                if (m_chain[m_chainSegments - 1]) m_chain[m_chainSegments - 1]->PlaySequence("end", 1, 2.5f, true);
-            } else if (time > 3.0f && m_chainSegments > 0) {
-                tbAnimComponent* last = m_chain[m_chainSegments - 1];
-                if (last) {
-                    tbVector3 p = last->GetPosition();
-                    last->SetPosition(tbVector3(p.x, p.y, -0.3f));
-                }
-                if (!last || last->GetLoopsRemaining() == 0 || !last->HasSequence("end")) {
-                    PlaySound(kBossRoundTableSound_ChainLink);
-                    if (last) last->SetVisible(false);
-                    --m_chainSegments;
-                    if (m_chainSegments > 0 && m_chain[m_chainSegments - 1]) {
-                        m_chain[m_chainSegments - 1]->PlaySequence("end", 1, 2.0f, true);
-                    }
-                }
-            }
-            if (time > 3.0f) {
-                m_chainTopOffset += 2.0f * dt;
-                if (m_chainTopOffset > 3.2f) m_chainTopOffset = 3.2f;
-            }
-            UpdateChain(true);
-            if (time > 5.5f) {
-                if (m_spool) m_spool->SetSpeed(0.0f);
-                m_state.SetState(kState_HangDialogue);
-            }
-            break;
-        }
+        case kState_SecondDescent: UpdateDescent(dt, state); break;
+        case kState_WindUp: UpdateWindUp(dt); break;
         case kState_HangDialogue:
             if (dialogue.IsFinished()) m_state.SetState(kState_Escape);
             UpdateChain(true);
@@ -1112,23 +972,170 @@ void BossRoundTable::UpdateState() {
             });
             if (m_state.GetTimeInState() > 1.0f && dialogue.IsFinished()) m_state.SetState(kState_WalkOff);
             break;
-        case kState_WalkOff:
-            UpdateChain(false);
-            ForEachActive([](gkEnvPlayer* player) {
-                player->SetScriptedInput(kBossRoundTableButton_Left, true);
-                if (Player* hero = BossRoundTableAsPlayer(player)) {
-                    if (tbAnimComponent* anim = hero->GetAnim()) {
-                        tbVector3 offset = anim->GetOffset();
-                        offset.z = -4.5f;
-                        anim->SetOffset(offset);
-                        anim->GetRenderObject().m_drawDepth = -2.0f;
-                    }
-                }
-                player->GetActor()->FaceLeft();
-            });
-            if (m_state.GetTimeInState() > 1.5f) m_state.SetState(kState_LevelEnd);
-            break;
+        case kState_WalkOff: UpdateWalkOff(); break;
         case kState_LevelEnd: PlayerUtil::SetAllActiveScriptedButton(kBossRoundTableButton_Right, true); break;
         default: break;
     }
+}
+
+void BossRoundTable::UpdateIntro(const f32 dt, DialogueManager& dialogue) {
+    const f32 wait = m_introSeen ? 1.0f : (SpecialBoss() ? 1.5f : 2.0f);
+    if (m_state.GetTimeInState() >= wait && !m_introDialogueStarted) {
+        if (m_introSeen) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            m_state.SetState(kState_ArenaSetup);
+            return;
+        }
+        m_introDialogueStarted = 1;
+        dialogue.ShowDialogue(kIntroKey, true, false);
+    }
+    if (dialogue.IsRunning()) m_dialogueRunTime += dt;
+    const bool linedUp = PlayerUtil::WalkActivePlayersToCameraCentre();
+    FaceSpeaker();
+    const bool earlyGo = dialogue.IsRunning() && m_dialogueRunTime > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f;
+    if (m_introDialogueStarted && (dialogue.IsFinished() || earlyGo) && PlayerUtil::AllActiveOnGround() &&
+        (linedUp || !SpecialBoss())) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(SpecialBoss() ? kState_HeroDropsIn : kState_ArenaSetup);
+    }
+}
+
+void BossRoundTable::UpdateHeroDropsIn(DialogueManager& dialogue) {
+    if (m_state.PassedTime(0.3f)) dialogue.CloseNow();
+    PlayerUtil::WalkActivePlayersToCameraCentre();
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+    EnemyEntity* special = SpecialBoss();
+    if (!first || !special) {
+        m_state.SetState(kState_KnockAway);
+        return;
+    }
+    const tbVector3 d = first->GetActor()->GetPosition() - special->GetPosition();
+    if (d.Length() < kBossRoundTableTile) m_state.SetState(kState_KnockAway);
+}
+
+void BossRoundTable::UpdateRoundStart(const f32 dt) {
+    const int32 s = CurrentSeat();
+    EnemyEntity* boss = GetBoss(s);
+    m_waterOffset.y = StepWater(m_waterOffset.y, s == kWaterSeat, dt);
+    SetWaterOffset();
+    bool waterSettled = IsWaterSettled(m_waterOffset.y, s == kWaterSeat) || m_waterLayer < 0;
+    bool reaperSettled = true;
+    if (s == kReaperSeat) {
+        reaperSettled = UpdateReaperBlink(true, dt) || m_reaperLayer < 0;
+        waterSettled = true;
+    } else if (m_reaperOn) {
+        reaperSettled = UpdateReaperBlink(false, dt) || m_reaperLayer < 0;
+    }
+    if (s != 0 && boss) PlayerUtil::FaceAllActiveToward(boss);
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+    if (!boss) {
+        // No boss sits here: the round counts as beaten at once.
+        if (waterSettled && reaperSettled) {
+            PlayerUtil::SetInputEnabledAllActive(true);
+            m_beaten[s] = 1;
+            m_round += 1;
+            // The next round starts afresh from this same state.
+            m_state.SetState(m_round >= kSeatCount ? kState_RushWon : kState_RoundStart, true);
+        }
+        return;
+    }
+    if (waterSettled && reaperSettled && first && first->IsInputEnabled()) {
+        PlayerUtil::ExtendInvulnerabilityAllActive(kInvulnerability);
+        m_state.SetState(kState_Round);
+    }
+}
+
+void BossRoundTable::UpdateRound(const f32 dt) {
+    const int32 s = CurrentSeat();
+    EnemyEntity* boss = GetBoss(s);
+    if (!g_bossDeathFlashActive) ApplyReaperLayer();
+    if (boss && !m_beaten[s] && boss->GetCombat().IsDead() && m_roundEndTimer <= 0.0f &&
+        PlayerUtil::AreAllActivePlayersDeadOrCelebrating()) {
+        m_roundEndTimer = kRoundEndDelay;
+        m_beaten[s] = 1;
+    }
+    if (!boss && !m_beaten[s]) m_beaten[s] = 1;
+    if (m_roundEndTimer > 0.0f) m_roundEndTimer -= dt;
+    if (m_roundEndTimer <= 0.0f && m_beaten[s]) {
+        const PlayerStageRecord& record = g_sessionManager.GetPlayerRecord(0);
+        if (record.m_unknown0) BossAchievements::Unlock(BossAchievements::kAchievement_RoundTableFlag);
+        if (record.m_unknown2) BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
+        if (s != m_specialSeat || !boss || boss->GetState() == kBoss_Hanging) {
+            m_roundEndTimer = 0.0f;
+            m_round += 1;
+            m_state.SetState(m_round >= kSeatCount ? kState_RushWon : kState_RoundStart);
+        }
+    }
+}
+
+void BossRoundTable::UpdateDescent(const f32 dt, const int32 state) {
+    if (m_state.PassedTime(0.8f)) {
+        if (tbLayerManager* layers = Layers()) layers->RequestRebuild();
+    }
+    if (PlayerUtil::WalkActivePlayersToCameraCentre()) PlayerUtil::FaceAllActiveRight();
+    UpdateCameraMove(dt);
+    UpdateChain(true);
+    if (state == kState_SecondDescent && m_state.GetTimeInState() > 5.0f) {
+        PlayerUtil::SetAllActiveScriptedButton(kBossRoundTableButton_Hold, true);
+    }
+    if (m_cameraTween.IsDone() && m_state.GetTimeInState() > 5.3f) {
+        m_state.SetState(state == kState_Descent ? kState_WindUp : kState_EscapeDialogue);
+    }
+}
+
+void BossRoundTable::UpdateWindUp(const f32 dt) {
+    if (PlayerUtil::WalkActivePlayersToCameraCentre()) PlayerUtil::FaceAllActiveRight();
+    UpdateCameraMove(dt);
+    const f32 time = m_state.GetTimeInState();
+    if (m_state.PassedTime(3.0f)) {
+        PlaySound(kBossRoundTableSound_Wind);
+        if (m_spool) m_spool->PlaySequence("spool", -1, 2.0f, true);
+        for (tbAnimComponent* link : m_chain) {
+            if (!link) continue;
+            link->PlaySequence("loop", -1, 2.0f, true);
+            tbVector3 p = link->GetPosition();
+            link->SetPosition(tbVector3(p.x, p.y, -0.3f));
+        }
+        if (m_chain[m_chainSegments - 1]) m_chain[m_chainSegments - 1]->PlaySequence("end", 1, 2.5f, true);
+    } else if (time > 3.0f && m_chainSegments > 0) {
+        tbAnimComponent* last = m_chain[m_chainSegments - 1];
+        if (last) {
+            tbVector3 p = last->GetPosition();
+            last->SetPosition(tbVector3(p.x, p.y, -0.3f));
+        }
+        if (!last || last->GetLoopsRemaining() == 0 || !last->HasSequence("end")) {
+            PlaySound(kBossRoundTableSound_ChainLink);
+            if (last) last->SetVisible(false);
+            --m_chainSegments;
+            if (m_chainSegments > 0 && m_chain[m_chainSegments - 1]) {
+                m_chain[m_chainSegments - 1]->PlaySequence("end", 1, 2.0f, true);
+            }
+        }
+    }
+    if (time > 3.0f) {
+        m_chainTopOffset += 2.0f * dt;
+        if (m_chainTopOffset > 3.2f) m_chainTopOffset = 3.2f;
+    }
+    UpdateChain(true);
+    if (time > 5.5f) {
+        if (m_spool) m_spool->SetSpeed(0.0f);
+        m_state.SetState(kState_HangDialogue);
+    }
+}
+
+void BossRoundTable::UpdateWalkOff() {
+    UpdateChain(false);
+    ForEachActive([](gkEnvPlayer* player) {
+        player->SetScriptedInput(kBossRoundTableButton_Left, true);
+        if (Player* hero = BossRoundTableAsPlayer(player)) {
+            if (tbAnimComponent* anim = hero->GetAnim()) {
+                tbVector3 offset = anim->GetOffset();
+                offset.z = -4.5f;
+                anim->SetOffset(offset);
+                anim->GetRenderObject().m_drawDepth = -2.0f;
+            }
+        }
+        player->GetActor()->FaceLeft();
+    });
+    if (m_state.GetTimeInState() > 1.5f) m_state.SetState(kState_LevelEnd);
 }

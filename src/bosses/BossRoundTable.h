@@ -14,6 +14,7 @@
 #include "world/tbCameraShakeRandom.h"
 
 class AttackData;
+class DialogueManager;
 class EnemyEntity;
 class tbAnimComponent;
 class tbGameCamera;
@@ -81,6 +82,13 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateIntro(const f32 dt, DialogueManager& dialogue);
+    void UpdateHeroDropsIn(DialogueManager& dialogue);
+    void UpdateRoundStart(const f32 dt);
+    void UpdateRound(const f32 dt);
+    void UpdateDescent(const f32 dt, const int32 state);
+    void UpdateWindUp(const f32 dt);
+    void UpdateWalkOff();
     void OnExitState() override {}
 
     // CombatListener.

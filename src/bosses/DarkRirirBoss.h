@@ -179,7 +179,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, bool restart = false, f32 speed = 1.0f);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     bool TransformEnded() const;
     void SetAttack(const AttackDef& def);
     void SetAnimPalette(uint16 palette);
@@ -228,10 +227,23 @@ private:
     bool EnterEntrance(int32 state);
     bool UpdateEntrance(int32 state, f32 t, f32 dt);
     bool EnterScene(int32 state);
+    bool EnterSceneEnter(tbEnv* env);
+    bool EnterTransformation();
+    bool EnterBackToForm();
     bool UpdateScene(int32 state, f32 t, f32 dt);
     void UpdateTransformation(f32 t, f32 dt);
     bool EnterFight(int32 state);
     bool UpdateFight(int32 state, f32 t, f32 dt);
+    bool UpdateIdle(f32 t, f32 dt, const f32 dx);
+    bool UpdateRun(f32 t, f32 dt, const f32 dx);
+    bool UpdateSlash();
+    bool UpdateJump(f32 t);
+    bool UpdateFall();
+    bool UpdateThrow(f32 t);
+    bool UpdateDiveKick(f32 dt);
+    bool UpdateKickRebound(f32 dt);
+    bool UpdateTeleport(f32 t);
+    bool UpdateSlashDash(f32 t, f32 dt);
     bool EnterEnding(int32 state);
     bool UpdateEnding(int32 state, f32 t, f32 dt);
 

@@ -259,205 +259,14 @@ bool DarkRirirBoss::EnterFight(int32 state) {
 bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
     const f32 dx = std::fabs(GetTargetPosition().x - GetPosition().x);
     switch (state) {
-        case kState_Idle:
-            m_jumpDelay -= dt;
-            m_attackTimer -= dt;
-            if (m_attackTimer > 0.0f) {
-                if (m_jumpDelay <= 0.0f) {
-                    ChooseNextJump();
-                    m_state.SetState(kState_Jump);
-                }
-            } else if ((GetNextJumpKind() != kJump_Teleport && dx <= 6.4f) || t > 2.5f) {
-                Teleport();
-            }
-            return true;
-        case kState_Run: {
-            const bool turning = !m_moveTween.IsDone();
-            if (turning) m_moveTween.Update(dt);
-            SetVelocityX(
-                ApplyFacing(turning ? RirirBossPlan::kRunSpeed * m_moveTween.m_value : RirirBossPlan::kRunSpeed));
-            if (IsTouchingWallAhead() || IsPastScreenEdge(ApplyFacing(1.0f), 3.2f)) {
-                TurnToward(-ApplyFacing(1.0f));
-                RirirBossPlan::StartTween(m_moveTween, kDarkRirirRunTurnCurve, kDarkRirirRunTurnTime);
-            }
-            m_jumpDelay -= dt;
-            m_attackTimer -= dt;
-            const bool teleportNext = GetNextJumpKind() == kJump_Teleport;
-            if (t > 0.25f && m_attackTimer <= 2.5f && !teleportNext && dx >= 8.0f && dx <= 16.0f) {
-                m_state.SetState(kState_Idle);
-                return true;
-            }
-            if (m_attackTimer <= 0.0f && !teleportNext) {
-                Teleport();
-                return true;
-            }
-            if (t >= 0.5f) {
-                if (m_jumpDelay <= 0.0f) {
-                    ChooseNextJump();
-                    m_state.SetState(kState_Jump);
-                } else if (IsFacingTarget() && dx < kDarkRirirSlashReach) {
-                    m_state.SetState(kState_Slash);
-                }
-            }
-            return true;
-        }
-        case kState_Slash:
-            if (!AnimEnded()) return true;
-            if (Playing("slashIntro")) {
-                PlaySound(kDarkRirirFightSound_Slash);
-                Play("slash", 1, true);
-                SetAttack(kSlashAttack);
-                return true;
-            }
-            if (m_attackTimer <= 0.0f && GetNextJumpKind() != kJump_Teleport) {
-                Teleport();
-                return true;
-            }
-            switch (tbRandom::Next() % 3u) {
-                case 1:
-                    TurnToward(-ApplyFacing(1.0f));
-                    m_state.SetState(kState_Run);
-                    break;
-                case 2:
-                    FaceTarget(0.0f);
-                    m_jumpKind = kJump_Dive;
-                    m_state.SetState(kState_Jump);
-                    break;
-                default: m_state.SetState(kState_Run); break;
-            }
-            return true;
-        case kState_Jump: {
-            if (m_state.GetPreviousState() == kState_Teleport) {
-                UpdateTeleportPalette();
-                if (t < 0.4f) {
-                    SetVelocityY(0.0f);
-                    return true;
-                }
-            }
-            const f32 vy = GetVelocity().y;
-            switch (m_jumpKind) {
-                case kJump_Throw:
-                    if (vy <= kDarkRirirFallSpeed) {
-                        m_state.SetState(kState_Throw);
-                        return true;
-                    }
-                    MoveX(6.0f);
-                    break;
-                case kJump_Dive:
-                    if (TryDiveKick()) return true;
-                    MoveX(15.0f);
-                    break;
-                default:
-                    if (vy > kDarkRirirFallSpeed) {
-                        MoveX(RirirBossPlan::kRunSpeed);
-                    } else {
-                        if (m_jumpKind == kJump_FallBack) {
-                            m_state.SetState(kState_Fall);
-                        } else {
-                            Teleport();
-                        }
-                        return true;
-                    }
-                    break;
-            }
-            if (t <= m_jumpTime) {
-                SetVelocityY(RirirBossPlan::kJumpSpeed);
-            } else if (GetVelocity().y <= 0.0f && IsOnGround()) {
-                m_state.SetState(kState_Run);
-            }
-            return true;
-        }
-        case kState_Fall: {
-            const int32 from = m_state.GetPreviousState();
-            if (m_jumpKind == kJump_Dive) {
-                if (from == kState_KickRebound && IsTouchingWallAhead()) {
-                    SetVelocity(tbVector3());
-                    m_state.SetState(kState_WallGrab);
-                    return true;
-                }
-                if (TryDiveKick()) return true;
-                MoveX(15.0f);
-            } else if (m_jumpKind == kJump_FallBack) {
-                if (IsTouchingWallAhead()) {
-                    SetVelocity(tbVector3());
-                    m_state.SetState(kState_WallGrab);
-                    return true;
-                }
-                MoveX(8.0f);
-            } else if (from == kState_Jump || from == kState_SlashDash) {
-                MoveX(RirirBossPlan::kRunSpeed);
-            }
-            if (IsOnGround() && GetVelocity().y <= 0.0f) {
-                if (std::fabs(GetPosition().x - CameraCentreX()) >= RirirBossPlan::kFarFromCentre) FaceScreenCenter();
-                PlaySound(RirirBossPlan::kSound_Land);
-                m_state.SetState(kState_Run);
-            }
-            return true;
-        }
-        case kState_Throw:
-            if (m_throwMode == 0) {
-                if (m_wobble.GetTimeLeft() > 0.0f && m_pAnim) {
-                    const tbPhysicsCharacterBox2D* body = GetCharacter();
-                    const f32 half = body ? body->GetHalfExtents().y : 0.0f;
-                    const tbVector3& o = m_wobble.GetOffset();
-                    m_pAnim->SetOffset(tbVector3(o.x, o.y - half, m_pAnim->GetOffset().z));
-                } else {
-                    ResetAnimOffset();
-                }
-            } else if (m_state.PassedTime(1.9f)) {
-                m_state.SetState(kState_Fall);
-                return true;
-            }
-            if (t < 2.0f) {
-                const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
-                if (frame != m_throwFrame) {
-                    m_throwFrame = frame;
-                    if (m_throwPending && m_pAnim && m_pAnim->HasNode("throw")) ThrowBoomerang();
-                }
-                return true;
-            }
-            if (!Playing("catchAir") && CatchBoomerang()) Play("catchAir", 1, true);
-            if ((Playing("catchAir") && AnimEnded()) || t > kThrowGiveUp) m_state.SetState(kState_Fall);
-            return true;
-        case kState_DiveKick: {
-            const bool landing = Playing("kickLand");
-            if (!landing) {
-                if (m_moveTween.IsDone() && IsOnGround()) {
-                    SetVelocityX(0.0f);
-                    Play("kickLand", 1, true);
-                    PlaySound(kDarkRirirFightSound_KickLand);
-                    LevelObjectUtil::ShakeCamera(GetEnv(), 4.0f, 0.2667f);
-                } else if (IsTouchingWallAhead()) {
-                    SetVelocity(tbVector3());
-                    m_state.SetState(kState_WallGrab);
-                    return true;
-                }
-            }
-            if (m_state.PassedTime(0.1333f)) ShowTrail(true, 2);
-            if (!landing) {
-                if (!m_moveTween.IsDone()) {
-                    PushAlongLerp(dt);
-                } else if (!Playing("kickLand")) {
-                    SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
-                }
-            }
-            if (Playing("kickLand") && AnimEnded()) m_state.SetState(kState_KickRebound);
-            return true;
-        }
-        case kState_KickRebound:
-            if (!m_moveTween.IsDone()) PushAlongLerp(dt);
-            if (IsTouchingWallAhead()) {
-                SetVelocity(tbVector3());
-                m_state.SetState(kState_WallGrab);
-                return true;
-            }
-            if (m_state.PassedTime(0.5f)) {
-                m_jumpKind = kJump_FallBack;
-                SetVelocityX(0.0f);
-                m_state.SetState(kState_Fall);
-                ShowTrail(false, 0);
-            }
-            return true;
+        case kState_Idle: return UpdateIdle(t, dt, dx);
+        case kState_Run: return UpdateRun(t, dt, dx);
+        case kState_Slash: return UpdateSlash();
+        case kState_Jump: return UpdateJump(t);
+        case kState_Fall: return UpdateFall();
+        case kState_Throw: return UpdateThrow(t);
+        case kState_DiveKick: return UpdateDiveKick(dt);
+        case kState_KickRebound: return UpdateKickRebound(dt);
         case kState_WallGrab:
             if (m_state.PassedTime(0.2f)) {
                 SetGravity(RirirBossPlan::kGravity);
@@ -465,57 +274,273 @@ bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {
                 TurnToward(-ApplyFacing(1.0f));
             }
             return true;
-        case kState_Teleport:
-            m_combat.SetAttackEnabled(false);
-            SetVelocity(tbVector3());
-            if (m_state.PassedTime(0.5f)) {
-                PlaySound(kDarkRirirFightSound_Flame);
-                if (GetEnv() && m_pAnim) {
-                    auto* flame = new (std::nothrow)
-                        AnimEffect(GetEnv(), GetPosition() + m_pAnim->GetOffset(),
-                                   BodySwap::GetVariantPathByName(kBundle, 0), "teleportFlame", 0, IsFacingLeft());
-                    if (flame) GetEnv()->AddActor(flame);
-                }
-                m_teleportFade = 0.0f;
-                SetAnimPalette(kPalette);
-            }
-            if (m_state.PassedTime(0.8f) && m_pAnim) m_pAnim->SetVisible(false);
-            if (t <= 1.6f) return true;
-            // A slash dash needs a hero on the ground to run at; it waits a while for one.
-            if (m_jumpKind == kJump_Teleport && !PlayerUtil::AnyActiveOnGround() && t < kGroundWait) return true;
-            TeleportArrive();
-            return true;
-        case kState_SlashDash:
-            if (t <= 0.3667f) {
-                UpdateTeleportPalette();
-            } else if (GetHurtFlashTime() <= 0.0f) {
-                SetAnimPalette(kPalette);
-            }
-            if (!m_dashLanded) {
-                if (t < 0.8f) {
-                    if (!Playing("run")) Play("run", -1);
-                } else if (!Playing("kickLand")) {
-                    Play("kickLand", 1, true);
-                }
-            } else if (!Playing("slashHold")) {
-                Play("slashHold", 1, true);
-                if (GetEnv()) {
-                    auto* spark = new (std::nothrow) AnimEffect(
-                        GetEnv(), GetPosition() + tbVector3(ApplyFacing(1.2f), 0.0f, 0.0f), 9, IsFacingLeft());
-                    if (spark) {
-                        spark->SetDepth(-100.0f);
-                        GetEnv()->AddActor(spark);
-                    }
-                }
-            }
-            if (m_dashLanded && m_dashFlashTime > 0.0f) {
-                QueueViewFlash(0.0f);
-                m_dashFlashTime -= dt;
-            }
-            m_moveTween.Update(dt);
-            MoveX(30.0f * (1.0f - m_moveTween.m_value));
-            if (t > 1.2f) m_state.SetState(kState_Run);
-            return true;
+        case kState_Teleport: return UpdateTeleport(t);
+        case kState_SlashDash: return UpdateSlashDash(t, dt);
         default: return false;
     }
+}
+
+bool DarkRirirBoss::UpdateIdle(f32 t, f32 dt, const f32 dx) {
+    m_jumpDelay -= dt;
+    m_attackTimer -= dt;
+    if (m_attackTimer > 0.0f) {
+        if (m_jumpDelay <= 0.0f) {
+            ChooseNextJump();
+            m_state.SetState(kState_Jump);
+        }
+    } else if ((GetNextJumpKind() != kJump_Teleport && dx <= 6.4f) || t > 2.5f) {
+        Teleport();
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateRun(f32 t, f32 dt, const f32 dx) {
+    const bool turning = !m_moveTween.IsDone();
+    if (turning) m_moveTween.Update(dt);
+    SetVelocityX(ApplyFacing(turning ? RirirBossPlan::kRunSpeed * m_moveTween.m_value : RirirBossPlan::kRunSpeed));
+    if (IsTouchingWallAhead() || IsPastScreenEdge(ApplyFacing(1.0f), 3.2f)) {
+        TurnToward(-ApplyFacing(1.0f));
+        RirirBossPlan::StartTween(m_moveTween, kDarkRirirRunTurnCurve, kDarkRirirRunTurnTime);
+    }
+    m_jumpDelay -= dt;
+    m_attackTimer -= dt;
+    const bool teleportNext = GetNextJumpKind() == kJump_Teleport;
+    if (t > 0.25f && m_attackTimer <= 2.5f && !teleportNext && dx >= 8.0f && dx <= 16.0f) {
+        m_state.SetState(kState_Idle);
+        return true;
+    }
+    if (m_attackTimer <= 0.0f && !teleportNext) {
+        Teleport();
+        return true;
+    }
+    if (t >= 0.5f) {
+        if (m_jumpDelay <= 0.0f) {
+            ChooseNextJump();
+            m_state.SetState(kState_Jump);
+        } else if (IsFacingTarget() && dx < kDarkRirirSlashReach) {
+            m_state.SetState(kState_Slash);
+        }
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateSlash() {
+    if (!AnimEnded()) return true;
+    if (Playing("slashIntro")) {
+        PlaySound(kDarkRirirFightSound_Slash);
+        Play("slash", 1, true);
+        SetAttack(kSlashAttack);
+        return true;
+    }
+    if (m_attackTimer <= 0.0f && GetNextJumpKind() != kJump_Teleport) {
+        Teleport();
+        return true;
+    }
+    switch (tbRandom::Next() % 3u) {
+        case 1:
+            TurnToward(-ApplyFacing(1.0f));
+            m_state.SetState(kState_Run);
+            break;
+        case 2:
+            FaceTarget(0.0f);
+            m_jumpKind = kJump_Dive;
+            m_state.SetState(kState_Jump);
+            break;
+        default: m_state.SetState(kState_Run); break;
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateJump(f32 t) {
+    if (m_state.GetPreviousState() == kState_Teleport) {
+        UpdateTeleportPalette();
+        if (t < 0.4f) {
+            SetVelocityY(0.0f);
+            return true;
+        }
+    }
+    const f32 vy = GetVelocity().y;
+    switch (m_jumpKind) {
+        case kJump_Throw:
+            if (vy <= kDarkRirirFallSpeed) {
+                m_state.SetState(kState_Throw);
+                return true;
+            }
+            MoveX(6.0f);
+            break;
+        case kJump_Dive:
+            if (TryDiveKick()) return true;
+            MoveX(15.0f);
+            break;
+        default:
+            if (vy > kDarkRirirFallSpeed) {
+                MoveX(RirirBossPlan::kRunSpeed);
+            } else {
+                if (m_jumpKind == kJump_FallBack) {
+                    m_state.SetState(kState_Fall);
+                } else {
+                    Teleport();
+                }
+                return true;
+            }
+            break;
+    }
+    if (t <= m_jumpTime) {
+        SetVelocityY(RirirBossPlan::kJumpSpeed);
+    } else if (GetVelocity().y <= 0.0f && IsOnGround()) {
+        m_state.SetState(kState_Run);
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateFall() {
+    const int32 from = m_state.GetPreviousState();
+    if (m_jumpKind == kJump_Dive) {
+        if (from == kState_KickRebound && IsTouchingWallAhead()) {
+            SetVelocity(tbVector3());
+            m_state.SetState(kState_WallGrab);
+            return true;
+        }
+        if (TryDiveKick()) return true;
+        MoveX(15.0f);
+    } else if (m_jumpKind == kJump_FallBack) {
+        if (IsTouchingWallAhead()) {
+            SetVelocity(tbVector3());
+            m_state.SetState(kState_WallGrab);
+            return true;
+        }
+        MoveX(8.0f);
+    } else if (from == kState_Jump || from == kState_SlashDash) {
+        MoveX(RirirBossPlan::kRunSpeed);
+    }
+    if (IsOnGround() && GetVelocity().y <= 0.0f) {
+        if (std::fabs(GetPosition().x - CameraCentreX()) >= RirirBossPlan::kFarFromCentre) FaceScreenCenter();
+        PlaySound(RirirBossPlan::kSound_Land);
+        m_state.SetState(kState_Run);
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateThrow(f32 t) {
+    if (m_throwMode == 0) {
+        if (m_wobble.GetTimeLeft() > 0.0f && m_pAnim) {
+            const tbPhysicsCharacterBox2D* body = GetCharacter();
+            const f32 half = body ? body->GetHalfExtents().y : 0.0f;
+            const tbVector3& o = m_wobble.GetOffset();
+            m_pAnim->SetOffset(tbVector3(o.x, o.y - half, m_pAnim->GetOffset().z));
+        } else {
+            ResetAnimOffset();
+        }
+    } else if (m_state.PassedTime(1.9f)) {
+        m_state.SetState(kState_Fall);
+        return true;
+    }
+    if (t < 2.0f) {
+        const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
+        if (frame != m_throwFrame) {
+            m_throwFrame = frame;
+            if (m_throwPending && m_pAnim && m_pAnim->HasNode("throw")) ThrowBoomerang();
+        }
+        return true;
+    }
+    if (!Playing("catchAir") && CatchBoomerang()) Play("catchAir", 1, true);
+    if ((Playing("catchAir") && AnimEnded()) || t > kThrowGiveUp) m_state.SetState(kState_Fall);
+    return true;
+}
+
+bool DarkRirirBoss::UpdateDiveKick(f32 dt) {
+    const bool landing = Playing("kickLand");
+    if (!landing) {
+        if (m_moveTween.IsDone() && IsOnGround()) {
+            SetVelocityX(0.0f);
+            Play("kickLand", 1, true);
+            PlaySound(kDarkRirirFightSound_KickLand);
+            LevelObjectUtil::ShakeCamera(GetEnv(), 4.0f, 0.2667f);
+        } else if (IsTouchingWallAhead()) {
+            SetVelocity(tbVector3());
+            m_state.SetState(kState_WallGrab);
+            return true;
+        }
+    }
+    if (m_state.PassedTime(0.1333f)) ShowTrail(true, 2);
+    if (!landing) {
+        if (!m_moveTween.IsDone()) {
+            PushAlongLerp(dt);
+        } else if (!Playing("kickLand")) {
+            SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
+        }
+    }
+    if (Playing("kickLand") && AnimEnded()) m_state.SetState(kState_KickRebound);
+    return true;
+}
+
+bool DarkRirirBoss::UpdateKickRebound(f32 dt) {
+    if (!m_moveTween.IsDone()) PushAlongLerp(dt);
+    if (IsTouchingWallAhead()) {
+        SetVelocity(tbVector3());
+        m_state.SetState(kState_WallGrab);
+        return true;
+    }
+    if (m_state.PassedTime(0.5f)) {
+        m_jumpKind = kJump_FallBack;
+        SetVelocityX(0.0f);
+        m_state.SetState(kState_Fall);
+        ShowTrail(false, 0);
+    }
+    return true;
+}
+
+bool DarkRirirBoss::UpdateTeleport(f32 t) {
+    m_combat.SetAttackEnabled(false);
+    SetVelocity(tbVector3());
+    if (m_state.PassedTime(0.5f)) {
+        PlaySound(kDarkRirirFightSound_Flame);
+        if (GetEnv() && m_pAnim) {
+            auto* flame = new (std::nothrow)
+                AnimEffect(GetEnv(), GetPosition() + m_pAnim->GetOffset(), BodySwap::GetVariantPathByName(kBundle, 0),
+                           "teleportFlame", 0, IsFacingLeft());
+            if (flame) GetEnv()->AddActor(flame);
+        }
+        m_teleportFade = 0.0f;
+        SetAnimPalette(kPalette);
+    }
+    if (m_state.PassedTime(0.8f) && m_pAnim) m_pAnim->SetVisible(false);
+    if (t <= 1.6f) return true;
+    // A slash dash needs a hero on the ground to run at; it waits a while for one.
+    if (m_jumpKind == kJump_Teleport && !PlayerUtil::AnyActiveOnGround() && t < kGroundWait) return true;
+    TeleportArrive();
+    return true;
+}
+
+bool DarkRirirBoss::UpdateSlashDash(f32 t, f32 dt) {
+    if (t <= 0.3667f) {
+        UpdateTeleportPalette();
+    } else if (GetHurtFlashTime() <= 0.0f) {
+        SetAnimPalette(kPalette);
+    }
+    if (!m_dashLanded) {
+        if (t < 0.8f) {
+            if (!Playing("run")) Play("run", -1);
+        } else if (!Playing("kickLand")) {
+            Play("kickLand", 1, true);
+        }
+    } else if (!Playing("slashHold")) {
+        Play("slashHold", 1, true);
+        if (GetEnv()) {
+            auto* spark = new (std::nothrow)
+                AnimEffect(GetEnv(), GetPosition() + tbVector3(ApplyFacing(1.2f), 0.0f, 0.0f), 9, IsFacingLeft());
+            if (spark) {
+                spark->SetDepth(-100.0f);
+                GetEnv()->AddActor(spark);
+            }
+        }
+    }
+    if (m_dashLanded && m_dashFlashTime > 0.0f) {
+        QueueViewFlash(0.0f);
+        m_dashFlashTime -= dt;
+    }
+    m_moveTween.Update(dt);
+    MoveX(30.0f * (1.0f - m_moveTween.m_value));
+    if (t > 1.2f) m_state.SetState(kState_Run);
+    return true;
 }

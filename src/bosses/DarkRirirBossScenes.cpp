@@ -314,46 +314,7 @@ bool DarkRirirBoss::EnterScene(int32 state) {
     tbEnv* env = GetEnv();
     switch (state) {
         case kState_SceneStart: FaceRight(); return true;
-        case kState_SceneEnter: {
-            Shake(5.0f, 0.4f);
-            FaceLeft();
-            if (m_pAnim) {
-                m_pAnim->SetAnimResource(BodySwap::GetVariantPathByName(kTransformBundle, 0));
-                m_pAnim->SetVisible(true);
-            }
-            Play("jumpFallNoBoom", -1, true);
-            m_fireForm = true;
-            SetAnimPalette(kFirePalette);
-            SetVelocity(tbVector3(-10.0f, 6.0f, 0.0f));
-            SetGravity(RirirBossPlan::kGravity);
-            if (env) {
-                tbActor* windows[8];
-                const uint32 n = env->FindActorsByType(8, windows, TowerHubWindow::kTypeKey);
-                for (uint32 i = 0; i < n; ++i) {
-                    if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i])) window->Shatter(1);
-                }
-            }
-            if (auto* figure = dynamic_cast<MirrorNPC*>(FindMirrorFigure())) {
-                figure->Vanish();
-                const tbAnimComponent* look = figure->GetAnim();
-                if (tbActorComponent* acolyte =
-                        ObjectUtil::SpawnSimpleActor(env, figure->GetPosition(), kAcolyteBundle)) {
-                    tbActor* actor = acolyte->GetActor();
-                    if (tbAnimComponent* anim = acolyte->GetAnim()) {
-                        if (look) {
-                            tbVector3 o = anim->GetOffset();
-                            o.z = look->GetOffset().z;
-                            anim->SetOffset(o);
-                        }
-                        anim->PlaySequence("idle", -1, 2.0f, true);
-                    }
-                    m_acolyte.Set(actor);
-                }
-            }
-            DarkRirirSceneTimeScale(env, kDarkRirirSceneSlowMotion);
-            m_slowMotion = env != nullptr;
-            return true;
-        }
+        case kState_SceneEnter: return EnterSceneEnter(env);
         case kState_Stumble:
             Play("stumble", 1, true);
             SetVelocityX(ApplyFacing(8.0f));
@@ -371,29 +332,75 @@ bool DarkRirirBoss::EnterScene(int32 state) {
             m_hesmalinSpawned = false;
             return true;
         case kState_ArrivalTalk: DarkRirirSceneTalk().ShowDialogue(kArrivalDialogue, true, false); return true;
-        case kState_Transformation:
-            PlayerUtil::FaceAllActiveToward(this);
-            HesmalinState(HesmalinNPC::kState_ShotIntro);
-            StartWobble(40.0f, 0.2f);
-            m_lerpStart = m_lerpEnd = GetPosition();
-            PlaySound(182);
-            m_startPressed = false;
-            m_transformStarted = m_hesmalinLeft = m_hesmalinRemoved = m_intoFormStarted = false;
-            m_talkStarted = false;
-            return true;
+        case kState_Transformation: return EnterTransformation();
         case kState_Burning: EnterBurning(true); return true;
-        case kState_BackToForm:
-            m_lerpStart = GetPosition();
-            m_lerpEnd = m_riseStart - tbVector3(6.4f, 0.0f, 0.0f);
-            if (m_startPressed) {
-                EnterOutroForm(1.0f, 2, 0);
-            } else {
-                EnterOutroForm(2.5f, 6, 4);
-            }
-            m_talkStarted = false;
-            return true;
+        case kState_BackToForm: return EnterBackToForm();
         default: return false;
     }
+}
+
+bool DarkRirirBoss::EnterSceneEnter(tbEnv* env) {
+    Shake(5.0f, 0.4f);
+    FaceLeft();
+    if (m_pAnim) {
+        m_pAnim->SetAnimResource(BodySwap::GetVariantPathByName(kTransformBundle, 0));
+        m_pAnim->SetVisible(true);
+    }
+    Play("jumpFallNoBoom", -1, true);
+    m_fireForm = true;
+    SetAnimPalette(kFirePalette);
+    SetVelocity(tbVector3(-10.0f, 6.0f, 0.0f));
+    SetGravity(RirirBossPlan::kGravity);
+    if (env) {
+        tbActor* windows[8];
+        const uint32 n = env->FindActorsByType(8, windows, TowerHubWindow::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) {
+            if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i])) window->Shatter(1);
+        }
+    }
+    if (auto* figure = dynamic_cast<MirrorNPC*>(FindMirrorFigure())) {
+        figure->Vanish();
+        const tbAnimComponent* look = figure->GetAnim();
+        if (tbActorComponent* acolyte = ObjectUtil::SpawnSimpleActor(env, figure->GetPosition(), kAcolyteBundle)) {
+            tbActor* actor = acolyte->GetActor();
+            if (tbAnimComponent* anim = acolyte->GetAnim()) {
+                if (look) {
+                    tbVector3 o = anim->GetOffset();
+                    o.z = look->GetOffset().z;
+                    anim->SetOffset(o);
+                }
+                anim->PlaySequence("idle", -1, 2.0f, true);
+            }
+            m_acolyte.Set(actor);
+        }
+    }
+    DarkRirirSceneTimeScale(env, kDarkRirirSceneSlowMotion);
+    m_slowMotion = env != nullptr;
+    return true;
+}
+
+bool DarkRirirBoss::EnterTransformation() {
+    PlayerUtil::FaceAllActiveToward(this);
+    HesmalinState(HesmalinNPC::kState_ShotIntro);
+    StartWobble(40.0f, 0.2f);
+    m_lerpStart = m_lerpEnd = GetPosition();
+    PlaySound(182);
+    m_startPressed = false;
+    m_transformStarted = m_hesmalinLeft = m_hesmalinRemoved = m_intoFormStarted = false;
+    m_talkStarted = false;
+    return true;
+}
+
+bool DarkRirirBoss::EnterBackToForm() {
+    m_lerpStart = GetPosition();
+    m_lerpEnd = m_riseStart - tbVector3(6.4f, 0.0f, 0.0f);
+    if (m_startPressed) {
+        EnterOutroForm(1.0f, 2, 0);
+    } else {
+        EnterOutroForm(2.5f, 6, 4);
+    }
+    m_talkStarted = false;
+    return true;
 }
 
 void DarkRirirBoss::UpdateTransformation(f32 t, f32 dt) {

@@ -750,199 +750,21 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
-        case kState_Wait: {
-            tbShape room;
-            if (screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > 0.0f) {
-                room = screen->GetCurrentRoom();
-            } else if (camera) {
-                // Before the hero's first room change the room is the one he stands in: the
-                // camera may still be on its way there.
-                gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
-                camera->GetBoundsAtPoint(room, first ? first->GetActor()->GetPosition() : camera->GetPosition(), true);
-            }
-            if (!camera || room.ContainsPoint(m_spawnPosition))
-                m_state.SetState(m_stagedIntro && !m_skipIntroDialogue ? kState_Scene : kState_Intro);
-            break;
-        }
+        case kState_Wait: UpdateWait(screen, camera); break;
         case kState_Scene:
             if (t > 0.25f) m_state.SetState(kState_SceneDialogue);
             break;
-        case kState_SceneDialogue:
-            if (!m_revealDone && MirrorTrigger("reveal")) {
-                m_revealDone = true;
-                if (HesmalinNPC* b = GetCinemaActor(1)) b->RequestState(10);
-            }
-            if (MirrorTrigger("laugh")) {
-                Play("laugh", -1);
-            } else {
-                Play("idle", -1);
-            }
-            if (dialogue.IsFinished()) m_state.SetState(kState_Darkness);
-            break;
-        case kState_Darkness: {
-            if (m_state.PassedTime(0.5f)) {
-                if (HesmalinNPC* b = GetCinemaActor(1)) b->RequestState(7);
-            }
-            SetLightningAreaFlash(t >= 0.2f && t <= 0.7f);
-            if (m_state.PassedTime(0.2f)) {
-                if (camera) camera->AddShake(8.0f, 0.3f);
-                Sound(kMirrorSound_Strike);
-            }
-            const f32 swaps[4][2] = {{2.0f, 3.0f}, {2.4f, 2.0f}, {2.8f, 1.0f}, {3.2f, 0.0f}};
-            for (const auto& s : swaps) {
-                if (m_state.PassedTime(s[0])) SetLayersPaletteSwap(int32(s[1]));
-            }
-            if (t > 4.0f) m_state.SetState(kState_AfterScene);
-            break;
-        }
-        case kState_Intro: {
-            PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kMirrorWalk);
-            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
-            const Player* hero = first ? dynamic_cast<const Player*>(first->GetActor()) : nullptr;
-            if (hero && !hero->IsOnGround()) m_introTime = t;
-            const f32 since = t - m_introTime;
-            const f32 prev = since - dt;
-            auto passed = [&](f32 at) { return prev < at && since >= at; };
-            if (m_bossType == 0) {
-                if (passed(0.6f)) {
-                    Sound(kMirrorSound_Strike);
-                    DaveravEruzarBoss::SetLightningStrike(true);
-                }
-                if (passed(0.7f)) {
-                    if (m_pAnim) m_pAnim->SetVisible(true);
-                    Play("introIdle", -1);
-                }
-                if (passed(1.0f)) DaveravEruzarBoss::SetLightningStrike(false);
-            }
-            const f32 talkAt = m_bossType == 1 ? 0.5f : 2.0f;
-            if (!m_dialogueStarted && since >= talkAt) {
-                m_dialogueStarted = true;
-                if (m_skipIntroDialogue || !StartDialogue(m_bossType == 1 ? kStagedFightKey : kDuelKey)) {
-                    m_state.SetState(kState_Music);
-                }
-            } else if (m_dialogueStarted && dialogue.IsFinished()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Music);
-            }
-            break;
-        }
-        case kState_AfterScene:
-            PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kMirrorWalk);
-            if (!m_dialogueStarted && t > 1.0f) {
-                m_dialogueStarted = true;
-                if (m_skipIntroDialogue || !StartDialogue(kStagedFightKey)) m_state.SetState(kState_Music);
-            } else if (m_dialogueStarted && dialogue.IsFinished()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Music);
-            }
-            break;
-        case kState_Music:
-            if (m_state.PassedTime(0.1f)) Play("intro", 1, 1.0f, true);
-            if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-            if (m_bossType == 0 && t >= kMirrorHiddenFrom && m_hiddenLayerOffset.y > kMirrorHiddenDrop) {
-                m_hiddenLayerOffset.y = std::fmax(kMirrorHiddenDrop, m_hiddenLayerOffset.y - kMirrorHiddenRate * dt);
-                if (m_hiddenLayerOffset.y <= kMirrorHiddenDrop) {
-                    StopSound(kMirrorSound_Rumble);
-                    Sound(kMirrorSound_Land);
-                    if (camera) camera->AddShake(5.0f, 0.25f);
-                }
-                OffsetHiddenLayer();
-            }
-            if (t > 2.4f) m_state.SetState(kState_FightStart);
-            break;
+        case kState_SceneDialogue: UpdateSceneDialogue(dialogue); break;
+        case kState_Darkness: UpdateDarkness(t, camera); break;
+        case kState_Intro: UpdateIntro(dt, t, screen, dialogue); break;
+        case kState_AfterScene: UpdateAfterScene(t, dialogue); break;
+        case kState_Music: UpdateMusic(dt, t, camera); break;
         case kState_TransformIntro:
-        case kState_Transform: {
-            if (state == kState_TransformIntro) {
-                if (m_state.PassedTime(0.3f)) {
-                    Sound(kMirrorSound_Strike);
-                    DaveravEruzarBoss::SetLightningStrike(true);
-                }
-                if (m_state.PassedTime(0.9f)) {
-                    DaveravEruzarBoss::SetLightningStrike(false);
-                    SetLayersPaletteSwap(2);
-                }
-                if (m_pAnim) {
-                    const f32 jitter = (m_state.GetUpdateCount() & 1) ? 0.04f : -0.04f;
-                    m_pAnim->SetOffset(m_savedSpriteOffset + tbVector3(jitter, 0.0f, -4.5f - m_savedSpriteOffset.z));
-                }
-                if (t > 1.2f) {
-                    if (camera) camera->AddShake(5.0f, 0.4f);
-                    DaveravEruzarBoss::SetLightningStrike(true);
-                    Sound(kMirrorSound_Strike);
-                    m_state.SetState(kState_Transform);
-                }
-            } else {
-                if (m_state.PassedTime(0.3f)) DaveravEruzarBoss::SetLightningStrike(false);
-                if (HasFinished("transform")) m_state.SetState(kState_Handover);
-            }
-            m_glideX.Update(dt);
-            m_glideY.Update(dt);
-            const tbVector3 at(m_glideStart.x + (m_glideGoal.x - m_glideStart.x) * m_glideX.m_value,
-                               m_glideStart.y + (m_glideGoal.y - m_glideStart.y) * m_glideY.m_value, GetPosition().z);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3((at.x - GetPosition().x) / dt, (at.y - GetPosition().y) / dt, 0.0f));
-            break;
-        }
-        case kState_Handover: {
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            DaveravEruzarBoss* reaper = GetReaperBoss();
-            if (m_state.IsStatePending()) break;
-            if (!reaper) {
-                // Its partner is gone: nothing to wait for, the mirror takes its own defeat.
-                AttackData none;
-                OnKilled(none);
-                break;
-            }
-            const tbStateComponent& s = reaper->GetStateComponent();
-            const bool dying = (s.IsStatePending() && s.GetPendingState() == DaveravEruzarBoss::kState_Death) ||
-                               reaper->GetState() == DaveravEruzarBoss::kState_AltDefeated;
-            if (dying) {
-                AttackData none;
-                OnKilled(none);
-            }
-            break;
-        }
+        case kState_Transform: UpdateTransformIntro(state, dt, t, camera); break;
+        case kState_Handover: UpdateHandover(); break;
         case kState_Death:
-        case kState_Defeated: {
-            UpdateDying();
-            if (state == kState_Death) {
-                if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
-                break;
-            }
-            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
-            const bool celebrate = CelebratesDefeat() && first;
-            if (celebrate) {
-                if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
-                // The boss-rush arena cheers the win once the celebration has run a second.
-                if (SuppressesDrops() && !m_campaignSoundPlayed && first->IsDeathOrCelebrationDone(1.0f)) {
-                    first->PlayCampaignSound();
-                    m_campaignSoundPlayed = true;
-                }
-            }
-            if (t > kMirrorDefeatWait && (!celebrate || PlayerUtil::AllCelebrationsDone(0.0f)) &&
-                !(screen && screen->IsModeChallenge())) {
-                const bool noOutro = g_sessionManager.IsFlagSet(kMirrorNoOutroFlag);
-                m_state.SetState(noOutro ? kState_LevelEnd : kState_Outro);
-            }
-            break;
-        }
-        case kState_Outro: {
-            if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
-            if (!m_dialogueStarted && t > 0.2f) {
-                m_dialogueStarted = true;
-                if (!StartDialogue(m_bossType == 1 ? kStagedOutroKey : kDuelOutroKey)) m_outroDialogueShown = true;
-                break;
-            }
-            if (!m_dialogueStarted) break;
-            if (m_bossType == 1) {
-                if (dialogue.IsFinished()) m_state.SetState(kState_Teleport);
-                break;
-            }
-            UpdateCoin(dt);
-            break;
-        }
+        case kState_Defeated: UpdateDeath(state, t, screen); break;
+        case kState_Outro: UpdateOutro(dt, t, dialogue); break;
         case kState_Teleport:
             if (IsPlaying("teleportOut") && HasFinished("teleportOut") && m_pAnim) m_pAnim->SetVisible(false);
             if (t > kMirrorTeleportWait) m_state.SetState(kState_LevelEnd);
@@ -961,6 +783,197 @@ void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {
         case kState_FightStart: break;
         default: BossEntity::UpdateState(); break;
     }
+}
+
+void DaveravEruzarEXBoss::UpdateWait(gkEnv* screen, tbGameCamera* camera) {
+    tbShape room;
+    if (screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > 0.0f) {
+        room = screen->GetCurrentRoom();
+    } else if (camera) {
+        // Before the hero's first room change the room is the one he stands in: the
+        // camera may still be on its way there.
+        gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+        camera->GetBoundsAtPoint(room, first ? first->GetActor()->GetPosition() : camera->GetPosition(), true);
+    }
+    if (!camera || room.ContainsPoint(m_spawnPosition))
+        m_state.SetState(m_stagedIntro && !m_skipIntroDialogue ? kState_Scene : kState_Intro);
+}
+
+void DaveravEruzarEXBoss::UpdateSceneDialogue(DialogueManager& dialogue) {
+    if (!m_revealDone && MirrorTrigger("reveal")) {
+        m_revealDone = true;
+        if (HesmalinNPC* b = GetCinemaActor(1)) b->RequestState(10);
+    }
+    if (MirrorTrigger("laugh")) {
+        Play("laugh", -1);
+    } else {
+        Play("idle", -1);
+    }
+    if (dialogue.IsFinished()) m_state.SetState(kState_Darkness);
+}
+
+void DaveravEruzarEXBoss::UpdateDarkness(const f32 t, tbGameCamera* camera) {
+    if (m_state.PassedTime(0.5f)) {
+        if (HesmalinNPC* b = GetCinemaActor(1)) b->RequestState(7);
+    }
+    SetLightningAreaFlash(t >= 0.2f && t <= 0.7f);
+    if (m_state.PassedTime(0.2f)) {
+        if (camera) camera->AddShake(8.0f, 0.3f);
+        Sound(kMirrorSound_Strike);
+    }
+    const f32 swaps[4][2] = {{2.0f, 3.0f}, {2.4f, 2.0f}, {2.8f, 1.0f}, {3.2f, 0.0f}};
+    for (const auto& s : swaps) {
+        if (m_state.PassedTime(s[0])) SetLayersPaletteSwap(int32(s[1]));
+    }
+    if (t > 4.0f) m_state.SetState(kState_AfterScene);
+}
+
+void DaveravEruzarEXBoss::UpdateIntro(f32 dt, const f32 t, gkEnv* screen, DialogueManager& dialogue) {
+    PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kMirrorWalk);
+    gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+    const Player* hero = first ? dynamic_cast<const Player*>(first->GetActor()) : nullptr;
+    if (hero && !hero->IsOnGround()) m_introTime = t;
+    const f32 since = t - m_introTime;
+    const f32 prev = since - dt;
+    auto passed = [&](f32 at) { return prev < at && since >= at; };
+    if (m_bossType == 0) {
+        if (passed(0.6f)) {
+            Sound(kMirrorSound_Strike);
+            DaveravEruzarBoss::SetLightningStrike(true);
+        }
+        if (passed(0.7f)) {
+            if (m_pAnim) m_pAnim->SetVisible(true);
+            Play("introIdle", -1);
+        }
+        if (passed(1.0f)) DaveravEruzarBoss::SetLightningStrike(false);
+    }
+    const f32 talkAt = m_bossType == 1 ? 0.5f : 2.0f;
+    if (!m_dialogueStarted && since >= talkAt) {
+        m_dialogueStarted = true;
+        if (m_skipIntroDialogue || !StartDialogue(m_bossType == 1 ? kStagedFightKey : kDuelKey)) {
+            m_state.SetState(kState_Music);
+        }
+    } else if (m_dialogueStarted && dialogue.IsFinished()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Music);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateAfterScene(const f32 t, DialogueManager& dialogue) {
+    PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kMirrorWalk);
+    if (!m_dialogueStarted && t > 1.0f) {
+        m_dialogueStarted = true;
+        if (m_skipIntroDialogue || !StartDialogue(kStagedFightKey)) m_state.SetState(kState_Music);
+    } else if (m_dialogueStarted && dialogue.IsFinished()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Music);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateMusic(f32 dt, const f32 t, tbGameCamera* camera) {
+    if (m_state.PassedTime(0.1f)) Play("intro", 1, 1.0f, true);
+    if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
+    if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
+    if (m_bossType == 0 && t >= kMirrorHiddenFrom && m_hiddenLayerOffset.y > kMirrorHiddenDrop) {
+        m_hiddenLayerOffset.y = std::fmax(kMirrorHiddenDrop, m_hiddenLayerOffset.y - kMirrorHiddenRate * dt);
+        if (m_hiddenLayerOffset.y <= kMirrorHiddenDrop) {
+            StopSound(kMirrorSound_Rumble);
+            Sound(kMirrorSound_Land);
+            if (camera) camera->AddShake(5.0f, 0.25f);
+        }
+        OffsetHiddenLayer();
+    }
+    if (t > 2.4f) m_state.SetState(kState_FightStart);
+}
+
+void DaveravEruzarEXBoss::UpdateTransformIntro(int32 state, f32 dt, const f32 t, tbGameCamera* camera) {
+    if (state == kState_TransformIntro) {
+        if (m_state.PassedTime(0.3f)) {
+            Sound(kMirrorSound_Strike);
+            DaveravEruzarBoss::SetLightningStrike(true);
+        }
+        if (m_state.PassedTime(0.9f)) {
+            DaveravEruzarBoss::SetLightningStrike(false);
+            SetLayersPaletteSwap(2);
+        }
+        if (m_pAnim) {
+            const f32 jitter = (m_state.GetUpdateCount() & 1) ? 0.04f : -0.04f;
+            m_pAnim->SetOffset(m_savedSpriteOffset + tbVector3(jitter, 0.0f, -4.5f - m_savedSpriteOffset.z));
+        }
+        if (t > 1.2f) {
+            if (camera) camera->AddShake(5.0f, 0.4f);
+            DaveravEruzarBoss::SetLightningStrike(true);
+            Sound(kMirrorSound_Strike);
+            m_state.SetState(kState_Transform);
+        }
+    } else {
+        if (m_state.PassedTime(0.3f)) DaveravEruzarBoss::SetLightningStrike(false);
+        if (HasFinished("transform")) m_state.SetState(kState_Handover);
+    }
+    m_glideX.Update(dt);
+    m_glideY.Update(dt);
+    const tbVector3 at(m_glideStart.x + (m_glideGoal.x - m_glideStart.x) * m_glideX.m_value,
+                       m_glideStart.y + (m_glideGoal.y - m_glideStart.y) * m_glideY.m_value, GetPosition().z);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3((at.x - GetPosition().x) / dt, (at.y - GetPosition().y) / dt, 0.0f));
+}
+
+void DaveravEruzarEXBoss::UpdateHandover() {
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    DaveravEruzarBoss* reaper = GetReaperBoss();
+    if (m_state.IsStatePending()) return;
+    if (!reaper) {
+        // Its partner is gone: nothing to wait for, the mirror takes its own defeat.
+        AttackData none;
+        OnKilled(none);
+        return;
+    }
+    const tbStateComponent& s = reaper->GetStateComponent();
+    const bool dying = (s.IsStatePending() && s.GetPendingState() == DaveravEruzarBoss::kState_Death) ||
+                       reaper->GetState() == DaveravEruzarBoss::kState_AltDefeated;
+    if (dying) {
+        AttackData none;
+        OnKilled(none);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateDeath(int32 state, const f32 t, gkEnv* screen) {
+    UpdateDying();
+    if (state == kState_Death) {
+        if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
+        return;
+    }
+    gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+    const bool celebrate = CelebratesDefeat() && first;
+    if (celebrate) {
+        if (!first->IsDeadOrCelebrating()) first->StartCelebrate(false, 0.0f, false);
+        // The boss-rush arena cheers the win once the celebration has run a second.
+        if (SuppressesDrops() && !m_campaignSoundPlayed && first->IsDeathOrCelebrationDone(1.0f)) {
+            first->PlayCampaignSound();
+            m_campaignSoundPlayed = true;
+        }
+    }
+    if (t > kMirrorDefeatWait && (!celebrate || PlayerUtil::AllCelebrationsDone(0.0f)) &&
+        !(screen && screen->IsModeChallenge())) {
+        const bool noOutro = g_sessionManager.IsFlagSet(kMirrorNoOutroFlag);
+        m_state.SetState(noOutro ? kState_LevelEnd : kState_Outro);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateOutro(f32 dt, const f32 t, DialogueManager& dialogue) {
+    if (IsPlaying("intro") && HasFinished("intro")) Play("idle", -1);
+    if (!m_dialogueStarted && t > 0.2f) {
+        m_dialogueStarted = true;
+        if (!StartDialogue(m_bossType == 1 ? kStagedOutroKey : kDuelOutroKey)) m_outroDialogueShown = true;
+        return;
+    }
+    if (!m_dialogueStarted) return;
+    if (m_bossType == 1) {
+        if (dialogue.IsFinished()) m_state.SetState(kState_Teleport);
+        return;
+    }
+    UpdateCoin(dt);
 }
 
 // --- Defeat ----------------------------------------------------------------------------------------

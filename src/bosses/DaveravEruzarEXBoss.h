@@ -14,6 +14,8 @@
 
 class AnimTrailComponent;
 class DaveravEruzarBoss;
+class tbGameCamera;
+class DialogueManager;
 class HesmalinNPC;
 class KnockbackComponent;
 class ShadowRuzezeComponent;
@@ -217,6 +219,8 @@ public:
 
     // The move set.
     void FindDashSlashTargets();
+    /// Whether a floor lies just below the boss; asked of the world once per search (`cached` starts at -1).
+    bool IsFloorUnderFeet(const tbVector3& at, const tbVector3& half, int32& cached);
     void ReturnToIdleOrFall();
     void Land();
     void FaceTargetClamped();
@@ -301,8 +305,37 @@ private:
 
     void EnterEncounterState(int32 state);
     void UpdateEncounterState(int32 state, f32 dt);
+    void UpdateWait(gkEnv* screen, tbGameCamera* camera);
+    void UpdateSceneDialogue(DialogueManager& dialogue);
+    void UpdateDarkness(const f32 t, tbGameCamera* camera);
+    void UpdateIntro(f32 dt, const f32 t, gkEnv* screen, DialogueManager& dialogue);
+    void UpdateAfterScene(const f32 t, DialogueManager& dialogue);
+    void UpdateMusic(f32 dt, const f32 t, tbGameCamera* camera);
+    void UpdateTransformIntro(int32 state, f32 dt, const f32 t, tbGameCamera* camera);
+    void UpdateHandover();
+    void UpdateDeath(int32 state, const f32 t, gkEnv* screen);
+    void UpdateOutro(f32 dt, const f32 t, DialogueManager& dialogue);
     void EnterMoveState(int32 state);
+    void EnterJump(int32 state, const int32 from);
+    void EnterWallClimb(tbPhysicsCharacterBox2D* body);
+    void EnterWallSpin(const int32 from, tbPhysicsCharacterBox2D* body);
+    void EnterSlash(int32 state, const int32 from);
+    void EnterDashSlash(const int32 from);
+    void EnterBounceSpin(tbPhysicsCharacterBox2D* body);
+    void EnterWheel(const bool air);
+    void EnterDeathTouch(const bool air);
+    void EnterShadow(const int32 from);
+    void EnterBlink();
     void UpdateMoveState(int32 state, f32 dt);
+    void UpdateFall(f32 dt, const bool ground);
+    void UpdateWallSpin(f32 dt, const f32 t, const bool ground);
+    void UpdateSlash(int32 state, f32 dt, const f32 t, const bool ground);
+    void UpdateBounceSpin(f32 dt, const f32 t, const bool ground);
+    void UpdateWheel(int32 state, const bool ground);
+    void UpdateDeathTouch(f32 dt, const f32 t, const bool ground);
+    void UpdateShadow(f32 dt, const f32 t, const bool ground);
+    void UpdateSummon(int32 state, f32 dt, const bool ground);
+    void UpdateGetHit(const f32 t, const bool ground);
     void UpdateWallClimb(f32 dt);
     void UpdateDashSlash(f32 dt);
     void UpdateBlink(f32 dt);

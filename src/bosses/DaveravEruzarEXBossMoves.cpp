@@ -263,45 +263,7 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             EnemyEntity::SetVelocityX(0.0f);
             break;
         case kState_Jump:
-        case kState_Rise:
-            Play("jumpRise", -1);
-            m_airShadowUsed = false;
-            m_jumpHoldTime = 0.0f;
-            if (state == kState_Jump) {
-                SetVelocityY(kMoveJumpSpeed);
-                Sound(kMoveSound_Jump);
-                m_moveFlags.ClearFlags(kMove_AirAttack);
-            }
-            if (state == kState_Jump && m_wallSpeed != 0.0f) {
-                FaceTowardX(GetPosition().x + m_wallSpeed);
-                m_moveFlags.ClearFlags(0x90000);
-                if (m_wallLock <= 0.0f) {
-                    m_moveFlags.ClearFlags(kMove_HoldJump);
-                    SetVelocityY(29.5f);
-                    m_jumpHoldTime = 1.0f;
-                    m_climbCount = 0;
-                    if (GetEnv()) {
-                        ProjectileParams kick;
-                        kick.anbPath = "effects/flipSpak.anb";
-                        kick.animName = "wallKickOut";
-                        kick.attack = kWallAttack;
-                        kick.lifetime = 1.0f / 3.0f;
-                        // The hero's own kick's box: a body of no size cannot be built.
-                        kick.size = kMoveWallKickSize;
-                        auto* effect = new (std::nothrow)
-                            Projectile(GetEnv(), GetPosition() + MakeFacingVector(-0.6f, -1.4f), tbVector3(), kick);
-                        if (effect) {
-                            if (IsFacingLeft()) effect->FaceLeft();
-                            GetEnv()->AddActor(effect);
-                        }
-                    }
-                }
-            } else if (state == kState_Jump && from == kState_WallClimb && m_climbCount > 0) {
-                Play("spin", -1);
-                SetVelocity(tbVector3(FacingSign() * kMoveRunSpeed, 22.0f, 0.0f));
-                m_moveFlags.ClearFlags(kMove_HoldJump);
-            }
-            break;
+        case kState_Rise: EnterJump(state, from); break;
         case kState_Fall:
             if (m_wallSpeed != 0.0f) m_moveFlags.ClearFlags(0x90000);
             Play(m_canDashSlash ? (m_dashAimUp ? "dashSlashAimUpFall" : "dashSlashAimDownFall") : "fall", -1);
@@ -312,96 +274,12 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             SetGravity(kMoveRunGravity);
             break;
         case kState_Skid: Play("skid", 1, 1.0f, true); break;
-        case kState_WallClimb:
-            ++m_climbCount;
-            Play("wallClimb", 1, 1.0f, true);
-            m_wallSpeed = -FacingSign() * 15.0f;
-            m_wallSpeedTime = 0.0f;
-            m_wallLock = 0.0f;
-            SetVelocityY(0.0f);
-            SetGravity(0.0f);
-            Sound(kMoveSound_Wall);
-            m_combat.SetAttack(kWallAttack);
-            m_combat.GetAttackData().SetAttacker(this);
-            m_climbTime = 0.0f;
-            m_motionTween.Start(kTweenCurve_OutSine, 0.25f);
-            if (body) body->AddCollisionFlags(kClimbBodyFlags, 0);
-            break;
-        case kState_WallSpin: {
-            Sound(kMoveSound_Spin);
-            Play("spin", -1, 2.0f, true);
-            ClearWallValues();
-            m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
-            SetVelocityY(18.0f);
-            m_climbTime = 0.0f;
-            const f32 dt = m_state.GetDeltaTime();
-            const tbVector3 step = body ? body->GetMotionDone() : tbVector3();
-            m_spinCarry = (from == kState_WallClimb && step.y > 0.0f && dt > 0.0f) ? step.y / dt : 0.0f;
-            break;
-        }
+        case kState_WallClimb: EnterWallClimb(body); break;
+        case kState_WallSpin: EnterWallSpin(from, body); break;
         case kState_Slash:
-        case kState_AirSlash:
-            if (state == kState_AirSlash) {
-                if (from == kState_WallClimb && GetVelocity().y > 0.0f) SetVelocityY(0.0f);
-                if (m_jumpHoldTime > 0.0f && m_wallSpeed == 0.0f) m_moveFlags.SetFlags(kMove_HoldJump);
-                if (m_wallSpeed != 0.0f) m_moveFlags.ClearFlags(kMove_AirTurn);
-            }
-            m_combat.SetAttack(kSlashAttack);
-            m_combat.GetAttackData().SetAttacker(this);
-            if (m_shadow) {
-                m_shadow->PlayOwnAnim("slashStanding");
-                m_combat.GetAttackData().AddFlags(0x8000000);
-            }
-            Play("slashStanding", 1, 1.0f, true);
-            EnemyEntity::SetVelocityX(0.0f);
-            Sound(kMoveSound_Slash);
-            m_slashJumped = false;
-            break;
-        case kState_DashSlash:
-            m_dashFreeze = 0.0f;
-            m_dashBounce = false;
-            if (m_velocityFade) m_velocityFade->Reset();
-            m_dashFromBlink = from == kState_Blink;
-            if (m_dashFromBlink) m_dashAimUp = true;
-            if (m_dashSnap && !m_dashFromBlink) {
-                const f32 dt = m_state.GetDeltaTime();
-                if (dt > 0.0f) {
-                    SetVelocity((m_dashSnapPoint - GetPosition()) * (1.0f / dt));
-                } else {
-                    SetPosition(m_dashSnapPoint);
-                }
-                m_dashSnap = false;
-            }
-            if (m_dashSide < 0.0f) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            m_dashDir = m_dashFromBlink ? tbVector3(FacingSign(), 1.0f, 0.0f)
-                                        : tbVector3(FacingSign(), m_dashAimUp ? 0.75f : -0.75f, 0.0f);
-            Play("dashSlashStart", 1, 1.0f, true);
-            {
-                AttackDef def = kDashSlashAttack;
-                def.m_knockbackDir = m_dashDir;
-                m_combat.SetAttack(def);
-                m_combat.GetAttackData().SetAttacker(this);
-            }
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            Sound(kMoveSound_Dash);
-            m_motionTween.Start(kTweenCurve_OutSine, 0.25f);
-            if (m_trail) m_trail->SetEnabled(true);
-            break;
-        case kState_BounceSpin:
-            Play("spin", -1, 2.0f, true);
-            EnemyEntity::SetVelocityX(0.0f);
-            Sound(kMoveSound_Spin);
-            m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
-            SetVelocityY(18.0f);
-            m_climbTime = 0.0f;
-            // The spin carries on through a ceiling until the state is left.
-            if (body) body->m_stopAtCeiling = 0;
-            break;
+        case kState_AirSlash: EnterSlash(state, from); break;
+        case kState_DashSlash: EnterDashSlash(from); break;
+        case kState_BounceSpin: EnterBounceSpin(body); break;
         case kState_DashLand:
             Play("dashSlashLand", 1, -1.0f, true);
             EnemyEntity::SetVelocityX(FacingSign() * kMoveRunSpeed);
@@ -413,84 +291,12 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             StartItemUse(from == kState_Jump);
             if (state == kState_Stone) Sound(kMoveSound_Stone);
             break;
-        case kState_Wheel:
-            ClearWallValues();
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            Play(air ? "scytheWheelIntroAir" : "scytheWheelIntro", 1, 1.0f, true);
-            if (m_effectAnimB) {
-                MoveLoadEffect(m_effectAnimB, "playerDevedid/scytheWheel.anb");
-                m_effectAnimB->PlaySequence("intro", -1, 1.0f, true);
-                m_effectAnimB->SetSpeed(1.0f);
-                m_effectAnimB->SetVisible(true);
-            }
-            Sound(kMoveSound_Wheel);
-            m_projectileSpawned = false;
-            break;
-        case kState_DeathTouch:
-            ClearWallValues();
-            Play("deathTouchCharge", -1, 1.0f, true);
-            m_combat.SetAttack(kDeathTouchAttack);
-            m_combat.GetAttackData().SetAttacker(this);
-            if (air) {
-                SetVelocity(tbVector3());
-                SetGravity(0.0f);
-            }
-            if (m_effectAnimB) {
-                MoveLoadEffect(m_effectAnimB, "playerDevedid/deathTouch.anb");
-                m_effectAnimB->PlaySequence("chargeClaw", -1, 1.0f, true);
-                m_effectAnimB->SetSpeed(1.0f);
-                m_effectAnimB->SetVisible(true);
-            }
-            if (m_effectAnimA) {
-                MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouchAura.anb");
-                m_effectAnimA->PlaySequence("chargeEffect", -1, 1.0f, true);
-                m_effectAnimA->SetSpeed(1.0f);
-                m_effectAnimA->SetVisible(false);
-            }
-            Sound(kMoveSound_TouchCharge);
-            Sound(kMoveSound_TouchCharge2);
-            m_chargeDone = false;
-            break;
-        case kState_Shadow:
-            StartItemUse(from == kState_Jump);
-            if (!m_shadow) {
-                Sound(kMoveSound_ShadowNew);
-                auto* shadow = (m_pAnim && tbFileReader::IsAvailable(kBundle))
-                                   ? new (std::nothrow)
-                                         ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat, m_pBody, GetEnv())
-                                   : nullptr;
-                if (shadow) {
-                    if (PaletteManager::Exists())
-                        shadow->SetPalette(PaletteManager::GetInstance()->GetPalette(kMoveShadowPalette, true));
-                    shadow->SetEnabled(true);
-                    shadow->MakeHittable();
-                    shadow->SetFlickerPalettes(kMoveShadowPairA, kMoveShadowPairB);
-                    AddComponent(shadow, false);
-                    m_shadow = shadow;
-                }
-            } else {
-                Sound(kMoveSound_ShadowRenew);
-                m_shadow->SetMode(ShadowRuzezeComponent::kMode_GoingBack);
-            }
-            break;
+        case kState_Wheel: EnterWheel(air); break;
+        case kState_DeathTouch: EnterDeathTouch(air); break;
+        case kState_Shadow: EnterShadow(from); break;
         case kState_Summon:
         case kState_Dismiss: StartItemUse(from == kState_Jump); break;
-        case kState_Blink:
-            Play("blinkSlashIntro", 1, 1.0f, true);
-            ClearWallValues();
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            m_motionTween.Start(kTweenCurve_InSine, 1.0f / 3.0f);
-            if (m_effectAnimA) {
-                MoveLoadEffect(m_effectAnimA, "playerDevedid/blinkSlash.anb");
-                m_effectAnimA->PlaySequence("introGlow", 1, 1.0f, true);
-                m_effectAnimA->SetSpeed(1.0f);
-                m_effectAnimA->SetVisible(true);
-            }
-            m_blinkStart = m_blinkEnd = GetPosition();
-            m_blinkMoving = false;
-            break;
+        case kState_Blink: EnterBlink(); break;
         case kState_GetHit:
             m_recoverTimer = kMoveRecover;
             Play("getHit", 1, 1.0f, true);
@@ -499,6 +305,219 @@ void DaveravEruzarEXBoss::EnterMoveState(int32 state) {
             break;
         default: break;
     }
+}
+
+void DaveravEruzarEXBoss::EnterJump(int32 state, const int32 from) {
+    Play("jumpRise", -1);
+    m_airShadowUsed = false;
+    m_jumpHoldTime = 0.0f;
+    if (state == kState_Jump) {
+        SetVelocityY(kMoveJumpSpeed);
+        Sound(kMoveSound_Jump);
+        m_moveFlags.ClearFlags(kMove_AirAttack);
+    }
+    if (state == kState_Jump && m_wallSpeed != 0.0f) {
+        FaceTowardX(GetPosition().x + m_wallSpeed);
+        m_moveFlags.ClearFlags(0x90000);
+        if (m_wallLock <= 0.0f) {
+            m_moveFlags.ClearFlags(kMove_HoldJump);
+            SetVelocityY(29.5f);
+            m_jumpHoldTime = 1.0f;
+            m_climbCount = 0;
+            if (GetEnv()) {
+                ProjectileParams kick;
+                kick.anbPath = "effects/flipSpak.anb";
+                kick.animName = "wallKickOut";
+                kick.attack = kWallAttack;
+                kick.lifetime = 1.0f / 3.0f;
+                // The hero's own kick's box: a body of no size cannot be built.
+                kick.size = kMoveWallKickSize;
+                auto* effect = new (std::nothrow)
+                    Projectile(GetEnv(), GetPosition() + MakeFacingVector(-0.6f, -1.4f), tbVector3(), kick);
+                if (effect) {
+                    if (IsFacingLeft()) effect->FaceLeft();
+                    GetEnv()->AddActor(effect);
+                }
+            }
+        }
+    } else if (state == kState_Jump && from == kState_WallClimb && m_climbCount > 0) {
+        Play("spin", -1);
+        SetVelocity(tbVector3(FacingSign() * kMoveRunSpeed, 22.0f, 0.0f));
+        m_moveFlags.ClearFlags(kMove_HoldJump);
+    }
+}
+
+void DaveravEruzarEXBoss::EnterWallClimb(tbPhysicsCharacterBox2D* body) {
+    ++m_climbCount;
+    Play("wallClimb", 1, 1.0f, true);
+    m_wallSpeed = -FacingSign() * 15.0f;
+    m_wallSpeedTime = 0.0f;
+    m_wallLock = 0.0f;
+    SetVelocityY(0.0f);
+    SetGravity(0.0f);
+    Sound(kMoveSound_Wall);
+    m_combat.SetAttack(kWallAttack);
+    m_combat.GetAttackData().SetAttacker(this);
+    m_climbTime = 0.0f;
+    m_motionTween.Start(kTweenCurve_OutSine, 0.25f);
+    if (body) body->AddCollisionFlags(kClimbBodyFlags, 0);
+}
+
+void DaveravEruzarEXBoss::EnterWallSpin(const int32 from, tbPhysicsCharacterBox2D* body) {
+    Sound(kMoveSound_Spin);
+    Play("spin", -1, 2.0f, true);
+    ClearWallValues();
+    m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
+    SetVelocityY(18.0f);
+    m_climbTime = 0.0f;
+    const f32 dt = m_state.GetDeltaTime();
+    const tbVector3 step = body ? body->GetMotionDone() : tbVector3();
+    m_spinCarry = (from == kState_WallClimb && step.y > 0.0f && dt > 0.0f) ? step.y / dt : 0.0f;
+}
+
+void DaveravEruzarEXBoss::EnterSlash(int32 state, const int32 from) {
+    if (state == kState_AirSlash) {
+        if (from == kState_WallClimb && GetVelocity().y > 0.0f) SetVelocityY(0.0f);
+        if (m_jumpHoldTime > 0.0f && m_wallSpeed == 0.0f) m_moveFlags.SetFlags(kMove_HoldJump);
+        if (m_wallSpeed != 0.0f) m_moveFlags.ClearFlags(kMove_AirTurn);
+    }
+    m_combat.SetAttack(kSlashAttack);
+    m_combat.GetAttackData().SetAttacker(this);
+    if (m_shadow) {
+        m_shadow->PlayOwnAnim("slashStanding");
+        m_combat.GetAttackData().AddFlags(0x8000000);
+    }
+    Play("slashStanding", 1, 1.0f, true);
+    EnemyEntity::SetVelocityX(0.0f);
+    Sound(kMoveSound_Slash);
+    m_slashJumped = false;
+}
+
+void DaveravEruzarEXBoss::EnterDashSlash(const int32 from) {
+    m_dashFreeze = 0.0f;
+    m_dashBounce = false;
+    if (m_velocityFade) m_velocityFade->Reset();
+    m_dashFromBlink = from == kState_Blink;
+    if (m_dashFromBlink) m_dashAimUp = true;
+    if (m_dashSnap && !m_dashFromBlink) {
+        const f32 dt = m_state.GetDeltaTime();
+        if (dt > 0.0f) {
+            SetVelocity((m_dashSnapPoint - GetPosition()) * (1.0f / dt));
+        } else {
+            SetPosition(m_dashSnapPoint);
+        }
+        m_dashSnap = false;
+    }
+    if (m_dashSide < 0.0f) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    m_dashDir = m_dashFromBlink ? tbVector3(FacingSign(), 1.0f, 0.0f)
+                                : tbVector3(FacingSign(), m_dashAimUp ? 0.75f : -0.75f, 0.0f);
+    Play("dashSlashStart", 1, 1.0f, true);
+    {
+        AttackDef def = kDashSlashAttack;
+        def.m_knockbackDir = m_dashDir;
+        m_combat.SetAttack(def);
+        m_combat.GetAttackData().SetAttacker(this);
+    }
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    Sound(kMoveSound_Dash);
+    m_motionTween.Start(kTweenCurve_OutSine, 0.25f);
+    if (m_trail) m_trail->SetEnabled(true);
+}
+
+void DaveravEruzarEXBoss::EnterBounceSpin(tbPhysicsCharacterBox2D* body) {
+    Play("spin", -1, 2.0f, true);
+    EnemyEntity::SetVelocityX(0.0f);
+    Sound(kMoveSound_Spin);
+    m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
+    SetVelocityY(18.0f);
+    m_climbTime = 0.0f;
+    // The spin carries on through a ceiling until the state is left.
+    if (body) body->m_stopAtCeiling = 0;
+}
+
+void DaveravEruzarEXBoss::EnterWheel(const bool air) {
+    ClearWallValues();
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    Play(air ? "scytheWheelIntroAir" : "scytheWheelIntro", 1, 1.0f, true);
+    if (m_effectAnimB) {
+        MoveLoadEffect(m_effectAnimB, "playerDevedid/scytheWheel.anb");
+        m_effectAnimB->PlaySequence("intro", -1, 1.0f, true);
+        m_effectAnimB->SetSpeed(1.0f);
+        m_effectAnimB->SetVisible(true);
+    }
+    Sound(kMoveSound_Wheel);
+    m_projectileSpawned = false;
+}
+
+void DaveravEruzarEXBoss::EnterDeathTouch(const bool air) {
+    ClearWallValues();
+    Play("deathTouchCharge", -1, 1.0f, true);
+    m_combat.SetAttack(kDeathTouchAttack);
+    m_combat.GetAttackData().SetAttacker(this);
+    if (air) {
+        SetVelocity(tbVector3());
+        SetGravity(0.0f);
+    }
+    if (m_effectAnimB) {
+        MoveLoadEffect(m_effectAnimB, "playerDevedid/deathTouch.anb");
+        m_effectAnimB->PlaySequence("chargeClaw", -1, 1.0f, true);
+        m_effectAnimB->SetSpeed(1.0f);
+        m_effectAnimB->SetVisible(true);
+    }
+    if (m_effectAnimA) {
+        MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouchAura.anb");
+        m_effectAnimA->PlaySequence("chargeEffect", -1, 1.0f, true);
+        m_effectAnimA->SetSpeed(1.0f);
+        m_effectAnimA->SetVisible(false);
+    }
+    Sound(kMoveSound_TouchCharge);
+    Sound(kMoveSound_TouchCharge2);
+    m_chargeDone = false;
+}
+
+void DaveravEruzarEXBoss::EnterShadow(const int32 from) {
+    StartItemUse(from == kState_Jump);
+    if (!m_shadow) {
+        Sound(kMoveSound_ShadowNew);
+        auto* shadow = (m_pAnim && tbFileReader::IsAvailable(kBundle))
+                           ? new (std::nothrow)
+                                 ShadowRuzezeComponent(m_pAnim, kBundle, this, &m_combat, m_pBody, GetEnv())
+                           : nullptr;
+        if (shadow) {
+            if (PaletteManager::Exists())
+                shadow->SetPalette(PaletteManager::GetInstance()->GetPalette(kMoveShadowPalette, true));
+            shadow->SetEnabled(true);
+            shadow->MakeHittable();
+            shadow->SetFlickerPalettes(kMoveShadowPairA, kMoveShadowPairB);
+            AddComponent(shadow, false);
+            m_shadow = shadow;
+        }
+    } else {
+        Sound(kMoveSound_ShadowRenew);
+        m_shadow->SetMode(ShadowRuzezeComponent::kMode_GoingBack);
+    }
+}
+
+void DaveravEruzarEXBoss::EnterBlink() {
+    Play("blinkSlashIntro", 1, 1.0f, true);
+    ClearWallValues();
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    m_motionTween.Start(kTweenCurve_InSine, 1.0f / 3.0f);
+    if (m_effectAnimA) {
+        MoveLoadEffect(m_effectAnimA, "playerDevedid/blinkSlash.anb");
+        m_effectAnimA->PlaySequence("introGlow", 1, 1.0f, true);
+        m_effectAnimA->SetSpeed(1.0f);
+        m_effectAnimA->SetVisible(true);
+    }
+    m_blinkStart = m_blinkEnd = GetPosition();
+    m_blinkMoving = false;
 }
 
 // --- Each frame of the moves ----------------------------------------------------------------------------
@@ -518,21 +537,7 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
             }
             if (GetVelocity().y < 0.0f && t > 0.0f) m_state.SetState(kState_Fall);
             break;
-        case kState_Fall:
-            AirControl(dt);
-            m_moveFlags.ClearFlags(kMove_Jump);
-            if (m_canDashSlash) {
-                m_dashTargetTime += dt;
-                const bool rising = GetVelocity().y > 0.0f;
-                Play(m_dashAimUp ? (rising ? "dashSlashAimUpRise" : "dashSlashAimUpFall")
-                                 : (rising ? "dashSlashAimDownRise" : "dashSlashAimDownFall"),
-                     -1);
-            } else {
-                m_dashTargetTime = 0.0f;
-                Play("fall", -1);
-            }
-            if (ground) Land();
-            break;
+        case kState_Fall: UpdateFall(dt, ground); break;
         case kState_Run:
             if (m_arrived) {
                 ApplyFrictionX(GetCharacter(), kMoveFriction * dt);
@@ -547,96 +552,11 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
             if (t > kMoveSkidTime) ReturnToIdleOrFall();
             break;
         case kState_WallClimb: UpdateWallClimb(dt); break;
-        case kState_WallSpin: {
-            m_climbTime += dt;
-            if (m_climbTime > 1.0f / 15.0f) m_moveFlags.SetFlags(0x10010);
-            m_motionTween.Update(dt);
-            if (TouchingCeiling()) {
-                if (GetVelocity().y >= 0.0f) m_climbTime = 1.0f;
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-                m_moveFlags.SetFlags(kMove_Climb);
-            } else if (t < 0.4f) {
-                SetVelocityY((1.0f - m_motionTween.m_value) * 30.0f + 0.8f + m_spinCarry);
-                if (m_motionTween.IsDone()) m_moveFlags.SetFlags(kMove_Climb);
-            } else if (GetVelocity().y <= 4.0f) {
-                m_moveFlags.SetFlags(kMove_Climb);
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-            }
-            if (ground && t > 0.0f) {
-                Land();
-            } else if (GetVelocity().y < -24.0f) {
-                m_climbCount = 0;
-                m_moveFlags.SetFlags(kMove_Climb);
-                m_state.SetState(kState_Fall);
-            }
-            break;
-        }
+        case kState_WallSpin: UpdateWallSpin(dt, t, ground); break;
         case kState_Slash:
-        case kState_AirSlash:
-            if (ground) {
-                ClearWallValues();
-                if (CurrentFrameShows("cancel")) {
-                    m_moveFlags.SetFlags(kMove_Jump);
-                } else {
-                    m_moveFlags.ClearFlags(kMove_Jump);
-                }
-                if (t <= kMoveSlashJumpWindow && m_holdJump && !m_slashJumped) {
-                    // A slash turned into a jump: the held jump of ControlJump lifts the boss.
-                    m_slashJumped = true;
-                    Play("slashStanding", 1, 1.0f, true);
-                    m_jumpHoldTime = 0.0f;
-                    m_moveFlags.SetFlags(kMove_KeepFacing | kMove_HoldJump);
-                    Sound(kMoveSound_Jump);
-                    SetVelocityY(0.0f);
-                }
-                ApplyFrictionX(GetCharacter(), kMoveFriction * dt);
-                m_moveFlags.SetFlags(kMove_Grounded);
-                m_moveFlags.ClearFlags(0x80010000u);
-                if (HasFinished("slashStanding")) {
-                    m_moveFlags.SetFlags(kMove_Run);
-                    ReturnToIdleOrFall();
-                }
-            } else {
-                if (state == kState_AirSlash && m_pAnim && m_pAnim->GetFrame() == 0 && m_canDashSlash) {
-                    m_state.SetState(kState_DashSlash, true);
-                    break;
-                }
-                if (m_pBody) EnemyEntity::SetVelocityX(m_pBody->GetMovement().x);
-                AirControl(dt);
-                if (m_wallSpeed == 0.0f) {
-                    m_moveFlags.SetFlags(kMove_AirTurn);
-                } else {
-                    m_moveFlags.ClearFlags(kMove_AirTurn);
-                }
-                m_moveFlags.ClearFlags(0x2000008);
-                if (HasFinished("slashStanding")) {
-                    const bool rise = m_holdJump && m_moveFlags.HasAnyFlag(kMove_HoldJump);
-                    m_state.SetState(rise ? kState_Rise : kState_Fall, true);
-                }
-            }
-            break;
+        case kState_AirSlash: UpdateSlash(state, dt, t, ground); break;
         case kState_DashSlash: UpdateDashSlash(dt); break;
-        case kState_BounceSpin: {
-            if (GetVelocity().y <= 4.0f && m_pAnim) m_pAnim->SetSpeed(1.0f);
-            m_climbTime += dt;
-            m_motionTween.Update(dt);
-            if (m_motionTween.IsDone() || t > 0.13333334f) m_moveFlags.SetFlags(kMove_AirTurn);
-            if (t < 1.0f / 3.0f && !TouchingCeiling()) {
-                SetVelocityY((1.0f - m_motionTween.m_value) * 44.0f + 0.8f);
-                if (m_motionTween.IsDone()) m_moveFlags.SetFlags(kMove_Climb);
-            } else if (GetVelocity().y <= 4.0f) {
-                m_moveFlags.SetFlags(kMove_Climb);
-            }
-            if (t > 0.43333334f) m_moveFlags.SetFlags(0x410);
-            if (ground && t > 0.05f) {
-                Land();
-            } else if (t > 0.56666666f) {
-                m_moveFlags.SetFlags(0x410 | kMove_Climb);
-                m_climbCount = 0;
-                m_state.SetState(kState_Fall);
-            }
-            break;
-        }
+        case kState_BounceSpin: UpdateBounceSpin(dt, t, ground); break;
         case kState_DashLand:
             ApplyFrictionX(GetCharacter(), 33.0f * dt);
             if (HasFinished("dashSlashLand")) {
@@ -653,122 +573,233 @@ void DaveravEruzarEXBoss::UpdateMoveState(int32 state, f32 dt) {
             }
             UpdateItemEnding(dt);
             break;
-        case kState_Wheel: {
-            if (!m_projectileSpawned && FrameCarries("projectile")) {
-                m_projectileSpawned = true;
-                SpawnCurio(state,
-                           GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
-                SetGravity(kMoveGravity);
-                if (m_effectAnimB) m_effectAnimB->SetVisible(false);
-                if (IsPlaying("scytheWheelIntroAir")) m_moveFlags.SetFlags(0x90000);
-            }
-            const char* name = IsPlaying("scytheWheelIntroAir") ? "scytheWheelIntroAir" : "scytheWheelIntro";
-            if (HasFinished(name)) {
-                if (ground) {
-                    Land();
-                } else {
-                    m_state.SetState(kState_Fall);
-                }
-            }
-            break;
-        }
-        case kState_DeathTouch: {
-            const bool fast = g_sessionManager.IsFlagSet(kMoveTouchFastFlag);
-            const f32 charge = fast ? 0.09166667f : 0.36666667f;
-            if (!m_chargeDone) {
-                ApplyFrictionX(GetCharacter(), 36.666668f * dt);
-                if (t >= charge) {
-                    m_chargeDone = true;
-                    Sound(kMoveSound_Touch);
-                    Sound(kMoveSound_Touch2);
-                    Play("deathTouch", 1, 1.0f, true);
-                    if (m_effectAnimB) m_effectAnimB->PlaySequence("attackClaw", 1, 1.0f, true);
-                    if (m_effectAnimA) {
-                        MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouch.anb");
-                        m_effectAnimA->PlaySequence("attackEffect", 1, 1.0f, true);
-                        m_effectAnimA->SetVisible(true);
-                    }
-                    m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
-                    SetVelocity(tbVector3(FacingSign() * 28.0f, 0.0f, 0.0f));
-                    SetGravity(0.0f);
-                }
-                break;
-            }
-            const bool blocked = ground && !TestCollisionAhead(0.3f, 0.0f);
-            if (!(m_knockback && m_knockback->IsRunning()) && !blocked) {
-                f32 vx = FacingSign() * (1.0f - m_motionTween.m_value) * 28.0f;
-                if (fast) vx += FacingSign() * 40.0f;
-                EnemyEntity::SetVelocityX(vx);
-            }
-            if (m_motionTween.m_value > 0.5f) SetGravity(kMoveGravity);
-            if (m_effectAnimA) m_effectAnimA->SetVisible(!m_effectAnimA->IsVisible());
-            m_motionTween.Update(dt);
-            if (m_effectAnimA && m_effectAnimA->HasFinished("attackEffect")) m_effectAnimA->SetVisible(false);
-            if (HasFinished("deathTouch")) {
-                if (ground) {
-                    ReturnToIdleOrFall();
-                } else {
-                    m_state.SetState(kState_Fall);
-                }
-            }
-            break;
-        }
-        case kState_Shadow:
-            if (t >= kMoveShadowPose) {
-                if (m_shadow && m_shadow->GetMode() == ShadowRuzezeComponent::kMode_GoingBack &&
-                    m_state.PassedTime(kMoveShadowPose))
-                    DismissShadow();
-                else if (m_state.PassedTime(kMoveShadowPose) && !ground)
-                    m_airShadowUsed = true;
-                UpdateItemEnding(dt);
-            }
-            break;
+        case kState_Wheel: UpdateWheel(state, ground); break;
+        case kState_DeathTouch: UpdateDeathTouch(dt, t, ground); break;
+        case kState_Shadow: UpdateShadow(dt, t, ground); break;
         case kState_Summon:
-        case kState_Dismiss:
-            if (m_state.PassedTime(1.0f / 6.0f)) {
-                const int32 count = PlayerUtil::GetPlayerActiveCount();
-                if (state == kState_Summon && GetEnv() && !m_summoned) {
-                    m_summoned = true;
-                    tbVector3 at = GetPosition() + MakeFacingVector(2.2f, 1.6f);
-                    if (QueryBox(at, tbVector3(0.6f, 0.6f, 0.5f), kMoveSummonBlock))
-                        at = GetPosition() + tbVector3(0.0f, 0.2f, 0.0f);
-                    auto* summon = new (std::nothrow)
-                        DevedidSkeletonSummon(GetEnv(), at, MakeFacingVector(6.0f, 32.0f), this, false);
-                    if (summon) {
-                        summon->MakeHostile();
-                        GetEnv()->AddActor(summon);
-                        m_fighter.Register(FighterData::kGroup_Summon, summon);
-                    }
-                    for (int32 i = 0; i < count; ++i) {
-                        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                        Player* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
-                        if (auto* fairy = hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr)
-                            fairy->AttachToBoss(true, summon);
-                    }
-                } else if (state == kState_Dismiss) {
-                    m_fighter.Dismiss([](tbActor* summon) {
-                        if (auto* s = dynamic_cast<DevedidSkeletonSummon*>(summon)) s->Dismiss();
-                    });
-                }
-            }
-            if (CurrentFrameShows("cancel")) m_moveFlags.SetFlags(ground ? 0x419u : 0x410u);
-            UpdateItemEnding(dt);
-            break;
+        case kState_Dismiss: UpdateSummon(state, dt, ground); break;
         case kState_Blink: UpdateBlink(dt); break;
-        case kState_GetHit: {
-            if (t > 0.15f && ground) EnemyEntity::SetVelocityX(0.0f);
-            const bool wall = TouchingWall(true) || TouchingWall(false);
-            const tbVector3 at = GetPosition();
-            const f32 half = HalfViewWidth();
-            const f32 fromEdge = half - std::fabs(at.x - GetCameraPosition().x);
-            if (wall && fromEdge <= 4.0f) m_cornered = true;
-            if (t > 0.46666667f) {
-                ReturnToIdleOrFall();
-                if (tbRandom::Next() % 3u == 0u) ChooseMove();
-            }
-            break;
-        }
+        case kState_GetHit: UpdateGetHit(t, ground); break;
         default: break;
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateFall(f32 dt, const bool ground) {
+    AirControl(dt);
+    m_moveFlags.ClearFlags(kMove_Jump);
+    if (m_canDashSlash) {
+        m_dashTargetTime += dt;
+        const bool rising = GetVelocity().y > 0.0f;
+        Play(m_dashAimUp ? (rising ? "dashSlashAimUpRise" : "dashSlashAimUpFall")
+                         : (rising ? "dashSlashAimDownRise" : "dashSlashAimDownFall"),
+             -1);
+    } else {
+        m_dashTargetTime = 0.0f;
+        Play("fall", -1);
+    }
+    if (ground) Land();
+}
+
+void DaveravEruzarEXBoss::UpdateWallSpin(f32 dt, const f32 t, const bool ground) {
+    m_climbTime += dt;
+    if (m_climbTime > 1.0f / 15.0f) m_moveFlags.SetFlags(0x10010);
+    m_motionTween.Update(dt);
+    if (TouchingCeiling()) {
+        if (GetVelocity().y >= 0.0f) m_climbTime = 1.0f;
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+        m_moveFlags.SetFlags(kMove_Climb);
+    } else if (t < 0.4f) {
+        SetVelocityY((1.0f - m_motionTween.m_value) * 30.0f + 0.8f + m_spinCarry);
+        if (m_motionTween.IsDone()) m_moveFlags.SetFlags(kMove_Climb);
+    } else if (GetVelocity().y <= 4.0f) {
+        m_moveFlags.SetFlags(kMove_Climb);
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+    }
+    if (ground && t > 0.0f) {
+        Land();
+    } else if (GetVelocity().y < -24.0f) {
+        m_climbCount = 0;
+        m_moveFlags.SetFlags(kMove_Climb);
+        m_state.SetState(kState_Fall);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateSlash(int32 state, f32 dt, const f32 t, const bool ground) {
+    if (ground) {
+        ClearWallValues();
+        if (CurrentFrameShows("cancel")) {
+            m_moveFlags.SetFlags(kMove_Jump);
+        } else {
+            m_moveFlags.ClearFlags(kMove_Jump);
+        }
+        if (t <= kMoveSlashJumpWindow && m_holdJump && !m_slashJumped) {
+            // A slash turned into a jump: the held jump of ControlJump lifts the boss.
+            m_slashJumped = true;
+            Play("slashStanding", 1, 1.0f, true);
+            m_jumpHoldTime = 0.0f;
+            m_moveFlags.SetFlags(kMove_KeepFacing | kMove_HoldJump);
+            Sound(kMoveSound_Jump);
+            SetVelocityY(0.0f);
+        }
+        ApplyFrictionX(GetCharacter(), kMoveFriction * dt);
+        m_moveFlags.SetFlags(kMove_Grounded);
+        m_moveFlags.ClearFlags(0x80010000u);
+        if (HasFinished("slashStanding")) {
+            m_moveFlags.SetFlags(kMove_Run);
+            ReturnToIdleOrFall();
+        }
+    } else {
+        if (state == kState_AirSlash && m_pAnim && m_pAnim->GetFrame() == 0 && m_canDashSlash) {
+            m_state.SetState(kState_DashSlash, true);
+            return;
+        }
+        if (m_pBody) EnemyEntity::SetVelocityX(m_pBody->GetMovement().x);
+        AirControl(dt);
+        if (m_wallSpeed == 0.0f) {
+            m_moveFlags.SetFlags(kMove_AirTurn);
+        } else {
+            m_moveFlags.ClearFlags(kMove_AirTurn);
+        }
+        m_moveFlags.ClearFlags(0x2000008);
+        if (HasFinished("slashStanding")) {
+            const bool rise = m_holdJump && m_moveFlags.HasAnyFlag(kMove_HoldJump);
+            m_state.SetState(rise ? kState_Rise : kState_Fall, true);
+        }
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateBounceSpin(f32 dt, const f32 t, const bool ground) {
+    if (GetVelocity().y <= 4.0f && m_pAnim) m_pAnim->SetSpeed(1.0f);
+    m_climbTime += dt;
+    m_motionTween.Update(dt);
+    if (m_motionTween.IsDone() || t > 0.13333334f) m_moveFlags.SetFlags(kMove_AirTurn);
+    if (t < 1.0f / 3.0f && !TouchingCeiling()) {
+        SetVelocityY((1.0f - m_motionTween.m_value) * 44.0f + 0.8f);
+        if (m_motionTween.IsDone()) m_moveFlags.SetFlags(kMove_Climb);
+    } else if (GetVelocity().y <= 4.0f) {
+        m_moveFlags.SetFlags(kMove_Climb);
+    }
+    if (t > 0.43333334f) m_moveFlags.SetFlags(0x410);
+    if (ground && t > 0.05f) {
+        Land();
+    } else if (t > 0.56666666f) {
+        m_moveFlags.SetFlags(0x410 | kMove_Climb);
+        m_climbCount = 0;
+        m_state.SetState(kState_Fall);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateWheel(int32 state, const bool ground) {
+    if (!m_projectileSpawned && FrameCarries("projectile")) {
+        m_projectileSpawned = true;
+        SpawnCurio(state, GetPosition() + (m_pAnim ? m_pAnim->GetNodePosition("projectile_point") : tbVector3()));
+        SetGravity(kMoveGravity);
+        if (m_effectAnimB) m_effectAnimB->SetVisible(false);
+        if (IsPlaying("scytheWheelIntroAir")) m_moveFlags.SetFlags(0x90000);
+    }
+    const char* name = IsPlaying("scytheWheelIntroAir") ? "scytheWheelIntroAir" : "scytheWheelIntro";
+    if (HasFinished(name)) {
+        if (ground) {
+            Land();
+        } else {
+            m_state.SetState(kState_Fall);
+        }
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateDeathTouch(f32 dt, const f32 t, const bool ground) {
+    const bool fast = g_sessionManager.IsFlagSet(kMoveTouchFastFlag);
+    const f32 charge = fast ? 0.09166667f : 0.36666667f;
+    if (!m_chargeDone) {
+        ApplyFrictionX(GetCharacter(), 36.666668f * dt);
+        if (t >= charge) {
+            m_chargeDone = true;
+            Sound(kMoveSound_Touch);
+            Sound(kMoveSound_Touch2);
+            Play("deathTouch", 1, 1.0f, true);
+            if (m_effectAnimB) m_effectAnimB->PlaySequence("attackClaw", 1, 1.0f, true);
+            if (m_effectAnimA) {
+                MoveLoadEffect(m_effectAnimA, "playerDevedid/deathTouch.anb");
+                m_effectAnimA->PlaySequence("attackEffect", 1, 1.0f, true);
+                m_effectAnimA->SetVisible(true);
+            }
+            m_motionTween.Start(kTweenCurve_OutSine, 0.3f);
+            SetVelocity(tbVector3(FacingSign() * 28.0f, 0.0f, 0.0f));
+            SetGravity(0.0f);
+        }
+        return;
+    }
+    const bool blocked = ground && !TestCollisionAhead(0.3f, 0.0f);
+    if (!(m_knockback && m_knockback->IsRunning()) && !blocked) {
+        f32 vx = FacingSign() * (1.0f - m_motionTween.m_value) * 28.0f;
+        if (fast) vx += FacingSign() * 40.0f;
+        EnemyEntity::SetVelocityX(vx);
+    }
+    if (m_motionTween.m_value > 0.5f) SetGravity(kMoveGravity);
+    if (m_effectAnimA) m_effectAnimA->SetVisible(!m_effectAnimA->IsVisible());
+    m_motionTween.Update(dt);
+    if (m_effectAnimA && m_effectAnimA->HasFinished("attackEffect")) m_effectAnimA->SetVisible(false);
+    if (HasFinished("deathTouch")) {
+        if (ground) {
+            ReturnToIdleOrFall();
+        } else {
+            m_state.SetState(kState_Fall);
+        }
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateShadow(f32 dt, const f32 t, const bool ground) {
+    if (t >= kMoveShadowPose) {
+        if (m_shadow && m_shadow->GetMode() == ShadowRuzezeComponent::kMode_GoingBack &&
+            m_state.PassedTime(kMoveShadowPose))
+            DismissShadow();
+        else if (m_state.PassedTime(kMoveShadowPose) && !ground)
+            m_airShadowUsed = true;
+        UpdateItemEnding(dt);
+    }
+}
+
+void DaveravEruzarEXBoss::UpdateSummon(int32 state, f32 dt, const bool ground) {
+    if (m_state.PassedTime(1.0f / 6.0f)) {
+        const int32 count = PlayerUtil::GetPlayerActiveCount();
+        if (state == kState_Summon && GetEnv() && !m_summoned) {
+            m_summoned = true;
+            tbVector3 at = GetPosition() + MakeFacingVector(2.2f, 1.6f);
+            if (QueryBox(at, tbVector3(0.6f, 0.6f, 0.5f), kMoveSummonBlock))
+                at = GetPosition() + tbVector3(0.0f, 0.2f, 0.0f);
+            auto* summon =
+                new (std::nothrow) DevedidSkeletonSummon(GetEnv(), at, MakeFacingVector(6.0f, 32.0f), this, false);
+            if (summon) {
+                summon->MakeHostile();
+                GetEnv()->AddActor(summon);
+                m_fighter.Register(FighterData::kGroup_Summon, summon);
+            }
+            for (int32 i = 0; i < count; ++i) {
+                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+                Player* hero = player ? dynamic_cast<Player*>(player->GetActor()) : nullptr;
+                if (auto* fairy = hero ? dynamic_cast<FairyFollower*>(hero->GetFairy()) : nullptr)
+                    fairy->AttachToBoss(true, summon);
+            }
+        } else if (state == kState_Dismiss) {
+            m_fighter.Dismiss([](tbActor* summon) {
+                if (auto* s = dynamic_cast<DevedidSkeletonSummon*>(summon)) s->Dismiss();
+            });
+        }
+    }
+    if (CurrentFrameShows("cancel")) m_moveFlags.SetFlags(ground ? 0x419u : 0x410u);
+    UpdateItemEnding(dt);
+}
+
+void DaveravEruzarEXBoss::UpdateGetHit(const f32 t, const bool ground) {
+    if (t > 0.15f && ground) EnemyEntity::SetVelocityX(0.0f);
+    const bool wall = TouchingWall(true) || TouchingWall(false);
+    const tbVector3 at = GetPosition();
+    const f32 half = HalfViewWidth();
+    const f32 fromEdge = half - std::fabs(at.x - GetCameraPosition().x);
+    if (wall && fromEdge <= 4.0f) m_cornered = true;
+    if (t > 0.46666667f) {
+        ReturnToIdleOrFall();
+        if (tbRandom::Next() % 3u == 0u) ChooseMove();
     }
 }
 
@@ -988,6 +1019,14 @@ void DaveravEruzarEXBoss::ShowMarkers(bool changed) {
     m_markersShown = true;
 }
 
+bool DaveravEruzarEXBoss::IsFloorUnderFeet(const tbVector3& at, const tbVector3& half, int32& cached) {
+    if (cached < 0) {
+        const tbVector3 feet = at - tbVector3(0.0f, 2.2f, 0.0f);
+        cached = QueryBox(feet, tbVector3(half.x * 0.5f, 1.6f, 0.5f), 5) ? 1 : 0;
+    }
+    return cached == 1;
+}
+
 void DaveravEruzarEXBoss::FindDashSlashTargets() {
     const int32 state = GetState();
     if (state == kState_DashSlash && !m_state.IsStatePending()) return;
@@ -1060,15 +1099,10 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
                     if (core->TestHit(probe, uint8(slot)) == 0) continue;
                     const tbVector3 lo = box.GetMin(), hi = box.GetMax();
                     bool up = hi.y > at.y - 0.6f;
-                    if (up && rise < 10.0f) {
-                        if (groundBelow < 0) {
-                            const tbVector3 feet = at - tbVector3(0.0f, 2.2f, 0.0f);
-                            groundBelow = QueryBox(feet, tbVector3(half.x * 0.5f, 1.6f, 0.5f), 5) ? 1 : 0;
-                        }
-                        if (groundBelow == 1) {
-                            const f32 floorY = sightEnd(false).y;
-                            if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
-                        }
+                    // Near a floor below the boss a low target is reached on the down path.
+                    if (up && rise < 10.0f && IsFloorUnderFeet(at, half, groundBelow)) {
+                        const f32 floorY = sightEnd(false).y;
+                        if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
                     }
                     const f32 distance = MoveDistance(searchPoint, box.GetCenterRef());
                     if (haveBest) {

@@ -15,7 +15,9 @@
 
 class AnimTrailComponent;
 class DoderUvedirTurtle;
+class gkWorld;
 class KnockbackComponent;
+class tbGameCamera;
 class tbSoundComponent;
 
 /// The rival knight. One class serves his plains, map and tower fights and, in the reaper's
@@ -251,7 +253,6 @@ private:
     // Shared helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     bool Playing(const char* name) const;
-    bool AnimFinished() const;
     bool OnNodeFrame(const char* node) const;
     void Sound(int32 event);
     void SetAttack(const AttackDef& def, uint64 extraFlags = 0);
@@ -273,6 +274,15 @@ private:
     // The scenes (states 16 to 49, 54 to 60 and 80 to 82).
     bool IsSceneState(int32 s) const;
     void EnterScene(int32 s, int32 previous);
+    void EnterIntro(int32 previous, gkWorld* world);
+    void EnterIntroLaugh();
+    void EnterFalkesWalkIn(gkWorld* world, tbGameCamera* camera);
+    void EnterMapCompanion();
+    void EnterEndingInjured();
+    void EnterFinalDoor();
+    void EnterTowerLeap(tbGameCamera* camera);
+    void EnterHubBurst();
+    void EnterHubAcolyte();
     void UpdateScene(int32 s, f32 dt, f32 t);
     void ExitScene(int32 s);
     void UpdateWait();
@@ -316,6 +326,23 @@ private:
     void EnterFightStart();
     void EnterFight(int32 state, int32 previous);
     bool UpdateFight(int32 state, f32 dt, f32 t);
+    bool UpdateRun(f32 dt, f32 t);
+    bool UpdateHurt(f32 t);
+    bool UpdateDigSlash();
+    bool UpdateJump(f32 dt, f32 t);
+    bool UpdateFall(f32 dt);
+    bool UpdateDownThrust();
+    bool UpdateThrustStuck(f32 dt, f32 t);
+    bool UpdateDodge(f32 t);
+    bool UpdateWaveCharge();
+    bool UpdateWaveFire(f32 t);
+    bool UpdateAirWave(f32 t);
+    bool UpdateTeleportWave(f32 dt, f32 t);
+    bool UpdateDirtDigSlash();
+    bool UpdateLaugh();
+    bool UpdateWingsOpen(f32 t);
+    bool UpdateFlight(f32 dt);
+    bool UpdateMeteorSummon(f32 dt, f32 t);
     void ExitFight(int32 state, int32 next);
     bool ChooseMove();
     bool ChooseProjectileAnswer();
@@ -336,6 +363,17 @@ private:
     // The mounted fight.
     void EnterMounted(int32 state, int32 previous);
     bool UpdateMounted(int32 state, f32 dt, f32 t);
+    bool UpdateRide(f32 t, DoderUvedirTurtle* turtle);
+    bool UpdatePounce(f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMount(int32 s, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateTurtleStrike(DoderUvedirTurtle* turtle);
+    bool UpdateThrustJump(f32 t);
+    bool UpdateWaveJump45(f32 dt);
+    bool UpdateMountedChoice(DoderUvedirTurtle* turtle);
+    bool UpdateThrustFromMount(f32 t);
+    bool UpdateMountedSummon(f32 dt, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMountedStomp(f32 dt, f32 t, DoderUvedirTurtle* turtle);
+    bool UpdateMountedWave(DoderUvedirTurtle* turtle);
     bool ChooseMount();
     bool ChooseTurtleJump();
     void EnterLaunch(f32 gravity, f32 minRise);

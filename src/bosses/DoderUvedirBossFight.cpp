@@ -610,259 +610,14 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
 
 bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
     switch (s) {
-        case kState_Run: {
-            if (IsAltCampaign() && IsRiding()) {
-                m_state.SetState(kState_Ride);
-                return true;
-            }
-            if (t > 0.5f) m_digSlashCount = 0;
-            m_runSpeed = std::fmax(-kMaxRunSpeed, std::fmin(kMaxRunSpeed, m_runSpeed + ApplyFacing(kRunAccel) * dt));
-            if (IsAltCampaign() && m_bossType == 4 && m_combat.GetHealth() <= 1.0f) {
-                m_state.SetState(kState_Mount);
-                return true;
-            }
-            if (ChooseMove()) return true;
-            m_sinceTurn += dt;
-            const bool facing = IsFacingTarget();
-            const f32 distance = TargetDistanceX();
-            const bool turn =
-                IsTouchingWallAhead() || (GetTarget() && !facing && (distance > 18.4f || m_sinceTurn > 2.0f));
-            if (turn) {
-                if (IsTimerDone(2) && Chance(3, 10) && distance >= 8.0f && m_sinceTurn > 0.25f) {
-                    FaceTarget(0.0f);
-                    m_runSpeed = ApplyFacing(1.0f);
-                    m_state.SetState(kState_Laugh);
-                    return true;
-                }
-                FlipFacing();
-                m_runSpeed = -m_runSpeed;
-                m_sinceTurn = 0.0f;
-            }
-            MoveByRunSpeed();
-            return true;
-        }
-        case kState_Hurt: {
-            if (IsRiding()) {
-                if (t > 0.25f) {
-                    const DoderUvedirTurtle* turtle = GetTurtle();
-                    m_state.SetState(turtle && turtle->IsInShell() ? kState_MountedChoice : kState_Ride);
-                }
-                return true;
-            }
-            if (IsOnGround() && t > 0.15f) SetVelocity(tbVector3());
-            if (t < m_hitRecoverTime) return true;
-            if (m_bossType == 2 && m_jumpSeries == 1) {
-                m_state.SetState(kState_WingsOpen);
-                return true;
-            }
-            if (!IsOnGround()) return true;
-            const bool near = GetTarget() && TargetDistanceX() <= 6.4f;
-            if (IsAltCampaign() && near && ChooseDodge()) return true;
-            if (m_jumpSeries > 0) {
-                m_state.SetState(kState_Run);
-            } else if (near) {
-                TurnAwayFromTarget(14.4f);
-                m_runSpeed = ApplyFacing(14.0f);
-                if (m_jumpKind == 4) m_jumpKind = 12;
-                m_state.SetState(Chance(1, 4) ? kState_Jump : kState_Run);
-            } else {
-                m_state.SetState(kState_Run);
-            }
-            return true;
-        }
-        case kState_DigSlash: {
-            DecayRunSpeed(kRunDecel);
-            MoveByRunSpeed();
-            const bool active = OnNodeFrame("active");
-            const int32 type = m_combat.GetAttackData().GetType();
-            if (active && type != kDigSlashAttack.m_type) SetAttack(kDigSlashAttack);
-            if (!active && type != kBodyAttack.m_type) SetAttack(kBodyAttack);
-            if (m_state.PassedTime(0.083333f)) Sound(kDoderUvedirBossFightSound_Slash);
-            if (!AnimFinished()) return true;
-            if (!IsOnGround()) {
-                m_state.SetState(kState_Fall);
-            } else if (m_digSlashReactive && !m_digSlashLanded) {
-                m_state.SetState(kState_Run);
-            } else if (m_digSlashReactive && m_digSlashCount > 2) {
-                m_state.SetState(kState_Laugh);
-            } else if (!m_digSlashReactive && m_digSlashLanded) {
-                TurnAwayFromTarget(13.6f);
-                m_state.SetState(Chance(1, 2) ? kState_Jump : kState_Run);
-            } else {
-                m_state.SetState(kState_Run);
-            }
-            return true;
-        }
-        case kState_Jump: {
-            MoveByRunSpeed();
-            if (t < m_riseTime) SetVelocityY(36.0f);
-            const f32 vy = GetVelocity().y;
-            const int32 previous = m_state.GetPreviousState();
-            if (previous != kState_TowerJumpIn && !m_combat.IsDead()) {
-                const f32 near = TargetDistanceX();
-                if (m_jumpKind == 3 && m_jumpSeries > 0 && vy <= 0.0f && t >= m_riseTime) {
-                    if (m_bossType == 2 && m_jumpSeries == 1) {
-                        m_jumpSeries = 0;
-                        m_state.SetState(kState_WingsOpen);
-                    } else {
-                        m_state.SetState(kState_DownThrust);
-                    }
-                    return true;
-                }
-                if (m_jumpKind == 6 && near <= 4.0f && t > 0.25f) {
-                    m_state.SetState(kState_DownThrust);
-                    return true;
-                }
-                if (m_jumpKind == 4 && vy <= 0.0f) {
-                    m_jumpKind = 12;
-                    m_state.SetState(kState_AirWave);
-                    return true;
-                }
-                if (m_jumpKind == 0 && near <= 4.25f) {
-                    m_jumpKind = 12;
-                    m_state.SetState(kState_DigSlash);
-                    return true;
-                }
-                if (vy < -10.0f) {
-                    m_state.SetState(kState_Fall);
-                    return true;
-                }
-            }
-            if (previous == kState_TowerJumpIn && m_towerLanded) {
-                // Landed from the tower's scene: he waits out its dialogue with his sprite shaking.
-                JitterSprite(dt);
-                if (DialogueFinished()) {
-                    if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
-                    m_state.SetState(kState_IntroLaugh);
-                }
-                return true;
-            }
-            if (vy <= 0.0f && IsOnGround() && t > 0.05f) {
-                if (previous == kState_TowerJumpIn) {
-                    m_towerLanded = true;
-                    m_runSpeed = 0.0f;
-                    SetVelocity(tbVector3());
-                    Play("idle", -1);
-                    StartSpriteJitter();
-                } else {
-                    UpdateLanding();
-                }
-            }
-            return true;
-        }
-        case kState_Fall: {
-            MoveByRunSpeed();
-            const f32 near = TargetDistanceX();
-            if (m_jumpKind == 6 && near <= 4.0f) {
-                m_state.SetState(kState_DownThrust);
-                return true;
-            }
-            if (IsAltCampaign() && m_jumpKind == 7) {
-                tbVector3 ride;
-                GetRidePosition(&ride);
-                if (std::fabs(ride.x - GetPosition().x) <= 4.8f) {
-                    m_state.SetState(kState_DownThrust);
-                    return true;
-                }
-            }
-            if (m_jumpKind == 0 && near <= 4.0f) {
-                m_jumpKind = 12;
-                m_state.SetState(kState_DigSlash);
-                return true;
-            }
-            if (IsAltCampaign() && !m_combat.IsDead()) {
-                if (const DoderUvedirTurtle* turtle = GetTurtle()) {
-                    const f32 cx = GetCameraPosition().x;
-                    const f32 before = GetPosition().x - GetVelocity().x * dt - m_runSpeed * dt;
-                    if ((before - cx) * (GetPosition().x - cx) < 0.0f && !turtle->IsRidden()) TurtleCommand(13);
-                }
-                if (LandOnTurtle()) {
-                    m_state.SetState(kState_Ride);
-                    return true;
-                }
-            }
-            if (IsOnGround()) UpdateLanding();
-            return true;
-        }
-        case kState_DownThrust: {
-            const bool antic = Playing("downThrustAntic") || Playing("downThrustAnticWings");
-            if (antic) {
-                MoveByRunSpeed();
-                if (AnimFinished()) {
-                    SetGravity(kGravity);
-                    Play(m_wingsOut ? "downThrustWingsFall" : "downThrust", -1);
-                    SetAttack(kDownThrustAttack, 0x1000);
-                    SetVelocityY(-20.0f);
-                }
-                return true;
-            }
-            if (Playing("downThrust") && m_thrustLanded) {
-                if ((m_bossType == 3 || m_bossType == 4) && IsTouchingWallAhead()) FlipFacing();
-                if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kMaxRunSpeed));
-            }
-            if (m_wingsOut) {
-                const f32 vy = GetVelocity().y;
-                if (vy > 0.0f && !Playing("downThrustWingsRise")) Play("downThrustWingsRise", -1);
-                if (Playing("downThrustWingsRise") && vy < 0.0f) {
-                    m_state.SetState(kState_Flight);
-                    return true;
-                }
-            }
-            if (IsOnGround() && GetVelocity().y <= 0.0f) {
-                if (m_wingsOut) {
-                    m_bob = 1.0f;
-                    m_bobTarget = 0.5f;
-                    m_state.SetState(kState_Flight);
-                } else {
-                    if (IsTouchingWallAhead()) FlipFacing();
-                    m_runSpeed = ApplyFacing(kMaxRunSpeed);
-                    m_state.SetState(kState_Run);
-                }
-            }
-            return true;
-        }
-        case kState_ThrustStuck: {
-            m_moveTweens[0].Update(dt);
-            if (t >= 0.2f && t < 1.2f) {
-                const tbVector3 p(GetPosition().x,
-                                  m_moveStart.y + (m_moveTarget.y - m_moveStart.y) * m_moveTweens[0].m_value,
-                                  GetPosition().z);
-                SetPosition(p);
-                if (m_pBody) m_pBody->SetPosition(p);
-            }
-            if (m_state.PassedTime(1.2f)) {
-                SetGravity(kGravity);
-                if (m_wingsOut) Play("downThrustWingsRise", -1);
-                SetVelocityY(37.0f);
-            }
-            if (t > 1.4f) {
-                if (m_wingsOut) {
-                    m_state.SetState(kState_Flight);
-                } else {
-                    m_jumpKind = 12;
-                    m_runSpeed = ApplyFacing(-kMaxRunSpeed);
-                    m_state.SetState(kState_Fall);
-                }
-            }
-            return true;
-        }
-        case kState_Dodge:
-            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-(IsAltCampaign() ? 16.0f : 14.0f)));
-            if (m_jumpKind == 4 && GetVelocity().y <= 8.0f) {
-                m_jumpKind = 12;
-                m_state.SetState(kState_AirWave);
-                return true;
-            }
-            if (t > 0.1f && IsOnGround() && GetVelocity().y <= 0.0f) {
-                m_runSpeed = 0.0f;
-                m_combat.SetAttackEnabled(true);
-                if (m_jumpSeries > 0) {
-                    m_state.SetState(kState_Run);
-                } else if (!ChooseWaveOrDodge()) {
-                    m_state.SetState(IsTimerDone(2) && Chance(2, 10) ? kState_Laugh : kState_Run);
-                }
-            }
-            return true;
+        case kState_Run: return UpdateRun(dt, t);
+        case kState_Hurt: return UpdateHurt(t);
+        case kState_DigSlash: return UpdateDigSlash();
+        case kState_Jump: return UpdateJump(dt, t);
+        case kState_Fall: return UpdateFall(dt);
+        case kState_DownThrust: return UpdateDownThrust();
+        case kState_ThrustStuck: return UpdateThrustStuck(dt, t);
+        case kState_Dodge: return UpdateDodge(t);
         case kState_Teleport: {
             m_moveTweens[0].Update(dt);
             const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * m_moveTweens[0].m_value;
@@ -871,204 +626,17 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             if (m_moveTweens[0].IsDone()) m_state.SetState(kState_Run);
             return true;
         }
-        case kState_WaveCharge:
-            DecayRunSpeed(kRunDecel);
-            MoveByRunSpeed();
-            if (!AnimFinished()) return true;
-            if (m_sound) m_sound->Stop(101, true);
-            if (m_bossType == 0 || m_bossType == 3) {
-                m_state.SetState(kState_WaveFire);
-            } else if (m_bossType == 2) {
-                m_state.SetState(kState_TeleportWave);
-            } else if (Chance(5, 10)) {
-                m_jumpKind = 4;
-                m_state.SetState(kState_Jump);
-            } else {
-                m_wavesLeft = 2;
-                m_state.SetState(kState_WaveFire);
-            }
-            return true;
-        case kState_WaveFire:
-            if (!m_fired && m_wavesLeft > 0 && OnNodeFrame("proj_fire")) {
-                m_fired = true;
-                SpawnDarkWave(false, false, 0.0f);
-                --m_wavesLeft;
-            }
-            if ((m_bossType == 1 || m_bossType == 2 || m_bossType == 4) && m_wavesLeft > 0 && t >= 0.46666667f) {
-                m_jumpKind = 4;
-                m_state.SetState(m_bossType == 2 ? kState_Teleport : kState_Dodge);
-                return true;
-            }
-            if (AnimFinished()) m_state.SetState(kState_Run);
-            return true;
-        case kState_AirWave: {
-            const bool afterDodge = m_state.GetPreviousState() == kState_Dodge;
-            if (!afterDodge) {
-                SetVelocityY(-5.5f);
-            } else {
-                if (IsOnGround()) DecayRunSpeed(kRunDecel);
-                MoveByRunSpeed();
-            }
-            if (Playing("darkWaveCharge")) {
-                if (t > 0.13333334f) m_state.ForceState(kState_AirWave, true);
-                return true;
-            }
-            if (!m_fired && m_wavesLeft > 0 && OnNodeFrame("proj_fire")) {
-                m_fired = true;
-                SpawnDarkWave(false, false, m_bossType == 4 ? 0.8f : 0.0f);
-                --m_wavesLeft;
-            }
-            if (m_wavesLeft > 0 && t > 0.46666667f) {
-                m_state.ForceState(kState_AirWave, true);
-                return true;
-            }
-            if (AnimFinished() && IsOnGround()) {
-                m_runSpeed = 0.0f;
-                m_state.SetState(kState_Run);
-            }
-            return true;
-        }
-        case kState_TeleportWave: {
-            tbTween& tween = m_moveTweens[0];
-            if (t > 0.6f) {
-                tween.Update(dt);
-                const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * tween.m_value;
-                SetPosition(p);
-                if (m_pBody) m_pBody->SetPosition(p);
-                if (m_moveTarget.x < m_moveStart.x) {
-                    FaceRight();
-                } else {
-                    FaceLeft();
-                }
-            }
-            if (Playing("darkWaveCharge") && (AnimFinished() || tween.IsDone())) {
-                Play("darkWave", 1, 3.0f, true);
-                SpawnDarkWave(true, false, 0.0f);
-            }
-            if (AnimFinished() && tween.IsDone() && t > 0.6f) {
-                if (t > 4.0f && m_teleportCount % 3 == 2) {
-                    SetVelocityY(0.0f);
-                    m_wavesLeft = 3;
-                    m_timers[4] = 8.0f;
-                    m_state.SetState(kState_AirWave);
-                    return true;
-                }
-                m_moveStart = m_moveTarget;
-                m_moveTarget.x = m_arenaCenter.x + (GetPosition().x <= m_arenaCenter.x ? 18.4f : -18.4f);
-                m_moveTarget.y = m_arenaCenter.y - 6.4f + 0.7f + f32(m_teleportCount % 3) * 3.2f;
-                ++m_teleportCount;
-                tween.Start(kTweenCurve_OutSine, 0.4333333f);
-                Sound(kDoderUvedirBossFightSound_Teleport);
-                Play("darkWaveCharge", -1);
-            }
-            return true;
-        }
-        case kState_DirtDigSlash: {
-            if (OnNodeFrame("active")) {
-                if (m_combat.GetAttackData().GetType() != kDigSlashAttack.m_type) {
-                    SetAttack(kDigSlashAttack);
-                    Sound(kDoderUvedirBossFightSound_Slash);
-                }
-                if (!m_fired) {
-                    m_fired = true;
-                    SpawnDirtClods();
-                }
-            } else if (m_combat.GetAttackData().GetType() != kBodyAttack.m_type) {
-                SetAttack(kBodyAttack);
-            }
-            if (!AnimFinished()) return true;
-            if (m_wavesLeft > 0) {
-                --m_wavesLeft;
-                m_state.ForceState(kState_DirtDigSlash, true);
-            } else if (Playing("idle")) {
-                m_timers[5] = 18.0f;
-                RaiseCooldowns(4.0f);
-                m_jumpKind = 6;
-                m_state.SetState(kState_Jump);
-            } else {
-                Play("idle", 1);
-            }
-            return true;
-        }
-        case kState_Laugh:
-            if (Playing("laugh") &&
-                (m_state.PassedTime(0.1333333f) || m_state.PassedTime(0.2666667f) || m_state.PassedTime(0.4f))) {
-                Sound(kDoderUvedirBossFightSound_Laugh);
-            }
-            if (Playing("idle") && !ChooseProjectileAnswer() && IsAnyPlayerNear(5.0f)) {
-                m_state.SetState(kState_Run);
-                return true;
-            }
-            if (AnimFinished() && GetState() == kState_Laugh && !m_state.IsStatePending()) m_state.SetState(kState_Run);
-            return true;
-        case kState_WingsOpen:
-            if (t < 0.2f) {
-                if (m_pAnim) {
-                    tbVector3 o = m_animRestOffset;
-                    o.x += (t / 0.2f) * std::sin(16.0f * kPi * t) * 0.8f;
-                    m_pAnim->SetOffset(o);
-                }
-            } else if (m_flashStepTimer > 0.0f) {
-                if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
-                StopPaletteFlash();
-            }
-            if (m_state.PassedTime(0.2f)) Sound(kDoderUvedirBossFightSound_Transform);
-            if (m_state.PassedTime(0.22333f) || m_state.PassedTime(0.4f)) SpawnFeathers();
-            if (AnimFinished()) m_state.SetState(kState_Flight);
-            return true;
-        case kState_Flight: {
-            m_flightTime -= dt;
-            if (m_bob == 0.0f) m_bob = m_bobTarget = 1.0f;
-            const f32 step = 5.0f * dt;
-            m_bob = m_bob < m_bobTarget ? std::fmin(m_bobTarget, m_bob + step) : std::fmax(m_bobTarget, m_bob - step);
-            const f32 y = GetPosition().y;
-            if (y <= m_arenaCenter.y + 1.8f && m_bobTarget < 0.0f) m_bobTarget = 1.0f;
-            if (y >= m_arenaCenter.y + 5.0f && m_bobTarget > 0.0f) m_bobTarget = -1.0f;
-            SetVelocity(tbVector3(0.0f, 8.5f * m_bob, 0.0f));
-            tbTween& tween = m_moveTweens[1];
-            tween.Update(dt);
-            tbVector3 p = GetPosition();
-            p.x = m_moveStart.x + (m_moveTarget.x - m_moveStart.x) * tween.m_value;
-            SetPosition(p);
-            if (m_pBody) m_pBody->SetPosition(p);
-            if (tween.IsDone()) StartFlightLeg(false, 0);
-            if (tween.m_progress > 0.75f) FaceScreenCenter();
-            const int32 legs = m_flightLegs;
-            if (legs >= 5 && legs < 6 && GetEnv() && GetEnv()->CountActorsByType(kMeteorTypeKey) == 0) {
-                m_flightTime = 1.5f + f32(tbRandom::Next() % 4) * 20.0f / 60.0f;
-                m_state.SetState(kState_MeteorSummon);
-            } else if (!((legs == 4 || legs == 5) && m_jumpKind == 3 && ChooseTargetThrust())) {
-                if (legs >= 6 && m_flightTime <= 0.0f) {
-                    m_state.SetState(kState_WingsClose);
-                } else if (legs >= 3) {
-                    ChooseMeteorThrust();
-                }
-            }
-            return true;
-        }
-        case kState_MeteorSummon: {
-            tbVector3 p = m_savedPosition;
-            p.y += 0.25f * std::sin(2.0f * kPi * t);
-            SetPosition(p);
-            if (m_pBody) m_pBody->SetPosition(p);
-            m_meteorTimer -= dt;
-            if (m_meteorTimer <= 0.0f && m_meteorsLeft > 0 && GetEnv()) {
-                const MeteorRow& row = kMeteors[6 - m_meteorsLeft];
-                // A meteor reads only the x and depth of its landing place; it comes from above the room.
-                f32 top = m_arenaCenter.y;
-                if (tbGameCamera* camera = GetEnv()->GetGameCamera()) top = camera->GetBoundsOverride().GetMax().y;
-                const tbVector3 at(m_arenaCenter.x + row.offsetX, top, GetPosition().z);
-                auto* meteor = new (std::nothrow)
-                    MeteorProjectile(GetEnv(), nullptr, at, tbVector3(row.direction, 0.0f, 0.0f), row.fast);
-                if (meteor) GetEnv()->AddActor(meteor);
-                --m_meteorsLeft;
-                m_meteorTimer = row.next;
-            }
-            if (t > 5.5f) m_state.SetState(kState_WingsClose);
-            return true;
-        }
+        case kState_WaveCharge: return UpdateWaveCharge();
+        case kState_WaveFire: return UpdateWaveFire(t);
+        case kState_AirWave: return UpdateAirWave(t);
+        case kState_TeleportWave: return UpdateTeleportWave(dt, t);
+        case kState_DirtDigSlash: return UpdateDirtDigSlash();
+        case kState_Laugh: return UpdateLaugh();
+        case kState_WingsOpen: return UpdateWingsOpen(t);
+        case kState_Flight: return UpdateFlight(dt);
+        case kState_MeteorSummon: return UpdateMeteorSummon(dt, t);
         case kState_WingsClose:
-            if (AnimFinished()) {
+            if (AnimEnded()) {
                 SetVelocityY(12.0f);
                 m_jumpKind = 12;
                 m_state.SetState(kState_Fall);
@@ -1077,6 +645,475 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
             return true;
         default: return false;
     }
+}
+
+bool DoderUvedirBoss::UpdateRun(f32 dt, f32 t) {
+    if (IsAltCampaign() && IsRiding()) {
+        m_state.SetState(kState_Ride);
+        return true;
+    }
+    if (t > 0.5f) m_digSlashCount = 0;
+    m_runSpeed = std::fmax(-kMaxRunSpeed, std::fmin(kMaxRunSpeed, m_runSpeed + ApplyFacing(kRunAccel) * dt));
+    if (IsAltCampaign() && m_bossType == 4 && m_combat.GetHealth() <= 1.0f) {
+        m_state.SetState(kState_Mount);
+        return true;
+    }
+    if (ChooseMove()) return true;
+    m_sinceTurn += dt;
+    const bool facing = IsFacingTarget();
+    const f32 distance = TargetDistanceX();
+    const bool turn = IsTouchingWallAhead() || (GetTarget() && !facing && (distance > 18.4f || m_sinceTurn > 2.0f));
+    if (turn) {
+        if (IsTimerDone(2) && Chance(3, 10) && distance >= 8.0f && m_sinceTurn > 0.25f) {
+            FaceTarget(0.0f);
+            m_runSpeed = ApplyFacing(1.0f);
+            m_state.SetState(kState_Laugh);
+            return true;
+        }
+        FlipFacing();
+        m_runSpeed = -m_runSpeed;
+        m_sinceTurn = 0.0f;
+    }
+    MoveByRunSpeed();
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateHurt(f32 t) {
+    if (IsRiding()) {
+        if (t > 0.25f) {
+            const DoderUvedirTurtle* turtle = GetTurtle();
+            m_state.SetState(turtle && turtle->IsInShell() ? kState_MountedChoice : kState_Ride);
+        }
+        return true;
+    }
+    if (IsOnGround() && t > 0.15f) SetVelocity(tbVector3());
+    if (t < m_hitRecoverTime) return true;
+    if (m_bossType == 2 && m_jumpSeries == 1) {
+        m_state.SetState(kState_WingsOpen);
+        return true;
+    }
+    if (!IsOnGround()) return true;
+    const bool near = GetTarget() && TargetDistanceX() <= 6.4f;
+    if (IsAltCampaign() && near && ChooseDodge()) return true;
+    if (m_jumpSeries > 0) {
+        m_state.SetState(kState_Run);
+    } else if (near) {
+        TurnAwayFromTarget(14.4f);
+        m_runSpeed = ApplyFacing(14.0f);
+        if (m_jumpKind == 4) m_jumpKind = 12;
+        m_state.SetState(Chance(1, 4) ? kState_Jump : kState_Run);
+    } else {
+        m_state.SetState(kState_Run);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateDigSlash() {
+    DecayRunSpeed(kRunDecel);
+    MoveByRunSpeed();
+    const bool active = OnNodeFrame("active");
+    const int32 type = m_combat.GetAttackData().GetType();
+    if (active && type != kDigSlashAttack.m_type) SetAttack(kDigSlashAttack);
+    if (!active && type != kBodyAttack.m_type) SetAttack(kBodyAttack);
+    if (m_state.PassedTime(0.083333f)) Sound(kDoderUvedirBossFightSound_Slash);
+    if (!AnimEnded()) return true;
+    if (!IsOnGround()) {
+        m_state.SetState(kState_Fall);
+    } else if (m_digSlashReactive && !m_digSlashLanded) {
+        m_state.SetState(kState_Run);
+    } else if (m_digSlashReactive && m_digSlashCount > 2) {
+        m_state.SetState(kState_Laugh);
+    } else if (!m_digSlashReactive && m_digSlashLanded) {
+        TurnAwayFromTarget(13.6f);
+        m_state.SetState(Chance(1, 2) ? kState_Jump : kState_Run);
+    } else {
+        m_state.SetState(kState_Run);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateJump(f32 dt, f32 t) {
+    MoveByRunSpeed();
+    if (t < m_riseTime) SetVelocityY(36.0f);
+    const f32 vy = GetVelocity().y;
+    const int32 previous = m_state.GetPreviousState();
+    if (previous != kState_TowerJumpIn && !m_combat.IsDead()) {
+        const f32 near = TargetDistanceX();
+        if (m_jumpKind == 3 && m_jumpSeries > 0 && vy <= 0.0f && t >= m_riseTime) {
+            if (m_bossType == 2 && m_jumpSeries == 1) {
+                m_jumpSeries = 0;
+                m_state.SetState(kState_WingsOpen);
+            } else {
+                m_state.SetState(kState_DownThrust);
+            }
+            return true;
+        }
+        if (m_jumpKind == 6 && near <= 4.0f && t > 0.25f) {
+            m_state.SetState(kState_DownThrust);
+            return true;
+        }
+        if (m_jumpKind == 4 && vy <= 0.0f) {
+            m_jumpKind = 12;
+            m_state.SetState(kState_AirWave);
+            return true;
+        }
+        if (m_jumpKind == 0 && near <= 4.25f) {
+            m_jumpKind = 12;
+            m_state.SetState(kState_DigSlash);
+            return true;
+        }
+        if (vy < -10.0f) {
+            m_state.SetState(kState_Fall);
+            return true;
+        }
+    }
+    if (previous == kState_TowerJumpIn && m_towerLanded) {
+        // Landed from the tower's scene: he waits out its dialogue with his sprite shaking.
+        JitterSprite(dt);
+        if (DialogueFinished()) {
+            if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
+            m_state.SetState(kState_IntroLaugh);
+        }
+        return true;
+    }
+    if (vy <= 0.0f && IsOnGround() && t > 0.05f) {
+        if (previous == kState_TowerJumpIn) {
+            m_towerLanded = true;
+            m_runSpeed = 0.0f;
+            SetVelocity(tbVector3());
+            Play("idle", -1);
+            StartSpriteJitter();
+        } else {
+            UpdateLanding();
+        }
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateFall(f32 dt) {
+    MoveByRunSpeed();
+    const f32 near = TargetDistanceX();
+    if (m_jumpKind == 6 && near <= 4.0f) {
+        m_state.SetState(kState_DownThrust);
+        return true;
+    }
+    if (IsAltCampaign() && m_jumpKind == 7) {
+        tbVector3 ride;
+        GetRidePosition(&ride);
+        if (std::fabs(ride.x - GetPosition().x) <= 4.8f) {
+            m_state.SetState(kState_DownThrust);
+            return true;
+        }
+    }
+    if (m_jumpKind == 0 && near <= 4.0f) {
+        m_jumpKind = 12;
+        m_state.SetState(kState_DigSlash);
+        return true;
+    }
+    if (IsAltCampaign() && !m_combat.IsDead()) {
+        if (const DoderUvedirTurtle* turtle = GetTurtle()) {
+            const f32 cx = GetCameraPosition().x;
+            const f32 before = GetPosition().x - GetVelocity().x * dt - m_runSpeed * dt;
+            if ((before - cx) * (GetPosition().x - cx) < 0.0f && !turtle->IsRidden()) TurtleCommand(13);
+        }
+        if (LandOnTurtle()) {
+            m_state.SetState(kState_Ride);
+            return true;
+        }
+    }
+    if (IsOnGround()) UpdateLanding();
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateDownThrust() {
+    const bool antic = Playing("downThrustAntic") || Playing("downThrustAnticWings");
+    if (antic) {
+        MoveByRunSpeed();
+        if (AnimEnded()) {
+            SetGravity(kGravity);
+            Play(m_wingsOut ? "downThrustWingsFall" : "downThrust", -1);
+            SetAttack(kDownThrustAttack, 0x1000);
+            SetVelocityY(-20.0f);
+        }
+        return true;
+    }
+    if (Playing("downThrust") && m_thrustLanded) {
+        if ((m_bossType == 3 || m_bossType == 4) && IsTouchingWallAhead()) FlipFacing();
+        if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kMaxRunSpeed));
+    }
+    if (m_wingsOut) {
+        const f32 vy = GetVelocity().y;
+        if (vy > 0.0f && !Playing("downThrustWingsRise")) Play("downThrustWingsRise", -1);
+        if (Playing("downThrustWingsRise") && vy < 0.0f) {
+            m_state.SetState(kState_Flight);
+            return true;
+        }
+    }
+    if (IsOnGround() && GetVelocity().y <= 0.0f) {
+        if (m_wingsOut) {
+            m_bob = 1.0f;
+            m_bobTarget = 0.5f;
+            m_state.SetState(kState_Flight);
+        } else {
+            if (IsTouchingWallAhead()) FlipFacing();
+            m_runSpeed = ApplyFacing(kMaxRunSpeed);
+            m_state.SetState(kState_Run);
+        }
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateThrustStuck(f32 dt, f32 t) {
+    m_moveTweens[0].Update(dt);
+    if (t >= 0.2f && t < 1.2f) {
+        const tbVector3 p(GetPosition().x, m_moveStart.y + (m_moveTarget.y - m_moveStart.y) * m_moveTweens[0].m_value,
+                          GetPosition().z);
+        SetPosition(p);
+        if (m_pBody) m_pBody->SetPosition(p);
+    }
+    if (m_state.PassedTime(1.2f)) {
+        SetGravity(kGravity);
+        if (m_wingsOut) Play("downThrustWingsRise", -1);
+        SetVelocityY(37.0f);
+    }
+    if (t > 1.4f) {
+        if (m_wingsOut) {
+            m_state.SetState(kState_Flight);
+        } else {
+            m_jumpKind = 12;
+            m_runSpeed = ApplyFacing(-kMaxRunSpeed);
+            m_state.SetState(kState_Fall);
+        }
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateDodge(f32 t) {
+    if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-(IsAltCampaign() ? 16.0f : 14.0f)));
+    if (m_jumpKind == 4 && GetVelocity().y <= 8.0f) {
+        m_jumpKind = 12;
+        m_state.SetState(kState_AirWave);
+        return true;
+    }
+    if (t > 0.1f && IsOnGround() && GetVelocity().y <= 0.0f) {
+        m_runSpeed = 0.0f;
+        m_combat.SetAttackEnabled(true);
+        if (m_jumpSeries > 0) {
+            m_state.SetState(kState_Run);
+        } else if (!ChooseWaveOrDodge()) {
+            m_state.SetState(IsTimerDone(2) && Chance(2, 10) ? kState_Laugh : kState_Run);
+        }
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateWaveCharge() {
+    DecayRunSpeed(kRunDecel);
+    MoveByRunSpeed();
+    if (!AnimEnded()) return true;
+    if (m_sound) m_sound->Stop(101, true);
+    if (m_bossType == 0 || m_bossType == 3) {
+        m_state.SetState(kState_WaveFire);
+    } else if (m_bossType == 2) {
+        m_state.SetState(kState_TeleportWave);
+    } else if (Chance(5, 10)) {
+        m_jumpKind = 4;
+        m_state.SetState(kState_Jump);
+    } else {
+        m_wavesLeft = 2;
+        m_state.SetState(kState_WaveFire);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateWaveFire(f32 t) {
+    if (!m_fired && m_wavesLeft > 0 && OnNodeFrame("proj_fire")) {
+        m_fired = true;
+        SpawnDarkWave(false, false, 0.0f);
+        --m_wavesLeft;
+    }
+    if ((m_bossType == 1 || m_bossType == 2 || m_bossType == 4) && m_wavesLeft > 0 && t >= 0.46666667f) {
+        m_jumpKind = 4;
+        m_state.SetState(m_bossType == 2 ? kState_Teleport : kState_Dodge);
+        return true;
+    }
+    if (AnimEnded()) m_state.SetState(kState_Run);
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateAirWave(f32 t) {
+    const bool afterDodge = m_state.GetPreviousState() == kState_Dodge;
+    if (!afterDodge) {
+        SetVelocityY(-5.5f);
+    } else {
+        if (IsOnGround()) DecayRunSpeed(kRunDecel);
+        MoveByRunSpeed();
+    }
+    if (Playing("darkWaveCharge")) {
+        if (t > 0.13333334f) m_state.ForceState(kState_AirWave, true);
+        return true;
+    }
+    if (!m_fired && m_wavesLeft > 0 && OnNodeFrame("proj_fire")) {
+        m_fired = true;
+        SpawnDarkWave(false, false, m_bossType == 4 ? 0.8f : 0.0f);
+        --m_wavesLeft;
+    }
+    if (m_wavesLeft > 0 && t > 0.46666667f) {
+        m_state.ForceState(kState_AirWave, true);
+        return true;
+    }
+    if (AnimEnded() && IsOnGround()) {
+        m_runSpeed = 0.0f;
+        m_state.SetState(kState_Run);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateTeleportWave(f32 dt, f32 t) {
+    tbTween& tween = m_moveTweens[0];
+    if (t > 0.6f) {
+        tween.Update(dt);
+        const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * tween.m_value;
+        SetPosition(p);
+        if (m_pBody) m_pBody->SetPosition(p);
+        if (m_moveTarget.x < m_moveStart.x) {
+            FaceRight();
+        } else {
+            FaceLeft();
+        }
+    }
+    if (Playing("darkWaveCharge") && (AnimEnded() || tween.IsDone())) {
+        Play("darkWave", 1, 3.0f, true);
+        SpawnDarkWave(true, false, 0.0f);
+    }
+    if (AnimEnded() && tween.IsDone() && t > 0.6f) {
+        if (t > 4.0f && m_teleportCount % 3 == 2) {
+            SetVelocityY(0.0f);
+            m_wavesLeft = 3;
+            m_timers[4] = 8.0f;
+            m_state.SetState(kState_AirWave);
+            return true;
+        }
+        m_moveStart = m_moveTarget;
+        m_moveTarget.x = m_arenaCenter.x + (GetPosition().x <= m_arenaCenter.x ? 18.4f : -18.4f);
+        m_moveTarget.y = m_arenaCenter.y - 6.4f + 0.7f + f32(m_teleportCount % 3) * 3.2f;
+        ++m_teleportCount;
+        tween.Start(kTweenCurve_OutSine, 0.4333333f);
+        Sound(kDoderUvedirBossFightSound_Teleport);
+        Play("darkWaveCharge", -1);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateDirtDigSlash() {
+    if (OnNodeFrame("active")) {
+        if (m_combat.GetAttackData().GetType() != kDigSlashAttack.m_type) {
+            SetAttack(kDigSlashAttack);
+            Sound(kDoderUvedirBossFightSound_Slash);
+        }
+        if (!m_fired) {
+            m_fired = true;
+            SpawnDirtClods();
+        }
+    } else if (m_combat.GetAttackData().GetType() != kBodyAttack.m_type) {
+        SetAttack(kBodyAttack);
+    }
+    if (!AnimEnded()) return true;
+    if (m_wavesLeft > 0) {
+        --m_wavesLeft;
+        m_state.ForceState(kState_DirtDigSlash, true);
+    } else if (Playing("idle")) {
+        m_timers[5] = 18.0f;
+        RaiseCooldowns(4.0f);
+        m_jumpKind = 6;
+        m_state.SetState(kState_Jump);
+    } else {
+        Play("idle", 1);
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateLaugh() {
+    if (Playing("laugh") &&
+        (m_state.PassedTime(0.1333333f) || m_state.PassedTime(0.2666667f) || m_state.PassedTime(0.4f))) {
+        Sound(kDoderUvedirBossFightSound_Laugh);
+    }
+    if (Playing("idle") && !ChooseProjectileAnswer() && IsAnyPlayerNear(5.0f)) {
+        m_state.SetState(kState_Run);
+        return true;
+    }
+    if (AnimEnded() && GetState() == kState_Laugh && !m_state.IsStatePending()) m_state.SetState(kState_Run);
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateWingsOpen(f32 t) {
+    if (t < 0.2f) {
+        if (m_pAnim) {
+            tbVector3 o = m_animRestOffset;
+            o.x += (t / 0.2f) * std::sin(16.0f * kPi * t) * 0.8f;
+            m_pAnim->SetOffset(o);
+        }
+    } else if (m_flashStepTimer > 0.0f) {
+        if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
+        StopPaletteFlash();
+    }
+    if (m_state.PassedTime(0.2f)) Sound(kDoderUvedirBossFightSound_Transform);
+    if (m_state.PassedTime(0.22333f) || m_state.PassedTime(0.4f)) SpawnFeathers();
+    if (AnimEnded()) m_state.SetState(kState_Flight);
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateFlight(f32 dt) {
+    m_flightTime -= dt;
+    if (m_bob == 0.0f) m_bob = m_bobTarget = 1.0f;
+    const f32 step = 5.0f * dt;
+    m_bob = m_bob < m_bobTarget ? std::fmin(m_bobTarget, m_bob + step) : std::fmax(m_bobTarget, m_bob - step);
+    const f32 y = GetPosition().y;
+    if (y <= m_arenaCenter.y + 1.8f && m_bobTarget < 0.0f) m_bobTarget = 1.0f;
+    if (y >= m_arenaCenter.y + 5.0f && m_bobTarget > 0.0f) m_bobTarget = -1.0f;
+    SetVelocity(tbVector3(0.0f, 8.5f * m_bob, 0.0f));
+    tbTween& tween = m_moveTweens[1];
+    tween.Update(dt);
+    tbVector3 p = GetPosition();
+    p.x = m_moveStart.x + (m_moveTarget.x - m_moveStart.x) * tween.m_value;
+    SetPosition(p);
+    if (m_pBody) m_pBody->SetPosition(p);
+    if (tween.IsDone()) StartFlightLeg(false, 0);
+    if (tween.m_progress > 0.75f) FaceScreenCenter();
+    const int32 legs = m_flightLegs;
+    if (legs >= 5 && legs < 6 && GetEnv() && GetEnv()->CountActorsByType(kMeteorTypeKey) == 0) {
+        m_flightTime = 1.5f + f32(tbRandom::Next() % 4) * 20.0f / 60.0f;
+        m_state.SetState(kState_MeteorSummon);
+    } else if (!((legs == 4 || legs == 5) && m_jumpKind == 3 && ChooseTargetThrust())) {
+        if (legs >= 6 && m_flightTime <= 0.0f) {
+            m_state.SetState(kState_WingsClose);
+        } else if (legs >= 3) {
+            ChooseMeteorThrust();
+        }
+    }
+    return true;
+}
+
+bool DoderUvedirBoss::UpdateMeteorSummon(f32 dt, f32 t) {
+    tbVector3 p = m_savedPosition;
+    p.y += 0.25f * std::sin(2.0f * kPi * t);
+    SetPosition(p);
+    if (m_pBody) m_pBody->SetPosition(p);
+    m_meteorTimer -= dt;
+    if (m_meteorTimer <= 0.0f && m_meteorsLeft > 0 && GetEnv()) {
+        const MeteorRow& row = kMeteors[6 - m_meteorsLeft];
+        // A meteor reads only the x and depth of its landing place; it comes from above the room.
+        f32 top = m_arenaCenter.y;
+        if (tbGameCamera* camera = GetEnv()->GetGameCamera()) top = camera->GetBoundsOverride().GetMax().y;
+        const tbVector3 at(m_arenaCenter.x + row.offsetX, top, GetPosition().z);
+        auto* meteor =
+            new (std::nothrow) MeteorProjectile(GetEnv(), nullptr, at, tbVector3(row.direction, 0.0f, 0.0f), row.fast);
+        if (meteor) GetEnv()->AddActor(meteor);
+        --m_meteorsLeft;
+        m_meteorTimer = row.next;
+    }
+    if (t > 5.5f) m_state.SetState(kState_WingsClose);
+    return true;
 }
 
 void DoderUvedirBoss::ExitFight(int32 s, int32 next) {

@@ -350,40 +350,8 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
     m_sceneOnce = false;
     switch (s) {
         case kState_Wait: SetGravity(0.0f); return;
-        case kState_Intro:
-            FaceTarget(0.0f);
-            Play("idle", -1);
-            PlayerUtil::ResetAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            SetPosition(m_homePosition);
-            m_runSpeed = 0.0f;
-            SetGravity(kGravity);
-            if (previous == kState_MapThunder) {
-                SwitchLightningOff();
-            } else if (world) {
-                world->StopMusic();
-            }
-            if (m_bossType == 1) PlayerUtil::SetVisibleAllActive(true);
-            if (m_bossType == 2 && IsAlchemistCampaign()) {
-                StartPaletteFlash(0.5f);
-                StartSpriteJitter();
-            }
-            if (m_bossType == 4) PlaySceneSound(kDoderUvedirBossScenesSound_DoorSlide);
-            return;
-        case kState_IntroLaugh:
-            PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
-            m_flashPhaseTimer = 0.0f;
-            PlayerUtil::ReleaseAllButtonsAllActive();
-            if (m_bossType == 2) {
-                Play("laughCrazy", -1);
-                StartPaletteFlash(0.0f);
-            } else if (m_bossType == 4) {
-                Play("idleCrossed", -1);
-                SetAnimDepth(2.9f);
-            } else {
-                Play("laugh", -1);
-            }
-            return;
+        case kState_Intro: EnterIntro(previous, world); break;
+        case kState_IntroLaugh: EnterIntroLaugh(); break;
         case kState_IntroEnd:
             if (world) {
                 world->StopMusic();
@@ -393,16 +361,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
 
         // The alchemist's falkes scene.
-        case kState_FalkesWalkIn:
-            FaceLeft();
-            Play("idle", -1);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            m_runSpeed = 0.0f;
-            SetGravity(kGravity);
-            if (camera) camera->GetPosition(&m_hubCamera);
-            if (world) world->StopMusic();
-            PlayerUtil::ResetAllActive();
-            return;
+        case kState_FalkesWalkIn: EnterFalkesWalkIn(world, camera); break;
         case kState_FalkesTalk:
             ShowDialogue(kVariants[m_bossType].introKey);
             PlayerUtil::FaceAllActiveRight();
@@ -424,20 +383,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             HesmalinState(HesmalinNPC::kState_Burst);
             PlaySceneSound(kDoderUvedirBossScenesSound_ThunderStrike);
             return;
-        case kState_MapCompanion:
-            if (GetEnv() && !m_companion.Get()) {
-                auto* companion =
-                    new (std::nothrow) NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f),
-                                                 tbVector3(1.0f, 1.0f, 1.0f), 0, "NPCs/devoveVudi.anb");
-                if (companion) {
-                    companion->SetCullMode(tbActor::kCull_Never);
-                    companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
-                    companion->PlaySequence("idle", -1);
-                    GetEnv()->AddActor(companion);
-                    m_companion.Set(companion);
-                }
-            }
-            return;
+        case kState_MapCompanion: EnterMapCompanion(); break;
         case kState_MapCompanionWalk: m_companionWalkTime = 0.0f; return;
 
         // The tower intro.
@@ -471,16 +417,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
 
         // The endings.
-        case kState_EndingInjured:
-            Play("injuredIdle", -1);
-            FaceTarget(0.0f);
-            m_dialogueStarted = false;
-            if (m_bossType != 4) {
-                PlayerUtil::EndCelebrationAllActive();
-                PlayerUtil::SetInputEnabledAllActive(false);
-                if (m_bossType == 3 && HasTurtle()) TurtleCommand(2);
-            }
-            return;
+        case kState_EndingInjured: EnterEndingInjured(); break;
         case kState_EndingTower:
             Play("injuredIdle", -1);
             FaceTarget(0.0f);
@@ -489,32 +426,8 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveToward(this);
             return;
-        case kState_FinalDoor:
-            ShakeCamera(2.0f, 2.5f);
-            m_moveTweens[2].m_begin = 0.0f;
-            m_moveTweens[2].m_change = 1.0f;
-            m_moveTweens[2].Start(0, 2.5f);
-            m_doorStopped = false;
-            for (int32 i = 0; i < kMaxPlayers; ++i) {
-                m_playerPlaced[i] = false;
-                m_playerFadeTime[i] = 0.0f;
-            }
-            PlaySceneSound(kDoderUvedirBossScenesSound_DoorRumble);
-            return;
-        case kState_TowerLeap:
-            Play("jumpRise", 1);
-            m_dialogueStarted = false;
-            SetVelocityY(36.0f);
-            PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
-            m_runSpeed = 0.0f;
-            if (camera) {
-                tbShape bounds = camera->GetBoundsOverride();
-                bounds.SetMax(bounds.GetMax() + tbVector3(0.0f, 320.0f, 0.0f));
-                camera->SetBoundsOverride(bounds);
-            }
-            return;
-
-        // The hub.
+        case kState_FinalDoor: EnterFinalDoor(); break;
+        case kState_TowerLeap: EnterTowerLeap(camera); break;
         case kState_HubBurstIn:
             PlayerUtil::ResetAllActive();
             PlayerUtil::SetInputEnabledAllActive(false);
@@ -522,41 +435,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             if (m_pAnim) m_pAnim->SetVisible(false);
             if (world) world->StopMusic();
             return;
-        case kState_HubBurst: {
-            ShakeCamera(8.0f, 0.5f);
-            tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
-            if (!spawns || !spawns->FindMarker("fnk_bust_in")) LogMissingOnce("\"fnk_bust_in\" marker");
-            const tbVector3 marker = spawns ? spawns->GetMarkerPosition("fnk_bust_in") : GetPosition();
-            const tbVector3 burst = marker + tbVector3(1.6f, 1.6f, 0.0f);
-            DebrisEffect::SpawnGlassBurst(GetEnv(), burst);
-            for (int32 row = 0; row < 3; ++row) {
-                for (int32 column = 0; column < 3; ++column) {
-                    const tbVector3 at = burst + tbVector3(2.4f * f32(column - 1) + tbRandom::Range(-0.5f, 0.5f),
-                                                           1.6f * f32(row - 1) + tbRandom::Range(-0.5f, 0.5f), 0.0f);
-                    auto* effect = new (std::nothrow) AnimEffect(GetEnv(), at, 25, false);
-                    if (effect) GetEnv()->AddActor(effect);
-                }
-            }
-            if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey))) {
-                mirror->Break();
-            } else {
-                LogMissingOnce("mirror figure");
-            }
-            if (!HasTurtle()) CreateTurtle(2);
-            if (DoderUvedirTurtle* turtle = GetTurtle()) {
-                turtle->SetRidden(true);
-                turtle->SetPosition(marker);
-                turtle->GetStateComponent().SetState(DoderUvedirTurtle::kTurtle_HopRise);
-            }
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            Play("jumpRise", -1);
-            SetAnimDepth(7.0f);
-            SetVelocity(tbVector3());
-            SnapToMount();
-            PlaySceneSound(kDoderUvedirBossScenesSound_Exclamation);
-            m_playersInPlace = false;
-            return;
-        }
+        case kState_HubBurst: EnterHubBurst(); break;
         case kState_HubEnter: ShowDialogue("FNK_Hub_Enter_01"); return;
         case kState_HubHesmalin: ShowDialogue("FNK_Hub_Hesmalin_01"); return;
         case kState_HubHesmalinLeaves:
@@ -575,23 +454,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             PlaySceneSound(kDoderUvedirBossScenesSound_Runaway);
             m_acolyteFast = false;
             return;
-        case kState_HubAcolyte: {
-            FaceLeft();
-            tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
-            const tbVector3 marker = spawns ? spawns->GetMarkerPosition("fnk_bust_in") : GetPosition();
-            tbActorComponent* mover =
-                ObjectUtil::SpawnSimpleActor(GetEnv(), marker + tbVector3(0.8f, 0.0f, 0.0f), "NPCs/darkAcolyte.anb");
-            m_acolyteWalking = false;
-            if (mover) {
-                tbActor* owner = static_cast<tbActor*>(mover->GetOwner());
-                m_acolyte.Set(owner);
-                MirrorNPC::SharedAcolyte().Set(owner);
-                if (owner) owner->FaceLeft();
-                mover->PlayAnim(m_acolyteFast ? "climbFast" : "climb", 1, 1.0f);
-            }
-            PlaySceneSound(kDoderUvedirBossScenesSound_TurnHead, 0.3f);
-            return;
-        }
+        case kState_HubAcolyte: EnterHubAcolyte(); break;
         case kState_HubAcolyteTalk: ShowDialogue("FNK_Hub_Acolyte_01"); return;
 
         // The plains floor break.
@@ -610,6 +473,165 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
         case kState_LaunchToTurtle: EnterLaunch(kGravity, 28.0f); return;
         default: return;
     }
+}
+
+void DoderUvedirBoss::EnterIntro(int32 previous, gkWorld* world) {
+    FaceTarget(0.0f);
+    Play("idle", -1);
+    PlayerUtil::ResetAllActive();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    SetPosition(m_homePosition);
+    m_runSpeed = 0.0f;
+    SetGravity(kGravity);
+    if (previous == kState_MapThunder) {
+        SwitchLightningOff();
+    } else if (world) {
+        world->StopMusic();
+    }
+    if (m_bossType == 1) PlayerUtil::SetVisibleAllActive(true);
+    if (m_bossType == 2 && IsAlchemistCampaign()) {
+        StartPaletteFlash(0.5f);
+        StartSpriteJitter();
+    }
+    if (m_bossType == 4) PlaySceneSound(kDoderUvedirBossScenesSound_DoorSlide);
+    return;
+}
+
+void DoderUvedirBoss::EnterIntroLaugh() {
+    PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
+    m_flashPhaseTimer = 0.0f;
+    PlayerUtil::ReleaseAllButtonsAllActive();
+    if (m_bossType == 2) {
+        Play("laughCrazy", -1);
+        StartPaletteFlash(0.0f);
+    } else if (m_bossType == 4) {
+        Play("idleCrossed", -1);
+        SetAnimDepth(2.9f);
+    } else {
+        Play("laugh", -1);
+    }
+    return;
+}
+
+void DoderUvedirBoss::EnterFalkesWalkIn(gkWorld* world, tbGameCamera* camera) {
+    FaceLeft();
+    Play("idle", -1);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    m_runSpeed = 0.0f;
+    SetGravity(kGravity);
+    if (camera) camera->GetPosition(&m_hubCamera);
+    if (world) world->StopMusic();
+    PlayerUtil::ResetAllActive();
+    return;
+}
+
+void DoderUvedirBoss::EnterMapCompanion() {
+    if (GetEnv() && !m_companion.Get()) {
+        auto* companion = new (std::nothrow) NPCEntity(GetEnv(), nullptr, GetPosition() + tbVector3(-6.4f, -1.6f, 0.0f),
+                                                       tbVector3(1.0f, 1.0f, 1.0f), 0, "NPCs/devoveVudi.anb");
+        if (companion) {
+            companion->SetCullMode(tbActor::kCull_Never);
+            companion->SetTypeKey(NPCEntity::kSceneFigureTypeKey);
+            companion->PlaySequence("idle", -1);
+            GetEnv()->AddActor(companion);
+            m_companion.Set(companion);
+        }
+    }
+    return;
+}
+
+void DoderUvedirBoss::EnterEndingInjured() {
+    Play("injuredIdle", -1);
+    FaceTarget(0.0f);
+    m_dialogueStarted = false;
+    if (m_bossType != 4) {
+        PlayerUtil::EndCelebrationAllActive();
+        PlayerUtil::SetInputEnabledAllActive(false);
+        if (m_bossType == 3 && HasTurtle()) TurtleCommand(2);
+    }
+    return;
+}
+
+void DoderUvedirBoss::EnterFinalDoor() {
+    ShakeCamera(2.0f, 2.5f);
+    m_moveTweens[2].m_begin = 0.0f;
+    m_moveTweens[2].m_change = 1.0f;
+    m_moveTweens[2].Start(0, 2.5f);
+    m_doorStopped = false;
+    for (int32 i = 0; i < kMaxPlayers; ++i) {
+        m_playerPlaced[i] = false;
+        m_playerFadeTime[i] = 0.0f;
+    }
+    PlaySceneSound(kDoderUvedirBossScenesSound_DoorRumble);
+    return;
+}
+
+void DoderUvedirBoss::EnterTowerLeap(tbGameCamera* camera) {
+    Play("jumpRise", 1);
+    m_dialogueStarted = false;
+    SetVelocityY(36.0f);
+    PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
+    m_runSpeed = 0.0f;
+    if (camera) {
+        tbShape bounds = camera->GetBoundsOverride();
+        bounds.SetMax(bounds.GetMax() + tbVector3(0.0f, 320.0f, 0.0f));
+        camera->SetBoundsOverride(bounds);
+    }
+    return;
+}
+
+void DoderUvedirBoss::EnterHubBurst() {
+    ShakeCamera(8.0f, 0.5f);
+    tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
+    if (!spawns || !spawns->FindMarker("fnk_bust_in")) LogMissingOnce("\"fnk_bust_in\" marker");
+    const tbVector3 marker = spawns ? spawns->GetMarkerPosition("fnk_bust_in") : GetPosition();
+    const tbVector3 burst = marker + tbVector3(1.6f, 1.6f, 0.0f);
+    DebrisEffect::SpawnGlassBurst(GetEnv(), burst);
+    for (int32 row = 0; row < 3; ++row) {
+        for (int32 column = 0; column < 3; ++column) {
+            const tbVector3 at = burst + tbVector3(2.4f * f32(column - 1) + tbRandom::Range(-0.5f, 0.5f),
+                                                   1.6f * f32(row - 1) + tbRandom::Range(-0.5f, 0.5f), 0.0f);
+            auto* effect = new (std::nothrow) AnimEffect(GetEnv(), at, 25, false);
+            if (effect) GetEnv()->AddActor(effect);
+        }
+    }
+    if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey))) {
+        mirror->Break();
+    } else {
+        LogMissingOnce("mirror figure");
+    }
+    if (!HasTurtle()) CreateTurtle(2);
+    if (DoderUvedirTurtle* turtle = GetTurtle()) {
+        turtle->SetRidden(true);
+        turtle->SetPosition(marker);
+        turtle->GetStateComponent().SetState(DoderUvedirTurtle::kTurtle_HopRise);
+    }
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play("jumpRise", -1);
+    SetAnimDepth(7.0f);
+    SetVelocity(tbVector3());
+    SnapToMount();
+    PlaySceneSound(kDoderUvedirBossScenesSound_Exclamation);
+    m_playersInPlace = false;
+    return;
+}
+
+void DoderUvedirBoss::EnterHubAcolyte() {
+    FaceLeft();
+    tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
+    const tbVector3 marker = spawns ? spawns->GetMarkerPosition("fnk_bust_in") : GetPosition();
+    tbActorComponent* mover =
+        ObjectUtil::SpawnSimpleActor(GetEnv(), marker + tbVector3(0.8f, 0.0f, 0.0f), "NPCs/darkAcolyte.anb");
+    m_acolyteWalking = false;
+    if (mover) {
+        tbActor* owner = static_cast<tbActor*>(mover->GetOwner());
+        m_acolyte.Set(owner);
+        MirrorNPC::SharedAcolyte().Set(owner);
+        if (owner) owner->FaceLeft();
+        mover->PlayAnim(m_acolyteFast ? "climbFast" : "climb", 1, 1.0f);
+    }
+    PlaySceneSound(kDoderUvedirBossScenesSound_TurnHead, 0.3f);
+    return;
 }
 
 void DoderUvedirBoss::ExitScene(int32 s) {

@@ -499,30 +499,8 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("idle", -1);
             SetVelocityX(0.0f);
             break;
-        case kTurtle_Scuttle:
-            if (previous == kTurtle_WallHit) FaceScreenCenter();
-            Play("scuttle", -1, 1.0f, true);
-            m_scuttleBackward = false;
-            m_scuttleDir = Facing();
-            if (m_savedDir != 0.0f) {
-                m_scuttleDir = m_savedDir;
-                m_savedDir = 0.0f;
-            }
-            m_turnTimer = 0.0f;
-            SetOnGravity(true);
-            break;
-        case kTurtle_Fireball: {
-            FaceTarget(4.8f);
-            m_shotsLeft = 1;
-            if (previous == kTurtle_ShellThrown) SetVelocityX(0.0f);
-            const bool fromShell = previous == kTurtle_ShellSpin || previous == kTurtle_ShellThrown;
-            if (fromShell && (Playing("shell") || Playing("shellSpin"))) {
-                Play("shellHide", 1);
-            } else {
-                Play("fireBallShoot", 1);
-            }
-            break;
-        }
+        case kTurtle_Scuttle: EnterScuttle(previous); break;
+        case kTurtle_Fireball: EnterFireball(previous); break;
         case kTurtle_Deflect:
             Play("deflect", 1);
             SetAttack(kDeflectAttack);
@@ -554,63 +532,11 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             SetVelocityX(0.0f);
             SetOnGravity(true);
             break;
-        case kTurtle_ShellSpin:
-            m_recoilDir = Facing();
-            SetOnGravity(true);
-            if (Playing("shellHide")) {
-                Play("shellSpin", -1);
-            } else if (!Playing("shellSpin")) {
-                Play("shellHide", 1);
-            }
-            m_recoilTween.Start(kTweenCurve_OutSine, 3.0f);
-            Sound(kDoderUvedirTurtleSound_Liftoff);
-            Sound(kDoderUvedirTurtleSound_Charge);
-            break;
-        case kTurtle_ShellRide:
-            m_braking = false;
-            if (!IsShellState(previous) || previous == kTurtle_ShellRise) {
-                m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
-                SetOnGravity(false);
-                SetVelocity(tbVector3());
-                m_rideDir = Facing();
-                m_riseTween.Start(kTweenCurve_OutCirc, 3.0f);
-                m_rideTime = 0.0f;
-            }
-            m_riseStart = GetPosition();
-            m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y + 1.6f, GetPosition().z);
-            m_recoilTween.m_progress = 1.0f;
-            m_chargeCooldown = 1.0f;
-            if (Playing("shellSpin")) {
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-            } else {
-                Play("shellHide", 1);
-            }
-            break;
-        case kTurtle_ShellThrown:
-            SetOnGravity(false);
-            SetVelocityY(0.0f);
-            m_recoilTween.Start(kTweenCurve_OutSine, 1.0f);
-            Sound(kDoderUvedirTurtleSound_Spinup);
-            if (Playing("shellSpin")) {
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-            } else {
-                Play("shellHide", 1);
-            }
-            break;
+        case kTurtle_ShellSpin: EnterShellSpin(); break;
+        case kTurtle_ShellRide: EnterShellRide(previous); break;
+        case kTurtle_ShellThrown: EnterShellThrown(); break;
         case kTurtle_ShellLaunch:
-        case kTurtle_ShellSlam:
-            m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
-            SetOnGravity(false);
-            SetVelocity(s == kTurtle_ShellSlam ? tbVector3(0.0f, -34.0f, 0.0f) : tbVector3());
-            m_shake.SetMagnitude(45.0f);
-            m_shake.SetDuration(1.0f / 15.0f);
-            Play("shellBack", -1, 0.0f, true);
-            SetAttack(kShellSlamAttack);
-            m_rideTime = s == kTurtle_ShellLaunch ? 1.0f : 0.0f;
-            if (s == kTurtle_ShellLaunch) m_fallTimer = -1.0f;
-            if (s == kTurtle_ShellSlam) m_braking = false;
-            m_wasOnGround = IsOnGround();
-            break;
+        case kTurtle_ShellSlam: EnterShellLaunch(s); break;
         case kTurtle_ShellHover:
             m_hoverFrom = previous;
             SetVelocity(tbVector3());
@@ -631,16 +557,7 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             m_moveTween.Start(kTweenCurve_OutSine, 0.6333333f);
             m_waitTime = 0.0f;
             break;
-        case kTurtle_ShellRise:
-            Play("shellHide", 1);
-            m_riseTween.Start(kTweenCurve_OutSine, 3.5f);
-            m_riseStart = GetPosition();
-            m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y, GetPosition().z);
-            m_recoilTween.m_progress = 1.0f;
-            SetOnGravity(false);
-            m_rideTime = 0.0f;
-            m_rideDir = 0.0f;
-            break;
+        case kTurtle_ShellRise: EnterShellRise(); break;
         case kTurtle_ScuttleOut:
         case kTurtle_ExitScuttle:
             Play("scuttle", -1, 2.0f, true);
@@ -676,19 +593,117 @@ void DoderUvedirTurtle::EnterState(int32 s, int32 previous) {
             Play("getHit", -1);
             SetVelocity(tbVector3());
             break;
-        case kTurtle_KnockedOut:
-            Play("jumpFWDRise", 1);
-            SetVelocity(tbVector3(0.0f, 21.0f, 0.0f));
-            SetFilter(0, 0);
-            SetCullMode(kCull_Never);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3(0.0f, -32.0f, 0.0f);
-            FlipFacing();
-            m_shake.SetMagnitude(30.0f);
-            m_shake.SetDuration(1.0f / 6.0f);
-            m_flipped = false;
-            break;
+        case kTurtle_KnockedOut: EnterKnockedOut(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void DoderUvedirTurtle::EnterScuttle(int32 previous) {
+    if (previous == kTurtle_WallHit) FaceScreenCenter();
+    Play("scuttle", -1, 1.0f, true);
+    m_scuttleBackward = false;
+    m_scuttleDir = Facing();
+    if (m_savedDir != 0.0f) {
+        m_scuttleDir = m_savedDir;
+        m_savedDir = 0.0f;
+    }
+    m_turnTimer = 0.0f;
+    SetOnGravity(true);
+}
+
+void DoderUvedirTurtle::EnterFireball(int32 previous) {
+    FaceTarget(4.8f);
+    m_shotsLeft = 1;
+    if (previous == kTurtle_ShellThrown) SetVelocityX(0.0f);
+    const bool fromShell = previous == kTurtle_ShellSpin || previous == kTurtle_ShellThrown;
+    if (fromShell && (Playing("shell") || Playing("shellSpin"))) {
+        Play("shellHide", 1);
+    } else {
+        Play("fireBallShoot", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellSpin() {
+    m_recoilDir = Facing();
+    SetOnGravity(true);
+    if (Playing("shellHide")) {
+        Play("shellSpin", -1);
+    } else if (!Playing("shellSpin")) {
+        Play("shellHide", 1);
+    }
+    m_recoilTween.Start(kTweenCurve_OutSine, 3.0f);
+    Sound(kDoderUvedirTurtleSound_Liftoff);
+    Sound(kDoderUvedirTurtleSound_Charge);
+}
+
+void DoderUvedirTurtle::EnterShellRide(int32 previous) {
+    m_braking = false;
+    if (!IsShellState(previous) || previous == kTurtle_ShellRise) {
+        m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
+        SetOnGravity(false);
+        SetVelocity(tbVector3());
+        m_rideDir = Facing();
+        m_riseTween.Start(kTweenCurve_OutCirc, 3.0f);
+        m_rideTime = 0.0f;
+    }
+    m_riseStart = GetPosition();
+    m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y + 1.6f, GetPosition().z);
+    m_recoilTween.m_progress = 1.0f;
+    m_chargeCooldown = 1.0f;
+    if (Playing("shellSpin")) {
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+    } else {
+        Play("shellHide", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellThrown() {
+    SetOnGravity(false);
+    SetVelocityY(0.0f);
+    m_recoilTween.Start(kTweenCurve_OutSine, 1.0f);
+    Sound(kDoderUvedirTurtleSound_Spinup);
+    if (Playing("shellSpin")) {
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+    } else {
+        Play("shellHide", 1);
+    }
+}
+
+void DoderUvedirTurtle::EnterShellLaunch(int32 s) {
+    m_recoilTween.Start(kTweenCurve_InOutSine, 2.0f);
+    SetOnGravity(false);
+    SetVelocity(s == kTurtle_ShellSlam ? tbVector3(0.0f, -34.0f, 0.0f) : tbVector3());
+    m_shake.SetMagnitude(45.0f);
+    m_shake.SetDuration(1.0f / 15.0f);
+    Play("shellBack", -1, 0.0f, true);
+    SetAttack(kShellSlamAttack);
+    m_rideTime = s == kTurtle_ShellLaunch ? 1.0f : 0.0f;
+    if (s == kTurtle_ShellLaunch) m_fallTimer = -1.0f;
+    if (s == kTurtle_ShellSlam) m_braking = false;
+    m_wasOnGround = IsOnGround();
+}
+
+void DoderUvedirTurtle::EnterShellRise() {
+    Play("shellHide", 1);
+    m_riseTween.Start(kTweenCurve_OutSine, 3.5f);
+    m_riseStart = GetPosition();
+    m_riseTarget = tbVector3(GetPosition().x, GetCameraPosition().y, GetPosition().z);
+    m_recoilTween.m_progress = 1.0f;
+    SetOnGravity(false);
+    m_rideTime = 0.0f;
+    m_rideDir = 0.0f;
+}
+
+void DoderUvedirTurtle::EnterKnockedOut() {
+    Play("jumpFWDRise", 1);
+    SetVelocity(tbVector3(0.0f, 21.0f, 0.0f));
+    SetFilter(0, 0);
+    SetCullMode(kCull_Never);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3(0.0f, -32.0f, 0.0f);
+    FlipFacing();
+    m_shake.SetMagnitude(30.0f);
+    m_shake.SetDuration(1.0f / 6.0f);
+    m_flipped = false;
 }
 
 void DoderUvedirTurtle::UpdateState() {
@@ -718,25 +733,7 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (t >= 2.7f) m_state.SetState(kTurtle_Scuttle);
             break;
         case kTurtle_Scuttle: UpdateScuttle(dt); break;
-        case kTurtle_Fireball: {
-            const int32 from = m_state.GetPreviousState();
-            if (from == kTurtle_ShellSpin || from == kTurtle_Dig ||
-                (from == kTurtle_ShellThrown && Playing("shellHide"))) {
-                m_recoilTween.Update(dt);
-                MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 10.0f);
-            }
-            if (Ended("shellHide")) Play("fireBallShoot", 1);
-            if (m_pAnim && Playing("fireBallShoot") && m_shotsLeft > 0) {
-                const int32 next = m_pAnim->PeekFrameAfter(dt);
-                if (next != m_pAnim->GetFrame() && m_pAnim->GetBoolNode("projectile", false, next)) {
-                    Sound(kDoderUvedirTurtleSound_Fire);
-                    ShootFireball();
-                    --m_shotsLeft;
-                }
-            }
-            if (Ended("fireBallShoot")) m_state.SetState(kTurtle_Scuttle);
-            break;
-        }
+        case kTurtle_Fireball: StepFireball(dt); break;
         case kTurtle_Deflect:
             if (Ended("deflect")) m_state.SetState(kTurtle_Scuttle);
             break;
@@ -752,54 +749,11 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             if (IsOnGround()) SetVelocityX(0.0f);
             if (t >= (m_ridden ? 1.0333333f : 1.75f)) m_state.SetState(kTurtle_Scuttle);
             break;
-        case kTurtle_Dig:
-            if (t < 0.8f && m_updates++ % 12 == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
-            if (m_state.PassedTime(0.8f)) {
-                Play("scuttle", -1, 2.0f, true);
-                Sound(kDoderUvedirTurtleSound_Charge);
-            }
-            if (Playing("scuttle")) {
-                MoveX(Facing() * kChargeSpeed);
-                if (IsTouchingWallAhead()) {
-                    m_state.SetState(kTurtle_WallHit);
-                    break;
-                }
-                if (IsFacingTarget() && IsTargetInRangeX(6.4f, false) && IsTargetInRangeY(3.2f)) {
-                    SetAttack(kDigAttack);
-                    Play("dig", 1, 1.0f, true);
-                }
-            } else if (Playing("dig")) {
-                m_moveTween.Update(dt);
-                MoveX(Facing() * (1.0f - m_moveTween.m_value) * kChargeSpeed);
-                if (Ended("dig")) m_state.SetState(kTurtle_Scuttle);
-            }
-            break;
+        case kTurtle_Dig: StepDig(dt, t); break;
         case kTurtle_Trampled:
             if (t >= 2.0f) m_state.SetState(kTurtle_Scuttle);
             break;
-        case kTurtle_ShellSpin: {
-            if (m_pAnim && Playing("shellSpin")) m_pAnim->SetSpeed(1.0f - m_state.GetProgress(9.0f, 0.0f));
-            if (Ended("shellHide")) Play(t < 9.0f ? "shellSpin" : "idle", -1);
-            if (m_state.PassedTime(9.1f) || m_ridden) {
-                FaceTarget(3.2f);
-                if (!Playing("shellHide")) Play("shellHide", 1);
-            }
-            if (t > 6.0f) m_recoilTween.Update(dt);
-            if (m_pBody && m_pBody->IsTouchingWall(m_recoilDir < 0.0f)) {
-                Shake(5.0f, 0.4f);
-                m_recoilDir = -m_recoilDir;
-                SetVelocityY(8.0f);
-                auto* spark =
-                    new (std::nothrow) SpakEffect(GetEnv(), GetPosition() + tbVector3(m_recoilDir * -2.2f, 0.4f, 0.0f),
-                                                  m_recoilDir, kWallSpark, 0.0f);
-                if (spark && GetEnv()) GetEnv()->AddActor(spark);
-                Sound(kDoderUvedirTurtleSound_PrechargeStomp);
-            }
-            MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 16.0f);
-            const bool hidLong = Playing("shellHide") && m_pAnim && m_pAnim->GetPlayTime() > 0.6f;
-            if (t >= 9.7f || (m_ridden && hidLong)) m_state.SetState(kTurtle_Scuttle);
-            break;
-        }
+        case kTurtle_ShellSpin: StepShellSpin(dt, t); break;
         case kTurtle_ShellRide:
             SetVelocityY(0.0f);
             {
@@ -809,139 +763,21 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             }
             if (Ended("shellHide")) Play("shellSpin", -1);
             break;
-        case kTurtle_ShellThrown:
-            if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Teleport);
-            if (t <= 1.1f) {
-                const bool low = GetPosition().y < GetCameraPosition().y + 1.6f;
-                SetVelocity(tbVector3(Facing() * (1.0f - m_state.GetProgress(1.0f, 0.0f)) * -1.5f,
-                                      (1.0f - m_state.GetProgress(0.85f, 0.0f)) * (low ? 5.0f : 4.0f), 0.0f));
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f + 2.0f * m_state.GetProgress(1.0f, 0.0f));
-            } else {
-                if (t >= 4.5f) m_recoilTween.Update(dt);
-                tbVector3 v(Facing() * (1.0f - m_recoilTween.m_value) * 35.0f, -4.0f, 0.0f);
-                if (m_pBody && m_pBody->IsTouchingWall(IsFacingLeft())) {
-                    Shake(5.0f, 0.5f);
-                    FlipFacing();
-                    Sound(kDoderUvedirTurtleSound_Impact);
-                }
-                SetVelocity(v);
-                if (IsOnGround()) SetOnGravity(true);
-                if (m_pAnim) m_pAnim->SetSpeed(3.0f - 2.0f * m_recoilTween.m_value);
-                if (m_recoilTween.IsDone() && Playing("shellSpin")) {
-                    FaceScreenCenter();
-                    Play("shellHide", 1);
-                }
-            }
-            if (Ended("shellHide")) Play("jumpedOn", 1);
-            if (Ended("jumpedOn")) Play("idle", -1);
-            if (Playing("idle") && t > 1.1f) m_state.SetState(kTurtle_Scuttle);
-            break;
+        case kTurtle_ShellThrown: StepShellThrown(dt, t); break;
         case kTurtle_ShellLaunch:
-        case kTurtle_ShellSlam: {
-            const bool launch = s == kTurtle_ShellLaunch;
-            const bool shaking = m_shake.GetTimeLeft() > 0.0f;
-            const bool ground = IsOnGround();
-            if (shaking) {
-                SetVelocityY(-32.0f);
-            } else {
-                SetVelocityY(launch ? 22.0f : 24.0f);
-                if (Playing("shellBack") && m_pAnim) {
-                    Play("shellSpin", -1, launch ? 2.0f : 1.0f, true);
-                    m_pAnim->SetFrame(7);
-                }
-            }
-            if (launch) {
-                if (m_fallTimer > -1.0f) m_fallTimer += dt;
-                if (m_ridden) {
-                    m_rideDir = GetPosition().x >= GetCameraPosition().x ? 1.0f : -1.0f;
-                    m_state.SetState(kTurtle_ShellRide);
-                } else if (m_fallTimer >= 0.45f && GetPosition().y > GetCameraPosition().y + 3.2f) {
-                    m_state.SetState(kTurtle_ShellDrop);
-                }
-            } else if (!shaking && GetPosition().y >= GetCameraPosition().y - 2.4f) {
-                m_rideDir = GetPosition().x >= GetCameraPosition().x ? 1.0f : -1.0f;
-                m_state.SetState(kTurtle_ShellHover);
-            }
-            if (ground && (launch || shaking)) {
-                SetTouchAttack(true);
-                m_shake.Update(dt);
-                ApplyJitter(0.2f);
-                if (launch) m_fallTimer = 0.0f;
-                if (!m_wasOnGround) {
-                    Shake(10.0f, 0.2f);
-                    if (launch) {
-                        const int32 id = m_combat.GetAttackData().GetId();
-                        for (int32 side = -1; side <= 1; side += 2) {
-                            auto* spark = new (std::nothrow)
-                                GroundSpark(GetEnv(), GetPosition() + tbVector3(1.4f * f32(side), -1.5f, 0.0f),
-                                            f32(side), id, 1, -1);
-                            if (spark && GetEnv()) GetEnv()->AddActor(spark);
-                        }
-                    }
-                    Sound(kDoderUvedirTurtleSound_Impact);
-                }
-            }
-            m_wasOnGround = ground;
-            break;
-        }
+        case kTurtle_ShellSlam: StepShellLaunch(s, dt); break;
         case kTurtle_ShellHover:
             if (m_kicked) UpdateRide(dt, true, true);
             if (t >= 2.5f) m_state.SetState(m_ridden ? kTurtle_ShellRide : kTurtle_ShellDrop);
             break;
-        case kTurtle_ShellMoveTo: {
-            if (!m_kicked || t < 1.2f) {
-                const f32 x = GetPosition().x;
-                const bool right = m_riseTarget.x > m_riseStart.x;
-                const bool there = right ? x >= m_riseTarget.x : x <= m_riseTarget.x;
-                if (!there) {
-                    SetVelocityX(right ? m_moveSpeed : -m_moveSpeed);
-                } else {
-                    SetVelocityX(0.0f);
-                    m_arrived = true;
-                }
-            } else {
-                m_arrived = true;
-            }
-            if (m_arrived) m_arrivalTime += dt;
-            UpdateRide(dt, m_kicked, true);
-            break;
-        }
+        case kTurtle_ShellMoveTo: StepShellMoveTo(dt, t); break;
         case kTurtle_ShellDrop:
             if (IsOnGround()) {
                 if (!Playing("shellHide")) Play("shellHide", 1);
                 if (m_pAnim && m_pAnim->GetPlayTime() >= 0.2f) m_state.SetState(kTurtle_Scuttle);
             }
             break;
-        case kTurtle_ScuttleIn: {
-            if (m_state.PassedTime(0.3f)) {
-                tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                if (camera) {
-                    const tbShape& box = camera->GetBoundsOverride();
-                    const tbVector3 c = box.GetCenterRef();
-                    auto* burst = new (std::nothrow) AnimEffect(
-                        GetEnv(), tbVector3(box.GetMax().x - 1.6f, c.y - 4.8f, c.z), kWallBurstBundle, "wall", 0, true);
-                    if (burst) {
-                        burst->SetAnimOffset(0.0f, 0.0f);
-                        burst->SetDepth(1.9f);
-                        GetEnv()->AddActor(burst);
-                    }
-                }
-                Shake(5.0f, 0.5f);
-                Sound(kDoderUvedirTurtleSound_MeteorBreak);
-            }
-            if (m_state.PassedTime(1.766667f)) Sound(kDoderUvedirTurtleSound_Roar);
-            const f32 x = GetPosition().x;
-            const bool there = IsFacingLeft() ? x - 1.6f <= m_goToPoint.x : x + 1.6f >= m_goToPoint.x;
-            if (!there && !Playing("jumpedOn")) {
-                MoveX(Facing() * (1.0f - m_moveTween.m_value) * 16.0f);
-            } else {
-                if (!Playing("jumpedOn")) Play("jumpedOn", -1);
-                m_moveTween.Update(dt);
-                if (m_moveTween.IsDone()) m_waitTime += dt;
-                if (m_waitTime >= 0.2f) m_state.SetState(kTurtle_Waiting);
-            }
-            break;
-        }
+        case kTurtle_ScuttleIn: StepScuttleIn(dt); break;
         case kTurtle_ShellRise:
             if (m_state.PassedTime(1.5f)) Sound(kDoderUvedirTurtleSound_Liftoff);
             {
@@ -951,39 +787,8 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             }
             if (Ended("shellHide")) Play("shellSpin", -1);
             break;
-        case kTurtle_ScuttleOut: {
-            m_moveTween.Update(dt);
-            MoveX(Facing() * m_moveTween.m_value * 16.0f);
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (!m_leftScreen && camera && camera->IsRightOfView(GetPosition().x, -3.36f, 1.0f, false)) {
-                m_leftScreen = true;
-                Shake(12.0f, 0.5f);
-                Sound(kDoderUvedirTurtleSound_Impact);
-                tbActor* blocks[kDoderUvedirTurtleMaxBreakBlocks] = {};
-                const uint32 n =
-                    GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
-                for (uint32 i = 0; i < n; ++i) {
-                    blocks[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
-                    static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f),
-                                                             0.0f);
-                }
-            }
-            if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Roar);
-            break;
-        }
-        case kTurtle_HopRise: {
-            tbEnv* env = GetEnv();
-            if (env && m_state.PassedTime(0.1f)) {
-                env->SetSlowMotion(kSlowMotion);
-                m_slowMotion = true;
-            }
-            if (env && m_slowMotion && t > 0.7f * env->GetTimeScale()) {
-                env->SetSlowMotion(1.0f);
-                m_slowMotion = false;
-            }
-            if (GetVelocity().y < -0.5f) m_state.SetState(kTurtle_HopFall);
-            break;
-        }
+        case kTurtle_ScuttleOut: StepScuttleOut(dt); break;
+        case kTurtle_HopRise: StepHopRise(t); break;
         case kTurtle_HopFall:
             if (IsOnGround()) m_state.SetState(kTurtle_HopLand);
             break;
@@ -1011,37 +816,254 @@ void DoderUvedirTurtle::Step(int32 s, f32 dt, f32 t) {
             }
             break;
         case kTurtle_Stunned: break;
-        case kTurtle_KnockedOut: {
-            MoveX(Backward() * 3.0f * (1.0f - m_state.GetProgress(1.0f, 0.0f)));
-            tbPhysicsCharacterBox2D* body = GetCharacter();
-            if (!m_flipped && body && body->GetVelocity().y <= 0.0f) {
-                body->SetVelocity(tbVector3());
-                body->m_acceleration = tbVector3();
-            }
-            if (m_state.PassedTime(1.0f)) Sound(kDoderUvedirTurtleSound_Roar);
-            if (t >= 1.0f && !m_flipped) {
-                m_shake.Update(dt);
-                ApplyJitter(0.2f);
-                if (m_shake.GetTimeLeft() <= 0.0f) {
-                    m_flipped = true;
-                    FlipVertical();
-                    if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_animBaseOffset.x, m_animBaseOffset.y, -4.5f));
-                    tbVector3 p = GetPosition() + tbVector3(0.0f, 5.2f, 0.0f);
-                    SetPosition(p);
-                    if (m_pBody) m_pBody->SetPosition(p);
-                    SetFilter(0, 0);
-                    if (body) {
-                        body->m_acceleration = tbVector3(0.0f, -38.4f, 0.0f);
-                        body->SetVelocity(tbVector3(0.0f, 8.0f, 0.0f));
-                    }
-                    Sound(kDoderUvedirTurtleSound_Flip);
-                }
-            }
-            if (m_state.PassedTime(2.75f)) Sound(kDoderUvedirTurtleSound_CatapultFall);
-            break;
-        }
+        case kTurtle_KnockedOut: StepKnockedOut(dt, t); break;
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+void DoderUvedirTurtle::StepFireball(f32 dt) {
+    const int32 from = m_state.GetPreviousState();
+    if (from == kTurtle_ShellSpin || from == kTurtle_Dig || (from == kTurtle_ShellThrown && Playing("shellHide"))) {
+        m_recoilTween.Update(dt);
+        MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 10.0f);
+    }
+    if (Ended("shellHide")) Play("fireBallShoot", 1);
+    if (m_pAnim && Playing("fireBallShoot") && m_shotsLeft > 0) {
+        const int32 next = m_pAnim->PeekFrameAfter(dt);
+        if (next != m_pAnim->GetFrame() && m_pAnim->GetBoolNode("projectile", false, next)) {
+            Sound(kDoderUvedirTurtleSound_Fire);
+            ShootFireball();
+            --m_shotsLeft;
+        }
+    }
+    if (Ended("fireBallShoot")) m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepDig(f32 dt, f32 t) {
+    if (t < 0.8f && m_updates++ % 12 == 0) Sound(kDoderUvedirTurtleSound_PrechargeStomp);
+    if (m_state.PassedTime(0.8f)) {
+        Play("scuttle", -1, 2.0f, true);
+        Sound(kDoderUvedirTurtleSound_Charge);
+    }
+    if (Playing("scuttle")) {
+        MoveX(Facing() * kChargeSpeed);
+        if (IsTouchingWallAhead()) {
+            m_state.SetState(kTurtle_WallHit);
+            return;
+        }
+        if (IsFacingTarget() && IsTargetInRangeX(6.4f, false) && IsTargetInRangeY(3.2f)) {
+            SetAttack(kDigAttack);
+            Play("dig", 1, 1.0f, true);
+        }
+    } else if (Playing("dig")) {
+        m_moveTween.Update(dt);
+        MoveX(Facing() * (1.0f - m_moveTween.m_value) * kChargeSpeed);
+        if (Ended("dig")) m_state.SetState(kTurtle_Scuttle);
+    }
+}
+
+void DoderUvedirTurtle::StepShellSpin(f32 dt, f32 t) {
+    if (m_pAnim && Playing("shellSpin")) m_pAnim->SetSpeed(1.0f - m_state.GetProgress(9.0f, 0.0f));
+    if (Ended("shellHide")) Play(t < 9.0f ? "shellSpin" : "idle", -1);
+    if (m_state.PassedTime(9.1f) || m_ridden) {
+        FaceTarget(3.2f);
+        if (!Playing("shellHide")) Play("shellHide", 1);
+    }
+    if (t > 6.0f) m_recoilTween.Update(dt);
+    if (m_pBody && m_pBody->IsTouchingWall(m_recoilDir < 0.0f)) {
+        Shake(5.0f, 0.4f);
+        m_recoilDir = -m_recoilDir;
+        SetVelocityY(8.0f);
+        auto* spark = new (std::nothrow) SpakEffect(
+            GetEnv(), GetPosition() + tbVector3(m_recoilDir * -2.2f, 0.4f, 0.0f), m_recoilDir, kWallSpark, 0.0f);
+        if (spark && GetEnv()) GetEnv()->AddActor(spark);
+        Sound(kDoderUvedirTurtleSound_PrechargeStomp);
+    }
+    MoveX((1.0f - m_recoilTween.m_value) * m_recoilDir * 16.0f);
+    const bool hidLong = Playing("shellHide") && m_pAnim && m_pAnim->GetPlayTime() > 0.6f;
+    if (t >= 9.7f || (m_ridden && hidLong)) m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepShellThrown(f32 dt, f32 t) {
+    if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Teleport);
+    if (t <= 1.1f) {
+        const bool low = GetPosition().y < GetCameraPosition().y + 1.6f;
+        SetVelocity(tbVector3(Facing() * (1.0f - m_state.GetProgress(1.0f, 0.0f)) * -1.5f,
+                              (1.0f - m_state.GetProgress(0.85f, 0.0f)) * (low ? 5.0f : 4.0f), 0.0f));
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f + 2.0f * m_state.GetProgress(1.0f, 0.0f));
+    } else {
+        if (t >= 4.5f) m_recoilTween.Update(dt);
+        tbVector3 v(Facing() * (1.0f - m_recoilTween.m_value) * 35.0f, -4.0f, 0.0f);
+        if (m_pBody && m_pBody->IsTouchingWall(IsFacingLeft())) {
+            Shake(5.0f, 0.5f);
+            FlipFacing();
+            Sound(kDoderUvedirTurtleSound_Impact);
+        }
+        SetVelocity(v);
+        if (IsOnGround()) SetOnGravity(true);
+        if (m_pAnim) m_pAnim->SetSpeed(3.0f - 2.0f * m_recoilTween.m_value);
+        if (m_recoilTween.IsDone() && Playing("shellSpin")) {
+            FaceScreenCenter();
+            Play("shellHide", 1);
+        }
+    }
+    if (Ended("shellHide")) Play("jumpedOn", 1);
+    if (Ended("jumpedOn")) Play("idle", -1);
+    if (Playing("idle") && t > 1.1f) m_state.SetState(kTurtle_Scuttle);
+}
+
+void DoderUvedirTurtle::StepShellLaunch(int32 s, f32 dt) {
+    const bool launch = s == kTurtle_ShellLaunch;
+    const bool shaking = m_shake.GetTimeLeft() > 0.0f;
+    const bool ground = IsOnGround();
+    if (shaking) {
+        SetVelocityY(-32.0f);
+    } else {
+        SetVelocityY(launch ? 22.0f : 24.0f);
+        if (Playing("shellBack") && m_pAnim) {
+            Play("shellSpin", -1, launch ? 2.0f : 1.0f, true);
+            m_pAnim->SetFrame(7);
+        }
+    }
+    if (launch) {
+        if (m_fallTimer > -1.0f) m_fallTimer += dt;
+        if (m_ridden) {
+            m_rideDir = GetPosition().x >= GetCameraPosition().x ? 1.0f : -1.0f;
+            m_state.SetState(kTurtle_ShellRide);
+        } else if (m_fallTimer >= 0.45f && GetPosition().y > GetCameraPosition().y + 3.2f) {
+            m_state.SetState(kTurtle_ShellDrop);
+        }
+    } else if (!shaking && GetPosition().y >= GetCameraPosition().y - 2.4f) {
+        m_rideDir = GetPosition().x >= GetCameraPosition().x ? 1.0f : -1.0f;
+        m_state.SetState(kTurtle_ShellHover);
+    }
+    if (ground && (launch || shaking)) {
+        SetTouchAttack(true);
+        m_shake.Update(dt);
+        ApplyJitter(0.2f);
+        if (launch) m_fallTimer = 0.0f;
+        if (!m_wasOnGround) {
+            Shake(10.0f, 0.2f);
+            if (launch) {
+                const int32 id = m_combat.GetAttackData().GetId();
+                for (int32 side = -1; side <= 1; side += 2) {
+                    auto* spark = new (std::nothrow) GroundSpark(
+                        GetEnv(), GetPosition() + tbVector3(1.4f * f32(side), -1.5f, 0.0f), f32(side), id, 1, -1);
+                    if (spark && GetEnv()) GetEnv()->AddActor(spark);
+                }
+            }
+            Sound(kDoderUvedirTurtleSound_Impact);
+        }
+    }
+    m_wasOnGround = ground;
+}
+
+void DoderUvedirTurtle::StepShellMoveTo(f32 dt, f32 t) {
+    if (!m_kicked || t < 1.2f) {
+        const f32 x = GetPosition().x;
+        const bool right = m_riseTarget.x > m_riseStart.x;
+        const bool there = right ? x >= m_riseTarget.x : x <= m_riseTarget.x;
+        if (!there) {
+            SetVelocityX(right ? m_moveSpeed : -m_moveSpeed);
+        } else {
+            SetVelocityX(0.0f);
+            m_arrived = true;
+        }
+    } else {
+        m_arrived = true;
+    }
+    if (m_arrived) m_arrivalTime += dt;
+    UpdateRide(dt, m_kicked, true);
+}
+
+void DoderUvedirTurtle::StepScuttleIn(f32 dt) {
+    if (m_state.PassedTime(0.3f)) {
+        tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera) {
+            const tbShape& box = camera->GetBoundsOverride();
+            const tbVector3 c = box.GetCenterRef();
+            auto* burst = new (std::nothrow) AnimEffect(GetEnv(), tbVector3(box.GetMax().x - 1.6f, c.y - 4.8f, c.z),
+                                                        kWallBurstBundle, "wall", 0, true);
+            if (burst) {
+                burst->SetAnimOffset(0.0f, 0.0f);
+                burst->SetDepth(1.9f);
+                GetEnv()->AddActor(burst);
+            }
+        }
+        Shake(5.0f, 0.5f);
+        Sound(kDoderUvedirTurtleSound_MeteorBreak);
+    }
+    if (m_state.PassedTime(1.766667f)) Sound(kDoderUvedirTurtleSound_Roar);
+    const f32 x = GetPosition().x;
+    const bool there = IsFacingLeft() ? x - 1.6f <= m_goToPoint.x : x + 1.6f >= m_goToPoint.x;
+    if (!there && !Playing("jumpedOn")) {
+        MoveX(Facing() * (1.0f - m_moveTween.m_value) * 16.0f);
+    } else {
+        if (!Playing("jumpedOn")) Play("jumpedOn", -1);
+        m_moveTween.Update(dt);
+        if (m_moveTween.IsDone()) m_waitTime += dt;
+        if (m_waitTime >= 0.2f) m_state.SetState(kTurtle_Waiting);
+    }
+}
+
+void DoderUvedirTurtle::StepScuttleOut(f32 dt) {
+    m_moveTween.Update(dt);
+    MoveX(Facing() * m_moveTween.m_value * 16.0f);
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!m_leftScreen && camera && camera->IsRightOfView(GetPosition().x, -3.36f, 1.0f, false)) {
+        m_leftScreen = true;
+        Shake(12.0f, 0.5f);
+        Sound(kDoderUvedirTurtleSound_Impact);
+        tbActor* blocks[kDoderUvedirTurtleMaxBreakBlocks] = {};
+        const uint32 n = GetEnv()->FindActorsByType(kDoderUvedirTurtleMaxBreakBlocks, blocks, BreakBlock::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) {
+            blocks[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
+            static_cast<BreakBlock*>(blocks[i])->Hit(tbRandom::Range(0.0f, 10.0f), tbRandom::Range(0.0f, 15.0f), 0.0f);
+        }
+    }
+    if (m_state.PassedTime(1.1f)) Sound(kDoderUvedirTurtleSound_Roar);
+}
+
+void DoderUvedirTurtle::StepHopRise(f32 t) {
+    tbEnv* env = GetEnv();
+    if (env && m_state.PassedTime(0.1f)) {
+        env->SetSlowMotion(kSlowMotion);
+        m_slowMotion = true;
+    }
+    if (env && m_slowMotion && t > 0.7f * env->GetTimeScale()) {
+        env->SetSlowMotion(1.0f);
+        m_slowMotion = false;
+    }
+    if (GetVelocity().y < -0.5f) m_state.SetState(kTurtle_HopFall);
+}
+
+void DoderUvedirTurtle::StepKnockedOut(f32 dt, f32 t) {
+    MoveX(Backward() * 3.0f * (1.0f - m_state.GetProgress(1.0f, 0.0f)));
+    tbPhysicsCharacterBox2D* body = GetCharacter();
+    if (!m_flipped && body && body->GetVelocity().y <= 0.0f) {
+        body->SetVelocity(tbVector3());
+        body->m_acceleration = tbVector3();
+    }
+    if (m_state.PassedTime(1.0f)) Sound(kDoderUvedirTurtleSound_Roar);
+    if (t >= 1.0f && !m_flipped) {
+        m_shake.Update(dt);
+        ApplyJitter(0.2f);
+        if (m_shake.GetTimeLeft() <= 0.0f) {
+            m_flipped = true;
+            FlipVertical();
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_animBaseOffset.x, m_animBaseOffset.y, -4.5f));
+            tbVector3 p = GetPosition() + tbVector3(0.0f, 5.2f, 0.0f);
+            SetPosition(p);
+            if (m_pBody) m_pBody->SetPosition(p);
+            SetFilter(0, 0);
+            if (body) {
+                body->m_acceleration = tbVector3(0.0f, -38.4f, 0.0f);
+                body->SetVelocity(tbVector3(0.0f, 8.0f, 0.0f));
+            }
+            Sound(kDoderUvedirTurtleSound_Flip);
+        }
+    }
+    if (m_state.PassedTime(2.75f)) Sound(kDoderUvedirTurtleSound_CatapultFall);
 }
 
 void DoderUvedirTurtle::OnExitState() {

@@ -142,7 +142,25 @@ private:
     f32 Backward() const { return ApplyFacing(-1.0f); }
     f32 Facing() const { return ApplyFacing(1.0f); }
     void EnterState(int32 state, int32 previous);
+    void EnterScuttle(int32 previous);
+    void EnterFireball(int32 previous);
+    void EnterShellSpin();
+    void EnterShellRide(int32 previous);
+    void EnterShellThrown();
+    void EnterShellLaunch(int32 s);
+    void EnterShellRise();
+    void EnterKnockedOut();
     void Step(int32 state, f32 dt, f32 t);
+    void StepFireball(f32 dt);
+    void StepDig(f32 dt, f32 t);
+    void StepShellSpin(f32 dt, f32 t);
+    void StepShellThrown(f32 dt, f32 t);
+    void StepShellLaunch(int32 s, f32 dt);
+    void StepShellMoveTo(f32 dt, f32 t);
+    void StepScuttleIn(f32 dt);
+    void StepScuttleOut(f32 dt);
+    void StepHopRise(f32 t);
+    void StepKnockedOut(f32 dt, f32 t);
 
     tbTween m_moveTween, m_recoilTween;
     tbVector3 m_goToPoint;

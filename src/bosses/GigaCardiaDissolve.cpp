@@ -75,31 +75,7 @@ bool GigaCardiaDissolve::Step(uint8* pixels, f32 dt) {
             for (int32 j = 0; j < m_width; ++j) {
                 uint8* pixel = row + size_t(j) * size_t(m_bytes);
                 const uint8* kept = saved + size_t(j) * size_t(m_bytes);
-                uint8& touched = m_touched[size_t(i) * size_t(m_width) + size_t(j)];
-                if (j >= m_columnB[size_t(i)] && !touched) {
-                    touched = 1;
-                    bool empty = true;
-                    for (int32 k = 0; k < m_bytes; ++k) empty = empty && kept[k] == 0;
-                    if ((tbRandom::Next() & 1u) == 0 && !empty) {
-                        // A glitter: a palette index of the light end, or full white for a
-                        // picture of colours.
-                        if (m_bytes == 1) {
-                            pixel[0] = uint8(kGigaCardiaDissolveGlitterBase +
-                                             tbRandom::Next() % kGigaCardiaDissolveGlitterSpread);
-                        } else {
-                            std::memset(pixel, 0xFF, size_t(m_bytes));
-                        }
-                    }
-                }
-                if (j >= m_columnA[size_t(i)]) {
-                    if (m_mode == kMode_Dissolve) {
-                        std::memset(pixel, 0, size_t(m_bytes));
-                    } else {
-                        std::memcpy(pixel, kept, size_t(m_bytes));
-                    }
-                } else if (m_mode == kMode_Assemble && j < m_columnB[size_t(i)]) {
-                    std::memset(pixel, 0, size_t(m_bytes));
-                }
+                StepPixel(pixel, kept, i, j);
             }
         }
     } else {
@@ -107,4 +83,33 @@ bool GigaCardiaDissolve::Step(uint8* pixels, f32 dt) {
     }
     m_clock += dt;
     return ticked;
+}
+
+// One pixel of a tick: the front edge sparkles once as it passes, the band behind it is cleared
+// (dissolving) or restored (assembling).
+void GigaCardiaDissolve::StepPixel(uint8* pixel, const uint8* kept, int32 i, int32 j) {
+    uint8& touched = m_touched[size_t(i) * size_t(m_width) + size_t(j)];
+    if (j >= m_columnB[size_t(i)] && !touched) {
+        touched = 1;
+        bool empty = true;
+        for (int32 k = 0; k < m_bytes; ++k) empty = empty && kept[k] == 0;
+        if ((tbRandom::Next() & 1u) == 0 && !empty) {
+            // A glitter: a palette index of the light end, or full white for a
+            // picture of colours.
+            if (m_bytes == 1) {
+                pixel[0] = uint8(kGigaCardiaDissolveGlitterBase + tbRandom::Next() % kGigaCardiaDissolveGlitterSpread);
+            } else {
+                std::memset(pixel, 0xFF, size_t(m_bytes));
+            }
+        }
+    }
+    if (j >= m_columnA[size_t(i)]) {
+        if (m_mode == kMode_Dissolve) {
+            std::memset(pixel, 0, size_t(m_bytes));
+        } else {
+            std::memcpy(pixel, kept, size_t(m_bytes));
+        }
+    } else if (m_mode == kMode_Assemble && j < m_columnB[size_t(i)]) {
+        std::memset(pixel, 0, size_t(m_bytes));
+    }
 }

@@ -28,6 +28,7 @@ public:
     f32 GetStartA(int32 row) const { return m_startA[size_t(row)]; }
 
 private:
+    void StepPixel(uint8* pixel, const uint8* kept, int32 i, int32 j);
     std::vector<uint8> m_saved, m_touched;
     std::vector<f32> m_startA, m_startB;
     std::vector<int32> m_columnA, m_columnB;

@@ -204,8 +204,6 @@ void GigaHesmalinBoss::Play(const char* name, int32 loops, bool restart, f32 rat
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, rate, restart);
 }
 
-bool GigaHesmalinBoss::SequenceDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GigaHesmalinBoss::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
@@ -974,70 +972,9 @@ void GigaHesmalinBoss::OnEnterState() {
             }
             if (m_pAnim) m_pAnim->SetVisible(false);
             break;
-        case kState_FadeIn:
-            if (m_pAnim) {
-                m_pAnim->SetVisible(true);
-                m_pAnim->SetOverridePalette(GigaHesmalinPalette(kGigaHesmalinFadePalettes[0]));
-            }
-            EachPillar(false);
-            PlaySound(kGigaHesmalinSound_FadeIn);
-            PlaySound(kGigaHesmalinSound_FadeIn2);
-            PlaySound(kGigaHesmalinSound_FadeIn3);
-            break;
-        case kState_Appear:
-            EachPillar(false);
-            if (m_pAnim) {
-                m_pAnim->SetOverridePalette(GigaHesmalinPalette(kPalette));
-                m_pAnim->SetVisible(true);
-            }
-            if (m_eyes) m_eyes->SetVisible(false);
-            Play("idle", -1);
-            if (m_sound) m_sound->StopAll(true);
-            PlaySound(kGigaHesmalinSound_Appear);
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                gkWorld::GetInstance()->PlayMusic(kGigaHesmalinMusic);
-            }
-            break;
-        case kState_BattleStart: {
-            EachPillar(false);
-            if (m_pAnim) {
-                m_pAnim->SetOverridePalette(GigaHesmalinPalette(kPalette));
-                m_pAnim->SetVisible(true);
-            }
-            if (m_eyes) m_eyes->SetVisible(false);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            PlayerUtil::AddMaskBitsAllActive(32);
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            BindHealthMeter();
-            SetHealthMeterRate(1.0f);
-            if (camera) {
-                tbShape view;
-                camera->GetViewBounds(view);
-                const tbShape box(camera->GetPosition(), view.GetSize().x * 0.5f, view.GetSize().y * 0.5f, 1.0f);
-                camera->SetBoundsOverride(box);
-                m_arena = box;
-                m_arenaCentreX = box.GetCenterRef().x;
-            }
-            if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
-            SetAttackFlags(1);
-            m_combat.SetDefenseMask(2);
-            if (companion) companion->GetStateComponent().SetState(ReriruVovadeGiga::kState_Decide);
-            if (const GigaHesmalinGround* pillar = GetPillar(3)) {
-                CheckpointRecord record;
-                record.m_position = pillar->GetTop() + tbVector3(0.0f, 0.115f, 0.0f);
-                record.m_levelId = tbGameFlow::GetState();
-                record.m_valid = true;
-                record.m_order = -2;
-                record.m_word = -3;
-                g_sessionManager.SetCheckpoint(record);
-            }
-            m_state.SetState(kState_Hover);
-            break;
-        }
+        case kState_FadeIn: EnterFadeIn(); break;
+        case kState_Appear: EnterAppear(); break;
+        case kState_BattleStart: EnterBattleStart(screen, camera, companion); break;
         case kState_Hover:
             m_threat = true;
             Play("idle", -1);
@@ -1059,43 +996,9 @@ void GigaHesmalinBoss::OnEnterState() {
             StartAttack();
             break;
         }
-        case kState_Lower: {
-            SetAttackFlags(0);
-            m_shieldSpotX = -1.0f;
-            if (m_handKind == kHand_Mouth) {
-                m_state.SetState(kState_Hover);
-                break;
-            }
-            static const char* const kLower[] = {"", "leftHandLower", "rightHandLower", "bothHandsLower"};
-            Play(kLower[m_handKind & 3], 1, true);
-            break;
-        }
-        case kState_AimStomp: {
-            m_tremble.SetMagnitude(40.0f);
-            m_tremble.SetDuration(0.9f);
-            SetAttackFlags(0);
-            m_moveDuration = 0.5f;
-            m_phase = kPhase_Scripted;
-            const GigaHesmalinGround* pillar = GetPillar(m_pillarIndex);
-            const f32 x = pillar ? pillar->GetPosition().x : GetPosition().x;
-            m_hoverTarget.x = std::floor(x / kGigaHesmalinStep) * kGigaHesmalinStep + kGigaHesmalinStepOffset;
-            m_retarget = true;
-            break;
-        }
-        case kState_Fall: {
-            SetBodyAttack();
-            Play("fall", -1, true);
-            m_retarget = true;
-            m_phase = kPhase_Scripted;
-            const GigaHesmalinGround* pillar = GetPillar(m_pillarIndex);
-            const f32 x = pillar ? pillar->GetPosition().x : GetPosition().x;
-            m_hoverTarget.x = std::floor(x / kGigaHesmalinStep) * kGigaHesmalinStep + kGigaHesmalinStepOffset;
-            m_hoverTarget.y =
-                (pillar ? pillar->GetTop().y : GetPosition().y) - 3.76f - (m_pillarIndex % 2 ? 3.2f : 0.0f);
-            m_moveDuration = 0.3f;
-            PlaySound(kGigaHesmalinSound_Fall);
-            break;
-        }
+        case kState_Lower: EnterLower(); break;
+        case kState_AimStomp: EnterAimStomp(); break;
+        case kState_Fall: EnterFall(); break;
         case kState_Stomp:
             if (companion) companion->SetWanderTimer(0.1f);
             Play("pillarStomp", 1, true);
@@ -1104,75 +1007,10 @@ void GigaHesmalinBoss::OnEnterState() {
             m_threat = true;
             PlaySound(kGigaHesmalinSound_Stomp);
             break;
-        case kState_Rise:
-            if (companion) companion->SetWanderTimer(0.1f);
-            SetAttackFlags(1);
-            SetBodyAttack();
-            Play("rise", 1, true);
-            m_hoverTarget.y = m_spawn.y;
-            m_retarget = true;
-            m_threat = true;
-            m_moveDuration = 1.35f;
-            m_sinceRise = 0.0f;
-            break;
-        case kState_KnockedAway: {
-            Shake(10.0f, 1.0f);
-            PlaySound(kGigaHesmalinSound_Knocked);
-            PlaySound(kGigaHesmalinSound_Mouth);
-            Play("idle", -1, false, 2.0f);
-            if (m_pAnim) m_pAnim->SetSpeed(2.0f);
-            const tbVector3 p = GetPosition();
-            m_hoverStart = m_hoverTarget = p;
-            const f32 reach = (7.5f + tbRandom::RangeF(0.0f, 1.0f) + (m_bounceCount > 5 ? 4.0f : 0.0f)) * 1.6f;
-            m_hoverTarget.x += p.x > m_arenaCentreX ? -reach : reach;
-            m_hoverTarget.y = m_spawn.y;
-            StartTween(m_hoverX, kGigaHesmalinOutQuad, 1.0f);
-            StartTween(m_hoverY, kGigaHesmalinOutQuad, 1.0f);
-            break;
-        }
-        case kState_Death:
-            SpawnEssence();
-            Play("idle", -1);
-            PlayerUtil::SetNoDeathDropAll(true);
-            if (screen) screen->OnLevelExit();
-            StartHurtFlash(10000.0f);
-            EachPillar(true);
-            PlaySound(kGigaHesmalinSound_Death);
-            GetChildren().ForEach<tbActor>([](tbActor* child) {
-                if (auto* shot = dynamic_cast<GigaHesmalinProj*>(child))
-                    shot->GetStateComponent().SetState(GigaHesmalinProj::kState_Explode);
-            });
-            m_combat.SetDead(true);
-            m_dying = true;
-            SetAttackFlags(0);
-            m_deathShakeTime = 0.0f;
-            m_hoverStart = GetPosition();
-            StartTween(m_deathTween, kGigaHesmalinOutQuad, 3.0f);
-            m_shieldReached = false;
-            m_deathFlash.Trigger(true);
-            PlaySound(kGigaHesmalinSound_DeathFlash);
-            if (companion) companion->SetHesmalinDefeated(true);
-            m_shieldSpotX = -1.0f;
-            break;
-        case kState_Shatter:
-            m_deathFlash.Trigger(false);
-            if (screen) {
-                for (const char* layer : kGigaHesmalinGlassLayers) screen->ShowLayer(layer, false);
-            }
-            for (int32 i = 0; i < 5; ++i) {
-                tbParticleEffectComponent* emitter = ParticlePresets::TowerDebris(GetEnv(), kGigaHesmalinDebris[i][0]);
-                if (!emitter) continue;
-                emitter->SetFollowTarget(&GetTransform(), 15);
-                emitter->SetOffset(tbVector3(0.0f, 0.0f, kGigaHesmalinDebris[i][1]));
-                emitter->SetEmitting(true);
-                AddComponent(emitter, true);
-                m_debris[i] = emitter;
-            }
-            if (!(screen && screen->IsModeChallenge())) {
-                PlaySound(kGigaHesmalinSound_Shatter);
-                PlaySound(kGigaHesmalinSound_Shatter2);
-            }
-            break;
+        case kState_Rise: EnterRise(companion); break;
+        case kState_KnockedAway: EnterKnockedAway(); break;
+        case kState_Death: EnterDeath(screen, companion); break;
+        case kState_Shatter: EnterShatter(screen); break;
         case kState_Gather: EnterGather(); break;
         case kState_Dialogue:
             DialogueManager::GetInstance().ShowDialogue("Enc_GigaGone1_01", true, false);
@@ -1191,49 +1029,12 @@ void GigaHesmalinBoss::OnEnterState() {
             if (m_roar) Shake(9.0f, 4.0f);
             DialogueManager::GetInstance().CloseNow();
             break;
-        case kState_RoarAgain:
-            SetAttackFlags(0);
-            if (camera) {
-                camera->ClearShakes();
-                camera->AddShake(3.0f, -1.0f);
-            }
-            m_shieldReached = false;
-            m_roar = !m_roar;
-            m_state.SetState(kState_RoarPause);
-            break;
+        case kState_RoarAgain: EnterRoarAgain(camera); break;
         case kState_RoarPause: Play("idle", -1); break;
         case kState_CarrierRuns: EnterCarrier(); break;
-        case kState_CarrierToHero: {
-            gkEnvPlayer* first = GigaHesmalinFirstPlayer();
-            tbActor* hero = first ? first->GetActor() : nullptr;
-            if (m_carrierMover && hero) {
-                const tbVector3 at = hero->GetPosition();
-                m_carrierMover->MoveTo(at.x, m_carrier.Get()->GetPosition().y, at.z);
-                m_carrierMover->PlayAnim("run", -1, 1.0f);
-            }
-            break;
-        }
+        case kState_CarrierToHero: EnterCarrierToHero(); break;
         case kState_CarrierTalk: DialogueManager::GetInstance().ShowDialogue("Enc_DoderUvedir2_01", true, false); break;
-        case kState_Carry: {
-            FaceRight();
-            if (m_pAnim) {
-                if (tbFileReader::IsAvailable(kDieBundle)) {
-                    ReleaseDissolveTexture();
-                    m_pAnim->SetAnimResource(kDieBundle);
-                } else {
-                    static bool s_told = false;
-                    tbLogOnce(s_told, "GigaHesmalinBoss: no \"%s\"; her body dissolves as it is\n", kDieBundle);
-                }
-                m_pAnim->PlaySequence("Default", -1, 0.0f, true);
-                m_pAnim->SetOverridePalette(GigaHesmalinPalette(kGigaHesmalinDiePalette));
-            }
-            tbActor* carrier = m_carrier.Get();
-            if (m_carrierAnim) m_carrierAnim->PlaySequence("pickupGK", 1, 1.0f, true);
-            gkEnvPlayer* first = GigaHesmalinFirstPlayer();
-            if (carrier && first && first->GetActor() && carrier->IsFacingLeft() != first->GetActor()->IsFacingLeft())
-                carrier->FlipFacing();
-            break;
-        }
+        case kState_Carry: EnterCarry(); break;
         case kState_End:
             if (screen) screen->RestartLevel(false);
             break;
@@ -1241,6 +1042,221 @@ void GigaHesmalinBoss::OnEnterState() {
             if (state < kState_FirstOwn) EnemyEntity::OnEnterState();
             break;
     }
+}
+
+void GigaHesmalinBoss::EnterFadeIn() {
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->SetOverridePalette(GigaHesmalinPalette(kGigaHesmalinFadePalettes[0]));
+    }
+    EachPillar(false);
+    PlaySound(kGigaHesmalinSound_FadeIn);
+    PlaySound(kGigaHesmalinSound_FadeIn2);
+    PlaySound(kGigaHesmalinSound_FadeIn3);
+}
+
+void GigaHesmalinBoss::EnterAppear() {
+    EachPillar(false);
+    if (m_pAnim) {
+        m_pAnim->SetOverridePalette(GigaHesmalinPalette(kPalette));
+        m_pAnim->SetVisible(true);
+    }
+    if (m_eyes) m_eyes->SetVisible(false);
+    Play("idle", -1);
+    if (m_sound) m_sound->StopAll(true);
+    PlaySound(kGigaHesmalinSound_Appear);
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        gkWorld::GetInstance()->PlayMusic(kGigaHesmalinMusic);
+    }
+}
+
+void GigaHesmalinBoss::EnterBattleStart(gkEnv* screen, tbGameCamera* camera, ReriruVovadeGiga* companion) {
+    EachPillar(false);
+    if (m_pAnim) {
+        m_pAnim->SetOverridePalette(GigaHesmalinPalette(kPalette));
+        m_pAnim->SetVisible(true);
+    }
+    if (m_eyes) m_eyes->SetVisible(false);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    PlayerUtil::AddMaskBitsAllActive(32);
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    BindHealthMeter();
+    SetHealthMeterRate(1.0f);
+    if (camera) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        const tbShape box(camera->GetPosition(), view.GetSize().x * 0.5f, view.GetSize().y * 0.5f, 1.0f);
+        camera->SetBoundsOverride(box);
+        m_arena = box;
+        m_arenaCentreX = box.GetCenterRef().x;
+    }
+    if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
+    SetAttackFlags(1);
+    m_combat.SetDefenseMask(2);
+    if (companion) companion->GetStateComponent().SetState(ReriruVovadeGiga::kState_Decide);
+    if (const GigaHesmalinGround* pillar = GetPillar(3)) {
+        CheckpointRecord record;
+        record.m_position = pillar->GetTop() + tbVector3(0.0f, 0.115f, 0.0f);
+        record.m_levelId = tbGameFlow::GetState();
+        record.m_valid = true;
+        record.m_order = -2;
+        record.m_word = -3;
+        g_sessionManager.SetCheckpoint(record);
+    }
+    m_state.SetState(kState_Hover);
+}
+
+void GigaHesmalinBoss::EnterLower() {
+    SetAttackFlags(0);
+    m_shieldSpotX = -1.0f;
+    if (m_handKind == kHand_Mouth) {
+        m_state.SetState(kState_Hover);
+        return;
+    }
+    static const char* const kLower[] = {"", "leftHandLower", "rightHandLower", "bothHandsLower"};
+    Play(kLower[m_handKind & 3], 1, true);
+}
+
+void GigaHesmalinBoss::EnterAimStomp() {
+    m_tremble.SetMagnitude(40.0f);
+    m_tremble.SetDuration(0.9f);
+    SetAttackFlags(0);
+    m_moveDuration = 0.5f;
+    m_phase = kPhase_Scripted;
+    const GigaHesmalinGround* pillar = GetPillar(m_pillarIndex);
+    const f32 x = pillar ? pillar->GetPosition().x : GetPosition().x;
+    m_hoverTarget.x = std::floor(x / kGigaHesmalinStep) * kGigaHesmalinStep + kGigaHesmalinStepOffset;
+    m_retarget = true;
+}
+
+void GigaHesmalinBoss::EnterFall() {
+    SetBodyAttack();
+    Play("fall", -1, true);
+    m_retarget = true;
+    m_phase = kPhase_Scripted;
+    const GigaHesmalinGround* pillar = GetPillar(m_pillarIndex);
+    const f32 x = pillar ? pillar->GetPosition().x : GetPosition().x;
+    m_hoverTarget.x = std::floor(x / kGigaHesmalinStep) * kGigaHesmalinStep + kGigaHesmalinStepOffset;
+    m_hoverTarget.y = (pillar ? pillar->GetTop().y : GetPosition().y) - 3.76f - (m_pillarIndex % 2 ? 3.2f : 0.0f);
+    m_moveDuration = 0.3f;
+    PlaySound(kGigaHesmalinSound_Fall);
+}
+
+void GigaHesmalinBoss::EnterRise(ReriruVovadeGiga* companion) {
+    if (companion) companion->SetWanderTimer(0.1f);
+    SetAttackFlags(1);
+    SetBodyAttack();
+    Play("rise", 1, true);
+    m_hoverTarget.y = m_spawn.y;
+    m_retarget = true;
+    m_threat = true;
+    m_moveDuration = 1.35f;
+    m_sinceRise = 0.0f;
+}
+
+void GigaHesmalinBoss::EnterKnockedAway() {
+    Shake(10.0f, 1.0f);
+    PlaySound(kGigaHesmalinSound_Knocked);
+    PlaySound(kGigaHesmalinSound_Mouth);
+    Play("idle", -1, false, 2.0f);
+    if (m_pAnim) m_pAnim->SetSpeed(2.0f);
+    const tbVector3 p = GetPosition();
+    m_hoverStart = m_hoverTarget = p;
+    const f32 reach = (7.5f + tbRandom::RangeF(0.0f, 1.0f) + (m_bounceCount > 5 ? 4.0f : 0.0f)) * 1.6f;
+    m_hoverTarget.x += p.x > m_arenaCentreX ? -reach : reach;
+    m_hoverTarget.y = m_spawn.y;
+    StartTween(m_hoverX, kGigaHesmalinOutQuad, 1.0f);
+    StartTween(m_hoverY, kGigaHesmalinOutQuad, 1.0f);
+}
+
+void GigaHesmalinBoss::EnterDeath(gkEnv* screen, ReriruVovadeGiga* companion) {
+    SpawnEssence();
+    Play("idle", -1);
+    PlayerUtil::SetNoDeathDropAll(true);
+    if (screen) screen->OnLevelExit();
+    StartHurtFlash(10000.0f);
+    EachPillar(true);
+    PlaySound(kGigaHesmalinSound_Death);
+    GetChildren().ForEach<tbActor>([](tbActor* child) {
+        if (auto* shot = dynamic_cast<GigaHesmalinProj*>(child))
+            shot->GetStateComponent().SetState(GigaHesmalinProj::kState_Explode);
+    });
+    m_combat.SetDead(true);
+    m_dying = true;
+    SetAttackFlags(0);
+    m_deathShakeTime = 0.0f;
+    m_hoverStart = GetPosition();
+    StartTween(m_deathTween, kGigaHesmalinOutQuad, 3.0f);
+    m_shieldReached = false;
+    m_deathFlash.Trigger(true);
+    PlaySound(kGigaHesmalinSound_DeathFlash);
+    if (companion) companion->SetHesmalinDefeated(true);
+    m_shieldSpotX = -1.0f;
+}
+
+void GigaHesmalinBoss::EnterShatter(gkEnv* screen) {
+    m_deathFlash.Trigger(false);
+    if (screen) {
+        for (const char* layer : kGigaHesmalinGlassLayers) screen->ShowLayer(layer, false);
+    }
+    for (int32 i = 0; i < 5; ++i) {
+        tbParticleEffectComponent* emitter = ParticlePresets::TowerDebris(GetEnv(), kGigaHesmalinDebris[i][0]);
+        if (!emitter) continue;
+        emitter->SetFollowTarget(&GetTransform(), 15);
+        emitter->SetOffset(tbVector3(0.0f, 0.0f, kGigaHesmalinDebris[i][1]));
+        emitter->SetEmitting(true);
+        AddComponent(emitter, true);
+        m_debris[i] = emitter;
+    }
+    if (!(screen && screen->IsModeChallenge())) {
+        PlaySound(kGigaHesmalinSound_Shatter);
+        PlaySound(kGigaHesmalinSound_Shatter2);
+    }
+}
+
+void GigaHesmalinBoss::EnterRoarAgain(tbGameCamera* camera) {
+    SetAttackFlags(0);
+    if (camera) {
+        camera->ClearShakes();
+        camera->AddShake(3.0f, -1.0f);
+    }
+    m_shieldReached = false;
+    m_roar = !m_roar;
+    m_state.SetState(kState_RoarPause);
+}
+
+void GigaHesmalinBoss::EnterCarrierToHero() {
+    gkEnvPlayer* first = GigaHesmalinFirstPlayer();
+    tbActor* hero = first ? first->GetActor() : nullptr;
+    if (m_carrierMover && hero) {
+        const tbVector3 at = hero->GetPosition();
+        m_carrierMover->MoveTo(at.x, m_carrier.Get()->GetPosition().y, at.z);
+        m_carrierMover->PlayAnim("run", -1, 1.0f);
+    }
+}
+
+void GigaHesmalinBoss::EnterCarry() {
+    FaceRight();
+    if (m_pAnim) {
+        if (tbFileReader::IsAvailable(kDieBundle)) {
+            ReleaseDissolveTexture();
+            m_pAnim->SetAnimResource(kDieBundle);
+        } else {
+            static bool s_told = false;
+            tbLogOnce(s_told, "GigaHesmalinBoss: no \"%s\"; her body dissolves as it is\n", kDieBundle);
+        }
+        m_pAnim->PlaySequence("Default", -1, 0.0f, true);
+        m_pAnim->SetOverridePalette(GigaHesmalinPalette(kGigaHesmalinDiePalette));
+    }
+    tbActor* carrier = m_carrier.Get();
+    if (m_carrierAnim) m_carrierAnim->PlaySequence("pickupGK", 1, 1.0f, true);
+    gkEnvPlayer* first = GigaHesmalinFirstPlayer();
+    if (carrier && first && first->GetActor() && carrier->IsFacingLeft() != first->GetActor()->IsFacingLeft())
+        carrier->FlipFacing();
 }
 
 void GigaHesmalinBoss::UpdateState() {
@@ -1294,7 +1310,7 @@ void GigaHesmalinBoss::UpdateState() {
             break;
         case kState_Raise:
             if (m_handKind != kHand_Mouth) Hover(dt);
-            if (m_handKind == kHand_Mouth ? t > 0.5f : SequenceDone()) m_state.SetState(kState_Attack);
+            if (m_handKind == kHand_Mouth ? t > 0.5f : AnimEnded()) m_state.SetState(kState_Attack);
             break;
         case kState_Attack:
             UpdateAttack(dt);
@@ -1310,7 +1326,7 @@ void GigaHesmalinBoss::UpdateState() {
         case kState_Lower:
             if (m_handKind != kHand_Mouth) Hover(dt);
             m_pattern = 0;
-            if (SequenceDone()) m_state.SetState(kState_Hover);
+            if (AnimEnded()) m_state.SetState(kState_Hover);
             break;
         case kState_AimStomp:
             Hover(dt);

@@ -93,6 +93,19 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterFadeIn();
+    void EnterAppear();
+    void EnterBattleStart(gkEnv* screen, tbGameCamera* camera, ReriruVovadeGiga* companion);
+    void EnterLower();
+    void EnterAimStomp();
+    void EnterFall();
+    void EnterRise(ReriruVovadeGiga* companion);
+    void EnterKnockedAway();
+    void EnterDeath(gkEnv* screen, ReriruVovadeGiga* companion);
+    void EnterShatter(gkEnv* screen);
+    void EnterRoarAgain(tbGameCamera* camera);
+    void EnterCarrierToHero();
+    void EnterCarry();
     void UpdateState() override;
     void OnExitState() override;
 
@@ -157,7 +170,6 @@ public:
 
 private:
     void Play(const char* name, int32 loops, bool restart = false, f32 rate = 1.0f);
-    bool SequenceDone() const;
     void StartTween(tbTween& tween, uint32 curve, f32 seconds);
     f32 HealthFraction() const { return m_combat.GetHealthFraction(); }
     void Shake(f32 magnitude, f32 seconds);

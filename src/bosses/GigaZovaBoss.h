@@ -258,6 +258,13 @@ private:
     void UpdatePartShake(tbCameraShakeRandom& shake, tbAnimComponent* part, const tbVector3& rest,
                          const tbVector3& home, f32 dt);
     bool EnterScene(int32 state);
+    bool EnterIntroHands(int32 state, const tbVector3& c);
+    bool EnterFightStart(gkEnv* screen);
+    bool EnterFirstDefeat();
+    bool EnterBodySinks(const tbVector3& c);
+    bool EnterFinalDefeat(const tbVector3& c);
+    bool EnterDeath(gkEnv* screen);
+    bool EnterFinalRest(gkEnv* screen);
     bool UpdateScene(int32 state, f32 t);
     void UpdateLightning(f32 t);
     void UpdateHeadBreak(f32 t);

@@ -265,17 +265,7 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             return true;
         case kState_IntroLightning: return true;
         case kState_IntroHands:
-        case kState_IntroLift:
-            SetHandsSolid(false, true);
-            StartTweens(kGigaZovaLinear, 1.5f, kGigaZovaBackInOut, 1.5f);
-            if (state == kState_IntroHands) {
-                SetPositionWithHands(c - tbVector3(0.0f, 14.4f, 0.0f));
-                PlaceHandsMirrored(tbVector3(3.2f, -9.6f, 0.0f));
-            }
-            m_moveFrom = GetPosition();
-            m_moveTo = state == kState_IntroHands ? c - tbVector3(0.0f, 6.4f, 0.0f) : c + tbVector3(0.0f, 4.6f, 0.0f);
-            m_moveTo.z = m_moveFrom.z;
-            return true;
+        case kState_IntroLift: return EnterIntroHands(state, c);
         case kState_IntroLaugh:
             MoveHandsMirrored(tbVector3(9.6f, -3.1f, 0.0f), 1.5f, GZH::kState_Float, false);
             EnterLaugh();
@@ -289,101 +279,9 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             SetPalette(kPalette);
             SetPartsVisible(true, true);
             return true;
-        case kState_FightStart: {
-            if (m_pAnim) m_headOffset0 = m_pAnim->GetOffset();
-            if (m_pBodyAnim) m_bodyOffset0 = m_pBodyAnim->GetOffset();
-            SetPalette(kPalette);
-            SetPartsVisible(true, true);
-            if (SessionManager* session = GigaZovaSession()) session->SetBossFightFlags(false, false);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            PlayerUtil::AddMaskBitsAllActive(32);
-            // His arena's floor can give way: whoever falls out is put back instead of lost.
-            PlayerUtil::SetFallOutRecoveryAllActive(true);
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(false);
-            }
-            GigaZovaHealPlayers();
-            if (screen) screen->SetDeathHandlingSuppressed(false);
-            BindMeter(1.0f);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                tbShape view;
-                camera->GetBoundsAtPoint(view, camera->GetPosition(), true);
-                const tbShape box(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f);
-                camera->SetBoundsOverride(box);
-                camera->SetUseBoundsOverride(true);
-                m_arenaCentre = camera->GetPosition();
-            }
-            if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
-            m_combat.SetAttackMask(1);
-            m_combat.SetDefenseMask(2);
-            SetHandsSolid(true, false);
-            m_state.SetState(kState_Idle);
-            m_eyeAttackCountdown = 0.85f;
-            if (SessionManager* session = GigaZovaSession()) {
-                CheckpointRecord record{};
-                record.m_position = m_arenaCentre + tbVector3(-16.4f, -8.485001f, 0.0f);
-                record.m_levelId = int32(tbGameFlow::GetState());
-                record.m_order = -2;
-                record.m_valid = true;
-                record.m_word = -3;
-                session->SetCheckpoint(record);
-            }
-            return true;
-        }
-        case kState_FirstDefeat: {
-            m_eyeHitTime = 5.0f;
-            // While his head breaks a hand fetches the fallen out of the pit instead.
-            PlayerUtil::SetFallOutRecoveryAllActive(false);
-            if (m_sound) m_sound->StopAll(true);
-            m_deathFlash.Trigger(true);
-            if (m_pRingAnim) m_pRingAnim->SetVisible(false);
-            PlaySound(kGigaZovaSceneSound_Defeat);
-            AddBlasts(GetPosition() - tbVector3(0.0f, 4.8f, 0.0f), kGigaZovaFirstDefeatBlasts);
-            ResetHeadOffset();
-            if (m_pMouthAnim) {
-                m_pMouthAnim->PlaySequence("mouthOpen", 1, 0.0f, true);
-                m_pMouthAnim->SetFrame(3);
-                m_pMouthAnim->SetVisible(true);
-            }
-            SetHandsState(GZH::kState_Rest);
-            return true;
-        }
-        case kState_BodySinks: {
-            if (m_pMouthAnim) m_pMouthAnim->SetVisible(false);
-            m_eyeHitTime = 0.0f;
-            m_deathFlash.Trigger(false);
-            if (m_pRingAnim) m_pRingAnim->SetVisible(true);
-            m_tweenY.m_begin = 0.0f;
-            m_tweenY.m_change = 1.0f;
-            m_tweenY.Start(kGigaZovaSineIn, 0.9f);
-            m_eyeAttackCountdown = 5.0f;
-            m_eyeAttackClock = m_prevEyeAttackClock = 100.0f;
-            m_eyeAttackMode = 5;
-            m_moveFrom = m_moveTo = GetPosition();
-            const f32 floorY = m_arenaShape.GetMin().y + 2.4f;
-            bool nearHand = false;
-            for (bool left : {true, false}) {
-                GigaZovaHand* hand = GetHand(left);
-                if (!hand) continue;
-                const tbVector3 h(hand->GetPosition().x, std::fmax(hand->GetPosition().y, floorY), 0.0f);
-                nearHand =
-                    nearHand || (std::fabs(h.x - GetPosition().x) <= 4.8f && std::fabs(h.y - GetPosition().y) <= 4.8f);
-            }
-            m_tweenMove.m_begin = 0.0f;
-            m_tweenMove.m_change = 1.0f;
-            m_tweenMove.m_progress = 1.0f;
-            if (nearHand) {
-                if (GetPosition().x > c.x + 3.2f) m_moveTo.x = c.x + 3.2f;
-                if (GetPosition().x < c.x - 3.2f) m_moveTo.x = c.x - 3.2f;
-                m_tweenMove.Start(kGigaZovaSineOut, 1.1f);
-            }
-            if (GetPosition().y < c.y) {
-                m_tweenMove.Start(kGigaZovaSineOut, 1.1f);
-                m_moveTo.y = c.y;
-            }
-            return true;
-        }
+        case kState_FightStart: return EnterFightStart(screen);
+        case kState_FirstDefeat: return EnterFirstDefeat();
+        case kState_BodySinks: return EnterBodySinks(c);
         case kState_HeadBreak:
             m_combat.SetAttackShapeCount(2);
             AddBlasts(GetPosition(), kGigaZovaHeadBreakBlasts);
@@ -391,70 +289,9 @@ bool GigaZovaBoss::EnterScene(int32 state) {
             m_stepFlag = false;
             ResetHeadOffset();
             return true;
-        case kState_FinalDefeat:
-            m_moveFrom = GetPosition();
-            m_moveTo = c;
-            m_moveTo.z = m_moveFrom.z;
-            m_tweenMove.m_begin = 0.0f;
-            m_tweenMove.m_change = 1.0f;
-            m_tweenMove.Start(kGigaZovaQuadInOut, 4.0f);
-            m_eyeRollTime = 6.0f;
-            m_lightClock = 0.0f;
-            GigaZovaStopMusic();
-            return true;
-        case kState_Death: {
-            m_eyeHitTime = 1000.0f;
-            DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
-            // His drop byte stays clear, so in the alchemist campaign this is only the tint: the
-            // long flash below takes over from it and no essence falls.
-            SpawnEssence();
-            if (m_pAnim) m_pAnim->PlaySequence("headBroken", -1, 1.0f, false);
-            for (bool left : {true, false}) {
-                if (tbAnimComponent* laser = GetLaser(left)) laser->SetVisible(false);
-            }
-            // Nobody dies from here on, the play time stops and the level is recorded.
-            PlayerUtil::SetNoDeathDropAll(true);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetCountPlayTime(false);
-            if (screen) screen->OnLevelExit();
-            StartHurtFlash(10000.0f);
-            PlaySound(kGigaZovaSceneSound_Death);
-            m_combat.SetDead(true);
-            m_combat.ClearAttackMask();
-            m_moveFrom = GetPosition();
-            m_moveTo = m_moveFrom - tbVector3(0.0f, 4.0f, 0.0f);
-            m_tweenMove.m_begin = 0.0f;
-            m_tweenMove.m_change = 1.0f;
-            m_tweenMove.Start(kGigaZovaQuadOut, 3.0f);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(kGigaZovaSceneSound_Defeat);
-            ShatterAllBlocks(kMaxBlocks);
-            return true;
-        }
-        case kState_FinalRest: {
-            m_deathFlash.Trigger(false);
-            const int32 count = PlayerUtil::GetPlayerActiveCount();
-            for (int32 i = 0; i < count; ++i) {
-                if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
-            }
-            // In the king's campaign the first hero takes what the fight left lying about.
-            if (g_saveSlot.uPlayerType == 3 && screen && count > 0) {
-                if (gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0)) {
-                    for (int32 type : {kGigaZovaLootType, kGigaZovaGemType}) {
-                        tbActor* found[kGigaZovaMostLoot];
-                        const uint32 n = screen->FindActorsByType(kGigaZovaMostLoot, found, type);
-                        for (uint32 k = 0; k < n; ++k) {
-                            if (auto* pickup = dynamic_cast<Pickup*>(found[k])) pickup->TryCollectBy(first, true);
-                        }
-                    }
-                }
-            }
-            // A challenge ends here: cleared, with no outro.
-            if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
-                screen->GetChallengeManager()->ShowClear(true);
-            }
-            return true;
-        }
+        case kState_FinalDefeat: return EnterFinalDefeat(c);
+        case kState_Death: return EnterDeath(screen);
+        case kState_FinalRest: return EnterFinalRest(screen);
         case kState_Explosions: m_spawnTimer = 0.0f; return true;
         default: break;
     }
@@ -463,6 +300,184 @@ bool GigaZovaBoss::EnterScene(int32 state) {
         return true;
     }
     return false;
+}
+
+bool GigaZovaBoss::EnterIntroHands(int32 state, const tbVector3& c) {
+    SetHandsSolid(false, true);
+    StartTweens(kGigaZovaLinear, 1.5f, kGigaZovaBackInOut, 1.5f);
+    if (state == kState_IntroHands) {
+        SetPositionWithHands(c - tbVector3(0.0f, 14.4f, 0.0f));
+        PlaceHandsMirrored(tbVector3(3.2f, -9.6f, 0.0f));
+    }
+    m_moveFrom = GetPosition();
+    m_moveTo = state == kState_IntroHands ? c - tbVector3(0.0f, 6.4f, 0.0f) : c + tbVector3(0.0f, 4.6f, 0.0f);
+    m_moveTo.z = m_moveFrom.z;
+    return true;
+}
+
+bool GigaZovaBoss::EnterFightStart(gkEnv* screen) {
+    if (m_pAnim) m_headOffset0 = m_pAnim->GetOffset();
+    if (m_pBodyAnim) m_bodyOffset0 = m_pBodyAnim->GetOffset();
+    SetPalette(kPalette);
+    SetPartsVisible(true, true);
+    if (SessionManager* session = GigaZovaSession()) session->SetBossFightFlags(false, false);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    PlayerUtil::AddMaskBitsAllActive(32);
+    // His arena's floor can give way: whoever falls out is put back instead of lost.
+    PlayerUtil::SetFallOutRecoveryAllActive(true);
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(false);
+    }
+    GigaZovaHealPlayers();
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    BindMeter(1.0f);
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape view;
+        camera->GetBoundsAtPoint(view, camera->GetPosition(), true);
+        const tbShape box(camera->GetPosition(), view.GetHalfExtentsRef().x, view.GetHalfExtentsRef().y, 1.0f);
+        camera->SetBoundsOverride(box);
+        camera->SetUseBoundsOverride(true);
+        m_arenaCentre = camera->GetPosition();
+    }
+    if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
+    m_combat.SetAttackMask(1);
+    m_combat.SetDefenseMask(2);
+    SetHandsSolid(true, false);
+    m_state.SetState(kState_Idle);
+    m_eyeAttackCountdown = 0.85f;
+    if (SessionManager* session = GigaZovaSession()) {
+        CheckpointRecord record{};
+        record.m_position = m_arenaCentre + tbVector3(-16.4f, -8.485001f, 0.0f);
+        record.m_levelId = int32(tbGameFlow::GetState());
+        record.m_order = -2;
+        record.m_valid = true;
+        record.m_word = -3;
+        session->SetCheckpoint(record);
+    }
+    return true;
+}
+
+bool GigaZovaBoss::EnterFirstDefeat() {
+    m_eyeHitTime = 5.0f;
+    // While his head breaks a hand fetches the fallen out of the pit instead.
+    PlayerUtil::SetFallOutRecoveryAllActive(false);
+    if (m_sound) m_sound->StopAll(true);
+    m_deathFlash.Trigger(true);
+    if (m_pRingAnim) m_pRingAnim->SetVisible(false);
+    PlaySound(kGigaZovaSceneSound_Defeat);
+    AddBlasts(GetPosition() - tbVector3(0.0f, 4.8f, 0.0f), kGigaZovaFirstDefeatBlasts);
+    ResetHeadOffset();
+    if (m_pMouthAnim) {
+        m_pMouthAnim->PlaySequence("mouthOpen", 1, 0.0f, true);
+        m_pMouthAnim->SetFrame(3);
+        m_pMouthAnim->SetVisible(true);
+    }
+    SetHandsState(GZH::kState_Rest);
+    return true;
+}
+
+bool GigaZovaBoss::EnterBodySinks(const tbVector3& c) {
+    if (m_pMouthAnim) m_pMouthAnim->SetVisible(false);
+    m_eyeHitTime = 0.0f;
+    m_deathFlash.Trigger(false);
+    if (m_pRingAnim) m_pRingAnim->SetVisible(true);
+    m_tweenY.m_begin = 0.0f;
+    m_tweenY.m_change = 1.0f;
+    m_tweenY.Start(kGigaZovaSineIn, 0.9f);
+    m_eyeAttackCountdown = 5.0f;
+    m_eyeAttackClock = m_prevEyeAttackClock = 100.0f;
+    m_eyeAttackMode = 5;
+    m_moveFrom = m_moveTo = GetPosition();
+    const f32 floorY = m_arenaShape.GetMin().y + 2.4f;
+    bool nearHand = false;
+    for (bool left : {true, false}) {
+        GigaZovaHand* hand = GetHand(left);
+        if (!hand) continue;
+        const tbVector3 h(hand->GetPosition().x, std::fmax(hand->GetPosition().y, floorY), 0.0f);
+        nearHand = nearHand || (std::fabs(h.x - GetPosition().x) <= 4.8f && std::fabs(h.y - GetPosition().y) <= 4.8f);
+    }
+    m_tweenMove.m_begin = 0.0f;
+    m_tweenMove.m_change = 1.0f;
+    m_tweenMove.m_progress = 1.0f;
+    if (nearHand) {
+        if (GetPosition().x > c.x + 3.2f) m_moveTo.x = c.x + 3.2f;
+        if (GetPosition().x < c.x - 3.2f) m_moveTo.x = c.x - 3.2f;
+        m_tweenMove.Start(kGigaZovaSineOut, 1.1f);
+    }
+    if (GetPosition().y < c.y) {
+        m_tweenMove.Start(kGigaZovaSineOut, 1.1f);
+        m_moveTo.y = c.y;
+    }
+    return true;
+}
+
+bool GigaZovaBoss::EnterFinalDefeat(const tbVector3& c) {
+    m_moveFrom = GetPosition();
+    m_moveTo = c;
+    m_moveTo.z = m_moveFrom.z;
+    m_tweenMove.m_begin = 0.0f;
+    m_tweenMove.m_change = 1.0f;
+    m_tweenMove.Start(kGigaZovaQuadInOut, 4.0f);
+    m_eyeRollTime = 6.0f;
+    m_lightClock = 0.0f;
+    GigaZovaStopMusic();
+    return true;
+}
+
+bool GigaZovaBoss::EnterDeath(gkEnv* screen) {
+    m_eyeHitTime = 1000.0f;
+    DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
+    // His drop byte stays clear, so in the alchemist campaign this is only the tint: the
+    // long flash below takes over from it and no essence falls.
+    SpawnEssence();
+    if (m_pAnim) m_pAnim->PlaySequence("headBroken", -1, 1.0f, false);
+    for (bool left : {true, false}) {
+        if (tbAnimComponent* laser = GetLaser(left)) laser->SetVisible(false);
+    }
+    // Nobody dies from here on, the play time stops and the level is recorded.
+    PlayerUtil::SetNoDeathDropAll(true);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetCountPlayTime(false);
+    if (screen) screen->OnLevelExit();
+    StartHurtFlash(10000.0f);
+    PlaySound(kGigaZovaSceneSound_Death);
+    m_combat.SetDead(true);
+    m_combat.ClearAttackMask();
+    m_moveFrom = GetPosition();
+    m_moveTo = m_moveFrom - tbVector3(0.0f, 4.0f, 0.0f);
+    m_tweenMove.m_begin = 0.0f;
+    m_tweenMove.m_change = 1.0f;
+    m_tweenMove.Start(kGigaZovaQuadOut, 3.0f);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(kGigaZovaSceneSound_Defeat);
+    ShatterAllBlocks(kMaxBlocks);
+    return true;
+}
+
+bool GigaZovaBoss::EnterFinalRest(gkEnv* screen) {
+    m_deathFlash.Trigger(false);
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count; ++i) {
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
+    }
+    // In the king's campaign the first hero takes what the fight left lying about.
+    if (g_saveSlot.uPlayerType == 3 && screen && count > 0) {
+        if (gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0)) {
+            for (int32 type : {kGigaZovaLootType, kGigaZovaGemType}) {
+                tbActor* found[kGigaZovaMostLoot];
+                const uint32 n = screen->FindActorsByType(kGigaZovaMostLoot, found, type);
+                for (uint32 k = 0; k < n; ++k) {
+                    if (auto* pickup = dynamic_cast<Pickup*>(found[k])) pickup->TryCollectBy(first, true);
+                }
+            }
+        }
+    }
+    // A challenge ends here: cleared, with no outro.
+    if (screen && screen->IsModeChallenge() && screen->GetChallengeManager()) {
+        screen->GetChallengeManager()->ShowClear(true);
+    }
+    return true;
 }
 
 void GigaZovaBoss::ResetHeadOffset() {

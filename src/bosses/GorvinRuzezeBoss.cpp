@@ -400,8 +400,6 @@ void GorvinRuzezeBoss::Play(const char* name, int32 loops, bool restart) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, 1.0f, restart);
 }
 bool GorvinRuzezeBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
-bool GorvinRuzezeBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GorvinRuzezeBoss::SetSpriteShown(bool shown) {
     if (m_pAnim) m_pAnim->SetVisible(shown);
 }
@@ -593,17 +591,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             Play("downThrust", -1, true);
             SetAttackDef(kAttack_DownThrust);
             break;
-        case kBoss_PhaseOut:
-            PlaySound(kGorvinRuzezeBossSound_PhaseOut);
-            Play("phaseOutIntro", 1, true);
-            if (m_phaseOutTime > 0.0f) SetSpritePalette(7);
-            m_phaseOutTime = 0.0f;
-            if (m_blinkTime > 0.0f) SetSpriteShown(true);
-            m_blinkTime = 0.0f;
-            m_healGuard = 0.0f;
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            break;
+        case kBoss_PhaseOut: EnterPhaseOut(); break;
         case kBoss_Wand:
             Play("wandShoot", 1, true);
             ShootWand();
@@ -616,40 +604,9 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             Play("itemThrow", 1, true);
             ThrowOrb();
             break;
-        case kBoss_Drink:
-            Play("drink", 1, true);
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            if (m_healGuard < 1.2f) m_healGuard = 1.2f;
-            m_combat.RefillHealth();
-            PlaySound(kGorvinRuzezeBossSound_Drink);
-            if (env) {
-                PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
-                DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
-                                               palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f,
-                                               0.0f);
-            }
-            break;
-        case kBoss_Horn:
-            m_combat.SetAttackMask(5);
-            SetAttackDef(kAttack_Horn);
-            Play("hornBlowIntro", 4, true);
-            m_spawnPosition = GetPosition();
-            m_noteCount = 0;
-            m_noteTime = 0.0f;
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            break;
-        case kBoss_Hurt:
-            m_blinkTime = 0.5f;
-            m_blinkStep = 1.0f / 30.0f;
-            m_blinkClock = 0.0f;
-            Play("getHit", 1, true);
-            if (m_knockback) m_knockback->Start(0.0f, 0.0f, 0.0f);
-            PlaySound(kGorvinRuzezeBossSound_Hurt);
-            break;
-
-        // The introduction.
+        case kBoss_Drink: EnterDrink(env); break;
+        case kBoss_Horn: EnterHorn(); break;
+        case kBoss_Hurt: EnterHurt(); break;
         case kBoss_WaitRoom:
             SetGravity(0.0f);
             SetPosition(m_spawnPosition);
@@ -664,35 +621,8 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             SetPosition(m_spawnPosition);
             m_landed = false;
             break;
-        case kBoss_DropIn:
-            m_introDialogue = false;
-            m_landed = false;
-            if (!IsChallenge()) {
-                if (auto* alchemist = player ? dynamic_cast<RidizoZedove*>(player->GetActor()) : nullptr) {
-                    alchemist->ScriptVanish();
-                }
-            } else {
-                SetSpriteShown(false);
-            }
-            if (player) player->SetInputEnabled(false);
-            break;
-        case kBoss_FaceOff: {
-            Play("idle", -1, true);
-            SetSpriteShown(true);
-            if (!player) break;
-            player->SetInputEnabled(false);
-            const f32 minX = m_arena.GetMin().x, maxX = m_arena.GetMax().x, centre = m_arena.GetCenterRef().x;
-            const tbVector3 at = player->GetActor()->GetPosition();
-            f32 x = GetPosition().x - 4.0f * Sign(IsFacingRight());
-            if (x < minX + 3.2f || x > maxX - 3.2f) x = at.x <= centre ? at.x : minX + maxX - at.x;
-            if (auto* alchemist = dynamic_cast<RidizoZedove*>(player->GetActor())) {
-                alchemist->ScriptReappearAt(tbVector3(x, at.y, at.z));
-                alchemist->FaceTowardX(GetPosition().x);
-            }
-            DialogueManager::GetInstance().StopVoice();
-            PlaySound(kGorvinRuzezeBossSound_FaceOff);
-            break;
-        }
+        case kBoss_DropIn: EnterDropIn(player); break;
+        case kBoss_FaceOff: EnterFaceOff(player); break;
         case kBoss_HealthBar:
             Play("idle", -1, false);
             BindHealthMeter();
@@ -703,48 +633,9 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_introDialogue = true;
             m_state.SetState(kBoss_JumpIn);
             break;
-        case kBoss_JumpIn: {
-            if (env && env->GetGameCamera()) FaceTowardX(env->GetGameCamera()->GetPosition().x);
-            Play("jumpRise", -1, false);
-            PlaySound(kGorvinRuzezeBossSound_Jump);
-            const tbVector3 home = GetPosition();
-            SetPosition(home + tbVector3(5.6f, 0.0f, 0.0f));
-            const bool near = IsAnyPlayerNear(2.4f);
-            SetPosition(home);
-            SetVelocity(near ? tbVector3(21.0f, 30.0f, 0.0f) : tbVector3(14.0f, 20.0f, 0.0f));
-            break;
-        }
+        case kBoss_JumpIn: EnterJumpIn(env); break;
         case kBoss_JumpInFall: Play("fall", -1, false); break;
-        case kBoss_FightStart: {
-            m_fightStarted = true;
-            g_sessionManager.SetBossFightFlags(false, false);
-            BossRetry::MarkFightStarted(GetSpawnPoint());
-            if (player) player->SetInputEnabled(true);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            SetSpriteShown(true);
-            if (m_pAnim) m_pAnim->LockFrames();
-            FaceOpponent();
-            if (m_state.GetPreviousState() != kBoss_HealthBar) SetPosition(m_spawnPosition);
-            m_combat.SetMasks(2, 1);
-            m_state.SetState(kBoss_Idle);
-            if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-                if (!IsRoundTable() && world) {
-                    // A lid over the arena's left side keeps the fight in the room; the boss
-                    // keeps it as long as it stays.
-                    const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
-                    const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
-                    const tbVector3 half = (hi - lo) * 0.5f;
-                    tbPhysicsComponentBox2D* lid =
-                        tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
-                    if (lid) AddComponent(lid, true);
-                }
-            }
-            break;
-        }
+        case kBoss_FightStart: EnterFightStart(screen, env, player); break;
         case kBoss_OffScreen:
             m_passive = true;
             m_combat.SetMasks(0, 0);
@@ -785,35 +676,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             break;
 
         // The defeat.
-        case kBoss_Beaten: {
-            SpawnEssence();
-            Play("getHit", -1, false);
-            m_combat.SetDead(true);
-            m_dead = true;
-            m_combat.ClearAttackMask();
-            m_deathFlash.Trigger(true);
-            PlaySound(kGorvinRuzezeBossSound_Beaten);
-            PlaySound(kGorvinRuzezeBossSound_Hurt);
-            const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
-            if (cameraRight)
-                FaceLeft();
-            else
-                FaceRight();
-            SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
-            m_landed = false;
-            if (env) {
-                const uint32 value = 500u + tbRandom::Next() % 500u;
-                auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), value, 0, 1, 1, -1);
-                if (bag) env->AddActor(bag, true);
-            }
-            if (!IsRoundTable() && DevoveBlockManager::Exists() && tbAchievements::Exists()) {
-                if (!DevoveBlockManager::GetInstance()->WasBlockDestroyed()) {
-                    tbAchievements::GetInstance()->Unlock(kAchievement_NoBlockBroken, 0.0f, false);
-                }
-            }
-            if (DevoveBlockManager::Exists()) DevoveBlockManager::GetInstance()->ClearAllBlocks();
-            break;
-        }
+        case kBoss_Beaten: EnterBeaten(env); break;
         case kBoss_PlayerCelebrates:
             CheerNpcs(true, false);
             m_deathFlash.Trigger(false);
@@ -837,17 +700,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             if (m_paletteFlash) m_paletteFlash->StopFlash(2, true);
             break;
         case kBoss_StrikeDown: StrikePlayerDown(); break;
-        case kBoss_Victory:
-            m_jingleTime = 0.0f;
-            m_celebrated = false;
-            m_deathFlash.Trigger(false);
-            if (IsRoundTable() && player) {
-                player->SetSpriteDepth(-2.0f);
-                tbVector3 offset = player->GetSpriteOffset();
-                offset.z = -7.5f;
-                player->SetSpriteOffset(offset);
-            }
-            break;
+        case kBoss_Victory: EnterVictory(player); break;
         case kBoss_StageEnd:
             if (screen) screen->RequestStageClear();
             break;
@@ -856,6 +709,164 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         default:
             if (state < kState_FirstOwn) BossEntity::OnEnterState();
             break;
+    }
+}
+
+void GorvinRuzezeBoss::EnterPhaseOut() {
+    PlaySound(kGorvinRuzezeBossSound_PhaseOut);
+    Play("phaseOutIntro", 1, true);
+    if (m_phaseOutTime > 0.0f) SetSpritePalette(7);
+    m_phaseOutTime = 0.0f;
+    if (m_blinkTime > 0.0f) SetSpriteShown(true);
+    m_blinkTime = 0.0f;
+    m_healGuard = 0.0f;
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+}
+
+void GorvinRuzezeBoss::EnterDrink(tbEnv* env) {
+    Play("drink", 1, true);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    if (m_healGuard < 1.2f) m_healGuard = 1.2f;
+    m_combat.RefillHealth();
+    PlaySound(kGorvinRuzezeBossSound_Drink);
+    if (env) {
+        PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+        DebrisEffect::SpawnSparkleDrop(env, GetPosition() + tbVector3(0.0f, 2.8f, 0.0f),
+                                       palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f, 0.0f);
+    }
+}
+
+void GorvinRuzezeBoss::EnterHorn() {
+    m_combat.SetAttackMask(5);
+    SetAttackDef(kAttack_Horn);
+    Play("hornBlowIntro", 4, true);
+    m_spawnPosition = GetPosition();
+    m_noteCount = 0;
+    m_noteTime = 0.0f;
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+}
+
+void GorvinRuzezeBoss::EnterHurt() {
+    m_blinkTime = 0.5f;
+    m_blinkStep = 1.0f / 30.0f;
+    m_blinkClock = 0.0f;
+    Play("getHit", 1, true);
+    if (m_knockback) m_knockback->Start(0.0f, 0.0f, 0.0f);
+    PlaySound(kGorvinRuzezeBossSound_Hurt);
+}
+
+void GorvinRuzezeBoss::EnterDropIn(gkEnvPlayer* player) {
+    m_introDialogue = false;
+    m_landed = false;
+    if (!IsChallenge()) {
+        if (auto* alchemist = player ? dynamic_cast<RidizoZedove*>(player->GetActor()) : nullptr) {
+            alchemist->ScriptVanish();
+        }
+    } else {
+        SetSpriteShown(false);
+    }
+    if (player) player->SetInputEnabled(false);
+}
+
+void GorvinRuzezeBoss::EnterFaceOff(gkEnvPlayer* player) {
+    Play("idle", -1, true);
+    SetSpriteShown(true);
+    if (!player) return;
+    player->SetInputEnabled(false);
+    const f32 minX = m_arena.GetMin().x, maxX = m_arena.GetMax().x, centre = m_arena.GetCenterRef().x;
+    const tbVector3 at = player->GetActor()->GetPosition();
+    f32 x = GetPosition().x - 4.0f * Sign(IsFacingRight());
+    if (x < minX + 3.2f || x > maxX - 3.2f) x = at.x <= centre ? at.x : minX + maxX - at.x;
+    if (auto* alchemist = dynamic_cast<RidizoZedove*>(player->GetActor())) {
+        alchemist->ScriptReappearAt(tbVector3(x, at.y, at.z));
+        alchemist->FaceTowardX(GetPosition().x);
+    }
+    DialogueManager::GetInstance().StopVoice();
+    PlaySound(kGorvinRuzezeBossSound_FaceOff);
+}
+
+void GorvinRuzezeBoss::EnterJumpIn(tbEnv* env) {
+    if (env && env->GetGameCamera()) FaceTowardX(env->GetGameCamera()->GetPosition().x);
+    Play("jumpRise", -1, false);
+    PlaySound(kGorvinRuzezeBossSound_Jump);
+    const tbVector3 home = GetPosition();
+    SetPosition(home + tbVector3(5.6f, 0.0f, 0.0f));
+    const bool near = IsAnyPlayerNear(2.4f);
+    SetPosition(home);
+    SetVelocity(near ? tbVector3(21.0f, 30.0f, 0.0f) : tbVector3(14.0f, 20.0f, 0.0f));
+}
+
+void GorvinRuzezeBoss::EnterFightStart(gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    m_fightStarted = true;
+    g_sessionManager.SetBossFightFlags(false, false);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    if (player) player->SetInputEnabled(true);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    SetSpriteShown(true);
+    if (m_pAnim) m_pAnim->LockFrames();
+    FaceOpponent();
+    if (m_state.GetPreviousState() != kBoss_HealthBar) SetPosition(m_spawnPosition);
+    m_combat.SetMasks(2, 1);
+    m_state.SetState(kBoss_Idle);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+        if (!IsRoundTable() && world) {
+            // A lid over the arena's left side keeps the fight in the room; the boss
+            // keeps it as long as it stays.
+            const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
+            const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
+            const tbVector3 half = (hi - lo) * 0.5f;
+            tbPhysicsComponentBox2D* lid =
+                tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
+            if (lid) AddComponent(lid, true);
+        }
+    }
+}
+
+void GorvinRuzezeBoss::EnterBeaten(tbEnv* env) {
+    SpawnEssence();
+    Play("getHit", -1, false);
+    m_combat.SetDead(true);
+    m_dead = true;
+    m_combat.ClearAttackMask();
+    m_deathFlash.Trigger(true);
+    PlaySound(kGorvinRuzezeBossSound_Beaten);
+    PlaySound(kGorvinRuzezeBossSound_Hurt);
+    const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
+    if (cameraRight)
+        FaceLeft();
+    else
+        FaceRight();
+    SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
+    m_landed = false;
+    if (env) {
+        const uint32 value = 500u + tbRandom::Next() % 500u;
+        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), value, 0, 1, 1, -1);
+        if (bag) env->AddActor(bag, true);
+    }
+    if (!IsRoundTable() && DevoveBlockManager::Exists() && tbAchievements::Exists()) {
+        if (!DevoveBlockManager::GetInstance()->WasBlockDestroyed()) {
+            tbAchievements::GetInstance()->Unlock(kAchievement_NoBlockBroken, 0.0f, false);
+        }
+    }
+    if (DevoveBlockManager::Exists()) DevoveBlockManager::GetInstance()->ClearAllBlocks();
+}
+
+void GorvinRuzezeBoss::EnterVictory(gkEnvPlayer* player) {
+    m_jingleTime = 0.0f;
+    m_celebrated = false;
+    m_deathFlash.Trigger(false);
+    if (IsRoundTable() && player) {
+        player->SetSpriteDepth(-2.0f);
+        tbVector3 offset = player->GetSpriteOffset();
+        offset.z = -7.5f;
+        player->SetSpriteOffset(offset);
     }
 }
 
@@ -1602,17 +1613,35 @@ void GorvinRuzezeBoss::Think() {
     m_holdMark = m_climbMark = m_wallMark = false;
     m_arrived = true;
     if (!m_fightStarted || (m_dead && !m_walkPointMode)) return;
-    const f32 dt = m_state.GetDeltaTime();
-    const int32 state = m_state.GetState();
-    const tbVector3 p = GetPosition();
-    const f32 health = HealthFraction();
+    ThinkFrame f;
+    f.dt = m_state.GetDeltaTime();
+    f.state = m_state.GetState();
+    f.p = GetPosition();
+    f.health = HealthFraction();
     const f32 width = m_arena.GetSize().x;
-    const f32 lo = m_arena.GetMin().x + 0.2f * width, hi = m_arena.GetMin().x + 0.8f * width;
-    gkEnvPlayer* target = GetTarget();
-    const tbVector3 targetPos = target ? target->GetActor()->GetPosition() : tbVector3();
+    f.lo = m_arena.GetMin().x + 0.2f * width;
+    f.hi = m_arena.GetMin().x + 0.8f * width;
+    f.target = GetTarget();
+    f.targetPos = f.target ? f.target->GetActor()->GetPosition() : tbVector3();
+
+    const tbVector3 destination = ChooseDestination(f);
+    ThinkClimb(f, destination);
+    ThinkAttackPattern(f);
+    ThinkAttacks(f);
+    ThinkEvasion(f);
+    ThinkJumpAndSteer(f, destination);
+}
+
+// The target's remembered place is refreshed twice a second, and a mode lapses back to the chase
+// when its clock runs out; the destination then follows the walk point, an explosion ahead, or the
+// mode.
+tbVector3 GorvinRuzezeBoss::ChooseDestination(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const tbVector3 p = f.p;
+    gkEnvPlayer* target = f.target;
+    const tbVector3 targetPos = f.targetPos;
     tbVector3 destination = targetPos;
 
-    // 3, 4: memory and mode clocks.
     if (m_memoryTime > 0.0f) {
         m_memoryTime -= dt;
     } else {
@@ -1624,7 +1653,6 @@ void GorvinRuzezeBoss::Think() {
     else
         m_mode = kMode_Chase;
 
-    // Where to go.
     if (m_walkPointMode) {
         if (!m_scene && m_passive) {
             m_combat.SetAttackMask(0);
@@ -1637,55 +1665,70 @@ void GorvinRuzezeBoss::Think() {
         destination = p;
     } else {
         switch (m_mode) {
-            case kMode_Chase: {
-                destination = m_targetMemory;
-                if (state != kBoss_DigSlash && state != kBoss_DigSlashAir) m_chaseTime -= dt;
-                if (m_previousMode != kMode_Chase) {
-                    m_wandering = false;
-                    m_chaseTime = tbRandom::Range(2.0f, 2.5f);
-                }
-                const bool targetLeft = targetPos.x < p.x;
-                if (!m_wandering) {
-                    if (m_chaseTime <= 0.0f) {
-                        m_dwellTime = tbRandom::Range(0.5f, 1.0f);
-                        const f32 r = tbRandom::Range(6.0f, 10.0f) * kTile;
-                        f32 x = targetLeft ? targetPos.x + r : targetPos.x - r;
-                        while (x < lo) x += 0.8f;
-                        while (x > hi) x -= 0.8f;
-                        m_wanderX = x;
-                        m_chaseTime = tbRandom::Range(1.5f, 2.5f);
-                        m_wandering = true;
-                    }
-                } else {
-                    destination.x = m_wanderX;
-                    if (std::fabs(m_wanderX - p.x) <= kArrivedRange) {
-                        m_dwellTime -= dt;
-                        if (m_dwellTime <= 0.0f) {
-                            f32 x = targetLeft ? targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile
-                                               : targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
-                            if (x < lo)
-                                x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
-                            else if (x > hi)
-                                x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
-                            m_wanderX = x;
-                            m_dwellTime = tbRandom::Range(0.5f, 1.0f);
-                        }
-                    }
-                    if (m_chaseTime <= 0.0f || m_phaseOutTime > 0.0f) {
-                        m_wandering = false;
-                        m_chaseTime = tbRandom::Range(2.0f, 2.5f);
-                    }
-                }
-                break;
-            }
+            case kMode_Chase: destination = ChaseDestination(f); break;
             case kMode_Retreat: destination = m_retreatPoint; break;
             case kMode_Stand: destination = p; break;
             default: break;
         }
         m_previousMode = m_mode;
     }
+    return destination;
+}
 
-    // Arrival.
+// The chase runs at the remembered target for a while, then wanders to a point to one side of it
+// and dwells there before the next chase.
+tbVector3 GorvinRuzezeBoss::ChaseDestination(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const tbVector3 p = f.p;
+    const f32 lo = f.lo, hi = f.hi;
+    const tbVector3 targetPos = f.targetPos;
+    tbVector3 destination = m_targetMemory;
+    if (f.state != kBoss_DigSlash && f.state != kBoss_DigSlashAir) m_chaseTime -= dt;
+    if (m_previousMode != kMode_Chase) {
+        m_wandering = false;
+        m_chaseTime = tbRandom::Range(2.0f, 2.5f);
+    }
+    const bool targetLeft = targetPos.x < p.x;
+    if (!m_wandering) {
+        if (m_chaseTime <= 0.0f) {
+            m_dwellTime = tbRandom::Range(0.5f, 1.0f);
+            const f32 r = tbRandom::Range(6.0f, 10.0f) * kTile;
+            f32 x = targetLeft ? targetPos.x + r : targetPos.x - r;
+            while (x < lo) x += 0.8f;
+            while (x > hi) x -= 0.8f;
+            m_wanderX = x;
+            m_chaseTime = tbRandom::Range(1.5f, 2.5f);
+            m_wandering = true;
+        }
+    } else {
+        destination.x = m_wanderX;
+        if (std::fabs(m_wanderX - p.x) <= kArrivedRange) {
+            m_dwellTime -= dt;
+            if (m_dwellTime <= 0.0f) {
+                f32 x = targetLeft ? targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile
+                                   : targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
+                if (x < lo)
+                    x = targetPos.x + tbRandom::Range(4.0f, 9.0f) * kTile;
+                else if (x > hi)
+                    x = targetPos.x - tbRandom::Range(4.0f, 9.0f) * kTile;
+                m_wanderX = x;
+                m_dwellTime = tbRandom::Range(0.5f, 1.0f);
+            }
+        }
+        if (m_chaseTime <= 0.0f || m_phaseOutTime > 0.0f) {
+            m_wandering = false;
+            m_chaseTime = tbRandom::Range(2.0f, 2.5f);
+        }
+    }
+    return destination;
+}
+
+// Arriving, pushing at a wall, climbing the block grid toward a higher destination, then turning
+// and running toward it.
+void GorvinRuzezeBoss::ThinkClimb(const ThinkFrame& f, const tbVector3& destination) {
+    const int32 state = f.state;
+    const tbVector3 p = f.p;
+    gkEnvPlayer* target = f.target;
     m_arrived = std::fabs(destination.x - p.x) <= kArrivedRange;
     if (m_walkPointMode && m_arrived) m_walkPoint = tbVector3();
     if (m_arrived && state == kBoss_Idle && !m_passive && !m_scene) FaceOpponent();
@@ -1698,7 +1741,7 @@ void GorvinRuzezeBoss::Think() {
         m_wallMark = m_holdMark = m_climbMark = true;
         if (HasMove(kMove_Jump)) m_state.SetState(kBoss_Jump);
     }
-    // 8, 9: climbing the grid.
+    // Climbing the block grid toward a destination above.
     if (state != kBoss_Jump) m_jumpTargetHeight = 0.0f;
     if (destination.y > p.y + kTile) {
         if (m_jumpTargetHeight == 0.0f) {
@@ -1725,14 +1768,18 @@ void GorvinRuzezeBoss::Think() {
             if (p.y > m_jumpTargetHeight) m_jumpTargetHeight = 0.0f;
         }
     }
-    // 10 to 12: turning and running.
+    // Turning and running.
     if (((wallLeft && destRight) || (wallRight && destLeft)) && HasMove(kMove_Skid)) m_state.SetState(kBoss_Skid);
     if (((IsFacingLeft() && destRight) || (IsFacingRight() && destLeft)) && HasMove(kMove_Skid)) {
         m_state.SetState(kBoss_Skid);
     }
     if (HasMove(kMove_Run) && !m_arrived) m_state.SetState(kBoss_Run);
+}
 
-    // The attack pattern.
+// A new attack pattern when the current one's time is up.
+void GorvinRuzezeBoss::ThinkAttackPattern(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const f32 health = f.health;
     if (m_patternTime > 0.0f) {
         m_patternTime -= dt;
     } else {
@@ -1743,8 +1790,17 @@ void GorvinRuzezeBoss::Think() {
         m_patternTime = row.seconds;
         m_allowed = AllowedWord(row, health);
     }
+}
 
-    // The attacks.
+// The attacks the current pattern allows.
+void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const int32 state = f.state;
+    const tbVector3 p = f.p;
+    const f32 lo = f.lo;
+    const f32 hi = f.hi;
+    gkEnvPlayer* target = f.target;
+    const tbVector3 targetPos = f.targetPos;
     if (HasMove(kMove_Attack) && target) {
         const bool onGround = IsOnGround();
         const bool targetLeft = targetPos.x < p.x;
@@ -1874,7 +1930,13 @@ void GorvinRuzezeBoss::Think() {
         }
         if (arrivedForSteer) m_arrived = true;
     }
+}
 
+// Deflecting bombs, dodging threats, escaping a corner and drinking into the second phase.
+void GorvinRuzezeBoss::ThinkEvasion(const ThinkFrame& f) {
+    const f32 dt = f.dt;
+    const f32 health = f.health;
+    gkEnvPlayer* target = f.target;
     // Deflection.
     f32 bombX = 0.0f;
     if (m_secondPhase && FindDeflectableBomb(&bombX)) {
@@ -1920,6 +1982,14 @@ void GorvinRuzezeBoss::Think() {
         m_secondPhase = true;
         m_state.SetState(kBoss_Drink);
     }
+}
+
+// The held jump, falling, the ceiling's horn and steering in the air.
+void GorvinRuzezeBoss::ThinkJumpAndSteer(const ThinkFrame& f, const tbVector3& destination) {
+    tbPhysicsComponentBox2D* body = m_pBody;
+    const f32 dt = f.dt;
+    const int32 state = f.state;
+    const f32 health = f.health;
     // The held jump.
     if (HasMove(kMove_JumpHeld)) {
         m_jumpHoldTime += dt;

@@ -135,6 +135,23 @@ public:
     bool IsFalling() const;
     /// The opponent logic, run at the end of every state update.
     void Think();
+    /// What one think step reads of the boss, the arena and the target.
+    struct ThinkFrame {
+        f32 dt = 0.0f;
+        int32 state = 0;
+        tbVector3 p;
+        f32 health = 0.0f;
+        f32 lo = 0.0f, hi = 0.0f;  ///< the arena's inner span, 20 % to 80 % of its width
+        gkEnvPlayer* target = nullptr;
+        tbVector3 targetPos;
+    };
+    tbVector3 ChooseDestination(const ThinkFrame& f);
+    tbVector3 ChaseDestination(const ThinkFrame& f);
+    void ThinkClimb(const ThinkFrame& f, const tbVector3& destination);
+    void ThinkAttackPattern(const ThinkFrame& f);
+    void ThinkAttacks(const ThinkFrame& f);
+    void ThinkEvasion(const ThinkFrame& f);
+    void ThinkJumpAndSteer(const ThinkFrame& f, const tbVector3& destination);
     /// The type key of an alchemist object the boss should jump over, 0 for none.
     int32 FindThreat() const;
     bool IsExplosionAhead() const;
@@ -212,6 +229,16 @@ private:
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);
     void EnterOwn(int32 state);
+    void EnterPhaseOut();
+    void EnterDrink(tbEnv* env);
+    void EnterHorn();
+    void EnterHurt();
+    void EnterDropIn(gkEnvPlayer* player);
+    void EnterFaceOff(gkEnvPlayer* player);
+    void EnterJumpIn(tbEnv* env);
+    void EnterFightStart(gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
+    void EnterBeaten(tbEnv* env);
+    void EnterVictory(gkEnvPlayer* player);
     void UpdateOwn(int32 state, f32 dt);
     void UpdateIntro(int32 state);
     void UpdateDefeat(int32 state);
@@ -231,7 +258,6 @@ private:
     void SetAttackDef(int32 attack);
     void Play(const char* name, int32 loops, bool restart);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     void SetSpritePalette(int32 palette);
     gkEnvPlayer* GetMainPlayer() const;
     Player* GetMainHero() const;

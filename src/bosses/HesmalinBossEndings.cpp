@@ -774,7 +774,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
         case kEnd_Lift:
             HoverBob(true);
             HoverBob(true);
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
             if (t > 4.0f) m_state.SetState(kEnd_SecondWords);
             break;
         case kEnd_SecondWords:
@@ -809,7 +809,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
                     body->SetVelocity(v);
                 }
             }
-            if (AnimDone()) Play("laugh", -1, 1.0f, true);
+            if (AnimEnded()) Play("laugh", -1, 1.0f, true);
             if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
             if (t > 0.5f) {
                 EndingCameraGlide(dt);
@@ -834,7 +834,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             UpdateIdleFacing();
             break;
         case kEnd_Locket: {
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
             m_locketTweenX.Update(dt);
             m_locketTweenY.Update(dt);
             locketGlide();
@@ -988,194 +988,197 @@ void HesmalinBoss::UpdateKingState(int32 state, f32 dt, f32 t) {
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     const tbVector3 rc = EndingRoomCentre();
     switch (state) {
-        case kEnd_KingWords: {
-            const bool shattering = m_pAnim && m_pAnim->IsPlaying("jewelShatterIntro");
-            if (shattering && m_pAnim) {
-                m_tremble.Update(dt);
-                const tbVector3 o = m_tremble.GetOffset();
-                m_pAnim->SetOffset(m_animBaseOffset + tbVector3(o.x * 0.08f, o.y * 0.08f, 0.0f));
-            }
-            const bool arrived = WalkPlayersTo(rc.x + 1.6f);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(kFloorBodyCategory);
-            if (!challenge) EndingCameraGlide(dt);
-            UpdateCrowdAfterDefeat();
-            if (shattering && DialogueTrigger("recover")) {
-                ApplyActorBundle(kRecoverBundle, false);
-                Play("laugh", -1);
-                if (m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
-                FaceLeft();
-                EndingShake(5.0f, 0.3f);
-            }
-            if (m_pAnim && m_pAnim->IsPlaying("laugh") && DialogueTrigger("recoverDone")) {
-                SetBodyBundle(false, false, true);
-                Play("idle", -1);
-                m_pAnim->SetOffset(m_animBaseOffset);
-            }
-            HoverBob(true);
-            if (DialogueDone() && arrived) {
-                SetBodyBundle(false, false, true);
-                Play("idle", -1);
-                FaceLeft();
-                if (m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
-                m_state.SetState(kEnd_Lanterns);
-            }
-            break;
-        }
-        case kEnd_Lanterns: {
-            // Three lantern essences leave 1/30 s apart, from the first shot frame on.
-            if (m_shotsLeft < 3 && m_pAnim) {
-                const bool shotFrame = m_pAnim->HasFrameChanged() && m_pAnim->HasNode("shoot");
-                if (m_essenceTimer > 0.0f || shotFrame) {
-                    m_essenceTimer -= dt;
-                    if (m_essenceTimer <= 0.0f && env) {
-                        const int32 n = m_shotsLeft;
-                        const tbQuaternion q =
-                            QuatFromAxisAngle(2.4415927f - 0.75f * f32(n), tbVector3(0.0f, 0.0f, 1.0f));
-                        const tbVector3 at = GetPosition() + m_pAnim->GetOffset() +
-                                             tbQuaternion::Rotate(q, tbVector3(0.0f, 4.16f, 0.0f));
-                        auto* essence = new (std::nothrow) DevoveEssence(env, nullptr, at, nullptr, 0);
-                        if (essence) {
-                            essence->GetStateComponent().ForceState(DevoveEssence::kState_EnergyBall);
-                            env->AddActor(essence);
-                            m_essences[n].Set(essence);
-                        }
-                        if (n == 0) PlaySound(kHesmalinBossEndingsSound_FirstLantern);
-                        ++m_shotsLeft;
-                        m_essenceTimer = m_shotsLeft < 3 ? 1.0f / 30.0f : 0.0f;
-                    }
-                }
-            }
-            EndingGlide(dt);
-            if (m_pAnim && m_pAnim->IsPlaying("windowSittingBlow") && m_pAnim->HasFrameChanged() &&
-                m_pAnim->HasNode("blown")) {
-                PlaySound(kHesmalinBossEndingsSound_Blow);
-                tbActor* courtier = GetCrowdMember(0);
-                for (int32 k = 0; k < 3; ++k) {
-                    DevoveEssence* essence = EssenceOf(m_essences[k]);
-                    if (!essence) continue;
-                    if (courtier) essence->SetAnchor(courtier->GetPosition() + tbVector3(0.0f, 1.4f, 0.0f));
-                    essence->Launch(kLanternLaunch[k]);
-                }
-            }
-            if (m_shotsLeft >= 3) {
-                GlideLanternCourtiers(dt);
-                for (int32 k = 0; k < 3; ++k) {
-                    DevoveEssence* essence = EssenceOf(m_essences[k]);
-                    if (!essence || essence->GetState() != DevoveEssence::kState_Impact) continue;
-                    const f32 x = essence->GetPosition().x;
-                    StrikeCourtiersNear(x);
-                    // The king hero beside the contact is knocked away when he stands idle.
-                    gkEnvPlayer* king = FirstActivePlayer();
-                    tbActor* kingActor = king ? king->GetActor() : nullptr;
-                    if (kingActor && king->GetCharacterType() == int32(kPlayerType_Zova) &&
-                        king->GetPlayerState() == kPlayerIdle &&
-                        std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
-                        if (tbPhysicsCharacterBox2D* body = CharacterOf(king))
-                            body->SetVelocity(tbVector3(-31.0f, 28.0f, 0.0f));
-                        king->RequestPlayerState(kPlayerHurt);
-                        if (auto* player = dynamic_cast<Player*>(kingActor))
-                            player->GetFlags().ClearFlags(kKnockedFlag);
-                    }
-                    PlaySound(kHesmalinBossEndingsSound_Knocked);
-                    // The essence lives on by itself.
-                    m_essences[k].Set(nullptr);
-                }
-            }
-            if (m_state.PassedTime(kPanicStart)) PanicCrowd();
-            if (t >= kPanicStart && t <= kPanicEnd) TurnPanickedCrowd();
-            if (AnimDone() && m_pAnim) {
-                bool chained = false;
-                for (const auto& link : kLanternAnimChain) {
-                    if (m_pAnim->IsPlaying(link[0])) {
-                        Play(link[1], 1);
-                        chained = true;
-                        break;
-                    }
-                }
-                if (!chained && m_pAnim->IsPlaying("windowSittingBlow")) Play("windowSittingBlown", -1);
-            }
-            if (t > 5.5f) m_state.SetState(kEnd_LanternsGlow);
-            break;
-        }
-        case kEnd_LanternsGlow:
-            if (t < 5.0f) {
-                GlowLanternCourtiers(t * 0.75f);
-                ControllerLight::SetColorAll(LanternLightColour(t), kHesmalinBossEndingsLightPriority);
-            }
-            if (m_state.PassedTime(5.0f)) {
-                HideLanternCourtiers();
-                uint32 colour = ControllerLight::GetDefaultColor();
-                gkEnv::GetLevelLightColor(tbGameFlow::GetState(), &colour);
-                ControllerLight::SetColorAll(colour, kHesmalinBossEndingsLightPriority);
-            }
-            if (m_state.PassedTime(1.0f)) {
-                EndingShake(5.0f, 0.3f);
-                MakeCourtierLanterns();
-                ApplyActorBundle(kSPBundle, true);
-                Play("liftIntro", 1);
-            }
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
-            if (t >= 1.0f) HoverBob(true);
-            if (t > 7.0f) m_state.SetState(kEnd_KingFlashes);
-            break;
-        case kEnd_KingFlashes:
-            if (m_flashStep > 0.0f) {
-                m_flashStep -= dt;
-                if (!NoFlashes()) {
-                    DrawFullScreenFlash(kWhite);
-                    ControllerLight::SetColorAll(kWhite, kHesmalinBossEndingsLightPriority);
-                }
-            } else {
-                ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
-            }
-            HoverBob(true);
-            if (m_state.PassedTime(0.5f)) EndingShake(8.0f, 4.0f);
-            if (m_state.PassedTime(1.8f)) m_flashStep = 0.2f;
-            if (m_state.PassedTime(2.3f)) m_flashStep = 0.4f;
-            if (m_state.PassedTime(3.5f)) {
-                m_flashStep = 0.8f;
-                PlaySound(kHesmalinBossEndingsSound_Return);
-                EndingShake(12.0f, 2.0f);
-                SetBodyBundle(false, false, true);
-                Play("idle", -1);
-            }
-            if (t >= 4.3f) m_state.SetState(kEnd_CrownFalls);
-            break;
-        case kEnd_CrownFalls: {
-            if (m_state.PassedTime(1.0f)) {
-                ApplyActorBundle(kSPBundle, false);
-                Play("laugh", -1);
-                PlaySound(kHesmalinBossEndingsSound_Laugh);
-            }
-            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
-            HoverBob(true);
-            if (m_state.PassedTime(2.65f)) {
-                PlaySound(kHesmalinBossEndingsSound_Break);
-                BreakArenaFloor();
-            }
-            if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
-            const int32 count = PlayerUtil::GetPlayerActiveCount();
-            for (int32 i = 0; i < count; ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                tbPhysicsCharacterBox2D* body = CharacterOf(player);
-                if (!body || player->GetPlayerState() != kPlayerAir) continue;
-                tbVector3 v = body->GetVelocity();
-                if (v.y > -10.0f) {
-                    v.y = -10.0f;
-                    body->SetVelocity(v);
-                }
-            }
-            if (t > 2.65f) {
-                EndingCameraGlide(dt);
-                if (camera) {
-                    camera->SetFollowTargets(false);
-                    camera->SetIgnoreBounds(true);
-                }
-                if (m_moveTween.IsDone()) m_state.SetState(kEnd_KingHandOver);
-            }
-            break;
-        }
+        case kEnd_KingWords: UpdateKingKingWords(dt, challenge, rc); break;
+        case kEnd_Lanterns: UpdateKingLanterns(dt, t, env); break;
+        case kEnd_LanternsGlow: UpdateKingLanternsGlow(t); break;
+        case kEnd_KingFlashes: UpdateKingKingFlashes(dt, t); break;
+        case kEnd_CrownFalls: UpdateKingCrownFalls(dt, t, env, camera); break;
         default: break;
+    }
+}
+
+void HesmalinBoss::UpdateKingKingWords(f32 dt, const bool challenge, const tbVector3& rc) {
+    const bool shattering = m_pAnim && m_pAnim->IsPlaying("jewelShatterIntro");
+    if (shattering && m_pAnim) {
+        m_tremble.Update(dt);
+        const tbVector3 o = m_tremble.GetOffset();
+        m_pAnim->SetOffset(m_animBaseOffset + tbVector3(o.x * 0.08f, o.y * 0.08f, 0.0f));
+    }
+    const bool arrived = WalkPlayersTo(rc.x + 1.6f);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->RemoveMaskBits(kFloorBodyCategory);
+    if (!challenge) EndingCameraGlide(dt);
+    UpdateCrowdAfterDefeat();
+    if (shattering && DialogueTrigger("recover")) {
+        ApplyActorBundle(kRecoverBundle, false);
+        Play("laugh", -1);
+        if (m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
+        FaceLeft();
+        EndingShake(5.0f, 0.3f);
+    }
+    if (m_pAnim && m_pAnim->IsPlaying("laugh") && DialogueTrigger("recoverDone")) {
+        SetBodyBundle(false, false, true);
+        Play("idle", -1);
+        m_pAnim->SetOffset(m_animBaseOffset);
+    }
+    HoverBob(true);
+    if (DialogueDone() && arrived) {
+        SetBodyBundle(false, false, true);
+        Play("idle", -1);
+        FaceLeft();
+        if (m_pAnim) m_pAnim->SetOffset(m_animBaseOffset);
+        m_state.SetState(kEnd_Lanterns);
+    }
+}
+
+void HesmalinBoss::UpdateKingLanterns(f32 dt, f32 t, tbEnv* env) {
+    // Three lantern essences leave 1/30 s apart, from the first shot frame on.
+    if (m_shotsLeft < 3 && m_pAnim) {
+        const bool shotFrame = m_pAnim->HasFrameChanged() && m_pAnim->HasNode("shoot");
+        if (m_essenceTimer > 0.0f || shotFrame) {
+            m_essenceTimer -= dt;
+            if (m_essenceTimer <= 0.0f && env) {
+                const int32 n = m_shotsLeft;
+                const tbQuaternion q = QuatFromAxisAngle(2.4415927f - 0.75f * f32(n), tbVector3(0.0f, 0.0f, 1.0f));
+                const tbVector3 at =
+                    GetPosition() + m_pAnim->GetOffset() + tbQuaternion::Rotate(q, tbVector3(0.0f, 4.16f, 0.0f));
+                auto* essence = new (std::nothrow) DevoveEssence(env, nullptr, at, nullptr, 0);
+                if (essence) {
+                    essence->GetStateComponent().ForceState(DevoveEssence::kState_EnergyBall);
+                    env->AddActor(essence);
+                    m_essences[n].Set(essence);
+                }
+                if (n == 0) PlaySound(kHesmalinBossEndingsSound_FirstLantern);
+                ++m_shotsLeft;
+                m_essenceTimer = m_shotsLeft < 3 ? 1.0f / 30.0f : 0.0f;
+            }
+        }
+    }
+    EndingGlide(dt);
+    if (m_pAnim && m_pAnim->IsPlaying("windowSittingBlow") && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("blown")) {
+        PlaySound(kHesmalinBossEndingsSound_Blow);
+        tbActor* courtier = GetCrowdMember(0);
+        for (int32 k = 0; k < 3; ++k) {
+            DevoveEssence* essence = EssenceOf(m_essences[k]);
+            if (!essence) continue;
+            if (courtier) essence->SetAnchor(courtier->GetPosition() + tbVector3(0.0f, 1.4f, 0.0f));
+            essence->Launch(kLanternLaunch[k]);
+        }
+    }
+    if (m_shotsLeft >= 3) {
+        GlideLanternCourtiers(dt);
+        for (int32 k = 0; k < 3; ++k) {
+            DevoveEssence* essence = EssenceOf(m_essences[k]);
+            if (!essence || essence->GetState() != DevoveEssence::kState_Impact) continue;
+            const f32 x = essence->GetPosition().x;
+            StrikeCourtiersNear(x);
+            // The king hero beside the contact is knocked away when he stands idle.
+            gkEnvPlayer* king = FirstActivePlayer();
+            tbActor* kingActor = king ? king->GetActor() : nullptr;
+            if (kingActor && king->GetCharacterType() == int32(kPlayerType_Zova) &&
+                king->GetPlayerState() == kPlayerIdle && std::fabs(kingActor->GetPosition().x - x) <= kLanternReach) {
+                if (tbPhysicsCharacterBox2D* body = CharacterOf(king))
+                    body->SetVelocity(tbVector3(-31.0f, 28.0f, 0.0f));
+                king->RequestPlayerState(kPlayerHurt);
+                if (auto* player = dynamic_cast<Player*>(kingActor)) player->GetFlags().ClearFlags(kKnockedFlag);
+            }
+            PlaySound(kHesmalinBossEndingsSound_Knocked);
+            // The essence lives on by itself.
+            m_essences[k].Set(nullptr);
+        }
+    }
+    if (m_state.PassedTime(kPanicStart)) PanicCrowd();
+    if (t >= kPanicStart && t <= kPanicEnd) TurnPanickedCrowd();
+    if (AnimEnded() && m_pAnim) {
+        bool chained = false;
+        for (const auto& link : kLanternAnimChain) {
+            if (m_pAnim->IsPlaying(link[0])) {
+                Play(link[1], 1);
+                chained = true;
+                break;
+            }
+        }
+        if (!chained && m_pAnim->IsPlaying("windowSittingBlow")) Play("windowSittingBlown", -1);
+    }
+    if (t > 5.5f) m_state.SetState(kEnd_LanternsGlow);
+}
+
+void HesmalinBoss::UpdateKingLanternsGlow(f32 t) {
+    if (t < 5.0f) {
+        GlowLanternCourtiers(t * 0.75f);
+        ControllerLight::SetColorAll(LanternLightColour(t), kHesmalinBossEndingsLightPriority);
+    }
+    if (m_state.PassedTime(5.0f)) {
+        HideLanternCourtiers();
+        uint32 colour = ControllerLight::GetDefaultColor();
+        gkEnv::GetLevelLightColor(tbGameFlow::GetState(), &colour);
+        ControllerLight::SetColorAll(colour, kHesmalinBossEndingsLightPriority);
+    }
+    if (m_state.PassedTime(1.0f)) {
+        EndingShake(5.0f, 0.3f);
+        MakeCourtierLanterns();
+        ApplyActorBundle(kSPBundle, true);
+        Play("liftIntro", 1);
+    }
+    if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
+    if (t >= 1.0f) HoverBob(true);
+    if (t > 7.0f) m_state.SetState(kEnd_KingFlashes);
+}
+
+void HesmalinBoss::UpdateKingKingFlashes(f32 dt, f32 t) {
+    if (m_flashStep > 0.0f) {
+        m_flashStep -= dt;
+        if (!NoFlashes()) {
+            DrawFullScreenFlash(kWhite);
+            ControllerLight::SetColorAll(kWhite, kHesmalinBossEndingsLightPriority);
+        }
+    } else {
+        ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
+    }
+    HoverBob(true);
+    if (m_state.PassedTime(0.5f)) EndingShake(8.0f, 4.0f);
+    if (m_state.PassedTime(1.8f)) m_flashStep = 0.2f;
+    if (m_state.PassedTime(2.3f)) m_flashStep = 0.4f;
+    if (m_state.PassedTime(3.5f)) {
+        m_flashStep = 0.8f;
+        PlaySound(kHesmalinBossEndingsSound_Return);
+        EndingShake(12.0f, 2.0f);
+        SetBodyBundle(false, false, true);
+        Play("idle", -1);
+    }
+    if (t >= 4.3f) m_state.SetState(kEnd_CrownFalls);
+}
+
+void HesmalinBoss::UpdateKingCrownFalls(f32 dt, f32 t, tbEnv* env, tbGameCamera* camera) {
+    if (m_state.PassedTime(1.0f)) {
+        ApplyActorBundle(kSPBundle, false);
+        Play("laugh", -1);
+        PlaySound(kHesmalinBossEndingsSound_Laugh);
+    }
+    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kHesmalinBossEndingsLightPriority);
+    HoverBob(true);
+    if (m_state.PassedTime(2.65f)) {
+        PlaySound(kHesmalinBossEndingsSound_Break);
+        BreakArenaFloor();
+    }
+    if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        tbPhysicsCharacterBox2D* body = CharacterOf(player);
+        if (!body || player->GetPlayerState() != kPlayerAir) continue;
+        tbVector3 v = body->GetVelocity();
+        if (v.y > -10.0f) {
+            v.y = -10.0f;
+            body->SetVelocity(v);
+        }
+    }
+    if (t > 2.65f) {
+        EndingCameraGlide(dt);
+        if (camera) {
+            camera->SetFollowTargets(false);
+            camera->SetIgnoreBounds(true);
+        }
+        if (m_moveTween.IsDone()) m_state.SetState(kEnd_KingHandOver);
     }
 }
 
@@ -1216,25 +1219,7 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
     const tbVector3 cam = camera ? camera->GetPosition() : m_endingCamPos;
     const f32 viewW = view.GetSize().x, viewH = view.GetSize().y;
     switch (state) {
-        case kEnd_EssenceOut: {
-            Play("jewelShatterIdle", -1);
-            EndingShake(18.0f, 1.0f);
-            EndingShake(2.0f, 5.0f);
-            SetLightningFlash(true);
-            for (const char* layer :
-                 {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
-                SetLayerShown(layer, false);
-            }
-            const tbVector3 p = GetPosition();
-            AddComponent(new SparkleEffect(env, p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
-            if (env) {
-                auto* own = new DevoveEssence(env, nullptr, p, nullptr, kTypeKey);
-                own->GetStateComponent().ForceState(DevoveEssence::kState_Rise);
-                env->AddActor(own);
-                m_essences[0].Set(own);
-            }
-            break;
-        }
+        case kEnd_EssenceOut: EnterAlchemistEssenceOut(env); break;
         case kEnd_ToWindow:
             m_from = GetPosition();
             m_goal = m_windowPos + tbVector3(-0.1f, -2.4f, 0.0f);
@@ -1249,197 +1234,223 @@ void HesmalinBoss::EnterAlchemistState(int32 state) {
             m_essenceCount = 1;
             if (DevoveEssence* own = EssenceOf(m_essences[0])) own->SetAnchor(own->GetPosition());
             break;
-        case kEnd_Serum: {
-            EndingClearShakes();
-            EndingShake(20.0f, 0.4f);
-            if (m_sound) m_sound->StopAll(true);
-            PlaySound(kHesmalinBossEndingsSound_Release);
-            PlaySound(kHesmalinBossEndingsSound_Serum);
-            PlaySound(kHesmalinBossEndingsSound_SerumDone);
-            DevoveEssence* own = EssenceOf(m_essences[0]);
-            const tbVector3 at = own ? own->GetPosition() : GetPosition();
-            AddComponent(new SparkleEffect(env, at.x, at.y, at.z, 20, 2.0f, 2.0f, 0.0f, -1.0f), true);
-            SetLightningFlash(false);
-            ControllerLight::RestoreDefaultColor();
-            PlayerUtil::FaceAllActiveTowardX(m_arena.GetCenterRef().x);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::PlayAnimAllActive("presentItem", -1, 1.0f, 0);
-            for (int32 i = 1; i < kEssenceSlots; ++i) {
-                if (DevoveEssence* e = EssenceOf(m_essences[i])) {
-                    if (e->GetAnim()) e->GetAnim()->SetVisible(false);
-                }
-            }
-            if (own) {
-                if (heroActor) own->SetAnchor(InFront(heroActor, 0.8f, 3.52f));
-                own->GetStateComponent().ForceState(DevoveEssence::kState_Return);
-                own->SetSerum(false);
-            }
-            for (const char* layer : kSpaceLayers) SetLayerShown(layer, false);
-            break;
-        }
-        case kEnd_FenmokArrives: {
-            ShowDialogue("Enc_Reunion1_01");
-            m_actorHomePos = tbVector3(cam.x - 0.8f * viewW, cam.y - 0.5f * viewH + 2.32f, GetPosition().z);
-            const char* bundle = BodySwap::GetVariantPath(kFenmokBodySwapEntry, 0);
-            if (bundle && tbFileReader::IsAvailable(bundle)) {
-                tbActorComponent* fenmok = ObjectUtil::SpawnSimpleActor(env, m_actorHomePos, bundle);
-                tbActor* actor = static_cast<tbActor*>(fenmok->GetOwner());
-                fenmok->MoveTo(cam.x - 0.35f * viewW, m_actorHomePos.y, m_actorHomePos.z);
-                fenmok->PlayAnim("run", -1, 1.0f);
-                auto* flash = new LightningFlashComponent(actor);
-                flash->SetTargets(actor, actor->FindComponent<tbAnimComponent>());
-                actor->AddComponent(flash, true);
-                m_doderUvedirActor.Set(actor);
-                m_actorRunning = true;
-            } else {
-                static bool s_told = false;
-                tbLogOnce(s_told, "HesmalinBoss: no fenmok ruzeze bundle; he stays away from her ending\n");
-            }
-            break;
-        }
-        case kEnd_CompanionArrives: {
-            ShowDialogue("Enc_Reunion1_02");
-            const tbVector3 home(cam.x - 0.8f * viewW, cam.y - 0.5f * viewH + 2.32f, GetPosition().z);
-            if (tbFileReader::IsAvailable(kCompanionBundle)) {
-                tbActorComponent* companion = ObjectUtil::SpawnSimpleActor(env, home, kCompanionBundle);
-                tbActor* actor = static_cast<tbActor*>(companion->GetOwner());
-                g_companionActor.Set(actor);
-                auto* flash = new LightningFlashComponent(actor);
-                flash->SetTargets(actor, actor->FindComponent<tbAnimComponent>());
-                actor->AddComponent(flash, true);
-                companion->MoveTo(cam.x - 0.25f * viewW, home.y, home.z);
-                companion->PlayAnim("walk", -1, 1.0f);
-                m_vudiActor.Set(actor);
-            } else {
-                static bool s_told = false;
-                tbLogOnce(s_told, "HesmalinBoss: no companion bundle; the alchemist's companion stays away\n");
-            }
-            break;
-        }
-        case kEnd_Rise:
-            ShowDialogue("Enc_Reunion1Start_01");
-            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
-            PlayerUtil::PlayAnimAllActive("presentItem", -1, 1.0f, 0);
-            m_camFrom = m_camTo;
-            m_camTo.y -= 1.6f;
-            m_from = heroActor ? heroActor->GetPosition() : GetPosition();
-            m_goal = m_from + tbVector3(0.0f, 2.40075f, 0.0f);
-            m_essenceCount = 0;
-            m_sceneTimer = 1.5f;
-            m_lineTimer = 0.0f;
-            PlaySound(kHesmalinBossEndingsSound_Flashes);
-            PlaySound(kHesmalinBossEndingsSound_Rise);
-            break;
-        case kEnd_WhiteFlashes: {
-            if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
-            ShowDialogue("Enc_Reunion2Start_01");
-            if (tbActorComponent* fenmok = MoverOf(m_doderUvedirActor)) {
-                fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
-                fenmok->PlayAnim("run", -1, 1.0f);
-            }
-            m_actorRunning = true;
-            m_lineTimer = 0.0f;
-            m_flashOn = true;
-            m_flashStep = 0.025f;
-            m_flashCount = 0;
-            m_flashTimer = 0.025f;
-            if (!m_flashDraw) {
-                m_flashDraw = new tbShapeDraw(&passWorld, 2, 0);
-                AddComponent(m_flashDraw, true);
-            }
-            break;
-        }
-        case kEnd_Transform:
-            m_flashStep = m_flashTimer = 0.025f;
-            m_flashOn = true;
-            m_flashCount = 0;
-            EndingShake(15.0f, 0.8f);
-            EndingShake(8.0f, 0.4f);
-            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
-            m_camFrom = m_camTo;
-            m_camTo.y -= 2.44f;
-            if (m_sound) m_sound->StopAll(true);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            m_from = heroActor ? heroActor->GetPosition() : GetPosition();
-            m_goal = m_from - tbVector3(0.0f, 2.44f, 0.0f);
-            PlaySound(kHesmalinBossEndingsSound_Return);
-            if (tbActorComponent* companion = MoverOf(m_vudiActor)) companion->PlayAnim("surprised", -1, 1.0f);
-            m_swapTime = 0.05f;
-            for (int32 i = 0; i < kEssenceSlots; ++i) {
-                DevoveEssence* e = EssenceOf(m_essences[i]);
-                if (!e) continue;
-                if (heroActor) e->SetAnchor(heroActor->GetPosition());
-                e->SetLeader(EssenceOf(m_essences[0]));
-                e->GetStateComponent().ForceState(DevoveEssence::kState_ClosingOrbit);
-                e->SetSlot(i);
-                if (e->GetAnim()) e->GetAnim()->SetVisible(true);
-            }
-            break;
-        case kEnd_AlchemistHandOver: {
-            for (const char* layer : {"PF", "PF_BG", "darkness"}) SetLayerShown(layer, false);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            ControllerLight::SetColorAll(kHandOverLight, kHesmalinBossEndingsLightPriority);
-            if (m_state.GetPreviousState() == kEnd_Transform) SetLightningFlash(false);
-            RemoveEssences();
-            const int32 count = PlayerUtil::GetPlayerActiveCount();
-            for (int32 i = 0; i < count; ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                if (!player) continue;
-                player->PlayAnim("idle", -1, 1.0f, 0);
-                // Held: the pit's floor goes next, and the players must not fall through it.
-                player->SetSceneHold(true);
-                player->SetInputEnabled(false);
-                if (tbPhysicsComponentBox2D* body = player->GetBody()) body->RemoveMaskBits(kFloorBodyCategory);
-            }
-            ControllerLight::RestoreDefaultColor();
-            // Nothing may read the main anim once it is gone: the combat core and the
-            // lightning flash let go of it first.
-            if (m_pAnim) {
-                m_combat.SetAnimation(nullptr);
-                m_lightningFlash.SetTargets(this, nullptr);
-                RemoveComponent(m_pAnim);
-                delete m_pAnim;
-                m_pAnim = nullptr;
-            }
-            RemoveComponent(&m_combat);
-            for (tbActorRef* ref : {&m_doderUvedirActor, &m_vudiActor}) {
-                if (tbActor* actor = ref->Get()) actor->SetFlag(kFlag_DestroyPending);
-                ref->Set(nullptr);
-            }
-            tbLevel* level = env ? env->GetLevel() : nullptr;
-            const int32 pit = level ? level->FindLayerIndex("death_pit") : -1;
-            if (pit < 0) {
-                static bool s_told = false;
-                tbLogOnce(s_told,
-                          "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
-            } else {
-                tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(pit);
-                const uint32 n = level->GetLayerBodyCount(pit);
-                for (uint32 i = 0; bodies && i < n; ++i) {
-                    if (bodies[i]) bodies[i]->SetCollisionFilter(0, 0);
-                }
-            }
-            const f32 bossValue = BossValueOf(GetSpawnPoint());
-            if (bossValue >= 3.0f) {
-                m_state.SetState(kEnd_GiantAlchemist);
-            } else {
-                if (m_state.GetPreviousState() != kEnd_Transform) {
-                    // A late start with a value between 2.0 and 3.0 makes no alchemist actor.
-                    if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-                        alchemist->StartFinalPhase(bossValue >= 2.0f);
-                    } else {
-                        TellNoAlchemistActor();
-                    }
-                }
-                WriteBossValue(2.0f);
-            }
-            break;
-        }
+        case kEnd_Serum: EnterAlchemistSerum(env, heroActor); break;
+        case kEnd_FenmokArrives: EnterAlchemistFenmokArrives(env, cam, viewW, viewH); break;
+        case kEnd_CompanionArrives: EnterAlchemistCompanionArrives(env, cam, viewW, viewH); break;
+        case kEnd_Rise: EnterAlchemistRise(heroActor); break;
+        case kEnd_WhiteFlashes: EnterAlchemistWhiteFlashes(); break;
+        case kEnd_Transform: EnterAlchemistTransform(heroActor); break;
+        case kEnd_AlchemistHandOver: EnterAlchemistAlchemistHandOver(env); break;
         case kEnd_GiantAlchemist:
             GigaHesmalinGround::CreateRow(true, true);
             GigaDevoveBoss::CreateOn(env, tbVector3(m_arena.GetMax().x - 6.4f, cam.y - 3.2f, cam.z), true, 0.0f);
             break;
         default: break;
+    }
+}
+
+void HesmalinBoss::EnterAlchemistEssenceOut(tbEnv* env) {
+    Play("jewelShatterIdle", -1);
+    EndingShake(18.0f, 1.0f);
+    EndingShake(2.0f, 5.0f);
+    SetLightningFlash(true);
+    for (const char* layer : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+        SetLayerShown(layer, false);
+    }
+    const tbVector3 p = GetPosition();
+    AddComponent(new SparkleEffect(env, p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
+    if (env) {
+        auto* own = new DevoveEssence(env, nullptr, p, nullptr, kTypeKey);
+        own->GetStateComponent().ForceState(DevoveEssence::kState_Rise);
+        env->AddActor(own);
+        m_essences[0].Set(own);
+    }
+}
+
+void HesmalinBoss::EnterAlchemistSerum(tbEnv* env, tbActor* heroActor) {
+    EndingClearShakes();
+    EndingShake(20.0f, 0.4f);
+    if (m_sound) m_sound->StopAll(true);
+    PlaySound(kHesmalinBossEndingsSound_Release);
+    PlaySound(kHesmalinBossEndingsSound_Serum);
+    PlaySound(kHesmalinBossEndingsSound_SerumDone);
+    DevoveEssence* own = EssenceOf(m_essences[0]);
+    const tbVector3 at = own ? own->GetPosition() : GetPosition();
+    AddComponent(new SparkleEffect(env, at.x, at.y, at.z, 20, 2.0f, 2.0f, 0.0f, -1.0f), true);
+    SetLightningFlash(false);
+    ControllerLight::RestoreDefaultColor();
+    PlayerUtil::FaceAllActiveTowardX(m_arena.GetCenterRef().x);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::PlayAnimAllActive("presentItem", -1, 1.0f, 0);
+    for (int32 i = 1; i < kEssenceSlots; ++i) {
+        if (DevoveEssence* e = EssenceOf(m_essences[i])) {
+            if (e->GetAnim()) e->GetAnim()->SetVisible(false);
+        }
+    }
+    if (own) {
+        if (heroActor) own->SetAnchor(InFront(heroActor, 0.8f, 3.52f));
+        own->GetStateComponent().ForceState(DevoveEssence::kState_Return);
+        own->SetSerum(false);
+    }
+    for (const char* layer : kSpaceLayers) SetLayerShown(layer, false);
+}
+
+void HesmalinBoss::EnterAlchemistFenmokArrives(tbEnv* env, const tbVector3& cam, const f32 viewW, const f32 viewH) {
+    ShowDialogue("Enc_Reunion1_01");
+    m_actorHomePos = tbVector3(cam.x - 0.8f * viewW, cam.y - 0.5f * viewH + 2.32f, GetPosition().z);
+    const char* bundle = BodySwap::GetVariantPath(kFenmokBodySwapEntry, 0);
+    if (bundle && tbFileReader::IsAvailable(bundle)) {
+        tbActorComponent* fenmok = ObjectUtil::SpawnSimpleActor(env, m_actorHomePos, bundle);
+        tbActor* actor = static_cast<tbActor*>(fenmok->GetOwner());
+        fenmok->MoveTo(cam.x - 0.35f * viewW, m_actorHomePos.y, m_actorHomePos.z);
+        fenmok->PlayAnim("run", -1, 1.0f);
+        auto* flash = new LightningFlashComponent(actor);
+        flash->SetTargets(actor, actor->FindComponent<tbAnimComponent>());
+        actor->AddComponent(flash, true);
+        m_doderUvedirActor.Set(actor);
+        m_actorRunning = true;
+    } else {
+        static bool s_told = false;
+        tbLogOnce(s_told, "HesmalinBoss: no fenmok ruzeze bundle; he stays away from her ending\n");
+    }
+}
+
+void HesmalinBoss::EnterAlchemistCompanionArrives(tbEnv* env, const tbVector3& cam, const f32 viewW, const f32 viewH) {
+    ShowDialogue("Enc_Reunion1_02");
+    const tbVector3 home(cam.x - 0.8f * viewW, cam.y - 0.5f * viewH + 2.32f, GetPosition().z);
+    if (tbFileReader::IsAvailable(kCompanionBundle)) {
+        tbActorComponent* companion = ObjectUtil::SpawnSimpleActor(env, home, kCompanionBundle);
+        tbActor* actor = static_cast<tbActor*>(companion->GetOwner());
+        g_companionActor.Set(actor);
+        auto* flash = new LightningFlashComponent(actor);
+        flash->SetTargets(actor, actor->FindComponent<tbAnimComponent>());
+        actor->AddComponent(flash, true);
+        companion->MoveTo(cam.x - 0.25f * viewW, home.y, home.z);
+        companion->PlayAnim("walk", -1, 1.0f);
+        m_vudiActor.Set(actor);
+    } else {
+        static bool s_told = false;
+        tbLogOnce(s_told, "HesmalinBoss: no companion bundle; the alchemist's companion stays away\n");
+    }
+}
+
+void HesmalinBoss::EnterAlchemistRise(tbActor* heroActor) {
+    ShowDialogue("Enc_Reunion1Start_01");
+    HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+    PlayerUtil::PlayAnimAllActive("presentItem", -1, 1.0f, 0);
+    m_camFrom = m_camTo;
+    m_camTo.y -= 1.6f;
+    m_from = heroActor ? heroActor->GetPosition() : GetPosition();
+    m_goal = m_from + tbVector3(0.0f, 2.40075f, 0.0f);
+    m_essenceCount = 0;
+    m_sceneTimer = 1.5f;
+    m_lineTimer = 0.0f;
+    PlaySound(kHesmalinBossEndingsSound_Flashes);
+    PlaySound(kHesmalinBossEndingsSound_Rise);
+}
+
+void HesmalinBoss::EnterAlchemistWhiteFlashes() {
+    if (!m_actorRunning) PlaySound(kHesmalinBossEndingsSound_Run);
+    ShowDialogue("Enc_Reunion2Start_01");
+    if (tbActorComponent* fenmok = MoverOf(m_doderUvedirActor)) {
+        fenmok->MoveTo(m_actorHomePos.x, m_actorHomePos.y, m_actorHomePos.z);
+        fenmok->PlayAnim("run", -1, 1.0f);
+    }
+    m_actorRunning = true;
+    m_lineTimer = 0.0f;
+    m_flashOn = true;
+    m_flashStep = 0.025f;
+    m_flashCount = 0;
+    m_flashTimer = 0.025f;
+    if (!m_flashDraw) {
+        m_flashDraw = new tbShapeDraw(&passWorld, 2, 0);
+        AddComponent(m_flashDraw, true);
+    }
+}
+
+void HesmalinBoss::EnterAlchemistTransform(tbActor* heroActor) {
+    m_flashStep = m_flashTimer = 0.025f;
+    m_flashOn = true;
+    m_flashCount = 0;
+    EndingShake(15.0f, 0.8f);
+    EndingShake(8.0f, 0.4f);
+    HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+    m_camFrom = m_camTo;
+    m_camTo.y -= 2.44f;
+    if (m_sound) m_sound->StopAll(true);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    m_from = heroActor ? heroActor->GetPosition() : GetPosition();
+    m_goal = m_from - tbVector3(0.0f, 2.44f, 0.0f);
+    PlaySound(kHesmalinBossEndingsSound_Return);
+    if (tbActorComponent* companion = MoverOf(m_vudiActor)) companion->PlayAnim("surprised", -1, 1.0f);
+    m_swapTime = 0.05f;
+    for (int32 i = 0; i < kEssenceSlots; ++i) {
+        DevoveEssence* e = EssenceOf(m_essences[i]);
+        if (!e) continue;
+        if (heroActor) e->SetAnchor(heroActor->GetPosition());
+        e->SetLeader(EssenceOf(m_essences[0]));
+        e->GetStateComponent().ForceState(DevoveEssence::kState_ClosingOrbit);
+        e->SetSlot(i);
+        if (e->GetAnim()) e->GetAnim()->SetVisible(true);
+    }
+}
+
+void HesmalinBoss::EnterAlchemistAlchemistHandOver(tbEnv* env) {
+    for (const char* layer : {"PF", "PF_BG", "darkness"}) SetLayerShown(layer, false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    ControllerLight::SetColorAll(kHandOverLight, kHesmalinBossEndingsLightPriority);
+    if (m_state.GetPreviousState() == kEnd_Transform) SetLightningFlash(false);
+    RemoveEssences();
+    const int32 count = PlayerUtil::GetPlayerActiveCount();
+    for (int32 i = 0; i < count; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (!player) continue;
+        player->PlayAnim("idle", -1, 1.0f, 0);
+        // Held: the pit's floor goes next, and the players must not fall through it.
+        player->SetSceneHold(true);
+        player->SetInputEnabled(false);
+        if (tbPhysicsComponentBox2D* body = player->GetBody()) body->RemoveMaskBits(kFloorBodyCategory);
+    }
+    ControllerLight::RestoreDefaultColor();
+    // Nothing may read the main anim once it is gone: the combat core and the
+    // lightning flash let go of it first.
+    if (m_pAnim) {
+        m_combat.SetAnimation(nullptr);
+        m_lightningFlash.SetTargets(this, nullptr);
+        RemoveComponent(m_pAnim);
+        delete m_pAnim;
+        m_pAnim = nullptr;
+    }
+    RemoveComponent(&m_combat);
+    for (tbActorRef* ref : {&m_doderUvedirActor, &m_vudiActor}) {
+        if (tbActor* actor = ref->Get()) actor->SetFlag(kFlag_DestroyPending);
+        ref->Set(nullptr);
+    }
+    tbLevel* level = env ? env->GetLevel() : nullptr;
+    const int32 pit = level ? level->FindLayerIndex("death_pit") : -1;
+    if (pit < 0) {
+        static bool s_told = false;
+        tbLogOnce(s_told, "HesmalinBoss: the level has no \"death_pit\" layer; its bodies are left as they are\n");
+    } else {
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(pit);
+        const uint32 n = level->GetLayerBodyCount(pit);
+        for (uint32 i = 0; bodies && i < n; ++i) {
+            if (bodies[i]) bodies[i]->SetCollisionFilter(0, 0);
+        }
+    }
+    const f32 bossValue = BossValueOf(GetSpawnPoint());
+    if (bossValue >= 3.0f) {
+        m_state.SetState(kEnd_GiantAlchemist);
+    } else {
+        if (m_state.GetPreviousState() != kEnd_Transform) {
+            // A late start with a value between 2.0 and 3.0 makes no alchemist actor.
+            if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
+                alchemist->StartFinalPhase(bossValue >= 2.0f);
+            } else {
+                TellNoAlchemistActor();
+            }
+        }
+        WriteBossValue(2.0f);
     }
 }
 
@@ -1495,76 +1506,8 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
         case kEnd_EssenceOut:
             if (t > 3.0f) m_state.SetState(kEnd_ToWindow);
             break;
-        case kEnd_ToWindow: {
-            EndingGlide(dt);
-            if (m_tweenY.IsDone() && m_pAnim && !m_pAnim->IsPlaying("windowSitting")) {
-                Play("windowSitting", -1);
-                FaceRight();
-            }
-            EndingCameraGlide(dt);
-            WalkPlayerZeroToCamera();
-            if (heroActor && std::fabs(heroActor->GetPosition().x - m_camTo.x) <= 1.6f) {
-                if (!m_presentedEssence.Get() && env) {
-                    auto* bottle = new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 3.2f), nullptr, 0);
-                    bottle->GetStateComponent().ForceState(DevoveEssence::kState_BottleHover);
-                    env->AddActor(bottle);
-                    m_presentedEssence.Set(bottle);
-                    hero->PlayAnim("presentItem", -1, 1.0f, 0);
-                    hero->ClearScriptedInput();
-                }
-                if (t > 3.5f) {
-                    hero->PlayAnim("presentItem", -1, 1.0f, 0);
-                    hero->ClearScriptedInput();
-                    m_state.SetState(kEnd_Essences);
-                }
-            }
-            break;
-        }
-        case kEnd_Essences: {
-            const uint32 light = (m_state.GetUpdateCount() % 20) < 10 ? kBottleLightA : kBottleLightB;
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                if (tbController* pad = player ? player->GetController() : nullptr) pad->SetLightColor(light);
-            }
-            if (m_state.PassedTime(0.75f)) {
-                EndingShake(30.0f, 0.4f);
-                if (tbActor* bottle = m_presentedEssence.Get()) {
-                    const tbVector3 at = bottle->GetPosition();
-                    DebrisEffect::SpawnBurst(env, at - tbVector3(1.0f, 0.0f, 0.0f));
-                    DebrisEffect::SpawnBurst(env, at + tbVector3(1.0f, 0.0f, 0.0f));
-                    bottle->SetFlag(kFlag_DestroyPending);
-                }
-                PlaySound(kHesmalinBossEndingsSound_Burst);
-                PlaySound(kHesmalinBossEndingsSound_Bottle2);
-                PlaySound(kHesmalinBossEndingsSound_Bottle);
-                m_presentedEssence.Set(nullptr);
-            }
-            if (m_essenceCount < kEssenceSlots && m_state.PassedTime(0.5f * f32(m_essenceCount) + 0.45f) && heroActor &&
-                env) {
-                const int32 n = m_essenceCount;
-                auto* e =
-                    new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 2.56f), nullptr, KnightEssenceType(n));
-                e->GetStateComponent().ForceState(DevoveEssence::kState_WideRise);
-                m_essences[n].Set(e);
-                e->SetLeader(EssenceOf(m_essences[1]));
-                e->SetSlot(KnightOrbitSlot(n));
-                if (DevoveEssence* own = EssenceOf(m_essences[0])) e->SetAnchor(own->GetPosition());
-                env->AddActor(e);
-                ++m_essenceCount;
-            }
-            if (m_state.PassedTime(5.95f) || m_state.PassedTime(6.95f)) {
-                PlaySound(kHesmalinBossEndingsSound_Release);
-                EndingShake(18.0f, 0.4f);
-                BurstSparklers();
-            }
-            if (m_state.PassedTime(7.7f)) {
-                PlaySound(kHesmalinBossEndingsSound_Glow);
-                PlaySound(kHesmalinBossEndingsSound_Transform);
-            }
-            if (m_state.PassedTime(8.95f)) EndingClearShakes();
-            if (t > 9.15f) m_state.SetState(kEnd_Serum);
-            break;
-        }
+        case kEnd_ToWindow: UpdateAlchemistToWindow(dt, t, env, hero, heroActor); break;
+        case kEnd_Essences: UpdateAlchemistEssences(t, env, heroActor); break;
         case kEnd_Serum:
             WalkPlayerZeroToCamera();
             if (t > 2.0f) {
@@ -1581,21 +1524,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             }
             if (DialogueDone()) m_state.SetState(kEnd_CompanionArrives);
             break;
-        case kEnd_CompanionArrives: {
-            bool both = true;
-            for (const tbActorRef* ref : {&m_doderUvedirActor, &m_vudiActor}) {
-                tbActorComponent* mover = MoverOf(*ref);
-                if (!mover) continue;
-                if (mover->IsStopped()) {
-                    mover->PlayAnim("idle", -1, 1.0f);
-                } else {
-                    both = false;
-                }
-            }
-            m_actorRunning = false;
-            if (both && DialogueDone()) m_state.SetState(kEnd_Rise);
-            break;
-        }
+        case kEnd_CompanionArrives: UpdateAlchemistCompanionArrives(); break;
         case kEnd_Rise:
             EndingCameraGlide(dt);
             riseStep(true);
@@ -1719,4 +1648,87 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
         }
         default: break;
     }
+}
+
+void HesmalinBoss::UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {
+    EndingGlide(dt);
+    if (m_tweenY.IsDone() && m_pAnim && !m_pAnim->IsPlaying("windowSitting")) {
+        Play("windowSitting", -1);
+        FaceRight();
+    }
+    EndingCameraGlide(dt);
+    WalkPlayerZeroToCamera();
+    if (heroActor && std::fabs(heroActor->GetPosition().x - m_camTo.x) <= 1.6f) {
+        if (!m_presentedEssence.Get() && env) {
+            auto* bottle = new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 3.2f), nullptr, 0);
+            bottle->GetStateComponent().ForceState(DevoveEssence::kState_BottleHover);
+            env->AddActor(bottle);
+            m_presentedEssence.Set(bottle);
+            hero->PlayAnim("presentItem", -1, 1.0f, 0);
+            hero->ClearScriptedInput();
+        }
+        if (t > 3.5f) {
+            hero->PlayAnim("presentItem", -1, 1.0f, 0);
+            hero->ClearScriptedInput();
+            m_state.SetState(kEnd_Essences);
+        }
+    }
+}
+
+void HesmalinBoss::UpdateAlchemistEssences(f32 t, tbEnv* env, tbActor* heroActor) {
+    const uint32 light = (m_state.GetUpdateCount() % 20) < 10 ? kBottleLightA : kBottleLightB;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (tbController* pad = player ? player->GetController() : nullptr) pad->SetLightColor(light);
+    }
+    if (m_state.PassedTime(0.75f)) {
+        EndingShake(30.0f, 0.4f);
+        if (tbActor* bottle = m_presentedEssence.Get()) {
+            const tbVector3 at = bottle->GetPosition();
+            DebrisEffect::SpawnBurst(env, at - tbVector3(1.0f, 0.0f, 0.0f));
+            DebrisEffect::SpawnBurst(env, at + tbVector3(1.0f, 0.0f, 0.0f));
+            bottle->SetFlag(kFlag_DestroyPending);
+        }
+        PlaySound(kHesmalinBossEndingsSound_Burst);
+        PlaySound(kHesmalinBossEndingsSound_Bottle2);
+        PlaySound(kHesmalinBossEndingsSound_Bottle);
+        m_presentedEssence.Set(nullptr);
+    }
+    if (m_essenceCount < kEssenceSlots && m_state.PassedTime(0.5f * f32(m_essenceCount) + 0.45f) && heroActor && env) {
+        const int32 n = m_essenceCount;
+        auto* e = new DevoveEssence(env, nullptr, InFront(heroActor, 0.8f, 2.56f), nullptr, KnightEssenceType(n));
+        e->GetStateComponent().ForceState(DevoveEssence::kState_WideRise);
+        m_essences[n].Set(e);
+        e->SetLeader(EssenceOf(m_essences[1]));
+        e->SetSlot(KnightOrbitSlot(n));
+        if (DevoveEssence* own = EssenceOf(m_essences[0])) e->SetAnchor(own->GetPosition());
+        env->AddActor(e);
+        ++m_essenceCount;
+    }
+    if (m_state.PassedTime(5.95f) || m_state.PassedTime(6.95f)) {
+        PlaySound(kHesmalinBossEndingsSound_Release);
+        EndingShake(18.0f, 0.4f);
+        BurstSparklers();
+    }
+    if (m_state.PassedTime(7.7f)) {
+        PlaySound(kHesmalinBossEndingsSound_Glow);
+        PlaySound(kHesmalinBossEndingsSound_Transform);
+    }
+    if (m_state.PassedTime(8.95f)) EndingClearShakes();
+    if (t > 9.15f) m_state.SetState(kEnd_Serum);
+}
+
+void HesmalinBoss::UpdateAlchemistCompanionArrives() {
+    bool both = true;
+    for (const tbActorRef* ref : {&m_doderUvedirActor, &m_vudiActor}) {
+        tbActorComponent* mover = MoverOf(*ref);
+        if (!mover) continue;
+        if (mover->IsStopped()) {
+            mover->PlayAnim("idle", -1, 1.0f);
+        } else {
+            both = false;
+        }
+    }
+    m_actorRunning = false;
+    if (both && DialogueDone()) m_state.SetState(kEnd_Rise);
 }

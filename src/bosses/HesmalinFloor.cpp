@@ -210,145 +210,165 @@ void HesmalinFloor::ShiftRow(int32 row, int32 by) {
     }
 }
 
+namespace {
+
+void SetOffsetZ(tbAnimComponent* anim, f32 z) {
+    if (anim) anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, z));
+}
+
+}  // namespace
+
 void HesmalinFloor::Update(f32 dt) {
-    const bool king = m_king;
     bool rowActed[kRows] = {};
     bool groupMoved = false;
-    tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
     for (int32 r = 0; r < kRows; ++r) {
         for (int32 c = 0; c < kColumns; ++c) {
-            const int32 i = r * kColumns + c;
-            Cell& cell = m_raised[i];
-            if (BlockObject* block = cell.block) {
-                tbAnimComponent* anim = block->GetAnim();
-                tbAnimComponent* fire = block->GetFireAnim();
-                auto setZ = [](tbAnimComponent* a, f32 z) {
-                    if (a) a->SetOffset(tbVector3(a->GetOffset().x, a->GetOffset().y, z));
-                };
-                bool stepped = false;
-                switch (cell.state) {
-                    case kCell_Delayed:
-                        cell.timer += dt;
-                        if (cell.timer >= cell.peekWait) {
-                            cell.peekWait = 0.0f;
-                            cell.state = kCell_Rumbling;
-                            cell.timer = 0.0f;
-                        }
-                        break;
-                    case kCell_Tracking: {
-                        m_owner.HoldTarget(kTrackHold);
-                        if (rowActed[r]) break;
-                        rowActed[r] = true;
-                        const int32 column = int32(cell.height) + GroupBase(m_owner.GetTargetColumn(), m_raiseWidth);
-                        const f32 x = m_origin.x + kCell * f32(column);
-                        if (std::fabs(x - block->GetPosition().x) > 0.05f) {
-                            const int32 by = column - c;
-                            ShiftRow(r, by);
-                            for (int32 cc = 0; cc < kColumns; ++cc) {
-                                if (BlockObject* b = m_raised[r * kColumns + cc].block) b->Update(dt);
-                            }
-                            groupMoved = true;
-                            stepped = true;
-                        }
-                        break;
-                    }
-                    case kCell_Rumbling: {
-                        const f32 u = 0.1f * Draw01(), v = 0.1f * Draw01();
-                        if (anim) anim->SetOffset(cell.baseOffset + tbVector3(u - 0.05f, v - 0.05f, 0.0f));
-                        if (king && fire) fire->SetOffset(tbVector3(u - 0.05f, v - 0.05f - 0.8f, 0.0f));
-                        cell.timer += dt;
-                        if (cell.timer > cell.rumbleTime) {
-                            if (king) {
-                                if (fire) fire->SetOffset(tbVector3(0.0f, -0.8f, -0.6f));
-                                setZ(anim, -0.8f);
-                            }
-                            cell.height = 0.0f;
-                            cell.state = cell.peekWait == 0.0f ? kCell_Rising : kCell_Peeking;
-                            block->SetIntangible(true);
-                            m_owner.PlayFloorSound(kSound_Rumble);
-                            if (king) {
-                                setZ(fire, -0.6f);
-                                setZ(anim, -0.8f);
-                            }
-                        }
-                        break;
-                    }
-                    case kCell_Peeking: {
-                        if (anim) anim->SetOffset(cell.baseOffset);
-                        const f32 before = cell.height;
-                        cell.height += 14.0f * dt;
-                        if (cell.height < kPeekHeight) {
-                            block->MoveBy(0.0f, 14.0f * dt, 0.0f);
-                        }
-                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, kPeekHeight));
-                        if (cell.height >= kPeekHeight) {
-                            tbActor* found[64];
-                            const uint32 n = m_env ? m_env->FindActorsByType(64, found, kBreakBlockTypeKey) : 0;
-                            const f32 cx = m_origin.x + kCell * f32(c) + 0.01f;
-                            for (uint32 k = 0; k < n; ++k) {
-                                if (std::fabs(found[k]->GetPosition().x - cx) <= 0.8f) {
-                                    static_cast<BreakBlock*>(found[k])->Shatter(false);
-                                }
-                            }
-                            if (m_altCampaign) {
-                                setZ(fire, 3.0f);
-                                setZ(anim, 2.8f);
-                                if (anim) cell.baseOffset = anim->GetOffset();
-                            }
-                            block->SetIntangible(false);
-                            m_owner.PlayFloorSound(kSound_Land);
-                            if (camera) camera->AddShake(8.0f, 0.1f);
-                            block->SetPosition(tbVector3(m_origin.x + kCell * f32(c),
-                                                         m_origin.y + 0.8f - kCell * f32(r) - 6.4f, m_origin.z));
-                            cell.state = kCell_Delayed;
-                            cell.lowRise = 1;
-                            cell.timer = 0.0f;
-                        }
-                        break;
-                    }
-                    case kCell_Rising: {
-                        if (anim) anim->SetOffset(cell.baseOffset);
-                        if (king) {
-                            setZ(fire, -0.6f);
-                            setZ(anim, -0.8f);
-                        }
-                        const f32 before = cell.height;
-                        cell.height += 22.0f * dt;
-                        const f32 limit = cell.lowRise ? kLowRiseLimit : kRiseLimit;
-                        if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, limit));
-                        if (cell.height < limit) {
-                            block->MoveBy(0.0f, 22.0f * dt, 0.0f);
-                            break;
-                        }
-                        Cell& floor = m_floor[i];
-                        if (floor.block) {
-                            BlockObject* old = floor.block;
-                            HandToScreen(floor);
-                            old->RequestBreak(false);
-                        }
-                        m_owner.PlayFloorSound(kSound_Land);
-                        if (camera) camera->AddShake(5.0f, 0.3f);
-                        if (m_altCampaign) {
-                            setZ(fire, 3.0f);
-                            setZ(anim, 2.8f);
-                        }
-                        block->SetPosition(
-                            tbVector3(m_origin.x + kCell * f32(c), m_origin.y + 0.8f - kCell * f32(r), m_origin.z));
-                        block->SetIntangible(false);
-                        floor = Cell();
-                        floor.block = block;
-                        const bool longBurn = m_raiseWidth < 1 && m_raiseWidth != -1 && cell.lowRise == 0;
-                        floor.rumbleTime = (longBurn ? 3.1f : 0.3f) + 0.1f * Draw01();
-                        cell = Cell();
-                        break;
-                    }
-                    default: break;
-                }
-                if (groupMoved || stepped) continue;
-                if (cell.block) cell.block->Update(dt);
-            }
+            Cell& cell = m_raised[r * kColumns + c];
+            if (!cell.block) continue;
+            const bool stepped = UpdateRaisedCell(r, c, dt, rowActed, groupMoved);
+            if (groupMoved || stepped) continue;
+            if (cell.block) cell.block->Update(dt);
         }
     }
+    UpdateFloorCells(dt);
+}
+
+bool HesmalinFloor::UpdateRaisedCell(int32 r, int32 c, f32 dt, bool* rowActed, bool& groupMoved) {
+    Cell& cell = m_raised[r * kColumns + c];
+    BlockObject* block = cell.block;
+    switch (cell.state) {
+        case kCell_Delayed:
+            cell.timer += dt;
+            if (cell.timer >= cell.peekWait) {
+                cell.peekWait = 0.0f;
+                cell.state = kCell_Rumbling;
+                cell.timer = 0.0f;
+            }
+            return false;
+        case kCell_Tracking: {
+            m_owner.HoldTarget(kTrackHold);
+            if (rowActed[r]) return false;
+            rowActed[r] = true;
+            const int32 column = int32(cell.height) + GroupBase(m_owner.GetTargetColumn(), m_raiseWidth);
+            const f32 x = m_origin.x + kCell * f32(column);
+            if (!(std::fabs(x - block->GetPosition().x) > 0.05f)) return false;
+            ShiftRow(r, column - c);
+            for (int32 cc = 0; cc < kColumns; ++cc) {
+                if (BlockObject* b = m_raised[r * kColumns + cc].block) b->Update(dt);
+            }
+            groupMoved = true;
+            return true;
+        }
+        case kCell_Rumbling: RumbleCell(cell, dt); return false;
+        case kCell_Peeking: PeekCell(cell, r, c, dt); return false;
+        case kCell_Rising: RiseCell(cell, r, c, dt); return false;
+        default: return false;
+    }
+}
+
+// The block shakes in place; once its rumble is over it starts to rise, straight up or first to a
+// peek.
+void HesmalinFloor::RumbleCell(Cell& cell, f32 dt) {
+    BlockObject* block = cell.block;
+    tbAnimComponent* anim = block->GetAnim();
+    tbAnimComponent* fire = block->GetFireAnim();
+    const f32 u = 0.1f * Draw01(), v = 0.1f * Draw01();
+    if (anim) anim->SetOffset(cell.baseOffset + tbVector3(u - 0.05f, v - 0.05f, 0.0f));
+    if (m_king && fire) fire->SetOffset(tbVector3(u - 0.05f, v - 0.05f - 0.8f, 0.0f));
+    cell.timer += dt;
+    if (!(cell.timer > cell.rumbleTime)) return;
+    if (m_king) {
+        if (fire) fire->SetOffset(tbVector3(0.0f, -0.8f, -0.6f));
+        SetOffsetZ(anim, -0.8f);
+    }
+    cell.height = 0.0f;
+    cell.state = cell.peekWait == 0.0f ? kCell_Rising : kCell_Peeking;
+    block->SetIntangible(true);
+    m_owner.PlayFloorSound(kSound_Rumble);
+    if (m_king) {
+        SetOffsetZ(fire, -0.6f);
+        SetOffsetZ(anim, -0.8f);
+    }
+}
+
+// The block rises to the peek height, shatters the breakable blocks in its column and drops back
+// below the floor to wait for its real rise.
+void HesmalinFloor::PeekCell(Cell& cell, int32 r, int32 c, f32 dt) {
+    BlockObject* block = cell.block;
+    tbAnimComponent* anim = block->GetAnim();
+    tbAnimComponent* fire = block->GetFireAnim();
+    if (anim) anim->SetOffset(cell.baseOffset);
+    const f32 before = cell.height;
+    cell.height += 14.0f * dt;
+    if (cell.height < kPeekHeight) {
+        block->MoveBy(0.0f, 14.0f * dt, 0.0f);
+    }
+    if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, kPeekHeight));
+    if (!(cell.height >= kPeekHeight)) return;
+    tbActor* found[64];
+    const uint32 n = m_env ? m_env->FindActorsByType(64, found, kBreakBlockTypeKey) : 0;
+    const f32 cx = m_origin.x + kCell * f32(c) + 0.01f;
+    for (uint32 k = 0; k < n; ++k) {
+        if (std::fabs(found[k]->GetPosition().x - cx) <= 0.8f) {
+            static_cast<BreakBlock*>(found[k])->Shatter(false);
+        }
+    }
+    if (m_altCampaign) {
+        SetOffsetZ(fire, 3.0f);
+        SetOffsetZ(anim, 2.8f);
+        if (anim) cell.baseOffset = anim->GetOffset();
+    }
+    block->SetIntangible(false);
+    m_owner.PlayFloorSound(kSound_Land);
+    if (tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr) camera->AddShake(8.0f, 0.1f);
+    block->SetPosition(tbVector3(m_origin.x + kCell * f32(c), m_origin.y + 0.8f - kCell * f32(r) - 6.4f, m_origin.z));
+    cell.state = kCell_Delayed;
+    cell.lowRise = 1;
+    cell.timer = 0.0f;
+}
+
+// The block rises to its limit and takes the floor cell's place, handing the old floor block to the
+// screen to break; the raised cell is then empty again.
+void HesmalinFloor::RiseCell(Cell& cell, int32 r, int32 c, f32 dt) {
+    BlockObject* block = cell.block;
+    tbAnimComponent* anim = block->GetAnim();
+    tbAnimComponent* fire = block->GetFireAnim();
+    if (anim) anim->SetOffset(cell.baseOffset);
+    if (m_king) {
+        SetOffsetZ(fire, -0.6f);
+        SetOffsetZ(anim, -0.8f);
+    }
+    const f32 before = cell.height;
+    cell.height += 22.0f * dt;
+    const f32 limit = cell.lowRise ? kLowRiseLimit : kRiseLimit;
+    if (r == 0) BreakTopColumnBlocks(c, before, std::min(cell.height, limit));
+    if (cell.height < limit) {
+        block->MoveBy(0.0f, 22.0f * dt, 0.0f);
+        return;
+    }
+    Cell& floor = m_floor[r * kColumns + c];
+    if (floor.block) {
+        BlockObject* old = floor.block;
+        HandToScreen(floor);
+        old->RequestBreak(false);
+    }
+    m_owner.PlayFloorSound(kSound_Land);
+    if (tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr) camera->AddShake(5.0f, 0.3f);
+    if (m_altCampaign) {
+        SetOffsetZ(fire, 3.0f);
+        SetOffsetZ(anim, 2.8f);
+    }
+    block->SetPosition(tbVector3(m_origin.x + kCell * f32(c), m_origin.y + 0.8f - kCell * f32(r), m_origin.z));
+    block->SetIntangible(false);
+    floor = Cell();
+    floor.block = block;
+    const bool longBurn = m_raiseWidth < 1 && m_raiseWidth != -1 && cell.lowRise == 0;
+    floor.rumbleTime = (longBurn ? 3.1f : 0.3f) + 0.1f * Draw01();
+    cell = Cell();
+}
+
+// The floor's own blocks form, burn and crumble; a burning one goes out once its rumble time is up.
+void HesmalinFloor::UpdateFloorCells(f32 dt) {
     for (int32 i = 0; i < kCells; ++i) {
         Cell& floor = m_floor[i];
         BlockObject* block = floor.block;

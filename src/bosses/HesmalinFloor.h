@@ -115,6 +115,12 @@ private:
 
     static f32 Draw01();
     void HandToScreen(Cell& cell);
+    /// One raised cell's step; true when it moved its row this frame.
+    bool UpdateRaisedCell(int32 r, int32 c, f32 dt, bool* rowActed, bool& groupMoved);
+    void RumbleCell(Cell& cell, f32 dt);
+    void PeekCell(Cell& cell, int32 r, int32 c, f32 dt);
+    void RiseCell(Cell& cell, int32 r, int32 c, f32 dt);
+    void UpdateFloorCells(f32 dt);
     void BreakTopColumnBlocks(int32 column, f32 before, f32 after);
     void ShiftRow(int32 row, int32 by);
 

@@ -234,59 +234,62 @@ void MeteorProjectile::UpdateState() {
         case kState_ImpactBurst:
             if (m_bgFlash.m_time <= 0.0f) SetFlag(kFlag_DestroyPending);
             break;
-        case kState_Meteorite:
-            if (m_bgFlash.m_time <= 0.0f) m_bgFlash.SetActive(false);
-            m_paletteTimer -= dt;
-            if (m_paletteTimer <= 0.0f) {
-                m_paletteStep = uint8((m_paletteStep + 1) % kPaletteCount);
-                if (m_pAnim && PaletteManager::Exists())
-                    m_pAnim->SetOverridePalette(
-                        PaletteManager::GetInstance()->GetPalette(kMeteoritePalettes[m_paletteStep], true));
-                m_paletteTimer = kPaletteStep;
-            }
-            break;
-        case kState_Destroyed: {
-            if (m_state.PassedTime(kMeteorTrembleAt)) Sound(kMeteorSound_Crack);
-            if (t >= kMeteorBlastAt) {
-                for (int32 i = 0; i < kChunkCount; ++i) {
-                    Projectile* chunk = GetChunk(i);
-                    if (!chunk) continue;
-                    const f32 speed = kMeteorChunkFling + kMeteorChunkFlingStep * f32(i % 3);
-                    if (tbPhysicsComponentBox2D* body = chunk->GetPhysics()) {
-                        const f32 vx = i >= 3 ? -speed : speed;
-                        if (auto* character = dynamic_cast<tbPhysicsCharacterBox2D*>(body)) {
-                            tbVector3 v = character->GetVelocity();
-                            v.x = vx;
-                            character->SetVelocity(v);
-                        } else {
-                            tbVector3 v = body->GetLinearVelocity();
-                            v.x = vx;
-                            body->SetLinearVelocity(v);
-                        }
-                    }
-                    m_chunks[i].Set(nullptr);
-                }
-                Explosion::SpawnCluster(GetEnv(), GetPosition(), 0, true, false, 0.0f, 0.0f, -1, -1);
-                SetFlag(kFlag_DestroyPending);
-                Shake(kMeteorLandShake, kMeteorLandShakeTime);
-                Sound(kMeteorSound_Blast);
-                Sound(kMeteorSound_Explode);
-            } else if (t >= kMeteorTrembleAt && !IsDestroyPending()) {
-                SpawnChunks(false);
-                if (m_pAnim) m_pAnim->SetVisible(false);
-                m_combat->SetAttackEnabled(false);
-                const f32 p = m_state.GetProgress(kMeteorTrembleGrow, 0.0f);
-                const tbVector3 at = GetPosition();
-                for (int32 i = 0; i < kChunkCount; ++i) {
-                    Projectile* chunk = GetChunk(i);
-                    if (!chunk) continue;
-                    const f32 x = 0.1f * f32(i) + 0.7f * kMeteorPi * p * std::sin(8.0f * t + 1.2f * f32(i));
-                    const f32 y = 0.7f * kMeteorPi * std::sin(12.0f * t + 3.0f * f32(i % 2));
-                    chunk->SetPosition(tbVector3(at.x + x, at.y + y, at.z));
-                }
-            }
-            break;
-        }
+        case kState_Meteorite: UpdateMeteorite(dt); break;
+        case kState_Destroyed: UpdateDestroyed(t); break;
         default: break;
+    }
+}
+
+void MeteorProjectile::UpdateMeteorite(const f32 dt) {
+    if (m_bgFlash.m_time <= 0.0f) m_bgFlash.SetActive(false);
+    m_paletteTimer -= dt;
+    if (m_paletteTimer <= 0.0f) {
+        m_paletteStep = uint8((m_paletteStep + 1) % kPaletteCount);
+        if (m_pAnim && PaletteManager::Exists())
+            m_pAnim->SetOverridePalette(
+                PaletteManager::GetInstance()->GetPalette(kMeteoritePalettes[m_paletteStep], true));
+        m_paletteTimer = kPaletteStep;
+    }
+}
+
+void MeteorProjectile::UpdateDestroyed(const f32 t) {
+    if (m_state.PassedTime(kMeteorTrembleAt)) Sound(kMeteorSound_Crack);
+    if (t >= kMeteorBlastAt) {
+        for (int32 i = 0; i < kChunkCount; ++i) {
+            Projectile* chunk = GetChunk(i);
+            if (!chunk) continue;
+            const f32 speed = kMeteorChunkFling + kMeteorChunkFlingStep * f32(i % 3);
+            if (tbPhysicsComponentBox2D* body = chunk->GetPhysics()) {
+                const f32 vx = i >= 3 ? -speed : speed;
+                if (auto* character = dynamic_cast<tbPhysicsCharacterBox2D*>(body)) {
+                    tbVector3 v = character->GetVelocity();
+                    v.x = vx;
+                    character->SetVelocity(v);
+                } else {
+                    tbVector3 v = body->GetLinearVelocity();
+                    v.x = vx;
+                    body->SetLinearVelocity(v);
+                }
+            }
+            m_chunks[i].Set(nullptr);
+        }
+        Explosion::SpawnCluster(GetEnv(), GetPosition(), 0, true, false, 0.0f, 0.0f, -1, -1);
+        SetFlag(kFlag_DestroyPending);
+        Shake(kMeteorLandShake, kMeteorLandShakeTime);
+        Sound(kMeteorSound_Blast);
+        Sound(kMeteorSound_Explode);
+    } else if (t >= kMeteorTrembleAt && !IsDestroyPending()) {
+        SpawnChunks(false);
+        if (m_pAnim) m_pAnim->SetVisible(false);
+        m_combat->SetAttackEnabled(false);
+        const f32 p = m_state.GetProgress(kMeteorTrembleGrow, 0.0f);
+        const tbVector3 at = GetPosition();
+        for (int32 i = 0; i < kChunkCount; ++i) {
+            Projectile* chunk = GetChunk(i);
+            if (!chunk) continue;
+            const f32 x = 0.1f * f32(i) + 0.7f * kMeteorPi * p * std::sin(8.0f * t + 1.2f * f32(i));
+            const f32 y = 0.7f * kMeteorPi * std::sin(12.0f * t + 3.0f * f32(i % 2));
+            chunk->SetPosition(tbVector3(at.x + x, at.y + y, at.z));
+        }
     }
 }

@@ -58,6 +58,8 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateMeteorite(const f32 dt);
+    void UpdateDestroyed(const f32 t);
 
     int32 GetState() const { return m_state.GetState(); }
     tbStateComponent& GetStateComponent() { return m_state; }

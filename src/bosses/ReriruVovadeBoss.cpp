@@ -955,20 +955,7 @@ void ReriruVovadeBoss::UpdateState() {
     const bool ground = IsOnGround();
     const bool bigHeld = !GetBigDizadi();
     switch (m_state.GetState()) {
-        case kState_Waiting: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            // Spawns come alive a little outside the view; her home coming into that band starts her scene.
-            bool near = !camera;
-            if (camera) {
-                tbShape view;
-                camera->GetViewBounds(view);
-                const tbVector3 lo = view.GetMin() - tbVector3(kSpawnBand, kSpawnBand, 0.0f);
-                const tbVector3 hi = view.GetMax() + tbVector3(kSpawnBand, kSpawnBand, 0.0f);
-                near = m_home.x >= lo.x && m_home.x <= hi.x && m_home.y >= lo.y && m_home.y <= hi.y;
-            }
-            if (near) m_state.SetState(kState_JumpIn);
-            break;
-        }
+        case kState_Waiting: UpdateWaiting(); break;
         case kState_JumpIn: UpdateIntro(); break;
         case kState_Worry:
             if (Trigger(m_dialogueOpen, "putaway")) RaiseAngry(3);
@@ -987,19 +974,7 @@ void ReriruVovadeBoss::UpdateState() {
             RevealHealthMeter(0.5f, kMeterRate);
             if (t > 1.3f) m_state.SetState(kState_FightStart);
             break;
-        case kState_Stand:
-            if (IsBlocking()) PlayAnim("block", -1, 1.0f, false);
-            if (m_action == kAction_Guard) {
-                if (m_hitCount > 2) {
-                    m_action = kAction_RunJump;
-                    StartAction();
-                } else if (t > m_waitTime && bigHeld) {
-                    ChooseNextAction();
-                }
-            } else if (t > m_waitTime) {
-                ChooseNextAction();
-            }
-            break;
+        case kState_Stand: UpdateStand(t, bigHeld); break;
         case kState_JumpRise:
             if (IsBlocking()) PlayAnim("jumpRiseBlock", -1, 1.0f, false);
             if (Velocity().y < 0.0f) m_state.SetState(kState_JumpFall);
@@ -1008,34 +983,7 @@ void ReriruVovadeBoss::UpdateState() {
             if (IsBlocking()) PlayAnim("jumpFallDizadiBlock", -1, 1.0f, false);
             if (ground) m_state.SetState(kState_Stand);
             break;
-        case kState_Run: {
-            PlayAnim(IsBlocking() ? "runBlock" : "run", -1, 1.0f, false);
-            tbVector3 v = Velocity();
-            if (m_pBody && (m_pBody->IsTouchingWallLeft() || m_pBody->IsTouchingWallRight()) &&
-                m_pBody->IsTouchingWall(IsFacingLeft())) {
-                FlipFacing();
-                v.x = std::fabs(v.x) * Facing();
-            }
-            const f32 cap = m_combat.GetHealthFraction() < kFastRunHealth ? 14.0f : 13.0f;
-            v.x = std::min(std::max(v.x, -cap), cap);
-            SetVelocityVec(v);
-            SetAccelerationX(50.0f * Facing());
-            SetGravity(kReriruVovadeBossGravity);
-            if (t > m_runTime) {
-                if (m_action == kAction_RunJump) {
-                    if (!bigHeld) {
-                        m_state.SetState(kState_JumpRise);
-                    } else {
-                        ChooseNextAction();
-                    }
-                } else if (m_action == kAction_Run) {
-                    m_state.SetState(m_runThenToss && bigHeld ? kState_TossGround : kState_JumpRise);
-                } else {
-                    m_state.SetState(kState_Stand);
-                }
-            }
-            break;
-        }
+        case kState_Run: UpdateRun(t, bigHeld); break;
         case kState_BashWindUp:
             if (t > 0.2f) m_state.SetState(kState_Bash);
             break;
@@ -1063,76 +1011,11 @@ void ReriruVovadeBoss::UpdateState() {
             if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
             break;
         case kState_TossGround:
-        case kState_TossAir:
-            if (m_state.GetState() == kState_TossAir) m_tossBig = true;
-            ReleaseShield();
-            if (AnimDone()) {
-                if (m_state.GetState() == kState_TossGround && m_runThenToss) {
-                    m_state.SetState(kState_Run);
-                } else {
-                    m_state.SetState(ground ? kState_Stand : kState_JumpFall);
-                }
-            }
-            break;
+        case kState_TossAir: UpdateTossGround(ground); break;
         case kState_Death: UpdateDeath(false); break;
-        case kState_Collapse: {
-            if (!SuppressesDrops()) UpdateDeath(true);
-            if (m_pillarState == 0) {
-                m_pillarState = 1;
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    camera->ClearShakes();
-                    camera->AddShake(3.0f, -1.0f);
-                }
-                StartCollapse();
-                m_pillarTweens[0].Start(0, 0.9f);
-                m_pillarTweens[1].Start(0, 1.5f);
-                for (int32 k = 0; k < kRows; ++k) {
-                    for (int32 c = 0; c < kColumns; ++c) {
-                        if (ReriruVovadeBossBlock* block = GetBlock(kRows - 1 - k, c)) {
-                            block->Drop(tbRandom::Range(0.0f, 0.2f) + 0.1f + 0.5f * f32(k));
-                        }
-                        m_grid[kRows - 1 - k][c].Set(nullptr);
-                    }
-                }
-            }
-            const gkEnv* screen = GetScreen();
-            if (screen && screen->IsModeChallenge()) {
-                PlayerUtil::CelebrateAll(true);
-            } else if (t > (GetEnv() ? GetEnv()->GetTimeScale() : 1.0f)) {
-                m_state.SetState(kState_Gathering);
-            }
-            break;
-        }
+        case kState_Collapse: UpdateCollapse(t); break;
         case kState_Gathering: UpdateGathering(); break;
-        case kState_Strike: {
-            tbEnv* env = GetEnv();
-            if (m_state.PassedTime(0.15f)) {
-                PlayerUtil::RequestStateAllActive(kAngryPlayerState);
-                if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->PlayAnim("slashStanding", 1, 1.0f, 1);
-                if (env) env->SetSlowMotion(0.25f);
-                PlaySound(kReriruVovadeBossSound_Strike);
-                PlayAnim("idle", -1, 1.0f, false);
-            }
-            if (m_state.PassedTime(0.19f)) {
-                if (VovaNPC* partner = Partner()) partner->RequestState(VovaNPC::kState_StruckAway);
-            }
-            if (m_state.PassedTime(0.55f)) {
-                if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(15.0f, 0.6f);
-                m_pillarState = 3;
-                const tbActor* partner = m_partner.Get();
-                const int32 side = (!partner || partner->GetPosition().x > m_roomCentre.x) ? 0 : 1;
-                m_pillars[side]->SetVisible(false);
-                const tbVector3 at = m_pillars[side]->GetOffset();
-                DebrisEffect::SpawnPillarPieces(env, at, tbVector3(side == 0 ? 1.0f : -1.0f, 1.0f, 1.0f));
-                DebrisEffect::SpawnCeilingDebris(env, at);
-                PlayerUtil::SetAllActiveIdle(false);
-            }
-            if (t > 1.5f) {
-                m_angryStage = 5;
-                m_state.SetState(kState_Break);
-            }
-            break;
-        }
+        case kState_Strike: UpdateStrike(t); break;
         case kState_Break:
             if (m_state.PassedTime(0.3f)) ShowDialogue("dizadiBattle_Break1");
             if (t > 0.3f && (t > 2.25f || DialogueDone(m_dialogueOpen))) {
@@ -1141,24 +1024,151 @@ void ReriruVovadeBoss::UpdateState() {
             }
             break;
         case kState_FloorGives: UpdateFloorGives(); break;
-        case kState_FallRestart:
-            if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) {
-                player->PlayAnim("getHit", 1, 1.0f, 0);
-                if (tbActor* actor = player->GetActor()) {
-                    if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(actor->GetActorBody())) {
-                        tbVector3 v = body->GetVelocity();
-                        v.x = -2.0f * actor->ApplyFacing(1.0f);
-                        body->SetVelocity(v);
-                    }
-                }
-            }
-            break;
+        case kState_FallRestart: UpdateFallRestart(); break;
         default:
             if (m_state.GetState() < kState_FirstOwn) BossEntity::UpdateState();
             break;
     }
     (void)f;
     RefreshAnim(m_currentAnim);
+}
+
+void ReriruVovadeBoss::UpdateWaiting() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    // Spawns come alive a little outside the view; her home coming into that band starts her scene.
+    bool near = !camera;
+    if (camera) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        const tbVector3 lo = view.GetMin() - tbVector3(kSpawnBand, kSpawnBand, 0.0f);
+        const tbVector3 hi = view.GetMax() + tbVector3(kSpawnBand, kSpawnBand, 0.0f);
+        near = m_home.x >= lo.x && m_home.x <= hi.x && m_home.y >= lo.y && m_home.y <= hi.y;
+    }
+    if (near) m_state.SetState(kState_JumpIn);
+}
+
+void ReriruVovadeBoss::UpdateStand(const f32 t, const bool bigHeld) {
+    if (IsBlocking()) PlayAnim("block", -1, 1.0f, false);
+    if (m_action == kAction_Guard) {
+        if (m_hitCount > 2) {
+            m_action = kAction_RunJump;
+            StartAction();
+        } else if (t > m_waitTime && bigHeld) {
+            ChooseNextAction();
+        }
+    } else if (t > m_waitTime) {
+        ChooseNextAction();
+    }
+}
+
+void ReriruVovadeBoss::UpdateRun(const f32 t, const bool bigHeld) {
+    PlayAnim(IsBlocking() ? "runBlock" : "run", -1, 1.0f, false);
+    tbVector3 v = Velocity();
+    if (m_pBody && (m_pBody->IsTouchingWallLeft() || m_pBody->IsTouchingWallRight()) &&
+        m_pBody->IsTouchingWall(IsFacingLeft())) {
+        FlipFacing();
+        v.x = std::fabs(v.x) * Facing();
+    }
+    const f32 cap = m_combat.GetHealthFraction() < kFastRunHealth ? 14.0f : 13.0f;
+    v.x = std::min(std::max(v.x, -cap), cap);
+    SetVelocityVec(v);
+    SetAccelerationX(50.0f * Facing());
+    SetGravity(kReriruVovadeBossGravity);
+    if (t > m_runTime) {
+        if (m_action == kAction_RunJump) {
+            if (!bigHeld) {
+                m_state.SetState(kState_JumpRise);
+            } else {
+                ChooseNextAction();
+            }
+        } else if (m_action == kAction_Run) {
+            m_state.SetState(m_runThenToss && bigHeld ? kState_TossGround : kState_JumpRise);
+        } else {
+            m_state.SetState(kState_Stand);
+        }
+    }
+}
+
+void ReriruVovadeBoss::UpdateTossGround(const bool ground) {
+    if (m_state.GetState() == kState_TossAir) m_tossBig = true;
+    ReleaseShield();
+    if (AnimDone()) {
+        if (m_state.GetState() == kState_TossGround && m_runThenToss) {
+            m_state.SetState(kState_Run);
+        } else {
+            m_state.SetState(ground ? kState_Stand : kState_JumpFall);
+        }
+    }
+}
+
+void ReriruVovadeBoss::UpdateCollapse(const f32 t) {
+    if (!SuppressesDrops()) UpdateDeath(true);
+    if (m_pillarState == 0) {
+        m_pillarState = 1;
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+            camera->ClearShakes();
+            camera->AddShake(3.0f, -1.0f);
+        }
+        StartCollapse();
+        m_pillarTweens[0].Start(0, 0.9f);
+        m_pillarTweens[1].Start(0, 1.5f);
+        for (int32 k = 0; k < kRows; ++k) {
+            for (int32 c = 0; c < kColumns; ++c) {
+                if (ReriruVovadeBossBlock* block = GetBlock(kRows - 1 - k, c)) {
+                    block->Drop(tbRandom::Range(0.0f, 0.2f) + 0.1f + 0.5f * f32(k));
+                }
+                m_grid[kRows - 1 - k][c].Set(nullptr);
+            }
+        }
+    }
+    const gkEnv* screen = GetScreen();
+    if (screen && screen->IsModeChallenge()) {
+        PlayerUtil::CelebrateAll(true);
+    } else if (t > (GetEnv() ? GetEnv()->GetTimeScale() : 1.0f)) {
+        m_state.SetState(kState_Gathering);
+    }
+}
+
+void ReriruVovadeBoss::UpdateStrike(const f32 t) {
+    tbEnv* env = GetEnv();
+    if (m_state.PassedTime(0.15f)) {
+        PlayerUtil::RequestStateAllActive(kAngryPlayerState);
+        if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) player->PlayAnim("slashStanding", 1, 1.0f, 1);
+        if (env) env->SetSlowMotion(0.25f);
+        PlaySound(kReriruVovadeBossSound_Strike);
+        PlayAnim("idle", -1, 1.0f, false);
+    }
+    if (m_state.PassedTime(0.19f)) {
+        if (VovaNPC* partner = Partner()) partner->RequestState(VovaNPC::kState_StruckAway);
+    }
+    if (m_state.PassedTime(0.55f)) {
+        if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->AddShake(15.0f, 0.6f);
+        m_pillarState = 3;
+        const tbActor* partner = m_partner.Get();
+        const int32 side = (!partner || partner->GetPosition().x > m_roomCentre.x) ? 0 : 1;
+        m_pillars[side]->SetVisible(false);
+        const tbVector3 at = m_pillars[side]->GetOffset();
+        DebrisEffect::SpawnPillarPieces(env, at, tbVector3(side == 0 ? 1.0f : -1.0f, 1.0f, 1.0f));
+        DebrisEffect::SpawnCeilingDebris(env, at);
+        PlayerUtil::SetAllActiveIdle(false);
+    }
+    if (t > 1.5f) {
+        m_angryStage = 5;
+        m_state.SetState(kState_Break);
+    }
+}
+
+void ReriruVovadeBoss::UpdateFallRestart() {
+    if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(0)) {
+        player->PlayAnim("getHit", 1, 1.0f, 0);
+        if (tbActor* actor = player->GetActor()) {
+            if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(actor->GetActorBody())) {
+                tbVector3 v = body->GetVelocity();
+                v.x = -2.0f * actor->ApplyFacing(1.0f);
+                body->SetVelocity(v);
+            }
+        }
+    }
 }
 
 void ReriruVovadeBoss::UpdateIntro() {

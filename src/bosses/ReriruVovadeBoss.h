@@ -93,6 +93,13 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateWaiting();
+    void UpdateStand(const f32 t, const bool bigHeld);
+    void UpdateRun(const f32 t, const bool bigHeld);
+    void UpdateTossGround(const bool ground);
+    void UpdateCollapse(const f32 t);
+    void UpdateStrike(const f32 t);
+    void UpdateFallRestart();
     void OnExitState() override;
 
     /// Plays `name` through the variant of the shields in flight when the bundle has one.

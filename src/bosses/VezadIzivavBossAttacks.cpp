@@ -123,35 +123,7 @@ void VezadIzivavBoss::UpdateDigApproach() {
 void VezadIzivavBoss::EnterAttack(int32 state) {
     const f32 facing = ApplyFacing(1.0f);
     switch (state) {
-        case kState_Idle: {
-            m_stateBeforeIdle = m_state.GetPreviousState();
-            m_combat.SetMasks(2, 5);
-            SetBodyAttack(kBodyAttack);
-            if (HealthFraction() >= m_phaseThreshold) {
-                PlayMain("idle", -1);
-                SetVelocityVec(tbVector3());
-                SetGravity(kKelbunAtkAttackGravity);
-            } else if (m_phaseTwo) {
-                PlayMain("idle", -1);
-            } else {
-                m_state.SetState(kState_Walk);
-                break;
-            }
-            // The wait before the next move.
-            if (HealthFraction() >= 1.0f) {
-                m_idleWait = m_shortWait ? 0.0f : kKelbunAtkFullHealthWait;
-                m_shortWait = false;
-            } else {
-                const int32 limit = m_comboIndex == 1 ? 2 : 3;
-                f32 wait = m_kickCount == 0 ? kKelbunAtkFirstKickWait : kKelbunAtkComboWait;
-                if (m_kickCount == limit) wait = kKelbunAtkComboWait;
-                if (m_comboIndex == 1 && m_kickCount == 1) wait = 0.0f;
-                if (m_comboIndex == 2 && m_kickCount == 2) wait = 0.0f;
-                if (WasBlocking(m_stateBeforeIdle)) wait = 0.0f;
-                m_idleWait = wait;
-            }
-            break;
-        }
+        case kState_Idle: EnterIdle(); break;
         case kState_Walk:
             PlayMain("walk", -1, m_reworked ? 1.25f : 1.0f);
             SetVelocityVec(tbVector3(facing * (m_reworked ? kWalkSpeedReworked : kKelbunAtkWalkSpeed), 0.0f, 0.0f));
@@ -177,43 +149,8 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
             PlayMain(m_reworked ? "overHeadDeflect2" : "overHeadDeflect", 1);
             SetBodyAttack(m_reworked ? kDeflectReworkedAttack : kDeflectAttack);
             break;
-        case kState_ScoopCharge: {
-            PlayMain("scoopCharge", -1, 1.25f);
-            f32 speed = IsReaper() ? kChargeSpeedReaper
-                                   : ((IsAlchemist() || IsKing()) ? kChargeSpeedSlow : kKelbunAtkChargeSpeed);
-            if (!m_pillarHit) {
-                if (m_pillarCount == 0) {
-                    FaceRight();
-                    if (m_arenaCentre.x < GetPosition().x) FaceLeft();
-                } else {
-                    for (int32 s = 0; s < kPillarSlots; ++s) {
-                        const VezadIzivavPillar* pillar = GetPillar(s);
-                        if (pillar && IsFacingX(pillar->GetPosition().x)) {
-                            speed = HealthFraction() < m_lowHealth ? kChargeSpeedPillarsLow : kChargeSpeedPillars;
-                            break;
-                        }
-                    }
-                }
-                FaceTarget(0.0f);
-            }
-            m_walkCount = 0;
-            SetVelocityVec(tbVector3(ApplyFacing(speed), 0.0f, 0.0f));
-            PlaySound(kAttackSound_Charge);
-            m_pillarHit = false;
-            break;
-        }
-        case kState_HitWall:
-            SetVelocityX(0.0f);
-            PlayMain("hitWall", 1);
-            for (tbListNode* node = GetChildren().GetHead(); node; node = node->GetNext()) {
-                auto* ball = dynamic_cast<VezadIzivavSnowball*>(node->Get<tbActor>());
-                if (ball && ball->GetState() == VezadIzivavSnowball::kState_Held) {
-                    ball->GetStateComponent().SetState(VezadIzivavSnowball::kState_Burst);
-                }
-            }
-            SetVelocityX(facing * kKelbunAtkHitWallSpeed);
-            SetAccelerationX(-facing * kKelbunAtkHitWallSpeed);
-            break;
+        case kState_ScoopCharge: EnterScoopCharge(); break;
+        case kState_HitWall: EnterHitWall(facing); break;
         case kState_ScoopSwing:
             PlayMain("scoopSwing", 1, 1.0f, true);
             SetVelocityX(facing * kKelbunAtkSwingSpeed);
@@ -237,25 +174,7 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
             if (m_reworked) SetBodyAttack(kBodyAttack);
             break;
         }
-        case kState_Tremble:
-            ++m_jumpCount;
-            FaceTarget(0.0f);
-            if (m_pAnim) m_savedOffset = m_pAnim->GetOffset();
-            m_tremble.SetMagnitude(kKelbunAtkTrembleMagnitude);
-            m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
-            m_tremble.SetDuration(kKelbunAtkTrembleTime);
-            PlayMain("idle", -1);
-            if (m_state.GetPreviousState() == kState_Leap) {
-                // Called down from its seat: the fighting form leaves the table.
-                if (m_pAnim) m_pAnim->SetVisible(true);
-                if (m_eating) m_eating->SetVisible(false);
-                if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-                SetVelocityVec(tbVector3());
-                if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
-                FaceTarget(0.0f);
-            }
-            SetBodyAttack(kBodyAttack);
-            break;
+        case kState_Tremble: EnterTremble(); break;
         case kState_Jump:
             FaceTarget(0.0f);
             PlayMain("jumpRise", -1);
@@ -263,50 +182,139 @@ void VezadIzivavBoss::EnterAttack(int32 state) {
             SetVelocityVec(tbVector3(ApplyFacing(kKelbunAtkJumpX), kKelbunAtkJumpY, 0.0f));
             PlaySound(kAttackSound_Jump);
             break;
-        case kState_DownThrust: {
-            PlayMain("downThrust", -1);
-            const f32 narrow = (m_roundTable || m_reworked) ? kKelbunAtkThrustNarrow : 0.0f;
-            const f32 lo = m_arena.GetMin().x + kKelbunAtkThrustInset + narrow,
-                      hi = m_arena.GetMax().x - kKelbunAtkThrustInset - narrow;
-            // Without a player or a remembered x the boss comes down over the arena's middle.
-            f32 x = m_arenaCentre.x;
-            const int32 players = PlayerUtil::GetPlayerActiveCount();
-            gkEnvPlayer* chosen =
-                players > 0 ? PlayerUtil::GetPlayerActive(int32(tbRandom::Range(0.0f, f32(players))) % players)
-                            : nullptr;
-            if (chosen && chosen->GetActor()) x = chosen->GetActor()->GetPosition().x;
-            if (m_targetX != 0.0f) {
-                x = m_targetX;
-                m_targetX = 0.0f;
-            }
-            x = x < lo ? lo : (x > hi ? hi : x);
-            if (m_roundTable && m_spikesPending) {
-                x = x <= m_arenaCentre.x ? m_arena.GetMax().x - kKelbunAtkThrustRoundTable
-                                         : m_arena.GetMin().x + kKelbunAtkThrustRoundTable;
-            }
-            const tbVector3 at(x, m_arena.GetMax().y + kKelbunAtkThrustHigh, GetPosition().z);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
-            SetVelocityVec(tbVector3(0.0f, m_reworked ? kThrustSpeedReworked : kKelbunAtkThrustSpeed, 0.0f));
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
-            if (m_pBody) m_pBody->SetCollisionFilter(kKelbunAtkThrustCategory, kKelbunAtkThrustMask);
-            break;
-        }
-        case kState_Landing:
-            Shake(12.0f, 1.0f);
-            PlayMain("downThrust", -1);
-            SetVelocityVec(tbVector3());
-            SetGravity(kKelbunAtkAttackGravity);
-            if (m_roundTable && m_spikesPending) {
-                CreateSpikeRow(2, 23);
-            } else {
-                BreakSpikeCovers(GetPosition().x - ApplyFacing(kCell), 4, false);
-            }
-            PlaySound(kAttackSound_Slam);
-            PlaySound(kAttackSound_Explode);
-            break;
+        case kState_DownThrust: EnterDownThrust(); break;
+        case kState_Landing: EnterLanding(); break;
         default: break;
     }
+}
+
+void VezadIzivavBoss::EnterIdle() {
+    m_stateBeforeIdle = m_state.GetPreviousState();
+    m_combat.SetMasks(2, 5);
+    SetBodyAttack(kBodyAttack);
+    if (HealthFraction() >= m_phaseThreshold) {
+        PlayMain("idle", -1);
+        SetVelocityVec(tbVector3());
+        SetGravity(kKelbunAtkAttackGravity);
+    } else if (m_phaseTwo) {
+        PlayMain("idle", -1);
+    } else {
+        m_state.SetState(kState_Walk);
+        return;
+    }
+    // The wait before the next move.
+    if (HealthFraction() >= 1.0f) {
+        m_idleWait = m_shortWait ? 0.0f : kKelbunAtkFullHealthWait;
+        m_shortWait = false;
+    } else {
+        const int32 limit = m_comboIndex == 1 ? 2 : 3;
+        f32 wait = m_kickCount == 0 ? kKelbunAtkFirstKickWait : kKelbunAtkComboWait;
+        if (m_kickCount == limit) wait = kKelbunAtkComboWait;
+        if (m_comboIndex == 1 && m_kickCount == 1) wait = 0.0f;
+        if (m_comboIndex == 2 && m_kickCount == 2) wait = 0.0f;
+        if (WasBlocking(m_stateBeforeIdle)) wait = 0.0f;
+        m_idleWait = wait;
+    }
+}
+
+void VezadIzivavBoss::EnterScoopCharge() {
+    PlayMain("scoopCharge", -1, 1.25f);
+    f32 speed =
+        IsReaper() ? kChargeSpeedReaper : ((IsAlchemist() || IsKing()) ? kChargeSpeedSlow : kKelbunAtkChargeSpeed);
+    if (!m_pillarHit) {
+        if (m_pillarCount == 0) {
+            FaceRight();
+            if (m_arenaCentre.x < GetPosition().x) FaceLeft();
+        } else {
+            for (int32 s = 0; s < kPillarSlots; ++s) {
+                const VezadIzivavPillar* pillar = GetPillar(s);
+                if (pillar && IsFacingX(pillar->GetPosition().x)) {
+                    speed = HealthFraction() < m_lowHealth ? kChargeSpeedPillarsLow : kChargeSpeedPillars;
+                    return;
+                }
+            }
+        }
+        FaceTarget(0.0f);
+    }
+    m_walkCount = 0;
+    SetVelocityVec(tbVector3(ApplyFacing(speed), 0.0f, 0.0f));
+    PlaySound(kAttackSound_Charge);
+    m_pillarHit = false;
+}
+
+void VezadIzivavBoss::EnterHitWall(const f32 facing) {
+    SetVelocityX(0.0f);
+    PlayMain("hitWall", 1);
+    for (tbListNode* node = GetChildren().GetHead(); node; node = node->GetNext()) {
+        auto* ball = dynamic_cast<VezadIzivavSnowball*>(node->Get<tbActor>());
+        if (ball && ball->GetState() == VezadIzivavSnowball::kState_Held) {
+            ball->GetStateComponent().SetState(VezadIzivavSnowball::kState_Burst);
+        }
+    }
+    SetVelocityX(facing * kKelbunAtkHitWallSpeed);
+    SetAccelerationX(-facing * kKelbunAtkHitWallSpeed);
+}
+
+void VezadIzivavBoss::EnterTremble() {
+    ++m_jumpCount;
+    FaceTarget(0.0f);
+    if (m_pAnim) m_savedOffset = m_pAnim->GetOffset();
+    m_tremble.SetMagnitude(kKelbunAtkTrembleMagnitude);
+    m_tremble.m_shakeX = m_tremble.m_shakeY = 1;
+    m_tremble.SetDuration(kKelbunAtkTrembleTime);
+    PlayMain("idle", -1);
+    if (m_state.GetPreviousState() == kState_Leap) {
+        // Called down from its seat: the fighting form leaves the table.
+        if (m_pAnim) m_pAnim->SetVisible(true);
+        if (m_eating) m_eating->SetVisible(false);
+        if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+        SetVelocityVec(tbVector3());
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
+        FaceTarget(0.0f);
+    }
+    SetBodyAttack(kBodyAttack);
+}
+
+void VezadIzivavBoss::EnterDownThrust() {
+    PlayMain("downThrust", -1);
+    const f32 narrow = (m_roundTable || m_reworked) ? kKelbunAtkThrustNarrow : 0.0f;
+    const f32 lo = m_arena.GetMin().x + kKelbunAtkThrustInset + narrow,
+              hi = m_arena.GetMax().x - kKelbunAtkThrustInset - narrow;
+    // Without a player or a remembered x the boss comes down over the arena's middle.
+    f32 x = m_arenaCentre.x;
+    const int32 players = PlayerUtil::GetPlayerActiveCount();
+    gkEnvPlayer* chosen =
+        players > 0 ? PlayerUtil::GetPlayerActive(int32(tbRandom::Range(0.0f, f32(players))) % players) : nullptr;
+    if (chosen && chosen->GetActor()) x = chosen->GetActor()->GetPosition().x;
+    if (m_targetX != 0.0f) {
+        x = m_targetX;
+        m_targetX = 0.0f;
+    }
+    x = x < lo ? lo : (x > hi ? hi : x);
+    if (m_roundTable && m_spikesPending) {
+        x = x <= m_arenaCentre.x ? m_arena.GetMax().x - kKelbunAtkThrustRoundTable
+                                 : m_arena.GetMin().x + kKelbunAtkThrustRoundTable;
+    }
+    const tbVector3 at(x, m_arena.GetMax().y + kKelbunAtkThrustHigh, GetPosition().z);
+    SetPosition(at);
+    if (m_pBody) m_pBody->SetPosition(at);
+    SetVelocityVec(tbVector3(0.0f, m_reworked ? kThrustSpeedReworked : kKelbunAtkThrustSpeed, 0.0f));
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration = tbVector3();
+    if (m_pBody) m_pBody->SetCollisionFilter(kKelbunAtkThrustCategory, kKelbunAtkThrustMask);
+}
+
+void VezadIzivavBoss::EnterLanding() {
+    Shake(12.0f, 1.0f);
+    PlayMain("downThrust", -1);
+    SetVelocityVec(tbVector3());
+    SetGravity(kKelbunAtkAttackGravity);
+    if (m_roundTable && m_spikesPending) {
+        CreateSpikeRow(2, 23);
+    } else {
+        BreakSpikeCovers(GetPosition().x - ApplyFacing(kCell), 4, false);
+    }
+    PlaySound(kAttackSound_Slam);
+    PlaySound(kAttackSound_Explode);
 }
 
 // --- Update ---------------------------------------------------------------------------------------
@@ -466,7 +474,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                                       (m_pBody->GetContactBits() & tbPhysicsComponentBox2D::kContactWallLeft) == 0;
                 if (grounded && BreakSpikeCovers(x, 3, true)) Shake(3.0f, 0.6f);
             }
-            if (MainDone()) m_state.SetState(kState_Walk);
+            if (AnimEnded()) m_state.SetState(kState_Walk);
             break;
         case kState_Block: {
             if (!IsAttackedFromAbove()) {
@@ -483,7 +491,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             break;
         }
         case kState_Deflect:
-            if (MainDone()) m_state.SetState(kState_Idle);
+            if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
         case kState_ScoopCharge: {
             if (m_pillarHit) {
@@ -530,7 +538,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 SetVelocityX(0.0f);
                 SetAccelerationX(0.0f);
             }
-            if (MainDone()) {
+            if (AnimEnded()) {
                 if (m_phaseTwo) {
                     m_jumpCount = 0;
                     m_state.SetState(kState_Tremble);
@@ -545,7 +553,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 m_stompFrameDone = true;
                 UpdateStompFrame();
             }
-            if (MainDone()) {
+            if (AnimEnded()) {
                 if ((m_reworked && (m_stompCount & 1) == 0) || HealthFraction() <= kKelbunAtkLowHealthLeap) {
                     m_jumpCount = 0;
                     m_state.SetState(kState_Tremble);
@@ -564,7 +572,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 if (ball) AddChild(ball);
             }
             if (m_reworked && MainFrame() >= 3) SetBodyAttack(kBodyAttack);
-            if (MainDone()) m_state.SetState(kState_Idle);
+            if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
         case kState_Tremble: {
             m_tremble.Update(GetDeltaTime());

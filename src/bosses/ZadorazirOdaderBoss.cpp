@@ -270,8 +270,6 @@ void ZadorazirOdaderBoss::Play(const char* name, int32 loops, f32 speed, bool re
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool ZadorazirOdaderBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void ZadorazirOdaderBoss::SetAttack(const AttackDef& def) {
     AttackDef attack = def;
     if (IsAlchemist() && def.m_damage > 1.0f) attack.m_damage = 1.0f;
@@ -603,7 +601,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
                     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                     if (camera) camera->ClearShakes();
                     g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
-                    tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 5, 1.0f, 1.0f, 0.0f);
+                    tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_SidesClose, 1.0f,
+                                            1.0f, 0.0f);
                 } else if (gkEnv* screen = GetScreen()) {
                     screen->RestartLevel(false);
                 }
@@ -641,52 +640,8 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
         case kState_Death: UpdateDeath(dt, false); return;
         case kState_AfterDeath: UpdateDeath(dt, true); return;
         case kState_SeatNPC: FaceTarget(0.0f); return;
-        case kState_Wait: {
-            gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-            tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
-            if (spawns && !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
-            if (IsAltCampaign() && !m_lowBodies[0]) {
-                tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                tbPhysicsWorldComponent* physics = PickupUtil::GetPhysicsWorld(GetEnv());
-                if (camera && physics) {
-                    tbShape room;
-                    camera->GetBoundsAtPoint(room, m_home, true);
-                    const f32 drops[2] = {8.0f, 12.8f};
-                    const int32 count = g_sessionManager.IsFlagSet(kZadorazirNoSecondBodyFlag) ? 1 : 2;
-                    for (int32 i = 0; i < count; ++i) {
-                        const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
-                        m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics,
-                                                                       nullptr, 0.0f, 32, 0, true);
-                        if (m_lowBodies[i]) {
-                            m_lowBodies[i]->SetFriction(1.0f);
-                            AddComponent(m_lowBodies[i], true);
-                        }
-                    }
-                }
-            }
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_state.SetState(kState_Intro);
-            return;
-        }
-        case kState_Intro: {
-            UpdateBob(dt);
-            PlayerUtil::WalkActivePlayersToLine(!IsKing(), 7.2f);
-            if (m_state.PassedTime(1.0f)) {
-                if (m_skipIntro) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    m_state.SetState(m_afterIntroState);
-                    return;
-                }
-                m_introTalkStarted = DialogueManager::GetInstance().ShowDialogue("BossIntro_01", true, false);
-            }
-            if (t < 1.0f) return;
-            const DialogueManager& talk = DialogueManager::GetInstance();
-            if (!m_introTalkStarted || talk.IsFinished() || talk.IsAtEnd()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(m_afterIntroState);
-            }
-            return;
-        }
+        case kState_Wait: UpdateWait(); break;
+        case kState_Intro: UpdateIntro(dt, t); break;
         case kState_FlyIn: {
             m_introTween.Update(dt);
             const tbVector3 p = m_moveStart + (m_moveTarget - m_moveStart) * m_introTween.m_value;
@@ -697,11 +652,11 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
             return;
         }
         case kState_Brandish:
-            if (AnimDone()) m_state.SetState(kState_Laugh);
+            if (AnimEnded()) m_state.SetState(kState_Laugh);
             return;
         case kState_Laugh:
             RevealHealthMeter(0.5f, 0.4f);
-            if (t < 1.3f && AnimDone()) Play("attackLaugh", -1, 1.0f, true);
+            if (t < 1.3f && AnimEnded()) Play("attackLaugh", -1, 1.0f, true);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             return;
         case kState_LaughShort:
@@ -726,6 +681,54 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
             }
             return;
     }
+}
+
+void ZadorazirOdaderBoss::UpdateWait() {
+    gkEnv* spawnScreen = LevelObjectUtil::GetGameplayScreen(GetEnv());
+    tbSpawnManager* spawns = spawnScreen ? spawnScreen->GetSpawnManager() : nullptr;
+    if (spawns && !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
+    if (IsAltCampaign() && !m_lowBodies[0]) {
+        tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        tbPhysicsWorldComponent* physics = PickupUtil::GetPhysicsWorld(GetEnv());
+        if (camera && physics) {
+            tbShape room;
+            camera->GetBoundsAtPoint(room, m_home, true);
+            const f32 drops[2] = {8.0f, 12.8f};
+            const int32 count = g_sessionManager.IsFlagSet(kZadorazirNoSecondBodyFlag) ? 1 : 2;
+            for (int32 i = 0; i < count; ++i) {
+                const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
+                m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics, nullptr,
+                                                               0.0f, 32, 0, true);
+                if (m_lowBodies[i]) {
+                    m_lowBodies[i]->SetFriction(1.0f);
+                    AddComponent(m_lowBodies[i], true);
+                }
+            }
+        }
+    }
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_state.SetState(kState_Intro);
+    return;
+}
+
+void ZadorazirOdaderBoss::UpdateIntro(f32 dt, const f32 t) {
+    UpdateBob(dt);
+    PlayerUtil::WalkActivePlayersToLine(!IsKing(), 7.2f);
+    if (m_state.PassedTime(1.0f)) {
+        if (m_skipIntro) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            m_state.SetState(m_afterIntroState);
+            return;
+        }
+        m_introTalkStarted = DialogueManager::GetInstance().ShowDialogue("BossIntro_01", true, false);
+    }
+    if (t < 1.0f) return;
+    const DialogueManager& talk = DialogueManager::GetInstance();
+    if (!m_introTalkStarted || talk.IsFinished() || talk.IsAtEnd()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(m_afterIntroState);
+    }
+    return;
 }
 
 void ZadorazirOdaderBoss::EnterHover() {

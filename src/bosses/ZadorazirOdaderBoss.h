@@ -225,7 +225,6 @@ private:
 
     // Helpers.
     void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
-    bool AnimDone() const;
     void SetAttack(const AttackDef& def);
     void ApplyGravity();
     void ResetBob();
@@ -249,6 +248,8 @@ private:
     // The base fight.
     void EnterOwn(int32 s, int32 previous);
     void UpdateOwn(int32 s, f32 dt);
+    void UpdateWait();
+    void UpdateIntro(f32 dt, const f32 t);
     void EnterHover();
     void UpdateChoice();
     void EnterFightStart();

@@ -167,8 +167,6 @@ void ZidevBoss::PlayBomb(const char* name) {
     m_pBombAnim->SetVisible(true);
 }
 
-bool ZidevBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void ZidevBoss::SetBodyAttack() {
     AttackDef attack = kBodyAttack;
     attack.m_pAttacker = this;
@@ -432,36 +430,8 @@ void ZidevBoss::OnEnterState() {
             SetGravity(kGravity);
             SetMasks(1, 2);
             break;
-        case kState_FightStart:
-            g_sessionManager.SetBossFightFlags(true, true);
-            BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            PlayerUtil::SetAllPlayersWaitMarker(false);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            FaceTarget(0.0f);
-            SetPosition(m_home);
-            if (m_pAnim) m_pAnim->LockFrames();
-            SetGravity(kGravity);
-            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                camera->GetBoundsAtPoint(m_roomShape, GetPosition(), true);
-            }
-            m_roomCenter = m_roomShape.GetCenterRef();
-            m_actionCount = 0;
-            m_fighting = true;
-            m_state.SetState(kState_Idle);
-            break;
-        case kState_Idle:
-            Play("idle", -1);
-            SetGravity(kGravity);
-            SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
-            m_combat.SetDefenseMask(2);
-            SetVelocity(tbVector3());
-            if (m_holdingBomb) {
-                Play("holdBomb", -1);
-                PlayBomb("holdBomb");
-            }
-            break;
+        case kState_FightStart: EnterFightStart(screen); break;
+        case kState_Idle: EnterIdle(); break;
         case kState_Walk:
             Play("walk", -1);
             if (m_state.GetPreviousState() != kState_Kick) m_walkTime = 0.2f;
@@ -470,97 +440,20 @@ void ZidevBoss::OnEnterState() {
                 TurnToward(GetPosition().x - m_roomCenter.x);
             }
             break;
-        case kState_Hop: {
-            Play("jumpRise", -1);
-            PlaySound(kZidevSound_Hop);
-            const int32 before = m_jumpCount++;
-            if (m_holdingBomb) {
-                Play("jumpRiseBomb", -1);
-                PlayBomb("jumpRiseBomb");
-                FaceTarget(0.0f);
-                SetVelocity(before % 5 == 1 ? tbVector3(5.0f * Ahead(), 20.0f, 0.0f)
-                                            : tbVector3(10.0f * Ahead(), 37.0f, 0.0f));
-            } else {
-                const f32 rises[] = {24.0f, 36.0f, 30.0f};
-                SetVelocity(tbVector3(12.0f * Ahead(), rises[tbRandom::Next() % 3u], 0.0f));
-            }
-            break;
-        }
+        case kState_Hop: EnterHop(); break;
         case kState_Excited:
             Play("excited", -1, 2.0f, true);
             PlaySound(kZidevSound_Excited);
             SetVelocityX(0.0f);
             break;
-        case kState_BombRow: {
-            Play("excited", -1, 2.0f);
-            PlaySound(kZidevSound_Excited);
-            gkEnvPlayer* near = PlayerUtil::GetNearestActivePlayer(GetPosition());
-            tbActor* nearActor = near ? near->GetActor() : nullptr;
-            const bool playerLeft = !nearActor || nearActor->GetPosition().x <= m_roomCenter.x;
-            SetPosition(tbVector3(m_roomCenter.x + (playerLeft ? 16.0f : -16.0f), GetPosition().y, GetPosition().z));
-            FaceTarget(0.0f);
-            StartBlackout(true);
-            const f32 left = m_roomShape.GetMin().x + 1.6f, right = m_roomShape.GetMax().x - 1.6f;
-            for (int32 k = 1; k <= 7; ++k) {
-                const tbVector3 spot(left + f32(k) / 7.0f * (right - left), GetPosition().y - 0.8f, GetPosition().z);
-                const bool farFromHero = !nearActor || std::fabs(nearActor->GetPosition().x - spot.x) > 5.6f;
-                if (farFromHero && std::fabs(GetPosition().x - spot.x) > 5.6f) {
-                    ThrowBomb(spot, tbVector3(0.0f, -10.0f, 0.0f), 0, 5, 2);
-                }
-            }
-            break;
-        }
+        case kState_BombRow: EnterBombRow(); break;
         case kState_BombPickup:
             Play("holdBombIntro", 1, 1.0f, true);
             PlaySound(kZidevSound_Pickup);
             break;
-        case kState_BlownUp: {
-            m_holdingBomb = false;
-            if (m_pBombAnim) m_pBombAnim->SetVisible(false);
-            m_fuseLeft = 0.0f;
-            if (tbEnv* env = GetEnv()) {
-                for (f32 x : {-8.4f, -2.8f, 2.8f}) {
-                    for (f32 y : {-4.0f, 4.0f}) {
-                        auto* burst = new (std::nothrow)
-                            Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f, false, -1);
-                        if (burst) env->AddActor(burst);
-                    }
-                }
-            }
-            PlaySound(kZidevSound_Boom1);
-            PlaySound(kZidevSound_Boom2);
-            PlaySound(kZidevSound_Boom3);
-            LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 0.3f);
-            Play("death", -1);
-            SetVelocity(tbVector3(-12.0f * Ahead(), 32.0f, 0.0f));
-            m_blownUp = true;
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
-            break;
-        }
-        case kState_Kick:
-            Play("kick", 1, 1.0f, true);
-            if (m_state.GetPreviousState() == kState_Excited) {
-                PlaceBesidePlayer(3.5f, true);
-                StartBlackout(true);
-            } else if (m_pAnim) {
-                m_pAnim->SetSpeed(1.5f);
-            }
-            SetVelocityX(0.0f);
-            FaceTarget(0.0f);
-            TurnAbout();
-            PlaySound(kZidevSound_Kick);
-            m_kicked = false;
-            break;
-        case kState_Catapult: {
-            Play("idle", -1);
-            FaceScreenCenter();
-            SetVelocity(tbVector3());
-            m_runToCatapult = false;
-            const char* name = m_roomCenter.x > GetPosition().x ? "c_left" : "c_right";
-            tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(name) : nullptr;
-            if (auto* catapult = found ? dynamic_cast<CatapultWarp*>(found) : nullptr) catapult->Trigger();
-            break;
-        }
+        case kState_BlownUp: EnterBlownUp(); break;
+        case kState_Kick: EnterKick(); break;
+        case kState_Catapult: EnterCatapult(); break;
         case kState_ScienceRain:
             StartScienceRain();
             LevelObjectUtil::ShakeCamera(GetEnv(), 12.0f, 1.0f);
@@ -581,40 +474,7 @@ void ZidevBoss::OnEnterState() {
             SetVelocity(tbVector3(-10.0f * Ahead(), 8.0f, 0.0f));
             DropPillar();
             break;
-        case kState_Defeat: {
-            SpawnEssence();
-            if (m_sound) m_sound->StopAll(true);
-            Play("death", -1);
-            m_combat.SetDead(true);
-            m_holdingBomb = false;
-            if (m_pBombAnim) m_pBombAnim->SetVisible(false);
-            m_fuseLeft = 0.0f;
-            SetSweat(false);
-            StopBlackout();
-            // Found by their type, not kept: the rain may have burst or fallen away already.
-            if (tbEnv* env = GetEnv()) {
-                tbActor* things[64];
-                const uint32 n = env->FindActorsByType(64, things, ZidevScienceThing::kTypeKey);
-                for (uint32 i = 0; i < n; ++i) things[i]->SetFlag(kFlag_DestroyPending);
-            }
-            TellPartner(RidizoZedoveBoss::kState_PartnerBeaten);
-            m_unhittable = true;
-            SetMasks(0, 0);
-            PlaySound(kZidevSound_Die);
-            m_deathFlash.Trigger(true);
-            const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
-            SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
-            if (cameraRight) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            SetGravity(kGravity);
-            DropPillar();
-            m_fighting = false;
-            m_stopped = false;
-            break;
-        }
+        case kState_Defeat: EnterDefeat(); break;
         case kState_Aftermath:
             TellPartner(RidizoZedoveBoss::kState_PartnerTeleportIn);
             m_deathFlash.Trigger(false);
@@ -626,6 +486,154 @@ void ZidevBoss::OnEnterState() {
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void ZidevBoss::EnterFightStart(gkEnv* screen) {
+    g_sessionManager.SetBossFightFlags(true, true);
+    BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    PlayerUtil::SetAllPlayersWaitMarker(false);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    FaceTarget(0.0f);
+    SetPosition(m_home);
+    if (m_pAnim) m_pAnim->LockFrames();
+    SetGravity(kGravity);
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        camera->GetBoundsAtPoint(m_roomShape, GetPosition(), true);
+    }
+    m_roomCenter = m_roomShape.GetCenterRef();
+    m_actionCount = 0;
+    m_fighting = true;
+    m_state.SetState(kState_Idle);
+}
+
+void ZidevBoss::EnterIdle() {
+    Play("idle", -1);
+    SetGravity(kGravity);
+    SetPosition(tbVector3(GetPosition().x, m_home.y, m_home.z));
+    m_combat.SetDefenseMask(2);
+    SetVelocity(tbVector3());
+    if (m_holdingBomb) {
+        Play("holdBomb", -1);
+        PlayBomb("holdBomb");
+    }
+}
+
+void ZidevBoss::EnterHop() {
+    Play("jumpRise", -1);
+    PlaySound(kZidevSound_Hop);
+    const int32 before = m_jumpCount++;
+    if (m_holdingBomb) {
+        Play("jumpRiseBomb", -1);
+        PlayBomb("jumpRiseBomb");
+        FaceTarget(0.0f);
+        SetVelocity(before % 5 == 1 ? tbVector3(5.0f * Ahead(), 20.0f, 0.0f) : tbVector3(10.0f * Ahead(), 37.0f, 0.0f));
+    } else {
+        const f32 rises[] = {24.0f, 36.0f, 30.0f};
+        SetVelocity(tbVector3(12.0f * Ahead(), rises[tbRandom::Next() % 3u], 0.0f));
+    }
+}
+
+void ZidevBoss::EnterBombRow() {
+    Play("excited", -1, 2.0f);
+    PlaySound(kZidevSound_Excited);
+    gkEnvPlayer* near = PlayerUtil::GetNearestActivePlayer(GetPosition());
+    tbActor* nearActor = near ? near->GetActor() : nullptr;
+    const bool playerLeft = !nearActor || nearActor->GetPosition().x <= m_roomCenter.x;
+    SetPosition(tbVector3(m_roomCenter.x + (playerLeft ? 16.0f : -16.0f), GetPosition().y, GetPosition().z));
+    FaceTarget(0.0f);
+    StartBlackout(true);
+    const f32 left = m_roomShape.GetMin().x + 1.6f, right = m_roomShape.GetMax().x - 1.6f;
+    for (int32 k = 1; k <= 7; ++k) {
+        const tbVector3 spot(left + f32(k) / 7.0f * (right - left), GetPosition().y - 0.8f, GetPosition().z);
+        const bool farFromHero = !nearActor || std::fabs(nearActor->GetPosition().x - spot.x) > 5.6f;
+        if (farFromHero && std::fabs(GetPosition().x - spot.x) > 5.6f) {
+            ThrowBomb(spot, tbVector3(0.0f, -10.0f, 0.0f), 0, 5, 2);
+        }
+    }
+}
+
+void ZidevBoss::EnterBlownUp() {
+    m_holdingBomb = false;
+    if (m_pBombAnim) m_pBombAnim->SetVisible(false);
+    m_fuseLeft = 0.0f;
+    if (tbEnv* env = GetEnv()) {
+        for (f32 x : {-8.4f, -2.8f, 2.8f}) {
+            for (f32 y : {-4.0f, 4.0f}) {
+                auto* burst =
+                    new (std::nothrow) Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f, false, -1);
+                if (burst) env->AddActor(burst);
+            }
+        }
+    }
+    PlaySound(kZidevSound_Boom1);
+    PlaySound(kZidevSound_Boom2);
+    PlaySound(kZidevSound_Boom3);
+    LevelObjectUtil::ShakeCamera(GetEnv(), 8.0f, 0.3f);
+    Play("death", -1);
+    SetVelocity(tbVector3(-12.0f * Ahead(), 32.0f, 0.0f));
+    m_blownUp = true;
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+}
+
+void ZidevBoss::EnterKick() {
+    Play("kick", 1, 1.0f, true);
+    if (m_state.GetPreviousState() == kState_Excited) {
+        PlaceBesidePlayer(3.5f, true);
+        StartBlackout(true);
+    } else if (m_pAnim) {
+        m_pAnim->SetSpeed(1.5f);
+    }
+    SetVelocityX(0.0f);
+    FaceTarget(0.0f);
+    TurnAbout();
+    PlaySound(kZidevSound_Kick);
+    m_kicked = false;
+}
+
+void ZidevBoss::EnterCatapult() {
+    Play("idle", -1);
+    FaceScreenCenter();
+    SetVelocity(tbVector3());
+    m_runToCatapult = false;
+    const char* name = m_roomCenter.x > GetPosition().x ? "c_left" : "c_right";
+    tbActor* found = GetEnv() ? GetEnv()->FindActorBySpawnName(name) : nullptr;
+    if (auto* catapult = found ? dynamic_cast<CatapultWarp*>(found) : nullptr) catapult->Trigger();
+}
+
+void ZidevBoss::EnterDefeat() {
+    SpawnEssence();
+    if (m_sound) m_sound->StopAll(true);
+    Play("death", -1);
+    m_combat.SetDead(true);
+    m_holdingBomb = false;
+    if (m_pBombAnim) m_pBombAnim->SetVisible(false);
+    m_fuseLeft = 0.0f;
+    SetSweat(false);
+    StopBlackout();
+    // Found by their type, not kept: the rain may have burst or fallen away already.
+    if (tbEnv* env = GetEnv()) {
+        tbActor* things[64];
+        const uint32 n = env->FindActorsByType(64, things, ZidevScienceThing::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) things[i]->SetFlag(kFlag_DestroyPending);
+    }
+    TellPartner(RidizoZedoveBoss::kState_PartnerBeaten);
+    m_unhittable = true;
+    SetMasks(0, 0);
+    PlaySound(kZidevSound_Die);
+    m_deathFlash.Trigger(true);
+    const bool cameraRight = GetCameraPosition().x >= GetPosition().x;
+    SetVelocity(tbVector3(cameraRight ? 20.0f : -20.0f, 27.0f, 0.0f));
+    if (cameraRight) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    SetGravity(kGravity);
+    DropPillar();
+    m_fighting = false;
+    m_stopped = false;
 }
 
 void ZidevBoss::UpdateState() {

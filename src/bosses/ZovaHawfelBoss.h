@@ -180,7 +180,6 @@ private:
     void SetHoverSpeed(f32 x, f32 y);
     void RequestAttack(int32 attack);
     void Play(const char* name, int32 loops, f32 speed = 1.0f);
-    bool AnimDone() const;
     /// The frame the anim entered this update, or -1 when it stayed on its frame.
     int32 EnteredFrame();
     tbPhysicsCharacterBox2D* Body() const;
@@ -204,6 +203,15 @@ private:
     void UpdateFightState(int32 state, f32 t, f32 dt);
     void EnterScene(int32 state);
     void UpdateScene(int32 state, f32 t, f32 dt);
+    void UpdateDormant(tbEnv* env);
+    void UpdateIntroTalk(f32 t, tbEnv* env);
+    void UpdateRise(f32 dt);
+    void UpdateReveal(f32 dt);
+    void UpdateCloakThrow(f32 t, f32 dt, tbEnv* env);
+    void UpdateDeath(f32 t, f32 dt, tbEnv* env);
+    void UpdateDefeated(gkEnv* screen);
+    void UpdateLightning(f32 t, tbEnv* env);
+    void UpdateVillainTalk(int32 state, f32 t);
     void StartTweenMove(f32 timeX, int32 curveX, f32 timeY, int32 curveY, const tbVector3& to);
     void StepTweenMove(f32 dt);
     void DropDoor(f32 dt);

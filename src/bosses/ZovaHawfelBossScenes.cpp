@@ -644,150 +644,13 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
     gkEnv* screen = GetScreen();
     tbEnv* env = GetEnv();
     switch (state) {
-        case kState_Dormant: {
-            const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            tbShape zone;
-            if (camera) camera->GetBoundsAtPoint(zone, camera->GetPosition(), false);
-            if (!camera || zone.ContainsPoint(m_spawnPos)) {
-                m_state.SetState(kState_IntroTalk);
-                RestoreArenaWalls();
-            }
-            break;
-        }
-        case kState_IntroTalk: {
-            const bool arrived = UpdateAudience(kAudience_Idle);
-            PlayerUtil::WalkAllActiveToViewEdge(env, true, 7.2f);
-            if (t > 1.0f && arrived && !m_introStarted) {
-                m_introStarted = true;
-                if (m_skipIntro) {
-                    m_state.SetState(kState_CloakThrow);
-                    break;
-                }
-                ShowDialogue("HawfelBoss_Intro_01");
-                break;
-            }
-            if (!m_introStarted) break;
-            if (ZovaHawfelSceneDialogueAtEnd()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_CloakThrow);
-            } else if (IsTrigger("TriggerRise")) {
-                m_state.SetState(kState_Rise);
-            }
-            break;
-        }
-        case kState_Rise:
-            UpdateAudience(kAudience_Idle);
-            StepTweenMove(dt);
-            if (AnimDone() && m_pAnim && m_pAnim->IsPlaying("cloakedRise")) Play("cloakedIdleHidden", -1);
-            if (ZovaHawfelSceneDialogueAtEnd()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_CloakThrow);
-            } else if (IsTrigger("TriggerReveal")) {
-                m_state.SetState(kState_Reveal);
-            }
-            break;
-        case kState_Reveal: {
-            if (AnimDone() && m_pAnim && m_pAnim->IsPlaying("cloakedIdleReveal")) Play("cloakedIdle", -1);
-            const DialogueManager* dialogue = ZovaHawfelSceneDialogue();
-            if (IsTrigger("TriggerTravel")) {
-                StepTweenMove(dt);
-                if (dialogue && dialogue->GetLineTime() > 1.0f) {
-                    if (!m_audiencePanicked) {
-                        for (int32 i = 0; i < kAudienceCount; ++i) {
-                            tbAnimComponent* anim = ZovaHawfelSceneAnimOf(GetAudience(i));
-                            if (anim && !anim->IsPlaying("freakOut"))
-                                ExclaimAt(GetAudience(i)->GetPosition() + tbVector3(0.0f, 4.4f, 0.0f));
-                        }
-                    }
-                    UpdateAudience(kAudience_Panic);
-                    m_audiencePanicked = true;
-                    DropDoor(dt);
-                } else {
-                    UpdateAudience(m_audiencePanicked ? kAudience_Panic : kAudience_Idle);
-                }
-            } else {
-                UpdateAudience(m_audiencePanicked ? kAudience_Panic : kAudience_Idle);
-            }
-            if (ZovaHawfelSceneDialogueAtEnd()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_CloakThrow);
-            }
-            break;
-        }
-        case kState_CloakThrow:
-            StepTweenMove(dt);
-            UpdateAudience(kAudience_Panic);
-            if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kZHSceneMusic);
-            DropDoor(dt);
-            if (AnimDone() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
-                if (m_pAnim->IsPlaying("cloakedIdleReveal")) {
-                    Play("cloakedIdle", -1);
-                } else if (!m_pAnim->IsPlaying("cloakedThrow")) {
-                    Play("cloakedThrow", -1);
-                    const f32 f = ApplyFacing(1.0f);
-                    DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f),
-                                                 kZHSceneCloakPiece, -f, false, nullptr);
-                }
-            }
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-            if (m_state.PassedTime(1.0f)) Play("idle", -1);
-            if (t > 1.5f) m_state.SetState(kState_FightStart);
-            break;
-        case kState_Death: {
-            if (m_state.PassedTime(0.5f)) {
-                // The costume comes off: the small bird flies free.
-                Play("hawfelIdle", -1);
-                if (m_pAnim) {
-                    m_pAnim->GetRenderObject().m_paletteCyclePhase = 0.0f;
-                    ZovaHawfelScenePalette(m_pAnim, kPalette);
-                    m_pAnim->GetRenderObject().m_paletteCycleStart = 1.0f;
-                    m_pAnim->SetOffset(m_baseAnimOffset);
-                }
-                StartHurtFlash(0.0f);
-                const f32 f = ApplyFacing(1.0f);
-                DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece,
-                                             -f, false, nullptr);
-                PlaySound(122);
-                SetBodyVelocity(tbVector3(9.0f * f, 9.0f, 0.0f));
-                if (tbPhysicsCharacterBox2D* body = Body()) {
-                    body->m_acceleration = tbVector3();
-                    body->SetBoxSize(tbVector3(0.8f, 0.8f, 0.8f));
-                }
-                if (m_pAnim) {
-                    const tbVector3 head =
-                        GetPosition() + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("hawfel_head");
-                    SetPosition(head);
-                    if (m_pBody) m_pBody->SetPosition(head);
-                    tbVector3 o = m_pAnim->GetOffset();
-                    o.y += 2.8f;
-                    o.z = 1.1f;
-                    m_pAnim->SetOffset(o);
-                    m_baseAnimOffset = o;
-                }
-            }
-            if (t < 0.5f) {
-                m_animShake.Update(dt);
-                if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset + m_animShake.GetOffset() * 0.04f);
-            } else {
-                BounceInRoom();
-            }
-            UpdateAudience(kAudience_Hide);
-            if (IsDeathFinished(-1)) {
-                TriggerEssence();
-                m_state.SetState(kState_Defeated);
-            }
-            break;
-        }
-        case kState_Defeated:
-            BounceInRoom();
-            UpdateAudience(kAudience_Hide);
-            if (!CelebrateDefeat(9.0f)) break;
-            if ((screen && screen->IsModeChallenge()) || g_saveSlot.HasProgressFlags(kBeatenFlag)) {
-                m_state.SetState(kState_LevelEnd);
-            } else {
-                m_state.SetState(kState_OutroTalk);
-            }
-            break;
+        case kState_Dormant: UpdateDormant(env); break;
+        case kState_IntroTalk: UpdateIntroTalk(t, env); break;
+        case kState_Rise: UpdateRise(dt); break;
+        case kState_Reveal: UpdateReveal(dt); break;
+        case kState_CloakThrow: UpdateCloakThrow(t, dt, env); break;
+        case kState_Death: UpdateDeath(t, dt, env); break;
+        case kState_Defeated: UpdateDefeated(screen); break;
         case kState_OutroTalk:
             if (WalkPlayersToArenaCentre()) PlayerUtil::FaceAllActiveToward(this);
             BounceInRoom();
@@ -800,68 +663,11 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             UpdateAudience(kAudience_Idle);
             if (ZovaHawfelSceneDialogueFinished()) m_state.SetState(kState_Lightning);
             break;
-        case kState_Lightning: {
-            const bool arrived = WalkPlayersToArenaCentre();
-            BounceInRoom();
-            UpdateAudience(kAudience_Idle);
-            UpdateOutroLightning(t);
-            if (!GetVillain() && t > 0.2f && env) {
-                ShakeCamera(40.0f, 0.4f);
-                const tbVector3 at(m_arenaCentre.x + 7.2f, m_arenaBounds.GetMin().y + 1.6f, 0.0f);
-                if (auto* villain = new (std::nothrow) HesmalinNPC(env, at, HesmalinNPC::kVariant_Cloaked)) {
-                    villain->RequestState(HesmalinNPC::kState_Appear);
-                    villain->FaceLeftward();
-                    AddChild(villain);
-                    m_hesmalin.Set(villain);
-                }
-            }
-            if (m_state.PassedTime(0.2f)) {
-                for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                    tbActor* hero = PlayerUtil::GetPlayerActiveEntity(i);
-                    if (!hero) continue;
-                    PlaySound(326);
-                    ExclaimAt(hero->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
-                }
-                for (int32 i = 0; i < kAudienceCount; ++i) {
-                    if (tbActor* onlooker = GetAudience(i))
-                        ExclaimAt(onlooker->GetPosition() + tbVector3(0.0f, 3.4f, 0.0f));
-                }
-            }
-            if (arrived) PlayerUtil::FaceAllActiveRight();
-            if (t > 1.75f) m_state.SetState(kState_VillainTalk);
-            break;
-        }
+        case kState_Lightning: UpdateLightning(t, env); break;
         case kState_VillainTalk:
         case kState_Transform:
         case kState_VillainTalk2:
-        case kState_VillainLeaves: {
-            if (WalkPlayersToArenaCentre()) PlayerUtil::FaceAllActiveRight();
-            BounceInRoom();
-            UpdateAudience(kAudience_Idle);
-            const bool finished = ZovaHawfelSceneDialogueFinished();
-            if (state == kState_VillainTalk) {
-                if (finished || IsTrigger("transform")) m_state.SetState(kState_Transform);
-            } else if (state == kState_Transform) {
-                if (m_state.PassedTime(0.5f)) {
-                    if (HesmalinNPC* villain = GetVillain()) villain->RequestState(HesmalinNPC::kState_TransformIntro);
-                }
-                if (finished && t > 3.5f) m_state.SetState(kState_VillainTalk2);
-            } else if (state == kState_VillainTalk2) {
-                if (finished) m_state.SetState(kState_VillainLeaves);
-            } else {
-                UpdateOutroLightning(t < 0.5f ? 0.0f : t);
-                if (m_state.PassedTime(0.8f)) {
-                    ShakeCamera(10.0f, 0.4f);
-                    if (HesmalinNPC* villain = GetVillain()) villain->SetFlag(kFlag_DestroyPending);
-                    m_hesmalin.Set(nullptr);
-                }
-                if (t > 1.5f) {
-                    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kZHSceneOutroMusic);
-                    m_state.SetState(kState_BirdTalk);
-                }
-            }
-            break;
-        }
+        case kState_VillainLeaves: UpdateVillainTalk(state, t); break;
         case kState_BirdTalk:
             BounceInRoom();
             UpdateAudience(kAudience_Idle);
@@ -883,5 +689,209 @@ void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             break;
         case kState_FlyAway: UpdateTakeOff(dt); break;
         default: break;
+    }
+}
+
+void ZovaHawfelBoss::UpdateDormant(tbEnv* env) {
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    tbShape zone;
+    if (camera) camera->GetBoundsAtPoint(zone, camera->GetPosition(), false);
+    if (!camera || zone.ContainsPoint(m_spawnPos)) {
+        m_state.SetState(kState_IntroTalk);
+        RestoreArenaWalls();
+    }
+}
+
+void ZovaHawfelBoss::UpdateIntroTalk(f32 t, tbEnv* env) {
+    const bool arrived = UpdateAudience(kAudience_Idle);
+    PlayerUtil::WalkAllActiveToViewEdge(env, true, 7.2f);
+    if (t > 1.0f && arrived && !m_introStarted) {
+        m_introStarted = true;
+        if (m_skipIntro) {
+            m_state.SetState(kState_CloakThrow);
+            return;
+        }
+        ShowDialogue("HawfelBoss_Intro_01");
+        return;
+    }
+    if (!m_introStarted) return;
+    if (ZovaHawfelSceneDialogueAtEnd()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_CloakThrow);
+    } else if (IsTrigger("TriggerRise")) {
+        m_state.SetState(kState_Rise);
+    }
+}
+
+void ZovaHawfelBoss::UpdateRise(f32 dt) {
+    UpdateAudience(kAudience_Idle);
+    StepTweenMove(dt);
+    if (AnimEnded() && m_pAnim && m_pAnim->IsPlaying("cloakedRise")) Play("cloakedIdleHidden", -1);
+    if (ZovaHawfelSceneDialogueAtEnd()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_CloakThrow);
+    } else if (IsTrigger("TriggerReveal")) {
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void ZovaHawfelBoss::UpdateReveal(f32 dt) {
+    if (AnimEnded() && m_pAnim && m_pAnim->IsPlaying("cloakedIdleReveal")) Play("cloakedIdle", -1);
+    const DialogueManager* dialogue = ZovaHawfelSceneDialogue();
+    if (IsTrigger("TriggerTravel")) {
+        StepTweenMove(dt);
+        if (dialogue && dialogue->GetLineTime() > 1.0f) {
+            if (!m_audiencePanicked) {
+                for (int32 i = 0; i < kAudienceCount; ++i) {
+                    tbAnimComponent* anim = ZovaHawfelSceneAnimOf(GetAudience(i));
+                    if (anim && !anim->IsPlaying("freakOut"))
+                        ExclaimAt(GetAudience(i)->GetPosition() + tbVector3(0.0f, 4.4f, 0.0f));
+                }
+            }
+            UpdateAudience(kAudience_Panic);
+            m_audiencePanicked = true;
+            DropDoor(dt);
+        } else {
+            UpdateAudience(m_audiencePanicked ? kAudience_Panic : kAudience_Idle);
+        }
+    } else {
+        UpdateAudience(m_audiencePanicked ? kAudience_Panic : kAudience_Idle);
+    }
+    if (ZovaHawfelSceneDialogueAtEnd()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_CloakThrow);
+    }
+}
+
+void ZovaHawfelBoss::UpdateCloakThrow(f32 t, f32 dt, tbEnv* env) {
+    StepTweenMove(dt);
+    UpdateAudience(kAudience_Panic);
+    if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kZHSceneMusic);
+    DropDoor(dt);
+    if (AnimEnded() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
+        if (m_pAnim->IsPlaying("cloakedIdleReveal")) {
+            Play("cloakedIdle", -1);
+        } else if (!m_pAnim->IsPlaying("cloakedThrow")) {
+            Play("cloakedThrow", -1);
+            const f32 f = ApplyFacing(1.0f);
+            DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece, -f,
+                                         false, nullptr);
+        }
+    }
+    if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
+    if (m_state.PassedTime(1.0f)) Play("idle", -1);
+    if (t > 1.5f) m_state.SetState(kState_FightStart);
+}
+
+void ZovaHawfelBoss::UpdateDeath(f32 t, f32 dt, tbEnv* env) {
+    if (m_state.PassedTime(0.5f)) {
+        // The costume comes off: the small bird flies free.
+        Play("hawfelIdle", -1);
+        if (m_pAnim) {
+            m_pAnim->GetRenderObject().m_paletteCyclePhase = 0.0f;
+            ZovaHawfelScenePalette(m_pAnim, kPalette);
+            m_pAnim->GetRenderObject().m_paletteCycleStart = 1.0f;
+            m_pAnim->SetOffset(m_baseAnimOffset);
+        }
+        StartHurtFlash(0.0f);
+        const f32 f = ApplyFacing(1.0f);
+        DebrisEffect::SpawnSidePiece(env, GetPosition() + tbVector3(-1.2f * f, -0.2f, 3.0f), kZHSceneCloakPiece, -f,
+                                     false, nullptr);
+        PlaySound(122);
+        SetBodyVelocity(tbVector3(9.0f * f, 9.0f, 0.0f));
+        if (tbPhysicsCharacterBox2D* body = Body()) {
+            body->m_acceleration = tbVector3();
+            body->SetBoxSize(tbVector3(0.8f, 0.8f, 0.8f));
+        }
+        if (m_pAnim) {
+            const tbVector3 head = GetPosition() + m_pAnim->GetOffset() + m_pAnim->GetNodePosition("hawfel_head");
+            SetPosition(head);
+            if (m_pBody) m_pBody->SetPosition(head);
+            tbVector3 o = m_pAnim->GetOffset();
+            o.y += 2.8f;
+            o.z = 1.1f;
+            m_pAnim->SetOffset(o);
+            m_baseAnimOffset = o;
+        }
+    }
+    if (t < 0.5f) {
+        m_animShake.Update(dt);
+        if (m_pAnim) m_pAnim->SetOffset(m_baseAnimOffset + m_animShake.GetOffset() * 0.04f);
+    } else {
+        BounceInRoom();
+    }
+    UpdateAudience(kAudience_Hide);
+    if (IsDeathFinished(-1)) {
+        TriggerEssence();
+        m_state.SetState(kState_Defeated);
+    }
+}
+
+void ZovaHawfelBoss::UpdateDefeated(gkEnv* screen) {
+    BounceInRoom();
+    UpdateAudience(kAudience_Hide);
+    if (!CelebrateDefeat(9.0f)) return;
+    if ((screen && screen->IsModeChallenge()) || g_saveSlot.HasProgressFlags(kBeatenFlag)) {
+        m_state.SetState(kState_LevelEnd);
+    } else {
+        m_state.SetState(kState_OutroTalk);
+    }
+}
+
+void ZovaHawfelBoss::UpdateLightning(f32 t, tbEnv* env) {
+    const bool arrived = WalkPlayersToArenaCentre();
+    BounceInRoom();
+    UpdateAudience(kAudience_Idle);
+    UpdateOutroLightning(t);
+    if (!GetVillain() && t > 0.2f && env) {
+        ShakeCamera(40.0f, 0.4f);
+        const tbVector3 at(m_arenaCentre.x + 7.2f, m_arenaBounds.GetMin().y + 1.6f, 0.0f);
+        if (auto* villain = new (std::nothrow) HesmalinNPC(env, at, HesmalinNPC::kVariant_Cloaked)) {
+            villain->RequestState(HesmalinNPC::kState_Appear);
+            villain->FaceLeftward();
+            AddChild(villain);
+            m_hesmalin.Set(villain);
+        }
+    }
+    if (m_state.PassedTime(0.2f)) {
+        for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+            tbActor* hero = PlayerUtil::GetPlayerActiveEntity(i);
+            if (!hero) continue;
+            PlaySound(326);
+            ExclaimAt(hero->GetPosition() + tbVector3(0.0f, 3.0f, 0.0f));
+        }
+        for (int32 i = 0; i < kAudienceCount; ++i) {
+            if (tbActor* onlooker = GetAudience(i)) ExclaimAt(onlooker->GetPosition() + tbVector3(0.0f, 3.4f, 0.0f));
+        }
+    }
+    if (arrived) PlayerUtil::FaceAllActiveRight();
+    if (t > 1.75f) m_state.SetState(kState_VillainTalk);
+}
+
+void ZovaHawfelBoss::UpdateVillainTalk(int32 state, f32 t) {
+    if (WalkPlayersToArenaCentre()) PlayerUtil::FaceAllActiveRight();
+    BounceInRoom();
+    UpdateAudience(kAudience_Idle);
+    const bool finished = ZovaHawfelSceneDialogueFinished();
+    if (state == kState_VillainTalk) {
+        if (finished || IsTrigger("transform")) m_state.SetState(kState_Transform);
+    } else if (state == kState_Transform) {
+        if (m_state.PassedTime(0.5f)) {
+            if (HesmalinNPC* villain = GetVillain()) villain->RequestState(HesmalinNPC::kState_TransformIntro);
+        }
+        if (finished && t > 3.5f) m_state.SetState(kState_VillainTalk2);
+    } else if (state == kState_VillainTalk2) {
+        if (finished) m_state.SetState(kState_VillainLeaves);
+    } else {
+        UpdateOutroLightning(t < 0.5f ? 0.0f : t);
+        if (m_state.PassedTime(0.8f)) {
+            ShakeCamera(10.0f, 0.4f);
+            if (HesmalinNPC* villain = GetVillain()) villain->SetFlag(kFlag_DestroyPending);
+            m_hesmalin.Set(nullptr);
+        }
+        if (t > 1.5f) {
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kZHSceneOutroMusic);
+            m_state.SetState(kState_BirdTalk);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "cards/CardButtonCallout.h"
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardGameManager.h"
 #include "data/tbStringTable.h"
 #include "framework/Game.h"
 #include "framework/MenuAnim.h"
@@ -24,9 +25,9 @@ const tbVector3 kCalloutPlateOffset(15.6f, 2.1f, -5.8f);
 CardButtonCallout::CardButtonCallout(const tbStringTable* strings, const tbGameCamera* camera)
     : m_strings(strings), m_camera(camera) {
     m_text = new tbTextComponent();
-    m_text->Init(&passWorld, kCalloutFont, " ", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                 0);
+    m_text->Init(tbTextDef(&passWorld, kCalloutFont)
+                     .Content(" ")
+                     .Align(tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle));
     m_text->SetSpacing(0.2f);
     AddComponent(m_text, true);
     m_plate = MenuAnim::Make(&passWorld, kCalloutBundle, nullptr, tbVector3());
@@ -53,7 +54,8 @@ void CardButtonCallout::Update(float dt) {
         m_quickSelect = !m_quickSelect;
         RefreshCallout();
     }
-    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + kCalloutLocal;
+    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + kCalloutLocal -
+                           tbVector3(0.0f, CardGameManager::ViewEdgeDrop(m_camera), 0.0f);
     m_text->SetPosition(base + kCalloutTextOffset);
     m_plate->SetPosition(base + kCalloutPlateOffset);
     UpdateComponents(dt);

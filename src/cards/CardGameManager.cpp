@@ -63,6 +63,9 @@ constexpr f32 kPreviewPeriodFast = 3.0f;
 constexpr f32 kPreviewHoldFast = 1.5f;
 constexpr f32 kPreviewPushDelay = 0.4f;
 
+/// Half a board cell, the room kept over the top row and the height of the key plate along the
+/// view's bottom edge (world units).
+constexpr f32 kBoardCellHalf = 2.4f, kBoardViewMargin = 0.3f, kKeyPlateHeight = 4.7f;
 /// The passes of a level that the card table covers; the match switches them off and back on.
 tbRenderPass* const kHiddenPasses[] = {&passHud, &passWorldBlend, &passWorldBlend2, &passScreenOverlay};
 /// The passes the match's own camera draws.
@@ -128,6 +131,7 @@ CardGameManager::CardGameManager(const CardMatchParams& params) : m_stateMachine
 
     g_cardData.LoadBackgroundPak();
     SetUpMatch(params);
+    FitBoardInView();
     TakeScreen();
 }
 
@@ -1012,6 +1016,34 @@ f32 ScreenOffsetY() {
 }
 }  // namespace
 
+void CardGameManager::FitBoardInView() {
+    // The five rows and the key plate under them stand one above the other: a view too short for
+    // both (16:9 is 22.5 units high, the board alone 24) is zoomed out, and lowered so that the
+    // board's top row meets its top edge and the plate lies under the bottom row.
+    tbShape view;
+    m_gameCamera->GetViewBounds(view);
+    const f32 half = view.GetHalfExtentsRef().y / m_gameCamera->GetZoom();
+    const f32 top = CardCellToWorld(0, 0, 1).y + kBoardCellHalf + kBoardViewMargin;
+    const f32 bottom = CardCellToWorld(0, kCardBoardSize - 1, 1).y - kBoardCellHalf - kKeyPlateHeight;
+    m_cameraRest = tbVector3();
+    m_boardFitted = half > 0.0f && top - bottom > 2.0f * half;
+    if (m_boardFitted) {
+        const f32 zoom = (top - bottom) / (2.0f * half);
+        m_gameCamera->SetZoom(zoom);
+        m_cameraRest = tbVector3(0.0f, top - half * zoom, 0.0f);
+    }
+    m_gameCamera->SetPosition(m_cameraRest);
+    m_gameCamera->SetDesiredPosition(m_cameraRest);
+}
+
+f32 CardGameManager::ViewEdgeDrop(const tbGameCamera* camera) {
+    if (!camera || camera->GetZoom() <= 1.0f) return 0.0f;
+    tbShape view;
+    camera->GetViewBounds(view);
+    const f32 half = view.GetHalfExtentsRef().y;
+    return half - half / camera->GetZoom();
+}
+
 tbVector3 CardGameManager::CardHandToWorld(int32 slot, int32 side, int32 layer) {
     return tbVector3(side == 0 ? -14.9f : 14.9f, 4.25f - 5.0f * f32(slot) + ScreenOffsetY(),
                      2.0f + f32(1 - layer) * 0.1f);
@@ -1810,24 +1842,30 @@ void CardGameManager::DecideComputerMove() {
             // refuses gives way to the first move the board allows.
             tbLog("CardGameManager: the computer's move (%d, %d, %d) is refused by the board; it plays another\n",
                   move.x, move.y, move.type);
-            move.type = CardGameAI::kType_None;
-            for (int32 slot = 0; slot < kHandSlots && move.type == CardGameAI::kType_None; ++slot) {
-                for (int32 y = m_boardMinY; y < m_boardMaxY && move.type == CardGameAI::kType_None; ++y) {
-                    for (int32 x = m_boardMinX; x < m_boardMaxX && move.type == CardGameAI::kType_None; ++x) {
-                        for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
-                            const CardAIMove candidate = {slot, x, y, type, false};
-                            if (!IsLegalMove(player, candidate)) continue;
-                            move = candidate;
-                            break;
-                        }
-                    }
-                }
-            }
+            move = FirstLegalMove(player, move);
         }
     }
     m_computerMove = move;
     m_computerReady = true;
     m_thinkDelay = m_fastAI ? 0.1f : 0.3f;
+}
+
+// The first move the board allows, hand slot by slot, row by row, cell by cell; `refused` with
+// no type when there is none.
+CardAIMove CardGameManager::FirstLegalMove(int32 player, CardAIMove refused) {
+    CardAIMove move = refused;
+    move.type = CardGameAI::kType_None;
+    for (int32 slot = 0; slot < kHandSlots; ++slot) {
+        for (int32 y = m_boardMinY; y < m_boardMaxY; ++y) {
+            for (int32 x = m_boardMinX; x < m_boardMaxX; ++x) {
+                for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
+                    const CardAIMove candidate = {slot, x, y, type, false};
+                    if (IsLegalMove(player, candidate)) return candidate;
+                }
+            }
+        }
+    }
+    return move;
 }
 
 // ---- moves ------------------------------------------------------------------------------------
@@ -2290,6 +2328,29 @@ void CardGameManager::BuildConveyorStage(int32 stage) {
     }
 }
 
+// The moved card lands on its cell unless an open pit takes it; a card placed straight (no push)
+// shines where it lands, and takes its cell's graveyard and gem marks.
+void CardGameManager::PlaceMovedCard(CardGameCard* card) {
+    card->GetBlock().m_placed = true;
+    card->UpdateLayers();
+    if (FindOpenPit(m_move.x, m_move.y, true) >= 0) return;
+    m_board[Cell(m_move.x, m_move.y)] = card;
+    m_movePlacedOnBoard = true;
+    m_lastPlacedX = m_move.x;
+    m_lastPlacedY = m_move.y;
+    const bool plain = m_move.dx == 0 && m_move.dy == 0;
+    if (plain && !m_movePreview) {
+        const tbVector3 at = CardCellToWorld(m_move.x, m_move.y, 1);
+        card->SetPosition(at.x, at.y, at.z);
+        card->StartShine();
+    }
+    if (plain || m_movePreview) {
+        card->SetOnGraveyard(GetLayout(m_move.x, m_move.y) == kCardCell_Edge);
+        const bool gem = IsGemSlot(m_move.x, m_move.y);
+        if (card->IsOnGem() != gem) card->SetOnGem(gem);
+    }
+}
+
 bool CardGameManager::ExecuteMove(float dt) {
     CardGameCard* card = m_move.card;
     for (;;) {
@@ -2308,27 +2369,7 @@ bool CardGameManager::ExecuteMove(float dt) {
                     return true;
                 }
                 m_movePlacedOnBoard = false;
-                if (card && IsCell(m_move.x, m_move.y)) {
-                    card->GetBlock().m_placed = true;
-                    card->UpdateLayers();
-                    if (FindOpenPit(m_move.x, m_move.y, true) < 0) {
-                        m_board[Cell(m_move.x, m_move.y)] = card;
-                        m_movePlacedOnBoard = true;
-                        m_lastPlacedX = m_move.x;
-                        m_lastPlacedY = m_move.y;
-                        const bool plain = m_move.dx == 0 && m_move.dy == 0;
-                        if (plain && !m_movePreview) {
-                            const tbVector3 at = CardCellToWorld(m_move.x, m_move.y, 1);
-                            card->SetPosition(at.x, at.y, at.z);
-                            card->StartShine();
-                        }
-                        if (plain || m_movePreview) {
-                            card->SetOnGraveyard(GetLayout(m_move.x, m_move.y) == kCardCell_Edge);
-                            const bool gem = IsGemSlot(m_move.x, m_move.y);
-                            if (card->IsOnGem() != gem) card->SetOnGem(gem);
-                        }
-                    }
-                }
+                if (card && IsCell(m_move.x, m_move.y)) PlaceMovedCard(card);
                 m_moveStage = 2;
                 m_moveStageBuilt = false;
                 continue;

@@ -228,6 +228,9 @@ public:
     /// passes, holds the background archive and sets the controller light: the constructor does
     /// it, and a screen does it again once a replaced match has been deleted.
     void TakeScreen();
+    /// Zooms the match's camera out and lowers it when the view cannot hold the board and the
+    /// key plate under it.
+    void FitBoardInView();
     /// Lays the whole match out from the params and starts the state machine at the deal.
     void SetUpMatch(const CardMatchParams& params);
     /// Removes and deletes everything the set-up made.
@@ -284,6 +287,7 @@ public:
     /// Starts carrying out `move`: stage 0, with the preview and stop-after-placement flags.
     void BeginMove(const CardMove& move, bool preview, bool stopAfterPlacement);
     bool ExecuteMove(float dt);
+    void PlaceMovedCard(CardGameCard* card);
     /// The step the board's actions count their holds by; the frame update stores it.
     void SetFrameStep(f32 step) { m_frameStep = step; }
     int32 BuildPushActions(int32 stage, ActionList& list, CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy,
@@ -294,6 +298,12 @@ public:
 
     // Where things stand.
     tbVector3 CardCellToWorld(int32 x, int32 y, int32 layer) const;
+    /// How far the view's bottom edge lies below where it would at the camera's own zoom of 1:
+    /// the plates along the bottom keep to that edge. 0 while the board needs no zoom.
+    static f32 ViewEdgeDrop(const tbGameCamera* camera);
+    /// The camera's place between turns: lowered under the board when the view was zoomed out.
+    const tbVector3& GetCameraRest() const { return m_cameraRest; }
+    bool IsBoardFitted() const { return m_boardFitted; }
     static tbVector3 CardHandToWorld(int32 slot, int32 side, int32 layer);
     static tbVector3 DeckPilePosition(int32 side);
     tbVector3 CheatSlotPosition(int32 index, int32 layer) const;
@@ -371,6 +381,7 @@ public:
     const CardMovesListItem* NextListedMove(int32 list, int32& counter) const;
     /// The move would pass the rules on the real board for `player`.
     bool IsLegalMove(int32 player, const CardAIMove& move);
+    CardAIMove FirstLegalMove(int32 player, CardAIMove refused);
     const CardBoardModel& GetBoardModel() const { return m_boardModel; }
     const CardAIMove& GetComputerMove() const { return m_computerMove; }
     bool IsComputerReady() const { return m_computerReady; }
@@ -759,6 +770,8 @@ private:
     int32 m_startColumn = 2;
     tbGameCamera* m_gameCamera = nullptr;
     tbVector3 m_cameraFrom;
+    tbVector3 m_cameraRest;
+    bool m_boardFitted = false;
     tbVector3 m_cameraTo;
     tbTween m_cameraTween;
     int32 m_turnLimit = 0;

@@ -12,6 +12,7 @@
 #include "data/tbStringTable.h"
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/ZovaDefines.h"
 #include "maps/LevelMapZova.h"
 #include "math/tbMathUtil.h"
@@ -98,14 +99,18 @@ int32 CurrentCardHouse() {
     return kMapHubState;
 }
 
+/// The match panel's frame: 13 tiles of 1.6 cover its 20 units and a margin, 12 its title and
+/// three lines.
+constexpr int32 kBackingTileStyle = 2, kBackingColumns = 13, kBackingRows = 12;
+constexpr f32 kBackingMargin = 0.4f, kBackingTop = 9.6f, kBackingBehind = 0.5f;
+
 }  // namespace
 
 CardInfoPanel::CardInfoPanel(const tbStringTable* strings, tbRenderPass* pass, bool forDeckEditor)
     : m_strings(strings), m_renderPass(pass), m_forDeckEditor(forDeckEditor), m_position(0.0f, 0.0f, 0.0f) {
     auto makeText = [&](uint32 align, bool box, f32 width) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(m_renderPass, kPanelFont, "", kWhite, box, width, 1.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                   false, 0);
+        text->Init(tbTextDef(m_renderPass, kPanelFont).Colour(kWhite).Box(box, width, 1.0f).Align(align));
         text->SetVisible(false);
         AddComponent(text, true);
         return text;
@@ -122,10 +127,16 @@ CardInfoPanel::CardInfoPanel(const tbStringTable* strings, tbRenderPass* pass, b
         AddComponent(m_lineIcon[i], true);
     }
     m_locationText = makeText(81, false, 0.0f);
+    if (!m_forDeckEditor) {
+        m_backing = new TiledRectAnim(kBackingTileStyle);
+        m_backing->SetRenderList(m_renderPass);
+        m_backing->SetSize(kBackingColumns, kBackingRows, 1);
+        m_backing->SetVisible(false);
+    }
     ShowCard(0, 0, 0, false);
 }
 
-CardInfoPanel::~CardInfoPanel() = default;
+CardInfoPanel::~CardInfoPanel() { delete m_backing; }
 
 const char* CardInfoPanel::Text(const char* key) const {
     const char* text = key && m_strings && m_strings->IsLoaded() ? m_strings->GetString(key) : nullptr;
@@ -308,6 +319,12 @@ void CardInfoPanel::Update(float dt) {
     }
     m_locationText->SetPosition(tbVector3(x0 + 0.1f, y1 - 6.0f, z));
     m_locationText->SetVisible(m_open && m_hintShown);
+    if (m_backing) {
+        // From over the title down past the last line, a little behind the texts.
+        m_backing->SetPosition(x0 - kBackingMargin, y0 + kBackingTop, z + kBackingBehind);
+        m_backing->SetVisible(m_open);
+        m_backing->Update(dt);
+    }
     UpdateComponents(dt);
 }
 

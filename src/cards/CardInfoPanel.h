@@ -10,6 +10,7 @@ class tbAnimComponent;
 class tbRenderPass;
 class tbStringTable;
 class tbTextComponent;
+class TiledRectAnim;
 
 /// The panel that explains one card: name, number, kind, copies owned and up to three lines
 /// naming its arrow kinds and abilities; also the board objects, the cheat cards and cards
@@ -81,6 +82,8 @@ private:
     tbTextComponent* m_lineText[kMaxDisplayCount] = {};
     tbAnimComponent* m_lineIcon[kMaxDisplayCount] = {};
     tbTextComponent* m_locationText = nullptr;
+    /// The match's panel stands over the board: a frame behind its texts keeps them readable.
+    TiledRectAnim* m_backing = nullptr;
     CardGameCard* m_pCard = nullptr;
     Line m_lines[kMaxDisplayCount];
     int32 m_lineCount = 0;

@@ -1,6 +1,7 @@
 #include "cards/CardRoundPlate.h"
 
 #include "anim/tbAnimComponent.h"
+#include "cards/CardGameManager.h"
 #include "cards/CardGameCard.h"
 #include "data/tbStringTable.h"
 #include "framework/MenuAnim.h"
@@ -32,8 +33,7 @@ CardRoundPlate::CardRoundPlate(const tbStringTable* strings, const tbGameCamera*
     AddComponent(&m_state, false);
     const auto makeText = [&](uint32 align) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(&passWorld, kRoundFont, " ", kRoundColour[0], false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
-                   0, false, 0);
+        text->Init(tbTextDef(&passWorld, kRoundFont).Content(" ").Colour(kRoundColour[0]).Align(align));
         text->SetSpacing(0.3f);
         AddComponent(text, true);
         return text;
@@ -127,7 +127,9 @@ void CardRoundPlate::UpdateState() {
 }
 
 void CardRoundPlate::PlaceLayers() {
-    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + m_current;
+    // It comes down from the view's top edge, which a zoomed-out board view lifts.
+    const tbVector3 base = (m_camera ? m_camera->GetPosition() : tbVector3()) + m_current +
+                           tbVector3(0.0f, CardGameManager::ViewEdgeDrop(m_camera), 0.0f);
     m_word->SetPosition(base + WordOffset());
     m_number->SetPosition(base + kNumberOffset);
     m_plate->SetPosition(base + kRoundPlateOffset);

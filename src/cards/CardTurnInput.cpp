@@ -367,8 +367,10 @@ void CardTurnInput::UpdateChooseCell(bool input) {
             tbVector3 offset;
             if (y == 4 && m.m_boardMaxY >= kCardBoardSize) offset = tbVector3(0.0f, cropped ? -1.6f : -1.0f, 0.0f);
             if (y == 0 && cropped) offset = tbVector3(0.0f, 1.0f, 0.0f);
+            // A view zoomed out to hold the whole board needs no pan to its edge rows.
+            if (m.IsBoardFitted()) offset = tbVector3();
             m.m_cameraFrom = m.m_gameCamera->GetPosition();
-            m.m_cameraTo = offset;
+            m.m_cameraTo = m.GetCameraRest() + offset;
             m.m_cameraTween.Start(kTweenCurve_OutQuad, 0.3f);
         }
         if (m.m_cursor) m.m_cursor->MoveTo(target, false);

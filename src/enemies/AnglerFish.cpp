@@ -521,31 +521,7 @@ void AnglerFish::OnEnterState() {
             SetSpeed(body, 1.0f);
             m_invulnerable = false;
             break;
-        case kState_Death: {
-            AnglerFishShake(this, 8.0f, 2.5f);
-            if (m_autoScroll && hooks.haltScroll) hooks.haltScroll(m_autoScroll.Get());
-            m_combat.ClearAttackMask();
-            StartHurtFlash(2.5f);
-            RecordKill();
-            const tbVector3 p = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
-            const int32 money = TakeMoneyValue();
-            const bool alt = g_saveSlot.uPlayerType == kPlayerType_Devedid || m_king;
-            auto* death = new (std::nothrow)
-                ExplodingDeath(GetEnv(), p.x, p.y, p.z, 2.5f, alt ? -3 : 0, uint32(money > 0 ? money : 0), 0.0f, 3.0f,
-                               0.0f, 6.0f, 4.0f, 25.0f, 0.3f);
-            if (death) {
-                if (GetEnemyFlags() & 0x40) {
-                    death->EnableGamePlusDrop();
-                } else if (uint32(GetDropFlags()) & 0x10) {
-                    death->EnableLootDrop();
-                }
-                AddComponent(death, true);
-            }
-            PlaySound(kAnglerFishSound_Die);
-            PlaySound(kAnglerFishSound_Roar);
-            if (m_ropeName && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Narwhal);
-            break;
-        }
+        case kState_Death: EnterDeath(hooks); break;
         case kAngler_Lurk: {
             Play(body, "idle");
             Play(m_chestAnim, "idleChestClosed");
@@ -554,38 +530,8 @@ void AnglerFish::OnEnterState() {
             m_trackPoint = m_startPosition;
             break;
         }
-        case kAngler_RopeRide: {
-            Play(body, "idleDown");
-            Play(m_noseAnim, "noseDown", 1);
-            AnglerFishShow(m_chestAnim, false);
-            PlaySound(kAnglerFishSound_RumbleLoop);
-            PlaySound(kAnglerFishSound_WallSlam);
-            m_released = false;
-            static constexpr const char* kDiveMarkers[kDiveCount] = {"dive1", "dive2", "dive3"};
-            const tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
-            for (int32 i = 0; i < kDiveCount; ++i) {
-                m_divePoints[i] = spawns ? spawns->GetMarkerPosition(kDiveMarkers[i]) : tbVector3();
-                m_diveUsed[i] = false;
-            }
-            break;
-        }
-        case kAngler_ChestBurst: {
-            Play(body, "idle");
-            Play(m_chestAnim, "idleChestClosed");
-            AnglerFishShake(this, 8.0f, 3.0f);
-            m_from = m_startPosition + tbVector3(0.2f, -9.0f, 0.0f);
-            m_to = m_startPosition;
-            AnglerFishStartTween(m_moveTween, kTweenCurve_InQuad, 3.0f);
-            m_shake.SetMagnitude(20.0f);
-            m_shake.SetDuration(3.0f);
-            if (m_poofAnim) {
-                m_poofAnim->SetOffset(m_startPosition - GetPosition() + tbVector3(0.0f, -6.0f, kAnglerFishPoofDepth));
-                m_poofAnim->SetVisible(true);
-            }
-            PlaySound(kAnglerFishSound_RumbleLoop);
-            PlaySound(kAnglerFishSound_WallSlam);
-            break;
-        }
+        case kAngler_RopeRide: EnterRopeRide(body); break;
+        case kAngler_ChestBurst: EnterChestBurst(body); break;
         case kAngler_Chase:
             Play(body, "idle");
             Play(m_chestAnim, "idleChestClosed");
@@ -602,18 +548,7 @@ void AnglerFish::OnEnterState() {
             m_cameraOffset = m_anchor - CameraPosition();
             break;
         case kAngler_DiveAim:
-        case kAngler_DiveWindup:
-            Play(body, "idleDown", -1, 5.0f);
-            Play(m_noseAnim, "noseUp", -1, 5.0f);
-            SetSpeed(body, 5.0f);
-            SetSpeed(m_noseAnim, 5.0f);
-            if (state == kAngler_DiveWindup) {
-                AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
-                AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
-                m_from = m_offset;
-                m_to = tbVector3(0.0f, -1.5f, 0.0f);
-            }
-            break;
+        case kAngler_DiveWindup: EnterDiveAim(state, body); break;
         case kAngler_Dive:
             SetSpeed(body, 6.0f);
             SetSpeed(m_noseAnim, 6.0f);
@@ -622,48 +557,20 @@ void AnglerFish::OnEnterState() {
             PlaySound(kAnglerFishSound_Rush);
             ++m_diveCount;
             break;
-        case kAngler_DiveReturn:
-            SetSpeed(body, 1.0f);
-            SetSpeed(m_noseAnim, 1.0f);
-            m_anchor = m_trackPoint;
-            AnglerFishStartTween(m_tweenX, kTweenCurve_OutQuad, 1.7f);
-            AnglerFishStartTween(m_tweenY, kTweenCurve_OutQuad, 1.7f);
-            m_from = tbVector3(0.0f, 8.0f, 0.0f);
-            m_to = tbVector3();
-            m_scrollSlowTimer = 0.0f;
-            break;
+        case kAngler_DiveReturn: EnterDiveReturn(body); break;
         case kAngler_Spit:
             Play(body, "tongueFlick", 1, 1.25f, true);
             if (!m_king) Play(m_chestAnim, "idleChest", -1, 1.0f, true);
             ++m_tongueCount;
             break;
-        case kAngler_LungeWindup:
-            Play(body, "idle");
-            if (!m_king) Play(m_chestAnim, "idleChest");
-            SetSpeed(body, 5.0f);
-            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
-            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
-            m_from = m_offset;
-            m_to = tbVector3(0.0f, -2.0f, 0.0f);
-            PlaySoundPitched(kAnglerFishSound_Roar, -1.0f, -0.05f);
-            break;
+        case kAngler_LungeWindup: EnterLungeWindup(body); break;
         case kAngler_Lunge:
             SetSpeed(body, 6.0f);
             m_velocity = tbVector3(ApplyFacing(5.0f), 0.0f, 0.0f);
             m_acceleration = tbVector3(ApplyFacing(70.0f), 0.0f, 0.0f);
             PlaySound(kAnglerFishSound_Rush);
             break;
-        case kAngler_Return: {
-            Play(body, "idle");
-            if (!m_king) Play(m_chestAnim, "idleChest");
-            SetSpeed(body, 1.0f);
-            m_offset = tbVector3();
-            FlipFacing();
-            m_from = GetPosition();
-            m_to = CameraPosition() + tbVector3(ApplyFacing(m_cameraOffset.x), m_cameraOffset.y, m_cameraOffset.z);
-            AnglerFishStartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
-            break;
-        }
+        case kAngler_Return: EnterReturn(body); break;
         case kAngler_WallsOnly:
             if (gkEnv* screen = GetScreen())
                 screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, kWallHeight, 0.0f, kWallData);
@@ -674,46 +581,152 @@ void AnglerFish::OnEnterState() {
             SetCullMode(kCull_OnAreaChange);
             StretchRoom(true, false);
             break;
-        case kAngler_ScriptedIdle: {
-            AnglerFishShow(body, true);
-            Play(body, "idle");
-            m_invulnerable = false;
-            const int32 taken = int32(m_chestCore.GetMaxHealth() - m_chestCore.GetHealth());
-            Play(m_chestAnim, taken >= 3 ? "idleChest" : taken == 2 ? "idleStalk" : "idleRingSide");
-            AnglerFishShow(m_chestAnim, true);
-            m_cameraOffset = tbVector3(-8.0f, 0.0f, 0.0f);
-            m_offset = tbVector3();
-            m_anchor = GetPosition();
-            AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
-            AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
-            m_from = m_offset;
-            m_to = tbVector3(0.0f, -1.5f, 0.0f);
-            break;
-        }
+        case kAngler_ScriptedIdle: EnterScriptedIdle(body); break;
         case kAngler_ScriptedSpit:
             Play(body, "tongueFlick", 1, 1.0f, true);
             m_diveCount = 0;
             break;
         case kAngler_ScriptedLeave:
-        case kAngler_ScriptedVanish:
-            m_from = GetPosition();
-            m_to = m_from - tbVector3(0.0f, 4.8f, 0.0f);
-            if (state == kAngler_ScriptedLeave) {
-                AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 0.4f);
-                Play(m_chestAnim, "idleChest");
-                m_shake.SetMagnitude(5.0f);
-                m_shake.SetDuration(0.2f);
-            } else {
-                AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
-                m_shake.SetMagnitude(20.0f);
-                m_shake.SetDuration(3.0f);
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + tbVector3(1.6f, 3.6f, 0.0f),
-                                                               kPoofBundle, "idle", 0, false)) {
-                    GetEnv()->AddActor(poof);
-                }
-            }
-            break;
+        case kAngler_ScriptedVanish: EnterScriptedLeave(state); break;
         default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+void AnglerFish::EnterDeath(const AnglerFishHooks& hooks) {
+    AnglerFishShake(this, 8.0f, 2.5f);
+    if (m_autoScroll && hooks.haltScroll) hooks.haltScroll(m_autoScroll.Get());
+    m_combat.ClearAttackMask();
+    StartHurtFlash(2.5f);
+    RecordKill();
+    const tbVector3 p = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
+    const int32 money = TakeMoneyValue();
+    const bool alt = g_saveSlot.uPlayerType == kPlayerType_Devedid || m_king;
+    auto* death =
+        new (std::nothrow) ExplodingDeath(GetEnv(), p.x, p.y, p.z, 2.5f, alt ? -3 : 0, uint32(money > 0 ? money : 0),
+                                          0.0f, 3.0f, 0.0f, 6.0f, 4.0f, 25.0f, 0.3f);
+    if (death) {
+        if (GetEnemyFlags() & 0x40) {
+            death->EnableGamePlusDrop();
+        } else if (uint32(GetDropFlags()) & 0x10) {
+            death->EnableLootDrop();
+        }
+        AddComponent(death, true);
+    }
+    PlaySound(kAnglerFishSound_Die);
+    PlaySound(kAnglerFishSound_Roar);
+    if (m_ropeName && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Narwhal);
+}
+
+void AnglerFish::EnterRopeRide(tbAnimComponent* body) {
+    Play(body, "idleDown");
+    Play(m_noseAnim, "noseDown", 1);
+    AnglerFishShow(m_chestAnim, false);
+    PlaySound(kAnglerFishSound_RumbleLoop);
+    PlaySound(kAnglerFishSound_WallSlam);
+    m_released = false;
+    static constexpr const char* kDiveMarkers[kDiveCount] = {"dive1", "dive2", "dive3"};
+    const tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
+    for (int32 i = 0; i < kDiveCount; ++i) {
+        m_divePoints[i] = spawns ? spawns->GetMarkerPosition(kDiveMarkers[i]) : tbVector3();
+        m_diveUsed[i] = false;
+    }
+}
+
+void AnglerFish::EnterChestBurst(tbAnimComponent* body) {
+    Play(body, "idle");
+    Play(m_chestAnim, "idleChestClosed");
+    AnglerFishShake(this, 8.0f, 3.0f);
+    m_from = m_startPosition + tbVector3(0.2f, -9.0f, 0.0f);
+    m_to = m_startPosition;
+    AnglerFishStartTween(m_moveTween, kTweenCurve_InQuad, 3.0f);
+    m_shake.SetMagnitude(20.0f);
+    m_shake.SetDuration(3.0f);
+    if (m_poofAnim) {
+        m_poofAnim->SetOffset(m_startPosition - GetPosition() + tbVector3(0.0f, -6.0f, kAnglerFishPoofDepth));
+        m_poofAnim->SetVisible(true);
+    }
+    PlaySound(kAnglerFishSound_RumbleLoop);
+    PlaySound(kAnglerFishSound_WallSlam);
+}
+
+void AnglerFish::EnterDiveAim(const int32 state, tbAnimComponent* body) {
+    Play(body, "idleDown", -1, 5.0f);
+    Play(m_noseAnim, "noseUp", -1, 5.0f);
+    SetSpeed(body, 5.0f);
+    SetSpeed(m_noseAnim, 5.0f);
+    if (state == kAngler_DiveWindup) {
+        AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
+        AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
+        m_from = m_offset;
+        m_to = tbVector3(0.0f, -1.5f, 0.0f);
+    }
+}
+
+void AnglerFish::EnterDiveReturn(tbAnimComponent* body) {
+    SetSpeed(body, 1.0f);
+    SetSpeed(m_noseAnim, 1.0f);
+    m_anchor = m_trackPoint;
+    AnglerFishStartTween(m_tweenX, kTweenCurve_OutQuad, 1.7f);
+    AnglerFishStartTween(m_tweenY, kTweenCurve_OutQuad, 1.7f);
+    m_from = tbVector3(0.0f, 8.0f, 0.0f);
+    m_to = tbVector3();
+    m_scrollSlowTimer = 0.0f;
+}
+
+void AnglerFish::EnterLungeWindup(tbAnimComponent* body) {
+    Play(body, "idle");
+    if (!m_king) Play(m_chestAnim, "idleChest");
+    SetSpeed(body, 5.0f);
+    AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.0f);
+    AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.0f);
+    m_from = m_offset;
+    m_to = tbVector3(0.0f, -2.0f, 0.0f);
+    PlaySoundPitched(kAnglerFishSound_Roar, -1.0f, -0.05f);
+}
+
+void AnglerFish::EnterReturn(tbAnimComponent* body) {
+    Play(body, "idle");
+    if (!m_king) Play(m_chestAnim, "idleChest");
+    SetSpeed(body, 1.0f);
+    m_offset = tbVector3();
+    FlipFacing();
+    m_from = GetPosition();
+    m_to = CameraPosition() + tbVector3(ApplyFacing(m_cameraOffset.x), m_cameraOffset.y, m_cameraOffset.z);
+    AnglerFishStartTween(m_moveTween, kTweenCurve_InOutQuad, 2.0f);
+}
+
+void AnglerFish::EnterScriptedIdle(tbAnimComponent* body) {
+    AnglerFishShow(body, true);
+    Play(body, "idle");
+    m_invulnerable = false;
+    const int32 taken = int32(m_chestCore.GetMaxHealth() - m_chestCore.GetHealth());
+    Play(m_chestAnim, taken >= 3 ? "idleChest" : taken == 2 ? "idleStalk" : "idleRingSide");
+    AnglerFishShow(m_chestAnim, true);
+    m_cameraOffset = tbVector3(-8.0f, 0.0f, 0.0f);
+    m_offset = tbVector3();
+    m_anchor = GetPosition();
+    AnglerFishStartTween(m_tweenX, kTweenCurve_InOutQuad, 0.9f);
+    AnglerFishStartTween(m_tweenY, kTweenCurve_InOutQuad, 0.9f);
+    m_from = m_offset;
+    m_to = tbVector3(0.0f, -1.5f, 0.0f);
+}
+
+void AnglerFish::EnterScriptedLeave(const int32 state) {
+    m_from = GetPosition();
+    m_to = m_from - tbVector3(0.0f, 4.8f, 0.0f);
+    if (state == kAngler_ScriptedLeave) {
+        AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 0.4f);
+        Play(m_chestAnim, "idleChest");
+        m_shake.SetMagnitude(5.0f);
+        m_shake.SetDuration(0.2f);
+    } else {
+        AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
+        m_shake.SetMagnitude(20.0f);
+        m_shake.SetDuration(3.0f);
+        if (auto* poof = new (std::nothrow)
+                AnimEffect(GetEnv(), GetPosition() + tbVector3(1.6f, 3.6f, 0.0f), kPoofBundle, "idle", 0, false)) {
+            GetEnv()->AddActor(poof);
+        }
     }
 }
 
@@ -792,129 +805,13 @@ void AnglerFish::UpdateState() {
     tbActor* scroll = m_autoScroll.Get();
     const f32 configuredX = scroll && hooks.getScrollVelocity ? hooks.getScrollVelocity(scroll).x : m_velocity.x;
     switch (state) {
-        case kAngler_Hover:
-            if (m_king) DriveScroll();
-            UpdateWobble();
-            Place();
-            if (t > kHoverTime) {
-                if (m_tongueCount < kTonguesPerLunge) {
-                    m_state.SetState(kAngler_Spit);
-                } else {
-                    m_tongueCount = 0;
-                    m_state.SetState(kAngler_LungeWindup);
-                }
-            }
-            break;
+        case kAngler_Hover: UpdateHover(t); break;
         case kState_Death: UpdateDeath(); break;
-        case kAngler_Lurk: {
-            FindLevelActors();
-            tbActor* lure = m_chestActor.Get();
-            if (lure && hooks.isLureOpened && hooks.isLureOpened(lure)) {
-                m_state.SetState(kAngler_ChestBurst);
-            } else if (tbActor* rope = m_ropeActor.Get()) {
-                if (hooks.isRopeCut && hooks.isRopeCut(rope)) m_state.SetState(kAngler_RopeRide);
-            }
-            break;
-        }
-        case kAngler_RopeRide: {
-            tbActor* rope = m_ropeActor.Get();
-            tbVector3 hook;
-            if (rope && hooks.getRopeHook && hooks.getRopeHook(rope, &hook)) {
-                SetPosition(hook + tbVector3(0.0f, 11.0f, 0.0f));
-            } else {
-                m_shake.Update(dt);
-                const f32 before = m_moveTween.m_value;
-                m_moveTween.Update(dt);
-                if (before < 0.1f && m_moveTween.m_value >= 0.1f && m_released && m_poofAnim &&
-                    m_poofAnim->IsVisible()) {
-                    PlaySound(kAnglerFishSound_PotionRoar);
-                    PlaySound(kAnglerFishSound_Roar);
-                    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Rirozudo);
-                }
-                SetPosition(LerpMove() + m_shake.GetOffset());
-                if (m_released && m_moveTween.IsDone()) {
-                    StopSoundsFaded();
-                    PlaySound(kAnglerFishSound_RumbleEnd);
-                    if (m_poofAnim && m_poofAnim->IsVisible()) {
-                        m_poofAnim->SetVisible(false);
-                        m_from = GetPosition();
-                        m_to = m_from - tbVector3(0.0f, 2.4f, 0.0f);
-                        AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
-                        m_anchor = m_trackPoint = GetPosition();
-                    } else {
-                        m_from = m_to = tbVector3();
-                        m_anchor = m_trackPoint = GetPosition();
-                        m_state.SetState(kAngler_Sink);
-                    }
-                }
-            }
-            if (m_noseAnim && m_noseAnim->HasFinished("noseDown")) Play(m_noseAnim, "noseUp");
-            if (!m_released && rope && hooks.ropeLetsGo && hooks.ropeLetsGo(rope)) {
-                m_released = true;
-                m_from = GetPosition();
-                m_to = m_from - tbVector3(0.0f, 10.0f, 0.0f);
-                AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 1.0f);
-                if (m_poofAnim) {
-                    m_poofAnim->SetOffset(tbVector3(0.0f, CameraPosition().y + 8.0f - GetPosition().y, -2.0f));
-                    m_poofAnim->SetVisible(true);
-                }
-                ShatterBlocks(32.0f, 0.0f, kCapLevel, true, false);
-                AnglerFishShake(this, 10.0f, 0.6f);
-                Play(m_noseAnim, "noseFlick", 1);
-                if (hooks.releaseRope) hooks.releaseRope(rope);
-                m_ropeActor.Set(nullptr);
-                PlayerUtil::RequestStateAllActive(kState_Dialogue);
-                m_boundsChanged = true;
-                StretchRoom(true, false);
-                if (tbEnv* env = GetEnv()) {
-                    tbActor* cleared[kCapLevel] = {};
-                    const uint32 n = env->FindActorsByType(kCapLevel, cleared, kClearedOnChaseKey);
-                    for (uint32 i = 0; i < n; ++i) cleared[i]->SetFlag(0);
-                }
-                if (scroll && hooks.startScroll) hooks.startScroll(scroll, m_scrollVelocity);
-            }
-            break;
-        }
-        case kAngler_ChestBurst: {
-            if (t > kBurstBoundsTime && !m_boundsChanged) {
-                m_boundsChanged = true;
-                StretchRoom(false, true);
-                if (scroll && hooks.startScroll) hooks.startScroll(scroll, m_scrollVelocity);
-            }
-            m_shake.Update(dt);
-            if (t > kBurstRemoveLureTime && !m_lureRemoved) {
-                m_lureRemoved = true;
-                if (tbActor* lure = m_chestActor.Get()) lure->SetFlag(0);
-                m_chestActor.Set(nullptr);
-            }
-            m_moveTween.Update(dt);
-            SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
-            if (m_moveTween.IsDone()) {
-                AnglerFishShow(m_poofAnim, false);
-                m_from = m_to = tbVector3();
-                m_anchor = m_trackPoint = GetPosition();
-                StopSoundsFaded();
-                PlaySound(kAnglerFishSound_RumbleEnd);
-                m_state.SetState(kAngler_Chase);
-            }
-            break;
-        }
+        case kAngler_Lurk: UpdateLurk(hooks); break;
+        case kAngler_RopeRide: UpdateRopeRide(dt, hooks, scroll); break;
+        case kAngler_ChestBurst: UpdateChestBurst(t, dt, hooks, scroll); break;
         case kAngler_Chase:
-        case kAngler_ChaseSpit:
-            DriveScroll();
-            UpdateWobble();
-            if (state == kAngler_ChaseSpit) SpitYoungFish(false, nullptr);
-            Carry(true, false);
-            Place();
-            if (configuredX <= kStillScroll) {
-                PlaySound(kAnglerFishSound_DoorLock);
-                m_state.SetState(kAngler_Hover);
-            } else if (state == kAngler_Chase && t > kChaseSpitTime) {
-                m_state.SetState(kAngler_ChaseSpit);
-            } else if (state == kAngler_ChaseSpit && Ended(body, "tongueFlick")) {
-                m_state.SetState(kAngler_Chase);
-            }
-            break;
+        case kAngler_ChaseSpit: UpdateChase(state, t, body, configuredX); break;
         case kAngler_Sink:
             UpdateSinkWobble();
             Carry(true, true);
@@ -922,72 +819,10 @@ void AnglerFish::UpdateState() {
             DriveScroll();
             CheckDivePoints();
             break;
-        case kAngler_DiveAim: {
-            Carry(false, true);
-            DriveScroll();
-            CheckDivePoints();
-            Carry(true, false);
-            const f32 toward = GetDirectionToTarget();
-            m_anchor.x += (toward < 0.0f ? -1.0f : 1.0f) * kDiveAimSpeed * dt;
-            Place();
-            const bool near = std::fabs(GetTargetPosition().x - GetPosition().x) <= kDiveReachX;
-            if ((near && t > kDiveAimMin) || t > kDiveAimMax) m_state.SetState(kAngler_DiveWindup);
-            break;
-        }
-        case kAngler_DiveWindup: {
-            DriveScroll();
-            m_shake.Update(dt);
-            const tbVector3 step = m_velocity * dt;
-            Carry(false, true);
-            m_from += step;
-            m_tweenX.Update(dt);
-            m_tweenY.Update(dt);
-            m_offset.x = m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value;
-            m_offset.y = m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value;
-            SetPosition(m_anchor + m_offset + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
-            if (m_tweenX.IsDone()) m_state.SetState(kAngler_Dive);
-            break;
-        }
-        case kAngler_Dive: {
-            DriveScroll();
-            const tbVector3 scrollVelocity =
-                scroll && hooks.getScrollVelocity ? hooks.getScrollVelocity(scroll) : tbVector3();
-            m_trackPoint += scrollVelocity * dt;
-            Integrate(0.0f, 100.0f);
-            Place();
-            const tbVector3 p = GetPosition();
-            const tbGameCamera* camera = AnglerFishCameraOf(this);
-            if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false)) {
-                m_state.SetState(kAngler_DiveReturn);
-            }
-            break;
-        }
-        case kAngler_DiveReturn:
-            DriveScroll();
-            Carry(true, true);
-            if (t <= 1.0f) break;
-            if (m_diveCount <= 2) {
-                m_tweenX.Update(dt);
-                m_tweenY.Update(dt);
-                m_offset.x = m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value;
-                m_offset.y = m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value;
-                Place();
-                if (m_tweenX.IsDone()) m_state.SetState(kAngler_Sink);
-            } else {
-                m_ringSide = true;
-                Play(m_chestAnim, "idleRingSide");
-                Play(body, "idle");
-                AnglerFishShow(m_noseAnim, false);
-                AnglerFishShow(m_chestAnim, true);
-                FaceLeft();
-                SetPosition(CameraPosition() + tbVector3(-32.0f, -1.6f, 0.0f));
-                m_cameraOffset = tbVector3(-12.0f, 0.0f, 0.0f);
-                m_state.SetState(kAngler_Return);
-                AnglerFishShake(this, 12.0f, 0.4f);
-                PlaySound(kAnglerFishSound_WallSlam);
-                ShatterBlocks(0.0f, 18.08f, kCapLevel, false, false);
-            }
-            break;
+        case kAngler_DiveAim: UpdateDiveAim(t, dt); break;
+        case kAngler_DiveWindup: UpdateDiveWindup(dt); break;
+        case kAngler_Dive: UpdateDive(dt, hooks, scroll); break;
+        case kAngler_DiveReturn: UpdateDiveReturn(t, dt, body); break;
         case kAngler_Spit:
             UpdateWobble();
             SpitYoungFish(false, nullptr);
@@ -1012,16 +847,7 @@ void AnglerFish::UpdateState() {
                 m_state.SetState(kAngler_Return);
             break;
         }
-        case kAngler_Return:
-            if (m_king) DriveScroll();
-            m_moveTween.Update(dt);
-            SetPosition(LerpMove());
-            if (m_moveTween.IsDone()) {
-                m_from = m_to = tbVector3();
-                m_anchor = GetPosition();
-                m_state.SetState(m_scripted ? kAngler_ScriptedIdle : kAngler_Hover);
-            }
-            break;
+        case kAngler_Return: UpdateReturn(dt); break;
         case kAngler_WallsOnly: break;
         case kAngler_ClearBelow:
             if (t > 1.0f) ShatterBlocks(0.0f, 0.0f, kCapLevel, false, true);
@@ -1030,41 +856,244 @@ void AnglerFish::UpdateState() {
             UpdateWobble();
             Place();
             break;
-        case kAngler_ScriptedSpit:
-            UpdateWobble();
-            Place();
-            for (f32 when : kScriptedSpitTimes) {
-                if (!m_state.PassedTime(when)) continue;
-                const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(4.2f), -3.0f, 0.0f);
-                SpitYoungFish(true, &at);
-                ++m_diveCount;
-            }
-            if (Ended(body, "tongueFlick")) m_state.SetState(kAngler_ScriptedIdle);
-            break;
+        case kAngler_ScriptedSpit: UpdateScriptedSpit(body); break;
         case kAngler_ScriptedLeave:
-        case kAngler_ScriptedVanish: {
-            m_shake.Update(dt);
-            m_moveTween.Update(dt);
-            SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
-            if (state == kAngler_ScriptedLeave) {
-                const tbGameCamera* camera = AnglerFishCameraOf(this);
-                tbShape view;
-                if (camera) camera->GetViewBounds(view);
-                if (camera && view.GetMin().y >= GetPosition().y) m_state.SetState(kAngler_ScriptedVanish);
-            } else if (m_state.PassedTime(0.5f) && !m_vanished) {
-                m_vanished = true;
-                tbVector3 lure;
-                GetLurePoint(nullptr, &lure);
-                AnglerFishShow(body, false);
-                AnglerFishShow(m_chestAnim, false);
-                if (hooks.makeChest) {
-                    hooks.makeChest(GetEnv(), lure + tbVector3(0.2f, -0.1f, 0.0f),
-                                    tbVector3(-GetTransform().GetScale().x, 1.0f, 1.0f));
-                }
-            }
-            break;
-        }
+        case kAngler_ScriptedVanish: UpdateScriptedLeave(state, dt, body, hooks); break;
         default: EnemyEntity::UpdateState(); break;
     }
     UpdatePalette();
+}
+
+void AnglerFish::UpdateHover(const f32 t) {
+    if (m_king) DriveScroll();
+    UpdateWobble();
+    Place();
+    if (t > kHoverTime) {
+        if (m_tongueCount < kTonguesPerLunge) {
+            m_state.SetState(kAngler_Spit);
+        } else {
+            m_tongueCount = 0;
+            m_state.SetState(kAngler_LungeWindup);
+        }
+    }
+}
+
+void AnglerFish::UpdateLurk(const AnglerFishHooks& hooks) {
+    FindLevelActors();
+    tbActor* lure = m_chestActor.Get();
+    if (lure && hooks.isLureOpened && hooks.isLureOpened(lure)) {
+        m_state.SetState(kAngler_ChestBurst);
+    } else if (tbActor* rope = m_ropeActor.Get()) {
+        if (hooks.isRopeCut && hooks.isRopeCut(rope)) m_state.SetState(kAngler_RopeRide);
+    }
+}
+
+void AnglerFish::UpdateRopeRide(const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll) {
+    tbActor* rope = m_ropeActor.Get();
+    tbVector3 hook;
+    if (rope && hooks.getRopeHook && hooks.getRopeHook(rope, &hook)) {
+        SetPosition(hook + tbVector3(0.0f, 11.0f, 0.0f));
+    } else {
+        m_shake.Update(dt);
+        const f32 before = m_moveTween.m_value;
+        m_moveTween.Update(dt);
+        if (before < 0.1f && m_moveTween.m_value >= 0.1f && m_released && m_poofAnim && m_poofAnim->IsVisible()) {
+            PlaySound(kAnglerFishSound_PotionRoar);
+            PlaySound(kAnglerFishSound_Roar);
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic_Rirozudo);
+        }
+        SetPosition(LerpMove() + m_shake.GetOffset());
+        if (m_released && m_moveTween.IsDone()) {
+            StopSoundsFaded();
+            PlaySound(kAnglerFishSound_RumbleEnd);
+            if (m_poofAnim && m_poofAnim->IsVisible()) {
+                m_poofAnim->SetVisible(false);
+                m_from = GetPosition();
+                m_to = m_from - tbVector3(0.0f, 2.4f, 0.0f);
+                AnglerFishStartTween(m_moveTween, kTweenCurve_Linear, 2.0f);
+                m_anchor = m_trackPoint = GetPosition();
+            } else {
+                m_from = m_to = tbVector3();
+                m_anchor = m_trackPoint = GetPosition();
+                m_state.SetState(kAngler_Sink);
+            }
+        }
+    }
+    if (m_noseAnim && m_noseAnim->HasFinished("noseDown")) Play(m_noseAnim, "noseUp");
+    if (!m_released && rope && hooks.ropeLetsGo && hooks.ropeLetsGo(rope)) {
+        m_released = true;
+        m_from = GetPosition();
+        m_to = m_from - tbVector3(0.0f, 10.0f, 0.0f);
+        AnglerFishStartTween(m_moveTween, kTweenCurve_OutQuad, 1.0f);
+        if (m_poofAnim) {
+            m_poofAnim->SetOffset(tbVector3(0.0f, CameraPosition().y + 8.0f - GetPosition().y, -2.0f));
+            m_poofAnim->SetVisible(true);
+        }
+        ShatterBlocks(32.0f, 0.0f, kCapLevel, true, false);
+        AnglerFishShake(this, 10.0f, 0.6f);
+        Play(m_noseAnim, "noseFlick", 1);
+        if (hooks.releaseRope) hooks.releaseRope(rope);
+        m_ropeActor.Set(nullptr);
+        PlayerUtil::RequestStateAllActive(kState_Dialogue);
+        m_boundsChanged = true;
+        StretchRoom(true, false);
+        if (tbEnv* env = GetEnv()) {
+            tbActor* cleared[kCapLevel] = {};
+            const uint32 n = env->FindActorsByType(kCapLevel, cleared, kClearedOnChaseKey);
+            for (uint32 i = 0; i < n; ++i) cleared[i]->SetFlag(0);
+        }
+        if (scroll && hooks.startScroll) hooks.startScroll(scroll, m_scrollVelocity);
+    }
+}
+
+void AnglerFish::UpdateChestBurst(const f32 t, const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll) {
+    if (t > kBurstBoundsTime && !m_boundsChanged) {
+        m_boundsChanged = true;
+        StretchRoom(false, true);
+        if (scroll && hooks.startScroll) hooks.startScroll(scroll, m_scrollVelocity);
+    }
+    m_shake.Update(dt);
+    if (t > kBurstRemoveLureTime && !m_lureRemoved) {
+        m_lureRemoved = true;
+        if (tbActor* lure = m_chestActor.Get()) lure->SetFlag(0);
+        m_chestActor.Set(nullptr);
+    }
+    m_moveTween.Update(dt);
+    SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
+    if (m_moveTween.IsDone()) {
+        AnglerFishShow(m_poofAnim, false);
+        m_from = m_to = tbVector3();
+        m_anchor = m_trackPoint = GetPosition();
+        StopSoundsFaded();
+        PlaySound(kAnglerFishSound_RumbleEnd);
+        m_state.SetState(kAngler_Chase);
+    }
+}
+
+void AnglerFish::UpdateChase(const int32 state, const f32 t, tbAnimComponent* body, const f32 configuredX) {
+    DriveScroll();
+    UpdateWobble();
+    if (state == kAngler_ChaseSpit) SpitYoungFish(false, nullptr);
+    Carry(true, false);
+    Place();
+    if (configuredX <= kStillScroll) {
+        PlaySound(kAnglerFishSound_DoorLock);
+        m_state.SetState(kAngler_Hover);
+    } else if (state == kAngler_Chase && t > kChaseSpitTime) {
+        m_state.SetState(kAngler_ChaseSpit);
+    } else if (state == kAngler_ChaseSpit && Ended(body, "tongueFlick")) {
+        m_state.SetState(kAngler_Chase);
+    }
+}
+
+void AnglerFish::UpdateDiveAim(const f32 t, const f32 dt) {
+    Carry(false, true);
+    DriveScroll();
+    CheckDivePoints();
+    Carry(true, false);
+    const f32 toward = GetDirectionToTarget();
+    m_anchor.x += (toward < 0.0f ? -1.0f : 1.0f) * kDiveAimSpeed * dt;
+    Place();
+    const bool near = std::fabs(GetTargetPosition().x - GetPosition().x) <= kDiveReachX;
+    if ((near && t > kDiveAimMin) || t > kDiveAimMax) m_state.SetState(kAngler_DiveWindup);
+}
+
+void AnglerFish::UpdateDiveWindup(const f32 dt) {
+    DriveScroll();
+    m_shake.Update(dt);
+    const tbVector3 step = m_velocity * dt;
+    Carry(false, true);
+    m_from += step;
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    m_offset.x = m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value;
+    m_offset.y = m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value;
+    SetPosition(m_anchor + m_offset + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
+    if (m_tweenX.IsDone()) m_state.SetState(kAngler_Dive);
+}
+
+void AnglerFish::UpdateDive(const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll) {
+    DriveScroll();
+    const tbVector3 scrollVelocity = scroll && hooks.getScrollVelocity ? hooks.getScrollVelocity(scroll) : tbVector3();
+    m_trackPoint += scrollVelocity * dt;
+    Integrate(0.0f, 100.0f);
+    Place();
+    const tbVector3 p = GetPosition();
+    const tbGameCamera* camera = AnglerFishCameraOf(this);
+    if (!camera || !camera->IsPointOnScreen(p.x, p.y, p.z, kAnglerFishOffViewMargin, false)) {
+        m_state.SetState(kAngler_DiveReturn);
+    }
+}
+
+void AnglerFish::UpdateDiveReturn(const f32 t, const f32 dt, tbAnimComponent* body) {
+    DriveScroll();
+    Carry(true, true);
+    if (t <= 1.0f) return;
+    if (m_diveCount <= 2) {
+        m_tweenX.Update(dt);
+        m_tweenY.Update(dt);
+        m_offset.x = m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value;
+        m_offset.y = m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value;
+        Place();
+        if (m_tweenX.IsDone()) m_state.SetState(kAngler_Sink);
+    } else {
+        m_ringSide = true;
+        Play(m_chestAnim, "idleRingSide");
+        Play(body, "idle");
+        AnglerFishShow(m_noseAnim, false);
+        AnglerFishShow(m_chestAnim, true);
+        FaceLeft();
+        SetPosition(CameraPosition() + tbVector3(-32.0f, -1.6f, 0.0f));
+        m_cameraOffset = tbVector3(-12.0f, 0.0f, 0.0f);
+        m_state.SetState(kAngler_Return);
+        AnglerFishShake(this, 12.0f, 0.4f);
+        PlaySound(kAnglerFishSound_WallSlam);
+        ShatterBlocks(0.0f, 18.08f, kCapLevel, false, false);
+    }
+}
+
+void AnglerFish::UpdateReturn(const f32 dt) {
+    if (m_king) DriveScroll();
+    m_moveTween.Update(dt);
+    SetPosition(LerpMove());
+    if (m_moveTween.IsDone()) {
+        m_from = m_to = tbVector3();
+        m_anchor = GetPosition();
+        m_state.SetState(m_scripted ? kAngler_ScriptedIdle : kAngler_Hover);
+    }
+}
+
+void AnglerFish::UpdateScriptedSpit(tbAnimComponent* body) {
+    UpdateWobble();
+    Place();
+    for (f32 when : kScriptedSpitTimes) {
+        if (!m_state.PassedTime(when)) continue;
+        const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(4.2f), -3.0f, 0.0f);
+        SpitYoungFish(true, &at);
+        ++m_diveCount;
+    }
+    if (Ended(body, "tongueFlick")) m_state.SetState(kAngler_ScriptedIdle);
+}
+
+void AnglerFish::UpdateScriptedLeave(const int32 state, const f32 dt, tbAnimComponent* body,
+                                     const AnglerFishHooks& hooks) {
+    m_shake.Update(dt);
+    m_moveTween.Update(dt);
+    SetPosition(LerpMove() + tbVector3(m_shake.GetOffset().x, 0.0f, 0.0f));
+    if (state == kAngler_ScriptedLeave) {
+        const tbGameCamera* camera = AnglerFishCameraOf(this);
+        tbShape view;
+        if (camera) camera->GetViewBounds(view);
+        if (camera && view.GetMin().y >= GetPosition().y) m_state.SetState(kAngler_ScriptedVanish);
+    } else if (m_state.PassedTime(0.5f) && !m_vanished) {
+        m_vanished = true;
+        tbVector3 lure;
+        GetLurePoint(nullptr, &lure);
+        AnglerFishShow(body, false);
+        AnglerFishShow(m_chestAnim, false);
+        if (hooks.makeChest) {
+            hooks.makeChest(GetEnv(), lure + tbVector3(0.2f, -0.1f, 0.0f),
+                            tbVector3(-GetTransform().GetScale().x, 1.0f, 1.0f));
+        }
+    }
 }

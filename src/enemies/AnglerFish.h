@@ -10,6 +10,8 @@
 #include "world/tbCameraShakeRandom.h"
 
 class tbAnimComponent;
+struct AnglerFishHooks;
+class tbActor;
 
 /// A giant fish that drives a set piece: it lurks under a lure chest the level places (or hangs
 /// from a rope balloon), bursts out when the chest is opened (or the rope gives way), then chases
@@ -79,7 +81,28 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterDeath(const AnglerFishHooks& hooks);
+    void EnterRopeRide(tbAnimComponent* body);
+    void EnterChestBurst(tbAnimComponent* body);
+    void EnterDiveAim(const int32 state, tbAnimComponent* body);
+    void EnterDiveReturn(tbAnimComponent* body);
+    void EnterLungeWindup(tbAnimComponent* body);
+    void EnterReturn(tbAnimComponent* body);
+    void EnterScriptedIdle(tbAnimComponent* body);
+    void EnterScriptedLeave(const int32 state);
     void UpdateState() override;
+    void UpdateHover(const f32 t);
+    void UpdateLurk(const AnglerFishHooks& hooks);
+    void UpdateRopeRide(const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll);
+    void UpdateChestBurst(const f32 t, const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll);
+    void UpdateChase(const int32 state, const f32 t, tbAnimComponent* body, const f32 configuredX);
+    void UpdateDiveAim(const f32 t, const f32 dt);
+    void UpdateDiveWindup(const f32 dt);
+    void UpdateDive(const f32 dt, const AnglerFishHooks& hooks, tbActor* scroll);
+    void UpdateDiveReturn(const f32 t, const f32 dt, tbAnimComponent* body);
+    void UpdateReturn(const f32 dt);
+    void UpdateScriptedSpit(tbAnimComponent* body);
+    void UpdateScriptedLeave(const int32 state, const f32 dt, tbAnimComponent* body, const AnglerFishHooks& hooks);
     void OnExitState() override;
 
     // What tests and other actors read.

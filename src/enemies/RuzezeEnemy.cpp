@@ -732,103 +732,11 @@ void RuzezeEnemy::UpdateState() {
     const tbVector3 v = GetVectorFromTarget();
     const f32 a = std::fabs(v.x);
     switch (state) {
-        case kRuzezeState_Wait:
-            if (m_idleTime > 0.0f) {
-                m_idleTime -= dt;
-                FallCheck();
-                break;
-            }
-            FaceTarget(0.0f);
-            if (m_behaviorFlags & kRuzezeFlag_JumpDown) TryJumpDown(v, 0.0f);
-            if ((IsTargetInRangeX(24.0f, false) && GetTarget() && GetTargetDistance() <= 16.0f) || m_forced) {
-                m_state.SetState(kRuzezeState_Advance);
-            }
-            FallCheck();
-            break;
-        case kRuzezeState_Advance: {
-            bool inRange = false;
-            m_paceTimer += dt;
-            if (!InRangeStep(dt, inRange)) break;
-            if (m_warpAware) {
-                // Walk away from the middle of the view, toward the wrap.
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                if (camera) {
-                    if (GetPosition().x < camera->GetPosition().x)
-                        FaceLeft();
-                    else
-                        FaceRight();
-                }
-            }
-            if (std::fabs(v.y) < m_leapHeight || m_leapHeight <= 6.4f) m_leapBlocked = false;
-            PaceRule(v, true, true);
-            ChooseAction(v);
-            Walk(m_speed);
-            FallCheck();
-            break;
-        }
-        case kRuzezeState_BackOff: {
-            UpdateTimers(dt);
-            m_walkDir = ApplyFacing(-1.0f);
-            m_stopped = false;
-            if (DropAt(m_walkDir) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir))) {
-                m_state.SetState(kRuzezeState_Pause);
-            } else if (t > 1.75f) {
-                m_state.SetState(kRuzezeState_Pause);
-            } else {
-                Walk(WalkSpeed() * 0.4f);
-            }
-            ChooseAction(v);
-            FallCheck();
-            break;
-        }
-        case kRuzezeState_Pause:
-            UpdateTimers(dt);
-            if (t > 0.5f) {
-                switch (m_pauseMode) {
-                    case 0:
-                        if ((m_behaviorFlags & kRuzezeFlag_Toss) && !IsFacingX(GetTargetPosition().x)) {
-                            m_state.SetState(kRuzezeState_Advance);
-                        }
-                        if (std::fabs(v.y) <= 1.6f && a <= 3.8f) m_state.SetState(kRuzezeState_Advance);
-                        if (m_behaviorFlags & kRuzezeFlag_JumpChase) TryLeap(v, 0.0f);
-                        break;
-                    case 1:
-                        if (((v.x > 0.0f && IsFacingLeft()) || (v.x < 0.0f && IsFacingRight())) && a > 4.8f &&
-                            std::fabs(v.y) <= 3.2f) {
-                            m_state.SetState(kRuzezeState_Advance);
-                        }
-                        break;
-                    default:
-                        if (!(DropAt(-1.0f) && DropAt(1.0f))) m_state.SetState(kRuzezeState_Advance);
-                        break;
-                }
-            }
-            if (t > 3.33334f && m_pauseMode != 2 && !(m_behaviorFlags & kRuzezeFlag_Toss)) {
-                m_state.SetState(kRuzezeState_Patrol);
-            }
-            ChooseAction(v);
-            FallCheck();
-            break;
-        case kRuzezeState_Patrol: {
-            UpdateTimers(dt);
-            m_stopped = false;
-            const bool blocked = DropAt(ApplyFacing(1.0f)) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) ||
-                                 (!m_warpAware && IsPastScreenEdge(m_walkDir, 0.0f));
-            if (!blocked) {
-                if (t > 0.7f && GetTarget() && GetTargetDistance() <= 6.0f) m_state.SetState(kRuzezeState_Advance);
-            } else if (DropAt(ApplyFacing(-1.0f))) {
-                BeginPause(2);
-            } else {
-                FlipFacing();
-                m_walkDir = -m_walkDir;
-            }
-            const f32 speed = (m_warpAware ? kWalkSpeed : kWalkSpeed * 0.5f) *
-                              ((m_behaviorFlags & kRuzezeFlag_Fast) ? kFastFactor : 1.0f);
-            Walk(speed);
-            ChooseAction(v);
-            FallCheck();
-            break;
-        }
+        case kRuzezeState_Wait: UpdateWait(dt, v); break;
+        case kRuzezeState_Advance: UpdateAdvance(dt, v); break;
+        case kRuzezeState_BackOff: UpdateBackOff(dt, t, v); break;
+        case kRuzezeState_Pause: UpdatePause(dt, t, v, a); break;
+        case kRuzezeState_Patrol: UpdatePatrol(dt, t, v); break;
         case kRuzezeState_ThrustReady: {
             const bool bounced = m_state.GetPreviousState() == kRuzezeState_Bounced;
             if (t >= (bounced ? 1.0f / 6.0f : 2.0f / 3.0f)) {
@@ -854,33 +762,8 @@ void RuzezeEnemy::UpdateState() {
             if (t >= 0.3f) m_state.SetState(m_edgeStopped ? kRuzezeState_BackOff : kRuzezeState_Advance);
             FallCheck();
             break;
-        case kRuzezeState_DashThrust:
-            if ((m_behaviorFlags & kRuzezeFlag_Edge) && TestCollisionAhead(0.8f, 1.0f)) m_edgeStopped = true;
-            if (!m_edgeStopped && m_pBody) m_pBody->AddMovementX(ApplyFacing((1.0f - m_tween.m_value) * 12.0f));
-            if (m_dashRepeats > 0 && t >= 0.15f) {
-                m_state.SetState(kRuzezeState_DashReady);
-            } else if (m_tween.IsDone() && t > 0.4f) {
-                m_state.SetState(m_edgeStopped ? kRuzezeState_BackOff : kRuzezeState_Advance);
-            }
-            FallCheck();
-            m_tween.Update(dt);
-            break;
-        case kRuzezeState_BlockUp: {
-            if (m_specialCooldown > 0.0f) m_specialCooldown -= dt;
-            ChooseAction(v);
-            bool holds = true;
-            if (g_saveSlot.uPlayerType == kRuzezeEnemyHeroReaper) {
-                if (t >= 1.45f) holds = a <= 9.6f && Between(v.y, -12.8f, -3.2f) && !IsTargetOnGround();
-            } else if (t >= 1.1333333f) {
-                holds = a <= 3.0f && Between(v.y, -11.2f, -1.0f) && IsTargetMovingVertically();
-            }
-            if (!holds) {
-                m_blockCooldown = 0.25f;
-                m_state.SetState(kRuzezeState_Advance);
-            }
-            if (m_joltFrames == 0) FallCheck();
-            break;
-        }
+        case kRuzezeState_DashThrust: UpdateDashThrust(dt, t); break;
+        case kRuzezeState_BlockUp: UpdateBlockUp(dt, t, v, a); break;
         case kRuzezeState_Leap:
         case kRuzezeState_HopDown:
             if (state == kRuzezeState_Leap && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
@@ -891,38 +774,8 @@ void RuzezeEnemy::UpdateState() {
             if (IsOnGround() && t > 0.15f) m_state.SetState(kRuzezeState_Advance);
             break;
         case kRuzezeState_Bounced:
-        case kRuzezeState_WarpFall: {
-            if (state == kRuzezeState_WarpFall) TerminalSpeed();
-            TryDownThrust(v);
-            TryBlock(v);
-            AirSteps(false);
-            if (state == kRuzezeState_Bounced) {
-                if (GetVelocity().y <= -10.0f) m_state.SetState(kRuzezeState_Fall);
-                if (m_pBody && m_pBody->IsTouchingCeiling()) m_leapBlocked = true;
-            }
-            bool inRange = false;
-            if (!InRangeStep(dt, inRange)) break;
-            PaceRule(v, false, true);
-            if (GetVelocity().y <= 0.0f) {
-                // Not walking away from the target: the walk's sign differs from the target side.
-                const bool away = m_walkDir != 0.0f && ((m_walkDir > 0.0f) == (v.x > 0.0f));
-                if (!away) TryThrust(v, false);
-            }
-            Walk(m_speed);
-            if (IsOnGround() && t > 0.15f) m_state.SetState(kRuzezeState_Advance);
-            break;
-        }
-        case kRuzezeState_Fall:
-            if (m_keepWalking && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
-            TryDownThrust(v);
-            TerminalSpeed();
-            if (!m_warpY && IsBelowCameraBounds()) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                m_state.SetState(kRuzezeState_Advance);
-            }
-            if (m_state.IsStatePending() && m_state.GetPreviousState() == kRuzezeState_Leap) m_keepWalking = false;
-            break;
+        case kRuzezeState_WarpFall: UpdateBounced(dt, t, state, v); break;
+        case kRuzezeState_Fall: UpdateFall(v); break;
         case kRuzezeState_DownThrust:
             TerminalSpeed();
             if (m_downThrustHit && GetVelocity().y < -10.0f) m_state.SetState(kRuzezeState_Fall);
@@ -936,21 +789,7 @@ void RuzezeEnemy::UpdateState() {
             if (m_state.PassedTime(0.1f)) Toss();
             if (t > 0.3f) m_state.SetState(kRuzezeState_Advance);
             break;
-        case kRuzezeState_DizadiBreak: {
-            m_tween.Update(dt);
-            const f32 s = m_joltFrames > 0 ? 9.0f : 6.0f;
-            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-s * (1.0f - m_tween.m_value)));
-            if (m_joltFrames == 0 || t > 0.4f) {
-                SetKnightGravity(kGravity);
-                FallCheck();
-            }
-            const f32 stun = m_joltFrames > 0 ? 1.2f : 1.0f;
-            if (t >= stun) {
-                if (m_joltFrames > 0) m_blockCooldown = 0.1f;
-                m_state.SetState(kRuzezeState_Advance);
-            }
-            break;
-        }
+        case kRuzezeState_DizadiBreak: UpdateDizadiBreak(dt, t); break;
         case kRuzezeState_GooStun:
             m_tween.Update(dt);
             if (m_pBody) m_pBody->AddMovementX(ApplyFacing((1.0f - m_tween.m_value) * -32.0f));
@@ -960,24 +799,201 @@ void RuzezeEnemy::UpdateState() {
         case kRuzezeState_WarpOut:
             if (t > 0.2833333f) m_state.SetState(kRuzezeState_WarpIn);
             break;
-        case kRuzezeState_WarpIn:
-            if (t < 0.5833333f) {
-                m_warpShown = true;
-                const tbVector3 p = m_warpFrom + (m_warpTo - m_warpFrom) * m_tween.m_value;
-                m_tween.Update(dt);
-                SetPosition(p);
-            }
-            if (m_state.PassedTime(0.5833333f)) {
-                SetKnightGravity(kGravity);
-                SetVelocityY(0.0f);
-            }
-            if (m_state.PassedTime(0.7666667f)) {
-                m_warpShown = false;
-                m_pAnim->SetOffset(kRuzezeEnemySpriteOffset);
-            }
-            TerminalSpeed();
-            if (t >= 0.8f) m_state.SetState(kRuzezeState_WarpFall);
-            break;
+        case kRuzezeState_WarpIn: UpdateWarpIn(dt, t); break;
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+void RuzezeEnemy::UpdateWait(const f32 dt, const tbVector3& v) {
+    if (m_idleTime > 0.0f) {
+        m_idleTime -= dt;
+        FallCheck();
+        return;
+    }
+    FaceTarget(0.0f);
+    if (m_behaviorFlags & kRuzezeFlag_JumpDown) TryJumpDown(v, 0.0f);
+    if ((IsTargetInRangeX(24.0f, false) && GetTarget() && GetTargetDistance() <= 16.0f) || m_forced) {
+        m_state.SetState(kRuzezeState_Advance);
+    }
+    FallCheck();
+}
+
+void RuzezeEnemy::UpdateAdvance(const f32 dt, const tbVector3& v) {
+    bool inRange = false;
+    m_paceTimer += dt;
+    if (!InRangeStep(dt, inRange)) return;
+    if (m_warpAware) {
+        // Walk away from the middle of the view, toward the wrap.
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera) {
+            if (GetPosition().x < camera->GetPosition().x)
+                FaceLeft();
+            else
+                FaceRight();
+        }
+    }
+    if (std::fabs(v.y) < m_leapHeight || m_leapHeight <= 6.4f) m_leapBlocked = false;
+    PaceRule(v, true, true);
+    ChooseAction(v);
+    Walk(m_speed);
+    FallCheck();
+}
+
+void RuzezeEnemy::UpdateBackOff(const f32 dt, const f32 t, const tbVector3& v) {
+    UpdateTimers(dt);
+    m_walkDir = ApplyFacing(-1.0f);
+    m_stopped = false;
+    if (DropAt(m_walkDir) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir))) {
+        m_state.SetState(kRuzezeState_Pause);
+    } else if (t > 1.75f) {
+        m_state.SetState(kRuzezeState_Pause);
+    } else {
+        Walk(WalkSpeed() * 0.4f);
+    }
+    ChooseAction(v);
+    FallCheck();
+}
+
+void RuzezeEnemy::UpdatePause(const f32 dt, const f32 t, const tbVector3& v, const f32 a) {
+    UpdateTimers(dt);
+    if (t > 0.5f) {
+        switch (m_pauseMode) {
+            case 0:
+                if ((m_behaviorFlags & kRuzezeFlag_Toss) && !IsFacingX(GetTargetPosition().x)) {
+                    m_state.SetState(kRuzezeState_Advance);
+                }
+                if (std::fabs(v.y) <= 1.6f && a <= 3.8f) m_state.SetState(kRuzezeState_Advance);
+                if (m_behaviorFlags & kRuzezeFlag_JumpChase) TryLeap(v, 0.0f);
+                break;
+            case 1:
+                if (((v.x > 0.0f && IsFacingLeft()) || (v.x < 0.0f && IsFacingRight())) && a > 4.8f &&
+                    std::fabs(v.y) <= 3.2f) {
+                    m_state.SetState(kRuzezeState_Advance);
+                }
+                break;
+            default:
+                if (!(DropAt(-1.0f) && DropAt(1.0f))) m_state.SetState(kRuzezeState_Advance);
+                break;
+        }
+    }
+    if (t > 3.33334f && m_pauseMode != 2 && !(m_behaviorFlags & kRuzezeFlag_Toss)) {
+        m_state.SetState(kRuzezeState_Patrol);
+    }
+    ChooseAction(v);
+    FallCheck();
+}
+
+void RuzezeEnemy::UpdatePatrol(const f32 dt, const f32 t, const tbVector3& v) {
+    UpdateTimers(dt);
+    m_stopped = false;
+    const bool blocked = DropAt(ApplyFacing(1.0f)) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) ||
+                         (!m_warpAware && IsPastScreenEdge(m_walkDir, 0.0f));
+    if (!blocked) {
+        if (t > 0.7f && GetTarget() && GetTargetDistance() <= 6.0f) m_state.SetState(kRuzezeState_Advance);
+    } else if (DropAt(ApplyFacing(-1.0f))) {
+        BeginPause(2);
+    } else {
+        FlipFacing();
+        m_walkDir = -m_walkDir;
+    }
+    const f32 speed =
+        (m_warpAware ? kWalkSpeed : kWalkSpeed * 0.5f) * ((m_behaviorFlags & kRuzezeFlag_Fast) ? kFastFactor : 1.0f);
+    Walk(speed);
+    ChooseAction(v);
+    FallCheck();
+}
+
+void RuzezeEnemy::UpdateDashThrust(const f32 dt, const f32 t) {
+    if ((m_behaviorFlags & kRuzezeFlag_Edge) && TestCollisionAhead(0.8f, 1.0f)) m_edgeStopped = true;
+    if (!m_edgeStopped && m_pBody) m_pBody->AddMovementX(ApplyFacing((1.0f - m_tween.m_value) * 12.0f));
+    if (m_dashRepeats > 0 && t >= 0.15f) {
+        m_state.SetState(kRuzezeState_DashReady);
+    } else if (m_tween.IsDone() && t > 0.4f) {
+        m_state.SetState(m_edgeStopped ? kRuzezeState_BackOff : kRuzezeState_Advance);
+    }
+    FallCheck();
+    m_tween.Update(dt);
+}
+
+void RuzezeEnemy::UpdateBlockUp(const f32 dt, const f32 t, const tbVector3& v, const f32 a) {
+    if (m_specialCooldown > 0.0f) m_specialCooldown -= dt;
+    ChooseAction(v);
+    bool holds = true;
+    if (g_saveSlot.uPlayerType == kRuzezeEnemyHeroReaper) {
+        if (t >= 1.45f) holds = a <= 9.6f && Between(v.y, -12.8f, -3.2f) && !IsTargetOnGround();
+    } else if (t >= 1.1333333f) {
+        holds = a <= 3.0f && Between(v.y, -11.2f, -1.0f) && IsTargetMovingVertically();
+    }
+    if (!holds) {
+        m_blockCooldown = 0.25f;
+        m_state.SetState(kRuzezeState_Advance);
+    }
+    if (m_joltFrames == 0) FallCheck();
+}
+
+void RuzezeEnemy::UpdateBounced(const f32 dt, const f32 t, const int32 state, const tbVector3& v) {
+    if (state == kRuzezeState_WarpFall) TerminalSpeed();
+    TryDownThrust(v);
+    TryBlock(v);
+    AirSteps(false);
+    if (state == kRuzezeState_Bounced) {
+        if (GetVelocity().y <= -10.0f) m_state.SetState(kRuzezeState_Fall);
+        if (m_pBody && m_pBody->IsTouchingCeiling()) m_leapBlocked = true;
+    }
+    bool inRange = false;
+    if (!InRangeStep(dt, inRange)) return;
+    PaceRule(v, false, true);
+    if (GetVelocity().y <= 0.0f) {
+        // Not walking away from the target: the walk's sign differs from the target side.
+        const bool away = m_walkDir != 0.0f && ((m_walkDir > 0.0f) == (v.x > 0.0f));
+        if (!away) TryThrust(v, false);
+    }
+    Walk(m_speed);
+    if (IsOnGround() && t > 0.15f) m_state.SetState(kRuzezeState_Advance);
+}
+
+void RuzezeEnemy::UpdateFall(const tbVector3& v) {
+    if (m_keepWalking && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
+    TryDownThrust(v);
+    TerminalSpeed();
+    if (!m_warpY && IsBelowCameraBounds()) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        m_state.SetState(kRuzezeState_Advance);
+    }
+    if (m_state.IsStatePending() && m_state.GetPreviousState() == kRuzezeState_Leap) m_keepWalking = false;
+}
+
+void RuzezeEnemy::UpdateDizadiBreak(const f32 dt, const f32 t) {
+    m_tween.Update(dt);
+    const f32 s = m_joltFrames > 0 ? 9.0f : 6.0f;
+    if (m_pBody) m_pBody->AddMovementX(ApplyFacing(-s * (1.0f - m_tween.m_value)));
+    if (m_joltFrames == 0 || t > 0.4f) {
+        SetKnightGravity(kGravity);
+        FallCheck();
+    }
+    const f32 stun = m_joltFrames > 0 ? 1.2f : 1.0f;
+    if (t >= stun) {
+        if (m_joltFrames > 0) m_blockCooldown = 0.1f;
+        m_state.SetState(kRuzezeState_Advance);
+    }
+}
+
+void RuzezeEnemy::UpdateWarpIn(const f32 dt, const f32 t) {
+    if (t < 0.5833333f) {
+        m_warpShown = true;
+        const tbVector3 p = m_warpFrom + (m_warpTo - m_warpFrom) * m_tween.m_value;
+        m_tween.Update(dt);
+        SetPosition(p);
+    }
+    if (m_state.PassedTime(0.5833333f)) {
+        SetKnightGravity(kGravity);
+        SetVelocityY(0.0f);
+    }
+    if (m_state.PassedTime(0.7666667f)) {
+        m_warpShown = false;
+        m_pAnim->SetOffset(kRuzezeEnemySpriteOffset);
+    }
+    TerminalSpeed();
+    if (t >= 0.8f) m_state.SetState(kRuzezeState_WarpFall);
 }

@@ -90,6 +90,17 @@ public:
 
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateWait(const f32 dt, const tbVector3& v);
+    void UpdateAdvance(const f32 dt, const tbVector3& v);
+    void UpdateBackOff(const f32 dt, const f32 t, const tbVector3& v);
+    void UpdatePause(const f32 dt, const f32 t, const tbVector3& v, const f32 a);
+    void UpdatePatrol(const f32 dt, const f32 t, const tbVector3& v);
+    void UpdateDashThrust(const f32 dt, const f32 t);
+    void UpdateBlockUp(const f32 dt, const f32 t, const tbVector3& v, const f32 a);
+    void UpdateBounced(const f32 dt, const f32 t, const int32 state, const tbVector3& v);
+    void UpdateFall(const tbVector3& v);
+    void UpdateDizadiBreak(const f32 dt, const f32 t);
+    void UpdateWarpIn(const f32 dt, const f32 t);
     void OnExitState() override;
 
     void ResetAttackCooldown();

@@ -1,8 +1,11 @@
 #include "game/CardLevelLink.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "core/tbHash.h"
+#include "core/tbList.h"
 #include "app/tbGameFlow.h"
 #include "framework/ControllerLight.h"
 #include "framework/MenuSound.h"
@@ -22,13 +25,16 @@
 #include "towns/CardHouse.h"
 #include "towns/CardProgress.h"
 #include "towns/CardRequirement.h"
+#include "world/tbLayerManager.h"
 #include "world/tbSpawnManager.h"
 
 namespace {
 
 constexpr int32 kCardLevelKingHero = 3;
-constexpr int32 kCardLevelNpcTypeKey = 90;
+constexpr int32 kCardLevelNpcTypeKey = 90, kCardLevelHeroTypeKey = 1;
 constexpr int32 kCardLevelMaxNpcs = 64;
+/// The gameplay world keeps its layers in two managers.
+constexpr int32 kCardLevelLayerManagers = 2;
 constexpr int32 kCardLevelLightPriority = 5;
 constexpr int32 kCardLevelCoinItem = 184;
 constexpr f32 kCardLevelReturnHeight = 1.41f;
@@ -131,7 +137,50 @@ void CardLevelLink::SetFrozen(bool on, tbComponent* runner) {
         else
             world->ClosePause();
     }
+    HideLevel(on);
     tbSoundManager::GetInstance().SetPaused(on);
+}
+
+void CardLevelLink::ForEachLevelAnim(const std::function<void(tbAnimComponent*)>& visit) {
+    if (!g_currentEnv) return;
+    g_currentEnv->GetRootActor()->GetChildren().ForEach<tbActor>([&visit](tbActor* actor) {
+        // The hall's people stand where the board is drawn; a boss's own props stay hers.
+        if (actor->GetTypeKey() != kCardLevelNpcTypeKey && actor->GetTypeKey() != kCardLevelHeroTypeKey) return;
+        for (tbListNode* n = actor->GetComponentList().GetHead(); n; n = n->GetNext()) {
+            if (auto* anim = dynamic_cast<tbAnimComponent*>(n->Get<tbComponent>())) visit(anim);
+        }
+    });
+}
+
+void CardLevelLink::HideLevel(bool hide) {
+    if (hide) {
+        if (!g_currentEnv || !m_hiddenLayers.empty() || !m_hiddenAnims.empty()) return;
+        for (int32 manager = 0; manager < kCardLevelLayerManagers; ++manager) {
+            tbLayerManager* layers = g_currentEnv->GetLayerManager(manager);
+            if (!layers || (manager > 0 && layers == g_currentEnv->GetLayerManager(0))) continue;
+            for (uint32 i = 0; i < layers->GetLayerCount(); ++i) {
+                if (!layers->IsLayerVisible(int32(i))) continue;
+                layers->SetLayerVisible(int32(i), false);
+                m_hiddenLayers.emplace_back(manager, int32(i));
+            }
+        }
+        ForEachLevelAnim([this](tbAnimComponent* anim) {
+            if (!anim->IsVisible()) return;
+            anim->SetVisible(false);
+            m_hiddenAnims.push_back(anim);
+        });
+        return;
+    }
+    for (const auto& [manager, index] : m_hiddenLayers) {
+        if (tbLayerManager* layers = g_currentEnv ? g_currentEnv->GetLayerManager(manager) : nullptr)
+            layers->SetLayerVisible(index, true);
+    }
+    m_hiddenLayers.clear();
+    // Only the figures still on the screen are shown again; one that left meanwhile is gone.
+    ForEachLevelAnim([this](tbAnimComponent* anim) {
+        if (std::find(m_hiddenAnims.begin(), m_hiddenAnims.end(), anim) != m_hiddenAnims.end()) anim->SetVisible(true);
+    });
+    m_hiddenAnims.clear();
 }
 
 void CardLevelLink::StopMusic() {

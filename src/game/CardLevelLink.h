@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "cards/CardMatchLevel.h"
 #include "sound/tbSoundComponent.h"
+
+class tbAnimComponent;
 
 /// The running gameplay screen as the in-level card match sees it: its players and king
 /// hero, its markers and NPCs, the card houses of the town, the crown coins and the money.
@@ -37,5 +42,13 @@ public:
     uint64 GetStageMask() const override;
 
 private:
+    /// The match's board is drawn where the level stands: the level's layers and figures are
+    /// hidden under it while it runs, and those it hid are shown again after.
+    void HideLevel(bool hide);
+    /// Every sprite of the level's people: its NPCs and heroes.
+    static void ForEachLevelAnim(const std::function<void(tbAnimComponent*)>& visit);
+
     tbSoundComponent m_sound;
+    std::vector<std::pair<int32, int32>> m_hiddenLayers;
+    std::vector<tbAnimComponent*> m_hiddenAnims;
 };

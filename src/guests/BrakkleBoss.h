@@ -180,7 +180,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, bool restart = false, f32 speed = 1.0f);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     void SetAttack(const AttackDef& def);
     void MoveX(f32 speed);
     void Shake(f32 magnitude, f32 seconds);
@@ -219,6 +218,15 @@ private:
     bool UpdateScene(int32 state, f32 t, f32 dt);
     bool EnterFight(int32 state);
     bool UpdateFight(int32 state, f32 t, f32 dt);
+    bool UpdateBrake(f32 t, const f32 facingSign);
+    bool UpdateDash(const f32 facingSign);
+    bool UpdateJump(f32 t, f32 dt, const f32 facingSign);
+    bool UpdateBigBoot(f32 dt);
+    bool UpdateElbowDrop(f32 dt);
+    bool UpdateElbowLand(f32 t, f32 dt, const f32 facingSign);
+    bool UpdatePoint(f32 t);
+    bool UpdateSummon(f32 t);
+    bool UpdateMorphLeap(f32 t, f32 dt);
     void UpdateApproach(f32 t, f32 dt);
     /// The end of the punch, the ram and the boot: a turn back at the screen edge, then the approach.
     void EndBlow();

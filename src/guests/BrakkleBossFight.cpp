@@ -134,16 +134,16 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
     const tbVector3 d = TargetOffset();
     const f32 dx = std::fabs(d.x);
     const bool facing = IsFacingTarget();
-    // 1. Turning back and the far target.
+    // Turning back and the far target.
     if (IsAtScreenEdgeAhead() && !facing) m_state.SetState(kState_Brake);
     if (!facing && dx >= kBrakkleFarAway && m_attackPattern != 2) m_state.SetState(kState_Brake);
     if (m_attackPattern == 2 && dx >= kBrakkleFarAway) {
         m_state.SetState(kState_Stand);
         return;
     }
-    // 2. A projectile ahead.
+    // A projectile ahead.
     if (TryRamProjectile()) return;
-    // 3. The morph leap.
+    // The morph leap.
     const f32 health = HealthFraction();
     if (health <= 0.9f && m_attackPattern != 3 && m_attackPattern != 4 && m_morphCooldown <= 0.0f &&
         (!IsDriveByQueued() || !m_summoned.Get())) {
@@ -151,7 +151,7 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
         m_morphCooldown = MorphCooldownFor(health);
         return;
     }
-    // 4. The jump timer.
+    // The jump timer.
     if (m_jumpTimer >= 0.0f && m_attackPattern != 3 && m_attackPattern != 4) {
         m_jumpTimer -= dt;
         if (m_jumpTimer <= 0.0f) {
@@ -160,7 +160,7 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
             m_state.SetState(dx > 8.0f && !facing ? kState_Brake : kState_Jump);
         }
     }
-    // 5. The pattern's move.
+    // The pattern's move.
     if (t >= 0.2f || m_attackPattern == 3) {
         switch (m_attackPattern) {
             case 0:
@@ -184,12 +184,12 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
             default: break;
         }
     }
-    // 6. A move taken moves the pattern on.
+    // A move taken moves the pattern on.
     if (m_state.IsStatePending()) {
         const int32 next = m_state.GetPendingState();
         if (next != kState_Brake && !(next == kState_Jump && m_jumpKind == kJump_High)) NextAttackPattern();
     }
-    // 7. On.
+    // Otherwise the approach carries on.
     MoveX(IsFacingRight() ? kBrakkleApproachSpeed : -kBrakkleApproachSpeed);
 }
 
@@ -197,16 +197,7 @@ bool BrakkleBoss::UpdateFight(int32 state, f32 t, f32 dt) {
     const f32 facingSign = IsFacingRight() ? 1.0f : -1.0f;
     switch (state) {
         case kState_Approach: UpdateApproach(t, dt); return true;
-        case kState_Brake:
-            SetVelocityX(facingSign * kBrakkleApproachSpeed * (1.0f - std::min(t / 0.4f, 1.0f)));
-            if (t >= 0.25f && m_jumpKind == kJump_High && m_attackPattern == 1) {
-                Turn();
-                m_state.SetState(kState_Jump);
-            } else if (t >= 0.4f || IsTouchingWallAhead()) {
-                Turn();
-                m_state.SetState(kState_Approach);
-            }
-            return true;
+        case kState_Brake: return UpdateBrake(t, facingSign);
         case kState_DashBrake:
             SetVelocityX(facingSign * 16.0f * (1.0f - std::min(t / 0.4f, 1.0f)));
             if (t >= 0.5f) {
@@ -219,63 +210,8 @@ bool BrakkleBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             if (t >= 0.7f || (fromBrake && t > 0.4f)) m_state.SetState(kState_Dash);
             return true;
         }
-        case kState_Dash: {
-            const tbVector3 d = TargetOffset();
-            const bool facing = IsFacingTarget();
-            if (IsAtScreenEdgeAhead() || (!facing && std::fabs(d.x) >= kBrakkleFarAway)) {
-                if (m_dashCounter < 2) {
-                    m_state.SetState(kState_DashBrake);
-                } else {
-                    NextAttackPattern();
-                    m_state.SetState(kState_Brake);
-                }
-            }
-            TryRamProjectile();
-            if (facing && std::fabs(d.x) <= 6.4f && (d.y <= 3.2f || m_dashCounter >= 2))
-                m_state.SetState(kState_RamHorns);
-            MoveX(facingSign * 23.0f);
-            return true;
-        }
-        case kState_Jump: {
-            if (IsTouchingWallAhead()) Turn();
-            const tbVector3 d = TargetOffset();
-            if (m_jumpKind == kJump_Elbow && std::fabs(d.x) <= 1.5f && d.y < 0.0f &&
-                GetPosition().y - m_lerpStart.y > 5.6f) {
-                m_state.SetState(kState_ElbowDrop);
-                return true;
-            }
-            const f32 vy = GetVelocity().y;
-            if (m_jumpKind == kJump_High) {
-                if (t < 0.4f) {
-                    SetVelocityY(27.0f * (1.0f - t / 0.4f));
-                    StartTween(m_jumpTween, 17, 0.4f);
-                }
-                if (vy <= -9.0f) Play("jumpFall", -1);
-            } else {
-                if (t < 0.2f) {
-                    SetVelocityY(27.0f);
-                    StartTween(m_jumpTween, 17, 0.25f);
-                } else if (t < 0.7f) {
-                    m_jumpTween.Update(dt);
-                    SetGravity(kBrakkleJumpGravity);
-                    SetVelocityY(27.0f * (1.0f - m_jumpTween.m_value));
-                }
-                if (vy <= -12.0f) Play("jumpFall", -1);
-            }
-            MoveX(facingSign * kBrakkleApproachSpeed);
-            m_groundTime = (t > 0.2f && IsOnGround()) ? m_groundTime + dt : 0.0f;
-            if (m_groundTime > 0.1f) {
-                SetGravity(kBrakkleFightGravity);
-                if (m_patternCounter == 0 && std::fabs(d.x) <= 7.2f && d.y <= 5.6f) {
-                    NextAttackPattern();
-                    FaceTarget(0.0f);
-                    m_state.SetState(kState_Punch);
-                } else {
-                    m_state.SetState(IsAtScreenEdgeAhead() ? kState_Brake : kState_Approach);
-                }
-            }
-            return true;
-        }
+        case kState_Dash: return UpdateDash(facingSign);
+        case kState_Jump: return UpdateJump(t, dt, facingSign);
         case kState_Punch:
             m_tween.Update(dt);
             if (m_state.PassedTime(0.2f)) {
@@ -285,16 +221,7 @@ bool BrakkleBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             if (m_pAnim && m_pAnim->GetBoolNode("motion", false)) HopMotion(15.0f, 12.0f, 4.0f);
             if (AnimEnded()) EndBlow();
             return true;
-        case kState_BigBoot:
-            m_tween.Update(dt);
-            if (m_state.PassedTime(1.0f / 3.0f)) Shake(3.0f, 0.3f);
-            if (m_pAnim && m_pAnim->GetBoolNode("motion", false)) HopMotion(15.0f, 12.0f, 4.0f);
-            if (AnimEnded()) {
-                Turn();
-                NextAttackPattern();
-                m_state.SetState(kState_Approach);
-            }
-            return true;
+        case kState_BigBoot: return UpdateBigBoot(dt);
         case kState_RamHorns:
             m_tween.Update(dt);
             SetVelocityX(facingSign * 21.0f * (1.0f - m_tween.m_value));
@@ -304,95 +231,190 @@ bool BrakkleBoss::UpdateFight(int32 state, f32 t, f32 dt) {
                 EndBlow();
             }
             return true;
-        case kState_ElbowDrop:
-            if (m_lerpRunning) {
-                m_lerpTween.Update(dt);
-                const tbVector3 at = m_lerpStart + (m_lerpEnd - m_lerpStart) * m_lerpTween.m_value;
-                SetPosition(tbVector3(at.x, at.y, GetPosition().z));
-                if (m_lerpTween.IsDone()) {
-                    m_lerpRunning = 0;
-                    m_combat.SetAttackEnabled(true);
-                    SetVelocityY(-48.0f);
-                    SetGravity(kBrakkleFightGravity);
-                }
-            } else if (IsOnGround()) {
-                if (m_elbowLanded) m_attackPattern = 3;
-                m_state.SetState(kState_ElbowLand, true);
-            }
-            return true;
-        case kState_ElbowLand:
-            m_tween.Update(dt);
-            if (t >= 0.2f) {
-                SetVelocityX(facingSign * -15.0f * (1.0f - m_tween.m_value));
-                if (m_hopCounter < 2 && IsOnGround() && GetVelocity().y <= 0.0f) {
-                    SetVelocityY(14.0f - 2.0f * f32(m_hopCounter));
-                    ++m_hopCounter;
-                }
-            }
-            if (m_state.PassedTime(1.0f)) Play("elbowDropStand", 1, true);
-            if (t > 1.0f && Playing("elbowDropStand") && AnimEnded()) {
-                if (m_attackPattern == 3) {
-                    FaceTarget(0.0f);
-                } else {
-                    m_attackPattern = 0;
-                    FaceAwayFromScreenCenter();
-                }
-                m_state.SetState(kState_Approach);
-            }
-            return true;
-        case kState_Point: {
-            m_driveByTimer = 1.0f / 30.0f;
-            if (m_state.PassedTime(0.2f)) {
-                PlaySound(kBrakkleSound_Point);
-                if (m_pAnim) m_pAnim->SetFrame(1);
-                if (tbRandom::Next() % 4u < 2u) Turn();
-                QueueDriveBy(IsFacingRight() ? 1 : -1);
-            }
-            const f32 wait = m_pointingRepeats > 1 ? 0.3334f : 0.7f;
-            if (t >= wait) {
-                if (m_pointingRepeats > 1) {
-                    --m_pointingRepeats;
-                    Turn();
-                    m_state.SetState(kState_Point, true);
-                } else {
-                    m_pointingRepeats = 0;
-                    m_state.SetState(kState_Approach, true);
-                }
-            }
-            return true;
-        }
-        case kState_Summon:
-            if (m_state.PassedTime(0.2f)) {
-                PlaySound(kBrakkleSound_Point);
-                if (m_pAnim) m_pAnim->SetFrame(1);
-                if (!m_summoned.Get()) {
-                    tbActor* guest =
-                        CreateGuest(GetPosition(), BrakkleRappel::kState_Summoned, BrakkleRappel::kHero_Quibb, 1, true);
-                    if (guest && guest->IsFacingRight() != IsFacingRight()) guest->FlipFacing();
-                    m_summoned.Set(guest);
-                    ++m_summonCounter;
-                }
-            }
-            if (t >= 0.7f) m_state.SetState((m_summonCounter % 2) == 0 ? kState_Stand : kState_Approach, true);
-            return true;
-        case kState_MorphLeap:
-            if (GetVelocity().y <= -9.0f) Play("jumpFall", -1);
-            m_groundTime = (t > 0.1f && IsOnGround()) ? m_groundTime + dt : 0.0f;
-            if (m_groundTime > 0.0f) {
-                SetVelocityX(0.0f);
-                ++m_landingCounter;
-                const bool none = !m_summoned.Get();
-                if ((IsDriveByQueued() && none) || (m_landingCounter > 1 && none)) {
-                    m_landingCounter = 0;
-                    m_state.SetState(kState_Summon);
-                } else {
-                    m_leapCounter = uint8(std::min(int32(m_leapCounter) + 1, 3));
-                    m_pointingRepeats = m_leapCounter;
-                    m_driveByCounter = m_leapCounter == 1 ? 0 : 1;
-                    m_state.SetState(kState_Point);
-                }
-            }
-            return true;
+        case kState_ElbowDrop: return UpdateElbowDrop(dt);
+        case kState_ElbowLand: return UpdateElbowLand(t, dt, facingSign);
+        case kState_Point: return UpdatePoint(t);
+        case kState_Summon: return UpdateSummon(t);
+        case kState_MorphLeap: return UpdateMorphLeap(t, dt);
         default: return false;
     }
+}
+
+bool BrakkleBoss::UpdateBrake(f32 t, const f32 facingSign) {
+    SetVelocityX(facingSign * kBrakkleApproachSpeed * (1.0f - std::min(t / 0.4f, 1.0f)));
+    if (t >= 0.25f && m_jumpKind == kJump_High && m_attackPattern == 1) {
+        Turn();
+        m_state.SetState(kState_Jump);
+    } else if (t >= 0.4f || IsTouchingWallAhead()) {
+        Turn();
+        m_state.SetState(kState_Approach);
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdateDash(const f32 facingSign) {
+    const tbVector3 d = TargetOffset();
+    const bool facing = IsFacingTarget();
+    if (IsAtScreenEdgeAhead() || (!facing && std::fabs(d.x) >= kBrakkleFarAway)) {
+        if (m_dashCounter < 2) {
+            m_state.SetState(kState_DashBrake);
+        } else {
+            NextAttackPattern();
+            m_state.SetState(kState_Brake);
+        }
+    }
+    TryRamProjectile();
+    if (facing && std::fabs(d.x) <= 6.4f && (d.y <= 3.2f || m_dashCounter >= 2)) m_state.SetState(kState_RamHorns);
+    MoveX(facingSign * 23.0f);
+    return true;
+}
+
+bool BrakkleBoss::UpdateJump(f32 t, f32 dt, const f32 facingSign) {
+    if (IsTouchingWallAhead()) Turn();
+    const tbVector3 d = TargetOffset();
+    if (m_jumpKind == kJump_Elbow && std::fabs(d.x) <= 1.5f && d.y < 0.0f && GetPosition().y - m_lerpStart.y > 5.6f) {
+        m_state.SetState(kState_ElbowDrop);
+        return true;
+    }
+    const f32 vy = GetVelocity().y;
+    if (m_jumpKind == kJump_High) {
+        if (t < 0.4f) {
+            SetVelocityY(27.0f * (1.0f - t / 0.4f));
+            StartTween(m_jumpTween, 17, 0.4f);
+        }
+        if (vy <= -9.0f) Play("jumpFall", -1);
+    } else {
+        if (t < 0.2f) {
+            SetVelocityY(27.0f);
+            StartTween(m_jumpTween, 17, 0.25f);
+        } else if (t < 0.7f) {
+            m_jumpTween.Update(dt);
+            SetGravity(kBrakkleJumpGravity);
+            SetVelocityY(27.0f * (1.0f - m_jumpTween.m_value));
+        }
+        if (vy <= -12.0f) Play("jumpFall", -1);
+    }
+    MoveX(facingSign * kBrakkleApproachSpeed);
+    m_groundTime = (t > 0.2f && IsOnGround()) ? m_groundTime + dt : 0.0f;
+    if (m_groundTime > 0.1f) {
+        SetGravity(kBrakkleFightGravity);
+        if (m_patternCounter == 0 && std::fabs(d.x) <= 7.2f && d.y <= 5.6f) {
+            NextAttackPattern();
+            FaceTarget(0.0f);
+            m_state.SetState(kState_Punch);
+        } else {
+            m_state.SetState(IsAtScreenEdgeAhead() ? kState_Brake : kState_Approach);
+        }
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdateBigBoot(f32 dt) {
+    m_tween.Update(dt);
+    if (m_state.PassedTime(1.0f / 3.0f)) Shake(3.0f, 0.3f);
+    if (m_pAnim && m_pAnim->GetBoolNode("motion", false)) HopMotion(15.0f, 12.0f, 4.0f);
+    if (AnimEnded()) {
+        Turn();
+        NextAttackPattern();
+        m_state.SetState(kState_Approach);
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdateElbowDrop(f32 dt) {
+    if (m_lerpRunning) {
+        m_lerpTween.Update(dt);
+        const tbVector3 at = m_lerpStart + (m_lerpEnd - m_lerpStart) * m_lerpTween.m_value;
+        SetPosition(tbVector3(at.x, at.y, GetPosition().z));
+        if (m_lerpTween.IsDone()) {
+            m_lerpRunning = 0;
+            m_combat.SetAttackEnabled(true);
+            SetVelocityY(-48.0f);
+            SetGravity(kBrakkleFightGravity);
+        }
+    } else if (IsOnGround()) {
+        if (m_elbowLanded) m_attackPattern = 3;
+        m_state.SetState(kState_ElbowLand, true);
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdateElbowLand(f32 t, f32 dt, const f32 facingSign) {
+    m_tween.Update(dt);
+    if (t >= 0.2f) {
+        SetVelocityX(facingSign * -15.0f * (1.0f - m_tween.m_value));
+        if (m_hopCounter < 2 && IsOnGround() && GetVelocity().y <= 0.0f) {
+            SetVelocityY(14.0f - 2.0f * f32(m_hopCounter));
+            ++m_hopCounter;
+        }
+    }
+    if (m_state.PassedTime(1.0f)) Play("elbowDropStand", 1, true);
+    if (t > 1.0f && Playing("elbowDropStand") && AnimEnded()) {
+        if (m_attackPattern == 3) {
+            FaceTarget(0.0f);
+        } else {
+            m_attackPattern = 0;
+            FaceAwayFromScreenCenter();
+        }
+        m_state.SetState(kState_Approach);
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdatePoint(f32 t) {
+    m_driveByTimer = 1.0f / 30.0f;
+    if (m_state.PassedTime(0.2f)) {
+        PlaySound(kBrakkleSound_Point);
+        if (m_pAnim) m_pAnim->SetFrame(1);
+        if (tbRandom::Next() % 4u < 2u) Turn();
+        QueueDriveBy(IsFacingRight() ? 1 : -1);
+    }
+    const f32 wait = m_pointingRepeats > 1 ? 0.3334f : 0.7f;
+    if (t >= wait) {
+        if (m_pointingRepeats > 1) {
+            --m_pointingRepeats;
+            Turn();
+            m_state.SetState(kState_Point, true);
+        } else {
+            m_pointingRepeats = 0;
+            m_state.SetState(kState_Approach, true);
+        }
+    }
+    return true;
+}
+
+bool BrakkleBoss::UpdateSummon(f32 t) {
+    if (m_state.PassedTime(0.2f)) {
+        PlaySound(kBrakkleSound_Point);
+        if (m_pAnim) m_pAnim->SetFrame(1);
+        if (!m_summoned.Get()) {
+            tbActor* guest =
+                CreateGuest(GetPosition(), BrakkleRappel::kState_Summoned, BrakkleRappel::kHero_Quibb, 1, true);
+            if (guest && guest->IsFacingRight() != IsFacingRight()) guest->FlipFacing();
+            m_summoned.Set(guest);
+            ++m_summonCounter;
+        }
+    }
+    if (t >= 0.7f) m_state.SetState((m_summonCounter % 2) == 0 ? kState_Stand : kState_Approach, true);
+    return true;
+}
+
+bool BrakkleBoss::UpdateMorphLeap(f32 t, f32 dt) {
+    if (GetVelocity().y <= -9.0f) Play("jumpFall", -1);
+    m_groundTime = (t > 0.1f && IsOnGround()) ? m_groundTime + dt : 0.0f;
+    if (m_groundTime > 0.0f) {
+        SetVelocityX(0.0f);
+        ++m_landingCounter;
+        const bool none = !m_summoned.Get();
+        if ((IsDriveByQueued() && none) || (m_landingCounter > 1 && none)) {
+            m_landingCounter = 0;
+            m_state.SetState(kState_Summon);
+        } else {
+            m_leapCounter = uint8(std::min(int32(m_leapCounter) + 1, 3));
+            m_pointingRepeats = m_leapCounter;
+            m_driveByCounter = m_leapCounter == 1 ? 0 : 1;
+            m_state.SetState(kState_Point);
+        }
+    }
+    return true;
 }

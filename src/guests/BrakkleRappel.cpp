@@ -97,7 +97,8 @@ BrakkleRappel::BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     const gkEnv* screen = GetScreen();
     m_section = ((spawnPoint && spawnPoint->GetKeptValue(0) >= 1.0f) || (screen && screen->IsModeChallenge())) ? 1 : 0;
     if (withRope && (m_rope = new (std::nothrow) PlayerRappelRope(env, this, m_pAnim, "rope"))) AddChild(m_rope);
-    if (s_instance) tbLog("BrakkleRappel: a second rappelling guest replaces the first as the reachable one\n");
+    // The guests' scenes bring several at once (the fort's drop, the poses); the newest is the
+    // one a hero deals with, and the earlier ones go on as the scene's.
     s_instance = this;
 }
 
@@ -404,44 +405,7 @@ void BrakkleRappel::OnEnterState() {
             m_combat.SetAttack(kBrakkleRopeStance);
             m_retargetTimer = 0.0f;
             break;
-        case kState_Defeat: {
-            m_carryTimer = kCarryTime;
-            SpawnEssence();
-            if (m_sound) m_sound->StopAll(false);
-            Play("getHit");
-            m_combat.SetDead(true);
-            m_turnTimer = 0.0f;
-            m_noHit = 1;
-            m_combat.SetAttackMask(0);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-                body->SetCollisionFilter(0, 0);
-                body->SetVelocity(tbVector3(body->GetVelocity().x, 0.0f, 0.0f));
-            }
-            SetGravity(0.0f);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            TriggerDeathFlash(true);
-            PlaySound(kBrakkleSound_Beaten);
-            m_tweens[0].Start(0, 1.0f);
-            GuestSectionPlayers::SetControl(GetEnv(), false);
-            // The sweep comes before the carrying rats are made, so they are not struck by it.
-            SweepEnemies();
-            m_ratCount = 0;
-            for (int32 p = 0; screen && p < screen->GetActiveCount() && p < 2; ++p) {
-                for (int32 k = 0; k < kRatsPerPlayer; ++k) {
-                    const int32 i = p * kRatsPerPlayer + k;
-                    const tbVector3 at(cameraAt.x + tbRandom::Range(-0.4f, 0.4f) * 2.0f * viewHalfH,
-                                       cameraAt.y + viewHalfH + f32(i % 3 + 2) * 1.6f, 0.0f);
-                    auto* rat = new (std::nothrow) FlyingRat(GetEnv(), nullptr, at, 0);
-                    if (!rat) continue;
-                    rat->SetCullMode(kCull_Never);
-                    rat->GetStateComponent().SetState(FlyingRat::kRatState_Hold);
-                    GetEnv()->AddActor(rat);
-                    m_rats[m_ratCount++].Set(rat);
-                }
-            }
-            if (m_pAnim) m_pAnim->GetRenderObject().m_drawDepth = 1.1f;
-            break;
-        }
+        case kState_Defeat: EnterDefeat(screen, cameraAt, viewHalfH); break;
         case kState_DropIn:
             SetGravity(0.0f);
             SetPosition(m_home + tbVector3(0.0f, kDropHeight, 0.0f));
@@ -452,16 +416,7 @@ void BrakkleRappel::OnEnterState() {
             SetGravity(0.0f);
             m_combat.SetMasks(kDefenceMask, kAttackMask);
             break;
-        case kState_FightStart:
-            GuestSectionPlayers::SetControl(GetEnv(), true);
-            g_sessionManager.SetBossFightFlags(false, false);
-            GuestSteering::SetHealthRate(GetEnv(), 1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            FaceTarget(0.0f);
-            SetPosition(m_home);
-            if (m_pAnim) m_pAnim->LockFrames();
-            m_state.SetState(kState_RopeFight);
-            break;
+        case kState_FightStart: EnterFightStart(screen); break;
         case kState_Rise:
             m_tweens[0].Start(0, 1.0f);
             m_lerpStart = GetPosition();
@@ -508,21 +463,7 @@ void BrakkleRappel::OnEnterState() {
             SetGravity(-64.0f);
             Play("getHit", 1, 1.0f, true);
             break;
-        case kState_Summoned: {
-            m_anchor = cameraAt;
-            tbVector3 at(GetPosition().x, cameraAt.y + viewHalfH - kBrakkleViewTopMargin, GetPosition().z);
-            m_shadow.SetVisible(false);
-            m_chase.y = cameraAt.y - 2.4f;
-            if (m_variant) {
-                const f32 side = GetPosition().x < m_anchor.x ? -1.0f : 1.0f;
-                at.x = m_anchor.x + side * (viewHalfW - 2.4f);
-                m_chase.y += 1.6f;
-            }
-            SetPosition(at);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3(0.0f, -8.0f, 0.0f));
-            break;
-        }
+        case kState_Summoned: EnterSummoned(cameraAt, viewHalfH, viewHalfW); break;
         case kState_SwingOut: {
             const f32 away = GetTargetPosition().x > m_anchor.x ? -1.0f : 1.0f;
             m_chase.x = m_anchor.x + away * f32(m_swingCount % 3 + 1) * kBrakkleSwingStep;
@@ -547,19 +488,7 @@ void BrakkleRappel::OnEnterState() {
             Play("idle");
             SetGravity(-64.0f);
             break;
-        case kState_HopOff:
-            if (m_hero == kHero_Vurl) {
-                UseBundle(kVurlBattleBundle);
-                SetVelocity(tbVector3(0.0f, 32.0f, 0.0f));
-                Play("jumpRise", 1);
-            } else if (m_hero == kHero_Grobble) {
-                SetVelocity(tbVector3(0.0f, 28.0f, 0.0f));
-                Play("hop", 1);
-            } else {
-                SetVelocity(tbVector3(12.0f, 38.0f, 0.0f));
-                Play("hop", 1);
-            }
-            break;
+        case kState_HopOff: EnterHopOff(); break;
         case kState_FloorSmash:
             UseBundle(kVurlBattleBundle);
             Play("jumpRise", 1, 1.0f, true);
@@ -576,21 +505,7 @@ void BrakkleRappel::OnEnterState() {
             m_kicked = 0;
             break;
         case kState_RunOffHop:
-        case kState_LeaveHop:
-            if (GetState() == kState_RunOffHop) {
-                SetGravity(-64.0f);
-                if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
-                TurnToward(m_chase.x - GetPosition().x);
-            }
-            m_lerpStart = GetPosition();
-            m_lerpEnd = m_chase;
-            PlaySound(kBrakkleSound_Hop);
-            m_tweens[0].Start(40, 0.866667f);
-            UseBundle(HeroBundle(m_hero));
-            Play("hop", 1, 1.0f, true);
-            SetGravity(-64.0f);
-            SetVelocity(tbVector3(0.0f, 28.0f, 0.0f));
-            break;
+        case kState_LeaveHop: EnterRunOffHop(); break;
         case kState_HopInPlace: m_hopStarted = 0; break;
         case kState_Pose:
             Play("poseIntro", 1, 1.0f, true);
@@ -600,19 +515,115 @@ void BrakkleRappel::OnEnterState() {
             if (!m_customAnim) Play("poseIntro");
             break;
         case kState_PoseOnce: Play("pose", 1, 1.0f, true); break;
-        case kState_FarewellDrop:
-            SetPosition(tbVector3(GetPosition().x, cameraAt.y + viewHalfH + 1.6f, GetPosition().z));
-            m_shadow.SetVisible(false);
-            UseBundle(kRopeBundle);
-            Play("rappel");
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetDefenseMask(0);
-            PlaySound(kBrakkleSound_Farewell);
-            SetGravity(0.0f);
-            SetBaseMode(kBase_Scripted);
-            break;
+        case kState_FarewellDrop: EnterFarewellDrop(cameraAt, viewHalfH); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void BrakkleRappel::EnterDefeat(gkEnv* screen, const tbVector3& cameraAt, const f32 viewHalfH) {
+    m_carryTimer = kCarryTime;
+    SpawnEssence();
+    if (m_sound) m_sound->StopAll(false);
+    Play("getHit");
+    m_combat.SetDead(true);
+    m_turnTimer = 0.0f;
+    m_noHit = 1;
+    m_combat.SetAttackMask(0);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
+        body->SetCollisionFilter(0, 0);
+        body->SetVelocity(tbVector3(body->GetVelocity().x, 0.0f, 0.0f));
+    }
+    SetGravity(0.0f);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    TriggerDeathFlash(true);
+    PlaySound(kBrakkleSound_Beaten);
+    m_tweens[0].Start(0, 1.0f);
+    GuestSectionPlayers::SetControl(GetEnv(), false);
+    // The sweep comes before the carrying rats are made, so they are not struck by it.
+    SweepEnemies();
+    m_ratCount = 0;
+    for (int32 p = 0; screen && p < screen->GetActiveCount() && p < 2; ++p) {
+        for (int32 k = 0; k < kRatsPerPlayer; ++k) {
+            const int32 i = p * kRatsPerPlayer + k;
+            const tbVector3 at(cameraAt.x + tbRandom::Range(-0.4f, 0.4f) * 2.0f * viewHalfH,
+                               cameraAt.y + viewHalfH + f32(i % 3 + 2) * 1.6f, 0.0f);
+            auto* rat = new (std::nothrow) FlyingRat(GetEnv(), nullptr, at, 0);
+            if (!rat) continue;
+            rat->SetCullMode(kCull_Never);
+            rat->GetStateComponent().SetState(FlyingRat::kRatState_Hold);
+            GetEnv()->AddActor(rat);
+            m_rats[m_ratCount++].Set(rat);
+        }
+    }
+    if (m_pAnim) m_pAnim->GetRenderObject().m_drawDepth = 1.1f;
+}
+
+void BrakkleRappel::EnterFightStart(gkEnv* screen) {
+    GuestSectionPlayers::SetControl(GetEnv(), true);
+    g_sessionManager.SetBossFightFlags(false, false);
+    GuestSteering::SetHealthRate(GetEnv(), 1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    FaceTarget(0.0f);
+    SetPosition(m_home);
+    if (m_pAnim) m_pAnim->LockFrames();
+    m_state.SetState(kState_RopeFight);
+}
+
+void BrakkleRappel::EnterSummoned(const tbVector3& cameraAt, const f32 viewHalfH, const f32 viewHalfW) {
+    m_anchor = cameraAt;
+    tbVector3 at(GetPosition().x, cameraAt.y + viewHalfH - kBrakkleViewTopMargin, GetPosition().z);
+    m_shadow.SetVisible(false);
+    m_chase.y = cameraAt.y - 2.4f;
+    if (m_variant) {
+        const f32 side = GetPosition().x < m_anchor.x ? -1.0f : 1.0f;
+        at.x = m_anchor.x + side * (viewHalfW - 2.4f);
+        m_chase.y += 1.6f;
+    }
+    SetPosition(at);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3(0.0f, -8.0f, 0.0f));
+}
+
+void BrakkleRappel::EnterHopOff() {
+    if (m_hero == kHero_Vurl) {
+        UseBundle(kVurlBattleBundle);
+        SetVelocity(tbVector3(0.0f, 32.0f, 0.0f));
+        Play("jumpRise", 1);
+    } else if (m_hero == kHero_Grobble) {
+        SetVelocity(tbVector3(0.0f, 28.0f, 0.0f));
+        Play("hop", 1);
+    } else {
+        SetVelocity(tbVector3(12.0f, 38.0f, 0.0f));
+        Play("hop", 1);
+    }
+}
+
+void BrakkleRappel::EnterRunOffHop() {
+    if (GetState() == kState_RunOffHop) {
+        SetGravity(-64.0f);
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+        TurnToward(m_chase.x - GetPosition().x);
+    }
+    m_lerpStart = GetPosition();
+    m_lerpEnd = m_chase;
+    PlaySound(kBrakkleSound_Hop);
+    m_tweens[0].Start(40, 0.866667f);
+    UseBundle(HeroBundle(m_hero));
+    Play("hop", 1, 1.0f, true);
+    SetGravity(-64.0f);
+    SetVelocity(tbVector3(0.0f, 28.0f, 0.0f));
+}
+
+void BrakkleRappel::EnterFarewellDrop(const tbVector3& cameraAt, const f32 viewHalfH) {
+    SetPosition(tbVector3(GetPosition().x, cameraAt.y + viewHalfH + 1.6f, GetPosition().z));
+    m_shadow.SetVisible(false);
+    UseBundle(kRopeBundle);
+    Play("rappel");
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
+    PlaySound(kBrakkleSound_Farewell);
+    SetGravity(0.0f);
+    SetBaseMode(kBase_Scripted);
 }
 
 void BrakkleRappel::UpdateState() {
@@ -623,32 +634,8 @@ void BrakkleRappel::UpdateState() {
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 cameraAt = camera ? camera->GetPosition() : GetPosition();
     switch (GetState()) {
-        case kState_RopeFight:
-            StayInView();
-            Retarget(5.0f);
-            TurnToward(m_chase.x - GetPosition().x);
-            if (IsFacingTargetWithin(kBrakkleRopeReachX, kBrakkleRopeReachY)) {
-                m_attackCooldown = tbRandom::Range(0.5f, 1.5f);
-                m_state.SetState(kState_Punch);
-            } else if (AtWall()) {
-                m_state.SetState(kState_WindUp);
-            }
-            SteerOnRope(kBrakkleRopeTolerance);
-            break;
-        case kState_Defeat: {
-            BrakeBody(30.0f, 0.0f, dt);
-            Carry(dt);
-            m_turnTimer -= dt;
-            if (m_turnTimer <= 0.0f) {
-                m_turnTimer = 0.05f;
-                FlipFacing();
-            }
-            const f32 slow = screen && screen->GetSpeedFactor() > 0.0f ? screen->GetSpeedFactor() : 1.0f;
-            m_tweens[0].Update(dt / slow);
-            if (body) body->SetVelocity(tbVector3(body->GetVelocity().x, m_tweens[0].m_value * 30.0f, 0.0f));
-            if (IsDeathFinished(-1)) m_state.SetState(kState_Beaten);
-            break;
-        }
+        case kState_RopeFight: UpdateRopeFight(); break;
+        case kState_Defeat: UpdateDefeat(dt, screen, body); break;
         case kState_DropIn:
             if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kBrakkleRappelMusic);
             if (t >= 1.0f) m_state.SetState(kState_Descend);
@@ -669,17 +656,7 @@ void BrakkleRappel::UpdateState() {
                 if (m_tweens[0].IsDone()) m_state.SetState(kState_RopeFight);
             }
             break;
-        case kState_Beaten:
-            GuestSectionPlayers::SetControl(GetEnv(), false);
-            BrakeBody(30.0f, 30.0f, dt);
-            m_turnTimer -= dt;
-            if (m_turnTimer <= 0.0f) {
-                m_turnTimer = 0.05f;
-                FlipFacing();
-            }
-            Carry(dt);
-            if (t >= 5.0f) m_state.SetState(kState_RatsGone);
-            break;
+        case kState_Beaten: UpdateBeaten(dt, t); break;
         case kState_Punch:
             if (m_pAnim && m_pAnim->IsPlaying("punch") && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt)
                 PlaySound(kBrakkleSound_Punch);
@@ -688,74 +665,10 @@ void BrakkleRappel::UpdateState() {
             if (!m_pAnim || m_pAnim->HasFinished("punch"))
                 m_state.SetState(m_scripted ? kState_SwingOut : kState_RopeFight);
             break;
-        case kState_WindUp: {
-            StayInView();
-            BrakeBody(40.0f, 40.0f, dt);
-            m_swingTimer -= dt;
-            if (m_swingTimer <= 0.0f) {
-                m_swingTimer = 0.3f;
-                if (m_pAnim && m_pAnim->IsPlaying("wreckingBall")) {
-                    Play("rappel", -1, 0.0f);
-                    FaceScreenCenter();
-                } else {
-                    Play("wreckingBall", -1, 0.0f);
-                    PlaySound(kBrakkleSound_Swing);
-                }
-            }
-            if (m_scripted) {
-                if (t >= 1.5f) m_state.SetState(kState_WreckingBall);
-                break;
-            }
-            const f32 wait = m_windUp + (m_feint ? 0.3f : 0.0f);
-            if (t >= 1.5f || (t >= wait && IsTargetInRangeY(5.6f)))
-                m_state.SetState(m_feint ? kState_RopeFight : kState_WreckingBall);
-            break;
-        }
-        case kState_WreckingBall:
-            StayInView();
-            if (!m_wallHit && t >= 0.2f && AtWall()) {
-                m_wallHit = 1;
-                PlaySound(kBrakkleSound_Wall);
-                SetGravity(0.0f);
-                if (body) {
-                    const tbVector3 v = body->GetVelocity();
-                    body->SetVelocity(tbVector3(v.x * -0.2f, v.y * -0.5f, 0.0f));
-                }
-                if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    shaking->AddShake(6.0f, 0.3f);
-            }
-            if (t >= 0.6f) m_state.SetState(m_scripted ? kState_Leave : kState_RopeFight);
-            break;
-        case kState_Hurt:
-            if (t < 0.5f) break;
-            SetGravity(0.0f);
-            if (m_scripted) {
-                const bool stays = !m_variant && m_combat.GetInvulnerableTime() - m_combat.GetHealth() < 3.0f;
-                m_state.SetState(stays ? kState_SwingOut : kState_Leave);
-            } else if (!m_halfHealth && m_combat.GetHealthFraction() <= 0.5f) {
-                m_halfHealth = 1;
-                m_state.SetState(kState_Rise);
-            } else {
-                m_state.SetState(kState_RopeFight);
-            }
-            break;
-        case kState_Summoned: {
-            if (body) {
-                tbVector3 v = body->GetVelocity();
-                const f32 dy = m_chase.y - GetPosition().y;
-                v.y = std::fabs(dy) > kBrakkleRopeTolerance
-                          ? GuestSteering::Approach(v.y, dy > 0 ? 45.0f : -45.0f, 17.0f, dt)
-                          : GuestSteering::Brake(v.y, 30.0f, dt);
-                body->SetVelocity(v);
-            }
-            const bool settled = GetVelocity().y == 0.0f || t >= 0.6f;
-            if (!m_variant && settled) {
-                m_state.SetState(kState_SwingOut);
-            } else if (m_variant && t >= 0.8f) {
-                m_state.SetState(kState_WindUp);
-            }
-            break;
-        }
+        case kState_WindUp: UpdateWindUp(dt, t); break;
+        case kState_WreckingBall: UpdateWreckingBall(t, body); break;
+        case kState_Hurt: UpdateHurt(t); break;
+        case kState_Summoned: UpdateSummoned(dt, t, body); break;
         case kState_SwingOut: {
             SteerOnRope(kBrakkleWideTolerance);
             const tbVector3 d = m_chase - GetPosition();
@@ -768,78 +681,14 @@ void BrakkleRappel::UpdateState() {
             FaceTarget(0.0f);
             if (t >= 1.1f) m_state.SetState(kState_Chase);
             break;
-        case kState_Chase:
-            m_chase = GetTargetPosition() + tbVector3(0.0f, 1.6f, 0.0f);
-            if (IsFacingTargetWithin(kBrakkleChaseReachX, kBrakkleChaseReachY)) {
-                FaceTarget(0.0f);
-                m_attackCooldown = 2.0f;
-                SetVelocity(GetVelocity() * 0.5f);
-                ++m_punchCount;
-                m_state.SetState(kState_Punch);
-            }
-            SteerOnRope(kBrakkleWideTolerance);
-            if (t >= 6.0f) m_state.SetState(kState_SwingOut);
-            break;
-        case kState_Leave:
-            if (body) {
-                tbVector3 v = body->GetVelocity();
-                v.y = GuestSteering::Approach(v.y, 50.0f, 24.0f, dt);
-                if (!m_variant) v.x = GuestSteering::Brake(v.x, 25.0f, dt);
-                body->m_acceleration = tbVector3();
-                body->SetVelocity(v);
-            }
-            if (t >= 8.0f || !IsOnScreen(2.0f)) SetFlag(kFlag_DestroyPending);
-            break;
-        case kState_ShipDrop:
-            if (body) {
-                tbVector3 v = body->GetVelocity();
-                v.x = GuestSteering::Approach(v.x, 2.0f * f32(m_hero) - 19.0f, 2.0f * f32(m_hero) + 8.0f, dt);
-                body->SetVelocity(v);
-            }
-            if (t > 0.0f && IsOnGround()) {
-                PlaySound(kBrakkleSound_ShipLand);
-                m_state.SetState(kState_ShipLand);
-            }
-            break;
+        case kState_Chase: UpdateChase(t); break;
+        case kState_Leave: UpdateLeave(dt, t, body); break;
+        case kState_ShipDrop: UpdateShipDrop(dt, t, body); break;
         case kState_ShipLand:
             if (t > 0.0f && !IsOnGround()) m_state.SetState(kState_HopOff);
             break;
-        case kState_HopOff:
-            if (m_hero == kHero_Vurl) {
-                if (GetVelocity().y < 0.0f && m_pAnim && !m_pAnim->IsPlaying("jumpFall")) Play("jumpFall");
-            } else if (m_hero == kHero_Quibb && m_state.PassedTime(0.5f)) {
-                UseBundle(kRopeBundle);
-                Play("rappel");
-                if (body) body->SetVelocity(tbVector3(0.0f, body->GetVelocity().y, 0.0f));
-                SetGravity(-22.4f);
-                if (!m_rope && (m_rope = new (std::nothrow) PlayerRappelRope(GetEnv(), this, m_pAnim, "rope")))
-                    AddChild(m_rope);
-                if (m_rope) m_rope->Reset();
-            }
-            break;
-        case kState_FloorSmash:
-            if (m_smashed) break;
-            if (m_pAnim && m_pAnim->IsPlaying("jumpRise") && GetVelocity().y < -2.0f) {
-                Play("elbowDrop", 1, 1.0f, true);
-                m_lerpStart = GetPosition();
-                m_lerpEnd = GetPosition() + tbVector3(0.0f, 3.2f, 0.0f);
-                m_tweens[0].Start(5, 0.6f);
-                SetVelocity(tbVector3());
-                SetGravity(0.0f);
-                PlaySound(kBrakkleSound_ElbowDrop);
-            } else if (m_pAnim && m_pAnim->IsPlaying("elbowDrop")) {
-                if (!m_tweens[0].IsDone()) {
-                    m_tweens[0].Update(dt);
-                    SetPosition(m_lerpStart + (m_lerpEnd - m_lerpStart) * m_tweens[0].m_value);
-                } else {
-                    SetVelocity(tbVector3(0.0f, -48.0f, 0.0f));
-                    if (IsOnGround()) {
-                        m_smashed = 1;
-                        SmashFloor();
-                    }
-                }
-            }
-            break;
+        case kState_HopOff: UpdateHopOff(body); break;
+        case kState_FloorSmash: UpdateFloorSmash(dt); break;
         case kState_RunAtHero:
             SetVelocityX(IsFacingRight() ? 14.0f : -14.0f);
             if (IsTargetInRangeX(4.8f, false)) m_state.SetState(kState_Boot);
@@ -853,70 +702,255 @@ void BrakkleRappel::UpdateState() {
             }
             break;
         case kState_RunOffHop:
-        case kState_LeaveHop:
-            m_tweens[0].Update(dt);
-            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
-                                  GetPosition().z));
-            if (t > 0.1f && GetVelocity().y <= 0.0f && (IsOnGround() || m_tweens[0].IsDone()) && m_pAnim &&
-                !m_pAnim->IsPlaying("idle")) {
-                PlaySound(kBrakkleSound_HopLand);
-                Play("idle");
-                FaceTarget(0.0f);
-                SetGravity(0.0f);
-                SetVelocity(tbVector3());
-            }
-            break;
-        case kState_HopInPlace: {
-            const f32 delay = HopDelay(m_hero);
-            if (t < delay) break;
-            if (!m_hopStarted) {
-                m_hopStarted = 1;
-                PlaySound(kBrakkleSound_Hop);
-                Play("hop", 1, 1.0f, true);
-                m_tweens[0].Start(40, 0.866667f);
-                SetVelocity(tbVector3(0.0f, m_hero > 2 ? 30.0f : 28.0f, 0.0f));
-                SetGravity(-64.0f);
-                if (m_pAnim && m_hero >= 0 && m_hero < 3)
-                    m_pAnim->GetRenderObject().m_drawDepth = kBrakkleHopDepths[m_hero];
-                break;
-            }
-            m_tweens[0].Update(dt);
-            SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
-                                  GetPosition().z));
-            if (m_tweens[0].IsDone() && (IsOnGround() || GetPosition().y <= m_lerpEnd.y)) {
-                PlaySound(kBrakkleSound_HopLand);
-                SetGravity(0.0f);
-                SetVelocity(tbVector3());
-                SetPosition(tbVector3(GetPosition().x, std::fmax(GetPosition().y, m_lerpEnd.y), GetPosition().z));
-                m_state.SetState(kState_Pose);
-            }
-            break;
-        }
+        case kState_LeaveHop: UpdateRunOffHop(dt, t); break;
+        case kState_HopInPlace: UpdateHopInPlace(dt, t); break;
         case kState_Pose:
             if (m_state.PassedTime(3.25f - HopDelay(m_hero))) {
                 PlaySound(kBrakkleSound_Pose);
                 Play("pose", 1, 1.0f, true);
             }
             break;
-        case kState_FarewellDrop:
-            if (m_pAnim && m_pAnim->IsPlaying("rappel") && body) {
-                tbVector3 v = body->GetVelocity();
-                v.y = t < 0.6f ? GuestSteering::Approach(v.y, -48.0f, 22.0f, dt) : GuestSteering::Brake(v.y, 35.0f, dt);
-                body->m_acceleration = tbVector3();
-                body->SetVelocity(v);
-            }
-            if (m_state.PassedTime(1.0f)) {
-                SetBaseMode(kBase_Ground);
-                SetGravity(-32.0f);
-                UseBundle(HeroBundle(kHero_Quibb));
-                Play("hop", 1, 1.0f, true);
-            }
-            if (t > 1.0f && IsOnGround() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
-                PlaySound(kBrakkleSound_ShipLand);
-                Play("idle");
-            }
-            break;
+        case kState_FarewellDrop: UpdateFarewellDrop(dt, t, body); break;
         default: EnemyEntity::UpdateState(); break;
     }
     (void)cameraAt;
+}
+
+void BrakkleRappel::UpdateRopeFight() {
+    StayInView();
+    Retarget(5.0f);
+    TurnToward(m_chase.x - GetPosition().x);
+    if (IsFacingTargetWithin(kBrakkleRopeReachX, kBrakkleRopeReachY)) {
+        m_attackCooldown = tbRandom::Range(0.5f, 1.5f);
+        m_state.SetState(kState_Punch);
+    } else if (AtWall()) {
+        m_state.SetState(kState_WindUp);
+    }
+    SteerOnRope(kBrakkleRopeTolerance);
+}
+
+void BrakkleRappel::UpdateDefeat(const f32 dt, gkEnv* screen, tbPhysicsCharacterBox2D* body) {
+    BrakeBody(30.0f, 0.0f, dt);
+    Carry(dt);
+    m_turnTimer -= dt;
+    if (m_turnTimer <= 0.0f) {
+        m_turnTimer = 0.05f;
+        FlipFacing();
+    }
+    const f32 slow = screen && screen->GetSpeedFactor() > 0.0f ? screen->GetSpeedFactor() : 1.0f;
+    m_tweens[0].Update(dt / slow);
+    if (body) body->SetVelocity(tbVector3(body->GetVelocity().x, m_tweens[0].m_value * 30.0f, 0.0f));
+    if (IsDeathFinished(-1)) m_state.SetState(kState_Beaten);
+}
+
+void BrakkleRappel::UpdateBeaten(const f32 dt, const f32 t) {
+    GuestSectionPlayers::SetControl(GetEnv(), false);
+    BrakeBody(30.0f, 30.0f, dt);
+    m_turnTimer -= dt;
+    if (m_turnTimer <= 0.0f) {
+        m_turnTimer = 0.05f;
+        FlipFacing();
+    }
+    Carry(dt);
+    if (t >= 5.0f) m_state.SetState(kState_RatsGone);
+}
+
+void BrakkleRappel::UpdateWindUp(const f32 dt, const f32 t) {
+    StayInView();
+    BrakeBody(40.0f, 40.0f, dt);
+    m_swingTimer -= dt;
+    if (m_swingTimer <= 0.0f) {
+        m_swingTimer = 0.3f;
+        if (m_pAnim && m_pAnim->IsPlaying("wreckingBall")) {
+            Play("rappel", -1, 0.0f);
+            FaceScreenCenter();
+        } else {
+            Play("wreckingBall", -1, 0.0f);
+            PlaySound(kBrakkleSound_Swing);
+        }
+    }
+    if (m_scripted) {
+        if (t >= 1.5f) m_state.SetState(kState_WreckingBall);
+        return;
+    }
+    const f32 wait = m_windUp + (m_feint ? 0.3f : 0.0f);
+    if (t >= 1.5f || (t >= wait && IsTargetInRangeY(5.6f)))
+        m_state.SetState(m_feint ? kState_RopeFight : kState_WreckingBall);
+}
+
+void BrakkleRappel::UpdateWreckingBall(const f32 t, tbPhysicsCharacterBox2D* body) {
+    StayInView();
+    if (!m_wallHit && t >= 0.2f && AtWall()) {
+        m_wallHit = 1;
+        PlaySound(kBrakkleSound_Wall);
+        SetGravity(0.0f);
+        if (body) {
+            const tbVector3 v = body->GetVelocity();
+            body->SetVelocity(tbVector3(v.x * -0.2f, v.y * -0.5f, 0.0f));
+        }
+        if (tbGameCamera* shaking = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) shaking->AddShake(6.0f, 0.3f);
+    }
+    if (t >= 0.6f) m_state.SetState(m_scripted ? kState_Leave : kState_RopeFight);
+}
+
+void BrakkleRappel::UpdateHurt(const f32 t) {
+    if (t < 0.5f) return;
+    SetGravity(0.0f);
+    if (m_scripted) {
+        const bool stays = !m_variant && m_combat.GetInvulnerableTime() - m_combat.GetHealth() < 3.0f;
+        m_state.SetState(stays ? kState_SwingOut : kState_Leave);
+    } else if (!m_halfHealth && m_combat.GetHealthFraction() <= 0.5f) {
+        m_halfHealth = 1;
+        m_state.SetState(kState_Rise);
+    } else {
+        m_state.SetState(kState_RopeFight);
+    }
+}
+
+void BrakkleRappel::UpdateSummoned(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body) {
+    if (body) {
+        tbVector3 v = body->GetVelocity();
+        const f32 dy = m_chase.y - GetPosition().y;
+        v.y = std::fabs(dy) > kBrakkleRopeTolerance ? GuestSteering::Approach(v.y, dy > 0 ? 45.0f : -45.0f, 17.0f, dt)
+                                                    : GuestSteering::Brake(v.y, 30.0f, dt);
+        body->SetVelocity(v);
+    }
+    const bool settled = GetVelocity().y == 0.0f || t >= 0.6f;
+    if (!m_variant && settled) {
+        m_state.SetState(kState_SwingOut);
+    } else if (m_variant && t >= 0.8f) {
+        m_state.SetState(kState_WindUp);
+    }
+}
+
+void BrakkleRappel::UpdateChase(const f32 t) {
+    m_chase = GetTargetPosition() + tbVector3(0.0f, 1.6f, 0.0f);
+    if (IsFacingTargetWithin(kBrakkleChaseReachX, kBrakkleChaseReachY)) {
+        FaceTarget(0.0f);
+        m_attackCooldown = 2.0f;
+        SetVelocity(GetVelocity() * 0.5f);
+        ++m_punchCount;
+        m_state.SetState(kState_Punch);
+    }
+    SteerOnRope(kBrakkleWideTolerance);
+    if (t >= 6.0f) m_state.SetState(kState_SwingOut);
+}
+
+void BrakkleRappel::UpdateLeave(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body) {
+    if (body) {
+        tbVector3 v = body->GetVelocity();
+        v.y = GuestSteering::Approach(v.y, 50.0f, 24.0f, dt);
+        if (!m_variant) v.x = GuestSteering::Brake(v.x, 25.0f, dt);
+        body->m_acceleration = tbVector3();
+        body->SetVelocity(v);
+    }
+    if (t >= 8.0f || !IsOnScreen(2.0f)) SetFlag(kFlag_DestroyPending);
+}
+
+void BrakkleRappel::UpdateShipDrop(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body) {
+    if (body) {
+        tbVector3 v = body->GetVelocity();
+        v.x = GuestSteering::Approach(v.x, 2.0f * f32(m_hero) - 19.0f, 2.0f * f32(m_hero) + 8.0f, dt);
+        body->SetVelocity(v);
+    }
+    if (t > 0.0f && IsOnGround()) {
+        PlaySound(kBrakkleSound_ShipLand);
+        m_state.SetState(kState_ShipLand);
+    }
+}
+
+void BrakkleRappel::UpdateHopOff(tbPhysicsCharacterBox2D* body) {
+    if (m_hero == kHero_Vurl) {
+        if (GetVelocity().y < 0.0f && m_pAnim && !m_pAnim->IsPlaying("jumpFall")) Play("jumpFall");
+    } else if (m_hero == kHero_Quibb && m_state.PassedTime(0.5f)) {
+        UseBundle(kRopeBundle);
+        Play("rappel");
+        if (body) body->SetVelocity(tbVector3(0.0f, body->GetVelocity().y, 0.0f));
+        SetGravity(-22.4f);
+        if (!m_rope && (m_rope = new (std::nothrow) PlayerRappelRope(GetEnv(), this, m_pAnim, "rope")))
+            AddChild(m_rope);
+        if (m_rope) m_rope->Reset();
+    }
+}
+
+void BrakkleRappel::UpdateFloorSmash(const f32 dt) {
+    if (m_smashed) return;
+    if (m_pAnim && m_pAnim->IsPlaying("jumpRise") && GetVelocity().y < -2.0f) {
+        Play("elbowDrop", 1, 1.0f, true);
+        m_lerpStart = GetPosition();
+        m_lerpEnd = GetPosition() + tbVector3(0.0f, 3.2f, 0.0f);
+        m_tweens[0].Start(5, 0.6f);
+        SetVelocity(tbVector3());
+        SetGravity(0.0f);
+        PlaySound(kBrakkleSound_ElbowDrop);
+    } else if (m_pAnim && m_pAnim->IsPlaying("elbowDrop")) {
+        if (!m_tweens[0].IsDone()) {
+            m_tweens[0].Update(dt);
+            SetPosition(m_lerpStart + (m_lerpEnd - m_lerpStart) * m_tweens[0].m_value);
+        } else {
+            SetVelocity(tbVector3(0.0f, -48.0f, 0.0f));
+            if (IsOnGround()) {
+                m_smashed = 1;
+                SmashFloor();
+            }
+        }
+    }
+}
+
+void BrakkleRappel::UpdateRunOffHop(const f32 dt, const f32 t) {
+    m_tweens[0].Update(dt);
+    SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
+                          GetPosition().z));
+    if (t > 0.1f && GetVelocity().y <= 0.0f && (IsOnGround() || m_tweens[0].IsDone()) && m_pAnim &&
+        !m_pAnim->IsPlaying("idle")) {
+        PlaySound(kBrakkleSound_HopLand);
+        Play("idle");
+        FaceTarget(0.0f);
+        SetGravity(0.0f);
+        SetVelocity(tbVector3());
+    }
+}
+
+void BrakkleRappel::UpdateHopInPlace(const f32 dt, const f32 t) {
+    const f32 delay = HopDelay(m_hero);
+    if (t < delay) return;
+    if (!m_hopStarted) {
+        m_hopStarted = 1;
+        PlaySound(kBrakkleSound_Hop);
+        Play("hop", 1, 1.0f, true);
+        m_tweens[0].Start(40, 0.866667f);
+        SetVelocity(tbVector3(0.0f, m_hero > 2 ? 30.0f : 28.0f, 0.0f));
+        SetGravity(-64.0f);
+        if (m_pAnim && m_hero >= 0 && m_hero < 3) m_pAnim->GetRenderObject().m_drawDepth = kBrakkleHopDepths[m_hero];
+        return;
+    }
+    m_tweens[0].Update(dt);
+    SetPosition(tbVector3(m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_tweens[0].m_value, GetPosition().y,
+                          GetPosition().z));
+    if (m_tweens[0].IsDone() && (IsOnGround() || GetPosition().y <= m_lerpEnd.y)) {
+        PlaySound(kBrakkleSound_HopLand);
+        SetGravity(0.0f);
+        SetVelocity(tbVector3());
+        SetPosition(tbVector3(GetPosition().x, std::fmax(GetPosition().y, m_lerpEnd.y), GetPosition().z));
+        m_state.SetState(kState_Pose);
+    }
+}
+
+void BrakkleRappel::UpdateFarewellDrop(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body) {
+    if (m_pAnim && m_pAnim->IsPlaying("rappel") && body) {
+        tbVector3 v = body->GetVelocity();
+        v.y = t < 0.6f ? GuestSteering::Approach(v.y, -48.0f, 22.0f, dt) : GuestSteering::Brake(v.y, 35.0f, dt);
+        body->m_acceleration = tbVector3();
+        body->SetVelocity(v);
+    }
+    if (m_state.PassedTime(1.0f)) {
+        SetBaseMode(kBase_Ground);
+        SetGravity(-32.0f);
+        UseBundle(HeroBundle(kHero_Quibb));
+        Play("hop", 1, 1.0f, true);
+    }
+    if (t > 1.0f && IsOnGround() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
+        PlaySound(kBrakkleSound_ShipLand);
+        Play("idle");
+    }
 }

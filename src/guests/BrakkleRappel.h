@@ -10,6 +10,8 @@
 class PlayerRappelRope;
 class tbEnv;
 class tbSpawnPoint;
+class gkEnv;
+class tbPhysicsCharacterBox2D;
 
 /// A guest hero on foot or on a rope. On the rope it is the rival of the chasm descent: it
 /// drops in, fights with punches and wrecking-ball swings, rises out of the fight at half
@@ -137,7 +139,28 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterDefeat(gkEnv* screen, const tbVector3& cameraAt, const f32 viewHalfH);
+    void EnterFightStart(gkEnv* screen);
+    void EnterSummoned(const tbVector3& cameraAt, const f32 viewHalfH, const f32 viewHalfW);
+    void EnterHopOff();
+    void EnterRunOffHop();
+    void EnterFarewellDrop(const tbVector3& cameraAt, const f32 viewHalfH);
     void UpdateState() override;
+    void UpdateRopeFight();
+    void UpdateDefeat(const f32 dt, gkEnv* screen, tbPhysicsCharacterBox2D* body);
+    void UpdateBeaten(const f32 dt, const f32 t);
+    void UpdateWindUp(const f32 dt, const f32 t);
+    void UpdateWreckingBall(const f32 t, tbPhysicsCharacterBox2D* body);
+    void UpdateHurt(const f32 t);
+    void UpdateSummoned(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body);
+    void UpdateChase(const f32 t);
+    void UpdateLeave(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body);
+    void UpdateShipDrop(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body);
+    void UpdateHopOff(tbPhysicsCharacterBox2D* body);
+    void UpdateFloorSmash(const f32 dt);
+    void UpdateRunOffHop(const f32 dt, const f32 t);
+    void UpdateHopInPlace(const f32 dt, const f32 t);
+    void UpdateFarewellDrop(const f32 dt, const f32 t, tbPhysicsCharacterBox2D* body);
 
     void Update(float dt) override;
 

@@ -278,6 +278,7 @@ public:
     /// The dash slash: the per-frame target search, its launch, the marker pair and the blink
     /// slash's landing search (false when no target gives a free landing place).
     void UpdateDashSlashTarget(f32 dt);
+    void WarnNotAxisAligned(const void* shape);
     void StartDashSlash(bool charged);
     void PlaceTargetMarker(bool changed, bool up, const tbVector3& point, f32 aim, const tbVector3& halfExtents);
     void PlayTargetMarkerOutro(bool up);

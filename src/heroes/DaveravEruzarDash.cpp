@@ -111,6 +111,17 @@ f32 DashDistance(const tbVector3& a, const tbVector3& b) {
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
+/// Whether a floor lies just below his feet; asked of the world once per search (`cached` starts
+/// at -1).
+bool IsFloorUnderFeet(tbPhysicsWorldComponent* world, const tbVector3& position, f32 halfWidth, int32& cached) {
+    if (cached < 0) {
+        const tbShape feet(position - tbVector3(0.0f, kDashGroundProbeDrop, 0.0f), halfWidth * 0.5f,
+                           kDashGroundProbeHalfHeight, 0.5f);
+        cached = (world && world->QueryShape(feet, kDashRayMask, 0, false, 0)) ? 1 : 0;
+    }
+    return cached == 1;
+}
+
 }  // namespace
 
 // --- Rules -------------------------------------------------------------------------------------------------
@@ -224,13 +235,7 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                     if (!raw || DashIsZero(raw->GetCenterRef())) continue;
                     tbShape box;
                     if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
-                        // Told once per shape: the search runs every frame.
-                        bool told = false;
-                        for (const void* warned : m_warnedShapes) told = told || warned == shape;
-                        if (!told) {
-                            m_warnedShapes.push_back(shape);
-                            tbLog("Warning! Can't Dash slash Target because non-AABB Collision\n");
-                        }
+                        WarnNotAxisAligned(shape);
                         continue;
                     }
                     if (!box.Overlaps2D(search)) continue;
@@ -238,18 +243,10 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
                     if (core->TestHit(probe, uint8(slot)) == 0) continue;
                     const tbVector3 lo = box.GetMin(), hi = box.GetMax();
                     bool up = !IsDownDashTarget(hi.y, position.y, rise);
-                    if (up && rise < kDashFastRise) {
-                        if (groundBelow < 0) {
-                            const tbShape feet(position - tbVector3(0.0f, kDashGroundProbeDrop, 0.0f), half.x * 0.5f,
-                                               kDashGroundProbeHalfHeight, 0.5f);
-                            groundBelow = (world && world->QueryShape(feet, kDashRayMask, 0, false, 0)) ? 1 : 0;
-                        }
-                        // Near a floor below him a low target is reached on the down path.
-                        if (groundBelow == 1) {
-                            const f32 upY = clippedEnd(true).y;
-                            if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y)
-                                up = false;
-                        }
+                    // Near a floor below him a low target is reached on the down path.
+                    if (up && rise < kDashFastRise && IsFloorUnderFeet(world, position, half.x, groundBelow)) {
+                        const f32 upY = clippedEnd(true).y;
+                        if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y) up = false;
                     }
                     const f32 distance = DashDistance(probeCentre, box.GetCenterRef());
                     if (!PrefersDashTarget(haveBest, m_targetUp, m_targetDistance, up, distance)) continue;
@@ -318,6 +315,14 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
         m_targetAim = savedAim;
         m_targetCore = nullptr;
     }
+}
+
+// Told once per shape: the search runs every frame.
+void DaveravEruzar::WarnNotAxisAligned(const void* shape) {
+    for (const void* warned : m_warnedShapes)
+        if (warned == shape) return;
+    m_warnedShapes.push_back(shape);
+    tbLog("Warning! Can't Dash slash Target because non-AABB Collision\n");
 }
 
 // --- The marker pair ---------------------------------------------------------------------------------------

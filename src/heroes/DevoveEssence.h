@@ -238,6 +238,13 @@ private:
 
     // The scene states.
     void EnterSceneState(int32 state);
+    void EnterSceneScatter();
+    void EnterSceneStage1();
+    void EnterSceneInBottle();
+    void EnterScenePotionFlash();
+    void EnterSceneBackIntoMachine();
+    void EnterSceneBottledFlame();
+    void EnterSceneFlameToHero();
     void UpdateSceneState(int32 state, f32 dt, f32 t);
     /// A level marker's position; a level without it gives the zero vector (said once).
     tbVector3 GetMarker(const char* name) const;

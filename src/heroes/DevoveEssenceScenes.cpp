@@ -325,22 +325,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
             m_expandTime = m_expandLeft = 1.5f;
             m_closeTime = m_closeLeft = 0.4f;
             break;
-        case kState_Scatter: {
-            m_start = GetPosition();
-            tbVector3 dir;
-            if (m_scatter) {
-                const f32 a = tbRandom::Range(0.0f, 2.0f * kPi);
-                dir = tbVector3(std::cos(a), std::sin(a), 0.0f);
-            } else {
-                const tbVector3 d = m_anchor - m_start;
-                const f32 length = DevoveEssenceScenesLength(d);
-                dir = length > 0.0f ? d * (1.0f / length) : tbVector3(0.0f, 1.0f, 0.0f);
-            }
-            m_end = m_start + dir * 30.0f;
-            if (m_anim) m_anim->SetVisible(true);
-            StartPath(kTweenCurve_InOutQuad, tbRandom::Range(0.4f, 0.6f));
-            break;
-        }
+        case kState_Scatter: EnterSceneScatter(); break;
         case kState_MachineEntry: EnterMachineEntry(); break;
         case kState_MachineRise:
             ShowSprite(nullptr, "essenceOrb");
@@ -349,24 +334,7 @@ void DevoveEssence::EnterSceneState(int32 state) {
             StartPath(kTweenCurve_InOutCubic, 0.6f);
             break;
         case kState_MachineWait: StartHover(); break;
-        case kState_Stage1: {
-            m_stagePause = m_speed < 0.9f ? 2.4f : 0.5f;
-            Shake(2.0f, 0.2f);
-            m_start.z = kAbsorbZ;
-            m_end.z = kAbsorbZ;
-            SetPosition(m_end);
-            ApplyBossPalette(m_sourceType);
-            StartMachineStage("stage1", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
-            if (FairyFollower* fairy = GetCompanion()) {
-                fairy->GetStateMachine().SetState((s_companionTurns++ % 2 == 0)
-                                                      ? FairyFollower::kFairyState_SitFall
-                                                      : FairyFollower::kFairyState_SpinCycle1);
-            }
-            SetLoopSound(IsBottleOnScreen());
-            PlayStageSound(373);
-            PlayStageSound(249);
-            break;
-        }
+        case kState_Stage1: EnterSceneStage1(); break;
         case kState_Stage2a:
             if (m_speed < 0.9f) m_stagePause = 0.5f;
             StartMachineStage("stage2", "stage_2a", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
@@ -383,33 +351,8 @@ void DevoveEssence::EnterSceneState(int32 state) {
             if (m_machineAnim) m_machineAnim->SetVisible(false);
             break;
         case kState_IntoBottle: EnterIntoBottle(); break;
-        case kState_InBottle: {
-            const int32 layer = FindLayer(kLayer_BottleBack);
-            m_followLayer = layer + 1;
-            SetSpriteDepth(GetLayerDepth(layer));
-            ApplyBottlePalette(m_sourceType);
-            SetCullMode(kCull_Never);
-            StartHover();
-            StartPath(kTweenCurve_InOutQuad, 2.0f);
-            m_anchor.z = kSceneZ;
-            CarryBob();
-            break;
-        }
-        case kState_PotionFlash:
-            ShowSprite(nullptr, "essenceOrb");
-            PlaySound(843);
-            PlaySound(201);
-            if (m_anim) m_anim->SetVisible(false);
-            MakeScreenFrame();
-            if (GetEnv()) GetEnv()->SetSlowMotion(0.5f);
-            Shake(8.0f, 0.3f);
-            CreateRays(-0.1f, true);
-            for (tbAnimComponent* ray : m_rays) {
-                if (ray) ray->SetSpeed(2.0f);
-            }
-            ResetFlashRhythm();
-            m_flashOn = true;
-            break;
+        case kState_InBottle: EnterSceneInBottle(); break;
+        case kState_PotionFlash: EnterScenePotionFlash(); break;
         case kState_PotionGlow:
             ResetFlashRhythm();
             m_flashOn = true;
@@ -419,58 +362,13 @@ void DevoveEssence::EnterSceneState(int32 state) {
             }
             PlaySound(203);
             break;
-        case kState_BackIntoMachine:
-            ShowSprite(nullptr, "essenceOrb");
-            m_start = GetPosition();
-            m_start.z = kSceneZ;
-            m_end = GetMachinePosition();
-            m_end.z = kSceneZ;
-            SetPosition(m_start);
-            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
-            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
-            break;
+        case kState_BackIntoMachine: EnterSceneBackIntoMachine(); break;
         case kState_Expel:
             if (m_anim) m_anim->SetVisible(false);
             StartMachineStage("expell", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
             break;
-        case kState_BottledFlame: {
-            Shake(5.0f, 0.25f);
-            PlaySound(373);
-            PlaySound(249);
-            PlaySound(173);
-            ShowSprite(kFlameBundle, "Default");
-            SetSpriteDepth(GetLayerDepth(FindLayer(kLayer_Brewhall1)));
-            m_start = GetMarker("essence_enter") + tbVector3(0.8f, 1.5f, 0.0f);
-            m_start.z = 8.0f;
-            m_end = m_start - tbVector3(0.0f, 2.0f, 0.0f);
-            SetPosition(m_start);
-            if (Player* hero = Hero()) {
-                if (m_start.x != hero->GetPosition().x &&
-                    (m_start.x > hero->GetPosition().x) != hero->IsFacingRight()) {
-                    hero->FlipFacing();
-                }
-            }
-            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
-            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
-            break;
-        }
-        case kState_FlameToHero: {
-            ShowSprite(kFlameBundle, "Default");
-            m_start = GetPosition();
-            m_start.z = 0.0f;
-            SetSpriteOffsetZ(-1.0f);
-            m_end = m_start;
-            if (Player* hero = Hero()) {
-                const f32 toward = GetPosition().x >= hero->GetPosition().x ? 1.0f : -1.0f;
-                m_end = hero->GetPosition() + tbVector3(0.8f * toward, 2.88f, 0.0f);
-            }
-            m_flameDepth = m_anim ? m_anim->GetRenderObject().m_drawDepth : 0.0f;
-            DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
-            DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
-            PlaySound(431);
-            PlaySound(172);
-            break;
-        }
+        case kState_BottledFlame: EnterSceneBottledFlame(); break;
+        case kState_FlameToHero: EnterSceneFlameToHero(); break;
         case kState_FlameShown:
             StartHover();
             m_anchor.z = 8.0f;
@@ -552,6 +450,115 @@ void DevoveEssence::EnterSceneState(int32 state) {
             break;
         default: break;
     }
+}
+
+void DevoveEssence::EnterSceneScatter() {
+    m_start = GetPosition();
+    tbVector3 dir;
+    if (m_scatter) {
+        const f32 a = tbRandom::Range(0.0f, 2.0f * kPi);
+        dir = tbVector3(std::cos(a), std::sin(a), 0.0f);
+    } else {
+        const tbVector3 d = m_anchor - m_start;
+        const f32 length = DevoveEssenceScenesLength(d);
+        dir = length > 0.0f ? d * (1.0f / length) : tbVector3(0.0f, 1.0f, 0.0f);
+    }
+    m_end = m_start + dir * 30.0f;
+    if (m_anim) m_anim->SetVisible(true);
+    StartPath(kTweenCurve_InOutQuad, tbRandom::Range(0.4f, 0.6f));
+}
+
+void DevoveEssence::EnterSceneStage1() {
+    m_stagePause = m_speed < 0.9f ? 2.4f : 0.5f;
+    Shake(2.0f, 0.2f);
+    m_start.z = kAbsorbZ;
+    m_end.z = kAbsorbZ;
+    SetPosition(m_end);
+    ApplyBossPalette(m_sourceType);
+    StartMachineStage("stage1", "stage_1", tbVector3(0.8f, 0.0f, -0.6f), kLayer_Brewhall1);
+    if (FairyFollower* fairy = GetCompanion()) {
+        fairy->GetStateMachine().SetState((s_companionTurns++ % 2 == 0) ? FairyFollower::kFairyState_SitFall
+                                                                        : FairyFollower::kFairyState_SpinCycle1);
+    }
+    SetLoopSound(IsBottleOnScreen());
+    PlayStageSound(373);
+    PlayStageSound(249);
+}
+
+void DevoveEssence::EnterSceneInBottle() {
+    const int32 layer = FindLayer(kLayer_BottleBack);
+    m_followLayer = layer + 1;
+    SetSpriteDepth(GetLayerDepth(layer));
+    ApplyBottlePalette(m_sourceType);
+    SetCullMode(kCull_Never);
+    StartHover();
+    StartPath(kTweenCurve_InOutQuad, 2.0f);
+    m_anchor.z = kSceneZ;
+    CarryBob();
+}
+
+void DevoveEssence::EnterScenePotionFlash() {
+    ShowSprite(nullptr, "essenceOrb");
+    PlaySound(843);
+    PlaySound(201);
+    if (m_anim) m_anim->SetVisible(false);
+    MakeScreenFrame();
+    if (GetEnv()) GetEnv()->SetSlowMotion(0.5f);
+    Shake(8.0f, 0.3f);
+    CreateRays(-0.1f, true);
+    for (tbAnimComponent* ray : m_rays) {
+        if (ray) ray->SetSpeed(2.0f);
+    }
+    ResetFlashRhythm();
+    m_flashOn = true;
+}
+
+void DevoveEssence::EnterSceneBackIntoMachine() {
+    ShowSprite(nullptr, "essenceOrb");
+    m_start = GetPosition();
+    m_start.z = kSceneZ;
+    m_end = GetMachinePosition();
+    m_end.z = kSceneZ;
+    SetPosition(m_start);
+    DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutCubic, 1.25f);
+    DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 1.25f);
+}
+
+void DevoveEssence::EnterSceneBottledFlame() {
+    Shake(5.0f, 0.25f);
+    PlaySound(373);
+    PlaySound(249);
+    PlaySound(173);
+    ShowSprite(kFlameBundle, "Default");
+    SetSpriteDepth(GetLayerDepth(FindLayer(kLayer_Brewhall1)));
+    m_start = GetMarker("essence_enter") + tbVector3(0.8f, 1.5f, 0.0f);
+    m_start.z = 8.0f;
+    m_end = m_start - tbVector3(0.0f, 2.0f, 0.0f);
+    SetPosition(m_start);
+    if (Player* hero = Hero()) {
+        if (m_start.x != hero->GetPosition().x && (m_start.x > hero->GetPosition().x) != hero->IsFacingRight()) {
+            hero->FlipFacing();
+        }
+    }
+    DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_OutQuad, 2.0f);
+    DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_OutQuad, 2.0f);
+}
+
+void DevoveEssence::EnterSceneFlameToHero() {
+    ShowSprite(kFlameBundle, "Default");
+    m_start = GetPosition();
+    m_start.z = 0.0f;
+    SetSpriteOffsetZ(-1.0f);
+    m_end = m_start;
+    if (Player* hero = Hero()) {
+        const f32 toward = GetPosition().x >= hero->GetPosition().x ? 1.0f : -1.0f;
+        m_end = hero->GetPosition() + tbVector3(0.8f * toward, 2.88f, 0.0f);
+    }
+    m_flameDepth = m_anim ? m_anim->GetRenderObject().m_drawDepth : 0.0f;
+    DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 2.5f);
+    DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 2.5f);
+    PlaySound(431);
+    PlaySound(172);
 }
 
 void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {

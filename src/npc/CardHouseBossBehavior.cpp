@@ -697,42 +697,7 @@ void CardHouseBossBehavior::UpdateState() {
             MoveBy(tbVector3(m_velocityX * dt, 0.0f, 0.0f));
             if (AnimFinished()) m_state.SetState(kState_Walk);
             break;
-        case kState_Seat: {
-            m_velocityX = 0.0f;
-            m_npc->FaceRight();
-            if (EveryBossSeated()) {
-                const f32 before = m_seatedTimer;
-                m_seatedTimer += dt;
-                m_seatedTimerRan = true;
-                if (m_index == 1 && before <= 0.3f && m_seatedTimer > 0.3f) {
-                    PlaySound(kSfxDogTalk);
-                    if (m_npcComponent) m_npcComponent->TalkNow(CardBossProperty(m_npc, "dialogSit"));
-                    TakeControl();
-                    ReleaseAfterDialogue(true);
-                    SetSecondValue(kSeatedValue);
-                }
-                if (m_index == 2 && m_seatedTimer > 0.4f && IsDialogueFinished()) TakeRunTarget();
-            } else {
-                if (m_seatedTimerRan) {
-                    m_seatedTimerRan = false;
-                    m_seatedTimer = 0.0f;
-                    m_sitDelay = m_index == 0 ? 0.7f : 0.4f;
-                }
-                if (m_sitDelay > 0.0f) {
-                    m_sitDelay -= dt;
-                    if (m_sitDelay <= 0.0f) {
-                        m_sitDelay = 0.0f;
-                        if (m_index == 0) {
-                            m_npc->FaceLeft();
-                        } else {
-                            m_npc->FaceRight();
-                        }
-                        TakeRunTarget();
-                    }
-                }
-            }
-            break;
-        }
+        case kState_Seat: UpdateSeat(dt); break;
         case kState_Jump: UpdateJump(dt); break;
         case kState_Lever:
             TakeControl();
@@ -746,26 +711,7 @@ void CardHouseBossBehavior::UpdateState() {
             }
             if (t > 1.0f && AnimFinished()) m_state.SetState(kState_TableRises);
             break;
-        case kState_TableRises: {
-            m_tableTween.Update(dt);
-            const f32 rise = -kTableRise * (1.0f - m_tableTween.m_value);
-            for (tbAnimComponent* table : m_extraAnims) {
-                if (!table) continue;
-                tbVector3 offset = table->GetOffset();
-                offset.y = (m_anim ? m_anim->GetOffset().y : 0.0f) + rise;
-                table->SetOffset(offset);
-            }
-            SetAnimDepth(kCardBossTableDepth);
-            if (m_tableTween.IsDone()) {
-                if (!m_tableMoveSound.IsEmpty()) {
-                    PlaySound(kSfxTableStop);
-                    m_sound.Stop(kSfxTableMove, true);
-                    m_tableMoveSound.Release();
-                }
-                m_state.SetState(kState_SitDown);
-            }
-            break;
-        }
+        case kState_TableRises: UpdateTableRises(dt); break;
         case kState_SitDown:
             SetAnimDepth(kCardBossTableDepth);
             if (m_lever && m_leverFlipped && m_lever->GetLoopsRemaining() == 0) m_lever->SetVisible(false);
@@ -796,6 +742,62 @@ void CardHouseBossBehavior::UpdateState() {
             }
             break;
         default: break;
+    }
+}
+
+void CardHouseBossBehavior::UpdateSeat(const f32 dt) {
+    m_velocityX = 0.0f;
+    m_npc->FaceRight();
+    if (EveryBossSeated()) {
+        const f32 before = m_seatedTimer;
+        m_seatedTimer += dt;
+        m_seatedTimerRan = true;
+        if (m_index == 1 && before <= 0.3f && m_seatedTimer > 0.3f) {
+            PlaySound(kSfxDogTalk);
+            if (m_npcComponent) m_npcComponent->TalkNow(CardBossProperty(m_npc, "dialogSit"));
+            TakeControl();
+            ReleaseAfterDialogue(true);
+            SetSecondValue(kSeatedValue);
+        }
+        if (m_index == 2 && m_seatedTimer > 0.4f && IsDialogueFinished()) TakeRunTarget();
+    } else {
+        if (m_seatedTimerRan) {
+            m_seatedTimerRan = false;
+            m_seatedTimer = 0.0f;
+            m_sitDelay = m_index == 0 ? 0.7f : 0.4f;
+        }
+        if (m_sitDelay > 0.0f) {
+            m_sitDelay -= dt;
+            if (m_sitDelay <= 0.0f) {
+                m_sitDelay = 0.0f;
+                if (m_index == 0) {
+                    m_npc->FaceLeft();
+                } else {
+                    m_npc->FaceRight();
+                }
+                TakeRunTarget();
+            }
+        }
+    }
+}
+
+void CardHouseBossBehavior::UpdateTableRises(const f32 dt) {
+    m_tableTween.Update(dt);
+    const f32 rise = -kTableRise * (1.0f - m_tableTween.m_value);
+    for (tbAnimComponent* table : m_extraAnims) {
+        if (!table) continue;
+        tbVector3 offset = table->GetOffset();
+        offset.y = (m_anim ? m_anim->GetOffset().y : 0.0f) + rise;
+        table->SetOffset(offset);
+    }
+    SetAnimDepth(kCardBossTableDepth);
+    if (m_tableTween.IsDone()) {
+        if (!m_tableMoveSound.IsEmpty()) {
+            PlaySound(kSfxTableStop);
+            m_sound.Stop(kSfxTableMove, true);
+            m_tableMoveSound.Release();
+        }
+        m_state.SetState(kState_SitDown);
     }
 }
 

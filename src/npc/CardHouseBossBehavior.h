@@ -60,6 +60,8 @@ public:
     void Update(float dt) override;
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateSeat(const f32 dt);
+    void UpdateTableRises(const f32 dt);
     void OnExitState() override;
     void OnEvent(int32 code) override;
 

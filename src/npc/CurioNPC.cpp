@@ -68,7 +68,7 @@ constexpr int32 kCurioChallengeMusic = 759;
 constexpr int32 kCurioSkullChallenge = 3;
 constexpr int32 kCurioMirrorChallenge = 5;
 constexpr f32 kCurioWalkSpeed = 9.25f;
-constexpr int32 kCurioFadeOut = 16, kCurioFadeIn = 13;
+constexpr int32 kCurioFadeOut = kTransition_WipeTopClose, kCurioFadeIn = kTransition_WipeBottomOpen;
 constexpr f32 kCurioFadeTime = 0.8f;
 constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
 constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
@@ -79,7 +79,7 @@ constexpr f32 kCurioBrideJumpGravity = -96.0f;
 constexpr int32 kCurioArmorPickup = 168, kCurioArmorPose = 167, kCurioCaltrops = 160;
 constexpr int32 kCurioGiftSound = 384;
 constexpr int32 kCurioSkullArmor = 7;
-constexpr int32 kCurioReloadFadeIn = 5, kCurioReloadFadeOut = 6;
+constexpr int32 kCurioReloadFadeIn = kTransition_SidesClose, kCurioReloadFadeOut = kTransition_SidesOpen;
 
 }  // namespace
 
@@ -156,13 +156,16 @@ CurioNPC::CurioNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kTypeKey);
     NPCComponent& talk = GetNPCComponent();
     int32& challenge = CurioChallenge();
-    // A challenge left unfinished is dropped when the hub is entered.
-    if (talk.GetShop() && challenge >= 0) challenge = kNoChallenge;
+    // A challenge left unfinished is dropped when the hub is entered, but not when the hero
+    // comes back into it at its checkpoint (a death or a reload inside the challenge): the
+    // challenge's keeper still needs to know which one runs.
+    const bool inChallenge = g_sessionManager.GetCheckpoint().m_order == kCheckpoint_Challenge;
+    if (talk.GetShop() && challenge >= 0 && !inChallenge) challenge = kNoChallenge;
 
     if (challenge <= kBackFromChallenge) {
         m_brideFollows = true;
         m_state.SetState(kState_BackWait);
-    } else if (g_sessionManager.GetCheckpoint().m_order == kCheckpoint_Challenge) {
+    } else if (inChallenge && challenge >= 0) {
         m_state.SetState(challenge == kChallenge_Dance   ? kState_DanceIntro
                          : challenge == kChallenge_Armor ? kState_ArmorWalkIn
                                                          : kState_ChallengeRun);
@@ -408,26 +411,7 @@ void CurioNPC::OnEnterState() {
             if (hero) hero->SetVisible(false);
             if (GetAnim()) GetAnim()->SetVisible(false);
             break;
-        case kState_DropIn: {
-            if (hero) {
-                CheckpointRecord drop{};
-                drop.m_position = hero->GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
-                drop.m_levelId = tbGameFlow::GetState();
-                drop.m_order = kCheckpoint_Challenge;
-                drop.m_valid = true;
-                drop.m_word = -3;
-                g_sessionManager.RefCheckpoint() = drop;
-                hero->FaceRight();
-                hero->SetVisible(true);
-                hero->ResetGravity();
-                FaceTowardX(hero->GetPosition().x);
-            }
-            if (GetAnim()) GetAnim()->SetVisible(true);
-            PlaySequence("jumpFall", -1);
-            talk.m_busy = false;
-            talk.m_talking = false;
-            break;
-        }
+        case kState_DropIn: EnterDropIn(); break;
         case kState_WalkAside:
             PlaySequence("walk", -1);
             FaceRight();
@@ -478,6 +462,39 @@ void CurioNPC::OnEnterState() {
         case kState_ArmorLeave: EnterArmorLeave(); break;
         default: break;
     }
+}
+
+// The hero drops back into the room he left, his checkpoint the challenge's own.
+void CurioNPC::EnterDropIn() {
+    NPCComponent& talk = GetNPCComponent();
+    Player* hero = Hero();
+    if (hero) {
+        const f32 top = CameraTop();
+        CheckpointRecord drop{};
+        drop.m_position = hero->GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
+        drop.m_levelId = tbGameFlow::GetState();
+        drop.m_order = kCheckpoint_Challenge;
+        drop.m_valid = true;
+        drop.m_word = -3;
+        g_sessionManager.RefCheckpoint() = drop;
+        // He drops in from above the room, solid again after his fall through the pile.
+        hero->FaceRight();
+        hero->SetVisible(true);
+        hero->RestoreCollisionFilter();
+        hero->ResetGravity();
+        const tbVector3 at(hero->GetPosition().x, top + 10.0f, hero->GetPosition().z);
+        if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
+            body->SetPosition(at);
+            body->SetLinearVelocity(tbVector3());
+        }
+        hero->SetPosition(at, true);
+        hero->Update(0.0f);
+        FaceTowardX(hero->GetPosition().x);
+    }
+    if (GetAnim()) GetAnim()->SetVisible(true);
+    PlaySequence("jumpFall", -1);
+    talk.m_busy = false;
+    talk.m_talking = false;
 }
 
 void CurioNPC::OnExitState() {
@@ -792,7 +809,11 @@ void CurioNPC::UpdateJourney(f32 dt) {
             break;
         case kState_DropIn: {
             const f32 limit = challenge == kCurioSkullChallenge ? 4.0f : 0.9667f;
-            if (m_state.PassedTime(1.0f / 30.0f) && hero) hero->PlayAnim("spin", -1, 1.0f, 0);
+            if (m_state.PassedTime(1.0f / 30.0f) && hero) {
+                hero->PlayAnim("spin", -1, 1.0f, 0);
+                if (tbPhysicsComponentBox2D* body = hero->GetBody())
+                    body->SetLinearVelocity(tbVector3(0.0f, -27.0f, 0.0f));
+            }
             if (GetAnim() && !GetAnim()->IsPlaying("idle") && t > 0.1f) {
                 LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
                 PlaySequence("idle", -1);
@@ -901,6 +922,7 @@ void CurioNPC::Warp() {
     if (hero) {
         hero->SetInputEnabled(false);
         hero->ClearScriptedInput();
+        if (tbPhysicsComponentBox2D* body = hero->GetBody()) body->SetLinearVelocity(tbVector3());
     }
     m_velocity = tbVector3();
     RemoveHealthOrbs();

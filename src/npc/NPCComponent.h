@@ -11,6 +11,8 @@ class ShopMenu;
 class tbActor;
 class tbAnimComponent;
 class tbSpawnPoint;
+class DialogueManager;
+struct SaveData;
 
 /// The component that lets the players talk to an actor. It shows no prompt of its own: it
 /// watches the talk zone around its owner, starts the dialogue when the first player presses up
@@ -91,6 +93,18 @@ public:
     // Dialogue triggers.
     /// A trigger word became the dialogue's current one.
     void OnTriggerBegin(const char* text);
+    void BeginOpenMuseum(SaveData& slot);
+    void BeginFixCatapult(SaveData& slot);
+    void BeginDoeStory(SaveData& slot, tbSpawnPoint* point);
+    void BeginTilmalStock();
+    void BeginHasCurio(SaveData& slot);
+    /// The research coin upgrade, in the first shop (`vudiShop`) or the second one.
+    void BeginResearchCoin(SaveData& slot, bool vudiShop);
+    void BeginAnim(const char* text, tbSpawnPoint* point);
+    void BeginCardiaInit(SaveData& slot);
+    void BeginFancyPayOff(SaveData& slot, Player* main, tbSpawnPoint* point);
+    void BeginPay(SaveData& slot, DialogueManager& dialogue);
+    void BeginTilmalLocations();
     /// A trigger word stopped being current, or the dialogue ended on it.
     void OnTriggerEnd(const char* text);
     /// Pays the first player for every ten collectables not yet turned in.

@@ -48,7 +48,7 @@ constexpr uint32 kTrigArenaEnabledBit = 0x80u;
 constexpr int32 kTrigAlchemist = kPlayerType_Devove;
 constexpr int32 kTrigKing = kPlayerType_Zova;
 constexpr int32 kTrigGuestBikeState = 145;
-constexpr int32 kTrigFadeOut = 4, kTrigFadeIn = 3;
+constexpr int32 kTrigFadeOut = kTransition_BoxOpen, kTrigFadeIn = kTransition_BoxClose;
 constexpr int32 kTrigCardItem = 170;
 constexpr int32 kTrigGauntletItem = 19;
 constexpr int32 kTrigPlainArmorItem = 12;
@@ -173,7 +173,6 @@ void NPCComponent::OnTriggerBegin(const char* text) {
     Player* main = TrigMainPlayer(m_owner);
     tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    static bool s_noAnim = false;
 
     const Trigger trigger = FindBeginTrigger(text);
     switch (trigger) {
@@ -181,20 +180,7 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             if (slot.uDialogueFlags & kTrigMuseumOpenBit)
                 Say(slot.AreFirstGhostRoomsCleared() ? "NPC_museumGuard_09" : "NPC_museumGuard_03");
             break;
-        case kTrigger_OpenMuseum:
-            if (!TrigAlchemist()) {
-                if (slot.uDialogueFlags & kTrigMuseumOpenBit) break;
-                if (Charge(5000))
-                    slot.uDialogueFlags |= kTrigMuseumOpenBit;
-                else
-                    Say("NPC_museumGuard_04");
-            } else if (!Charge(500)) {
-                Say("HallOfLaurels_12");
-            } else {
-                g_sessionManager.SetMuseumStage(4);
-                if (slot.rStats[kTrigRetryStat] != 0) Say("HallOfLaurels_Retry");
-            }
-            break;
+        case kTrigger_OpenMuseum: BeginOpenMuseum(slot); break;
         case kTrigger_BrakklePay:
             m_encounterPaid = false;
             if (Charge(200))
@@ -202,15 +188,7 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             else
                 Say("ZaresGrubbel_05");
             break;
-        case kTrigger_FixCatapult:
-            if (slot.uCoinCollectables >= 50) {
-                slot.uCoinCollectables -= 50;
-                PlaySound(kTrigPaySound);
-                slot.uDialogueFlags |= kTrigCatapultBit;
-            } else {
-                Say("CatapultTrickNotEnough_01");
-            }
-            break;
+        case kTrigger_FixCatapult: BeginFixCatapult(slot); break;
         case kTrigger_TilmalWill: {
             bool missingEarly = false;
             for (const MealTicket& ticket : kMealTickets)
@@ -221,105 +199,30 @@ void NPCComponent::OnTriggerBegin(const char* text) {
         case kTrigger_Stuffed:
             if (!(slot.uDialogueFlags & kTrigStuffedBit)) Say("NPC_vevavuzuZovaShip_02");
             break;
-        case kTrigger_DoeStory: {
-            if (point && point->GetKeptValue(0) == 1.0f) {
-                Say("airshipHelmsman_story_notnow");
-                break;
-            }
-            for (int32 story = 1; story <= 7; ++story) {
-                if (TrigBit(slot.uHubFlags, 22 + story)) continue;
-                char key[40];
-                std::snprintf(key, sizeof(key), "airshipHelmsman_story_%i_01", story);
-                Say(key);
-                break;
-            }
-            break;
-        }
-        case kTrigger_TilmalStock: {
-            bool missing = false, obtainable = false;
-            for (const MealTicket& ticket : kMealTickets) {
-                if (TrigTicketCollected(ticket)) continue;
-                missing = true;
-                obtainable |= TrigStageReached(ticket.stage);
-            }
-            if (!missing)
-                Say("banterTilmalShopDone_01");
-            else if (!obtainable)
-                Say("banterTilmalNoShop_01");
-            break;
-        }
-        case kTrigger_HasCurio: {
-            bool upgradable = false, missing = false;
-            for (int32 item = 13; item <= 23; ++item) {
-                const int32 relic = SubWeaponUtil::GetSubWeaponIndex(item);
-                const bool owned = relic >= 0 && slot.IsSubWeaponCollected(relic);
-                if (owned && relic < 37 && slot.rSubWeaponUpgradeLevel[relic] == 0) upgradable = true;
-                if (!owned) missing = true;
-            }
-            if (upgradable)
-                Say("curioUpgrade_01");
-            else if (missing)
-                Say("curioUpgrade_out_01");
-            break;
-        }
+        case kTrigger_DoeStory: BeginDoeStory(slot, point); break;
+        case kTrigger_TilmalStock: BeginTilmalStock(); break;
+        case kTrigger_HasCurio: BeginHasCurio(slot); break;
         case kTrigger_ResearchCoin:
-        case kTrigger_ResearchCoinZidev: {
-            const uint32 price = uint32(std::max(0, g_sessionManager.GetLevelState().m_moneyBagWord));
-            if (slot.uCoinCollectables >= price) {
-                slot.uCoinCollectables -= price;
-                PlaySound(kTrigPaySound);
-            } else {
-                Say(trigger == kTrigger_ResearchCoin ? "VudiShop_Coins_Upgrade_Coin" : "ZidevShop_Coins_Upgrade_Coin");
-            }
-            break;
-        }
+        case kTrigger_ResearchCoinZidev: BeginResearchCoin(slot, trigger == kTrigger_ResearchCoin); break;
         case kTrigger_PotionGame:
             if (!Charge(100)) Say("NPC_clergy_06");
             break;
         case kTrigger_Anim1:
-        case kTrigger_Anim2: {
-            const char* name =
-                point ? point->GetProperty(std::strcmp(text, "TriggerAnim1") == 0 ? "anim1" : "anim2") : nullptr;
-            if (name)
-                PlaySequence(name);
-            else
-                tbLogOnce(s_noAnim, "NPCComponent: \"%s\" names no animation on this NPC; it keeps its own\n", text);
-            break;
-        }
+        case kTrigger_Anim2: BeginAnim(text, point); break;
         case kTrigger_AnimIdle:
         case kTrigger_Idle: PlaySequence("idle"); break;
         case kTrigger_Hunch: PlaySequence("idleHunch"); break;
         case kTrigger_ZovaSlain:
             if (TrigBit(slot.uProgressFlags, 1)) Say("NPC_zova_03");
             break;
-        case kTrigger_CardiaInit: {
-            if (!(slot.uTowerFlags & 0x10u)) {
-                slot.uTowerFlags |= 0x10u;
-                break;
-            }
-            const bool cardia = TrigBattleWon("cardia1");
-            Say(cardia ? "airshipCards_wait_01" : "airshipCards_02");
-            // Card trophies are won in the card game; without it none is counted.
-            break;
-        }
+        case kTrigger_CardiaInit: BeginCardiaInit(slot); break;
         case kTrigger_MissDefeatCheck:
             if (TrigBattleWon("tilmal")) Say("NPC_tilmal_02_replay");
             break;
         case kTrigger_BoyDefeatCheck:
             if (TrigBattleWon("boy")) Say("NPC_playKid_01_fastest");
             break;
-        case kTrigger_FancyPayOff: {
-            const int32 index = point ? point->GetPropertyInt("fancyPayOffIndex", 0) : 0;
-            if (!main || main->GetMoney() < 1000) {
-                if (const char* shortLine = point ? point->GetProperty("payOffShortDialog") : nullptr) Say(shortLine);
-                break;
-            }
-            const uint32 mask = (index >= 1 && index <= 3) ? (0x10u << (index - 1)) : 0u;
-            if ((slot.uDialogueFlags & mask) == mask) break;
-            Charge(1000);
-            slot.uDialogueFlags |= mask;
-            break;
-        }
+        case kTrigger_FancyPayOff: BeginFancyPayOff(slot, main, point); break;
         case kTrigger_Banter: SayRandom("banterFalkes_0%i", 1, 5); break;
         case kTrigger_SPOpen: {
             const int32 link = g_sessionManager.CheckTestFiles();
@@ -373,33 +276,142 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             break;
         }
         case kTrigger_CardAdvice: SayRandom("NPC_bard_greet_adv_0%i", 1, 5); break;
-        case kTrigger_Pay:
-            if (!dialogue.HasEntry("TriggerPay")) break;
-            EndDialogue();
-            if (slot.uPlayerMoney >= 5000 && Charge(5000))
-                Say("barkeep_pay_01");
-            else
-                Say("barkeep_short_01");
-            break;
+        case kTrigger_Pay: BeginPay(slot, dialogue); break;
         case kTrigger_MeritPay:
             if (slot.uCoinCollectablesTurnedIn <= kTrigMeritPaidOut) PayCoinReward();
             break;
-        case kTrigger_TilmalLocations: {
-            uint32 mask = 0;
-            for (const MealTicket& ticket : kMealTickets) {
-                if (TrigTicketCollected(ticket)) continue;
-                if (TrigStageReached(ticket.stage)) return;
-                if (ticket.bit >= 6 && ticket.bit <= 8) mask |= 1u << (8 - ticket.bit);
-            }
-            if (mask == 0) break;
-            char key[48];
-            std::snprintf(key, sizeof(key), "banterTilmalLocation_02_%s%s%s", (mask & 1u) ? "a" : "",
-                          (mask & 2u) ? "b" : "", (mask & 4u) ? "c" : "");
-            Say(key);
-            break;
-        }
+        case kTrigger_TilmalLocations: BeginTilmalLocations(); break;
         default: break;
     }
+}
+
+void NPCComponent::BeginOpenMuseum(SaveData& slot) {
+    if (!TrigAlchemist()) {
+        if (slot.uDialogueFlags & kTrigMuseumOpenBit) return;
+        if (Charge(5000))
+            slot.uDialogueFlags |= kTrigMuseumOpenBit;
+        else
+            Say("NPC_museumGuard_04");
+    } else if (!Charge(500)) {
+        Say("HallOfLaurels_12");
+    } else {
+        g_sessionManager.SetMuseumStage(4);
+        if (slot.rStats[kTrigRetryStat] != 0) Say("HallOfLaurels_Retry");
+    }
+}
+
+void NPCComponent::BeginFixCatapult(SaveData& slot) {
+    if (slot.uCoinCollectables >= 50) {
+        slot.uCoinCollectables -= 50;
+        PlaySound(kTrigPaySound);
+        slot.uDialogueFlags |= kTrigCatapultBit;
+    } else {
+        Say("CatapultTrickNotEnough_01");
+    }
+}
+
+void NPCComponent::BeginDoeStory(SaveData& slot, tbSpawnPoint* point) {
+    if (point && point->GetKeptValue(0) == 1.0f) {
+        Say("airshipHelmsman_story_notnow");
+        return;
+    }
+    for (int32 story = 1; story <= 7; ++story) {
+        if (TrigBit(slot.uHubFlags, 22 + story)) continue;
+        char key[40];
+        std::snprintf(key, sizeof(key), "airshipHelmsman_story_%i_01", story);
+        Say(key);
+        return;
+    }
+}
+
+void NPCComponent::BeginTilmalStock() {
+    bool missing = false, obtainable = false;
+    for (const MealTicket& ticket : kMealTickets) {
+        if (TrigTicketCollected(ticket)) continue;
+        missing = true;
+        obtainable |= TrigStageReached(ticket.stage);
+    }
+    if (!missing)
+        Say("banterTilmalShopDone_01");
+    else if (!obtainable)
+        Say("banterTilmalNoShop_01");
+}
+
+void NPCComponent::BeginHasCurio(SaveData& slot) {
+    bool upgradable = false, missing = false;
+    for (int32 item = 13; item <= 23; ++item) {
+        const int32 relic = SubWeaponUtil::GetSubWeaponIndex(item);
+        const bool owned = relic >= 0 && slot.IsSubWeaponCollected(relic);
+        if (owned && relic < 37 && slot.rSubWeaponUpgradeLevel[relic] == 0) upgradable = true;
+        if (!owned) missing = true;
+    }
+    if (upgradable)
+        Say("curioUpgrade_01");
+    else if (missing)
+        Say("curioUpgrade_out_01");
+}
+
+void NPCComponent::BeginResearchCoin(SaveData& slot, bool vudiShop) {
+    const uint32 price = uint32(std::max(0, g_sessionManager.GetLevelState().m_moneyBagWord));
+    if (slot.uCoinCollectables >= price) {
+        slot.uCoinCollectables -= price;
+        PlaySound(kTrigPaySound);
+    } else {
+        Say(vudiShop ? "VudiShop_Coins_Upgrade_Coin" : "ZidevShop_Coins_Upgrade_Coin");
+    }
+}
+
+void NPCComponent::BeginAnim(const char* text, tbSpawnPoint* point) {
+    static bool s_noAnim = false;
+    const char* name = point ? point->GetProperty(std::strcmp(text, "TriggerAnim1") == 0 ? "anim1" : "anim2") : nullptr;
+    if (name)
+        PlaySequence(name);
+    else
+        tbLogOnce(s_noAnim, "NPCComponent: \"%s\" names no animation on this NPC; it keeps its own\n", text);
+}
+
+void NPCComponent::BeginCardiaInit(SaveData& slot) {
+    if (!(slot.uTowerFlags & 0x10u)) {
+        slot.uTowerFlags |= 0x10u;
+        return;
+    }
+    const bool cardia = TrigBattleWon("cardia1");
+    Say(cardia ? "airshipCards_wait_01" : "airshipCards_02");
+}
+
+void NPCComponent::BeginFancyPayOff(SaveData& slot, Player* main, tbSpawnPoint* point) {
+    const int32 index = point ? point->GetPropertyInt("fancyPayOffIndex", 0) : 0;
+    if (!main || main->GetMoney() < 1000) {
+        if (const char* shortLine = point ? point->GetProperty("payOffShortDialog") : nullptr) Say(shortLine);
+        return;
+    }
+    const uint32 mask = (index >= 1 && index <= 3) ? (0x10u << (index - 1)) : 0u;
+    if ((slot.uDialogueFlags & mask) == mask) return;
+    Charge(1000);
+    slot.uDialogueFlags |= mask;
+}
+
+void NPCComponent::BeginPay(SaveData& slot, DialogueManager& dialogue) {
+    if (!dialogue.HasEntry("TriggerPay")) return;
+    EndDialogue();
+    if (slot.uPlayerMoney >= 5000 && Charge(5000))
+        Say("barkeep_pay_01");
+    else
+        Say("barkeep_short_01");
+}
+
+void NPCComponent::BeginTilmalLocations() {
+    uint32 mask = 0;
+    for (const MealTicket& ticket : kMealTickets) {
+        if (TrigTicketCollected(ticket)) continue;
+        if (TrigStageReached(ticket.stage)) return;
+        if (ticket.bit >= 6 && ticket.bit <= 8) mask |= 1u << (8 - ticket.bit);
+    }
+    if (mask == 0) return;
+    char key[48];
+    std::snprintf(key, sizeof(key), "banterTilmalLocation_02_%s%s%s", (mask & 1u) ? "a" : "", (mask & 2u) ? "b" : "",
+                  (mask & 4u) ? "c" : "");
+    Say(key);
 }
 
 void NPCComponent::OnTriggerEnd(const char* text) {

@@ -277,161 +277,21 @@ void TipJarBehavior::UpdateState() {
         talkEnded = true;
     }
     switch (m_state.GetState()) {
-        case kState_Waiting:
-            if (talkEnded) {
-                const int32 before = m_tier;
-                UpdateTier();
-                if (m_tier != before) {
-                    PlayerUtil::SetInputEnabledAllActive(false);
-                    m_state.SetState(kState_Filling);
-                }
-            }
-            break;
-        case kState_Filling: {
-            m_coinTimer -= dt;
-            if (m_coinTimer <= 0.0f) {
-                PlaySound(kTipJarSound_Coin);
-                m_coinTimer = tbRandom::Range(0.05f, 0.1f);
-            }
-            f32 interval = kFillInterval, duration = kFillSeconds;
-            tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
-            const bool skip = time < kSkipBefore && pad && pad->ActionPressed("start") > 0.0f;
-            if (skip || m_fast) {
-                interval = duration = kFastFillSeconds;
-                if (!m_fast) {
-                    m_pauseBlocked = true;
-                    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
-                }
-                m_fast = true;
-            }
-            if (m_state.PassedTime(interval)) {
-                if (m_context.env)
-                    npc->AddComponent(new SparkleEffect(m_context.env, at.x, at.y + kTipJarSparkleRise, at.z, 20, 1.2f,
-                                                        1.2f, 0.0f, -1.0f),
-                                      true);
-                PlayTier();
-            }
-            if (time > duration) {
-                if (m_fast) PlayerUtil::SetAllActiveIdle(false);
-                PlayTier();
-                if (m_tier == kTopTier) {
-                    m_state.SetState(kState_Burst);
-                } else if (m_fast) {
-                    PlayerUtil::SetInputEnabledAllActive(true);
-                    m_state.SetState(kState_Waiting);
-                } else {
-                    m_state.SetState(kState_Thanking);
-                }
-            }
-            break;
-        }
+        case kState_Waiting: UpdateWaiting(talkEnded); break;
+        case kState_Filling: UpdateFilling(npc, dt, time, at); break;
         case kState_Thanking:
             if (talkEnded) {
                 PlayerUtil::SetInputEnabledAllActive(true);
                 m_state.SetState(kState_Waiting);
             }
             break;
-        case kState_Burst: {
-            const f32 burst = m_fast ? kBurstSeconds * 0.5f : kBurstSeconds;
-            if (m_fast && anim) anim->SetSpeed(2.0f);
-            if (m_state.PassedTime(burst * 0.5f)) PlaySound(kTipJarSound_Crack);
-            if (m_state.PassedTime(burst)) {
-                ShakeCamera(12.0f, 0.4f);
-                if (m_context.env) DebrisEffect::SpawnTipJarBurst(m_context.env, at.x, at.y + kTipJarSparkleRise, at.z);
-                PlaySound(kTipJarSound_ShatterA);
-                PlaySound(kTipJarSound_ShatterB);
-            }
-            if (anim && anim->GetLoopsRemaining() == 0) {
-                if ((g_saveSlot.uDonation & kDonation_AchievementBits) == kDonation_AchievementBits &&
-                    tbAchievements::Exists())
-                    tbAchievements::GetInstance()->Unlock(kAchievement_JarBurst, 0.0f, false);
-                m_state.SetState(kState_Gathering);
-            }
-            break;
-        }
-        case kState_Gathering: {
-            if (time < kGatherSpawnSeconds) {
-                m_kidTimer -= m_dt;
-                if (m_kidTimer <= 0.0f) {
-                    const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
-                    tbVector3 centre = at, half;
-                    if (camera) {
-                        tbShape view;
-                        camera->GetViewBounds(view);
-                        centre = camera->GetPosition();
-                        half = view.GetHalfExtentsRef();
-                    }
-                    const uint32 kids = tbRandom::Next() % 3u;
-                    for (uint32 i = 0; i < kids; ++i) {
-                        tbVector3 from = at;
-                        switch (tbRandom::Next() % 4u) {
-                            case 0:
-                                from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y - half.y, at.z);
-                                break;
-                            case 1:
-                                from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y + half.y, at.z);
-                                break;
-                            case 2:
-                                from = tbVector3(centre.x + half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z);
-                                break;
-                            default:
-                                from = tbVector3(centre.x - half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z);
-                                break;
-                        }
-                        const tbVector3 target = at + tbVector3(tbRandom::Range(-0.8f, 0.8f), 1.0f, 0.0f);
-                        ThrowKid(from, 1.0f, 3.0f, &target);
-                    }
-                    m_kidTimer = tbRandom::Range(0.06f, 0.15f);
-                }
-            }
-            if (m_state.PassedTime(2.0f)) PlaySound(kTipJarSound_Formed);
-            if (time > (m_fast ? kFastGatherSeconds : kGatherSeconds)) m_state.SetState(kState_Forming);
-            break;
-        }
+        case kState_Burst: UpdateBurst(anim, at); break;
+        case kState_Gathering: UpdateGathering(time, at); break;
         case kState_Forming:
             if (anim && anim->GetLoopsRemaining() == 0) m_state.SetState(kState_Formed);
             break;
-        case kState_Formed: {
-            DialogueManager& dialogue = DialogueManager::GetInstance();
-            if (!m_isRelicJar) {
-                if (dialogue.IsFinished()) SelectDialog();
-                break;
-            }
-            if (dialogue.IsFinished()) SelectDialog();
-            if (dialogue.GetCurrentEntry() && dialogue.IsFinished()) {
-                if (dialogue.HasEntry("TriggerCurioIntro")) {
-                    SelectDialog();
-                } else if (dialogue.HasEntry("TriggerRelicUpgrade") && !component->m_busy) {
-                    dialogue.ClearCurrentEntry();
-                    m_relicMenu->Open();
-                    component->m_busy = true;
-                }
-            }
-            m_relicMenu->Update(m_dt);
-            if (m_relicMenu->IsClosed() && component->m_busy) {
-                g_sessionManager.GetLevelState().m_newItem = true;
-                component->m_busy = false;
-                SelectDialog();
-            }
-            const ShopMenu* shop = component->GetShop();
-            if (shop && shop->IsClosed() && SubWeaponsChanged()) {
-                TakeSubWeaponSnapshot();
-                SelectDialog();
-                g_sessionManager.GetLevelState().m_newItem = true;
-            }
-            break;
-        }
-        case kState_EndingStand: {
-            m_kidTimer -= dt;
-            if (m_kidTimer <= 0.0f) {
-                m_kidTimer = tbRandom::Range(0.1f, 0.4f);
-                npc->FlipFacing();
-            }
-            const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
-            const bool near = camera && std::fabs(camera->GetPosition().x - at.x) <= kCameraNearX;
-            if (near && time > 0.4f) m_state.SetState(kState_Unforming);
-            break;
-        }
+        case kState_Formed: UpdateFormed(component); break;
+        case kState_EndingStand: UpdateEndingStand(npc, dt, time, at); break;
         case kState_Unforming:
             m_kidTimer -= dt;
             if (m_kidTimer <= 0.0f) {
@@ -442,4 +302,142 @@ void TipJarBehavior::UpdateState() {
             break;
         default: break;
     }
+}
+
+void TipJarBehavior::UpdateWaiting(bool talkEnded) {
+    if (talkEnded) {
+        const int32 before = m_tier;
+        UpdateTier();
+        if (m_tier != before) {
+            PlayerUtil::SetInputEnabledAllActive(false);
+            m_state.SetState(kState_Filling);
+        }
+    }
+}
+
+void TipJarBehavior::UpdateFilling(NPCEntity* npc, const f32 dt, const f32 time, const tbVector3& at) {
+    m_coinTimer -= dt;
+    if (m_coinTimer <= 0.0f) {
+        PlaySound(kTipJarSound_Coin);
+        m_coinTimer = tbRandom::Range(0.05f, 0.1f);
+    }
+    f32 interval = kFillInterval, duration = kFillSeconds;
+    tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    const bool skip = time < kSkipBefore && pad && pad->ActionPressed("start") > 0.0f;
+    if (skip || m_fast) {
+        interval = duration = kFastFillSeconds;
+        if (!m_fast) {
+            m_pauseBlocked = true;
+            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+        }
+        m_fast = true;
+    }
+    if (m_state.PassedTime(interval)) {
+        if (m_context.env)
+            npc->AddComponent(
+                new SparkleEffect(m_context.env, at.x, at.y + kTipJarSparkleRise, at.z, 20, 1.2f, 1.2f, 0.0f, -1.0f),
+                true);
+        PlayTier();
+    }
+    if (time > duration) {
+        if (m_fast) PlayerUtil::SetAllActiveIdle(false);
+        PlayTier();
+        if (m_tier == kTopTier) {
+            m_state.SetState(kState_Burst);
+        } else if (m_fast) {
+            PlayerUtil::SetInputEnabledAllActive(true);
+            m_state.SetState(kState_Waiting);
+        } else {
+            m_state.SetState(kState_Thanking);
+        }
+    }
+}
+
+void TipJarBehavior::UpdateBurst(tbAnimComponent* anim, const tbVector3& at) {
+    const f32 burst = m_fast ? kBurstSeconds * 0.5f : kBurstSeconds;
+    if (m_fast && anim) anim->SetSpeed(2.0f);
+    if (m_state.PassedTime(burst * 0.5f)) PlaySound(kTipJarSound_Crack);
+    if (m_state.PassedTime(burst)) {
+        ShakeCamera(12.0f, 0.4f);
+        if (m_context.env) DebrisEffect::SpawnTipJarBurst(m_context.env, at.x, at.y + kTipJarSparkleRise, at.z);
+        PlaySound(kTipJarSound_ShatterA);
+        PlaySound(kTipJarSound_ShatterB);
+    }
+    if (anim && anim->GetLoopsRemaining() == 0) {
+        if ((g_saveSlot.uDonation & kDonation_AchievementBits) == kDonation_AchievementBits && tbAchievements::Exists())
+            tbAchievements::GetInstance()->Unlock(kAchievement_JarBurst, 0.0f, false);
+        m_state.SetState(kState_Gathering);
+    }
+}
+
+void TipJarBehavior::UpdateGathering(const f32 time, const tbVector3& at) {
+    if (time < kGatherSpawnSeconds) {
+        m_kidTimer -= m_dt;
+        if (m_kidTimer <= 0.0f) {
+            const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
+            tbVector3 centre = at, half;
+            if (camera) {
+                tbShape view;
+                camera->GetViewBounds(view);
+                centre = camera->GetPosition();
+                half = view.GetHalfExtentsRef();
+            }
+            const uint32 kids = tbRandom::Next() % 3u;
+            for (uint32 i = 0; i < kids; ++i) {
+                tbVector3 from = at;
+                switch (tbRandom::Next() % 4u) {
+                    case 0: from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y - half.y, at.z); break;
+                    case 1: from = tbVector3(at.x + tbRandom::Range(-8.0f, 8.0f), centre.y + half.y, at.z); break;
+                    case 2: from = tbVector3(centre.x + half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z); break;
+                    default: from = tbVector3(centre.x - half.x, at.y - tbRandom::Range(-8.0f, 8.0f), at.z); break;
+                }
+                const tbVector3 target = at + tbVector3(tbRandom::Range(-0.8f, 0.8f), 1.0f, 0.0f);
+                ThrowKid(from, 1.0f, 3.0f, &target);
+            }
+            m_kidTimer = tbRandom::Range(0.06f, 0.15f);
+        }
+    }
+    if (m_state.PassedTime(2.0f)) PlaySound(kTipJarSound_Formed);
+    if (time > (m_fast ? kFastGatherSeconds : kGatherSeconds)) m_state.SetState(kState_Forming);
+}
+
+void TipJarBehavior::UpdateFormed(NPCComponent* component) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (!m_isRelicJar) {
+        if (dialogue.IsFinished()) SelectDialog();
+        return;
+    }
+    if (dialogue.IsFinished()) SelectDialog();
+    if (dialogue.GetCurrentEntry() && dialogue.IsFinished()) {
+        if (dialogue.HasEntry("TriggerCurioIntro")) {
+            SelectDialog();
+        } else if (dialogue.HasEntry("TriggerRelicUpgrade") && !component->m_busy) {
+            dialogue.ClearCurrentEntry();
+            m_relicMenu->Open();
+            component->m_busy = true;
+        }
+    }
+    m_relicMenu->Update(m_dt);
+    if (m_relicMenu->IsClosed() && component->m_busy) {
+        g_sessionManager.GetLevelState().m_newItem = true;
+        component->m_busy = false;
+        SelectDialog();
+    }
+    const ShopMenu* shop = component->GetShop();
+    if (shop && shop->IsClosed() && SubWeaponsChanged()) {
+        TakeSubWeaponSnapshot();
+        SelectDialog();
+        g_sessionManager.GetLevelState().m_newItem = true;
+    }
+}
+
+void TipJarBehavior::UpdateEndingStand(NPCEntity* npc, const f32 dt, const f32 time, const tbVector3& at) {
+    m_kidTimer -= dt;
+    if (m_kidTimer <= 0.0f) {
+        m_kidTimer = tbRandom::Range(0.1f, 0.4f);
+        npc->FlipFacing();
+    }
+    const tbGameCamera* camera = m_context.env ? m_context.env->GetGameCamera() : nullptr;
+    const bool near = camera && std::fabs(camera->GetPosition().x - at.x) <= kCameraNearX;
+    if (near && time > 0.4f) m_state.SetState(kState_Unforming);
 }

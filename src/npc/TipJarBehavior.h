@@ -9,6 +9,10 @@
 #include "sound/tbSoundComponent.h"
 
 class RelicUpgradeMenu;
+class NPCComponent;
+class NPCEntity;
+class tbAnimComponent;
+struct tbVector3;
 
 /// A donation jar of the tower: the relic jar ("relicUpgrade") and the armour jar
 /// ("armorerForm"). Its sprite shows its tier, which lives in the slot's `uDonation`. A
@@ -56,6 +60,12 @@ public:
     void Update(float dt) override;
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateWaiting(bool talkEnded);
+    void UpdateFilling(NPCEntity* npc, const f32 dt, const f32 time, const tbVector3& at);
+    void UpdateBurst(tbAnimComponent* anim, const tbVector3& at);
+    void UpdateGathering(const f32 time, const tbVector3& at);
+    void UpdateFormed(NPCComponent* component);
+    void UpdateEndingStand(NPCEntity* npc, const f32 dt, const f32 time, const tbVector3& at);
 
     /// The tier that `donation` gives the jar of `base`.
     static int32 TierOf(uint32 donation, int32 base);

@@ -206,65 +206,8 @@ void BounceGemPickup::OnExitState() {
 void BounceGemPickup::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     switch (GetState()) {
-        case kState_Bouncing: {
-            if (m_seekDelay > 0.0f) {
-                m_seekDelay -= GetDeltaTime() * GetTimeScale();
-                if (m_seekDelay <= 0.0f && GetEnv()) {
-                    m_seekDelay = 0.0f;
-                    tbActor* npcs[8];
-                    const uint32 found = GetEnv()->FindActorsByType(8, npcs, kNpcTypeKey);
-                    tbActor* nearest = nullptr;
-                    f32 best = 0.0f;
-                    for (uint32 i = 0; i < found; ++i) {
-                        const f32 d = (npcs[i]->GetPosition() - GetPosition()).Length();
-                        if (!nearest || d < best) {
-                            nearest = npcs[i];
-                            best = d;
-                        }
-                    }
-                    if (nearest) {
-                        m_seekTarget.Set(nearest);
-                        AttractTo(nearest, true);
-                        break;
-                    }
-                }
-            }
-            if (t >= 0.1f) SetDepth(kRestDepth);
-            if (m_pPhysics) {
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                const f32 x = GetPosition().x;
-                const bool nearEdge = camera && (m_velocity.x > 0.0f ? camera->IsRightOfView(x, -1.0f, 1.0f, false)
-                                                                     : m_velocity.x < 0.0f &&
-                                                                           camera->IsLeftOfView(x, -1.0f, 1.0f, false));
-                if (m_pPhysics->IsBlockedHorizontally(m_velocity.x) || nearEdge) {
-                    m_velocity.x = -m_velocity.x;
-                    m_pPhysics->SetVelocityX(m_velocity.x);
-                }
-                if (m_pPhysics->GetLinearVelocity().y <= 0.0f && (m_pPhysics->IsOnGround() || NearViewBottom()))
-                    Bounce();
-            }
-            UpdateTimeout();
-            break;
-        }
-        case kState_Attracted: {
-            const tbActor* attractor = m_attractor.Get();
-            if (attractor) {
-                tbVector3 d = attractor->GetPosition() - GetPosition();
-                d.z = 0.0f;
-                // No NPC class answers its state yet, so an NPC takes the gem by reach alone.
-                if (d.Length() <= 1.6f) {
-                    if (tbEnv* env = GetEnv()) {
-                        auto* sparkle = new AnimEffect(env, GetPosition(), kBounceGemPickupEffect_Sparkle, false);
-                        sparkle->SetDepth(-5.0f);
-                        env->AddActor(sparkle);
-                    }
-                    SetFlag(kFlag_DestroyPending);
-                    break;
-                }
-            }
-            Pickup::UpdateState();
-            break;
-        }
+        case kState_Bouncing: UpdateBouncing(t); break;
+        case kState_Attracted: UpdateAttracted(); break;
         case kState_Fading:
             SetVisible(!(m_anim && m_anim->IsVisible()));
             if (t >= 0.25f) SetFlag(kFlag_DestroyPending);
@@ -272,6 +215,64 @@ void BounceGemPickup::UpdateState() {
         case kState_Resting:
         default: Pickup::UpdateState(); break;
     }
+}
+
+void BounceGemPickup::UpdateBouncing(const f32 t) {
+    if (m_seekDelay > 0.0f) {
+        m_seekDelay -= GetDeltaTime() * GetTimeScale();
+        if (m_seekDelay <= 0.0f && GetEnv()) {
+            m_seekDelay = 0.0f;
+            tbActor* npcs[8];
+            const uint32 found = GetEnv()->FindActorsByType(8, npcs, kNpcTypeKey);
+            tbActor* nearest = nullptr;
+            f32 best = 0.0f;
+            for (uint32 i = 0; i < found; ++i) {
+                const f32 d = (npcs[i]->GetPosition() - GetPosition()).Length();
+                if (!nearest || d < best) {
+                    nearest = npcs[i];
+                    best = d;
+                }
+            }
+            if (nearest) {
+                m_seekTarget.Set(nearest);
+                AttractTo(nearest, true);
+                return;
+            }
+        }
+    }
+    if (t >= 0.1f) SetDepth(kRestDepth);
+    if (m_pPhysics) {
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        const f32 x = GetPosition().x;
+        const bool nearEdge =
+            camera && (m_velocity.x > 0.0f ? camera->IsRightOfView(x, -1.0f, 1.0f, false)
+                                           : m_velocity.x < 0.0f && camera->IsLeftOfView(x, -1.0f, 1.0f, false));
+        if (m_pPhysics->IsBlockedHorizontally(m_velocity.x) || nearEdge) {
+            m_velocity.x = -m_velocity.x;
+            m_pPhysics->SetVelocityX(m_velocity.x);
+        }
+        if (m_pPhysics->GetLinearVelocity().y <= 0.0f && (m_pPhysics->IsOnGround() || NearViewBottom())) Bounce();
+    }
+    UpdateTimeout();
+}
+
+void BounceGemPickup::UpdateAttracted() {
+    const tbActor* attractor = m_attractor.Get();
+    if (attractor) {
+        tbVector3 d = attractor->GetPosition() - GetPosition();
+        d.z = 0.0f;
+        // No NPC class answers its state yet, so an NPC takes the gem by reach alone.
+        if (d.Length() <= 1.6f) {
+            if (tbEnv* env = GetEnv()) {
+                auto* sparkle = new AnimEffect(env, GetPosition(), kBounceGemPickupEffect_Sparkle, false);
+                sparkle->SetDepth(-5.0f);
+                env->AddActor(sparkle);
+            }
+            SetFlag(kFlag_DestroyPending);
+            return;
+        }
+    }
+    Pickup::UpdateState();
 }
 
 void BounceGemPickup::OnCollision(const tbCollisionContact& contact) {

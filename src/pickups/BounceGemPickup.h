@@ -41,6 +41,8 @@ public:
     void UpdateTimeout() override;
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateBouncing(const f32 t);
+    void UpdateAttracted();
     void OnExitState() override;
     void OnCollision(const tbCollisionContact& contact) override;
 

@@ -449,33 +449,11 @@ bool ItemPickup::GrantReward(Player* collector) {
         case kItem_DevedidMagicLarge: collector->AddMagic(60); return true;
         case kItem_HealthUpgrade:
         case kItem_ZovaHealthUpgrade:
-        case kItem_UpgradeWill:
-            ForEachPlayer(collector, [](Player* p) {
-                if (!p->CanGainHealth()) return;
-                p->AddHealthUpgrade(2);
-                p->Heal(2);
-            });
-            if (g_saveSlot.uPlayerHealthUpgrade < uint32(kItemPickupMaxHealthUpgrades))
-                ++g_saveSlot.uPlayerHealthUpgrade;
-            s_healthUpgradeTaken = true;
-            Found();
-            CheckFullUpgrades(false);
-            if (id == kItem_ZovaHealthUpgrade) Save();
-            if (id == kItem_UpgradeWill) Prompt(0.1f);
-            return true;
+        case kItem_UpgradeWill: return GrantHealthUpgrade(collector, id);
         case kItem_MagicUpgrade:
         case kItem_ZovaMagicUpgrade:
         case kItem_UpgradeDarkness:
-        case kItem_DevoveMagicUpgrade:
-            ForEachPlayer(collector, [](Player* p) {
-                p->AddMaxMagic(10);
-                p->AddMagic(10);
-            });
-            if (id != kItem_ZovaMagicUpgrade || g_saveSlot.uPlayerMagicUpgrade < 7) ++g_saveSlot.uPlayerMagicUpgrade;
-            Found();
-            CheckFullUpgrades(false);
-            if (id == kItem_ZovaMagicUpgrade) Save();
-            return true;
+        case kItem_DevoveMagicUpgrade: return GrantMagicUpgrade(collector, id);
         case kItem_ArmorZare:
             GrantArmor(collector, 8);
             Found();
@@ -496,28 +474,8 @@ bool ItemPickup::GrantReward(Player* collector) {
             CheckFullUpgrades(false);
             return true;
         case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
-        case kItem_SongScroll:
-            if (!g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney)) {
-                if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
-                Found();
-            }
-            if (g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney) ||
-                g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) {
-                collector->AddMoney(500);
-            }
-            return true;
-        case kItem_MealTicket: {
-            const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
-            for (int32 bit = first; bit < first + 3; ++bit) {
-                if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
-                    g_saveSlot.uMealTicketCollected |= 1u << bit;
-                    break;
-                }
-            }
-            Found();
-            Prompt();
-            return true;
-        }
+        case kItem_SongScroll: return GrantSongScroll(collector);
+        case kItem_MealTicket: return GrantMealTicket();
         case kItem_ZovaRose:
             if (GetSpawnPoint() || m_fromChest) g_saveSlot.uMealTicketCollected |= 0x1000u;
             Found();
@@ -550,14 +508,7 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         case kItem_IchorHealthMagic:
         case kItem_IchorInvincible:
-        case kItem_IchorCelerity:
-            for (uint32& chalice : g_saveSlot.rChaliceContents) {
-                if (chalice == 0) {
-                    chalice = uint32(id - 48);
-                    break;
-                }
-            }
-            return true;
+        case kItem_IchorCelerity: return GrantIchorHealthMagic(id);
         case kItem_DevoveCoin:
         case kItem_BloodSkull:
         case kItem_CrownCoin: CollectCoin(collector); return true;
@@ -569,18 +520,7 @@ bool ItemPickup::GrantReward(Player* collector) {
             Found();
             return true;
         }
-        case kItem_DevoveHealthPotionMax: {
-            const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
-            if (!(g_saveSlot.uInfoFlags & 0x1u)) {
-                g_saveSlot.uInfoFlags |= 0x1u;
-                m_itemId = 64;
-                Prompt();
-                m_itemId = 63;
-            }
-            g_saveSlot.uPlayerPotion = bag;
-            Found();
-            return true;
-        }
+        case kItem_DevoveHealthPotionMax: return GrantDevoveHealthPotionMax();
         case kItem_PotionBagBig:
             ++g_saveSlot.uMealsToServe;
             Found();
@@ -677,5 +617,84 @@ bool ItemPickup::GrantReward(Player* collector) {
         // The fighter queues it: it applies a moment later where this pickup was.
         collector->ApplyBattleItem(this, id, false, tbVector3());
     }
+    return true;
+}
+
+// A placed or chest ticket takes the next of the last three bits, one dropped by a foe the next of
+// the first three.
+bool ItemPickup::GrantMealTicket() {
+    const int32 first = (GetSpawnPoint() || m_fromChest) ? 3 : 0;
+    for (int32 bit = first; bit < first + 3; ++bit) {
+        if (!(g_saveSlot.uMealTicketCollected & (1u << bit))) {
+            g_saveSlot.uMealTicketCollected |= 1u << bit;
+            break;
+        }
+    }
+    Found();
+    Prompt();
+    return true;
+}
+
+bool ItemPickup::GrantHealthUpgrade(Player* collector, const int32 id) {
+    using namespace ItemDefines;
+    ForEachPlayer(collector, [](Player* p) {
+        if (!p->CanGainHealth()) return;
+        p->AddHealthUpgrade(2);
+        p->Heal(2);
+    });
+    if (g_saveSlot.uPlayerHealthUpgrade < uint32(kItemPickupMaxHealthUpgrades)) ++g_saveSlot.uPlayerHealthUpgrade;
+    s_healthUpgradeTaken = true;
+    Found();
+    CheckFullUpgrades(false);
+    if (id == kItem_ZovaHealthUpgrade) Save();
+    if (id == kItem_UpgradeWill) Prompt(0.1f);
+    return true;
+}
+
+bool ItemPickup::GrantMagicUpgrade(Player* collector, const int32 id) {
+    using namespace ItemDefines;
+    ForEachPlayer(collector, [](Player* p) {
+        p->AddMaxMagic(10);
+        p->AddMagic(10);
+    });
+    if (id != kItem_ZovaMagicUpgrade || g_saveSlot.uPlayerMagicUpgrade < 7) ++g_saveSlot.uPlayerMagicUpgrade;
+    Found();
+    CheckFullUpgrades(false);
+    if (id == kItem_ZovaMagicUpgrade) Save();
+    return true;
+}
+
+bool ItemPickup::GrantSongScroll(Player* collector) {
+    if (!g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney)) {
+        if (m_songIndex > 0 && m_songIndex < 64) g_saveSlot.uSongScrollsCollected |= uint64(1) << m_songIndex;
+        Found();
+    }
+    if (g_sessionManager.IsFlagSet(kItemPickupFlag_SongMoney) ||
+        g_sessionManager.IsFlagSet(kItemPickupFlag_FixedDrops)) {
+        collector->AddMoney(500);
+    }
+    return true;
+}
+
+bool ItemPickup::GrantIchorHealthMagic(const int32 id) {
+    for (uint32& chalice : g_saveSlot.rChaliceContents) {
+        if (chalice == 0) {
+            chalice = uint32(id - 48);
+            break;
+        }
+    }
+    return true;
+}
+
+bool ItemPickup::GrantDevoveHealthPotionMax() {
+    const uint32 bag = (IsCampaign(kPlayerType_Zova) || g_saveSlot.uMealsToServe != 0) ? 10u : 5u;
+    if (!(g_saveSlot.uInfoFlags & 0x1u)) {
+        g_saveSlot.uInfoFlags |= 0x1u;
+        m_itemId = 64;
+        Prompt();
+        m_itemId = 63;
+    }
+    g_saveSlot.uPlayerPotion = bag;
+    Found();
     return true;
 }

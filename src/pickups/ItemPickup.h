@@ -8,6 +8,7 @@
 /// relics, song scrolls, meal tickets, cards, key items, collectable coins and skulls, and the
 /// versus battle items. The item id chooses the sprite and sound from the item definitions and
 /// the reward in ApplyTo.
+class Player;
 class ItemPickup : public Pickup {
 public:
     static constexpr int32 kItemCount = 254;
@@ -65,6 +66,12 @@ public:
 private:
     void LoadSprite();
     bool GrantReward(Player* collector);
+    bool GrantMealTicket();
+    bool GrantHealthUpgrade(Player* collector, const int32 id);
+    bool GrantMagicUpgrade(Player* collector, const int32 id);
+    bool GrantSongScroll(Player* collector);
+    bool GrantIchorHealthMagic(const int32 id);
+    bool GrantDevoveHealthPotionMax();
     void CollectCoin(Player* collector);
     bool IsShowingCollected() const;
     void Prompt(f32 delay = 1.0f) { m_promptDelay = delay; }

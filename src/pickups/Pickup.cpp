@@ -938,36 +938,7 @@ void Pickup::UpdateState() {
             UpdateLanding();
             UpdateFlyingChickenStart();
             break;
-        case kState_Rising:
-            if (UpdateFlyingChickenStart()) break;
-            if (m_pPhysics && m_delay > 0.0f) {
-                // A delayed rise stops at its height and hovers there.
-                if (GetPosition().y < m_riseTargetY) {
-                    m_pPhysics->SetVelocityY(m_velocity.y);
-                } else {
-                    tbVector3 at = GetPosition();
-                    at.y = m_riseTargetY;
-                    SetPosition(at);
-                    m_pPhysics->SetPosition(at);
-                    m_pPhysics->SetVelocityY(0.5f * m_velocity.y);
-                    m_state.SetState(kState_Hovering);
-                }
-                break;
-            }
-            if (m_pPhysics) {
-                if (GetPosition().y < m_riseTargetY - 2.0f && !m_pPhysics->IsTouchingCeiling()) {
-                    m_pPhysics->SetVelocityY(m_velocity.y);
-                } else {
-                    m_pPhysics->SetVelocityX(m_velocity.x);
-                    if (m_velocity.y > 38.0f) {
-                        SetGravity(3.5f);
-                    } else if (m_pPhysics->GetLinearVelocity().y > 30.0f) {
-                        m_pPhysics->SetVelocityY(30.0f);
-                    }
-                    m_state.SetState(kState_Airborne);
-                }
-            }
-            break;
+        case kState_Rising: UpdateRising(); break;
         case kState_Sliding:
             if (t >= 0.1f) SetDepth(kRestDepth);
             if (m_pPhysics) {
@@ -1002,117 +973,14 @@ void Pickup::UpdateState() {
             m_collectDelay = 0.5f;
             SetGravity(0.0f);
             break;
-        case kState_Ring: {
-            m_angle -= 2.0f * kPi * m_state.GetDeltaTime();
-            const f32 radius = 0.8f * std::fmin(t / 0.5f, 1.0f);
-            const tbVector3 at =
-                m_offset + tbVector3(std::cos(m_angle) * radius, 0.6f + std::sin(m_angle) * radius, 0.0f);
-            SetPosition(at);
-            if (m_pPhysics) {
-                m_pPhysics->SetPosition(at);
-                m_pPhysics->SetLinearVelocity(tbVector3());
-            }
-            if (t >= m_timer) {
-                SetGravity(kGravity);
-                if (g_sessionManager.IsFlagSet(kPickupFlag_SlidingDrops)) {
-                    LaunchSliding(m_velocity);
-                } else {
-                    Launch(m_velocity);
-                }
-            }
-            break;
-        }
-        case kState_Unearthed:
-            if (t < 1.0f) {
-                m_blinkTimer -= m_state.GetDeltaTime();
-                if (m_blinkTimer <= 0.0f) {
-                    m_blinkTimer += 1.0f / 30.0f;
-                    SetVisible(!(m_anim && m_anim->IsVisible()));
-                }
-            }
-            if (m_state.PassedTime(1.0f)) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
-            if (t >= 1.25f) {
-                SetVisible(true);
-                m_state.SetState(kState_Resting);
-            }
-            break;
-        case kState_Given: {
-            if (t >= 0.3f) {
-                Player* collector = CollectorPlayer();
-                if (collector && collector->CanCollectPickup(this)) {
-                    if (ApplyTo(collector)) m_state.SetState(kState_Collected);
-                    break;
-                }
-            }
-            if (m_pPhysics) {
-                const f32 vy = m_pPhysics->GetLinearVelocity().y;
-                if (vy <= m_velocity.y) m_pPhysics->SetVelocityY(m_velocity.y);
-                if (vy > m_velocity.y && t >= 2.0f) SetFlag(kFlag_DestroyPending);
-            }
-            break;
-        }
-        case kState_GivenLand:
-            if (m_pPhysics && t >= 0.1f && (m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000))) {
-                if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f)
-                    PickupUtil::PlaySound(m_sound, kPickupSound_Land);
-                StopBody();
-            }
-            if (t >= m_delay + 0.3f) {
-                Player* collector = CollectorPlayer();
-                if (collector && collector->CanCollectPickup(this) && ApplyTo(collector)) {
-                    m_collectStyle = kCollect_Handed;
-                    m_state.SetState(kState_Collected);
-                    break;
-                }
-            }
-            if (t >= 2.0f) SetFlag(kFlag_DestroyPending);
-            break;
-        case kState_KnockedLoose: {
-            const bool battle = IsBattle();
-            const f32 shake = battle ? 0.3f : 0.1f;
-            const f32 length = battle ? 0.5f : 0.3f;
-            if (t < length) {
-                if (m_anim) {
-                    m_anim->SetOffset(m_spriteOffset +
-                                      tbVector3(tbRandom::Range(-shake, shake), tbRandom::Range(-shake, shake), 0.0f));
-                }
-                break;
-            }
-            if (m_anim) m_anim->SetOffset(m_spriteOffset);
-            if (!battle) {
-                if (m_pPhysics) {
-                    m_pPhysics->SetVelocityY(14.0f);
-                    m_pPhysics->AddMaskBits(kPlayerCategory);
-                }
-                SetGravity(2.0f);
-                m_collectDelay = 1.5f;
-                if (m_state.GetPreviousState() == kState_Attracted) m_noAttract = false;
-            }
-            m_state.SetState(kState_Resting);
-            break;
-        }
-        case kState_Attracted: {
-            const tbActor* attractor = m_attractor.Get();
-            if (attractor && m_pPhysics) {
-                tbVector3 d = attractor->GetPosition() - GetPosition();
-                d.z = 0.0f;
-                const f32 length = d.Length();
-                if (length >= kAttractStop) m_pPhysics->SetLinearVelocity(d * (kAttractSpeed / length));
-            }
-            break;
-        }
+        case kState_Ring: UpdateRing(t); break;
+        case kState_Unearthed: UpdateUnearthed(t); break;
+        case kState_Given: UpdateGiven(t); break;
+        case kState_GivenLand: UpdateGivenLand(t); break;
+        case kState_KnockedLoose: UpdateKnockedLoose(t); break;
+        case kState_Attracted: UpdateAttracted(); break;
         case kState_Collected: UpdateCollected(); break;
-        case kState_Held:
-            if (t >= kHoldTime) {
-                if (m_returnAfterHold) {
-                    m_timed = false;
-                    SetFilter(0, kSolidMask);
-                    m_state.SetState(kState_KnockedLoose);
-                } else {
-                    m_state.SetState(kState_Collected);
-                }
-            }
-            break;
+        case kState_Held: UpdateHeld(t); break;
         case kState_Vanishing:
             // No puff particle is kept here, so nothing is left to wait for.
             SetFlag(kFlag_DestroyPending);
@@ -1123,20 +991,164 @@ void Pickup::UpdateState() {
                 if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
             }
             break;
-        case kState_Attached: {
-            StopBody();
-            if (const tbActor* holder = m_collector.Get()) {
-                SetPosition(holder->GetPosition() + m_offset);
-                if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
-            }
-            if (m_delay > 0.0f) SetVisible(t >= m_delay);
-            if (t >= m_delay + 1.0f) m_state.SetState(kState_Collected);
-            break;
-        }
+        case kState_Attached: UpdateAttached(t); break;
         default:
             if (IsBattleState(s)) UpdateBattleState(s);
             break;
     }
+}
+
+void Pickup::UpdateRising() {
+    if (UpdateFlyingChickenStart()) return;
+    if (m_pPhysics && m_delay > 0.0f) {
+        // A delayed rise stops at its height and hovers there.
+        if (GetPosition().y < m_riseTargetY) {
+            m_pPhysics->SetVelocityY(m_velocity.y);
+        } else {
+            tbVector3 at = GetPosition();
+            at.y = m_riseTargetY;
+            SetPosition(at);
+            m_pPhysics->SetPosition(at);
+            m_pPhysics->SetVelocityY(0.5f * m_velocity.y);
+            m_state.SetState(kState_Hovering);
+        }
+        return;
+    }
+    if (m_pPhysics) {
+        if (GetPosition().y < m_riseTargetY - 2.0f && !m_pPhysics->IsTouchingCeiling()) {
+            m_pPhysics->SetVelocityY(m_velocity.y);
+        } else {
+            m_pPhysics->SetVelocityX(m_velocity.x);
+            if (m_velocity.y > 38.0f) {
+                SetGravity(3.5f);
+            } else if (m_pPhysics->GetLinearVelocity().y > 30.0f) {
+                m_pPhysics->SetVelocityY(30.0f);
+            }
+            m_state.SetState(kState_Airborne);
+        }
+    }
+}
+
+void Pickup::UpdateRing(const f32 t) {
+    m_angle -= 2.0f * kPi * m_state.GetDeltaTime();
+    const f32 radius = 0.8f * std::fmin(t / 0.5f, 1.0f);
+    const tbVector3 at = m_offset + tbVector3(std::cos(m_angle) * radius, 0.6f + std::sin(m_angle) * radius, 0.0f);
+    SetPosition(at);
+    if (m_pPhysics) {
+        m_pPhysics->SetPosition(at);
+        m_pPhysics->SetLinearVelocity(tbVector3());
+    }
+    if (t >= m_timer) {
+        SetGravity(kGravity);
+        if (g_sessionManager.IsFlagSet(kPickupFlag_SlidingDrops)) {
+            LaunchSliding(m_velocity);
+        } else {
+            Launch(m_velocity);
+        }
+    }
+}
+
+void Pickup::UpdateUnearthed(const f32 t) {
+    if (t < 1.0f) {
+        m_blinkTimer -= m_state.GetDeltaTime();
+        if (m_blinkTimer <= 0.0f) {
+            m_blinkTimer += 1.0f / 30.0f;
+            SetVisible(!(m_anim && m_anim->IsVisible()));
+        }
+    }
+    if (m_state.PassedTime(1.0f)) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+    if (t >= 1.25f) {
+        SetVisible(true);
+        m_state.SetState(kState_Resting);
+    }
+}
+
+void Pickup::UpdateGiven(const f32 t) {
+    if (t >= 0.3f) {
+        Player* collector = CollectorPlayer();
+        if (collector && collector->CanCollectPickup(this)) {
+            if (ApplyTo(collector)) m_state.SetState(kState_Collected);
+            return;
+        }
+    }
+    if (m_pPhysics) {
+        const f32 vy = m_pPhysics->GetLinearVelocity().y;
+        if (vy <= m_velocity.y) m_pPhysics->SetVelocityY(m_velocity.y);
+        if (vy > m_velocity.y && t >= 2.0f) SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void Pickup::UpdateGivenLand(const f32 t) {
+    if (m_pPhysics && t >= 0.1f && (m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000))) {
+        if (m_landSound && m_pPhysics->GetLinearVelocity().Length() > 0.0f)
+            PickupUtil::PlaySound(m_sound, kPickupSound_Land);
+        StopBody();
+    }
+    if (t >= m_delay + 0.3f) {
+        Player* collector = CollectorPlayer();
+        if (collector && collector->CanCollectPickup(this) && ApplyTo(collector)) {
+            m_collectStyle = kCollect_Handed;
+            m_state.SetState(kState_Collected);
+            return;
+        }
+    }
+    if (t >= 2.0f) SetFlag(kFlag_DestroyPending);
+}
+
+void Pickup::UpdateKnockedLoose(const f32 t) {
+    const bool battle = IsBattle();
+    const f32 shake = battle ? 0.3f : 0.1f;
+    const f32 length = battle ? 0.5f : 0.3f;
+    if (t < length) {
+        if (m_anim) {
+            m_anim->SetOffset(m_spriteOffset +
+                              tbVector3(tbRandom::Range(-shake, shake), tbRandom::Range(-shake, shake), 0.0f));
+        }
+        return;
+    }
+    if (m_anim) m_anim->SetOffset(m_spriteOffset);
+    if (!battle) {
+        if (m_pPhysics) {
+            m_pPhysics->SetVelocityY(14.0f);
+            m_pPhysics->AddMaskBits(kPlayerCategory);
+        }
+        SetGravity(2.0f);
+        m_collectDelay = 1.5f;
+        if (m_state.GetPreviousState() == kState_Attracted) m_noAttract = false;
+    }
+    m_state.SetState(kState_Resting);
+}
+
+void Pickup::UpdateAttracted() {
+    const tbActor* attractor = m_attractor.Get();
+    if (attractor && m_pPhysics) {
+        tbVector3 d = attractor->GetPosition() - GetPosition();
+        d.z = 0.0f;
+        const f32 length = d.Length();
+        if (length >= kAttractStop) m_pPhysics->SetLinearVelocity(d * (kAttractSpeed / length));
+    }
+}
+
+void Pickup::UpdateHeld(const f32 t) {
+    if (t >= kHoldTime) {
+        if (m_returnAfterHold) {
+            m_timed = false;
+            SetFilter(0, kSolidMask);
+            m_state.SetState(kState_KnockedLoose);
+        } else {
+            m_state.SetState(kState_Collected);
+        }
+    }
+}
+
+void Pickup::UpdateAttached(const f32 t) {
+    StopBody();
+    if (const tbActor* holder = m_collector.Get()) {
+        SetPosition(holder->GetPosition() + m_offset);
+        if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
+    }
+    if (m_delay > 0.0f) SetVisible(t >= m_delay);
+    if (t >= m_delay + 1.0f) m_state.SetState(kState_Collected);
 }
 
 void Pickup::AddAreaDisplacer() {

@@ -125,6 +125,15 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateRising();
+    void UpdateRing(const f32 t);
+    void UpdateUnearthed(const f32 t);
+    void UpdateGiven(const f32 t);
+    void UpdateGivenLand(const f32 t);
+    void UpdateKnockedLoose(const f32 t);
+    void UpdateAttracted();
+    void UpdateHeld(const f32 t);
+    void UpdateAttached(const f32 t);
     void OnExitState() override;
 
     // tbCollisionListener.

@@ -225,6 +225,46 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     // The spawn record.
     const bool battle = m_screen && m_screen->IsModeBattle();
     const bool battleground = m_screen && m_screen->IsModePassBy();
+    if (!ReadSpawnRecord(spawnPoint, battle, battleground)) return;
+    if (facing < 0.0f) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    m_hasControl = true;
+    m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
+
+    CreateSprite(animResource, paletteIndex);
+    CreateBody(env, position);
+    CreateOverlays();
+    EnterFirstState(battleground);
+    InitCombat(env, fighter, battleground);
+    AttachMovementHelpers(env);
+    InitResources(env, fighter, battle, battleground);
+
+    // The level start and the screen's player table.
+    m_levelStartPos = position;
+    m_prevSubWeaponType = -1;
+    if (m_screen && !battle && !IsDestroyPending()) m_screen->RegisterPlayer(this, false);
+
+    ChooseController();
+    ClearScriptedInput();
+    SpawnFairy(false);
+    SetNameTagText();
+    if (IsFlagSet(kFlag_KeepScriptFlag)) m_hitImmune = true;
+    if (IsFlagSet(kFlag_HardMode)) {
+        m_hardMode = true;
+        m_damageTakenFactor = kModifierHardModeDamage;
+    }
+    const tbVector3 at = GetPosition();
+    SetPosition(at);
+    m_lastGroundPos = m_lastSafeGroundPos = m_levelStartPos = m_lastPos = m_prevPos = at;
+    SetFlag(7);
+}
+
+// Reads the spawn point's player number and its street and cinema properties; false when the
+// player is not to exist at all.
+bool Player::ReadSpawnRecord(tbSpawnPoint* spawnPoint, bool battle, bool battleground) {
     if (spawnPoint) {
         if (!battle && spawnPoint->HasProperty("PLAYERNUM")) {
             const int32 number = spawnPoint->GetPropertyInt("PLAYERNUM", 0);
@@ -233,7 +273,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         }
         if (spawnPoint->HasProperty("killIfCinema") && m_screen && m_screen->IsModeCinematic()) {
             Destroy();
-            return;
+            return false;
         }
         if (battleground) {
             m_exchangePlayer = true;
@@ -252,15 +292,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_playerIndex = 0;
     }
 
-    if (facing < 0.0f) {
-        FaceLeft();
-    } else {
-        FaceRight();
-    }
-    m_hasControl = true;
-    m_relicOnButtonC = SaveData::UsesRelicInputForCampaign();
+    return true;
+}
 
-    // The sprite.
+void Player::CreateSprite(const char* animResource, int32 paletteIndex) {
     m_anim = new tbAnimComponent(&passWorld);
     const tbTexture* palette =
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(paletteIndex, true) : nullptr;
@@ -275,8 +310,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
                                                  tbTransformFollowerComponent::kFollow_Angle |
                                                  tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kPlayerSpriteDepth));
+}
 
-    // The body and the feet sensor.
+void Player::CreateBody(tbEnv* env, const tbVector3& position) {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     tbPhysicsCharacterBox2D* character =
         world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &m_collisionOffset, 1.0f,
@@ -306,8 +342,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_crushDetector = new CrushDetector(env, m_body);
     m_crushDetector->m_depenetration = &m_depenetration;
     AddComponent(m_crushDetector, true);
+}
 
-    // The sprite joins, with the name tag and the co-op arrow.
+// The sprite joins, with the name tag and the co-op arrow.
+void Player::CreateOverlays() {
     AddComponent(m_anim, true);
     // The menu archive is unmounted once the boot screens are done; its tables stay cached.
     if (tbStringTableFormat::GetCache().Find(kMenuStringsPath) || tbFileReader::IsAvailable(kMenuStringsPath)) {
@@ -316,8 +354,7 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         tbLog("Player: no \"%s\", the name tag shows the plain player number\n", kMenuStringsPath);
     }
     m_nameTag = new tbTextComponent();
-    m_nameTag->Init(&passHud, kNameTagFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-                    false, 0);
+    m_nameTag->Init(tbTextDef(&passHud, kNameTagFont));
     m_nameTag->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_nameTag->SetOffset(tbVector3(kNameTagX, kNameTagHeight - m_collisionOffset.y, kOverlayDepth));
     m_nameTag->SetVisible(false);
@@ -329,8 +366,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_coopArrow->SetOffset(tbVector3(0.0f, m_coopArrowHeight - m_collisionOffset.y, kOverlayDepth));
     m_coopArrow->SetVisible(false);
     AddComponent(m_coopArrow, true);
+}
 
-    // The first state.
+void Player::EnterFirstState(bool battleground) {
     if (battleground) {
         m_state.SetState(kPlayerState_PassByIntro);
     } else if (m_screen && ((m_screen->IsModeEvent() && !IsEventWithIntroPlayer()) || m_screen->IsModeEncounter())) {
@@ -346,8 +384,9 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         m_state.SetState(kPlayerState_EnterOffscreen);
     }
     AddComponent(&m_state, false);
+}
 
-    // Health and the combat core.
+void Player::InitCombat(tbEnv* env, bool fighter, bool battleground) {
     int32 health = fighter ? kFighterHealth : int32(HeroTypeDefs::GetStartMaxHealth());
     const f32 cap = HeroTypeDefs::GetMaxHealthCap();
     if (f32(health) > cap) health = int32(cap);
@@ -358,8 +397,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     ResetAttackMask();
     ResetTeamMask();
     AddComponent(&m_combat, false);
+}
 
-    // Knockback and the condition word.
+// Knockback, the condition word, the camera and the physics listeners.
+void Player::AttachMovementHelpers(tbEnv* env) {
     m_knockback.SetTargets(env, m_body);
     m_knockback.SetIceFactor(0.2f);
     if (IsFlagSet(kFlag_IceEverywhere)) {
@@ -389,8 +430,10 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_oxygen->m_waterCheck = 1;
     m_oxygen->SetEnabled(!IsFlagSet(kFlag_NoOxygen));
     AddComponent(m_oxygen, true);
+}
 
-    // Money, magic and equipment.
+// Money, magic and equipment, and the components that follow the body.
+void Player::InitResources(tbEnv* env, bool fighter, bool battle, bool battleground) {
     m_resources.TakeMoney(fighter ? 0 : int32(g_saveSlot.uPlayerMoney));
     m_maxMagic = kPlayerBaseMagic;
     if (!battleground && !battle)
@@ -414,25 +457,6 @@ Player::Player(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     AddComponent(&m_cameraEdgeBlock, false);
     m_lightning.SetTargets(this, m_anim, nullptr);
     AddComponent(&m_lightning, false);
-
-    // The level start and the screen's player table.
-    m_levelStartPos = position;
-    m_prevSubWeaponType = -1;
-    if (m_screen && !battle && !IsDestroyPending()) m_screen->RegisterPlayer(this, false);
-
-    ChooseController();
-    ClearScriptedInput();
-    SpawnFairy(false);
-    SetNameTagText();
-    if (IsFlagSet(kFlag_KeepScriptFlag)) m_hitImmune = true;
-    if (IsFlagSet(kFlag_HardMode)) {
-        m_hardMode = true;
-        m_damageTakenFactor = kModifierHardModeDamage;
-    }
-    const tbVector3 at = GetPosition();
-    SetPosition(at);
-    m_lastGroundPos = m_lastSafeGroundPos = m_levelStartPos = m_lastPos = m_prevPos = at;
-    SetFlag(7);
 }
 
 Player::~Player() {
@@ -655,7 +679,7 @@ void Player::UpdateControl(f32 dt) {
             m_anim->SetSpeed(1.0f);
         }
     }
-    // 12 and 13.
+    // The timers that run in every state: blinking, protection, the ladder regrab.
     UpdateBlink(dt);
     UpdateProtectTime(dt);
     if (m_ladderRegrabDelay > 0.0f) {
@@ -752,7 +776,7 @@ void Player::UpdateDemoMode(f32 dt) {
     m_demoIdleTime = idle ? m_demoIdleTime + dt : 0.0f;
     if (m_demoIdleTime >= kDemoIdleTime) {
         m_demoIdleTime = 0.0f;
-        tbGameFlow::ChangeState(kPlayerDemoEndState, 4, 3, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(kPlayerDemoEndState, kTransition_BoxOpen, kTransition_BoxClose, 0.0f, 0.0f, 0.0f);
     }
 }
 
@@ -1445,7 +1469,7 @@ void Player::StopCampaignSound() { StopInScene(CampaignSound(), kCampaignSoundSc
 
 void Player::OnEnterState() {
     const int32 state = m_state.GetState();
-    // 1 to 4: the prologue.
+    // The prologue.
     m_enteredFromState = m_state.GetPreviousState();
     m_flags.SetFlagWord(0);
     const bool groundJumpGrant = m_groundJumpGrant;
@@ -1464,19 +1488,7 @@ void Player::OnEnterState() {
             m_turnSpeed = m_turnDustTimer = 0.0f;
             if (!m_hasControl) ResetAirActions();
             break;
-        case kPlayerState_Run: {
-            const bool fastGround =
-                (m_moveFlags & (kMove_OnIce | kMove_DeepGround)) && std::fabs(m_speedX) >= kRunStartMinSpeed;
-            if (m_hasControl && from != kPlayerState_Skid && !fastGround && m_slideTime <= 0.0f && !skipRunStart) {
-                PlayAnim("inchOut", 1, 1.0f, 1);
-            } else {
-                const bool slideRun = GetHeroRow().Has(kHeroTrait_SlideRun);
-                PlayAnim(m_slideTime > 0.0f && slideRun ? "runFast" : "runLoop", -1,
-                         m_slideTime > 0.0f && !slideRun ? 2.0f : 1.0f, 0);
-                m_flags.SetFlags(kPlayerCond_Running);
-            }
-            break;
-        }
+        case kPlayerState_Run: EnterRun(skipRunStart, from); break;
         case kPlayerState_Skid:
             PlayAnim("skid", -1, 1.0f, 1);
             if (!GetHeroRow().Has(kHeroTrait_SkidKeepsMovement) && m_body) m_body->ClearMovement();
@@ -1489,57 +1501,7 @@ void Player::OnEnterState() {
             if (!m_keepMomentum) m_speedX = 0.0f;
             AllowAirJumpIfLeft();
             break;
-        case kPlayerState_Jump: {
-            PlaySound(m_jumpSoundId, m_jumpSoundVolume);
-            m_jumpHoldTime = m_hoverTime = 0.0f;
-            m_jumpHoldActive = false;
-            bool grant = groundJumpGrant;
-            if (m_battleMode != 0 && IsOnGround()) {
-                grant = true;
-                m_airJumpCount = 0;
-            }
-            const bool fromAir = from == kPlayerState_Jump || from == kPlayerState_Fall || from == kPlayerState_Ladder;
-            const bool groundJump =
-                m_coyoteTime > 0.0f || m_move.airJumps <= 0.0f || grant || (!fromAir && IsOnGround());
-            f32 speed = (m_moveFlags & kMove_InWater) ? m_move.bounceJumpSpeed : m_move.jumpSpeed;
-            if (groundJump) {
-                PlayAnim("jumpRise", -1, 1.0f, 1);
-                const uint32 ground = IsOnGround() ? m_body->GetGroundCategories()
-                                                   : (m_coyoteTime > 0.0f ? uint32(m_lastGroundContact) : 0u);
-                m_moveFlags &= uint8(~0x20u);
-                if (ground & kPlayerFixture_DeepGround) {
-                    m_moveFlags |= 0x20u;
-                    speed = kPlayerDeepJumpSpeed;
-                    PlaySound(kSound_DeepJump);
-                }
-            } else {
-                m_moveFlags &= uint8(~0x20u);
-                ++m_airJumpCount;
-                if (GetHeroRow().Has(kHeroTrait_AirJumpRise)) {
-                    PlayAnim("jumpAirRise", 1, 1.0f, 1);
-                    m_jumpHoldActive = true;
-                    m_jumpHoldTime = m_move.jumpMaxHold - kPlayerFrame * 2.0f;
-                } else {
-                    PlayAnim("jumpAirStart", 1, 1.0f, 1);
-                }
-                PlaySound(kSound_AirJump);
-                speed = m_move.airJumpSpeed;
-            }
-            AllowAirJumpIfLeft();
-            if (from == kPlayerState_SpringJump) {
-                m_velocityFade.ClearY();
-                m_fadeStartY = 0.0f;
-            }
-            tbVector3 v = BodyVelocity(m_body);
-            v.y = speed;
-            v.z = 0.0f;
-            SetBodyVelocity(m_body, v);
-            m_coyoteTime = 0.0f;
-            m_jumpHeld = true;
-            if (m_moveFlags & kMove_InWater) m_moveFlags |= kMove_WaterJump;
-            if (!m_keepMomentum) m_speedX = 0.0f;
-            break;
-        }
+        case kPlayerState_Jump: EnterJump(groundJumpGrant, from); break;
         case kPlayerState_Launch:
             PlayAnim("jumpRise", -1, 1.0f, 1);
             m_jumpHeld = true;
@@ -1557,95 +1519,12 @@ void Player::OnEnterState() {
             m_combat.ReduceHealth(m_spikeDamage, true);
             break;
         case kPlayerState_Hurt:
-        case kPlayerState_Stagger:
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_railAllowed = false;
-            if (state == kPlayerState_Hurt) {
-                m_invulnBlinkTime = m_quickRecovery ? 1.9667f : 2.0f;
-                if (IsFlagSet(kFlag_ShortBlink)) m_invulnBlinkTime = 0.8f;
-                if (IsFlagSet(kFlag_LongBlink)) m_invulnBlinkTime = 3.0f;
-                m_blinkPhase = kBlinkPhase;
-            }
-            if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
-            if (state == kPlayerState_Stagger && m_staggerTime > 0.0f && m_staggerTime <= 2.0f / 15.0f) {
-                PlayAnim("runLoop", -1, 0.5f, 1);
-            } else {
-                PlayAnim("getHit", 1, 1.0f, 1);
-            }
-            m_slideTime = 0.0f;
-            m_sliding = false;
-            break;
-        case kPlayerState_HurtJolt:
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_railAllowed = false;
-            PlayHurtFeedback(true, false);
-            m_invulnTime = 0.8f;
-            PlayAnim("getHit", 1, 1.0f, 1);
-            StopBody();
-            SetBodyGravity(0.0f);
-            m_shakeTimer = 0.075f;
-            break;
-        case kPlayerState_HurtLaunched: {
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_railAllowed = false;
-            PlayHurtFeedback(true, false);
-            m_invulnTime = 0.8f;
-            PlayAnim("getHitStraight", 1, 1.0f, 1);
-            const f32 gravity = 0.65f * m_gravity;
-            SetBodyGravity(gravity);
-            SetBodyVelocity(m_body, tbPhysicsUtils::ComputeArcVelocity(GetPosition(), m_launchTarget, gravity));
-            break;
-        }
-        case kPlayerState_HurtSlam:
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_railAllowed = false;
-            m_invulnTime = 0.8f;
-            m_slammed = false;
-            PlayAnim("getHitStraight", 1, 1.0f, 1);
-            PlaySound(kPlayerSound_Hurt);
-            SetBodyGravity(0.0f);
-            SetBodyVelocity(m_body, m_hurtLaunchVelocity);
-            if (m_hurtLaunchVelocity.x > 0.0f) FaceLeft();
-            if (m_hurtLaunchVelocity.x < 0.0f) FaceRight();
-            break;
-        case kPlayerState_SpikeHit: {
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_railAllowed = false;
-            m_combat.ReduceHealth(m_spikeDamage, true);
-            PlayHurtFeedback(true, false);
-            m_invulnBlinkTime = 0.7f;
-            m_blinkPhase = kBlinkPhase;
-            PlayAnim("getHitSpike", 1, 1.0f, 1);
-            const tbVector3 dir = m_hurtLaunchVelocity;
-            tbVector3 v;
-            if (dir.y == 0.0f) {
-                v = tbVector3(-dir.x * m_hurtKnockVelocity.x, 18.0f, 0.0f);
-            } else if (dir.y > 0.0f) {
-                v = tbVector3(0.0f, 30.0f * dir.y, 0.0f);
-            } else {
-                v = tbVector3(m_hurtKnockVelocity.x * facing, -8.0f * dir.y, 0.0f);
-            }
-            SetBodyVelocity(m_body, v);
-            SetBodyGravity(0.65f * m_gravity);
-            break;
-        }
-        case kPlayerState_Revived:
-            PlaySound(kPlayerSound_Hurt);
-            PlayAnim("getHit", 1, 1.0f, 1);
-            m_speedX = m_slideTime = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            SetBodyVelocity(m_body, tbVector3(-8.0f * facing, 20.0f, 0.0f));
-            EndInvulnerability();
-            SetVisible(true);
-            RestoreCollisionFilter();
-            ApplyGravity();
-            m_rail.SetEnabled(true);
-            break;
+        case kPlayerState_Stagger: EnterHurt(state, from); break;
+        case kPlayerState_HurtJolt: EnterHurtJolt(); break;
+        case kPlayerState_HurtLaunched: EnterHurtLaunched(); break;
+        case kPlayerState_HurtSlam: EnterHurtSlam(); break;
+        case kPlayerState_SpikeHit: EnterSpikeHit(facing); break;
+        case kPlayerState_Revived: EnterRevived(facing); break;
         case kPlayerState_Stunned:
         case kPlayerState_Buried:
             PlayAnim("getHit", 1, 1.0f, 1);
@@ -1655,34 +1534,10 @@ void Player::OnEnterState() {
             m_lastMashInput = -1;
             if (state == kPlayerState_Buried) SetBodyVelocity(m_body, tbVector3(0.0f, -24.0f, 0.0f));
             break;
-        case kPlayerState_FloatUp: {
-            PlayAnim("getHit", 1, 1.0f, 1);
-            tbVector3 v = BodyVelocity(m_body);
-            v.x = 0.0f;
-            if (v.y < 0.0f) v.y = 0.0f;
-            SetBodyVelocity(m_body, v);
-            SetBodyGravity(80.0f);
-            m_knockback.SetSpeed(0.0f);
-            break;
-        }
+        case kPlayerState_FloatUp: EnterFloatUp(); break;
         case kPlayerState_HurtLoop: PlayAnim("getHit", -1, 1.0f, 1); break;
         case kPlayerState_Tossed:
-        case kPlayerState_FallThrough:
-            if (state == kPlayerState_Tossed) {
-                PlayAnim("getHit", -1, 1.0f, 1);
-                tbVector3 v = BodyVelocity(m_body);
-                v.x = m_hurtKnockVelocity.x * facing;
-                SetBodyVelocity(m_body, v);
-            } else {
-                if (!(m_anim && m_anim->IsPlaying("fall"))) PlayAnim("fall", -1, 1.0f, 1);
-                tbVector3 v = BodyVelocity(m_body);
-                if (v.y > 0.0f) v.y = 0.0f;
-                SetBodyVelocity(m_body, v);
-            }
-            m_flags.ClearFlags(kPlayerCond_HurtClear);
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            if (m_anim) m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, -0.75f));
-            break;
+        case kPlayerState_FallThrough: EnterTossed(state, facing); break;
         case kPlayerState_Carried:
             PlayAnim("getHit", 1, 1.0f, 1);
             m_speedX = m_slideTime = 0.0f;
@@ -1727,6 +1582,189 @@ void Player::OnEnterState() {
     if (refresh && m_anim) m_anim->Update(0.0f);
 }
 
+void Player::EnterRun(const bool skipRunStart, const int32 from) {
+    const bool fastGround =
+        (m_moveFlags & (kMove_OnIce | kMove_DeepGround)) && std::fabs(m_speedX) >= kRunStartMinSpeed;
+    if (m_hasControl && from != kPlayerState_Skid && !fastGround && m_slideTime <= 0.0f && !skipRunStart) {
+        PlayAnim("inchOut", 1, 1.0f, 1);
+    } else {
+        const bool slideRun = GetHeroRow().Has(kHeroTrait_SlideRun);
+        PlayAnim(m_slideTime > 0.0f && slideRun ? "runFast" : "runLoop", -1,
+                 m_slideTime > 0.0f && !slideRun ? 2.0f : 1.0f, 0);
+        m_flags.SetFlags(kPlayerCond_Running);
+    }
+}
+
+void Player::EnterJump(const bool groundJumpGrant, const int32 from) {
+    PlaySound(m_jumpSoundId, m_jumpSoundVolume);
+    m_jumpHoldTime = m_hoverTime = 0.0f;
+    m_jumpHoldActive = false;
+    bool grant = groundJumpGrant;
+    if (m_battleMode != 0 && IsOnGround()) {
+        grant = true;
+        m_airJumpCount = 0;
+    }
+    const bool fromAir = from == kPlayerState_Jump || from == kPlayerState_Fall || from == kPlayerState_Ladder;
+    const bool groundJump = m_coyoteTime > 0.0f || m_move.airJumps <= 0.0f || grant || (!fromAir && IsOnGround());
+    f32 speed = (m_moveFlags & kMove_InWater) ? m_move.bounceJumpSpeed : m_move.jumpSpeed;
+    if (groundJump) {
+        PlayAnim("jumpRise", -1, 1.0f, 1);
+        const uint32 ground =
+            IsOnGround() ? m_body->GetGroundCategories() : (m_coyoteTime > 0.0f ? uint32(m_lastGroundContact) : 0u);
+        m_moveFlags &= uint8(~0x20u);
+        if (ground & kPlayerFixture_DeepGround) {
+            m_moveFlags |= 0x20u;
+            speed = kPlayerDeepJumpSpeed;
+            PlaySound(kSound_DeepJump);
+        }
+    } else {
+        m_moveFlags &= uint8(~0x20u);
+        ++m_airJumpCount;
+        if (GetHeroRow().Has(kHeroTrait_AirJumpRise)) {
+            PlayAnim("jumpAirRise", 1, 1.0f, 1);
+            m_jumpHoldActive = true;
+            m_jumpHoldTime = m_move.jumpMaxHold - kPlayerFrame * 2.0f;
+        } else {
+            PlayAnim("jumpAirStart", 1, 1.0f, 1);
+        }
+        PlaySound(kSound_AirJump);
+        speed = m_move.airJumpSpeed;
+    }
+    AllowAirJumpIfLeft();
+    if (from == kPlayerState_SpringJump) {
+        m_velocityFade.ClearY();
+        m_fadeStartY = 0.0f;
+    }
+    tbVector3 v = BodyVelocity(m_body);
+    v.y = speed;
+    v.z = 0.0f;
+    SetBodyVelocity(m_body, v);
+    m_coyoteTime = 0.0f;
+    m_jumpHeld = true;
+    if (m_moveFlags & kMove_InWater) m_moveFlags |= kMove_WaterJump;
+    if (!m_keepMomentum) m_speedX = 0.0f;
+}
+
+void Player::EnterHurt(const int32 state, const int32 from) {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_railAllowed = false;
+    if (state == kPlayerState_Hurt) {
+        m_invulnBlinkTime = m_quickRecovery ? 1.9667f : 2.0f;
+        if (IsFlagSet(kFlag_ShortBlink)) m_invulnBlinkTime = 0.8f;
+        if (IsFlagSet(kFlag_LongBlink)) m_invulnBlinkTime = 3.0f;
+        m_blinkPhase = kBlinkPhase;
+    }
+    if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
+    if (state == kPlayerState_Stagger && m_staggerTime > 0.0f && m_staggerTime <= 2.0f / 15.0f) {
+        PlayAnim("runLoop", -1, 0.5f, 1);
+    } else {
+        PlayAnim("getHit", 1, 1.0f, 1);
+    }
+    m_slideTime = 0.0f;
+    m_sliding = false;
+}
+
+void Player::EnterHurtJolt() {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_railAllowed = false;
+    PlayHurtFeedback(true, false);
+    m_invulnTime = 0.8f;
+    PlayAnim("getHit", 1, 1.0f, 1);
+    StopBody();
+    SetBodyGravity(0.0f);
+    m_shakeTimer = 0.075f;
+}
+
+void Player::EnterHurtLaunched() {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_railAllowed = false;
+    PlayHurtFeedback(true, false);
+    m_invulnTime = 0.8f;
+    PlayAnim("getHitStraight", 1, 1.0f, 1);
+    const f32 gravity = 0.65f * m_gravity;
+    SetBodyGravity(gravity);
+    SetBodyVelocity(m_body, tbPhysicsUtils::ComputeArcVelocity(GetPosition(), m_launchTarget, gravity));
+}
+
+void Player::EnterHurtSlam() {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_railAllowed = false;
+    m_invulnTime = 0.8f;
+    m_slammed = false;
+    PlayAnim("getHitStraight", 1, 1.0f, 1);
+    PlaySound(kPlayerSound_Hurt);
+    SetBodyGravity(0.0f);
+    SetBodyVelocity(m_body, m_hurtLaunchVelocity);
+    if (m_hurtLaunchVelocity.x > 0.0f) FaceLeft();
+    if (m_hurtLaunchVelocity.x < 0.0f) FaceRight();
+}
+
+void Player::EnterSpikeHit(const f32 facing) {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_railAllowed = false;
+    m_combat.ReduceHealth(m_spikeDamage, true);
+    PlayHurtFeedback(true, false);
+    m_invulnBlinkTime = 0.7f;
+    m_blinkPhase = kBlinkPhase;
+    PlayAnim("getHitSpike", 1, 1.0f, 1);
+    const tbVector3 dir = m_hurtLaunchVelocity;
+    tbVector3 v;
+    if (dir.y == 0.0f) {
+        v = tbVector3(-dir.x * m_hurtKnockVelocity.x, 18.0f, 0.0f);
+    } else if (dir.y > 0.0f) {
+        v = tbVector3(0.0f, 30.0f * dir.y, 0.0f);
+    } else {
+        v = tbVector3(m_hurtKnockVelocity.x * facing, -8.0f * dir.y, 0.0f);
+    }
+    SetBodyVelocity(m_body, v);
+    SetBodyGravity(0.65f * m_gravity);
+}
+
+void Player::EnterRevived(const f32 facing) {
+    PlaySound(kPlayerSound_Hurt);
+    PlayAnim("getHit", 1, 1.0f, 1);
+    m_speedX = m_slideTime = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    SetBodyVelocity(m_body, tbVector3(-8.0f * facing, 20.0f, 0.0f));
+    EndInvulnerability();
+    SetVisible(true);
+    RestoreCollisionFilter();
+    ApplyGravity();
+    m_rail.SetEnabled(true);
+}
+
+void Player::EnterFloatUp() {
+    PlayAnim("getHit", 1, 1.0f, 1);
+    tbVector3 v = BodyVelocity(m_body);
+    v.x = 0.0f;
+    if (v.y < 0.0f) v.y = 0.0f;
+    SetBodyVelocity(m_body, v);
+    SetBodyGravity(80.0f);
+    m_knockback.SetSpeed(0.0f);
+}
+
+void Player::EnterTossed(const int32 state, const f32 facing) {
+    if (state == kPlayerState_Tossed) {
+        PlayAnim("getHit", -1, 1.0f, 1);
+        tbVector3 v = BodyVelocity(m_body);
+        v.x = m_hurtKnockVelocity.x * facing;
+        SetBodyVelocity(m_body, v);
+    } else {
+        if (!(m_anim && m_anim->IsPlaying("fall"))) PlayAnim("fall", -1, 1.0f, 1);
+        tbVector3 v = BodyVelocity(m_body);
+        if (v.y > 0.0f) v.y = 0.0f;
+        SetBodyVelocity(m_body, v);
+    }
+    m_flags.ClearFlags(kPlayerCond_HurtClear);
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    if (m_anim) m_anim->SetOffset(tbVector3(m_anim->GetOffset().x, m_anim->GetOffset().y, -0.75f));
+}
+
 void Player::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
@@ -1742,74 +1780,12 @@ void Player::UpdateState() {
             }
             if (m_anim && m_anim->HasFinished("timeOut") && !m_downPoseActive) PlayAnim("idle", -1, 1.0f, 1);
             break;
-        case kPlayerState_Run: {
-            if (m_anim && m_anim->IsPlaying("inchOut") && m_anim->HasFinished("inchOut")) {
-                PlayAnim("runLoop", -1, 1.0f, 1);
-                m_flags.SetFlags(kPlayerCond_Running);
-            }
-            const bool ice = (m_moveFlags & kMove_OnIce) != 0;
-            if (!ice || !m_flags.HasAnyFlag(kPlayerCond_Running)) {
-                if (m_anim) {
-                    if (m_keepMomentum && m_slideTime <= 0.0f && !m_anim->IsPlaying("inchOut")) {
-                        m_anim->SetSpeed(ClampF(1.25f * std::fabs(m_speedX) / m_move.maxRunSpeed, 0.4f, 1.25f));
-                    } else if (m_anim->GetSpeed() > 1.0f && m_slideTime <= 0.0f) {
-                        m_anim->SetSpeed(1.0f);
-                    } else if (m_body && (m_body->GetGroundCategories() & kPlayerFixture_DeepGround) &&
-                               m_anim->IsPlaying("runLoop")) {
-                        m_anim->SetSpeed(2.5f);
-                    }
-                }
-            } else {
-                const bool facingRight = IsFacingRight();
-                if ((!facingRight && m_speedX <= -m_turnSpeed) || (facingRight && m_speedX >= -m_turnSpeed))
-                    m_turnSpeed = 0.0f;
-                if (m_anim)
-                    m_anim->SetSpeed(1.0f + ClampF(std::fabs(m_turnSpeed) / (0.9f * m_move.maxRunSpeed), 0.0f, 1.0f));
-            }
-            if (!IsHoldingLeft() && !IsHoldingRight() && !m_autoMove) {
-                if (!m_hasControl) {
-                    RequestState(kPlayerState_Idle);
-                } else if (t >= kRunReleaseGrace || m_enteredFromState == kPlayerState_Skid) {
-                    if (m_slideTime <= 0.0f) {
-                        if (ice && m_flags.HasAnyFlag(kPlayerCond_Running)) {
-                            if (t > kIceRunStop) RequestState(kPlayerState_Idle);
-                        } else {
-                            DecelerateX(m_move.runDecel * dt);
-                            if (m_speedX == 0.0f) RequestState(kPlayerState_Idle);
-                        }
-                    }
-                }
-            }
-            break;
-        }
-        case kPlayerState_Skid: {
-            ApplyFriction(m_move.turnDecel * dt);
-            f32 length = (m_moveFlags & kMove_OnIce) ? kIceSkidTime : m_move.field4;
-            if (m_keepMomentum && m_slideTime > 0.0f) length += 0.2f;
-            if (t >= length || m_doubleTap) {
-                const bool left = IsHoldingLeft();
-                if (left || IsHoldingRight() || m_doubleTap) {
-                    m_speedX = left ? -m_move.maxRunSpeed : m_move.maxRunSpeed;
-                    RequestState(kPlayerState_Run);
-                } else {
-                    RequestState(kPlayerState_Idle);
-                }
-            }
-            break;
-        }
+        case kPlayerState_Run: UpdateRun(t, dt); break;
+        case kPlayerState_Skid: UpdateSkid(t, dt); break;
         case kPlayerState_Fall:
             if (IsOnGround()) OnLand();
             break;
-        case kPlayerState_Jump:
-            if (m_anim && m_anim->IsPlaying("jumpAirStart") && m_anim->HasFinished("jumpAirStart")) {
-                PlayAnim("jumpAirRise", GetHeroRow().Has(kHeroTrait_AirRiseLoops) ? -1 : 1, 1.0f, 1);
-            }
-            if (GetHeroRow().Has(kHeroTrait_AirJumpRise) && m_anim && m_anim->IsPlaying("jumpAirRise") &&
-                m_anim->HasFinished("jumpAirRise")) {
-                PlayAnim("fall", -1, 1.0f, 1);
-            }
-            UpdateRiseState(true);
-            break;
+        case kPlayerState_Jump: UpdateJump(); break;
         case kPlayerState_Launch: UpdateRiseState(false); break;
         case kPlayerState_SpringJump:
             if (t >= kRiseDownTime) m_flags.SetFlags(kPlayerCond_Down);
@@ -1827,20 +1803,7 @@ void Player::UpdateState() {
         case kPlayerState_Hurt:
         case kPlayerState_Stagger:
         case kPlayerState_Revived: UpdateHurtState(); break;
-        case kPlayerState_HurtJolt:
-            m_shakeTimer -= dt;
-            if (m_anim) {
-                const tbVector3 o = m_anim->GetOffset();
-                if (m_shakeTimer > 0.0f) {
-                    m_anim->SetOffset(
-                        tbVector3(tbRandom::Range(-0.1f, 0.1f), m_alignedSpriteY + tbRandom::Range(-0.1f, 0.1f), o.z));
-                } else {
-                    m_anim->SetOffset(tbVector3(0.0f, m_alignedSpriteY, o.z));
-                    m_shakeTimer = 0.075f;
-                }
-            }
-            if (t >= 0.1f) RequestState(kPlayerState_Hurt);
-            break;
+        case kPlayerState_HurtJolt: UpdateHurtJolt(t, dt); break;
         case kPlayerState_HurtLaunched:
             if (BodyVY() <= 0.0f) {
                 StopBodyX();
@@ -1848,45 +1811,8 @@ void Player::UpdateState() {
             }
             if (t >= 2.0f) RequestState(kPlayerState_Fall);
             break;
-        case kPlayerState_HurtSlam:
-            if (BodyVY() <= -0.01f) {
-                RequestState(kPlayerState_Hurt);
-                break;
-            }
-            if (!m_slammed && m_body && m_body->IsTouchingAnyWall()) {
-                m_slammed = true;
-                const bool left = m_body->IsTouchingWallLeft();
-                if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(12.0f, 0.4f);
-                PlayAnim("meteorSlam", 1, 1.0f, 1);
-                PlaySound(kPlayerSound_Hurt);
-                tbVector3 v = BodyVelocity(m_body);
-                v.y = 0.0f;
-                SetBodyVelocity(m_body, v);
-                if (left)
-                    FaceLeft();
-                else
-                    FaceRight();
-                if (m_anim) m_anim->SetOffset(tbVector3(left ? -0.8f : 0.8f, m_alignedSpriteY, m_anim->GetOffset().z));
-            } else if (m_slammed && m_anim && m_anim->HasFinished("meteorSlam")) {
-                RequestState(kPlayerState_Fall);
-            }
-            break;
-        case kPlayerState_SpikeHit: {
-            const bool up = m_hurtLaunchVelocity.y > 0.0f;
-            if (up && t >= 1.0f / 6.0f) m_flags.SetFlags(kPlayerCond_AirControl);
-            if (BodyVY() <= 0.0f) {
-                if (!up && IsOnGround()) {
-                    OnLand();
-                } else if (up) {
-                    tbVector3 v = BodyVelocity(m_body);
-                    v.y = 0.0f;
-                    SetBodyVelocity(m_body, v);
-                    SetBodyGravity(0.0f);
-                }
-            }
-            if (t >= 0.6333f) RequestState(kPlayerState_Fall);
-            break;
-        }
+        case kPlayerState_HurtSlam: UpdateHurtSlam(); break;
+        case kPlayerState_SpikeHit: UpdateSpikeHit(t); break;
         case kPlayerState_Stunned: UpdateMashOut(false); break;
         case kPlayerState_Buried: UpdateMashOut(true); break;
         case kPlayerState_FloatUp: {
@@ -1896,37 +1822,8 @@ void Player::UpdateState() {
             }
             break;
         }
-        case kPlayerState_Carried: {
-            tbActor* carrier = m_carrier.Get();
-            if (carrier && m_anim && !m_anim->IsPlaying("jumpRise")) {
-                const tbVector3 target = carrier->GetPosition() - tbVector3(0.0f, 1.6f, 0.0f);
-                const tbVector3 d = target - GetPosition();
-                SetBodyVelocity(m_body, dt > 0.0f ? d * (1.0f / dt) : d);
-            } else if (m_anim && !m_anim->IsPlaying("jumpRise")) {
-                PlayAnim("jumpRise", -1, 1.0f, 1);
-                SetBodyVelocity(m_body, tbVector3(0.0f, carrier ? 24.0f : 16.0f, 0.0f));
-                if (!carrier) m_carriedHop = false;
-                m_carrier.Set(nullptr);
-            } else {
-                if (m_carriedHop && m_body) m_body->AddMovementX(IsFacingRight() ? -12.5f : 12.5f);
-                if (IsOnGround()) {
-                    OnLand();
-                } else if (m_anim && m_anim->GetSequenceTime() > 0.5f) {
-                    RequestState(kPlayerState_Fall);
-                }
-            }
-            break;
-        }
-        case kPlayerState_Shaken: {
-            m_shakeTimer -= dt;
-            if (m_shakeTimer <= 0.0f && m_anim) {
-                m_shakeTimer = 0.05f;
-                const f32 x = m_anim->GetOffset().x > 0.0f ? -0.1f : 0.1f;
-                m_anim->SetOffset(tbVector3(x, m_hitStopSpriteOffset.y, m_hitStopSpriteOffset.z));
-            }
-            if (t >= 0.3167f) RequestState(IsOnGround() ? kPlayerState_Idle : kPlayerState_Fall);
-            break;
-        }
+        case kPlayerState_Carried: UpdateCarried(dt); break;
+        case kPlayerState_Shaken: UpdateShaken(t, dt); break;
         case kPlayerState_DeathFall:
         case kPlayerState_DeathDown:
         case kPlayerState_DeathPit:
@@ -1949,6 +1846,156 @@ void Player::UpdateState() {
             break;
     }
     if (m_celebrateRequested && state != kPlayerState_Celebrate) RequestState(kPlayerState_Celebrate);
+}
+
+void Player::UpdateRun(const f32 t, const f32 dt) {
+    if (m_anim && m_anim->IsPlaying("inchOut") && m_anim->HasFinished("inchOut")) {
+        PlayAnim("runLoop", -1, 1.0f, 1);
+        m_flags.SetFlags(kPlayerCond_Running);
+    }
+    const bool ice = (m_moveFlags & kMove_OnIce) != 0;
+    if (!ice || !m_flags.HasAnyFlag(kPlayerCond_Running)) {
+        if (m_anim) {
+            if (m_keepMomentum && m_slideTime <= 0.0f && !m_anim->IsPlaying("inchOut")) {
+                m_anim->SetSpeed(ClampF(1.25f * std::fabs(m_speedX) / m_move.maxRunSpeed, 0.4f, 1.25f));
+            } else if (m_anim->GetSpeed() > 1.0f && m_slideTime <= 0.0f) {
+                m_anim->SetSpeed(1.0f);
+            } else if (m_body && (m_body->GetGroundCategories() & kPlayerFixture_DeepGround) &&
+                       m_anim->IsPlaying("runLoop")) {
+                m_anim->SetSpeed(2.5f);
+            }
+        }
+    } else {
+        const bool facingRight = IsFacingRight();
+        if ((!facingRight && m_speedX <= -m_turnSpeed) || (facingRight && m_speedX >= -m_turnSpeed)) m_turnSpeed = 0.0f;
+        if (m_anim) m_anim->SetSpeed(1.0f + ClampF(std::fabs(m_turnSpeed) / (0.9f * m_move.maxRunSpeed), 0.0f, 1.0f));
+    }
+    if (!IsHoldingLeft() && !IsHoldingRight() && !m_autoMove) {
+        if (!m_hasControl) {
+            RequestState(kPlayerState_Idle);
+        } else if (t >= kRunReleaseGrace || m_enteredFromState == kPlayerState_Skid) {
+            if (m_slideTime <= 0.0f) {
+                if (ice && m_flags.HasAnyFlag(kPlayerCond_Running)) {
+                    if (t > kIceRunStop) RequestState(kPlayerState_Idle);
+                } else {
+                    DecelerateX(m_move.runDecel * dt);
+                    if (m_speedX == 0.0f) RequestState(kPlayerState_Idle);
+                }
+            }
+        }
+    }
+}
+
+void Player::UpdateSkid(const f32 t, const f32 dt) {
+    ApplyFriction(m_move.turnDecel * dt);
+    f32 length = (m_moveFlags & kMove_OnIce) ? kIceSkidTime : m_move.field4;
+    if (m_keepMomentum && m_slideTime > 0.0f) length += 0.2f;
+    if (t >= length || m_doubleTap) {
+        const bool left = IsHoldingLeft();
+        if (left || IsHoldingRight() || m_doubleTap) {
+            m_speedX = left ? -m_move.maxRunSpeed : m_move.maxRunSpeed;
+            RequestState(kPlayerState_Run);
+        } else {
+            RequestState(kPlayerState_Idle);
+        }
+    }
+}
+
+void Player::UpdateJump() {
+    if (m_anim && m_anim->IsPlaying("jumpAirStart") && m_anim->HasFinished("jumpAirStart")) {
+        PlayAnim("jumpAirRise", GetHeroRow().Has(kHeroTrait_AirRiseLoops) ? -1 : 1, 1.0f, 1);
+    }
+    if (GetHeroRow().Has(kHeroTrait_AirJumpRise) && m_anim && m_anim->IsPlaying("jumpAirRise") &&
+        m_anim->HasFinished("jumpAirRise")) {
+        PlayAnim("fall", -1, 1.0f, 1);
+    }
+    UpdateRiseState(true);
+}
+
+void Player::UpdateHurtJolt(const f32 t, const f32 dt) {
+    m_shakeTimer -= dt;
+    if (m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        if (m_shakeTimer > 0.0f) {
+            m_anim->SetOffset(
+                tbVector3(tbRandom::Range(-0.1f, 0.1f), m_alignedSpriteY + tbRandom::Range(-0.1f, 0.1f), o.z));
+        } else {
+            m_anim->SetOffset(tbVector3(0.0f, m_alignedSpriteY, o.z));
+            m_shakeTimer = 0.075f;
+        }
+    }
+    if (t >= 0.1f) RequestState(kPlayerState_Hurt);
+}
+
+void Player::UpdateHurtSlam() {
+    if (BodyVY() <= -0.01f) {
+        RequestState(kPlayerState_Hurt);
+        return;
+    }
+    if (!m_slammed && m_body && m_body->IsTouchingAnyWall()) {
+        m_slammed = true;
+        const bool left = m_body->IsTouchingWallLeft();
+        if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(12.0f, 0.4f);
+        PlayAnim("meteorSlam", 1, 1.0f, 1);
+        PlaySound(kPlayerSound_Hurt);
+        tbVector3 v = BodyVelocity(m_body);
+        v.y = 0.0f;
+        SetBodyVelocity(m_body, v);
+        if (left)
+            FaceLeft();
+        else
+            FaceRight();
+        if (m_anim) m_anim->SetOffset(tbVector3(left ? -0.8f : 0.8f, m_alignedSpriteY, m_anim->GetOffset().z));
+    } else if (m_slammed && m_anim && m_anim->HasFinished("meteorSlam")) {
+        RequestState(kPlayerState_Fall);
+    }
+}
+
+void Player::UpdateSpikeHit(const f32 t) {
+    const bool up = m_hurtLaunchVelocity.y > 0.0f;
+    if (up && t >= 1.0f / 6.0f) m_flags.SetFlags(kPlayerCond_AirControl);
+    if (BodyVY() <= 0.0f) {
+        if (!up && IsOnGround()) {
+            OnLand();
+        } else if (up) {
+            tbVector3 v = BodyVelocity(m_body);
+            v.y = 0.0f;
+            SetBodyVelocity(m_body, v);
+            SetBodyGravity(0.0f);
+        }
+    }
+    if (t >= 0.6333f) RequestState(kPlayerState_Fall);
+}
+
+void Player::UpdateCarried(const f32 dt) {
+    tbActor* carrier = m_carrier.Get();
+    if (carrier && m_anim && !m_anim->IsPlaying("jumpRise")) {
+        const tbVector3 target = carrier->GetPosition() - tbVector3(0.0f, 1.6f, 0.0f);
+        const tbVector3 d = target - GetPosition();
+        SetBodyVelocity(m_body, dt > 0.0f ? d * (1.0f / dt) : d);
+    } else if (m_anim && !m_anim->IsPlaying("jumpRise")) {
+        PlayAnim("jumpRise", -1, 1.0f, 1);
+        SetBodyVelocity(m_body, tbVector3(0.0f, carrier ? 24.0f : 16.0f, 0.0f));
+        if (!carrier) m_carriedHop = false;
+        m_carrier.Set(nullptr);
+    } else {
+        if (m_carriedHop && m_body) m_body->AddMovementX(IsFacingRight() ? -12.5f : 12.5f);
+        if (IsOnGround()) {
+            OnLand();
+        } else if (m_anim && m_anim->GetSequenceTime() > 0.5f) {
+            RequestState(kPlayerState_Fall);
+        }
+    }
+}
+
+void Player::UpdateShaken(const f32 t, const f32 dt) {
+    m_shakeTimer -= dt;
+    if (m_shakeTimer <= 0.0f && m_anim) {
+        m_shakeTimer = 0.05f;
+        const f32 x = m_anim->GetOffset().x > 0.0f ? -0.1f : 0.1f;
+        m_anim->SetOffset(tbVector3(x, m_hitStopSpriteOffset.y, m_hitStopSpriteOffset.z));
+    }
+    if (t >= 0.3167f) RequestState(IsOnGround() ? kPlayerState_Idle : kPlayerState_Fall);
 }
 
 void Player::UpdateRiseState(bool) {

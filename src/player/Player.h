@@ -45,6 +45,7 @@ class tbPhysicsCharacterBox2D;
 class tbPhysicsComponentBox2D;
 class tbShape;
 class tbTextComponent;
+class tbGameCamera;
 struct AttackDef;
 
 /// The base of every controllable character: the four campaign heroes, the guest riders and the
@@ -402,6 +403,9 @@ public:
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
+    /// A hero's own test of a value (the first argument) against a limit of its own; no hero but
+    /// the ones that name one passes it.
+    virtual bool HeroQuery85(f32 value, f32 b, f32 c) const { return (void)value, (void)b, (void)c, false; }
     void ApplyImpulse(f32 x, f32 y, f32 z) override;
     virtual bool IsGrabbable() const;
     virtual void UpdateIdlePose();
@@ -446,7 +450,25 @@ public:
 
     // --- tbStateListener ----------------------------------------------------------------------
     void OnEnterState() override;
+    void EnterRun(const bool skipRunStart, const int32 from);
+    void EnterJump(const bool groundJumpGrant, const int32 from);
+    void EnterHurt(const int32 state, const int32 from);
+    void EnterHurtJolt();
+    void EnterHurtLaunched();
+    void EnterHurtSlam();
+    void EnterSpikeHit(const f32 facing);
+    void EnterRevived(const f32 facing);
+    void EnterFloatUp();
+    void EnterTossed(const int32 state, const f32 facing);
     void UpdateState() override;
+    void UpdateRun(const f32 t, const f32 dt);
+    void UpdateSkid(const f32 t, const f32 dt);
+    void UpdateJump();
+    void UpdateHurtJolt(const f32 t, const f32 dt);
+    void UpdateHurtSlam();
+    void UpdateSpikeHit(const f32 t);
+    void UpdateCarried(const f32 dt);
+    void UpdateShaken(const f32 t, const f32 dt);
     void OnExitState() override;
 
     // --- tbCollisionListener ------------------------------------------------------------------
@@ -518,8 +540,10 @@ public:
     bool IsJumpHeld() const;
     bool IsAttackPressed() const;
     bool IsAttackHeld(bool ignoreControl) const;
-    bool IsHoldingLeft() const;
-    bool IsHoldingRight() const;
+    /// Left and right held: the controller and the scripted buttons (a versus fighter steered
+    /// by a computer reads its virtual pad instead).
+    virtual bool IsHoldingLeft() const;
+    virtual bool IsHoldingRight() const;
     bool IsHoldingDown() const;
     bool IsHoldingUp() const;
     bool IsLeftPressed() const;
@@ -850,6 +874,7 @@ public:
     const tbStateComponent& GetState() const { return m_state; }
     FlagsComponent& GetFlags() { return m_flags; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     tbAnimComponent* GetAnim() const override { return m_anim; }
     CrushDetector* GetCrushDetector() const { return m_crushDetector; }
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
@@ -1373,6 +1398,15 @@ protected:
 
     // --- Death, respawn and entry states (PlayerDeathStates.cpp) ---------------------------------
     void EnterDeathOrEntryState(int32 state);
+    void EnterDeathFall(const bool versus);
+    void EnterDeathDown(int32 state);
+    void EnterDeathPit(const int32 from, const bool versus);
+    void EnterGhost(int32 state);
+    void EnterExitStage();
+    void EnterHiddenRespawn();
+    void EnterRespawn(const bool versus);
+    void EnterBattleDrop();
+    void EnterSuspended();
     /// Leaving a death pose: the pit check is armed again, a deactivated player rejoins.
     void LeaveDeathPose(int32 next);
     /// Rails and sprite rate after the scripted states' own exit actions.
@@ -1447,6 +1481,8 @@ protected:
     /// (`AnimEnded`) instead of holding the hero in its state.
     void PlayOnce(const char* name, f32 rate = 1.0f);
     void PlayLoop(const char* name, f32 rate = 1.0f);
+    /// The sequence has run its loops out, a pose played once had no sequence to play, or there is
+    /// no sprite: the one test of an animation's end for heroes and fighters alike.
     bool AnimEnded() const;
     /// Turns to the direction held, if it is not the facing one.
     void TurnToHeld();
@@ -1464,6 +1500,13 @@ public:
     /// The states of this block; the state machine's entry, update and exit hand them here.
     static bool IsScriptedStateId(int32 state);
     void EnterScriptedState(int32 state);
+    void EnterCelebrate();
+    void EnterChestRummage(const f32 facing);
+    void EnterPresentDrop(const f32 facing);
+    void EnterFlungToPoint();
+    void EnterCatapultDrop(int32 state, tbGameCamera* camera);
+    void EnterCatapultLand(int32 state);
+    void EnterCampfireSit(int32 state);
     void UpdateScriptedState(int32 state);
     void ExitScriptedState(int32 leaving, int32 entering);
     /// Holds the player at a point (61).
@@ -1493,6 +1536,15 @@ public:
     const tbVector3& GetCatapultLandPoint() const { return m_catapultLand; }
 
 private:
+    // The constructor's steps, in its order.
+    bool ReadSpawnRecord(tbSpawnPoint* spawnPoint, bool battle, bool battleground);
+    void CreateSprite(const char* animResource, int32 paletteIndex);
+    void CreateBody(tbEnv* env, const tbVector3& position);
+    void CreateOverlays();
+    void EnterFirstState(bool battleground);
+    void InitCombat(tbEnv* env, bool fighter, bool battleground);
+    void AttachMovementHelpers(tbEnv* env);
+    void InitResources(tbEnv* env, bool fighter, bool battle, bool battleground);
     void SetDisplacerSolid(bool solid);
     void HideSprite(bool hidden);
     void ShakeSpriteOnPresses();

@@ -186,72 +186,10 @@ void Player::EnterDeathOrEntryState(int32 state) {
             m_combat.SetHealth(0.0f);
             if (IsInWater() && m_oxygen) m_oxygen->SpawnBubbles(kDeathFallBubbles);
             [[fallthrough]];
-        case kPlayerState_DeathFall:
-            ResetHeroAction();
-            BeginDeath(false);
-            m_respawnPoint = GetPosition();
-            if (m_anim && m_anim->HasSequence("deathFall") && !GetHeroRow().Has(kHeroTrait_NoDeathFallPose)) {
-                PlayAnim("deathFall", -1, 1.0f, 1);
-            } else {
-                PlayAnim("getHit", 1, 1.0f, 1);
-            }
-            if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
-            m_speedX = 0.0f;
-            PlaySound(kSound_DeathHit);
-            m_rail.SetEnabled(false);
-            if (versus) {
-                m_velocityFade.Reset();
-            } else {
-                StopKnockback();
-            }
-            SetEntityPausedRecursive(this, false);
-            break;
+        case kPlayerState_DeathFall: EnterDeathFall(versus); break;
         case kPlayerState_DeathDown:
-        case kPlayerState_DeathCrush:
-            ResetHeroAction();
-            BeginDeath(false);
-            EndInvulnerability();
-            PlayAnim(state == kPlayerState_DeathCrush ? "deathCrush" : "death", 1, 1.0f, 1);
-            if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
-            StopBody();
-            StopKnockback();
-            PlaySound(kSound_DeathHit);
-            m_rail.SetEnabled(false);
-            m_slideTime = 0.0f;
-            g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
-            if (IsInWater() && m_oxygen) m_oxygen->SpawnBubbles(kDeathDownBubbles);
-            break;
-        case kPlayerState_DeathPit: {
-            const bool afterDeathPose = from == kPlayerState_DeathFall || from == kPlayerState_DeathDown ||
-                                        from == kPlayerState_DeathLaunched || from == kPlayerState_DeathCrush ||
-                                        from == kPlayerState_Dead;
-            const bool soundDue = !afterDeathPose || (versus && from == kPlayerState_DeathFall);
-            ResetHeroAction();
-            BeginDeath(soundDue);
-            EndInvulnerability();
-            if (!m_quickDeath) {
-                m_combat.SetHealth(0.0f);
-                ++g_saveSlot.uDeathPitCount;
-                g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
-            }
-            if (!m_pitKeepsCollision && m_body) m_body->SetCollisionFilter(0, 0);
-            tbVector3 v = GetBodyVelocity();
-            if (v.y > 0.0f) v.y = 0.0f;
-            const f32 step = m_state.GetDeltaTime();
-            if (step != 0.0f) v = v + GetBodyLastMove() * (1.0f / step);
-            SetVelocity(v);
-            if (m_anim && m_anim->IsPlaying("downThrust")) {
-                m_combat.ClearAttackMask();
-            } else if (!(m_anim && (m_anim->IsPlaying("getHit") || m_anim->IsPlaying("deathFall")))) {
-                PlayAnim("fall", 1, 1.0f, 1);
-            }
-            if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
-            m_speedX = 0.0f;
-            StopKnockback();
-            m_rail.SetEnabled(false);
-            if (!versus) SetEntityPausedRecursive(this, false);
-            break;
-        }
+        case kPlayerState_DeathCrush: EnterDeathDown(state); break;
+        case kPlayerState_DeathPit: EnterDeathPit(from, versus); break;
         case kPlayerState_Dead:
             // A kill by script, and a pit fall under quick deaths, are not deaths the game counts.
             if (!m_killInProgress && !m_killedByScript && !(m_quickDeath && from == kPlayerState_DeathPit)) {
@@ -265,53 +203,10 @@ void Player::EnterDeathOrEntryState(int32 state) {
             m_deadVisible = m_anim ? m_anim->IsVisible() : m_visible;
             m_battleWaitTime = 0.0f;
             [[fallthrough]];
-        case kPlayerState_Ghost:
-            if (state == kPlayerState_Ghost) {
-                if (m_body) m_body->SetCollisionFilter(0, 0);
-                SetBodyGravity(0.0f);
-            }
-            StopBody();
-            ResetHeroAction();
-            EndInvulnerability();
-            StopKnockback();
-            if (m_oxygen) m_oxygen->SetEnabled(false);
-            m_moveFlags = 0;
-            m_waterContacts = 0;
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            if (g_currentEnv && g_currentEnv->GetPlayerCount() > 1) Deactivate();
-            if (state == kPlayerState_Ghost) {
-                m_reviveDenyTimer = 0.0f;
-                m_reviveSpotFound = false;
-            }
-            break;
+        case kPlayerState_Ghost: EnterGhost(state); break;
         case kPlayerState_ExitStage:
-        case kPlayerState_ExitStageQuiet:
-            m_pitDeathEnabled = false;
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            SetBodyGravity(0.0f);
-            SetVelocity(tbVector3());
-            ResetHeroAction();
-            EndInvulnerability();
-            StopKnockback();
-            SetVisible(false);
-            m_displacer.m_filtered = 0;
-            m_displacer.SetEnabled(false);
-            m_rail.SetEnabled(false);
-            PlayerCompanion::DismissAll(m_screen, m_playerIndex);
-            m_fairy = nullptr;
-            m_fairyActor.Set(nullptr);
-            break;
-        case kPlayerState_HiddenRespawn:
-            m_forcedState = -1;
-            StopBody();
-            ResetHeroAction();
-            EndInvulnerability();
-            Deactivate();
-            StopKnockback();
-            SetVisible(false);
-            m_chestLink = nullptr;
-            StartWarpEffect(GetPosition(), tbVector3(), PlayerWarp::kMode_Arrive, kWarpTime);
-            break;
+        case kPlayerState_ExitStageQuiet: EnterExitStage(); break;
+        case kPlayerState_HiddenRespawn: EnterHiddenRespawn(); break;
         case kPlayerState_Spawn:
             PlayAnim("idle", -1, 1.0f, 1);
             StopBody();
@@ -328,79 +223,199 @@ void Player::EnterDeathOrEntryState(int32 state) {
             PlayAnim("introJumpIn", 1, 1.0f, 1);
             PlaySound(kPlayerDeathStatesSound_JumpIn);
             break;
-        case kPlayerState_Respawn: {
-            PlayAnim(m_anim && m_anim->HasSequence("introBrandish") ? "introBrandish" : "idle", 1, 1.0f, 1);
-            m_displacer.m_solid = 1;
-            PlaySound(kSound_JumpInLand);
-            RestoreCollisionFilter();
-            ApplyGravity();
-            SetPosition(m_lastGroundPos, true);
-            if (m_body) m_body->SetPosition(m_lastGroundPos);
-            FaceRight();
-            StartWarpEffect(m_lastGroundPos, tbVector3(), PlayerWarp::kMode_BurstOnly, kWarpTime);
-            m_coopDelay = kCoopTagTime;
-            if (!versus && g_currentEnv) {
-                gkEnvPlayer* other =
-                    (m_playerIndex == 0 || m_playerIndex == 1) ? g_currentEnv->GetPlayer(1 - m_playerIndex) : nullptr;
-                if (other && other->GetActor()->IsFacingLeft()) FaceLeft();
-            }
-            break;
-        }
-        case kPlayerState_BattleDrop: {
-            PlayAnim("fall", 1, 1.0f, 1);
-            SetVisible(false);
-            m_displacer.m_solid = 1;
-            m_combat.SetAttackEnabled(true);
-            ResetAttackMask();
-            ResetTeamMask();
-            PlaySound(kSound_BattleDrop);
-            RestoreCollisionFilter();
-            SetBodyGravity(0.0f);
-            if (m_body) m_body->AddContactBits(kContact_Ground);
-            m_invulnBlinkTime = kDropBlinkTime;
-            m_slideTime = 0.0f;
-            SetPosition(m_lastGroundPos, true);
-            if (m_body) m_body->SetPosition(m_lastGroundPos);
-            m_displacer.SetEnabled(true);
-            m_displacer.m_filtered = 0;
-            ResetAirActions();
-            FaceRight();
-            m_coopDelay = kCoopTagTime;
-            m_dropTimers[0] = m_dropTimers[1] = kDropProtection;
-            m_dropLanded = false;
-            if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
-                battle->OnFighterDropped(this, kDropProtection);
-            }
-            break;
-        }
-        case kPlayerState_Suspended:
-            PlayAnim("fall", -1, 1.0f, 1);
-            SetVisible(true);
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            RestoreFeetSensorFilter();
-            SetBodyGravity(0.0f);
-            SetVelocity(tbVector3());
-            m_speedX = 0.0f;
-            StopKnockback();
-            m_rail.SetEnabled(false);
-            ResetAirActions();
-            if (!m_isActive) Activate();
-            SetEntityPausedRecursive(this, false);
-            if (m_combat.GetHealth() <= 0.0f) {
-                m_combat.SetDead(false);
-                AllowPause(true);
-                PlayLevelMusicIfSilent();
-            }
-            {
-                OffscreenIcon* icon = GetOffscreenIcon();
-                if (!icon) {
-                    icon = new OffscreenIcon(this);
-                    AddComponent(icon, true);
-                }
-                icon->SetShown(true);
-            }
-            break;
+        case kPlayerState_Respawn: EnterRespawn(versus); break;
+        case kPlayerState_BattleDrop: EnterBattleDrop(); break;
+        case kPlayerState_Suspended: EnterSuspended(); break;
         default: break;
+    }
+}
+
+void Player::EnterDeathFall(const bool versus) {
+    ResetHeroAction();
+    BeginDeath(false);
+    m_respawnPoint = GetPosition();
+    if (m_anim && m_anim->HasSequence("deathFall") && !GetHeroRow().Has(kHeroTrait_NoDeathFallPose)) {
+        PlayAnim("deathFall", -1, 1.0f, 1);
+    } else {
+        PlayAnim("getHit", 1, 1.0f, 1);
+    }
+    if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
+    m_speedX = 0.0f;
+    PlaySound(kSound_DeathHit);
+    m_rail.SetEnabled(false);
+    if (versus) {
+        m_velocityFade.Reset();
+    } else {
+        StopKnockback();
+    }
+    SetEntityPausedRecursive(this, false);
+}
+
+void Player::EnterDeathDown(int32 state) {
+    ResetHeroAction();
+    BeginDeath(false);
+    EndInvulnerability();
+    PlayAnim(state == kPlayerState_DeathCrush ? "deathCrush" : "death", 1, 1.0f, 1);
+    if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
+    StopBody();
+    StopKnockback();
+    PlaySound(kSound_DeathHit);
+    m_rail.SetEnabled(false);
+    m_slideTime = 0.0f;
+    g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
+    if (IsInWater() && m_oxygen) m_oxygen->SpawnBubbles(kDeathDownBubbles);
+}
+
+void Player::EnterDeathPit(const int32 from, const bool versus) {
+    const bool afterDeathPose = from == kPlayerState_DeathFall || from == kPlayerState_DeathDown ||
+                                from == kPlayerState_DeathLaunched || from == kPlayerState_DeathCrush ||
+                                from == kPlayerState_Dead;
+    const bool soundDue = !afterDeathPose || (versus && from == kPlayerState_DeathFall);
+    ResetHeroAction();
+    BeginDeath(soundDue);
+    EndInvulnerability();
+    if (!m_quickDeath) {
+        m_combat.SetHealth(0.0f);
+        ++g_saveSlot.uDeathPitCount;
+        g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
+    }
+    if (!m_pitKeepsCollision && m_body) m_body->SetCollisionFilter(0, 0);
+    tbVector3 v = GetBodyVelocity();
+    if (v.y > 0.0f) v.y = 0.0f;
+    const f32 step = m_state.GetDeltaTime();
+    if (step != 0.0f) v = v + GetBodyLastMove() * (1.0f / step);
+    SetVelocity(v);
+    if (m_anim && m_anim->IsPlaying("downThrust")) {
+        m_combat.ClearAttackMask();
+    } else if (!(m_anim && (m_anim->IsPlaying("getHit") || m_anim->IsPlaying("deathFall")))) {
+        PlayAnim("fall", 1, 1.0f, 1);
+    }
+    if (m_iconMode) PlayAnim("icon", -1, 1.0f, 1);
+    m_speedX = 0.0f;
+    StopKnockback();
+    m_rail.SetEnabled(false);
+    if (!versus) SetEntityPausedRecursive(this, false);
+}
+
+void Player::EnterGhost(int32 state) {
+    if (state == kPlayerState_Ghost) {
+        if (m_body) m_body->SetCollisionFilter(0, 0);
+        SetBodyGravity(0.0f);
+    }
+    StopBody();
+    ResetHeroAction();
+    EndInvulnerability();
+    StopKnockback();
+    if (m_oxygen) m_oxygen->SetEnabled(false);
+    m_moveFlags = 0;
+    m_waterContacts = 0;
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    if (g_currentEnv && g_currentEnv->GetPlayerCount() > 1) Deactivate();
+    if (state == kPlayerState_Ghost) {
+        m_reviveDenyTimer = 0.0f;
+        m_reviveSpotFound = false;
+    }
+}
+
+void Player::EnterExitStage() {
+    m_pitDeathEnabled = false;
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    SetBodyGravity(0.0f);
+    SetVelocity(tbVector3());
+    ResetHeroAction();
+    EndInvulnerability();
+    StopKnockback();
+    SetVisible(false);
+    m_displacer.m_filtered = 0;
+    m_displacer.SetEnabled(false);
+    m_rail.SetEnabled(false);
+    PlayerCompanion::DismissAll(m_screen, m_playerIndex);
+    m_fairy = nullptr;
+    m_fairyActor.Set(nullptr);
+}
+
+void Player::EnterHiddenRespawn() {
+    m_forcedState = -1;
+    StopBody();
+    ResetHeroAction();
+    EndInvulnerability();
+    Deactivate();
+    StopKnockback();
+    SetVisible(false);
+    m_chestLink = nullptr;
+    StartWarpEffect(GetPosition(), tbVector3(), PlayerWarp::kMode_Arrive, kWarpTime);
+}
+
+void Player::EnterRespawn(const bool versus) {
+    PlayAnim(m_anim && m_anim->HasSequence("introBrandish") ? "introBrandish" : "idle", 1, 1.0f, 1);
+    m_displacer.m_solid = 1;
+    PlaySound(kSound_JumpInLand);
+    RestoreCollisionFilter();
+    ApplyGravity();
+    SetPosition(m_lastGroundPos, true);
+    if (m_body) m_body->SetPosition(m_lastGroundPos);
+    FaceRight();
+    StartWarpEffect(m_lastGroundPos, tbVector3(), PlayerWarp::kMode_BurstOnly, kWarpTime);
+    m_coopDelay = kCoopTagTime;
+    if (!versus && g_currentEnv) {
+        gkEnvPlayer* other =
+            (m_playerIndex == 0 || m_playerIndex == 1) ? g_currentEnv->GetPlayer(1 - m_playerIndex) : nullptr;
+        if (other && other->GetActor()->IsFacingLeft()) FaceLeft();
+    }
+}
+
+void Player::EnterBattleDrop() {
+    PlayAnim("fall", 1, 1.0f, 1);
+    SetVisible(false);
+    m_displacer.m_solid = 1;
+    m_combat.SetAttackEnabled(true);
+    ResetAttackMask();
+    ResetTeamMask();
+    PlaySound(kSound_BattleDrop);
+    RestoreCollisionFilter();
+    SetBodyGravity(0.0f);
+    if (m_body) m_body->AddContactBits(kContact_Ground);
+    m_invulnBlinkTime = kDropBlinkTime;
+    m_slideTime = 0.0f;
+    SetPosition(m_lastGroundPos, true);
+    if (m_body) m_body->SetPosition(m_lastGroundPos);
+    m_displacer.SetEnabled(true);
+    m_displacer.m_filtered = 0;
+    ResetAirActions();
+    FaceRight();
+    m_coopDelay = kCoopTagTime;
+    m_dropTimers[0] = m_dropTimers[1] = kDropProtection;
+    m_dropLanded = false;
+    if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
+        battle->OnFighterDropped(this, kDropProtection);
+    }
+}
+
+void Player::EnterSuspended() {
+    PlayAnim("fall", -1, 1.0f, 1);
+    SetVisible(true);
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    RestoreFeetSensorFilter();
+    SetBodyGravity(0.0f);
+    SetVelocity(tbVector3());
+    m_speedX = 0.0f;
+    StopKnockback();
+    m_rail.SetEnabled(false);
+    ResetAirActions();
+    if (!m_isActive) Activate();
+    SetEntityPausedRecursive(this, false);
+    if (m_combat.GetHealth() <= 0.0f) {
+        m_combat.SetDead(false);
+        AllowPause(true);
+        PlayLevelMusicIfSilent();
+    }
+    {
+        OffscreenIcon* icon = GetOffscreenIcon();
+        if (!icon) {
+            icon = new OffscreenIcon(this);
+            AddComponent(icon, true);
+        }
+        icon->SetShown(true);
     }
 }
 

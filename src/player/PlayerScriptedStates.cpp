@@ -142,43 +142,9 @@ void Player::EnterScriptedState(int32 state) {
     const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
-        case kPlayerState_Celebrate:
-            m_celebratePending = m_celebrateRequested = false;
-            PlayAnim("celebrate", -1, 1.0f, 1);
-            if (IsFacingLeft()) FlipFacing();
-            if (g_currentEnv && g_currentEnv->IsModeChallenge()) {
-                if (gkEnvChallenge* challenge = g_currentEnv->GetChallengeManager()) challenge->ShowClear();
-            }
-            if (m_celebrateEndsLevel && g_currentEnv) g_currentEnv->OnLevelExit();
-            if (m_combat.GetHealth() < 1.0f)
-                m_combat.SetHealth(g_saveSlot.uPlayerType == kPlayerType_Zova ? 2.0f : 1.0f);
-            StopBody();
-            m_speedX = 0.0f;
-            break;
+        case kPlayerState_Celebrate: EnterCelebrate(); break;
         case kPlayerState_HoldingReriruVovade: PlayAnim("holdingReriruVovade1", -1, 1.0f, 1); break;
-        case kPlayerState_ChestRummage: {
-            m_scriptChest.Set(m_chestLink);
-            PlayerChest* chest = AsChest(m_chestLink);
-            if (!chest) {
-                // Nothing to open (the chest went, or the link is not a chest): back to Idle.
-                tbLog("Player %d: a chest rummage without a chest ends at once\n", m_playerIndex);
-                m_state.SetState(kPlayerState_Idle);
-                break;
-            }
-            PlayAnim("chestRummage", -1, 1.0f, 1);
-            SetDisplacerSolid(true);
-            chest->BeginOpen(this);
-            {
-                const f32 back = GetHeroRow().chestStepBack;
-                tbVector3 at = GetPosition();
-                at.x -= back * facing;
-                SetPosition(at, false);
-            }
-            SetBodyGravity(0.0f);
-            m_speedX = 0.0f;
-            PlaySound(kPlayerScriptedStatesSound_Rummage);
-            break;
-        }
+        case kPlayerState_ChestRummage: EnterChestRummage(facing); break;
         case kPlayerState_ChestPresent: {
             PlayerChest* chest = AsChest(m_scriptChest.Get());
             PlayAnim(chest && chest->PresentsHeldUp() ? "useItemHeld" : "presentItem",
@@ -196,19 +162,7 @@ void Player::EnterScriptedState(int32 state) {
             m_chestLink = nullptr;
             m_scriptChest.Set(nullptr);
             break;
-        case kPlayerState_PresentDrop: {
-            PlayAnim("presentItem", 1, 1.0f, 1);
-            const tbVector3 offset = GetHeroRow().Has(kHeroTrait_PresentsAbove) ? tbVector3(0.8f * facing, 2.2f, 0.0f)
-                                                                                : GetThrowVelocity(false);
-            tbActor* pickup =
-                s_scriptedPickupHooks.makePresentPickup
-                    ? s_scriptedPickupHooks.makePresentPickup(GetEnv(), GetPosition() + offset, kPresentPlaceholderItem)
-                    : nullptr;
-            if (!pickup) tbLog("Player %d: no pickup to present\n", m_playerIndex);
-            m_presentPickup.Set(pickup);
-            SetDisplacerSolid(true);
-            break;
-        }
+        case kPlayerState_PresentDrop: EnterPresentDrop(facing); break;
         case kPlayerState_TakePresented: {
             PlaySound(kPlayerScriptedStatesSound_Take);
             tbActor* pickup = m_presentPickup.Get();
@@ -247,22 +201,7 @@ void Player::EnterScriptedState(int32 state) {
             StopBody();
             SetBodyGravity(0.0f);
             break;
-        case kPlayerState_FlungToPoint: {
-            PlayAnim("jumpRise", 1, 1.0f, 1);
-            m_spriteDepth = 4.0f;
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            SetBodyGravity(0.0f);
-            const tbVector3 d = m_scriptTarget - GetPosition();
-            tbVector3 direction;
-            if (std::fabs(d.x) <= kFlingStraightReach) {
-                direction = tbVector3(0.0f, d.y >= 0.0f ? 1.0f : -1.0f, 0.0f);
-            } else {
-                if ((d.x < 0.0f) != IsFacingLeft()) FlipFacing();
-                direction = tbVector3(d.x < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
-            }
-            SetBodyVelocityTo(m_body, direction * kFlingSpeed);
-            break;
-        }
+        case kPlayerState_FlungToPoint: EnterFlungToPoint(); break;
         case kPlayerState_Squeezed:
             m_flags.SetFlagWord(0x4000000u);
             m_stateTimer = 0.0f;
@@ -292,55 +231,11 @@ void Player::EnterScriptedState(int32 state) {
             SetInputEnabled(true);
             break;
         case kPlayerState_CatapultDrop:
-        case kPlayerState_CatapultDropFar: {
-            const bool far = state == kPlayerState_CatapultDropFar;
-            PlayAnim("catapultFall", -1, 1.0f, 1);
-            m_catapultStart = GetPosition();
-            if (far) {
-                m_catapultLand = GetPosition();
-                if (m_catapultMode != kFarCatapultMode) m_catapultLand.y -= kFarDropLower;
-                m_respawnPoint = m_catapultLand;
-            }
-            const f32 view = camera ? camera->GetViewHeight() : 0.0f;
-            SetPosition(GetPosition() + tbVector3(0.0f, 4.0f * view, 0.0f), false);
-            SetBodyGravity(0.0f);
-            if (m_body) {
-                m_body->SetCollisionFilter(0, 0);
-                SetBodyVelocityY(m_body, -70.0f);
-                if (far) SetBodyVelocityX(m_body, 0.0f);
-            }
-            if (far && m_anim) {
-                const tbVector3 o = m_anim->GetOffset();
-                m_anim->SetOffset(tbVector3(o.x, -3.2f, o.z - 15.0f));
-            }
-            PlaySound(kSound_CatapultDrop);
-            break;
-        }
+        case kPlayerState_CatapultDropFar: EnterCatapultDrop(state, camera); break;
         case kPlayerState_CatapultLand:
-        case kPlayerState_CatapultLandFar:
-            PlayAnim("catapultLand", 1, 1.0f, 1);
-            SetBodyGravity(m_gravity);
-            if (state == kPlayerState_CatapultLand) SetDisplacerSolid(true);
-            m_shakeTimer = 0.0f;
-            if (state == kPlayerState_CatapultLandFar && m_anim) {
-                const tbVector3 o = m_anim->GetOffset();
-                m_anim->SetOffset(tbVector3(o.x, o.y, o.z + 15.0f));
-            }
-            break;
+        case kPlayerState_CatapultLandFar: EnterCatapultLand(state); break;
         case kPlayerState_CampfireSit:
-        case kPlayerState_CampfireSleep:
-            PlayAnim(state == kPlayerState_CampfireSit ? "campfireSit" : "campfireSleep", -1, 1.0f, 1);
-            SetBodyGravity(m_gravity);
-            m_displacer.SetEnabled(false);
-            ResetAttackMask();
-            ResetTeamMask();
-            if (state == kPlayerState_CampfireSleep) {
-                m_shakeTimer = 0.0f;
-                EndInvulnerability();
-                AlignSpriteToBody();
-                m_spriteDepth = 1.2f;
-            }
-            break;
+        case kPlayerState_CampfireSleep: EnterCampfireSit(state); break;
         case kPlayerState_ScriptHold:
             SetBodyGravity(m_gravity);
             m_displacer.SetEnabled(false);
@@ -362,6 +257,120 @@ void Player::EnterScriptedState(int32 state) {
             m_forcedState = -1;
             break;
         default: break;
+    }
+}
+
+void Player::EnterCelebrate() {
+    m_celebratePending = m_celebrateRequested = false;
+    PlayAnim("celebrate", -1, 1.0f, 1);
+    if (IsFacingLeft()) FlipFacing();
+    if (g_currentEnv && g_currentEnv->IsModeChallenge()) {
+        if (gkEnvChallenge* challenge = g_currentEnv->GetChallengeManager()) challenge->ShowClear();
+    }
+    if (m_celebrateEndsLevel && g_currentEnv) g_currentEnv->OnLevelExit();
+    if (m_combat.GetHealth() < 1.0f) m_combat.SetHealth(g_saveSlot.uPlayerType == kPlayerType_Zova ? 2.0f : 1.0f);
+    StopBody();
+    m_speedX = 0.0f;
+}
+
+void Player::EnterChestRummage(const f32 facing) {
+    m_scriptChest.Set(m_chestLink);
+    PlayerChest* chest = AsChest(m_chestLink);
+    if (!chest) {
+        // Nothing to open (the chest went, or the link is not a chest): back to Idle.
+        tbLog("Player %d: a chest rummage without a chest ends at once\n", m_playerIndex);
+        m_state.SetState(kPlayerState_Idle);
+        return;
+    }
+    PlayAnim("chestRummage", -1, 1.0f, 1);
+    SetDisplacerSolid(true);
+    chest->BeginOpen(this);
+    {
+        const f32 back = GetHeroRow().chestStepBack;
+        tbVector3 at = GetPosition();
+        at.x -= back * facing;
+        SetPosition(at, false);
+    }
+    SetBodyGravity(0.0f);
+    m_speedX = 0.0f;
+    PlaySound(kPlayerScriptedStatesSound_Rummage);
+}
+
+void Player::EnterPresentDrop(const f32 facing) {
+    PlayAnim("presentItem", 1, 1.0f, 1);
+    const tbVector3 offset =
+        GetHeroRow().Has(kHeroTrait_PresentsAbove) ? tbVector3(0.8f * facing, 2.2f, 0.0f) : GetThrowVelocity(false);
+    tbActor* pickup =
+        s_scriptedPickupHooks.makePresentPickup
+            ? s_scriptedPickupHooks.makePresentPickup(GetEnv(), GetPosition() + offset, kPresentPlaceholderItem)
+            : nullptr;
+    if (!pickup) tbLog("Player %d: no pickup to present\n", m_playerIndex);
+    m_presentPickup.Set(pickup);
+    SetDisplacerSolid(true);
+}
+
+void Player::EnterFlungToPoint() {
+    PlayAnim("jumpRise", 1, 1.0f, 1);
+    m_spriteDepth = 4.0f;
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    SetBodyGravity(0.0f);
+    const tbVector3 d = m_scriptTarget - GetPosition();
+    tbVector3 direction;
+    if (std::fabs(d.x) <= kFlingStraightReach) {
+        direction = tbVector3(0.0f, d.y >= 0.0f ? 1.0f : -1.0f, 0.0f);
+    } else {
+        if ((d.x < 0.0f) != IsFacingLeft()) FlipFacing();
+        direction = tbVector3(d.x < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
+    }
+    SetBodyVelocityTo(m_body, direction * kFlingSpeed);
+}
+
+void Player::EnterCatapultDrop(int32 state, tbGameCamera* camera) {
+    const bool far = state == kPlayerState_CatapultDropFar;
+    PlayAnim("catapultFall", -1, 1.0f, 1);
+    m_catapultStart = GetPosition();
+    if (far) {
+        m_catapultLand = GetPosition();
+        if (m_catapultMode != kFarCatapultMode) m_catapultLand.y -= kFarDropLower;
+        m_respawnPoint = m_catapultLand;
+    }
+    const f32 view = camera ? camera->GetViewHeight() : 0.0f;
+    SetPosition(GetPosition() + tbVector3(0.0f, 4.0f * view, 0.0f), false);
+    SetBodyGravity(0.0f);
+    if (m_body) {
+        m_body->SetCollisionFilter(0, 0);
+        SetBodyVelocityY(m_body, -70.0f);
+        if (far) SetBodyVelocityX(m_body, 0.0f);
+    }
+    if (far && m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        m_anim->SetOffset(tbVector3(o.x, -3.2f, o.z - 15.0f));
+    }
+    PlaySound(kSound_CatapultDrop);
+}
+
+void Player::EnterCatapultLand(int32 state) {
+    PlayAnim("catapultLand", 1, 1.0f, 1);
+    SetBodyGravity(m_gravity);
+    if (state == kPlayerState_CatapultLand) SetDisplacerSolid(true);
+    m_shakeTimer = 0.0f;
+    if (state == kPlayerState_CatapultLandFar && m_anim) {
+        const tbVector3 o = m_anim->GetOffset();
+        m_anim->SetOffset(tbVector3(o.x, o.y, o.z + 15.0f));
+    }
+}
+
+void Player::EnterCampfireSit(int32 state) {
+    PlayAnim(state == kPlayerState_CampfireSit ? "campfireSit" : "campfireSleep", -1, 1.0f, 1);
+    SetBodyGravity(m_gravity);
+    m_displacer.SetEnabled(false);
+    ResetAttackMask();
+    ResetTeamMask();
+    if (state == kPlayerState_CampfireSleep) {
+        m_shakeTimer = 0.0f;
+        EndInvulnerability();
+        AlignSpriteToBody();
+        m_spriteDepth = 1.2f;
     }
 }
 

@@ -80,6 +80,13 @@ public:
 
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateMomIntro();
+    void UpdateHawfelAboard();
+    void UpdateWarRoomVevavuzu(const tbVector3& table);
+    void UpdateWarRoomVevavuzuSecond();
+    void UpdateHesmalinView();
+    void UpdateBattleStations();
+    void UpdateSkiffArrival();
 
     // --- Module state -----------------------------------------------------------------------
     static AirshipHubScene* s_instance;

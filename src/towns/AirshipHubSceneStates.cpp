@@ -481,21 +481,21 @@ void AirshipHubScene::UpdateState() {
     if (m_bare) return;
     const f32 dt = m_state.GetDeltaTime();
     StepPassengerMovers(dt);
-    // 1-2: the crew's upkeep and the traffic.
+    // The crew's upkeep and the traffic.
     UpdateCrew();
     UpdateSkiffs();
     UpdateCannonballs();
     UpdateTraffic();
-    // 3: the walk to the table.
+    // The walk to the table.
     UpdateWalkToTable();
-    // 4: the rooster who jumps off his skiff.
+    // The rooster who jumps off his skiff.
     UpdateRoosterSkiff();
-    // 5: the card statue appears once its card is won.
+    // The card statue appears once its card is won.
     if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & 0x20000000u)) {
         m_statueCardPending = 0;
         SetLayerShown("PF_BG0_STATUE_CARD", true);
     }
-    // 6: the state's body.
+    // The state's body.
     const int32 state = m_state.GetState();
     const tbVector3 table = Marker("table_center");
     switch (state) {
@@ -504,14 +504,7 @@ void AirshipHubScene::UpdateState() {
         case kState_ShipIntro:
         case kState_VuvavaruvAboard:
         case kState_AcolyteAboard: UpdateIntroduction(state); break;
-        case kState_MomIntro:
-            if (HubDialogueAtEnd()) {
-                g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
-                ReleaseRopePassenger(-1);
-                m_state.SetState(kState_Settled);
-                g_saveManager.Save(true);
-            }
-            break;
+        case kState_MomIntro: UpdateMomIntro(); break;
         case kState_TubRises: UpdateTubRise(); break;
         case kState_TubSpeaks:
             if (HubDialogueFinished()) {
@@ -519,15 +512,7 @@ void AirshipHubScene::UpdateState() {
                 SaveAndSettle(true);
             }
             break;
-        case kState_HawfelAboard:
-            if (m_state.PassedTime(0.5f)) {
-                for (int32 row : {5, 14}) HubPlay(m_crew[row] ? m_crewAnim[row] : nullptr, "idleBasic", -1, 0.25f);
-                HubPlay(AnimOf(m_roosterNpc.Get()), "idle");
-                HubPlay(AnimOf(m_bardNpc.Get()), "idle");
-                m_revealIndex = 3;
-                m_state.SetState(kState_Reveal);
-            }
-            break;
+        case kState_HawfelAboard: UpdateHawfelAboard(); break;
         case kState_WarRoomVuvavaruv:
             PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kViewEdgeInset);
             if (HubDialogueFinished()) {
@@ -535,94 +520,8 @@ void AirshipHubScene::UpdateState() {
                 SaveAndSettle(true);
             }
             break;
-        case kState_WarRoomVevavuzu: {
-            if (!m_bardNpc && FindDeckNpcs()) {
-                for (tbActor* npc : {m_bardNpc.Get(), m_roosterNpc.Get()}) {
-                    if (tbAnimComponent* anim = AnimOf(npc)) anim->SetVisible(false);
-                }
-            }
-            if (LookUpRope(false)) {
-                RatRopeBalloon* rope = HubRope(m_shipRope);
-                rope->SetMotion(tbVector3(0.0f, -8.0f, 0.0f));
-                rope->RequestState(kRopeState_Arrival);
-                rope->SetHoldFlag(0);
-                rope->Update(0.0f);
-                g_sessionManager.ClearRopeBalloons();
-            }
-            const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
-            const Cast mom = GetCast(kFigure_Mom);
-            if (HubLineIs("smile")) {
-                vuvavaruv.Play("jumpDownLand");
-                mom.Play("surprisedIdle");
-            } else {
-                mom.Play("idle");
-            }
-            if (vuvavaruv.anim) {
-                tbVector3 offset = vuvavaruv.anim->GetOffset();
-                offset.z = vuvavaruv.IsPlaying("ruzeze") && vuvavaruv.anim->GetFrame() == 3 ? 2.8f : 0.8f;
-                vuvavaruv.anim->SetOffset(offset);
-            }
-            if (m_state.PassedTime(0.4f)) HubSay("WarRoomDiscover_Vevavuzu_MP_01");
-            if (m_state.GetTimeInState() > 0.4f && HubDialogueFinished()) {
-                struct Arrival {
-                    tbActorRef* deck;
-                    int32 row;
-                    f32 dx, rate, speed;
-                    tbActor* npc;
-                };
-                const Arrival arrivals[] = {
-                    {&m_roosterDeck, AirshipCrewTable::kRow_Rooster, -20.0f, 1.25f, 10.0f, m_roosterNpc.Get()},
-                    {&m_bardDeck, AirshipCrewTable::kRow_Bard, -26.0f, 1.0f, 8.0f, m_bardNpc.Get()},
-                };
-                for (const Arrival& a : arrivals) {
-                    tbActorComponent* mover = nullptr;
-                    tbActor* deck = SpawnDeckActor(tbVector3(table.x + a.dx, table.y, table.z), HubBundle(a.row),
-                                                   kDeckDepth, nullptr, &mover);
-                    if (!deck) continue;
-                    deck->SetCullMode(kCull_Never);
-                    a.deck->Set(deck);
-                    HubPlay(AnimOf(a.npc), "idle ");
-                    if (!a.npc) continue;
-                    const tbVector3 to = a.npc->GetPosition();
-                    mover->SetSpeed(a.speed);
-                    mover->PlayAnim("walk", -1, a.rate);
-                    mover->MoveTo(to.x, deck->GetPosition().y, deck->GetPosition().z);
-                }
-                m_hubEvent = kHubEvent_VevavuzuSecond;
-                if (RatRopeBalloon* rope = HubRope(m_shipRope)) rope->SetHoldFlag(1);
-                m_state.SetState(kState_ArrivalOnDeck);
-            }
-            break;
-        }
-        case kState_WarRoomVevavuzuSecond: {
-            PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kViewEdgeInset);
-            const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
-            const Cast mom = GetCast(kFigure_Mom);
-            const bool clapping = vuvavaruv.IsPlaying("clap");
-            if (HubLineIs("close")) {
-                if (!clapping && !m_closeDone) {
-                    m_closeDone = 1;
-                    vuvavaruv.Play("idleHappy");
-                    vuvavaruv.Face(false);
-                    vuvavaruv.WalkBy(3.2f, 9.0f, 1.0f);
-                    mom.Play("idleEmbarassed");
-                } else if (!clapping) {
-                    mom.Play("idleWise");
-                }
-            } else if (clapping) {
-                mom.Play("idle");
-            }
-            if (HubLineIs("snap")) {
-                mom.Face(true);
-                mom.Play("idle");
-            }
-            if (HubDialogueFinished()) {
-                vuvavaruv.WalkBy(-kWalkAway, 12.0f, 1.5f);
-                mom.WalkBy(-kWalkAway, 12.0f, 1.5f);
-                SaveAndSettle(true);
-            }
-            break;
-        }
+        case kState_WarRoomVevavuzu: UpdateWarRoomVevavuzu(table); break;
+        case kState_WarRoomVevavuzuSecond: UpdateWarRoomVevavuzuSecond(); break;
         case kState_WarRoomHawfel: UpdateWarRoomHawfel(); break;
         case kState_HatShop:
             if (HubDialogueFinished()) {
@@ -631,61 +530,17 @@ void AirshipHubScene::UpdateState() {
             }
             break;
         case kState_Reveal: UpdateReveal(); break;
-        case kState_HesmalinView:
-            if (m_state.PassedTime(1.0f)) HubSay("WarRoomReveal_HesmalinView_01");
-            if (m_state.GetTimeInState() > 1.0f && HubDialogueAtEnd()) {
-                CrewWalkOff();
-                g_saveManager.Save(true);
-                m_state.SetState(kState_Settled);
-            }
-            break;
+        case kState_HesmalinView: UpdateHesmalinView(); break;
         case kState_AttackAlert:
             LookUpRope(false);
             ReleaseLandedPassengers();
             if (HubDialogueFinished()) m_state.SetState(kState_BattleStations);
             break;
-        case kState_BattleStations: {
-            LookUpRope(false);
-            ReleaseLandedPassengers();
-            RatRopeBalloon* rope = HubRope(m_shipRope);
-            if (rope && !rope->IsReleasing() && rope->GetState() != kRopeState_Hidden)
-                rope->RequestState(kRopeState_Hidden);
-            tbVector3 mark = Marker("wamsel_spawn");
-            mark.z = 0.0f;
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera && camera->IsUsingBoundsOverride() && camera->IsPointInBoundsOverride(mark)) HubControl(false);
-            gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (spawns && spawns->GetSpawnBox().ContainsPoint(mark)) m_state.SetState(kState_Boss);
-            break;
-        }
+        case kState_BattleStations: UpdateBattleStations(); break;
         case kState_SeenOff:
             if (!tbGameFlow::HasTransition()) m_state.SetState(kState_SkiffArrival);
             break;
-        case kState_SkiffArrival: {
-            HubControl(false);
-            const bool riding = m_rideSkiffSlot >= 0 && m_skiffs[m_rideSkiffSlot].anim;
-            const TrafficSlot& skiff = m_skiffs[riding ? m_rideSkiffSlot : 0];
-            const tbVector3 ride(skiff.x - 1.3f, skiff.y + 0.5f, 0.0f);
-            const f32 t = m_state.GetTimeInState();
-            if (m_state.PassedTime(1.0f)) PlayerUtil::RequestStateAllActive(kPlayerState_Riding);
-            if (t <= 1.0f) {
-                if (riding) PlayerUtil::SetPositionAllActive(ride.x, ride.y, ride.z, 0.0f, 0);
-            } else {
-                tbVector3 centre;
-                if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    camera->GetViewCentre(&centre);
-                if (PlayerUtil::WalkActivePlayersTo(centre.x + 1.6f)) PlayerUtil::ReleaseAllButtonsAllActive();
-                PlayerUtil::SetSpriteDepthAllActive(13.0f - 13.0f * m_state.GetProgress(0.5f, 1.0f));
-            }
-            if (m_state.PassedTime(1.5f)) HubSay("propellerShipSaved_01");
-            if (t > 1.5f) {
-                PlayerUtil::SetSpriteDepthAllActive(0.0f);
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Rescued);
-            }
-            break;
-        }
+        case kState_SkiffArrival: UpdateSkiffArrival(); break;
         case kState_Rescued:
             if (HubDialogueFinished()) {
                 g_saveManager.Save(true);
@@ -694,11 +549,164 @@ void AirshipHubScene::UpdateState() {
             break;
         default: break;
     }
-    // 7: the hawfel burst runs on outside its own scene.
+    // The hawfel burst runs on outside its own scene.
     if (state != kState_WarRoomHawfel && m_burstActive) UpdateHawfels(true);
-    // 8.
+    // The crew's startle, then its swap for the NPC figures.
     UpdateStartle();
     SwapCrewForNPCs();
+}
+
+void AirshipHubScene::UpdateMomIntro() {
+    if (HubDialogueAtEnd()) {
+        g_saveSlot.uHubFlags |= kHub_MomIntro | kHub_ShipIntro;
+        ReleaseRopePassenger(-1);
+        m_state.SetState(kState_Settled);
+        g_saveManager.Save(true);
+    }
+}
+
+void AirshipHubScene::UpdateHawfelAboard() {
+    if (m_state.PassedTime(0.5f)) {
+        for (int32 row : {5, 14}) HubPlay(m_crew[row] ? m_crewAnim[row] : nullptr, "idleBasic", -1, 0.25f);
+        HubPlay(AnimOf(m_roosterNpc.Get()), "idle");
+        HubPlay(AnimOf(m_bardNpc.Get()), "idle");
+        m_revealIndex = 3;
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void AirshipHubScene::UpdateWarRoomVevavuzu(const tbVector3& table) {
+    if (!m_bardNpc && FindDeckNpcs()) {
+        for (tbActor* npc : {m_bardNpc.Get(), m_roosterNpc.Get()}) {
+            if (tbAnimComponent* anim = AnimOf(npc)) anim->SetVisible(false);
+        }
+    }
+    if (LookUpRope(false)) {
+        RatRopeBalloon* rope = HubRope(m_shipRope);
+        rope->SetMotion(tbVector3(0.0f, -8.0f, 0.0f));
+        rope->RequestState(kRopeState_Arrival);
+        rope->SetHoldFlag(0);
+        rope->Update(0.0f);
+        g_sessionManager.ClearRopeBalloons();
+    }
+    const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
+    const Cast mom = GetCast(kFigure_Mom);
+    if (HubLineIs("smile")) {
+        vuvavaruv.Play("jumpDownLand");
+        mom.Play("surprisedIdle");
+    } else {
+        mom.Play("idle");
+    }
+    if (vuvavaruv.anim) {
+        tbVector3 offset = vuvavaruv.anim->GetOffset();
+        offset.z = vuvavaruv.IsPlaying("ruzeze") && vuvavaruv.anim->GetFrame() == 3 ? 2.8f : 0.8f;
+        vuvavaruv.anim->SetOffset(offset);
+    }
+    if (m_state.PassedTime(0.4f)) HubSay("WarRoomDiscover_Vevavuzu_MP_01");
+    if (m_state.GetTimeInState() > 0.4f && HubDialogueFinished()) {
+        struct Arrival {
+            tbActorRef* deck;
+            int32 row;
+            f32 dx, rate, speed;
+            tbActor* npc;
+        };
+        const Arrival arrivals[] = {
+            {&m_roosterDeck, AirshipCrewTable::kRow_Rooster, -20.0f, 1.25f, 10.0f, m_roosterNpc.Get()},
+            {&m_bardDeck, AirshipCrewTable::kRow_Bard, -26.0f, 1.0f, 8.0f, m_bardNpc.Get()},
+        };
+        for (const Arrival& a : arrivals) {
+            tbActorComponent* mover = nullptr;
+            tbActor* deck = SpawnDeckActor(tbVector3(table.x + a.dx, table.y, table.z), HubBundle(a.row), kDeckDepth,
+                                           nullptr, &mover);
+            if (!deck) continue;
+            deck->SetCullMode(kCull_Never);
+            a.deck->Set(deck);
+            HubPlay(AnimOf(a.npc), "idle ");
+            if (!a.npc) continue;
+            const tbVector3 to = a.npc->GetPosition();
+            mover->SetSpeed(a.speed);
+            mover->PlayAnim("walk", -1, a.rate);
+            mover->MoveTo(to.x, deck->GetPosition().y, deck->GetPosition().z);
+        }
+        m_hubEvent = kHubEvent_VevavuzuSecond;
+        if (RatRopeBalloon* rope = HubRope(m_shipRope)) rope->SetHoldFlag(1);
+        m_state.SetState(kState_ArrivalOnDeck);
+    }
+}
+
+void AirshipHubScene::UpdateWarRoomVevavuzuSecond() {
+    PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, kViewEdgeInset);
+    const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
+    const Cast mom = GetCast(kFigure_Mom);
+    const bool clapping = vuvavaruv.IsPlaying("clap");
+    if (HubLineIs("close")) {
+        if (!clapping && !m_closeDone) {
+            m_closeDone = 1;
+            vuvavaruv.Play("idleHappy");
+            vuvavaruv.Face(false);
+            vuvavaruv.WalkBy(3.2f, 9.0f, 1.0f);
+            mom.Play("idleEmbarassed");
+        } else if (!clapping) {
+            mom.Play("idleWise");
+        }
+    } else if (clapping) {
+        mom.Play("idle");
+    }
+    if (HubLineIs("snap")) {
+        mom.Face(true);
+        mom.Play("idle");
+    }
+    if (HubDialogueFinished()) {
+        vuvavaruv.WalkBy(-kWalkAway, 12.0f, 1.5f);
+        mom.WalkBy(-kWalkAway, 12.0f, 1.5f);
+        SaveAndSettle(true);
+    }
+}
+
+void AirshipHubScene::UpdateHesmalinView() {
+    if (m_state.PassedTime(1.0f)) HubSay("WarRoomReveal_HesmalinView_01");
+    if (m_state.GetTimeInState() > 1.0f && HubDialogueAtEnd()) {
+        CrewWalkOff();
+        g_saveManager.Save(true);
+        m_state.SetState(kState_Settled);
+    }
+}
+
+void AirshipHubScene::UpdateBattleStations() {
+    LookUpRope(false);
+    ReleaseLandedPassengers();
+    RatRopeBalloon* rope = HubRope(m_shipRope);
+    if (rope && !rope->IsReleasing() && rope->GetState() != kRopeState_Hidden) rope->RequestState(kRopeState_Hidden);
+    tbVector3 mark = Marker("wamsel_spawn");
+    mark.z = 0.0f;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera && camera->IsUsingBoundsOverride() && camera->IsPointInBoundsOverride(mark)) HubControl(false);
+    gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (spawns && spawns->GetSpawnBox().ContainsPoint(mark)) m_state.SetState(kState_Boss);
+}
+
+void AirshipHubScene::UpdateSkiffArrival() {
+    HubControl(false);
+    const bool riding = m_rideSkiffSlot >= 0 && m_skiffs[m_rideSkiffSlot].anim;
+    const TrafficSlot& skiff = m_skiffs[riding ? m_rideSkiffSlot : 0];
+    const tbVector3 ride(skiff.x - 1.3f, skiff.y + 0.5f, 0.0f);
+    const f32 t = m_state.GetTimeInState();
+    if (m_state.PassedTime(1.0f)) PlayerUtil::RequestStateAllActive(kPlayerState_Riding);
+    if (t <= 1.0f) {
+        if (riding) PlayerUtil::SetPositionAllActive(ride.x, ride.y, ride.z, 0.0f, 0);
+    } else {
+        tbVector3 centre;
+        if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->GetViewCentre(&centre);
+        if (PlayerUtil::WalkActivePlayersTo(centre.x + 1.6f)) PlayerUtil::ReleaseAllButtonsAllActive();
+        PlayerUtil::SetSpriteDepthAllActive(13.0f - 13.0f * m_state.GetProgress(0.5f, 1.0f));
+    }
+    if (m_state.PassedTime(1.5f)) HubSay("propellerShipSaved_01");
+    if (t > 1.5f) {
+        PlayerUtil::SetSpriteDepthAllActive(0.0f);
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Rescued);
+    }
 }
 
 void AirshipHubScene::UpdateWalkToTable() {

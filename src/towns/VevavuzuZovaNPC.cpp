@@ -752,89 +752,25 @@ void VevavuzuZovaNPC::UpdateState() {
     const bool alchemist = IsAlchemist();
     const int32 gameState = tbGameFlow::GetState();
     switch (m_state.GetState()) {
-        case kState_Start: {
-            if (gameState == GAMESTATE_VEVAVUZU_ZOVA && g_sessionManager.GetDevSceneSelector() != 0) {
-                // The developer menu's scene selector hands the hero the empty chalice he
-                // would bring to the pond, so that the king's visit can be seen from boot.
-                g_sessionManager.SetDevSceneSelector(0);
-                if (!g_saveSlot.HasChalice()) {
-                    g_saveSlot.uSubWeaponCollected |= uint64(1) << kFirstChaliceRelic;
-                    g_saveSlot.rChaliceContents[0] = 0;
-                }
-            }
-            const bool chalice = g_saveSlot.HasChalice();
-            if (gameState == GAMESTATE_VEVAVUZU_ZOVA) {
-                if (g_saveSlot.uDialogueFlags & kDialogue_Risen) {
-                    if (!chalice) {
-                        m_state.SetState(kState_Absent);
-                    } else {
-                        m_state.SetState(tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY ? kState_StaySafe
-                                                                                                     : kState_Idle);
-                    }
-                } else {
-                    m_state.SetState(chalice ? kState_Wait : kState_Absent);
-                }
-            } else {
-                m_state.SetState(g_saveSlot.uPlayerType == kPlayerType_Devedid ? kState_ReaperScene
-                                                                               : kState_PerformanceSetUp);
-            }
-            break;
-        }
+        case kState_Start: UpdateStart(gameState); break;
         case kState_Wait:
             if (t > kRiseWait) m_state.SetState(kState_Rise);
             break;
-        case kState_Rise:
-            MoveByTween(dt);
-            if (t > kRiseTime) {
-                m_sound->StopAll(true);
-                PlaySound(kSound_Angry, 0.6f);
-                m_state.SetState(kState_Idle);
-            }
-            break;
+        case kState_Rise: UpdateRise(dt, t); break;
         case kState_Idle: TalkTest(); break;
         case kState_Talk: UpdateTalk(dt); break;
-        case kState_Shop:
-            FaceAllPlayersToKing();
-            RecordPurchase();
-            if (m_shop->IsClosed()) {
-                if (m_pourIndex == 0) {
-                    m_state.SetState(kState_NothingBought);
-                } else if (g_saveSlot.uDialogueFlags & kDialogue_Danced) {
-                    m_resetFishAfterPour = 0;
-                    m_state.SetState(kState_PourWindUp);
-                } else {
-                    m_resetFishAfterPour = 1;
-                    m_state.SetState(kState_FirstPurchase);
-                }
-            }
-            break;
+        case kState_Shop: UpdateShop(); break;
         case kState_NothingBought:
             if (DialogueFinished()) m_state.SetState(kState_Idle);
             break;
         case kState_FirstPurchase:
             if (DialogueFinished()) m_state.SetState(kState_HopUp);
             break;
-        case kState_HopUp: {
-            const f32 delay = alchemist ? 1.0f : 0.0f;
-            if (m_anim->HasFrameChanged()) PlayStepSound();
-            if (t > delay + 1.4f) m_anim->SetSpeed(8.0f);
-            if (t > delay) {
-                MoveByTween(dt);
-                if (m_tween.IsDone()) m_state.SetState(kState_Hang);
-            }
-            break;
-        }
+        case kState_HopUp: UpdateHopUp(dt, t, alchemist); break;
         case kState_Hang:
             if (t > 0.5f) m_state.SetState(kState_Drop);
             break;
-        case kState_Drop:
-            MoveByTween(dt);
-            if (m_tween.IsDone()) {
-                Shake(8.0f, 0.5f);
-                PlaySound(kSound_Land, 0.55f);
-                m_state.SetState(kState_Dance);
-            }
-            break;
+        case kState_Drop: UpdateDrop(dt); break;
         case kState_Dance:
         case kState_ShortDance: UpdatePondDance(dt); break;
         case kState_AlchemistDance: UpdateAlchemistDance(dt); break;
@@ -846,29 +782,8 @@ void VevavuzuZovaNPC::UpdateState() {
                 m_state.SetState(m_state.GetState() == kState_PourWindUp ? kState_Pour : kState_PerformanceSpit);
             }
             break;
-        case kState_Pour:
-            if (m_pourIndex < 1 && m_shop && m_shop->GetPurchaseCount() > 1 && !alchemist && t > 1.0f) {
-                m_state.SetState(kState_Pour, true);
-            } else if (alchemist && m_pourCount < 3 && t > 0.06f) {
-                m_state.SetState(kState_Pour, true);
-            } else if (t > 2.0f) {
-                m_state.SetState(kState_AfterPour);
-            }
-            break;
-        case kState_AfterPour:
-            if (!(m_pandemonium && alchemist)) {
-                if (DialogueFinished()) {
-                    if (tbAchievements::Exists())
-                        tbAchievements::GetInstance()->Unlock(kAchievement_Pour, kAchievementProgress, false);
-                    m_state.SetState(kState_Idle);
-                }
-            } else if (t >= 1.0f) {
-                PlayerUtil::SetInputEnabledAllActive(true);
-                if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
-                m_pandemonium = 0;
-                m_state.SetState(kState_Idle);
-            }
-            break;
+        case kState_Pour: UpdatePour(t, alchemist); break;
+        case kState_AfterPour: UpdateAfterPour(t, alchemist); break;
         case kState_DanceOver:
             if (m_state.PassedTime(kAfterDanceTime)) {
                 Play("idle", -1, 1.0f, false);
@@ -889,38 +804,8 @@ void VevavuzuZovaNPC::UpdateState() {
         case kState_StaySafe:
             if (DialogueFinished()) m_state.SetState(kState_Idle);
             break;
-        case kState_ReaperScene:
-            if (!m_sceneSearched) {
-                FindSceneActors(true);
-                m_sceneSearched = true;
-            }
-            if (m_state.PassedTime(1.25f)) {
-                if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorA)) anim->PlaySequence("kneel", 1, 1.0f, true);
-            }
-            if (m_state.PassedTime(2.5f)) Play("rise", -1, 1.0f);
-            if (t > 4.0f && m_sceneActorA) m_state.SetState(kState_ReaperSpit);
-            break;
-        case kState_ReaperSpit: {
-            if (t > 0.1f && t <= 1.0f) GrowShake(m_anim, 0.4f);
-            if (m_state.PassedTime(1.0f)) RestoreOffset();
-            if (m_dropCount <= 3 && m_sceneActorA && m_state.PassedTime(1.0f + 0.1f * f32(m_dropCount))) {
-                struct Drop {
-                    f32 dx, dy;
-                };
-                static constexpr Drop kDrops[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, -0.25f}, {-0.7f, -0.5f}};
-                RestoreOffset();
-                Shake(16.0f, 0.4f);
-                const Drop& d = kDrops[m_dropCount];
-                SpitAt(m_sceneActorA->GetPosition() + tbVector3(d.dx, 0.5f + d.dy, 0.0f), 0, 0, 0.0f, m_dropCount > 0);
-                ++m_dropCount;
-            }
-            if (m_state.PassedTime(2.15f)) {
-                if (m_sceneActorA) DebrisEffect::SpawnPuffBurst(GetEnv(), m_sceneActorA->GetPosition());
-                Play("idle", -1, 1.0f, false);
-            }
-            if (t > 2.5f) m_state.SetState(kState_Gooped);
-            break;
-        }
+        case kState_ReaperScene: UpdateReaperScene(t); break;
+        case kState_ReaperSpit: UpdateReaperSpit(t); break;
         case kState_Gooped:
             if (t > 1.6f) GrowShake(ZovaAnimOf(m_sceneActorA), 0.05f);
             if (m_state.PassedTime(2.4f)) Play("excited", -1, 1.0f);
@@ -941,4 +826,133 @@ void VevavuzuZovaNPC::UpdateState() {
         default: break;
     }
     KeyboardLight(sequence, facingLeft);
+}
+
+void VevavuzuZovaNPC::UpdateStart(const int32 gameState) {
+    if (gameState == GAMESTATE_VEVAVUZU_ZOVA && g_sessionManager.GetDevSceneSelector() != 0) {
+        // The developer menu's scene selector hands the hero the empty chalice he
+        // would bring to the pond, so that the king's visit can be seen from boot.
+        g_sessionManager.SetDevSceneSelector(0);
+        if (!g_saveSlot.HasChalice()) {
+            g_saveSlot.uSubWeaponCollected |= uint64(1) << kFirstChaliceRelic;
+            g_saveSlot.rChaliceContents[0] = 0;
+        }
+    }
+    const bool chalice = g_saveSlot.HasChalice();
+    if (gameState == GAMESTATE_VEVAVUZU_ZOVA) {
+        if (g_saveSlot.uDialogueFlags & kDialogue_Risen) {
+            if (!chalice) {
+                m_state.SetState(kState_Absent);
+            } else {
+                m_state.SetState(tbGameFlow::GetPreviousState() == GAMESTATE_MENU_DEATHTALLY ? kState_StaySafe
+                                                                                             : kState_Idle);
+            }
+        } else {
+            m_state.SetState(chalice ? kState_Wait : kState_Absent);
+        }
+    } else {
+        m_state.SetState(g_saveSlot.uPlayerType == kPlayerType_Devedid ? kState_ReaperScene : kState_PerformanceSetUp);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateRise(const f32 dt, const f32 t) {
+    MoveByTween(dt);
+    if (t > kRiseTime) {
+        m_sound->StopAll(true);
+        PlaySound(kSound_Angry, 0.6f);
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateShop() {
+    FaceAllPlayersToKing();
+    RecordPurchase();
+    if (m_shop->IsClosed()) {
+        if (m_pourIndex == 0) {
+            m_state.SetState(kState_NothingBought);
+        } else if (g_saveSlot.uDialogueFlags & kDialogue_Danced) {
+            m_resetFishAfterPour = 0;
+            m_state.SetState(kState_PourWindUp);
+        } else {
+            m_resetFishAfterPour = 1;
+            m_state.SetState(kState_FirstPurchase);
+        }
+    }
+}
+
+void VevavuzuZovaNPC::UpdateHopUp(const f32 dt, const f32 t, const bool alchemist) {
+    const f32 delay = alchemist ? 1.0f : 0.0f;
+    if (m_anim->HasFrameChanged()) PlayStepSound();
+    if (t > delay + 1.4f) m_anim->SetSpeed(8.0f);
+    if (t > delay) {
+        MoveByTween(dt);
+        if (m_tween.IsDone()) m_state.SetState(kState_Hang);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateDrop(const f32 dt) {
+    MoveByTween(dt);
+    if (m_tween.IsDone()) {
+        Shake(8.0f, 0.5f);
+        PlaySound(kSound_Land, 0.55f);
+        m_state.SetState(kState_Dance);
+    }
+}
+
+void VevavuzuZovaNPC::UpdatePour(const f32 t, const bool alchemist) {
+    if (m_pourIndex < 1 && m_shop && m_shop->GetPurchaseCount() > 1 && !alchemist && t > 1.0f) {
+        m_state.SetState(kState_Pour, true);
+    } else if (alchemist && m_pourCount < 3 && t > 0.06f) {
+        m_state.SetState(kState_Pour, true);
+    } else if (t > 2.0f) {
+        m_state.SetState(kState_AfterPour);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAfterPour(const f32 t, const bool alchemist) {
+    if (!(m_pandemonium && alchemist)) {
+        if (DialogueFinished()) {
+            if (tbAchievements::Exists())
+                tbAchievements::GetInstance()->Unlock(kAchievement_Pour, kAchievementProgress, false);
+            m_state.SetState(kState_Idle);
+        }
+    } else if (t >= 1.0f) {
+        PlayerUtil::SetInputEnabledAllActive(true);
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
+        m_pandemonium = 0;
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateReaperScene(const f32 t) {
+    if (!m_sceneSearched) {
+        FindSceneActors(true);
+        m_sceneSearched = true;
+    }
+    if (m_state.PassedTime(1.25f)) {
+        if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorA)) anim->PlaySequence("kneel", 1, 1.0f, true);
+    }
+    if (m_state.PassedTime(2.5f)) Play("rise", -1, 1.0f);
+    if (t > 4.0f && m_sceneActorA) m_state.SetState(kState_ReaperSpit);
+}
+
+void VevavuzuZovaNPC::UpdateReaperSpit(const f32 t) {
+    if (t > 0.1f && t <= 1.0f) GrowShake(m_anim, 0.4f);
+    if (m_state.PassedTime(1.0f)) RestoreOffset();
+    if (m_dropCount <= 3 && m_sceneActorA && m_state.PassedTime(1.0f + 0.1f * f32(m_dropCount))) {
+        struct Drop {
+            f32 dx, dy;
+        };
+        static constexpr Drop kDrops[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, -0.25f}, {-0.7f, -0.5f}};
+        RestoreOffset();
+        Shake(16.0f, 0.4f);
+        const Drop& d = kDrops[m_dropCount];
+        SpitAt(m_sceneActorA->GetPosition() + tbVector3(d.dx, 0.5f + d.dy, 0.0f), 0, 0, 0.0f, m_dropCount > 0);
+        ++m_dropCount;
+    }
+    if (m_state.PassedTime(2.15f)) {
+        if (m_sceneActorA) DebrisEffect::SpawnPuffBurst(GetEnv(), m_sceneActorA->GetPosition());
+        Play("idle", -1, 1.0f, false);
+    }
+    if (t > 2.5f) m_state.SetState(kState_Gooped);
 }

@@ -80,6 +80,15 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateStart(const int32 gameState);
+    void UpdateRise(const f32 dt, const f32 t);
+    void UpdateShop();
+    void UpdateHopUp(const f32 dt, const f32 t, const bool alchemist);
+    void UpdateDrop(const f32 dt);
+    void UpdatePour(const f32 t, const bool alchemist);
+    void UpdateAfterPour(const f32 t, const bool alchemist);
+    void UpdateReaperScene(const f32 t);
+    void UpdateReaperSpit(const f32 t);
     void OnExitState() override;
 
     /// The fishing code's questions: the king idles with no talk and no shop open.
@@ -179,6 +188,17 @@ private:
     void UpdateAlchemistDance(f32 dt);
     void StartAlchemistMove(int32 move);
     void UpdateAlchemistMove(f32 dt);
+    void UpdateAlchemist2(const int32 b, const bool beat, bool flipped);
+    void UpdateAlchemist3(const int32 b, const bool beat, bool flipped);
+    void UpdateAlchemist4(const f32 c, const f32 p, const tbVector3& pos, const int32 b, const bool beat, bool flipped);
+    void UpdateAlchemist7(const int32 b, const int32 h, const bool beat, const bool half, bool flipped);
+    void UpdateAlchemist8(const int32 b, const bool beat, const bool toFrameZero, bool flipped);
+    void UpdateAlchemist9(const int32 b, const bool beat, const bool half, const bool toFrameZero, bool flipped);
+    void UpdateAlchemist12(const int32 b, const bool beat, bool flipped);
+    void UpdateAlchemist13(const int32 h, const bool half);
+    void UpdateAlchemist14(const f32 c, const f32 p, const tbVector3& pos, const int32 b, const bool beat);
+    void UpdateAlchemist15(f32 dt, const bool toFrameZero);
+    void UpdateAlchemist16(f32 dt, bool flipped);
     void SpawnAlchemistPattern(int32 pattern);
     bool Flip(bool& flipped);
     bool RuleFlip(bool& flipped, int32 beatMax, int32 halfBeatAt);

@@ -347,41 +347,9 @@ void VevavuzuZovaNPC::UpdateAlchemistMove(f32 dt) {
     if ((move == 4 || move == 5 || move == 14) && !m_tween.IsDone()) MoveByTween(dt);
     switch (move) {
         case 1: RuleFlip(flipped, 1, 3); break;
-        case 2:
-            RuleFlip(flipped, 1, 3);
-            if (beat && Mod(b, 8) == 4) {
-                Play("danceSide2", 0, 0.0f);
-                m_anim->SetFrame(1);
-            } else if (beat && Mod(b, 4) == 1 && m_anim->IsPlaying("danceSide2")) {
-                Play("danceSide", 0, 0.0f);
-            }
-            break;
-        case 3:
-            if (beat && Mod(b, 4) == 0) {
-                if (Mod(b, 32) == 8) {
-                    Play("danceFront2", 0, 0.0f);
-                } else if (m_anim->IsPlaying("danceFront") || m_anim->IsPlaying("danceFront2")) {
-                    Play("danceSide", 0, 0.0f);
-                    FlipFacing();
-                } else {
-                    Play("danceFront", 0, 0.0f);
-                }
-            }
-            RuleFlip(flipped, 1, 3);
-            break;
-        case 4:
-            RuleFlip(flipped, 1, 3);
-            if (beat && Mod(b, 4) == 0) {
-                if (pos.x < c) {
-                    FaceLeft();
-                    Slide(c + kSlideAcross, 2.1f * p);
-                } else {
-                    FaceRight();
-                    Slide(c - kSlideAcross, 2.1f * p);
-                }
-                if (Mod(b, 32) == 8) Play("danceSide2", 0, 0.0f);
-            }
-            break;
+        case 2: UpdateAlchemist2(b, beat, flipped); break;
+        case 3: UpdateAlchemist3(b, beat, flipped); break;
+        case 4: UpdateAlchemist4(c, p, pos, b, beat, flipped); break;
         case 5:
             if (beat && Mod(b, 4) == 0) {
                 const f32 side = pos.x < c ? -1.0f : 1.0f;
@@ -392,162 +360,218 @@ void VevavuzuZovaNPC::UpdateAlchemistMove(f32 dt) {
         case 6:
             if (beat) Flip(flipped);
             break;
-        case 7:
-            if (beat && Mod(b, 8) == 4) FlipFacing();
-            if (RuleFlip(flipped, 2, 5)) {
-                switch (Mod(b, 4)) {
-                    case 0: SetDepthFraction(0.75f); break;
-                    case 1: SetDepthFraction(0.2f); break;
-                    case 2: SetDepthFraction(half && Mod(h, 8) == 5 ? 0.2f : 0.75f); break;
-                    default: break;
-                }
-            }
-            break;
-        case 8:
-            SetDepthFraction(0.0f);
-            if (beat && Mod(b, 8) == 4) {
-                Play("danceWiggle", -1, 10.0f);
-                FaceRight();
-            }
-            if (beat && Mod(b, 16) == 6) FaceLeft();
-            if (m_anim->IsPlaying("danceWiggle")) {
-                if (toFrameZero) PlayStepSound();
-            } else {
-                FaceRight();
-                RuleFlip(flipped, 2, 5);
-            }
-            break;
-        case 9:
-            if (beat) {
-                if (Mod(b, 32) == 0) FaceRight();
-                if (Mod(b, 32) == 4) FlipFacing();
-                if (Mod(b, 22) == 8) {
-                    Play("danceWiggle", 0, 0.0f);
-                    FaceLeft();
-                }
-            }
-            if (m_anim->IsPlaying("danceWiggle")) {
-                if (toFrameZero) {
-                    PlayStepSound();
-                } else if ((half && b > 11) || beat) {
-                    FlipFacing();
-                    PlayStepSound();
-                    const f32 quarter = m_maxJumpDepth + (m_minJumpDepth - m_maxJumpDepth) * 0.25f;
-                    SetDepthFraction(std::fabs(GetKingDepth() - quarter) < 0.01f ? 0.5f : 0.25f);
-                }
-            } else {
-                RuleFlip(flipped, 2, 5);
-                SetDepthFraction(0.5f);
-            }
-            break;
+        case 7: UpdateAlchemist7(b, h, beat, half, flipped); break;
+        case 8: UpdateAlchemist8(b, beat, toFrameZero, flipped); break;
+        case 9: UpdateAlchemist9(b, beat, half, toFrameZero, flipped); break;
         case 10: Bob(true, flipped); break;
         case 11:
             if (beat && b != 0 && Mod(b, 4) == 0) FlipFacing();
             if (beat && Mod(b, 4) > 1) Flip(flipped);
             if (half && Mod(h, 8) == 3) Flip(flipped);
             break;
-        case 12:
-            Bob(false, flipped);
-            if (beat) {
-                const int32 k = Mod(b, 8);
-                if (k == 2 || k == 6) {
-                    Play("spit", -1, 0.0f);
-                    PlayStepSound();
-                } else if (k == 3 || k == 7) {
-                    Play("danceFront", -1, 0.0f);
-                    PlayStepSound();
-                } else if (!m_anim->IsPlaying("danceFront")) {
-                    Flip(flipped);
-                } else {
-                    Play("danceSide", 0, 0.0f);
-                    PlayStepSound();
-                }
-            }
-            break;
-        case 13:
-            SetDepthFraction(0.0f);
-            SetPosition(m_spawnPos);
-            if (half) {
-                const int32 k = Mod(h, 8);
-                if (k < 4) {
-                    FlipFacing();
-                    PlayStepSound();
-                }
-                if (k == 0) Play("danceWiggle", 0, 0.0f);
-                if (k == 3) {
-                    if (Mod(h, 16) == 11) {
-                        Play("danceWiggle", -1, 8.0f);
-                    } else {
-                        Play("danceWiggle", 1, 8.0f);
-                    }
-                }
-            }
-            break;
-        case 14:
-            if (beat && Mod(b, 4) == 0 && b < 10) {
-                if (Mod(b, 32) == 8) {
-                    Play("danceSide", 0, 0.0f);
-                    Slide(c, 4.0f * p);
-                } else {
-                    Play("danceSide2", 0, 0.0f);
-                    Slide(pos.x < c ? c + kSlideAway : c - kSlideAway, 4.0f * p);
-                }
-                SetDepthFraction(0.5f);
-            }
-            break;
-        case 15:
-            if (MusicCrossed(kFinalStart)) {
-                Play("danceSide", -1, 8.0f);
-                FaceRight();
-            }
-            if (MusicCrossed(kAlchemistEndTime)) {
-                m_moveFrom = GetPosition();
-                m_moveTo = tbVector3(m_moveFrom.x, m_spawnPos.y, m_moveFrom.z);
-                RestoreOffset();
-                StartTween(kTweenCurve_Linear, 0.13f);
-            }
-            if (m_musicTime >= kFinalStart && !m_tween.IsDone()) MoveByTween(dt);
-            if (toFrameZero) PlayStepSound();
-            break;
-        case 16: {
-            bool cue = false;
-            for (f32 at : kRiseCues) cue = cue || MusicCrossed(at);
-            if (cue) StartAlchemistMove(16);
-            if (MusicCrossed(kHopStart)) {
-                m_moveFrom = GetPosition();
-                m_moveTo = m_moveFrom + tbVector3(0.0f, 3.2f, 0.0f);
-                StartTween(kTweenCurve_InOutQuad, 1.4f);
-                m_shake.SetMagnitude(20.0f);
-                m_risePhase = 2;
-            }
-            if (MusicCrossed(kHopDrop)) {
-                const tbVector3 ground = m_moveFrom;
-                m_moveFrom = GetPosition();
-                m_moveTo = ground;
-                RestoreOffset();
-                StartTween(kTweenCurve_Linear, 0.12f);
-                m_risePhase = 3;
-            }
-            if (m_risePhase == 0) {
-                MoveByTween(dt);
-                Shake(2.0f, 0.1f);
-                Flip(flipped);
-                SetDepthFraction(m_tween.m_value);
-                if (m_tween.IsDone()) {
-                    SetDepthFraction(1.0f);
-                    Play("danceFront2", -1, 8.0f);
-                    m_risePhase = 1;
-                }
-            } else if (m_risePhase == 2) {
-                MoveByTween(dt);
-                m_shake.Update(dt);
-                m_anim->SetOffset(m_animOffset + m_shake.GetOffset() * 0.04f);
-            } else if (m_risePhase == 3) {
-                MoveByTween(dt);
-            }
-            break;
-        }
+        case 12: UpdateAlchemist12(b, beat, flipped); break;
+        case 13: UpdateAlchemist13(h, half); break;
+        case 14: UpdateAlchemist14(c, p, pos, b, beat); break;
+        case 15: UpdateAlchemist15(dt, toFrameZero); break;
+        case 16: UpdateAlchemist16(dt, flipped); break;
         default: break;
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist2(const int32 b, const bool beat, bool flipped) {
+    RuleFlip(flipped, 1, 3);
+    if (beat && Mod(b, 8) == 4) {
+        Play("danceSide2", 0, 0.0f);
+        m_anim->SetFrame(1);
+    } else if (beat && Mod(b, 4) == 1 && m_anim->IsPlaying("danceSide2")) {
+        Play("danceSide", 0, 0.0f);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist3(const int32 b, const bool beat, bool flipped) {
+    if (beat && Mod(b, 4) == 0) {
+        if (Mod(b, 32) == 8) {
+            Play("danceFront2", 0, 0.0f);
+        } else if (m_anim->IsPlaying("danceFront") || m_anim->IsPlaying("danceFront2")) {
+            Play("danceSide", 0, 0.0f);
+            FlipFacing();
+        } else {
+            Play("danceFront", 0, 0.0f);
+        }
+    }
+    RuleFlip(flipped, 1, 3);
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist4(const f32 c, const f32 p, const tbVector3& pos, const int32 b, const bool beat,
+                                       bool flipped) {
+    RuleFlip(flipped, 1, 3);
+    if (beat && Mod(b, 4) == 0) {
+        if (pos.x < c) {
+            FaceLeft();
+            Slide(c + kSlideAcross, 2.1f * p);
+        } else {
+            FaceRight();
+            Slide(c - kSlideAcross, 2.1f * p);
+        }
+        if (Mod(b, 32) == 8) Play("danceSide2", 0, 0.0f);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist7(const int32 b, const int32 h, const bool beat, const bool half, bool flipped) {
+    if (beat && Mod(b, 8) == 4) FlipFacing();
+    if (RuleFlip(flipped, 2, 5)) {
+        switch (Mod(b, 4)) {
+            case 0: SetDepthFraction(0.75f); break;
+            case 1: SetDepthFraction(0.2f); break;
+            case 2: SetDepthFraction(half && Mod(h, 8) == 5 ? 0.2f : 0.75f); break;
+            default: break;
+        }
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist8(const int32 b, const bool beat, const bool toFrameZero, bool flipped) {
+    SetDepthFraction(0.0f);
+    if (beat && Mod(b, 8) == 4) {
+        Play("danceWiggle", -1, 10.0f);
+        FaceRight();
+    }
+    if (beat && Mod(b, 16) == 6) FaceLeft();
+    if (m_anim->IsPlaying("danceWiggle")) {
+        if (toFrameZero) PlayStepSound();
+    } else {
+        FaceRight();
+        RuleFlip(flipped, 2, 5);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist9(const int32 b, const bool beat, const bool half, const bool toFrameZero,
+                                       bool flipped) {
+    if (beat) {
+        if (Mod(b, 32) == 0) FaceRight();
+        if (Mod(b, 32) == 4) FlipFacing();
+        if (Mod(b, 22) == 8) {
+            Play("danceWiggle", 0, 0.0f);
+            FaceLeft();
+        }
+    }
+    if (m_anim->IsPlaying("danceWiggle")) {
+        if (toFrameZero) {
+            PlayStepSound();
+        } else if ((half && b > 11) || beat) {
+            FlipFacing();
+            PlayStepSound();
+            const f32 quarter = m_maxJumpDepth + (m_minJumpDepth - m_maxJumpDepth) * 0.25f;
+            SetDepthFraction(std::fabs(GetKingDepth() - quarter) < 0.01f ? 0.5f : 0.25f);
+        }
+    } else {
+        RuleFlip(flipped, 2, 5);
+        SetDepthFraction(0.5f);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist12(const int32 b, const bool beat, bool flipped) {
+    Bob(false, flipped);
+    if (beat) {
+        const int32 k = Mod(b, 8);
+        if (k == 2 || k == 6) {
+            Play("spit", -1, 0.0f);
+            PlayStepSound();
+        } else if (k == 3 || k == 7) {
+            Play("danceFront", -1, 0.0f);
+            PlayStepSound();
+        } else if (!m_anim->IsPlaying("danceFront")) {
+            Flip(flipped);
+        } else {
+            Play("danceSide", 0, 0.0f);
+            PlayStepSound();
+        }
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist13(const int32 h, const bool half) {
+    SetDepthFraction(0.0f);
+    SetPosition(m_spawnPos);
+    if (half) {
+        const int32 k = Mod(h, 8);
+        if (k < 4) {
+            FlipFacing();
+            PlayStepSound();
+        }
+        if (k == 0) Play("danceWiggle", 0, 0.0f);
+        if (k == 3) {
+            if (Mod(h, 16) == 11) {
+                Play("danceWiggle", -1, 8.0f);
+            } else {
+                Play("danceWiggle", 1, 8.0f);
+            }
+        }
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist14(const f32 c, const f32 p, const tbVector3& pos, const int32 b,
+                                        const bool beat) {
+    if (beat && Mod(b, 4) == 0 && b < 10) {
+        if (Mod(b, 32) == 8) {
+            Play("danceSide", 0, 0.0f);
+            Slide(c, 4.0f * p);
+        } else {
+            Play("danceSide2", 0, 0.0f);
+            Slide(pos.x < c ? c + kSlideAway : c - kSlideAway, 4.0f * p);
+        }
+        SetDepthFraction(0.5f);
+    }
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist15(f32 dt, const bool toFrameZero) {
+    if (MusicCrossed(kFinalStart)) {
+        Play("danceSide", -1, 8.0f);
+        FaceRight();
+    }
+    if (MusicCrossed(kAlchemistEndTime)) {
+        m_moveFrom = GetPosition();
+        m_moveTo = tbVector3(m_moveFrom.x, m_spawnPos.y, m_moveFrom.z);
+        RestoreOffset();
+        StartTween(kTweenCurve_Linear, 0.13f);
+    }
+    if (m_musicTime >= kFinalStart && !m_tween.IsDone()) MoveByTween(dt);
+    if (toFrameZero) PlayStepSound();
+}
+
+void VevavuzuZovaNPC::UpdateAlchemist16(f32 dt, bool flipped) {
+    bool cue = false;
+    for (f32 at : kRiseCues) cue = cue || MusicCrossed(at);
+    if (cue) StartAlchemistMove(16);
+    if (MusicCrossed(kHopStart)) {
+        m_moveFrom = GetPosition();
+        m_moveTo = m_moveFrom + tbVector3(0.0f, 3.2f, 0.0f);
+        StartTween(kTweenCurve_InOutQuad, 1.4f);
+        m_shake.SetMagnitude(20.0f);
+        m_risePhase = 2;
+    }
+    if (MusicCrossed(kHopDrop)) {
+        const tbVector3 ground = m_moveFrom;
+        m_moveFrom = GetPosition();
+        m_moveTo = ground;
+        RestoreOffset();
+        StartTween(kTweenCurve_Linear, 0.12f);
+        m_risePhase = 3;
+    }
+    if (m_risePhase == 0) {
+        MoveByTween(dt);
+        Shake(2.0f, 0.1f);
+        Flip(flipped);
+        SetDepthFraction(m_tween.m_value);
+        if (m_tween.IsDone()) {
+            SetDepthFraction(1.0f);
+            Play("danceFront2", -1, 8.0f);
+            m_risePhase = 1;
+        }
+    } else if (m_risePhase == 2) {
+        MoveByTween(dt);
+        m_shake.Update(dt);
+        m_anim->SetOffset(m_animOffset + m_shake.GetOffset() * 0.04f);
+    } else if (m_risePhase == 3) {
+        MoveByTween(dt);
     }
 }
 

@@ -654,81 +654,8 @@ void VovaNPC::UpdateState() {
     const tbVector3 v = Velocity();
     const f32 d = std::fabs(m_moveTarget.x - p.x);
     switch (m_state.GetState()) {
-        case kState_Idle: {
-            if (!OnGround() && m_state.GetUpdateCount() > 2) {
-                m_state.SetState(kState_Fall);
-                break;
-            }
-            if (m_scripted) {
-                if (m_hold) m_state.SetState(kState_StepBack);
-                break;
-            }
-            if (m_hasTarget) {
-                m_moveTarget = m_targetPosition;
-                m_state.SetState(kState_Run, true);
-                break;
-            }
-            if (PlayerUtil::GetPlayerActiveCount() == 0) break;
-            FaceNearestPlayer(0.4f);
-            const tbVector3 player = NearestPlayerPosition();
-            if ((t > m_idleTimer && !PlayerUtil::FindActivePlayerNearX(p, 6.4f, false)) ||
-                std::fabs(player.x - p.x) > 14.4f) {
-                PickOffsetNearPlayer();
-                FaceToward(m_moveTarget.x);
-                const int32 spot = FindLandingSpot();
-                if (spot == 0 || spot == 1) m_state.SetState(kState_Run);
-            }
-            break;
-        }
-        case kState_Run: {
-            m_pAnim->SetSpeed(1.0f);
-            if (!m_hasTarget && !m_scripted) {
-                if (m_runTimer > 0.0f && d > 6.4f) {
-                    m_runTimer -= dt;
-                } else {
-                    f32 o = tbRandom::Range(3.2f, 4.8f);
-                    if (RandomEven()) o = -o;
-                    m_runOffset = tbVector3(o, 0.0f, 0.0f);
-                    m_runTimer = tbRandom::Range(2.0f, 3.0f);
-                }
-                m_moveTarget = NearestPlayerPosition() + m_runOffset;
-            }
-            FaceToward(m_moveTarget.x);
-            if (!OnGround()) {
-                m_state.SetState(kState_Fall);
-                break;
-            }
-            if (m_hasTarget && std::fabs(m_moveTarget.x - p.x) < 8.0f) {
-                m_jumpingToTarget = 1;
-                m_state.SetState(kState_Jump);
-                break;
-            }
-            if (FindLandingSpot() == 1) {
-                m_jumpingToTarget = 0;
-                m_state.SetState(kState_Jump);
-                break;
-            }
-            const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-            const f32 dd = std::fabs(m_moveTarget.x - p.x);
-            if (dd < m_arriveDistance) {
-                SetVelocityX(std::fabs(Velocity().x) * facing);
-                Decelerate(58.5f * dt);
-                const f32 vx = std::fabs(Velocity().x);
-                m_pAnim->SetSpeed(std::min(1.0f, std::max(0.2f, vx / m_runSpeed)));
-                if (vx < 0.2f || dd < 0.2f) m_state.SetState(kState_Idle);
-            } else if (m_hasTarget) {
-                const f32 k = Clamp01(dd / 19.2f);
-                SetVelocityX(facing * m_runSpeed * (1.5f + 0.5f * k * m_targets[m_currentTarget].runScale));
-                m_pAnim->SetSpeed(1.2f + 0.4f * k);
-            } else if (dd <= 9.6f) {
-                SetVelocityX(facing * m_runSpeed);
-            } else {
-                const f32 k = Clamp01((dd - 9.6f) / 9.6f);
-                SetVelocityX(facing * m_runSpeed * (1.0f + 0.5f * k));
-                m_pAnim->SetSpeed(1.0f + 0.2f * k);
-            }
-            break;
-        }
+        case kState_Idle: UpdateIdle(t, p); break;
+        case kState_Run: UpdateRun(dt, p, d); break;
         case kState_RoomAbove:
             if (v.y <= 0.0f) m_state.SetState(kState_Fall);
             break;
@@ -737,124 +664,17 @@ void VovaNPC::UpdateState() {
             if (!camera || !camera->IsAboveView(p.y, -1.6f, 1.0f, false)) m_state.SetState(kState_Fall);
             break;
         }
-        case kState_Jump: {
-            SetDefence(0);
-            if (v.y <= 0.0f) m_state.SetState(kState_Fall);
-            if (m_hasTarget) {
-                const f32 sq = (m_targetPosition - p).LengthSquared();
-                if (sq < 1.0f) {
-                    SetDefence(kStrikeMask);
-                    if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
-                }
-                if (sq < 0.2f) m_state.SetState(kState_WallGrab);
-            }
-            break;
-        }
-        case kState_Fall: {
-            SetDefence(0);
-            if (m_jumpingToTarget) {
-                const f32 sq = (m_targetPosition - p).LengthSquared();
-                if (sq < 20.0f) {
-                    SetDefence(kStrikeMask);
-                    if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
-                }
-                if (sq < 1.0f) {
-                    m_state.SetState(kState_WallGrab);
-                    break;
-                }
-            }
-            if (d < m_arriveDistance) Decelerate(58.5f * dt);
-            if (OnGround()) {
-                if (!PlayerUtil::FindActivePlayerNearX(p, 4.8f, false)) {
-                    m_state.SetState(kState_Run);
-                } else if (std::fabs(Velocity().x) < 0.5f) {
-                    m_state.SetState(kState_Idle);
-                } else {
-                    m_state.SetState(kState_Run);
-                }
-            }
-            break;
-        }
-        case kState_WallGrab:
-            if (AnimPlaying("wallGrabIntro"))
-                SetAnimDepth((1.0f - Clamp01(m_pAnim->GetPlayTime() / 0.3f)) * kWallDepth);
-            if (m_jumpingToTarget) {
-                if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
-                if (AnimRunOut()) {
-                    m_jumpingToTarget = 0;
-                    PlayAnim("wallGrabIntro", 1);
-                }
-            } else if (AnimRunOut()) {
-                m_state.SetState(kState_Cling);
-            }
-            break;
-        case kState_Cling: {
-            SetAnimDepth(m_state.GetPreviousState() == kState_WallStruck ? (1.0f - Clamp01(2.0f * t)) * kWallDepth
-                                                                         : 0.0f);
-            FaceByMarker(true);
-            const TargetMarker& m = m_targets[m_currentTarget];
-            const f32 u = NearestPlayerPosition().x - m.marker->m_position.x;
-            const bool stays =
-                m_cameraBounds.ContainsPoint(m.marker->m_position) && -(m.left + m.leave) < u && u < m.right + m.leave;
-            if (!stays) m_state.SetState(kState_WallLeave);
-            break;
-        }
-        case kState_WallStruck:
-            if (AnimRunOut()) {
-                if (m_targets[m_currentTarget].noExit == 0) {
-                    m_state.SetState(kState_WallLeave);
-                } else {
-                    FaceByMarker(true);
-                    m_state.SetState(kState_Cling);
-                }
-            }
-            break;
+        case kState_Jump: UpdateJump(p, v); break;
+        case kState_Fall: UpdateFall(dt, p, d); break;
+        case kState_WallGrab: UpdateWallGrab(); break;
+        case kState_Cling: UpdateCling(t); break;
+        case kState_WallStruck: UpdateWallStruck(); break;
         case kState_WallLeave:
             if (OnGround() && m_state.GetUpdateCount() > 0) m_state.SetState(kState_Idle);
             break;
-        case kState_StepBack: {
-            SetAnimZ(11.5f);
-            SetAnimDepth(9.0f);
-            const f32 step = dt;
-            m_stepBackTween.Update(step);
-            m_stepBackMoveTween.Update(step);
-            tbVector3 at;
-            LerpVector(at, m_stepBackStart, m_stepBackEnd, m_stepBackMoveTween.m_value);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
-            if (AnimRunOut() && !AnimPlaying("idle")) {
-                SetPaletteRow(kPaletteHeld);
-                PlayAnim("idle", -1);
-            }
-            if (m_watch && m_stepBackTween.m_value == 1.0f) {
-                SetPaletteRow(kPaletteHeld);
-                m_state.SetState(kState_Watching);
-            }
-            break;
-        }
-        case kState_Watching:
-            if (AnimRunOut()) PlayAnim("watchingPause", -1);
-            if (t > m_watchTimer) {
-                m_watchTimer = tbRandom::Range(3.0f, 8.0f);
-                m_state.SetTimeInState(0.0f);
-                switch (tbRandom::Next() % 3u) {
-                    case 0: PlayAnim("watchingLookBack", 1); break;
-                    case 1: PlayAnim("watching", 1 + int32(tbRandom::Next() % 5u)); break;
-                    default: PlayAnim("watchingShakeHead", 1); break;
-                }
-            }
-            break;
-        case kState_BackAway:
-            if (AnimRunOut()) {
-                if (AnimPlaying("idle")) {
-                    SetVelocityX(-ApplyFacing(3.0f));
-                    PlayAnim("backStep", 1, 3.0f);
-                } else {
-                    SetVelocityX(0.0f);
-                    PlayAnim("idle", 1, 10.0f);
-                }
-            }
-            break;
+        case kState_StepBack: UpdateStepBack(dt); break;
+        case kState_Watching: UpdateWatching(t); break;
+        case kState_BackAway: UpdateBackAway(); break;
         case kState_StruckAway:
             RestoreTimeScale();
             if (p.x < m_cameraBounds.GetMin().x + 3.2f || p.x > m_cameraBounds.GetMax().x - 3.2f) {
@@ -868,15 +688,208 @@ void VovaNPC::UpdateState() {
         case kState_SlideDown:
             if (OnGround()) m_state.SetState(kState_Landed);
             break;
-        case kState_Mourn:
-            if (m_pBody) m_pBody->m_acceleration.x = 0.0f;
-            SetVelocityX(0.0f);
-            if (m_state.PassedTime(0.6f)) {
-                PlayAnim("mourn", 1);
-                FaceNearestPlayer(0.0f);
-            }
-            if (!PlayerUtil::AreAllActivePlayersDying()) m_state.SetState(kState_Idle);
-            break;
+        case kState_Mourn: UpdateMourn(); break;
         default: break;
     }
+}
+
+void VovaNPC::UpdateIdle(const f32 t, const tbVector3& p) {
+    if (!OnGround() && m_state.GetUpdateCount() > 2) {
+        m_state.SetState(kState_Fall);
+        return;
+    }
+    if (m_scripted) {
+        if (m_hold) m_state.SetState(kState_StepBack);
+        return;
+    }
+    if (m_hasTarget) {
+        m_moveTarget = m_targetPosition;
+        m_state.SetState(kState_Run, true);
+        return;
+    }
+    if (PlayerUtil::GetPlayerActiveCount() == 0) return;
+    FaceNearestPlayer(0.4f);
+    const tbVector3 player = NearestPlayerPosition();
+    if ((t > m_idleTimer && !PlayerUtil::FindActivePlayerNearX(p, 6.4f, false)) || std::fabs(player.x - p.x) > 14.4f) {
+        PickOffsetNearPlayer();
+        FaceToward(m_moveTarget.x);
+        const int32 spot = FindLandingSpot();
+        if (spot == 0 || spot == 1) m_state.SetState(kState_Run);
+    }
+}
+
+void VovaNPC::UpdateRun(const f32 dt, const tbVector3& p, const f32 d) {
+    m_pAnim->SetSpeed(1.0f);
+    if (!m_hasTarget && !m_scripted) {
+        if (m_runTimer > 0.0f && d > 6.4f) {
+            m_runTimer -= dt;
+        } else {
+            f32 o = tbRandom::Range(3.2f, 4.8f);
+            if (RandomEven()) o = -o;
+            m_runOffset = tbVector3(o, 0.0f, 0.0f);
+            m_runTimer = tbRandom::Range(2.0f, 3.0f);
+        }
+        m_moveTarget = NearestPlayerPosition() + m_runOffset;
+    }
+    FaceToward(m_moveTarget.x);
+    if (!OnGround()) {
+        m_state.SetState(kState_Fall);
+        return;
+    }
+    if (m_hasTarget && std::fabs(m_moveTarget.x - p.x) < 8.0f) {
+        m_jumpingToTarget = 1;
+        m_state.SetState(kState_Jump);
+        return;
+    }
+    if (FindLandingSpot() == 1) {
+        m_jumpingToTarget = 0;
+        m_state.SetState(kState_Jump);
+        return;
+    }
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    const f32 dd = std::fabs(m_moveTarget.x - p.x);
+    if (dd < m_arriveDistance) {
+        SetVelocityX(std::fabs(Velocity().x) * facing);
+        Decelerate(58.5f * dt);
+        const f32 vx = std::fabs(Velocity().x);
+        m_pAnim->SetSpeed(std::min(1.0f, std::max(0.2f, vx / m_runSpeed)));
+        if (vx < 0.2f || dd < 0.2f) m_state.SetState(kState_Idle);
+    } else if (m_hasTarget) {
+        const f32 k = Clamp01(dd / 19.2f);
+        SetVelocityX(facing * m_runSpeed * (1.5f + 0.5f * k * m_targets[m_currentTarget].runScale));
+        m_pAnim->SetSpeed(1.2f + 0.4f * k);
+    } else if (dd <= 9.6f) {
+        SetVelocityX(facing * m_runSpeed);
+    } else {
+        const f32 k = Clamp01((dd - 9.6f) / 9.6f);
+        SetVelocityX(facing * m_runSpeed * (1.0f + 0.5f * k));
+        m_pAnim->SetSpeed(1.0f + 0.2f * k);
+    }
+}
+
+void VovaNPC::UpdateJump(const tbVector3& p, const tbVector3& v) {
+    SetDefence(0);
+    if (v.y <= 0.0f) m_state.SetState(kState_Fall);
+    if (m_hasTarget) {
+        const f32 sq = (m_targetPosition - p).LengthSquared();
+        if (sq < 1.0f) {
+            SetDefence(kStrikeMask);
+            if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
+        }
+        if (sq < 0.2f) m_state.SetState(kState_WallGrab);
+    }
+}
+
+void VovaNPC::UpdateFall(const f32 dt, const tbVector3& p, const f32 d) {
+    SetDefence(0);
+    if (m_jumpingToTarget) {
+        const f32 sq = (m_targetPosition - p).LengthSquared();
+        if (sq < 20.0f) {
+            SetDefence(kStrikeMask);
+            if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
+        }
+        if (sq < 1.0f) {
+            m_state.SetState(kState_WallGrab);
+            return;
+        }
+    }
+    if (d < m_arriveDistance) Decelerate(58.5f * dt);
+    if (OnGround()) {
+        if (!PlayerUtil::FindActivePlayerNearX(p, 4.8f, false)) {
+            m_state.SetState(kState_Run);
+        } else if (std::fabs(Velocity().x) < 0.5f) {
+            m_state.SetState(kState_Idle);
+        } else {
+            m_state.SetState(kState_Run);
+        }
+    }
+}
+
+void VovaNPC::UpdateWallGrab() {
+    if (AnimPlaying("wallGrabIntro")) SetAnimDepth((1.0f - Clamp01(m_pAnim->GetPlayTime() / 0.3f)) * kWallDepth);
+    if (m_jumpingToTarget) {
+        if (!AnimPlaying("wallGrabJump")) PlayAnim("wallGrabJump", 1);
+        if (AnimRunOut()) {
+            m_jumpingToTarget = 0;
+            PlayAnim("wallGrabIntro", 1);
+        }
+    } else if (AnimRunOut()) {
+        m_state.SetState(kState_Cling);
+    }
+}
+
+void VovaNPC::UpdateCling(const f32 t) {
+    SetAnimDepth(m_state.GetPreviousState() == kState_WallStruck ? (1.0f - Clamp01(2.0f * t)) * kWallDepth : 0.0f);
+    FaceByMarker(true);
+    const TargetMarker& m = m_targets[m_currentTarget];
+    const f32 u = NearestPlayerPosition().x - m.marker->m_position.x;
+    const bool stays =
+        m_cameraBounds.ContainsPoint(m.marker->m_position) && -(m.left + m.leave) < u && u < m.right + m.leave;
+    if (!stays) m_state.SetState(kState_WallLeave);
+}
+
+void VovaNPC::UpdateWallStruck() {
+    if (AnimRunOut()) {
+        if (m_targets[m_currentTarget].noExit == 0) {
+            m_state.SetState(kState_WallLeave);
+        } else {
+            FaceByMarker(true);
+            m_state.SetState(kState_Cling);
+        }
+    }
+}
+
+void VovaNPC::UpdateStepBack(const f32 dt) {
+    SetAnimZ(11.5f);
+    SetAnimDepth(9.0f);
+    const f32 step = dt;
+    m_stepBackTween.Update(step);
+    m_stepBackMoveTween.Update(step);
+    tbVector3 at;
+    LerpVector(at, m_stepBackStart, m_stepBackEnd, m_stepBackMoveTween.m_value);
+    SetPosition(at);
+    if (m_pBody) m_pBody->SetPosition(at);
+    if (AnimRunOut() && !AnimPlaying("idle")) {
+        SetPaletteRow(kPaletteHeld);
+        PlayAnim("idle", -1);
+    }
+    if (m_watch && m_stepBackTween.m_value == 1.0f) {
+        SetPaletteRow(kPaletteHeld);
+        m_state.SetState(kState_Watching);
+    }
+}
+
+void VovaNPC::UpdateWatching(const f32 t) {
+    if (AnimRunOut()) PlayAnim("watchingPause", -1);
+    if (t > m_watchTimer) {
+        m_watchTimer = tbRandom::Range(3.0f, 8.0f);
+        m_state.SetTimeInState(0.0f);
+        switch (tbRandom::Next() % 3u) {
+            case 0: PlayAnim("watchingLookBack", 1); break;
+            case 1: PlayAnim("watching", 1 + int32(tbRandom::Next() % 5u)); break;
+            default: PlayAnim("watchingShakeHead", 1); break;
+        }
+    }
+}
+
+void VovaNPC::UpdateBackAway() {
+    if (AnimRunOut()) {
+        if (AnimPlaying("idle")) {
+            SetVelocityX(-ApplyFacing(3.0f));
+            PlayAnim("backStep", 1, 3.0f);
+        } else {
+            SetVelocityX(0.0f);
+            PlayAnim("idle", 1, 10.0f);
+        }
+    }
+}
+
+void VovaNPC::UpdateMourn() {
+    if (m_pBody) m_pBody->m_acceleration.x = 0.0f;
+    SetVelocityX(0.0f);
+    if (m_state.PassedTime(0.6f)) {
+        PlayAnim("mourn", 1);
+        FaceNearestPlayer(0.0f);
+    }
+    if (!PlayerUtil::AreAllActivePlayersDying()) m_state.SetState(kState_Idle);
 }

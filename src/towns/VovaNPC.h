@@ -91,6 +91,17 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateIdle(const f32 t, const tbVector3& p);
+    void UpdateRun(const f32 dt, const tbVector3& p, const f32 d);
+    void UpdateJump(const tbVector3& p, const tbVector3& v);
+    void UpdateFall(const f32 dt, const tbVector3& p, const f32 d);
+    void UpdateWallGrab();
+    void UpdateCling(const f32 t);
+    void UpdateWallStruck();
+    void UpdateStepBack(const f32 dt);
+    void UpdateWatching(const f32 t);
+    void UpdateBackAway();
+    void UpdateMourn();
     void OnExitState() override;
 
     /// A scene or the boss takes him over (or hands him back); any chosen wall spot is dropped.

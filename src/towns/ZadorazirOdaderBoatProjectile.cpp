@@ -153,45 +153,49 @@ void ZadorazirOdaderBoatProjectile::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kState_Rise: {
-            SetPosition(GetPosition() + m_params.riseVelocity * dt);
-            const tbVector3& r = m_params.reference;
-            if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) {
-                if (gkEnvPlayer* hero = PlayerUtil::GetNearestActivePlayer(GetPosition())) {
-                    if (tbActor* actor = hero->GetActor()) {
-                        const f32 x = actor->GetPosition().x;
-                        if (!m_lastPlayerKnown) {
-                            m_lastPlayerX = x;
-                            m_lastPlayerKnown = true;
-                            m_params.landing.x += x;
-                        } else {
-                            m_params.landing.x += x - m_lastPlayerX;
-                            m_lastPlayerX = x;
-                        }
-                    }
-                }
-            }
-            if (t >= m_params.dropTime) m_state.SetState(kState_Fall);
-            return;
-        }
-        case kState_Fall: {
-            // The wind gives its push each frame it blows; the drift it builds up stays.
-            if (m_wind.IsInWind()) {
-                const f32 drift = m_windDrift + m_wind.GetWindVelocity().x;
-                m_windDrift = std::min(std::max(drift, -kMostWindDrift), kMostWindDrift);
-            }
-            SetPosition(GetPosition() + (m_params.fallVelocity + tbVector3(m_windDrift, 0.0f, 0.0f)) * dt);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera) {
-                tbVector3 c;
-                camera->GetPosition(&c);
-                if (GetPosition().y <= c.y - (camera->GetViewHeight() * 0.5f + 5.0f)) SetFlag(kFlag_DestroyPending);
-            }
-            return;
-        }
+        case kState_Rise: UpdateRise(dt, t); break;
+        case kState_Fall: UpdateFall(dt); break;
         case kState_Cut: UpdateCut(dt); return;
         default: return;
     }
+}
+
+void ZadorazirOdaderBoatProjectile::UpdateRise(const f32 dt, const f32 t) {
+    SetPosition(GetPosition() + m_params.riseVelocity * dt);
+    const tbVector3& r = m_params.reference;
+    if (r.x != 0.0f || r.y != 0.0f || r.z != 0.0f) {
+        if (gkEnvPlayer* hero = PlayerUtil::GetNearestActivePlayer(GetPosition())) {
+            if (tbActor* actor = hero->GetActor()) {
+                const f32 x = actor->GetPosition().x;
+                if (!m_lastPlayerKnown) {
+                    m_lastPlayerX = x;
+                    m_lastPlayerKnown = true;
+                    m_params.landing.x += x;
+                } else {
+                    m_params.landing.x += x - m_lastPlayerX;
+                    m_lastPlayerX = x;
+                }
+            }
+        }
+    }
+    if (t >= m_params.dropTime) m_state.SetState(kState_Fall);
+    return;
+}
+
+void ZadorazirOdaderBoatProjectile::UpdateFall(const f32 dt) {
+    // The wind gives its push each frame it blows; the drift it builds up stays.
+    if (m_wind.IsInWind()) {
+        const f32 drift = m_windDrift + m_wind.GetWindVelocity().x;
+        m_windDrift = std::min(std::max(drift, -kMostWindDrift), kMostWindDrift);
+    }
+    SetPosition(GetPosition() + (m_params.fallVelocity + tbVector3(m_windDrift, 0.0f, 0.0f)) * dt);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) {
+        tbVector3 c;
+        camera->GetPosition(&c);
+        if (GetPosition().y <= c.y - (camera->GetViewHeight() * 0.5f + 5.0f)) SetFlag(kFlag_DestroyPending);
+    }
+    return;
 }
 
 void ZadorazirOdaderBoatProjectile::UpdateCut(f32 dt) {

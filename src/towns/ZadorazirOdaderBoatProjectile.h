@@ -58,6 +58,8 @@ public:
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateRise(const f32 dt, const f32 t);
+    void UpdateFall(const f32 dt);
     void OnExitState() override {}
 
 private:

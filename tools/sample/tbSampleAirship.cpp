@@ -63,6 +63,14 @@ constexpr f32 kShopLeft = -8.0f, kShopRight = -4.0f, kShopTop = -4.8f;
 
 std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFloorTop); }
 
+/// The sky under the ship, where the attack's fight falls once its boss breaks the deck: a
+/// room as wide as the deck's and 48 units deep.
+constexpr int32 kSkyPixelsH = 480;
+/// What kills a hero blown off the ship before the deck breaks: a pit under the deck, wider
+/// than the ship, that the king's fall through the broken deck opens.
+constexpr uint32 kDeathPitCategory = 0x20;
+constexpr f32 kDeathPitTop = kFloorTop - 6.4f;
+
 tbLayerWriter Layers() {
     const tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
@@ -113,9 +121,18 @@ tbLevelWriter Level() {
         {"collision_hard_shop", 0x1, 0, {tbSamplePoints::Box(kShopLeft, kShopRight, kShopTop, kShopTop - 0.8f)}},
         {"ladder", 0x1, 0, {tbSamplePoints::Box(kDoorX + 1.6f, kDoorX + 2.4f, kTop - 2.4f, kFloorTop + 4.8f)}},
         {"collision_hard_attack", 0x1, 0, {tbSamplePoints::Box(-2.0f, 2.0f, kFloorTop + 6.4f, kFloorTop + 5.6f)}},
+        // The deck and its rails are the attack's boss's own hard collision: his fight opens them.
+        {"collision_hard_boss", 0x1, 0x2, Solids()},
+        {"death_pit",
+         kDeathPitCategory,
+         0x2,
+         {tbSamplePoints::Box(kLeft - 8.0f, -kLeft + 8.0f, kDeathPitTop, kDeathPitTop - 0.8f)}},
     };
-    tbLevelWriter w = tbSampleArena::ArenaLevel(
-        Solids(), colliders, {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0}}, kStartX, kFloorTop);
+    tbLevelWriter w =
+        tbSampleArena::ArenaLevel({}, colliders,
+                                  {{kLeftPixels, kTopPixels, kRoomPixelsW, kRoomPixelsH, 0, 0},
+                                   {kLeftPixels, kTopPixels + kRoomPixelsH, kRoomPixelsW, kSkyPixelsH, 0, 0}},
+                                  kStartX, kFloorTop);
     for (const auto& marker : {std::make_pair("table_center", kTableX), std::make_pair("jump_to_pos", kJumpX),
                                std::make_pair("exit_door", kDoorX), std::make_pair("propeller_room", 0.0f),
                                std::make_pair("wamsel_spawn", 12.0f), std::make_pair("ship_rope", kJumpX)}) {

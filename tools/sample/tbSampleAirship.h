@@ -19,7 +19,7 @@ constexpr const char* kLayerPath = "levels/event/doroDoduzuAirship.ltb";
 
 /// World units: the deck spans x -20 to 20, its top at kFloorTop.
 constexpr float kFloorTop = -9.6f;
-constexpr float kStartX = -17.0f;
+constexpr float kStartX = -12.0f;
 constexpr float kMomX = -14.0f, kSmithX = -10.4f, kSelmikX = -6.8f, kGhostX = -3.2f, kPainterX = 0.4f;
 constexpr float kTableX = 15.4f, kJumpX = 2.0f, kDoorX = -18.4f;
 constexpr float kFancyX = 4.0f, kWitchX = 6.4f, kHelmsmanX = 9.6f, kWheelX = 11.2f, kRoosterX = 14.0f, kBardX = 16.8f;

@@ -215,7 +215,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"achievements_checklist_subtitle", "%i / %i (%i%%)"},
         {"achievements_checklist_subtitletotal", "Total %i / %i (%i%%)"},
         {"battle_achivement_title", "Battle"},
-        {"steam_sync_start", "F4: Sync"},
+        // F4 sends every unlocked feat to the store again.
+        {"steam_sync_start", "F4: send the feats again"},
         {"steam_sync_syncing", "Syncing..."},
         {"steam_sync_done", "Synced"},
     };

@@ -181,8 +181,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"challenge_failure", "CHALLENGE FAILED"},
         {"challenge_retry", "RETRY"},
         {"challenge_back", "BACK TO CHALLENGES"},
+        // The retry menu confirms with the menu's select keys other than Return, which there
+        // moves to BACK TO CHALLENGES: the key named is one that confirms.
         {"challenge_retry_keys",
-         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> Confirm"},
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenuBPadOnly></b> Confirm"},
         {"challenge_intro_gold", "Collect %i gold!"},
         {"challenge_intro_defeat", "Defeat every enemy!"},
         {"challenge_intro_boss", "Defeat the boss!"},

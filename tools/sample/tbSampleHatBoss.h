@@ -63,10 +63,11 @@ constexpr float kHatSaleX[kHatsOnSale] = {10.0f, 13.0f, 16.0f};
 constexpr float kBalloonX = 132.0f, kEndRopeX = 20.0f, kPlayerStartX = 124.0f, kLayerMarkerX = 4.0f;
 constexpr float kCreditsX = 172.0f, kCreditsWindowBreakX = 186.0f;
 constexpr const char* kEndRopeName = "END_ROPE";
-/// The treasure chest by the shop's door that pays the three hats' price with some to spare.
+/// The treasure chest by the shop's door: the gems that fall on the hero's side of it alone pay the
+/// three hats' price, so that one who picks up the rest too late still buys them at a walk.
 constexpr const char* kPurseChestName = "hatPurseChest";
 constexpr float kPurseChestX = 8.0f;
-constexpr int32 kPurseChestMoney = 4000;
+constexpr int32 kPurseChestMoney = 7000;
 /// Its bit in the level's treasure record, clear of the bits the gyms' chests and gems use.
 constexpr int32 kPurseChestTreasureBit = 24;
 }  // namespace Shop

@@ -125,7 +125,7 @@ std::vector<Page> PausePages() {
                   {28, "pause_unlocks", 2.2f},
                   {29, "pause_battleOptions", 0.6f},
                   {30, "pause_leaveBattle", -1.0f}},
-                 {}, x),
+                 {{31, "battle_pause_keys", -4.2f}}, x),
         [&] {
             Page page = MakePage("confirm", {{16, "no", -2.0f}, {17, "yes", -2.0f}}, {{15, "confirm", 3.0f}}, x);
             page.items[0].x = -40.0f;
@@ -305,7 +305,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"pause_confirm_stage", "Unsaved progress will be lost."},
         {"pause_leavegame_confirm", "Player %i leaves? Player %i's progress is kept."},
         {"pause_confirm_giveup", "You lose the card you bet."},
-        {"pause_confirm_giveup_onecard", "You cannot give up with one card."},
+        {"pause_confirm_giveup_onecard", "A match with a card at stake cannot be given up: play it to its end."},
         {"exit_confirm", "Leave the match?"},
     };
     char key[64];

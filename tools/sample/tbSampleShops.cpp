@@ -145,7 +145,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"shop_purchase_recipe_max", "You know every recipe."},
         {"shop_noscrolls", "Bring me song scrolls."},
         {"shop_nocoins", "You need more coins."},
-        {"shop_noskulls", "You need more gold skulls."},
+        {"shop_noskulls", "You need more gold skulls. Look about the tower and its stages."},
         {"shop_norelic", "Bring me the relic first."},
         {"shop_nofunds_curio", "You need more gold for that upgrade."},
         {"shop_nofunds_crown", "You need more crowns."},

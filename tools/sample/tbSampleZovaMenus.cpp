@@ -69,12 +69,13 @@ std::vector<Page> TravelPages() {
 
 std::vector<Page> MirrorPages() {
     return {Page{"base",
-                 {Window("window1", -14.4f, 12.0f, 25, 5), Window("window2", -14.4f, 4.0f, 25, 4),
-                  Window("window3", -14.4f, -2.4f, 25, 2)}},
+                 // 22 tiles of 1.6 from 17.6 left of the centre: the frames end inside the view.
+                 {Window("window1", -17.6f, 12.0f, 22, 5), Window("window2", -17.6f, 4.0f, 22, 4),
+                  Window("window3", -17.6f, -2.4f, 22, 2)}},
             Page{"info",
                  {Text("stage_name", 0.0f, 6.0f), Text("collect_count", 8.0f, 10.4f), Text("gold_count", 8.0f, 9.2f),
-                  Text("info_exit", -8.0f, -3.2f, "mirror_exit"), Text("info_info", -1.6f, -3.2f, "mirror_stageinfo"),
-                  Text("info_play", 4.8f, -3.2f, "mirror_play")}}};
+                  Text("info_exit", -11.2f, -3.2f, "mirror_exit"), Text("info_info", -2.4f, -3.2f, "mirror_stageinfo"),
+                  Text("info_play", 5.6f, -3.2f, "mirror_play")}}};
 }
 
 bool WriteLayout(const std::string& path, const std::vector<Page>& pages, std::string* error) {
@@ -218,6 +219,9 @@ constexpr uint16 kTypeCurio = 307, kTypeAnimTile = 46;
 constexpr float kRoomUnits = float(kRoomPixelsW) / 10.0f;
 constexpr uint32 kRoomsAcross = 1 + uint32(std::size(kCurioRooms));
 constexpr int32 kSkullLayer = 9;
+constexpr uint16 kTypeItemPickup = 31;
+constexpr int32 kHubGoldSkulls = 16;
+constexpr float kFirstSkullX = -7.0f, kSkullStep = 1.4f;
 
 using tbSamplePoints::Box;
 
@@ -355,6 +359,13 @@ void AddCurioShop(tbLevelWriter& w) {
                            {{"animResource", kSkullPilePath}, {"animSequence", "skullsIdle"}}, 0.0f));
     pile.layer = kSkullLayer;
     w.AddSpawnPoint(pile);
+    // The gold skulls a reaper new to the tower finds lying along its floor: enough for each of
+    // the keeper's three trials once (5, 8 and 3 skulls). Each is picked up once per file.
+    for (int32 i = 0; i < kHubGoldSkulls; ++i) {
+        const std::string name = "goldSkull" + std::to_string(i);
+        w.AddSpawnPoint(tbSamplePoints::At(name, kTypeItemPickup, kFirstSkullX + kSkullStep * float(i),
+                                           kFloorTop + 0.8f, {{"ITEM", "bloodSkull"}}, 0.0f));
+    }
     for (size_t i = 0; i < std::size(kCurioRooms); ++i) {
         const float left = kLeft + kRoomUnits * float(i + 1);
         const std::string prefix = std::string("cc_") + kCurioRooms[i];
@@ -442,9 +453,11 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
         {"mapTravel_travel", "Travel"},
         {"mapTravel_exit", "Exit"},
-        {"mirror_exit", "Exit"},
-        {"mirror_stageinfo", "Info"},
-        {"mirror_play", "Enter"},
+        // The mirror's keys: back closes it, select (M) tells of the stage, the menu's select
+        // enters it.
+        {"mirror_exit", "<b menuaction=cancelMenu></b> Exit"},
+        {"mirror_stageinfo", "<b action=select></b> Info"},
+        {"mirror_play", "<b menuaction=selectMenu></b> Enter"},
         // The banner over a curio challenge's start.
         {"cchallenge_intro_ddvk", "Curio Challenge"},
     };

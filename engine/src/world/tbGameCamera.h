@@ -45,6 +45,7 @@ public:
     const tbVector3& GetEyePoint() const { return m_eye; }
     void SetDesiredZoom(f32 zoom) { m_desiredZoom = zoom; }
     void SetZoom(f32 zoom) { m_zoom = m_desiredZoom = zoom; }
+    f32 GetZoom() const { return m_zoom; }
     void SetZoomLimits(f32 minimum, f32 maximum) {
         m_minZoom = minimum;
         m_maxZoom = maximum;

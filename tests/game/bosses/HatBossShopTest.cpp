@@ -323,17 +323,16 @@ TEST_F(HatBossShopTest, AHeroWithAnEmptyPurseEarnsTheHatsFromTheShopsChestAndThe
         }
         return false;
     };
-    // Struck from beside it, the lid opens; stepping in, the hero rummages it and the gems come out.
+    // Struck from beside it, the lid opens; the hero at its edge rummages it and the gems come out.
     const f32 chestX = chest->GetPosition().x;
-    ASSERT_TRUE(walkTo(chestX + 3.2f, 0.4f)) << "hero at " << hero->GetPosition().x;
-    ASSERT_TRUE(walkTo(chestX + 1.2f, 0.3f)) << "hero at " << hero->GetPosition().x;
+    ASSERT_TRUE(walkTo(chestX - 3.2f, 0.4f)) << "hero at " << hero->GetPosition().x;
+    ASSERT_TRUE(walkTo(chestX - 1.2f, 0.3f)) << "hero at " << hero->GetPosition().x;
     for (int32 i = 0; i < 200 && chest->GetState() == Chest::kState_Closed; ++i) {
         (i % 20 == 0) ? Press(SDL_SCANCODE_J) : Frame();
     }
     ASSERT_NE(chest->GetState(), Chest::kState_Closed)
         << "the blow opens the lid; hero at " << hero->GetPosition().x << ", chest at " << chestX;
     for (int32 i = 0; i < 600 && chestWatch.Get() && chest->GetState() != Chest::kState_Done; ++i) {
-        if (chest->GetState() == Chest::kState_Open) walkTo(chestX, 0.2f);
         Frame();
     }
     ASSERT_NE(chestWatch.Get(), nullptr);
@@ -342,11 +341,13 @@ TEST_F(HatBossShopTest, AHeroWithAnEmptyPurseEarnsTheHatsFromTheShopsChestAndThe
     EXPECT_TRUE(
         g_saveSlot.IsRirozudoFlagSet(Screen()->GetRirozudoGroup(), tbSampleHatBoss::Shop::kPurseChestTreasureBit))
         << "the file remembers the chest looted";
-    // Then the hero runs back and forth over the floor around the chest, picking the gems up;
-    // he stays in the shop's screen, whose leaving would take the shop and its keeper away.
-    for (int32 pass = 0; pass < 8 && hero->GetMoney() < 3000; ++pass) {
-        walkTo(chestX + (pass % 2 == 0 ? -4.4f : 6.0f), 0.4f);
-    }
+    // The hero is put out of the chest on the side he came from; the gems falling on that side
+    // alone pay for the three hats, so that one who stands and watches while the rest fade
+    // beyond the chest can still buy them all at a walk.
+    EXPECT_GE(hero->GetMoney(), 3000) << "the gems on the hero's own side of the chest";
+    // Then he walks over the floor around the chest, picking up what is left; he stays in
+    // the shop's screen, whose leaving would take the shop and its keeper away.
+    for (f32 to : {6.0f, -4.4f}) walkTo(chestX + to, 0.4f);
     ASSERT_GE(hero->GetMoney(), 3000) << "enough for the three hats";
 
     // Each customer is talked to with Up and answered with Space, as a player would.

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "CardKeyPlayer.h"
 #include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
@@ -28,6 +29,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/GameStateTable.h"
 #include "tbSampleCards.h"
+#include "math/tbShape.h"
 #include "text/tbTextComponent.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -64,6 +66,9 @@ bool ShowsTileUnder(CardGameManager& m, const char* layer, int32 x, int32 y) {
 bool HasArt(const tbAnimComponent* anim) { return anim && anim->GetBundle() != nullptr; }
 
 /// A text's first line starts and ends inside the camera's view.
+/// One line of the match's texts, in world units.
+constexpr f32 kTextLineHeight = 0.8f;
+
 void ExpectFirstLineInView(const tbTextComponent& text, const tbGameCamera* camera) {
     ASSERT_NE(camera, nullptr);
     const tbVector3 at = text.GetPosition();
@@ -77,6 +82,8 @@ void ExpectFirstLineInView(const tbTextComponent& text, const tbGameCamera* came
 
 class CardMatchSample : public SampleGameTest {
 protected:
+    CardMatchSample() = default;
+    CardMatchSample(int32 width, int32 height) : SampleGameTest(width, height) {}
     /// The boot archives, which bring the speakers and texts as in the game.
     static bool LoadBootTexts() {
         AssetManager* assets = AssetManager::GetInstance();
@@ -349,9 +356,6 @@ TEST_F(CardMatchSample, ACardHeldOverAFreeCellUntilItsPreviewStandsThereIsPlaced
 TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
     ASSERT_TRUE(LoadBootTexts());
     using M = CardGameManager;
-    constexpr int32 kWalk[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_UP};
-    // The cursor presses of a hint path: 0 up, 1 left, 2 down, 3 right.
-    constexpr int32 kPathKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT};
     for (int32 battle = 1; battle < tbSampleCards::kSampleBattleCount; ++battle) {
         Enter(GAMESTATE_CARDURR_1 + battle - 1, 20, kFrameStep);
         CardGameEnv* screen = CardScreen();
@@ -359,26 +363,9 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
         CardGameManager* m = screen->GetManager();
         ASSERT_NE(m, nullptr) << battle;
         const std::string name = g_cardData.GetBattle(battle).GetName();
-        uint32 walk = 12345u;
-        int32 frames = 0, inCell = 0, previous = -1;
+        CardKeyPlayer player;
+        int32 frames = 0, previous = -1;
         std::string unreachable;
-        // The first legal move of the player, with the selected card when `slot` is 0 or more.
-        const auto legalMove = [&](int32 slot, CardAIMove* out) {
-            for (int32 s = 0; s < CardGameManager::kHandSlots; ++s) {
-                if ((slot >= 0 && s != slot) || !m->GetHand(0, s)) continue;
-                for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
-                    for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
-                        const CardAIMove move{s, cell % kCardBoardSize, cell / kCardBoardSize, type, false};
-                        if (!m->IsLegalMove(0, move)) continue;
-                        *out = move;
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        uint8 path[CardGameAI::kMaxPathSteps] = {};
-        int32 pathSteps = -1, pathIndex = 0;
         for (; frames < 60000 && m->GetState() < M::kMatchStateResult; ++frames) {
             if (m->GetState() == M::kMatchStateChooseCard && previous != M::kMatchStateChooseCard &&
                 unreachable.empty()) {
@@ -396,44 +383,8 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
                     }
                 }
             }
-            if (m->GetState() == M::kMatchStateChooseCell && previous != M::kMatchStateChooseCell) pathSteps = -1;
             previous = m->GetState();
-            int32 key = 0;
-            inCell = m->GetState() == M::kMatchStateChooseCell ? inCell + 1 : 0;
-            if (frames % 10 == 0 && m->GetCurrentPlayer() == 0) {
-                // The player plays a legal move with the keys: in the hand he goes to a card
-                // that has one; on the board he walks the cursor the way the computer's hint
-                // path leads and confirms. Should that be refused, he walks at random.
-                key = kConfirmKey;
-                CardAIMove move{};
-                if (inCell > 1200) {
-                    key = SDL_SCANCODE_J;
-                } else if (m->GetState() == M::kMatchStateChooseCard) {
-                    if (legalMove(-1, &move) && move.handSlot != m->m_handCursor)
-                        key = move.handSlot < m->m_handCursor ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN;
-                    else if (!legalMove(-1, &move) && (frames / 10) % 2 == 1)
-                        key = SDL_SCANCODE_DOWN;
-                } else if (m->GetState() == M::kMatchStateChooseCell) {
-                    if (pathSteps < 0) {
-                        pathIndex = pathSteps = 0;
-                        if (!legalMove(m->m_handCursor, &move)) {
-                            key = SDL_SCANCODE_J;  // back to the hand for a card that can move
-                        } else {
-                            pathSteps = CardGameAI(m->GetBoardModel())
-                                            .FindHintPath(move.handSlot, move.x, move.y, move.type, m->GetStartColumn(),
-                                                          m->GetStartRow(), path, CardGameAI::kMaxPathSteps, 0);
-                        }
-                    }
-                    if (key == kConfirmKey && pathIndex < pathSteps) {
-                        key = kPathKeys[path[pathIndex++] % 4u];
-                    } else if (key == kConfirmKey && pathIndex > pathSteps && (frames / 10) % 2 == 1) {
-                        walk = walk * 1103515245u + 12345u;
-                        key = kWalk[(walk >> 16) % 4u];
-                    } else if (key == kConfirmKey) {
-                        ++pathIndex;
-                    }
-                }
-            }
+            const int32 key = player.NextKey(*m, frames);
             m_input.Key(SDL_SCANCODE_M, true);
             if (key) {
                 Press(key);
@@ -446,6 +397,49 @@ TEST_F(CardMatchSample, EveryBattleIsPlayedToItsResult) {
             << m->GetCurrentPlayer() << " to move";
         EXPECT_EQ(unreachable, "") << name << ": a legal move off the cursor's cells";
     }
+}
+
+/// The game's own 16:9 view, which is shorter than the board's five rows.
+class CardMatchWideSample : public CardMatchSample {
+protected:
+    CardMatchWideSample() : CardMatchSample(800, 450) {}
+};
+
+TEST_F(CardMatchWideSample, TheWholeBoardStandsInTheViewAboveTheKeyLineWhereverTheCursorGoes) {
+    ASSERT_TRUE(LoadBootTexts());
+    using M = CardGameManager;
+    CardGameManager* m = EnterFirstBattle();
+    ASSERT_NE(m, nullptr);
+    for (int32 i = 0; i < 60 * 60 && !(m->GetState() == M::kMatchStateChooseCard && m->GetCurrentPlayer() == 0); ++i)
+        Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCard);
+    StepFrames(30);
+    const tbGameCamera* camera = m->GetGameCamera();
+    const CardInfoPlate* plate = m->GetInfoPlate();
+    ASSERT_TRUE(camera && plate);
+    const auto expectBoardInView = [&](const char* when) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        for (int32 cell = 0; cell < kCardBoardCells; ++cell) {
+            const tbVector3 at = m->CardCellToWorld(cell % kCardBoardSize, cell / kCardBoardSize, 1);
+            EXPECT_GE(at.y - 2.4f, view.GetMin().y - 0.01f) << when << ": cell " << cell << " below the view";
+            EXPECT_LE(at.y + 2.4f, view.GetMax().y + 0.01f) << when << ": cell " << cell << " above the view";
+        }
+        // The key line lies in the view under the bottom row, not over it.
+        const f32 rowBottom = m->CardCellToWorld(0, kCardBoardSize - 1, 1).y - 2.4f;
+        const tbTextComponent* keys = plate->GetCardInfoText();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_LT(keys->GetPosition().y + kTextLineHeight, rowBottom) << when << ": \"" << keys->GetText() << "\"";
+        EXPECT_GT(keys->GetPosition().y, view.GetMin().y) << when << ": \"" << keys->GetText() << "\"";
+    };
+    expectBoardInView("choosing a card");
+    // On the board the cursor walks down as far as it goes: the camera stays where it shows all.
+    Press(kConfirmKey);
+    for (int32 i = 0; i < 60 && m->GetState() != M::kMatchStateChooseCell; ++i) Frame();
+    ASSERT_EQ(m->GetState(), M::kMatchStateChooseCell);
+    for (int32 i = 0; i < 6; ++i) Press(SDL_SCANCODE_DOWN);
+    StepFrames(30);
+    expectBoardInView("with the cursor low on the board");
 }
 
 }  // namespace CardMatchSampleTests

@@ -132,7 +132,7 @@ TEST_F(DevScreensTest, TheDeveloperMenuWorldIsTheGamesMenuAndKeepsItOverTheEngin
 
 TEST_F(DevScreensTest, F4OnTheChecklistResendsAndShowsItsProgress) {
     AchievementsEnv env(false);
-    EXPECT_STREQ(env.GetStatus()->GetText(), "F4: Sync");
+    EXPECT_STREQ(env.GetStatus()->GetText(), "F4: send the feats again");
     m_scope.Key(SDL_SCANCODE_F4, true);
     m_scope.Frame();
     env.Update(MenuTestScope::kStep);

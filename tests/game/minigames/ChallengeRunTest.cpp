@@ -145,13 +145,15 @@ TEST_F(ChallengeRunTest, ADeathFailsTheChallengeAndTheRetryMenuFollows) {
         if (!text) return std::string("none");
         return GlyphActions(*text, *controller);
     };
-    EXPECT_EQ(keys(), "up down selectMenu");
-    const int32 confirm = controller->GetBindingCode("selectMenu", true, 0);
-    controller->SetBinding("selectMenu", SDL_SCANCODE_U, true, 0, false);
-    ASSERT_NE(controller->GetBindingCode("selectMenu", true, 0), confirm);
+    // Return, the menu's first select key, moves to BACK TO CHALLENGES here: the line names the
+    // select keys without it.
+    EXPECT_EQ(keys(), "up down selectMenuBPadOnly");
+    const int32 confirm = controller->GetBindingCode("selectMenuBPadOnly", true, 0);
+    controller->SetBinding("selectMenuBPadOnly", SDL_SCANCODE_U, true, 0, false);
+    ASSERT_NE(controller->GetBindingCode("selectMenuBPadOnly", true, 0), confirm);
     StepFrames(1);
-    EXPECT_EQ(keys(), "up down selectMenu") << "a new binding shows on the next frame";
-    controller->SetBinding("selectMenu", confirm, true, 0, false);
+    EXPECT_EQ(keys(), "up down selectMenuBPadOnly") << "a new binding shows on the next frame";
+    controller->SetBinding("selectMenuBPadOnly", confirm, true, 0, false);
     manager->OnSelectAction(ChallengeManager::kBackItem);
     RunUntil(GAMESTATE_MENU_CHALLENGE, 300, kFrameStep);
     EXPECT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_MENU_CHALLENGE));

@@ -47,6 +47,8 @@ protected:
         // A free visit: the ship and the new smith were introduced on earlier ones.
         g_saveSlot.uHubFlags |= 0x1u;
         g_saveSlot.uDialogueFlags |= 0x40u;
+        // The ship's own campaign: its hero stands on the deck, over the pit under it.
+        g_saveSlot.uPlayerType = kPlayerType_Zova;
         BuildHeroes();
         Enter(GAMESTATE_ZVK_AIRSHIP, 60, kFrameStep);
         ASSERT_EQ(tbGameFlow::GetState(), int32(GAMESTATE_ZVK_AIRSHIP));
@@ -158,8 +160,12 @@ TEST_F(AirshipHubTest, TheCardTeacherSlidesInPastTheWheelAndTheCardTableWaitsFor
     NPCEntity* teacher = Npc("teacher");
     ASSERT_NE(teacher, nullptr) << m_log.Text();
     EXPECT_FALSE(teacher->GetAnim()->IsVisible()) << "hidden until a hero passes";
-    Hero()->SetPosition(tbVector3(tbSampleAirship::kTeacherX + 4.4f, tbSampleAirship::kFloorTop + 1.0f, 0.0f));
-    ASSERT_TRUE(FramesUntil(120, [&] { return teacher->GetAnim()->IsVisible(); }));
+    // The hero walks along the deck past him, as a player would.
+    LoadMenuAssets();
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    const bool passed = FramesUntil(600, [&] { return teacher->GetAnim()->IsVisible(); });
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    ASSERT_TRUE(passed) << "hero at " << Hero()->GetPosition().x;
     using E = EntranceCardDialogBehavior;
     auto* entrance = static_cast<E*>(teacher->FindComponent(E::GetStaticTypeId()));
     ASSERT_NE(entrance, nullptr);

@@ -27,6 +27,9 @@
 #include "framework/DialogueHooks.h"
 #include "framework/DialogueTriggers.h"
 #include "cards/CardDataManager.h"
+#include "cards/CardGameManager.h"
+#include "cards/CardInitiation.h"
+#include "CardKeyPlayer.h"
 #include "framework/CardWinReturnFlag.h"
 #include "framework/DialogueManager.h"
 #include "framework/gkWorld.h"
@@ -46,6 +49,7 @@
 #include "npc/JuiceRoundBehavior.h"
 #include "npc/NPCComponent.h"
 #include "npc/NPCEntity.h"
+#include "world/tbLayerManager.h"
 #include "player/Player.h"
 #include "npc/RopeRuzezeBehavior.h"
 #include "npc/RunningKidBehavior.h"
@@ -822,7 +826,53 @@ TEST_P(CardHouseChallengerTest, TalkedToWithUpHeStartsHisMatch) {
     EXPECT_EQ(m_log.Text().find("the card data has no battle"), std::string::npos) << m_log.Text();
     ASSERT_NE(dialogue.GetCardMatch(), nullptr) << m_log.Text();
     for (int32 i = 0; i < 20 * 60 && gkWorld::GetInstance()->GetPauseState() != gkWorld::kPause_Card; ++i) Frame();
-    EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
+    ASSERT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_Card) << m_log.Text();
+    // The board is drawn where the hall stands: the hall's floor and figures are hidden under it.
+    tbLayerManager* layers = Screen()->GetLayerManager(0);
+    const int32 floor = layers ? layers->GetLayerIndex("PF") : -1;
+    ASSERT_GE(floor, 0);
+    EXPECT_FALSE(layers->IsLayerVisible(floor)) << "the hall's floor over the board";
+    ASSERT_NE(challenger->GetAnim(), nullptr);
+    EXPECT_FALSE(challenger->GetAnim()->IsVisible()) << "the challenger over the board";
+
+    // The match is played by the keys to its result however the board fills: a turn the
+    // player cannot move in ends it, and a lost one is left by the retry menu's give-up. The
+    // hall comes back and the hero walks again.
+    CardKeyPlayer player;
+    int32 result = -1, turn = 0, stuckTurn = -1, lastState = -1, side = -1;
+    for (int32 i = 0; i < 60 * 60 * 10 && dialogue.GetCardMatch(); ++i) {
+        auto* match = dynamic_cast<CardInitiation*>(dialogue.GetCardMatch());
+        CardGameManager* m = match ? match->GetManager() : nullptr;
+        int32 key = 0;
+        if (m) {
+            CardAIMove move{};
+            turn = m->GetTurnNumber();
+            lastState = m->GetState();
+            side = m->GetCurrentPlayer();
+            if (m->GetState() == CardGameManager::kMatchStateChooseCard && m->GetCurrentPlayer() == 0 &&
+                !CardKeyPlayer::FirstLegalMove(*m, -1, &move))
+                stuckTurn = turn;
+            if (m->GetState() >= CardGameManager::kMatchStateResult && result < 0) result = m->GetState();
+            key = player.NextKey(*m, i);
+        } else if (IsLineTyped() && i % 10 == 0) {
+            key = kConfirmKey;
+        }
+        key ? Press(key) : Frame();
+    }
+    EXPECT_EQ(dialogue.GetCardMatch(), nullptr) << "the match never ended; at turn " << turn << " in state "
+                                                << lastState << " with side " << side << " to move";
+    EXPECT_GE(result, int32(CardGameManager::kMatchStateResult));
+    EXPECT_EQ(stuckTurn, -1) << "a turn began with no legal move for the player";
+    for (int32 i = 0; i < 30 * 60 && !dialogue.IsFinished(); ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
+    StepFrames(30);
+    EXPECT_EQ(gkWorld::GetInstance()->GetPauseState(), gkWorld::kPause_None);
+    EXPECT_TRUE(layers->IsLayerVisible(floor)) << "the hall comes back";
+    EXPECT_TRUE(challenger->GetAnim()->IsVisible());
+    const f32 before = hero->GetPosition().x;
+    m_input.Key(SDL_SCANCODE_LEFT, true);
+    for (int32 i = 0; i < 40; ++i) Frame();
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    EXPECT_LT(hero->GetPosition().x, before - 0.5f) << "the hero walks the hall again";
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleHouses, CardHouseChallengerTest,

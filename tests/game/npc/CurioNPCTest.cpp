@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <SDL.h>
 
 #include "ObjectTestScreen.h"
 #include "SampleGameTest.h"
@@ -38,6 +39,9 @@
 #include "world/tbSpawnManager.h"
 #include "tbLevelWriter.h"
 #include "npc/CurioNPC.h"
+#include "player/Player.h"
+#include "text/tbTextComponent.h"
+#include <SDL.h>
 #include "towns/RedSkeletonDancer.h"
 
 namespace CurioNPCTests {
@@ -496,7 +500,8 @@ protected:
     template <class Done>
     bool Play(f32 seconds, const Done& done) {
         for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) {
-            if (IsLineTyped())
+            // A line typed out, or a prompt over the paused world, waits for the confirm key.
+            if (IsLineTyped() || (i % 20 == 0 && World() && World()->GetPauseState() == gkWorld::kPause_ItemInfo))
                 Press(kConfirmKey);
             else
                 Frame();
@@ -645,6 +650,103 @@ TEST_F(CurioTowerHubTest, WithEveryCurioBackHisTalkRaisesTheBrideAndTakesEveryon
     EXPECT_NE(area->GetBride(), nullptr) << "she dropped into the dance room with him";
     const tbVector3 start = Screen()->GetSpawnManager()->GetMarkerPosition("cc_dance_start");
     EXPECT_GT(area->GetPosition().x, start.x - 12.8f);
+}
+
+TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalksTheHubAgain) {
+    // A reaper new to the tower, played by the keys alone: along the hub's floor for its gold
+    // skulls, Up at the keeper, Return to buy and Right and Return to say yes, K through his
+    // lines, Right along the course to him, then Right again back in the hub.
+    ASSERT_EQ(g_saveSlot.uCoinCollectables, 0u);
+    LoadMenuAssets();
+    Enter(GAMESTATE_TOWER_HUB, 60, kFrameStep);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_TOWER_HUB);
+    StepFrames(5);
+    C* hub = Keeper(true);
+    ASSERT_NE(hub, nullptr);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    ASSERT_NE(player, nullptr);
+    auto* hero = dynamic_cast<Player*>(player->GetActor());
+    ASSERT_NE(hero, nullptr);
+    for (int32 i = 0; i < 120; ++i) Frame();
+    // He starts sitting over his locket: a jump stands him up.
+    for (int32 i = 0; i < 240 && (hero->GetPlayerState() != Player::kPlayerState_Idle || !hero->IsOnGround()); ++i)
+        (i % 30 == 0) ? Press(SDL_SCANCODE_K) : Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 i = 0; i < 60 * 8 && hero->GetPosition().x < 15.0f; ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GE(g_saveSlot.uCoinCollectables, 16u) << "the skulls along the floor; hero at " << hero->GetPosition().x;
+    NPCComponent& talk = hub->GetNPCComponent();
+    for (int32 i = 0; i < 1200 && !talk.m_shopOpen; ++i) {
+        const f32 off = hero->GetPosition().x - hub->GetPosition().x;
+        m_input.Key(SDL_SCANCODE_LEFT, off > 1.6f);
+        m_input.Key(SDL_SCANCODE_RIGHT, off < -1.6f);
+        if (IsLineTyped())
+            Press(kConfirmKey);
+        else
+            (std::fabs(off) <= 1.6f && !talk.IsTalking() && i % 2 == 0) ? Press(SDL_SCANCODE_UP) : Frame();
+    }
+    m_input.Key(SDL_SCANCODE_LEFT, false);
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    ASSERT_TRUE(talk.m_shopOpen) << "Up beside the keeper opens his shop; hero at " << hero->GetPosition().x
+                                 << ", keeper at " << hub->GetPosition().x << ", talking " << talk.IsTalking()
+                                 << ", shop available " << talk.m_shopAvailable << ", input " << hero->IsInputEnabled()
+                                 << ", state " << hero->GetPlayerState() << " type " << hero->GetCharacterType();
+    for (int32 i = 0; i < 30; ++i) Frame();
+    Press(SDL_SCANCODE_RETURN);
+    for (int32 i = 0; i < 20; ++i) Frame();
+    Press(SDL_SCANCODE_RIGHT);
+    Press(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Play(40.0f,
+                     [&] {
+                         C* area = Keeper(false);
+                         return area && area->GetState() == C::kState_ChallengeRun && hero->IsInputEnabled();
+                     }))
+        << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
+        << (Keeper(false) ? Keeper(false)->GetState() : -1) << ", challenge " << C::CurioChallenge()
+        << ", line running " << DialogueManager::GetInstance().IsRunning() << " finished "
+        << DialogueManager::GetInstance().IsFinished() << ", shop open " << hub->GetNPCComponent().m_shopOpen
+        << ", pause " << World()->GetPauseState() << ", typed " << IsLineTyped() << " \""
+        << (DialogueManager::GetInstance().GetLine(DialogueManager::GetInstance().GetLineIndex())
+                ? DialogueManager::GetInstance().GetLine(DialogueManager::GetInstance().GetLineIndex())->text->GetText()
+                : "")
+        << "\"";
+    EXPECT_EQ(C::CurioChallenge(), 0);
+    EXPECT_TRUE(hero->IsVisible()) << "the hero dropped into the room in sight";
+    EXPECT_LE(g_saveSlot.uCoinCollectables, 11u) << "the sickle's trial was paid for";
+    // Along the course to the keeper at its end: his talk's cue ends it.
+    const auto backInHub = [&] {
+        C* back = Keeper(true);
+        return back && back->GetState() == C::kState_Hub && C::CurioChallenge() == C::kNoChallenge &&
+               hero->IsVisible() && hero->IsInputEnabled();
+    };
+    bool jump = false;
+    for (int32 i = 0; i < 60 * 60 && !backInHub(); ++i) {
+        C* area = Keeper(false);
+        const bool running = area && area->GetState() == C::kState_ChallengeRun;
+        m_input.Key(SDL_SCANCODE_RIGHT, running && !DialogueManager::GetInstance().IsRunning());
+        // Hop the course's ledge as a player would.
+        jump = running && (i % 40) < 20;
+        m_input.Key(SDL_SCANCODE_K, jump && !DialogueManager::GetInstance().IsRunning());
+        if (IsLineTyped())
+            Press(kConfirmKey);
+        else
+            Frame();
+    }
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    m_input.Key(SDL_SCANCODE_K, false);
+    ASSERT_TRUE(backInHub()) << "hub keeper " << (Keeper(true) ? Keeper(true)->GetState() : -1) << ", challenge's "
+                             << (Keeper(false) ? Keeper(false)->GetState() : -1) << ", challenge "
+                             << C::CurioChallenge() << ", hero visible " << hero->IsVisible() << " at "
+                             << hero->GetPosition().x;
+    const tbVector3 door = Screen()->GetSpawnManager()->GetMarkerPosition("curio_door");
+    EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the curio door";
+    // The hub is the hero's again: Left walks him.
+    const f32 before = hero->GetPosition().x;
+    m_input.Key(SDL_SCANCODE_RIGHT, true);
+    for (int32 i = 0; i < 60; ++i) Frame();
+    m_input.Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GT(hero->GetPosition().x, before + 1.0f) << "the hero walks the hub again";
+    EXPECT_FALSE(m_log.Contains("no challenge marker"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL.h>
+
 #include "SampleGameTest.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -22,6 +24,8 @@
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "towns/AirshipHubScene.h"
+#include "tbSampleAirship.h"
+#include "bosses/ZadorazirOdaderBoss.h"
 #include "towns/AirshipFlag.h"
 #include "towns/CardHouseCrowd.h"
 #include "towns/CardHouseFlag.h"
@@ -176,6 +180,52 @@ TEST_F(AirshipHubSampleTest, TheAttackTakesTheShipToBattleStationsAndBringsTheCa
     const std::vector<int32> trace = PlayToFreePlay(60 * 30, Hub::kState_Boss);
     EXPECT_EQ(trace, (std::vector<int32>{3, 19, 20, 21}));
     EXPECT_EQ(g_sessionManager.GetAirshipScenePlayed(), 1);
+}
+
+TEST_F(AirshipHubSampleTest, TheKingLivesThroughTheAttackFromTheKeysIntoTheSkyFight) {
+    // The attack's boss fights the king on the deck, breaks it and goes on in the sky. Played
+    // by the keys, the king keeps his distance on the deck and, falling through the broken deck,
+    // steers for a skiff and lands on it: nothing about the ship kills him.
+    g_sessionManager.SetHatRopeFlag(0);
+    g_sessionManager.SetDevSceneSelector(124);
+    LoadMenuAssets();
+    g_saveSlot.uPlayerType = kPlayerType_Zova;
+    Enter(GAMESTATE_ZVK_AIRSHIP, 60, kFrameStep);
+    ASSERT_NE(Scene(), nullptr) << m_log.Text();
+    PlayToFreePlay(60 * 30, Hub::kState_Boss);
+    ASSERT_EQ(Scene()->GetState(), Hub::kState_Boss);
+    gkEnvPlayer* player = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    ASSERT_NE(player, nullptr);
+    tbActor* hero = player->GetActor();
+    bool landedOnSkiff = false;
+    int32 held = 0;
+    for (int32 i = 0; i < 60 * 40 && !landedOnSkiff && !player->IsInDeathState(); ++i) {
+        auto* boss = static_cast<ZadorazirOdaderBoss*>(Screen()->FindActorByType(ZadorazirOdaderBoss::kTypeKey));
+        ASSERT_NE(boss, nullptr) << "the fight goes on";
+        const f32 x = hero->GetPosition().x;
+        int32 wanted = 0;
+        tbVector3 skiff;
+        if (boss->IsDeckBroken() && boss->FindSkiffForHero(&skiff)) {
+            // Falling, he steers over the skiff.
+            wanted = skiff.x > x + 0.4f ? SDL_SCANCODE_RIGHT : skiff.x < x - 0.4f ? SDL_SCANCODE_LEFT : 0;
+            landedOnSkiff = player->IsOnGround() && hero->GetPosition().y < tbSampleAirship::kFloorTop - 8.0f;
+        } else if (!boss->IsDeckBroken()) {
+            // On the deck he keeps to the half the boss is not over, short of the rail.
+            const f32 goal = boss->GetPosition().x > 0.0f ? -10.0f : 10.0f;
+            wanted = goal > x + 1.0f ? SDL_SCANCODE_RIGHT : goal < x - 1.0f ? SDL_SCANCODE_LEFT : 0;
+        }
+        if (held != wanted) {
+            if (held) m_input.Key(held, false);
+            if (wanted) m_input.Key(wanted, true);
+            held = wanted;
+        }
+        IsLineTyped() ? Press(kConfirmKey) : Frame();
+    }
+    if (held) m_input.Key(held, false);
+    EXPECT_FALSE(player->IsInDeathState())
+        << "the king died at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
+    EXPECT_TRUE(landedOnSkiff) << "the deck broke and he stands on a skiff in the sky";
+    EXPECT_FALSE(m_log.Contains("layer to open at the deck break")) << m_log.Text();
 }
 
 TEST_F(AirshipHubSampleTest, TheFirstCardHouseShowsItsFourBannersItsTablesAndAnInertCrowd) {
