@@ -855,6 +855,62 @@ void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>&
     }
 }
 
+/// The frame's start from the picture: put back where the frames since the last start wrote,
+/// and where the picture differs from the last one (`differs`; null: anywhere), with the depth
+/// and stencil cleared there.
+void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* differs) {
+    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
+    tbTargetChanges::Rects colourRects, depthStencilRects;
+    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differs, copyReady, &colourRects,
+                                                  &depthStencilRects);
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (part) {
+        // The rectangles straight out of the picture's rows.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, s_base.width);
+        for (const tbTargetChanges::Rect& r : colourRects) {
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            s_base.image.data());
+            tbRenderDeviceGL::CountUpload(int64(r.x1 - r.x0 + 1) * int64(r.y1 - r.y0 + 1) * 4);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        s_base.image.data());
+        tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+
+    if (copyReady) {
+        tbRenderTarget::CopyClear(false, true, part ? &depthStencilRects : nullptr);
+    } else {
+        glClearDepthf(depth);
+        glClearStencil(stencil);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+/// The box round the layer's painted quads.
+void KeepBounds(Planned* planned) {
+    PixelRect& b = planned->bounds;
+    b = PixelRect();
+    for (size_t q = 0; q < planned->rects.size(); ++q) {
+        const PixelRect& r = planned->rects[q];
+        if (!planned->inBase[q] || r.x0 > r.x1) continue;
+        b = b.x0 > b.x1
+                ? r
+                : PixelRect{std::min(b.x0, r.x0), std::min(b.y0, r.y0), std::max(b.x1, r.x1), std::max(b.y1, r.y1)};
+    }
+}
+
 }  // namespace
 
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
@@ -1019,57 +1075,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         s_base.imageScissorOn = s_base.scissorOn;
     }
 
-    // Put back where the frames since the last start wrote, and where the picture differs.
-    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
-    tbTargetChanges::Rects colourRects, depthStencilRects;
-    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differsKnown ? &differs : nullptr,
-                                                  copyReady, &colourRects, &depthStencilRects);
-    GLint active = GL_TEXTURE0, bound = 0, alignment = 4;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (part) {
-        // The rectangles straight out of the picture's rows.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, s_base.width);
-        for (const tbTargetChanges::Rect& r : colourRects) {
-            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
-            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            s_base.image.data());
-            tbRenderDeviceGL::CountUpload(int64(r.x1 - r.x0 + 1) * int64(r.y1 - r.y0 + 1) * 4);
-        }
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        s_base.image.data());
-        tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-
-    if (copyReady) {
-        tbRenderTarget::CopyClear(false, true, part ? &depthStencilRects : nullptr);
-    } else {
-        glClearDepthf(depth);
-        glClearStencil(stencil);
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-
-    for (Planned& planned : layers) {
-        planned.bounds = PixelRect();
-        for (size_t q = 0; q < planned.rects.size(); ++q) {
-            const PixelRect& r = planned.rects[q];
-            if (!planned.inBase[q] || r.x0 > r.x1) continue;
-            PixelRect& b = planned.bounds;
-            b = b.x0 > b.x1
-                    ? r
-                    : PixelRect{std::min(b.x0, r.x0), std::min(b.y0, r.y0), std::max(b.x1, r.x1), std::max(b.y1, r.y1)};
-        }
-    }
+    PutPictureBack(depth, stencil, differsKnown ? &differs : nullptr);
+    for (Planned& planned : layers) KeepBounds(&planned);
     s_base.layers = std::move(layers);
     s_base.world = world;
     s_base.clearColour = colour;
