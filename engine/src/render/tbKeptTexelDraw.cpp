@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -39,6 +40,21 @@ struct QuadBoxes {
 };
 std::vector<QuadBoxes> s_quadBoxes;
 std::vector<Box> s_boxes;
+
+/// Of one texture and key byte, per texel row: its first and last texel not clear (-1 for
+/// none) and whether none is clear. A figure's texture is asked every frame, mostly whole.
+struct RowSummary {
+    int32 width = 0, height = 0;
+    std::vector<int32> first, last;
+    std::vector<uint8> full;
+};
+typedef std::unordered_map<const tbTexture*, RowSummary> Summaries;
+/// Made on first use and kept to the end: textures that outlive everything else forget
+/// themselves here as they go.
+Summaries* SummariesFor(int32 keyByte) {
+    static Summaries* const s_summaries = new Summaries[2];
+    return &s_summaries[keyByte == 0 ? 0 : 1];
+}
 
 int64 Area(const Box& b) { return b.x0 > b.x1 || b.y0 > b.y1 ? 0 : int64(b.x1 - b.x0 + 1) * int64(b.y1 - b.y0 + 1); }
 
@@ -110,7 +126,30 @@ bool KeptSpan(const uint8* row, int32 c0, int32 c1, int32 texelBytes, int32 keyB
     return anyClear;
 }
 
+/// The texture's row summary for the key byte (alpha 3 or index 0), made on first use.
+const RowSummary& Summary(const tbTexture* texture, int32 texelBytes, int32 keyByte) {
+    RowSummary& summary = (*SummariesFor(keyByte))[texture];
+    const int32 w = texture->GetWidth(), h = texture->GetHeight();
+    if (summary.width == w && summary.height == h && !summary.full.empty()) return summary;
+    summary.width = w;
+    summary.height = h;
+    summary.first.assign(size_t(h), -1);
+    summary.last.assign(size_t(h), -1);
+    summary.full.assign(size_t(h), 0);
+    for (int32 r = 0; r < h; ++r) {
+        const uint8* row = texture->GetData() + size_t(r) * size_t(texture->GetPitch());
+        const bool clear =
+            KeptSpan(row, 0, w - 1, texelBytes, keyByte, &summary.first[size_t(r)], &summary.last[size_t(r)]);
+        summary.full[size_t(r)] = clear ? 0 : 1;
+    }
+    return summary;
+}
+
 }  // namespace
+
+void tbKeptTexelDraw::Forget(const tbTexture* texture) {
+    for (const int32 keyByte : {0, 3}) SummariesFor(keyByte)->erase(texture);
+}
 
 tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     s_quadBoxes.clear();
@@ -135,6 +174,22 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     const int32 texelBytes = format == tbTexture::kFormat_RGBA8888 ? 4 : 1;
     const int32 keyByte = format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0;
     const uint8* texels = texture->GetData();
+    const RowSummary& summary = Summary(texture, texelBytes, keyByte);
+    // The row's texels in [c0, c1] not clear, from the summary where it can say; true when one
+    // there is clear.
+    auto rowSpan = [&](int32 r, int32 c0, int32 c1, int32* a, int32* b) {
+        if (summary.full[size_t(r)]) {
+            *a = c0;
+            *b = c1;
+            return false;
+        }
+        if (c0 == 0 && c1 == tw - 1) {
+            *a = summary.first[size_t(r)];
+            *b = summary.last[size_t(r)];
+            return true;
+        }
+        return KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, a, b);
+    };
     // A bilinear sample weighs the texel pair either side of its position, half a texel off.
     const double reach = quads.nearest ? 0.0 : 0.5;
 
@@ -171,7 +226,7 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
             bool anyKept = false, anyClear = false;
             for (int32 r = r0; r <= r1 && !(anyKept && anyClear); ++r) {
                 int32 a = -1, b = -1;
-                if (KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, &a, &b)) anyClear = true;
+                if (rowSpan(r, c0, c1, &a, &b)) anyClear = true;
                 if (a >= 0) anyKept = true;
             }
             if (anyClear) noneClear = false;
@@ -182,7 +237,7 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         int64 kept = 0;
         for (int32 r = r0; r <= r1; ++r) {
             int32 a = -1, b = -1;
-            if (KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, &a, &b)) noneClear = false;
+            if (rowSpan(r, c0, c1, &a, &b)) noneClear = false;
             if (a < 0) continue;
             // Where pixels may sample the row's kept texels; at the footprint's edge the clamp
             // to the texture's edge carries them to the quad's edge.

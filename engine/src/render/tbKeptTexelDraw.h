@@ -53,6 +53,10 @@ public:
     static const Stats& GetStats() { return s_stats; }
     static void ResetStats() { s_stats = Stats(); }
 
+    /// The texture's pixels may have changed, or it is gone: what was learnt of its texels is
+    /// forgotten (its pixels' writers upload them again, or give it a new id).
+    static void Forget(const tbTexture* texture);
+
     /// Weighs the quads' texels for a shader that throws clear texels away.
     explicit tbKeptTexelDraw(const Quads& quads);
 

@@ -3,7 +3,8 @@
 // that throws clear texels away: textures clear but for strips, a dot or their corners, solid
 // and clear ones; nearest and bilinear; placed on whole and on fractional pixels, stretched and
 // shrunk, mirrored; drawn plain, blended (where a pixel drawn twice would show), through the
-// HUD's stencil count and through the depth test over what lies nearer.
+// HUD's stencil count and through the depth test over what lies nearer; one texture whose
+// pixels are written anew case after case.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,8 @@ public:
         m_buffer.Init(0, maxQuads * 4, GL_DYNAMIC_DRAW);
         const uint32 white[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
         m_cover.CreateFromPixels(white, 2, 2, tbTexture::kFormat_RGBA8888, nullptr, 0);
+        const std::vector<uint32> first = Pixels(kSolid);
+        m_texture.CreateFromPixels(first.data(), kSize, kSize, tbTexture::kFormat_RGBA8888, nullptr, 0);
         const Vertex block[4] = {
             {0.0f, 0.7f, 0.2f, 0, 1}, {0.6f, 0.7f, 0.2f, 1, 1}, {0.0f, -0.2f, 0.2f, 0, 0}, {0.6f, -0.2f, 0.2f, 1, 0}};
         m_coverBuffer.Init(0, 4, GL_DYNAMIC_DRAW);
@@ -85,9 +88,12 @@ public:
         uint32 w = 0, h = 0;
         tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &w, &h);
         device->Clear(true, 0xff405060u, true, 1.0f, 0);
-        tbTexture texture;
+        // One texture for every case, its pixels written anew as a game's writers do: what was
+        // learnt of its last pixels must not speak for these.
+        tbTexture& texture = m_texture;
         const std::vector<uint32> pixels = Pixels(pattern);
-        texture.CreateFromPixels(pixels.data(), kSize, kSize, tbTexture::kFormat_RGBA8888, nullptr, 0);
+        memcpy(texture.GetWritableData(), pixels.data(), pixels.size() * sizeof(uint32));
+        texture.UploadAll();
 
         std::vector<Vertex> vertices;
         for (const QuadPlace& q : places) {
@@ -172,6 +178,7 @@ private:
     tbVertexBuffer m_buffer;
     tbVertexBuffer m_coverBuffer;
     tbTexture m_cover;
+    tbTexture m_texture;
 };
 
 TEST(tbKeptTexelDrawTest, CutQuadsDrawTheSamePixelsAsWholeOnes) {
