@@ -459,8 +459,11 @@ bool Selected(size_t i, size_t q, const Extent* area, double zAbove) {
 void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
     bool any = false;
     for (size_t i = 0; i < s_base.layers.size() && !any; ++i) {
-        if (s_base.layers[i].missingCount == 0 || int32(i) == exclude) continue;
-        for (size_t q = 0; q < s_base.layers[i].missing.size() && !any; ++q) any = Selected(i, q, area, zAbove);
+        const Planned& planned = s_base.layers[i];
+        if (planned.missingCount == 0 || int32(i) == exclude) continue;
+        // Away from the box round the layer's quads, none of them is under the draw.
+        if (area && (!(planned.z < zAbove + kBaseDepthSlack) || !Overlaps(planned.bounds, *area))) continue;
+        for (size_t q = 0; q < planned.missing.size() && !any; ++q) any = Selected(i, q, area, zAbove);
     }
     if (!any) return;
     s_base.fixing = true;
