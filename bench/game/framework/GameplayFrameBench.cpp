@@ -313,6 +313,7 @@ void KeptTexelsInTurn(benchmark::State& state, int32 gameState, bool attacks) {
     const double frames = double(state.iterations()) / 2.0;
     state.counters["cut_quads"] = frames > 0 ? double(stats.cutQuads) / frames : 0.0;
     state.counters["opaque_draws"] = frames > 0 ? double(stats.opaqueDraws) / frames : 0.0;
+    state.counters["out_of_sight"] = frames > 0 ? double(stats.outOfSight) / frames : 0.0;
 }
 
 void BM_FirstStageFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_PLAINS, false); }

@@ -145,6 +145,35 @@ const RowSummary& Summary(const tbTexture* texture, int32 texelBytes, int32 keyB
     return summary;
 }
 
+/// Whether every vertex of the quads lies outside the viewport and scissor box, on the same side
+/// (a pixel to spare): then no fragment of them is made, and the draw changes nothing.
+bool QuadsOutOfSight(const tbKeptTexelDraw::Quads& quads, const GLint* viewport) {
+    const tbMatrix4& m = *quads.wvp;
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    const int32 first = quads.firstIndex / 6 * 4, end = first + quads.indexCount / 6 * 4;
+    for (int32 i = first; i < end; ++i) {
+        const f32* v = (const f32*)((const uint8*)quads.vertices + size_t(i) * size_t(quads.stride));
+        const double w = double(v[0]) * m.m[12] + double(v[1]) * m.m[13] + double(v[2]) * m.m[14] + m.m[15];
+        if (!(w > 1e-6)) return false;
+        const double cx = (double(v[0]) * m.m[0] + double(v[1]) * m.m[1] + double(v[2]) * m.m[2] + m.m[3]) / w;
+        const double cy = (double(v[0]) * m.m[4] + double(v[1]) * m.m[5] + double(v[2]) * m.m[6] + m.m[7]) / w;
+        x0 = std::min(x0, (cx + 1.0) * 0.5 * viewport[2] + viewport[0]);
+        x1 = std::max(x1, (cx + 1.0) * 0.5 * viewport[2] + viewport[0]);
+        y0 = std::min(y0, (cy + 1.0) * 0.5 * viewport[3] + viewport[1]);
+        y1 = std::max(y1, (cy + 1.0) * 0.5 * viewport[3] + viewport[1]);
+    }
+    double cx0 = viewport[0], cy0 = viewport[1], cx1 = viewport[0] + viewport[2], cy1 = viewport[1] + viewport[3];
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        cx0 = std::max(cx0, double(box[0]));
+        cy0 = std::max(cy0, double(box[1]));
+        cx1 = std::min(cx1, double(box[0] + box[2]));
+        cy1 = std::min(cy1, double(box[1] + box[3]));
+    }
+    return x1 < cx0 - 1.0 || x0 > cx1 + 1.0 || y1 < cy0 - 1.0 || y0 > cy1 + 1.0;
+}
+
 }  // namespace
 
 void tbKeptTexelDraw::Forget(const tbTexture* texture) {
@@ -156,11 +185,18 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     s_boxes.clear();
     const tbTexture* texture = quads.texture;
     const tbMatrix4* m = quads.wvp;
-    if (!s_enabled || !texture || !texture->GetData() || !quads.vertices || quads.stride < 20 || !m ||
-        quads.indexCount < 6 || quads.indexCount % 6 != 0 || quads.firstIndex % 6 != 0 ||
-        !tbRenderDeviceGL::IsSoftwareRasteriser()) {
+    if (!s_enabled || !quads.vertices || quads.stride < 12 || !m || quads.indexCount < 6 || quads.indexCount % 6 != 0 ||
+        quads.firstIndex % 6 != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
         return;
     }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (QuadsOutOfSight(quads, viewport)) {
+        m_outOfSight = true;
+        ++s_stats.outOfSight;
+        return;
+    }
+    if (!texture || !texture->GetData() || quads.stride < 20) return;
     const int32 format = texture->GetFormat();
     if (format != tbTexture::kFormat_RGBA8888 && format != tbTexture::kFormat_Index8) return;
     // Flat: no rotation, no perspective.
@@ -168,8 +204,6 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         m->m[15] != 1.0f) {
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
     const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
     const int32 texelBytes = format == tbTexture::kFormat_RGBA8888 ? 4 : 1;
     const int32 keyByte = format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0;
@@ -278,6 +312,7 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
 }
 
 void tbKeptTexelDraw::Draw() {
+    if (m_outOfSight) return;
     if (!m_weighed || !m_anyCut) {
         tbRenderDeviceGL::DrawIndexedTriangles(m_quads.firstIndex, m_quads.indexCount);
         return;

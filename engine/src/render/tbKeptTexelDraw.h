@@ -21,7 +21,9 @@ class tbTexture;
 ///   thrown away, writing nothing, so the frame is the same.
 ///
 /// Only axis-aligned quads through a flat matrix are weighed; on a graphics card, or without a
-/// CPU copy of the texture, the quads are drawn as they are.
+/// CPU copy of the texture, the quads are drawn as they are. Quads that all lie out of sight
+/// (beyond the viewport or the scissor box) are not drawn at all, whatever their texture: the
+/// driver would only find that out after the work every draw call costs it.
 class tbKeptTexelDraw {
 public:
     /// The draw through the shared quad indices (6 a quad) as the caller would make it, of
@@ -44,6 +46,7 @@ public:
         uint64 opaqueDraws = 0;  ///< draws that could take the variant that throws nothing away
         uint64 cutQuads = 0;     ///< quads drawn inside boxes
         uint64 boxes = 0;        ///< the boxes they were drawn in
+        uint64 outOfSight = 0;   ///< draws left out whole: none of their quads reach the viewport
     };
 
     /// On where the renderer is a software rasteriser; the read-back tests compare frames
@@ -62,7 +65,10 @@ public:
 
     /// No texel the quads can sample is clear: the shader would throw nothing away.
     bool NoneClear() const { return m_noneClear; }
-    /// Draws the quads with the current GL state, each inside its boxes where it has some.
+    /// Every quad lies beyond the viewport or scissor box: the draw would make no fragment.
+    bool OutOfSight() const { return m_outOfSight; }
+    /// Draws the quads with the current GL state, each inside its boxes where it has some; no
+    /// draw at all where they are out of sight.
     void Draw();
 
 private:
@@ -75,4 +81,5 @@ private:
     bool m_noneClear = false;
     /// Some quad is drawn inside boxes, or left out.
     bool m_anyCut = false;
+    bool m_outOfSight = false;
 };
