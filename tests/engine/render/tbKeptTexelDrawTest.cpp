@@ -188,14 +188,18 @@ TEST(tbKeptTexelDrawTest, CutQuadsDrawTheSamePixelsAsWholeOnes) {
     const QuadPlace offPixel = {37.37f, 21.61f, 613.9f, 402.25f, false};
     const QuadPlace mirrored = {52.5f, 44.5f, 567.5f, 397.5f, true};
     const QuadPlace shrunk = {300.2f, 200.7f, 311.6f, 211.1f, false};
+    // Beyond the target's left edge, and over it by a pixel.
+    const QuadPlace beyond = {-300.0f, 40.0f, -1.6f, 300.0f, false};
+    const QuadPlace overTheEdge = {-300.0f, 40.0f, 0.7f, 300.0f, false};
     const struct {
         const char* what;
         Pattern pattern;
         bool nearest;
         State state;
         std::vector<QuadPlace> places;
-        bool cuts;    ///< some quad is drawn inside boxes (or not at all)
-        bool opaque;  ///< no texel is clear
+        bool cuts;                ///< some quad is drawn inside boxes (or not at all)
+        bool opaque;              ///< no texel is clear
+        bool outOfSight = false;  ///< the draw is left out whole
     } cases[] = {
         {"strips, nearest", kStrips, true, kPlain, {stretched}, true, false},
         {"strips, nearest, off the pixel grid", kStrips, true, kBlended, {offPixel}, true, false},
@@ -216,6 +220,9 @@ TEST(tbKeptTexelDrawTest, CutQuadsDrawTheSamePixelsAsWholeOnes) {
          {shrunk, offPixel},
          true,
          false},
+        {"solid, beyond the target's edge", kSolid, true, kPlain, {beyond}, false, false, true},
+        {"solid, over the target's edge by a pixel", kSolid, false, kBlended, {overTheEdge}, false, true},
+        {"strips, one quad beyond the edge and one in sight", kStrips, true, kPlain, {beyond, stretched}, true, false},
     };
     for (const auto& c : cases) {
         const std::vector<uint32> empty = scene.Draw(kEmpty, c.nearest, c.state, c.places, false);
@@ -225,6 +232,7 @@ TEST(tbKeptTexelDrawTest, CutQuadsDrawTheSamePixelsAsWholeOnes) {
         const tbKeptTexelDraw::Stats& stats = tbKeptTexelDraw::GetStats();
         EXPECT_EQ(c.cuts, stats.cutQuads > 0) << c.what;
         EXPECT_EQ(c.opaque, stats.opaqueDraws > 0) << c.what;
+        EXPECT_EQ(c.outOfSight, stats.outOfSight > 0) << c.what;
         ASSERT_EQ(whole.size(), cut.size());
         size_t differ = 0;
         for (size_t i = 0; i < whole.size(); ++i) {
@@ -232,7 +240,7 @@ TEST(tbKeptTexelDrawTest, CutQuadsDrawTheSamePixelsAsWholeOnes) {
         }
         EXPECT_EQ(0u, differ) << c.what << ": pixels that differ";
         // The quads drew something: the comparison says nothing about a frame they left alone.
-        if (c.pattern != kEmpty) {
+        if (c.pattern != kEmpty && !c.outOfSight) {
             EXPECT_NE(empty, whole) << c.what;
         }
     }
