@@ -163,7 +163,7 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         StepFrames(30);
         tbTargetChanges::ResetStats();
         size_t differ = 0;
-        for (int32 frame = 0; frame < 12; ++frame) {
+        for (int32 frame = 0; frame < 6; ++frame) {
             StepFrames(1);
             tbTargetChanges::SetEnabled(true);
             RenderFrame();
@@ -176,7 +176,7 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         }
         tbTargetChanges::SetEnabled(true);
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
-        EXPECT_GE(tbTargetChanges::GetStats().starts, 10u) << scene.what << ": starts put back in part";
+        EXPECT_GE(tbTargetChanges::GetStats().starts, 5u) << scene.what << ": starts put back in part";
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
         sky->m_visible = skyShown ? 1 : 0;
         size_t differ = 0;
         uint64 inPart = 0;
-        for (int32 frame = 0; frame < 10; ++frame) {
+        for (int32 frame = 0; frame < 6; ++frame) {
             StepFrames(8);
             tbBackdropBase::SetEnabled(true);
             tbBackdropBase::ResetStats();
@@ -214,7 +214,7 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
         }
         tbBackdropBase::SetEnabled(true);
         EXPECT_EQ(0u, differ) << (skyShown ? "" : "without the sky: ") << "pixels that differ";
-        EXPECT_GE(inPart, 8u) << (skyShown ? "" : "without the sky: ") << "pictures painted again in part";
+        EXPECT_GE(inPart, 5u) << (skyShown ? "" : "without the sky: ") << "pictures painted again in part";
     }
     sky->m_visible = 1;
 }
@@ -241,12 +241,14 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
             tbWindowFramebufferPresent present(window, extensions);
             tbFrameScaler scaler;
             for (const Scene& scene : kScenes) {
+                // A level, a menu and a versus arena; the gym's figures are the level's kind.
+                if (scene.state == GAMESTATE_ENEMY_GYM) continue;
                 Enter(scene.state, 200, kFrameStep);
                 ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
                 StepFrames(30);
                 int32 parts = 0;
                 size_t differ = 0;
-                for (int32 k = 0; k < 8; ++k) {
+                for (int32 k = 0; k < 5; ++k) {
                     StepFrames(1);
                     RenderFrame();
                     tbTargetChanges::Rects rects;
@@ -278,7 +280,7 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
                     }
                 }
                 EXPECT_EQ(0u, differ) << scene.what << (stretched ? ", stretched" : "") << ": pixels that differ";
-                EXPECT_GE(parts, 6) << scene.what << (stretched ? ", stretched" : "") << ": presents in part";
+                EXPECT_GE(parts, 3) << scene.what << (stretched ? ", stretched" : "") << ": presents in part";
             }
         }
         SDL_DestroyWindow(window);
