@@ -55,7 +55,12 @@ struct Planned {
     std::vector<uint8> vertices;   ///< the layer's vertex range as planned
     std::vector<uint8> inBase;     ///< per quad: 1 when the base holds it
     std::vector<PixelRect> rects;  ///< per quad the base holds: the pixels it paints
-    PixelRect bounds;              ///< round the rects of the quads the base holds
+    /// Per quad the base holds, from `texelAt[q]`: the texel column each of its pixel columns
+    /// takes, then the texel row of each pixel row. Two plans of a quad with the same
+    /// rectangle and texels paint the same pixels.
+    std::vector<int32> texels;
+    std::vector<uint32> texelAt;
+    PixelRect bounds;  ///< round the rects of the quads the base holds
     /// Per quad, once the layer has drawn: painted instead of drawn, its depth not written yet.
     std::vector<uint8> missing;
     int32 missingCount = 0;
@@ -219,6 +224,8 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
     if (!marked) {
         planned->inBase.assign(size_t(quads), 0);
         planned->rects.assign(size_t(quads), PixelRect());
+        planned->texels.clear();
+        planned->texelAt.assign(size_t(quads), ~0u);
     }
     TexelMemo columnMemo, rowMemo;
     std::vector<uint32> expanded;  // one texel row, magnified to the quad's columns
@@ -274,6 +281,11 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
         }
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
+        if (!marked) {
+            planned->texelAt[size_t(q)] = uint32(planned->texels.size());
+            planned->texels.insert(planned->texels.end(), columnsOut->begin(), columnsOut->end());
+            planned->texels.insert(planned->texels.end(), rowsOut->begin(), rowsOut->end());
+        }
         if (!only) {
             PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, cx0, cy0, cx1, cy1, image, width, &expanded);
             continue;
@@ -842,18 +854,35 @@ void FillPicture(uint32 colour, const tbTargetChanges::Rects* only) {
 }
 
 /// Where a picture may differ from the last one of the same plan, layer for layer: the painted
-/// quads, old and new, of the layers (farthest first in `order`, from `from`) that changed.
+/// quads, old and new, of the layers (farthest first in `order`, from `from`) that changed,
+/// but for the quads that paint the same pixels as before (a layer drifting by less than a
+/// pixel paints the same picture).
 void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from,
                   tbTargetChanges::Rects* differs) {
+    auto add = [differs](const PixelRect& r) { tbTargetChanges::AddTo(differs, {r.x0, r.y0, r.x1, r.y1}); };
     for (size_t j = from; j < order.size(); ++j) {
         const Planned& now = layers[order[j]];
         const Planned& before = s_base.imageLayers[order[j]];
         if (SameLayer(now, before)) continue;
-        for (const Planned* p : {&before, &now}) {
-            for (size_t q = 0; q < p->rects.size(); ++q) {
-                const PixelRect& r = p->rects[q];
-                if (p->inBase[q] && r.x0 <= r.x1) tbTargetChanges::AddTo(differs, {r.x0, r.y0, r.x1, r.y1});
+        // The same texels, taken alike: a quad painted the same rectangle from the same texels
+        // paints the same pixels.
+        const bool sameTexels = now.layer.texture == before.layer.texture && now.textureId == before.textureId &&
+                                now.layer.discards == before.layer.discards;
+        const size_t quads = std::max(now.rects.size(), before.rects.size());
+        for (size_t q = 0; q < quads; ++q) {
+            const bool wasIn = q < before.rects.size() && before.inBase[q] && before.rects[q].x0 <= before.rects[q].x1;
+            const bool isIn = q < now.rects.size() && now.inBase[q] && now.rects[q].x0 <= now.rects[q].x1;
+            if (sameTexels && wasIn && isIn && memcmp(&now.rects[q], &before.rects[q], sizeof(PixelRect)) == 0 &&
+                now.texelAt[q] != ~0u && before.texelAt[q] != ~0u) {
+                const PixelRect& r = now.rects[q];
+                const size_t count = size_t(r.x1 - r.x0 + 1) + size_t(r.y1 - r.y0 + 1);
+                if (memcmp(now.texels.data() + now.texelAt[q], before.texels.data() + before.texelAt[q],
+                           count * sizeof(int32)) == 0) {
+                    continue;
+                }
             }
+            if (wasIn) add(before.rects[q]);
+            if (isIn) add(now.rects[q]);
         }
     }
 }
@@ -1024,6 +1053,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     for (size_t j = 0; j < from; ++j) {
         layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
         layers[order[j]].rects = s_base.imageLayers[order[j]].rects;
+        layers[order[j]].texels = s_base.imageLayers[order[j]].texels;
+        layers[order[j]].texelAt = s_base.imageLayers[order[j]].texelAt;
     }
     tbTargetChanges::Rects differs;
     if (inPart) {
@@ -1036,6 +1067,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
             if (SameLayer(planned, before)) {
                 planned.inBase = before.inBase;
                 planned.rects = before.rects;
+                planned.texels = before.texels;
+                planned.texelAt = before.texelAt;
                 kept[j] = 1;
             } else {
                 PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);

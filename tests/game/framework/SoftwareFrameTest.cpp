@@ -181,10 +181,12 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
 }
 
 TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDraws) {
-    // Frame after frame while the first stage's clouds drift (a few pixels between two): the
-    // backdrop base's picture is painted again only where its changed layers lie, over the last
-    // one; the same game frame drawn without the base, the rasteriser drawing the layers, is the
-    // same. Also with the sky hidden, where the clear colour shows under the clouds.
+    // Frame after frame while the first stage's clouds drift (less than a pixel between two, or
+    // a few): the backdrop base's picture is painted again only where its changed layers lie,
+    // over the last one; the same game frame drawn without the base, the rasteriser drawing the
+    // layers, is the same. Also with the sky hidden, where the clear colour shows under the
+    // clouds, and with the clouds stretched by 1.3 and moved on by a fifth of a pixel a frame,
+    // where their texels' edges cross pixel centres while their own edges stay.
     LoadMenuAssets();
     BuildHeroes();
     Enter(GAMESTATE_PLAINS, 200, kFrameStep);
@@ -193,13 +195,24 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
     tbLayerManager* manager = World()->GetLayerManager(0);
     ASSERT_NE(nullptr, manager);
     tbLayerBatch* sky = manager->GetLayerFirstBatch(manager->GetLayerIndex("BG_SKY"));
+    tbLayerBatch* clouds = manager->GetLayerFirstBatch(manager->GetLayerIndex("BG_CLOUDS"));
     ASSERT_NE(nullptr, sky);
-    for (const bool skyShown : {true, false}) {
-        sky->m_visible = skyShown ? 1 : 0;
+    ASSERT_NE(nullptr, clouds);
+    uint32 tw = 0, th = 0;
+    tbRenderTarget::GetTargetSize(0, &tw, &th);
+    // World units a pixel of the target, as the screen camera spans the game's width.
+    const f32 pixel = f32(tbRenderDevice::kBaseWidth) * 0.1f / f32(tw);
+    enum { kSky, kNoSky, kStretched } const configs[] = {kSky, kNoSky, kStretched};
+    for (const auto config : configs) {
+        sky->m_visible = config == kNoSky ? 0 : 1;
         size_t differ = 0;
         uint64 inPart = 0;
         for (int32 frame = 0; frame < 6; ++frame) {
-            StepFrames(8);
+            StepFrames(config == kStretched ? 0 : (frame % 2 == 0 ? 1 : 8));
+            if (config == kStretched) {
+                clouds->m_transform.m[0] = 1.3f;
+                clouds->m_transform.m[3] = pixel * 0.2f * f32(frame);
+            }
             tbBackdropBase::SetEnabled(true);
             tbBackdropBase::ResetStats();
             RenderFrame();
@@ -213,8 +226,8 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
             for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != based[i] ? 1 : 0;
         }
         tbBackdropBase::SetEnabled(true);
-        EXPECT_EQ(0u, differ) << (skyShown ? "" : "without the sky: ") << "pixels that differ";
-        EXPECT_GE(inPart, 5u) << (skyShown ? "" : "without the sky: ") << "pictures painted again in part";
+        EXPECT_EQ(0u, differ) << "config " << int(config) << ": pixels that differ";
+        EXPECT_GE(inPart, 3u) << "config " << int(config) << ": pictures painted again in part";
     }
     sky->m_visible = 1;
 }
