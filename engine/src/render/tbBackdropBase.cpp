@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -58,7 +59,8 @@ struct Planned {
     /// Per quad the base holds, from `texelAt[q]`: the texel column each of its pixel columns
     /// takes, then the texel row of each pixel row. Two plans of a quad with the same
     /// rectangle and texels paint the same pixels.
-    std::vector<int32> texels;
+    /// Shared by the plans of a layer that stands, so that keeping a plan copies none of them.
+    std::shared_ptr<std::vector<int32>> texels;
     std::vector<uint32> texelAt;
     PixelRect bounds;  ///< round the rects of the quads the base holds
     /// Per quad, once the layer has drawn: painted instead of drawn, its depth not written yet.
@@ -224,7 +226,7 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
     if (!marked) {
         planned->inBase.assign(size_t(quads), 0);
         planned->rects.assign(size_t(quads), PixelRect());
-        planned->texels.clear();
+        planned->texels = std::make_shared<std::vector<int32>>();
         planned->texelAt.assign(size_t(quads), ~0u);
     }
     TexelMemo columnMemo, rowMemo;
@@ -282,9 +284,10 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
         if (!marked) {
-            planned->texelAt[size_t(q)] = uint32(planned->texels.size());
-            planned->texels.insert(planned->texels.end(), columnsOut->begin(), columnsOut->end());
-            planned->texels.insert(planned->texels.end(), rowsOut->begin(), rowsOut->end());
+            std::vector<int32>& texels = *planned->texels;
+            planned->texelAt[size_t(q)] = uint32(texels.size());
+            texels.insert(texels.end(), columnsOut->begin(), columnsOut->end());
+            texels.insert(texels.end(), rowsOut->begin(), rowsOut->end());
         }
         if (!only) {
             PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, cx0, cy0, cx1, cy1, image, width, &expanded);
@@ -873,10 +876,10 @@ void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>&
             const bool wasIn = q < before.rects.size() && before.inBase[q] && before.rects[q].x0 <= before.rects[q].x1;
             const bool isIn = q < now.rects.size() && now.inBase[q] && now.rects[q].x0 <= now.rects[q].x1;
             if (sameTexels && wasIn && isIn && memcmp(&now.rects[q], &before.rects[q], sizeof(PixelRect)) == 0 &&
-                now.texelAt[q] != ~0u && before.texelAt[q] != ~0u) {
+                now.texels && before.texels && now.texelAt[q] != ~0u && before.texelAt[q] != ~0u) {
                 const PixelRect& r = now.rects[q];
                 const size_t count = size_t(r.x1 - r.x0 + 1) + size_t(r.y1 - r.y0 + 1);
-                if (memcmp(now.texels.data() + now.texelAt[q], before.texels.data() + before.texelAt[q],
+                if (memcmp(now.texels->data() + now.texelAt[q], before.texels->data() + before.texelAt[q],
                            count * sizeof(int32)) == 0) {
                     continue;
                 }
@@ -1060,7 +1063,6 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     if (inPart) {
         // The layers that stand as last planned keep that plan; the others are planned anew.
         static const tbTargetChanges::Rects kNowhere;
-        std::vector<uint8> kept(order.size(), 0);
         for (size_t j = from; j < order.size(); ++j) {
             Planned& planned = layers[order[j]];
             const Planned& before = s_base.imageLayers[order[j]];
@@ -1069,7 +1071,6 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
                 planned.rects = before.rects;
                 planned.texels = before.texels;
                 planned.texelAt = before.texelAt;
-                kept[j] = 1;
             } else {
                 PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
             }
@@ -1086,8 +1087,9 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         } else {
             FillPicture(colour, &differs);
         }
+        // Every layer is planned by now: only its quads under the changed rectangles are painted.
         for (size_t j = from; j < order.size(); ++j) {
-            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, kept[j] != 0);
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
         }
         ++s_baseStats.partPictures;
     } else {
