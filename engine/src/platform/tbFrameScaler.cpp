@@ -106,6 +106,18 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+/// Red and blue exchanged, eight pixels a step; returns the pixels done.
+__attribute__((target("avx2"))) size_t CopySwappingAvx2(uint32* dst, const uint32* src, size_t count) {
+    const __m256i bytes = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                           10, 9, 8, 11, 14, 13, 12, 15);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256((__m256i*)(dst + i),
+                            _mm256_shuffle_epi8(_mm256_loadu_si256((const __m256i*)(src + i)), bytes));
+    }
+    return i;
+}
 #endif
 
 int32 FloorDiv(int64 a, int64 b) { return (int32)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
@@ -114,6 +126,10 @@ int32 FloorDiv(int64 a, int64 b) { return (int32)(a >= 0 ? a / b : -((-a + b - 1
 
 void tbFrameScaler::CopySwappingRedAndBlue(uint32* dst, const uint32* src, size_t count) {
     size_t i = 0;
+#if defined(TB_FRAME_SCALER_AVX2)
+    // Memory and the shuffle both keep pace at eight pixels a step: about half the time of four.
+    if (HasAvx2()) i = CopySwappingAvx2(dst, src, count);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         _mm_storeu_si128((__m128i*)(dst + i), RedAndBlueSwapped4(_mm_loadu_si128((const __m128i*)(src + i))));

@@ -162,6 +162,28 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
     }
 }
 
+TEST(tbFrameScaler, CopiesSwapRedAndBlueAtEveryLengthAndInPlace) {
+    // Lengths round the eight- and four-pixel steps and their tail, from an odd start; into
+    // another row and over the row itself.
+    std::vector<uint32> src(64);
+    uint32 seed = 3u;
+    for (uint32& p : src) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed;
+    }
+    for (size_t count = 0; count <= 41; ++count) {
+        std::vector<uint32> out(64, kUntouched), same(src);
+        tbFrameScaler::CopySwappingRedAndBlue(out.data() + 1, src.data() + 3, count);
+        tbFrameScaler::CopySwappingRedAndBlue(same.data() + 3, same.data() + 3, count);
+        for (size_t i = 0; i < 64; ++i) {
+            const bool inside = i >= 1 && i < 1 + count;
+            ASSERT_EQ(inside ? Swapped(src[i + 2]) : kUntouched, out[i]) << count << " at " << i;
+            const bool over = i >= 3 && i < 3 + count;
+            ASSERT_EQ(over ? Swapped(src[i]) : src[i], same[i]) << count << " in place at " << i;
+        }
+    }
+}
+
 TEST(tbFrameScaler, TheReachOfSourceTexelsHoldsEveryPixelTheyChange) {
     // Texels of a source rectangle changed: every destination pixel that comes out different
     // lies in the rectangle's reach, stretched up and down, bottom up and top down, nearest and
