@@ -253,6 +253,8 @@ public:
     void UpdateMovementPhysics(f32 dt) override;
     bool IsDownHeld() const override;
     bool IsUpHeld() const override;
+    bool IsHoldingLeft() const override;
+    bool IsHoldingRight() const override;
     bool WantsToEnter() const override { return false; }
     void ProcessInput(f32 dt) override;
     /// The shared states: the entry prologue, the base's states, and the hero's for the rest.
@@ -261,6 +263,8 @@ public:
     void UpdateState() override;
     void OnExitState() override;
     void SetCelebrateRequested(bool on) { m_celebrateRequested = on; }
+    /// A won match's winner celebrates once it stands on the ground.
+    void StartCelebrate(bool fancy, f32 delay, bool flag) override;
     bool IsStunVariant() const { return m_stunVariant; }
     void SetStunVariant(bool on) { m_stunVariant = on; }
     int32 GetParryCount() const { return m_parryCount; }

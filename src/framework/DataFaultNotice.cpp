@@ -41,8 +41,11 @@ DataFaultNotice::DataFaultNotice(const char* path, int32 wayOut) : m_wayOut(wayO
     std::snprintf(text, sizeof(text), "The game cannot go on:\n%s.\n\n%s", fault, kWayOutLines[m_wayOut]);
     tbLog("DataFaultNotice: %s\n", fault);
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kFont, text, kDataFaultTextColour, true, kDataFaultBoxWidth, 0.0f, nullptr, kDataFaultAlign,
-                 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(&passMenu, kFont)
+                     .Content(text)
+                     .Colour(kDataFaultTextColour)
+                     .Box(true, kDataFaultBoxWidth, 0.0f)
+                     .Align(kDataFaultAlign));
     m_text->SetPosition(tbVector3());
     m_text->SetDepth(kDataFaultDepth);
     m_text->SetVisible(true);

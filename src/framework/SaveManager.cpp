@@ -211,12 +211,10 @@ void SaveManager::CreateSavingIcon() {
     }
     const char* text = IconText();
     m_iconText = new tbTextComponent();
-    m_iconText->Init(&passSaving, kIconPixelFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                     0, false, 0);
+    m_iconText->Init(tbTextDef(&passSaving, kIconPixelFont).Content(text));
     m_iconText->SetVisible(false);
     m_iconAltText = new tbTextComponent();
-    m_iconAltText->Init(&passSaving, kIconAlternativeFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                        1.0f, 0, 0, false, 0);
+    m_iconAltText->Init(tbTextDef(&passSaving, kIconAlternativeFont).Content(text));
     m_iconAltText->SetVisible(false);
     m_iconAnim = new tbAnimComponent(&passSaving);
     m_iconAnim->SetAnimResource(kIconBundle);

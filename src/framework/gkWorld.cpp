@@ -30,7 +30,6 @@
 #include "framework/gkEnvHud.h"
 #include "framework/gkLevelHooks.h"
 #include "input/tbControllerActRecorder.h"
-#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderDevice.h"
@@ -380,13 +379,6 @@ void gkWorld::CreateCamera() {
     m_camera->Reset();
     m_camera->SetUseBoundsOverride(true);
     m_camera->SetZoomLimits(1.0f, 1.0f);
-    // An enlarged battle screen shows more of its arena (ten pixels a unit, as every screen),
-    // not the same view in more pixels.
-    if (m_enlargedBattleScreen && tbRenderDevice::Exists()) {
-        int32 width = 0, height = 0;
-        tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
-        m_camera->SetViewSize(f32(width) * kPixelsToUnits, f32(height) * kPixelsToUnits);
-    }
     if (!m_enlargedBattleScreen) m_camera->SetTopMargin(3.2f);
     m_camera->SetVerticalDeadZone(3.6f);
     m_camera->SetAlignFlags(tbGameCamera::kAlign_Bottom);

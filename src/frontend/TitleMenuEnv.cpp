@@ -352,8 +352,8 @@ void TitleMenuEnv::Init() {
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f,
-                        1.0f, 0, 0, false, 0);
+    m_versionText->Init(
+        tbTextDef(&passHud, kTitleMenuEnvFont).Content(kVersion).Colour(0xFF48A0FCu).Box(true, 20.0f, 0.0f).Align(2));
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);

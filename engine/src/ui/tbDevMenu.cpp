@@ -111,14 +111,12 @@ tbDevMenu::tbDevMenu() {
 
     f32 w, h;
     GetLogicalSize(&w, &h);
-    m_help.Init(&passHud, tbDevMenuLine::kFont, kHelpText, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+    m_help.Init(tbTextDef(&passHud, tbDevMenuLine::kFont).Content(kHelpText));
     // Laid out first, so its width is known: sizes are in pixels of the logical screen, 10 to
     // the unit, and the help ends at the screen's right edge.
     m_help.Update(1.0f / 60.0f);
     m_help.SetPosition(tbVector3((w * 0.5f - m_help.GetTextWidth() * 10.0f) * 0.1f, (h * 0.5f - 16.0f) * 0.1f, 0.0f));
-    m_pinnedLabel.Init(&passHud, tbDevMenuLine::kFont, kNone, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                       1.0f, 0, 0, false, 0);
+    m_pinnedLabel.Init(tbTextDef(&passHud, tbDevMenuLine::kFont).Content(kNone));
     m_pinnedLabel.SetPosition(tbVector3(10.6f, (h * 0.5f - 28.0f) * 0.1f, 0.0f));
     m_help.Update(1.0f / 60.0f);
     m_pinnedLabel.Update(1.0f / 60.0f);

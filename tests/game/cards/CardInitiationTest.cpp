@@ -11,6 +11,7 @@
 
 #include "CardDataScope.h"
 #include "DialogueTestScope.h"
+#include "framework/SaveManager.h"
 #include "SaveSlotScope.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "cards/CardDataManager.h"

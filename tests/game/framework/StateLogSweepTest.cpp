@@ -13,6 +13,7 @@
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "minigames/ChallengeTable.h"
