@@ -411,36 +411,7 @@ void CurioNPC::OnEnterState() {
             if (hero) hero->SetVisible(false);
             if (GetAnim()) GetAnim()->SetVisible(false);
             break;
-        case kState_DropIn: {
-            if (hero) {
-                const f32 top = CameraTop();
-                CheckpointRecord drop{};
-                drop.m_position = hero->GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
-                drop.m_levelId = tbGameFlow::GetState();
-                drop.m_order = kCheckpoint_Challenge;
-                drop.m_valid = true;
-                drop.m_word = -3;
-                g_sessionManager.RefCheckpoint() = drop;
-                // He drops in from above the room, solid again after his fall through the pile.
-                hero->FaceRight();
-                hero->SetVisible(true);
-                hero->RestoreCollisionFilter();
-                hero->ResetGravity();
-                const tbVector3 at(hero->GetPosition().x, top + 10.0f, hero->GetPosition().z);
-                if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
-                    body->SetPosition(at);
-                    body->SetLinearVelocity(tbVector3());
-                }
-                hero->SetPosition(at, true);
-                hero->Update(0.0f);
-                FaceTowardX(hero->GetPosition().x);
-            }
-            if (GetAnim()) GetAnim()->SetVisible(true);
-            PlaySequence("jumpFall", -1);
-            talk.m_busy = false;
-            talk.m_talking = false;
-            break;
-        }
+        case kState_DropIn: EnterDropIn(); break;
         case kState_WalkAside:
             PlaySequence("walk", -1);
             FaceRight();
@@ -491,6 +462,38 @@ void CurioNPC::OnEnterState() {
         case kState_ArmorLeave: EnterArmorLeave(); break;
         default: break;
     }
+}
+
+void CurioNPC::EnterDropIn() {
+    NPCComponent& talk = GetNPCComponent();
+    Player* hero = Hero();
+    if (hero) {
+        const f32 top = CameraTop();
+        CheckpointRecord drop{};
+        drop.m_position = hero->GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
+        drop.m_levelId = tbGameFlow::GetState();
+        drop.m_order = kCheckpoint_Challenge;
+        drop.m_valid = true;
+        drop.m_word = -3;
+        g_sessionManager.RefCheckpoint() = drop;
+        // He drops in from above the room, solid again after his fall through the pile.
+        hero->FaceRight();
+        hero->SetVisible(true);
+        hero->RestoreCollisionFilter();
+        hero->ResetGravity();
+        const tbVector3 at(hero->GetPosition().x, top + 10.0f, hero->GetPosition().z);
+        if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
+            body->SetPosition(at);
+            body->SetLinearVelocity(tbVector3());
+        }
+        hero->SetPosition(at, true);
+        hero->Update(0.0f);
+        FaceTowardX(hero->GetPosition().x);
+    }
+    if (GetAnim()) GetAnim()->SetVisible(true);
+    PlaySequence("jumpFall", -1);
+    talk.m_busy = false;
+    talk.m_talking = false;
 }
 
 void CurioNPC::OnExitState() {

@@ -155,6 +155,8 @@ private:
     Player* Hero() const;
     void Say(const char* key);
     void EnterToss();
+    /// The hero and the keeper drop into the challenge's room.
+    void EnterDropIn();
     void UpdateToss(bool waitForLine);
     void UpdateHub(f32 dt);
     void Toss();
