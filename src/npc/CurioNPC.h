@@ -157,6 +157,9 @@ private:
     void EnterToss();
     /// The hero and the keeper drop into the challenge's room.
     void EnterDropIn();
+    /// Moves the hero and his body to `at`, at rest.
+    static void PutHero(Player* hero, const tbVector3& at);
+    static f32 HeroHalfHeight(const Player* hero);
     void UpdateToss(bool waitForLine);
     void UpdateHub(f32 dt);
     void Toss();

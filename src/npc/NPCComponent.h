@@ -11,7 +11,7 @@ class ShopMenu;
 class tbActor;
 class tbAnimComponent;
 class tbSpawnPoint;
-struct DialogueManager;
+class DialogueManager;
 struct SaveData;
 
 /// The component that lets the players talk to an actor. It shows no prompt of its own: it
