@@ -362,7 +362,7 @@ void NPCComponent::BeginResearchCoin(SaveData& slot, bool vudiShop) {
     }
 }
 
-void NPCComponent::BeginAnim1(const char* text, tbSpawnPoint* point, bool s_noAnim) {
+void NPCComponent::BeginAnim1(const char* text, tbSpawnPoint* point, bool& s_noAnim) {
     const char* name = point ? point->GetProperty(std::strcmp(text, "TriggerAnim1") == 0 ? "anim1" : "anim2") : nullptr;
     if (name)
         PlaySequence(name);
