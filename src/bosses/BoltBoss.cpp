@@ -313,7 +313,6 @@ bool BoltBoss::IsGoodDefeat() const {
 
 // --- Helpers ---------------------------------------------------------------------------------------
 
-bool BoltBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 bool BoltBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 void BoltBoss::Play(const char* name, int32 loops) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, 1.0f, true);
@@ -1040,7 +1039,7 @@ void BoltBoss::UpdateState() {
                 DebrisEffect::SpawnSidePiece(GetEnv(), at, kRobeDebris, -ApplyFacing(1.0f), false, nullptr);
                 PlaySound(kBoltBossSound_Robe);
             }
-            if (Playing("idleRobedToCombat") && AnimDone()) Play("idleCombat", -1);
+            if (Playing("idleRobedToCombat") && AnimEnded()) Play("idleCombat", -1);
             RevealHealthMeter(kMeterHold, kMeterBindingRate);
             if (t >= 2.4f) m_state.SetState(kBolt_FightStart);
             return;
@@ -1052,10 +1051,10 @@ void BoltBoss::UpdateState() {
         case kBolt_Vanished: UpdateVanished(); return;
         case kBolt_TeleportAway:
             ProtectPlayers();
-            if (Playing("teleportOutIntro") && AnimDone()) {
+            if (Playing("teleportOutIntro") && AnimEnded()) {
                 PlaySound(kBoltBossSound_TeleportFlash);
                 Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
-            } else if (!Playing("teleportOutIntro") && AnimDone() && DialogueManager::GetInstance().IsFinished()) {
+            } else if (!Playing("teleportOutIntro") && AnimEnded() && DialogueManager::GetInstance().IsFinished()) {
                 m_state.SetState(kBolt_Vanished);
             }
             return;
@@ -1070,7 +1069,7 @@ void BoltBoss::UpdateState() {
             return;
         case kBolt_Thrust:
         case kBolt_Parry:
-            if (AnimDone()) m_state.SetState(kBolt_Walk);
+            if (AnimEnded()) m_state.SetState(kBolt_Walk);
             return;
         case kBolt_Strike: UpdateStrike(); return;
         case kBolt_Combo: UpdateCombo(dt); return;
@@ -1084,7 +1083,7 @@ void BoltBoss::UpdateState() {
 }
 
 void BoltBoss::UpdateDeathMotion() {
-    if (Playing("deathSpring") && AnimDone()) {
+    if (Playing("deathSpring") && AnimEnded()) {
         SetVelocity(MakeFacingVector(-10.0f, 10.0f));
         SetGravity(kBoltBossGravity * 0.5f);
         Play("deathJumpBack", -1);
@@ -1275,7 +1274,7 @@ void BoltBoss::UpdateStrike() {
     for (int32 i = 0; i < 3 && i < m_strikes; ++i) {
         if (m_state.PassedTime(start + f32(i) * interval)) SpawnLightningBolt();
     }
-    if (m_pAnim && AnimDone()) m_pAnim->Restart(Playing("lightningStrikeFlash") ? 1 : -1, 1.0f);
+    if (m_pAnim && AnimEnded()) m_pAnim->Restart(Playing("lightningStrikeFlash") ? 1 : -1, 1.0f);
     const f32 end = (IsAltCampaign() && !m_teleportAfter) ? 2.0f : 1.2f;
     if (m_state.GetTimeInState() >= end) m_state.SetState(m_teleportAfter ? kBolt_TeleportOut : kBolt_Combo);
 }
@@ -1295,7 +1294,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
         m_lunge.Update(dt);
         if (m_pBody) m_pBody->AddMovementX(ApplyFacing((1.0f - m_lunge.m_value) * base));
     }
-    if (!AnimDone()) {
+    if (!AnimEnded()) {
         if (m_pAnim && m_pAnim->HasFrameChanged()) {
             for (const char* node : {"trigger", "trigger2"}) {
                 if (!m_pAnim->HasNode(node)) continue;
@@ -1346,7 +1345,7 @@ void BoltBoss::UpdateCombo(f32 dt) {
 }
 
 void BoltBoss::UpdateTeleportOut() {
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (IsAltCampaign() && m_state.GetTimeInState() < 0.6f) return;
     if (Playing("teleportOutIntro")) {
         PlaySound(kBoltBossSound_TeleportOut);
@@ -1400,7 +1399,7 @@ void BoltBoss::UpdateTeleportHop() {
 
 void BoltBoss::UpdateWindChange() {
     if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("windChangeIntro")) {
         Play("windChangeIdle", 12);
         PlaySound(kBoltBossSound_Gust);
@@ -1417,7 +1416,7 @@ void BoltBoss::UpdateBallSummon() {
         if (m_pAnim && m_pAnim->GetSequenceTime() >= 1.0f / 6.0f) Play("windChangeOutro", 1);
         return;
     }
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("lightningBallSummon")) {
         Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 14);
         PlaySound(kBoltBossSound_Wind);
@@ -1432,7 +1431,7 @@ void BoltBoss::UpdateBallSummon() {
 void BoltBoss::UpdateStormState() {
     if (m_state.PassedTime(1.0f / 3.0f)) PlaySound(kBoltBossSound_Wind);
     if (Playing("windChangeIdle") && m_pAnim) m_pAnim->SetFlashValue(m_state.GetTimeInState());
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     tbGameCamera* camera = GetEnv()->GetGameCamera();
     if (Playing("windChangeIntro")) {
         Play("windChangeIdle", 15);

@@ -175,7 +175,6 @@ private:
     void UpdateDefeated();
     void UpdateVanished();
     void ComboStep(const char* sequence, f32 tweenSeconds);
-    bool AnimDone() const;
     bool Playing(const char* name) const;
     void Play(const char* name, int32 loops);
     bool ShowDialogue(const char* key);

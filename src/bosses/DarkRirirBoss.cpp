@@ -189,8 +189,6 @@ void DarkRirirBoss::Play(const char* name, int32 loops, bool restart, f32 speed)
 
 bool DarkRirirBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool DarkRirirBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 bool DarkRirirBoss::TransformEnded() const { return !m_transformAnim || m_transformAnim->GetLoopsRemaining() == 0; }
 
 void DarkRirirBoss::SetAttack(const AttackDef& def) {

@@ -179,7 +179,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, bool restart = false, f32 speed = 1.0f);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     bool TransformEnded() const;
     void SetAttack(const AttackDef& def);
     void SetAnimPalette(uint16 palette);

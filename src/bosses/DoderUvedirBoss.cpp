@@ -283,8 +283,6 @@ void DoderUvedirBoss::Play(const char* name, int32 loops, f32 speed, bool restar
 
 bool DoderUvedirBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool DoderUvedirBoss::AnimFinished() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 bool DoderUvedirBoss::OnNodeFrame(const char* node) const {
     if (!m_pAnim) return false;
     const int32 next = m_pAnim->PeekFrameAfter(m_state.GetDeltaTime());

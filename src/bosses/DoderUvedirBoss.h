@@ -15,7 +15,9 @@
 
 class AnimTrailComponent;
 class DoderUvedirTurtle;
+class gkWorld;
 class KnockbackComponent;
+class tbGameCamera;
 class tbSoundComponent;
 
 /// The rival knight. One class serves his plains, map and tower fights and, in the reaper's
@@ -251,7 +253,6 @@ private:
     // Shared helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     bool Playing(const char* name) const;
-    bool AnimFinished() const;
     bool OnNodeFrame(const char* node) const;
     void Sound(int32 event);
     void SetAttack(const AttackDef& def, uint64 extraFlags = 0);

@@ -636,7 +636,7 @@ bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {
         case kState_Flight: return UpdateFlight(dt);
         case kState_MeteorSummon: return UpdateMeteorSummon(dt, t);
         case kState_WingsClose:
-            if (AnimFinished()) {
+            if (AnimEnded()) {
                 SetVelocityY(12.0f);
                 m_jumpKind = 12;
                 m_state.SetState(kState_Fall);
@@ -716,7 +716,7 @@ bool DoderUvedirBoss::UpdateDigSlash() {
     if (active && type != kDigSlashAttack.m_type) SetAttack(kDigSlashAttack);
     if (!active && type != kBodyAttack.m_type) SetAttack(kBodyAttack);
     if (m_state.PassedTime(0.083333f)) Sound(kDoderUvedirBossFightSound_Slash);
-    if (!AnimFinished()) return true;
+    if (!AnimEnded()) return true;
     if (!IsOnGround()) {
         m_state.SetState(kState_Fall);
     } else if (m_digSlashReactive && !m_digSlashLanded) {
@@ -829,7 +829,7 @@ bool DoderUvedirBoss::UpdateDownThrust() {
     const bool antic = Playing("downThrustAntic") || Playing("downThrustAnticWings");
     if (antic) {
         MoveByRunSpeed();
-        if (AnimFinished()) {
+        if (AnimEnded()) {
             SetGravity(kGravity);
             Play(m_wingsOut ? "downThrustWingsFall" : "downThrust", -1);
             SetAttack(kDownThrustAttack, 0x1000);
@@ -910,7 +910,7 @@ bool DoderUvedirBoss::UpdateDodge(f32 t) {
 bool DoderUvedirBoss::UpdateWaveCharge() {
     DecayRunSpeed(kRunDecel);
     MoveByRunSpeed();
-    if (!AnimFinished()) return true;
+    if (!AnimEnded()) return true;
     if (m_sound) m_sound->Stop(101, true);
     if (m_bossType == 0 || m_bossType == 3) {
         m_state.SetState(kState_WaveFire);
@@ -937,7 +937,7 @@ bool DoderUvedirBoss::UpdateWaveFire(f32 t) {
         m_state.SetState(m_bossType == 2 ? kState_Teleport : kState_Dodge);
         return true;
     }
-    if (AnimFinished()) m_state.SetState(kState_Run);
+    if (AnimEnded()) m_state.SetState(kState_Run);
     return true;
 }
 
@@ -962,7 +962,7 @@ bool DoderUvedirBoss::UpdateAirWave(f32 t) {
         m_state.ForceState(kState_AirWave, true);
         return true;
     }
-    if (AnimFinished() && IsOnGround()) {
+    if (AnimEnded() && IsOnGround()) {
         m_runSpeed = 0.0f;
         m_state.SetState(kState_Run);
     }
@@ -982,11 +982,11 @@ bool DoderUvedirBoss::UpdateTeleportWave(f32 dt, f32 t) {
             FaceLeft();
         }
     }
-    if (Playing("darkWaveCharge") && (AnimFinished() || tween.IsDone())) {
+    if (Playing("darkWaveCharge") && (AnimEnded() || tween.IsDone())) {
         Play("darkWave", 1, 3.0f, true);
         SpawnDarkWave(true, false, 0.0f);
     }
-    if (AnimFinished() && tween.IsDone() && t > 0.6f) {
+    if (AnimEnded() && tween.IsDone() && t > 0.6f) {
         if (t > 4.0f && m_teleportCount % 3 == 2) {
             SetVelocityY(0.0f);
             m_wavesLeft = 3;
@@ -1018,7 +1018,7 @@ bool DoderUvedirBoss::UpdateDirtDigSlash() {
     } else if (m_combat.GetAttackData().GetType() != kBodyAttack.m_type) {
         SetAttack(kBodyAttack);
     }
-    if (!AnimFinished()) return true;
+    if (!AnimEnded()) return true;
     if (m_wavesLeft > 0) {
         --m_wavesLeft;
         m_state.ForceState(kState_DirtDigSlash, true);
@@ -1042,7 +1042,7 @@ bool DoderUvedirBoss::UpdateLaugh() {
         m_state.SetState(kState_Run);
         return true;
     }
-    if (AnimFinished() && GetState() == kState_Laugh && !m_state.IsStatePending()) m_state.SetState(kState_Run);
+    if (AnimEnded() && GetState() == kState_Laugh && !m_state.IsStatePending()) m_state.SetState(kState_Run);
     return true;
 }
 
@@ -1059,7 +1059,7 @@ bool DoderUvedirBoss::UpdateWingsOpen(f32 t) {
     }
     if (m_state.PassedTime(0.2f)) Sound(kDoderUvedirBossFightSound_Transform);
     if (m_state.PassedTime(0.22333f) || m_state.PassedTime(0.4f)) SpawnFeathers();
-    if (AnimFinished()) m_state.SetState(kState_Flight);
+    if (AnimEnded()) m_state.SetState(kState_Flight);
     return true;
 }
 

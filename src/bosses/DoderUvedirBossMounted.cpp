@@ -317,7 +317,7 @@ bool DoderUvedirBoss::UpdatePounce(f32 t, Turtle* turtle) {
         turtle && (turtle->GetState() == kTurtleCharging[0] || turtle->GetState() == kTurtleCharging[1]);
     if (charging) {
         if (Playing("jumpRise") && GetVelocity().y <= 5.0f) Play("downThrustAntic", 1);
-        if (Playing("downThrustAntic") && AnimFinished()) {
+        if (Playing("downThrustAntic") && AnimEnded()) {
             Play("downThrust", -1);
             m_combat.AddAttackMask(2);
             SetAttack(kDownThrustAttack);
@@ -378,7 +378,7 @@ bool DoderUvedirBoss::UpdateTurtleStrike(Turtle* turtle) {
         if (spark) GetEnv()->AddActor(spark);
         TurtleCommand(12);
     }
-    if (AnimFinished()) {
+    if (AnimEnded()) {
         m_state.SetState(m_struckTurtle ? kState_Run : kState_Laugh);
         m_struckTurtle = true;
     }
@@ -402,7 +402,7 @@ bool DoderUvedirBoss::UpdateThrustJump(f32 t) {
         m_state.SetState(kState_Run);
         return true;
     }
-    if (AnimFinished() && !Playing("downThrust")) Play("downThrust", -1);
+    if (AnimEnded() && !Playing("downThrust")) Play("downThrust", -1);
     return true;
 }
 
@@ -434,7 +434,7 @@ bool DoderUvedirBoss::UpdateWaveJump45(f32 dt) {
             Play("darkWave45", 1, 1.0f, true);
         }
     }
-    if (AnimFinished()) {
+    if (AnimEnded()) {
         if (Playing("charge45")) {
             Play("darkWave45", 1);
             FaceTarget(0.0f);
@@ -514,7 +514,7 @@ bool DoderUvedirBoss::UpdateThrustFromMount(f32 t) {
         m_state.SetState(kState_Run);
         return true;
     }
-    if (AnimFinished() && !Playing("downThrust") && !Playing("jumpFall")) Play("downThrust", -1);
+    if (AnimEnded() && !Playing("downThrust") && !Playing("jumpFall")) Play("downThrust", -1);
     return true;
 }
 
@@ -587,7 +587,7 @@ bool DoderUvedirBoss::UpdateMountedWave(Turtle* turtle) {
     }
     if (Playing("darkWave45")) {
         const bool cancel = m_wavesLeft > 0 && m_pAnim && m_pAnim->GetBoolNode("cancel", false);
-        if (AnimFinished() || cancel) {
+        if (AnimEnded() || cancel) {
             if (m_wavesLeft > 0) {
                 Play("darkWave45", 1, 1.0f, true);
                 m_fired = false;

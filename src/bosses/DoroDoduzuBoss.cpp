@@ -174,8 +174,6 @@ void DoroDoduzuBoss::Play(const char* name, int32 loops, f32 speed) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, true);
 }
 
-bool DoroDoduzuBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void DoroDoduzuBoss::Sound(int32 event) { PlaySound(event); }
 
 void DoroDoduzuBoss::StopSound(int32 event) {
@@ -440,7 +438,7 @@ void DoroDoduzuBoss::UpdateState() {
         case kState_TableGuest: FaceTarget(0.0f); break;
         case kState_Waiting: UpdateWaiting(); break;
         case kState_Reveal:
-            if (AnimDone()) m_state.SetState(kState_DoorCloses);
+            if (AnimEnded()) m_state.SetState(kState_DoorCloses);
             break;
         case kState_DoorCloses:
             if (m_state.PassedTime(0.5f)) BindHealthMeter(kKingBossMeterRate);

@@ -177,7 +177,6 @@ private:
 
     // Helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f);
-    bool AnimDone() const;
     void Sound(int32 event);
     void StopSound(int32 event);
     void Shake(f32 magnitude, f32 seconds);

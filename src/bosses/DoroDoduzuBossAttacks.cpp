@@ -416,13 +416,13 @@ void DoroDoduzuBoss::UpdateAttack(int32 state) {
                 MoveOverPit();
                 break;
             }
-            if (AnimDone()) m_state.SetState(kState_CoronationDescend);
+            if (AnimEnded()) m_state.SetState(kState_CoronationDescend);
             break;
         case kState_CoronationDescend:
             if (IsOnGround()) m_state.SetState(kState_Slam);
             break;
         case kState_Slam:
-            if (AnimDone() && t > 0.8f) m_state.SetState(m_reworked ? kState_Idle : kState_CoronationWalk);
+            if (AnimEnded() && t > 0.8f) m_state.SetState(m_reworked ? kState_Idle : kState_CoronationWalk);
             break;
         case kState_CoronationWalk:
             SetVelocityX(ApplyFacing(4.0f));
@@ -430,23 +430,23 @@ void DoroDoduzuBoss::UpdateAttack(int32 state) {
             break;
         case kState_CoronationHit:
         case kState_ProclamationOutro:
-            if (AnimDone()) m_state.SetState(kState_Idle);
+            if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
         case kState_ProclamationIntro:
-            if (AnimDone()) m_state.SetState(kState_Proclamation);
+            if (AnimEnded()) m_state.SetState(kState_Proclamation);
             break;
         case kState_Proclamation:
             if (t > (m_reworked ? 3.0f : 5.0f)) m_state.SetState(kState_ProclamationOutro);
             break;
         case kState_SamuraiIntro:
-            if (AnimDone()) m_state.SetState(kState_SamuraiPose);
+            if (AnimEnded()) m_state.SetState(kState_SamuraiPose);
             break;
         case kState_SamuraiPose:
             if (t > 0.5f) m_state.SetState(kState_SamuraiDash);
             break;
         case kState_SamuraiDash: UpdateSamuraiDash(dt); break;
         case kState_SamuraiEnd:
-            if (!AnimDone()) break;
+            if (!AnimEnded()) break;
             if (!m_reworked || IsOnGround()) {
                 m_state.SetState(kState_Idle);
             } else {
@@ -465,7 +465,7 @@ void DoroDoduzuBoss::UpdateAttack(int32 state) {
         case kState_RatThrow:
             if (IsOverPit()) {
                 MoveOverPit();
-            } else if (!AnimDone()) {
+            } else if (!AnimEnded()) {
                 SetVelocityX(0.0f);
                 if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
             } else if (m_pAnim && !m_pAnim->IsPlaying("coronation_descend")) {
@@ -498,7 +498,7 @@ void DoroDoduzuBoss::UpdateSamuraiDash(f32 dt) {
         Play("samuraiSlash", 1);
     }
     UpdateSlashFlash(dt);
-    if (m_slashStarted && m_pAnim && m_pAnim->IsPlaying("samuraiSlash") && AnimDone()) Play("samuraiSlashLoop", 1);
+    if (m_slashStarted && m_pAnim && m_pAnim->IsPlaying("samuraiSlash") && AnimEnded()) Play("samuraiSlashLoop", 1);
     m_path.Update(dt);
     const tbVector3 p = GetPosition();
     const tbVector3 to(PathPoint().x, p.y, p.z);

@@ -261,8 +261,6 @@ void GigaCardiaBoss::Play(const char* name, int32 loops, bool restart) {
 
 bool GigaCardiaBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool GigaCardiaBoss::SequenceDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GigaCardiaBoss::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
@@ -377,7 +375,7 @@ void GigaCardiaBoss::UpdateState() {
             break;
         case kState_Idle25:
             UpdateHover();
-            if (SequenceDone()) m_state.SetState(kState_Idle26);
+            if (AnimEnded()) m_state.SetState(kState_Idle26);
             break;
         case kState_Idle26:
             UpdateHover();
@@ -385,7 +383,7 @@ void GigaCardiaBoss::UpdateState() {
             break;
         case kState_Idle27:
             UpdateHover();
-            if (SequenceDone()) m_state.SetState(kState_Fight);
+            if (AnimEnded()) m_state.SetState(kState_Fight);
             break;
         case kState_HopStart:
             UpdateHop();
@@ -455,14 +453,14 @@ void GigaCardiaBoss::UpdateRings() {
 void GigaCardiaBoss::UpdateCasting() {
     if (!m_pAnim) return;
     if (m_castTimer > 0.0f) {
-        if (Playing("castMagicIntro") && SequenceDone()) {
+        if (Playing("castMagicIntro") && AnimEnded()) {
             Play("castMagicIdle", -1);
         } else if (!Playing("castMagicIntro") && !Playing("castMagicIdle")) {
             Play("castMagicIntro", 1);
         }
     } else if (Playing("castMagicIdle")) {
         Play("castMagicOutro", 1);
-    } else if (SequenceDone()) {
+    } else if (AnimEnded()) {
         Play("idle", -1);
     }
 }

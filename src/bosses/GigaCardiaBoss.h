@@ -246,7 +246,6 @@ public:
 private:
     void Play(const char* name, int32 loops, bool restart = false);
     bool Playing(const char* name) const;
-    bool SequenceDone() const;
     void UpdateCasting();
     void UpdateHover();
     void PickHoverTargetX();

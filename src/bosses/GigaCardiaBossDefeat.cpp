@@ -41,7 +41,8 @@ constexpr int32 kGigaCardiaDefeatLightPriority = 5;
 constexpr f32 kGigaCardiaDefeatShake = 8.0f, kGigaCardiaDefeatShakeTime = 0.3f;
 constexpr uint16 kGigaCardiaDefeatPalette = 677;
 constexpr const char* kGigaCardiaDefeatBattle = "cardia2";
-constexpr int32 kGigaCardiaDefeatFadeIn = 26, kGigaCardiaDefeatFadeOut = 27;
+constexpr int32 kGigaCardiaDefeatFadeIn = kTransition_DissolveOpen,
+                kGigaCardiaDefeatFadeOut = kTransition_DissolveClose;
 constexpr uint32 kGigaCardiaDefeatWhite = 0xFFFFFFFFu;
 constexpr uint32 kGigaCardiaDefeatKingCampaign = 3;
 
@@ -400,6 +401,6 @@ void GigaCardiaBoss::UpdateTeleport(f32 t) {
         PlaySound(136);
         PlaySound(134);
     }
-    if (t > 2.0f && Playing("teleport") && SequenceDone() && m_pAnim) m_pAnim->SetVisible(false);
+    if (t > 2.0f && Playing("teleport") && AnimEnded() && m_pAnim) m_pAnim->SetVisible(false);
     if (t >= 6.0f) m_state.SetState(kState_Leave);
 }

@@ -350,7 +350,7 @@ void GigaCardiaBoss::UpdateIntro(int32 state) {
             p.y = HoverY();
             SetPosition(p);
             if (m_move.IsDone() && Playing("idleAir")) ShowSequence(nullptr, "idleAirLand", 1);
-            if (Playing("idleAirLand") && SequenceDone()) {
+            if (Playing("idleAirLand") && AnimEnded()) {
                 ShowSequence(nullptr, "idle", -1);
                 if (m_trail) m_trail->SetEnabled(false);
             }
@@ -372,7 +372,7 @@ void GigaCardiaBoss::UpdateIntro(int32 state) {
             break;
         }
         case kState_SummonOutro:
-            if (SequenceDone()) m_state.SetState(kState_CardMatch);
+            if (AnimEnded()) m_state.SetState(kState_CardMatch);
             break;
         case kState_CardMatch: UpdateCardMatch(dt); break;
         case kState_Flight:
@@ -432,7 +432,7 @@ void GigaCardiaBoss::UpdateRise(f32 t) {
         m_hoverOrigin = GetPosition();
         PlaySound(182);
     }
-    if (Playing("transform") && SequenceDone()) {
+    if (Playing("transform") && AnimEnded()) {
         ShowSequence(nullptr, "idleAir", -1);
         m_hoverStart = GetPosition();
         m_hoverTarget = GetPosition();
@@ -457,7 +457,7 @@ void GigaCardiaBoss::UpdateCardMatch(f32 dt) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     if (!m_matchOver) {
         if (m_table && m_table->GetLoopsRemaining() == 0) m_table->PlaySequence("tableIdle", -1, 1.0f, true);
-        if (SequenceDone()) ShowSequence(nullptr, "sitIdle", -1);
+        if (AnimEnded()) ShowSequence(nullptr, "sitIdle", -1);
         if (dialogue.IsFinished() && !m_walkStarted) {
             m_walkStarted = true;
             const tbVector3 p = GetPosition();
@@ -507,7 +507,7 @@ void GigaCardiaBoss::UpdateCardMatch(f32 dt) {
         gkEnvPlayer* first = PlayerUtil::IsValidPlayerIndex(0) ? PlayerUtil::GetPlayer(0) : nullptr;
         if (auto* king = first ? dynamic_cast<DoroDoduzu*>(first->GetActor()) : nullptr) king->RequestStandUp();
     }
-    if (Playing("standUp") && SequenceDone()) {
+    if (Playing("standUp") && AnimEnded()) {
         ShowSequence(nullptr, "idle", -1);
         if (m_table) m_table->SetVisible(false);
         m_state.SetState(kState_Flight);

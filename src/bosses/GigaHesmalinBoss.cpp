@@ -204,8 +204,6 @@ void GigaHesmalinBoss::Play(const char* name, int32 loops, bool restart, f32 rat
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, rate, restart);
 }
 
-bool GigaHesmalinBoss::SequenceDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GigaHesmalinBoss::StartTween(tbTween& tween, uint32 curve, f32 seconds) {
     tween.m_begin = 0.0f;
     tween.m_change = 1.0f;
@@ -1312,7 +1310,7 @@ void GigaHesmalinBoss::UpdateState() {
             break;
         case kState_Raise:
             if (m_handKind != kHand_Mouth) Hover(dt);
-            if (m_handKind == kHand_Mouth ? t > 0.5f : SequenceDone()) m_state.SetState(kState_Attack);
+            if (m_handKind == kHand_Mouth ? t > 0.5f : AnimEnded()) m_state.SetState(kState_Attack);
             break;
         case kState_Attack:
             UpdateAttack(dt);
@@ -1328,7 +1326,7 @@ void GigaHesmalinBoss::UpdateState() {
         case kState_Lower:
             if (m_handKind != kHand_Mouth) Hover(dt);
             m_pattern = 0;
-            if (SequenceDone()) m_state.SetState(kState_Hover);
+            if (AnimEnded()) m_state.SetState(kState_Hover);
             break;
         case kState_AimStomp:
             Hover(dt);

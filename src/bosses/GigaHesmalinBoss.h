@@ -170,7 +170,6 @@ public:
 
 private:
     void Play(const char* name, int32 loops, bool restart = false, f32 rate = 1.0f);
-    bool SequenceDone() const;
     void StartTween(tbTween& tween, uint32 curve, f32 seconds);
     f32 HealthFraction() const { return m_combat.GetHealthFraction(); }
     void Shake(f32 magnitude, f32 seconds);

@@ -377,8 +377,6 @@ void GigaRirirBoss::PlayBody(const char* name, int32 loops, f32 speed, bool rest
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool GigaRirirBoss::BodyEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GigaRirirBoss::TakeControl(bool take) { PlayerUtil::SetInputEnabledAllActive(!take); }
 
 uint32 GigaRirirBoss::GetHitFlags(const AttackData& attack) {
@@ -902,7 +900,7 @@ void GigaRirirBoss::UpdateState() {
             break;
         case kState_LanternIntro:
             UpdateMotion(dt);
-            if (BodyEnded()) m_state.SetState(kState_LanternShots);
+            if (AnimEnded()) m_state.SetState(kState_LanternShots);
             break;
         case kState_LanternShots:
             UpdateMotion(dt);
@@ -911,7 +909,7 @@ void GigaRirirBoss::UpdateState() {
             break;
         case kState_LanternOutro:
             UpdateMotion(dt);
-            if (BodyEnded()) m_state.SetState(kState_Decide);
+            if (AnimEnded()) m_state.SetState(kState_Decide);
             break;
         case kState_ChestAntic:
             UpdateMotion(dt);
@@ -929,7 +927,7 @@ void GigaRirirBoss::UpdateState() {
         case kState_FingerPoint:
             FollowTargetHeight(dt);
             UpdateMotion(dt);
-            if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && BodyEnded()) PlayBody("fingerPointIdle", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && AnimEnded()) PlayBody("fingerPointIdle", -1);
             if (t > 1.5f) m_state.SetState(kState_FingerBurst);
             break;
         case kState_FingerBurst:

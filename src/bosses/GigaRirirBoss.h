@@ -259,7 +259,6 @@ private:
     void SetUpSecondCamera();
     void FollowSecondCameraDown();
     void PlayBody(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
-    bool BodyEnded() const;
     tbVector3 TargetPosition() const;
     tbVector3 BodyNode(const char* name, f32* angle = nullptr) const;
     tbVector3 LaneNextPoint(int32 lane) const;

@@ -400,8 +400,6 @@ void GorvinRuzezeBoss::Play(const char* name, int32 loops, bool restart) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, 1.0f, restart);
 }
 bool GorvinRuzezeBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
-bool GorvinRuzezeBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void GorvinRuzezeBoss::SetSpriteShown(bool shown) {
     if (m_pAnim) m_pAnim->SetVisible(shown);
 }

@@ -258,7 +258,6 @@ private:
     void SetAttackDef(int32 attack);
     void Play(const char* name, int32 loops, bool restart);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     void SetSpritePalette(int32 palette);
     gkEnvPlayer* GetMainPlayer() const;
     Player* GetMainHero() const;

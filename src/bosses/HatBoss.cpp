@@ -292,8 +292,6 @@ void HatBoss::Play(const char* name, int32 loops, f32 speed, bool restart) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool HatBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void HatBoss::Sound(int32 event) { PlaySound(event); }
 
 void HatBoss::Music(int32 event) {

@@ -223,7 +223,6 @@ public:
 private:
     // Helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
-    bool AnimDone() const;
     void Sound(int32 event);
     void Music(int32 event);
     void Shake(f32 magnitude, f32 seconds);

@@ -386,7 +386,7 @@ void HatBoss::UpdateCrown(int32 state) {
                 SetAccelerationX(ApplyFacing(-24.0f));
             }
             StopRule();
-            if (AnimDone()) {
+            if (AnimEnded()) {
                 if (m_combat.HasAttackLanded() && IsFacingTarget()) TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
                 m_state.SetState(kState_CrownRun);
             }
@@ -414,7 +414,7 @@ void HatBoss::UpdateCrown(int32 state) {
                     SetDepth(2.0f);
                     Play("crownJumpFall", -1);
                 }
-            } else if (Playing("crownJumpLand") && AnimDone()) {
+            } else if (Playing("crownJumpLand") && AnimEnded()) {
                 m_state.SetState(kState_CrownIdle);
             }
             if (IsOnGround() && !Playing("crownJumpLand") && GetVelocity().y <= 0.0f) {
@@ -496,7 +496,7 @@ void HatBoss::UpdateCrownSummon() {
             m_haloAnim->SetVisible(false);
         }
     }
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("crownSummonIntro")) {
         Sound(kCrownSound_Land);
         Sound(kCrownSound_LandHeavy);
@@ -597,7 +597,7 @@ void HatBoss::UpdateCrownJump(int32 state) {
         SetVelocityX(vx);
         if (IsOnGround() && GetVelocity().y <= 0.0f && t > 0.05f) LandCrownJump();
     }
-    if (Playing("crownJumpLand") && AnimDone()) m_state.SetState(kState_CrownIdle);
+    if (Playing("crownJumpLand") && AnimEnded()) m_state.SetState(kState_CrownIdle);
 }
 
 void HatBoss::UpdateHorseCharge() {
@@ -608,7 +608,7 @@ void HatBoss::UpdateHorseCharge() {
         Play(name, loops);
         if (horse && horse->GetAnim()) horse->GetAnim()->PlaySequence(name, loops, 1.0f, false);
     };
-    if (AnimDone()) {
+    if (AnimEnded()) {
         if (Playing("horseTurn")) {
             m_horseTimer = 0.0f;
             TurnToward(IsFacingLeft() ? 1.0f : -1.0f);

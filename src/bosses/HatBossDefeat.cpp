@@ -42,7 +42,7 @@ constexpr f32 kHatDefeatTalkGate = 7.0f;
 constexpr f32 kHatDefeatCatapultWait = 0.466667f;
 constexpr f32 kHatDefeatFlightSpeed = 100.0f;
 constexpr f32 kHatDefeatFadeTime = 1.0f;
-constexpr int32 kHatDefeatFadeOutKind = 5, kHatDefeatFadeInKind = 6;
+constexpr int32 kHatDefeatFadeOutKind = kTransition_SidesClose, kHatDefeatFadeInKind = kTransition_SidesOpen;
 constexpr int32 kHatDefeatEpiloguePlayerState = 133;
 
 }  // namespace

@@ -223,7 +223,7 @@ void HatBoss::UpdateFight(int32 state) {
     switch (state) {
         case kState_RemoveHat:
             if (m_pAnim && m_pAnim->HasNode("hatgone")) m_state.SetState(kState_SummonHats);
-            if (AnimDone()) m_state.SetState(kState_SummonHats);
+            if (AnimEnded()) m_state.SetState(kState_SummonHats);
             break;
         case kState_SummonHats: UpdateSummon(); break;
         case kState_GrabHat: UpdateGrab(); break;
@@ -242,7 +242,7 @@ void HatBoss::UpdateFight(int32 state) {
         case kState_JumpRise: UpdateJumpRise(); break;
         case kState_RiseThrow:
             m_lastPosition = GetPosition();
-            if (AnimDone()) m_state.SetState(kState_JumpRise);
+            if (AnimEnded()) m_state.SetState(kState_JumpRise);
             break;
         case kState_JumpFall:
             m_throwTimer -= m_state.GetDeltaTime();
@@ -267,7 +267,7 @@ void HatBoss::UpdateFight(int32 state) {
                     }
                 }
             }
-            if (AnimDone()) m_state.SetState(kState_JumpFall);
+            if (AnimEnded()) m_state.SetState(kState_JumpFall);
             if (IsOnGround()) m_state.SetState(kState_FancyIdle);
             break;
         case kState_BounceContact:
@@ -299,7 +299,7 @@ void HatBoss::UpdateFight(int32 state) {
         case kState_MilitarySlash:
             StopRule();
             if (t > 0.3f) SetAttackBoxes(1);
-            if (AnimDone()) m_state.SetState(--m_volleyLeft <= 0 ? kState_MilitaryIdle : kState_MilitaryRun);
+            if (AnimEnded()) m_state.SetState(--m_volleyLeft <= 0 ? kState_MilitaryIdle : kState_MilitaryRun);
             break;
         case kState_JavelinThrow:
             if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 2) {
@@ -311,7 +311,7 @@ void HatBoss::UpdateFight(int32 state) {
                                    tbVector3(JavelinSpeed(m_volleySize, m_volleyLeft) * f, kHatFightJavelinUp, 0.0f));
                 if (javelin) AddChild(javelin);
             }
-            if (AnimDone()) {
+            if (AnimEnded()) {
                 if (--m_volleyLeft <= 0) {
                     m_state.SetState(kState_MilitaryIdle);
                 } else {
@@ -347,7 +347,7 @@ void HatBoss::UpdateSummon() {
     const f32 dt = m_state.GetDeltaTime();
     const int32 previous = m_state.GetPreviousState();
     if (m_state.PassedTime(0.3f)) Sound(kHatFightSound_SummonSwirl);
-    if (previous == kState_RemoveHat && AnimDone()) Play("summonHats", -1);
+    if (previous == kState_RemoveHat && AnimEnded()) Play("summonHats", -1);
     if (m_firstSummon && !m_creditsFlag && m_state.PassedTime(kHatFightPartnerStepTime)) GatherPartnersBehindLead();
     if (m_hatCount < kHatSlots) {
         m_hatSpawnTimer -= dt;
@@ -423,7 +423,7 @@ void HatBoss::UpdateGrab() {
     GrabHats(&anyHeld);
     const bool early =
         GetCampaign() == kHatFightAlchemist && m_state.GetTimeInState() > 0.8f && m_hitThisFrame && !anyHeld;
-    if (!AnimDone() && !early) return;
+    if (!AnimEnded() && !early) return;
     if (m_creditsFlag) {
         m_state.SetState(kState_CreditStand);
     } else if (m_firstSummon) {

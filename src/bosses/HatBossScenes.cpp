@@ -207,7 +207,7 @@ void HatBoss::UpdateScene(int32 state) {
                 }
                 SetVelocity(tbVector3());
                 FaceRight();
-                if (AnimDone()) Play("idle", -1);
+                if (AnimEnded()) Play("idle", -1);
             }
             if (t > 3.0f) {
                 m_homePosition = GetPosition();
@@ -231,7 +231,7 @@ void HatBoss::UpdateScene(int32 state) {
         }
         case kState_ReEntry: UpdateReEntry(); break;
         case kState_CrownBrandish:
-            if (AnimDone()) m_state.SetState(kState_FightReady);
+            if (AnimEnded()) m_state.SetState(kState_FightReady);
             break;
         case kState_Intro: UpdateIntro(); break;
         case kState_FightReady:
@@ -498,7 +498,7 @@ void HatBoss::UpdateReEntry() {
         m_state.SetState(kState_SummonHats);
     }
     if (m_zovaCampaign && gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-    if (AnimDone()) {
+    if (AnimEnded()) {
         const bool crown = GetProgress() == 7.0f;
         Play(crown ? "crownIdle" : "idle", -1);
         m_state.SetState(crown ? kState_CrownBrandish : kState_SummonHats);

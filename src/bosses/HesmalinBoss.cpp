@@ -367,8 +367,6 @@ void HesmalinBoss::Play(const char* name, int32 loops, f32 speed, bool restart) 
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool HesmalinBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void HesmalinBoss::SetContactAttackOn() {
     AttackDef attack = m_contactAttack;
     attack.m_pAttacker = this;
@@ -1141,7 +1139,7 @@ void HesmalinBoss::UpdateShoot(f32 dt, f32 t) {
     const bool kind0 = m_attackKind == 0, kind1 = m_attackKind == 1;
     const f32 pause = ((kind0 && m_shotsLeft % 2 == 1) || (kind1 && m_shotsLeft % 3 == 1)) ? 0.85f : 0.0f;
     const bool idle = m_pAnim && m_pAnim->IsPlaying("idle");
-    if (!AnimDone() && !idle) {
+    if (!AnimEnded() && !idle) {
         if (pause > 0.0f && t > pause) NextShot();
         return;
     }
@@ -1462,7 +1460,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
                 m_state.SetState(kState_ToArena);
                 break;
             }
-            if (AnimDone() && t >= 2.5f) m_state.SetState(kState_Descend);
+            if (AnimEnded() && t >= 2.5f) m_state.SetState(kState_Descend);
             break;
         case kState_Descend: {
             if (SkipPressed()) {
@@ -1582,13 +1580,13 @@ void HesmalinBoss::UpdateState() {
         case kState_ChargeIntro:
             UpdateFlight(dt);
             m_waitTime -= dt;
-            if (AnimDone()) m_state.SetState(kState_Charge);
+            if (AnimEnded()) m_state.SetState(kState_Charge);
             break;
         case kState_Charge: UpdateCharge(dt, t); break;
         case kState_Shoot: UpdateShoot(dt, t); break;
         case kState_CastIntro:
             UpdateFlight(dt);
-            if (AnimDone()) m_state.SetState(kState_CastCharge);
+            if (AnimEnded()) m_state.SetState(kState_CastCharge);
             break;
         case kState_CastCharge:
             if (IsAltCampaign()) UpdateFlight(dt);
@@ -1596,7 +1594,7 @@ void HesmalinBoss::UpdateState() {
             break;
         case kState_Cast:
             UpdateFlight(dt);
-            if (AnimDone()) m_state.SetState(kState_Choose);
+            if (AnimEnded()) m_state.SetState(kState_Choose);
             break;
         case kState_DashWindUp:
             m_tremble.Update(dt);

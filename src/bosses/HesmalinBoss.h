@@ -393,7 +393,6 @@ private:
     void SetLayerPalette(const char* name, int32 palette);
     void SetContactAttackOn();
     bool SkipPressed() const;
-    bool AnimDone() const;
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     void SetCameraPath(const tbVector3& from, const tbVector3& to, f32 t);
     void StartFirstFloat();

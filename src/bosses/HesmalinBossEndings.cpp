@@ -774,7 +774,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
         case kEnd_Lift:
             HoverBob(true);
             HoverBob(true);
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
             if (t > 4.0f) m_state.SetState(kEnd_SecondWords);
             break;
         case kEnd_SecondWords:
@@ -809,7 +809,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
                     body->SetVelocity(v);
                 }
             }
-            if (AnimDone()) Play("laugh", -1, 1.0f, true);
+            if (AnimEnded()) Play("laugh", -1, 1.0f, true);
             if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
             if (t > 0.5f) {
                 EndingCameraGlide(dt);
@@ -834,7 +834,7 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             UpdateIdleFacing();
             break;
         case kEnd_Locket: {
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
+            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
             m_locketTweenX.Update(dt);
             m_locketTweenY.Update(dt);
             locketGlide();
@@ -1088,7 +1088,7 @@ void HesmalinBoss::UpdateKingLanterns(f32 dt, f32 t, tbEnv* env) {
     }
     if (m_state.PassedTime(kPanicStart)) PanicCrowd();
     if (t >= kPanicStart && t <= kPanicEnd) TurnPanickedCrowd();
-    if (AnimDone() && m_pAnim) {
+    if (AnimEnded() && m_pAnim) {
         bool chained = false;
         for (const auto& link : kLanternAnimChain) {
             if (m_pAnim->IsPlaying(link[0])) {
@@ -1119,7 +1119,7 @@ void HesmalinBoss::UpdateKingLanternsGlow(f32 t) {
         ApplyActorBundle(kSPBundle, true);
         Play("liftIntro", 1);
     }
-    if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimDone()) Play("lift", -1);
+    if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
     if (t >= 1.0f) HoverBob(true);
     if (t > 7.0f) m_state.SetState(kEnd_KingFlashes);
 }

@@ -91,8 +91,6 @@ void MoleMinionBoss::Play(const char* name, int32 loops, f32 speed, bool restart
 
 bool MoleMinionBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool MoleMinionBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 bool MoleMinionBoss::OnNodeFrame(const char* node) const { return m_pAnim && m_pAnim->GetNodeProperty(node).IsValid(); }
 
 void MoleMinionBoss::SetBossAttack() {
@@ -304,12 +302,12 @@ void MoleMinionBoss::UpdateShoot() {
             m_shotTimer = 0.05f;
         }
     }
-    if (AnimDone()) m_state.SetState(kState_Pace, true);
+    if (AnimEnded()) m_state.SetState(kState_Pace, true);
 }
 
 void MoleMinionBoss::UpdateThrust() {
     if (m_state.PassedTime(0.53333336f)) PlaySound(kMoleBossSound_Dizadi);
-    if (!m_bladePlanted && Playing("shake") && (AnimDone() || m_hitDuringThrust)) {
+    if (!m_bladePlanted && Playing("shake") && (AnimEnded() || m_hitDuringThrust)) {
         m_bladePlanted = true;
         if (GetEnv() && m_pAnim) {
             const tbVector3 at =
@@ -323,7 +321,7 @@ void MoleMinionBoss::UpdateThrust() {
             return;
         }
     }
-    if (!AnimDone()) return;
+    if (!AnimEnded()) return;
     if (Playing("thrustIntro")) {
         PlaySound(kMoleBossSound_MantaTurn);
         Play("thrust", 1, 1.0f, true);

@@ -59,7 +59,6 @@ public:
 private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     bool Playing(const char* name) const;
-    bool AnimDone() const;
     bool OnNodeFrame(const char* node) const;
     void SetBossAttack();
     void UpdatePace();

@@ -132,8 +132,6 @@ void PotionMaster::Play(const char* name, int32 loops, f32 speed, bool restart) 
 
 bool PotionMaster::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool PotionMaster::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void PotionMaster::StopSounds() {
     if (m_sound) m_sound->StopAll(true);
 }
@@ -252,7 +250,7 @@ void PotionMaster::UpdateState() {
     switch (GetState()) {
         case kState_Idle:
         case kState_Start:
-            if (AnimDone()) m_state.SetState(kState_Rummage);
+            if (AnimEnded()) m_state.SetState(kState_Rummage);
             break;
         case kState_Rummage: UpdateRummage(); break;
         case kState_Transform:
@@ -261,7 +259,7 @@ void PotionMaster::UpdateState() {
                 PlaySound(kPotionMasterSound_Swell);
                 PlaySound(kPotionMasterSound_Shrink);
             }
-            if (AnimDone()) m_state.SetState(kState_TransformHold);
+            if (AnimEnded()) m_state.SetState(kState_TransformHold);
             break;
         case kState_TransformHold:
             if (m_pAnim) m_pAnim->GetRenderObject().m_paletteCyclePhase = t;
@@ -285,7 +283,7 @@ void PotionMaster::UpdateState() {
             }
             break;
         case kState_YetiIdle:
-            if (AnimDone()) m_state.SetState(kState_YetiCharge);
+            if (AnimEnded()) m_state.SetState(kState_YetiCharge);
             break;
         case kState_YetiCharge: UpdateCharge(); break;
         case kState_Exhausted:
@@ -333,7 +331,7 @@ void PotionMaster::UpdateState() {
 
 void PotionMaster::UpdateRummage() {
     if (Playing("turn")) {
-        if (!AnimDone()) return;
+        if (!AnimEnded()) return;
         FlipFacing();
         Play("chestRummage", -1);
     }
@@ -427,5 +425,5 @@ void PotionMaster::UpdateCharge() {
     m_skidTween.Update(dt);
     // The yeti slides on the way it came, easing off, while he turns.
     if (body && body->IsOnGround()) body->AddMovementX(ApplyFacing(-speed * (1.0f - m_skidTween.m_value)));
-    if (AnimDone()) Play("yetiCharge", -1);
+    if (AnimEnded()) Play("yetiCharge", -1);
 }

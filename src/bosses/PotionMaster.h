@@ -75,7 +75,6 @@ public:
 private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     bool Playing(const char* name) const;
-    bool AnimDone() const;
     tbVector3 BottleSpawnPoint() const;
     void UpdateRummage();
     void ThrowPotion();

@@ -196,7 +196,6 @@ private:
     static f32 RandomStep();
     bool DialogueDone() const;
     void ShowDialogue(const char* key);
-    bool AnimFinished() const;
     f32 BodyVX() const;
     f32 BodyVY() const;
     bool OnGround() const;

@@ -86,7 +86,7 @@ void RadarBoss::UpdatePowerUp() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     if (Playing("powerUpIntroCharge")) {
-        if (AnimFinished()) {
+        if (AnimEnded()) {
             tbVector3 offset = m_pAnim->GetOffset();
             offset.x = 0.0f;
             m_pAnim->SetOffset(offset);
@@ -100,7 +100,7 @@ void RadarBoss::UpdatePowerUp() {
         return;
     }
     if (Playing("powerUpTransition")) {
-        if (AnimFinished()) {
+        if (AnimEnded()) {
             Play("powerUpIdle", 12);
             Shake(7.0f, 0.8f);
             m_boltTimer = 0.0001f;
@@ -125,7 +125,7 @@ void RadarBoss::UpdatePowerUp() {
         }
     }
     if (Playing("powerUpIdle")) DrawPowerUpOutline();
-    if (AnimFinished()) {
+    if (AnimEnded()) {
         PlaySound(kRadarFightSoundPowerEnd);
         FaceTarget(0.0f);
         m_state.SetState(kState_Run);
@@ -144,8 +144,6 @@ bool RadarBoss::TakesDropAttack(f32 vy, f32 dx) { return vy <= -2.0f && dx <= 16
 bool RadarBoss::DialogueDone() const { return DialogueManager::GetInstance().IsFinished(); }
 
 void RadarBoss::ShowDialogue(const char* key) { DialogueManager::GetInstance().ShowDialogue(key, true, false); }
-
-bool RadarBoss::AnimFinished() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 
 f32 RadarBoss::BodyVX() const { return GetVelocity().x; }
 
@@ -414,7 +412,7 @@ bool RadarBoss::UpdateBallState(int32 state) {
             m_ballTween.Update(dt);
             const f32 s = BodyVX() >= 0.0f ? 1.0f : -1.0f;
             SetVelocityX((1.0f - m_ballTween.m_value) * 12.0f * s);
-            if (AnimFinished()) {
+            if (AnimEnded()) {
                 SetVelocityX(0.0f);
                 m_state.SetState(kState_Run);
             }
@@ -458,7 +456,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
             f32 wait = 1.0f;
             if (m_zovaVariant) {
                 wait = 2.7f;
-                if (Playing("whipAttack") && AnimFinished()) {
+                if (Playing("whipAttack") && AnimEnded()) {
                     if (IsFacingRight()) {
                         Play("whipAttack", 1, 1.0f, true);
                         FaceTarget(0.0f);
@@ -543,7 +541,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
             const AttackDef& want = active ? kWhipAttack : kBodyAttack;
             if (m_combat.GetAttackData().GetDef().m_damageTimeout != want.m_damageTimeout) SetAttack(want);
             if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kRadarFightSoundCrack);
-            if (AnimFinished()) m_state.SetState(kState_Run);
+            if (AnimEnded()) m_state.SetState(kState_Run);
             CheckPhase();
             return true;
         }
@@ -576,7 +574,7 @@ bool RadarBoss::UpdateFightState(int32 state) {
             }
             return true;
         case kState_WhipThrow:
-            if (AnimFinished()) m_state.SetState(kState_Swing);
+            if (AnimEnded()) m_state.SetState(kState_Swing);
             return true;
         case kState_Swing: UpdateSwing(); return true;
         case kState_LetGo: {
@@ -604,13 +602,13 @@ bool RadarBoss::UpdateFightState(int32 state) {
             SetVelocityY(-42.0f);
             if (Playing("dropLand")) {
                 CheckPhase();
-                if (AnimFinished() && !m_state.IsStatePending()) {
+                if (AnimEnded() && !m_state.IsStatePending()) {
                     m_fleeing ^= 1;
                     FaceTarget(0.0f);
                     m_state.SetState(kState_Run);
                 }
             } else if (Playing("ballIntroGround")) {
-                if (AnimFinished()) {
+                if (AnimEnded()) {
                     m_fleeing ^= 1;
                     m_state.SetState(kState_BounceBall);
                 }

@@ -267,7 +267,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
         case kState_CameoBurst: UpdateCameoBurst(); return true;
         case kState_CameoLand:
             if (m_state.PassedTime(0.2f)) SetVelocityX(0.0f);
-            if (AnimFinished()) {
+            if (AnimEnded()) {
                 SetVelocityX(0.0f);
                 m_state.SetState(kState_CameoPose);
             }
@@ -287,7 +287,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
                 PlaySound(kRadarSceneSoundWhip);
             }
             if (m_state.PassedTime(1.3f)) PlaySound(kRadarSceneSoundWhip);
-            if (Playing("whipAttack") && AnimFinished()) Play("whipIdle", -1);
+            if (Playing("whipAttack") && AnimEnded()) Play("whipIdle", -1);
             if (t > 0.5f && RadarSceneDialogueDone()) m_state.SetState(kState_CameoTalk3);
             return true;
         case kState_CameoTalk3: UpdateCameoTalk3(); return true;
@@ -333,7 +333,7 @@ bool RadarBoss::UpdateSceneState(int32 state) {
             }
             return true;
         case kState_GetUp:
-            if (AnimFinished()) m_state.SetState(kState_Beaten);
+            if (AnimEnded()) m_state.SetState(kState_Beaten);
             return true;
         case kState_Beaten: UpdateBeaten(); return true;
         case kState_Recruit: {
@@ -366,7 +366,7 @@ void RadarBoss::UpdateCameoPose(f32 lastPose) {
         FlipFacing();
         Play("poseIntro", 1, 1.0f, true);
         PlaySound(kRadarSceneSoundWhip);
-    } else if (Playing("poseIntro") && AnimFinished()) {
+    } else if (Playing("poseIntro") && AnimEnded()) {
         Play("pose", -1);
         if (m_state.GetTimeInState() > lastPose) DebrisBurst();
     }
@@ -374,7 +374,7 @@ void RadarBoss::UpdateCameoPose(f32 lastPose) {
 
 void RadarBoss::UpdateCameoTalk3() {
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    if (Playing("whipAttack") && AnimFinished()) Play("whipIdle", -1);
+    if (Playing("whipAttack") && AnimEnded()) Play("whipIdle", -1);
     if (dialogue.HasEntry(kRadarSceneSadTrigger)) Play("sad", -1);
     if (!dialogue.IsFinished()) return;
     // Each line waits for the one before to finish.

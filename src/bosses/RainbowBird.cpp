@@ -137,8 +137,6 @@ void RainbowBird::Play(const char* name, int32 loops, f32 speed, bool restart) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool RainbowBird::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 f32 RainbowBird::HealthFraction() const { return m_combat.GetHealth() / m_combat.GetMaxHealth(); }
 
 tbVector3 RainbowBird::FarPerch() const {
@@ -363,7 +361,7 @@ void RainbowBird::UpdateSwoop(f32 dt) {
 
 void RainbowBird::UpdateFireSwoop(f32 dt) {
     if (m_state.PassedTime(0.3f)) PlaySoundPitched(kRainbowBirdSound_Screech, -1.0f, 0.05f);
-    if (AnimDone()) Play("flap", -1);
+    if (AnimEnded()) Play("flap", -1);
     if (m_fireballPause > 0.0f) {
         m_fireballPause -= dt;
         return;
@@ -565,11 +563,11 @@ void RainbowBird::UpdateState() {
                       kRainbowBirdClusterAcceleration, true);
                 PlaySound(kRainbowBirdSound_Shot);
             }
-            if (AnimDone()) Play("idle", -1);
+            if (AnimEnded()) Play("idle", -1);
             if (AdvanceLeg(dt)) PickNextAttack();
             break;
         case kState_Return:
-            if (AnimDone()) Play("idle", -1);
+            if (AnimEnded()) Play("idle", -1);
             if (AdvanceLeg(dt)) PickNextAttack();
             break;
         case kState_Pause:

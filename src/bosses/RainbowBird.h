@@ -75,7 +75,6 @@ public:
 
 private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
-    bool AnimDone() const;
     f32 HealthFraction() const;
     f32 Ahead(f32 x) const { return ApplyFacing(x); }
     tbVector3 FarPerch() const;

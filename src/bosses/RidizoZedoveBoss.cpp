@@ -276,8 +276,6 @@ void RidizoZedoveBoss::Play(const char* name, int32 loops, f32 speed, bool resta
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool RidizoZedoveBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void RidizoZedoveBoss::Sound(int32 event) { PlaySound(event); }
 
 void RidizoZedoveBoss::SetMasks(uint32 attack, uint32 defense) {

@@ -242,7 +242,6 @@ public:
 
 private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
-    bool AnimEnded() const;
     void Sound(int32 event);
     void SetMasks(uint32 attack, uint32 defense);
     void SetTouchAttackDef();

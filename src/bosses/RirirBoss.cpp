@@ -136,8 +136,6 @@ void RirirBoss::Play(const char* name, int32 loops, bool restart) {
 
 bool RirirBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool RirirBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void RirirBoss::SetAttack(const AttackDef& def) {
     AttackDef attack = def;
     attack.m_pAttacker = this;

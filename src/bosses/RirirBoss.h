@@ -107,7 +107,6 @@ public:
 private:
     void Play(const char* name, int32 loops, bool restart = false);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     const char* WithBoomerang(const char* with, const char* without) const { return m_hasBoomerang ? with : without; }
     void SetAttack(const AttackDef& def);
     void FaceCentreWhenFar();

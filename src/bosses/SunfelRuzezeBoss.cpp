@@ -258,8 +258,6 @@ void SunfelRuzezeBoss::Play(const char* name, int32 loops, f32 speed, bool resta
 
 bool SunfelRuzezeBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool SunfelRuzezeBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void SunfelRuzezeBoss::Sound(int32 event) { PlaySound(event); }
 
 void SunfelRuzezeBoss::Music(int32 event) {

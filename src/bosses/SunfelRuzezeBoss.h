@@ -197,7 +197,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     bool Playing(const char* name) const;
-    bool AnimDone() const;
     void Sound(int32 event);
     void Music(int32 event);
     void StopSounds();

@@ -291,7 +291,7 @@ void SunfelRuzezeBoss::UpdateAttack(int32 state) {
             if (t > 0.35f && IsOnGround()) m_state.SetState(kState_Idle);
             break;
         case kState_LavaIntro:
-            if (AnimDone()) m_state.SetState(kState_Lava);
+            if (AnimEnded()) m_state.SetState(kState_Lava);
             break;
         case kState_Lava:
             m_lavaTimer -= dt;
@@ -329,7 +329,7 @@ void SunfelRuzezeBoss::UpdateAttack(int32 state) {
                 m_blocksLaunched = true;
                 LaunchBlocks();
             }
-            if (AnimDone()) m_state.SetState(kState_BlockRest);
+            if (AnimEnded()) m_state.SetState(kState_BlockRest);
             break;
         case kState_BlockRest: UpdateBlockRest(); break;
         default: break;

@@ -224,8 +224,6 @@ const char* VezadIzivavBoss::AttackAnim(const char* plain, const char* ex) const
     return m_reworked && !IsKing() ? ex : plain;
 }
 
-bool VezadIzivavBoss::MainDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 int32 VezadIzivavBoss::MainFrame() const { return m_pAnim ? m_pAnim->GetFrame() : -1; }
 
 bool VezadIzivavBoss::FrameReached(int32 frame) const {

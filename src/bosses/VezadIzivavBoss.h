@@ -140,7 +140,6 @@ private:
     void PlayMain(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     /// The "EX" form of an attack's sequence where the reworked fight has one.
     const char* AttackAnim(const char* plain, const char* ex) const;
-    bool MainDone() const;
     int32 MainFrame() const;
     bool FrameReached(int32 frame) const;
     tbVector3 Velocity() const;

@@ -474,7 +474,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                                       (m_pBody->GetContactBits() & tbPhysicsComponentBox2D::kContactWallLeft) == 0;
                 if (grounded && BreakSpikeCovers(x, 3, true)) Shake(3.0f, 0.6f);
             }
-            if (MainDone()) m_state.SetState(kState_Walk);
+            if (AnimEnded()) m_state.SetState(kState_Walk);
             break;
         case kState_Block: {
             if (!IsAttackedFromAbove()) {
@@ -491,7 +491,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             break;
         }
         case kState_Deflect:
-            if (MainDone()) m_state.SetState(kState_Idle);
+            if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
         case kState_ScoopCharge: {
             if (m_pillarHit) {
@@ -538,7 +538,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 SetVelocityX(0.0f);
                 SetAccelerationX(0.0f);
             }
-            if (MainDone()) {
+            if (AnimEnded()) {
                 if (m_phaseTwo) {
                     m_jumpCount = 0;
                     m_state.SetState(kState_Tremble);
@@ -553,7 +553,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 m_stompFrameDone = true;
                 UpdateStompFrame();
             }
-            if (MainDone()) {
+            if (AnimEnded()) {
                 if ((m_reworked && (m_stompCount & 1) == 0) || HealthFraction() <= kKelbunAtkLowHealthLeap) {
                     m_jumpCount = 0;
                     m_state.SetState(kState_Tremble);
@@ -572,7 +572,7 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
                 if (ball) AddChild(ball);
             }
             if (m_reworked && MainFrame() >= 3) SetBodyAttack(kBodyAttack);
-            if (MainDone()) m_state.SetState(kState_Idle);
+            if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
         case kState_Tremble: {
             m_tremble.Update(GetDeltaTime());

@@ -270,8 +270,6 @@ void ZadorazirOdaderBoss::Play(const char* name, int32 loops, f32 speed, bool re
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, restart);
 }
 
-bool ZadorazirOdaderBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void ZadorazirOdaderBoss::SetAttack(const AttackDef& def) {
     AttackDef attack = def;
     if (IsAlchemist() && def.m_damage > 1.0f) attack.m_damage = 1.0f;
@@ -603,7 +601,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
                     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
                     if (camera) camera->ClearShakes();
                     g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
-                    tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 5, 1.0f, 1.0f, 0.0f);
+                    tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_SidesClose, 1.0f,
+                                            1.0f, 0.0f);
                 } else if (gkEnv* screen = GetScreen()) {
                     screen->RestartLevel(false);
                 }
@@ -653,11 +652,11 @@ void ZadorazirOdaderBoss::UpdateOwn(int32 s, f32 dt) {
             return;
         }
         case kState_Brandish:
-            if (AnimDone()) m_state.SetState(kState_Laugh);
+            if (AnimEnded()) m_state.SetState(kState_Laugh);
             return;
         case kState_Laugh:
             RevealHealthMeter(0.5f, 0.4f);
-            if (t < 1.3f && AnimDone()) Play("attackLaugh", -1, 1.0f, true);
+            if (t < 1.3f && AnimEnded()) Play("attackLaugh", -1, 1.0f, true);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             return;
         case kState_LaughShort:

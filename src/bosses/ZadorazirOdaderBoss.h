@@ -225,7 +225,6 @@ private:
 
     // Helpers.
     void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
-    bool AnimDone() const;
     void SetAttack(const AttackDef& def);
     void ApplyGravity();
     void ResetBob();

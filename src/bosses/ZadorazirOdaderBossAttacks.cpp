@@ -378,22 +378,22 @@ void ZadorazirOdaderBoss::UpdateAttack(int32 s, f32 dt) {
     switch (s) {
         case kState_SpinUp:
             SetVelocity(tbVector3());
-            if (AnimDone()) m_state.SetState(kState_Updraft);
+            if (AnimEnded()) m_state.SetState(kState_Updraft);
             return;
         case kState_Updraft:
             SetVelocity(tbVector3());
             if (t > 1.0f) m_state.SetState(kState_StabDraw);
             return;
         case kState_StabDraw:
-            if (AnimDone()) m_state.SetState(kState_StabWalk);
+            if (AnimEnded()) m_state.SetState(kState_StabWalk);
             return;
         case kState_StabWalk: UpdateStabWalk(dt); return;
         case kState_Stab:
-            if (AnimDone()) m_state.SetState(kState_Hover);
+            if (AnimEnded()) m_state.SetState(kState_Hover);
             return;
         case kState_FanSpinUp:
             PlayPoseSequence("attackBlowAwayIntro", "attackBlowAwayAirIntro");
-            if (AnimDone()) m_state.SetState(kState_Fan);
+            if (AnimEnded()) m_state.SetState(kState_Fan);
             return;
         case kState_Fan:
             PlayPoseSequence("attackBlowAwayLoop", "attackBlowAwayAir");
@@ -403,22 +403,22 @@ void ZadorazirOdaderBoss::UpdateAttack(int32 s, f32 dt) {
             return;
         case kState_FanDown:
             PlayPoseSequence("attackBlowAwayOutro", "attackBlowAwayAirOutro");
-            if (AnimDone()) m_state.SetState(kState_Hover);
+            if (AnimEnded()) m_state.SetState(kState_Hover);
             return;
         case kState_LungeBrandish:
             PlayPoseSequence("attackIntro", "attackAirIntro");
             m_guarding = true;
-            if (AnimDone() || (m_hitCount > 0 && !IsAlchemist())) m_state.SetState(kState_LungeWindUp);
+            if (AnimEnded() || (m_hitCount > 0 && !IsAlchemist())) m_state.SetState(kState_LungeWindUp);
             return;
         case kState_LungeWindUp:
             PlayPoseSequence("attackLungeIntro", "attackLungeAirIntro");
             if (m_skyPhase && GetVelocity().y < -10.0f) SetVelocityY(-10.0f);
             m_guarding = true;
-            if (AnimDone() || (m_hitCount > 0 && t > 0.1f && !IsAlchemist())) m_state.SetState(kState_Lunge);
+            if (AnimEnded() || (m_hitCount > 0 && t > 0.1f && !IsAlchemist())) m_state.SetState(kState_Lunge);
             return;
         case kState_Lunge: UpdateLunge(dt); return;
         case kState_LungeRecover:
-            if (AnimDone()) m_state.SetState(kState_Hover);
+            if (AnimEnded()) m_state.SetState(kState_Hover);
             return;
         case kState_Climb:
             StepMove(dt);

@@ -167,8 +167,6 @@ void ZidevBoss::PlayBomb(const char* name) {
     m_pBombAnim->SetVisible(true);
 }
 
-bool ZidevBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 void ZidevBoss::SetBodyAttack() {
     AttackDef attack = kBodyAttack;
     attack.m_pAttacker = this;

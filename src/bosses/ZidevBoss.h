@@ -121,7 +121,6 @@ public:
 private:
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     void PlayBomb(const char* name);
-    bool AnimEnded() const;
     void SetBodyAttack();
     void SetMasks(uint32 attack, uint32 defense);
     f32 Ahead() const { return IsFacingLeft() ? -1.0f : 1.0f; }

@@ -389,8 +389,6 @@ void ZovaHawfelBoss::Play(const char* name, int32 loops, f32 speed) {
     if (m_pAnim) m_pAnim->PlaySequence(name, loops, speed, true);
 }
 
-bool ZovaHawfelBoss::AnimDone() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 int32 ZovaHawfelBoss::EnteredFrame() {
     const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
     const bool entered = frame != m_lastFrame;
@@ -637,7 +635,7 @@ void ZovaHawfelBoss::UpdateDash() {
     if (m_pAnim->IsPlaying("dashOutro")) {
         // The bounce pause: still until the sequence is through, then the dash goes on.
         body->SetVelocity(tbVector3());
-        if (!AnimDone()) return;
+        if (!AnimEnded()) return;
         m_pAnim->PlaySequence("dash", -1, 1.0f, true);
         PlaySoundPitched(722, tbRandom::Range(0.65f, 0.8f), tbRandom::Range(-0.05f, 0.05f));
     }
@@ -769,7 +767,7 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
         case kState_BlockMoveIntro:
             if (m_pAnim && m_pAnim->GetFrame() >= 7) UpdateBlocks();
             if (m_wasHit) ++m_blockMoveHits;
-            if (AnimDone()) m_state.SetState(kState_BlockMoveIdle);
+            if (AnimEnded()) m_state.SetState(kState_BlockMoveIdle);
             break;
         case kState_BlockMoveIdle:
             if (m_wasHit) ++m_blockMoveHits;
@@ -778,10 +776,10 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             break;
         case kState_BlockMoveOutro:
             UpdateBlocks();
-            if (AnimDone()) FinishRepeat(kState_BlockMoveIntro);
+            if (AnimEnded()) FinishRepeat(kState_BlockMoveIntro);
             break;
         case kState_LaserShotIntro:
-            if (AnimDone()) m_state.SetState(kState_LaserShotHold);
+            if (AnimEnded()) m_state.SetState(kState_LaserShotHold);
             break;
         case kState_LaserShotHold:
             if (t > 1.0f) m_state.SetState(kState_LaserRecover);
@@ -798,7 +796,7 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             break;
         case kState_BombDropEnd:
             UpdateHover();
-            if (AnimDone()) m_state.SetState(kState_BombRecover);
+            if (AnimEnded()) m_state.SetState(kState_BombRecover);
             break;
         case kState_BombRecover:
             UpdateHover();
@@ -806,7 +804,7 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             break;
         case kState_TeleportOut:
             if (EnteredFrame() == 4) LeaveBouncer();
-            if (AnimDone()) m_state.SetState(kState_Teleport);
+            if (AnimEnded()) m_state.SetState(kState_Teleport);
             break;
         case kState_Teleport:
             if (m_trail && m_state.PassedTime(0.1f)) m_trail->SetEnabled(true);
@@ -815,7 +813,7 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             if (t > 1.0f) m_state.SetState(kState_TeleportIn);
             break;
         case kState_TeleportIn:
-            if (!AnimDone()) break;
+            if (!AnimEnded()) break;
             m_attackRepeats -= 1;
             if (m_attackRepeats > 0) {
                 m_state.SetState(kState_TeleportOut);
@@ -839,7 +837,7 @@ void ZovaHawfelBoss::UpdateFightState(int32 state, f32 t, f32 dt) {
             if (t > m_dashTime) m_state.SetState(kState_DashOutro);
             break;
         case kState_DashOutro:
-            if (AnimDone()) FinishRepeat(kState_DashIntro);
+            if (AnimEnded()) FinishRepeat(kState_DashIntro);
             break;
         case 9:
             EnemyEntity::UpdateState();

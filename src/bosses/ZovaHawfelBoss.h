@@ -180,7 +180,6 @@ private:
     void SetHoverSpeed(f32 x, f32 y);
     void RequestAttack(int32 attack);
     void Play(const char* name, int32 loops, f32 speed = 1.0f);
-    bool AnimDone() const;
     /// The frame the anim entered this update, or -1 when it stayed on its frame.
     int32 EnteredFrame();
     tbPhysicsCharacterBox2D* Body() const;

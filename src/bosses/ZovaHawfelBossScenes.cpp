@@ -726,7 +726,7 @@ void ZovaHawfelBoss::UpdateIntroTalk(f32 t, tbEnv* env) {
 void ZovaHawfelBoss::UpdateRise(f32 dt) {
     UpdateAudience(kAudience_Idle);
     StepTweenMove(dt);
-    if (AnimDone() && m_pAnim && m_pAnim->IsPlaying("cloakedRise")) Play("cloakedIdleHidden", -1);
+    if (AnimEnded() && m_pAnim && m_pAnim->IsPlaying("cloakedRise")) Play("cloakedIdleHidden", -1);
     if (ZovaHawfelSceneDialogueAtEnd()) {
         PlayerUtil::ReleaseAllButtonsAllActive();
         m_state.SetState(kState_CloakThrow);
@@ -736,7 +736,7 @@ void ZovaHawfelBoss::UpdateRise(f32 dt) {
 }
 
 void ZovaHawfelBoss::UpdateReveal(f32 dt) {
-    if (AnimDone() && m_pAnim && m_pAnim->IsPlaying("cloakedIdleReveal")) Play("cloakedIdle", -1);
+    if (AnimEnded() && m_pAnim && m_pAnim->IsPlaying("cloakedIdleReveal")) Play("cloakedIdle", -1);
     const DialogueManager* dialogue = ZovaHawfelSceneDialogue();
     if (IsTrigger("TriggerTravel")) {
         StepTweenMove(dt);
@@ -768,7 +768,7 @@ void ZovaHawfelBoss::UpdateCloakThrow(f32 t, f32 dt, tbEnv* env) {
     UpdateAudience(kAudience_Panic);
     if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kZHSceneMusic);
     DropDoor(dt);
-    if (AnimDone() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
+    if (AnimEnded() && m_pAnim && !m_pAnim->IsPlaying("idle")) {
         if (m_pAnim->IsPlaying("cloakedIdleReveal")) {
             Play("cloakedIdle", -1);
         } else if (!m_pAnim->IsPlaying("cloakedThrow")) {

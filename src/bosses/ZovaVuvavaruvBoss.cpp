@@ -194,8 +194,6 @@ void ZovaVuvavaruvBoss::Play(const char* name, int32 loops, f32 speed, bool rest
 
 bool ZovaVuvavaruvBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
 
-bool ZovaVuvavaruvBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
-
 bool ZovaVuvavaruvBoss::FrameHasBool(const char* node) const {
     return m_pAnim && m_pAnim->HasBoolNode(node) && m_pAnim->GetBoolNode(node, false);
 }

@@ -161,7 +161,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = false);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     bool FrameHasBool(const char* node) const;
     void Shake(f32 magnitude, f32 seconds);
     void Music(int32 track);

@@ -170,7 +170,7 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     AddComponent(&m_state, false);
     AddComponent(&m_sound, false);
 
-    // 1. Passes.
+    // Passes.
     if (m_hideOtherPasses) {
         m_passesHidden = true;
         if (m_renderPass == &passEffects) {
@@ -180,17 +180,17 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
             passEffects.SetEnabled(false);
         }
     }
-    // 2. Depth and mode.
+    // Depth and mode.
     CardGameCard::s_cardDepth = kEditorCardDepth;
     if (tbGameFlow::GetState() == kAiDeckState) m_aiDeckMode = m_aiDeckEdit = true;
-    // 3. Music.
+    // Music.
     if (tbSoundManager::GetInstance().IsInitialised() && tbSoundManager::GetInstance().GetSceneCount() > kMusicScene) {
         tbSoundScene* music = tbSoundManager::GetInstance().GetScene(kMusicScene);
         m_musicWasRunning = music && !music->IsPaused();
         if (m_musicWasRunning) music->SetPaused(true);
     }
     MenuSound::Play(m_sound, kMusicEvent, kMusicScene);
-    // 4. Texts and panels.
+    // Texts and panels.
     m_strings.Load(kDeckStrings, tbPlatform::GetInstance().GetLanguage());
     m_baseY = -0.8f;
     m_screenOffsetY = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight() ? 0.0f : 0.8f;
@@ -198,7 +198,7 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     AddComponent(m_deckInfo, true);
     m_cardInfo = new CardInfoPanel(&m_strings, m_renderPass, true);
     AddComponent(m_cardInfo, true);
-    // 5. Empty-slot frames, hint line, AI deck line.
+    // Empty-slot frames, hint line, AI deck line.
     for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
         tbVector3 at = DeckSlotPosition(s);
         at.z = kDeckSquareZ;
@@ -207,11 +207,11 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     m_hintText = MakeText(kDeckFont, " ", kWhite, tbVector3(kDeckHintX, -13.6f, 0.0f));
     m_aiDeckLine = MakeText(kDeckFont, " ", kWhite, tbVector3(kDeckHintX, 7.5f, 0.0f));
     m_aiDeckLine->SetVisible(m_aiDeckEdit);
-    // 6. The deck.
+    // The deck.
     BuildDeck();
-    // 7. An empty collection gets counts of its own.
+    // An empty collection gets counts of its own.
     SeedEmptyCollection();
-    // 8. Labels, library, filters, cursor.
+    // Labels, library, filters, cursor.
     BuildLabels();
     m_hintsUnlocked = (Slot().uPlayerUpgrades & ZovaDefines::GetAbilityMask(kHintItem)) != 0;
     m_cardInfo->SetHintsUnlocked(m_hintsUnlocked);
@@ -219,11 +219,11 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     SetFilterAvailability();
     m_cursor = new CardCursor(kDeckCarder, "cursor", m_renderPass);
     AddComponent(m_cursor, true);
-    // 9. First state.
+    // First state.
     m_state.SetState(m_aiDeckMode ? kState_Deck : kState_Library);
     for (int32 d = 0; d < 4; ++d) m_repeatTime[d] = 0.0f, m_repeatFirst[d] = true;
     ComputeDeckTotals();
-    // 10. Requests and light.
+    // Requests and light.
     if (s_openDeckOnMissingCards) {
         m_filterKind = kFilter_Undiscovered;
         RebuildLibrary();
@@ -236,7 +236,7 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
     InventoryMenu::s_openDeckEditor = false;
     ControllerLight::SetColorAll(kEditorLight, ControllerLight::kPriority_Normal);
     Update(0.0f);
-    // 11. The selection in view.
+    // The selection in view.
     KeepSelectionVisible(true);
     tbVector3 at = LibraryPosition(m_librarySelection);
     at.z = kDeckCursorZ;
@@ -246,9 +246,9 @@ CardDeckManager::CardDeckManager(bool hideOtherPasses, tbRenderPass* renderPass,
 }
 
 CardDeckManager::~CardDeckManager() {
-    // 1. Light.
+    // Light.
     ControllerLight::ResetToHeroColor();
-    // 2. Write the deck back.
+    // Write the deck back.
     if (!m_aiDeckMode) {
         if (m_editSessionDeck) {
             uint32* deck = g_sessionManager.RefCardMultiplayer().sessionDeck;
@@ -264,13 +264,13 @@ CardDeckManager::~CardDeckManager() {
             }
         }
     }
-    // 3. Music.
+    // Music.
     if (tbSoundManager::GetInstance().IsInitialised()) {
         m_sound.Stop(kMusicEvent, true);
         if (m_musicWasRunning && tbSoundManager::GetInstance().GetSceneCount() > kMusicScene)
             tbSoundManager::GetInstance().GetScene(kMusicScene)->SetPaused(false);
     }
-    // 4. Passes.
+    // Passes.
     if (m_passesHidden) {
         if (m_renderPass == &passEffects) {
             for (tbRenderPass* pass : {&passHud, &passWorld, &passWorldBlend, &passWorldBlend2, &passMenu})
@@ -279,7 +279,7 @@ CardDeckManager::~CardDeckManager() {
             passEffects.SetEnabled(true);
         }
     }
-    // 5. The library's parts are ours whether attached or not.
+    // The library's parts are ours whether attached or not.
     for (int32 p = 0; p < kLibrarySize; ++p) DeleteLibraryCell(p);
     CardGameCard::s_cardDepth = 8.0f;
     m_strings.Release();
@@ -297,8 +297,7 @@ const char* CardDeckManager::Text(const char* key) const {
 
 tbTextComponent* CardDeckManager::MakeText(const char* font, const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(m_renderPass, font, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+    label->Init(tbTextDef(m_renderPass, font).Content(text && *text ? text : " ").Colour(colour));
     label->SetPosition(at);
     label->SetVisible(true);
     AddComponent(label, true);
@@ -559,7 +558,7 @@ void CardDeckManager::DeleteLibraryCell(int32 p) {
 }
 
 void CardDeckManager::RebuildLibrary() {
-    // 1. Clear.
+    // Clear.
     ++m_libraryVersion;
     for (int32 p = 0; p < kLibrarySize; ++p) {
         DeleteLibraryCell(p);
@@ -567,10 +566,10 @@ void CardDeckManager::RebuildLibrary() {
     }
     for (int32& a : m_libraryAvailable) a = 0;
     m_libraryCount = 0;
-    // 2. List.
+    // List.
     const int32 cards = g_cardData.IsLoaded() ? g_cardData.GetCardCount() : 0;
     for (int32 id = 1; id < cards; ++id) TryAddToLibrary(m_libraryCount, id);
-    // 3. Sort.
+    // Sort.
     if (m_filterKind == kFilter_Owned || m_filterKind >= kFilter_Single) {
         struct Entry {
             uint32 score, value, position;
@@ -592,7 +591,7 @@ void CardDeckManager::RebuildLibrary() {
             m_libraryIds[p] = m_libraryNumbers[p] = id >= 1 && id < cards ? id : entries[p].id;
         }
     }
-    // 4. Parts.
+    // Parts.
     int32 focus = -1;
     for (int32 p = 0; p < m_libraryCount; ++p) {
         if (m_focusCardId >= 0 && m_libraryIds[p] == m_focusCardId) {
@@ -601,7 +600,7 @@ void CardDeckManager::RebuildLibrary() {
         }
         CreateLibraryCell(p, m_libraryIds[p], m_libraryNumbers[p]);
     }
-    // 5. Copies in the deck are not available.
+    // Copies in the deck are not available.
     for (int32 s = 0; s < kCardDeckSizeMax; ++s) {
         const int32 id = GetDeckCardId(s);
         if (id < 1) continue;
@@ -611,7 +610,7 @@ void CardDeckManager::RebuildLibrary() {
             RefreshLibraryCell(p / kLibraryColumns, p % kLibraryColumns);
         }
     }
-    // 6. Selection and layout.
+    // Selection and layout.
     m_librarySelection = focus >= 0 ? focus : 0;
     LayOutLibrary();
     CullRows();
@@ -640,8 +639,7 @@ void CardDeckManager::CreateLibraryCell(int32 position, int32 cardId, int32 numb
     }
     auto makeText = [this](uint32 colour) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(m_renderPass, kSmallFont, " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                   0);
+        text->Init(tbTextDef(m_renderPass, kSmallFont).Content(" ").Colour(colour));
         return text;
     };
     cell.counter = makeText(kWhite);
@@ -660,7 +658,7 @@ void CardDeckManager::RefreshLibraryCell(int32 row, int32 column) {
     if (!cell.counter) return;
     const int32 count = m_libraryAvailable[p];
     const int32 id = m_libraryIds[p];
-    // 1.-3.
+    // The count shown: two digits, none for a card not counted, the infinity sign for one without limit.
     if (count >= 0) {
         std::snprintf(cell.counterText, sizeof(cell.counterText), "%02d", count);
     } else {
@@ -671,7 +669,7 @@ void CardDeckManager::RefreshLibraryCell(int32 row, int32 column) {
     cell.signSequence = "infinity";
     cell.numberShown = m_filterKind == kFilter_ById || m_filterKind == kFilter_Undiscovered;
     cell.plateSequence = nullptr;
-    // 4.-5.
+    // A card of the library gets its counter plate; a unique card shows a star, lit once it is owned.
     if (id <= 0) {
         cell.counterShown = cell.signShown = false;
     } else {
@@ -682,7 +680,7 @@ void CardDeckManager::RefreshLibraryCell(int32 row, int32 column) {
             cell.signSequence = count > 0 ? "star1" : "star0";
         }
     }
-    // 6.
+    // A card of which none is left is drawn in the dim look.
     cell.zeroLook = count == 0 && id != kMysteryId;
     cell.palette = cell.zeroLook ? kPaletteZeroCopies : CardGameCard::PaletteFor(0, false);
     cell.numberColour = cell.zeroLook ? kZeroNumberColour : kWhite;
@@ -862,17 +860,17 @@ void CardDeckManager::HandleArrivals() {
 }
 
 void CardDeckManager::Update(float dt) {
-    // 1.-2.
+    // Cards in flight that have landed, and the blink clock.
     HandleArrivals();
     m_blinkTime -= dt;
     if (m_blinkTime <= 0.0f) m_blinkTime = kBlinkCycle;
-    // 3. The page step.
+    // The page step.
     m_selectPressed = !m_inConstruction && Pressed("select");
     if (m_selectPressed && !m_exitPrompt) {
         m_infoPage = (m_infoPage + 1) % 3;
         if (m_pageIconText) m_pageIconText->SetTextF("%s", Text("deck_info_pageicon"));
     }
-    // 4. The opponent decks.
+    // The opponent decks.
     if (m_aiDeckMode && !m_inConstruction && g_cardData.IsLoaded()) {
         const tbController* c = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
         const int32 decks = g_cardData.GetDeckCount();
@@ -881,7 +879,7 @@ void CardDeckManager::Update(float dt) {
             if (Pressed("up")) LoadAiDeck(m_aiDeckIndex - 1 < 1 ? decks - 1 : m_aiDeckIndex - 1);
         }
     }
-    // 5.
+    // The cursor and the card it holds, with its shadow.
     m_dt = dt;
     tbRenderPass::SetScreenClearColor(kDeckClearColour);
     if (m_cursor) {
@@ -891,16 +889,15 @@ void CardDeckManager::Update(float dt) {
         if (m_heldCard) m_heldCard->SetPosition(at.x, at.y, at.z - 0.2f);
         if (m_heldShadow && m_heldCard) m_heldShadow->SetPosition(tbVector3(at.x + 0.2f, at.y - 0.1f, at.z + 0.4f));
     }
-    // 6.
+    // The components, then the pages and the computer's deck line.
     UpdateComponents(dt);
-    // 7.-8.
     UpdatePages();
     if (m_aiDeckEdit != m_aiDeckEditShown) {
         m_aiDeckEditShown = m_aiDeckEdit;
         SetLibraryShown(!m_aiDeckEdit);
         if (m_aiDeckLine) m_aiDeckLine->SetVisible(m_aiDeckEdit);
     }
-    // 9.
+    // The library keeps the selection in view, lays out its rows and draws their outlines.
     KeepSelectionVisible(false);
     LayOutLibrary();
     CullRows();
@@ -1418,7 +1415,7 @@ void CardDeckManager::UpdateExitCheck() {
 
 void CardDeckManager::OpenFilterMenu() {
     m_stateBeforeMenu = m_state.GetPreviousState() == kState_Deck ? kState_Deck : kState_Library;
-    // 1.
+    // The cursor leaves the deck; the filter menu's frame stands beside the sixth deck slot.
     if (m_cursor) m_cursor->MoveTo(tbVector3(0.0f, kDeckOffScreenY, 0.0f), true);
     const tbVector3 slot5 = DeckSlotPosition(5);
     const tbVector3 anchor(slot5.x - 7.2f, slot5.y + 7.2f, -10.0f);
@@ -1438,7 +1435,7 @@ void CardDeckManager::OpenFilterMenu() {
         if (m_deckSquares[s])
             m_deckSquares[s]->SetPosition(tbVector3(DeckSlotPosition(s).x, DeckSlotPosition(s).y, 0.0f));
     }
-    // 2.
+    // The filter menu and its cursor.
     m_closeToLibrary = false;
     m_filterMenu = new tbMenuManager(this);
     m_filterMenu->SetApplyScreenOffset(false);
@@ -1455,7 +1452,7 @@ void CardDeckManager::OpenFilterMenu() {
     const tbVector3 titleAt(anchor.x + 10.0f, anchor.y - 1.0f + (cjk ? 0.8f : 0.0f), kFilterMenuDepth);
     m_filterTitle = MakeText(kDeckFont, Text("deck_filter_title"), kFilterTitleColour, titleAt);
     m_filterTitle->SetSpacing(0.2f);
-    // 3.
+    // A row for each filter the collection offers.
     int32 rows = 0;
     for (int32 kind = 0; kind < kFilterCount; ++kind) {
         if (!m_filterAvailable[kind]) continue;
@@ -1483,8 +1480,7 @@ void CardDeckManager::OpenFilterMenu() {
         // The row's texts belong to its item, so deleting the menu deletes them.
         auto rowText = [&](const char* key, const tbVector3& at) {
             tbTextComponent* text = new tbTextComponent();
-            text->Init(m_renderPass, kDeckFont, Text(key), kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                       0, false, 0);
+            text->Init(tbTextDef(m_renderPass, kDeckFont).Content(Text(key)).Colour(kWhite));
             text->SetPosition(at);
             text->SetVisible(true);
             item->AddComponent(text, true);
@@ -1504,7 +1500,7 @@ void CardDeckManager::OpenFilterMenu() {
         const tbVector3 at = m_filterTexts[i]->GetPosition();
         m_filterTexts[i]->SetPosition(tbVector3(at.x - shift, at.y, at.z));
     }
-    // 4.
+    // The current filter is selected.
     for (int32 n = 0; n < rows; ++n) {
         if (m_filterRowKinds[n] == m_filterKind) m_filterMenu->SetSelection(m_filterRowIds[n], true, false);
     }

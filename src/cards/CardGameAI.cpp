@@ -479,83 +479,10 @@ f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHa
                         r += W[5 + closed] * (1.0f - t) - t * W[10 + closed];
                     }
                 } else {
-                    for (int32 e = 0; e < 4; ++e) {
-                        int32 ex, ey;
-                        DirectionVector(e, &ex, &ey);
-                        const int32 gx = x + ex, gy = y + ey;
-                        if (!IsGem(gx, gy)) continue;
-                        const uint32 a = Code(w, Opposite(e));
-                        const uint32 gemCard = At(gx, gy);
-                        const bool gemEmpty = !Present(gemCard) && !HasRock(gx, gy);
-                        if (a != 0 && gemEmpty) {
-                            r += own ? W[25] : W[26];
-                        } else if (a != 0 && Present(gemCard) && IsOther(gemCard) && Code(w, e) != 0) {
-                            r += W[29];
-                        } else if (a != 0 && Present(gemCard) && !IsOther(gemCard) && Code(gemCard, e) == 0 &&
-                                   Code(w, e) != 0) {
-                            int32 ax, ay, bx, by;
-                            DirectionVector(e + 1, &ax, &ay);
-                            DirectionVector(e + 3, &bx, &by);
-                            const bool either = CanPush(w, gx, gy, ax, ay, false) || CanPush(w, gx, gy, bx, by, false);
-                            r += either ? W[28] : W[27];
-                        } else if (a == 0 && CanPush(w, gx, gy, ex, ey, false)) {
-                            r += own ? W[20] : W[21];
-                            CardGameAI copy(m_model);
-                            copy.ApplyMove(MoveWord(gx, gy, e), w);
-                            bool pushable = false;
-                            for (int32 d = 0; d < 4 && !pushable; ++d) {
-                                int32 dx, dy;
-                                DirectionVector(d, &dx, &dy);
-                                pushable = copy.CanPush(kProbeSingle, gx, gy, dx, dy, false);
-                            }
-                            if (!pushable) r += own ? W[22] : W[23];
-                        }
-                    }
+                    ScoreGemNeighbours(x, y, w, own, W, r);
                 }
-                for (int32 e = 0; e < 4; ++e) {
-                    int32 ex, ey;
-                    DirectionVector(e, &ex, &ey);
-                    const int32 nx = x + ex, ny = y + ey;
-                    if (!InBounds(nx, ny) || Kind(nx, ny) == Model::kSlot_None) continue;
-                    const uint32 c = Code(w, e);
-                    const uint32 nw = At(nx, ny);
-                    if (!own && IsGem(x, y) && c == Model::kCode_Bomb && NoArrowOrBlocker(Code(nw, Opposite(e))))
-                        r += W[50];
-                    if (IsGem(nx, ny) && HasRock(nx, ny) && c != Model::kCode_Blocker &&
-                        !(c >= Model::kCode_Countdown1 && c <= Model::kCode_Countdown3))
-                        r += own ? W[41] : W[42];
-                    if (c == Model::kCode_Bomb && !IsGem(nx, ny) && NoArrowOrBlocker(Code(w, Opposite(e)))) {
-                        for (int32 f = 0; f < 4; ++f) {
-                            int32 fx, fy;
-                            DirectionVector(f, &fx, &fy);
-                            const int32 gx = nx + fx, gy = ny + fy;
-                            if ((gx == x && gy == y) || !IsGem(gx, gy)) continue;
-                            if (NoArrowOrBlocker(Code(w, Opposite(f)))) {
-                                r += own ? W[49] : W[48];
-                            } else if (Present(At(gx, gy))) {
-                                r += IsOther(At(gx, gy)) ? W[46] : W[47];
-                            }
-                        }
-                    }
-                    if (c == Model::kCode_Bomb) {
-                        if (HasRock(nx, ny)) {
-                            r += W[43];
-                        } else if (Present(nw)) {
-                            r += IsOther(nw) ? W[45] : W[44];
-                        }
-                    }
-                }
-                for (int32 d = 0; d < 4; ++d) {
-                    int32 dx, dy;
-                    DirectionVector(d, &dx, &dy);
-                    for (int32 slot = 0; slot < 3; ++slot) {
-                        const uint32 card = Present(otherHand[slot]) ? otherHand[slot] : 0x1Fu;
-                        if (Code(card, d) != 0 && CanPush(card, x, y, dx, dy, true)) {
-                            ++h;
-                            break;
-                        }
-                    }
-                }
+                ScoreBombs(x, y, w, own, W, r);
+                h += CountHandPushes(x, y, otherHand);
             } else if (HasRock(x, y)) {
                 ++i;
                 r -= W[53];
@@ -564,33 +491,7 @@ f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHa
                 ++emptyRoom;
                 if (!IsGem(x, y)) continue;
                 ++g;
-                int32 ownPushers = 0, otherPushers = 0, blocked = 0;
-                bool reachable = false;
-                for (int32 e = 0; e < 4; ++e) {
-                    int32 ex, ey;
-                    DirectionVector(e, &ex, &ey);
-                    const int32 nx = x + ex, ny = y + ey;
-                    if (!StrictlyInside(nx, ny)) continue;
-                    const uint32 nw = At(nx, ny);
-                    if (Present(nw) || HasRock(nx, ny)) {
-                        if (Present(nw) && PushStrength(Code(nw, Opposite(e))) > 0) {
-                            ++(IsOther(nw) ? otherPushers : ownPushers);
-                            reachable = true;
-                        } else {
-                            ++blocked;
-                        }
-                    } else if (!IsGem(nx, ny)) {
-                        reachable = true;
-                    }
-                }
-                if (blocked == 4) {
-                    r += W[24];
-                } else if (blocked + otherPushers == 4) {
-                    r += W[19];
-                } else if (ownPushers > 0) {
-                    r += W[14 + std::min(ownPushers + blocked, 4)];
-                }
-                if (!reachable) ++u;
+                if (!ScoreEmptyGem(x, y, W, r)) ++u;
             }
         }
     }
@@ -609,6 +510,125 @@ f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHa
         *verdict = -1;
     }
     return r + o;
+}
+
+// A card beside a gem cell: what it can do to the gem, given what stands there.
+void CardGameAI::ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const {
+    for (int32 e = 0; e < 4; ++e) {
+        int32 ex, ey;
+        DirectionVector(e, &ex, &ey);
+        const int32 gx = x + ex, gy = y + ey;
+        if (!IsGem(gx, gy)) continue;
+        const uint32 a = Code(w, Opposite(e));
+        const uint32 gemCard = At(gx, gy);
+        const bool gemEmpty = !Present(gemCard) && !HasRock(gx, gy);
+        if (a != 0 && gemEmpty) {
+            r += own ? W[25] : W[26];
+        } else if (a != 0 && Present(gemCard) && IsOther(gemCard) && Code(w, e) != 0) {
+            r += W[29];
+        } else if (a != 0 && Present(gemCard) && !IsOther(gemCard) && Code(gemCard, e) == 0 && Code(w, e) != 0) {
+            int32 ax, ay, bx, by;
+            DirectionVector(e + 1, &ax, &ay);
+            DirectionVector(e + 3, &bx, &by);
+            const bool either = CanPush(w, gx, gy, ax, ay, false) || CanPush(w, gx, gy, bx, by, false);
+            r += either ? W[28] : W[27];
+        } else if (a == 0 && CanPush(w, gx, gy, ex, ey, false)) {
+            r += own ? W[20] : W[21];
+            CardGameAI copy(m_model);
+            copy.ApplyMove(MoveWord(gx, gy, e), w);
+            bool pushable = false;
+            for (int32 d = 0; d < 4 && !pushable; ++d) {
+                int32 dx, dy;
+                DirectionVector(d, &dx, &dy);
+                pushable = copy.CanPush(kProbeSingle, gx, gy, dx, dy, false);
+            }
+            if (!pushable) r += own ? W[22] : W[23];
+        }
+    }
+}
+
+// A card's bombs: against a gem's rock or card beside it, and the gems its blast reaches.
+void CardGameAI::ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const {
+    for (int32 e = 0; e < 4; ++e) {
+        int32 ex, ey;
+        DirectionVector(e, &ex, &ey);
+        const int32 nx = x + ex, ny = y + ey;
+        if (!InBounds(nx, ny) || Kind(nx, ny) == Model::kSlot_None) continue;
+        const uint32 c = Code(w, e);
+        const uint32 nw = At(nx, ny);
+        if (!own && IsGem(x, y) && c == Model::kCode_Bomb && NoArrowOrBlocker(Code(nw, Opposite(e)))) r += W[50];
+        if (IsGem(nx, ny) && HasRock(nx, ny) && c != Model::kCode_Blocker &&
+            !(c >= Model::kCode_Countdown1 && c <= Model::kCode_Countdown3))
+            r += own ? W[41] : W[42];
+        if (c == Model::kCode_Bomb && !IsGem(nx, ny) && NoArrowOrBlocker(Code(w, Opposite(e)))) {
+            for (int32 f = 0; f < 4; ++f) {
+                int32 fx, fy;
+                DirectionVector(f, &fx, &fy);
+                const int32 gx = nx + fx, gy = ny + fy;
+                if ((gx == x && gy == y) || !IsGem(gx, gy)) continue;
+                if (NoArrowOrBlocker(Code(w, Opposite(f)))) {
+                    r += own ? W[49] : W[48];
+                } else if (Present(At(gx, gy))) {
+                    r += IsOther(At(gx, gy)) ? W[46] : W[47];
+                }
+            }
+        }
+        if (c == Model::kCode_Bomb) {
+            if (HasRock(nx, ny)) {
+                r += W[43];
+            } else if (Present(nw)) {
+                r += IsOther(nw) ? W[45] : W[44];
+            }
+        }
+    }
+}
+
+// The directions in which a card of the other hand could push the card at (x, y).
+int32 CardGameAI::CountHandPushes(int32 x, int32 y, const uint32 otherHand[3]) const {
+    int32 pushes = 0;
+    for (int32 d = 0; d < 4; ++d) {
+        int32 dx, dy;
+        DirectionVector(d, &dx, &dy);
+        for (int32 slot = 0; slot < 3; ++slot) {
+            const uint32 card = Present(otherHand[slot]) ? otherHand[slot] : 0x1Fu;
+            if (Code(card, d) != 0 && CanPush(card, x, y, dx, dy, true)) {
+                ++pushes;
+                break;
+            }
+        }
+    }
+    return pushes;
+}
+
+// An empty gem cell, by the pushers and blocks around it; false when no card can reach it.
+bool CardGameAI::ScoreEmptyGem(int32 x, int32 y, const f32* W, f32& r) const {
+    int32 ownPushers = 0, otherPushers = 0, blocked = 0;
+    bool reachable = false;
+    for (int32 e = 0; e < 4; ++e) {
+        int32 ex, ey;
+        DirectionVector(e, &ex, &ey);
+        const int32 nx = x + ex, ny = y + ey;
+        if (!StrictlyInside(nx, ny)) continue;
+        const uint32 nw = At(nx, ny);
+        if (Present(nw) || HasRock(nx, ny)) {
+            if (Present(nw) && PushStrength(Code(nw, Opposite(e))) > 0) {
+                ++(IsOther(nw) ? otherPushers : ownPushers);
+                reachable = true;
+            } else {
+                ++blocked;
+            }
+        } else if (!IsGem(nx, ny)) {
+            reachable = true;
+        }
+    }
+    if (blocked == 4) {
+        r += W[24];
+    } else if (blocked + otherPushers == 4) {
+        r += W[19];
+    } else if (ownPushers > 0) {
+        r += W[14 + std::min(ownPushers + blocked, 4)];
+    }
+    return reachable;
 }
 
 // ---- search -------------------------------------------------------------------------------------

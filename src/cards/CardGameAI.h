@@ -55,6 +55,11 @@ public:
     f32 Evaluate(int32 parentMobility, int32 depth, const uint32 moverHand[3], const uint32 otherHand[3],
                  const CardAIRecord& profile, int32 debugLevel, uint32 nodeCard, int32 nodeX, int32 nodeY,
                  int32* verdict, int32* mobility) const;
+    /// The evaluation's parts for one cell, each adding to the running score `r` in turn.
+    void ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;
+    void ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;
+    int32 CountHandPushes(int32 x, int32 y, const uint32 otherHand[3]) const;
+    bool ScoreEmptyGem(int32 x, int32 y, const f32* W, f32& r) const;
     bool HasAnyMove(const uint32 hand[3]) const;
     int32 CountMoves(const uint32 hand[3]) const;
     int32 LeadingSide() const;

@@ -1092,50 +1092,8 @@ void CardGameCard::UpdateState() {
         case kState_HitWaiting:
             if (t > m_waitTime) m_state.SetState(kState_Discard);
             break;
-        case kState_Discard: {
-            const bool afterKnock = m_state.GetPreviousState() == kState_KnockedOff;
-            f32 duration = 0.8f + (afterKnock ? 0.3f : 0.0f);
-            if (m_fastFlip) duration *= 0.6f;
-            SetDepth(m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01(t / duration));
-            if (t < duration) {
-                tbVector3 p0 = m_pathStart, p3 = m_pathEnd, p1(p3.x, p0.y, p0.z), p2 = p3;
-                if (afterKnock) {
-                    p1 = tbVector3(p3.x, (p0.y < p3.y ? p0.y : p3.y) - 12.8f, 0.6f);
-                    p2 = tbVector3(p3.x, p1.y + 6.4f, 0.6f);
-                    p0.z = t < 0.05f ? 8.0f : 0.6f;
-                    p3.z = 0.6f;
-                }
-                m_transform.SetPosition(tbBezierCurve(p0, p1, p2, p3).Evaluate(t / duration));
-            } else {
-                SetDepth(m_depthTo);
-                m_state.SetState(kState_Gone);
-            }
-            break;
-        }
-        case kState_Deal: {
-            const f32 duration = m_fastFlip ? 0.48f : 0.8f;
-            const tbVector3 target = DealTarget();
-            SetDepth(m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01(t / duration));
-            if (t < duration) {
-                const tbVector3 side = SidePoint(m_block.owner);
-                const tbVector3 s(side.x, side.y, -3.2f - f32(m_handIndex) * 0.1f);
-                const tbVector3 end(target.x, target.y, s.z);
-                m_transform.SetPosition(
-                    tbBezierCurve(s, tbVector3(target.x, s.y, s.z), end, end).Evaluate(t / duration));
-            } else {
-                SetDepth(kDealDepth);
-                m_transform.SetPosition(target);
-                if (m_pFaceLayer)
-                    m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 1.0f, false);
-                if (m_block.m_locked) {
-                    if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
-                    m_state.SetState(kState_Resting);
-                } else {
-                    m_state.SetState(kState_AboutToFlip);
-                }
-            }
-            break;
-        }
+        case kState_Discard: UpdateDiscard(t); break;
+        case kState_Deal: UpdateDeal(t); break;
         case kState_RockDrop: {
             const f32 before = m_tween.m_value;
             m_tween.Update(dt);
@@ -1158,54 +1116,10 @@ void CardGameCard::UpdateState() {
             }
             break;
         }
-        case kState_Flipping: {
-            const f32 duration = m_fastFlip ? 0.375f : 0.75f;
-            if (m_state.PassedTime(0.4f)) PlaySound(kSound_FlipMid);
-            if (t > duration) {
-                if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
-                BuildLayers();
-                RefreshFace();
-                SetVisible(true, false);
-                m_state.SetState(kState_Resting);
-            }
-            break;
-        }
-        case kState_Resting:
-            if (m_onGemWhenIdle) {
-                SetOnGem(true);
-                m_onGemWhenIdle = false;
-            }
-            if (m_onGraveyardWhenIdle) {
-                SetOnGraveyard(true);
-                m_onGraveyardWhenIdle = false;
-            }
-            break;
-        case kState_Move:
-            m_tween.Update(dt);
-            m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
-            if (m_tween.IsDone()) {
-                if (m_block.m_locked) {
-                    if (m_pFaceLayer) {
-                        m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 1.0f, true);
-                        m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
-                    }
-                    PlaySound(kSound_Flip);
-                    m_state.SetState(kState_Resting);
-                } else {
-                    m_state.SetState(kState_MoveLand);
-                }
-            }
-            break;
-        case kState_MoveLand:
-            m_transform.SetPosition(m_pathEnd);
-            if (faceDone) {
-                PlaySound(kSound_Flip);
-                if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
-                RefreshFace();
-                SetVisible(true, false);
-                m_state.SetState(kState_Resting);
-            }
-            break;
+        case kState_Flipping: UpdateFlipping(t); break;
+        case kState_Resting: UpdateResting(); break;
+        case kState_Move: UpdateMove(dt); break;
+        case kState_MoveLand: UpdateMoveLand(faceDone); break;
         case kState_KnockedOff:
             if (t > 0.45f) {
                 if (m_block.owner != m_block.firstOwner) SwapOwner();
@@ -1218,48 +1132,9 @@ void CardGameCard::UpdateState() {
         case kState_TurnOverStart:
             if (faceDone) m_state.SetState(kState_TurningOver);
             break;
-        case kState_TurningOver:
-            if (m_state.PassedTime(1.0f)) {
-                m_block.m_turned = !m_block.m_turned;
-                m_block.owner = 1 - m_block.owner;
-                if (m_pFaceLayer) m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 1.0f, true);
-                if (m_pScreen)
-                    DebrisEffect::SpawnSparkleGrid(m_pScreen, m_transform.GetPosition() + tbVector3(0.8f, 0.0f, 0.0f),
-                                                   m_depth);
-            } else if (t > 1.0f && faceDone) {
-                RefreshFace();
-                ApplyOwnerScale();
-                SetVisible(true, false);
-                SetOnGem(m_block.m_onGem);
-                SetOnGraveyard(m_block.m_onGraveyard);
-                UpdateLayers();
-                m_state.SetState(kState_TurnedOver);
-            }
-            break;
-        case kState_MoveToSlot:
-            m_tween.Update(dt);
-            if (!m_toDeckList) {
-                const f32 v = m_tween.m_value;
-                const tbVector3 end(m_pathEnd.x, ClampF(m_pathEnd.y, -20.0f, 20.0f), m_pathEnd.z);
-                tbVector3 p = Lerp(m_pathStart, end, v);
-                p.z = m_pathStart.z;
-                m_transform.SetPosition(p);
-                SetDepth(v < 0.5f ? m_depthFrom - 14.0f * 2.0f * v
-                                  : (m_depthFrom - 14.0f) + (m_depthTo - m_depthFrom + 14.0f) * 2.0f * (v - 0.5f));
-            }
-            if (m_tween.IsDone()) m_state.SetState(kState_Landing);
-            break;
-        case kState_Landing:
-            if (!m_toDeckList) m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
-            if (faceDone) {
-                if (!m_toDeckList) m_transform.SetPosition(m_pathEnd);
-                if (m_pFaceLayer && m_pFaceLayer->IsVisible()) SetVisible(true, false);
-                RefreshFace();
-                StartShine();
-                m_arrived = true;
-                m_state.SetState(kState_Shown);
-            }
-            break;
+        case kState_TurningOver: UpdateTurningOver(t, faceDone); break;
+        case kState_MoveToSlot: UpdateMoveToSlot(dt); break;
+        case kState_Landing: UpdateLanding(faceDone); break;
         case kState_FlipLand:
             if (faceDone) {
                 SetVisible(true, false);
@@ -1283,36 +1158,14 @@ void CardGameCard::UpdateState() {
         case kState_ScarabWait:
             if (t > m_waitTime) m_state.SetState(kState_ScarabLeap);
             break;
-        case kState_ScarabLeap: {
-            const CardScarab* scarab = static_cast<const CardScarab*>(m_pBoardAttack.Get());
-            // A scarab that could not be made, or has gone, counts as landed.
-            if (!scarab || scarab->HasLanded()) {
-                if (tbActor* actor = m_pBoardAttack.Get()) actor->Destroy();
-                m_pBoardAttack.Set(nullptr);
-                m_state.SetState(kState_BumkelTransform);
-            }
-            break;
-        }
+        case kState_ScarabLeap: UpdateScarabLeap(); break;
         case kState_BumkelTransform:
             if (faceDone || !m_pFaceLayer) m_state.SetState(kState_Transformed);
             break;
         case kState_FlyOffFlip:
             if (faceDone) m_state.SetState(kState_FlyOff);
             break;
-        case kState_FlyOff: {
-            const f32 duration = m_fastFlip ? 0.48f : 0.8f;
-            SetDepth(t < 0.6f * duration
-                         ? m_depthFrom
-                         : m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01((t - 0.6f * duration) / duration));
-            if (t < duration) {
-                const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
-                m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / duration));
-            } else {
-                SetDepth(m_depthTo);
-                m_state.SetState(kState_FlyOffLand);
-            }
-            break;
-        }
+        case kState_FlyOff: UpdateFlyOff(t); break;
         case kState_FlyOffLand:
             if (faceDone) {
                 RefreshFace();
@@ -1334,22 +1187,184 @@ void CardGameCard::UpdateState() {
                 StartShine();
             }
             break;
-        case kState_FanFlip:
-            if (m_state.PassedTime(0.15f)) {
-                HideAll();
-                ShowCarderFace(m_altSide ? "cardFlipVertFan" : "cardFlipFan", 1, 1.0f,
-                               m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            }
-            if (m_state.PassedTime(0.3f)) PlaySound(kSound_Discard);
-            if (t > 0.3f && faceDone) {
-                SwapOwner();
-                RefreshFace();
-                SetVisible(true, false);
-                SetOnGem(m_block.m_onGem);
-                SetOnGraveyard(m_block.m_onGraveyard);
-                m_state.SetState(kState_TurnedOver);
-            }
-            break;
+        case kState_FanFlip: UpdateFanFlip(t, faceDone); break;
         default: break;
+    }
+}
+
+void CardGameCard::UpdateDiscard(const f32 t) {
+    const bool afterKnock = m_state.GetPreviousState() == kState_KnockedOff;
+    f32 duration = 0.8f + (afterKnock ? 0.3f : 0.0f);
+    if (m_fastFlip) duration *= 0.6f;
+    SetDepth(m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01(t / duration));
+    if (t < duration) {
+        tbVector3 p0 = m_pathStart, p3 = m_pathEnd, p1(p3.x, p0.y, p0.z), p2 = p3;
+        if (afterKnock) {
+            p1 = tbVector3(p3.x, (p0.y < p3.y ? p0.y : p3.y) - 12.8f, 0.6f);
+            p2 = tbVector3(p3.x, p1.y + 6.4f, 0.6f);
+            p0.z = t < 0.05f ? 8.0f : 0.6f;
+            p3.z = 0.6f;
+        }
+        m_transform.SetPosition(tbBezierCurve(p0, p1, p2, p3).Evaluate(t / duration));
+    } else {
+        SetDepth(m_depthTo);
+        m_state.SetState(kState_Gone);
+    }
+}
+
+void CardGameCard::UpdateDeal(const f32 t) {
+    const f32 duration = m_fastFlip ? 0.48f : 0.8f;
+    const tbVector3 target = DealTarget();
+    SetDepth(m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01(t / duration));
+    if (t < duration) {
+        const tbVector3 side = SidePoint(m_block.owner);
+        const tbVector3 s(side.x, side.y, -3.2f - f32(m_handIndex) * 0.1f);
+        const tbVector3 end(target.x, target.y, s.z);
+        m_transform.SetPosition(tbBezierCurve(s, tbVector3(target.x, s.y, s.z), end, end).Evaluate(t / duration));
+    } else {
+        SetDepth(kDealDepth);
+        m_transform.SetPosition(target);
+        if (m_pFaceLayer) m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 1.0f, false);
+        if (m_block.m_locked) {
+            if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
+            m_state.SetState(kState_Resting);
+        } else {
+            m_state.SetState(kState_AboutToFlip);
+        }
+    }
+}
+
+void CardGameCard::UpdateFlipping(const f32 t) {
+    const f32 duration = m_fastFlip ? 0.375f : 0.75f;
+    if (m_state.PassedTime(0.4f)) PlaySound(kSound_FlipMid);
+    if (t > duration) {
+        if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
+        BuildLayers();
+        RefreshFace();
+        SetVisible(true, false);
+        m_state.SetState(kState_Resting);
+    }
+}
+
+void CardGameCard::UpdateResting() {
+    if (m_onGemWhenIdle) {
+        SetOnGem(true);
+        m_onGemWhenIdle = false;
+    }
+    if (m_onGraveyardWhenIdle) {
+        SetOnGraveyard(true);
+        m_onGraveyardWhenIdle = false;
+    }
+}
+
+void CardGameCard::UpdateMove(const f32 dt) {
+    m_tween.Update(dt);
+    m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
+    if (m_tween.IsDone()) {
+        if (m_block.m_locked) {
+            if (m_pFaceLayer) {
+                m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 1.0f, true);
+                m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
+            }
+            PlaySound(kSound_Flip);
+            m_state.SetState(kState_Resting);
+        } else {
+            m_state.SetState(kState_MoveLand);
+        }
+    }
+}
+
+void CardGameCard::UpdateMoveLand(const bool faceDone) {
+    m_transform.SetPosition(m_pathEnd);
+    if (faceDone) {
+        PlaySound(kSound_Flip);
+        if (m_pFaceLayer) m_pFaceLayer->SetOffset(tbVector3(0.0f, 0.0f, -0.1f));
+        RefreshFace();
+        SetVisible(true, false);
+        m_state.SetState(kState_Resting);
+    }
+}
+
+void CardGameCard::UpdateTurningOver(const f32 t, const bool faceDone) {
+    if (m_state.PassedTime(1.0f)) {
+        m_block.m_turned = !m_block.m_turned;
+        m_block.owner = 1 - m_block.owner;
+        if (m_pFaceLayer) m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 1.0f, true);
+        if (m_pScreen)
+            DebrisEffect::SpawnSparkleGrid(m_pScreen, m_transform.GetPosition() + tbVector3(0.8f, 0.0f, 0.0f), m_depth);
+    } else if (t > 1.0f && faceDone) {
+        RefreshFace();
+        ApplyOwnerScale();
+        SetVisible(true, false);
+        SetOnGem(m_block.m_onGem);
+        SetOnGraveyard(m_block.m_onGraveyard);
+        UpdateLayers();
+        m_state.SetState(kState_TurnedOver);
+    }
+}
+
+void CardGameCard::UpdateMoveToSlot(const f32 dt) {
+    m_tween.Update(dt);
+    if (!m_toDeckList) {
+        const f32 v = m_tween.m_value;
+        const tbVector3 end(m_pathEnd.x, ClampF(m_pathEnd.y, -20.0f, 20.0f), m_pathEnd.z);
+        tbVector3 p = Lerp(m_pathStart, end, v);
+        p.z = m_pathStart.z;
+        m_transform.SetPosition(p);
+        SetDepth(v < 0.5f ? m_depthFrom - 14.0f * 2.0f * v
+                          : (m_depthFrom - 14.0f) + (m_depthTo - m_depthFrom + 14.0f) * 2.0f * (v - 0.5f));
+    }
+    if (m_tween.IsDone()) m_state.SetState(kState_Landing);
+}
+
+void CardGameCard::UpdateLanding(const bool faceDone) {
+    if (!m_toDeckList) m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
+    if (faceDone) {
+        if (!m_toDeckList) m_transform.SetPosition(m_pathEnd);
+        if (m_pFaceLayer && m_pFaceLayer->IsVisible()) SetVisible(true, false);
+        RefreshFace();
+        StartShine();
+        m_arrived = true;
+        m_state.SetState(kState_Shown);
+    }
+}
+
+void CardGameCard::UpdateScarabLeap() {
+    const CardScarab* scarab = static_cast<const CardScarab*>(m_pBoardAttack.Get());
+    // A scarab that could not be made, or has gone, counts as landed.
+    if (!scarab || scarab->HasLanded()) {
+        if (tbActor* actor = m_pBoardAttack.Get()) actor->Destroy();
+        m_pBoardAttack.Set(nullptr);
+        m_state.SetState(kState_BumkelTransform);
+    }
+}
+
+void CardGameCard::UpdateFlyOff(const f32 t) {
+    const f32 duration = m_fastFlip ? 0.48f : 0.8f;
+    SetDepth(t < 0.6f * duration ? m_depthFrom
+                                 : m_depthFrom + (m_depthTo - m_depthFrom) * Clamp01((t - 0.6f * duration) / duration));
+    if (t < duration) {
+        const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
+        m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / duration));
+    } else {
+        SetDepth(m_depthTo);
+        m_state.SetState(kState_FlyOffLand);
+    }
+}
+
+void CardGameCard::UpdateFanFlip(const f32 t, const bool faceDone) {
+    if (m_state.PassedTime(0.15f)) {
+        HideAll();
+        ShowCarderFace(m_altSide ? "cardFlipVertFan" : "cardFlipFan", 1, 1.0f,
+                       m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    }
+    if (m_state.PassedTime(0.3f)) PlaySound(kSound_Discard);
+    if (t > 0.3f && faceDone) {
+        SwapOwner();
+        RefreshFace();
+        SetVisible(true, false);
+        SetOnGem(m_block.m_onGem);
+        SetOnGraveyard(m_block.m_onGraveyard);
+        m_state.SetState(kState_TurnedOver);
     }
 }

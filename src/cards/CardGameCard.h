@@ -256,6 +256,18 @@ private:
 
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateDiscard(const f32 t);
+    void UpdateDeal(const f32 t);
+    void UpdateFlipping(const f32 t);
+    void UpdateResting();
+    void UpdateMove(const f32 dt);
+    void UpdateMoveLand(const bool faceDone);
+    void UpdateTurningOver(const f32 t, const bool faceDone);
+    void UpdateMoveToSlot(const f32 dt);
+    void UpdateLanding(const bool faceDone);
+    void UpdateScarabLeap();
+    void UpdateFlyOff(const f32 t);
+    void UpdateFanFlip(const f32 t, const bool faceDone);
     void OnExitState() override;
 
     void ResolveRecord();

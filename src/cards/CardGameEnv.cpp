@@ -103,7 +103,7 @@ void CardGameEnv::Update(float dt) {
         m_deckEditor = nullptr;
         const int32 previous = tbGameFlow::GetPreviousState();
         if (previous >= 0 && previous != tbGameFlow::kGameStateNone && !tbGameFlow::IsChangingState())
-            tbGameFlow::ChangeState(previous, 3, 4);
+            tbGameFlow::ChangeState(previous, kTransition_BoxClose, kTransition_BoxOpen);
     }
     if (m_pendingDelete) {
         // The old match gives the screen back as it goes; the new one takes it again.

@@ -1842,24 +1842,30 @@ void CardGameManager::DecideComputerMove() {
             // refuses gives way to the first move the board allows.
             tbLog("CardGameManager: the computer's move (%d, %d, %d) is refused by the board; it plays another\n",
                   move.x, move.y, move.type);
-            move.type = CardGameAI::kType_None;
-            for (int32 slot = 0; slot < kHandSlots && move.type == CardGameAI::kType_None; ++slot) {
-                for (int32 y = m_boardMinY; y < m_boardMaxY && move.type == CardGameAI::kType_None; ++y) {
-                    for (int32 x = m_boardMinX; x < m_boardMaxX && move.type == CardGameAI::kType_None; ++x) {
-                        for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
-                            const CardAIMove candidate = {slot, x, y, type, false};
-                            if (!IsLegalMove(player, candidate)) continue;
-                            move = candidate;
-                            break;
-                        }
-                    }
-                }
-            }
+            move = FirstLegalMove(player, move);
         }
     }
     m_computerMove = move;
     m_computerReady = true;
     m_thinkDelay = m_fastAI ? 0.1f : 0.3f;
+}
+
+// The first move the board allows, hand slot by slot, row by row, cell by cell; `refused` with
+// no type when there is none.
+CardAIMove CardGameManager::FirstLegalMove(int32 player, CardAIMove refused) {
+    CardAIMove move = refused;
+    move.type = CardGameAI::kType_None;
+    for (int32 slot = 0; slot < kHandSlots; ++slot) {
+        for (int32 y = m_boardMinY; y < m_boardMaxY; ++y) {
+            for (int32 x = m_boardMinX; x < m_boardMaxX; ++x) {
+                for (int32 type = 0; type <= CardGameAI::kType_Place; ++type) {
+                    const CardAIMove candidate = {slot, x, y, type, false};
+                    if (IsLegalMove(player, candidate)) return candidate;
+                }
+            }
+        }
+    }
+    return move;
 }
 
 // ---- moves ------------------------------------------------------------------------------------
@@ -2322,6 +2328,29 @@ void CardGameManager::BuildConveyorStage(int32 stage) {
     }
 }
 
+// The moved card lands on its cell unless an open pit takes it; a card placed straight (no push)
+// shines where it lands, and takes its cell's graveyard and gem marks.
+void CardGameManager::PlaceMovedCard(CardGameCard* card) {
+    card->GetBlock().m_placed = true;
+    card->UpdateLayers();
+    if (FindOpenPit(m_move.x, m_move.y, true) >= 0) return;
+    m_board[Cell(m_move.x, m_move.y)] = card;
+    m_movePlacedOnBoard = true;
+    m_lastPlacedX = m_move.x;
+    m_lastPlacedY = m_move.y;
+    const bool plain = m_move.dx == 0 && m_move.dy == 0;
+    if (plain && !m_movePreview) {
+        const tbVector3 at = CardCellToWorld(m_move.x, m_move.y, 1);
+        card->SetPosition(at.x, at.y, at.z);
+        card->StartShine();
+    }
+    if (plain || m_movePreview) {
+        card->SetOnGraveyard(GetLayout(m_move.x, m_move.y) == kCardCell_Edge);
+        const bool gem = IsGemSlot(m_move.x, m_move.y);
+        if (card->IsOnGem() != gem) card->SetOnGem(gem);
+    }
+}
+
 bool CardGameManager::ExecuteMove(float dt) {
     CardGameCard* card = m_move.card;
     for (;;) {
@@ -2340,27 +2369,7 @@ bool CardGameManager::ExecuteMove(float dt) {
                     return true;
                 }
                 m_movePlacedOnBoard = false;
-                if (card && IsCell(m_move.x, m_move.y)) {
-                    card->GetBlock().m_placed = true;
-                    card->UpdateLayers();
-                    if (FindOpenPit(m_move.x, m_move.y, true) < 0) {
-                        m_board[Cell(m_move.x, m_move.y)] = card;
-                        m_movePlacedOnBoard = true;
-                        m_lastPlacedX = m_move.x;
-                        m_lastPlacedY = m_move.y;
-                        const bool plain = m_move.dx == 0 && m_move.dy == 0;
-                        if (plain && !m_movePreview) {
-                            const tbVector3 at = CardCellToWorld(m_move.x, m_move.y, 1);
-                            card->SetPosition(at.x, at.y, at.z);
-                            card->StartShine();
-                        }
-                        if (plain || m_movePreview) {
-                            card->SetOnGraveyard(GetLayout(m_move.x, m_move.y) == kCardCell_Edge);
-                            const bool gem = IsGemSlot(m_move.x, m_move.y);
-                            if (card->IsOnGem() != gem) card->SetOnGem(gem);
-                        }
-                    }
-                }
+                if (card && IsCell(m_move.x, m_move.y)) PlaceMovedCard(card);
                 m_moveStage = 2;
                 m_moveStageBuilt = false;
                 continue;

@@ -287,6 +287,7 @@ public:
     /// Starts carrying out `move`: stage 0, with the preview and stop-after-placement flags.
     void BeginMove(const CardMove& move, bool preview, bool stopAfterPlacement);
     bool ExecuteMove(float dt);
+    void PlaceMovedCard(CardGameCard* card);
     /// The step the board's actions count their holds by; the frame update stores it.
     void SetFrameStep(f32 step) { m_frameStep = step; }
     int32 BuildPushActions(int32 stage, ActionList& list, CardGameCard* card, int32 x, int32 y, int32 dx, int32 dy,
@@ -380,6 +381,7 @@ public:
     const CardMovesListItem* NextListedMove(int32 list, int32& counter) const;
     /// The move would pass the rules on the real board for `player`.
     bool IsLegalMove(int32 player, const CardAIMove& move);
+    CardAIMove FirstLegalMove(int32 player, CardAIMove refused);
     const CardBoardModel& GetBoardModel() const { return m_boardModel; }
     const CardAIMove& GetComputerMove() const { return m_computerMove; }
     bool IsComputerReady() const { return m_computerReady; }

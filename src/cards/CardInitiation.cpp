@@ -22,9 +22,9 @@ namespace {
 
 constexpr f32 kCardInitiationFadeTime = 0.9f;
 constexpr f32 kCardInitiationFadeDelay = 0.1f;
-constexpr int32 kCardInitiationFadeOut = 23;
-constexpr int32 kCardInitiationFadeIntoMatch = 24;
-constexpr int32 kCardInitiationFadeIntoLevel = 22;
+constexpr int32 kCardInitiationFadeOut = kTransition_ClockClose;
+constexpr int32 kCardInitiationFadeIntoMatch = kTransition_MirroredClockOpen;
+constexpr int32 kCardInitiationFadeIntoLevel = kTransition_ClockOpen;
 constexpr f32 kCardInitiationPlayerTime = 8.0f;
 constexpr f32 kCardInitiationSeatedTime = 0.2f;
 constexpr f32 kCardInitiationNoSeat = 10000.0f;
@@ -258,7 +258,7 @@ void CardInitiation::EnterReturn() {
     if (!m_wonBefore && IsBattleWon() && level) level->RefreshCardHouseProgress();
     if (beatenNow && !m_lastRequirementMetBefore && level && level->HasLevel()) {
         if (g_sessionManager.IsFlagSet(kCardInitiationDemoFlag)) {
-            tbGameFlow::ChangeState(kCardInitiationDemoEndState, 4, 3);
+            tbGameFlow::ChangeState(kCardInitiationDemoEndState, kTransition_BoxOpen, kTransition_BoxClose);
             return;
         }
         m_afterDialogue = level->GetDefeatedDialogue();

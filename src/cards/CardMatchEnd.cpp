@@ -198,9 +198,9 @@ void CardMatchEnd::Enter() {
                 delete fade;
                 fade = nullptr;
             }
-            m.m_fades[0] = new tbGameFlowTransitionFade(5, kFadeTime, 0.0f);
+            m.m_fades[0] = new tbGameFlowTransitionFade(kTransition_SidesClose, kFadeTime, 0.0f);
             m.m_fades[0]->Build();
-            m.m_fades[1] = new tbGameFlowTransitionFade(6, kFadeTime, 0.0f);
+            m.m_fades[1] = new tbGameFlowTransitionFade(kTransition_SidesOpen, kFadeTime, 0.0f);
             m.m_fades[1]->Build();
             m.m_fadeIndex = 0;
             break;
@@ -871,7 +871,7 @@ void CardMatchEnd::EnterLeave() {
     const int32 finalBattle = g_cardData.IsLoaded() ? g_cardData.FindBattleIndex("cardia2") : -1;
     const int32 current = tbGameFlow::GetState();
     if (m.m_battleIndex >= 0 && m.m_battleIndex == finalBattle && result != 0) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 3, 4);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_BoxClose, kTransition_BoxOpen);
     } else if (m.m_isChallengeMatch) {
         if (result == 0) {
             const int32 row = ChallengeTable::FindIndexByState(current);
@@ -881,13 +881,14 @@ void CardMatchEnd::EnterLeave() {
                 if (!before) g_newChallengeClear = row;
             }
         }
-        tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 3, 4);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_BoxClose, kTransition_BoxOpen);
     } else if (!m.m_ownerLeaves) {
         // A match of the card game's own states goes back to the screen it was started from;
         // a match inside any other state enters that state again.
         const int32 previous = tbGameFlow::GetPreviousState();
         const bool ownState = current >= CardGameEnv::kFirstNumberedMatch && current <= CardGameEnv::kLastNumberedMatch;
         tbGameFlow::ChangeState(
-            ownState && previous >= 0 && previous != tbGameFlow::kGameStateNone ? previous : current, 3, 4);
+            ownState && previous >= 0 && previous != tbGameFlow::kGameStateNone ? previous : current,
+            kTransition_BoxClose, kTransition_BoxOpen);
     }
 }

@@ -96,25 +96,25 @@ int32 CardTabMenu::GetItemType(int32 i) const {
 }
 
 void CardTabMenu::Build() {
-    // 1. Frames.
+    // Frames.
     TiledRectAnim* top = TabPageParts::MakePanel(m_renderPass, "cornerIn", "barThin2", 19, 5);
     top->SetPosition(-15.2f, 8.8f, 10.0f);
     AddComponent(top, true);
     TiledRectAnim* bottom = TabPageParts::MakePanel(m_renderPass, "cornerOut", "barThin", 17, 8);
     bottom->SetPosition(-13.6f, 0.8f, 10.0f);
     AddComponent(bottom, true);
-    // 2. Texts.
+    // Texts.
     m_title = TabPageParts::MakeText(m_renderPass, " ", kTitleColour, true, 20.0f, tbRenderObjectFont::kAlign_Centre);
     AddComponent(m_title, true);
     m_description = TabPageParts::MakeText(m_renderPass, " ", kTabWhite, true, 24.0f, tbRenderObjectFont::kAlign_Left);
     m_description->SetSpacing(0.2f);
     AddComponent(m_description, true);
-    // 3. Cursor.
+    // Cursor.
     m_cursor = new CornerCursor(CornerCursor::kStyle_Zova);
     m_cursor->SetRenderPass(m_renderPass);
     m_cursor->SetVisible(false);
     AddComponent(m_cursor, true);
-    // 4. Items.
+    // Items.
     for (int32 i = 0; i < kItems; ++i) {
         const tbVector3 at =
             i == 0 ? tbVector3(-6.4f, -2.8f, kTabItemZ) : tbVector3(4.8f * f32(i) - 14.4f, kTabRowY, kTabItemZ);
@@ -129,10 +129,10 @@ void CardTabMenu::Build() {
         m_touch.AddRegion(i, at.x, at.y, 0.0f, 2.2f, 2.2f, 0.0f, false);
     }
     RefreshCheatFrames();
-    // 5. Glossary.
+    // Glossary.
     m_glossary = MenuAnim::Make(m_renderPass, kTabInventoryBundle, "glossary", tbVector3(8.8f, -4.8f, -10.0f));
     AddComponent(m_glossary, true);
-    // 6.
+    // Closed, on the first item, with no texts.
     Layout();
     SelectItem(0, false);
     m_title->SetText(" ");
@@ -211,7 +211,7 @@ void CardTabMenu::OnItemChosen(int32 index) {
 
 void CardTabMenu::SelectItem(int32 index, bool withSound) {
     if (index < 0 || index >= kItems) return;
-    // 1.
+    // The cursor moves to the item (none over the deck editor's item).
     m_selected = index;
     if (ItemIcon* icon = m_items[index]) {
         if (m_cursor) {
@@ -220,7 +220,7 @@ void CardTabMenu::SelectItem(int32 index, bool withSound) {
             m_cursor->SetPosition(tbVector3(at.x, kTabRowY, kTabCursorZ));
         }
     }
-    // 3.-4.
+    // The deck editor's item asks for the editor, or refuses with a sound when it cannot open.
     if (withSound && index == 0) {
         if (CanRequestDeckEditor()) {
             CardDeckManager::s_deckEditRequested = true;
@@ -230,7 +230,7 @@ void CardTabMenu::SelectItem(int32 index, bool withSound) {
     } else if (withSound && index != m_shown) {
         MenuSound::Play(m_sound, kSound_Select, MenuSound::kScene_Game);
     }
-    // 5.
+    // The item's name and description, blank where it has none.
     m_shown = index;
     const int32 type = GetItemType(index);
     if (index > 0 && HasName(type)) {

@@ -53,8 +53,7 @@ constexpr const char* kInfoAbilityIcons[CardDeckManager::kAbilityKinds] = {"swit
 
 tbTextComponent* InfoText(tbRenderPass* pass, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(pass, kInfoFont, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                0, false, 0);
+    label->Init(tbTextDef(pass, kInfoFont).Content(text && *text ? text : " ").Colour(colour));
     label->SetVisible(false);
     return label;
 }
@@ -105,7 +104,7 @@ const char* DeckInfoDisplay::GetCountText() const { return m_countText ? m_count
 
 void DeckInfoDisplay::Update(float dt) {
     if (!m_pEditor) return;
-    // 1. Nothing to do while the deck and the page's place stay as they were.
+    // Nothing to do while the deck and the page's place stay as they were.
     m_shown = m_pEditor->IsDeckInfoShown();
     m_onDeckSide = m_pEditor->IsOnDeckSide();
     const bool unchanged = m_pEditor->DeckChanged();
@@ -133,12 +132,12 @@ void DeckInfoDisplay::DrawOutlines() {
 void DeckInfoDisplay::Rebuild() {
     ++m_rebuilds;
     m_pEditor->ComputeDeckTotals();
-    // 2.
+    // The panel's place, on the deck side or the library side.
     const f32 base = m_onDeckSide ? kDeckSideBase : 0.0f;
     const f32 y = m_position.y;
     const f32 z = kInfoDepth;
     const f32 sideNudge = m_onDeckSide ? -0.3f : 0.0f;
-    // 3. The gauge.
+    // The gauge.
     const int32 n = std::min(std::max(m_pEditor->CountDeckCards(), 0), kGaugeFrames);
     m_gaugeShown = m_shown && n >= 1;
     m_gaugeFrame = kGaugeFrames - n;
@@ -149,7 +148,7 @@ void DeckInfoDisplay::Rebuild() {
     m_countText->SetTextF("%i/%i", n, CardDeckManager::kCardDeckSizeMax);
     m_countText->SetPosition(tbVector3(base - 4.3f + sideNudge, y + 1.4f, z));
     m_countText->SetVisible(m_gaugeShown);
-    // 5. Abilities.
+    // Abilities.
     m_shownAbilities = 0;
     for (int32 a = 0; a < CardDeckManager::kAbilityKinds; ++a) {
         const bool show = m_shown && m_pEditor->m_abilitySeen[a];
@@ -162,7 +161,7 @@ void DeckInfoDisplay::Rebuild() {
         m_abilityNumbers[a]->SetTextF("%i", m_pEditor->m_abilityTotals[a]);
         m_abilityNumbers[a]->SetPosition(tbVector3(at.x + 1.6f, at.y + 0.6f, z));
     }
-    // 6. Arrow kinds.
+    // Arrow kinds.
     const f32 e = InfoRowExtra();
     m_rowExtra = e;
     m_shownKinds = 0;
@@ -179,7 +178,7 @@ void DeckInfoDisplay::Rebuild() {
         m_kindIcons[kind]->SetPosition(tbVector3(centre.x + (m_onDeckSide ? 2.1f : 2.6f), centre.y - 0.8f, z));
         m_rowCentres[k] = centre;
     }
-    // 7. The bars.
+    // The bars.
     for (int32 d = 0; d < 4; ++d) {
         m_bars[d]->SetBase(tbVector3(base - 18.7f + 2.6f * f32(d), y - 9.8f, z));
         m_bars[d]->SetShown(m_shown);

@@ -411,18 +411,22 @@ void VantrixMultiplayerMenu::OnEnterState() {
         case kState_Playing:
             DeleteMenu();
             DeleteWindows();
-            MakeFades(23, 24, kMultiplayerMatchFade);
+            MakeFades(kTransition_ClockClose, kTransition_MirroredClockOpen, kMultiplayerMatchFade);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             PauseWorld();
             PlaySound(kMultiplayerSound_Match);
             break;
-        case kState_BackFromMatch: MakeFades(23, 22, kMultiplayerMatchFade); break;
+        case kState_BackFromMatch:
+            MakeFades(kTransition_ClockClose, kTransition_ClockOpen, kMultiplayerMatchFade);
+            break;
         case kState_EditDeck:
             m_editedDeck = m_selected == kItem_Player2Deck ? settings.deckChoice[1] : settings.deckChoice[0];
-            MakeFades(5, 6, kMultiplayerEditorFade);
+            MakeFades(kTransition_SidesClose, kTransition_SidesOpen, kMultiplayerEditorFade);
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseState(gkWorld::kPause_Card, this);
             break;
-        case kState_LeaveEditor: MakeFades(5, 6, kMultiplayerEditorFade); break;
+        case kState_LeaveEditor:
+            MakeFades(kTransition_SidesClose, kTransition_SidesOpen, kMultiplayerEditorFade);
+            break;
         default: break;
     }
 }

@@ -32,8 +32,8 @@ constexpr const char* kBattleOpponentMarker = "enemy_%i";
 constexpr int32 kBattleOpponentPoseState = CinemaEventBattle::kFighterPoseState;
 /// The adventure fights the computer slots after the story fighter's.
 constexpr int32 kFirstOpponentSlot = 1;
-constexpr int32 kBattleLeaveFadeOut = 9;
-constexpr int32 kBattleLeaveFadeIn = 12;
+constexpr int32 kBattleLeaveFadeOut = kTransition_WipeLeftOpen;
+constexpr int32 kBattleLeaveFadeIn = kTransition_WipeRightClose;
 
 /// The opponents face the story fighter, who enters from the left.
 constexpr f32 kBattleOpponentFacing = -1.0f;
@@ -104,9 +104,12 @@ void BattleSceneController::ShowStoryText(int32 state) {
     }
     m_storyText = new (std::nothrow) tbTextComponent();
     if (!m_storyText) return;
-    m_storyText->Init(&passHud, kBattleStoryFont, text, kBattleStoryColour, true, kBattleStoryWidth, 0.0f, nullptr,
-                      tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0,
-                      true, 0);
+    m_storyText->Init(tbTextDef(&passHud, kBattleStoryFont)
+                          .Content(text)
+                          .Colour(kBattleStoryColour)
+                          .Box(true, kBattleStoryWidth, 0.0f)
+                          .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle)
+                          .UpperCase(true));
     tbVector3 origin;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&origin);
     m_storyText->SetPosition(tbVector3(origin.x, origin.y + kBattleStoryY, origin.z + kBattleStoryZ));

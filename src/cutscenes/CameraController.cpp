@@ -75,9 +75,12 @@ CameraControllerSequence EndingOf(uint32 hero) {
 
 constexpr CameraController::Change kToCampfire = {
     GAMESTATE_CINEMA_ENDING_CAMPFIRE_PRE, 18, 19, 3.0f, 3.0f, 1.0f, false, false, false};
-constexpr CameraController::Change kToCredits = {GAMESTATE_MENU_CREDITS, 8, 5, 1.0f, 3.0f, 1.5f, false, true, false};
-constexpr CameraController::Change kToSplash = {GAMESTATE_MENU_SPLASH, 2, 16, -1.0f, 2.0f, 1.0f, false, false, false};
-constexpr CameraController::Change kToSepia = {GAMESTATE_SEPIA_POST, 0, 0, 0.0f, 0.0f, 0.0f, false, false, true};
+constexpr CameraController::Change kToCredits = {
+    GAMESTATE_MENU_CREDITS, kTransition_BarsOpen, kTransition_SidesClose, 1.0f, 3.0f, 1.5f, false, true, false};
+constexpr CameraController::Change kToSplash = {
+    GAMESTATE_MENU_SPLASH, kTransition_Cut, kTransition_WipeTopClose, -1.0f, 2.0f, 1.0f, false, false, false};
+constexpr CameraController::Change kToSepia = {
+    GAMESTATE_SEPIA_POST, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f, false, false, true};
 
 // The texts: the title near the top of the view, the description under it, a black box behind.
 constexpr const char* kCameraControllerFont = "fonts/pressStart_8.fnt";
@@ -109,9 +112,9 @@ constexpr int32 kCameraControllerKingCampfireMusic = 11;
 constexpr f32 kCameraControllerCampfireMusicStop = -3.016f;
 
 // The sepia flashback's fades.
-constexpr int32 kCameraControllerSepiaOutKind = 20;
+constexpr int32 kCameraControllerSepiaOutKind = kTransition_RandomBlindsOpen;
 constexpr f32 kCameraControllerSepiaOutTime = 2.0f;
-constexpr int32 kCameraControllerSepiaInKind = 21;
+constexpr int32 kCameraControllerSepiaInKind = kTransition_RandomBlindsClose;
 constexpr f32 kCameraControllerSepiaInTime = 3.0f;
 constexpr f32 kCameraControllerSepiaInDelay = 1.0f;
 constexpr uint32 kCameraControllerSepiaColour = 0xFFB4E0FCu;
@@ -212,8 +215,10 @@ void CameraController::MakeTexts() {
     }();
     auto makeText = [this](const tbVector3& at) {
         auto* text = new tbTextComponent();
-        text->Init(&passHud, kCameraControllerFont, "a", kCameraControllerWhite, false, 0.0f, 0.0f, nullptr,
-                   kCameraControllerTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(&passHud, kCameraControllerFont)
+                       .Content("a")
+                       .Colour(kCameraControllerWhite)
+                       .Align(kCameraControllerTextAlign));
         text->SetPosition(at);
         text->SetVisible(false);
         AddComponent(text, true);

@@ -195,7 +195,9 @@ void CinemaEventCampfirePost::Update(float dt) {
             AdvanceClock(dt);
             if (m_time > kPostLeaveAfter && !m_leaveAsked && !tbGameFlow::IsChangingState() && ButtonPressed()) {
                 if (gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
-                if (tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 2, 16, -1.0f, 2.0f, 1.0f)) m_leaveAsked = 1;
+                if (tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_Cut, kTransition_WipeTopClose, -1.0f,
+                                            2.0f, 1.0f))
+                    m_leaveAsked = 1;
             }
             Twinkle(dt);
             break;

@@ -59,7 +59,7 @@ constexpr f32 kZfsShake5 = 10.0f, kZfsShake5Time = 0.4f, kZfsGoneAt = 0.8f, kZfs
 constexpr int32 kZfsHesmalinShot = 3, kZfsHesmalinBurst = 6;
 constexpr f32 kZfsFallX = 5.0f, kZfsFallY = -35.0f, kZfsSlideSpeed = 16.0f;
 constexpr f32 kZfsHatDepth = -13.5f, kZfsShopDepthShift = -12.0f;
-constexpr int32 kZfsFadeOut = 11, kZfsFadeIn = 10;
+constexpr int32 kZfsFadeOut = kTransition_WipeRightOpen, kZfsFadeIn = kTransition_WipeLeftClose;
 constexpr f32 kZfsCardHouseHold = 0.3f;
 constexpr int32 kZfsLightPriority = 5;
 

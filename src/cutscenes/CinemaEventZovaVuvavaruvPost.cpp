@@ -53,7 +53,7 @@ constexpr f32 kZvoShakeFrom = 1.75f, kZvoShakeUntil = 2.2f, kZvoRiseFrom = 2.3f,
 constexpr f32 kZvoDoorSpeed = 20.0f, kZvoDoorShake = 5.0f, kZvoDoorShakeTime = 0.25f;
 constexpr f32 kZvoBossAt = 3.1f, kZvoBossRise = 1.6f, kZvoBossRun = 10.4f, kZvoLandFrom = 3.9f;
 constexpr f32 kZvoRevealAt = 6.5f, kZvoLeaveAt = 8.5f, kZvoLeaveHold = 2.0f;
-constexpr int32 kZvoSplashFade = 2;
+constexpr int32 kZvoSplashFade = kTransition_Cut;
 // The first tenth of the rows wait from the top down; every fifth row goes first.
 constexpr int32 kZvoEvenRow = 5;
 constexpr f32 kZvoEvenWait = 0.08f, kZvoWait = 0.4f, kZvoWaitShare = 0.4f, kZvoWaitJitter = 0.2f;

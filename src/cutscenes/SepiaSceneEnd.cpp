@@ -531,7 +531,8 @@ void SepiaScene::UpdateEpilogue(int32 state, f32 dt) {
             // One change for any number of presses: a change under way ignores the rest.
             if (t > kEndInputFrom && EndPressed() && !tbGameFlow::IsChangingState()) {
                 if (gkWorld::Exists()) gkWorld::GetInstance()->ReleaseTransitionHold();
-                tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 2, 16, -1.0f, 2.0f, 1.0f);
+                tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_Cut, kTransition_WipeTopClose, -1.0f, 2.0f,
+                                        1.0f);
             }
             break;
         default: break;

@@ -109,22 +109,22 @@ struct StorybookBossEnd {
 };
 constexpr StorybookBossEnd kStorybookBossEnds[] = {
     {GAMESTATE_ZVK_BOSSINTRO_VUVAVARUV,
-     {GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS, 11, 10, 1.0f, 1.5f, 0.3f},
-     {GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS, 4, 5, -1.0f, -1.0f, 0.0f}},
+     {GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS, kTransition_WipeRightOpen, kTransition_WipeLeftClose, 1.0f, 1.5f, 0.3f},
+     {GAMESTATE_ZVK_WORLD1_VUVAVARUV_BOSS, kTransition_BoxOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f}},
     {GAMESTATE_ZVK_BOSSINTRO_VEVAVUZU,
-     {GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS, 11, 10, 1.0f, 1.5f, 0.3f},
-     {GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS, 4, 5, -1.0f, -1.0f, 0.0f}},
+     {GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS, kTransition_WipeRightOpen, kTransition_WipeLeftClose, 1.0f, 1.5f, 0.3f},
+     {GAMESTATE_ZVK_WORLD2_VEVAVUZU_BOSS, kTransition_BoxOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f}},
     {GAMESTATE_ZVK_BOSSINTRO_HAWFEL,
-     {GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS, 4, 5, -1.0f, -1.0f, 0.3f},
-     {GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS, 4, 5, -1.0f, -1.0f, 0.0f}},
+     {GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS, kTransition_BoxOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.3f},
+     {GAMESTATE_ZVK_WORLD3_HAWFEL_BOSS, kTransition_BoxOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f}},
     {GAMESTATE_ZVK_BOSSINTRO_HESMALIN,
-     {GAMESTATE_ZVK_WORLD4_TOWER_4, 11, 10, 1.0f, 1.5f, 0.3f},
-     {GAMESTATE_ZVK_WORLD4_TOWER_4, 4, 5, -1.0f, -1.0f, 0.0f}},
+     {GAMESTATE_ZVK_WORLD4_TOWER_4, kTransition_WipeRightOpen, kTransition_WipeLeftClose, 1.0f, 1.5f, 0.3f},
+     {GAMESTATE_ZVK_WORLD4_TOWER_4, kTransition_BoxOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f}},
 };
 /// Music of the boss introductions, by state from 96.
 constexpr int32 kStorybookBossMusic[] = {11, 12, 12, 13};
-constexpr int32 kStorybookTalkFadeOut = 15;
-constexpr int32 kStorybookTalkFadeIn = 5;
+constexpr int32 kStorybookTalkFadeOut = kTransition_WipeTopOpen;
+constexpr int32 kStorybookTalkFadeIn = kTransition_SidesClose;
 
 const StorybookTalk* StorybookFindTalk(int32 state) {
     for (const StorybookTalk& talk : kStorybookTalks) {
@@ -270,8 +270,11 @@ void StorybookSceneController::BuildLines(const char* key, f32 y) {
     const char* text = found ? found : key;
     auto makeText = [&](const char* shown) {
         auto* t = new tbTextComponent();
-        t->Init(&passMenu, kStorybookSceneFont, shown, kStorybookSceneWhite, true, kStorybookSceneBoxWidth,
-                kStorybookSceneBoxHeight, nullptr, kStorybookSceneLineAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(tbTextDef(&passMenu, kStorybookSceneFont)
+                    .Content(shown)
+                    .Colour(kStorybookSceneWhite)
+                    .Box(true, kStorybookSceneBoxWidth, kStorybookSceneBoxHeight)
+                    .Align(kStorybookSceneLineAlign));
         t->SetPosition(tbVector3(0.0f, y, kStorybookSceneTextZ));
         t->SetVisible(false);
         t->SetAlpha(0.0f);

@@ -32,8 +32,8 @@ constexpr uint32 kTotalColour = 0xff808080u;
 constexpr uint32 kRowColours[] = {0xffffffffu, 0xfffcc038u, 0xff2800acu, 0xff8c0094u,
                                   0xff0038fcu, 0xfffc7800u, 0xff9cf858u, 0xff48a0fcu};
 constexpr int32 kSplashState = GAMESTATE_MENU_SPLASH;
-constexpr int32 kMoneyTotalEnvLeaveFadeOut = 4;
-constexpr int32 kMoneyTotalEnvLeaveFadeIn = 3;
+constexpr int32 kMoneyTotalEnvLeaveFadeOut = kTransition_BoxOpen;
+constexpr int32 kMoneyTotalEnvLeaveFadeIn = kTransition_BoxClose;
 constexpr const char* kLeaveActions[] = {"buttonA", "start", "buttonB", "buttonC", "pause"};
 
 // Entity types the columns count.
@@ -292,9 +292,10 @@ MoneyTotalEnv::~MoneyTotalEnv() = default;
 
 tbTextComponent* MoneyTotalEnv::AddText(const char* text, f32 x, f32 y, uint32 colour, bool rightAligned) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kMoneyTotalEnvFont, text, colour, false, 0.0f, 0.0f, nullptr,
-                rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0,
-                0, false, 0);
+    label->Init(tbTextDef(&passHud, kMoneyTotalEnvFont)
+                    .Content(text)
+                    .Colour(colour)
+                    .Align(rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left));
     label->SetPosition(tbVector3(x, y, 0.0f));
     AddComponent(label, true);
     m_texts.push_back(label);

@@ -20,15 +20,15 @@ constexpr const char* kPaletteTestEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kHelpText =
     "Up/Down: Shift Palette\nLeft/Right: Change Palette\nQ/E: Change Sequence\nF3: Rebuilds\nF4: Reloads";
 constexpr uint32 kPaletteTestEnvLabelAlign = 97;
-constexpr int32 kPaletteTestEnvReloadFade = 2;
+constexpr int32 kPaletteTestEnvReloadFade = kTransition_Cut;
 // The names are the body-swap variant table's spelling: bundle names are hashed case by case.
 constexpr const char* kHeroBundles[] = {"player/GorvinRuzeze.anb", "playerDevove/ridizoZedove.anb",
                                         "playerDevedid/daveravEruzar.anb", "playerZova/doroDoduzu.anb"};
 
 tbTextComponent* MakeText(const char* text, f32 width, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kPaletteTestEnvFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kPaletteTestEnvLabelAlign,
-                1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(
+        tbTextDef(&passHud, kPaletteTestEnvFont).Content(text).Box(true, width, 0.0f).Align(kPaletteTestEnvLabelAlign));
     label->SetPosition(position);
     return label;
 }

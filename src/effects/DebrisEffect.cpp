@@ -1153,6 +1153,16 @@ void AddFlash(DebrisEffect* piece) {
 f32 ScatterLife() { return kPieceScatterLife + kPieceScatterLifeRange * DebrisEffectR(); }
 f32 GlassLife() { return kGlassLife + kGlassLifeRange * DebrisEffectR(); }
 
+/// A pair (or more) of pieces thrown from a point: each offset and speed is its base plus its
+/// spread times a random draw, the second piece mirrored.
+struct DebrisPair {
+    int32 anim;
+    f32 offsetX, offsetXSpread, offsetY, offsetYSpread;
+    f32 speedX, speedXSpread, speedY, speedYSpread, speedZ;
+    f32 depth;
+    int32 count;
+};
+
 /// The dirt fans: speeds x spread evenly over `width` from `base`, speed y from 2 x minY up to
 /// minY + maxY.
 void ThrowFan(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY, f32 base,
@@ -1192,18 +1202,19 @@ void ThrowDrips(tbEnv* env, const tbVector3& position, int32 anim, const tbTextu
 }
 
 /// The magma and snow pairs: piece 1 of each pair flies the other way.
-void ThrowPair(tbEnv* env, const tbVector3& position, int32 anim, f32 ox0, f32 oxr, f32 oy0, f32 oyr, f32 vx0, f32 vxr,
-               f32 vy0, f32 vyr, f32 vz0, f32 depth, int32 count = 2, f32 zoff = 0.0f) {
-    for (int32 i = 0; i < count; ++i) {
-        tbVector3 offset(ox0 + oxr * DebrisEffectR(), oy0 + oyr * DebrisEffectR(), 0.0f);
-        tbVector3 speed(vx0 + vxr * DebrisEffectR(), vy0 + vyr * DebrisEffectR(), DebrisEffectR() + vz0);
+void ThrowPair(tbEnv* env, const tbVector3& position, const DebrisPair& pair, f32 zoff = 0.0f) {
+    for (int32 i = 0; i < pair.count; ++i) {
+        tbVector3 offset(pair.offsetX + pair.offsetXSpread * DebrisEffectR(),
+                         pair.offsetY + pair.offsetYSpread * DebrisEffectR(), 0.0f);
+        tbVector3 speed(pair.speedX + pair.speedXSpread * DebrisEffectR(),
+                        pair.speedY + pair.speedYSpread * DebrisEffectR(), DebrisEffectR() + pair.speedZ);
         if (i == 1) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        DebrisEffectLook look = DebrisEffectLook().Depth(depth);
+        DebrisEffectLook look = DebrisEffectLook().Depth(pair.depth);
         if (zoff != 0.0f) look.ZOffset(zoff);
-        Throw(env, position + offset, speed, anim, look);
+        Throw(env, position + offset, speed, pair.anim, look);
     }
 }
 
@@ -1361,17 +1372,28 @@ void DebrisEffect::SpawnChestLock(tbEnv* env, const tbVector3& position, f32 dir
           DebrisEffectLook().Depth(-1.0f));
 }
 
+// The splashes' and bursts' pairs, as their spawns throw them.
+constexpr DebrisPair kOilSplashPairs[] = {{17, 0.1f, 0.4f, -1.0f, 0.5f, 0.5f, 3.5f, 12.0f, 4.0f, -4.0f, -2.0f, 2},
+                                          {16, 0.6f, 0.4f, -0.5f, 0.75f, 5.0f, 7.0f, 16.0f, 4.0f, -2.0f, -1.0f, 2}};
+constexpr DebrisPair kCauldronSplashPairs[] = {
+    {16, 0.05f, 0.15f, -0.5f, 0.25f, 0.5f, 1.5f, 12.0f, 4.0f, -4.0f, -2.0f, 2}};
+constexpr DebrisPair kScatterPairs[] = {{16, 0.2f, 0.4f, -0.5f, 0.75f, 4.0f, 6.0f, 15.0f, 4.0f, -2.0f, -1.0f, 4}};
+constexpr DebrisPair kMagmaLowSplashPairs[] = {{16, 0.2f, 0.4f, 0.5f, 0.25f, 4.0f, 6.0f, 2.0f, 2.0f, -2.0f, -1.0f, 4}};
+constexpr DebrisPair kSnowBurstPairs[] = {{26, 0.1f, 0.3f, -1.0f, 0.5f, 0.75f, 4.25f, 15.0f, 5.0f, -2.0f, -3.0f, 2},
+                                          {25, 0.5f, 0.4f, -0.5f, 0.75f, 6.0f, 6.0f, 18.0f, 6.0f, -2.0f, -2.0f, 2}};
+constexpr DebrisPair kSnowCrumblePairs[] = {{26, 0.1f, 0.3f, -1.0f, 0.5f, 1.0f, 1.0f, 18.0f, 4.0f, -2.0f, -3.0f, 2},
+                                            {25, 0.6f, 0.3f, -0.5f, 0.75f, 3.0f, 1.0f, 8.0f, 4.0f, -2.0f, -2.0f, 2}};
+
 void DebrisEffect::SpawnOilSplash(tbEnv* env, const tbVector3& position) {
-    ThrowPair(env, position, 17, 0.1f, 0.4f, -1.0f, 0.5f, 0.5f, 3.5f, 12.0f, 4.0f, -4.0f, -2.0f);
-    ThrowPair(env, position, 16, 0.6f, 0.4f, -0.5f, 0.75f, 5.0f, 7.0f, 16.0f, 4.0f, -2.0f, -1.0f);
+    for (const DebrisPair& pair : kOilSplashPairs) ThrowPair(env, position, pair);
 }
 
 void DebrisEffect::SpawnCauldronSplash(tbEnv* env, const tbVector3& position) {
-    ThrowPair(env, position, 16, 0.05f, 0.15f, -0.5f, 0.25f, 0.5f, 1.5f, 12.0f, 4.0f, -4.0f, -2.0f);
+    for (const DebrisPair& pair : kCauldronSplashPairs) ThrowPair(env, position, pair);
 }
 
 void DebrisEffect::SpawnScatter(tbEnv* env, const tbVector3& position, f32 zoff) {
-    ThrowPair(env, position, 16, 0.2f, 0.4f, -0.5f, 0.75f, 4.0f, 6.0f, 15.0f, 4.0f, -2.0f, -1.0f, 4, zoff);
+    for (const DebrisPair& pair : kScatterPairs) ThrowPair(env, position, pair, zoff);
 }
 
 void DebrisEffect::SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f32 direction, f32 zoff) {
@@ -1386,7 +1408,7 @@ void DebrisEffect::SpawnMagmaSideSplash(tbEnv* env, const tbVector3& position, f
 }
 
 void DebrisEffect::SpawnMagmaLowSplash(tbEnv* env, const tbVector3& position, f32 zoff) {
-    ThrowPair(env, position, 16, 0.2f, 0.4f, 0.5f, 0.25f, 4.0f, 6.0f, 2.0f, 2.0f, -2.0f, -1.0f, 4, zoff);
+    for (const DebrisPair& pair : kMagmaLowSplashPairs) ThrowPair(env, position, pair, zoff);
 }
 
 void DebrisEffect::SpawnMagmaShower(tbEnv* env, const tbVector3& position) {
@@ -1418,13 +1440,11 @@ void DebrisEffect::SpawnBarrelCover(tbEnv* env, f32 x, f32 y, f32 z) {
 }
 
 void DebrisEffect::SpawnSnowBurst(tbEnv* env, const tbVector3& position) {
-    ThrowPair(env, position, 26, 0.1f, 0.3f, -1.0f, 0.5f, 0.75f, 4.25f, 15.0f, 5.0f, -2.0f, -3.0f);
-    ThrowPair(env, position, 25, 0.5f, 0.4f, -0.5f, 0.75f, 6.0f, 6.0f, 18.0f, 6.0f, -2.0f, -2.0f);
+    for (const DebrisPair& pair : kSnowBurstPairs) ThrowPair(env, position, pair);
 }
 
 void DebrisEffect::SpawnSnowCrumble(tbEnv* env, const tbVector3& position) {
-    ThrowPair(env, position, 26, 0.1f, 0.3f, -1.0f, 0.5f, 1.0f, 1.0f, 18.0f, 4.0f, -2.0f, -3.0f);
-    ThrowPair(env, position, 25, 0.6f, 0.3f, -0.5f, 0.75f, 3.0f, 1.0f, 8.0f, 4.0f, -2.0f, -2.0f);
+    for (const DebrisPair& pair : kSnowCrumblePairs) ThrowPair(env, position, pair);
 }
 
 void DebrisEffect::SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 animIndex, f32 direction,

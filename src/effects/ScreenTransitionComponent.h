@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "scene/tbComponent.h"
 
@@ -11,7 +12,7 @@ class ScreenTransitionComponent : public tbComponent {
     TB_COMPONENT_TYPE(ScreenTransitionComponent)
 
 public:
-    static constexpr int32 kOutKind = 5, kInKind = 6;
+    static constexpr int32 kOutKind = kTransition_SidesClose, kInKind = kTransition_SidesOpen;
     static constexpr f32 kDuration = 1.0f, kOutDelay = 1.0f;
 
     ScreenTransitionComponent();

@@ -1154,3 +1154,5 @@ void EnemyEntity::PlaySoundPitched(int32 event, f32 volume, f32 pitch) {
     }
     handle.Release();
 }
+
+bool EnemyEntity::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }

@@ -231,6 +231,8 @@ public:
     f32 GetHitStopTime() const { return m_fHitStopTime; }
     f32 GetHurtFlashTime() const { return m_fHurtFlashTime; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
+    /// The sequence has run its loops out, or there is no sprite.
+    bool AnimEnded() const;
     /// The second sprite (the seat sprite a boss shows at the round table), null without one.
     tbAnimComponent* GetSeatSprite() const { return m_pAltAnim; }
     /// Puts the seated idle's next "timeOut" off by `seconds`.

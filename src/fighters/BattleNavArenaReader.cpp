@@ -5,8 +5,10 @@
 #include "framework/ScreenWrapArea.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "player/JoltSource.h"
 #include "versus/BattleNavArena.h"
 
 namespace {
@@ -28,6 +30,7 @@ void BattleNavAddPortal(const ScreenWrapArea* area, BattleNavArena* out) {
 int32 BattleNavArenaReader::KindOfCategory(uint32 category) {
     if (category & kBattleNavActorCategories) return -1;
     if (category & kPhysCategory_Kill) return BattleNavArena::kBox_Kill;
+    if (category & kPhysCategory_Spring) return BattleNavArena::kBox_Spring;
     if (category & kOneWayCategories) return BattleNavArena::kBox_OneWay;
     if (category & kPhysCategory_Hazard) return BattleNavArena::kBox_Hazard;
     if (category & kBattleNavSolidCategories) return BattleNavArena::kBox_Solid;
@@ -50,8 +53,20 @@ bool BattleNavArenaReader::Read(gkEnv* env, BattleNavArena* out) {
             fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
             // Polygons carry a skin; the box is the solid the bodies meet.
             const f32 skin = fixture->GetShape()->m_type == b2Shape::e_polygon ? fixture->GetShape()->m_radius : 0.0f;
-            out->AddBox(box.lowerBound.x + skin, box.lowerBound.y + skin, box.upperBound.x - skin,
-                        box.upperBound.y - skin, kind, moving);
+            const f32 left = box.lowerBound.x + skin, bottom = box.lowerBound.y + skin;
+            const f32 right = box.upperBound.x - skin, top = box.upperBound.y - skin;
+            if (kind == BattleNavArena::kBox_Spring) {
+                // A pad's jolt is its own; one that gives none is only ground.
+                const tbPhysicsComponentBox2D* component = tbPhysicsComponentBox2D::FromBody(body);
+                const auto* pad = component ? dynamic_cast<const JoltSource*>(component->GetOwner()) : nullptr;
+                if (pad && pad->GetJoltSpeed() > 0.0f && pad->GetJoltTime() > 0.0f) {
+                    out->AddSpring(left, bottom, right, top, pad->GetJoltSpeed(), pad->GetJoltTime());
+                    continue;
+                }
+                out->AddBox(left, bottom, right, top, BattleNavArena::kBox_Solid, moving);
+                continue;
+            }
+            out->AddBox(left, bottom, right, top, kind, moving);
         }
     }
     for (const ScreenWrapArea* area = ScreenWrapArea::GetFirst(); area; area = ScreenWrapArea::GetNext(area)) {

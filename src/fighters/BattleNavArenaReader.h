@@ -7,8 +7,9 @@ struct BattleNavArena;
 
 /// Reads a versus screen's navigation arena: every static or travelling fixture of its physics
 /// world that a fighter stands on, bumps into or dies in, as a box of its kind (the level's
-/// collision layers, its one-way platforms, moving platforms and solid objects; fighters,
-/// enemies, thrown things and sensors are left alone), and the screen-wrap areas as portals.
+/// collision layers, its one-way platforms, moving platforms, springs with their jolts and solid
+/// objects; fighters, enemies, thrown things and sensors are left alone), and the screen-wrap
+/// areas as portals.
 class BattleNavArenaReader {
 public:
     static bool Read(gkEnv* env, BattleNavArena* out);

@@ -204,6 +204,8 @@ gkEnvPlayer* GigaMirrorBoss::GetCaptiveFighter() const { return dynamic_cast<gkE
 
 static_assert(GigaMirrorBoss::kCaptiveComputerLevel == BattleManager::kCaptiveComputerLevel,
               "the captive keeps the level it was built with");
+static_assert(GigaMirrorBoss::kCaptiveAttribute == BattleSettings::kSlotAttribute_Mirror,
+              "the captive's slot is the mirror's");
 
 void GigaMirrorBoss::TakeCaptive() {
     gkEnv* screen = GetScreen();
@@ -479,178 +481,18 @@ void GigaMirrorBoss::OnEnterState() {
                 if (part) part->SetVisible(true);
             }
             return;
-        case kState_Arrival: {
-            SetBodyPalette(kGigaPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            SetForm(true);
-            // The intro's noise gives way to the fight's.
-            if (m_sound) m_sound->StopAll(false);
-            tbSoundManager& sounds = tbSoundManager::GetInstance();
-            if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(false);
-            PlaySound(kGigaSound_Arrive);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicFight);
-            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
-                if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetHealth(uint8(player->GetMaxHealth()), true);
-            }
-            return;
-        }
-        case kState_FightStart:
-            SetBodyPalette(kGigaPalette);
-            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
-                gkEnvPlayer* player = screen->GetPlayer(i);
-                if (!player) continue;
-                player->SetHealth(uint8(player->GetMaxHealth()), true);
-                player->SetMagic(0);
-            }
-            m_fightActive = true;
-            if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
-                tbShape view;
-                camera->GetViewBounds(view);
-                const tbShape box(camera->GetPosition(), view.GetSize().x * 0.5f, view.GetSize().y * 0.5f, 1.0f);
-                camera->SetBoundsOverride(box);
-                m_boundsCenter = box.GetCenterRef();
-                // The locked view is no room of the level: the room check would take it for a room
-                // the fighters left and slide back into the level's own, whose area flush removes
-                // the boss and which drops the lock. The fight keeps the screen's rooms still.
-                if (screen) {
-                    screen->SetRoomTransitionsEnabled(false);
-                    m_roomsHeld = true;
-                }
-            }
-            // The fighters meet the arena's own walls and the sides of the screen close.
-            PlayerUtil::AddMaskBitsAllActive(kGigaFighterMaskBits);
-            if (screen) {
-                screen->SetBossReward(0, false);
-                screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, kGigaScreenWallHeight, 0.0f, 0);
-            }
-            m_combat.SetMasks(0, 0);
-            SetCollisionLayerOff("collision_hard_2");
-            m_state.SetState(kState_MirrorFight);
-            return;
+        case kState_Arrival: EnterArrival(screen); break;
+        case kState_FightStart: EnterFightStart(screen); break;
         case kState_MirrorFight:
             Play(m_pAnim, "idle", -1);
             SetTouchAttack(false);
             m_driftDirty = true;
             return;
-        case kState_PhaseWon:
-            m_slideCurve = kGigaSlideCurve;
-            StartSlide(m_startPosition, 3.0f);
-            for (int32 eye = 0; eye < kEyeCount; ++eye) {
-                if (m_eyes[eye]) m_eyes[eye]->SetVisible(true);
-                Play(m_eyes[eye], m_eyeIsLarge[eye] ? "eyeLargeIdle" : "eyeSmallIdle", -1);
-            }
-            m_fightActive = false;
-            ClearTimers();
-            BattleManager::SetMirrorPhaseWon(true);
-            ClearAttackQueue();
-            m_glassPhase = kGlass_Idle;
-            KillMirrorClones();
-            ReleaseBeams();
-            return;
-        case kState_Reveal:
-            m_rebuildTimer = 0.0f;
-            m_fightActive = false;
-            Shake(4.0f, 6.0f);
-            ClearTimers();
-            m_revealStepLength = 1.0f;
-            m_revealStepTimer = 0.025f;
-            m_revealStep = 0;
-            m_revealTween = 0.0f;
-            m_revealTweenRunning = false;
-            m_revealPupilShown = false;
-            m_revealPaletteStep = 0;
-            m_revealPaletteTimer = 0.0f;
-            RequestBlocks(GigaMirrorGround::kState_Tremble, false);
-            m_glassPhase = kGlass_Idle;
-            ShatterSoftBlocks(false);
-            m_hallStep = 0;
-            m_hallStepTimer = 1.6f;
-            for (int32 sound : kGigaRevealStartSounds) PlaySound(sound);
-            PlaySound(kGigaSound_Hum);
-            return;
-        case kState_SecondPhase:
-            m_monsterForm = true;
-            SetForm(false);
-            if (m_sound) m_sound->Stop(kGigaSound_Hum, false);
-            PlaySound(kGigaSound_Arrive);
-            PlaySound(kGigaSound_MonsterRoar);
-            // A retry keeps the fight quiet a moment before the monster's music comes back.
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                if (!m_retry) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
-            }
-            Shake(10.0f, 2.0f);
-            PlayPupil("monsterIdlePupil");
-            if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
-            m_stepKind = -1;
-            m_stepWait = 2.0f;
-            m_stepTime = 0.0f;
-            m_stepCount = 0;
-            m_stepIndex = 0;
-            if (!m_retry) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
-            SetCollisionLayerOff("collision_hard_2");
-            for (tbAnimComponent* part : {m_pipesTop, m_pipesBack, m_machine}) {
-                if (part) part->SetVisible(false);
-            }
-            SetHallLayers(10000, 3);
-            ShatterSoftBlocks(true);
-            ShowStageLight();
-            return;
-        case kState_MonsterFight:
-            Play(m_pAnim, "monsterCoverIdle", -1);
-            SetTouchAttack(false);
-            m_combat.SetDefenseMask(kMonsterDefense);
-            m_stepCount = 0;
-            m_stepIndex = 0;
-            m_driftPattern = std::max(m_driftPattern, 1);
-            m_driftDirty = true;
-            m_fightActive = true;
-            return;
-        case kState_Death:
-            SpawnEssence();
-            for (int32 slot = 0; slot < 2; ++slot) {
-                if (BattleSettings::IsSlotPlaying(slot, false)) BattleSettings::GetSlot(slot)->won = true;
-            }
-            for (int32 eye = 0; eye < kEyeCount; ++eye) {
-                if (m_eyes[eye]) m_eyes[eye]->SetVisible(eye < kEyeCount - 1);
-            }
-            ClearTimers();
-            m_rebuildTimer = 0.0f;
-            if (m_maceBlob) m_maceBlob->SetVisible(false);
-            StartHurtFlash(10000.0f);
-            // Nothing hurts the fighters any more (a clone is still killed outright).
-            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
-                gkEnvPlayer* player = screen->GetPlayer(i);
-                if (!player) continue;
-                player->SetNoDeathDrop(true);
-                if (auto* body = dynamic_cast<Player*>(player->GetActor())) body->SetHitImmune(true);
-            }
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                gkWorld::GetInstance()->SetCountPlayTime(false);
-            }
-            PlaySound(kGigaSound_Death);
-            m_shakeClock = 0.0f;
-            m_combat.SetDead(true);
-            m_defeated = true;
-            m_fightActive = false;
-            m_combat.ClearAttackMask();
-            m_slideCurve = kGigaDeathSlideCurve;
-            StartSlide(m_startPosition + tbVector3(0.0f, 2.0f, 0.0f), 3.0f);
-            m_lookDir = tbVector3();
-            ClearAttackQueue();
-            Play(m_pAnim, "monsterDeathIntro", 1, true);
-            Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
-            PlaySound(kGigaSound_DeathCrack);
-            PlaySound(kGigaSound_DeathShatter);
-            PlaySound(kGigaSound_DeathRumble);
-            Shake(13.0f, 0.4f);
-            RequestBlocks(GigaMirrorGround::kState_Settle, true);
-            m_glassPhase = kGlass_Hidden;
-            ReleaseBeams();
-            KillMirrorClones();
-            StartScreenFlash();
-            return;
+        case kState_PhaseWon: EnterPhaseWon(); break;
+        case kState_Reveal: EnterReveal(); break;
+        case kState_SecondPhase: EnterSecondPhase(); break;
+        case kState_MonsterFight: EnterMonsterFight(); break;
+        case kState_Death: EnterDeath(screen); break;
         case kState_EyePops:
             PlaySound(kGigaSound_EyePops);
             m_popCount = 0;
@@ -673,6 +515,186 @@ void GigaMirrorBoss::OnEnterState() {
         case kState_Over: KillMirrorClones(); return;
         default: EnemyEntity::OnEnterState(); return;
     }
+}
+
+void GigaMirrorBoss::EnterArrival(gkEnv* screen) {
+    SetBodyPalette(kGigaPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    SetForm(true);
+    // The intro's noise gives way to the fight's.
+    if (m_sound) m_sound->StopAll(false);
+    tbSoundManager& sounds = tbSoundManager::GetInstance();
+    if (sounds.IsInitialised() && sounds.GetSceneCount() > 0) sounds.GetScene(0)->StopAll(false);
+    PlaySound(kGigaSound_Arrive);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kGigaMusicFight);
+    for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+        if (gkEnvPlayer* player = screen->GetPlayer(i)) player->SetHealth(uint8(player->GetMaxHealth()), true);
+    }
+    return;
+}
+
+void GigaMirrorBoss::EnterFightStart(gkEnv* screen) {
+    SetBodyPalette(kGigaPalette);
+    for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = screen->GetPlayer(i);
+        if (!player) continue;
+        player->SetHealth(uint8(player->GetMaxHealth()), true);
+        player->SetMagic(0);
+    }
+    m_fightActive = true;
+    if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
+        tbShape view;
+        camera->GetViewBounds(view);
+        const tbShape box(camera->GetPosition(), view.GetSize().x * 0.5f, view.GetSize().y * 0.5f, 1.0f);
+        camera->SetBoundsOverride(box);
+        m_boundsCenter = box.GetCenterRef();
+        // The locked view is no room of the level: the room check would take it for a room
+        // the fighters left and slide back into the level's own, whose area flush removes
+        // the boss and which drops the lock. The fight keeps the screen's rooms still.
+        if (screen) {
+            screen->SetRoomTransitionsEnabled(false);
+            m_roomsHeld = true;
+        }
+    }
+    // The fighters meet the arena's own walls and the sides of the screen close.
+    PlayerUtil::AddMaskBitsAllActive(kGigaFighterMaskBits);
+    if (screen) {
+        screen->SetBossReward(0, false);
+        screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, kGigaScreenWallHeight, 0.0f, 0);
+    }
+    m_combat.SetMasks(0, 0);
+    SetCollisionLayerOff("collision_hard_2");
+    m_state.SetState(kState_MirrorFight);
+    return;
+}
+
+void GigaMirrorBoss::EnterPhaseWon() {
+    m_slideCurve = kGigaSlideCurve;
+    StartSlide(m_startPosition, 3.0f);
+    for (int32 eye = 0; eye < kEyeCount; ++eye) {
+        if (m_eyes[eye]) m_eyes[eye]->SetVisible(true);
+        Play(m_eyes[eye], m_eyeIsLarge[eye] ? "eyeLargeIdle" : "eyeSmallIdle", -1);
+    }
+    m_fightActive = false;
+    ClearTimers();
+    BattleManager::SetMirrorPhaseWon(true);
+    ClearAttackQueue();
+    m_glassPhase = kGlass_Idle;
+    KillMirrorClones();
+    ReleaseBeams();
+    return;
+}
+
+void GigaMirrorBoss::EnterReveal() {
+    m_rebuildTimer = 0.0f;
+    m_fightActive = false;
+    Shake(4.0f, 6.0f);
+    ClearTimers();
+    m_revealStepLength = 1.0f;
+    m_revealStepTimer = 0.025f;
+    m_revealStep = 0;
+    m_revealTween = 0.0f;
+    m_revealTweenRunning = false;
+    m_revealPupilShown = false;
+    m_revealPaletteStep = 0;
+    m_revealPaletteTimer = 0.0f;
+    RequestBlocks(GigaMirrorGround::kState_Tremble, false);
+    m_glassPhase = kGlass_Idle;
+    ShatterSoftBlocks(false);
+    m_hallStep = 0;
+    m_hallStepTimer = 1.6f;
+    for (int32 sound : kGigaRevealStartSounds) PlaySound(sound);
+    PlaySound(kGigaSound_Hum);
+    return;
+}
+
+void GigaMirrorBoss::EnterSecondPhase() {
+    m_monsterForm = true;
+    SetForm(false);
+    if (m_sound) m_sound->Stop(kGigaSound_Hum, false);
+    PlaySound(kGigaSound_Arrive);
+    PlaySound(kGigaSound_MonsterRoar);
+    // A retry keeps the fight quiet a moment before the monster's music comes back.
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        if (!m_retry) gkWorld::GetInstance()->PlayMusic(kGigaMusicMonster);
+    }
+    Shake(10.0f, 2.0f);
+    PlayPupil("monsterIdlePupil");
+    if (m_bossHud) m_bossHud->SetPortrait(kMonsterPortrait);
+    m_stepKind = -1;
+    m_stepWait = 2.0f;
+    m_stepTime = 0.0f;
+    m_stepCount = 0;
+    m_stepIndex = 0;
+    if (!m_retry) RequestBlocks(GigaMirrorGround::kState_Tremble, false);
+    SetCollisionLayerOff("collision_hard_2");
+    for (tbAnimComponent* part : {m_pipesTop, m_pipesBack, m_machine}) {
+        if (part) part->SetVisible(false);
+    }
+    SetHallLayers(10000, 3);
+    ShatterSoftBlocks(true);
+    ShowStageLight();
+    return;
+}
+
+void GigaMirrorBoss::EnterMonsterFight() {
+    Play(m_pAnim, "monsterCoverIdle", -1);
+    SetTouchAttack(false);
+    m_combat.SetDefenseMask(kMonsterDefense);
+    m_stepCount = 0;
+    m_stepIndex = 0;
+    m_driftPattern = std::max(m_driftPattern, 1);
+    m_driftDirty = true;
+    m_fightActive = true;
+    return;
+}
+
+void GigaMirrorBoss::EnterDeath(gkEnv* screen) {
+    SpawnEssence();
+    for (int32 slot = 0; slot < 2; ++slot) {
+        if (BattleSettings::IsSlotPlaying(slot, false)) BattleSettings::GetSlot(slot)->won = true;
+    }
+    for (int32 eye = 0; eye < kEyeCount; ++eye) {
+        if (m_eyes[eye]) m_eyes[eye]->SetVisible(eye < kEyeCount - 1);
+    }
+    ClearTimers();
+    m_rebuildTimer = 0.0f;
+    if (m_maceBlob) m_maceBlob->SetVisible(false);
+    StartHurtFlash(10000.0f);
+    // Nothing hurts the fighters any more (a clone is still killed outright).
+    for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = screen->GetPlayer(i);
+        if (!player) continue;
+        player->SetNoDeathDrop(true);
+        if (auto* body = dynamic_cast<Player*>(player->GetActor())) body->SetHitImmune(true);
+    }
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        gkWorld::GetInstance()->SetCountPlayTime(false);
+    }
+    PlaySound(kGigaSound_Death);
+    m_shakeClock = 0.0f;
+    m_combat.SetDead(true);
+    m_defeated = true;
+    m_fightActive = false;
+    m_combat.ClearAttackMask();
+    m_slideCurve = kGigaDeathSlideCurve;
+    StartSlide(m_startPosition + tbVector3(0.0f, 2.0f, 0.0f), 3.0f);
+    m_lookDir = tbVector3();
+    ClearAttackQueue();
+    Play(m_pAnim, "monsterDeathIntro", 1, true);
+    Play(m_monsterEye, "monsterEyeDeathIntro", 1, true);
+    PlaySound(kGigaSound_DeathCrack);
+    PlaySound(kGigaSound_DeathShatter);
+    PlaySound(kGigaSound_DeathRumble);
+    Shake(13.0f, 0.4f);
+    RequestBlocks(GigaMirrorGround::kState_Settle, true);
+    m_glassPhase = kGlass_Hidden;
+    ReleaseBeams();
+    KillMirrorClones();
+    StartScreenFlash();
+    return;
 }
 
 void GigaMirrorBoss::UpdateState() {

@@ -16,6 +16,7 @@ class tbEnv;
 class tbParticleEffectComponent;
 class tbSpawnPoint;
 class tbTexture;
+class gkEnv;
 
 /// The machine boss that ends the versus story. A giant mirror framed by machinery and eight
 /// eyes fights first under the treasure rule and cannot be hurt; once the humans win that round
@@ -276,6 +277,13 @@ public:
         return true;
     }
     void OnEnterState() override;
+    void EnterArrival(gkEnv* screen);
+    void EnterFightStart(gkEnv* screen);
+    void EnterPhaseWon();
+    void EnterReveal();
+    void EnterSecondPhase();
+    void EnterMonsterFight();
+    void EnterDeath(gkEnv* screen);
     void UpdateState() override;
     void OnExitState() override {}
 
@@ -303,6 +311,8 @@ private:
     void UpdatePupil(f32 dt);
     void UpdateMaceBlob();
     void UpdateAttackQueue(f32 dt);
+    void StartQueuedAttack(GigaMirrorAttack* attack);
+    void UpdateMaceBlob(const GigaMirrorAttack& attack);
     void UpdateMirrorSchedule(f32 dt);
     void UpdateSequencer(f32 dt);
     void UpdateReveal(f32 t);

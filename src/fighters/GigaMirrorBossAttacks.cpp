@@ -127,29 +127,11 @@ void GigaMirrorBoss::UpdateAttackQueue(f32 dt) {
         if (attack->timeLeft <= 0.0f) {
             if (allowed && attack->startDelay > 0.0f) {
                 attack->startDelay -= dt;
-                if (attack->startDelay <= 0.0f) {
-                    attack->Start();
-                    if (attack->kind == GigaMirrorAttack::kKind_Mace) {
-                        PlaySound(kGigaMaceSound);
-                        if (m_maceBlob) {
-                            m_maceBlob->PlaySequence("maceBlobIntro", 1, 1.0f, true);
-                            m_maceBlob->SetVisible(true);
-                        }
-                    }
-                }
+                if (attack->startDelay <= 0.0f) StartQueuedAttack(attack);
             }
             ended = !allowed && attack->startDelay <= 0.0f;
         } else {
-            if (attack->kind == GigaMirrorAttack::kKind_Mace && m_maceBlob) {
-                if (attack->fireTimer <= 0.0f) {
-                    if (tbEnv* env = GetEnv())
-                        DebrisEffect::SpawnRipples(env, GetPosition().x, GetPosition().y, GetPosition().z);
-                    m_maceBlob->PlaySequence("maceBlobShoot", 1, 1.0f, true);
-                }
-                if ((m_maceBlob->IsPlaying("maceBlobShoot") || m_maceBlob->IsPlaying("maceBlobIntro")) &&
-                    m_maceBlob->GetLoopsRemaining() == 0)
-                    m_maceBlob->PlaySequence("maceBlobIdle", -1, 1.0f, true);
-            }
+            if (attack->kind == GigaMirrorAttack::kKind_Mace && m_maceBlob) UpdateMaceBlob(*attack);
             attack->Update(dt);
             attack->timeLeft -= dt;
             ended = attack->timeLeft <= 0.0f || !allowed;
@@ -163,6 +145,28 @@ void GigaMirrorBoss::UpdateAttackQueue(f32 dt) {
         }
         node = next;
     }
+}
+
+// A mace attack starts with its sound and the blob's intro.
+void GigaMirrorBoss::StartQueuedAttack(GigaMirrorAttack* attack) {
+    attack->Start();
+    if (attack->kind != GigaMirrorAttack::kKind_Mace) return;
+    PlaySound(kGigaMaceSound);
+    if (m_maceBlob) {
+        m_maceBlob->PlaySequence("maceBlobIntro", 1, 1.0f, true);
+        m_maceBlob->SetVisible(true);
+    }
+}
+
+// The blob shoots with each of the mace's shots and idles between them.
+void GigaMirrorBoss::UpdateMaceBlob(const GigaMirrorAttack& attack) {
+    if (attack.fireTimer <= 0.0f) {
+        if (tbEnv* env = GetEnv()) DebrisEffect::SpawnRipples(env, GetPosition().x, GetPosition().y, GetPosition().z);
+        m_maceBlob->PlaySequence("maceBlobShoot", 1, 1.0f, true);
+    }
+    if ((m_maceBlob->IsPlaying("maceBlobShoot") || m_maceBlob->IsPlaying("maceBlobIntro")) &&
+        m_maceBlob->GetLoopsRemaining() == 0)
+        m_maceBlob->PlaySequence("maceBlobIdle", -1, 1.0f, true);
 }
 
 void GigaMirrorBoss::UpdateMirrorSchedule(f32 dt) {

@@ -37,7 +37,7 @@ constexpr f32 kFirstCloneAttackHold = 12.0f, kFirstCloneSpawnHold = 15.0f;
 constexpr f32 kFirstCloneNext = 25.0f, kCloneNext = 16.0f;
 constexpr f32 kFirstBeamNext = 4.0f, kFirstBeamRest = 5.0f;
 constexpr f32 kCloneFormTime = 1.0f, kCloneReleaseTime = 2.0f;
-constexpr int32 kCloneSlotAttribute = 2;
+constexpr int32 kCloneSlotAttribute = BattleSettings::kSlotAttribute_Mirror;
 constexpr int32 kMaxTreasureScan = 256;
 
 struct GigaSecondBeamRow {

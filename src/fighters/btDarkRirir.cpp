@@ -542,6 +542,7 @@ void btDarkRirir::ThrowBoomerang() {
     }
     auto* boomerang = new btDarkRirirBoomerang(env, this, WrapAttackPoint(point), direction * kThrowSpeed);
     m_boomerang.Set(boomerang);
+    m_objectRefs.Register(FighterData::kGroup_FirstShots, boomerang);
     env->AddActor(boomerang, true);
     if (!m_spike) PlaySound(kRiririSoundSwing, 1.0f);
     SetActorScreenWrapRecursive(boomerang, false);
@@ -567,156 +568,14 @@ void btDarkRirir::UpdateState() {
     switch (state) {
         case kState_ThrowGround:
         case kState_ThrowAir: UpdateThrow(); break;
-        case kState_Pulse:
-            if (t > 1.0f / 3.0f) m_flags.SetFlags(kWallGrabAllowed);
-            MatchAnimToGround("recall", "recallAir");
-            if (ground) {
-                ResetAirActions();
-                ApplyFriction(31.0f * dt);
-                m_flags.ClearFlags(kRunBySpeedRule);
-                if (m_anim && m_anim->GetLoopsRemaining() == 0) {
-                    m_flags.SetFlags(kAllow_Run);
-                    RequestState(kStateIdle);
-                }
-            } else {
-                if (m_state.PassedTime(0.11666667f)) {
-                    if (m_body) SetVelocityY(7.0f);
-                    m_parrySlideFactor = 1.0f;
-                } else if (t < 0.11666667f) {
-                    m_parrySlideFactor = 0.8f - t / 0.11666667f;
-                    if (m_body) SetVelocityY(0.0f);
-                }
-                m_flags.SetFlags(kRunBySpeedRule);
-                m_speedX = 0.0f;
-                if (m_anim && m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
-            }
-            break;
+        case kState_Pulse: UpdatePulse(dt, t, ground); break;
         case kState_RecallStagger: UpdateStagger(dt); break;
         case kState_Slash:
-        case kState_SlashAir:
-            if (m_state.PassedTime(0.083333f)) PlaySound(kRiririSoundSwing);
-            if (m_anim && m_anim->GetBoolNode("buffer", false)) {
-                if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
-                if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
-                if (m_itemBuf > 0) m_itemBuf = kBufferFrames;
-            }
-            if (!ground) {
-                MatchAnimToGround("slash", "slashAir");
-                m_flags.ClearFlags(0x2000008);
-                m_flags.SetFlags(kRunBySpeedRule);
-            } else {
-                MatchAnimToGround("slash", "slashAir");
-                m_flags.ClearFlags(kRunBySpeedRule);
-                ApplyFriction(m_move.maxRunSpeed / 28.0f * 60.0f * dt);
-                ResetAirActions();
-            }
-            if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
-                if (ground) m_flags.SetFlags(kAllow_Run);
-                RequestState(ground ? kStateIdle : kStateAir);
-            }
-            break;
-        case kState_DiveKick: {
-            if (!m_body) break;
-            if (t < 0.2f) {
-                tbVector3 v = GetBodyVelocity();
-                const f32 speed = v.Length();
-                const f32 slowed = speed - 120.0f * dt;
-                if (slowed <= 0.0f || v.y < 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x))
-                    v = tbVector3();
-                else
-                    v = v * (slowed / speed);
-                SetVelocity(v);
-            } else {
-                SetDisplacerEnabled(false);
-                m_combat.SetAttackEnabled(true);
-                SetVelocity(tbVector3(ApplyFacing(kRiririDiveVelocity.x), kRiririDiveVelocity.y, 0.0f));
-                if (IsFighterAttackPressed()) m_attackBuf = 10;
-            }
-            if (t > 0.3f) m_flags.SetFlags(kWallGrabAllowed);
-            if (m_state.PassedTime(kRiririTrailShow)) ShowDiveTrail(true);
-            // A long dive still leaves the air jump the fighter has not used.
-            if (t > kRiririDiveJumpBack && !ground && GetAirJumpCount() < GetMovement().airJumps)
-                m_flags.SetFlags(kAllow_Jump);
-            if (m_diveTrail && GetHitStopTime() > 0.0f) m_diveTrail->Update(GetHitStopTime());
-            if (ground && GetBodyVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
-                ResetAirActions();
-                m_combat.SetAttackEnabled(false);
-                RequestState(kState_KickLand);
-            }
-            break;
-        }
-        case kState_KickLand: {
-            const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
-            const bool wall =
-                OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), half.x, half.y * 0.9f, half.z);
-            if (wall)
-                m_speedX = 0.0f;
-            else
-                ApplyFriction(60.0f * dt);
-            if (t < 0.06666667f) {
-                if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
-            } else {
-                m_flags.SetFlags(kAllow_Attack);
-            }
-            if (!ground) RequestState(kStateAir);
-            if (t >= 0.26666668f) m_flags.SetFlags(0x80000C7Fu);
-            if (t >= 1.5f) RequestState(kStateIdle);
-            break;
-        }
-        case kState_Bounce: {
-            if (m_body && GetBodyVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
-            if (ground)
-                RequestState(kStateIdle);
-            else if (t > 0.41666666f)
-                RequestState(kStateAir);
-            if (m_body) {
-                tbVector3 v = GetBodyVelocity();
-                v.x = v.x > 0.0f ? std::max(0.0f, v.x - 60.0f * dt) : std::min(0.0f, v.x + 60.0f * dt);
-                SetVelocity(v);
-            }
-            break;
-        }
-        case kState_Teleport: {
-            m_charge = 0.0f;
-            if (m_state.PassedTime(0.2f)) {
-                m_teleportHidden = true;
-                if (m_anim) m_anim->SetVisible(false);
-            }
-            if (m_state.PassedTime(1.0f / 30.0f)) {
-                PlaySound(kRiririSoundTeleport);
-                if (tbEnv* env = GetEnv()) {
-                    auto* flame = new AnimEffect(env, GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()),
-                                                 kBundle, "teleportFlame", 0, IsFacingLeft());
-                    if (HasActorFlag1()) flame->SetFlag(kFlag_UnscaledTime);
-                    env->AddActor(flame);
-                }
-                m_flags.SetFlags(0x1000);
-            }
-            if (t < kRiririTeleportAim) {
-                m_teleportDirection =
-                    tbVector3(IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f),
-                              IsFighterInputHeld0() ? 1.0f : (IsFighterInputHeld1() ? -1.0f : 0.0f), 0.0f);
-                break;
-            }
-            if (m_state.PassedTime(kRiririTeleportAim)) {
-                m_tweenStart = GetPosition();
-                m_teleportDirection = RiririUnit(m_teleportDirection);
-                m_tweenEnd = m_tweenStart + tbVector3(m_teleportDirection.x * kRiririTeleportReachX,
-                                                      m_teleportDirection.y * kRiririTeleportReachY, 0.0f);
-                SetAIAttackHold(true);
-            }
-            if (dt > 0.0f && !m_teleportBlocked && m_body) {
-                const f32 progress =
-                    std::max(0.0f, std::min(1.0f, (t - kRiririTeleportDelay) / kRiririTeleportMoveTime));
-                const tbVector3 goal = m_tweenStart + (m_tweenEnd - m_tweenStart) * progress;
-                tbVector3 step = (goal - GetPosition()) * (1.0f / dt);
-                if (m_tweenEnd.x == m_tweenStart.x) step.x = 0.0f;
-                if (m_tweenEnd.y == m_tweenStart.y) step.y = 0.0f;
-                SetVelocity(step);
-            }
-            if (t >= kRiririTeleportEnd) RequestState(kState_TeleportFlame);
-            break;
-        }
+        case kState_SlashAir: UpdateSlash(dt, ground); break;
+        case kState_DiveKick: UpdateDiveKick(dt, t, ground); break;
+        case kState_KickLand: UpdateKickLand(dt, t, ground); break;
+        case kState_Bounce: UpdateBounce(dt, t, ground); break;
+        case kState_Teleport: UpdateTeleport(dt, t); break;
         case kState_TeleportFlame:
             m_bufferTime = 0.15f;
             m_charge = 0.0f;
@@ -726,59 +585,14 @@ void btDarkRirir::UpdateState() {
                 RequestState(HasGroundBelow() ? kStateIdle : kStateAir);
             }
             break;
-        case kState_Rebound:
-            m_moveTween.Update(dt);
-            if (m_body) {
-                const f32 rest = 1.0f - m_moveTween.m_value;
-                m_body->AddMovement(tbVector3(ApplyFacing(rest * 28.0f), rest * 48.0f, 0.0f));
-            }
-            if (t >= 0.5f) {
-                RequestState(kState_Flip);
-                ShowDiveTrail(false);
-            }
-            break;
+        case kState_Rebound: UpdateRebound(dt, t); break;
         case kState_Flip:
             if (ground) OnLand();
             if (t >= 0.9f) RequestState(kStateAir);
             break;
-        case kState_WallGrab: {
-            if (m_state.PassedTime(1.0f / 15.0f)) m_flags.SetFlags(kAllow_Jump);
-            if (t > 2.0f && m_state.GetUpdateCount() % 3 == 0) {
-                tbVector3 offset = GetSpriteOffset();
-                offset.y =
-                    offset.y <= m_savedSpriteOffset.y ? m_savedSpriteOffset.y + 0.1f : m_savedSpriteOffset.y - 0.1f;
-                SetSpriteOffset(offset);
-            }
-            if (!m_body) break;
-            if (!m_moveTween.IsDone()) {
-                m_moveTween.Update(dt);
-                tbVector3 v = GetBodyVelocity();
-                v.y *= 1.0f - m_moveTween.m_value;
-                SetVelocity(v);
-            }
-            m_body->AddMovementX(ApplyFacing(14.0f));
-            const bool left = IsFacingLeft();
-            const bool holding = left ? IsHoldingLeft() : IsHoldingRight();
-            if (t > 2.25f || (t > 0.06666667f && (!m_body->IsTouchingWall(left) || !holding))) {
-                FlipFacing();
-                RequestState(kStateAir);
-            }
-            break;
-        }
+        case kState_WallGrab: UpdateWallGrab(dt, t); break;
         case kStateAir:
-        case kStateJump:
-            if (m_state.GetPreviousState() == kState_WallGrab) {
-                if (t <= 0.15f && m_body)
-                    m_body->AddMovementX(ApplyFacing(m_move.maxRunSpeed));
-                else {
-                    m_flags.ClearFlags(kNoTurning);
-                    m_flags.SetFlags(0x80010000u);
-                }
-            } else if (state == kStateJump && m_body && GetBodyVelocity().y <= 5.0f) {
-                m_flags.SetFlags(kWallGrabAllowed);
-            }
-            btPlayer::UpdateState();
-            break;
+        case kStateJump: UpdateKStateAir(t, state); break;
         case kStateParryCounter:
             btPlayer::UpdateState();
             if (!m_parryFlareShown && IsPlayingParryAttack()) {
@@ -788,6 +602,202 @@ void btDarkRirir::UpdateState() {
             break;
         default: btPlayer::UpdateState(); break;
     }
+}
+
+void btDarkRirir::UpdatePulse(const f32 dt, const f32 t, const bool ground) {
+    if (t > 1.0f / 3.0f) m_flags.SetFlags(kWallGrabAllowed);
+    MatchAnimToGround("recall", "recallAir");
+    if (ground) {
+        ResetAirActions();
+        ApplyFriction(31.0f * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    } else {
+        if (m_state.PassedTime(0.11666667f)) {
+            if (m_body) SetVelocityY(7.0f);
+            m_parrySlideFactor = 1.0f;
+        } else if (t < 0.11666667f) {
+            m_parrySlideFactor = 0.8f - t / 0.11666667f;
+            if (m_body) SetVelocityY(0.0f);
+        }
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+        if (m_anim && m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
+    }
+}
+
+void btDarkRirir::UpdateSlash(const f32 dt, const bool ground) {
+    if (m_state.PassedTime(0.083333f)) PlaySound(kRiririSoundSwing);
+    if (m_anim && m_anim->GetBoolNode("buffer", false)) {
+        if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
+        if (m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
+        if (m_itemBuf > 0) m_itemBuf = kBufferFrames;
+    }
+    if (!ground) {
+        MatchAnimToGround("slash", "slashAir");
+        m_flags.ClearFlags(0x2000008);
+        m_flags.SetFlags(kRunBySpeedRule);
+    } else {
+        MatchAnimToGround("slash", "slashAir");
+        m_flags.ClearFlags(kRunBySpeedRule);
+        ApplyFriction(m_move.maxRunSpeed / 28.0f * 60.0f * dt);
+        ResetAirActions();
+    }
+    if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
+        if (ground) m_flags.SetFlags(kAllow_Run);
+        RequestState(ground ? kStateIdle : kStateAir);
+    }
+}
+
+void btDarkRirir::UpdateDiveKick(const f32 dt, const f32 t, const bool ground) {
+    if (!m_body) return;
+    if (t < 0.2f) {
+        tbVector3 v = GetBodyVelocity();
+        const f32 speed = v.Length();
+        const f32 slowed = speed - 120.0f * dt;
+        if (slowed <= 0.0f || v.y < 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x))
+            v = tbVector3();
+        else
+            v = v * (slowed / speed);
+        SetVelocity(v);
+    } else {
+        SetDisplacerEnabled(false);
+        m_combat.SetAttackEnabled(true);
+        SetVelocity(tbVector3(ApplyFacing(kRiririDiveVelocity.x), kRiririDiveVelocity.y, 0.0f));
+        if (IsFighterAttackPressed()) m_attackBuf = 10;
+    }
+    if (t > 0.3f) m_flags.SetFlags(kWallGrabAllowed);
+    if (m_state.PassedTime(kRiririTrailShow)) ShowDiveTrail(true);
+    // A long dive still leaves the air jump the fighter has not used.
+    if (t > kRiririDiveJumpBack && !ground && GetAirJumpCount() < GetMovement().airJumps) m_flags.SetFlags(kAllow_Jump);
+    if (m_diveTrail && GetHitStopTime() > 0.0f) m_diveTrail->Update(GetHitStopTime());
+    if (ground && GetBodyVelocity().y <= 0.0f && t >= 0.2f && !m_state.IsStatePending()) {
+        ResetAirActions();
+        m_combat.SetAttackEnabled(false);
+        RequestState(kState_KickLand);
+    }
+}
+
+void btDarkRirir::UpdateKickLand(const f32 dt, const f32 t, const bool ground) {
+    const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 1.0f);
+    const bool wall =
+        OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), half.x, half.y * 0.9f, half.z);
+    if (wall)
+        m_speedX = 0.0f;
+    else
+        ApplyFriction(60.0f * dt);
+    if (t < 0.06666667f) {
+        if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
+    } else {
+        m_flags.SetFlags(kAllow_Attack);
+    }
+    if (!ground) RequestState(kStateAir);
+    if (t >= 0.26666668f) m_flags.SetFlags(0x80000C7Fu);
+    if (t >= 1.5f) RequestState(kStateIdle);
+}
+
+void btDarkRirir::UpdateBounce(const f32 dt, const f32 t, const bool ground) {
+    if (m_body && GetBodyVelocity().y < 0.0f && m_anim) m_anim->PlaySequence("fall", 1, 1.0f, true);
+    if (ground)
+        RequestState(kStateIdle);
+    else if (t > 0.41666666f)
+        RequestState(kStateAir);
+    if (m_body) {
+        tbVector3 v = GetBodyVelocity();
+        v.x = v.x > 0.0f ? std::max(0.0f, v.x - 60.0f * dt) : std::min(0.0f, v.x + 60.0f * dt);
+        SetVelocity(v);
+    }
+}
+
+void btDarkRirir::UpdateTeleport(const f32 dt, const f32 t) {
+    m_charge = 0.0f;
+    if (m_state.PassedTime(0.2f)) {
+        m_teleportHidden = true;
+        if (m_anim) m_anim->SetVisible(false);
+    }
+    if (m_state.PassedTime(1.0f / 30.0f)) {
+        PlaySound(kRiririSoundTeleport);
+        if (tbEnv* env = GetEnv()) {
+            auto* flame = new AnimEffect(env, GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()), kBundle,
+                                         "teleportFlame", 0, IsFacingLeft());
+            if (HasActorFlag1()) flame->SetFlag(kFlag_UnscaledTime);
+            env->AddActor(flame);
+        }
+        m_flags.SetFlags(0x1000);
+    }
+    if (t < kRiririTeleportAim) {
+        m_teleportDirection = tbVector3(IsFighterInputHeld3() ? 1.0f : (IsFighterInputHeld2() ? -1.0f : 0.0f),
+                                        IsFighterInputHeld0() ? 1.0f : (IsFighterInputHeld1() ? -1.0f : 0.0f), 0.0f);
+        return;
+    }
+    if (m_state.PassedTime(kRiririTeleportAim)) {
+        m_tweenStart = GetPosition();
+        m_teleportDirection = RiririUnit(m_teleportDirection);
+        m_tweenEnd = m_tweenStart + tbVector3(m_teleportDirection.x * kRiririTeleportReachX,
+                                              m_teleportDirection.y * kRiririTeleportReachY, 0.0f);
+        SetAIAttackHold(true);
+    }
+    if (dt > 0.0f && !m_teleportBlocked && m_body) {
+        const f32 progress = std::max(0.0f, std::min(1.0f, (t - kRiririTeleportDelay) / kRiririTeleportMoveTime));
+        const tbVector3 goal = m_tweenStart + (m_tweenEnd - m_tweenStart) * progress;
+        tbVector3 step = (goal - GetPosition()) * (1.0f / dt);
+        if (m_tweenEnd.x == m_tweenStart.x) step.x = 0.0f;
+        if (m_tweenEnd.y == m_tweenStart.y) step.y = 0.0f;
+        SetVelocity(step);
+    }
+    if (t >= kRiririTeleportEnd) RequestState(kState_TeleportFlame);
+}
+
+void btDarkRirir::UpdateRebound(const f32 dt, const f32 t) {
+    m_moveTween.Update(dt);
+    if (m_body) {
+        const f32 rest = 1.0f - m_moveTween.m_value;
+        m_body->AddMovement(tbVector3(ApplyFacing(rest * 28.0f), rest * 48.0f, 0.0f));
+    }
+    if (t >= 0.5f) {
+        RequestState(kState_Flip);
+        ShowDiveTrail(false);
+    }
+}
+
+void btDarkRirir::UpdateWallGrab(const f32 dt, const f32 t) {
+    if (m_state.PassedTime(1.0f / 15.0f)) m_flags.SetFlags(kAllow_Jump);
+    if (t > 2.0f && m_state.GetUpdateCount() % 3 == 0) {
+        tbVector3 offset = GetSpriteOffset();
+        offset.y = offset.y <= m_savedSpriteOffset.y ? m_savedSpriteOffset.y + 0.1f : m_savedSpriteOffset.y - 0.1f;
+        SetSpriteOffset(offset);
+    }
+    if (!m_body) return;
+    if (!m_moveTween.IsDone()) {
+        m_moveTween.Update(dt);
+        tbVector3 v = GetBodyVelocity();
+        v.y *= 1.0f - m_moveTween.m_value;
+        SetVelocity(v);
+    }
+    m_body->AddMovementX(ApplyFacing(14.0f));
+    const bool left = IsFacingLeft();
+    const bool holding = left ? IsHoldingLeft() : IsHoldingRight();
+    if (t > 2.25f || (t > 0.06666667f && (!m_body->IsTouchingWall(left) || !holding))) {
+        FlipFacing();
+        RequestState(kStateAir);
+    }
+}
+
+void btDarkRirir::UpdateKStateAir(const f32 t, const int32 state) {
+    if (m_state.GetPreviousState() == kState_WallGrab) {
+        if (t <= 0.15f && m_body)
+            m_body->AddMovementX(ApplyFacing(m_move.maxRunSpeed));
+        else {
+            m_flags.ClearFlags(kNoTurning);
+            m_flags.SetFlags(0x80010000u);
+        }
+    } else if (state == kStateJump && m_body && GetBodyVelocity().y <= 5.0f) {
+        m_flags.SetFlags(kWallGrabAllowed);
+    }
+    btPlayer::UpdateState();
 }
 
 void btDarkRirir::ShowDiveTrail(bool on) {

@@ -54,6 +54,15 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdatePulse(const f32 dt, const f32 t, const bool ground);
+    void UpdateSlash(const f32 dt, const bool ground);
+    void UpdateDiveKick(const f32 dt, const f32 t, const bool ground);
+    void UpdateKickLand(const f32 dt, const f32 t, const bool ground);
+    void UpdateBounce(const f32 dt, const f32 t, const bool ground);
+    void UpdateTeleport(const f32 dt, const f32 t);
+    void UpdateRebound(const f32 dt, const f32 t);
+    void UpdateWallGrab(const f32 dt, const f32 t);
+    void UpdateKStateAir(const f32 t, const int32 state);
     void OnExitState() override;
 
     // The battle AI's questions.

@@ -81,7 +81,7 @@ void btDefaultFighter::UpdateState() {
         // without one), or when the ground goes from under it.
         if (!IsOnGround()) {
             RequestState(kStateAir);
-        } else if (m_anim && m_anim->IsPlaying("attack") ? IsAnimDone()
+        } else if (m_anim && m_anim->IsPlaying("attack") ? AnimEnded()
                                                          : m_state.GetTimeInState() >= kAttackTimeWithoutAnim) {
             RequestState(kStateIdle);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "anim/tbTween.h"
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
@@ -60,6 +62,8 @@ public:
     static constexpr f32 kDashAhead = 0.9f, kDashRaise = 0.05f, kDashHalfWidth = 0.9f, kDashHalfHeight = 1.25f,
                          kDashLength = 8.3f;
     static constexpr uint32 kDashRayMask = 0x82c7;
+    /// The largest size of a value the king's own test lets through.
+    static constexpr f32 kHeroTestLimit = 0.3f;
 
     btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
                  int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
@@ -83,6 +87,9 @@ public:
     void OnDownReleased() override;
     void Jolt(f32 speedY, f32 seconds) override;
     void ApplyImpulse(f32 x, f32 y, f32 z) override;
+    bool HeroQuery85(f32 value, f32 b, f32 c) const override {
+        return (void)b, (void)c, std::fabs(value) <= kHeroTestLimit;
+    }
     /// The boss fights' low gravity: a lower, floatier jump and spin.
     void EnterLowGravity() override;
     void ResetAirActions() override;

@@ -323,7 +323,7 @@ void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
         if (!lunge || !pushed) ApplyFriction(kGorvinFriction * dt);
         m_flags.SetFlags(kTurningRun);
         m_flags.ClearFlags(kRunBySpeedRule);
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }
@@ -337,7 +337,7 @@ void btGorvinRuzeze::UpdateDigSlash(f32 t, f32 dt) {
         ApplyFriction(kGorvinFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
     }
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         const bool rising = m_jumpHeld && m_flags.HasAnyFlag(kJumpPhysics) && (m_moveFlags & kGorvinMoveRising);
         RequestState(rising ? kStateJumpRise : kStateAir);
     }
@@ -360,7 +360,7 @@ void btGorvinRuzeze::UpdateChargeSlash(f32 t, f32 dt) {
     }
     if (IsOnGround() && m_anim && m_anim->GetBoolNode("land", false)) {
         RequestState(kStateIdle);
-    } else if (IsAnimDone()) {
+    } else if (AnimEnded()) {
         RequestState(kStateAir);
     }
 }
@@ -381,12 +381,12 @@ void btGorvinRuzeze::UpdateWand(f32 t, f32 dt) {
     if (!ground) {
         m_flags.SetFlags(kRunBySpeedRule);
         m_speedX = 0.0f;
-        if (IsAnimDone()) RequestState(kStateAir);
+        if (AnimEnded()) RequestState(kStateAir);
     } else {
         if (!m_wasOnGround && m_body) m_speedX = m_body->GetMovement().x;
         ApplyFriction(kGorvinFriction * dt);
         m_flags.ClearFlags(kRunBySpeedRule);
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }

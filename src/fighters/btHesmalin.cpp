@@ -564,8 +564,8 @@ void btHesmalin::UpdateState() {
                 offset.y = 0.5f * std::sin(2.0f * (m_anim->GetSequenceTime() - 0.1f)) - m_collisionOffset.y;
                 m_anim->SetOffset(offset);
             }
-            if (Playing("tauntUpIntro") && IsAnimDone()) Play("tauntUpLoop", -1);
-            if (Playing("tauntUpOutro") && IsAnimDone()) Play("idle", -1);
+            if (Playing("tauntUpIntro") && AnimEnded()) Play("tauntUpLoop", -1);
+            if (Playing("tauntUpOutro") && AnimEnded()) Play("idle", -1);
             btPlayer::UpdateState();
             return;
         case kStateAir:
@@ -722,13 +722,13 @@ void btHesmalin::UpdateShot(f32 dt) {
                                  IsFighterInputHeld3(), false);
         if (m_aimDir.x != 0.0f) FaceDirection(m_aimDir.x);
         m_aimDir.x = IsFacingLeft() ? -1.0f : 1.0f;
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             PlaySound(kHesmalinSoundShot);
             if (m_aimDir.x == 0.0f && m_aimDir.y == 0.0f) m_aimDir = MakeFacingVector(1.0f, 0.0f);
             FaceDirection(m_aimDir.x);
             Play(ShotSequence(m_aimDir, !ground), 1, 1.0f, true);
         }
-    } else if (IsAnimDone()) {
+    } else if (AnimEnded()) {
         if (IsFlying()) {
             RequestState(kStateFlight);
         } else {
@@ -745,7 +745,7 @@ void btHesmalin::UpdateShot(f32 dt) {
                                                  {"energyShotForward", "energyShotForwardAir"}};
         for (const auto& form : kForms) {
             const char* from = ground ? form[1] : form[0];
-            if (Playing(from) && !IsAnimDone()) {
+            if (Playing(from) && !AnimEnded()) {
                 m_anim->SetSequenceByName(ground ? form[0] : form[1]);
                 m_animSwitchDelay = kHesmalinAnimSwitchShot;
                 break;
@@ -817,7 +817,7 @@ void btHesmalin::UpdateDash(f32 t, f32 dt) {
         m_anim->SetOffset(m_savedAnimOffset +
                           tbVector3(shake.x * kHesmalinJitterScale, shake.y * kHesmalinJitterScale, 0.0f));
     }
-    if ((Playing("dashUpIntro") || Playing("dashDownIntro")) && IsAnimDone()) {
+    if ((Playing("dashUpIntro") || Playing("dashDownIntro")) && AnimEnded()) {
         const bool up = Playing("dashUpIntro");
         SetVelocityY(up ? kDashRise : -kDashRise);
         Play(up ? "dashUp" : "dashDown", -1);
@@ -892,7 +892,7 @@ void btHesmalin::UpdateFlightStart(f32 t) {
 }
 
 void btHesmalin::UpdateFlight() {
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         m_flags.SetFlagWord(kHesmalinFlightWord);
         Play("flight", -1);
     }

@@ -253,6 +253,8 @@ public:
     void UpdateMovementPhysics(f32 dt) override;
     bool IsDownHeld() const override;
     bool IsUpHeld() const override;
+    bool IsHoldingLeft() const override;
+    bool IsHoldingRight() const override;
     bool WantsToEnter() const override { return false; }
     void ProcessInput(f32 dt) override;
     /// The shared states: the entry prologue, the base's states, and the hero's for the rest.
@@ -261,6 +263,8 @@ public:
     void UpdateState() override;
     void OnExitState() override;
     void SetCelebrateRequested(bool on) { m_celebrateRequested = on; }
+    /// A won match's winner celebrates once it stands on the ground.
+    void StartCelebrate(bool fancy, f32 delay, bool flag) override;
     bool IsStunVariant() const { return m_stunVariant; }
     void SetStunVariant(bool on) { m_stunVariant = on; }
     int32 GetParryCount() const { return m_parryCount; }
@@ -281,10 +285,23 @@ public:
     void RunMirrorShuffle();
     /// The battle items' frame, run by the pre-update.
     void UpdateBattleItems(f32 dt);
+    void UpdateDamageBoost(f32 dt);
+    void UpdateMagnet(f32 dt);
+    void UpdatePotion(f32 dt);
+    void UpdateFairyTime(f32 dt);
+    void UpdateTimeSlow(f32 dt);
+    void UpdateLightning(f32 dt);
 
     // --- Battle items -----------------------------------------------------------------------------
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
+    void ApplyFairyRod();
+    void ApplyTimeSlow(const tbVector3& position);
+    void ApplyMirror(const tbVector3& position);
+    void ApplyBombBasket();
+    void ApplyCard(const tbVector3& position);
+    void ApplyGriffin(int32 id, const tbVector3& position);
+    void ApplyHawfel(const tbVector3& position);
     /// The bonus bubble bursts: a revived fighter flies on as a fairy, any other goes down.
     void ReleaseFromBubble(bool revived);
     /// Held in a bonus bubble, or knocked out where a free one catches it next.
@@ -316,6 +333,10 @@ public:
     f32 GetLightningTime() const { return m_lightningTime; }
     f32 GetFairyStarsTime() const { return m_fairyStarsTime; }
     f32 GetFairyTime() const { return m_fairyTime; }
+    /// How fast the main sprite's palette cycles (its phase per second; 0 holds it at rest).
+    f32 GetPaletteCycleSpeed() const { return m_paletteCycleSpeed; }
+    /// A cycle that stops puts the phase back at rest.
+    void SetPaletteCycleSpeed(f32 speed);
     bool IsItemDimOn() const { return m_itemDimOn; }
     int32 GetStarCount() const { return m_starCount; }
     tbActor* GetFollower(int32 k) const { return m_followers[k % kFollowerCount].Get(); }
@@ -360,8 +381,6 @@ public:
     static constexpr f32 kLedgeStepRise = 25.0f;
     static constexpr f32 kThrustBounceStrong = 37.0f, kThrustBounceMedium = 24.0f, kThrustBounceSmall = 12.0f;
     static constexpr f32 kThrustBouncePushScale = 0.9f;
-    /// The sequence has run its loops out (or there is no sprite).
-    bool AnimEnded() const;
     f32 VelocityY() const { return GetBodyVelocity().y; }
     /// Enters the stagger of state 94 (also the fighters' own staggers).
     void EnterStagger();
@@ -529,6 +548,10 @@ public:
     f32 GetKoCreditTime() const { return m_koCreditTime; }
     f32 GetDamageDealt() const { return m_damageDealt; }
     int32 GetKoCount() const { return m_koCount; }
+    /// A knock-out this fighter was credited with is taken back (its victim was revived).
+    void TakeBackKnockOut() {
+        if (m_koCount > 0) --m_koCount;
+    }
     int32 GetHitsTaken() const { return m_hitsTaken; }
     f32 GetDamageTaken() const { return m_damageTaken; }
     int32 GetFoodEaten() const { return m_foodEaten; }
@@ -666,7 +689,6 @@ public:
     void SetControllerBlue(f32 seconds) { m_controllerBlueTime = seconds; }
     void SetControllerRed(f32 seconds) { m_controllerRedTime = seconds; }
     void SetFairySparkle(f32 seconds) { m_fairySparkleTime = seconds; }
-    f32 GetLeadTime() const { return m_leadTime; }
     /// What the overhead display showed last frame.
     struct OverheadFlags {
         bool leaderMark = false, panel = false, score = false, lives = false, health = false, crown = false,
@@ -895,8 +917,6 @@ protected:
     BattleManager* GetBattle() const;
     /// The fighter's animation has `name` as its sequence (whether or not its loops ran out).
     bool IsAnimPlaying(const char* name) const;
-    /// The sequence's loops have run out (or there is no animation).
-    bool IsAnimDone() const;
     /// The parry counter plays its attack (on the ground or in the air): the moment its flare shows.
     bool IsPlayingParryAttack() const;
     /// The body's vertical velocity.
@@ -1029,6 +1049,7 @@ protected:
     tbShape* m_fairyDefenceBox = nullptr;
     tbShape* m_fairyAttackBox = nullptr;
     f32 m_fairyTime = 0.0f;
+    f32 m_paletteCycleSpeed = 0.0f;
     f32 m_paletteShowTime = 0.0f;
     tbActorRef m_carried[2];
     int32 m_cachedTeamOrSlot = 0;
@@ -1065,7 +1086,6 @@ protected:
     int32 m_slowMotion = 0;
     int32 m_slowMotionFrames = 0;
     bool m_slowMotionArmed = false;
-    f32 m_leadTime = 0.0f;
     bool m_scriptedDummy = false;
     bool m_trailReenable = false;
     f32 m_overheadTime = 0.0f;

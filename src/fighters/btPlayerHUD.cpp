@@ -284,7 +284,7 @@ void btPlayerHUD::SetPortrait(const char* path) {
 void btPlayerHUD::UpdateLayout(f32 dx, f32 dy, f32 dz) {
     const tbVector3 base(m_x + dx, m_y + dy, m_z + dz);
     const auto at = [&base](const PlateOffsets& o) { return base + tbVector3(o.x, o.y, o.z); };
-    const bool treasureStock = IsTreasure() && BattleSettings::GetOptions().stock != 0;
+    const bool treasureStock = IsTreasure() && IsStockMatch();
     if (m_respawnText) m_respawnText->SetPosition(at(kPlateRespawnAt));
     const tbVector3 bossGems(treasureStock && m_bossForm ? kPlateBossTreasureShift : 0.0f, 0.0f, 0.0f);
     if (m_gemText) m_gemText->SetPosition(at(treasureStock ? kPlateTreasureGemTextAt : kPlateGemTextAt) + bossGems);
@@ -305,11 +305,20 @@ void btPlayerHUD::UpdateLayout(f32 dx, f32 dy, f32 dz) {
     }
 }
 
+bool btPlayerHUD::IsStockMatch() const {
+    if (!m_bossForm) return BattleSettings::GetStockCount(m_slot) != 0;
+    // The boss has no slot of its own: its plate follows the fighters' match.
+    for (int32 slot = 0; slot < BattleSettings::kSlotCount; ++slot) {
+        if (BattleSettings::GetStockCount(slot) != 0) return true;
+    }
+    return false;
+}
+
 int32 btPlayerHUD::GetStockLeft() const {
     const btPlayer* fighter = GetFighter();
     if (!fighter) return 0;
     const int32 stock = BattleSettings::GetStockCount(m_slot);
-    return stock != 0 ? stock - fighter->GetDeathCount() : 0;
+    return stock > 0 ? stock - fighter->GetDeathCount() : 0;
 }
 
 int32 btPlayerHUD::GetTeamScore() const {
@@ -329,20 +338,22 @@ void btPlayerHUD::UpdateStock(btPlayer* fighter) {
         if (std::fmod(fighter->GetClock(), kPlateStockBlinkCycle) < kPlateStockBlinkOn) m_stockColor = kStockBlinkColor;
     }
     const auto* battle = dynamic_cast<const BattleManager*>(g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr);
-    const int32 setting = BattleSettings::GetOptions().stock;
-    const bool visible = setting >= 1 && !(battle && battle->IsSlotInactive(-1));
-    m_stockText->SetVisible(visible);
+    // The slot's own stock in the match decides: a roulette rule or the story may play without
+    // one whatever the set-up's option says.
+    const bool visible = IsStockMatch() && !(battle && battle->IsSlotInactive(-1));
     m_stockText->SetColor(m_stockColor);
-    if (BattleSettings::GetStockCount(m_slot) < 0 && setting > 0) {
+    if (BattleSettings::GetStockCount(m_slot) < 0) {
+        m_stockText->SetVisible(visible);
         m_stockText->SetText(String("battle_hud_stock_inf"));
         m_stockText->SetColor(kWhite);
         return;
     }
+    // A fighter out of lives shows no count: "x0" beside a fighter that is gone read as a life.
+    m_stockText->SetVisible(visible && left > 0);
     if (count == m_stockDrawn) return;
     char text[64];
     std::snprintf(text, sizeof(text), String("battle_hud_stock"), left);
     m_stockText->SetText(text);
-    m_stockText->SetVisible(visible && left > 0);
     m_stockDrawn = count;
 }
 

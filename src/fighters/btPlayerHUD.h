@@ -78,8 +78,11 @@ public:
     void SetPortrait(const char* path) override;
     /// Places every element at the base position plus the offset.
     void UpdateLayout(f32 dx, f32 dy, f32 dz);
-    /// The stock setting of the slot less the lives lost; 0 without a fighter or a stock.
+    /// The lives the slot plays the match on (the match's own count, with what team-mates gave
+    /// and took) less the lives lost; 0 without a fighter or a stock.
     int32 GetStockLeft() const;
+    /// The match deals this plate's slot a stock (any slot's, for the boss plate).
+    bool IsStockMatch() const;
     /// The score of the fighter's team; 0 without a fighter.
     int32 GetTeamScore() const;
 

@@ -145,6 +145,10 @@ constexpr f32 kDamageSparkStep = 0.02f, kDamageSparkSpread = 0.05f;
 
 // The potion: the body hurts a little beyond its box.
 constexpr f32 kPotionBoxGrowth = 0.2f;
+/// The potion's colours run with its time left, faster again in its last seconds; the fairy's
+/// run down with its time in its last seconds only.
+constexpr f32 kPotionCycleRate = 0.5f, kPotionQuickCycleRate = 2.0f, kPotionQuickCycleLeft = 2.0f;
+constexpr f32 kFairyCycleRate = 0.5f, kFairyCycleLeft = 2.0f;
 
 // The lightning's bolts: five stacked columns at the camera's x, from below the view's bottom.
 constexpr const char* kBigLightningBundle = "effects/bigLightning.anb";
@@ -296,138 +300,13 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             SetItemDim(true);
             ItemSound(kItemSound_Lightning);
             break;
-        case kBattleItem_FairyRod: {
-            int32 turned = 0;
-            ForEachScreenFighter(m_screen, [&](btPlayer* other) {
-                if (!IsItemTarget(other)) return;
-                other->m_fairyTime = kFairyRodTime;
-                other->RequestState(kStateFairyTransformIn);
-                // Until the transform starts the turned fighter may do nothing else.
-                other->m_flags.SetFlagWord(kStruckPermissions);
-                ++turned;
-            });
-            if (turned == 0) {
-                ItemSound(kItemSound_NoFairy);
-                break;
-            }
-            ItemSound(kItemSound_Fairy);
-            ItemSound(kItemSound_Fairy, kItemFairySecondVolume);
-            m_fairyStarsTime = kFairyStarsTime;
-            SetItemDim(true);
-            BuildStarField();
-            break;
-        }
-        case kBattleItem_TimeSlow:
-            SetItemDim(true);
-            ItemSound(kItemSound_TimeSlow[0]);
-            ItemSound(kItemSound_TimeSlow[1]);
-            for (const tbVector3& offset : kTimeSlowCoinOffsets) {
-                if (!m_screen) break;
-                auto* coin = new CoinFlip(m_screen, position + offset, tbVector3(0.0f, kTimeSlowCoinSpeed, 0.0f),
-                                          kTimeSlowCoinKind);
-                coin->SetCullMode(kCull_OutsideActive);
-                m_screen->AddActor(coin);
-            }
-            if (m_screen) {
-                auto* frost = dynamic_cast<ScreenFreezeEffect*>(m_screen->GetFreezeEffect());
-                if (!frost) {
-                    frost = new ScreenFreezeEffect(m_screen);
-                    m_screen->SetFreezeEffect(frost);
-                    m_screen->AddActor(frost);
-                }
-                frost->SetLook(kTimeSlowFrostStep, BattleSettings::GetPlayerColor(m_playerIndex));
-                const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-                DebrisEffect::SpawnBurst(m_screen,
-                                         GetPosition() + tbVector3(kTimeSlowBurstX * facing, kTimeSlowBurstY, 0.0f));
-            }
-            m_timeSlowTime = kTimeSlowTime;
-            SetTimeSlow(true, kTimeSlowTime);
-            break;
-        case kBattleItem_Mirror:
-            if (m_mirrorAnim) {
-                m_mirrorAnim->PlaySequence("blink", -1, 1.0f);
-                m_mirrorAnim->SetPosition(position - tbVector3(0.0f, kMirrorDrop, 0.0f));
-                m_mirrorAnim->SetVisible(true);
-            }
-            if (m_mirrorTrail) m_mirrorTrail->SetEnabled(true);
-            {
-                const tbVector3 centre = m_screen ? m_screen->GetCameraTarget() : tbVector3();
-                const tbVector3 offset = position - tbVector3(0.0f, kMirrorDrop, 0.0f) - centre;
-                m_mirrorAngle = std::atan2(offset.y, offset.x);
-                m_mirrorRadius = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-            }
-            SetItemDim(true);
-            ItemSound(kItemSound_Mirror[0]);
-            m_mirrorTime = kMirrorTime;
-            ItemSound(kItemSound_Mirror[1], kItemMirrorHumVolume);
-            ItemSound(kItemSound_Mirror[2]);
-            m_mirrorSparkTime = 0.0f;
-            m_itemMirrorTween.Start(kMirrorTweenCurve, kMirrorTweenTime);
-            break;
-        case kBattleItem_BombBasket: {
-            // The bombs already following burn down a step: they make room for the new ones.
-            int32 following = 0;
-            for (tbActorRef& follower : m_followers) {
-                if (auto* old = dynamic_cast<Bomb*>(follower.Get())) {
-                    old->UpdateFuse();
-                    ++following;
-                } else if (follower.Get()) {
-                    ++following;
-                }
-            }
-            ItemSound(kItemSound_Basket[0]);
-            ItemSound(kItemSound_Basket[1]);
-            const int32 made = std::min(following + kBasketBaseBombs, kBasketMaxBombs);
-            for (int32 k = 0; k < made; ++k) {
-                const tbVector3 at =
-                    m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
-                // A bomb let go of here is already going off from its fuse step.
-                if (tbActor* old = m_followers[k].Get()) {
-                    if (!dynamic_cast<Bomb*>(old) && !old->IsDestroyPending()) old->Destroy();
-                }
-                auto* bomb = new Bomb(m_screen, nullptr, at, false, m_playerIndex, kBasketBombKind);
-                tbActorRef owner;
-                owner.Set(this);
-                bomb->SetOwner(owner, 0.0f, at);
-                bomb->SetTypeKey(kBasketBombEntityType);
-                if (PaletteManager::Exists() && bomb->GetAnim()) {
-                    if (const tbTexture* palette = PaletteManager::GetInstance()->GetPalette(
-                            BattleSettings::GetBombPalette(m_playerIndex), true))
-                        bomb->GetAnim()->SetOverridePalette(palette);
-                }
-                m_followers[k].Set(bomb);
-                if (m_screen) m_screen->AddActor(bomb);
-            }
-            break;
-        }
-        case kBattleItem_Card: {
-            btPlayer* targets[gkEnv::kPlayerMax] = {};
-            int32 count = 0;
-            CollectCardTargets(targets, &count);
-            btPlayer* target = count > 0 ? targets[ItemRandomBelow(count)] : nullptr;
-            ItemSound(kItemSound_Card[0]);
-            ItemSound(kItemSound_Card[1]);
-            auto* card = new VantrixCardItem(m_screen, this, position, target);
-            ModifyCombatCore(&card->GetCombat(), true, true);
-            m_cardRef.Set(card);
-            if (m_screen) m_screen->AddActor(card);
-            for (int32 i = -1; i <= 1; ++i)
-                for (int32 j = -1; j <= 1; ++j)
-                    ThrowPoof(position + tbVector3(f32(i) * kCardPuffSpacing, f32(j) * kCardPuffSpacing, 0.0f),
-                              kCardPuffKind, 0.0f, true);
-            break;
-        }
+        case kBattleItem_FairyRod: ApplyFairyRod(); break;
+        case kBattleItem_TimeSlow: ApplyTimeSlow(position); break;
+        case kBattleItem_Mirror: ApplyMirror(position); break;
+        case kBattleItem_BombBasket: ApplyBombBasket(); break;
+        case kBattleItem_Card: ApplyCard(position); break;
         case kBattleItem_Griffin:
-        case kBattleItem_FairyFollow: {
-            SendFairyAway(m_companionRef);
-            const int32 kind =
-                id == kBattleItem_Griffin ? btAttackerFairy::kVariant_Zuduraza : btAttackerFairy::kVariant_Fairy;
-            auto* companion = new btAttackerFairy(m_screen, this, position, kind, false, IsFacingLeft());
-            m_companionRef.Set(companion);
-            if (m_screen) m_screen->AddActor(companion);
-            ItemSound(id == kBattleItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
-            break;
-        }
+        case kBattleItem_FairyFollow: ApplyGriffin(id, position); break;
         case kBattleItem_Laser: {
             SendItemState(m_laserRef, WaistLaser::kEndState);
             auto* laser = new WaistLaser(m_screen, this, GetPosition());
@@ -444,17 +323,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
             AddChild(pack);
             break;
         }
-        case kBattleItem_Hawfel: {
-            const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
-            auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
-            hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
-            ModifyCombatCore(&hawfel->GetCombat(), true, true);
-            LabelHawfel(hawfel);
-            m_hawfelRef.Set(hawfel);
-            if (m_screen) m_screen->AddActor(hawfel);
-            ItemSound(kItemSound_Hawfel);
-            break;
-        }
+        case kBattleItem_Hawfel: ApplyHawfel(position); break;
         case kBattleItem_Orb: {
             if (m_screen) DebrisEffect::SpawnPickupPieces(m_screen, position, kOrbShards, kOrbShardAnim);
             auto* orb = new GigaOrb(m_screen, this, position);
@@ -465,6 +334,148 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         }
         default: break;
     }
+}
+
+void btPlayer::ApplyFairyRod() {
+    int32 turned = 0;
+    ForEachScreenFighter(m_screen, [&](btPlayer* other) {
+        if (!IsItemTarget(other)) return;
+        other->m_fairyTime = kFairyRodTime;
+        other->RequestState(kStateFairyTransformIn);
+        // Until the transform starts the turned fighter may do nothing else.
+        other->m_flags.SetFlagWord(kStruckPermissions);
+        ++turned;
+    });
+    if (turned == 0) {
+        ItemSound(kItemSound_NoFairy);
+        return;
+    }
+    ItemSound(kItemSound_Fairy);
+    ItemSound(kItemSound_Fairy, kItemFairySecondVolume);
+    m_fairyStarsTime = kFairyStarsTime;
+    SetItemDim(true);
+    BuildStarField();
+}
+
+void btPlayer::ApplyTimeSlow(const tbVector3& position) {
+    SetItemDim(true);
+    ItemSound(kItemSound_TimeSlow[0]);
+    ItemSound(kItemSound_TimeSlow[1]);
+    for (const tbVector3& offset : kTimeSlowCoinOffsets) {
+        if (!m_screen) break;
+        auto* coin =
+            new CoinFlip(m_screen, position + offset, tbVector3(0.0f, kTimeSlowCoinSpeed, 0.0f), kTimeSlowCoinKind);
+        coin->SetCullMode(kCull_OutsideActive);
+        m_screen->AddActor(coin);
+    }
+    if (m_screen) {
+        auto* frost = dynamic_cast<ScreenFreezeEffect*>(m_screen->GetFreezeEffect());
+        if (!frost) {
+            frost = new ScreenFreezeEffect(m_screen);
+            m_screen->SetFreezeEffect(frost);
+            m_screen->AddActor(frost);
+        }
+        frost->SetLook(kTimeSlowFrostStep, BattleSettings::GetPlayerColor(m_playerIndex));
+        const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+        DebrisEffect::SpawnBurst(m_screen, GetPosition() + tbVector3(kTimeSlowBurstX * facing, kTimeSlowBurstY, 0.0f));
+    }
+    m_timeSlowTime = kTimeSlowTime;
+    SetTimeSlow(true, kTimeSlowTime);
+}
+
+void btPlayer::ApplyMirror(const tbVector3& position) {
+    if (m_mirrorAnim) {
+        m_mirrorAnim->PlaySequence("blink", -1, 1.0f);
+        m_mirrorAnim->SetPosition(position - tbVector3(0.0f, kMirrorDrop, 0.0f));
+        m_mirrorAnim->SetVisible(true);
+    }
+    if (m_mirrorTrail) m_mirrorTrail->SetEnabled(true);
+    {
+        const tbVector3 centre = m_screen ? m_screen->GetCameraTarget() : tbVector3();
+        const tbVector3 offset = position - tbVector3(0.0f, kMirrorDrop, 0.0f) - centre;
+        m_mirrorAngle = std::atan2(offset.y, offset.x);
+        m_mirrorRadius = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    }
+    SetItemDim(true);
+    ItemSound(kItemSound_Mirror[0]);
+    m_mirrorTime = kMirrorTime;
+    ItemSound(kItemSound_Mirror[1], kItemMirrorHumVolume);
+    ItemSound(kItemSound_Mirror[2]);
+    m_mirrorSparkTime = 0.0f;
+    m_itemMirrorTween.Start(kMirrorTweenCurve, kMirrorTweenTime);
+}
+
+void btPlayer::ApplyBombBasket() {
+    // The bombs already following burn down a step: they make room for the new ones.
+    int32 following = 0;
+    for (tbActorRef& follower : m_followers) {
+        if (auto* old = dynamic_cast<Bomb*>(follower.Get())) {
+            old->UpdateFuse();
+            ++following;
+        } else if (follower.Get()) {
+            ++following;
+        }
+    }
+    ItemSound(kItemSound_Basket[0]);
+    ItemSound(kItemSound_Basket[1]);
+    const int32 made = std::min(following + kBasketBaseBombs, kBasketMaxBombs);
+    for (int32 k = 0; k < made; ++k) {
+        const tbVector3 at =
+            m_positionHistory[kFollowerSpacing * k + kFollowerSpacing] + tbVector3(0.0f, kFollowerLift, 0.0f);
+        // A bomb let go of here is already going off from its fuse step.
+        if (tbActor* old = m_followers[k].Get()) {
+            if (!dynamic_cast<Bomb*>(old) && !old->IsDestroyPending()) old->Destroy();
+        }
+        auto* bomb = new Bomb(m_screen, nullptr, at, false, m_playerIndex, kBasketBombKind);
+        tbActorRef owner;
+        owner.Set(this);
+        bomb->SetOwner(owner, 0.0f, at);
+        bomb->SetTypeKey(kBasketBombEntityType);
+        if (PaletteManager::Exists() && bomb->GetAnim()) {
+            if (const tbTexture* palette =
+                    PaletteManager::GetInstance()->GetPalette(BattleSettings::GetBombPalette(m_playerIndex), true))
+                bomb->GetAnim()->SetOverridePalette(palette);
+        }
+        m_followers[k].Set(bomb);
+        if (m_screen) m_screen->AddActor(bomb);
+    }
+}
+
+void btPlayer::ApplyCard(const tbVector3& position) {
+    btPlayer* targets[gkEnv::kPlayerMax] = {};
+    int32 count = 0;
+    CollectCardTargets(targets, &count);
+    btPlayer* target = count > 0 ? targets[ItemRandomBelow(count)] : nullptr;
+    ItemSound(kItemSound_Card[0]);
+    ItemSound(kItemSound_Card[1]);
+    auto* card = new VantrixCardItem(m_screen, this, position, target);
+    ModifyCombatCore(&card->GetCombat(), true, true);
+    m_cardRef.Set(card);
+    if (m_screen) m_screen->AddActor(card);
+    for (int32 i = -1; i <= 1; ++i)
+        for (int32 j = -1; j <= 1; ++j)
+            ThrowPoof(position + tbVector3(f32(i) * kCardPuffSpacing, f32(j) * kCardPuffSpacing, 0.0f), kCardPuffKind,
+                      0.0f, true);
+}
+
+void btPlayer::ApplyGriffin(int32 id, const tbVector3& position) {
+    SendFairyAway(m_companionRef);
+    const int32 kind = id == kBattleItem_Griffin ? btAttackerFairy::kVariant_Zuduraza : btAttackerFairy::kVariant_Fairy;
+    auto* companion = new btAttackerFairy(m_screen, this, position, kind, false, IsFacingLeft());
+    m_companionRef.Set(companion);
+    if (m_screen) m_screen->AddActor(companion);
+    ItemSound(id == kBattleItem_Griffin ? kItemSound_Griffin : kItemSound_FairyFollow);
+}
+
+void btPlayer::ApplyHawfel(const tbVector3& position) {
+    const f32 side = ItemRandomBelow(2) ? -1.0f : 1.0f;
+    auto* hawfel = new AngleBouncer(m_screen, nullptr, position, tbVector3(side, 0.0f, 0.0f), true);
+    hawfel->SetPaletteIndex(GetHawfelPalette(GetTeam(), m_playerIndex));
+    ModifyCombatCore(&hawfel->GetCombat(), true, true);
+    LabelHawfel(hawfel);
+    m_hawfelRef.Set(hawfel);
+    if (m_screen) m_screen->AddActor(hawfel);
+    ItemSound(kItemSound_Hawfel);
 }
 
 void btPlayer::LabelHawfel(tbActor* hawfel) const {
@@ -482,8 +493,7 @@ void btPlayer::LabelHawfel(tbActor* hawfel) const {
     const bool battle = m_screen && m_screen->IsModeBattle();
     const std::string label = GetShortName(battle && IsComputerControlled());
     auto* text = new tbTextComponent();
-    text->Init(&passWorld, kHudFont, label.c_str(), colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passWorld, kHudFont).Content(label.c_str()).Colour(colour));
     if (battle) text->GetRenderObject().SetOutlineColor(0xff000000u);
     text->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(kHawfelLabelOffset);
@@ -604,8 +614,13 @@ void btPlayer::ResetBattleItems(bool battleOn, bool dead) {
     m_combat.GetAttackData().RemoveFlags(kBoostHitFlag);
 }
 
+void btPlayer::SetPaletteCycleSpeed(f32 speed) {
+    if (speed == 0.0f && m_paletteCycleSpeed != 0.0f && m_anim) m_anim->GetRenderObject().m_paletteCyclePhase = 0.0f;
+    m_paletteCycleSpeed = speed;
+}
+
 void btPlayer::UpdateBattleItems(f32 dt) {
-    // 1. A live propeller pack counts as held: the jump limits apply.
+    // A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
     if (auto* pack = m_hasPropeller ? dynamic_cast<PropellerPack*>(m_propellerRef.Get()) : nullptr) {
         const bool spin = m_state.GetState() == kStateJump || m_propellerLifting;
@@ -613,7 +628,7 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         pack->SetSpinning(spin);
     }
 
-    // 2. The broken mirror blinks until its crack has played, then goes.
+    // The broken mirror blinks until its crack has played, then goes.
     if (m_mirrorAnim && m_mirrorAnim->IsPlaying("cracked")) {
         if (m_mirrorAnim->HasFinished("cracked")) {
             m_mirrorAnim->PlaySequence("idle", -1, 1.0f);
@@ -625,10 +640,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
     }
 
-    // 3. to 5. The walk, the trail of foot points and the followers on it.
+    // The walk, the trail of foot points and the followers on it.
     UpdateFollowers(dt);
 
-    // 6. Out of the rod's states the small form ends by itself. A requested state counts as
+    // Out of the rod's states the small form ends by itself. A requested state counts as
     // the one the fighter is in: a fairy on its way into a knock-out keeps floating.
     const int32 current = m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState();
     if (m_fairyForm && !IsSpecialStateId(current) && current != kStateZapped && !IsDeathStateId(current) &&
@@ -636,7 +651,7 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         LeaveFairyForm();
     }
 
-    // 7. A knock-out or the end of the battle clears what the fighter carries.
+    // A knock-out or the end of the battle clears what the fighter carries.
     const gkEnvBattle* battle = m_screen ? m_screen->GetBattleManager() : nullptr;
     const bool battleOn = !battle || !battle->IsSlotInactive(-1);
     const bool dead = IsInDeathState();
@@ -648,7 +663,79 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         m_itemsReset = false;
     }
 
-    // 8. The damage booster.
+    UpdateDamageBoost(dt);
+
+    UpdateMagnet(dt);
+
+    UpdatePotion(dt);
+
+    UpdateFairyTime(dt);
+
+    // The potion's and the fairy's colour cycles follow their time left.
+    f32 cycle = 0.0f;
+    if (m_invulnerableBlinkTime > 0.0f) {
+        const f32 left = m_invulnerableBlinkTime;
+        cycle = left * (left <= kPotionQuickCycleLeft ? kPotionQuickCycleRate : kPotionCycleRate);
+    } else if (m_fairyTime > 0.0f && m_fairyTime <= kFairyCycleLeft) {
+        cycle = m_fairyTime * kFairyCycleRate;
+    }
+    SetPaletteCycleSpeed(cycle);
+    if (m_anim && m_paletteCycleSpeed != 0.0f)
+        m_anim->GetRenderObject().m_paletteCyclePhase += m_paletteCycleSpeed * dt;
+
+    // The mirror circles in to the view's centre and then shuffles everybody.
+    if (m_mirrorTime > 0.0f) {
+        UpdateItemMirror(dt);
+        m_mirrorTime -= dt;
+        if (m_mirrorTime <= kMirrorShuffleTime) {
+            m_mirrorTime = 0.0f;
+            if (m_screen) m_screen->QueueFighterStep(this);
+        }
+    }
+
+    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
+
+    // The queued items follow their source and apply when their wait is over.
+    for (int32 i = 0; i < m_pendingItemCount;) {
+        PendingItem& item = m_pendingItems[i];
+        if (tbActor* source = item.source.Get()) item.position = source->GetPosition();
+        item.delay -= dt;
+        if (item.delay > 0.0f) {
+            ++i;
+            continue;
+        }
+        const int32 id = item.id;
+        const tbVector3 at = item.position;
+        for (int32 j = i + 1; j < m_pendingItemCount; ++j) {
+            m_pendingItems[j - 1].delay = m_pendingItems[j].delay;
+            m_pendingItems[j - 1].id = m_pendingItems[j].id;
+            m_pendingItems[j - 1].position = m_pendingItems[j].position;
+            m_pendingItems[j - 1].source.Assign(m_pendingItems[j].source);
+        }
+        m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
+        ApplyBattleItem(nullptr, id, true, at);
+    }
+
+    UpdateTimeSlow(dt);
+
+    // The star field.
+    if (m_fairyStarsTime > 0.0f) {
+        UpdateStarField(dt);
+        m_fairyStarsTime -= dt;
+        if (m_fairyStarsTime <= 0.0f) {
+            m_fairyStarsTime = 0.0f;
+            DestroyStarField();
+        }
+    }
+
+    UpdateLightning(dt);
+
+    // The field items keep the screen dim.
+    if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
+}
+
+// The damage booster.
+void btPlayer::UpdateDamageBoost(f32 dt) {
     if (m_damageBoostTime > 0.0f) {
         m_combat.GetAttackData().AddFlags(kBoostHitFlag);
         m_damageSparkTime -= dt;
@@ -667,8 +754,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             m_damageBoostTime = 0.0f;
         }
     }
+}
 
-    // 9. The magnet pushes others away on both sides of the body.
+// The magnet pushes others away on both sides of the body.
+void btPlayer::UpdateMagnet(f32 dt) {
     if (m_magnetTime > 0.0f) {
         tbShape box = GetFeetBox();
         box.SetHalfExtents(box.GetSize() * 0.5f + tbVector3(kMagnetWidening * 0.5f, 0.0f, 0.0f));
@@ -705,8 +794,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             }
         }
     }
+}
 
-    // 10. The potion: the body hurts others and the fighter takes no hits.
+// The potion: the body hurts others and the fighter takes no hits.
+void btPlayer::UpdatePotion(f32 dt) {
     if (m_invulnerableBlinkTime > 0.0f) {
         if (m_animTrail) m_animTrail->SetEnabled(true);
         if (m_bodyAttackShape) m_bodyAttackShape->SetMask(m_combat.GetAttackMask() | 14u);
@@ -736,8 +827,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(m_playerIndex), kItemLightPriority);
         }
     }
+}
 
-    // 11. The fairy time of a fighter the rod turned.
+// The fairy time of a fighter the rod turned.
+void btPlayer::UpdateFairyTime(f32 dt) {
     if (m_fairyTime > 0.0f || g_sessionManager.IsFlagSet(kSessionFlag_EveryoneSmall)) {
         // A fairy's body hurts whoever it flies into, except while it dashes or comes back.
         const int32 fairyState = m_state.GetState();
@@ -751,41 +844,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             }
         }
     }
+}
 
-    // 12. The mirror circles in to the view's centre and then shuffles everybody.
-    if (m_mirrorTime > 0.0f) {
-        UpdateItemMirror(dt);
-        m_mirrorTime -= dt;
-        if (m_mirrorTime <= kMirrorShuffleTime) {
-            m_mirrorTime = 0.0f;
-            if (m_screen) m_screen->QueueFighterStep(this);
-        }
-    }
-
-    if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
-
-    // 13. The queued items follow their source and apply when their wait is over.
-    for (int32 i = 0; i < m_pendingItemCount;) {
-        PendingItem& item = m_pendingItems[i];
-        if (tbActor* source = item.source.Get()) item.position = source->GetPosition();
-        item.delay -= dt;
-        if (item.delay > 0.0f) {
-            ++i;
-            continue;
-        }
-        const int32 id = item.id;
-        const tbVector3 at = item.position;
-        for (int32 j = i + 1; j < m_pendingItemCount; ++j) {
-            m_pendingItems[j - 1].delay = m_pendingItems[j].delay;
-            m_pendingItems[j - 1].id = m_pendingItems[j].id;
-            m_pendingItems[j - 1].position = m_pendingItems[j].position;
-            m_pendingItems[j - 1].source.Assign(m_pendingItems[j].source);
-        }
-        m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
-        ApplyBattleItem(nullptr, id, true, at);
-    }
-
-    // 14. The time slow: the fighter's side runs on real time, the slowed side on the screen's.
+// The time slow: the fighter's side runs on real time, the slowed side on the screen's.
+void btPlayer::UpdateTimeSlow(f32 dt) {
     if (m_timeSlowTime > 0.0f) {
         if (m_screen && m_screen->GetSlowMotionTimer() <= 0.0f) {
             SetTimeSlow(true, m_timeSlowTime);
@@ -805,18 +867,10 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             if (!AnyFieldItem()) SetItemDim(false);
         }
     }
+}
 
-    // 15. The star field.
-    if (m_fairyStarsTime > 0.0f) {
-        UpdateStarField(dt);
-        m_fairyStarsTime -= dt;
-        if (m_fairyStarsTime <= 0.0f) {
-            m_fairyStarsTime = 0.0f;
-            DestroyStarField();
-        }
-    }
-
-    // 16. The lightning strikes the others once, a moment after it starts.
+// The lightning strikes the others once, a moment after it starts.
+void btPlayer::UpdateLightning(f32 dt) {
     if (m_lightningTime > 0.0f) {
         if (m_lightningStepTime == kLightningStep) UpdateLightningBolts();
         const f32 before = m_lightningTime;
@@ -839,9 +893,6 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             if (!AnyFieldItem()) SetItemDim(false);
         }
     }
-
-    // 17. The field items keep the screen dim.
-    if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
 }
 
 void btPlayer::UpdateFollowers(f32 dt) {
@@ -997,8 +1048,14 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     m_fairyTime = BattleSettings::GetMode() == kLongReviveBattleKind ? kReviveFairyTimeLong : kReviveFairyTime;
     ItemSound(kItemSound_Revive[0]);
     ItemSound(kItemSound_Revive[1]);
-    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0.
-    if (m_deathCount > 0) --m_deathCount;
+    // A bubble can hold a fighter whose knock-out was never counted: the count stays at 0. The
+    // knock-out is taken back whole: the fighter credited with it loses it too, so that the
+    // tally's knock-outs still match the lives lost.
+    if (m_deathCount > 0) {
+        --m_deathCount;
+        if (btPlayer* killer = FindFighter(m_killer)) killer->TakeBackKnockOut();
+        m_killer = -1;
+    }
     SetHealth(uint8(GetMaxHealth()), true);
     Activate();
     if (m_brain) m_brain->Reset();

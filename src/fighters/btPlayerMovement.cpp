@@ -192,8 +192,6 @@ f32 btPlayer::GetDownThrustBounce(uint32 hitFlags, f32* push) {
     return 0.0f;
 }
 
-bool btPlayer::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
 void btPlayer::EnterStagger() {
     TryTurnAround();
     m_staggerShakeTime = 0.0f;

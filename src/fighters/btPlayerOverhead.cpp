@@ -94,8 +94,6 @@ f32 btPlayer::PreUpdate(f32 dt) {
     else
         m_airTime += dt;
     UpdateHeavyHitBurst(dt);
-    const BattleManager* battle = GetBattle();
-    if (battle && battle->IsLeadTimingOn() && battle->IsLeader(m_playerIndex)) m_leadTime += dt;
     const bool brainRan = UpdatePracticeDummy();
     if (m_brain && m_computer && !brainRan) {
         m_brain->Update(dt);

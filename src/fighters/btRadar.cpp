@@ -53,6 +53,8 @@ constexpr f32 kRadarGrappleRise = 12.0f, kRadarGrappleHold = 14.0f, kRadarGrappl
               kRadarSwingTweenFrom = 0.3666667f, kRadarHookBlink = 0.3f;
 constexpr f32 kRadarHookAheadX = 11.2f, kRadarHookAheadY = 5.2f, kRadarSwingEndPush = 24.0f;
 constexpr f32 kRadarBallSettle = 0.05f, kRadarBallStopTime = 0.1333333f, kRadarBallStopFriction = 5.0f;
+/// The ball rises this long as it rolls out, and this long again after its bounce.
+constexpr f32 kRadarBallStartRise = 1.0f / 6.0f, kRadarBallBounceRise = 0.25f;
 constexpr f32 kRadarDropStartHop = 8.0f, kRadarDropStartGravity = -25.0f, kRadarDropStartAt = 0.35f;
 constexpr f32 kRadarSpinAheadX = 0.8f, kRadarSpinDrop = -0.8f, kRadarSpinReach = 4.8f, kRadarSpinTime = 0.2666667f;
 constexpr uint32 kRadarSpinCurve = 21;
@@ -528,7 +530,7 @@ void btRadar::OnEnterState() {
         case kStateBall:
             m_flags.SetFlagWord(kRadarBallWord);
             if (m_anim) m_anim->PlaySequence("ballMode", -1, 1.0f, true);
-            m_ballRise = 1.0f / 6.0f;
+            m_ballRise = kRadarBallStartRise;
             m_bounceCount = 0;
             SetVelocityY(kBallRise);
             m_speedX = ApplyFacing(kBallSpeed);
@@ -811,7 +813,7 @@ void btRadar::UpdateBall(f32 t, f32 dt) {
             // The bounce: up again, and a fresh grapple is allowed.
             ++m_bounceCount;
             m_grappleCount = 0;
-            m_ballRise = 1.0f / 6.0f;
+            m_ballRise = kRadarBallBounceRise;
             m_ballContact = 0.0f;
         }
     }

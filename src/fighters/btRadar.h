@@ -103,6 +103,8 @@ public:
     tbAnimComponent* GetHookAnim() const { return m_hookAnim; }
     int32 GetGrappleCount() const { return m_grappleCount; }
     int32 GetBounceCount() const { return m_bounceCount; }
+    /// The time the ball still rises for (seconds).
+    f32 GetBallRise() const { return m_ballRise; }
     int32 GetBurstsDone() const { return m_burstsDone; }
     f32 GetBurstTimer(int32 i) const { return i == 0 ? m_burst1 : m_burst2; }
     int32 GetSharedAttackId() const { return m_sharedAttackId; }

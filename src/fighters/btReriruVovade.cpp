@@ -430,6 +430,7 @@ void btReriruVovade::TossShield() {
         shield->SetReturnAnchor(aimed +
                                 tbVector3(aimed.x <= at.x ? -kShieldAnchorShift : kShieldAnchorShift, 0.0f, 0.0f));
     m_shield.Set(shield);
+    m_objectRefs.Register(FighterData::kGroup_FirstShots, shield);
     SetActorScreenWrapRecursive(shield, false);
     ModifyCombatCore(&shield->GetCombat(), true, false);
     env->AddActor(shield);
@@ -624,7 +625,7 @@ void btReriruVovade::UpdateToss(f32 t, f32 dt) {
     if (m_state.GetPreviousState() == kStateBash && m_body)
         m_body->AddMovementX(m_bashDirection * kShieldTossPush * (1.0f - m_state.GetProgress(kShieldPushTime)));
     if (ground) ResetAirActions();
-    if (IsAnimDone()) RequestState(ground ? kStateIdle : kStateAir);
+    if (AnimEnded()) RequestState(ground ? kStateIdle : kStateAir);
 }
 
 void btReriruVovade::UpdateBash(f32 t, f32 dt) {
@@ -736,7 +737,7 @@ void btReriruVovade::UpdatePunch(f32 t, f32 dt) {
     }
     (void)t;
     if (ground) ResetAirActions();
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         if (!ground)
             RequestState(kStateAir);
         else

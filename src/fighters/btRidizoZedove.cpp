@@ -471,7 +471,7 @@ void btRidizoZedove::UpdateThrow(bool air, f32 t, f32 dt) {
         ApplyFriction(kAlchemistThrowFriction * dt);
     }
     if (m_anim && m_anim->GetBoolNode("buffer", false) && m_jumpBuf > 0) m_jumpBuf = kBufferFrames;
-    if (!IsAnimDone()) return;
+    if (!AnimEnded()) return;
     if (air) {
         m_jet.SetSpeed(m_speedX);
         RequestState(kStateAir);
@@ -499,7 +499,7 @@ void btRidizoZedove::StaffSpark() {
 
 void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
     (void)t;
-    if (!m_rising && IsAnimPlaying("staffOfSurgingIntro") && IsAnimDone()) {
+    if (!m_rising && IsAnimPlaying("staffOfSurgingIntro") && AnimEnded()) {
         if (m_anim) m_anim->PlaySequence("staffOfSurgingRise", 1, 1.0f, true);
         m_rise.Start(kTweenCurve_Linear, kAlchemistStaffRiseTime);
         m_rising = true;
@@ -516,7 +516,7 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
                 m_sparkTimer += kAlchemistSparkStep;
             }
         }
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             m_flags.SetFlagWord(kAlchemistStaffFallPermissions);
             SetBodyGravity(m_gravity * kAlchemistStaffFallGravity);
             SetVelocityY(kAlchemistStaffFallSpeed);

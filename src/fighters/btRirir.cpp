@@ -563,7 +563,7 @@ void btRirir::OnEnterState() {
 }
 
 void btRirir::UpdateThrow() {
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         if (IsOnGround()) {
             ResetAirActions();
             RequestState(kStateIdle);
@@ -597,14 +597,14 @@ void btRirir::UpdateRecall(f32 t, f32 dt) {
     if (!IsOnGround()) {
         m_flags.SetFlags(kRunBySpeedRule);
         m_speedX = 0.0f;
-        if (IsAnimDone()) RequestState(kStateAir);
+        if (AnimEnded()) RequestState(kStateAir);
         return;
     }
     ResetAirActions();
     if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
     ApplyFriction(kRirirRecallFriction * dt);
     m_flags.ClearFlags(kRunBySpeedRule);
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         m_flags.SetFlags(kAllow_Run);
         RequestState(kStateIdle);
     }
@@ -626,7 +626,7 @@ void btRirir::UpdateTornado(f32 t, f32 dt) {
         ApplyFriction(m_move.maxRunSpeed * kRirirTornadoFriction * dt);
         ResetAirActions();
     }
-    if (!IsAnimDone()) return;
+    if (!AnimEnded()) return;
     if (ground) m_flags.SetFlags(kAllow_Run);
     RequestState(ground ? kStateIdle : kStateAir);
 }
@@ -728,7 +728,7 @@ void btRirir::UpdateState() {
         case kStateDiveBounce: UpdateDiveBounce(t, dt); break;
         case kStateForwardJump:
             UpdateBoost(dt);
-            if (IsAnimDone() && IsAnimPlaying("jumpForward") && m_anim)
+            if (AnimEnded() && IsAnimPlaying("jumpForward") && m_anim)
                 m_anim->PlaySequence("jumpRise", -1, 1.0f, false);
             if (GetBodyVY() <= 0.0f) {
                 RequestState(kStateAir);

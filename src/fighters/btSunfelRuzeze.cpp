@@ -117,8 +117,6 @@ btSunfelRuzeze::~btSunfelRuzeze() { m_parryEffect.Set(nullptr); }
 
 bool btSunfelRuzeze::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
 
-bool btSunfelRuzeze::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
 bool btSunfelRuzeze::IsFrame(const char* node) const { return m_anim && m_anim->GetBoolNode(node, false); }
 
 f32 btSunfelRuzeze::VelocityY() const { return GetBodyVelocity().y; }

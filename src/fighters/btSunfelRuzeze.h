@@ -92,7 +92,6 @@ private:
     void PlayPile();
     void ShowParryEffect();
     bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
     bool IsFrame(const char* node) const;
     f32 VelocityY() const;
     void SetVelocityY(f32 y);

@@ -519,154 +519,15 @@ void btTospel::OnEnterState() {
     }
     m_flags.SetFlagWord(0);
     switch (state) {
-        case kStateSlash:
-            m_charge = 0.0f;
-            TryTurnAround();
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(kTospelSlashWord);
-            if (m_anim) m_anim->PlaySequence("swordSlash", 1, 1.0f, true);
-            m_slashTween.Start(16, kTospelSlashEase);
-            if (m_speedFactor > 0.0f) {
-                SetupCombatCore(kTospelDashSlash, false);
-                m_speedX = ApplyFacing(kDashSlashSpeed);
-                m_dashStartSpeed = m_speedX;
-            } else {
-                SetupCombatCore(kTospelSlash, false);
-            }
-            break;
-        case kStateClawSpin:
-            ++m_clawSpinCount;
-            m_charge = 0.0f;
-            TryTurnAround();
-            m_attackBuf = 0;
-            m_wallBounceCount = 0;
-            m_flags.SetFlagWord(kTospelClawWord);
-            SetupCombatCore(kTospelClaw, false);
-            m_clawSpinTimeLeft = kClawSpinTime;
-            m_clawSpinEndless = false;
-            m_wallBounceTime = 0.0f;
-            if (previous == kStateClawDrop) {
-                if (m_anim) m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
-                m_flags.SetFlags(kRunBySpeedRule);
-                m_unacceleratedRun = 1.5f;
-                PlaySound(kTospelSoundClaw);
-            } else if (m_anim) {
-                m_anim->PlaySequence("clawSpinReadyAir", 1, 1.0f, true);
-            }
-            m_speedFactor = 0.0f;
-            break;
+        case kStateSlash: EnterKStateSlash(); break;
+        case kStateClawSpin: EnterKStateClawSpin(previous); break;
         case kStateBow:
-        case kStateBowAir: {
-            const bool air = state == kStateBowAir;
-            TryTurnAround();
-            m_flags.SetFlagWord(air ? kTospelBowAirWord : kTospelBowWord);
-            if (IsAnimPlaying("blobToBow")) {
-                if (m_anim) m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
-            } else if (m_anim) {
-                m_anim->PlaySequence("swordToBow", 1, 1.0f, true);
-            }
-            m_arrowFired = false;
-            StopKnockback();
-            m_speedFactor = 0.0f;
-            m_secondArrowDelay = 0.0f;
-            if (air) {
-                SetBodyGravity(kTospelTransformDrop);
-                SetVelocityY(0.0f);
-                SetCeilingStop(false);
-            }
-            break;
-        }
-        case kStateBowLeap: {
-            const bool along = (IsFighterInputHeld2() && IsFacingLeft()) || (IsFighterInputHeld3() && IsFacingRight());
-            m_leapBackward = !along;
-            m_flags.SetFlagWord(kTospelBowAirWord);
-            if (m_anim) {
-                m_anim->PlaySequence("swordToBow", 1, 1.0f, true);
-                m_anim->SetFrame(1);
-            }
-            m_arrowFired = false;
-            StopKnockback();
-            m_speedFactor = 0.0f;
-            m_secondArrowDelay = 0.0f;
-            SetCeilingStop(false);
-            break;
-        }
-        case kStateSwordToBlob:
-            m_flags.SetFlagWord(kTospelToBlobWord);
-            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "swordToBlob" : "swordToBlobAir", 1, 1.0f, true);
-            m_speedFactor = 0.0f;
-            m_blobForm = false;
-            m_transformVertical = IsFighterInputHeld0() ? 1 : (IsFighterInputHeld1() ? -1 : 0);
-            PlaySound(kTospelSoundToBlob, 0.7f);
-            if (!IsOnGround()) {
-                SetVelocityY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
-                SetBodyGravity(kBlobGravity);
-                tbVector3 v = GetBodyVelocity();
-                v.x = 0.0f;
-                SetVelocity(v);
-                m_flags.SetFlags(0x90000);
-            } else {
-                m_flags.SetFlags(kRunControl);
-            }
-            break;
-        case kStateBlobToSword: {
-            m_flags.SetFlagWord(kTospelToSwordWord);
-            PlaySound(kTospelSoundToSword, 0.7f);
-            const int32 move = m_moveAfterTransform;
-            const char* pose = (move == kStateBow || move == kStateBowAir) ? "blobToBow"
-                               : move == kStateClawSpin                    ? "blobToClaw"
-                               : IsOnGround()                              ? "blobToSword"
-                                                                           : "blobToSwordAir";
-            if (m_anim) m_anim->PlaySequence(pose, 1, 1.0f, true);
-            m_speedFactor = 0.0f;
-            StopKnockback();
-            if (move != 0 && !IsOnGround()) {
-                m_unacceleratedRun = 0.5f;
-                SetBodyGravity(kTospelTransformDrop);
-                SetVelocityY(0.0f);
-            }
-            break;
-        }
-        case kStateBlob:
-            m_flags.SetFlagWord(kTospelBlobWord);
-            if (m_anim) m_anim->PlaySequence("blobIdle", -1, 1.0f, true);
-            SetPassByte(true);
-            ApplyGravity();
-            m_tauntHoldTime = 0.0f;
-            if (IsOnGround()) {
-                ResetAirActions();
-                m_flags.SetFlags(kAllow_Jump);
-            }
-            break;
-        case kStateCling:
-            m_flags.SetFlagWord(kTospelClingWord);
-            if (m_anim) {
-                m_anim->PlaySequence("blobIdle", -1, 1.0f, true);
-                m_anim->SetScale(tbVector3(1.0f, -1.0f, 0.0f));
-            }
-            SetPassByte(true);
-            if (!IsUpsideDown()) FlipVertical();
-            if (m_anim) {
-                tbVector3 offset = m_anim->GetOffset();
-                offset.y = BodyHalfHeight();
-                m_anim->SetOffset(offset);
-            }
-            m_tauntHoldTime = 0.0f;
-            if (m_teleportPlatform) m_teleportPlatform->SetSpeed(0.0f);
-            if (!m_atScreenTop) {
-                SetBodyGravity(kTospelCeilingHold);
-            } else {
-                SetBodyGravity(0.0f);
-                if (m_showTeleportPlatform && m_teleportPlatform) {
-                    m_teleportPlatform->PlaySequence("teleportalIdle", -1, kTospelPlatformSpeed, true);
-                    m_teleportPlatform->SetOffset(tbVector3(0.0f, kTospelPlatformRaise, kTospelPlatformDepth));
-                    m_teleportPlatform->SetFollowTarget(&GetTransform(), 1);
-                    m_teleportPlatform->SetScale(tbVector3(1.0f, -1.0f, 0.0f));
-                    m_teleportPlatform->SetVisible(true);
-                }
-            }
-            SetVelocityY(0.0f);
-            break;
+        case kStateBowAir: EnterKStateBow(state); break;
+        case kStateBowLeap: EnterKStateBowLeap(); break;
+        case kStateSwordToBlob: EnterKStateSwordToBlob(previous); break;
+        case kStateBlobToSword: EnterKStateBlobToSword(); break;
+        case kStateBlob: EnterKStateBlob(); break;
+        case kStateCling: EnterKStateCling(); break;
         case kStateLetGo:
             m_flags.SetFlagWord(kTospelMoveWord);
             if (m_anim) m_anim->PlaySequence("blobRise", -1, 1.0f, true);
@@ -678,50 +539,206 @@ void btTospel::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("blobToClaw", 1, 1.0f, true);
             SetPassByte(true);
             break;
-        case kStateRise:
-            m_flags.SetFlagWord(kTospelMoveWord);
-            if (m_anim) {
-                if (previous == kStateSwordToBlob) {
-                    m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
-                } else {
-                    m_anim->PlaySequence("blobToCeilingIntro", 1, 1.0f, true);
-                }
-            }
-            SetPassByte(true);
-            StopKnockback();
-            SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            m_speedX = 0.0f;
-            m_atScreenTop = false;
-            PlaySound(kTospelSoundRise, 0.6f);
-            ++m_ceilingRiseCount;
-            break;
-        case kStateDive:
-            m_flags.SetFlagWord(kTospelMoveWord);
-            if (previous == kStateSwordToBlob) {
-                if (m_anim) m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
-                if (!IsUpsideDown()) FlipVertical();
-                m_flags.SetFlags(0x90000);
-            } else {
-                if (m_anim) m_anim->PlaySequence("blobToCeilingIntro", 1, 1.0f, true);
-                if (!IsUpsideDown()) FlipVertical();
-            }
-            if (m_anim) {
-                tbVector3 offset = m_anim->GetOffset();
-                offset.y = BodyHalfHeight();
-                m_anim->SetOffset(offset);
-            }
-            if (m_body) m_body->AddMovementY(-kTospelDivePush);
-            SetPassByte(true);
-            StopKnockback();
-            SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            m_speedX = 0.0f;
-            m_maxFallSpeed = kDiveSpeed;
-            PlaySound(kTospelSoundRise, 0.7f);
-            break;
+        case kStateRise: EnterKStateRise(previous); break;
+        case kStateDive: EnterKStateDive(previous); break;
         default: btPlayer::OnEnterState(); break;
     }
+}
+
+void btTospel::EnterKStateSlash() {
+    m_charge = 0.0f;
+    TryTurnAround();
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(kTospelSlashWord);
+    if (m_anim) m_anim->PlaySequence("swordSlash", 1, 1.0f, true);
+    m_slashTween.Start(16, kTospelSlashEase);
+    if (m_speedFactor > 0.0f) {
+        SetupCombatCore(kTospelDashSlash, false);
+        m_speedX = ApplyFacing(kDashSlashSpeed);
+        m_dashStartSpeed = m_speedX;
+    } else {
+        SetupCombatCore(kTospelSlash, false);
+    }
+}
+
+void btTospel::EnterKStateClawSpin(const int32 previous) {
+    ++m_clawSpinCount;
+    m_charge = 0.0f;
+    TryTurnAround();
+    m_attackBuf = 0;
+    m_wallBounceCount = 0;
+    m_flags.SetFlagWord(kTospelClawWord);
+    SetupCombatCore(kTospelClaw, false);
+    m_clawSpinTimeLeft = kClawSpinTime;
+    m_clawSpinEndless = false;
+    m_wallBounceTime = 0.0f;
+    if (previous == kStateClawDrop) {
+        if (m_anim) m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_unacceleratedRun = 1.5f;
+        PlaySound(kTospelSoundClaw);
+    } else if (m_anim) {
+        m_anim->PlaySequence("clawSpinReadyAir", 1, 1.0f, true);
+    }
+    m_speedFactor = 0.0f;
+}
+
+void btTospel::EnterKStateBow(const int32 state) {
+    const bool air = state == kStateBowAir;
+    TryTurnAround();
+    m_flags.SetFlagWord(air ? kTospelBowAirWord : kTospelBowWord);
+    if (IsAnimPlaying("blobToBow")) {
+        if (m_anim) m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
+    } else if (m_anim) {
+        m_anim->PlaySequence("swordToBow", 1, 1.0f, true);
+    }
+    m_arrowFired = false;
+    StopKnockback();
+    m_speedFactor = 0.0f;
+    m_secondArrowDelay = 0.0f;
+    if (air) {
+        SetBodyGravity(kTospelTransformDrop);
+        SetVelocityY(0.0f);
+        SetCeilingStop(false);
+    }
+}
+
+void btTospel::EnterKStateBowLeap() {
+    const bool along = (IsFighterInputHeld2() && IsFacingLeft()) || (IsFighterInputHeld3() && IsFacingRight());
+    m_leapBackward = !along;
+    m_flags.SetFlagWord(kTospelBowAirWord);
+    if (m_anim) {
+        m_anim->PlaySequence("swordToBow", 1, 1.0f, true);
+        m_anim->SetFrame(1);
+    }
+    m_arrowFired = false;
+    StopKnockback();
+    m_speedFactor = 0.0f;
+    m_secondArrowDelay = 0.0f;
+    SetCeilingStop(false);
+}
+
+void btTospel::EnterKStateSwordToBlob(const int32 previous) {
+    m_flags.SetFlagWord(kTospelToBlobWord);
+    if (m_anim) m_anim->PlaySequence(IsOnGround() ? "swordToBlob" : "swordToBlobAir", 1, 1.0f, true);
+    m_speedFactor = 0.0f;
+    m_blobForm = false;
+    m_transformVertical = IsFighterInputHeld0() ? 1 : (IsFighterInputHeld1() ? -1 : 0);
+    PlaySound(kTospelSoundToBlob, 0.7f);
+    if (!IsOnGround()) {
+        SetVelocityY(previous == kStateClawSpin ? kTospelToBlobHopFromSpin : kTospelToBlobHop);
+        SetBodyGravity(kBlobGravity);
+        tbVector3 v = GetBodyVelocity();
+        v.x = 0.0f;
+        SetVelocity(v);
+        m_flags.SetFlags(0x90000);
+    } else {
+        m_flags.SetFlags(kRunControl);
+    }
+}
+
+void btTospel::EnterKStateBlobToSword() {
+    m_flags.SetFlagWord(kTospelToSwordWord);
+    PlaySound(kTospelSoundToSword, 0.7f);
+    const int32 move = m_moveAfterTransform;
+    const char* pose = (move == kStateBow || move == kStateBowAir) ? "blobToBow"
+                       : move == kStateClawSpin                    ? "blobToClaw"
+                       : IsOnGround()                              ? "blobToSword"
+                                                                   : "blobToSwordAir";
+    if (m_anim) m_anim->PlaySequence(pose, 1, 1.0f, true);
+    m_speedFactor = 0.0f;
+    StopKnockback();
+    if (move != 0 && !IsOnGround()) {
+        m_unacceleratedRun = 0.5f;
+        SetBodyGravity(kTospelTransformDrop);
+        SetVelocityY(0.0f);
+    }
+}
+
+void btTospel::EnterKStateBlob() {
+    m_flags.SetFlagWord(kTospelBlobWord);
+    if (m_anim) m_anim->PlaySequence("blobIdle", -1, 1.0f, true);
+    SetPassByte(true);
+    ApplyGravity();
+    m_tauntHoldTime = 0.0f;
+    if (IsOnGround()) {
+        ResetAirActions();
+        m_flags.SetFlags(kAllow_Jump);
+    }
+}
+
+void btTospel::EnterKStateCling() {
+    m_flags.SetFlagWord(kTospelClingWord);
+    if (m_anim) {
+        m_anim->PlaySequence("blobIdle", -1, 1.0f, true);
+        m_anim->SetScale(tbVector3(1.0f, -1.0f, 0.0f));
+    }
+    SetPassByte(true);
+    if (!IsUpsideDown()) FlipVertical();
+    if (m_anim) {
+        tbVector3 offset = m_anim->GetOffset();
+        offset.y = BodyHalfHeight();
+        m_anim->SetOffset(offset);
+    }
+    m_tauntHoldTime = 0.0f;
+    if (m_teleportPlatform) m_teleportPlatform->SetSpeed(0.0f);
+    if (!m_atScreenTop) {
+        SetBodyGravity(kTospelCeilingHold);
+    } else {
+        SetBodyGravity(0.0f);
+        if (m_showTeleportPlatform && m_teleportPlatform) {
+            m_teleportPlatform->PlaySequence("teleportalIdle", -1, kTospelPlatformSpeed, true);
+            m_teleportPlatform->SetOffset(tbVector3(0.0f, kTospelPlatformRaise, kTospelPlatformDepth));
+            m_teleportPlatform->SetFollowTarget(&GetTransform(), 1);
+            m_teleportPlatform->SetScale(tbVector3(1.0f, -1.0f, 0.0f));
+            m_teleportPlatform->SetVisible(true);
+        }
+    }
+    SetVelocityY(0.0f);
+}
+
+void btTospel::EnterKStateRise(const int32 previous) {
+    m_flags.SetFlagWord(kTospelMoveWord);
+    if (m_anim) {
+        if (previous == kStateSwordToBlob) {
+            m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
+        } else {
+            m_anim->PlaySequence("blobToCeilingIntro", 1, 1.0f, true);
+        }
+    }
+    SetPassByte(true);
+    StopKnockback();
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    m_speedX = 0.0f;
+    m_atScreenTop = false;
+    PlaySound(kTospelSoundRise, 0.6f);
+    ++m_ceilingRiseCount;
+}
+
+void btTospel::EnterKStateDive(const int32 previous) {
+    m_flags.SetFlagWord(kTospelMoveWord);
+    if (previous == kStateSwordToBlob) {
+        if (m_anim) m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
+        if (!IsUpsideDown()) FlipVertical();
+        m_flags.SetFlags(0x90000);
+    } else {
+        if (m_anim) m_anim->PlaySequence("blobToCeilingIntro", 1, 1.0f, true);
+        if (!IsUpsideDown()) FlipVertical();
+    }
+    if (m_anim) {
+        tbVector3 offset = m_anim->GetOffset();
+        offset.y = BodyHalfHeight();
+        m_anim->SetOffset(offset);
+    }
+    if (m_body) m_body->AddMovementY(-kTospelDivePush);
+    SetPassByte(true);
+    StopKnockback();
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    m_speedX = 0.0f;
+    m_maxFallSpeed = kDiveSpeed;
+    PlaySound(kTospelSoundRise, 0.7f);
 }
 
 void btTospel::UpdateBlobPrelude() {
@@ -770,7 +787,7 @@ void btTospel::UpdateState() {
         case kStateSwordToBlob: UpdateSwordToBlob(); return;
         case kStateBlobToSword:
             MatchAnimToGround("blobToSword", "blobToSwordAir");
-            if (!IsAnimDone()) return;
+            if (!AnimEnded()) return;
             if (IsQueueableMove(m_moveAfterTransform)) {
                 RequestState(m_moveAfterTransform, true);
                 m_moveAfterTransform = 0;
@@ -789,7 +806,7 @@ void btTospel::UpdateState() {
             }
             return;
         case kStateClawDrop:
-            if (!IsAnimDone()) return;
+            if (!AnimEnded()) return;
             if (IsAnimPlaying("clawSpinReady")) {
                 RequestState(kStateClawSpin, true);
             } else if (m_anim) {
@@ -798,7 +815,7 @@ void btTospel::UpdateState() {
             return;
         case kStateRise: UpdateRise(); return;
         case kStateDive:
-            if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim) {
+            if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim) {
                 m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
                 m_flags.SetFlags(0x90000);
                 m_unacceleratedRun = 1.3f;
@@ -851,7 +868,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
         m_flags.ClearFlags(0x2000008);
         m_flags.SetFlags(0x90000);
         m_speedX = 0.0f;
-        if (IsAnimDone()) RequestState(kStateAir);
+        if (AnimEnded()) RequestState(kStateAir);
         return;
     }
     if (IsLevelFreeAt(0.3f, 0.4f)) {
@@ -869,7 +886,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
     }
     m_flags.SetFlags(0x2000000);
     m_flags.ClearFlags(kRunBySpeedRule);
-    if (IsAnimDone()) {
+    if (AnimEnded()) {
         m_flags.SetFlags(kAllow_Run);
         RequestState(kStateIdle);
     }
@@ -878,7 +895,7 @@ void btTospel::UpdateSlash(f32 t, f32 dt) {
 void btTospel::UpdateClawSpin(f32 t, f32 dt) {
     if (IsAnimPlaying("clawSpinReady") || IsAnimPlaying("clawSpinReadyAir")) {
         SetVelocityY(0.0f);
-        if (IsAnimDone() && m_anim) {
+        if (AnimEnded() && m_anim) {
             m_anim->PlaySequence("clawSpin", -1, 1.0f, false);
             SetVelocityY(kClawSpinRise);
             m_flags.SetFlags(kRunBySpeedRule);
@@ -954,7 +971,7 @@ void btTospel::UpdateBow(bool air, f32 t, f32 dt) {
     } else if (m_anim && m_anim->HasNode("reload")) {
         m_arrowFired = false;
     }
-    if (IsAnimDone() && m_anim) {
+    if (AnimEnded() && m_anim) {
         if (IsAnimPlaying("swordToBow")) {
             m_anim->PlaySequence(air ? "bowFireAir" : "bowFire", 2, 1.0f, false);
         } else if (IsAnimPlaying("bowFire") || IsAnimPlaying("bowFireAir")) {
@@ -1047,7 +1064,7 @@ void btTospel::UpdateSwordToBlob() {
     } else if (IsFighterDownPressed()) {
         m_transformVertical = -1;
     }
-    if (!IsAnimDone()) return;
+    if (!AnimEnded()) return;
     SetBlobForm(true);
     const bool upward = IsFighterInputHeld0() || m_transformVertical == 1;
     if (upward && GetPosition().y <= ScreenTopMargin() && m_ceilingRiseCount == 0) {
@@ -1116,7 +1133,7 @@ void btTospel::UpdateCling(f32 t, f32 dt) {
 }
 
 void btTospel::UpdateRise() {
-    if (IsAnimPlaying("blobToCeilingIntro") && IsAnimDone() && m_anim)
+    if (IsAnimPlaying("blobToCeilingIntro") && AnimEnded() && m_anim)
         m_anim->PlaySequence("blobToCeilingIdle", -1, 1.0f, false);
     if (IsAnimPlaying("blobToCeilingIdle")) {
         SetVelocityY(kRiseSpeed);

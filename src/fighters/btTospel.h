@@ -95,6 +95,16 @@ public:
     f32 GetAITacticTimer() const { return m_aiTacticTimer; }
     bool IsAIHoldingAttack() const { return m_aiHoldAttack; }
     void OnEnterState() override;
+    void EnterKStateSlash();
+    void EnterKStateClawSpin(const int32 previous);
+    void EnterKStateBow(const int32 state);
+    void EnterKStateBowLeap();
+    void EnterKStateSwordToBlob(const int32 previous);
+    void EnterKStateBlobToSword();
+    void EnterKStateBlob();
+    void EnterKStateCling();
+    void EnterKStateRise(const int32 previous);
+    void EnterKStateDive(const int32 previous);
     void UpdateState() override;
     void OnExitState() override;
 
@@ -142,7 +152,7 @@ private:
     void PlayBlobPose(int32 state);
     /// The view's top, where a rising blob stops.
     f32 ScreenTopMargin() const { return GetViewTopLimit(); }
-    bool AnimEndedOn(const char* name) const { return IsAnimPlaying(name) && IsAnimDone(); }
+    bool AnimEndedOn(const char* name) const { return IsAnimPlaying(name) && AnimEnded(); }
     /// The level is free at a point `up` above and `ahead` along the facing of his centre.
     bool IsLevelFreeAt(f32 up, f32 ahead) const;
     /// A ray from the top of his body ahead and up meets the level (the ceiling goes on).

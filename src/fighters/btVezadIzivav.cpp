@@ -526,7 +526,7 @@ void btVezadIzivav::UpdateState() {
             }
             return;
         case kStateIdle:
-            if (Playing("taunt2Intro") && IsAnimDone()) Play("taunt2", -1);
+            if (Playing("taunt2Intro") && AnimEnded()) Play("taunt2", -1);
             btPlayer::UpdateState();
             return;
         default: btPlayer::UpdateState(); return;
@@ -590,7 +590,7 @@ void btVezadIzivav::UpdateDigSlash(f32 t, f32 dt) {
         m_flags.SetFlags(kSpadeGroundSlide);
         m_flags.ClearFlags(kRunBySpeedRule);
         if (t > kSpadeSlashJumpAt) m_flags.SetFlags(kAllow_Jump);
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }
@@ -604,7 +604,7 @@ void btVezadIzivav::UpdateDigSlash(f32 t, f32 dt) {
         m_flags.SetFlags(kRunBySpeedRule);
         m_speedX = 0.0f;
     }
-    if (IsAnimDone()) RequestState(m_flags.HasAnyFlag(kJumpPhysics) && VelocityY() > 0.0f ? kStateJumpRise : kStateAir);
+    if (AnimEnded()) RequestState(m_flags.HasAnyFlag(kJumpPhysics) && VelocityY() > 0.0f ? kStateJumpRise : kStateAir);
 }
 
 void btVezadIzivav::UpdateDownThrust(f32 t, f32 dt) {
@@ -764,7 +764,7 @@ void btVezadIzivav::UpdateKick(f32 t, f32 dt) {
         }
     }
     if (m_anim && m_anim->HasBoolNode("buffer")) RearmBuffers(true, true, false);
-    if (IsAnimDone()) RequestState(IsOnGround() ? kStateIdle : kStateAir);
+    if (AnimEnded()) RequestState(IsOnGround() ? kStateIdle : kStateAir);
 }
 
 void btVezadIzivav::SpawnSnowball() {

@@ -592,8 +592,8 @@ void btVudi::UpdateState() {
             ShowParryFlareOnce(&m_parryEffectShown, &m_parryEffect, kParryBundle, kVudiParryDepth);
             return;
         case kStateIdle:
-            if (Playing("writeIntro") && IsAnimDone()) Play("writeLoop", -1);
-            if (Playing("writeOutro") && IsAnimDone()) Play("idle", -1);
+            if (Playing("writeIntro") && AnimEnded()) Play("writeLoop", -1);
+            if (Playing("writeOutro") && AnimEnded()) Play("idle", -1);
             btPlayer::UpdateState();
             return;
         default: btPlayer::UpdateState(); return;
@@ -651,7 +651,7 @@ void btVudi::UpdateBook(f32 t, f32 dt) {
         m_flags.ClearFlags(kRunBySpeedRule);
         if (HasBool("cancel")) m_flags.SetFlags(kAllow_Jump);
         if (HasBool("buffer")) RearmBuffers(true, true);
-        if (IsAnimDone()) {
+        if (AnimEnded()) {
             m_flags.SetFlags(kAllow_Run);
             RequestState(kStateIdle);
         }
@@ -675,7 +675,7 @@ void btVudi::UpdateBook(f32 t, f32 dt) {
     if (Playing("bookAttack")) RequestState(kStateAir);
     m_flags.ClearFlags(kAllow_Jump);
     m_speedX = 0.0f;
-    if (IsAnimDone()) RequestState(m_flags.HasAnyFlag(kJumpPhysics) && VelocityY() > 0.0f ? kStateJumpRise : kStateAir);
+    if (AnimEnded()) RequestState(m_flags.HasAnyFlag(kJumpPhysics) && VelocityY() > 0.0f ? kStateJumpRise : kStateAir);
 }
 
 void btVudi::UpdateSnap(f32 t, f32 dt) {
@@ -721,7 +721,7 @@ void btVudi::UpdateSnap(f32 t, f32 dt) {
     }
     if (Playing("snapOutroAir")) RearmBuffers(true, false);
     if (firstSnap && t >= kVudiChargeSoundAt && t - dt < kVudiChargeSoundAt) PlaySound(kVudiSoundCharge);
-    if (!IsAnimDone()) return;
+    if (!AnimEnded()) return;
     const bool intro = Playing("snapIntro"), airIntro = Playing("snapAirIntro");
     if ((intro || airIntro) && IsFighterItemHeld() && !m_chargeReleased && t < kPower2Charge) {
         SpawnChargeSparkle(dt);

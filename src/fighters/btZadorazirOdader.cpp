@@ -105,8 +105,6 @@ btZadorazirOdader::~btZadorazirOdader() {
 
 bool btZadorazirOdader::IsPlaying(const char* name) const { return m_anim && m_anim->IsPlaying(name); }
 
-bool btZadorazirOdader::AnimEnded() const { return !m_anim || m_anim->GetLoopsRemaining() == 0; }
-
 f32 btZadorazirOdader::VelocityY() const { return GetBodyVelocity().y; }
 
 void btZadorazirOdader::SetVelocityY(f32 y) {

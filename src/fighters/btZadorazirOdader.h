@@ -106,7 +106,6 @@ private:
     void StopWind();
     void UpdateHover(f32 dt);
     bool IsPlaying(const char* name) const;
-    bool AnimEnded() const;
     f32 VelocityY() const;
     void SetVelocityY(f32 y);
 

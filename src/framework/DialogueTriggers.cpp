@@ -168,6 +168,7 @@ void DialogueTriggers::HandleEndTrigger(DialogueManager& manager, const char* tr
         match->Start();
     } else if (g_sessionManager.IsFlagSet(kDialogueTriggersDemoModeFlag) &&
                std::strncmp(trigger, kEndDemoPrefix, 14) == 0) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f,
+                                0.0f);
     }
 }

@@ -278,7 +278,7 @@ bool BootStage6() {
     // "-devmenu" opens the developer menu instead of the front end; its pinned state can enter
     // any level straight away.
     const int32 first = tbCommandLine::HasSwitch("devmenu") ? Game::kDevMenuState : Game::kSplashState;
-    tbGameFlow::ChangeState(first, 6, 5, -1.0f, -1.0f, 0.0f);
+    tbGameFlow::ChangeState(first, kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f);
     return true;
 }
 
@@ -380,7 +380,7 @@ void Game::UnusedHook() {}
 bool Game::ReturnToSplash() {
     if (tbGameFlow::IsChangingState()) return false;
     ClearSessionReturnFlag();
-    tbGameFlow::ChangeState(kSplashState, 6, 5, -1.0f, -1.0f, 0.0f);
+    tbGameFlow::ChangeState(kSplashState, kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "scene/tbComponent.h"
 
@@ -15,7 +16,8 @@ public:
     enum : int32 { kTransition_In = 0, kTransition_Out = 1, kTransitionCount = 2 };
     static constexpr f32 kDuration = 0.8f;
     /// Covering and uncovering kinds of the two variants.
-    static constexpr int32 kVariantKinds[2][kTransitionCount] = {{14, 15}, {13, 16}};
+    static constexpr int32 kVariantKinds[2][kTransitionCount] = {
+        {kTransition_WipeBottomClose, kTransition_WipeTopOpen}, {kTransition_WipeBottomOpen, kTransition_WipeTopClose}};
 
     TransitionScreenComponent() = default;
     ~TransitionScreenComponent() override;

@@ -23,8 +23,8 @@ public:
     virtual void ReportSwitch(int32 number) { (void)number; }
     /// The match's per-frame update, run by the gameplay world after the layers.
     virtual void UpdateMatch(f32 dt) = 0;
-    /// With a negative slot the sudden-death flag; with a slot index, true while that slot's
-    /// entry is clear and the flag is set.
+    /// With a negative slot the sudden-death flag; with a slot index, true once the match is
+    /// decided while that slot's result entry is clear (it won nothing).
     virtual bool IsSlotInactive(int32 slot) const {
         (void)slot;
         return false;

@@ -243,7 +243,7 @@ void gkEnvLevelEnd::CompleteStage() {
         const int32 target = (g_sessionManager.IsCoop() && hero == kPlayerType_Gorvin)
                                  ? GAMESTATE_MENU_STAGE_TALLY
                                  : (hero == kPlayerType_Devedid ? GAMESTATE_MENU_DEMOEND : GAMESTATE_MENU_HIGHSCORE);
-        tbGameFlow::ChangeState(target, 6, 5, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(target, kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f);
     } else {
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
         if (g_sessionManager.IsFlagSet(kEndFlag_TimedRun)) {
@@ -287,8 +287,8 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
     }
     const uint32 hero = g_saveSlot.uPlayerType;
     if (g_sessionManager.IsFlagSet(kEndFlag_DemoMode)) {
-        tbGameFlow::ChangeState(hero == kPlayerType_Zova ? GAMESTATE_MENU_HIGHSCORE : GAMESTATE_MENU_DEMOEND, 6, 5,
-                                -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(hero == kPlayerType_Zova ? GAMESTATE_MENU_HIGHSCORE : GAMESTATE_MENU_DEMOEND,
+                                kTransition_SidesOpen, kTransition_SidesClose, -1.0f, -1.0f, 0.0f);
         return;
     }
 
@@ -368,9 +368,9 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
     } else if (wipe) {
         ChangeWithTransitions(next, 4, 0.75f, 0.0f, 19, 2.0f, 1.0f);
     } else if (IsBalloonState(next)) {
-        tbGameFlow::ChangeState(next, 15, 14, 1.0f, 1.5f, 1.0f);
+        tbGameFlow::ChangeState(next, kTransition_WipeTopOpen, kTransition_WipeBottomClose, 1.0f, 1.5f, 1.0f);
     } else {
-        tbGameFlow::ChangeState(next, 6, 5, 1.0f, 1.5f, 1.0f);
+        tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose, 1.0f, 1.5f, 1.0f);
     }
 }
 
@@ -385,11 +385,11 @@ void gkEnvLevelEnd::ExitLevel(int32 state, bool carry, bool instant, bool slow) 
     }
     g_sessionManager.SetCheckpointWord(gkEnv::kEntry_LevelExit);
     if (instant) {
-        tbGameFlow::ChangeState(state, 1, 0, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeOpen, kTransition_FadeClose, -1.0f, -1.0f, 0.0f);
     } else if (slow) {
-        tbGameFlow::ChangeState(state, 6, 5, 1.0f, 1.0f, kSlowExitHold);
+        tbGameFlow::ChangeState(state, kTransition_SidesOpen, kTransition_SidesClose, 1.0f, 1.0f, kSlowExitHold);
     } else {
-        tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f, 0.0f);
     }
 }
 
@@ -421,7 +421,7 @@ void gkEnvLevelEnd::OnLevelExit() {
 void gkEnvLevelEnd::RestartLevel(bool quick) {
     g_sessionManager.SetCheckpointWord(gkEnv::kEntry_Restart);
     const f32 time = quick ? kQuickRestartTime : -1.0f;
-    tbGameFlow::ChangeState(gkEnv::GetCurrentState(), 1, 0, time, time, 0.0f);
+    tbGameFlow::ChangeState(gkEnv::GetCurrentState(), kTransition_FadeOpen, kTransition_FadeClose, time, time, 0.0f);
     StoreLevelState();
 }
 
@@ -458,16 +458,16 @@ void gkEnvLevelEnd::OnLastPlayerDied(bool quick) {
     const int32 state = gkEnv::GetCurrentState();
     if (g_sessionManager.GetMuseumStage() >= kMuseumRestartStage) {
         g_sessionManager.SetMuseumStage(kMuseumFailedStage);
-        tbGameFlow::ChangeState(state, 4, 3, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f, 0.0f);
         return;
     }
     if (state == GAMESTATE_ENCOUNTER_BR && g_sessionManager.GetGuestDeathWord() == 1 &&
         record.m_stageCount >= kGuestBikeDeaths) {
         record.m_stageCount = 0;
-        tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, 4, 3, -1.0f, -1.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f, 0.0f);
         return;
     }
-    tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, 2, quick ? 2 : 12, -1.0f, -1.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, kTransition_Cut, quick ? 2 : 12, -1.0f, -1.0f, 0.0f);
 }
 
 void gkEnvLevelEnd::StoreLevelState() {

@@ -10,6 +10,7 @@
 #include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
+#include "framework/DataFaultNotice.h"
 #include "framework/BodySwapVariantTable.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
@@ -276,7 +277,12 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
 
     CreateLayers(state);
     CreateCamera();
-    if (m_files.levelFile[0]) m_env->LoadLevel(m_files.levelFile);
+    if (m_files.levelFile[0] && !m_env->LoadLevel(m_files.levelFile)) {
+        // Nothing of a level can be played without its level file: the player is told which
+        // file is at fault and goes back to the title.
+        m_levelFault = new DataFaultNotice(m_files.levelFile, DataFaultNotice::kWayOut_Title);
+        m_overlayEnv->AddComponent(m_levelFault, true);
+    }
     ApplyStateLayers(state);
     m_env->CreateLevelComponents();
     // After everything read from the level archive: the preload unmounts it.
@@ -584,6 +590,10 @@ bool gkWorld::IsSepiaState(int32 state) { return gkWorldInRange(state, 126, 129)
 // --- Per-frame update ------------------------------------------------------------------------------
 
 void gkWorld::Update(const float& dt) {
+    if (m_levelFault) {
+        m_overlayEnv->Update(dt);
+        return;
+    }
     if (m_pendingMusicPosition != 0 && HasMusic() && m_music->SetPlayPosition(uint32(m_pendingMusicPosition))) {
         m_pendingMusicPosition = 0;
     }
@@ -640,7 +650,8 @@ void gkWorld::UpdateDemo(f32 dt) {
             m_demoPrompt = nullptr;
         }
     }
-    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f) tbGameFlow::ChangeState(kgkWorldDemoEndState, 4, 3);
+    if (g_saveSlot.fPlayTime >= limit && m_timeSinceStart > 1.0f)
+        tbGameFlow::ChangeState(kgkWorldDemoEndState, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 bool gkWorld::CheckTransition(f32 dt) {

@@ -19,11 +19,11 @@ void BattleCharacterGrid::Build(const int32* availability, int32 entryCount, boo
     for (int32& cell : m_cells) cell = -1;
     m_spareColumn = m_spareRow = -1;
     m_overflow = 0;
-    int32 list[kCellCount + 1];
+    int32 list[kCellCount];
     int32 n = 0;
     const auto shown = [&](int32 entry) { return entry < entryCount && availability && availability[entry] != 0; };
     for (int32 entry = 0; entry < entryCount; ++entry) {
-        if (entry == kRandomAllEntry || !shown(entry)) continue;
+        if (!shown(entry)) continue;
         if (n == kCellCount) {
             ++m_overflow;
             continue;
@@ -31,35 +31,21 @@ void BattleCharacterGrid::Build(const int32* availability, int32 entryCount, boo
         list[n++] = entry;
     }
     m_columns = GridColumnsFor(n);
-    bool spare = false;
-    if (randomRules && shown(kRandomAllEntry) && n < kCellCount) {
-        const int32 left = n % m_columns;
-        spare = left == m_columns - 1 || (left == 1 && m_columns % 2 == 0);
-        if (spare) {
-            list[n++] = kRandomAllEntry;
-            m_columns = GridColumnsFor(n);
-        }
-    }
-    if (!spare && shown(kRandomAllEntry)) {
-        // With no spare cell to take it, random-from-all still counts among the shown entries
-        // and keeps its place in entry order.
-        if (n == kCellCount) {
-            ++m_overflow;
-        } else {
-            int32 at = n;
-            while (at > 0 && list[at - 1] > kRandomAllEntry) {
-                list[at] = list[at - 1];
-                --at;
-            }
-            list[at] = kRandomAllEntry;
-            ++n;
-            m_columns = GridColumnsFor(n);
-        }
+    // A ragged last row takes a spare cell: one cell short of full, or a single cell in an even
+    // row. The spare is a second way to random-from-all, at the row's end.
+    const int32 ragged = n % m_columns;
+    bool spare = randomRules && shown(kRandomAllEntry) && n < kCellCount &&
+                 (ragged == m_columns - 1 || (ragged == 1 && m_columns % 2 == 0));
+    if (spare) {
+        list[n++] = kRandomAllEntry;
+        m_columns = GridColumnsFor(n);
     }
     const int32 room = m_columns * kDim;
     if (n > room) {
-        m_overflow += n - room;
+        // The spare went with the entries cut from the end.
+        m_overflow += n - room - (spare ? 1 : 0);
         n = room;
+        spare = false;
     }
     if (m_overflow > 0) {
         tbLog("BattleCharacterGrid: %d character entries do not fit in %d x %d cells; they are not shown\n", m_overflow,
@@ -69,13 +55,13 @@ void BattleCharacterGrid::Build(const int32* availability, int32 entryCount, boo
     m_rows = (n + m_columns - 1) / m_columns;
     const int32 left = n % m_columns;
     if (spare && left == 0) {
-        // A full last row keeps the two random entries apart from the fighters' order: the last
-        // fighter trades cells with one of them.
-        int32 last = -1, random = -1;
+        // A last row the spare fills keeps a random entry beside it: the last fighter of the
+        // first twenty trades cells with random-from-all (an even row) or random (an odd one).
         const int32 partner = m_columns % 2 == 0 ? kRandomAllEntry : kRandomEntry;
-        for (int32 k = 0; k < n; ++k) {
+        int32 last = -1, random = -1;
+        for (int32 k = 0; k < n - 1; ++k) {
             if (list[k] < kRandomEntry) last = k;
-            if (list[k] == partner) random = k;
+            if (list[k] == partner && random < 0) random = k;
         }
         if (last >= 0 && random >= 0) {
             const int32 t = list[last];
@@ -119,15 +105,21 @@ bool BattleCharacterGrid::Find(int32 character, int32* column, int32* row) const
     return false;
 }
 
+f32 BattleCharacterGrid::GetRowStep() const {
+    if (m_rows <= 1) return kCellStep;
+    const f32 room = (kHighestRowY - kLowestRowY) / f32(m_rows - 1);
+    return room < kCellStep ? room : kCellStep;
+}
+
 f32 BattleCharacterGrid::GetTopRowY() const {
     const f32 top = kOriginY + kOffsetY;
-    const f32 fits = kLowestRowY + f32(m_rows > 1 ? m_rows - 1 : 0) * kCellStep;
+    const f32 fits = kLowestRowY + f32(m_rows > 1 ? m_rows - 1 : 0) * GetRowStep();
     return fits > top ? fits : top;
 }
 
 tbVector3 BattleCharacterGrid::GetCellPosition(int32 column, int32 row) const {
     return tbVector3(kOriginX + (f32(column) - f32(m_columns - 1) * 0.5f) * kCellStep,
-                     GetTopRowY() - f32(row) * kCellStep, kOriginZ);
+                     GetTopRowY() - f32(row) * GetRowStep(), kOriginZ);
 }
 
 void BattleCharacterGrid::MoveInColumn(int32 direction, int32 column, int32* row) const {

@@ -8,9 +8,11 @@
 /// how a cursor walks over it.
 ///
 /// The layout takes the shown entries (availability other than 0) in entry order, in rows of
-/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on and the layout has a
-/// spare cell (the last row one cell short of full, or holding a single cell while c is even),
-/// "random from all" (entry 21) takes it; otherwise it keeps its place in entry order.
+/// c = floor(sqrt(n)) columns (3 to 5). Where the random-entry rules are on and the last row is
+/// ragged (one cell short of full, or a single cell while c is even), a spare cell is added at
+/// its end, a second cell of "random from all" (entry 21), and c is counted again; when the spare
+/// fills the last row, the last of the first twenty fighters trades cells with random-from-all
+/// (an even c) or random (an odd c).
 class BattleCharacterGrid {
 public:
     static constexpr int32 kDim = 8;
@@ -21,9 +23,13 @@ public:
     static constexpr int32 kRandomAllEntry = 21;
     static constexpr f32 kCellStep = 3.4f;
     static constexpr f32 kOriginX = 0.0f, kOriginY = 4.5f, kOriginZ = -0.5f, kOffsetY = 0.3f;
-    /// The lowest a row's centre may stand: half a cell above the screen's foot, 12 units
-    /// below its middle (a tenth of a unit to each of the game image's 240 rows).
-    static constexpr f32 kLowestRowY = -12.0f + kCellStep * 0.5f;
+    /// The lowest a row's centre may stand: half a cell above the screen border's inner edge,
+    /// which runs 0.3 above the screen's foot, 12 units below its middle (a tenth of a unit to
+    /// each of the game image's 240 rows).
+    static constexpr f32 kLowestRowY = -12.0f + 0.3f + kCellStep * 0.5f;
+    /// The highest a row's centre may stand: the top row's name tags stay under the screen's
+    /// title and the start bar that takes its place.
+    static constexpr f32 kHighestRowY = 5.7f;
 
     enum Action : int32 { kAction_Up = 1, kAction_Down = 2, kAction_Left = 3, kAction_Right = 4 };
 
@@ -36,7 +42,7 @@ public:
     int32 GetCell(int32 column, int32 row) const;
     int32 GetColumns() const { return m_columns; }
     int32 GetRows() const { return m_rows; }
-    /// Entries laid out (the spare cell's included).
+    /// Cells laid out (the spare cell included).
     int32 GetPlacedCount() const { return m_placed; }
     /// Entries that were left out for want of room.
     int32 GetOverflow() const { return m_overflow; }
@@ -47,6 +53,9 @@ public:
     bool Find(int32 character, int32* column, int32* row) const;
     /// The centre of a cell in screen units.
     tbVector3 GetCellPosition(int32 column, int32 row) const;
+    /// How far apart rows stand: the cell step, less when that many rows would not fit between
+    /// the title and the screen's foot.
+    f32 GetRowStep() const;
     /// The first row's centre: the grid's own origin, raised when its last row would otherwise
     /// stand past the screen's foot.
     f32 GetTopRowY() const;

@@ -52,7 +52,6 @@ public:
     /// The slide-out has ended.
     bool IsGone() const { return GetState() == kState_SlideOut && m_tween.IsDone(); }
     bool IsCursorVisible() const { return m_cursorVisible; }
-    const tbVector3& GetPoint() const { return m_point; }
     tbTextComponent* GetChoices() const { return m_choices; }
     /// The arrow that points at the chosen difficulty.
     tbAnimComponent* GetCursorArrow() const;

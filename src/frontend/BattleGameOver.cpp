@@ -176,9 +176,10 @@ void BattleGameOver::ReadChoice(f32 dt) {
 void BattleGameOver::Leave(int32 target) {
     if (BattleUnlocks::HasUnseenUnlock()) {
         BattleSettings::SetUnlockShowReturnState(target);
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_UNLOCKS_SHOW, 4, 5, -1.0f, 0.3f);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_UNLOCKS_SHOW, kTransition_BoxOpen, kTransition_SidesClose, -1.0f,
+                                0.3f);
     } else {
-        tbGameFlow::ChangeState(target, 4, 3);
+        tbGameFlow::ChangeState(target, kTransition_BoxOpen, kTransition_BoxClose);
     }
 }
 

@@ -63,7 +63,6 @@ public:
     static f32 HeaderX(int32 order, int32 count) {
         return (0.5f - f32(count) * 0.5f) * kHeaderStep + kHeaderStep * f32(order);
     }
-    const tbVector3& GetHeaderPosition(int32 slot) const { return m_headers[slot].at; }
     tbTextComponent* GetNameText() const { return m_name; }
     /// The palette a header's portrait is drawn with now (null: the bundle's own).
     /// The colour slot `slot`'s border is drawn in; 0 without a border.

@@ -54,6 +54,14 @@ constexpr int32 kOptionStockMax = 9, kOptionStockShort = 5;
 constexpr int32 kOptionGemFactorHalf = 30, kOptionGemFactorOneHalf = 31, kOptionGemFactorDouble = 32;
 constexpr int32 kOptionGemCountMax = 20;
 constexpr int32 kOptionTreasureStock = 5, kOptionSurvivalStock = 3;
+/// The stock a player set, kept through a mode change inside the new mode's list: survival's
+/// runs from 1 to one past the short list and has no unlimited stock; the others', after
+/// survival, end at the short list.
+int32 OptionKeptStock(int32 stock, bool survival) {
+    if (survival)
+        return stock < 1 ? kOptionSurvivalStock : (stock > kOptionStockShort + 1 ? kOptionStockShort + 1 : stock);
+    return stock > kOptionStockShort ? kOptionStockShort : stock;
+}
 constexpr f32 kOptionSurvivalTime = 3.0f;
 constexpr f32 kOptionUnlimitedAbove = 10.0f;
 constexpr uint32 kOptionGrey = 0xFF606060u, kOptionWhite = 0xFFFFFFFFu;
@@ -405,7 +413,7 @@ void BattleOptionObject::OnValueChanged() {
                 RederivePalettes(teamsWereOn);
                 break;
             }
-            o.stock = mode == BattleSettings::kGameMode_Survival ? kOptionSurvivalStock : kOptionTreasureStock;
+            o.stock = OptionKeptStock(o.stock, mode == BattleSettings::kGameMode_Survival);
             o.timeLimit = mode == BattleSettings::kGameMode_Survival ? kOptionSurvivalTime : 0.0f;
             if (previous == BattleSettings::kGameMode_Roulette) RestorePalettesAndTeams();
             BattleSettings::SetBattleMode(mode);
@@ -457,7 +465,8 @@ void BattleOptionObject::OpenPopup() {
     m_screen->PlaySound(kSound_Open);
     m_screen->SetOpenOptionRow(this);
     int32 kind = kPrompt_Cheats;
-    f32 dy = 2.4f;
+    // Under the rules' title, which the page's frame would otherwise cross.
+    f32 dy = 1.8f;
     const char* page = "OptionsCheats";
     if (m_kind == kKind_Teams) {
         kind = kPrompt_Teams;

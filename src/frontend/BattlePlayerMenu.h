@@ -69,6 +69,8 @@ public:
     static constexpr f32 kDisconnectTime = 0.5f;
     static constexpr f32 kDisconnectCancel = 1.0f / 15.0f;
     static constexpr int32 kMaxLevel = 9;
+    /// How long a refused pick's reason stays.
+    static constexpr f32 kRefusalTime = 1.6f;
 
     // Sound events.
     static constexpr int32 kSound_Move = 72;
@@ -95,6 +97,16 @@ public:
 
     // tbStateListener
     void OnEnterState() override;
+    void EnterEmptying(BattleSettings::Slot* slot);
+    void EnterJoined(BattleSettings::Slot* slot);
+    void EnterLeavePrompt();
+    void EnterAddingComputer();
+    void EnterComputerLevel(BattleSettings::Slot* slot);
+    void EnterReady();
+    void EnterIntroArt(const int32 s);
+    void EnterBindQuestion();
+    void EnterConfirmLayout();
+    void EnterDeleted();
     void UpdateState() override;
     void OnExitState() override;
 
@@ -140,7 +152,6 @@ public:
     }
     const char* GetLayoutName() const { return m_layoutName; }
     int32 GetLetterIndex() const { return m_letter; }
-    int32 GetHoldMode() const { return m_holdMode; }
     f32 GetHoldTime() const { return m_holdTime; }
     /// The hold meters' outline drawer (null without a render device).
     const tbShapeDraw* GetMeter() const { return m_meter; }
@@ -169,7 +180,6 @@ public:
     bool IsComputer() const { return m_isComputer; }
     bool IsComputerSetup() const { return m_computerSetup; }
     int32 GetOwner() const { return m_owner; }
-    bool IsWaitingForComputer() const { return m_waitingForComputer; }
     void ClearWaitingForComputer() { m_waitingForComputer = false; }
     bool IsReadyShown() const { return m_readyShown; }
     bool IsVisible() const { return m_visible; }
@@ -189,14 +199,14 @@ public:
     int32 GetPlayerIndex() const { return m_playerIndex; }
     int32 GetControllingPlayer() const { return m_computerSetup ? m_owner : m_playerIndex; }
     int32 GetLevelCursor() const { return m_levelCursor; }
-    bool IsAutoJoined() const { return m_autoJoined; }
-    bool IsLevelConfirmed() const { return m_levelConfirmed; }
-    int32 GetShownCharacter() const { return m_shownCharacter; }
     tbTextComponent* GetTopLabel() const { return m_topLabel; }
     tbTextComponent* GetPrompt() const { return m_prompt; }
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// The line that names the keys the box takes now.
+    tbTextComponent* GetKeysLine() const { return m_keysLine; }
+    bool IsRemoveAsked() const { return m_removeAsked; }
     /// The keyboard or controller picture of the join and bind questions.
     const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
     /// The small fighter the box shows.
@@ -208,7 +218,6 @@ public:
     const tbAnimComponent* GetLevelArrow(int32 i) const { return i >= 0 && i < 2 ? m_levelArrows[i] : nullptr; }
     /// Where the player and level labels begin.
     f32 GetLabelLeft() const;
-    int32 GetPromptCursor() const { return m_promptCursor; }
     /// The last sound event the box played (-1 none).
     int32 GetLastSound() const { return m_lastSound; }
     /// Where the box stands: its large (choosing) and small (ready) places.
@@ -234,9 +243,23 @@ private:
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();
+    /// The text key of the keys the box takes in its state (null: none to name).
+    const char* GetKeysKey() const;
+    void UpdateKeysLine();
+    /// The prompt says why a locked fighter cannot be picked, for a moment.
+    void ShowLockedReason(int32 character);
+    /// The frame's size now, in screen units (the open box's before it has a picture).
+    void GetFrameExtent(f32* width, f32* height) const;
+    /// Places every text and small picture of the box on its frame as the frame stands now.
+    void PlaceWidgets();
     void BindGlyphs();
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
+    void UpdateComputerEdit();
+    /// A question with two answers in the prompt, the cursor's answer marked.
+    void ShowChoice(const char* question, const char* first, const char* second);
+    /// The edit menu of a computer's box, or its question whether to remove it.
+    void ShowEditChoice();
     void UpdateLevel();
     void ShowLevelArrows(bool shown);
     void UpdateLeavePrompt();
@@ -282,7 +305,16 @@ private:
     tbTextComponent* m_prompt = nullptr;
     /// Where the prompt stands unless a state moves it: centred on the box.
     tbVector3 m_promptHome;
+    /// The prompt stands under the fighter icon (ShowPromptUnderIcon) until its state ends.
+    bool m_promptUnderIcon = false;
+    /// The prompt holds a question (ShowChoice) and stands under the box's name.
+    bool m_promptAtTop = false;
     tbTextComponent* m_levelValue = nullptr;
+    /// The keys the box takes now, over its label line.
+    tbTextComponent* m_keysLine = nullptr;
+    const char* m_keysKey = nullptr;
+    /// Seconds left of the refusal shown in the prompt.
+    f32 m_refusalTime = 0.0f;
     tbAnimComponent* m_levelArrows[2] = {};
     tbAnimComponent* m_paletteArrows[4] = {};
     tbTextComponent* m_teamLabel = nullptr;
@@ -301,6 +333,8 @@ private:
     bool m_waitingForComputer = false;
     bool m_levelConfirmed = false;
     bool m_editingComputer = false;
+    /// The edit menu asks whether to remove the computer.
+    bool m_removeAsked = false;
     int32 m_savedCharacter = -1;
     int32 m_savedLevel = 0;
     int32 m_levelCursor = 0;

@@ -346,7 +346,8 @@ void BattlePracticeMenu::ApplySettings() {
     const int32 level = BattleSettings::GetSlot(kPracticeEnemySlot)->computerLevel;
     m_restarted = BattleSettings::GetHazardOption() != m_hazardsAtOpening;
     if (m_restarted) {
-        tbGameFlow::ChangeState(tbGameFlow::GetState(), 4, 3, kPracticeRestartFade, kPracticeRestartFade);
+        tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_BoxOpen, kTransition_BoxClose, kPracticeRestartFade,
+                                kPracticeRestartFade);
         m_hazardsAtOpening = BattleSettings::GetHazardOption();
         BattleSettings::RecordPlayerChannels();
     }

@@ -54,7 +54,6 @@ public:
     int32 GetField() const { return 0; }
     /// With it the sync asks both players, the first and the second, for a pad.
     void SetJoinBoth(bool on) { m_joinBoth = on; }
-    bool IsJoinBoth() const { return m_joinBoth; }
     static void ResetLastSelection() { s_lastSelection = kDefaultSelection; }
     static uint32 GetLastSelection() { return s_lastSelection; }
     static int32 GetLastPage() { return s_lastPage; }

@@ -58,16 +58,15 @@ public:
     /// events it wants are handed to `play`.
     Result Update(f32 dt, f32 timeInState, const Input& in, void (*play)(void*, int32), void* context);
     /// Sets the texts of the rule plates and the description from the screen's string table.
-    void SetTexts(const char* const* ruleNames, const char* description);
+    /// The rule names, the chosen rule's description and the line of keys that goes on.
+    void SetTexts(const char* const* ruleNames, const char* description, const char* prompt = nullptr);
 
     int32 GetPhase() const { return m_phase; }
-    int32 GetHighlighted() const { return m_highlighted; }
     int32 GetCandidate(int32 i) const {
         return (i >= 0 && i < BattleRouletteRules::kCandidateCount) ? m_candidates[i] : 0;
     }
     int32 GetChosenRule() const { return m_candidates[m_highlighted]; }
     f32 GetSpinTime() const { return m_spinTime; }
-    f32 GetTeaseTime() const { return m_teaseTime; }
     f32 GetConfirmTimer() const { return m_confirmTimer; }
     f32 GetMerchantHeight() const { return m_merchantHeight; }
     bool HasSpun() const { return m_phase > kPhase_Waiting; }

@@ -126,10 +126,8 @@ public:
     int32 GetPreviousState() const { return m_state.GetPreviousState(); }
     f32 GetTimeInState() const { return m_state.GetTimeInState(); }
     bool IsStatePending() const { return m_state.IsStatePending(); }
-    bool IsPageTargetPending() const { return m_pageTarget >= 0; }
     f32 GetRunTime() const { return m_runTime; }
     int32 GetTakenCount() const { return m_takenCount; }
-    const int32* GetTakenControllers() const { return m_taken; }
     bool IsControllerTaken(int32 channel) const;
     int32 GetGridColumns() const { return m_grid.GetColumns(); }
     const BattleCharacterGrid& GetGrid() const { return m_grid; }
@@ -142,18 +140,14 @@ public:
     BattlePlayerMenu* GetBox(int32 i) const { return (i >= 0 && i < kBoxCount) ? m_boxes[i] : nullptr; }
     int32 GetLeader() const { return m_leader; }
     int32 GetTargetState() const { return m_targetState; }
-    int32 GetReturnFlag() const { return m_returnFlag; }
     f32 GetHoldTime() const { return m_holdShown; }
     bool IsBroken() const { return m_broken; }
     /// The line on the start bar shown once enough boxes are ready.
     const tbTextComponent* GetPressStartText() const { return m_pressStartText; }
     const char* GetText(const char* key) const;
-    /// The cursor of a join slot on the grid: column, row and character (-1 none).
-    int32 GetCursorColumn(int32 p) const { return m_cursors[p].column; }
-    int32 GetCursorRow(int32 p) const { return m_cursors[p].row; }
+    /// The character under a join slot's grid cursor (-1 none).
     int32 GetCursorCharacter(int32 p) const { return m_cursors[p].character; }
     bool IsGridCursorShown(int32 p) const { return m_cursors[p].shown; }
-    bool IsGridCursorFlashing(int32 p) const { return m_cursors[p].flash; }
     /// True while any art of the fighters' grid (cells, backs, borders, badges, frame) shows.
     bool IsGridShown() const;
     /// The frame of a grid cursor: how many lower slots stand on the same character.
@@ -181,7 +175,6 @@ public:
     const char* GetStageNameText() const;
     /// Shows stage `stage` (grid index 0 when it is not on the grid) and selects it in the record.
     void ShowSelectedStage(int32 stage);
-    const int32* GetRouletteCandidates() const { return m_rouletteCandidates; }
     BattleRoulettePage* GetRoulette() const { return m_roulette; }
     BattleDifficultyMenu* GetDifficultyMenu() const { return m_difficulty; }
     BattleMenuScore* GetScoreDisplay(int32 i) const { return (i >= 0 && i < 2) ? m_scores[i] : nullptr; }
@@ -210,6 +203,9 @@ public:
     /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
     /// none). Draws with tbRandom where the rule ties.
     static int32 ChooseLeader(int32 starter, int32 current);
+    /// Fits a grid portrait inside its cell: shrunk when its frame is larger, and the offset
+    /// from the cell's centre that stands the frame's middle on it.
+    static tbVector3 FitPortrait(tbAnimComponent* art);
     /// Dims a locked fighter's portrait: art with a palette of its own draws with a copy of it
     /// remapped from the global palette to its grey step (returned; the caller frees it with
     /// PaletteManager::FreeOwnedPalette once nothing draws it); other art, or art whose palette
@@ -271,6 +267,8 @@ private:
     GridCursor m_cursors[kBoxCount];
     BattleCharacterGrid m_grid;
     tbAnimComponent* m_cells[BattleCharacterGrid::kCellCount] = {};
+    /// Where each portrait stands from its cell's centre (its art's middle on the cell's).
+    tbVector3 m_cellFit[BattleCharacterGrid::kCellCount];
     tbAnimComponent* m_cellBacks[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_cellBorders[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_badges[BattleCharacterGrid::kCellCount] = {};

@@ -110,7 +110,6 @@ public:
     f32 GetStateTime() const { return m_stateTime; }
     int32 GetCurrentCategory() const { return m_currentCategory; }
     int32 GetColumnCount() const { return m_columnCount; }
-    int32 GetColumnIndex(int32 slot) const { return IsSlot(slot) ? m_column[slot] : -1; }
     bool IsPresent(int32 slot) const { return IsSlot(slot) && m_column[slot] >= 0; }
     f32 GetColumnXOf(int32 slot) const { return IsSlot(slot) ? m_columnX[slot] : 0.0f; }
     f32 GetColumnHeight(int32 slot) const { return IsSlot(slot) ? m_height[slot] : 0.0f; }
@@ -216,6 +215,12 @@ private:
     bool IsStoryKind() const;
     bool IsTargetsMode() const;
     bool IsWideLayout() const;
+    /// Makes a sprite follow the screen's root, so that its offset places it.
+    /// Places the texts over a column's fighter.
+    void PlaceOverHead(int32 slot);
+    /// How far a column's fighter reaches above where it stands.
+    f32 FighterHeight(int32 slot) const;
+    void Anchor(tbAnimComponent* sprite);
     tbAnimComponent* MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z, bool visible);
     void BuildStaging();
     void BuildPortrait(int32 slot);

@@ -40,7 +40,6 @@ public:
     int32 GetEditor() const { return m_editor; }
     bool IsTaken() const { return m_taken; }
     void SetEditor(int32 editor, bool taken, f32 blink);
-    bool AreArrowsShown() const;
 
 private:
     tbController* Controller() const;

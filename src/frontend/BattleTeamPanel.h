@@ -46,7 +46,6 @@ public:
         return (human >= 0 && human < kSlotCount) ? m_cursorTargets[human] : -1;
     }
     bool IsComputerEditing() const { return m_computerEditing; }
-    bool WereTeamsOn() const { return m_teamsWereOn; }
     const char* GetStatusText() const;
     void MarkChanged() { m_changed = true; }
 

@@ -245,8 +245,6 @@ const char* BattleUnlockShowEnv::GetStageLineKey(int32 entry) {
     return "battle_wiltop_ad";
 }
 
-bool BattleUnlockShowEnv::AreRaysVisible() const { return m_rays[0] && m_rays[0]->IsVisible(); }
-
 void BattleUnlockShowEnv::SetRayPalette(int32 palette) {
     m_rayPalette = palette;
     if (!PaletteManager::Exists()) return;
@@ -463,9 +461,9 @@ void BattleUnlockShowEnv::EnterState(int32 state) {
             // A return state outside the table goes back to the set-up.
             if (next < 0 || next >= kGameStateCount) next = GAMESTATE_BATTLE_SETUP;
             if (m_previousState == kState_CharacterLeaves)
-                tbGameFlow::ChangeState(next, 6, 2);
+                tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_Cut);
             else
-                tbGameFlow::ChangeState(next, 6, 5);
+                tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
             break;
         }
         default: break;

@@ -55,7 +55,6 @@ public:
     int32 GetNextEntry() const { return m_next; }
     f32 GetRayDuration() const { return m_rayDuration; }
     int32 GetRayPaletteShown() const { return m_rayPalette; }
-    bool AreRaysVisible() const;
     tbTextComponent* GetTitle() const { return m_title; }
     tbTextComponent* GetName() const { return m_name; }
     tbTextComponent* GetNextPrompt() const { return m_prompt; }

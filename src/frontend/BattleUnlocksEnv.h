@@ -36,12 +36,10 @@ public:
 
     int32 GetPage() const { return m_page; }
     int32 GetPageCount() const { return m_pageCount; }
-    int32 GetCellsPerPage() const { return m_cellsPerPage; }
     int32 GetShownCount() const { return m_shown; }
     bool IsSingleList() const { return m_single; }
     UnlockGrid* GetGrid() const { return m_grid; }
     tbTextComponent* GetListName() const { return m_listName; }
-    tbTextComponent* GetEarned() const { return m_earned; }
     tbTextComponent* GetTotal() const { return m_total; }
     tbTextComponent* GetPlayTime() const { return m_playTime; }
 

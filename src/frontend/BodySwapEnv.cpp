@@ -44,8 +44,8 @@ constexpr int32 kFooterStyle = 2;
 constexpr int32 kFirstPlayer = 0;
 constexpr int32 kBodySwapEnvSecondPlayer = 1;
 /// The fade kinds of leaving for the title: menu to menu in, the plain fade out.
-constexpr int32 kBodySwapEnvLeaveFadeIn = 6;
-constexpr int32 kBodySwapEnvLeaveFadeOut = 5;
+constexpr int32 kBodySwapEnvLeaveFadeIn = kTransition_SidesOpen;
+constexpr int32 kBodySwapEnvLeaveFadeOut = kTransition_SidesClose;
 /// Everything of play and of the menus under this screen; the screen draws in the top pass.
 constexpr tbRenderPass* kBodySwapEnvHiddenPasses[] = {&passHud,     &passWorld, &passWorldBlend,   &passWorldBlend2,
                                                       &passEffects, &passMenu,  &passScreenOverlay};
@@ -149,8 +149,7 @@ BodySwapEnv::~BodySwapEnv() {
 tbTextComponent* BodySwapEnv::MakeText(const char* key, uint32 colour, uint32 align, const tbVector3& at) {
     const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passTop, kBodySwapEnvFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
-            0, 0, false, 0);
+    t->Init(tbTextDef(&passTop, kBodySwapEnvFont).Content(text ? text : key).Colour(colour).Align(align));
     t->SetPosition(at);
     t->SetDepth(kBodySwapEnvTextDepth);
     AddComponent(t, true);

@@ -33,6 +33,6 @@ void CalibrateScreenEnv::Update(float dt) {
     if (m_clock > kMinimumTime && !tbGameFlow::IsChangingState() && (!m_pPrompt || m_pPrompt->m_bDone)) {
         const int32 next = g_sessionManager.IsFlagSet(kCalibrateScreenEnvDemoModeFlag) ? GAMESTATE_MENU_DEMOSELECT
                                                                                        : GAMESTATE_MENU_SPLASH;
-        tbGameFlow::ChangeState(next, 6, 5);
+        tbGameFlow::ChangeState(next, kTransition_SidesOpen, kTransition_SidesClose);
     }
 }

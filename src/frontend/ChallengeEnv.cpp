@@ -74,8 +74,7 @@ const char* ChallengeEnv::String(const char* key) const {
 
 tbTextComponent* ChallengeEnv::MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     auto* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kChallengeEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f,
-                1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passScreenOverlay, kChallengeEnvFont).Content(text).Colour(colour).Align(align));
     label->SetPosition(at);
     AddComponent(label, true);
     return label;
@@ -263,7 +262,7 @@ void ChallengeEnv::Update(float dt) {
         ShowTab(s_challengeEnvSelectedTab, ChallengeList::kState_EnterFromLeft);
     } else if (cancel && !busy && !m_leaving) {
         m_leaving = 1;
-        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_SidesOpen, kTransition_SidesClose);
     }
     for (int32 i = 0; i < m_tabCount; ++i) m_portraits[i]->SetSelected(i == s_challengeEnvSelectedTab);
 }

@@ -84,7 +84,7 @@ void CharacterSelectEnv::Update(float dt) {
         }
         int32 fadeOut = 5;
         const int32 next = ChooseNextState(*m_pPrompt, &fadeOut);
-        tbGameFlow::ChangeState(next, 6, fadeOut);
+        tbGameFlow::ChangeState(next, kTransition_SidesOpen, fadeOut);
     }
     tbEnv::Update(dt);
 }

@@ -105,9 +105,12 @@ void CompleteMessageEnv::BuildMessage() {
         std::snprintf(key, sizeof(key), "message_allCampaignsClear_%i", j + 1);
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passWorld, kCompleteMessageEnvFont, text ? text : key, kParagraphColors[j], true,
-                CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f, nullptr,
-                kCompleteMessageEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(
+            tbTextDef(&passWorld, kCompleteMessageEnvFont)
+                .Content(text ? text : key)
+                .Colour(kParagraphColors[j])
+                .Box(true, CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f)
+                .Align(kCompleteMessageEnvAlignCentre));
         t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(tbVector3(0.0f, y, 0.0f));
         t->SetPosition(m_roll.GetPosition() + tbVector3(0.0f, y, 0.0f));
@@ -202,7 +205,7 @@ void CompleteMessageEnv::Update(float dt) {
 void CompleteMessageEnv::Finish() {
     if (tbGameFlow::IsChangingState()) return;
     ++m_finishCount;
-    auto* in = new tbGameFlowTransitionFade(18, 1.0f, 0.0f);
-    auto* out = new tbGameFlowTransitionFade(19, 3.0f, 1.5f);
+    auto* in = new tbGameFlowTransitionFade(kTransition_BlindsOpen, 1.0f, 0.0f);
+    auto* out = new tbGameFlowTransitionFade(kTransition_BlindsClose, 3.0f, 1.5f);
     tbGameFlow::ChangeStateWithTransitions(GAMESTATE_MENU_TITLE, in, out);
 }

@@ -65,9 +65,9 @@ constexpr const char* kNudgedName = "Jiang Wen";
 constexpr const char* kDevMenuFile = "devmenu.bin";
 constexpr const char* kDevMenuDisplay = "c_display";
 constexpr int32 kDevMenuDisplay_Battle = 1;
-constexpr int32 kCreditsEnvFadeInKind = 6;
+constexpr int32 kCreditsEnvFadeInKind = kTransition_SidesOpen;
 constexpr f32 kFadeInTime = 2.0f;
-constexpr int32 kCreditsEnvFadeOutKind = 5;
+constexpr int32 kCreditsEnvFadeOutKind = kTransition_SidesClose;
 constexpr f32 kCreditsEnvFadeOutTime = 4.0f;
 constexpr f32 kFadeOutDelay = 1.5f;
 
@@ -390,8 +390,11 @@ const char* CreditsEnv::Cell(int32 row, int32 column) const {
 tbTextComponent* CreditsEnv::AddRollText(const char* text, uint32 colour, uint32 alignFlags, const tbVector3& offset,
                                          f32 depth, f32 boxWidth) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passWorld, kFont, text ? text : "", colour, boxWidth > 0.0f, boxWidth, 0.0f, nullptr, alignFlags, 1.0f,
-            1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passWorld, kFont)
+                .Content(text ? text : "")
+                .Colour(colour)
+                .Box(boxWidth > 0.0f, boxWidth, 0.0f)
+                .Align(alignFlags));
     t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
     t->SetOffset(offset);
     t->SetPosition(m_roll.GetPosition() + offset);

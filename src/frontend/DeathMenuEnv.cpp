@@ -54,7 +54,7 @@ bool DeathMenuEnvPaletteOverride() {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const char* text, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(pass, kDeathMenuEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(pass, kDeathMenuEnvFont).Content(text).Colour(kWhite).Align(align));
     t->SetPosition(at);
     return t;
 }
@@ -299,12 +299,13 @@ void DeathMenuEnv::Update(float dt) {
     if (m_screenTime < kLeaveTime || tbGameFlow::IsChangingState()) return;
     if (m_bWaitForStart) {
         const tbController* one = tbInput::GetControllerForPlayer(0);
-        if (one && one->ActionPressed("start") != 0.0f) tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 9, 2);
+        if (one && one->ActionPressed("start") != 0.0f)
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_WipeLeftOpen, kTransition_Cut);
         return;
     }
     if (g_sessionManager.GetGameMode() == kGameMode_LevelMap) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 9, 2);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_WipeLeftOpen, kTransition_Cut);
     } else if (tbGameFlow::GetPreviousState() != tbGameFlow::GetState()) {
-        tbGameFlow::ChangeState(tbGameFlow::GetPreviousState(), 9, 2);
+        tbGameFlow::ChangeState(tbGameFlow::GetPreviousState(), kTransition_WipeLeftOpen, kTransition_Cut);
     }
 }

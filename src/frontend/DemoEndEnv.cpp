@@ -115,9 +115,9 @@ void DemoEndEnv::Update(float dt) {
             if (m_bUpsell) {
                 // The demo end state plays the same music on.
                 m_bOwnsMusic = false;
-                tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, 6, 5);
+                tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOEND, kTransition_SidesOpen, kTransition_SidesClose);
             } else {
-                tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 3);
+                tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_SidesOpen, kTransition_BoxClose);
             }
         }
     }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32 kFiglinkEnvFadeIn = 6;
-constexpr int32 kFiglinkEnvFadeOut = 5;
+constexpr int32 kFiglinkEnvFadeIn = kTransition_SidesOpen;
+constexpr int32 kFiglinkEnvFadeOut = kTransition_SidesClose;
 
 }  // namespace
 

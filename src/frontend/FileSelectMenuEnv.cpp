@@ -56,10 +56,10 @@ constexpr uint32 kCheatSeed = 123456789u;
 constexpr uint32 kCoopPlayed = 0x2;
 constexpr uint64 kProgress_OpeningSeen = 0x1;
 constexpr int32 kMenuToMenu = 6;
-constexpr int32 kFileSelectMenuEnvFadeOutKind = 5;
-constexpr int32 kStoryFadeIn = 6;
-constexpr int32 kPlainFadeIn = 4;
-constexpr int32 kTitleFadeIn = 6;
+constexpr int32 kFileSelectMenuEnvFadeOutKind = kTransition_SidesClose;
+constexpr int32 kStoryFadeIn = kTransition_SidesOpen;
+constexpr int32 kPlainFadeIn = kTransition_BoxOpen;
+constexpr int32 kTitleFadeIn = kTransition_SidesOpen;
 constexpr f32 kSkipLogoLeave = 1.0f;
 /// The start sequence's sparkles: one after another from 1.7 s, each on one of the logo's nine
 /// sparkle nodes (never the one before), just in front of the logo.
@@ -207,9 +207,10 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     AddComponent(m_pArrow, true);
 
     m_pKeyLine = new tbTextComponent();
-    m_pKeyLine->Init(&passMenu, tbMenuManager::kDefaultFont, " ", kWhite, false, 0.0f, 0.0f, nullptr,
-                     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                     0);
+    m_pKeyLine->Init(tbTextDef(&passMenu, tbMenuManager::kDefaultFont)
+                         .Content(" ")
+                         .Colour(kWhite)
+                         .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top));
     m_pKeyLine->GetRenderObject().SetPixelSnap(true);
     SetKeyLineText(true);
     m_pKeyLine->SetVisible(false);

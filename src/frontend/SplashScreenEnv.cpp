@@ -59,7 +59,8 @@ void SplashScreenEnv::Update(float dt) {
         m_jinglePlayed = true;
     }
     // Asked again every update: the flow drops the request while its change runs.
-    if (m_time > kLeaveTime && !tbGameFlow::IsChangingState()) tbGameFlow::ChangeState(GetNextState(), 6, 5);
+    if (m_time > kLeaveTime && !tbGameFlow::IsChangingState())
+        tbGameFlow::ChangeState(GetNextState(), kTransition_SidesOpen, kTransition_SidesClose);
     for (int32 k = 0; k < kSparkleCount; ++k) {
         if (m_sparkleTimers[k] <= 0.0f) continue;
         tbAnimComponent* sparkle = m_sparkles[k];

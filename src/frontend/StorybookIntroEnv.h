@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "frontend/StartToSkip.h"
@@ -63,8 +64,8 @@ public:
     static constexpr f32 kCycleTime = 0.13333334f;
     static constexpr f32 kSkipFrom = 0.5f;
     static constexpr f32 kEndHold = 0.3f;
-    static constexpr int32 kFadeIn = 4;
-    static constexpr int32 kFadeOut = 5;
+    static constexpr int32 kFadeIn = kTransition_BoxOpen;
+    static constexpr int32 kFadeOut = kTransition_SidesClose;
     static constexpr f32 kDefaultTimeIntro = 0.5f;
     static constexpr f32 kDefaultTimeIdle = 2.0f;
     static constexpr f32 kDefaultTimeOutro = 0.5f;

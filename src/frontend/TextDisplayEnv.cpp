@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kTextDisplayEnvFont = "fonts/pressStart_8.fnt";
 constexpr const char* kTextDisplayEnvSmallFont = "fonts/04b_03_10.fnt";
-constexpr int32 kTextDisplayEnvReloadFade = 2;
+constexpr int32 kTextDisplayEnvReloadFade = kTransition_Cut;
 constexpr const char* kOfferShop = "relicChest";
 
 constexpr int32 kKey_Equals = 34;
@@ -134,7 +134,7 @@ std::string TextDisplayEnvHelp(const char* pattern, const tbController* pad) {
 
 tbTextComponent* MakeText(const char* font, const char* text, f32 box, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, font, text, kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, font).Content(text).Colour(kWhite).Box(true, box, 0.0f).Align(align));
     t->SetPosition(at);
     return t;
 }

@@ -185,8 +185,11 @@ void TitleMenuBattle::SetUp() {
     BuildMenu();
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kBattleTitleFont, "Ver. 4.1", kBattleTitleVersionColour, true, 20.0f, 0.0f, nullptr,
-                        2, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_versionText->Init(tbTextDef(&passHud, kBattleTitleFont)
+                            .Content("Ver. 4.1")
+                            .Colour(kBattleTitleVersionColour)
+                            .Box(true, 20.0f, 0.0f)
+                            .Align(2));
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);
@@ -380,7 +383,7 @@ void TitleMenuBattle::UpdateMenu(float dt) {
         if (m_musicDelay <= 0.0f && !m_chosen) FrontendMusic::Play(kSound_Music);
     }
     if (!m_chosen && !m_optionsMenu && m_idleTime > kIdleTimeout) {
-        ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
         return;
     }
     if (m_prompt && m_prompt->IsFinished()) DeletePrompt();
@@ -460,7 +463,7 @@ void TitleMenuBattle::UpdateChosen(float dt) {
         const int32 target = id == kEntry_Unlocks     ? GAMESTATE_BATTLE_UNLOCKS
                              : id == kEntry_SoundTest ? GAMESTATE_MENU_SOUNDTEST
                                                       : GAMESTATE_MENU_TITLE;
-        ChangeState(target, 6, 5);
+        ChangeState(target, kTransition_SidesOpen, kTransition_SidesClose);
         return;
     }
     if (m_cursor) {
@@ -489,11 +492,11 @@ void TitleMenuBattle::UpdateChosen(float dt) {
             kind = kModeKinds[g_lastVersusModeChoice];
         }
         BattleSettings::SetMode(kind);
-        ChangeState(GAMESTATE_BATTLE_SETUP, 6, 5);
+        ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_SidesOpen, kTransition_SidesClose);
     } else if (id == kEntry_Quit && !BattleTitleIsCollection()) {
         tbMain::RequestQuit();
     } else {
-        ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
     }
 }
 
@@ -615,7 +618,7 @@ void TitleMenuBattle::UpdateHiddenKeys() {
                                 keyboard->GetKeyHeldTime(kBattleTitleKey_U) >= kHold;
             if (second) {
                 m_hiddenKeyUsed = true;
-                ChangeState(GAMESTATE_MENU_DEMOSELECT, 6, 5);
+                ChangeState(GAMESTATE_MENU_DEMOSELECT, kTransition_SidesOpen, kTransition_SidesClose);
                 return;
             }
         }
@@ -709,7 +712,7 @@ void TitleMenuBattle::UpdateUnlockPrompt() {
         BattleUnlocks::MarkSeen(entry);
     }
     if (kind == kNotice_UnlockAllSave) g_saveManager.Save(false);
-    ChangeState(GAMESTATE_BATTLE_TITLE, 4, 3);
+    ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 // ---- prompts and state changes -------------------------------------------------------------

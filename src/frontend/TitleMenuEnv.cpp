@@ -9,6 +9,7 @@
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
+#include "framework/DataFaultNotice.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/InputConfig.h"
@@ -282,7 +283,8 @@ void TitleMenuEnv::Update(float dt) {
         UpdateLogoChange(dt);
     } else if (m_state == kState_LeavingAfterCode) {
         m_timer += dt;
-        if (m_timer > 1.0f && !tbGameFlow::IsChangingState()) tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        if (m_timer > 1.0f && !tbGameFlow::IsChangingState())
+            tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
     }
     // The sparkles twinkle on the logo, which steps aside while the options are open.
     if (m_initDone && !m_pOptionsMenu) UpdateSparkles(dt);
@@ -350,8 +352,8 @@ void TitleMenuEnv::Init() {
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f,
-                        1.0f, 0, 0, false, 0);
+    m_versionText->Init(
+        tbTextDef(&passHud, kTitleMenuEnvFont).Content(kVersion).Colour(0xFF48A0FCu).Box(true, 20.0f, 0.0f).Align(2));
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);
@@ -359,6 +361,13 @@ void TitleMenuEnv::Init() {
 
     if (m_pMenu->GetLayout()) m_pMenu->LoadPage("menu");
     AddComponent(m_pMenu, true);
+    if (!m_pMenu->FindItemById(kEntry_Start)) {
+        // Without its pages the title has nothing to offer: the player is told which file
+        // is at fault and leaves the game with Return.
+        m_state = kState_DataFault;
+        AddComponent(new DataFaultNotice(kLayout, DataFaultNotice::kWayOut_Quit), true);
+        return;
+    }
 
     m_cursorAnim = MakeAnim(kBundle, kCursorSequence, -1, 1.0f);
     m_cursorAnim->SetFollowTarget(m_pMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
@@ -630,7 +639,7 @@ void TitleMenuEnv::UpdateMenuState(float dt) {
         m_chosenTime += dt;
         UpdateChosen(dt);
     } else if (m_idleTime > kIdleTimeout && !tbGameFlow::IsChangingState()) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
     }
     UpdateLogoKeys(dt);
 
@@ -741,7 +750,7 @@ void TitleMenuEnv::UpdateChosen(float dt) {
                                           GAMESTATE_MENU_ACHIEVEMENTS};
             const int32 target = m_chosenId == kEntry_FileTransfer ? GAMESTATE_MENU_FILE_TRANSFER
                                                                    : kTargets[m_chosenId - kEntry_Challenges];
-            tbGameFlow::ChangeState(target, 6, 5);
+            tbGameFlow::ChangeState(target, kTransition_SidesOpen, kTransition_SidesClose);
             m_chosenHandled = true;
             return;
         }
@@ -784,7 +793,8 @@ void TitleMenuEnv::UpdateVersusFlight(float dt) {
     BlinkChosen(dt);
     if (m_chosenTime >= kFlightLeave && !tbGameFlow::IsChangingState() && !m_flightSoundsPlayed) {
         m_flightSoundsPlayed = true;
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, 28, 29, -1.0f, -1.0f, 0.2333f);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_CurtainOpen, kTransition_GoldSweep, -1.0f, -1.0f,
+                                0.2333f);
         ControllerLight::SetColorAll(kVersusLight, ControllerLight::kPriority_Normal);
     }
 }
@@ -804,23 +814,23 @@ void TitleMenuEnv::UpdateLeaving(float dt) {
         return;
     }
     if (m_chosenId != kEntry_Start) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 4, 3);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_BoxOpen, kTransition_BoxClose);
         return;
     }
     const int32 demoType = g_sessionManager.GetDemoType();
     if (m_demoMode && demoType == kTitleMenuEnvDemoType_Versus) {
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_SidesOpen, kTransition_SidesClose);
     } else if (m_demoMode && demoType == kDemoType_KingDemo) {
         g_saveSlot.uPlayerType = 3;
         g_saveRecord.uLastCampaignTypePlayed = 3;
         g_sessionManager.SetPlayersHero();
-        tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD1_CARD_1, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD1_CARD_1, kTransition_SidesOpen, kTransition_SidesClose);
     } else if (m_demoMode) {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_CHARACTER_SELECT, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_CHARACTER_SELECT, kTransition_SidesOpen, kTransition_SidesClose);
     } else if (Game::IsVersusEdition()) {
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_SidesOpen, kTransition_SidesClose);
     } else {
-        tbGameFlow::ChangeState(GAMESTATE_MENU_FILE_SELECT, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_FILE_SELECT, kTransition_SidesOpen, kTransition_SidesClose);
     }
 }
 
@@ -905,7 +915,8 @@ bool TitleMenuEnv::UpdateNotices() {
         case 7:
             if (m_allClearNoticeShown) {
                 if (tbGameFlow::IsChangingState()) return false;
-                tbGameFlow::ChangeState(GAMESTATE_MENU_COMPLETE_MESSAGE, 8, 5, 1.0f, 3.0f, 2.0f);
+                tbGameFlow::ChangeState(GAMESTATE_MENU_COMPLETE_MESSAGE, kTransition_BarsOpen, kTransition_SidesClose,
+                                        1.0f, 3.0f, 2.0f);
                 g_saveRecord.uGameTitleLogo = 0;
                 m_noticeStep = 8;
                 return true;
@@ -941,12 +952,12 @@ void TitleMenuEnv::UpdateHiddenKeys(float dt) {
             m_hiddenKeyUsed = true;
             if (m_demoMode) {
                 if (one->ActionHeldTime("buttonL") > 0.0f) {
-                    tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOSELECT, 6, 5);
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_DEMOSELECT, kTransition_SidesOpen, kTransition_SidesClose);
                 } else if (g_sessionManager.GetDemoType() != kDemoType_KingDemo) {
                     // Each visit shows the other stage's table.
                     g_sessionManager.SetHighScoreCategory(g_sessionManager.GetHighScoreCategory() == 0 ? 1 : 0);
                     if (g_sessionManager.GetDemoType() == kDemoType_KingCampaign) g_saveSlot.uPlayerType = 3;
-                    tbGameFlow::ChangeState(GAMESTATE_MENU_HIGHSCORE, 6, 5);
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_HIGHSCORE, kTransition_SidesOpen, kTransition_SidesClose);
                 }
             } else {
                 RestoreDefaultOptions();

@@ -541,10 +541,10 @@ void BrakkleBikeManager::AdvanceSection() {
 void BrakkleBikeManager::UpdateCourse() {
     const f32 dt = m_state.GetDeltaTime();
     gkEnv* screen = LevelObjectUtil::GetGameplayScreen(GetEnv());
-    // 1-2. Section advance and its cooldown.
+    // Section advance and its cooldown.
     if (m_state.GetState() != kState_Cleared && m_sectionCooldown <= 0.0f && AnyGoalCrossed()) AdvanceSection();
     if (m_sectionCooldown > 0.0f) m_sectionCooldown -= dt;
-    // 3. The last goal's cue.
+    // The last goal's cue.
     if (m_finalTimer > 0.0f) {
         m_finalTimer -= dt;
         if (m_finalTimer <= 0.0f) {
@@ -556,21 +556,21 @@ void BrakkleBikeManager::UpdateCourse() {
             m_exitTimer = kBrakkleExitWait;
         }
     }
-    // 4. Back to the ground level.
+    // Back to the ground level.
     if (m_exitTimer > 0.0f) {
         m_exitTimer -= dt;
         if (m_exitTimer <= 0.0f) {
             g_sessionManager.GetPlayerRecord(0).m_deaths = 0;
             g_sessionManager.SetEncounterResult(2);
-            tbGameFlow::ChangeState(kGameState_GroundLevel, 4, 3);
+            tbGameFlow::ChangeState(kGameState_GroundLevel, kTransition_BoxOpen, kTransition_BoxClose);
         }
     }
-    // 5. The guest's duel.
+    // The guest's duel.
     if (m_section == 5 && GetValueB() == 0.0f && GuestState() == kGuestState_RideIn) {
         m_patternCounter = 10;
         SetGuestState(kGuestState_Duel);
     }
-    // 6. Floor.
+    // Floor.
     m_pieceSpawned = 0;
     m_regularSpawned = 0;
     const f32 edge = ViewEdge();
@@ -593,7 +593,7 @@ void BrakkleBikeManager::UpdateCourse() {
         }
         SpawnFloorPiece(kind);
     }
-    // 7. Refill.
+    // Refill.
     if (m_readIndex == m_queueLength && m_speedRamp.IsDone()) {
         if (m_section == 5 && GuestState() == kGuestState_Dying) {
             m_state.SetState(kState_GuestBeaten);
@@ -601,7 +601,7 @@ void BrakkleBikeManager::UpdateCourse() {
             QueueNextPatterns();
         }
     }
-    // 8. Handling.
+    // Handling.
     while (m_readIndex < m_queueLength) {
         if (m_lastFloorKind != BrakkleBikeFloor::kKind_Flat || m_wait) break;
         BikeCourseEntry& entry = m_queue[m_readIndex];

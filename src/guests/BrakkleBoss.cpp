@@ -104,7 +104,7 @@ BrakkleBoss::BrakkleBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_point->SetKeptValue(0, start.a);
         m_point->SetKeptValue(1, start.b);
     }
-    // 5. Look, body and combat.
+    // Look, body and combat.
     SetPalette(kPalette);
     MakeSprite(kBundle, kBrakkleBossSpriteOffset);
     Play("idle", -1, true);
@@ -124,7 +124,7 @@ BrakkleBoss::BrakkleBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     m_deathFlash.SetOwner(this);
     AddComponent(&m_deathFlash, false);
-    // 6. Home, by the "battle" point when the level has one.
+    // Home, by the "battle" point when the level has one.
     m_home = GetPosition();
     m_battlePoint = BikeCourseSpawns::Find(env, BikeCourseSpawns::kBattle);
     if (m_battlePoint) {
@@ -134,7 +134,7 @@ BrakkleBoss::BrakkleBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
     m_arenaCentre = m_home;
     if (start.a == 2.0f && (start.state == kState_PoseStart)) CreateHeroesAtBattle();
-    // 7. Checkpoints.
+    // Checkpoints.
     WriteCheckpoints();
     m_state.SetState(start.state);
     ApplyDifficulty();
@@ -202,8 +202,6 @@ void BrakkleBoss::Play(const char* name, int32 loops, bool restart, f32 speed) {
 }
 
 bool BrakkleBoss::Playing(const char* name) const { return m_pAnim && m_pAnim->IsPlaying(name); }
-
-bool BrakkleBoss::AnimEnded() const { return !m_pAnim || m_pAnim->GetLoopsRemaining() == 0; }
 
 void BrakkleBoss::SetAttack(const AttackDef& def) {
     AttackDef attack = def;

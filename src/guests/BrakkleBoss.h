@@ -180,7 +180,6 @@ private:
     // Helpers.
     void Play(const char* name, int32 loops, bool restart = false, f32 speed = 1.0f);
     bool Playing(const char* name) const;
-    bool AnimEnded() const;
     void SetAttack(const AttackDef& def);
     void MoveX(f32 speed);
     void Shake(f32 magnitude, f32 seconds);

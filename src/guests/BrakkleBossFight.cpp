@@ -134,16 +134,16 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
     const tbVector3 d = TargetOffset();
     const f32 dx = std::fabs(d.x);
     const bool facing = IsFacingTarget();
-    // 1. Turning back and the far target.
+    // Turning back and the far target.
     if (IsAtScreenEdgeAhead() && !facing) m_state.SetState(kState_Brake);
     if (!facing && dx >= kBrakkleFarAway && m_attackPattern != 2) m_state.SetState(kState_Brake);
     if (m_attackPattern == 2 && dx >= kBrakkleFarAway) {
         m_state.SetState(kState_Stand);
         return;
     }
-    // 2. A projectile ahead.
+    // A projectile ahead.
     if (TryRamProjectile()) return;
-    // 3. The morph leap.
+    // The morph leap.
     const f32 health = HealthFraction();
     if (health <= 0.9f && m_attackPattern != 3 && m_attackPattern != 4 && m_morphCooldown <= 0.0f &&
         (!IsDriveByQueued() || !m_summoned.Get())) {
@@ -151,7 +151,7 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
         m_morphCooldown = MorphCooldownFor(health);
         return;
     }
-    // 4. The jump timer.
+    // The jump timer.
     if (m_jumpTimer >= 0.0f && m_attackPattern != 3 && m_attackPattern != 4) {
         m_jumpTimer -= dt;
         if (m_jumpTimer <= 0.0f) {
@@ -160,7 +160,7 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
             m_state.SetState(dx > 8.0f && !facing ? kState_Brake : kState_Jump);
         }
     }
-    // 5. The pattern's move.
+    // The pattern's move.
     if (t >= 0.2f || m_attackPattern == 3) {
         switch (m_attackPattern) {
             case 0:
@@ -184,12 +184,12 @@ void BrakkleBoss::UpdateApproach(f32 t, f32 dt) {
             default: break;
         }
     }
-    // 6. A move taken moves the pattern on.
+    // A move taken moves the pattern on.
     if (m_state.IsStatePending()) {
         const int32 next = m_state.GetPendingState();
         if (next != kState_Brake && !(next == kState_Jump && m_jumpKind == kJump_High)) NextAttackPattern();
     }
-    // 7. On.
+    // Otherwise the approach carries on.
     MoveX(IsFacingRight() ? kBrakkleApproachSpeed : -kBrakkleApproachSpeed);
 }
 

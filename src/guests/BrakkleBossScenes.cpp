@@ -348,11 +348,13 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
         }
         case kState_ToCourse:
             if (m_state.PassedTime(5.5f)) SetGuestState(m_guests[0].Get(), BrakkleRappel::kState_FloorSmash);
-            if (m_state.PassedTime(9.15f)) tbGameFlow::ChangeState(kGameState_Course, 4, 3);
+            if (m_state.PassedTime(9.15f))
+                tbGameFlow::ChangeState(kGameState_Course, kTransition_BoxOpen, kTransition_BoxClose);
             return true;
         case kState_ToMap:
             if (m_state.PassedTime(7.0f)) SetGuestState(m_guests[0].Get(), BrakkleRappel::kState_RunAtHero);
-            if (m_state.PassedTime(9.0f)) tbGameFlow::ChangeState(kGameState_LevelMap, 4, 3);
+            if (m_state.PassedTime(9.0f))
+                tbGameFlow::ChangeState(kGameState_LevelMap, kTransition_BoxOpen, kTransition_BoxClose);
             return true;
         case kState_PoseWait: {
             FaceRight();
@@ -419,7 +421,7 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             if (m_state.PassedTime(3.5f)) {
                 // Back at the fort the level counts as restarted; the change of state is ours.
                 if (gkEnv* screen = GetScreen()) screen->RequestRestart();
-                tbGameFlow::ChangeState(kGameState_Fort, 4, 3);
+                tbGameFlow::ChangeState(kGameState_Fort, kTransition_BoxOpen, kTransition_BoxClose);
             }
             return true;
         case kState_RappelSection: {

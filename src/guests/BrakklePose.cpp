@@ -292,7 +292,8 @@ void BrakklePose::UpdateState() {
             UpdatePoseActors(t);
             UpdateTownsfolk(t, m_state.GetDeltaTime());
             UpdateGuests(t);
-            if (m_state.PassedTime(kBrakklePoseEnd)) tbGameFlow::ChangeState(kGameState_Fort, 9, 12);
+            if (m_state.PassedTime(kBrakklePoseEnd))
+                tbGameFlow::ChangeState(kGameState_Fort, kTransition_WipeLeftOpen, kTransition_WipeRightClose);
             break;
         default: break;
     }

@@ -37,7 +37,7 @@ constexpr int32 kBalloonSound_Spin = 247;
 constexpr int32 kBalloonSound_Grab = 166;
 constexpr int32 kBalloonSound_Caught = 326;
 constexpr int32 kBalloonSound_Jingle = 646;
-constexpr int32 kBalloonLeaveFadeOut = 6, kBalloonLeaveFadeIn = 3;
+constexpr int32 kBalloonLeaveFadeOut = kTransition_SidesOpen, kBalloonLeaveFadeIn = kTransition_BoxClose;
 constexpr int32 kBalloonLeaveState = 116;
 const tbVector3 kBalloonCaughtMark(0.0f, 3.0f, -10.0f);
 constexpr int32 kBalloonCaughtMarkType = 12;

@@ -109,7 +109,7 @@ void FairyDevoveBomb::UpdateBouncing(f32 dt) {
             return;
         }
     }
-    // 3 and 4: a harmless test of the attack decides, no damage is dealt.
+    // A harmless test of the attack decides, no damage is dealt.
     if (FairyFollower::WouldStrike(this, GetPosition(), kTestAttackType,
                                    tbVector3(kHitHalfExtent, kHitHalfExtent, kHitHalfExtent))) {
         Burst();

@@ -241,7 +241,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
                              bool withEntrance, int32 mode)
     : tbActor(env, spawnPoint), m_companionNode(static_cast<PlayerCompanion*>(this)), m_stateMachine(this),
       m_combat(this), m_kind(kind), m_mode(mode) {
-    // 1 and 2.
+    // The owner first, and the screen's fairy registry (credits fairies stay out of it).
     m_ownerRef.Set(owner);
     if (mode != kMode_Credits) {
         if (gkEnv* screen = FairyFollowerGameplayScreen(env))
@@ -622,7 +622,7 @@ void FairyFollower::FollowTarget(tbActor* target, const tbVector3& offset) {
         x += m_bobOffset.x;
         y += m_bobOffset.y;
     }
-    // 7 and 8.
+    // The step toward the goal as a velocity, capped for the kind, unless a hold is on.
     tbVector3 v(x - p.x, y - p.y, 0.0f);
     if (step != 0.0f) v = v * (1.0f / step);
     if (m_bCapSpeed) v = CapSpeed(v, SpeedCap(m_kind));

@@ -393,7 +393,7 @@ void FairyFollower::UpdateBombFight() {
     if (IsAnimFinished()) PlayLoop("angry");
     m_reactionTimer -= dt;
     m_stateTimer -= dt;
-    // 2 and 3.
+    // Between throws the timer runs; a burst throws again at once.
     if (!m_pAnim->IsPlaying("throw")) {
         if (m_stateTimer <= 0.0f || m_throwBurst != 0) {
             // A burst is one throw and then the draw's count more, one after another.
@@ -532,7 +532,7 @@ void FairyFollower::UpdateRideEnemy() {
             if (!IsRideGateOpen(ridden)) m_bRideEnded = true;
             break;
     }
-    // 2 and 3.
+    // Seated once close enough to the seat (on a summon ride, in height too).
     const tbVector3 p = GetPosition();
     const bool seated =
         std::fabs(p.x - seat.x) <= kSeatReach && (!m_bSummonOnAttach || std::fabs(p.y - seat.y) <= kSeatReach);

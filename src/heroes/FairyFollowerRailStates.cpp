@@ -121,7 +121,7 @@ void FairyFollower::UpdateRailMount() {
         return;
     }
     const f32 dt = StateStep();
-    // 1 and 2.
+    // The fairy turns and glides to her place behind the hero on the rail.
     PlayLoop("idle");
     m_turnTween.Update(dt);
     m_moveTo = owner->GetPosition() + m_followOffset + tbVector3(owner->ApplyFacing(-3.0f), -1.5f, 0.0f);

@@ -567,7 +567,7 @@ void FairyFollower::UpdateFollow() {
         return;
     }
     bool noReaction = true;
-    // 1 to 3: the reactions read owner poses and NPCs that exist only for some heroes; the
+    // The reactions read owner poses and NPCs that exist only for some heroes; the
     // alchemist's drink is the one the alchemist's own animation can start.
     if (m_kind == kKind_Devove && owner && owner->GetAnim()) {
         const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;

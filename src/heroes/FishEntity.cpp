@@ -132,9 +132,10 @@ bool FishEntity::ApplyTo(Player* collector) {
         case 6:
         case kKind_Trash: return false;
         case FishingDefines::kCatch_Health:
-            // Eaten whether or not it still raises the hero's health.
-            if (g_saveSlot.uHealthFishEaten < UINT32_MAX) ++g_saveSlot.uHealthFishEaten;
+            // Taken whether or not it still raises the hero's health; the save counts only the
+            // fish that did.
             if (collector->GetMaxHealth() < kFishEntityHealthCap) {
+                if (g_saveSlot.uHealthFishEaten < UINT32_MAX) ++g_saveSlot.uHealthFishEaten;
                 collector->AddMaxHealth(kFishEntityHealthGain, true, false);
                 gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
                 if (gkEnvHud* hud = screen ? screen->GetHud(collector->GetPlayerIndex()) : nullptr) hud->Refresh();

@@ -665,7 +665,8 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     const f32 facing = Facing();
     tbVector3 spawn, velocity;
     ComputeThrow(casing, airborne, RidizoZedoveSession(kSession_FastThrow), point, hero, facing, &spawn, &velocity);
-    // 4 and 5.
+    // A powder with too many bombs live throws nothing (unless the session lifts the limit); a
+    // remote fuse sets the old ones off.
     m_liveBombLimit = GetLiveLimit(powder, m_armor);
     const bool remote = fuse == kFuse_Remote;
     const uint8 live = m_bombManager ? m_bombManager->CountLive(powder) : 0;
@@ -675,7 +676,7 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     }
     if (remote && m_bombManager) m_bombManager->DetonateRemote();
     if (RidizoZedoveSession(kSession_ClusterOnly)) powder = kPowder_Cluster;
-    // 7 to 10.
+    // The bombs themselves, each handed to the bomb manager.
     const auto make = [&](const tbVector3& at, const tbVector3& v) {
         RidizoZedoveBomb* bomb = new (std::nothrow)
             RidizoZedoveBomb(GetEnv(), nullptr, hero, v, casing, fuse, powder, airborne, m_playerIndex);

@@ -85,12 +85,9 @@ constexpr int32 kReplayStates[] = {GAMESTATE_RELIC_1, GAMESTATE_RELIC_2, GAMESTA
 constexpr int32 kEnterableEventStates[] = {115, 118, 119, 120, 132, 133, 134};
 constexpr int32 kBattleSetupState = 144;
 constexpr int32 kFortState = 143;
-constexpr int32 kLevelMapEnvNotifyBattle = 1;
-const tbVector3 kLevelMapEnvNotifyOffset(0.0f, 2.9f, -10.0f);
 constexpr f32 kSaveHold = 0.5f;
 constexpr f32 kLevelMapEnvRevealPause = 0.1f;
-constexpr f32 kLevelMapEnvAlertAt = 0.4f, kLevelMapEnvStepsAt = 0.8f;
-constexpr f32 kLevelMapEnvClashTime = 1.0f, kLevelMapEnvLostTime = 1.0f;
+constexpr f32 kLevelMapEnvClashTime = 1.0f;
 constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
 constexpr f32 kLevelMapEnvSplineReach = 5.0f;
 constexpr f32 kLevelMapEnvSavedReach = 1.5f;
@@ -215,15 +212,7 @@ LevelMapEnv::LevelMapEnv() {
     SetupEncounters();
 
     // A won encounter is found again; anything queued is revealed first.
-    if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
-        m_touchedEncounter = nullptr;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
-        });
-    } else if (!m_revealQueue.IsEmpty()) {
-        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-        m_stateMachine.SetState(kState_RevealPause);
-    }
+    FindReturningEncounter();
 
     m_pauseMenu = new PauseMenu(kLevelMapEnvPauseContextMap, false);
     m_pauseMenu->SetFlag(false);
@@ -328,16 +317,6 @@ int32 LevelMapEnv::ChooseFirstState() {
     }
     m_stateMachine.SetState(state);
     return state;
-}
-
-void LevelMapEnv::CreateCamera() {
-    m_camera = new tbGameCamera();
-    m_camera->Reset();
-    m_camera->SetFollowTargets(false);
-    m_camera->SetUseBoundsOverride(true);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
-        pass->SetCamera(m_camera, 0);
-    SetGameCamera(m_camera);
 }
 
 void LevelMapEnv::CreatePanel() {
@@ -448,8 +427,8 @@ void LevelMapEnv::CreateCounters() {
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(
+        tbTextDef(PanelPass(), kLevelMapEnvCoinFont).Colour(kCoinTextColour).Align(kLevelMapEnvMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -483,28 +462,10 @@ void LevelMapEnv::LoadMap() {
     m_cloudLayer->Init(m_layerManager->IsSetup() ? m_layerManager : nullptr, "cloudcover");
 }
 
-MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
-    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
-    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
-    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
-    MapEntity* marker = new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
-                                      HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
-    marker->SetDepth(m_nodeDepth);
-    AddActor(marker);
-    uint32 light = kWhiteLight;
-    if (PaletteManager::Exists() && palette >= 0)
-        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapEnvLightColourEntry);
-    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
-    return marker;
-}
-
 void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
                                 std::vector<uint32>& splineGroups) const {
-    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(path, nullptr);
-    if (!file || !file->IsLoaded()) {
-        if (file) tbLevelFormat::GetCache().Release(file);
-        return;
-    }
+    tbLevelFormat* file = AcquireLevel(path);
+    if (!file) return;
     // The map reads the words the engine's level leaves alone: each named point's group
     // (the milestone it belongs to) and each spline's group.
     const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
@@ -512,19 +473,10 @@ void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& point
     for (uint32 i = spawns; i < spawns + markers; ++i) {
         const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
         LevelPoint p;
-        p.nameHash = tbBytes::ReadU32(e);
-        p.groupHash = tbBytes::ReadU32(e + 4);
-        f32 xy[2];
-        std::memcpy(xy, e + 8, sizeof(xy));
-        p.x = xy[0] * 0.1f;
-        p.y = xy[1] * -0.1f;
+        ReadPointPlace(e, &p.nameHash, &p.groupHash, &p.x, &p.y);
         points.push_back(p);
     }
-    const uint32 splines = file->GetU32(tbLevelFormat::kSplineTableCount);
-    for (uint32 i = 0; i + 1 < splines; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
-        splineGroups.push_back(tbBytes::ReadU32(e + 4));
-    }
+    ReadSplineGroups(*file, splineGroups);
     tbLevelFormat::GetCache().Release(file);
 }
 
@@ -554,8 +506,17 @@ void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
 
     for (const MapGraphNode& g : m_graph->GetNodes()) {
         const MapNodeTypeRow& row = kMapNodeTypes[g.type];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.key,
-                                    row.animFile, row.anim, row.frame, g.type, g.newlyRevealed, false);
+        MapNode::Def def;
+        def.x = g.position.x;
+        def.y = g.position.y;
+        def.state = g.state;
+        def.key = g.key;
+        def.animFile = row.animFile;
+        def.animName = row.anim;
+        def.frame = row.frame;
+        def.typeIndex = g.type;
+        def.newlyRevealed = g.newlyRevealed;
+        MapNode* node = new MapNode(this, m_menu, def);
         node->SetDepth(m_nodeDepth);
         node->SetDisabled(g.disabled);
         node->SetEncounterBlocked(g.encounterBlocked);
@@ -703,6 +664,36 @@ void LevelMapEnv::SetupEncounters() {
 
 // ---- lookups ------------------------------------------------------------------------------
 
+MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
+    int32 palette = -1;
+    MapEntity* marker = NewHeroMarker(playerIndex, &palette);
+    marker->SetDepth(m_nodeDepth);
+    AddActor(marker);
+    LightControllers(palette, kWhiteLight, kLevelMapEnvLightColourEntry);
+    return marker;
+}
+
+tbVector3 LevelMapEnv::MarkerSpot(const tbVector3& centre, int32 i) const {
+    return MapNodeGraph::MarkerPlace(tbVector3(centre.x - kMarkerLead, centre.y, centre.z), i, m_playerCount);
+}
+
+// Every encounter takes its turn on these maps.
+bool LevelMapEnv::IsInEncounterTurn(const MapEncounterEntity*) const { return true; }
+
+int32 LevelMapEnv::GetAlertScene() const { return MenuSound::kScene_Interface; }
+
+void LevelMapEnv::NoteSelectedRecord(const MapNode* node) { m_selectedType = node->GetTypeIndex(); }
+
+void LevelMapEnv::BlankInfoPanel() {
+    if (m_selectedType < kNodeTypeCount) {
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_subtitleText) m_subtitleText->SetText(" ");
+        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
+        if (m_itemTotals) m_itemTotals->SetVisible(false);
+    }
+}
+
 MapNode* LevelMapEnv::FindNearestNode(const tbVector3& point, f32 radius) const {
     MapNode* best = nullptr;
     f32 bestDistance = 0.0f;
@@ -747,29 +738,6 @@ MapNode* LevelMapEnv::PickEncounterStep(MapNode* node, uint32 avoidHash) {
 
 // ---- markers ------------------------------------------------------------------------------
 
-void LevelMapEnv::GetMarkerGroupPosition(tbVector3& out) const {
-    if (!m_markers[0]) {
-        out = tbVector3();
-        return;
-    }
-    out = m_markers[0]->GetPosition() + tbVector3(f32(m_playerCount - 1) * kMarkerLead, 0.0f, 0.0f);
-}
-
-void LevelMapEnv::PlaceMarkers(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (m_markers[i])
-            m_markers[i]->SetPosition(MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount));
-    }
-}
-
-void LevelMapEnv::WalkMarkersTo(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        if (!m_markers[i]) continue;
-        const tbVector3 p = MapNodeGraph::MarkerPlace(tbVector3(x - kMarkerLead, y, z), i, m_playerCount);
-        m_markers[i]->WalkTo(p.x, p.y, p.z);
-    }
-}
-
 void LevelMapEnv::RevealOtherMarkers() {
     for (int32 i = 1; i < m_playerCount; ++i) {
         if (m_markers[i]) m_markers[i]->StartReveal();
@@ -792,41 +760,6 @@ bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapEnv::OnSelectionChanged(uint32 key) {
-    const int32 s = m_stateMachine.GetState();
-    const bool beforeFirst = s < 0;
-    if (!(s == kState_Idle || s == kState_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
-    MapNode* node = FindNode(key);
-    if (!node) return;
-    m_selectedState = node->GetState();
-    node->SetEncounterBlocked(true);
-    const tbVector3 target = node->GetPosition() + tbVector3(kMarkerLead, 0.0f, 0.0f);
-    if (beforeFirst) {
-        PlaceMarkers(target.x, target.y, target.z);
-    } else {
-        WalkMarkersTo(target.x, target.y, target.z);
-    }
-    if (s == kState_Idle) m_stateMachine.SetState(kState_Walk);
-    m_selectedType = node->GetTypeIndex();
-    g_saveSlot.uCurrentMapNode = key;
-    if (tbMenuAction* previous = m_menu->GetSelection()) {
-        if (previous->GetValue() != key) {
-            m_previousNode = previous->GetValue();
-            g_saveSlot.uPreviousMapNode = m_previousNode;
-            if (s != kState_EncounterLost) {
-                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
-            }
-        }
-    }
-    if (m_selectedType < kNodeTypeCount) {
-        if (m_titleText) m_titleText->SetText(" ");
-        if (m_subtitleText) m_subtitleText->SetText(" ");
-        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
-        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
-        if (m_itemTotals) m_itemTotals->SetVisible(false);
-    }
 }
 
 void LevelMapEnv::OnSelectAction(uint32 key) {
@@ -857,7 +790,7 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
 
 void LevelMapEnv::EnterGameState(int32 gameState) {
     if (!Demo()) g_saveManager.Save(true);
-    tbGameFlow::ChangeState(gameState, 4, 3);
+    tbGameFlow::ChangeState(gameState, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 // ---- panel --------------------------------------------------------------------------------
@@ -983,45 +916,12 @@ void LevelMapEnv::OnEnterState() {
             m_cameraTween.Start(kPanCurve, kPanTime);
             break;
         }
-        case kState_Clash: {
-            if (!m_touchedEncounter) break;
-            tbVector3 group;
-            GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kLevelMapEnvNotifyOffset, kLevelMapEnvNotifyBattle));
-            m_touchedEncounter->SetStateClash();
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateClash();
-            }
-            StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = StageResultRecord::kEncounterStarted;
-            record.m_mapNode = m_touchedEncounter->GetTypeIndex();
-            break;
-        }
+        case kState_Clash: EnterClash(); break;
         case kState_EncounterWon:
             m_waitForDefeat = m_touchedEncounter != nullptr;
-            if (m_touchedEncounter) {
-                m_touchedEncounter->SetStateDefeated();
-                m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
-                m_touchedEncounter->GetListNode().Unlink();
-            }
-            m_revealCountAtStart = m_revealQueue.GetSize();
-            m_touchedEncounter = nullptr;
+            EnterEncounterWon();
             break;
-        case kState_EncounterLost:
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateShake();
-            }
-            break;
-        default: break;
-    }
-}
-
-void LevelMapEnv::OnExitState() {
-    switch (m_stateMachine.GetPreviousState()) {
-        case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
-            break;
-        case kState_EncounterTurn: m_sound.Stop(kSound_Steps, false); break;
+        case kState_EncounterLost: ShakeMarkers(); break;
         default: break;
     }
 }
@@ -1043,29 +943,6 @@ void LevelMapEnv::UpdatePan(f32 soundAt, int32 doneState) {
     m_camera->SetPosition(p);
     m_camera->SetDesiredPosition(p);
     if (m_cameraTween.IsDone()) m_stateMachine.SetState(doneState);
-}
-
-void LevelMapEnv::UpdateEncounterTurn() {
-    const f32 t = m_stateMachine.GetTimeInState();
-    if (m_stateMachine.PassedTime(kLevelMapEnvAlertAt)) {
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            Play(kSound_Alert, MenuSound::kScene_Interface);
-            e->Alert();
-        });
-    }
-    if (m_stateMachine.PassedTime(kLevelMapEnvStepsAt)) {
-        if (!m_stepsSounded && !m_encounters.IsEmpty()) Play(kSound_Steps, MenuSound::kScene_Interface);
-        m_stepsSounded = true;
-        m_encounters.ForEach<MapEncounterEntity>([](MapEncounterEntity* e) { e->StartSteps(); });
-    }
-    if (!m_encounters.IsEmpty() && t <= kLevelMapEnvStepsAt) return;
-    bool idle = true;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
-    });
-    if (!idle) return;
-    SaveEncounters();
-    m_stateMachine.SetState(kState_Save);
 }
 
 void LevelMapEnv::UpdateIdle(float dt) {
@@ -1180,28 +1057,10 @@ void LevelMapEnv::UpdateState() {
             // encounter found nothing ever leaves, so the queue plays on at once.
             const int32 size = m_revealQueue.GetSize();
             if (m_waitForDefeat && size != 0 && size >= m_revealCountAtStart) break;
-            if (m_revealQueue.IsEmpty()) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else {
-                m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-                m_stateMachine.SetState(kState_RevealPause);
-            }
+            RevealOrEncounterTurn();
             break;
         }
-        case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLevelMapEnvLostTime)) {
-                if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
-                    m_menu->SetSelection(m_previousNode, false, false);
-                } else {
-                    for (int32 i = 0; i < m_playerCount; ++i) {
-                        if (m_markers[i]) m_markers[i]->SetStateIdle();
-                    }
-                }
-            } else if (t > kLevelMapEnvLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
-                UpdateInfoPanel();
-                m_stateMachine.SetState(kState_EncounterTurn);
-            }
-            break;
+        case kState_EncounterLost: UpdateEncounterLost(false); break;
         default: break;
     }
 }
@@ -1248,12 +1107,6 @@ void LevelMapEnv::Update(float dt) {
         m_figlinkDisplay->SetInputEnabled(idle && m_stateMachine.GetTimeInState() > kFiglinkInputDelay);
         m_figlinkDisplay->Update(dt);
     }
-    if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) {
-        tbVector3 at;
-        GetMarkerGroupPosition(at);
-        at.z = 0.0f;
-        m_camera->SetPosition(at);
-        m_camera->SetDesiredPosition(at);
-    }
+    if (s != kState_PanTo && s != kState_RevealAtTarget && s != kState_PanBack) CentreCameraOnMarkers();
     m_camera->Update(dt);
 }

@@ -88,21 +88,17 @@ public:
     // tbMenuImplementor.
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnSelectionChanged(uint32 key) override;
 
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
-    void OnExitState() override;
+    bool FadesStepsOut() const override { return false; }
 
-    void UpdateInfoPanel();
+    void UpdateInfoPanel() override;
     /// The title text key of a node type; needs no screen (the credits and the shop ask too).
     static const char* GetNodeTitleKey(int32 type);
     /// The same, named as the stage tables name it: stage n (from 1) is node row n.
     static const char* GetStageNameKey(int32 stage) { return GetNodeTitleKey(stage); }
-    void GetMarkerGroupPosition(tbVector3& out) const override;
-    void PlaceMarkers(f32 x, f32 y, f32 z);
-    void WalkMarkersTo(f32 x, f32 y, f32 z);
     void RevealOtherMarkers();
     /// A linked node an encounter may step onto, picked at random; null when none is free.
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
@@ -112,15 +108,12 @@ public:
 
     MapCloudLayer* GetCloudLayer() const { return m_cloudLayer; }
     const MapEncounterTypeRow* GetEncounterType(int32 type) const;
-    uint32 GetPreviousNode() const { return m_previousNode; }
     int32 GetSelectedType() const { return m_selectedType; }
-    int32 GetSelectedNodeState() const { return m_selectedState; }
     bool IsInfoEnterable() const { return m_infoEnterable; }
     bool IsShowingTotals() const { return m_showTotals; }
     const tbVector3& GetCoverPoint(int32 i) const { return m_coverPoints[i]; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
-    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     /// The co-op and figure corner hint of the first hero's map; none in demo mode.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_figlinkDisplay; }
     HealthHUD* GetHealthRow() const { return m_healthRow; }
@@ -143,7 +136,6 @@ private:
     void ApplyMilestones();
     void ApplyLoadFixes(int32 previousGameState);
     int32 ChooseFirstState();
-    void CreateCamera();
     void CreatePanel();
     void CreatePortraits();
     void CreateCounters();
@@ -151,6 +143,11 @@ private:
     void FlashTicketIcons();
     void LoadMap();
     MapEntity* CreateMarker(int32 playerIndex);
+    tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
+    bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
+    int32 GetAlertScene() const override;
+    void NoteSelectedRecord(const MapNode* node) override;
+    void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineGroups);
     void SetupEncounters();
@@ -164,21 +161,16 @@ private:
     void PopHead();
     void UpdatePan(f32 soundAt, int32 doneState);
     void UpdateIdle(float dt);
-    void UpdateEncounterTurn();
     bool IsCloudEntry(const MapRevealEntry* entry) const;
 
     MapEncounterTypeRow m_encounterTypes[LevelMapTables::kEncounterTypeCount];
     MapNodeGraph* m_graph = nullptr;
     uint32 m_progressLow = 0, m_progressHigh = 0;
     uint32 m_clearedLow = 0, m_clearedHigh = 0;
-    int32 m_returnEncounter = 0;
-    uint32 m_previousNode = 0;
     int32 m_selectedType = 0;
-    int32 m_selectedState = 0;
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
     f32 m_nodeDepth = 0.0f;
     MapCloudLayer* m_cloudLayer = nullptr;
-    int32 m_revealCountAtStart = 0;
     tbVector3 m_cameraFrom, m_cameraTo;
     tbTween m_cameraTween;
     f32 m_clock = 0.0f;
@@ -187,7 +179,6 @@ private:
     tbVector3 m_titlePosition;
     ItemTotalsDisplay* m_itemTotals = nullptr;
     MessagePrompt* m_hintPrompt = nullptr;
-    PauseMenu* m_pauseMenu = nullptr;
     FiglinkDisplay* m_figlinkDisplay = nullptr;
     tbAnimInstanced* m_hudIcons = nullptr;
     HealthHUD* m_healthRow = nullptr;
@@ -203,7 +194,6 @@ private:
     bool m_showTotals = false;
     bool m_pauseSeen = false;
     bool m_musicPaused = false;
-    bool m_stepsSounded = false;
     bool m_waitForDefeat = false;  ///< state 12 waits for the beaten encounter to leave
     f32 m_hintTimer = 0.0f;
     int32 m_language = 0;

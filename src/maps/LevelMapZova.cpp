@@ -84,7 +84,6 @@ constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
 /// The campaign flag that opens the king's house on the map.
 constexpr uint64 kHouseCampaignFlag = 0x1;
 constexpr int32 kHawfelBossState = 66;
-constexpr int32 kLevelMapZovaNotifyBattle = 1;
 constexpr int32 kLevelMapZovaPauseContextMap = 1;
 constexpr int32 kBalloonPromptKind = 13;
 constexpr int32 kLevelMapZovaMusicScene = 2;
@@ -99,10 +98,10 @@ constexpr int32 kWorldMusic[4] = {642, 661, 643, 660};
 constexpr int32 kTowerWorld = 3;
 // Fade kinds: into a level from the map, the long one of the balloon, and the reload through
 // an exit toward the right or the left.
-constexpr int32 kFade_StageOut = 4, kFade_StageIn = 3;
-constexpr int32 kFade_LongOut = 15, kFade_LongIn = 14;
-constexpr int32 kFade_ExitRightOut = 11, kFade_ExitRightIn = 10;
-constexpr int32 kFade_ExitLeftOut = 9, kFade_ExitLeftIn = 12;
+constexpr int32 kFade_StageOut = kTransition_BoxOpen, kFade_StageIn = kTransition_BoxClose;
+constexpr int32 kFade_LongOut = kTransition_WipeTopOpen, kFade_LongIn = kTransition_WipeBottomClose;
+constexpr int32 kFade_ExitRightOut = kTransition_WipeRightOpen, kFade_ExitRightIn = kTransition_WipeLeftClose;
+constexpr int32 kFade_ExitLeftOut = kTransition_WipeLeftOpen, kFade_ExitLeftIn = kTransition_WipeRightClose;
 constexpr uint32 kScreenEffect_Calm = 0x1u;
 constexpr uint32 kActorFlag_DestroyPending = 0x1u;
 constexpr const char* kBalloonAction = "select";
@@ -113,8 +112,7 @@ constexpr f32 kFlashLength = 1.0f / 3.0f;
 constexpr f32 kFlashPeriod = 3.0f;
 constexpr f32 kFlashSwitch = 1.0f / 6.0f;
 constexpr f32 kLevelMapZovaRevealPause = 0.1f;
-constexpr f32 kLevelMapZovaAlertAt = 0.4f, kLevelMapZovaStepsAt = 0.8f;
-constexpr f32 kLevelMapZovaClashTime = 1.0f, kLevelMapZovaLostTime = 1.0f;
+constexpr f32 kLevelMapZovaClashTime = 1.0f;
 constexpr f32 kPromptDelay = 2.0f;
 constexpr f32 kBalloonLeaveAt = 0.9f, kBalloonHopTime = 1.0f, kBalloonFlight = 0.8f;
 constexpr f32 kAirshipFlight = 1.25f, kAirshipDelay = 0.25f;
@@ -136,7 +134,6 @@ const tbVector3 kLevelMapZovaCoinTextPlace(-13.3f, -10.8f, 1.0f);
 const tbVector3 kLevelMapZovaCoinIconPlace(-13.7f, -11.1f, 0.0f);
 const tbVector3 kMultiplierIconPlace(-9.7f, -11.2f, 0.9f);
 const tbVector3 kMultiplierTextPlace(-9.0f, -10.8f, 1.0f);
-const tbVector3 kLevelMapZovaNotifyOffset(0.0f, 2.9f, -10.0f);
 const tbVector3 kAirshipLead(0.8f, 1.2f, 0.0f);
 const tbVector3 kAirshipFromMarker(0.2f, 2.0f, 0.0f);
 const tbVector3 kAirshipBoard(0.2f, 1.4f, 0.0f);
@@ -352,15 +349,7 @@ LevelMapZova::LevelMapZova() {
 
     SetupAirship();
     SetupEncounters();
-    if (m_stateMachine.GetPendingState() == kState_EncounterWon) {
-        m_touchedEncounter = nullptr;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (e->GetTypeIndex() == m_returnEncounter) m_touchedEncounter = e;
-        });
-    } else if (!m_revealQueue.IsEmpty()) {
-        m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-        m_stateMachine.SetState(kState_RevealPause);
-    }
+    FindReturningEncounter();
 
     ZovaDefines::CheckMapAchievement();
     m_pauseMenu = new PauseMenu(kLevelMapZovaPauseContextMap, false);
@@ -416,17 +405,6 @@ void LevelMapZova::LogLoadState() const {
     tbLog("g_saveSlot->uMapActionState:%i\n", int32(g_saveSlot.uMapActionState));
     tbLog("uPreviousMapNode:%i\n", int32(g_saveSlot.uPreviousMapNode));
     tbLog("uCurrentMapNode:%i\n", int32(g_saveSlot.uCurrentMapNode));
-}
-
-void LevelMapZova::CreateCamera() {
-    m_camera = new tbGameCamera();
-    m_camera->Reset();
-    m_camera->SetFollowTargets(false);
-    m_camera->SetZoom(1.0f);
-    m_camera->SetUseBoundsOverride(true);
-    for (tbRenderPass* pass : {&passWorld, &passWorldBlend, &passWorldBlend2, &passBackground, &passScreenOverlay})
-        pass->SetCamera(m_camera, 0);
-    SetGameCamera(m_camera);
 }
 
 void LevelMapZova::CreatePanel() {
@@ -506,8 +484,7 @@ void LevelMapZova::CreateHud() {
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -522,8 +499,7 @@ void LevelMapZova::CreateHud() {
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                   kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
         text->SetVisible(true);
@@ -539,28 +515,9 @@ void LevelMapZova::LoadMap() {
     for (int32 i = 0; i < m_playerCount; ++i) m_markers[i] = CreateMarker(i);
 }
 
-MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
-    int32 hero = PlayerUtil::GetPlayerHero(playerIndex);
-    if (hero < 0 || hero >= HeroTypeDefs::kHeroTypeCount) hero = int32(g_saveSlot.uPlayerType);
-    const int32 palette = HeroTypeDefs::GetPaletteIndex(uint32(hero), g_saveSlot.uPlayerArmor, playerIndex, true, -1);
-    MapEntity* marker = new MapEntity(this, HeroTypeDefs::GetMapMarkerAnim(uint32(hero)), "idle",
-                                      HeroTypeDefs::GetBasePalette(uint32(hero)), palette);
-    marker->SetDepth(kDepth);
-    if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
-    AddActor(marker);
-    uint32 light = kLightBright;
-    if (PaletteManager::Exists() && palette >= 0)
-        light = PaletteManager::GetInstance()->GetColor(palette, kLevelMapZovaLightColourEntry);
-    ControllerLight::SetColorAll(light, ControllerLight::kPriority_Normal);
-    return marker;
-}
-
 void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const {
-    tbLevelFormat* file = tbLevelFormat::GetCache().Acquire(kLevelFile, nullptr);
-    if (!file || !file->IsLoaded()) {
-        if (file) tbLevelFormat::GetCache().Release(file);
-        return;
-    }
+    tbLevelFormat* file = AcquireLevel(kLevelFile);
+    if (!file) return;
     // The map reads the word the engine's level leaves alone: the layer each point and each
     // spline was placed on, by its name hash.
     const uint32 pathThrough = Hash("PATH_THROUGH");
@@ -569,12 +526,7 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
     for (uint32 i = 0; i < total; ++i) {
         const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
         LevelPoint p;
-        p.nameHash = tbBytes::ReadU32(e);
-        p.layerHash = tbBytes::ReadU32(e + 4);
-        f32 xy[2];
-        std::memcpy(xy, e + 8, sizeof(xy));
-        p.x = xy[0] * 0.1f;
-        p.y = xy[1] * -0.1f;
+        ReadPointPlace(e, &p.nameHash, &p.layerHash, &p.x, &p.y);
         p.type = int32(tbBytes::ReadU16(e + 0x1C));
         p.passThrough = false;
         p.marker = i >= spawnPoints;
@@ -587,11 +539,7 @@ void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<ui
         }
         points.push_back(p);
     }
-    const uint32 splines = file->GetU32(tbLevelFormat::kSplineTableCount);
-    for (uint32 i = 0; i + 1 < splines; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSplineTable, tbLevelFormat::kSplineEntrySize, i);
-        splineLayers.push_back(tbBytes::ReadU32(e + 4));
-    }
+    ReadSplineGroups(*file, splineLayers);
     tbLevelFormat::GetCache().Release(file);
 }
 
@@ -628,8 +576,18 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         const int32 index = m_graph->GetNodeCount() - 1;
         const ZovaGraphNode& g = m_graph->GetNode(index);
         const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.nameHash,
-                                    row.animFile, row.nodeAnim, row.animFrame, g.row, !g.visible, true);
+        MapNode::Def def;
+        def.x = g.position.x;
+        def.y = g.position.y;
+        def.state = g.state;
+        def.key = g.nameHash;
+        def.animFile = row.animFile;
+        def.animName = row.nodeAnim;
+        def.frame = row.animFrame;
+        def.typeIndex = g.row;
+        def.newlyRevealed = !g.visible;
+        def.kingMap = true;
+        MapNode* node = new MapNode(this, m_menu, def);
         node->SetDepth(kDepth);
         if (g.animOverride) node->PlayAnim(g.animOverride);
         m_menu->AddItem(node);
@@ -887,6 +845,49 @@ int32 LevelMapZova::IndexOf(const MapNode* node) const {
     return -1;
 }
 
+MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
+    int32 palette = -1;
+    MapEntity* marker = NewHeroMarker(playerIndex, &palette);
+    marker->SetDepth(kDepth);
+    if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
+    AddActor(marker);
+    LightControllers(palette, kLightBright, kLevelMapZovaLightColourEntry);
+    return marker;
+}
+
+tbVector3 LevelMapZova::MarkerSpot(const tbVector3& centre, int32 i) const {
+    const f32 at = centre.x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
+    return tbVector3(at, centre.y, centre.z);
+}
+
+// Only the encounters in the king's view show their alert and steps.
+bool LevelMapZova::IsInEncounterTurn(const MapEncounterEntity* encounter) const {
+    return m_camera->IsPointInBoundsOverride(encounter->GetPosition());
+}
+
+int32 LevelMapZova::GetAlertScene() const { return MenuSound::kScene_Game; }
+
+void LevelMapZova::NoteSelection(const MapNode* node, uint32 key) {
+    m_selectedNode = key;
+    m_selectedLink = node->GetExitLink();
+}
+
+void LevelMapZova::NoteSelectedRecord(const MapNode* node) {
+    m_nodeRecord = node->GetAction() ? int32(node->GetAction()->m_data) : node->GetTypeIndex();
+}
+
+void LevelMapZova::BlankInfoPanel() {
+    if (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) {
+        if (m_areaText) m_areaText->SetText(" ");
+        if (m_titleText) m_titleText->SetText(" ");
+        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+        if (m_nodePortrait) m_nodePortrait->SetVisible(false);
+        for (tbAnimComponent* icon : m_coinIcons) {
+            if (icon) icon->SetVisible(false);
+        }
+    }
+}
+
 MapNode* LevelMapZova::FindNearestNode(const tbVector3& point, f32 radius) const {
     const int32 i = m_graph ? m_graph->FindNearestNode(point, radius) : -1;
     return i >= 0 ? m_nodes[i] : nullptr;
@@ -940,28 +941,6 @@ MapNode* LevelMapZova::PickEncounterStep(MapNode* node, uint32 avoidHash) {
 
 // ---- markers ------------------------------------------------------------------------------
 
-void LevelMapZova::GetMarkerGroupPosition(tbVector3& out) const {
-    if (!m_markers[0]) {
-        out = tbVector3();
-        return;
-    }
-    out = m_markers[0]->GetPosition() + tbVector3(kMarkerSpacing * f32(m_playerCount - 1) * 0.5f, 0.0f, 0.0f);
-}
-
-void LevelMapZova::PlaceMarkers(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        const f32 at = x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
-        if (m_markers[i]) m_markers[i]->SetPosition(tbVector3(at, y, z));
-    }
-}
-
-void LevelMapZova::WalkMarkersTo(f32 x, f32 y, f32 z) {
-    for (int32 i = 0; i < m_playerCount; ++i) {
-        const f32 at = x + kMarkerSpacing * f32(i) - kMarkerSpacing * f32(m_playerCount - 1) * 0.5f;
-        if (m_markers[i]) m_markers[i]->WalkTo(at, y, z);
-    }
-}
-
 bool LevelMapZova::CanUseBalloon() const {
     return (g_saveSlot.uDialogueFlags & kDialogue_AirshipOpen) != 0 || m_world > 0;
 }
@@ -1001,45 +980,6 @@ bool LevelMapZova::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         }
     }
     return false;
-}
-
-void LevelMapZova::OnSelectionChanged(uint32 key) {
-    const int32 s = m_stateMachine.GetState();
-    const bool beforeFirst = s < 0;
-    if (!(s == kState_Idle || s == kState_EncounterLost || beforeFirst || m_stateMachine.IsStatePending())) return;
-    MapNode* node = FindNode(key);
-    if (!node) return;
-    m_selectedNode = key;
-    m_selectedState = node->GetState();
-    m_selectedLink = node->GetExitLink();
-    node->SetEncounterBlocked(true);
-    const tbVector3 target = node->GetPosition() + kMarkerOffset;
-    if (beforeFirst) {
-        PlaceMarkers(target.x, target.y, target.z);
-    } else {
-        WalkMarkersTo(target.x, target.y, target.z);
-    }
-    if (s == kState_Idle) m_stateMachine.SetState(kState_Walk);
-    m_nodeRecord = node->GetAction() ? int32(node->GetAction()->m_data) : node->GetTypeIndex();
-    g_saveSlot.uCurrentMapNode = key;
-    if (tbMenuAction* previous = m_menu->GetSelection()) {
-        if (previous->GetValue() != key) {
-            m_previousNode = previous->GetValue();
-            g_saveSlot.uPreviousMapNode = m_previousNode;
-            if (s != kState_EncounterLost) {
-                if (MapNode* left = FindNode(m_previousNode)) left->SetEncounterBlocked(false);
-            }
-        }
-    }
-    if (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) {
-        if (m_areaText) m_areaText->SetText(" ");
-        if (m_titleText) m_titleText->SetText(" ");
-        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
-        if (m_nodePortrait) m_nodePortrait->SetVisible(false);
-        for (tbAnimComponent* icon : m_coinIcons) {
-            if (icon) icon->SetVisible(false);
-        }
-    }
 }
 
 void LevelMapZova::OnSelectAction(uint32 key) {
@@ -1254,34 +1194,9 @@ void LevelMapZova::OnEnterState() {
             break;
         }
         case kState_RevealOne: StartEntry(Head()); break;
-        case kState_Clash: {
-            if (!m_touchedEncounter) break;
-            tbVector3 group;
-            GetMarkerGroupPosition(group);
-            AddActor(new MapNotifyIcon(this, group + kLevelMapZovaNotifyOffset, kLevelMapZovaNotifyBattle));
-            m_touchedEncounter->SetStateClash();
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateClash();
-            }
-            StageResultRecord& record = g_sessionManager.GetStageResult();
-            record.m_kind = StageResultRecord::kEncounterStarted;
-            record.m_mapNode = m_touchedEncounter->GetTypeIndex();
-            break;
-        }
-        case kState_EncounterWon:
-            if (m_touchedEncounter) {
-                m_touchedEncounter->SetStateDefeated();
-                m_revealQueue.PushBack(&m_touchedEncounter->GetRevealEntry().GetNode());
-                m_touchedEncounter->GetListNode().Unlink();
-            }
-            m_revealCountAtStart = m_revealQueue.GetSize();
-            m_touchedEncounter = nullptr;
-            break;
-        case kState_EncounterLost:
-            for (int32 i = 0; i < m_playerCount; ++i) {
-                if (m_markers[i]) m_markers[i]->SetStateShake();
-            }
-            break;
+        case kState_Clash: EnterClash(); break;
+        case kState_EncounterWon: EnterEncounterWon(); break;
+        case kState_EncounterLost: ShakeMarkers(); break;
         case kState_Balloon:
             Play(kSound_Balloon, MenuSound::kScene_Interface);
             if (m_markers[0]) m_markers[0]->SetStateHop();
@@ -1293,46 +1208,6 @@ void LevelMapZova::OnEnterState() {
             break;
         default: break;
     }
-}
-
-void LevelMapZova::OnExitState() {
-    switch (m_stateMachine.GetPreviousState()) {
-        case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(false);
-            break;
-        case kState_EncounterTurn: m_sound.Stop(kSound_Steps, true); break;
-        default: break;
-    }
-}
-
-void LevelMapZova::UpdateEncounterTurn() {
-    const f32 t = m_stateMachine.GetTimeInState();
-    int32 inView = 0;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (m_camera->IsPointInBoundsOverride(e->GetPosition())) ++inView;
-    });
-    if (m_stateMachine.PassedTime(kLevelMapZovaAlertAt)) {
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (!m_camera->IsPointInBoundsOverride(e->GetPosition())) return;
-            Play(kSound_Alert, MenuSound::kScene_Game);
-            e->Alert();
-        });
-    }
-    if (m_stateMachine.PassedTime(kLevelMapZovaStepsAt)) {
-        if (!m_stepsSounded && inView > 0) Play(kSound_Steps, MenuSound::kScene_Interface);
-        m_stepsSounded = true;
-        m_encounters.ForEach<MapEncounterEntity>([this](MapEncounterEntity* e) {
-            if (m_camera->IsPointInBoundsOverride(e->GetPosition())) e->StartSteps();
-        });
-    }
-    if (!m_encounters.IsEmpty() && inView > 0 && t <= kLevelMapZovaStepsAt) return;
-    bool idle = true;
-    m_encounters.ForEach<MapEncounterEntity>([&](MapEncounterEntity* e) {
-        if (e->GetState() != MapEntity::kState_Idle || e->GetStateComponent().IsStatePending()) idle = false;
-    });
-    if (!idle) return;
-    SaveEncounters();
-    m_stateMachine.SetState(kState_Save);
 }
 
 void LevelMapZova::UpdateIdle(float dt) {
@@ -1441,28 +1316,10 @@ void LevelMapZova::UpdateState() {
         case kState_EncounterWon: {
             const int32 size = m_revealQueue.GetSize();
             if (m_revealCountAtStart != 0 && size >= m_revealCountAtStart) break;
-            if (m_revealQueue.IsEmpty()) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else {
-                m_revealQueue.Sort(&MapRevealEntry::KeyLess);
-                m_stateMachine.SetState(kState_RevealPause);
-            }
+            RevealOrEncounterTurn();
             break;
         }
-        case kState_EncounterLost:
-            if (m_stateMachine.PassedTime(kLevelMapZovaLostTime)) {
-                if (m_previousNode && m_previousNode != g_saveSlot.uCurrentMapNode && FindNode(m_previousNode)) {
-                    m_menu->SetSelection(m_previousNode, true, false);
-                } else {
-                    for (int32 i = 0; i < m_playerCount; ++i) {
-                        if (m_markers[i]) m_markers[i]->SetStateIdle();
-                    }
-                }
-            } else if (t > kLevelMapZovaLostTime && !(m_markers[0] && m_markers[0]->IsMoving())) {
-                UpdateInfoPanel();
-                m_stateMachine.SetState(kState_EncounterTurn);
-            }
-            break;
+        case kState_EncounterLost: UpdateEncounterLost(true); break;
         case kState_Balloon:
             if (m_stateMachine.PassedTime(kBalloonHopTime) && m_markers[0]) m_markers[0]->SetStateIdle();
             if (t >= kBalloonLeaveAt && !tbGameFlow::IsChangingState()) {
@@ -1581,12 +1438,6 @@ void LevelMapZova::Update(float dt) {
     for (MapNode* node : m_nodes) node->Update(dt);
     tbEnv::Update(dt);
     // A reveal played one at a time keeps the camera where it stands.
-    if (m_stateMachine.GetState() != kState_RevealOne) {
-        tbVector3 at;
-        GetMarkerGroupPosition(at);
-        at.z = 0.0f;
-        m_camera->SetPosition(at);
-        m_camera->SetDesiredPosition(at);
-    }
+    if (m_stateMachine.GetState() != kState_RevealOne) CentreCameraOnMarkers();
     m_camera->Update(dt);
 }

@@ -77,13 +77,12 @@ public:
     // tbMenuImplementor.
     bool CanChangeSelection(uint32 currentKey, uint32 newKey) override;
     void OnSelectAction(uint32 key) override;
-    void OnSelectionChanged(uint32 key) override;
     void OnTextsRefreshed() override;
 
     // tbStateListener.
     void OnEnterState() override;
     void UpdateState() override;
-    void OnExitState() override;
+    bool FadesStepsOut() const override { return true; }
 
     /// The title key of the stage whose progress bit is exactly the mask; null when none.
     static const char* GetStageNameKey(uint32 maskLow, uint32 maskHigh);
@@ -99,7 +98,7 @@ public:
     /// The coins of a stage the slot has collected, one bit each; none where the slot keeps
     /// no coins for the row.
     static uint32 CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveData& slot);
-    void UpdateInfoPanel();
+    void UpdateInfoPanel() override;
     void ShowCoinIcons(const ZovaMapNodeRecord& row);
     bool IsNodeOpen(MapNode* node, bool throughSecretPath) const;
     MapNode* FindNearestNode(const tbVector3& point, f32 radius) const;
@@ -107,9 +106,6 @@ public:
     /// A free neighbour an encounter may step onto, drawn at random; null when none is free.
     MapNode* PickEncounterStep(MapNode* node, uint32 avoidHash);
     const ZovaMapEncounterRecord* GetEncounterRecord(int32 row) const;
-    void GetMarkerGroupPosition(tbVector3& out) const override;
-    void PlaceMarkers(f32 x, f32 y, f32 z);
-    void WalkMarkersTo(f32 x, f32 y, f32 z);
     bool CanUseBalloon() const;
     void EnterGameState(int32 gameState, bool longFade);
     void SetTowerFlash(int32 level);
@@ -126,13 +122,10 @@ public:
     bool IsNewWorldOpened() const { return m_newWorldOpened; }
     bool IsWorldBossBeaten() const { return m_worldBossBeaten; }
     int32 GetNodeRecord() const { return m_nodeRecord; }
-    int32 GetSelectedNodeState() const { return m_selectedState; }
     int32 GetSelectedLink() const { return m_selectedLink; }
-    uint32 GetPreviousNode() const { return m_previousNode; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
     MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
-    PauseMenu* GetPauseMenu() const { return m_pauseMenu; }
     tbAnimComponent* GetCoinIcon(int32 i) const { return (i >= 0 && i < kCoinIconCount) ? m_coinIcons[i] : nullptr; }
     f32 GetRevealKey() const { return m_revealKey; }
     f32 GetFlashTime() const { return m_flashTime; }
@@ -148,11 +141,16 @@ private:
     };
     void ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const;
     void LogLoadState() const;
-    void CreateCamera();
     void CreatePanel();
     void CreateHud();
     void LoadMap();
     MapEntity* CreateMarker(int32 playerIndex);
+    tbVector3 MarkerSpot(const tbVector3& centre, int32 i) const override;
+    bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
+    int32 GetAlertScene() const override;
+    void NoteSelection(const MapNode* node, uint32 key) override;
+    void NoteSelectedRecord(const MapNode* node) override;
+    void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
     void SetupPaths(const std::vector<uint32>& splineLayers);
     void UpdateProgress();
@@ -166,7 +164,6 @@ private:
     void StartEqualKeys(f32 key, bool removeStarted);
     void UpdateGroupedReveal();
     void UpdateIdle(float dt);
-    void UpdateEncounterTurn();
     void UpdateTowerLightning(float dt);
     void HandleOffscreenTriggers();
     void UpdateBossLight();
@@ -183,8 +180,6 @@ private:
     uint64 m_freshProgress = 0, m_freshSecret = 0, m_freshEncounter = 0;
     bool m_cardWon = false;
     bool m_celebrationBarred = false;
-    int32 m_returnEncounter = 0;
-    uint32 m_previousNode = 0;
     int32 m_previousGameState = 0;
     int32 m_world = 0;
     bool m_arrivalFlag = false;
@@ -192,11 +187,9 @@ private:
     bool m_newWorldOpened = false;
     bool m_worldBossBeaten = false;
     MapCloudLayer* m_covers[kCoverCount] = {};
-    int32 m_revealCountAtStart = 0;
     f32 m_revealKey = 0.0f;
     int32 m_nodeRecord = 0;
     uint32 m_selectedNode = 0;
-    int32 m_selectedState = 0;
     int32 m_selectedLink = 0;
     tbTextComponent* m_titleText = nullptr;  ///< "bossName": the node's own title
     tbTextComponent* m_areaText = nullptr;   ///< "levelName": the area, or the title alone
@@ -204,7 +197,6 @@ private:
     tbVector3 m_areaPlace, m_titlePlace;  ///< the panel texts' places before any language raises them
     MessagePrompt* m_balloonPrompt = nullptr;
     f32 m_promptTimer = 0.0f;
-    PauseMenu* m_pauseMenu = nullptr;
     bool m_pauseSeen = false;
     bool m_musicPaused = false;
     int32 m_language = 0;
@@ -223,7 +215,6 @@ private:
     tbActor* m_towerActor = nullptr;
     int32 m_towerFlashLevel = 0;
     bool m_triggersHandled = false;
-    bool m_stepsSounded = false;
     bool m_constructed = false;
     f32 m_clock = 0.0f;
 };

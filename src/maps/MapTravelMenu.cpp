@@ -42,8 +42,8 @@ constexpr f32 kCursorHalf = 1.6f;
 constexpr int32 kMapTravelMenuSound_Back = 77;
 constexpr int32 kMapTravelMenuSound_Move = 72;
 constexpr int32 kSound_Travel = 78;
-constexpr int32 kFadeOut_Travel = 11;
-constexpr int32 kFadeIn_Travel = 10;
+constexpr int32 kFadeOut_Travel = kTransition_WipeRightOpen;
+constexpr int32 kFadeIn_Travel = kTransition_WipeLeftClose;
 
 constexpr int32 kMapTravelMenuLanguageJapaneseKanji = 5;
 constexpr int32 kLanguageRussian = 7;

@@ -639,7 +639,7 @@ void MirrorMenu::OnEnterState() {
             g_sessionManager.ClearCheckpoint();
             g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
             g_sessionManager.GetLevelState().m_returnMenu = 0;
-            tbGameFlow::ChangeState(stage.gameState, 4, 3);
+            tbGameFlow::ChangeState(stage.gameState, kTransition_BoxOpen, kTransition_BoxClose);
             break;
         case kState_TowerWalk:
             PlayerUtil::SetInputEnabledAllActive(false);

@@ -152,8 +152,11 @@ void FiglinkPrompt::BuildPage() {
         AddComponent(m_pIndicator, true);
 
         m_pBackText = new tbTextComponent();
-        m_pBackText->Init(&passTop, kFiglinkPromptFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20,
-                          1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pBackText->Init(tbTextDef(&passTop, kFiglinkPromptFont)
+                              .Content(String("back_button_b"))
+                              .Colour(kWhite)
+                              .Box(true, 21.5f, 0.0f)
+                              .Align(20));
         const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
         m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
         m_pBackText->SetVisible(true);
@@ -244,7 +247,7 @@ void FiglinkPrompt::RemovePageItems() {
 void FiglinkPrompt::OpenFiguresOnLeavePage() {
     if (m_page != kPage_Leave) return;
     PlaySound(kSound_Joined);
-    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 5);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_SidesOpen, kTransition_SidesClose);
 }
 
 void FiglinkPrompt::GoToPage(int32 page, bool forward) {
@@ -327,7 +330,7 @@ void FiglinkPrompt::UpdatePageInput(float dt) {
                 PlaySound(kSound_Joined);
                 if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(false);
                 if (m_mode == 0 && tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
-                    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
+                    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen, kTransition_SidesClose);
                 }
                 Leave(true);
             } else {
@@ -404,7 +407,7 @@ void FiglinkPrompt::FinishJoin(int32 channel) {
     tbInput::SetPlayerChannel(1, channel);
     if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
         PlaySound(kSound_Joined);
-        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 5);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen, kTransition_SidesClose);
     }
     Leave(true);
 }

@@ -77,8 +77,8 @@ bool ItemInfoPromptIsPressed(const tbController* controller, const char* action)
 /// Card objects come from the card game; a program without it shows a card's texts and back.
 bool HasCardObjects() { return CardMenuHooks::Get().createCard != nullptr; }
 
-constexpr int32 kItemInfoPromptFadeOut = 5;
-constexpr int32 kItemInfoPromptFadeIn = 6;
+constexpr int32 kItemInfoPromptFadeOut = kTransition_SidesClose;
+constexpr int32 kItemInfoPromptFadeIn = kTransition_SidesOpen;
 constexpr f32 kItemInfoPromptFadeTime = 0.5f;
 constexpr int32 kItemInfoPromptDeckPause = 9;
 constexpr int32 kSound_IntoDeck = 78;
@@ -118,8 +118,12 @@ tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, f32 b
         colour = PaletteManager::GetInstance()->MapColor(colour);
     }
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kFont, text ? text : " ", colour, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
-                    0, lines, false, 0);
+    component->Init(tbTextDef(&passMenu, kFont)
+                        .Content(text ? text : " ")
+                        .Colour(colour)
+                        .Box(true, boxWidth, 0.0f)
+                        .Align(align)
+                        .VisibleLines(lines));
     component->SetSpacing(0.2f);
     component->SetPosition(at);
     component->SetVisible(true);

@@ -571,12 +571,14 @@ void OptionsMenu::UpdateState() {
         case kState_DataErased:
             if (m_state.PassedTime(0.5f)) g_saveRecord.uPauseOnLostFocus = 1;
             if (m_state.GetTimeInState() > 1.0f && !tbGameFlow::IsChangingState()) {
-                tbGameFlow::ChangeState(Game::kSplashState, 6, 5, -1.0f, -1.0f);
+                tbGameFlow::ChangeState(Game::kSplashState, kTransition_SidesOpen, kTransition_SidesClose, -1.0f,
+                                        -1.0f);
             }
             break;
         case kState_BattleDataErased:
             if (m_state.GetTimeInState() > 1.0f && !tbGameFlow::IsChangingState()) {
-                tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, 6, 5, -1.0f, -1.0f);
+                tbGameFlow::ChangeState(GAMESTATE_BATTLE_TITLE, kTransition_SidesOpen, kTransition_SidesClose, -1.0f,
+                                        -1.0f);
             }
             break;
         default: break;

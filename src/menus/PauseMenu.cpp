@@ -132,8 +132,9 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     if (g_sessionManager.IsFlagSet(kDemoFlag) && context != kContext_Battle) {
         m_textOnly = true;
         const bool english = tbPlatform::GetInstance().GetLanguage() == kLanguage_English;
-        m_pauseText.Init(&passTop, "fonts/pressStart_8.fnt", english ? "-PAUSE-" : Text("pause"), 0xFFFFFFFFu, false,
-                         0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pauseText.Init(tbTextDef(&passTop, "fonts/pressStart_8.fnt")
+                             .Content(english ? "-PAUSE-" : Text("pause"))
+                             .Align(tbRenderObjectFont::kAlign_Centre));
         m_pauseText.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
         m_pauseText.SetVisible(false);
         AddComponent(&m_pauseText, false);
@@ -509,7 +510,8 @@ void PauseMenu::UpdateState() {
                     tbInput::Exists() ? tbInput::GetControllerForPlayer(m_playerIndex) : nullptr;
                 if (controller && controller->ActionPressed("select") != 0.0f && !tbGameFlow::IsChangingState() &&
                     !m_state.IsStatePending()) {
-                    tbGameFlow::ChangeState(Game::kSplashState, 4, 3, -1.0f, -1.0f);
+                    tbGameFlow::ChangeState(Game::kSplashState, kTransition_BoxOpen, kTransition_BoxClose, -1.0f,
+                                            -1.0f);
                 }
                 break;
             }
@@ -767,7 +769,9 @@ void PauseMenu::Back() {
 
 void PauseMenu::Confirmed() {
     switch (m_confirmKind) {
-        case 8: tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 3, -1.0f, -1.0f); break;
+        case 8:
+            tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_BoxClose, -1.0f, -1.0f);
+            break;
         case 9:
             if (IsVersus()) {
                 // A versus fighter has no stage to leave: the session returns to one player.
@@ -777,23 +781,30 @@ void PauseMenu::Confirmed() {
             m_playerIndicator->Show(false, m_playerIndex);
             m_state.SetState(kState_Closing);
             if (tbGameFlow::GetState() == GAMESTATE_MENU_LEVELMAP) {
-                tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 6, 3, -1.0f, -1.0f);
+                tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_SidesOpen, kTransition_BoxClose, -1.0f,
+                                        -1.0f);
             }
             break;
-        case 10: tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 3, -1.0f, -1.0f); break;
+        case 10:
+            tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_SidesOpen, kTransition_BoxClose, -1.0f,
+                                    -1.0f);
+            break;
         case 11: {
             // The stage's unsaved progress is dropped: the stored slot becomes the working one.
             g_saveManager.RevertSlot();
             g_sessionManager.GetJoinRecord(0).m_moneyMultiplier = 0;
             const bool tower = SaveManager::GetSaveSlot().uPlayerType == 2;
-            tbGameFlow::ChangeState(tower ? GAMESTATE_TOWER_HUB : GAMESTATE_MENU_LEVELMAP, 4, 3, -1.0f, -1.0f);
+            tbGameFlow::ChangeState(tower ? GAMESTATE_TOWER_HUB : GAMESTATE_MENU_LEVELMAP, kTransition_BoxOpen,
+                                    kTransition_BoxClose, -1.0f, -1.0f);
             break;
         }
         case 12:
             m_giveUpRequested = true;
             m_state.SetState(kState_Closing);
             break;
-        case 13: tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 6, 3, -1.0f, -1.0f); break;
+        case 13:
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_SidesOpen, kTransition_BoxClose, -1.0f, -1.0f);
+            break;
         case 14: tbMain::RequestQuit(); break;
         case 30: BattleUnlocks::LeaveThroughReveal(GAMESTATE_BATTLE_SETUP); break;
         default: m_state.SetState(kState_Main); break;

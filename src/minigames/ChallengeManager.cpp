@@ -536,8 +536,9 @@ void ChallengeManager::UpdateTimedPlay(f32 dt) {
     if (!m_pHUD || tbGameFlow::IsChangingState() || !(g_saveSlot.fPlayTime > f64(kTimedPlayLimit))) return;
     if (gkWorld::Exists()) gkWorld::GetInstance()->SetChallengeByte(true);
     g_saveSlot.fPlayTime = kTimedPlayLimit;
-    tbGameFlow::ChangeStateWithTransitions(GAMESTATE_MENU_DEATHTALLY, new tbGameFlowTransitionFade(18, 1.0f, 0.0f),
-                                           new tbGameFlowTransitionFade(19, 1.0f, 0.0f));
+    tbGameFlow::ChangeStateWithTransitions(GAMESTATE_MENU_DEATHTALLY,
+                                           new tbGameFlowTransitionFade(kTransition_BlindsOpen, 1.0f, 0.0f),
+                                           new tbGameFlowTransitionFade(kTransition_BlindsClose, 1.0f, 0.0f));
 }
 
 bool ChallengeManager::UpdateRunState(f32 dt) {
@@ -617,7 +618,7 @@ void ChallengeManager::FinishAttempt() {
         gkWorld::GetInstance()->SetPauseState(gkWorld::kPause_Challenge, this);
         gkWorld::GetInstance()->SetPauseHold(true);
     }
-    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 4, 3);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_BoxOpen, kTransition_BoxClose);
 }
 
 void ChallengeManager::UpdateClock(f32 dt) {
@@ -702,10 +703,10 @@ void ChallengeManager::OnSelectAction(uint32 id) {
     if (tbGameFlow::HasTransition()) return;
     if (id == kRetryItem) {
         PlaySound(kChallengeSound_Retry);
-        tbGameFlow::ChangeState(tbGameFlow::GetState(), 6, 3);
+        tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_BoxClose);
     } else if (id == kBackItem) {
         PlaySound(kChallengeSound_Back);
-        tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, 6, 3);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_CHALLENGE, kTransition_SidesOpen, kTransition_BoxClose);
     }
 }
 

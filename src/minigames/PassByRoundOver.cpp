@@ -107,7 +107,7 @@ void PassByRoundOver::Update(float dt) {
 }
 
 void PassByRoundOver::Change(int32 gameState, int32 next) {
-    tbGameFlow::ChangeState(gameState, 4, 3);
+    tbGameFlow::ChangeState(gameState, kTransition_BoxOpen, kTransition_BoxClose);
     g_sessionManager.NextRound();
     m_state.SetState(next);
 }

@@ -26,7 +26,7 @@ public:
     static constexpr int32 kWinGold = 200;
     static constexpr int32 kSound_Paid = 287;
     static constexpr int32 kArenaState = 123;
-    static constexpr int32 kFadeOut = 4, kFadeIn = 3;
+    static constexpr int32 kFadeOut = kTransition_BoxOpen, kFadeIn = kTransition_BoxClose;
     static constexpr const char* kOfferKey = "SPArena_Passmaster_10";
 
     explicit ArenaGuardBehavior(const Context& context);

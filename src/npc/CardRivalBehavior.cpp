@@ -25,7 +25,7 @@ namespace {
 constexpr f32 kRivalTableDepth = 1.9f;
 constexpr f32 kRivalKingSide = 6.0f;
 constexpr int32 kRivalTeleportPlayerState = 160;
-constexpr int32 kRivalFadeOut = 26, kRivalFadeIn = 27;
+constexpr int32 kRivalFadeOut = kTransition_DissolveOpen, kRivalFadeIn = kTransition_DissolveClose;
 constexpr f32 kRivalFadeTime = 2.0f;
 constexpr int32 kSfxSummon = 159, kSfxSummon2 = 106, kSfxWhoosh = 817, kSfxTable = 362, kSfxFly = 163;
 constexpr const char* kRivalFirstMatchLine = "airshipCards_03";

@@ -68,7 +68,7 @@ constexpr int32 kCurioChallengeMusic = 759;
 constexpr int32 kCurioSkullChallenge = 3;
 constexpr int32 kCurioMirrorChallenge = 5;
 constexpr f32 kCurioWalkSpeed = 9.25f;
-constexpr int32 kCurioFadeOut = 16, kCurioFadeIn = 13;
+constexpr int32 kCurioFadeOut = kTransition_WipeTopClose, kCurioFadeIn = kTransition_WipeBottomOpen;
 constexpr f32 kCurioFadeTime = 0.8f;
 constexpr int32 kCurioWarpSound = 339, kCurioReturnSound = 822;
 constexpr int32 kCurioButtonJump = 6, kCurioButtonRight = 47;
@@ -79,7 +79,7 @@ constexpr f32 kCurioBrideJumpGravity = -96.0f;
 constexpr int32 kCurioArmorPickup = 168, kCurioArmorPose = 167, kCurioCaltrops = 160;
 constexpr int32 kCurioGiftSound = 384;
 constexpr int32 kCurioSkullArmor = 7;
-constexpr int32 kCurioReloadFadeIn = 5, kCurioReloadFadeOut = 6;
+constexpr int32 kCurioReloadFadeIn = kTransition_SidesClose, kCurioReloadFadeOut = kTransition_SidesOpen;
 
 }  // namespace
 
@@ -484,6 +484,7 @@ void CurioNPC::OnEnterState() {
     }
 }
 
+// The hero drops back into the room he left, his checkpoint the challenge's own.
 void CurioNPC::EnterDropIn() {
     NPCComponent& talk = GetNPCComponent();
     Player* hero = Hero();
@@ -714,8 +715,7 @@ void CurioNPC::UpdateState() {
                 if (GetAnim()) GetAnim()->SetVisible(true);
             }
             if (m_state.PassedTime(0.7f) && hero) {
-                // Out of the pile he stands on the hub's floor again, whatever the challenge's
-                // course left of his body (a fall past the keeper drops it through floors).
+                // Out of the pile he stands on the hub's floor again, solid and at rest.
                 PutHero(hero, hero->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
                 hero->FaceLeft();
                 hero->RestoreCollisionFilter();

@@ -176,6 +176,7 @@ private:
     /// Hands the hero the pickup `pickupItem` and poses him with `posedItem`.
     void GiveArmorItem(int32 pickupItem, int32 posedItem);
     void EnterRevive();
+    void EnterDropIn();
     void UpdateRevive(f32 dt);
     void StartReviveTween(uint32 curve, f32 seconds);
     void EnterDanceIntro();

@@ -327,21 +327,21 @@ void CurioNPC::UpdateDanceOutro() {
 // --- The dance routine ---------------------------------------------------------------------------
 
 void CurioNPC::UpdateDance(f32 dt) {
-    // 1. The music clock: the followed event's play position, or the clock a test sets.
+    // The music clock: the followed event's play position, or the clock a test sets.
     const bool following = m_musicClock >= 0.0f || !m_music.IsEmpty();
     if (following) {
         m_prevMusicTime = m_musicTime;
         m_musicTime = (m_musicClock >= 0.0f ? m_musicClock : m_music->GetPlayPosition()) + m_musicOffset;
     }
     const f32 t = m_musicTime;
-    // 2. A beat: the clock crossed a whole second.
+    // A beat: the clock crossed a whole second.
     m_beat = IsBeat(m_prevMusicTime, m_musicTime, m_beatPhase);
     if (m_beat) ++m_beatCount;
     m_beatPhase = 0.0f;
     const int32 section = DanceSectionAt(t);
     NPCEntity* bride = GetBride();
 
-    // 4. The dancers leave as the music winds down.
+    // The dancers leave as the music winds down.
     if (t >= 65.0f && m_beat) {
         for (int32 k = 0; k < 3; ++k)
             if (RedSkeletonDancer* dancer = GetDancer(k)) dancer->Leave();
@@ -359,20 +359,20 @@ void CurioNPC::UpdateDance(f32 dt) {
         }
     }
 
-    // 5. A new section starts on a beat only.
+    // A new section starts on a beat only.
     if (m_beat && section != m_danceSection) {
         EnterDanceSection(section);
         LeaveDanceSection(m_danceSection);
         m_danceSection = section;
     }
 
-    // 6. The current section's moves.
+    // The current section's moves.
     UpdateDanceSection(dt);
 
-    // 7. The light pulses with the music.
+    // The light pulses with the music.
     ControllerLight::SetColorAll(DanceLightColour(m_musicTime), kCurioLightPriority);
 
-    // 8. The end: the music stopped, or its last beat.
+    // The end: the music stopped, or its last beat.
     if (!following || (m_beat && m_musicTime > kCurioDanceMusicEnd)) {
         StopDanceMusic();
         m_state.SetState(kState_DanceOutro);

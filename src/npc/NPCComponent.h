@@ -100,7 +100,7 @@ public:
     void BeginHasCurio(SaveData& slot);
     /// The research coin upgrade, in the first shop (`vudiShop`) or the second one.
     void BeginResearchCoin(SaveData& slot, bool vudiShop);
-    void BeginAnim1(const char* text, tbSpawnPoint* point, bool& s_noAnim);
+    void BeginAnim(const char* text, tbSpawnPoint* point);
     void BeginCardiaInit(SaveData& slot);
     void BeginFancyPayOff(SaveData& slot, Player* main, tbSpawnPoint* point);
     void BeginPay(SaveData& slot, DialogueManager& dialogue);

@@ -17,7 +17,7 @@ public:
     static constexpr uint32 kDialogue_TrickFailed = 0x1000000u;
     static constexpr uint32 kDialogue_TrickFailedTwice = 0x2000000u;
     static constexpr f32 kBuildDelay = 0.5f;
-    static constexpr int32 kCoverFade = 5, kUncoverFade = 6;
+    static constexpr int32 kCoverFade = kTransition_SidesClose, kUncoverFade = kTransition_SidesOpen;
     static constexpr f32 kFadeTime = 1.0f, kCoverHold = 1.0f;
     static constexpr int32 kSound_Built = 195;
     static constexpr int32 kCatapultTypeKey = 178;

@@ -227,7 +227,8 @@ void VudiNPC::StateCastleShakes() {
     }
     if (t > 19.0f) {
         tbGameFlow::SetStepwiseChange(true);
-        tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_PR, 9, 12, -1.0f, -1.0f, 0.3f);
+        tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_PR, kTransition_WipeLeftOpen, kTransition_WipeRightClose,
+                                -1.0f, -1.0f, 0.3f);
     }
 }
 
@@ -409,7 +410,7 @@ void VudiNPC::StateEverybodyLeaves() {
     }
     if (t > 7.0f) {
         if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
-        tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, 8, 5, 1.0f, 3.0f, 1.5f);
+        tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, kTransition_BarsOpen, kTransition_SidesClose, 1.0f, 3.0f, 1.5f);
     }
 }
 
@@ -456,5 +457,5 @@ void VudiNPC::StateAfterCredits() {
     for (const char* button : kVudiEndButtons) pressed = pressed || pad->ActionPressed(button) > 0.0f;
     if (!pressed) return;
     if (!tbGameFlow::IsChangingState() && gkWorld::Exists()) gkWorld::GetInstance()->SetPauseHold(false);
-    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 2, 16, -1.0f, 2.0f, 1.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_Cut, kTransition_WipeTopClose, -1.0f, 2.0f, 1.0f);
 }

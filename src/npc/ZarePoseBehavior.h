@@ -11,7 +11,7 @@ class ZarePoseBehavior : public NPCBehavior {
 
 public:
     static constexpr int32 kPoseState = 146;
-    static constexpr int32 kFadeOut = 9, kFadeIn = 12;
+    static constexpr int32 kFadeOut = kTransition_WipeLeftOpen, kFadeIn = kTransition_WipeRightClose;
     static constexpr f32 kGatherX = -3.0f, kGatherY = 1.40075f, kGatherSpacing = 1.5f;
 
     explicit ZarePoseBehavior(const Context& context) : NPCBehavior(context) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
@@ -34,7 +35,7 @@ public:
     static constexpr f32 kLaunchTime = 1.2f;
     static constexpr f32 kDecorLowering = 0.3f;
     static constexpr f32 kBasketRaise = 2.5f;
-    static constexpr int32 kFadeOut = 4, kFadeIn = 3;
+    static constexpr int32 kFadeOut = kTransition_BoxOpen, kFadeIn = kTransition_BoxClose;
 
     /// The entity factory's form: the extents are the catapult's scale (a negative x mirrors it).
     CatapultWarp(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale);

@@ -35,7 +35,7 @@ constexpr int32 kSoundEndB = 326;
 constexpr f32 kSlideShake = 5.0f, kSlideShakeTime = 0.25f;
 constexpr f32 kStopMusicTime = 0.1f, kEndSoundTime = 0.2f;
 constexpr int32 kLadderState = 33;
-constexpr int32 kRestartFadeOut = 6, kRestartFadeIn = 5;
+constexpr int32 kRestartFadeOut = kTransition_SidesOpen, kRestartFadeIn = kTransition_SidesClose;
 /// The counter's next stage once the level ends.
 constexpr int32 kSecondStage = 2, kLastStage = 7;
 

@@ -32,7 +32,7 @@ namespace {
 constexpr f32 kScenesWobble = 40.0f;
 constexpr f32 kScenesFront = -1.0f, kScenesBack = 1.3f;
 constexpr f32 kScenesBalloonEnd = 4.5f, kScenesHatBalloonEnd = 7.0f;
-constexpr int32 kScenesBalloonFadeOut = 15, kScenesBalloonFadeIn = 14;
+constexpr int32 kScenesBalloonFadeOut = kTransition_WipeTopOpen, kScenesBalloonFadeIn = kTransition_WipeBottomClose;
 constexpr int32 kScenesWinchTurnSound = 422, kScenesCrankSound = 166, kScenesBreakSound = 423;
 constexpr int32 kScenesPlayerWinch = 98, kScenesPlayerBusy = 89;
 constexpr int32 kScenesDebrisKind = 136, kScenesDebrisPieces = 5;

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int32 kWarpFadeOut = 4;
-constexpr int32 kWarpFadeIn = 3;
+constexpr int32 kWarpFadeOut = kTransition_BoxOpen;
+constexpr int32 kWarpFadeIn = kTransition_BoxClose;
 /// The spawn point's kept value says whether the warp ends the story.
 constexpr uint32 kWarpStoryValue = 0;
 constexpr f32 kWarpEndsStory = 1.0f, kWarpKeepsStory = 2.0f;

@@ -354,8 +354,7 @@ void Player::CreateOverlays() {
         tbLog("Player: no \"%s\", the name tag shows the plain player number\n", kMenuStringsPath);
     }
     m_nameTag = new tbTextComponent();
-    m_nameTag->Init(&passHud, kNameTagFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-                    false, 0);
+    m_nameTag->Init(tbTextDef(&passHud, kNameTagFont));
     m_nameTag->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_nameTag->SetOffset(tbVector3(kNameTagX, kNameTagHeight - m_collisionOffset.y, kOverlayDepth));
     m_nameTag->SetVisible(false);
@@ -680,7 +679,7 @@ void Player::UpdateControl(f32 dt) {
             m_anim->SetSpeed(1.0f);
         }
     }
-    // 12 and 13.
+    // The timers that run in every state: blinking, protection, the ladder regrab.
     UpdateBlink(dt);
     UpdateProtectTime(dt);
     if (m_ladderRegrabDelay > 0.0f) {
@@ -777,7 +776,7 @@ void Player::UpdateDemoMode(f32 dt) {
     m_demoIdleTime = idle ? m_demoIdleTime + dt : 0.0f;
     if (m_demoIdleTime >= kDemoIdleTime) {
         m_demoIdleTime = 0.0f;
-        tbGameFlow::ChangeState(kPlayerDemoEndState, 4, 3, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(kPlayerDemoEndState, kTransition_BoxOpen, kTransition_BoxClose, 0.0f, 0.0f, 0.0f);
     }
 }
 
@@ -1470,7 +1469,7 @@ void Player::StopCampaignSound() { StopInScene(CampaignSound(), kCampaignSoundSc
 
 void Player::OnEnterState() {
     const int32 state = m_state.GetState();
-    // 1 to 4: the prologue.
+    // The prologue.
     m_enteredFromState = m_state.GetPreviousState();
     m_flags.SetFlagWord(0);
     const bool groundJumpGrant = m_groundJumpGrant;

@@ -403,6 +403,9 @@ public:
     virtual void RefreshHeroGear() {}
     virtual bool ShowsNameTag() const { return !m_hideTag; }
     virtual bool AcceptsPush(f32 x, f32 y, f32 z) const { return (void)x, (void)y, (void)z, true; }
+    /// A hero's own test of a value (the first argument) against a limit of its own; no hero but
+    /// the ones that name one passes it.
+    virtual bool HeroQuery85(f32 value, f32 b, f32 c) const { return (void)value, (void)b, (void)c, false; }
     void ApplyImpulse(f32 x, f32 y, f32 z) override;
     virtual bool IsGrabbable() const;
     virtual void UpdateIdlePose();
@@ -537,8 +540,10 @@ public:
     bool IsJumpHeld() const;
     bool IsAttackPressed() const;
     bool IsAttackHeld(bool ignoreControl) const;
-    bool IsHoldingLeft() const;
-    bool IsHoldingRight() const;
+    /// Left and right held: the controller and the scripted buttons (a versus fighter steered
+    /// by a computer reads its virtual pad instead).
+    virtual bool IsHoldingLeft() const;
+    virtual bool IsHoldingRight() const;
     bool IsHoldingDown() const;
     bool IsHoldingUp() const;
     bool IsLeftPressed() const;
@@ -869,6 +874,7 @@ public:
     const tbStateComponent& GetState() const { return m_state; }
     FlagsComponent& GetFlags() { return m_flags; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     tbAnimComponent* GetAnim() const override { return m_anim; }
     CrushDetector* GetCrushDetector() const { return m_crushDetector; }
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }
@@ -1475,6 +1481,8 @@ protected:
     /// (`AnimEnded`) instead of holding the hero in its state.
     void PlayOnce(const char* name, f32 rate = 1.0f);
     void PlayLoop(const char* name, f32 rate = 1.0f);
+    /// The sequence has run its loops out, a pose played once had no sequence to play, or there is
+    /// no sprite: the one test of an animation's end for heroes and fighters alike.
     bool AnimEnded() const;
     /// Turns to the direction held, if it is not the facing one.
     void TurnToHeld();

@@ -79,7 +79,7 @@ uint32 Player::GetHitFlags(const AttackData& attack) {
             if (phase >= 4 && phase <= 6) return ComputeHitFlags(attack);
         }
     }
-    // 2 and 3.
+    // No hit lands on an untouchable or immune player, nor during a kill but for its death states.
     if (m_untouchable || ((m_hitImmune || m_cutsceneFlag) && !m_killInProgress)) return 0;
     if (m_killInProgress) {
         return (state == kPlayerState_DeathFall || state == kPlayerState_DeathDown || state == kPlayerState_DeathCrush)

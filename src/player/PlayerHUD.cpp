@@ -191,7 +191,7 @@ void PlayerHUD::Build() {
     m_highlightColor = Mapped(kPlayerHUDGold);
     const bool cropped = CroppedHeight();
     if (!m_second) BuildBorder();
-    // 7., 8.
+    // The first HUD moves by the tall offset in the arena or where the view is not cropped.
     const f32 shift = (!m_second && (m_mode == kMode_Arena || !cropped)) ? kTallShift : 0.0f;
     PlaceElements(shift, cropped);
     if (IsKingMode(m_mode)) {
@@ -657,10 +657,10 @@ void PlayerHUD::Update(f32 dt) {
     m_flashTime = m_flashTime - dt > 0.0f ? m_flashTime - dt : 0.0f;
     if (m_timerText && m_timerMode == 0.0f) m_countdownElapsed += dt;
     UpdateMiniGameCounter(dt);
-    // 3. (A hero that went leaves the HUD through its reference.) A frozen HUD reads nobody.
+    // (A hero that went leaves the HUD through its reference.) A frozen HUD reads nobody.
     Player* hero = m_frozen ? nullptr : GetPlayer();
     if (hero) {
-        // 4. - 6.
+        // The read-outs of the hero's own bars.
         UpdateMagic();
         if (m_mode == kMode_KingPlus && m_livesText) UpdateLives(dt);
         UpdateRelicIcon(false);
@@ -669,7 +669,7 @@ void PlayerHUD::Update(f32 dt) {
             // The arena keeps no statistic or gem count (no rule says what they would count):
             // the statistic reads 0 and the gems stay unlit.
         } else {
-            // 8., 9.
+            // Money and the mode's own row.
             UpdateMoney();
             UpdateModeRow(hero);
             if (m_mode == kMode_Coop && m_reviveText && m_reviveText->IsVisible()) UpdateReviveBlink(hero, dt);

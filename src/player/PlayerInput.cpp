@@ -390,7 +390,7 @@ void Player::ProcessInput(f32 dt) {
     }
     UpdateHeroInput(dt);
     UpdateRelicSelection(dt);
-    // 11 and 12.
+    // The state requests of this frame; what was pending before them tells a new request apart.
     const bool hadRequest = m_state.IsStatePending();
     const int32 remembered = m_state.GetPendingState();
     ProcessRequests(dt);
@@ -408,7 +408,7 @@ void Player::ProcessInput(f32 dt) {
             RequestState(kPlayerState_Ladder);
     }
     ProcessRiseControl(dt);
-    // 15 and 16.
+    // Horizontal control knows whether this frame asked for a new state.
     const bool requestMade = m_state.IsStatePending() && (!hadRequest || m_state.GetPendingState() != remembered);
     ProcessHorizontal(requestMade, dt);
 }

@@ -360,7 +360,7 @@ void Player::OnLand() {
     const bool left = IsHoldingLeft();
     const bool right = IsHoldingRight();
     const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
-    // 3 and 4.
+    // A slide carries on at its own speed; no direction held stops the run.
     if (m_sliding) {
         m_speedX = facing * m_slideTime * m_move.slideSpeedScale;
         RequestState(kPlayerState_Run);

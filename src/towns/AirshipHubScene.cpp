@@ -305,7 +305,7 @@ AirshipHubScene::AirshipHubScene() : tbActor(nullptr, nullptr), m_state(this), m
 
 AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 /*extra*/)
     : tbActor(env, spawnPoint), m_state(this) {
-    // 1: the base, the slots (empty by their construction) and the module state.
+    // The base, the slots (empty by their construction) and the module state.
     SetTypeKey(kTypeKey);
     SetPosition(position);
     SetCullMode(kCull_Never);
@@ -316,14 +316,14 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     AddComponent(&m_sound, false);
     m_state.SetState(kState_Settled);
 
-    // 2: sequences, flags and timers.
+    // Sequences, flags and timers.
     s_airborne = 0;
     m_quakeTimer = kQuakeTime;
     const int32 gameState = tbGameFlow::GetState();
     const int32 previous = tbGameFlow::GetPreviousState();
     m_isEndingFlyby = gameState == kStateEndingFlyby ? 1 : 0;
 
-    // 3: the visit's event.
+    // The visit's event.
     m_hubEvent = GetHubEvent();
     const bool attack = m_hubEvent == kEvent_Attack || m_hubEvent == kEvent_AttackAgain;
     if (attack) {
@@ -336,7 +336,7 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_destinationId = IsBalloonState(backdrop) ? backdrop : 0;
     g_airshipHubFlag = 1;
 
-    // 4: the event's set-up.
+    // The event's set-up.
     const tbVector3 table = Marker("table_center");
     auto deck = [&](tbActorRef& ref, int32 row, f32 x, f32 y, const char* sequence, bool left, f32 depth) {
         const AirshipCrewTable::Row* r = AirshipCrewTable::GetRow(row);
@@ -378,7 +378,7 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         default: break;
     }
 
-    // 5: the first state.
+    // The first state.
     bool save = false;
     if (m_state.GetPendingState() == kState_Settled) {
         if (m_hubEvent == kEvent_SeenOff)
@@ -390,13 +390,13 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         else
             m_state.SetState(kState_ArrivalOnDeck);
     }
-    // 6: a crew arrival from elsewhere is saved once the ship is dressed.
+    // A crew arrival from elsewhere is saved once the ship is dressed.
     const int32 pending = m_state.GetPendingState();
     if ((m_hubEvent == kEvent_Free || attack) && (pending == kState_ArrivalOnDeck || pending == kState_Attack) &&
         g_sessionManager.GetRopeBalloonCount() > 0 && gameState != previous && previous != kStateDeathTally) {
         save = true;
     }
-    // 7: the flight's music.
+    // The flight's music.
     if (attack) {
         tbSoundManager& sound = tbSoundManager::GetInstance();
         if (tbSoundScene* scene =
@@ -404,9 +404,9 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
             scene->StopAll(false);
         if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kFlightMusic);
     }
-    // 8: the crew on deck.
+    // The crew on deck.
     if (m_hubEvent == kEvent_Vuvavaruv || m_hubEvent == kEvent_Acolyte || m_hubEvent == kEvent_Hawfel) PlaceCrew();
-    // 9: the boss challenge and a return from the map.
+    // The boss challenge and a return from the map.
     if (gameState == kStateBossChallenge) {
         m_state.SetState(kState_Boss);
         save = false;
@@ -414,14 +414,14 @@ AirshipHubScene::AirshipHubScene(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         m_state.SetState(kState_Settled);
         save = false;
     }
-    // 10: layers and colliders.
+    // Layers and colliders.
     ApplyLayers();
-    // 11: the save.
+    // The save.
     auto word = [](int32 i) { return g_sessionManager.GetFlagWord(i); };
     if (save && ((word(2) | word(3)) != 0 || (word(6) | word(7)) != 0 || (word(4) | word(5)) != 0)) {
         g_saveManager.Save(true);
     }
-    // 12: the selector is spent; the ending flyby only runs the traffic.
+    // The selector is spent; the ending flyby only runs the traffic.
     g_sessionManager.SetDevSceneSelector(0);
     if (m_isEndingFlyby) m_state.SetState(kState_EndingFlyby);
 }

@@ -481,21 +481,21 @@ void AirshipHubScene::UpdateState() {
     if (m_bare) return;
     const f32 dt = m_state.GetDeltaTime();
     StepPassengerMovers(dt);
-    // 1-2: the crew's upkeep and the traffic.
+    // The crew's upkeep and the traffic.
     UpdateCrew();
     UpdateSkiffs();
     UpdateCannonballs();
     UpdateTraffic();
-    // 3: the walk to the table.
+    // The walk to the table.
     UpdateWalkToTable();
-    // 4: the rooster who jumps off his skiff.
+    // The rooster who jumps off his skiff.
     UpdateRoosterSkiff();
-    // 5: the card statue appears once its card is won.
+    // The card statue appears once its card is won.
     if (!s_airborne && m_statueCardPending && (g_saveSlot.uDialogueFlags & 0x20000000u)) {
         m_statueCardPending = 0;
         SetLayerShown("PF_BG0_STATUE_CARD", true);
     }
-    // 6: the state's body.
+    // The state's body.
     const int32 state = m_state.GetState();
     const tbVector3 table = Marker("table_center");
     switch (state) {
@@ -549,9 +549,9 @@ void AirshipHubScene::UpdateState() {
             break;
         default: break;
     }
-    // 7: the hawfel burst runs on outside its own scene.
+    // The hawfel burst runs on outside its own scene.
     if (state != kState_WarRoomHawfel && m_burstActive) UpdateHawfels(true);
-    // 8.
+    // The crew's startle, then its swap for the NPC figures.
     UpdateStartle();
     SwapCrewForNPCs();
 }

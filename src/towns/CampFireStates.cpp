@@ -492,7 +492,7 @@ void CampFire::OnEnterState() {
             PlayerUtil::SetActiveMarkAllActive(false);
             m_slot = 0;
             DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(0, 0.02f, 0.0f);
+            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_FadeClose, 0.02f, 0.0f);
             m_transitions[0]->SetHold(0.2f);
             m_transitions[0]->SetColor(kWhite);
             m_transitions[0]->Build();
@@ -502,8 +502,8 @@ void CampFire::OnEnterState() {
         case kState_LongFade:
             m_slot = 0;
             DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(3, 4.5f, 1.5f);
-            m_transitions[1] = new tbGameFlowTransitionFade(4, 1.5f, 0.0f);
+            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_BoxClose, 4.5f, 1.5f);
+            m_transitions[1] = new tbGameFlowTransitionFade(kTransition_BoxOpen, 1.5f, 0.0f);
             m_transitions[0]->Build();
             m_transitions[1]->Build();
             break;
@@ -552,7 +552,7 @@ void CampFire::OnEnterState() {
         case kState_Exit: {
             const int32 next =
                 IsAlchemistCampaign() ? int32(GAMESTATE_VILLAGE) : g_sessionManager.GetNextStateAfterStage(false);
-            tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f, 0.0f);
+            tbGameFlow::ChangeState(next, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f, 0.0f);
             break;
         }
         case kState_Idle:

@@ -43,12 +43,9 @@ public:
     void Update(gkEnv* env, f32 dt, bool running);
     /// Where the next item would drop, drawn at random among the points.
     tbVector3 PickPoint() const;
-    int32 GetItemPointCount() const { return m_pointCount; }
     /// The items this spawner dropped over the match, and those still in play.
     int32 GetDropCount() const { return m_dropCount; }
     int32 GetLiveCount() const;
-    /// Seconds until the next drop.
-    f32 GetTimeToDrop() const { return m_timeToDrop; }
 
 private:
     tbVector3 m_points[kItemPointMax];

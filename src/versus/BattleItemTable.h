@@ -14,6 +14,34 @@ struct BattleItem {
 
 namespace BattleItemTable {
 constexpr int32 kItemCount = 23;
+/// The rows of the table, in its order (the items menu's order; a row is not an item id).
+enum Row : int32 {
+    kRow_Chicken = 0,
+    kRow_FlyingChicken,
+    kRow_Apple,
+    kRow_BombPlatter,
+    kRow_Bubble,
+    kRow_BombBubble,
+    kRow_Superbomb,
+    kRow_Potion,
+    kRow_Magnet,
+    kRow_Damage,
+    kRow_Griffin,
+    kRow_FairyFollow,
+    kRow_Hawfel,
+    kRow_Fairy,
+    kRow_Lightning,
+    kRow_TimeSlow,
+    kRow_Mirror,
+    kRow_Laser,
+    kRow_BombBasket,
+    kRow_Propeller,
+    kRow_Card,
+    kRow_Anvil,
+    kRow_Orb,
+    kRowCount
+};
+static_assert(kRowCount == kItemCount, "a name for every row");
 /// The items with ids 0 to 2 are the food of the platters.
 constexpr int32 kFoodIdCount = 3;
 

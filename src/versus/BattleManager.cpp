@@ -17,13 +17,17 @@
 #include "scene/tbSpawnMarker.h"
 #include "core/tbHash.h"
 #include "world/tbSpawnManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderDevice.h"
+#include "world/tbGameCamera.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
 #include "versus/BattlePlatterLoot.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleTargetManager.h"
 
@@ -51,25 +55,43 @@ bool BattleManager::IsFinalCountdown() const {
            GetTimeLeft() <= kFinalCountdown;
 }
 
-BattleManager::BattleManager() { ResetLives(); }
+BattleManager::BattleManager() = default;
 
-void BattleManager::ResetLives() {
-    for (int32 slot = 0; slot < kPlayerMax; ++slot) {
-        m_lifeCount[slot] = BattleSettings::GetStockCount(slot);
-        m_livesLimited[slot] = m_lifeCount[slot] > 0;
+bool BattleManager::AreLivesLimited(int32 slot) const {
+    const BattleResults::Record* record = BattleResults::Get(slot);
+    return record && record->livesLimited;
+}
+
+int32 BattleManager::GetLifeCount(int32 slot) const {
+    const BattleResults::Record* record = BattleResults::Get(slot);
+    return record ? record->lives : 0;
+}
+
+void BattleManager::DealLives(int32 slot, int32 stock) {
+    if (BattleResults::Record* record = BattleResults::Get(slot)) {
+        record->lives = stock;
+        record->livesLimited = stock > 0;
+    }
+}
+
+void BattleManager::SetLifeCount(int32 slot, int32 count) {
+    if (BattleResults::Record* record = BattleResults::Get(slot)) {
+        record->lives = count;
+        record->livesLimited = true;
     }
 }
 
 bool BattleManager::IsOutOfLives(int32 slot, int32 deaths) const {
-    return AreLivesLimited(slot) && m_lifeCount[slot] <= deaths;
+    return AreLivesLimited(slot) && GetLifeCount(slot) <= deaths;
 }
 
 int32 BattleManager::GetLivesLeft(int32 slot) const {
+    if (!AreLivesLimited(slot)) return 0;
     const gkEnvPlayer* fighter = nullptr;
     for (const gkEnvPlayer* player : m_players) {
         if (player && player->GetPlayerIndex() == slot) fighter = player;
     }
-    return m_lifeCount[slot] - (fighter ? fighter->GetDeathCount() : 0);
+    return GetLifeCount(slot) - (fighter ? fighter->GetDeathCount() : 0);
 }
 
 int32 BattleManager::FindStealTarget(int32 slot, bool keepsOne) const {
@@ -87,9 +109,11 @@ int32 BattleManager::FindStealTarget(int32 slot, bool keepsOne) const {
 }
 
 bool BattleManager::TakeLife(int32 slot, int32 from) {
-    if (!IsSlot(slot) || !IsSlot(from) || slot == from || m_lifeCount[from] <= 0) return false;
-    --m_lifeCount[from];
-    ++m_lifeCount[slot];
+    BattleResults::Record* taker = BattleResults::Get(slot);
+    BattleResults::Record* giver = BattleResults::Get(from);
+    if (!taker || !giver || slot == from || giver->lives <= 0) return false;
+    --giver->lives;
+    ++taker->lives;
     return true;
 }
 
@@ -115,7 +139,6 @@ BattleManager::~BattleManager() {
             BattleSettings::Slot* slot = BattleSettings::GetSlot(m_allySlots[i]);
             slot->character = BattleSettings::kNoCharacter;
             slot->computerLevel = 0;
-            slot->stock = 0;
             slot->temporary = 0;
         }
         for (int32 slot = 0; slot < kPlayerMax; ++slot) BattleSettings::GetSlot(slot)->team = m_keptTeams[slot];
@@ -232,7 +255,7 @@ int32 BattleManager::BringOnStoryOpponent() {
     BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
     setup->character = group->entries[entry].character;
     setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
-    setup->temporary = 1;
+    setup->temporary = BattleSettings::kSlotAttribute_Filled;
     // The index names the next opponent to come: the one brought on now is in the arena, and
     // its knock-out brings on whoever follows it (itself again only when the next entry is
     // its own character).
@@ -245,7 +268,6 @@ int32 BattleManager::BringOnStoryAllies() {
     BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
     if (!group || m_allyCount > 0) return m_allyCount;
     const int32 difficulty = BattleStoryRecord::s_difficulty;
-    const int32 stock = BattleSettings::GetSlot(BattleSettings::SelectStoryPlayers())->stock;
     for (int32 entry = 0; entry < group->count && entry < BattleSettings::kLineUpGroupMax; ++entry) {
         if (!group->entries[entry].ally) continue;
         int32 slot = -1;
@@ -259,8 +281,7 @@ int32 BattleManager::BringOnStoryAllies() {
         BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
         setup->character = group->entries[entry].character;
         setup->computerLevel = kStoryOpponentLevels[difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty)];
-        setup->stock = stock;
-        setup->temporary = 1;
+        setup->temporary = BattleSettings::kSlotAttribute_Filled;
         m_allySlots[m_allyCount++] = slot;
     }
     if (m_allyCount == 0) return 0;
@@ -457,6 +478,8 @@ void BattleManager::RankPlayers() {
         m_trailing[i] = m_place[i] == last && m_place[i] != 0 && best - score(i) >= margin;
         m_matchPoint[i] = IsLeader(i) && m_targetScore > 1 && score(i) + 1 >= m_targetScore && IsMatchRunning();
     }
+    m_leaderDisplay = false;
+    for (bool point : m_matchPoint) m_leaderDisplay = m_leaderDisplay || point;
     for (gkEnvPlayer* player : m_players) {
         const int32 slot = player ? player->GetPlayerIndex() : -1;
         if (slot >= 0 && slot < kPlayerMax) player->SetMatchStanding(m_place[slot], m_matchPoint[slot]);
@@ -550,11 +573,9 @@ void BattleManager::OnPlayerRemoved(gkEnvPlayer* player) {
 
 void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel* level) {
     m_env = env;
-    m_spawnManager = spawnManager;
-    m_level = level;
+    (void)level;
     // The match starts here: a random hazards option picks its side now.
     BattleSettings::ResolveHazards();
-    // The rules deal the stocks before the lives are counted from them.
     m_state = BattleMatchFlow::kState_Setup;
     m_hasResult = false;
     m_fightOn = false;
@@ -576,15 +597,15 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         // Allies come to fights only, not to the scenes around them.
         if (!IsSceneState(tbGameFlow::GetState())) BringOnStoryAllies();
     }
+    // A new match counts from nothing (the last one's results were the tally's); its rules then
+    // deal the lives.
+    BattleSettings::ClearMatchStats();
     m_flow.Begin(*this, tbGameFlow::GetState());
-    ResetLives();
     if (!m_pauseMenu && env && gkPauseHooks::Get().createPauseMenu && !IsSceneState(tbGameFlow::GetState())) {
         const bool practice = BattleSettings::GetMode() == BattleSettings::kKind_Practice;
         m_pauseMenu =
             gkPauseHooks::Get().createPauseMenu(practice ? kPauseContext_Practice : kPauseContext_Match, false);
     }
-    // A new match counts from nothing; the last one's results were the tally's.
-    BattleSettings::ClearMatchStats();
     m_elapsed = 0.0f;
     if (!m_targetManager && BattleTargetManager::IsTargetMatch()) m_targetManager = new BattleTargetManager();
     m_respawnerCount = 0;
@@ -613,6 +634,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))
             env->AddActor(wind);
     }
+    ShowWholeArena(env);
     // The computer fighters plan their travel over this arena's own collision.
     m_nav.Build(env);
     SetBattleNavigationData(&m_nav);
@@ -658,19 +680,10 @@ int32 BattleManager::GetCrushingLayerCount() const {
 
 bool BattleManager::IsNoHazards() const { return m_noHazards || !BattleSettings::AreHazardsOn(); }
 
-void BattleManager::SetStageEvents(int32 mode) {
-    m_stageEvents = mode;
-    m_stageEventsOn = mode == kStageEvents_Random ? (tbRandom::Next() & 1u) != 0 : mode != kStageEvents_Off;
-}
-
 bool BattleManager::IsSlotInactive(int32 slot) const {
     if (slot < 0) return m_suddenDeath;
-    if (!m_suddenDeath) return false;
-    for (const gkEnvPlayer* player : m_players) {
-        // In sudden death a slot is out once it has spent the lives it was given.
-        if (player && player->GetPlayerIndex() == slot) return IsOutOfLives(slot, player->GetDeathCount());
-    }
-    return true;
+    // Once the match is decided only the slots its result rewards play on.
+    return m_hasResult && GetSlotResult(slot) == 0;
 }
 
 bool BattleManager::IsBackgroundFlagSet() const {
@@ -810,7 +823,7 @@ void BattleManager::FinishStoryStage() {
     if (next == GAMESTATE_BATTLE_STORY_OUTRO && BattleStoryRecord::IsRunning() &&
         tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR)
         next = GAMESTATE_MENU_CREDITS;
-    tbGameFlow::ChangeState(next, 4, 3, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(next, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
 }
 
 void BattleManager::EndBossRound(bool retry) {
@@ -819,6 +832,18 @@ void BattleManager::EndBossRound(bool retry) {
     m_bossPhase = reveal ? kBossState_Reveal : kBossState_SecondPhase;
     m_bossPhaseTime = 0.0f;
     s_bossHooks.request(m_bossPhase, retry && !reveal);
+}
+
+void BattleManager::ShowWholeArena(gkEnv* env) {
+    // A stage of the stage select is built for its size class's screen: an enlarged screen shows
+    // its whole resolution at ten pixels a unit, not the small stage's view in more pixels. The
+    // story's own stages keep the view their scenes and fights are laid out for.
+    const BattleStage* stage = BattleStageTable::Find(tbGameFlow::GetState());
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera || !stage || !stage->battleData || stage->sizeClass <= 0 || !tbRenderDevice::Exists()) return;
+    int32 width = 0, height = 0;
+    tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+    camera->SetViewSize(f32(width) * kPixelsToUnits, f32(height) * kPixelsToUnits);
 }
 
 bool BattleManager::HumansHoldTarget() const {

@@ -138,7 +138,7 @@ public:
     /// emptied again when the manager goes. The slot (-1 none: no line-up or no free slot).
     int32 BringOnStoryOpponent();
     /// A story fight's allies come on with the players, each a computer in the next free slot at
-    /// the opponent's level with the leading player's stock; while any does, teams play: the
+    /// the opponent's level, on the lives the players play on; while any does, teams play: the
     /// people and the allies on one side, the opponent on the other. The slots are the fight's
     /// own and the set-up's teams come back when the manager goes. How many came on.
     int32 BringOnStoryAllies();
@@ -147,7 +147,7 @@ public:
     /// The two sides of a story fight with allies.
     static constexpr int32 kStoryPlayersTeam = 0, kStoryOpponentsTeam = 1;
     /// The computer level of a story opponent by story difficulty (easy, medium, hard).
-    static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
+    static constexpr int32 kStoryOpponentLevels[3] = {1, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
     /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
     /// the arena's respawners. False, with the slot's fighter kept, when none can be built.
@@ -163,8 +163,6 @@ public:
     /// actors and the kind is versus or story (practice hands its items out from its menu, and
     /// the targets have their own platters).
     bool AreItemsDropping() const;
-    /// The roulette rule's changes to this match (none outside the roulette).
-    const BattleRouletteEffects& GetRouletteEffects() const { return m_roulette; }
     /// The wind modifier's room-wide wind, built as the arena is set up (entity type 181).
     static constexpr int32 kWindRoomType = 181;
     static constexpr int32 kNoPlatterLoot = 23;
@@ -215,13 +213,10 @@ public:
     static constexpr int32 kCaptiveFirstSlot = 2, kCaptiveLastSlot = 4;
     static constexpr int32 kCaptiveComputerLevel = 3;
     /// Spawners of the stage may add actors.
-    bool IsSpawnAllowed() const { return m_spawnAllowed; }
     void SetSpawnAllowed(bool allowed) { m_spawnAllowed = allowed; }
     /// The first phase of the mirror fight was won; kept until the manager goes.
     static bool IsMirrorPhaseWon() { return s_mirrorPhaseWon; }
     static void SetMirrorPhaseWon(bool won) { s_mirrorPhaseWon = won; }
-    /// The manager's own boss hand-off: the phase it last handed and the time since.
-    int32 GetBossPhase() const { return m_bossPhase; }
     /// Back to the set-up defaults (erasing the versus data).
     static void ResetSettings();
 
@@ -250,18 +245,18 @@ public:
     /// Not decided, before the final blow and in a plain battle mode.
     bool IsMatchRunning() const override;
     bool IsQuickRespawn() const override { return m_quickRespawn; }
-    /// The lives: a slot that starts on a stock plays on limited lives, its life count the
-    /// stock plus what it took from team-mates less what it gave them.
-    bool AreLivesLimited(int32 slot) const { return IsSlot(slot) && m_livesLimited[slot]; }
-    int32 GetLifeCount(int32 slot) const { return IsSlot(slot) ? m_lifeCount[slot] : 0; }
-    /// The lives back to the set-up's stocks.
-    void ResetLives();
+    /// The lives, the match's own count kept in its results (BattleResults): a slot dealt a
+    /// stock plays on limited lives, its life count the stock plus what it took from team-mates
+    /// less what it gave them. Every screen that shows lives reads this count.
+    bool AreLivesLimited(int32 slot) const;
+    int32 GetLifeCount(int32 slot) const;
+    /// The lives the slot has not lost yet: its life count less its fighter's knock-outs (0
+    /// when its lives are not limited).
+    int32 GetLivesLeft(int32 slot) const;
+    /// The slot starts the match on `stock` lives (0 none, below 0 unlimited ones).
+    void DealLives(int32 slot, int32 stock);
     /// The slot plays on `count` lives from now on (its knock-outs so far included).
-    void SetLifeCount(int32 slot, int32 count) {
-        if (!IsSlot(slot)) return;
-        m_lifeCount[slot] = count;
-        m_livesLimited[slot] = true;
-    }
+    void SetLifeCount(int32 slot, int32 count);
     bool IsOutOfLives(int32 slot, int32 deaths) const override;
     /// Only with teams in play, in the versus and practice kinds: a playing team-mate with
     /// limited lives and a life to spare (two with `keepsOne`); the first in slot order.
@@ -308,12 +303,10 @@ public:
     /// The gem-keeping byte: a fighter's dropped gems are not taken off its team.
     bool IsGemKeeping() const { return m_gemKeeping; }
     void SetGemKeeping(bool on) { m_gemKeeping = on; }
-    /// Every crown shows its trail, not only the match point's.
-    bool IsLeaderDisplayOn() const { return m_leaderDisplay; }
-    void SetLeaderDisplay(bool on) { m_leaderDisplay = on; }
-    /// The leaders' time in the lead is counted.
-    bool IsLeadTimingOn() const { return m_leadTiming; }
-    void SetLeadTiming(bool on) { m_leadTiming = on; }
+    /// The treasure highlight: while a side of a treasure match stands a gem from its goal,
+    /// every crown shows its trail and the first place's plate cycles its colours (RankPlayers
+    /// sets it with the match points).
+    bool IsLeaderDisplayOn() const { return m_leaderDisplay && IsMatchRunning(); }
     /// The controller lights belong to one fighter at a time: its slot (-1 none) and the colour
     /// it lit them in.
     int32 GetLightSlot() const { return m_lightSlot; }
@@ -349,18 +342,11 @@ public:
     int32 GetSlotResult(int32 slot) const override {
         return (slot >= 0 && slot < kPlayerMax) ? m_slotResults[slot] : 0;
     }
-    /// The stage's own events (a card house's crowd): on, off, or drawn once per match.
-    enum StageEvents : int32 { kStageEvents_On = 0, kStageEvents_Off = 1, kStageEvents_Random = 2 };
-    /// Random draws the match's answer now.
-    void SetStageEvents(int32 mode);
-    int32 GetStageEvents() const { return m_stageEvents; }
-    bool AreStageEventsOn() const override { return m_stageEventsOn; }
     /// Set when a round's time runs out on a tie with sudden death switched on.
     void SetSuddenDeath(bool on) { m_suddenDeath = on; }
     bool IsSuddenDeath() const { return m_suddenDeath; }
     int32 GetPlayerCount() const { return m_playerCount; }
     gkEnv* GetArenaEnv() const { return m_env; }
-    tbLevel* GetArenaLevel() const { return m_level; }
     /// The arena's crushing layers (at most kCrushingLayerMax; more are logged and left out).
     static constexpr int32 kCrushingLayerMax = 16;
     void RegisterCrushingLayer(tbActor* layer) override;
@@ -384,8 +370,6 @@ private:
     tbActor* ReplaceFighter(int32 slot, int32 character, bool inPlace);
 
     static bool IsSlot(int32 slot) { return slot >= 0 && slot < kPlayerMax; }
-    /// The lives the slot has not lost yet (the life count less its fighter's deaths).
-    int32 GetLivesLeft(int32 slot) const;
     gkEnvPlayer* m_players[kPlayerMax] = {};
     tbActorRef m_captive;
     /// The slot CreateCaptive filled (-1 none), emptied again when the manager goes.
@@ -397,16 +381,12 @@ private:
     int32 m_allyCount = 0;
     bool m_keptTeamsOn = false;
     int32 m_keptTeams[kPlayerMax] = {};
-    bool m_livesLimited[kPlayerMax] = {};
     f32 m_timeLimit = 0.0f;
     f32 m_lineUpTime = 0.0f;
     bool m_gemKeeping = false;
     f32 m_elapsed = 0.0f;
-    int32 m_lifeCount[kPlayerMax] = {};
     int32 m_playerCount = 0;
     gkEnv* m_env = nullptr;
-    tbSpawnManager* m_spawnManager = nullptr;
-    tbLevel* m_level = nullptr;
     bool m_noHazards = false;
     BattleNavManager m_nav;
     BattleMatchFlow m_flow;
@@ -416,8 +396,6 @@ private:
     bool m_hasResult = false;
     int32 m_slotResults[kPlayerMax] = {};
     bool m_suddenDeath = false;
-    int32 m_stageEvents = kStageEvents_On;
-    bool m_stageEventsOn = true;
     bool m_fightOn = false;
     bool m_finalPhase = false;
     bool m_quickRespawn = false;
@@ -427,7 +405,6 @@ private:
     bool m_trailing[kPlayerMax] = {};
     bool m_matchPoint[kPlayerMax] = {};
     bool m_leaderDisplay = false;
-    bool m_leadTiming = false;
     int32 m_lightSlot = -1;
     uint32 m_lightColor = 0;
     tbVector3 m_respawners[kRespawnerMax];
@@ -452,6 +429,8 @@ private:
     /// on the others, so that the tally's team sums give the team's score once.
     int32 GetRecordedGems(int32 slot) const;
     bool HumansHoldTarget() const;
+    /// An enlarged screen of a stage-select arena shows its whole resolution.
+    void ShowWholeArena(gkEnv* env);
     bool m_hudVisible = true;
     bool m_spawnAllowed = true;
     int32 m_bossPhase = 0;

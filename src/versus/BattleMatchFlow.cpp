@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32 kKeyMax = BattleManager::kPlayerMax;
+static_assert(BattleMatchFlow::kKeyMax == BattleManager::kPlayerMax, "a key and an outing per battle slot");
 
 int32 BattleMatchFlowSizeRow(int32 sizeClass) { return sizeClass < 0 ? 0 : (sizeClass > 2 ? 2 : sizeClass); }
 
@@ -49,7 +49,10 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
     m_stateTime = 0.0f;
     m_gemTimer = 0.0f;
     m_winnerCount = 0;
+    m_wonByStanding = false;
     m_tiedCount = 0;
+    m_frame = 0;
+    for (int32& frame : m_outFrame) frame = -1;
     m_left = false;
     manager.SetSuddenDeath(false);
     const int32 kind = BattleSettings::GetMode();
@@ -70,16 +73,26 @@ void BattleMatchFlow::Begin(BattleManager& manager, int32 gameState) {
         m_rule = deciding == BattleSettings::kGameMode_Survival ? kRule_Survival : kRule_Treasure;
     }
     if (m_rule == kRule_None) return;
+    // A roulette match plays on its rule's stock and time, else on no stock and the stage's
+    // time: the stock and time the set-up holds besides are the player's own, kept for the
+    // modes that use them.
+    int32 stock = options.stock;
+    f32 setting = options.timeLimit;
+    if (BattleSettings::IsRouletteActive()) {
+        const BattleRouletteEffects::SetupChange& change = BattleRouletteEffects::GetSetupChange(options.rouletteRule);
+        stock = change.stock >= 0 ? change.stock : 0;
+        setting = change.timeLimit;
+    }
     const int32 size = BattleStageTable::GetSizeClass(gameState);
-    f32 minutes = ResolveMinutes(options.timeLimit, size);
-    if (m_rule == kRule_Targets && options.timeLimit == 0.0f) minutes = kTargetMinutes;
+    f32 minutes = ResolveMinutes(setting, size);
+    if (m_rule == kRule_Targets && setting == 0.0f) minutes = kTargetMinutes;
     manager.SetTimeLimit(minutes);
     manager.SetTargetScore(m_rule == kRule_Treasure ? ResolveGemGoal(options.gems, size) : 0);
-    // The story run deals its own stocks; a versus match gives every playing slot the set-up's.
-    if (!story) {
-        const int32 stock = m_rule == kRule_Targets ? 0 : options.stock;
+    // The story run keeps its own lives; a versus match deals every playing slot the set-up's
+    // stock, and a target run none.
+    if (!story && m_rule != kRule_Targets) {
         for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
-            if (BattleSettings::IsPlayerActive(slot)) BattleSettings::GetSlot(slot)->stock = stock;
+            if (BattleSettings::IsPlayerActive(slot)) manager.DealLives(slot, stock);
         }
     }
     for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
@@ -117,8 +130,36 @@ int32 BattleMatchFlow::GetStanding(const BattleManager& manager, int32 key) cons
     return standing;
 }
 
-bool BattleMatchFlow::FindDecided(const BattleManager& manager, int32* winners, int32* count) const {
+void BattleMatchFlow::NoteOuts(const BattleManager& manager) {
+    ++m_frame;
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        const bool out = BattleSettings::IsPlayerActive(slot) && manager.GetPlayer(slot) && IsSlotOut(manager, slot);
+        if (!out)
+            m_outFrame[slot] = -1;
+        else if (m_outFrame[slot] < 0)
+            m_outFrame[slot] = m_frame;
+    }
+}
+
+int32 BattleMatchFlow::GetKeyOutFrame(const BattleManager& manager, int32 key) const {
+    int32 last = -1;
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        if (!BattleSettings::IsPlayerActive(slot) || BattleSettings::GetTeamOrSlot(slot) != key) continue;
+        if (!manager.GetPlayer(slot) || m_outFrame[slot] < 0) return kStillIn;
+        if (m_outFrame[slot] > last) last = m_outFrame[slot];
+    }
+    return last < 0 ? kStillIn : last;
+}
+
+bool BattleMatchFlow::PlacesAhead(const int32* standing, const int32* outFrame, int32 a, int32 b) const {
+    if (standing[a] != standing[b]) return standing[a] > standing[b];
+    return outFrame[a] > outFrame[b];
+}
+
+bool BattleMatchFlow::FindDecided(const BattleManager& manager, int32* winners, int32* count,
+                                  bool* lastStanding) const {
     *count = 0;
+    *lastStanding = false;
     int32 teams[kKeyMax];
     int32 teamCount = 0;
     int32 standing = 0;
@@ -132,6 +173,7 @@ bool BattleMatchFlow::FindDecided(const BattleManager& manager, int32* winners, 
     if (teamCount < 2) return false;
     if (standing <= 1) {
         *count = standing;
+        *lastStanding = true;
         return true;
     }
     if (m_rule == kRule_Treasure && manager.GetTargetScore() > 0) {
@@ -176,6 +218,7 @@ void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
         return;
     }
     if (m_rule == kRule_None) return;
+    if (state <= gkEnvBattle::kState_Result) NoteOuts(manager);
     if (state == kState_Fighting || state == kState_SuddenDeath) {
         manager.SetFinalPhase(manager.IsFinalCountdown());
         if (m_rule == kRule_Treasure && state == kState_Fighting) {
@@ -187,8 +230,10 @@ void BattleMatchFlow::Update(BattleManager& manager, f32 dt) {
         }
         int32 keys[kKeyMax];
         int32 count = 0;
-        if (FindDecided(manager, keys, &count)) {
+        bool lastStanding = false;
+        if (FindDecided(manager, keys, &count, &lastStanding)) {
             EnterFinalBlow(manager, keys, count);
+            m_wonByStanding = lastStanding;
         } else if (manager.HasTimeLimit() && manager.GetTimeLeft() <= 0.0f && state == kState_SuddenDeath) {
             // Sudden death's own clock ran out: the tied keys still standing share a draw.
             for (int32 i = 0; i < m_tiedCount; ++i) {
@@ -260,36 +305,59 @@ void BattleMatchFlow::EnterSuddenDeath(BattleManager& manager, const int32* lead
 }
 
 void BattleMatchFlow::EnterWon(BattleManager& manager) {
-    // Places: the winners first, the others by their standing.
-    int32 standing[BattleManager::kPlayerMax] = {};
+    // The last side standing that went out too while the final blow played (both sides knocked
+    // out in one exchange) won nothing: the match is a draw.
+    if (m_wonByStanding) {
+        int32 kept = 0;
+        for (int32 i = 0; i < m_winnerCount; ++i) {
+            if (GetKeyOutFrame(manager, m_winners[i]) == kStillIn) m_winners[kept++] = m_winners[i];
+        }
+        m_winnerCount = kept;
+        for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+            const bool won = BattleSettings::IsPlayerActive(slot) &&
+                             BattleMatchFlowHas(m_winners, m_winnerCount, BattleSettings::GetTeamOrSlot(slot));
+            manager.SetSlotResult(slot, won ? 1 : 0);
+        }
+    }
+    // Places by side: the winners first, the others by their standing and, between equal
+    // standings, by how long they stayed in the match; sides that stand level share a place.
+    int32 standing[kKeyMax] = {};
+    int32 outFrame[kKeyMax] = {};
+    bool present[kKeyMax] = {};
     for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
-        const bool active = BattleSettings::IsPlayerActive(slot);
         const int32 key = BattleSettings::GetTeamOrSlot(slot);
+        const bool active = BattleSettings::IsPlayerActive(slot);
         const bool won = active && BattleMatchFlowHas(m_winners, m_winnerCount, key);
-        BattleSettings::GetSlot(slot)->won = won;
         BattleResults::SetWinner(slot, won);
-        standing[slot] = active ? GetStanding(manager, key) : 0;
+        if (!active || key < 0 || key >= kKeyMax || present[key]) continue;
+        present[key] = true;
+        standing[key] = GetStanding(manager, key);
+        outFrame[key] = GetKeyOutFrame(manager, key);
     }
     for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
         BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
-        if (!BattleSettings::IsPlayerActive(slot)) {
+        const int32 key = BattleSettings::GetTeamOrSlot(slot);
+        if (!BattleSettings::IsPlayerActive(slot) || key < 0 || key >= kKeyMax) {
             setup->lastPlacement = -1;
             continue;
         }
         int32 place = 0;
         if (!setup->won) {
             place = m_winnerCount > 0 ? 1 : 0;
-            for (int32 other = 0; other < BattleManager::kPlayerMax; ++other) {
-                const bool ahead = BattleSettings::IsPlayerActive(other) && !BattleSettings::GetSlot(other)->won &&
-                                   standing[other] > standing[slot] &&
-                                   BattleSettings::GetTeamOrSlot(other) != BattleSettings::GetTeamOrSlot(slot);
-                place += ahead ? 1 : 0;
+            for (int32 other = 0; other < kKeyMax; ++other) {
+                if (!present[other] || other == key || BattleMatchFlowHas(m_winners, m_winnerCount, other)) continue;
+                place += PlacesAhead(standing, outFrame, other, key) ? 1 : 0;
             }
         }
         setup->lastPlacement = place;
     }
     manager.SetFightOn(false);
     if (gkEnv* env = manager.GetArenaEnv()) env->SetTimeScale(1.0f);
+    // The winners still standing celebrate while the result holds, before the tally.
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = BattleSettings::GetSlot(slot)->won ? manager.GetPlayer(slot) : nullptr;
+        if (player && player->IsActiveAndAlive()) player->StartCelebrate(false, 0.0f, false);
+    }
     SetState(manager, gkEnvBattle::kState_Won);
 }
 
@@ -299,7 +367,7 @@ void BattleMatchFlow::Leave(BattleManager& manager) {
         manager.FinishStoryStage();
         return;
     }
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_TALLY, 4, 3, -1.0f, -1.0f);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_TALLY, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
 }
 
 void BattleMatchFlow::DropGem(BattleManager& manager) {

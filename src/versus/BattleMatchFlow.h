@@ -11,6 +11,8 @@ class BattleManager;
 /// docs/versus-match.md describes the rules.
 class BattleMatchFlow {
 public:
+    /// The team or slot keys a match tells apart, and the slots it follows: one per battle slot.
+    static constexpr int32 kKeyMax = 8;
     /// The manager's state words this flow sets.
     static constexpr int32 kState_Setup = 0, kState_LineUp = 1, kState_Fighting = 2, kState_SuddenDeath = 3;
     /// The final blow plays slowed for this long (real seconds) at this speed, and the won match
@@ -49,10 +51,6 @@ public:
     void Update(BattleManager& manager, f32 dt);
 
     Rule GetRule() const { return m_rule; }
-    /// The time the state has run (real seconds).
-    f32 GetStateTime() const { return m_stateTime; }
-    /// The team or slot keys that won (their count; none for a draw).
-    int32 GetWinnerCount() const { return m_winnerCount; }
 
     /// The treasure goal of `gemSetting` on a stage of `sizeClass` (-1 an arena outside the
     /// stage table, which plays as a small one).
@@ -63,13 +61,22 @@ public:
 
 private:
     /// The team or slot key of every slot still in the match and whether it has one to decide:
-    /// true with the winning keys when the rule's end has come.
-    bool FindDecided(const BattleManager& manager, int32* winners, int32* count) const;
+    /// true with the winning keys when the rule's end has come; `lastStanding` when it came
+    /// because the other sides ran out of lives.
+    bool FindDecided(const BattleManager& manager, int32* winners, int32* count, bool* lastStanding) const;
     /// The keys leading when time runs out.
     int32 FindLeaders(const BattleManager& manager, int32* leaders) const;
     /// A key's standing when time runs out: gems, the target score, or the lives left.
     int32 GetStanding(const BattleManager& manager, int32 key) const;
     bool IsSlotOut(const BattleManager& manager, int32 slot) const;
+    /// Notes the frame on which each slot went out of lives (a slot that is back in the match,
+    /// revived or given a life, is in again).
+    void NoteOuts(const BattleManager& manager);
+    /// Whether key `a` places ahead of key `b` at the end: the better standing, and between equal
+    /// standings the side that stayed in the match longer.
+    bool PlacesAhead(const int32* standing, const int32* outFrame, int32 a, int32 b) const;
+    /// The frame on which the last slot of a key went out; kStillIn while one of them plays on.
+    int32 GetKeyOutFrame(const BattleManager& manager, int32 key) const;
     void EnterFinalBlow(BattleManager& manager, const int32* winners, int32 count);
     void EnterSuddenDeath(BattleManager& manager, const int32* leaders, int32 count);
     void EnterWon(BattleManager& manager);
@@ -77,13 +84,21 @@ private:
     void DropGem(BattleManager& manager);
     void SetState(BattleManager& manager, int32 state);
 
+    static constexpr int32 kStillIn = 0x7FFFFFFF;
+
     Rule m_rule = kRule_None;
     f32 m_stateTime = 0.0f;
     f32 m_gemTimer = 0.0f;
-    int32 m_winners[8] = {};
+    int32 m_winners[kKeyMax] = {};
     int32 m_winnerCount = 0;
+    /// The last standing won: the winners lose it again if they too are out once the final blow
+    /// has played (both sides knocked out in one exchange is a draw).
+    bool m_wonByStanding = false;
     /// The keys tied when sudden death began.
-    int32 m_tied[8] = {};
+    int32 m_tied[kKeyMax] = {};
     int32 m_tiedCount = 0;
+    /// The frames the flow has run, and the frame on which each slot went out (-1 in the match).
+    int32 m_frame = 0;
+    int32 m_outFrame[kKeyMax] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool m_left = false;
 };

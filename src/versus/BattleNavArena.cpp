@@ -8,7 +8,8 @@ bool BattleNavArena::SameAs(const BattleNavArena& other, f32 tolerance) const {
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box &a = boxes[i], &b = other.boxes[i];
         if (a.kind != b.kind || a.moving != b.moving || !near(a.left, b.left) || !near(a.right, b.right) ||
-            !near(a.bottom, b.bottom) || !near(a.top, b.top))
+            !near(a.bottom, b.bottom) || !near(a.top, b.top) || !near(a.joltSpeed, b.joltSpeed) ||
+            !near(a.joltTime, b.joltTime))
             return false;
     }
     for (size_t i = 0; i < portals.size(); ++i) {

@@ -17,12 +17,16 @@ struct BattleNavArena {
         kBox_Hazard,
         /// Pits and the like: a flight that touches one is lost.
         kBox_Kill,
+        /// A spring pad: solid, and whoever lands on it is thrown up by its jolt.
+        kBox_Spring,
     };
     struct Box {
         f32 left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
         int32 kind = kBox_Solid;
         /// A platform that travels: its surface is only where it was when the arena was read.
         bool moving = false;
+        /// A spring's jolt: the upward speed it gives, fading to nothing over its time.
+        f32 joltSpeed = 0.0f, joltTime = 0.0f;
     };
     /// Whatever overlaps the area comes out moved by (dx, dy).
     struct Portal {
@@ -35,6 +39,9 @@ struct BattleNavArena {
 
     void AddBox(f32 left, f32 bottom, f32 right, f32 top, int32 kind = kBox_Solid, bool moving = false) {
         boxes.push_back(Box{left, bottom, right, top, kind, moving});
+    }
+    void AddSpring(f32 left, f32 bottom, f32 right, f32 top, f32 joltSpeed, f32 joltTime) {
+        boxes.push_back(Box{left, bottom, right, top, kBox_Spring, false, joltSpeed, joltTime});
     }
     void AddPortal(f32 left, f32 bottom, f32 right, f32 top, f32 dx, f32 dy) {
         portals.push_back(Portal{left, bottom, right, top, dx, dy});

@@ -34,7 +34,10 @@ constexpr f32 kBattleNavLostMargin = 8.0f;
 constexpr f32 kBattleNavFarBelow = 1000.0f;
 
 bool BattleNavStands(int32 kind) { return kind != BattleNavArena::kBox_Kill; }
-bool BattleNavBlocks(int32 kind) { return kind == BattleNavArena::kBox_Solid || kind == BattleNavArena::kBox_Hazard; }
+bool BattleNavBlocks(int32 kind) {
+    return kind == BattleNavArena::kBox_Solid || kind == BattleNavArena::kBox_Hazard ||
+           kind == BattleNavArena::kBox_Spring;
+}
 
 /// Takes [cutLeft, cutRight] out of every run.
 void BattleNavCut(std::vector<std::pair<f32, f32>>* runs, f32 cutLeft, f32 cutRight) {
@@ -105,6 +108,8 @@ void BattleNavGraph::BuildSurfaces() {
             s.oneWay = b.kind == BattleNavArena::kBox_OneWay;
             s.hazard = b.kind == BattleNavArena::kBox_Hazard;
             s.moving = b.moving;
+            s.spring = b.kind == BattleNavArena::kBox_Spring;
+            s.jolt = Jolt{b.joltSpeed, b.joltTime};
             found.push_back(s);
         }
     }
@@ -116,7 +121,8 @@ void BattleNavGraph::BuildSurfaces() {
         if (!m_surfaces.empty()) {
             Surface& last = m_surfaces.back();
             if (std::fabs(last.y - s.y) <= kBattleNavSameHeight && s.left <= last.right + kBattleNavSeam &&
-                last.oneWay == s.oneWay && last.hazard == s.hazard && last.moving == s.moving) {
+                last.oneWay == s.oneWay && last.hazard == s.hazard && last.moving == s.moving && !last.spring &&
+                !s.spring) {
                 last.right = std::max(last.right, s.right);
                 continue;
             }
@@ -130,6 +136,11 @@ void BattleNavGraph::BuildLinks() {
     AddWalkLinks(&links);
     const int32 count = GetSurfaceCount();
     for (int32 a = 0; a < count; ++a) {
+        // Nobody stands on a spring: it throws whoever lands on it on.
+        if (m_surfaces[size_t(a)].spring) {
+            AddBounceLinks(a, &links);
+            continue;
+        }
         for (int32 b = 0; b < count; ++b) {
             if (a != b) AddJumpLinks(a, b, &links);
         }
@@ -148,9 +159,10 @@ void BattleNavGraph::AddWalkLinks(std::vector<Link>* links) const {
     const int32 count = GetSurfaceCount();
     for (int32 a = 0; a < count; ++a) {
         const Surface& A = m_surfaces[size_t(a)];
+        if (A.spring) continue;
         for (int32 b = 0; b < count; ++b) {
             const Surface& B = m_surfaces[size_t(b)];
-            if (a == b || std::fabs(A.y - B.y) > kBattleNavStep) continue;
+            if (a == b || B.spring || std::fabs(A.y - B.y) > kBattleNavStep) continue;
             for (int32 dir : {-1, 1}) {
                 const f32 edge = dir > 0 ? A.right : A.left;
                 const f32 other = dir > 0 ? B.left : B.right;
@@ -290,6 +302,44 @@ void BattleNavGraph::AddDropLinks(int32 from, std::vector<Link>* links) const {
     }
 }
 
+void BattleNavGraph::AddBounceLinks(int32 from, std::vector<Link>* links) const {
+    const Surface& A = m_surfaces[size_t(from)];
+    const BattleNavMover& m = m_mover;
+    const int32 count = GetSurfaceCount();
+    const size_t firstNew = links->size();
+    // Thrown up from the pad's middle, steered straight or toward a point inside each surface.
+    const f32 startX = A.Middle();
+    std::vector<f32> steers = {startX};
+    for (int32 b = 0; b < count; ++b) {
+        const Surface& B = m_surfaces[size_t(b)];
+        if (b == from) continue;
+        const f32 inset = std::min(m.halfWidth + kBattleNavLandInset, 0.5f * (B.right - B.left));
+        steers.push_back(std::max(B.left + inset, std::min(B.right - inset, startX)));
+    }
+    for (f32 steer : steers) {
+        const Flight f = Fly(startX, A.y, 0.0f, 0.0f, false, 0.0f, steer, from, -1.0f, A.jolt);
+        if (f.surface < 0 || f.surface == from) continue;
+        Link* same = nullptr;
+        for (size_t i = firstNew; i < links->size(); ++i) {
+            if ((*links)[i].to == f.surface) same = &(*links)[i];
+        }
+        if (same && same->airTime <= f.time) continue;
+        Link l;
+        l.from = from;
+        l.to = f.surface;
+        l.kind = kLink_Bounce;
+        l.dir = steer > startX ? 1 : (steer < startX ? -1 : 0);
+        l.takeoffX = startX;
+        l.landX = f.x;
+        l.airTime = f.time;
+        l.wraps = f.wrapped;
+        if (same)
+            *same = l;
+        else
+            links->push_back(l);
+    }
+}
+
 bool BattleNavGraph::OverlapsSolid(f32 x, f32 feetY) const {
     const f32 left = x - m_mover.halfWidth + 0.01f, right = x + m_mover.halfWidth - 0.01f;
     const f32 bottom = feetY + 0.05f, top = feetY + 2.0f * m_mover.halfHeight - 0.01f;
@@ -322,7 +372,7 @@ int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
 }
 
 BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX,
-                                           int32 ignore, f32 airJumpAt) const {
+                                           int32 ignore, f32 airJumpAt, Jolt jolt) const {
     const BattleNavMover& m = m_mover;
     const f32 dt = kFlightStep;
     f32 holdEnd = std::max(hold, m.minHold);
@@ -346,7 +396,12 @@ BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, boo
                 vy = std::min(vy, m.riseCap);
             }
         }
-        if (!holding) vy = std::max(vy + m.gravity * dt, m.maxFall);
+        if (t < jolt.time) {
+            // A spring's jolt: its speed fades to nothing over its time, gravity held off.
+            vy = jolt.speed * (1.0f - t / jolt.time);
+        } else if (!holding) {
+            vy = std::max(vy + m.gravity * dt, m.maxFall);
+        }
         if (airJumpAt >= 0.0f && t >= airJumpAt && vy <= 0.0f) {
             // The air jump is pressed for a frame: it rises for the shortest hold, then is cut.
             vy = riseSpeed = m.airJumpSpeed;

@@ -2,14 +2,15 @@
 
 // The navigation graph of a versus arena for one way of moving.
 //
-// Nodes are the arena's standable surfaces: the tops of its solid, one-way and hazard boxes,
+// Nodes are the arena's standable surfaces: the tops of its solid, one-way, hazard and spring boxes,
 // less what a standing body would not fit under, with touching tops of one height merged into
 // one run. Links join surfaces the way a fighter gets from one to another: a walk across a seam
 // or a small step (or through a screen-wrap portal at a surface's end), a jump from a take-off
 // point with the hold time that gets it there, and a drop off an edge. Jumps and drops are
 // found by flying the fighter's own jump (its speeds, hold times, gravity and body) through the
 // boxes, steering toward the landing point as a pad would, so a link exists only where the
-// fighter really lands; a flight through a portal is a link too (it wraps). Routes are A*
+// fighter really lands; a flight through a portal is a link too (it wraps). A spring's surface is
+// only landed on: its links are the bounces its jolt throws the fighter on. Routes are A*
 // searches over landings (a surface and the point on it) with times as costs: the run to the
 // take-off point at the walk speed plus the flight.
 
@@ -19,9 +20,15 @@
 #include "versus/BattleNavArena.h"
 #include "versus/BattleNavMover.h"
 
+/// A spring's throw: an upward speed fading to nothing over its time.
+struct BattleNavJolt {
+    f32 speed = 0.0f, time = 0.0f;
+};
+
 class BattleNavGraph {
 public:
-    enum LinkKind : int32 { kLink_Walk, kLink_Jump, kLink_Drop };
+    enum LinkKind : int32 { kLink_Walk, kLink_Jump, kLink_Drop, kLink_Bounce };
+    using Jolt = BattleNavJolt;
 
     struct Surface {
         f32 left = 0.0f, right = 0.0f;
@@ -30,6 +37,9 @@ public:
         bool oneWay = false;
         bool hazard = false;
         bool moving = false;
+        /// A spring pad: landing on it throws the body up by its jolt.
+        bool spring = false;
+        Jolt jolt;
         f32 Middle() const { return 0.5f * (left + right); }
         f32 Clamp(f32 x) const { return x < left ? left : (x > right ? right : x); }
     };
@@ -106,9 +116,10 @@ public:
     /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
     /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the
     /// walk speed. `ignore` is a surface not landed on (the one just left), -1 for none; an air
-    /// jump is made `airJumpAt` seconds in, once the body no longer rises (-1: none).
+    /// jump is made `airJumpAt` seconds in, once the body no longer rises (-1: none); a spring's
+    /// `jolt` throws the body up first.
     Flight Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX, int32 ignore = -1,
-               f32 airJumpAt = -1.0f) const;
+               f32 airJumpAt = -1.0f, Jolt jolt = Jolt()) const;
 
     /// The flight step and its limit.
     static constexpr f32 kFlightStep = 1.0f / 60.0f;
@@ -120,6 +131,7 @@ private:
     void AddWalkLinks(std::vector<Link>* links) const;
     void AddJumpLinks(int32 from, int32 to, std::vector<Link>* links) const;
     void AddDropLinks(int32 from, std::vector<Link>* links) const;
+    void AddBounceLinks(int32 from, std::vector<Link>* links) const;
     bool OverlapsSolid(f32 x, f32 feetY) const;
     bool TouchesKill(f32 x, f32 feetY) const;
     int32 SurfaceAt(f32 x, f32 y, f32 tolerance) const;

@@ -36,6 +36,7 @@ void BattleNavManager::Build(gkEnv* env) {
     m_hasArena = false;
     m_graphs.clear();
     ClearPendingSwitches();
+    m_switchSettleRead = false;
     Refresh();
     m_readTimer = kSettleReadDelay;
 }
@@ -70,10 +71,17 @@ void BattleNavManager::Update(f32 dt) {
         // The switch's blocks are about to move: read the arena once they have.
         ClearPendingSwitches();
         if (m_readTimer < 0.0f || m_readTimer > kSwitchReadDelay) m_readTimer = kSwitchReadDelay;
+        m_switchSettleRead = true;
     }
     if (m_readTimer >= 0.0f) {
         m_readTimer -= dt;
-        if (m_readTimer < 0.0f) Refresh();
+        if (m_readTimer < 0.0f) {
+            Refresh();
+            if (m_switchSettleRead) {
+                m_switchSettleRead = false;
+                m_readTimer = kSwitchSettleDelay;
+            }
+        }
     }
     if (m_hasArena && m_arena.HasMovingBoxes()) {
         m_movingTimer += dt;

@@ -32,6 +32,9 @@ public:
     /// How long after a switch report the arena is read again (the switch's blocks move first),
     /// after the start (the level's objects have spawned), and how often while platforms travel.
     static constexpr f32 kSwitchReadDelay = 0.1f;
+    /// A switch's blocks may take longer (a hit's freeze holds them): the arena is read once
+    /// more this long after the first read.
+    static constexpr f32 kSwitchSettleDelay = 0.4f;
     static constexpr f32 kSettleReadDelay = 0.5f;
     static constexpr f32 kMovingReadInterval = 0.25f;
 
@@ -76,6 +79,8 @@ private:
     bool m_hasArena = false;
     uint32 m_revision = 0;
     f32 m_readTimer = -1.0f;
+    /// The read after a switch's is due once its blocks have surely settled.
+    bool m_switchSettleRead = false;
     f32 m_movingTimer = 0.0f;
     std::vector<std::unique_ptr<BattleNavGraph>> m_graphs;
     int32 m_nextReused = 0;

@@ -8,12 +8,15 @@ namespace {
 // Food is the common loot; a bomb under the lid is the surprise. The kinds are the platter's:
 // 0 apple, 2 chicken, 3 bomb, 8 flying chicken.
 constexpr int32 kLootApple = 0, kLootChicken = 2, kLootBomb = 3, kLootFlyingChicken = 8;
+// One weight per platter row of the item table, from its first row on.
 constexpr BattlePlatterLoot::Weight kPlatterFoodWeights[] = {
-    {kLootChicken, 4.0f},        // row 0, the chicken
-    {kLootFlyingChicken, 1.5f},  // row 1, the flying chicken
-    {kLootApple, 5.0f},          // row 2, the apple
-    {kLootBomb, 1.5f},           // row 3, the bomb platter
+    {kLootChicken, 4.0f},        // kRow_Chicken
+    {kLootFlyingChicken, 1.5f},  // kRow_FlyingChicken
+    {kLootApple, 5.0f},          // kRow_Apple
+    {kLootBomb, 1.5f},           // kRow_BombPlatter
 };
+static_assert(sizeof(kPlatterFoodWeights) / sizeof(kPlatterFoodWeights[0]) == BattleItemTable::kRow_BombPlatter + 1,
+              "a weight for each platter row");
 
 }  // namespace
 

@@ -11,18 +11,22 @@ namespace {
 using SetupChange = BattleRouletteEffects::SetupChange;
 using MatchChange = BattleRouletteEffects::MatchChange;
 
-// Battle item rows (the battle item table's order).
-constexpr uint32 RowBit(int32 row) { return 1u << uint32(row); }
-constexpr uint32 kBombRows = RowBit(3) | RowBit(5) | RowBit(6) | RowBit(18);
-constexpr uint32 kBubbleRows = RowBit(4);
-constexpr uint32 kFairyRows = RowBit(11) | RowBit(13);
-constexpr uint32 kMagnetRows = RowBit(8);
-constexpr uint32 kLaserRows = RowBit(17);
-constexpr uint32 kBasketRows = RowBit(18);
-constexpr uint32 kHawfelRows = RowBit(12);
-constexpr uint32 kEggRows = RowBit(10) | RowBit(11) | RowBit(12);
-constexpr uint32 kMirrorRows = RowBit(16);
-constexpr uint32 kEveryRow = (1u << 23) - 1u;
+// The items a rule keeps, by row of the battle item table.
+using ItemRow = BattleItemTable::Row;
+constexpr uint32 RowBit(ItemRow row) { return 1u << uint32(row); }
+constexpr uint32 kBombRows = RowBit(BattleItemTable::kRow_BombPlatter) | RowBit(BattleItemTable::kRow_BombBubble) |
+                             RowBit(BattleItemTable::kRow_Superbomb) | RowBit(BattleItemTable::kRow_BombBasket);
+constexpr uint32 kBubbleRows = RowBit(BattleItemTable::kRow_Bubble);
+constexpr uint32 kFairyRows = RowBit(BattleItemTable::kRow_FairyFollow) | RowBit(BattleItemTable::kRow_Fairy);
+constexpr uint32 kMagnetRows = RowBit(BattleItemTable::kRow_Magnet);
+constexpr uint32 kLaserRows = RowBit(BattleItemTable::kRow_Laser);
+constexpr uint32 kBasketRows = RowBit(BattleItemTable::kRow_BombBasket);
+constexpr uint32 kHawfelRows = RowBit(BattleItemTable::kRow_Hawfel);
+// The creatures that hatch: the griffin, the following fairy and the hawfel.
+constexpr uint32 kEggRows = RowBit(BattleItemTable::kRow_Griffin) | RowBit(BattleItemTable::kRow_FairyFollow) |
+                            RowBit(BattleItemTable::kRow_Hawfel);
+constexpr uint32 kMirrorRows = RowBit(BattleItemTable::kRow_Mirror);
+constexpr uint32 kEveryRow = (1u << uint32(BattleItemTable::kRowCount)) - 1u;
 constexpr int32 kGemsHalfAgain = 31, kGemsDouble = 32;
 
 SetupChange RouletteSetup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, bool noItems, bool noHazards) {
@@ -132,7 +136,8 @@ const BattleRouletteEffects::MatchChange& BattleRouletteEffects::GetMatchChange(
 
 int32 BattleRouletteEffects::GetDecidingMode(int32 rule) {
     // The gem rules and the endless show count treasure; every other rule counts stocks.
-    constexpr int32 kTreasureRules[] = {7, 9, 10, 17};
+    constexpr int32 kTreasureRules[] = {BattleRouletteRules::kRule_Rirozudo, BattleRouletteRules::kRule_UnendingShow,
+                                        BattleRouletteRules::kRule_JustGems, BattleRouletteRules::kRule_WinnerTakes};
     for (int32 r : kTreasureRules)
         if (r == rule) return BattleSettings::kGameMode_Treasure;
     return BattleSettings::kGameMode_Survival;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
 #include "core/tbLogOnce.h"
@@ -85,8 +86,18 @@ int32 BattleSettings::GetTeamOrSlot(int32 index) {
 }
 
 int32 BattleSettings::GetTeamPalette(int32 index) { return kTeamPalettes[GetTeamOrSlot(index)]; }
-int32 BattleSettings::GetOverheadPalette(int32 index) { return kOverheadPalettes[GetTeamOrSlot(index)]; }
-int32 BattleSettings::GetWrapPalette(int32 index) { return kWrapPalettes[GetTeamOrSlot(index)]; }
+bool BattleSettings::IsMirrorSlot(int32 index) {
+    const Slot* slot = GetSlot(index);
+    return slot && slot->temporary == kSlotAttribute_Mirror && tbGameFlow::GetState() == GAMESTATE_BATTLE_GIGA_MIRROR;
+}
+
+int32 BattleSettings::GetOverheadPalette(int32 index) {
+    return IsMirrorSlot(index) ? kMirrorOverheadPalette : kOverheadPalettes[GetTeamOrSlot(index)];
+}
+
+int32 BattleSettings::GetWrapPalette(int32 index) {
+    return IsMirrorSlot(index) ? kMirrorWrapPalette : kWrapPalettes[GetTeamOrSlot(index)];
+}
 int32 BattleSettings::GetBombPalette(int32 index) { return kBombPalettes[GetTeamOrSlot(index)]; }
 BattleSettings::Slot BattleSettings::s_slots[kSlotCount] = {
     {kNoCharacter, 0, 0, 0}, {kNoCharacter, 0, 0, 1}, {kNoCharacter, 0, 0, 2}, {kNoCharacter, 0, 0, 3},
@@ -245,11 +256,13 @@ void BattleSettings::Reset() {
     }
     s_options = Options();
     s_savedTeamsValid = false;
+    // The last match's counts go with the set-up they were played on.
+    BattleResults::Reset();
 }
 
 int32 BattleSettings::GetStockCount(int32 index) {
-    const Slot* slot = GetSlot(index);
-    return slot ? slot->stock : 0;
+    const BattleResults::Record* record = BattleResults::Get(index);
+    return record ? record->lives : 0;
 }
 
 bool BattleSettings::HasSlotWon(int32 index) {
@@ -304,7 +317,6 @@ BattleSettings::Options BattleSettings::s_options;
 int32 BattleSettings::s_availability[kCharacterEntryMax] = {};
 int32 BattleSettings::s_characterIds[kCharacterEntryMax] = {};
 int32 BattleSettings::s_entryCount = BattleSettings::kDefaultEntryCount;
-int32 BattleSettings::s_exceptionFighter = BattleSettings::kNoCharacter;
 int32 BattleSettings::s_savedTeams[kSlotCount] = {};
 bool BattleSettings::s_savedTeamsValid = false;
 
@@ -456,13 +468,6 @@ void BattleSettings::SetCharacterAvailability(int32 entry, int32 value) {
         s_availability[entry] = value;
 }
 
-bool BattleSettings::AreAllCharactersAvailable() {
-    for (int32 i = 0; i < s_entryCount; ++i) {
-        if (!IsRandomEntry(i) && s_availability[i] != kAvailable) return false;
-    }
-    return true;
-}
-
 void BattleSettings::ResolveRandomCharacter(int32 index, bool final) {
     Slot* slot = GetSlot(index);
     if (!slot) return;
@@ -488,7 +493,7 @@ bool BattleSettings::SetPlayerCharacterData(int32 index, const char** iconBundle
     const int32 c = slot->character;
     if (iconBundle) *iconBundle = BattleCharacterTable::GetEntryCell(c, BattleCharacterTable::kIconColumn);
     if (paletteIndex) *paletteIndex = GetSlotPaletteIndex(index);
-    const bool locked = GetCharacterAvailability(c) == kShownLocked && c != s_exceptionFighter;
+    const bool locked = GetCharacterAvailability(c) == kShownLocked;
     if (animSpeed) *animSpeed = locked ? 0.0f : 1.0f;
     return true;
 }
@@ -643,17 +648,7 @@ void BattleSettings::ShuffleTeams() {
 
 bool BattleSettings::IsRouletteActive() { return s_options.rouletteRule != 0 || s_battleMode == kGameMode_Roulette; }
 
-void BattleSettings::ResetForRoulette() {
-    BattleRouletteEffects::RestoreSetup();
-    if (s_savedTeamsValid) {
-        for (int32 i = 0; i < kSlotCount; ++i) s_slots[i].team = s_savedTeams[i];
-    }
-    s_battleMode = kGameMode_Roulette;
-    s_options.stock = 0;
-    s_options.timeLimit = 0.0f;
-    s_options.rouletteRule = 0;
-    for (Slot& slot : s_slots) slot.team = 0;
-}
+void BattleSettings::ResetForRoulette() { EnterRouletteMode(); }
 
 int32 BattleSettings::GetFirstHumanSlot() {
     for (int32 i = 0; i < kSlotCount; ++i) {

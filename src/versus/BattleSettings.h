@@ -4,7 +4,14 @@
 
 struct SaveRecord;
 
-/// The versus set-up that lives for the whole run; here the stage-hazards option.
+/// The versus set-up that lives for the whole run: the options a player picks on the set-up
+/// screen (`Options`, the ones the save keeps copied there by StoreOptionsInSave and back by
+/// LoadSavedOptions), the eight slots (`Slot`: who plays, with what look, on which team, and what
+/// each won), the practice options and the story's line-up. A match only reads it to set itself
+/// up and writes back its winners and places. What the running match counts (the lives each slot
+/// plays on, gems, knock-outs) is the match's own: the battle manager deals and moves it and keeps
+/// it in the match's results (BattleResults); the queries here that name such a count read it
+/// there, so that every plate, mark and tally shows one number.
 class BattleSettings {
 public:
     /// "battle_option_hazard": off, on, or one of the two picked when a match starts.
@@ -39,6 +46,9 @@ public:
         int32 candidates[kRivalCandidates];
     };
 
+    /// Whose a slot is: a player's own, one the battle filled itself for a fight (a story
+    /// opponent or ally), or one the giant mirror took for its captive and its clones.
+    enum SlotAttribute : int32 { kSlotAttribute_Own = 0, kSlotAttribute_Filled = 1, kSlotAttribute_Mirror = 2 };
     /// A player slot of the set-up: fighter, computer level (0 human), team, colour index and the
     /// two handicaps (0 down to -3).
     struct Slot {
@@ -52,8 +62,6 @@ public:
         /// its hits knock back harder.
         bool adventureDoubleDamage = false;
         bool adventureStrongKnockback = false;
-        /// The lives the slot starts a stock match with (0: the match is not played on stock).
-        int32 stock = 0;
         /// Set for the slots that won the match.
         bool won = false;
         /// 0 a chosen fighter, 1 random (entry 20), 2 random from all (entry 21).
@@ -63,7 +71,7 @@ public:
         int32 paletteEntries[4] = {-1, -1, -1, -1};
         /// The saved input layout the slot plays with, -1 the standard bindings.
         int32 inputLayout = -1;
-        /// Set by the battle for a slot it filled itself; the setup screen clears such a slot.
+        /// Whose the slot is (SlotAttribute): the setup screen clears one the battle filled.
         int32 temporary = 0;
         int32 controllerFlag = 0;
         /// Placing of the last match: -1 none, 0 first...
@@ -131,7 +139,8 @@ public:
     /// The set-up's display byte: the fighters' overhead displays may show.
     static bool IsDisplayOn() { return s_displayOn; }
     static void SetDisplayOn(bool on) { s_displayOn = on; }
-    /// The slot's stock of lives (0 for a bad slot).
+    /// The lives the slot plays the running (or the last) match on: the match's own count
+    /// (BattleManager::GetLifeCount); 0 without a stock and for a bad slot, below 0 unlimited.
     static int32 GetStockCount(int32 index);
     static bool HasSlotWon(int32 index);
     /// The second word of the set-up: 0 normal, 3 practice (set by the practice mode).
@@ -189,8 +198,13 @@ public:
     /// The slot's palettes by team or slot (0 to 7): its fighter, its overhead displays, its
     /// screen-wrap streak and its bombs.
     static int32 GetTeamPalette(int32 index);
+    /// The overhead and wrap palettes of a slot the giant mirror holds on its stage are the
+    /// mirror's own.
     static int32 GetOverheadPalette(int32 index);
     static int32 GetWrapPalette(int32 index);
+    static constexpr int32 kMirrorOverheadPalette = 1359, kMirrorWrapPalette = 1088;
+    /// The slot is the giant mirror's (its captive or a clone) on the mirror's own stage.
+    static bool IsMirrorSlot(int32 index);
     static int32 GetBombPalette(int32 index);
     /// The team number when teams are in play, else the slot itself.
     static int32 GetTeamOrSlot(int32 index);
@@ -296,11 +310,6 @@ public:
     /// 1 selectable, -1 shown locked, 0 not shown (also for an index outside the table).
     static int32 GetCharacterAvailability(int32 entry);
     static void SetCharacterAvailability(int32 entry, int32 value);
-    /// The locked fighter that may still be shown in its colours (-1 none).
-    static int32 GetExceptionFighter() { return s_exceptionFighter; }
-    static void SetExceptionFighter(int32 character) { s_exceptionFighter = character; }
-    /// Whether every entry but the random ones is selectable.
-    static bool AreAllCharactersAvailable();
     /// Replaces a random choice (entries 20 and 21, or a kept random kind) by a real fighter:
     /// random picks among the selectable fighters, random from all among every shown one.
     /// With `final` the pick is also the slot's active character.
@@ -360,7 +369,8 @@ public:
     /// With team shuffle on and three or four fighters, deals random teams.
     static void ShuffleTeams();
     static bool IsRouletteActive();
-    /// The team words restored, mode roulette, stock 0 and time 0, the rule cleared.
+    /// Back in the roulette mode after a match: as `EnterRouletteMode`. The stock and time stay
+    /// the player's (the greyed rows show them); a roulette match plays its rule's own.
     static void ResetForRoulette();
     /// Saves the per-slot team words; `EnterRouletteMode` restores them, sets the roulette mode,
     /// clears the rule and every slot's team.
@@ -428,7 +438,6 @@ private:
     static int32 s_availability[kCharacterEntryMax];
     static int32 s_characterIds[kCharacterEntryMax];
     static int32 s_entryCount;
-    static int32 s_exceptionFighter;
     static int32 s_savedTeams[kSlotCount];
     static bool s_savedTeamsValid;
 

@@ -21,7 +21,6 @@ public:
     /// The combo level (clamped to 1 to 5) and its meter (clamped to 0 to 100); the score factor
     /// follows the level.
     void SetComboState(int32 level, f32 meter);
-    int32 GetComboLevel() const { return m_comboLevel; }
     /// A player earned a target bonus (a player index outside the match's slots earns nothing).
     void RegisterBonus(int32 playerIndex);
     int32 GetBonusCount(int32 playerIndex) const;

@@ -246,9 +246,10 @@ void LeaveThroughReveal(int32 target) {
     constexpr f32 kRevealHold = 0.3f;
     if (HasUnseenUnlock()) {
         BattleSettings::SetUnlockShowReturnState(target);
-        tbGameFlow::ChangeState(GAMESTATE_BATTLE_UNLOCKS_SHOW, 4, 5, -1.0f, -1.0f, kRevealHold);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_UNLOCKS_SHOW, kTransition_BoxOpen, kTransition_SidesClose, -1.0f,
+                                -1.0f, kRevealHold);
     } else {
-        tbGameFlow::ChangeState(target, 4, 3, -1.0f, -1.0f);
+        tbGameFlow::ChangeState(target, kTransition_BoxOpen, kTransition_BoxClose, -1.0f, -1.0f);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,20 +224,6 @@ std::vector<Function> ScanTree(const fs::path& root, const std::vector<std::stri
     return all;
 }
 
-// Functions still waiting for their split; the list only shrinks, and a name on it whose function
-// keeps to the rule fails the test until it is taken off.
-const std::set<std::string> kNotYetSplit = {
-    "BattlePlayerMenu::OnEnterState",    "CardGameAI::Evaluate",
-    "CardGameCard::UpdateState",         "CardGameManager::DecideComputerMove",
-    "CardGameManager::ExecuteMove",      "GigaMirrorBoss::OnEnterState",
-    "GigaMirrorBoss::UpdateAttackQueue",
-
-    "btDarkRirir::UpdateState",          "btPlayer::ApplyBattleItem",
-    "btPlayer::UpdateBattleItems",       "btTospel::OnEnterState",
-    "tbLayerManager::BuildLayer",        "tbTextFormatter::Format",
-    "tbTexture::CreateFromPixels",
-};
-
 bool Breaks(const Function& f) { return f.lines > kMaxLines || f.depth > kMaxDepth; }
 
 TEST(FunctionSizeTest, ScannerMeasuresLengthAndDepth) {
@@ -286,22 +271,14 @@ TEST(FunctionSizeTest, NoFunctionTooLongOrTooDeep) {
     ASSERT_GT(all.size(), 1000u) << "the scan found almost no functions: is TB_SOURCE_DIR the tree?";
     std::ostringstream report;
     int broken = 0;
-    std::set<std::string> stillBroken;
     for (const Function& f : all) {
         if (!Breaks(f)) continue;
-        if (kNotYetSplit.count(f.name)) {
-            stillBroken.insert(f.name);
-            continue;
-        }
         ++broken;
         report << "\n  " << f.file << ":" << f.line << " " << f.name << ": " << f.lines << " lines, nested " << f.depth
                << " deep";
     }
     EXPECT_EQ(broken, 0) << "functions over " << kMaxLines << " lines or nested over " << kMaxDepth
                          << " braces deep; split their states or steps into functions of their own:" << report.str();
-    for (const std::string& name : kNotYetSplit)
-        EXPECT_TRUE(stillBroken.count(name))
-            << name << " keeps to the rule now: take it off the list of those not yet split";
 }
 
 }  // namespace

@@ -103,6 +103,7 @@
 #include "tbSamplePrompts.h"
 #include "tbSampleAfterStage.h"
 #include "tbSampleBattleAdventure.h"
+#include "tbSampleBattleArenas.h"
 #include "tbSampleBattleStages.h"
 #include "tbSampleBattleTally.h"
 #include "tbSampleCredits.h"
@@ -457,7 +458,9 @@ bool Build(const std::string& folder, int edition, std::string* error) {
     if (!tbSampleBirdKing::WriteRooms(folder, error)) return false;
     if (!tbSampleDarkRirir::Write(folder, error)) return false;
     if (!tbSampleGigaCardia::Write(folder, error)) return false;
-    // After every writer of a versus stage's own level: the rest get a plain room.
+    // Every stage of the stage select has an arena of its own; after every writer of a versus
+    // stage's own level, the table's other stages get a plain room.
+    if (!tbSampleBattleArenas::Write(folder, error)) return false;
     if (!tbSampleBattleStages::Write(folder, error)) return false;
     if (!tbToolFiles::MakeDirs(folder + "/fonts", error)) return false;
     for (const tbFontBuilder::Options& font : tbFontBuilder::GameFonts()) {

@@ -340,46 +340,6 @@ tbLayerWriter StageLayers() {
     return w;
 }
 
-/// One screen-sized room with the arena's hazard collision layers and three lava bodies.
-tbLevelWriter ArenaLevel() {
-    tbLevelWriter w;
-    w.AddProperty("Music", "MUSIC_CINDERCITADEL");
-    const int32 x0 = 5300, y0 = -kRoomPixelsH / 2;
-    w.AddCollisionLayer({"ground", 0x1, 0x2, {{x0, y0 + kRoomPixelsH - 32, kRoomPixelsW, 32, 0, 0}}});
-    w.AddCollisionLayer({"collision_hard_hazard", 0x20, 0x2, {{x0 + 40, y0 + 180, 32, 16, 0, 0}}});
-    w.AddCollisionLayer({"collision_soft_hazard", 0x20, 0x2, {{x0 + 320, y0 + 180, 32, 16, 0, 0}}});
-    std::vector<tbLevelWriter::Shape> lava;
-    // Two pixels wide, so each body's centre lies on its x position.
-    for (const float x : tbSampleLevel::kLavaX) lava.push_back({int32(x * 10.0f + 0.5f) - 1, y0 + 200, 2, 8, 0, 0});
-    w.AddCollisionLayer({"death_lava", 0x20, 0x2, lava});
-    w.AddCollisionLayer({"rooms", 0, 0x4, {{x0, y0, kRoomPixelsW, kRoomPixelsH, 0, 0}}});
-    w.AddSpawnPoint(Point("player", f32(x0 + 64), f32(y0 + 200), 1, 3));
-    // The battle core's four respawn markers, 24 pixels over the floor, each facing the middle.
-    const int32 markerY = y0 + kRoomPixelsH - 32 - 24;
-    const int32 markerX[4] = {x0 + 64, x0 + kRoomPixelsW - 64, x0 + 144, x0 + kRoomPixelsW - 144};
-    for (int32 i = 0; i < 4; ++i) {
-        tbLevelWriter::SpawnPoint marker =
-            Point(("RESPAWNER" + std::to_string(i + 1)).c_str(), f32(markerX[i]), f32(markerY), 0, 3);
-        marker.param0 = markerX[i] < x0 + kRoomPixelsW / 2 ? 1.0f : -1.0f;
-        w.AddMarker(marker);
-    }
-    return w;
-}
-
-tbLayerWriter ArenaLayers() {
-    tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
-    const uint32 image = AddTileSheet(w);
-    const uint32 uvBase = w.AddUvs({0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f});
-    const f32 left = 530.0f, top = 12.0f;
-    w.AddLayer(GridLayer("PF_MAIN", 1, image, uvBase, 1, 1, left, top,
-                         [](uint32, uint32, uint32 y) -> uint16 { return y >= kRoomH - 2 ? kGrassTile : 0; }));
-    for (const char* name : {"PF_HAZARD", "BGWATERFALL_HAZARD", "PF_SOFT_HAZARD", "PF_Water_NOHAZARD"}) {
-        w.AddLayer(GridLayer(name, 0, image, uvBase, 1, 1, left, top,
-                             [](uint32, uint32, uint32 y) -> uint16 { return y == kRoomH - 3 ? kSkyTile : 0; }));
-    }
-    return w;
-}
-
 /// An archive holding one level file and its layer file.
 bool WriteLevelPak(const std::string& folder, const char* pakName, const char* levelPath, const char* layerPath,
                    const tbLevelWriter& level, const tbLayerWriter& layers, std::string* error) {
@@ -398,8 +358,7 @@ bool WriteStages(const std::string& folder, std::string* error) {
     const tbLevelWriter stage = StageLevel();
     const tbLayerWriter stageLayers = StageLayers();
     return WriteLevelPak(folder, kStagePak, kStageLevelPath, kStageLayerPath, stage, stageLayers, error) &&
-           WriteLevelPak(folder, kStageV2Pak, kStageV2LevelPath, kStageV2LayerPath, stage, stageLayers, error) &&
-           WriteLevelPak(folder, kArenaPak, kArenaLevelPath, kArenaLayerPath, ArenaLevel(), ArenaLayers(), error);
+           WriteLevelPak(folder, kStageV2Pak, kStageV2LevelPath, kStageV2LayerPath, stage, stageLayers, error);
 }
 
 bool Write(const std::string& folder, std::string* error) {

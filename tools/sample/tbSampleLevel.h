@@ -26,14 +26,11 @@ constexpr const char* kStageMusic = "MUSIC_VALEOFWANDERING";
 constexpr const char* kStagePlaylist = "Plains";
 /// Room 2 sits right of room 1, this much higher.
 constexpr float kRaisedRoomStep = 1.7f;
-/// The x positions of the arena's lava bodies.
+/// The x positions of the lava bodies of the cinder citadel's versus arena (written with the
+/// other arenas, tbSampleBattleArenas), where the castle's own rules look for them.
 constexpr float kLavaX[3] = {545.3f, 547.0f, 548.7f};
 
-constexpr const char* kArenaPak = "battle_cinder_citadel.pak";
-constexpr const char* kArenaLevelPath = "levels/battleMode/battle_cinder_citadel.lvb";
-constexpr const char* kArenaLayerPath = "levels/battleMode/battle_cinder_citadel.ltb";
-
-/// The stage's and the arena's archives only.
+/// The stage's archives only.
 bool WriteStages(const std::string& folder, std::string* error);
 
 bool Write(const std::string& folder, std::string* error);

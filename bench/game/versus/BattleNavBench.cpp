@@ -1,8 +1,10 @@
-// The computer fighters' navigation over the sample data's battle gym, the versus arena with the
-// most collision (its floor with a gap and wrap, platforms, ledge, step, overhang, hanging walls
-// and hazards): the graph built from the arena as the match reads it, and one route across it.
+// The computer fighters' navigation over the sample data's battle gym (its floor with a gap and
+// wrap, platforms, ledge, step, overhang, hanging walls and hazards) and three stage arenas (the
+// spring deck, the pistons, the citadel): the graph built from the arena as the match reads it,
+// and one route across the gym.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 #include "app/tbGameFlow.h"
@@ -51,8 +53,9 @@ void PlayFrame(tbRenderDevice* device) {
     device->Present();
 }
 
-/// The battle gym's arena as its match read it; false when the gym never started.
-bool ReadGymArena(const std::string& folder, tbRenderDevice* device, BattleNavArena* out, std::string* error) {
+/// The arena of a versus state as its match read it; false when the match never started.
+bool ReadArena(const std::string& folder, tbRenderDevice* device, int32 stage, BattleNavArena* out,
+               std::string* error) {
     const tbBenchSampleGame game(folder, &BuildWorld);
     if (!game.Ok()) {
         *error = game.Error();
@@ -62,52 +65,42 @@ bool ReadGymArena(const std::string& folder, tbRenderDevice* device, BattleNavAr
     BattleSettings::SetSlotCharacter(0, 0);
     BattleSettings::SetSlotCharacter(1, 0);
     BattleSettings::SetSlotComputerLevel(1, 1);
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
-    for (int i = 0; i < 600 && (tbGameFlow::GetState() != GAMESTATE_BATTLE_GYM || tbGameFlow::IsChangingState()); ++i)
+    tbGameFlow::ChangeState(stage, 0, 0, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 600 && (tbGameFlow::GetState() != stage || tbGameFlow::IsChangingState()); ++i)
         PlayFrame(device);
     for (int i = 0; i < kSettleFrames; ++i) PlayFrame(device);
     const BattleNavManager* nav = GetBattleNavigationData();
     const bool ok = nav && nav->HasArena();
     if (ok) *out = nav->GetArena();
-    if (!ok) *error = "the battle gym's match read no arena";
+    if (!ok) *error = "the match read no arena";
     BattleSettings::Reset();
     return ok;
 }
 
-/// Read once for both benchmarks: booting the gym costs far more than what is measured.
-const BattleNavArena* GymArena(std::string* error) {
-    static BattleNavArena arena;
-    static bool read = false, ok = false;
+/// The gym and the stage arenas measured, read once for every benchmark: booting a match costs
+/// far more than what is measured.
+constexpr int32 kMeasuredStages[] = {GAMESTATE_BATTLE_GYM, GAMESTATE_BATTLE_VUVAVARUV, GAMESTATE_BATTLE_GEARWORK_SPIRE2,
+                                     GAMESTATE_BATTLE_CINDER_CITADEL};
+const BattleNavArena* ArenaOf(int32 stage, std::string* error) {
+    static BattleNavArena arenas[std::size(kMeasuredStages)];
+    static bool read = false, ok[std::size(kMeasuredStages)] = {};
     static std::string why;
     if (!read) {
         read = true;
         tbBenchDevice device("BattleNavBench");
-        ok = ReadGymArena(device.Folder(), tbRenderDevice::GetInstance(), &arena, &why);
+        for (size_t i = 0; i < std::size(kMeasuredStages); ++i)
+            ok[i] = ReadArena(device.Folder(), tbRenderDevice::GetInstance(), kMeasuredStages[i], &arenas[i], &why);
     }
-    *error = why;
-    return ok ? &arena : nullptr;
-}
-
-void BM_BuildGymGraph(benchmark::State& state) {
-    std::string error;
-    const BattleNavArena* arena = GymArena(&error);
-    if (!arena) {
-        state.SkipWithError(error.c_str());
-        return;
+    for (size_t i = 0; i < std::size(kMeasuredStages); ++i) {
+        if (kMeasuredStages[i] == stage && ok[i]) return &arenas[i];
     }
-    BattleNavGraph graph;
-    for (auto _ : state) {
-        graph.Build(*arena, BattleNavMover());
-        benchmark::DoNotOptimize(graph.GetLinkCount());
-    }
-    state.counters["boxes"] = double(arena->boxes.size());
-    state.counters["surfaces"] = double(graph.GetSurfaceCount());
-    state.counters["links"] = double(graph.GetLinkCount());
+    *error = why.empty() ? "no such arena read" : why;
+    return nullptr;
 }
 
 void BM_GymRoute(benchmark::State& state) {
     std::string error;
-    const BattleNavArena* arena = GymArena(&error);
+    const BattleNavArena* arena = ArenaOf(GAMESTATE_BATTLE_GYM, &error);
     if (!arena) {
         state.SkipWithError(error.c_str());
         return;
@@ -131,7 +124,31 @@ void BM_GymRoute(benchmark::State& state) {
     state.counters["links"] = double(route.count);
 }
 
-BENCHMARK(BM_BuildGymGraph)->Unit(benchmark::kMillisecond);
+/// An arena's graph: the gym's, the spring deck's, the pistons' (rebuilt every quarter second
+/// while they travel) and the citadel's.
+void BM_BuildArenaGraph(benchmark::State& state) {
+    std::string error;
+    const BattleNavArena* arena = ArenaOf(int32(state.range(0)), &error);
+    if (!arena) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BattleNavGraph graph;
+    for (auto _ : state) {
+        graph.Build(*arena, BattleNavMover());
+        benchmark::DoNotOptimize(graph.GetLinkCount());
+    }
+    state.counters["boxes"] = double(arena->boxes.size());
+    state.counters["surfaces"] = double(graph.GetSurfaceCount());
+    state.counters["links"] = double(graph.GetLinkCount());
+}
+
+BENCHMARK(BM_BuildArenaGraph)
+    ->Arg(GAMESTATE_BATTLE_GYM)
+    ->Arg(GAMESTATE_BATTLE_VUVAVARUV)
+    ->Arg(GAMESTATE_BATTLE_GEARWORK_SPIRE2)
+    ->Arg(GAMESTATE_BATTLE_CINDER_CITADEL)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GymRoute)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 
 class tbGameFlowTransition;
@@ -22,25 +23,38 @@ public:
     /// Takes ownership of both transitions (either may be null); drops them when busy.
     static void ChangeStateWithTransitions(int32 state, tbGameFlowTransition* in, tbGameFlowTransition* out);
 
+    /// Runs a pending change a step at a time behind its transitions, then the worlds of the current state.
     static void Update(float dt);
 
+    /// The current game state; kGameStateNone before the first change.
     static int32 GetState();
+    /// The state a pending change goes to; kGameStateNone when none is pending.
     static int32 GetNextState();
+    /// The state before the last change.
     static int32 GetPreviousState();
+    /// Whether a change has been asked for and not yet made.
     static bool IsChangingState();
+    /// Whether the covering transition has finished its pattern and holds the screen covered.
     static bool IsFadeHolding();
+    /// Whether a covering or an uncovering transition is still running.
     static bool HasTransition();
     /// The transition that covers the screen before the change, and the one that uncovers it
     /// after; null when there is none.
     static const tbGameFlowTransition* GetCoveringTransition();
     static const tbGameFlowTransition* GetUncoveringTransition();
+    /// Seconds into the running transition; 0 without one.
     static float GetTransitionElapsed();
+    /// How far a change has gone: 0 none, 2 the old worlds go, 4 the new state's worlds are built.
     static int32 GetChangeStep();
 
+    /// The game's hook that builds each new state's worlds.
     static void SetWorldFactory(WorldFactory factory);
+    /// Lets the change go on while the covering transition holds, its hold shortened by the time the new worlds took to build.
     static void SetStepwiseChange(bool stepwise);
 
+    /// Adds a world to the current state; the game flow owns it from then on.
     static void AddWorld(tbWorld* world);
+    /// Deletes every world of the current state.
     static void DestroyWorlds();
     static const tbList& GetWorlds();
     /// Deletes the worlds and both transitions.

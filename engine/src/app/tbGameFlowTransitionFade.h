@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tbGameFlowTransition.h"
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 
 class tbShapeDraw;

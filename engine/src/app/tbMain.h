@@ -38,16 +38,23 @@ public:
     Hooks& GetHooks() { return m_hooks; }
     void SetHooks(const Hooks& hooks) { m_hooks = hooks; }
 
+    /// Boot, the main loop until a quit is asked for, then shutdown.
     void Run();
+    /// Starts the memory manager and queues the boot world, which brings up the other managers in order.
     void Boot();
+    /// Runs frames until a quit is asked for.
     void MainLoop();
+    /// Stops everything in one written order: the game flow, the game's hook, threads, input, fonts,
+    /// sound, the render device, the global archive, the store and SDL.
     void Shutdown();
 
     /// The loop in pieces, for callers that drive frames themselves.
     void BeginMainLoop();
+    /// One frame: picks the step, polls the events, updates input, the game and the display.
     void RunFrame();
     bool IsLoopDone() const { return m_quitFlag; }
 
+    /// Asks the main loop to end after the current frame.
     static void RequestQuit();
     static bool IsQuitRequested();
     /// Clears the quit request (a fresh run in the same process).
@@ -63,6 +70,7 @@ public:
     void SetDisplaySync(bool vsync, bool variableVsync);
     void SetLockUpdate(float lockUpdate) { m_lockUpdate = lockUpdate; }
 
+    /// Pauses the sound while the application is in the background, and resumes it after.
     void SetSuspended(bool suspended);
     bool IsSuspended() const { return m_suspended; }
     bool HasFocus() const { return m_hasFocus; }
@@ -72,11 +80,16 @@ public:
     tbControllerActRecorder*& GetRecorder(int32 slot) { return m_recorders[slot]; }
     void SetRecorderActive(int32 slot, bool active) { m_recorderActive[slot] = active ? 1 : 0; }
 
+    /// SDL's event watch: redraws during a window resize and follows focus and suspension.
     static int OnSdlEvent(void* userdata, SDL_Event* event);
 
+    /// Mounts "global.pak" once; false when it is not there.
     bool LoadGlobalPak();
+    /// Starts the store layer of this platform.
     void InitStoreClient();
+    /// Runs the game's hook that comes before the managers start.
     void CallPreInitHook();
+    /// Forgets every input recorder slot.
     void ClearRecorders();
 
 private:

@@ -213,8 +213,8 @@ void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
     const int32 processors = CPU_COUNT(&allowed);
     char value[16];
     // On two processors the game's thread mostly waits for the frame while it is read back, so
-    // both rasterise: the first stage then shows 51-56 frames a second at 1920 x 1080 for
-    // 46-47 with one.
+    // both rasterise: the first stage then shows 51-56 frames a second at 1920 x 1080, against 46-47
+    // with one.
     snprintf(value, sizeof(value), "%i", processors > 2 ? processors - 1 : (processors > 0 ? processors : 1));
     setenv("LP_NUM_THREADS", value, 0);
 }

@@ -72,6 +72,13 @@ void tbTexture::CreateEmpty(int32 width, int32 height) {
     CreateFromPixels(nullptr, width, height, kFormat_RGBA8888, nullptr, 0);
 }
 
+/// The first palette entry of `colour`, or 0 when the palette lacks it.
+static int32 PaletteIndexOf(const uint32* colours, int32 entries, uint32 colour) {
+    for (int32 i = 0; i < entries; ++i)
+        if (colours[i] == colour) return i;
+    return 0;
+}
+
 void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, int32 format, const tbTexture* palette,
                                  int32 pitch) {
     tbRenderDevice::GetInstance()->AddResource(this);
@@ -103,14 +110,7 @@ void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, 
                         out[x] = 0;
                         continue;
                     }
-                    int32 index = 0;
-                    for (int32 i = 0; i < entries; ++i) {
-                        if (colours[i] == colour) {
-                            index = i;
-                            break;
-                        }
-                    }
-                    out[x] = (uint8)((index + 1) * 255 / paletteWidth);
+                    out[x] = (uint8)((PaletteIndexOf(colours, entries, colour) + 1) * 255 / paletteWidth);
                 }
             }
             upload = m_devTexData;

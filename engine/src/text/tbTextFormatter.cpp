@@ -428,6 +428,36 @@ tbTextTag* ParseTag(tbTextFormatInput& in, const char* pos, int32 remaining, boo
     return tag;
 }
 
+enum TagStep { kTagStep_NotATag, kTagStep_Taken, kTagStep_EndsLine };
+
+/// A tag at the cursor takes its advance (an opening one) and is stepped over; a tag too wide for
+/// the line ends it at the last break instead.
+TagStep TakeTag(tbTextFormatInput& in, LayoutCursor& c, const RunRules& rules, bool breakAtTags) {
+    bool closing = false;
+    tbTextTag* tag = ParseTag(in, c.pos, c.remaining, &closing);
+    if (!tag) return kTagStep_NotATag;
+    if (!c.fixed && breakAtTags && BreakBefore(c.previous, '<', rules.language)) c.MarkBreak();
+    if (!closing) {
+        const f32 advance = tag->GetAdvance();
+        if (c.width + advance > rules.maxWidth && c.breakPoint.valid) {
+            c.BackToBreak();
+            return kTagStep_EndsLine;
+        }
+        c.width += advance;
+    }
+    const int32 length = closing ? tag->m_closeLength : tag->m_openLength;
+    const int32 skipped = SkipCodePoints(c.pos, length);
+    if (c.remaining > 0) c.remaining = c.remaining > skipped ? c.remaining - skipped : 0;
+    c.count += skipped;
+    c.consumed += (uint32)skipped;
+    c.placed = true;
+    if (tag->m_type == tbTextTag::kType_Break && (rules.language == 5 || rules.language == 6)) {
+        c.MarkBreak();
+        c.fixed = true;
+    }
+    return kTagStep_Taken;
+}
+
 }  // namespace
 
 void tbTextFormatter::SetTagRegistry(const tbTextTagRegistryEntry* entries, int32 count) {
@@ -505,29 +535,9 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
             if (next == c.pos) break;
 
             if (code == '<' && s_registryCount > 0 && *next && c.remaining != 1) {
-                bool closing = false;
-                if (tbTextTag* tag = ParseTag(in, c.pos, c.remaining, &closing)) {
-                    if (!c.fixed && breakAtTags && BreakBefore(c.previous, '<', rules.language)) c.MarkBreak();
-                    if (!closing) {
-                        const f32 advance = tag->GetAdvance();
-                        if (c.width + advance > rules.maxWidth && c.breakPoint.valid) {
-                            c.BackToBreak();
-                            break;
-                        }
-                        c.width += advance;
-                    }
-                    const int32 length = closing ? tag->m_closeLength : tag->m_openLength;
-                    const int32 skipped = SkipCodePoints(c.pos, length);
-                    if (c.remaining > 0) c.remaining = c.remaining > skipped ? c.remaining - skipped : 0;
-                    c.count += skipped;
-                    c.consumed += (uint32)skipped;
-                    c.placed = true;
-                    if (tag->m_type == tbTextTag::kType_Break && (rules.language == 5 || rules.language == 6)) {
-                        c.MarkBreak();
-                        c.fixed = true;
-                    }
-                    continue;
-                }
+                const TagStep step = TakeTag(in, c, rules, breakAtTags);
+                if (step == kTagStep_EndsLine) break;
+                if (step == kTagStep_Taken) continue;
             }
 
             if (code == '\r' || code == '\n') {

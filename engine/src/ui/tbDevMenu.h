@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "data/tbFileSettings.h"
 #include "text/tbTextComponent.h"
@@ -17,14 +18,15 @@ class tbDevMenuStates;
 class tbDevMenu : public tbEnv {
 public:
     static constexpr const char* kSettingsFile = "devmenu.bin";
+    static constexpr const char* kKeptSettingsFile = "devmenu.bin.bad";
     static constexpr int32 kPinnedMax = 256;
     static constexpr int32 kGameInfoCount = 16;
     static constexpr uint32 kClearColour = 0xFF400000u;
     static constexpr f32 kAutoBootDelay = 0.5f;
     static constexpr f32 kRepeatFirst = 0.31666666f;
     static constexpr f32 kRepeatNext = 0.05f;
-    static constexpr int32 kFadeOut = 4;
-    static constexpr int32 kFadeIn = 0;
+    static constexpr int32 kFadeOut = kTransition_BoxOpen;
+    static constexpr int32 kFadeIn = kTransition_FadeClose;
 
     tbDevMenu();
     ~tbDevMenu() override;

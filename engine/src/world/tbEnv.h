@@ -24,6 +24,7 @@ public:
     /// leaves its world.
     ~tbEnv() override;
 
+    /// Updates the components, then the actors, particles, culling and deletions, at the screen's own time scale.
     virtual void Update(float dt);
     /// The base has one layer manager whatever the index.
     virtual tbLayerManager* GetLayerManager(int32 index) {
@@ -66,15 +67,24 @@ public:
     tbParticleSystem* GetParticleSystem() const { return m_particles; }
     tbListNode& GetWorldNode() { return m_worldNode; }
 
+    /// Adds an actor to the screen's root, last or (`front`) first in the update order; returns it.
     tbActor* AddActor(tbActor* actor, bool front = false);
+    /// Takes a top-level actor out of the screen without deleting it.
     void RemoveActor(tbActor* actor);
+    /// The first `count` top-level actors of type `key`, in update order, into `out`; returns how many.
     uint32 FindActorsByType(uint32 count, tbActor** out, int32 key);
+    /// The same for actors of any of the `keyCount` types.
     uint32 FindActorsByTypes(uint32 count, tbActor** out, const int32* keys, uint32 keyCount);
+    /// The first top-level actor of type `key`, or null.
     tbActor* FindActorByType(int32 key);
+    /// How many top-level actors are of type `key`.
     uint32 CountActorsByType(int32 key);
+    /// The top-level actor whose spawn point has this name, or null.
     tbActor* FindActorBySpawnName(const char* name);
 
+    /// Destroys the actors their cull mode lets go outside `area` (deleted at once when `immediate`).
     void CullActors(bool immediate, const tbShape& area);
+    /// Deletes at once the actors that cull outside a new area and lie wholly outside `shape`.
     void CullActorsOutside(const tbShape& shape);
     /// Appends the actors that `CullActors(immediate, area)` would take now, and leaves them: a
     /// room slide keeps the room it leaves on screen and lets it go when it ends.

@@ -39,6 +39,9 @@ int32 Wrap(int32 v, int32 n) {
     return r < 0 ? r + n : r;
 }
 
+/// A quad corner on the layer's plane.
+inline Vertex TileCorner(f32 x, f32 y, f32 u, f32 v) { return Vertex{x, y, 0.0f, u, v}; }
+
 }  // namespace
 
 tbLayerManager::tbLayerManager() : m_passKind12(&passWorld), m_passKind0(&passWorldBlend) {
@@ -731,10 +734,8 @@ void tbLayerManager::BuildLayer(uint32 layer, int32 batchBase, bool clipped, int
                     const f32 u1 = m_uvs[uv * 2 + 2], v1 = m_uvs[uv * 2 + 3];
                     const f32 hx = hx0 * fx;
                     const f32 hy = hx0 * fy;
-                    Vertex quad[4] = {{x - hx, y + hy, 0.0f, u0, v0},
-                                      {x + hx, y + hy, 0.0f, u1, v0},
-                                      {x - hx, y - hy, 0.0f, u0, v1},
-                                      {x + hx, y - hy, 0.0f, u1, v1}};
+                    Vertex quad[4] = {TileCorner(x - hx, y + hy, u0, v0), TileCorner(x + hx, y + hy, u1, v0),
+                                      TileCorner(x - hx, y - hy, u0, v1), TileCorner(x + hx, y - hy, u1, v1)};
                     if (clipped && s.m_vertexCallback) {
                         for (Vertex& q : quad) s.m_vertexCallback(q.x, q.y, q.z);
                     }

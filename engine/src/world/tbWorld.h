@@ -16,6 +16,7 @@ public:
     /// Nothing when dt is 0; otherwise every screen, then the clock.
     virtual void Update(const float& dt);
 
+    /// Adds a screen, updated after those already there; the world owns it.
     void AddEnv(tbEnv* env);
     const tbList& GetEnvs() const { return m_envs; }
     float GetClock() const { return m_clock; }

@@ -154,7 +154,7 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
     const tbFont* missing = tbFont::Get("fonts/none.fnt");
     EXPECT_EQ(0, missing->GetGlyphCount());
     EXPECT_EQ(nullptr, missing->FindGlyph('A'));
-    EXPECT_TRUE(log.Contains("cannot read the font descriptor \"fonts/none.fnt\""));
+    EXPECT_TRUE(log.Contains("\"fonts/none.fnt\" is not a usable font: the descriptor is missing")) << log.Text();
     m_folder.WriteFile("fonts/nopage.fnt",
                        "common lineHeight=8 pages=1\r\npage id=0 file=\"gone.png\"\r\n"
                        "chars count=1\r\n" +

@@ -134,10 +134,12 @@ TEST_F(BattleAIMatchTest, ALevelNineComputerBeatsALevelOneInMostStockMatches) {
     int32 wins = 0;
     const uint32 seeds[] = {3u, 17u, 29u};
     for (uint32 seed : seeds) {
-        for (int32 slot = 0; slot < 2; ++slot) BattleSettings::GetSlot(slot)->stock = 2;
         // The strong one plays from the other side each time.
         const bool strongLeft = seed % 2u == 1u;
         StartMatch(0, strongLeft ? 9 : 1, strongLeft ? 1 : 9, seed);
+        auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager());
+        ASSERT_NE(manager, nullptr);
+        for (int32 slot = 0; slot < 2; ++slot) manager->DealLives(slot, 2);
         btPlayer* strong = Fighter(strongLeft ? 0 : 1);
         btPlayer* weak = Fighter(strongLeft ? 1 : 0);
         ASSERT_NE(strong, nullptr);
@@ -214,10 +216,15 @@ TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) 
         btPlayer* opponent = Fighter(1);
         ASSERT_NE(opponent, nullptr);
         ASSERT_NE(opponent->GetBrain(), nullptr);
+        // Knocked out, it comes back where it started: how far it ever went is what counts.
         const tbVector3 start = opponent->GetPosition();
-        for (int32 i = 0; i < 600; ++i) StepFrames(1);
+        f32 farthest = 0.0f;
+        for (int32 i = 0; i < 600; ++i) {
+            StepFrames(1);
+            farthest = std::max(farthest, std::fabs(opponent->GetPosition().x - start.x));
+        }
         const BattleAIBrain& brain = *opponent->GetBrain();
-        EXPECT_NE(opponent->GetPosition().x, start.x) << "it moves either way";
+        EXPECT_GT(farthest, 1.0f) << "it moves either way";
         EXPECT_EQ(brain.GetCalls().attacks > 0, c.attacks);
         EXPECT_FLOAT_EQ(brain.GetParryRate(), c.parry == BattleSettings::kPracticeParry_Always ? 1.0f : 0.0f);
         if (c.attacks) {
@@ -349,13 +356,13 @@ TEST_F(BattleAIMatchTest, AComputerPlayingTheDefaultFighterAttacksAndLandsHits) 
     EXPECT_GT(fighter->GetDamageDealt(), 0.0f) << "hits land";
 }
 
-// An opponent standing on a wall's top in the walled village arena, higher than any jump: the
-// computer used to head straight for it and jump at the wall face again and again. Now it waits
-// on the floor under it, where the arena lets it get nearest.
+// An opponent standing on a wall's top in a plain walled room (the mirror's antechamber), higher
+// than any jump: the computer used to head straight for it and jump at the wall face again and
+// again. Now it waits on the floor under it, where the arena lets it get nearest.
 TEST_F(BattleAIMatchTest, AComputerWaitsUnderAnOpponentOnAWallTopInsteadOfJumpingAtTheWall) {
     for (int32 character : {0, btFighterFactory::kReaper - 1}) {
         SCOPED_TRACE(testing::Message() << "character " << character);
-        StartMatch(character, 9, 1, 5u, GAMESTATE_BATTLE_VILLAGE);
+        StartMatch(character, 9, 1, 5u, GAMESTATE_BATTLE_MIRROR_ANTECHAMBER);
         btPlayer* chaser = Fighter(0);
         btPlayer* high = Fighter(1);
         ASSERT_NE(chaser, nullptr);
@@ -591,14 +598,14 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistGirlSwingsAtHerPotionsToStrikeThemAt
 }
 
 // A potion the computer alchemist girl strikes with her book flies on and bursts on her
-// opponent. (The sample potion had no box to strike or be struck with, so no struck potion ever
+// opponent, in a plain walled room. (The sample potion had no box to strike or be struck with, so no struck potion ever
 // met anyone; and her aim judged the arc by straight pieces that cut under its fall, and took
 // the air swing's flight for a swing that came as she landed.)
 TEST_F(BattleAIMatchTest, APotionTheComputerAlchemistGirlStrikesHitsHerOpponent) {
     int32 struck = 0, hits = 0;
     for (uint32 seed : {2u, 4u}) {
         SCOPED_TRACE(seed);
-        StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, seed, GAMESTATE_BATTLE_VILLAGE);
+        StartMatch(btFighterFactory::kAlchemistGirl - 1, 9, 1, seed, GAMESTATE_BATTLE_MIRROR_ANTECHAMBER);
         auto* vudi = dynamic_cast<btVudi*>(Fighter(0));
         btPlayer* dummy = Fighter(1);
         ASSERT_NE(vudi, nullptr);

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "BattleGameTest.h"
+#include "BattleMatchTest.h"
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
@@ -22,6 +22,7 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
+#include "versus/BattleRouletteRules.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 
@@ -29,74 +30,7 @@ namespace BattleMatchFlowTests {
 
 namespace {
 
-constexpr int32 kStage = GAMESTATE_BATTLE_COLOSSEUM_FLAT;
-
-class BattleMatchFlowTest : public BattleGameTest {
-protected:
-    void TearDown() override {
-        BattleResults::Reset();
-        BattleGameTest::TearDown();
-    }
-    /// Two fighters driven by nobody but the test, on the stage, the line-up over.
-    /// A roulette rule, when one is given, changes that set-up as it is drawn.
-    void EnterMatch(int32 mode, int32 stock, f32 minutes, int32 rouletteRule = 0) {
-        BattleSettings::SetBattleMode(mode);
-        BattleSettings::Options& options = BattleSettings::GetOptions();
-        options.stock = stock;
-        options.timeLimit = minutes;
-        options.gems = 5;
-        if (rouletteRule != 0) BattleSettings::SetRouletteRule(rouletteRule);
-        BattleSettings::SetSlotCharacter(0, 0);
-        BattleSettings::SetSlotCharacter(1, 0);
-        Enter(kStage);
-        ClearBattleItemPickups();
-        ASSERT_EQ(tbGameFlow::GetState(), kStage);
-        m_manager = dynamic_cast<BattleManager*>(Screen()->GetBattleManager());
-        ASSERT_NE(m_manager, nullptr);
-        ASSERT_NE(Fighter(0), nullptr);
-        ASSERT_NE(Fighter(1), nullptr);
-        EXPECT_EQ(m_manager->GetBattleState(), BattleMatchFlow::kState_LineUp);
-        ASSERT_TRUE(RunWhile([this] { return m_manager->GetBattleState() < BattleMatchFlow::kState_Fighting; }, 600));
-        EXPECT_TRUE(m_manager->IsFightOn());
-    }
-    btPlayer* Fighter(int32 slot) {
-        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
-    }
-    /// Frames while `holds` (at most `frames`); false when it still holds after them.
-    template <typename F>
-    bool RunWhile(F holds, int32 frames) {
-        for (int32 i = 0; i < frames; ++i) {
-            if (!holds()) return true;
-            StepFrames(1);
-        }
-        return !holds();
-    }
-    int32 State() const { return m_manager->GetBattleState(); }
-    /// Slot `from` strikes slot `victim` down: once it stands in the match again, a lethal blow
-    /// every half second until one lands through the blink that follows a respawn.
-    bool KnockOut(int32 victim, int32 from) {
-        btPlayer* fighter = Fighter(victim);
-        if (!fighter) return false;
-        const int32 deaths = fighter->GetDeathCount();
-        if (!RunWhile([fighter] { return fighter->GetPlayerState() != 0; }, 1200)) return false;
-        for (int32 blow = 0; blow < 20 && fighter->GetDeathCount() == deaths; ++blow) {
-            fighter->SetProtectTime(0.0f);
-            AttackDef def;
-            def.m_damage = 100.0f;
-            def.m_force = 10.0f;
-            def.m_knockbackDir = tbVector3(0.2f, 0.5f, 0.0f);
-            def.m_type = 5;
-            AttackData hit(def);
-            hit.SetPlayerIndex(from);
-            fighter->GetCombat().ReceiveHit(hit, 0);
-            RunWhile([fighter, deaths] { return fighter->GetDeathCount() == deaths; }, 30);
-        }
-        return fighter->GetDeathCount() == deaths + 1;
-    }
-    static const BattleResults::Record& Record(int32 slot) { return *BattleResults::Get(slot, false); }
-    BattleManager* m_manager = nullptr;
-};
+class BattleMatchFlowTest : public BattleMatchTest {};
 
 TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsIt) {
     EnterMatch(BattleSettings::kGameMode_Survival, 3, -1.0f);
@@ -118,6 +52,8 @@ TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsI
     EXPECT_EQ(State(), gkEnvBattle::kState_Won);
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1));
+    // The winner celebrates once on the ground while the result holds.
+    EXPECT_TRUE(RunWhile([this] { return Fighter(0)->GetPlayerState() != btPlayer::kStateCelebrate; }, 120));
     RunUntil(GAMESTATE_BATTLE_TALLY, 600, kFrameStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY);
 
@@ -145,9 +81,11 @@ TEST_F(BattleMatchFlowTest, ATreasureMatchEndsAtItsGemGoal) {
     StepFrames(1);
     EXPECT_EQ(State(), BattleMatchFlow::kState_Fighting) << "one gem short of the goal";
     EXPECT_TRUE(m_manager->IsMatchPoint(0));
+    EXPECT_TRUE(m_manager->IsLeaderDisplayOn()) << "the treasure highlight at match point";
     m_manager->OnGemCollected(0);
     StepFrames(1);
     EXPECT_EQ(State(), gkEnvBattle::kState_Result);
+    EXPECT_FALSE(m_manager->IsLeaderDisplayOn()) << "and off once the match is decided";
     m_manager->OnGemCollected(1);
     EXPECT_EQ(m_manager->GetScore(1), 1) << "a gem after the final blow counts for nobody";
     ASSERT_TRUE(RunWhile([this] { return State() == gkEnvBattle::kState_Result; }, 600));
@@ -250,13 +188,19 @@ TEST_F(BattleMatchFlowTest, ARouletteRulesMatchIsDecidedByTheGemsOrTheStocksItsR
         int32 rule;
         BattleMatchFlow::Rule decided;
         int32 stateAfterKnockOut;
-    } cases[] = {{5, BattleMatchFlow::kRule_Survival, gkEnvBattle::kState_Result},
-                 {10, BattleMatchFlow::kRule_Treasure, BattleMatchFlow::kState_Fighting}};
+        int32 lives;
+    } cases[] = {
+        {BattleRouletteRules::kRule_OneStock, BattleMatchFlow::kRule_Survival, gkEnvBattle::kState_Result, 1},
+        {BattleRouletteRules::kRule_JustGems, BattleMatchFlow::kRule_Treasure, BattleMatchFlow::kState_Fighting, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         BattleSettings::Reset();
         EnterMatch(BattleSettings::kGameMode_Roulette, 3, -1.0f, c.rule);
         EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), c.decided);
+        // The match plays its rule's stock, none when the rule names none; the set-up's own
+        // stock is the player's and stays for the next mode.
+        EXPECT_EQ(m_manager->GetLifeCount(1), c.lives);
+        EXPECT_TRUE(m_manager->HasTimeLimit()) << "the stage's time: the set-up's unlimited one is the player's";
         if (c.decided == BattleMatchFlow::kRule_Treasure) {
             EXPECT_EQ(m_manager->GetTargetScore(),
                       BattleMatchFlow::ResolveGemGoal(31, BattleStageTable::GetSizeClass(kStage)));

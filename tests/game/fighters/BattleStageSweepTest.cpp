@@ -51,9 +51,10 @@ protected:
     }
     /// `fighters` fight on `stage` in `mode` until the game leaves it, at most `seconds` of
     /// frames: the first `people` are persons nobody drives, the rest computers (the last at
-    /// level 1, the others at 9).
+    /// level 1, the others at 9). A tie when time runs out goes on into a sudden death of its own
+    /// minute.
     void Fight(int32 stage, int32 mode, int32 fighters, f32 minutes, int32 rouletteRule = 0, int32 people = 0,
-               int32 seconds = 60) {
+               int32 seconds = 100) {
         BattleSettings::Reset();
         BattleSettings::SetBattleMode(mode);
         BattleSettings::Options& options = BattleSettings::GetOptions();
@@ -145,7 +146,7 @@ TEST_F(BattleStageSweepTest, EveryModeEndsWithTwoToFourFighters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.stage << " mode " << c.mode << " with " << c.fighters << ", "
                                         << c.people << " of them people");
-        Fight(c.stage, c.mode, c.fighters, c.minutes, c.rule, c.people, c.minutes < 0.0f ? 240 : 60);
+        Fight(c.stage, c.mode, c.fighters, c.minutes, c.rule, c.people, c.minutes < 0.0f ? 240 : 100);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
@@ -247,6 +248,25 @@ protected:
     }
     BattleManager* m_manager = nullptr;
 };
+
+TEST_F(GigaMirrorBossTest, TheMirrorsOwnSlotsTakeItsCrownAndWrapPalettesOnItsStageOnly) {
+    EnterStoryMirror(0);
+    ASSERT_NE(Screen(), nullptr);
+    int32 mirror = -1;
+    for (int32 slot = 0; slot < BattleSettings::kSlotCount && mirror < 0; ++slot) {
+        if (BattleSettings::GetSlot(slot)->temporary == BattleSettings::kSlotAttribute_Mirror) mirror = slot;
+    }
+    ASSERT_GE(mirror, 0) << "the mirror holds its captive in a slot of its own";
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(mirror), BattleSettings::kMirrorOverheadPalette);
+    EXPECT_EQ(BattleSettings::GetWrapPalette(mirror), BattleSettings::kMirrorWrapPalette);
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(0), 1352) << "the player's slot keeps its own";
+    EXPECT_EQ(BattleSettings::GetWrapPalette(0), 971);
+    // Off the mirror's stage the same word means nothing to the palettes.
+    EnterGym(BattleSettings::kKind_Versus);
+    BattleSettings::GetSlot(1)->temporary = BattleSettings::kSlotAttribute_Mirror;
+    EXPECT_EQ(BattleSettings::GetOverheadPalette(1), 1351);
+    EXPECT_EQ(BattleSettings::GetWrapPalette(1), 970);
+}
 
 TEST_F(GigaMirrorBossTest, TheStoryStagePlacesTheMirrorOnItsFloorRowBesideItsHangingDecor) {
     BattleSettings::SetMode(BattleSettings::kKind_Story);
@@ -1034,8 +1054,22 @@ TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeat
     EXPECT_GT(fighter->GetPosition().y, rowTop) << "the walk-in ends on the row";
     EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush))
         << "standing on the blocks crushes nobody";
-    ASSERT_TRUE(RunUntil(720.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }))
+    // The clones are held: the phase is the stage's to show, not a fight an idle fighter could
+    // lose to computers that punish it.
+    const auto holdClones = [&](bool held) {
+        for (int32 slot = 1; slot < gkEnv::kPlayerMax; ++slot) {
+            gkEnvPlayer* player = Screen()->GetPlayer(slot);
+            auto* clone = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+            if (clone && clone->GetBrain()) clone->GetBrain()->SetHeld(held);
+        }
+    };
+    ASSERT_TRUE(RunUntil(720.0f,
+                         [&] {
+                             holdClones(true);
+                             return boss->GetState() == B::kState_MonsterFight;
+                         }))
         << "the first phase never ended; the boss is in state " << boss->GetState();
+    holdClones(false);
     // The monster's shots strike in its captive's name; none of them, nor the captive, wears the
     // boss down while the run's fighter stands idle.
     ASSERT_GE(boss->GetHeldPlayer(), 0) << "a captive to strike for";

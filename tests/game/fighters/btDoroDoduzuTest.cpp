@@ -230,6 +230,16 @@ TEST_F(btDoroDoduzuTest, RatPaletteTable) {
     for (const auto& c : cases) EXPECT_EQ(King::RatPalette(c.king), c.rat) << c.king;
 }
 
+TEST_F(btDoroDoduzuTest, HisOwnTestPassesValuesUpToThreeTenthsEitherWay) {
+    King* king = StandingKing();
+    const Player& asHero = *king;
+    const struct {
+        f32 value;
+        bool passes;
+    } cases[] = {{0.0f, true}, {0.3f, true}, {-0.3f, true}, {0.31f, false}, {-0.31f, false}, {2.0f, false}};
+    for (const auto& c : cases) EXPECT_EQ(asHero.HeroQuery85(c.value, 0.0f, 0.0f), c.passes) << c.value;
+}
+
 TEST(btDoroDoduzuOneWayTest, ContactAcceptanceByFlagsAndNormal) {
     const tbVector3 fromBelow(0, 1, 0), fromAbove(0, -1, 0), fromLeft(1, 0, 0), fromRight(-1, 0, 0),
         slanted(0.5f, 0.8f, 0);

@@ -176,10 +176,10 @@ TEST_F(btPlayerHUDTest, ThreeFightersTakeAColumnEach) {
 }
 
 TEST_F(btPlayerHUDTest, StockTextsFollowDeathsAndUnlimitedStock) {
-    BattleSettings::GetOptions().stock = 3;
-    BattleSettings::GetSlot(0)->stock = 3;
-    BattleSettings::GetSlot(1)->stock = -1;
     EnterGym();
+    // The gym plays on no stock; these lives are the match's own count, which the plates read.
+    m_manager->DealLives(0, 3);
+    m_manager->DealLives(1, -1);
     ASSERT_NE(Plate(0), nullptr);
     ASSERT_NE(Plate(1), nullptr);
     StepFrames(1);

@@ -15,6 +15,7 @@
 #include "fighters/VantrixCardItem.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "objects/Bomb.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/ItemPickup.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"
@@ -135,6 +136,24 @@ TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {
     EXPECT_GT(fighter->GetWindSource(0).m_direction.x * fighter->GetWindSource(1).m_direction.x, -1.01f);
     EXPECT_LT(fighter->GetWindSource(0).m_direction.x * fighter->GetWindSource(1).m_direction.x, 0.0f)
         << "the two halves push outward, one each way";
+}
+
+TEST_F(btPlayerItemsTest, ThePotionsColoursRunWithItsTimeLeftAndFasterAtItsEnd) {
+    btPlayer* fighter = m_fighters[0];
+    fighter->ApplyBattleItem(nullptr, kItemPotion, true, tbVector3());
+    const struct { f32 left, speed; } rows[] = {{5.0f, 2.5f}, {3.0f, 1.5f}, {1.5f, 3.0f}, {0.5f, 1.0f}};
+    for (const auto& row : rows) {
+        fighter->SetInvulnerableBlinkTime(row.left);
+        Frame();
+        EXPECT_NEAR(fighter->GetPaletteCycleSpeed(), row.speed, 0.1f) << row.left << " s left";
+    }
+    const f32 phase = fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase;
+    Frame();
+    EXPECT_GT(fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase, phase) << "the cycle runs";
+    fighter->SetInvulnerableBlinkTime(0.0f);
+    Frame();
+    EXPECT_EQ(fighter->GetPaletteCycleSpeed(), 0.0f);
+    EXPECT_EQ(fighter->GetAnim()->GetRenderObject().m_paletteCyclePhase, 0.0f) << "back at rest";
 }
 
 TEST_F(btPlayerItemsTest, TheBombBasketAddsFiveUpToTen) {

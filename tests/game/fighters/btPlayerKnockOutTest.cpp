@@ -220,9 +220,8 @@ TEST_F(btPlayerKnockOutTest, AFloatingFighterHidesAndLeavesOnTime) {
 }
 
 TEST_F(btPlayerKnockOutTest, NoLivesLeftStaysDownUnlessATeamMateGivesOne) {
-    BattleSettings::GetSlot(1)->stock = 1;
-    BattleSettings::GetSlot(0)->stock = 1;
     EnterGym(2);
+    for (int32 slot = 0; slot < 2; ++slot) m_manager->DealLives(slot, 1);
     btPlayer* fighter = Fighter(1);
     ASSERT_TRUE(m_manager->AreLivesLimited(1));
     KnockOut(fighter);
@@ -236,10 +235,10 @@ TEST_F(btPlayerKnockOutTest, NoLivesLeftStaysDownUnlessATeamMateGivesOne) {
 
 TEST_F(btPlayerKnockOutTest, AComputerOutOfLivesTakesOneFromItsTeamMateAndRespawns) {
     BattleSettings::SetTeamsOn(true);
-    for (int32 slot = 0; slot < 3; ++slot) BattleSettings::GetSlot(slot)->stock = slot == 2 ? 3 : 1;
     BattleSettings::SetSlotTeam(1, 1);
     BattleSettings::SetSlotTeam(2, 1);
     EnterGym(3);
+    for (int32 slot = 0; slot < 3; ++slot) m_manager->DealLives(slot, slot == 2 ? 3 : 1);
     btPlayer* fighter = Fighter(1);
     KnockOut(fighter);
     Frame();

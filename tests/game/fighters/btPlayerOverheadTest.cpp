@@ -183,7 +183,7 @@ TEST_F(btPlayerOverheadTest, LivesShownByStockDeathsAndDeathState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stock " << c.stock << " dying " << c.dying);
-        BattleSettings::GetSlot(0)->stock = c.stock;
+        m_manager->DealLives(0, c.stock);
         fighter->GetState().ForceState(c.dying ? btPlayer::kStateKOBlastOff : btPlayer::kStateIdle, true);
         bool blink = false, blinked = false, steady = false;
         // The blink is on for half of each 0.3 s, by the fighter's clock.

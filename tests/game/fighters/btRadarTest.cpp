@@ -132,6 +132,8 @@ TEST_F(btRadarTest, TheGrappleSwingsIntoABallThatBouncesOnceAndStops) {
     EXPECT_TRUE(radar->IsWhipHidden()) << "let go of the hook";
     EXPECT_GT(radar->GetPosition().x, startX) << "swung forward";
     ASSERT_LT(FramesUntil(120, [&] { return radar->GetBounceCount() == 1; }), 120);
+    EXPECT_GT(radar->GetBallRise(), 0.2f) << "the bounce rises for a quarter of a second";
+    EXPECT_LE(radar->GetBallRise(), 0.25f);
     EXPECT_EQ(radar->GetGrappleCount(), 0) << "the first bounce allows a new grapple";
     EXPECT_NE(radar->GetMoveBlockReason(btRadar::kSwingRow), 5);
     ASSERT_LT(FramesUntil(120, [&] { return State(radar) == btRadar::kStateBallStop; }), 120)

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "PlayerTestScreen.h"
 #include "cards/CardMatchLevel.h"
 #include "effects/EffectHooks.h"
 #include "enemies/AnglerFishHooks.h"
 #include "enemies/EnemyEssence.h"
 #include "enemies/WizardDirtHooks.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/btFighterHooks.h"
+#include "fighters/btPlayer.h"
+#include "fighters/btPlayerHUD.h"
 #include "framework/AirshipHubState.h"
 #include "framework/AssetManager.h"
 #include "framework/CardDataHooks.h"
@@ -45,6 +50,8 @@
 #include "towns/TowerHubScene.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavManager.h"
+#include "versus/BattleHudPlate.h"
+#include "versus/BattleSettings.h"
 
 namespace GameAreasTests {
 
@@ -117,13 +124,54 @@ std::vector<HookProbe> Probes() {
     };
 }
 
+/// The versus hooks at work on a battle screen: the fighter factory builds the fighter a slot
+/// asks for, the brain setter gives a computer's brain its level, the plate factory a plate that
+/// follows the fighter, and the score HUD factory a HUD. False for the first that does nothing.
+bool VersusHooksWork(PlayerTestScreen& screen, std::string* failed) {
+    screen.Reset(gkEnv::kMode_Battle);
+    BattleSettings::Reset();
+    BattleSettings::SetSlotCharacter(0, 0);
+    BattleSettings::SetSlotComputerLevel(0, 2);
+    BattleManager manager;
+    manager.SetupArena(&screen.Env(), nullptr, nullptr);
+    const auto fail = [failed](const char* name) {
+        *failed = name;
+        BattleSettings::Reset();
+        return false;
+    };
+    auto* fighter = dynamic_cast<btPlayer*>(manager.SpawnFighter(0, tbVector3(0.0f, 2.0f, 0.0f), 1.0f));
+    if (!fighter || fighter->GetPlayerIndex() != 0 || !fighter->GetBrain()) return fail("battle: fighter factory");
+    if (!BattleManager::GetBrainSetter()(fighter, 7, 0) || fighter->GetBrain()->GetLevel() != 7)
+        return fail("battle: brain setter");
+    BattleHudPlate* plate = BattleManager::GetPlateFactory()(fighter, 0, 0xFFFFFFFFu);
+    const auto* shown = dynamic_cast<btPlayerHUD*>(plate);
+    const bool follows = shown && shown->GetFighter() == fighter;
+    delete plate;
+    if (!follows) return fail("battle: plate factory");
+    tbComponent* hud = BattleManager::GetScoreHudFactory()();
+    delete hud;
+    if (!hud) return fail("battle: score HUD factory");
+    BattleSettings::Reset();
+    return true;
+}
+
 }  // namespace
 
 // The first two run in this order unshuffled: the second fails while the test program leaves the
 // first one's hooks in place.
 TEST(GameAreas, InstallHandsOutEveryHook) {
+    // The screen installs the game's parts as it is made; so does the assembly here.
+    PlayerTestScreen screen(gkEnv::kMode_Battle);
     GameAreas::Install();
     for (const HookProbe& probe : Probes()) EXPECT_TRUE(probe.installed()) << probe.name;
+    std::string failed;
+    EXPECT_TRUE(VersusHooksWork(screen, &failed)) << failed << " does nothing";
+    // A hook that is set but does nothing is found: the computers' brain setter left empty.
+    const BattleManager::BrainSetter setter = BattleManager::GetBrainSetter();
+    BattleManager::SetBrainSetter([](gkEnvPlayer*, int32, int32) { return true; });
+    EXPECT_FALSE(VersusHooksWork(screen, &failed));
+    EXPECT_EQ(failed, "battle: brain setter");
+    BattleManager::SetBrainSetter(setter);
 }
 
 TEST(GameAreas, ALaterTestFindsNoHookAnEarlierOneInstalled) {

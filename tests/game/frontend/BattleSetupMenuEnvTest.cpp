@@ -23,6 +23,7 @@
 #include "framework/InputButtonAnim.h"
 #include "frontend/BattleCharacterGrid.h"
 #include "core/tbList.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextTag.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"
@@ -49,6 +50,7 @@
 #include "versus/BattleItemTable.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
+#include "tbSampleBattleArenas.h"
 #include "tbTestFrame.h"
 #include "framework/MenuAnim.h"
 #include "framework/PaletteManager.h"
@@ -59,14 +61,15 @@ namespace {
 
 std::vector<int32> Shown(int32 count) { return std::vector<int32>(size_t(count), BattleSettings::kAvailable); }
 
-/// Every shown entry, random-from-all included, sits in exactly one cell.
+/// Every shown entry sits in exactly one cell, and random-from-all in the spare cell as well.
 void ExpectEveryEntryOnce(const BattleCharacterGrid& grid, int32 count, bool randomRules) {
     for (int32 entry = 0; entry < count; ++entry) {
         int32 cells = 0;
         for (int32 c = 0; c < BattleCharacterGrid::kDim; ++c) {
             for (int32 r = 0; r < BattleCharacterGrid::kDim; ++r) cells += grid.GetCell(c, r) == entry ? 1 : 0;
         }
-        EXPECT_EQ(cells, 1) << "entry " << entry << " of " << count << " " << randomRules;
+        const bool spare = entry == BattleCharacterGrid::kRandomAllEntry && grid.HasSpareCell();
+        EXPECT_EQ(cells, spare ? 2 : 1) << "entry " << entry << " of " << count << " " << randomRules;
     }
 }
 
@@ -195,20 +198,29 @@ TEST(BattleCharacterGrid, LayoutHoldsEveryShownEntryForEveryCount) {
             }
         }
     }
-    // Counts whose last row falls one short take random-from-all as a spare cell.
+    // The twenty fighters and the two random entries fill five rows of four and two cells of a
+    // sixth: no spare.
     const std::vector<int32> all = Shown(22);
     BattleCharacterGrid grid;
     grid.Build(all.data(), 22, true);
-    EXPECT_TRUE(grid.HasSpareCell());
-    EXPECT_EQ(grid.GetCell(grid.GetSpareColumn(), grid.GetSpareRow()), BattleCharacterGrid::kRandomAllEntry);
-    // Without a spare cell it keeps its place between random (20) and the next fighter.
+    EXPECT_FALSE(grid.HasSpareCell());
+    EXPECT_EQ(grid.GetColumns(), 4);
+    EXPECT_EQ(grid.GetRows(), 6);
+    EXPECT_EQ(grid.GetPlacedCount(), 22);
+    // One entry more leaves the last row a cell short: the spare fills it, random-from-all at its
+    // end, and the last of the first twenty fighters trades cells with random-from-all.
     const std::vector<int32> more = Shown(23);
     grid.Build(more.data(), 23, true);
-    EXPECT_FALSE(grid.HasSpareCell());
-    int32 column20 = -1, row20 = -1, column21 = -1, row21 = -1;
-    ASSERT_TRUE(grid.Find(BattleCharacterGrid::kRandomEntry, &column20, &row20));
-    ASSERT_TRUE(grid.Find(BattleCharacterGrid::kRandomAllEntry, &column21, &row21));
-    EXPECT_EQ(row21 * grid.GetColumns() + column21, row20 * grid.GetColumns() + column20 + 1);
+    ASSERT_TRUE(grid.HasSpareCell());
+    EXPECT_EQ(grid.GetPlacedCount(), 24);
+    EXPECT_EQ(grid.GetRows(), 6);
+    EXPECT_EQ(grid.GetSpareColumn(), 3);
+    EXPECT_EQ(grid.GetSpareRow(), 5);
+    EXPECT_EQ(grid.GetCell(3, 5), BattleCharacterGrid::kRandomAllEntry);
+    EXPECT_EQ(grid.GetCell(3, 4), BattleCharacterGrid::kRandomAllEntry) << "traded into the fighter's cell";
+    EXPECT_EQ(grid.GetCell(1, 5), 19) << "the fighter in random-from-all's";
+    EXPECT_EQ(grid.GetCell(0, 5), BattleCharacterGrid::kRandomEntry);
+    EXPECT_EQ(grid.GetCell(2, 5), 22);
     // Entries that are not shown take no cell; locked ones do.
     std::vector<int32> some = Shown(22);
     some[3] = BattleSettings::kNotShown;
@@ -255,8 +267,8 @@ TEST(BattleCharacterGrid, CursorWalksWrapSkipEmptyCellsAndMeetTheSpareCell) {
         EXPECT_EQ(row, w.toRow) << w.column << "," << w.row << " action " << w.action;
     }
 
-    const std::vector<int32> all = Shown(22);
-    grid.Build(all.data(), 22, true);
+    const std::vector<int32> more = Shown(23);
+    grid.Build(more.data(), 23, true);
     ASSERT_TRUE(grid.HasSpareCell());
     const int32 sc = grid.GetSpareColumn(), sr = grid.GetSpareRow();
     ASSERT_GT(sc, 0);
@@ -1161,14 +1173,15 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
         ASSERT_NE(setup->GetOptionRow(kind), nullptr) << kind;
     BattleOptionObject* mode = setup->GetOptionRow(O::kKind_Mode);
     BattleOptionObject* stock = setup->GetOptionRow(O::kKind_Stock);
-    // Survival: stock 3 and 3 minutes; its stock list has no "unlimited".
+    // Survival: 3 minutes, and the stock the player set; its stock list has no "unlimited".
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    options.stock = 4;
     mode->SetValue(1);
     Frames(2);
-    BattleSettings::Options& options = BattleSettings::GetOptions();
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Survival);
-    EXPECT_EQ(options.stock, 3);
+    EXPECT_EQ(options.stock, 4) << "a mode change keeps the player's stock";
     EXPECT_FLOAT_EQ(options.timeLimit, 3.0f);
-    EXPECT_EQ(stock->GetValue(), 3);
+    EXPECT_EQ(stock->GetValue(), 4);
     stock->SetValue(0);
     EXPECT_EQ(options.stock, 1);
     EXPECT_FALSE(setup->GetOptionRow(O::kKind_Gems)->IsEnabled());
@@ -1184,7 +1197,14 @@ TEST_F(BattleSetupMenuEnvTest, OptionRowsGreyFollowTheModeAndKeepItemsAndCheatsC
     EXPECT_EQ(BattleSettings::GetBattleMode(), BattleSettings::kGameMode_Roulette);
     mode->SetValue(0);
     Frames(2);
-    EXPECT_EQ(options.stock, 5);
+    EXPECT_EQ(options.stock, 1) << "kept through the roulette and back";
+    // An unlimited stock has no place in survival's list: it takes survival's own 3.
+    options.stock = 0;
+    mode->SetValue(1);
+    Frames(2);
+    EXPECT_EQ(options.stock, 3);
+    mode->SetValue(0);
+    Frames(2);
 
     // The items page: frequency none disables every item; an enabled item brings it back to 2.
     BattleOptionObject* items = setup->GetOptionRow(O::kKind_Items);
@@ -1787,9 +1807,11 @@ TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
         ASSERT_NE(box, nullptr);
         for (tbTextComponent* label : {box->GetPlayerLabel(), box->GetLevelLabel()}) {
             ASSERT_NE(label, nullptr);
-            // Left-aligned labels: a label beside the grid begins right of it or ends left of it.
-            const f32 start = label->GetPosition().x;
+            // A label beside the grid begins right of it or ends left of it: the player's name
+            // runs right from the frame's left side, the level ends at its right side.
             const f32 width = std::max(label->GetTextWidth(), 3.2f);  // "CPU2" or "LV1" at the least
+            const bool toLeft = (label->GetAlignFlags() & 0x02) != 0;
+            const f32 start = toLeft ? label->GetPosition().x - width : label->GetPosition().x;
             EXPECT_TRUE(start >= right || start + width <= left) << "box " << i << " label at " << start;
             // and on the screen, a tenth of a unit to a pixel about the middle.
             EXPECT_GE(start, -half) << "box " << i << " at " << start;
@@ -1938,20 +1960,18 @@ TEST_F(BattleSetupMenuEnvTest, AComputerBeingSetUpMovesAlongItsLineAndTheOwnersB
         << " .. " << iconHead;
     EXPECT_GT(promptFoot, owner->GetPlayerLabel()->GetPosition().y) << "above the player label";
 
-    // Left and right keep the set-up in its row: beside box 1 there is only the owner.
+    // A direction tries its line first and goes on to the next box that way when the line has
+    // none: beside box 1 there is only the owner, so right goes on to box 2; left from there
+    // keeps to its row (box 3) and up to its column (box 1).
     BattlePlayerMenu* computer = setup->GetBox(1);
     ASSERT_EQ(computer->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
-    for (const int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
-        Press(key, 10);
-        EXPECT_TRUE(computer->IsComputerSetup()) << "key " << key;
-        for (int32 i = 2; i < BattleSetupMenuEnv::kBoxCount; ++i)
-            EXPECT_FALSE(setup->GetBox(i)->IsComputerSetup()) << "key " << key << " moved it to box " << i;
+    const struct { int32 key, box; } walk[] = {{SDL_SCANCODE_RIGHT, 2}, {SDL_SCANCODE_LEFT, 3}, {SDL_SCANCODE_UP, 1}};
+    for (const auto& step : walk) {
+        Press(step.key, 10);
+        for (int32 i = 1; i < BattleSetupMenuEnv::kBoxCount; ++i)
+            EXPECT_EQ(setup->GetBox(i)->IsComputerSetup(), i == step.box) << "key " << step.key << ", box " << i;
+        EXPECT_EQ(setup->GetBox(step.box)->GetOwner(), 0);
     }
-    // Down keeps to the column, where the box under it is free.
-    Press(SDL_SCANCODE_DOWN, 10);
-    EXPECT_FALSE(computer->IsComputerSetup());
-    EXPECT_TRUE(setup->GetBox(3)->IsComputerSetup());
-    EXPECT_EQ(setup->GetBox(3)->GetOwner(), 0);
 }
 
 TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {
@@ -2018,6 +2038,59 @@ TEST_F(BattleSetupMenuEnvTest, ALockedPortraitsOwnPaletteIsRemappedToItsGreyStep
     tbAnimComponent plain(&passMenu);
     EXPECT_EQ(BattleSetupMenuEnv::DimLockedPortrait(&plain), nullptr);
     EXPECT_NE(plain.GetRenderObject().m_tint, 0xFFFFFFFFu);
+}
+
+// The stage grid's previews read back from the screen: every stage of the stage select shown in
+// the stage step draws the picture of its own arena (the sample arenas' table draws it: its
+// backdrop, pieces, platforms, springs and hazards), and no two stages draw alike.
+TEST_F(BattleSetupMenuEnvTest, EveryStageOfTheGridShowsThePictureOfItsOwnArena) {
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+    ASSERT_NE(setup, nullptr);
+    JoinKeyboardAndComputer(setup);
+    StartToStageStep(setup);
+    // The preview's middle in the menus' units, and every how many of its pixels one is read.
+    constexpr f32 kPreviewX = 0.0f, kPreviewY = 4.0f;
+    constexpr int32 kSampleStep = 4;
+    std::vector<std::vector<uint32>> shown;
+    for (int32 index = 1; index < BattleStageTable::kStageCount; ++index) {
+        const BattleStage& stage = BattleStageTable::GetStage(index);
+        if (!stage.battleData) continue;
+        SCOPED_TRACE(testing::Message() << "stage " << stage.nameKey);
+        const tbSampleBattleArenas::ArenaDef* arena = tbSampleBattleArenas::Find(stage.state);
+        ASSERT_NE(arena, nullptr);
+        setup->ShowSelectedStage(index);
+        ASSERT_EQ(BattleSettings::GetOptions().selectedStage, index) << "the stage is in the grid";
+        Frames(2);
+        RenderFrame();
+        const tbAnbBundleWriter::Picture picture = tbSampleBattleArenas::PreviewPicture(*arena);
+        const auto at = [&picture](int32 px, int32 py) {
+            px = std::clamp(px, 0, picture.width - 1);
+            py = std::clamp(py, 0, picture.height - 1);
+            return picture.pixels[size_t(py * picture.width + px)] & 0xFFFFFFu;
+        };
+        // A sample matches where the picture shows its colour there or at a pixel beside, as the
+        // screen's pixels fall between the picture's.
+        std::vector<uint32> drawn;
+        int32 matching = 0;
+        for (int32 py = kSampleStep / 2; py < picture.height; py += kSampleStep) {
+            for (int32 px = kSampleStep / 2; px < picture.width; px += kSampleStep) {
+                const uint32 c = ScreenColour(kPreviewX + (f32(px) + 0.5f - picture.width * 0.5f) * 0.1f,
+                                              kPreviewY - (f32(py) + 0.5f - picture.height * 0.5f) * 0.1f);
+                drawn.push_back(c);
+                bool match = false;
+                for (int32 dy = -1; dy <= 1; ++dy) {
+                    for (int32 dx = -1; dx <= 1; ++dx) match = match || at(px + dx, py + dy) == c;
+                }
+                matching += match ? 1 : 0;
+            }
+        }
+        EXPECT_GE(matching * 10, int32(drawn.size()) * 9) << matching << " of " << drawn.size();
+        shown.push_back(drawn);
+    }
+    EXPECT_EQ(shown.size(), 29u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_NE(shown[i], shown[j]) << i << " and " << j << " alike";
+    }
 }
 
 }  // namespace BattleSetupMenuEnvTests

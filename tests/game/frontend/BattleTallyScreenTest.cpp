@@ -113,6 +113,12 @@ protected:
         r->gems = gems;
         BattleResults::SetWinner(slot, won);
     }
+    /// The lives the match dealt the slot: its results hold the match's own count.
+    static void Lives(int32 slot, int32 lives) {
+        BattleResults::Record* r = BattleResults::Get(slot);
+        r->lives = lives;
+        r->livesLimited = lives > 0;
+    }
     BattleTallyScreen* Open() {
         Enter(GAMESTATE_BATTLE_TALLY, 20, kTallyFrame);
         return CurrentScreen<BattleTallyScreen>();
@@ -240,7 +246,8 @@ TEST_F(BattleTallyScreenTest, TreasureWithAnOutFighterCountsLivesThenGoldAndName
     BattleSettings::GetOptions().itemFrequency = 0;
     Fighter(0, 1, 3, 4, false);
     Fighter(1, 3, 1, 9, true, true);
-    BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    Lives(0, 3);
+    Lives(1, 3);
     // On the keyboard: a player whose pad is gone would be made ready before the minute.
     tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
     BattleTallyScreen* tally = Open();
@@ -277,7 +284,8 @@ TEST_F(BattleTallyScreenTest, EachCategoryCountsWithItsOwnSounds) {
     BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
     Fighter(0, 3, 0, 0, false);
     Fighter(1, 0, 1, 0, false);
-    BattleSettings::GetSlot(0)->stock = BattleSettings::GetSlot(1)->stock = 3;
+    Lives(0, 3);
+    Lives(1, 3);
     BattleTallyScreen* tally = Open();
     ASSERT_NE(tally, nullptr);
     RunTo(BattleTallyScreen::kState_Counting);

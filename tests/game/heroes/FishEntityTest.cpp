@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "framework/PlayerUtil.h"
@@ -131,13 +132,14 @@ TEST_F(FishEntityTest, TakingAFishGivesByKind) {
         fish->SetFlag(tbActor::kFlag_DestroyPending);
         Frames(1);
     }
-    // A health fish for a hero at 20 or more is taken all the same, for nothing.
+    // A health fish for a hero at 20 or more is taken all the same, for nothing: the save does
+    // not count it among those eaten.
     hero->AddMaxHealth(20 - hero->GetMaxHealth(), true, false);
     FishEntity* health = Make(13, tbVector3(6.0f, 4.0f, 0.0f));
     const uint32 eaten = g_saveSlot.uHealthFishEaten;
     EXPECT_TRUE(health->ApplyTo(hero));
     EXPECT_EQ(hero->GetMaxHealth(), 20);
-    EXPECT_EQ(g_saveSlot.uHealthFishEaten, eaten + 1) << "eaten all the same";
+    EXPECT_EQ(g_saveSlot.uHealthFishEaten, eaten) << "no health gained, none counted";
 }
 
 TEST_F(FishEntityTest, KindsWithoutARowAreRefusedAndTheUntouchableStayOutOfReach) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <SDL.h>
 
 #include "ObjectTestScreen.h"
 #include "SampleGameTest.h"

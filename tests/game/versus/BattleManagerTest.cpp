@@ -49,13 +49,18 @@ protected:
     BattleManager* m_manager = nullptr;
 };
 
-TEST_F(BattleManagerTest, SuddenDeathMakesEmptySlotsInactive) {
+TEST_F(BattleManagerTest, TheBattleIsInactiveInSuddenDeathAndASlotOnceTheMatchIsDecidedWithoutIt) {
     ASSERT_NE(m_manager, nullptr);
     EXPECT_FALSE(m_manager->IsSlotInactive(-1));
     EXPECT_FALSE(m_manager->IsSlotInactive(2));
     m_manager->SetSuddenDeath(true);
     EXPECT_TRUE(m_manager->IsSlotInactive(-1));
-    EXPECT_TRUE(m_manager->IsSlotInactive(2)) << "no player holds the slot";
+    EXPECT_FALSE(m_manager->IsSlotInactive(2)) << "sudden death alone decides nothing";
+    // The decided flag with the slots' own result entries: the winner plays on, the others not.
+    m_manager->SetSlotResult(1, 1);
+    m_manager->SetResult(true);
+    EXPECT_TRUE(m_manager->IsSlotInactive(2));
+    EXPECT_FALSE(m_manager->IsSlotInactive(1)) << "the winner's entry is set";
     m_manager->SetBattleState(4);
     EXPECT_EQ(m_manager->GetBattleState(), 4);
 }
@@ -291,20 +296,20 @@ TEST_F(BattleLivesTest, AStealTargetIsATeamMateWithALifeToSpare) {
         {{1, 0, 0}, 1, true, -1, "a team-mate on unlimited lives has none to give"},
     };
     for (const auto& c : cases) {
+        BattleManager manager;
         for (int32 slot = 0; slot < 3; ++slot) {
-            BattleSettings::GetSlot(slot)->stock = c.stocks[slot];
+            manager.DealLives(slot, c.stocks[slot]);
             BattleSettings::SetSlotCharacter(slot, c.stocks[slot] > 0 || slot == 0 ? 0 : BattleSettings::kNoCharacter);
         }
         BattleSettings::SetSlotTeam(1, c.teamOfSecond);
-        BattleManager manager;
         EXPECT_EQ(manager.FindStealTarget(0, c.keepsOne), c.target) << c.why;
     }
 }
 
 TEST_F(BattleLivesTest, TakingALifeMovesItAndOutOfLivesFollowsTheCount) {
-    BattleSettings::GetSlot(0)->stock = 1;
-    BattleSettings::GetSlot(1)->stock = 2;
     BattleManager manager;
+    manager.DealLives(0, 1);
+    manager.DealLives(1, 2);
     EXPECT_TRUE(manager.IsOutOfLives(0, 1));
     EXPECT_FALSE(manager.IsOutOfLives(2, 9)) << "a slot without a stock never runs out";
     ASSERT_TRUE(manager.TakeLife(0, 1));

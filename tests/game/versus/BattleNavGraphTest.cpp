@@ -1,7 +1,7 @@
 // The navigation graph of a small hand-made arena: a floor cut in two by a wall too tall to jump,
 // a low step at the right end, a one-way platform over the right half, an out-of-reach platform
 // over the left half and a screen wrap at both sides; routes walk, jump, drop and wrap, and a
-// goal with no way to it has no route.
+// goal with no way to it has no route, until a spring under it throws the fighter up there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -160,6 +160,41 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
     EXPECT_NEAR(f.x, jump->landX, 0.5f);
 }
 
+TEST(BattleNavSpringTest, ASpringThrowsTheFighterUpToAPlatformNoJumpReaches) {
+    // A pad on the floor under the high platform, thrown off at its jolt: no run, jump or drop
+    // reaches the platform, the bounce does; a pad with half the throw does not.
+    const struct {
+        f32 joltSpeed;
+        bool reaches;
+    } cases[] = {{80.0f, true}, {40.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joltSpeed);
+        BattleNavArena arena = SmallArena();
+        arena.AddSpring(-10.2f, kFloorTop, -7.8f, kFloorTop + 0.6f, c.joltSpeed, 0.4667f);
+        BattleNavGraph graph;
+        graph.Build(arena, BattleNavMover());
+        const int32 floor = graph.FindStandingSurface(-16.0f, kFloorTop),
+                    high = graph.FindStandingSurface(-9.0f, kHighTop),
+                    pad = graph.FindStandingSurface(-9.0f, kFloorTop + 0.6f);
+        ASSERT_GE(pad, 0);
+        EXPECT_TRUE(graph.GetSurface(pad).spring);
+        EXPECT_GT(graph.GetLinkCountFrom(pad), 0) << "its only links are bounces";
+        for (int32 l = graph.GetFirstLink(pad); l < graph.GetFirstLink(pad) + graph.GetLinkCountFrom(pad); ++l)
+            EXPECT_EQ(graph.GetLink(l).kind, BattleNavGraph::kLink_Bounce);
+        BattleNavGraph::Route route;
+        ASSERT_EQ(graph.FindRoute(floor, -16.0f, high, -9.0f, &route), c.reaches);
+        if (!c.reaches) continue;
+        const BattleNavGraph::Link& last = graph.GetLink(route.links[route.count - 1]);
+        EXPECT_EQ(last.kind, BattleNavGraph::kLink_Bounce);
+        EXPECT_EQ(last.from, pad);
+        EXPECT_EQ(graph
+                      .Fly(last.takeoffX, kFloorTop + 0.6f, 0.0f, 0.0f, false, 0.0f, last.landX, pad, -1.0f,
+                           graph.GetSurface(pad).jolt)
+                      .surface,
+                  high);
+    }
+}
+
 TEST_F(BattleNavGraphTest, GoalSurfacesAndTheNearestLedge) {
     const int32 platform = At(9.0f, kPlatformTop), floor = At(3.0f, kFloorTop);
     const f32 half = BattleNavMover().halfHeight;
@@ -247,16 +282,19 @@ TEST(BattleNavManagerTest, ReadsTheScreenAgainAfterTheStartAfterASwitchAndWhileP
     const BattleNavGraph* graph = nav.GetGraph(BattleNavMover());
     ASSERT_NE(graph, nullptr);
     EXPECT_GE(graph->FindStandingSurface(9.0f, kPlatformTop + 2.0f), 0);
+    nav.Update(BattleNavManager::kSwitchSettleDelay + 0.01f);
+    EXPECT_EQ(s_reads, 4) << "and once more when its blocks have surely settled";
 
     // A travelling platform has the arena read every little while; a still arena does not.
     for (int32 i = 0; i < 10; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
-    EXPECT_EQ(s_reads, 3);
+    EXPECT_EQ(s_reads, 4);
     s_screenArena.boxes[3].moving = true;
     nav.ReportSwitch(6);
     nav.Update(0.2f);
-    ASSERT_EQ(s_reads, 4);
+    ASSERT_EQ(s_reads, 5);
+    // Four travelling reads, and the switch's second.
     for (int32 i = 0; i < 4; ++i) nav.Update(BattleNavManager::kMovingReadInterval);
-    EXPECT_EQ(s_reads, 8);
+    EXPECT_EQ(s_reads, 10);
     BattleNavManager::SetArenaReader(installed);
 }
 
