@@ -155,8 +155,6 @@ private:
     Player* Hero() const;
     void Say(const char* key);
     void EnterToss();
-    /// The hero and the keeper drop into the challenge's room.
-    void EnterDropIn();
     /// Moves the hero and his body to `at`, at rest.
     static void PutHero(Player* hero, const tbVector3& at);
     static f32 HeroHalfHeight(const Player* hero);
