@@ -75,7 +75,8 @@ void DataFaultNotice::Update(float dt) {
 void DataFaultNotice::Leave() {
     m_leaving = true;
     if (m_wayOut == kWayOut_Title) {
-        if (!tbGameFlow::IsChangingState()) tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, 4, 3);
+        if (!tbGameFlow::IsChangingState())
+            tbGameFlow::ChangeState(GAMESTATE_MENU_TITLE, kTransition_BoxOpen, kTransition_BoxClose);
         return;
     }
     tbMain::RequestQuit();
