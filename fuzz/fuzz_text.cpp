@@ -55,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const bool box : {false, true}) {
         tbTextComponent label;
-        label.Init(&passHud, "fonts/text.fnt", text.c_str(), 0xFFFFFFFFu, box, box ? 12.0f : 0.0f, 0.0f, nullptr,
-                   box ? 0x14u : 0x11u, 1.0f, 1.0f, 1.0f, 0, box ? 3 : 0, size % 2 == 1, 0);
+        label.Init(tbTextDef(&passHud, "fonts/text.fnt")
+                       .Content(text.c_str())
+                       .Box(box, box ? 12.0f : 0.0f, 0.0f)
+                       .Align(box ? 0x14u : 0x11u)
+                       .VisibleLines(box ? 3 : 0)
+                       .UpperCase(size % 2 == 1));
         label.SetVisible(true);
         label.LayOutNow();
         for (int32 frame = 0; frame < 3; ++frame) label.Update(1.0f / 60.0f);
