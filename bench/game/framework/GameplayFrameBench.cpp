@@ -5,7 +5,10 @@
 // target stretched to the window).
 //
 // Anchor in the same process: the clear-and-swap floor, a frame with nothing in its passes,
-// what every frame costs before the game draws anything. Each scene's benchmark measures that
+// its whole target cleared and its whole picture presented: what a frame costs before the game
+// draws anything when everything on screen changes. (A software renderer's frame otherwise
+// puts back and presents only what changed since the last one, which for a frame with
+// nothing in it is nothing.) Each scene's benchmark measures that
 // floor again in its own run, just before the level starts, and reports the ratios of the two:
 // of the wall time ("x_floor") and of the process's CPU time, the software renderer's threads
 // included ("x_floor_cpu", steadier on a busy machine). Under an X server (DISPLAY set, e.g.
@@ -81,10 +84,14 @@ void PlayFrame(tbRenderDevice* device) {
     device->Present();
 }
 
-/// The floor: the passes rendered with nothing in them, then presented.
+/// The floor: the passes rendered with nothing in them, then presented, the whole target cleared
+/// and shown.
 void FloorFrame(tbRenderDevice* device) {
+    const bool changesOnly = tbTargetChanges::IsEnabled();
+    tbTargetChanges::SetEnabled(false);
     device->Render(kStep);
     device->Present();
+    tbTargetChanges::SetEnabled(changesOnly);
 }
 
 void Key(SDL_Scancode key, bool down) {
