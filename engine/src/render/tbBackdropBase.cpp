@@ -37,6 +37,10 @@ constexpr size_t kMaxLayers = 8;
 /// Frames without a plan after one was given up, so a scene that always gives it up does not
 /// pay for putting the clear colour back every frame.
 constexpr int32 kCooldownFrames = 30;
+/// Frames the far layers must stand, while nearer ones change, before a picture of them alone
+/// is painted to start from: a layer that stands still only now and then would pay for that
+/// whole picture each time.
+constexpr int32 kFramesBeforePrefix = 10;
 /// Anim program variant that writes texel x tint + added colour without throwing anything
 /// away: with a tint of 0 it writes the added colour whatever the texture holds.
 constexpr int32 kFillProgramKey = tbShader::kAnim_Opaque | tbShader::kAnim_Tint | tbShader::kAnim_AddColor;
@@ -93,6 +97,8 @@ struct Frame {
     /// still for the frames since it was taken: a frame whose nearer layers move starts there.
     std::vector<uint8> prefixImage;
     size_t prefixCount = 0;
+    /// Frames in a row painted in part with more far layers standing than the prefix holds.
+    int32 standingFrames = 0;
     uint32 imageColour = 0;
     GLint imageViewport[4] = {0, 0, 0, 0};
     GLint imageScissor[4] = {0, 0, 0, 0};
@@ -838,12 +844,12 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
     return out->z > kBaseDepthSlack && out->z < 1.0 - kBaseDepthSlack;
 }
 
-/// The picture in the clear colour: whole, or inside the rectangles.
-void FillPicture(uint32 colour, const tbTargetChanges::Rects* only) {
+/// A picture of the target's size in the clear colour: whole, or inside the rectangles.
+void FillPicture(std::vector<uint8>* image, uint32 colour, const tbTargetChanges::Rects* only) {
     const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
     uint32 word = 0;
     memcpy(&word, c, 4);
-    uint32* pixels = (uint32*)s_base.image.data();
+    uint32* pixels = (uint32*)image->data();
     if (!only) {
         std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
         return;
@@ -931,6 +937,22 @@ void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* diff
         glClearStencil(stencil);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+}
+
+/// The picture of the farthest `count` layers (in painting order), which stand as last frame
+/// planned them, kept as the prefix that pictures painted in part start from.
+void KeepPrefix(const std::vector<Planned>& layers, const std::vector<size_t>& order, size_t count, uint32 colour,
+                const int32* clip) {
+    s_base.prefixImage.resize(size_t(s_base.width) * size_t(s_base.height) * 4);
+    FillPicture(&s_base.prefixImage, colour, nullptr);
+    const tbTargetChanges::Rects whole = {{0, 0, s_base.width - 1, s_base.height - 1}};
+    for (size_t j = 0; j < count; ++j) {
+        // Painted from its plan as it stands; the copy keeps the frame's plan as it is.
+        Planned planned = layers[order[j]];
+        PaintLayer(&planned, s_base.prefixImage.data(), s_base.width, clip, &whole, true);
+    }
+    s_base.prefixCount = count;
+    ++s_baseStats.prefixes;
 }
 
 /// The box round the layer's painted quads.
@@ -1051,7 +1073,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     } else {
         s_base.prefixCount = 0;
         s_base.image.resize(pixelBytes);
-        FillPicture(colour, nullptr);
+        FillPicture(&s_base.image, colour, nullptr);
     }
     for (size_t j = 0; j < from; ++j) {
         layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
@@ -1076,6 +1098,11 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
             }
         }
         ChangedRects(layers, order, from, &differs);
+        s_base.standingFrames = unchanged > s_base.prefixCount ? s_base.standingFrames + 1 : 0;
+        if (s_base.standingFrames >= kFramesBeforePrefix) {
+            KeepPrefix(layers, order, unchanged, colour, clip);
+            s_base.standingFrames = 0;
+        }
         // Under the changed layers: the farthest ones that stand still, or the clear colour.
         if (s_base.prefixCount > 0) {
             for (const tbTargetChanges::Rect& r : differs) {
@@ -1085,10 +1112,10 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
                 }
             }
         } else {
-            FillPicture(colour, &differs);
+            FillPicture(&s_base.image, colour, &differs);
         }
         // Every layer is planned by now: only its quads under the changed rectangles are painted.
-        for (size_t j = from; j < order.size(); ++j) {
+        for (size_t j = s_base.prefixCount; j < order.size(); ++j) {
             PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
         }
         ++s_baseStats.partPictures;

@@ -62,6 +62,7 @@ public:
         uint64 abandoned = 0;     ///< plans given up (the clear colour put back)
         uint64 depthWrites = 0;   ///< left-out quads' depth written for a later draw
         uint64 partPictures = 0;  ///< pictures painted again only where changed layers lie
+        uint64 prefixes = 0;      ///< pictures of the standing far layers alone kept to start from
     };
 
     /// On by default where the renderer is a software rasteriser; tests compare frames drawn

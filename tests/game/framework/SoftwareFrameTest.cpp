@@ -186,7 +186,9 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
     // over the last one; the same game frame drawn without the base, the rasteriser drawing the
     // layers, is the same. Also with the sky hidden, where the clear colour shows under the
     // clouds, and with the clouds stretched by 1.3 and moved on by a fifth of a pixel a frame,
-    // where their texels' edges cross pixel centres while their own edges stay.
+    // where their texels' edges cross pixel centres while their own edges stay. With the sky, the
+    // frames go on until it has stood long enough for a picture of it alone to be kept, which
+    // the later frames start from under the clouds.
     LoadMenuAssets();
     BuildHeroes();
     Enter(GAMESTATE_PLAINS, 200, kFrameStep);
@@ -206,8 +208,9 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
     for (const auto config : configs) {
         sky->m_visible = config == kNoSky ? 0 : 1;
         size_t differ = 0;
-        uint64 inPart = 0;
-        for (int32 frame = 0; frame < 6; ++frame) {
+        uint64 inPart = 0, prefixes = 0;
+        const int32 frames = config == kSky ? 16 : 6;
+        for (int32 frame = 0; frame < frames; ++frame) {
             StepFrames(config == kStretched ? 0 : (frame % 2 == 0 ? 1 : 8));
             if (config == kStretched) {
                 clouds->m_transform.m[0] = 1.3f;
@@ -218,6 +221,7 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
             RenderFrame();
             EXPECT_EQ(1u, tbBackdropBase::GetStats().frames) << frame;
             inPart += tbBackdropBase::GetStats().partPictures;
+            prefixes += tbBackdropBase::GetStats().prefixes;
             const std::vector<uint32> based = ReadTarget();
             tbBackdropBase::SetEnabled(false);
             RenderFrame();
@@ -228,6 +232,9 @@ TEST_F(SoftwareFrameTest, BasePicturesPaintedAgainInPartDrawWhatTheRasteriserDra
         tbBackdropBase::SetEnabled(true);
         EXPECT_EQ(0u, differ) << "config " << int(config) << ": pixels that differ";
         EXPECT_GE(inPart, 3u) << "config " << int(config) << ": pictures painted again in part";
+        if (config == kSky) {
+            EXPECT_GE(prefixes, 1u) << "pictures of the standing sky kept";
+        }
     }
     sky->m_visible = 1;
 }
