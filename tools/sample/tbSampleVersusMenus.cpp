@@ -717,8 +717,9 @@ std::vector<uint8> TitleBattleLayout() {
 std::vector<uint8> BattleSetupLayout() {
     VersusPage base{"base", {MakeVersusItem("title", 1, "battle_setup_title", 0.0f, 10.2f)}};
     VersusPage character{"Character",
-                         {MakeVersusItem("battle_options", 2, "battle_options", -12.0f, -11.0f),
-                          MakeVersusItem("battle_ai", 3, "battle_ai", 12.0f, -11.0f)}};
+                         // Clear of the screen's rim, which covered their letters' feet.
+                         {MakeVersusItem("battle_options", 2, "battle_options", -12.0f, -10.5f),
+                          MakeVersusItem("battle_ai", 3, "battle_ai", 12.0f, -10.5f)}};
     // The stage and difficulty steps name themselves through the screen's step title.
     VersusPage stage{"SelectStage", {}};
     VersusPage difficulty{"SelectDifficulty", {}};
