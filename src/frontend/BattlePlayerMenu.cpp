@@ -648,6 +648,7 @@ void BattlePlayerMenu::PlaceWidgets() {
         // Inside the open box just over its label line; under a closed tag's call to join.
         const f32 keysY = roomy ? lineY + kBoxKeysLift : lineY - kBoxLineStep - kBoxKeysDrop;
         m_keysLine->SetAlignFlags(roomy ? kBoxKeysAlign : kBoxPromptAlign);
+        m_keysUnderTag = !roomy;
         m_keysLine->SetPosition(tbVector3(p.x, keysY, z));
     }
     m_promptHome = p + tbVector3(0.0f, 0.4f, -1.0f);
@@ -700,6 +701,8 @@ const char* BattlePlayerMenu::GetKeysKey() const {
         default: return nullptr;
     }
 }
+
+bool BattlePlayerMenu::IsKeysLineUnderTag() const { return m_keysUnderTag && m_keysLine && m_keysLine->IsVisible(); }
 
 void BattlePlayerMenu::UpdateKeysLine() {
     if (!m_keysLine) return;

@@ -1387,6 +1387,7 @@ void BattleSetupMenuEnv::Update(float dt) {
     }
     UpdateScoreDisplays();
     SyncTitles();
+    SyncHints();
     UpdateLeaderLine();
     tbEnv::Update(dt);
     UpdateGridCursors();
@@ -1420,6 +1421,21 @@ void BattleSetupMenuEnv::SyncTitles() {
     const bool bar = m_pressStartShown;
     const bool shown = !stepTitle && !m_openOptionRow && !starting && !bar;
     if (title->IsVisible() != shown) title->SetVisible(shown, true, true);
+}
+
+void BattleSetupMenuEnv::SyncHints() {
+    // A bottom box's call to add a computer and the keys it names hang under its tag, down to
+    // the screen's hint line; while they show the hints (nothing they name can be used then)
+    // give way.
+    if (!m_menu || GetState() != kState_Characters) return;
+    bool under = false;
+    for (const BattlePlayerMenu* box : m_boxes)
+        under = under || (box && box->IsBottomRow() && box->IsKeysLineUnderTag());
+    const bool shown = m_kind == BattleSettings::kKind_Versus && !SetupIsDemoMode() && !under;
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        tbMenuItem* item = m_menu->FindItemByName(name);
+        if (item && item->IsVisible() != shown) item->SetVisible(shown, true, true);
+    }
 }
 
 void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {

@@ -157,6 +157,7 @@ TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndE
     Tap(SDL_SCANCODE_E, 30);
     BattlePlayerMenu* third = setup->GetBox(2);
     ASSERT_EQ(third->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    faults += Sweep("a computer's join prompt in a bottom box");
     Tap(SDL_SCANCODE_RIGHT, 20);
     ASSERT_TRUE(setup->GetBox(3)->IsComputerSetup()) << "box 3 beside box 2";
     EXPECT_FALSE(third->IsComputerSetup());
