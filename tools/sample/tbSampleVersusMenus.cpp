@@ -598,6 +598,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_team_off", "Teams are off"},
         {"battle_team_on", "Teams are on"},
         {"battle_story_difficulty_choose", "Choose the difficulty"},
+        {"battle_story_difficulty_keys",
+         "<b menuaction=upMenu></b><b menuaction=downMenu></b> Choose  <b menuaction=selectMenu></b> OK\n"
+         "<b menuaction=cancelMenu></b> Back"},
         {"battle_cpu_1", "Easy"},
         {"battle_cpu_2", "Medium"},
         {"battle_cpu_3", "Hard"},

@@ -27,6 +27,7 @@
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleOptionObject.h"
 #include "frontend/BattleRoulettePage.h"
 #include "menus/PauseMenu.h"
@@ -447,6 +448,28 @@ TEST_F(VersusScreensTest, ThePauseMenuItsMovesAndItsRulesNameTheirKeysAndFitTheS
     ASSERT_EQ(pause->GetState(), PauseMenu::kState_BattleOptions);
     faults += Sweep("the match's rules");
     Tap(SDL_SCANCODE_ESCAPE, 40);
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, TheStorySetUpAndItsDifficultyNameTheirKeysAndKeepTheirTextsInTheirFrames) {
+    GameTextTagsScope tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    std::string faults = Sweep("the story's set-up");
+    for (int32 i = 0; i < 4 && !setup->GetBox(0)->IsReady(); ++i) Tap(kConfirmKey, 40);
+    ASSERT_TRUE(setup->GetBox(0)->IsReady());
+    Tap(SDL_SCANCODE_RETURN, 120);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetKeys(), nullptr);
+    const std::string keys = menu->GetKeys()->GetText();
+    for (const char* action : {"upMenu", "downMenu", "selectMenu", "cancelMenu"})
+        EXPECT_NE(keys.find(action), std::string::npos) << "the difficulty names " << action << ": " << keys;
+    EXPECT_TRUE(menu->GetKeys()->IsVisible());
+    faults += Sweep("the story's difficulty");
+    // Its cancel goes back to the fighters.
+    Tap(SDL_SCANCODE_ESCAPE, 120);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
     EXPECT_EQ(faults, "");
 }
 
