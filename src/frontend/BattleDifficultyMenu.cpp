@@ -33,7 +33,7 @@ constexpr uint32 kDifficultyWhite = 0xFFFFFFFFu;
 constexpr int32 kDifficultyCount = 3;
 /// The texts' places from the panel's middle: the title under its top edge, the choices, and
 /// the keys under them (their caps stand taller than their letters: their lines keep apart).
-constexpr f32 kDifficultyTitleY = 3.8f, kDifficultyChoicesY = 0.8f, kDifficultyKeysY = -1.7f;
+constexpr f32 kDifficultyTitleY = 3.8f, kDifficultyChoicesY = 0.8f, kDifficultyKeysY = -1.4f;
 constexpr f32 kDifficultyKeysSpacing = 0.4f;
 }  // namespace
 
