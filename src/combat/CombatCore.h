@@ -88,6 +88,11 @@ public:
     uint8 GetDefenseShapeCount() const { return m_uDefenseShapeCount; }
     /// The node names read as attack boxes; a slot past the table gets no box.
     void SetAttackBoxNames(const char* const* names, uint8 count);
+    /// The node name read for an attack box slot (null past the table).
+    const char* GetAttackBoxName(int32 slot) const {
+        return (m_pAttackBoxNames && slot >= 0 && slot < int32(m_uAttackBoxNameCount)) ? m_pAttackBoxNames[slot]
+                                                                                       : nullptr;
+    }
     void SetDefenseBoxNames(const char* const* names, uint8 count);
     template <size_t N>
     void SetAttackBoxNames(const char* const (&names)[N]) {

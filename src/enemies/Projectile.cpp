@@ -355,3 +355,9 @@ void Projectile::SetRotation(f32 angle) {
     if (m_pAnim) m_pAnim->SetAngle(angle);
     m_combat.SetShapesRotate(true);
 }
+
+tbVector3 Projectile::GetVelocity() const { return m_body ? m_body->GetLinearVelocity() : m_velocity; }
+
+int32 Projectile::GetAttackPlayerIndex() const {
+    return m_combat.GetAttackShape() ? m_combat.GetAttackData().GetPlayerIndex() : -1;
+}

@@ -95,7 +95,12 @@ public:
     tbPhysicsComponentBox2D* GetPhysics() const { return m_body; }
     tbAnimComponent* GetAnim() const { return m_pAnim; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     f32 GetLifetime() const { return m_lifetime; }
+    /// Where it flies: its body's velocity, or the velocity it was given when it has none.
+    tbVector3 GetVelocity() const;
+    /// The player its hit counts for (-1 for none): its thrower, or whoever struck it back.
+    int32 GetAttackPlayerIndex() const;
     uint32 GetFlags() const { return m_flags; }
     /// A projectile that takes over another object drops the rules that would end it early.
     void ClearFlags(uint32 bits) { m_flags &= ~bits; }

@@ -8,6 +8,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
+#include "combat/AttackShape.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
@@ -29,11 +30,38 @@ constexpr f32 kReactionQuick = 0.1f;
 constexpr f32 kReactionSpread = 0.2f;
 /// The parry rate before the skill blend: a brain of no skill parries about one threat in ten.
 constexpr f32 kParryBase = 0.1f;
-constexpr f32 kParryBest = 0.9f;
+constexpr f32 kParryBest = 0.98f;
 /// A threat this soon is parried now; the parry itself is pressed this long.
 constexpr f32 kParryWindow = 0.22f;
 constexpr f32 kParryPress = 0.05f;
-constexpr f32 kParryDecisionTime = 0.6f;
+/// How long a brain of no skill must have seen a threat before it may parry it.
+constexpr f32 kParrySightSlow = 0.12f;
+/// A shot faster than this along the ground may be jumped over (at full skill, this share of
+/// the time).
+constexpr f32 kDodgeSpeed = 8.0f;
+constexpr f32 kDodgeRate = 0.8f;
+/// How long a parry's stance catches hits.
+constexpr f32 kParryStanceTime = 0.38333f;
+/// How long a parry that caught nothing keeps a fighter from acting.
+constexpr f32 kParryMissTime = 0.31667f;
+/// A row's startup before the brain has measured it: its time and this.
+constexpr f32 kDefaultStartup = 0.05f;
+constexpr f32 kStartupWatchLimit = 3.0f;
+/// A move that keeps the fighter busy longer than this is a risk near a free opponent: its
+/// score falls by this share for each second more, at full skill.
+constexpr f32 kCommitFree = 0.4f;
+constexpr f32 kCommitWeight = 2.0f;
+/// The opponent counts as near within the first distance, not at all past the second.
+constexpr f32 kCommitNear = 5.0f;
+constexpr f32 kCommitFar = 10.0f;
+/// A move's recovery is looked for this far ahead; a row is started only when the opponent's
+/// strikes come at least this much later than its own.
+constexpr f32 kRecoveryLook = 0.6f;
+constexpr f32 kTradeMargin = 0.05f;
+/// How long a brain of no skill takes to see an opening.
+constexpr f32 kPunishSightSlow = 0.25f;
+/// The chance that a brain of no skill takes an opening at all (the skill blends it to 1).
+constexpr f32 kPunishBase = 0.15f;
 /// A row strikes when its arc score is at least this: a no-skill brain swings at near misses.
 constexpr f32 kReadyArcLow = 0.55f;
 /// A row stays pressed at least this long; between two rows the brain waits this long (less
@@ -41,8 +69,10 @@ constexpr f32 kReadyArcLow = 0.55f;
 constexpr f32 kMinPress = 0.06f;
 constexpr f32 kAttackPauseLow = 0.6f;
 constexpr f32 kAttackPauseHigh = 0.15f;
-/// An air row started from the ground waits this long after the jump.
+/// An air row started from the ground waits this long after the jump, and a row that turns
+/// the fighter round this long after the turn.
 constexpr f32 kAirStartDelay = 0.12f;
+constexpr f32 kTurnDelay = 1.0f / 60.0f;
 /// A target this much higher or lower is aimed at with up or down held.
 constexpr f32 kAimHeight = 1.5f;
 /// Where the brain stands for a row: this share of the row's reach from the target.
@@ -61,11 +91,8 @@ constexpr f32 kRecoverJumpPeriod = 0.2f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
 constexpr f32 kLeaderPull = 8.0f;
 constexpr f32 kAttackerPull = 10.0f;
-/// A battle item this near is worth the detour when no row lands yet; the share of thinks that
-/// look for one, before the skill blend.
-constexpr f32 kItemReach = 8.0f;
-constexpr f32 kItemLook = 0.3f;
-constexpr uint32 kItemSearchMax = 32;
+/// A row never used yet is worth this share more than a worn one.
+constexpr f32 kRarityBonus = 0.5f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -85,6 +112,8 @@ bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathS
 }  // namespace
 
 BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
+    for (f32& t : m_rowStartup) t = -1.0f;
+    for (f32& t : m_rowCommitment) t = -1.0f;
     const f32 skill = f32(difficulty) * 0.125f;
     m_skill = skill < 0.0f ? 0.0f : (skill > 1.0f ? 1.0f : skill);
 }
@@ -119,7 +148,8 @@ f32 BattleAIBrain::DrawReactionTime() {
 f32 BattleAIBrain::GetParryRate() const {
     if (m_parryMode == kParry_Always) return 1.0f;
     if (m_parryMode == kParry_Never) return 0.0f;
-    return Blend(kParryBase) * kParryBest;
+    // Rising faster toward the top: the last steps are where a parry decides most.
+    return (kParryBase + (1.0f - kParryBase) * m_skill * std::sqrt(m_skill)) * kParryBest;
 }
 
 void BattleAIBrain::SetOpportunity(const BattleAIOpportunity& o) {
@@ -172,7 +202,6 @@ void BattleAIBrain::Update(f32 dt) {
         ++m_airborneCount;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
-    m_parryDecisionTime = std::max(0.0f, m_parryDecisionTime - dt);
     m_opportunityTime += dt;
 
     // The target may have gone since the last think.
@@ -183,14 +212,21 @@ void BattleAIBrain::Update(f32 dt) {
     }
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
-    m_threats.Update(self);
+    m_threats.Update(self, dt);
+    WatchRowStartup(dt);
+    m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
     if (TryParry()) return;
+    if (TryPunish()) {
+        UpdateRowPress(dt);
+        return;
+    }
 
     m_thinkTimer -= dt;
     if (m_thinkTimer <= 0.0f) {
         Think();
         m_thinkTimer = DrawReactionTime();
     }
+    TryStrikeItem();
     UpdateRowPress(dt);
     Travel(dt);
 }
@@ -241,6 +277,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
     int32 bestRow = -1;
     f32 bestScore = 0.0f;
     bool bestReach = false;
+    const f32 open = TargetOpenTime(target);
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
         const BattleAIAttackEntry* entry = attacks.GetRow(row);
         if (!entry || !entry->m_enabled || !attacks.PassesRowTest(row, m_skill)) continue;
@@ -271,7 +308,12 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
         // A row used again and again is worth less, one seldom tried a little more: a player
         // mixes their moves up.
         score /= 1.0f + f32(attacks.GetRepeatCount(row));
-        score *= 1.0f + 0.5f / f32(1 + m_calls.rowStarts[row]);
+        score *= RarityBonus(row);
+        // A long move next to a free opponent is a long time to be struck in.
+        if (open <= 0.0f && m_rowCommitment[row] > kCommitFree) {
+            const f32 near = std::clamp((kCommitFar - distance) / (kCommitFar - kCommitNear), 0.0f, 1.0f);
+            score /= 1.0f + kCommitWeight * (m_rowCommitment[row] - kCommitFree) * near * m_skill;
+        }
         score *= 1.0f + kChoiceNoise * (1.0f - m_skill) * (Roll() - 0.5f) * 2.0f;
         // Variety: a little randomness even at full skill, so every row gets its turn.
         score *= 0.85f + 0.3f * Roll();
@@ -284,29 +326,6 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
     *flags = f;
     *inReach = bestReach;
     return bestRow;
-}
-
-tbActor* BattleAIBrain::FindNearItem() const {
-    btPlayer* self = m_fighter;
-    tbEnv* env = self->GetEnv();
-    if (!env) return nullptr;
-    tbActor* found[kItemSearchMax] = {};
-    const uint32 count = env->FindActorsByType(kItemSearchMax, found, Pickup::kTypeKey);
-    tbActor* best = nullptr;
-    f32 bestDistance = kItemReach * kItemReach;
-    for (uint32 i = 0; i < count; ++i) {
-        const auto* pickup = dynamic_cast<const Pickup*>(found[i]);
-        const int32 item = pickup ? pickup->GetItemId() : 0;
-        if (item < BattleManager::kFirstItemId || item > BattleManager::kLastItemId || found[i]->IsDestroyPending())
-            continue;
-        const tbVector3 d = found[i]->GetPosition() - self->GetPosition();
-        const f32 distance = d.x * d.x + d.y * d.y;
-        if (distance < bestDistance) {
-            best = found[i];
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 void BattleAIBrain::Think() {
@@ -337,12 +356,9 @@ void BattleAIBrain::Think() {
     m_opportunity.row = row;
     m_opportunity.flags = flags;
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
-    // Nothing lands from here yet: a battle item close by is worth picking up on the way.
-    if (!reach && !m_itemTarget.Get() && Roll() < Blend(kItemLook)) {
-        m_itemTarget.Set(FindNearItem());
-        if (m_itemTarget.Get()) ++m_calls.itemTrips;
-    }
-    if (reach) m_itemTarget.Set(nullptr);
+    // A battle item worth the trip goes before the fight, unless a row lands now.
+    if (!reach) ChooseItem();
+    if (m_itemTarget.Get() && !reach) return;
     if (row < 0 || m_attackCooldown > 0.0f) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
@@ -351,6 +367,7 @@ void BattleAIBrain::Think() {
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
+    if (!IsRowSafe(row, TargetOpenTime(target))) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
@@ -375,8 +392,7 @@ bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) con
         return true;
     // A less skilled brain swings at near misses too.
     const f32 needed = kReadyArcLow + (1.0f - kReadyArcLow) * m_skill;
-    return m_skill < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed &&
-           Roll() < 0.5f * (1.0f - m_skill);
+    return m_skill < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed && Roll() < 1.0f - m_skill;
 }
 
 void BattleAIBrain::StartRow(int32 row, int32 direction) {
@@ -385,12 +401,19 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     const BattleAIAttackEntry* entry = attacks.GetRow(row);
     if (!entry) return;
     ++m_calls.attacks;
-    if (row < BattleAIAttacks::kMaxRows) ++m_calls.rowStarts[row];
+    if (row < BattleAIAttacks::kMaxRows) {
+        ++m_calls.rowStarts[row];
+        ++m_rowUses[row];
+    }
     attacks.QueueRow(row, direction);
     attacks.SetDirectionValue(f32(direction));
     attacks.SetHold(true);
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Attack;
     m_pressRow = row;
+    m_startupRow = row;
+    m_startupWatch = 0.0f;
+    m_startupStrike = true;
+    m_startupEntered = false;
     m_pressDirection = direction;
     m_pressDelay = 0.0f;
     m_pressStarted = false;
@@ -400,13 +423,16 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
         m_input->Release(direction < 0 ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
         m_input->Press(direction < 0 ? BattleAICommandInput::kButton_Left : BattleAICommandInput::kButton_Right,
                        kMinPress);
+        // The move's buttons come once the fighter has turned: pressed together, the move may
+        // start facing the old way.
+        m_pressDelay = kTurnDelay;
     }
     // An air move from the ground jumps first.
     const bool airOnly =
         (entry->m_flags & BattleAIAttacks::kRow_Air) && !(entry->m_flags & BattleAIAttacks::kRow_Ground);
     if (airOnly && self->IsOnGround()) {
         m_input->Press(BattleAICommandInput::kButton_Jump, kAirStartDelay * 2.0f);
-        m_pressDelay = kAirStartDelay;
+        m_pressDelay = std::max(m_pressDelay, kAirStartDelay);
     }
     // Moves that charge are held for the fighter's charge time; the others for the row's time.
     const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
@@ -485,12 +511,24 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
 }
 
 bool BattleAIBrain::TryParry() {
-    const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
-    if (!first || first->impact > kParryWindow) return false;
-    if (first->object == m_parryThreat && m_parryDecisionTime > 0.0f) return false;
-    m_parryThreat = first->object;
-    m_parryDecisionTime = kParryDecisionTime;
-    if (!m_fighter->IsCooldownOver() || Roll() >= GetParryRate()) return false;
+    // Only a fighter free to act can parry: no chance is spent while it cannot.
+    if (!m_fighter->CanAct()) return false;
+    // The soonest threat due within the window that the brain has not yet decided on, sure of
+    // its time and seen for the reaction time of a parry; the chance is drawn once a threat.
+    const BattleAIThreatObjects::Threat* due = nullptr;
+    for (int32 i = 0; i < m_threats.GetCount(); ++i) {
+        const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
+        if (t.impact < 0.0f || t.impact > kParryWindow || t.unsure || t.id == m_parryThreat) continue;
+        if (t.age < kParrySightSlow * (1.0f - m_skill)) continue;
+        if (!due || t.impact < due->impact) due = &t;
+    }
+    if (!due) return false;
+    m_parryThreat = due->id;
+    // A shot flying low along the ground is jumped over on the way to its thrower, when the
+    // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
+    // would keep it there.
+    if (TryDodge(*due)) return false;
+    if (Roll() >= GetParryRate()) return false;
     ++m_calls.parries;
     m_input->ReleaseAll();
     m_input->Press(BattleAICommandInput::kButton_Parry, kParryPress);
@@ -522,15 +560,10 @@ void BattleAIBrain::Travel(f32 dt) {
     const tbVector3 at = self->GetPosition();
     tbVector3 point = at;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
-    tbActor* item = m_itemTarget.Get();
-    if (item && item->IsDestroyPending()) {
-        m_itemTarget.Set(nullptr);
-        item = nullptr;
-    }
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
-    } else if (item) {
-        point = item->GetPosition();
+    } else if (GetItemPoint(dt, &point)) {
+        // On the way to a battle item.
     } else if (target) {
         point = target->GetPosition();
         const BattleAIAttacks& attacks = self->GetAttacks();
@@ -626,8 +659,135 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Release(B::kButton_Down);
     if (steer.jump)
         m_input->Press(B::kButton_Jump);
-    else if (m_input->Get(B::kButton_Jump) == B::kHeld)
+    else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);
+}
+
+bool BattleAIBrain::TryDodge(const BattleAIThreatObjects::Threat& threat) {
+    btPlayer* self = m_fighter;
+    if (threat.move || !self->IsOnGround() || !self->GetFlags().HasAnyFlag(btPlayer::kAllow_Jump)) return false;
+    const tbVector3& v = threat.velocity;
+    if (std::fabs(v.x) < kDodgeSpeed || std::fabs(v.y) > 0.5f * std::fabs(v.x) || threat.gravity.y != 0.0f)
+        return false;
+    // It must fly below what a jump clears, coming from the side the fighter is going to.
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(self, &centre, &half);
+    const f32 above = threat.position.y + threat.radius - (centre.y - half.y);
+    const BattleNavMover mover = BattleAINavigator::MoverOf(self);
+    if (above > 0.5f * mover.MaxJumpHeight()) return false;
+    const tbActor* target = m_target.Get();
+    if (target && (target->GetPosition().x - centre.x) * v.x > 0.0f) return false;
+    if (Roll() >= kDodgeRate * m_skill) return false;
+    ++m_calls.dodges;
+    m_input->Press(BattleAICommandInput::kButton_Jump);
+    m_dodgeHold = mover.maxHold;
+    return true;
+}
+
+f32 BattleAIBrain::RarityBonus(int32 row) const {
+    const int32 uses = row >= 0 && row < BattleAIAttacks::kMaxRows ? m_rowUses[row] : 0;
+    return 1.0f + kRarityBonus / f32(1 + uses);
+}
+
+// --- Timing ---------------------------------------------------------------------------------
+
+f32 BattleAIBrain::GetRowStartup(int32 row) const {
+    if (row >= 0 && row < BattleAIAttacks::kMaxRows && m_rowStartup[row] >= 0.0f) return m_rowStartup[row];
+    const BattleAIAttackEntry* entry = m_fighter ? m_fighter->GetAttacks().GetRow(row) : nullptr;
+    return (entry ? entry->m_time : 0.1f) + kDefaultStartup;
+}
+
+void BattleAIBrain::WatchRowStartup(f32 dt) {
+    if (m_startupWatch < 0.0f || m_startupRow < 0 || m_startupRow >= BattleAIAttacks::kMaxRows) return;
+    m_startupWatch += dt;
+    const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(m_startupRow);
+    const AttackShape* shape = m_fighter->GetCombat().GetAttackShape();
+    const int32 state = m_fighter->GetState().GetState();
+    const bool inRow = entry && entry->HasState(state);
+    m_startupEntered = m_startupEntered || inRow;
+    if (m_startupStrike && inRow && shape && shape->GetBox(0)) {
+        f32& known = m_rowStartup[m_startupRow];
+        known = known < 0.0f ? m_startupWatch : 0.5f * (known + m_startupWatch);
+        m_startupStrike = false;
+    }
+    // The move is over once the fighter, back out of its states, may act again.
+    const bool free = m_startupEntered && !inRow && state < btPlayer::kStateFirstOwn && m_fighter->CanAct();
+    if (free || m_startupWatch > kStartupWatchLimit) {
+        f32& known = m_rowCommitment[m_startupRow];
+        if (m_startupEntered) known = known < 0.0f ? m_startupWatch : 0.5f * (known + m_startupWatch);
+        m_startupWatch = -1.0f;
+    }
+}
+
+f32 BattleAIBrain::TargetOpenTime(const btPlayer* target) {
+    if (!target) return 0.0f;
+    const int32 state = target->GetState().GetState();
+    const f32 in = target->GetState().GetTimeInState();
+    switch (state) {
+        case btPlayer::kStateHurt:
+        case btPlayer::kStateHurtHeavy: return std::max(0.0f, target->GetHitStunTime() - in);
+        case btPlayer::kStateStunned: return std::max(0.0f, target->GetStunTime());
+        case btPlayer::kStateParryMiss: return std::max(0.0f, kParryMissTime - in);
+        default: break;
+    }
+    if (state < btPlayer::kStateFirstOwn) return 0.0f;
+    const f32 recovery = m_threats.GetNotes().RecoveryLeft(target);
+    if (recovery > 0.0f) return recovery;
+    BattleAIStrikeForecast& forecast = m_threats.GetForecast();
+    if (!forecast.HasStrikeFrames(target) || forecast.HasStrikeAhead(target, kRecoveryLook)) return 0.0f;
+    return forecast.TimeToEnd(target, kRecoveryLook);
+}
+
+bool BattleAIBrain::IsRowSafe(int32 row, f32 open) const {
+    const f32 startup = GetRowStartup(row);
+    if (open > startup) return true;
+    // A strike into a parry is caught and countered: it must come once the stance is over.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
+    if (foe && foe->GetState().GetState() == btPlayer::kStateParry &&
+        startup < kParryStanceTime - foe->GetState().GetTimeInState() && Roll() < m_skill)
+        return false;
+    // A brain of little skill strikes into what is coming as often as not.
+    const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
+    return !first || first->impact > startup + kTradeMargin || Roll() >= m_skill;
+}
+
+bool BattleAIBrain::TryPunish() {
+    if (m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid) return false;
+    auto* target = dynamic_cast<btPlayer*>(m_target.Get());
+    const f32 open = TargetOpenTime(target);
+    m_targetOpen = open;
+    // Whether the brain takes an opening is drawn once, as it opens.
+    if (open > 0.0f && m_openSeen <= 0.0f) m_openTaken = Roll() < Blend(kPunishBase);
+    m_openSeen = open > 0.0f ? m_openSeen + m_fighter->GetDeltaTime() : 0.0f;
+    // A press while the fighter is still in its last move would be lost.
+    if (open <= 0.0f || !m_openTaken || m_openSeen < kPunishSightSlow * (1.0f - m_skill) || !m_fighter->CanAct())
+        return false;
+    BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const int32 toward = SideSign(target->GetPosition().x - m_fighter->GetPosition().x);
+    // Of the rows that land before the opening closes, the one least used lately (with a
+    // little chance): a punish that is always the same move is easy to read.
+    int32 best = -1;
+    f32 bestScore = 0.0f;
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
+        BattleAIOpportunity o = m_opportunity;
+        o.row = row;
+        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
+        const f32 startup = GetRowStartup(row);
+        if (startup >= open || !attacks.PredictsHitAt(row, target, toward)) continue;
+        const f32 score = RarityBonus(row) * (0.85f + 0.3f * Roll()) / (1.0f + f32(attacks.GetRepeatCount(row)));
+        if (best < 0 || score > bestScore) {
+            best = row;
+            bestScore = score;
+        }
+    }
+    if (best < 0) return false;
+    m_opportunity.row = best;
+    attacks.SetCurrentAttack(best, target);
+    if (!m_fighter->AIQuery131(m_opportunity)) return false;
+    ++m_calls.punishes;
+    StartRow(best, toward);
+    return true;
 }
 
 // --- What the fighters tell the brain ---------------------------------------------------------

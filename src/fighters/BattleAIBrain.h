@@ -132,8 +132,12 @@ public:
         int32 attacks = 0;
         int32 parries = 0;
         int32 thinks = 0;
-        /// Battle items gone after.
+        /// Battle items gone after, and bombs kicked.
         int32 itemTrips = 0;
+        int32 bombKicks = 0;
+        /// Rows started on an opened opponent, and shots jumped over.
+        int32 punishes = 0;
+        int32 dodges = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -145,12 +149,26 @@ private:
     /// The best row toward `target` (-1 for none) and its opportunity flags.
     int32 ChooseRow(btPlayer* target, uint8* flags, bool* inReach);
     void Think();
-    /// The nearest battle item within reach, or null.
-    tbActor* FindNearItem() const;
+    /// The battle items as the brain sees them.
+    enum ItemKind : int32 { kItem_None, kItem_PowerUp, kItem_Bubble, kItem_Bomb };
+    static ItemKind KindOfItem(const tbActor* item);
+    /// What an item is worth to the fighter now (0 for nothing).
+    f32 ItemValue(const tbActor* item, ItemKind kind) const;
+    /// Now and then (more often, and farther, with skill) picks the item most worth a trip.
+    void ChooseItem();
+    /// Where the fighter goes for its item (behind a bomb from the target); false when it has
+    /// none or gave it up.
+    bool GetItemPoint(f32 dt, tbVector3* point);
+    /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
+    /// a bomb is kicked at the target.
+    bool TryStrikeItem();
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
+    /// Jumps over a shot flying low toward the fighter from the way it travels; false when it
+    /// does not.
+    bool TryDodge(const BattleAIThreatObjects::Threat& threat);
     void Travel(f32 dt);
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
@@ -161,6 +179,20 @@ private:
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
+    /// How long `target` stays open to a hit from now: hurt, stunned, in a parry's miss, or
+    /// in a move whose strikes are over; 0 when it may strike or parry at once.
+    f32 TargetOpenTime(const btPlayer* target);
+    /// Seconds from pressing `row` to its strike: measured once the brain has used it, else
+    /// the row's own time and a frame.
+    f32 GetRowStartup(int32 row) const;
+    /// Measures the startup of the row being pressed and how long it keeps the fighter busy.
+    void WatchRowStartup(f32 dt);
+    /// Whether starting `row` now is safe: nothing of the opponents' strikes before it does.
+    bool IsRowSafe(int32 row, f32 open) const;
+    /// A row that lands on an opened target before it can answer, started at once.
+    bool TryPunish();
+    /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
+    f32 RarityBonus(int32 row) const;
 
     int32 m_difficulty;
     f32 m_skill;
@@ -179,8 +211,9 @@ private:
     BattleAIThreatObjects m_threats;
     BattleAIOpportunity m_opportunity;
     tbActorRef m_target;
-    /// A battle item the brain goes to pick up.
+    /// A battle item the brain goes for, and how long it has been on its way.
     tbActorRef m_itemTarget;
+    f32 m_itemTime = 0.0f;
     f32 m_thinkTimer = 0.0f;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.
@@ -200,9 +233,10 @@ private:
     tbVector3 m_lastGround;
     bool m_hasGround = false;
     f32 m_jumpToggle = 0.0f;
-    /// The threat a parry was last decided for, and how long that decision stands.
-    const tbActor* m_parryThreat = nullptr;
-    f32 m_parryDecisionTime = 0.0f;
+    /// A dodge's jump is held this much longer.
+    f32 m_dodgeHold = 0.0f;
+    /// The threat a parry was last decided for.
+    uint32 m_parryThreat = 0;
     /// The stuck guard: where the fighter was, and how long it has stayed there.
     tbVector3 m_stillAt;
     f32 m_stillTime = 0.0f;
@@ -214,4 +248,19 @@ private:
     /// A think asks for the movement choices once the travel point is known.
     bool m_chooseMovement = true;
     int32 m_parryMode = kParry_BySkill;
+    /// The measured startup of each row (below 0 before its first use), and the watch on the
+    /// row being pressed.
+    f32 m_rowStartup[64];
+    /// How often the brain started each row.
+    int32 m_rowUses[64] = {};
+    f32 m_startupWatch = -1.0f;
+    int32 m_startupRow = -1;
+    bool m_startupStrike = false;
+    bool m_startupEntered = false;
+    /// How long each row kept the fighter busy (below 0 before its first use).
+    f32 m_rowCommitment[64];
+    /// How long the target has been open (a brain needs its reaction time to see it).
+    f32 m_openSeen = 0.0f;
+    bool m_openTaken = false;
+    f32 m_targetOpen = 0.0f;
 };

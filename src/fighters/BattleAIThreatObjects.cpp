@@ -12,14 +12,19 @@
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
 #include "fighters/btHesmalinProj.h"
+#include "fighters/btKelbunSnowball.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btReriruVovadeDizadi.h"
 #include "fighters/btRirirBoomerang.h"
 #include "fighters/btRirozudoAnchor.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
+#include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazuWrench.h"
+#include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "heroes/DoroDoduzuBombRat.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 
 namespace {
@@ -32,8 +37,17 @@ constexpr f32 kThreatMoveSoon = 0.15f;
 constexpr f32 kThreatDefaultTime = 1.0f;
 
 tbVector3 ThreatBodyVelocity(const tbActor* object) {
+    // A character body keeps its own velocity; a plain one moves at its physics body's.
+    if (const auto* character = dynamic_cast<const tbPhysicsCharacterBox2D*>(object->GetActorBody()))
+        return character->GetVelocity();
     const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(object->GetActorBody());
     return body ? body->GetLinearVelocity() : tbVector3();
+}
+
+const btPlayer* ThreatFighter(const btPlayer* any, int32 slot) {
+    auto* screen = dynamic_cast<gkEnv*>(any->GetEnv());
+    gkEnvPlayer* player = screen && slot >= 0 && slot < gkEnv::kPlayerMax ? screen->GetPlayer(slot) : nullptr;
+    return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
 }
 
 }  // namespace
@@ -70,10 +84,28 @@ bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
     } else if (const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object)) {
         t.velocity = wrench->GetVelocity();
         t.time = wrench->GetThreatTime();
+        // Tossed and rained ones fall.
+        if (wrench->GetKind() == btZidizoDovazuWrench::kKind_Toss)
+            t.gravity = tbVector3(0.0f, btZidizoDovazuWrench::kTossGravity, 0.0f);
+        if (wrench->GetKind() == btZidizoDovazuWrench::kKind_Rain)
+            t.gravity = tbVector3(0.0f, btZidizoDovazuWrench::kRainGravity, 0.0f);
     } else if (const auto* anchor = dynamic_cast<const btRirozudoAnchor*>(object)) {
         t.position = t.position + anchor->GetThreatOffset();
         t.velocity = anchor->GetThreatVelocity();
         t.time = anchor->GetThreatTime();
+    } else if (const auto* shield = dynamic_cast<const btReriruVovadeDizadi*>(object)) {
+        if (shield->GetState() != btReriruVovadeDizadi::kState_Active) return false;
+        t.velocity = shield->GetThreatVelocity();
+        t.time = shield->GetThreatTime();
+    } else if (const auto* potion = dynamic_cast<const btVudiPotion*>(object)) {
+        t.velocity = potion->GetVelocity();
+        t.gravity = potion->GetAcceleration();
+        t.time = potion->GetTimeLeft();
+    } else if (const auto* snowball = dynamic_cast<const btKelbunSnowball*>(object)) {
+        t.velocity = snowball->GetVelocity();
+    } else if (const auto* projectile = dynamic_cast<const Projectile*>(object)) {
+        t.velocity = projectile->GetVelocity();
+        if (projectile->GetLifetime() > 0.0f) t.time = projectile->GetLifetime();
     } else if (const auto* shot = dynamic_cast<const btHesmalinProj*>(object)) {
         shot->GetVelocity(&t.velocity);
         t.time = shot->GetTimeLeft();
@@ -106,8 +138,12 @@ void BattleAIThreatObjects::Add(const Threat& threat) {
     if (m_count < kMaxThreats) m_threats[m_count++] = threat;
 }
 
-void BattleAIThreatObjects::Update(const btPlayer* self) {
+void BattleAIThreatObjects::Update(const btPlayer* self, f32 dt) {
+    m_previousCount = m_count;
+    for (int32 i = 0; i < m_count; ++i) m_previous[i] = m_threats[i];
     m_count = 0;
+    m_self = self;
+    m_dt = dt;
     gkEnv* screen = self ? dynamic_cast<gkEnv*>(self->GetEnv()) : nullptr;
     if (!screen) return;
     tbVector3 centre, half;
@@ -115,49 +151,117 @@ void BattleAIThreatObjects::Update(const btPlayer* self) {
     for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
         gkEnvPlayer* player = screen->GetPlayer(slot);
         auto* other = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
-        if (!other || other == self || other->GetTeam() == self->GetTeam() || !other->IsActive()) continue;
-        // Whatever it has flying or lying about.
-        const FighterData& refs = other->GetObjectRefs();
-        for (int32 group = 0; group < FighterData::kGroupCount; ++group) {
-            for (int32 i = 0; i < FighterData::GetCapacity(group); ++i) {
-                Threat t;
-                if (!ReadObject(refs.Get(group, i), &t)) continue;
-                t.owner = slot;
-                t.impact = PredictImpact(t, centre, half);
-                Add(t);
-            }
+        if (!other || !other->IsActive()) continue;
+        // Whatever it has flying or lying about: an opponent's objects, and any of the
+        // fighter's own or a team mate's that an opponent struck back.
+        ReadObjects(other, slot, centre, half);
+        if (other == self || other->GetTeam() == self->GetTeam()) continue;
+        m_notes.Watch(slot, other, dt);
+        if (!other->IsInDeathState()) ReadMove(other, slot, centre, half);
+    }
+    // How long each threat has been in sight: a brain answers one only once it has seen it.
+    for (int32 i = 0; i < m_count; ++i) {
+        Threat& t = m_threats[i];
+        for (int32 k = 0; k < m_previousCount && t.id == 0; ++k) {
+            if (!t.Continues(m_previous[k])) continue;
+            t.age = m_previous[k].age + dt;
+            t.id = m_previous[k].id;
         }
-        if (other->IsInDeathState()) continue;
-        // Its own move: a row it is performing that can strike from where it stands, else any
-        // move of its own close in front of it.
-        const int32 state = other->GetState().GetState();
-        if (state < btPlayer::kStateFirstOwn && state != btPlayer::kStateParryCounter) continue;
-        Threat t;
-        t.object = other;
-        t.owner = slot;
-        t.move = true;
-        t.position = other->GetPosition();
-        t.velocity = BattleAIAttacks::GetTargetVelocity(other);
-        t.time = kThreatMoveSoon;
-        const BattleAIAttacks& rows = other->GetAttacks();
-        bool known = false;
-        for (int32 row = 0; row < rows.GetRowCount(); ++row) {
-            const BattleAIAttackEntry* entry = rows.GetRow(row);
-            if (!entry || !entry->HasState(state)) continue;
-            known = true;
-            if (rows.CanHitAt(row, self, 0)) {
-                t.impact = std::max(0.0f, entry->m_time - other->GetState().GetTimeInState());
+        if (t.id == 0) t.id = m_nextId++;
+    }
+}
+
+void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const tbVector3& centre,
+                                        const tbVector3& half) {
+    const bool ally = other == m_self || other->GetTeam() == m_self->GetTeam();
+    const FighterData& refs = other->GetObjectRefs();
+    for (int32 group = 0; group < FighterData::kGroupCount; ++group) {
+        for (int32 i = 0; i < FighterData::GetCapacity(group); ++i) {
+            const tbActor* object = refs.Get(group, i);
+            Threat t;
+            if (!object || !ReadObject(object, &t)) continue;
+            t.owner = slot;
+            // A shot that was struck back strikes for the one who struck it.
+            if (const auto* shot = dynamic_cast<const Projectile*>(object)) t.owner = shot->GetAttackPlayerIndex();
+            const btPlayer* owner = t.owner == slot ? other : ThreatFighter(other, t.owner);
+            if (ally && (!owner || owner == m_self || owner->GetTeam() == m_self->GetTeam())) continue;
+            // How it has moved since the last reading beats what it says of itself: an object
+            // that steers (a wrench flying home, a shot tweened along) keeps no velocity.
+            for (int32 k = 0; k < m_previousCount && m_dt > 0.0f; ++k) {
+                const Threat& before = m_previous[k];
+                if (before.move || before.object != object) continue;
+                t.velocity = (t.position - before.position) * (1.0f / m_dt) - t.gravity * (0.5f * m_dt);
                 break;
             }
+            t.impact = PredictImpact(t, centre, half);
+            Add(t);
         }
-        if (!known) {
-            const f32 ahead = (centre.x - t.position.x) * (other->IsFacingLeft() ? -1.0f : 1.0f);
-            if (ahead > -half.x && ahead < kThreatMoveReach + half.x &&
-                std::fabs(centre.y - t.position.y) < kThreatMoveHeight)
-                t.impact = kThreatMoveSoon;
-        }
-        if (t.impact >= 0.0f) Add(t);
     }
+}
+
+void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tbVector3& centre,
+                                     const tbVector3& half) {
+    // Its own move: when the frames it plays strike us, else a row it is performing that can
+    // strike from where it stands, else any move of its own close in front of it.
+    const int32 state = other->GetState().GetState();
+    if (state < btPlayer::kStateFirstOwn && state != btPlayer::kStateParryCounter) return;
+    Threat t;
+    t.object = other;
+    t.owner = slot;
+    t.move = true;
+    t.state = state;
+    t.since = other->GetState().GetTimeInState();
+    t.position = other->GetPosition();
+    t.velocity = BattleAIAttacks::GetTargetVelocity(other);
+    t.time = kThreatMoveSoon;
+    // The frames it plays, and what its state did before (a wind-up's strike, an object it
+    // threw where it appeared): the sooner of the two.
+    const bool framed = m_forecast.HasStrikeFrames(other);
+    f32 impact = framed ? m_forecast.TimeToStrike(other, centre, half, kHorizon) : -1.0f;
+    if (impact >= 0.0f && !other->GetCombat().IsAttackEnabled()) {
+        // Boxes in frames that strike nothing yet: the move's code switches its attack on
+        // later, when the notes say it struck before (or never, when it never did).
+        const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
+        const f32 elapsed = other->GetState().GetTimeInState();
+        if (note && note->duration >= 0.0f && note->strikeAt < 0.0f)
+            impact = -1.0f;
+        else if (note && note->strikeAt >= 0.0f)
+            impact = note->lastStrike < elapsed ? -1.0f : std::max(impact, note->strikeAt - elapsed);
+    }
+    const BattleAIMoveNotes::Strike next = m_notes.NextStrike(slot, other, centre, half, kHorizon);
+    if (next.time >= 0.0f && (impact < 0.0f || next.time < impact)) {
+        impact = next.time;
+        t.unsure = !next.sure;
+    }
+    const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
+    if (framed || (note && note->duration >= 0.0f)) {
+        t.source = impact == next.time ? 2 : 1;
+        t.impact = impact;
+        t.time = impact + kThreatMoveSoon;
+        if (impact >= 0.0f) Add(t);
+        return;
+    }
+    const BattleAIAttacks& rows = other->GetAttacks();
+    bool known = false;
+    for (int32 row = 0; row < rows.GetRowCount(); ++row) {
+        const BattleAIAttackEntry* entry = rows.GetRow(row);
+        if (!entry || !entry->HasState(state)) continue;
+        known = true;
+        if (rows.CanHitAt(row, m_self, 0)) {
+            t.source = 3;
+            t.impact = std::max(0.0f, entry->m_time - other->GetState().GetTimeInState());
+            break;
+        }
+    }
+    if (!known) {
+        const f32 ahead = (centre.x - t.position.x) * (other->IsFacingLeft() ? -1.0f : 1.0f);
+        if (ahead > -half.x && ahead < kThreatMoveReach + half.x &&
+            std::fabs(centre.y - t.position.y) < kThreatMoveHeight) {
+            t.impact = kThreatMoveSoon;
+            t.source = 4;
+        }
+    }
+    if (t.impact >= 0.0f) Add(t);
 }
 
 const BattleAIThreatObjects::Threat* BattleAIThreatObjects::GetFirstImpact() const {

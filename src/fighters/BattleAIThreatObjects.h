@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "fighters/BattleAIMoveNotes.h"
+#include "fighters/BattleAIStrikeForecast.h"
 #include "math/tbVector3.h"
 
 class btPlayer;
@@ -34,11 +36,28 @@ public:
         f32 impact = -1.0f;
         /// An opponent's own move rather than an object.
         bool move = false;
+        /// Seconds it has been in sight.
+        f32 age = 0.0f;
+        /// What foretold it (debug).
+        int32 source = 0;
+        /// Its time is a guess at the soonest (a move that may be held longer): a parry waits
+        /// for the strike itself.
+        bool unsure = false;
+        /// For a move, the opponent's state and its time in it (a new swing is a new threat).
+        int32 state = -1;
+        f32 since = 0.0f;
+        /// The same threat keeps its number from one reading to the next.
+        uint32 id = 0;
+        /// Whether this reading goes on from `earlier`, a reading of the update before.
+        bool Continues(const Threat& earlier) const {
+            return object == earlier.object && move == earlier.move &&
+                   (!move || (state == earlier.state && since >= earlier.since));
+        }
     };
 
-    /// Reads every opponent of `self` anew.
-    void Update(const btPlayer* self);
-    void Clear() { m_count = 0; }
+    /// Reads every opponent of `self` anew, `dt` after the last reading.
+    void Update(const btPlayer* self, f32 dt);
+    void Clear() { m_count = m_previousCount = 0; }
     int32 GetCount() const { return m_count; }
     const Threat& Get(int32 i) const { return m_threats[i]; }
     /// The threat that strikes soonest, or null when none would.
@@ -51,9 +70,23 @@ public:
     /// its time or the horizon.
     static f32 PredictImpact(const Threat& threat, const tbVector3& centre, const tbVector3& half);
 
+    /// The forecast of the opponents' moves, read from their frames.
+    BattleAIStrikeForecast& GetForecast() { return m_forecast; }
+    /// What the brain has seen of the opponents' moves.
+    const BattleAIMoveNotes& GetNotes() const { return m_notes; }
+
 private:
     void Add(const Threat& threat);
+    void ReadObjects(const btPlayer* other, int32 slot, const tbVector3& centre, const tbVector3& half);
+    void ReadMove(const btPlayer* other, int32 slot, const tbVector3& centre, const tbVector3& half);
 
+    const btPlayer* m_self = nullptr;
+    f32 m_dt = 0.0f;
     Threat m_threats[kMaxThreats];
     int32 m_count = 0;
+    Threat m_previous[kMaxThreats];
+    int32 m_previousCount = 0;
+    uint32 m_nextId = 1;
+    BattleAIStrikeForecast m_forecast;
+    BattleAIMoveNotes m_notes;
 };

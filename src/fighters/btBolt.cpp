@@ -433,6 +433,7 @@ void btBolt::LaunchTeleportOrb() {
     const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.05f), 0.4f, 0.0f);
     auto* orb = new btBoltTeleportOrb(env, at, tbVector3(ApplyFacing(kBoltOrbLaunchSpeed), 0.0f, 0.0f), m_playerIndex);
     m_teleportOrb.Set(orb);
+    m_objectRefs.Register(FighterData::kGroup_FirstShots, orb);
     env->AddActor(orb);
 }
 

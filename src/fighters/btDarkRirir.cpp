@@ -542,6 +542,7 @@ void btDarkRirir::ThrowBoomerang() {
     }
     auto* boomerang = new btDarkRirirBoomerang(env, this, WrapAttackPoint(point), direction * kThrowSpeed);
     m_boomerang.Set(boomerang);
+    m_objectRefs.Register(FighterData::kGroup_FirstShots, boomerang);
     env->AddActor(boomerang, true);
     if (!m_spike) PlaySound(kRiririSoundSwing, 1.0f);
     SetActorScreenWrapRecursive(boomerang, false);

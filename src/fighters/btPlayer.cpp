@@ -314,8 +314,7 @@ void btPlayer::AttachOverheadAnim(tbAnimComponent* anim, const char* bundle, con
 
 tbTextComponent* btPlayer::MakeOverheadText() {
     auto* text = new tbTextComponent();
-    text->Init(&passWorld, kHudFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kHudTextAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passWorld, kHudFont).Align(kHudTextAlign));
     text->GetRenderObject().SetOutlineColor(0xff000000u);
     text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(tbVector3(0.0f, 0.0f, kHudTextDepth));
@@ -428,8 +427,14 @@ bool btPlayer::IsFighterInputHeld0() const {
     return IsScriptedButtonHeld(kScripted_UpHeld) || ActionHeldOrPressed("up");
 }
 bool btPlayer::IsFighterInputHeld1() const { return ReadsVirtualPad() ? m_aiInput.IsDown(1) : IsHoldingDown(); }
-bool btPlayer::IsFighterInputHeld2() const { return ReadsVirtualPad() ? m_aiInput.IsDown(2) : IsHoldingLeft(); }
-bool btPlayer::IsFighterInputHeld3() const { return ReadsVirtualPad() ? m_aiInput.IsDown(3) : IsHoldingRight(); }
+bool btPlayer::IsFighterInputHeld2() const { return ReadsVirtualPad() ? m_aiInput.IsDown(2) : Player::IsHoldingLeft(); }
+bool btPlayer::IsFighterInputHeld3() const {
+    return ReadsVirtualPad() ? m_aiInput.IsDown(3) : Player::IsHoldingRight();
+}
+// The hero's own states (the run's end, say) ask these: a computer's pad must answer them too,
+// or its run stops each time its start step ends.
+bool btPlayer::IsHoldingLeft() const { return IsFighterInputHeld2(); }
+bool btPlayer::IsHoldingRight() const { return IsFighterInputHeld3(); }
 bool btPlayer::IsFighterUpPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(0) == 1 : IsUpPressed(); }
 bool btPlayer::IsFighterDownPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(1) == 1 : IsDownPressed(); }
 bool btPlayer::IsFighterLeftPressed() const { return ReadsVirtualPad() ? m_aiInput.Get(2) == 1 : IsLeftPressed(); }

@@ -253,6 +253,8 @@ public:
     void UpdateMovementPhysics(f32 dt) override;
     bool IsDownHeld() const override;
     bool IsUpHeld() const override;
+    bool IsHoldingLeft() const override;
+    bool IsHoldingRight() const override;
     bool WantsToEnter() const override { return false; }
     void ProcessInput(f32 dt) override;
     /// The shared states: the entry prologue, the base's states, and the hero's for the rest.

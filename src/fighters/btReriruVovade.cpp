@@ -430,6 +430,7 @@ void btReriruVovade::TossShield() {
         shield->SetReturnAnchor(aimed +
                                 tbVector3(aimed.x <= at.x ? -kShieldAnchorShift : kShieldAnchorShift, 0.0f, 0.0f));
     m_shield.Set(shield);
+    m_objectRefs.Register(FighterData::kGroup_FirstShots, shield);
     SetActorScreenWrapRecursive(shield, false);
     ModifyCombatCore(&shield->GetCombat(), true, false);
     env->AddActor(shield);

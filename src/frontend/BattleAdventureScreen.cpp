@@ -1151,7 +1151,7 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                 // The way out of the run: back to the set-up, whose next start begins a new one.
                 MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
                 m_panelKeys->SetVisible(false);
-                tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 4, 3);
+                tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
             }
             break;
         case kState_Jump:

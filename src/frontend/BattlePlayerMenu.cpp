@@ -94,8 +94,7 @@ constexpr f32 kLabelClearance = 0.4f;
 
 tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align, f32 wrap = 0.0f) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kBoxTextFont, "", kWhite, wrap > 0.0f, wrap, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passMenu, kBoxTextFont).Colour(kWhite).Box(wrap > 0.0f, wrap, 0.0f).Align(align));
     text->SetPosition(at);
     owner->AddComponent(text, true);
     return text;

@@ -44,8 +44,7 @@ tbVector3 RouletteBezier(const tbVector3* p, f32 t) {
 
 tbTextComponent* RouletteText(tbEnv* env, tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kRouletteFont, "", kRouletteWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false,
-               0);
+    text->Init(tbTextDef(pass, kRouletteFont).Colour(kRouletteWhite).Align(1));
     text->SetVisible(false);
     env->AddComponent(text, true);
     return text;

@@ -226,8 +226,7 @@ void BattleSetupMenuEnv::Build() {
 
     m_title = new tbTextComponent();
     // A step's title stands over the middle of the screen.
-    m_title->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kSetupTitleAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-                  false, 0);
+    m_title->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(kSetupTitleAlign));
     m_title->SetPosition(tbVector3(0.0f, 10.2f, -2.0f));
     AddComponent(m_title, true);
 
@@ -238,15 +237,14 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f,
-                           nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_pressStartText->Init(
+        tbTextDef(&passMenu, kFont).Content(GetText("battle_press_start_setup")).Colour(0xFF202020u).Align(1));
     m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY + kSetupPressStartTextLift, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
 
     m_holdText = new tbTextComponent();
-    m_holdText->Init(&passMenu, kFont, GetText("battle_hold_back"), kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                     1.0f, 0, 0, false, 0);
+    m_holdText->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_hold_back")).Colour(kWhite));
     m_holdText->SetPosition(tbVector3(-19.0f, -10.6f, -8.0f));
     m_holdText->SetVisible(false);
     AddComponent(m_holdText, true);
@@ -254,8 +252,7 @@ void BattleSetupMenuEnv::Build() {
     // The rules page names its keys at its foot: nothing else on it says how to change a rule
     // or how to leave.
     m_rulesKeys = new tbTextComponent();
-    m_rulesKeys->Init(&passMenu, kFont, GetText("battle_options_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f,
-                      1.0f, 1.0f, 0, 0, false, 0);
+    m_rulesKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_options_keys")).Colour(kWhite).Align(4));
     m_rulesKeys->SetPosition(tbVector3(0.0f, -10.4f, -8.0f));
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
@@ -263,8 +260,7 @@ void BattleSetupMenuEnv::Build() {
     // The stage grid names its keys at the same foot: the grid alone does not say which key
     // fights on the stage under the frame, nor which one goes back to the fighters.
     m_stageKeys = new tbTextComponent();
-    m_stageKeys->Init(&passMenu, kFont, GetText("battle_stage_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f,
-                      1.0f, 0, 0, false, 0);
+    m_stageKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_stage_keys")).Colour(kWhite).Align(4));
     // Below the open boxes' join lines, which stay up beside the grid.
     m_stageKeys->SetPosition(tbVector3(0.0f, -11.0f, -8.0f));
     m_stageKeys->SetVisible(false);
@@ -273,7 +269,7 @@ void BattleSetupMenuEnv::Build() {
     // Beside the step's title, the rules and the stage step say whose keys drive them: with two
     // people at the set-up nothing else tells them who chooses.
     m_leaderLine = new tbTextComponent();
-    m_leaderLine->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_leaderLine->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(4));
     m_leaderLine->SetPosition(tbVector3(kLeaderLineX, kLeaderLineY, -8.0f));
     m_leaderLine->SetVisible(false);
     AddComponent(m_leaderLine, true);
@@ -306,9 +302,9 @@ void BattleSetupMenuEnv::Build() {
         cursor.tagText = new tbTextComponent();
         // Centred on its tag's text place: a text hung by its corner spills half a line onto
         // the cursor frame, or onto the tag of the next player stacked on the same fighter.
-        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr,
-                             tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0,
-                             0, false, 0);
+        cursor.tagText->Init(tbTextDef(&passMenu, kFont)
+                                 .Colour(kWhite)
+                                 .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
         cursor.tagText->SetVisible(false);
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -334,8 +330,7 @@ void BattleSetupMenuEnv::Build() {
     m_stageName = new tbTextComponent();
     // Centred under the preview, above the stage icons: its two lines ("STAGE:" and the name)
     // ran down into the icons' first row.
-    m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kSetupStageNameAlign, 1.0f, 1.0f, 1.0f,
-                      0, 0, false, 0);
+    m_stageName->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(kSetupStageNameAlign));
     m_stageName->SetPosition(tbVector3(0.0f, kSetupStageNameY, -2.0f));
     AddComponent(m_stageName, true);
     m_stagePreview =

@@ -69,8 +69,8 @@ int32 InitialMax(int32 type) {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow, const tbVector3& offset) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr,
-               OptionMenuObject::kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(
+        tbTextDef(pass, kOptionMenuObjectFont).Colour(OptionMenuObject::kWhite).Align(OptionMenuObject::kTextAlign));
     // Drawn on whole pixels, as the layout's own texts are: a magnified glyph filtered between
     // its texels turns its one-texel strokes grey.
     text->GetRenderObject().SetPixelSnap(true);

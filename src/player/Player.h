@@ -540,8 +540,10 @@ public:
     bool IsJumpHeld() const;
     bool IsAttackPressed() const;
     bool IsAttackHeld(bool ignoreControl) const;
-    bool IsHoldingLeft() const;
-    bool IsHoldingRight() const;
+    /// Left and right held: the controller and the scripted buttons (a versus fighter steered
+    /// by a computer reads its virtual pad instead).
+    virtual bool IsHoldingLeft() const;
+    virtual bool IsHoldingRight() const;
     bool IsHoldingDown() const;
     bool IsHoldingUp() const;
     bool IsLeftPressed() const;
@@ -872,6 +874,7 @@ public:
     const tbStateComponent& GetState() const { return m_state; }
     FlagsComponent& GetFlags() { return m_flags; }
     CombatCore& GetCombat() { return m_combat; }
+    const CombatCore& GetCombat() const { return m_combat; }
     tbAnimComponent* GetAnim() const override { return m_anim; }
     CrushDetector* GetCrushDetector() const { return m_crushDetector; }
     DepenetrationResolver& GetDepenetration() { return m_depenetration; }

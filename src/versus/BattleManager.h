@@ -429,6 +429,8 @@ private:
     /// on the others, so that the tally's team sums give the team's score once.
     int32 GetRecordedGems(int32 slot) const;
     bool HumansHoldTarget() const;
+    /// An enlarged screen of a stage-select arena shows its whole resolution.
+    void ShowWholeArena(gkEnv* env);
     bool m_hudVisible = true;
     bool m_spawnAllowed = true;
     int32 m_bossPhase = 0;

@@ -157,6 +157,7 @@ void CollectPass(const tbRenderPass& pass, int32 passIndex, const tbList& list, 
         Item item;
         item.object = object;
         item.order = DrawOrder(pass, passIndex, *object, listIndex);
+        item.pass = passIndex;
         Bounds local;
         if (const auto* font = dynamic_cast<const tbRenderObjectFont*>(object)) {
             if (!font->IsEnabled() || (font->GetColor() >> 24) == 0) continue;
@@ -283,6 +284,9 @@ std::vector<std::string> Faults(const std::vector<Item>& items) {
                     faults.push_back("texts over each other: " + Describe(text) + " and " + Describe(other));
                 continue;
             }
+            // What an earlier pass drew (the arena behind a pause menu) is the scene the text
+            // stands over, not a frame of its own screen.
+            if (other.pass < text.pass) continue;
             if (Inside(text.rect, other.rect, kSlack) || Inside(other.rect, text.rect, kCapSlack)) continue;
             if (OnPlateOver(items, text, other) || OnJoinedPictures(items, text, other)) continue;
             faults.push_back("a text across a picture's edge: " + Describe(text) + ", " + Describe(other));

@@ -28,6 +28,8 @@ struct Item {
     const tbRenderObject* object = nullptr;
     /// Later items are drawn over earlier ones.
     f32 order = 0.0f;
+    /// The index of the render pass it is drawn in, in pass list order.
+    int32 pass = 0;
 };
 
 /// The shown screen's size in pixels.
@@ -39,9 +41,10 @@ std::vector<Item> Collect();
 
 /// The faults of what `Collect` found, one line each: placeholder texts (a key, a printf
 /// format, "ITEM 3"), texts not wholly on the screen, texts over texts, texts across a
-/// picture's edge. A picture a text wholly holds (its key caps, its arrows) or that wholly
-/// holds the text (its frame, a backdrop) is no fault, nor a picture the text crosses while it
-/// stands on a plate of its own drawn over that picture (a cursor's name tag).
+/// picture's edge. A picture of an earlier pass (the world behind a menu) is no fault, nor one a
+/// text wholly holds (its key caps, its arrows) or that wholly holds the text (its frame, a
+/// backdrop), nor a picture the text crosses while it stands on a plate of its own drawn over
+/// that picture (a cursor's name tag).
 std::vector<std::string> Faults(const std::vector<Item>& items);
 
 /// The faults as one message, or "" when there are none.

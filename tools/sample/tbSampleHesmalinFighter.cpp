@@ -75,6 +75,9 @@ std::vector<uint8_t> FighterBundle() {
 std::vector<uint8_t> EnergyBallBundle() {
     tbAnbBundleWriter w;
     const tbAnbBundleWriter::Node body = tbAnbBundleWriter::Node::Rect("world_collision", 0.0f, 0.0f, 3.0f, 3.0f);
+    // What it strikes with: a little more than the lozenge, so that a ball that meets a
+    // fighter's body bursts on it.
+    const tbAnbBundleWriter::Node hit = tbAnbBundleWriter::Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 5.0f);
     const auto block = [&w](int32_t width, int32_t height, uint32_t colour) {
         return w.AddFrame(tbAnbBundleWriter::SolidPicture(width, height, colour), -width * 0.5f, -height * 0.5f);
     };
@@ -85,7 +88,9 @@ std::vector<uint8_t> EnergyBallBundle() {
     const char* const names[2] = {"energyBallAngle", "energyBall"};
     for (int32_t i = 0; i < 2; ++i) {
         const int32_t s = w.AddSequence(names[i]);
-        w.AddEntryNode(s, w.AddSequenceFrame(s, looks[i], 0.1f), body);
+        const int32_t entry = w.AddSequenceFrame(s, looks[i], 0.1f);
+        w.AddEntryNode(s, entry, body);
+        w.AddEntryNode(s, entry, hit);
     }
     const int32_t contact = w.AddSequence("contact");
     for (int32_t k = 0; k < kContactFrames; ++k)

@@ -216,10 +216,15 @@ TEST_F(BattleAIMatchTest, ThePracticeOpponentMovesOnlyOrParriesAsItsOptionsSay) 
         btPlayer* opponent = Fighter(1);
         ASSERT_NE(opponent, nullptr);
         ASSERT_NE(opponent->GetBrain(), nullptr);
+        // Knocked out, it comes back where it started: how far it ever went is what counts.
         const tbVector3 start = opponent->GetPosition();
-        for (int32 i = 0; i < 600; ++i) StepFrames(1);
+        f32 farthest = 0.0f;
+        for (int32 i = 0; i < 600; ++i) {
+            StepFrames(1);
+            farthest = std::max(farthest, std::fabs(opponent->GetPosition().x - start.x));
+        }
         const BattleAIBrain& brain = *opponent->GetBrain();
-        EXPECT_NE(opponent->GetPosition().x, start.x) << "it moves either way";
+        EXPECT_GT(farthest, 1.0f) << "it moves either way";
         EXPECT_EQ(brain.GetCalls().attacks > 0, c.attacks);
         EXPECT_FLOAT_EQ(brain.GetParryRate(), c.parry == BattleSettings::kPracticeParry_Always ? 1.0f : 0.0f);
         if (c.attacks) {

@@ -15,6 +15,7 @@
 #include "app/tbGameFlow.h"
 #include "combat/AttackData.h"
 #include "effects/DebrisEffect.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/GigaMirrorAttack.h"
 #include "fighters/GigaMirrorBoss.h"
 #include "fighters/GigaMirrorGround.h"
@@ -1053,8 +1054,22 @@ TEST_F(GigaMirrorBossTest, AStoryRunsMirrorFightOnItsOwnStageEndsWithTheBossBeat
     EXPECT_GT(fighter->GetPosition().y, rowTop) << "the walk-in ends on the row";
     EXPECT_NE(Screen()->GetPlayer(0)->GetPlayerState(), int32(Player::kPlayerState_DeathCrush))
         << "standing on the blocks crushes nobody";
-    ASSERT_TRUE(RunUntil(720.0f, [&] { return boss->GetState() == B::kState_MonsterFight; }))
+    // The clones are held: the phase is the stage's to show, not a fight an idle fighter could
+    // lose to computers that punish it.
+    const auto holdClones = [&](bool held) {
+        for (int32 slot = 1; slot < gkEnv::kPlayerMax; ++slot) {
+            gkEnvPlayer* player = Screen()->GetPlayer(slot);
+            auto* clone = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+            if (clone && clone->GetBrain()) clone->GetBrain()->SetHeld(held);
+        }
+    };
+    ASSERT_TRUE(RunUntil(720.0f,
+                         [&] {
+                             holdClones(true);
+                             return boss->GetState() == B::kState_MonsterFight;
+                         }))
         << "the first phase never ended; the boss is in state " << boss->GetState();
+    holdClones(false);
     // The monster's shots strike in its captive's name; none of them, nor the captive, wears the
     // boss down while the run's fighter stands idle.
     ASSERT_GE(boss->GetHeldPlayer(), 0) << "a captive to strike for";

@@ -23,6 +23,7 @@
 #include "framework/InputButtonAnim.h"
 #include "frontend/BattleCharacterGrid.h"
 #include "core/tbList.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextTag.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"

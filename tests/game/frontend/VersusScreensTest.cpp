@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "FrontendScreens.h"
 #include "GameTextTagsScope.h"
 #include "SampleGameTest.h"
