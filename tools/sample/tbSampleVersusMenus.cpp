@@ -516,7 +516,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_keys_ready", "<b menuaction=cancelMenu></b> Choose again"},
         {"battle_keys_choice", "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK"},
         {"battle_keys_computer_join",
-         "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Cancel"},
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Other box  "
+         "<b menuaction=cancelMenu></b> Cancel"},
         {"battle_keys_computer_edit",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK\n"
          "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Back"},
