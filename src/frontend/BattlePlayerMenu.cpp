@@ -79,6 +79,9 @@ constexpr f32 kBoxRoomyHeight = 3.9f;
 constexpr f32 kBoxLabelInset = 0.4f, kBoxLabelUnder = 0.3f, kBoxNameColumn = 2.2f;
 /// A text line's height, for stacking a label over the label line.
 constexpr f32 kBoxLineStep = 0.8f;
+/// Where the fighter's picture stands in its box, in either row: the box's keys line stands
+/// under it, and a picture set lower in the bottom row ran over the line's first row of keys.
+const tbVector3 kBoxIconOffset(0.0f, 0.8f, -0.5f);
 /// The keys line's foot over the label line's top, and its top under a tag's call to join.
 constexpr f32 kBoxKeysLift = 0.1f, kBoxKeysDrop = 0.3f, kBoxKeysSpacing = 0.4f;
 /// The room between the player's name and the slot's name on a closed tag.
@@ -120,7 +123,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_deviceIcon->SetVisible(false);
     AddComponent(m_deviceIcon, true);
     m_icon = new tbAnimComponent(&passMenu);
-    m_icon->SetPosition(m_position + tbVector3(0.0f, IsBottomRow() ? 0.0f : 0.8f, -0.5f));
+    m_icon->SetPosition(m_position + kBoxIconOffset);
     m_icon->SetVisible(false);
     AddComponent(m_icon, true);
     m_art = new tbAnimComponent(&passMenu);
@@ -1447,7 +1450,7 @@ void BattlePlayerMenu::UpdateTransition(f32 dt) {
     const f32 v = m_moveTween.m_value;
     m_position = m_moveFrom + (m_moveTo - m_moveFrom) * v;
     if (m_frame) m_frame->SetPosition(m_position);
-    if (m_icon) m_icon->SetPosition(m_position + tbVector3(0.0f, IsBottomRow() ? 0.0f : 0.8f, -0.5f));
+    if (m_icon) m_icon->SetPosition(m_position + kBoxIconOffset);
     if (m_art) m_art->SetPosition(m_position + tbVector3(0.0f, 0.0f, -0.4f));
     if (!m_moveTween.IsDone()) return;
     switch (s) {

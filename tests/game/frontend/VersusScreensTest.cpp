@@ -197,6 +197,17 @@ TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndE
     for (int32 i = 0; i < 60 && owner->GetMenuState() != BattlePlayerMenu::kState_Choosing; ++i) Frames(1);
     EXPECT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_Choosing);
     faults += Sweep("a computer removed");
+    // A computer set up in a bottom box: its keys line stands clear of its fighter's picture.
+    Tap(SDL_SCANCODE_E, 30);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    Tap(SDL_SCANCODE_DOWN, 20);
+    BattlePlayerMenu* fourth = setup->GetBox(3);
+    ASSERT_EQ(fourth->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin) << "box 3 under box 1";
+    Tap(kConfirmKey, 80);
+    Tap(kConfirmKey, 30);
+    ASSERT_EQ(fourth->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    ExpectKeysNamed(fourth, "a computer's fighter in a bottom box");
+    faults += Sweep("a computer's fighter in a bottom box");
     EXPECT_EQ(faults, "");
 }
 
