@@ -237,8 +237,10 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(
-        tbTextDef(&passMenu, kFont).Content(GetText("battle_press_start_setup")).Colour(0xFF202020u).Align(1));
+    m_pressStartText->Init(tbTextDef(&passMenu, kFont)
+                               .Content(GetText("battle_press_start_setup"))
+                               .Colour(0xFF202020u)
+                               .Align(tbRenderObjectFont::kAlign_Centre));
     m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY + kSetupPressStartTextLift, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
