@@ -65,7 +65,6 @@ namespace {
 using namespace LevelMapTables;
 
 constexpr int32 kLevelMapEnvDemoModeFlag = 233;
-constexpr int32 kLevelMapEnvNoEncountersFlag = 95;
 constexpr uint32 kLevelMapEnvHeroFirst = 0;
 constexpr uint32 kLevelMapEnvHeroAlchemist = 1;
 constexpr uint32 kLevelMapEnvHeroReaper = 2;
@@ -160,9 +159,7 @@ LevelMapEnv::LevelMapEnv() {
             row.flags = kEncounterFlag_Stationary;
         }
     }
-    m_returnEncounter = record.m_mapNode;
-    // The record has been read; the stage state starts afresh.
-    g_sessionManager.ClearMapRecords();
+    TakeReturnEncounter();
 
     CreateCamera();
     CreateMenu(kLayout, kStrings);
@@ -198,10 +195,6 @@ LevelMapEnv::LevelMapEnv() {
 
 LevelMapEnv::~LevelMapEnv() {
     StopSounds();
-    if (tbSoundScene* music = MusicScene()) {
-        music->SetPaused(false);
-        music->StopAll(false);
-    }
     ReleaseLists();
     delete m_figlinkDisplay;
     m_figlinkDisplay = nullptr;
@@ -337,20 +330,16 @@ void LevelMapEnv::LoadMap() {
 
 void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
                                 std::vector<uint32>& splineGroups) const {
-    tbLevelFormat* file = AcquireLevel(path);
-    if (!file) return;
     // The map reads the words the engine's level leaves alone: each named point's group
     // (the milestone it belongs to) and each spline's group.
-    const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
-    const uint32 markers = file->GetU32(tbLevelFormat::kMarkerCount);
-    for (uint32 i = spawns; i < spawns + markers; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
-        LevelPoint p;
-        ReadPointPlace(e, &p.nameHash, &p.groupHash, &p.x, &p.y);
-        points.push_back(p);
-    }
-    ReadSplineGroups(*file, splineGroups);
-    tbLevelFormat::GetCache().Release(file);
+    ReadLevelPoints(
+        path, true,
+        [&points](const tbLevelFormat&, const uint8* record, bool) {
+            LevelPoint p;
+            ReadPointPlace(record, &p.nameHash, &p.groupHash, &p.x, &p.y);
+            points.push_back(p);
+        },
+        splineGroups);
 }
 
 void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
@@ -379,22 +368,14 @@ void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
 
     for (const MapGraphNode& g : m_graph->GetNodes()) {
         const MapNodeTypeRow& row = kMapNodeTypes[g.type];
-        MapNode::Def def;
-        def.x = g.position.x;
-        def.y = g.position.y;
-        def.state = g.state;
-        def.key = g.key;
+        MapNode::Def def = NodeDef(g.position, g.state, g.key, g.type);
         def.animFile = row.animFile;
         def.animName = row.anim;
         def.frame = row.frame;
-        def.typeIndex = g.type;
         def.newlyRevealed = g.newlyRevealed;
-        MapNode* node = new MapNode(this, m_menu, def);
-        node->SetDepth(m_nodeDepth);
+        MapNode* node = AddNode(def, m_nodeDepth);
         node->SetDisabled(g.disabled);
         node->SetEncounterBlocked(g.encounterBlocked);
-        m_menu->AddItem(node);
-        m_nodes.push_back(node);
         if (g.queued) m_revealQueue.PushBack(&node->GetRevealEntry().GetNode());
     }
     if (m_graph->GetInitialNode()) {
@@ -496,13 +477,8 @@ void LevelMapEnv::StageCloud() {
 }
 
 void LevelMapEnv::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kLevelMapEnvNoEncountersFlag)) return;
     MapSavedEncounter saved[kMaxEncounters];
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        saved[i].type = int32(g_saveSlot.rEncounterIndex[i]);
-        saved[i].x = g_saveSlot.rEncounterPosX[i];
-        saved[i].y = g_saveSlot.rEncounterPosY[i];
-    }
+    if (!ReadSavedEncounters(saved)) return;
     m_graph->SetupEncounters(saved, kMaxEncounters, false);
     for (const MapGraphEncounter& e : m_graph->GetEncounters()) {
         const MapEncounterTypeRow& row = m_encounterTypes[e.type];
@@ -620,15 +596,10 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
     const MapNodeTypeRow& row = kMapNodeTypes[type];
     if (row.gameState == GAMESTATE_MENU_LEVELMAP || tbGameFlow::IsChangingState()) return;
     if (Demo() && node->GetState() == MapNode::kState_Plain) return;
-    if ((m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage) {
-        const bool replay = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && OneOf(row.gameState, kReplayStates);
-        if (!replay) {
-            Play(kSound_Refused, MenuSound::kScene_Interface);
-            return;
-        }
-    }
-    Play(kSound_Enter, MenuSound::kScene_Interface);
-    LeaveForNode();
+    // A visited event refuses another visit, but the alchemist may replay the relics.
+    const bool visited = (m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage;
+    const bool replay = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && OneOf(row.gameState, kReplayStates);
+    if (!ConfirmNode(!visited || replay, MenuSound::kScene_Interface)) return;
     int32 state = row.gameState;
     if (state == kBattleSetupState && (g_saveSlot.uMapEncounterFlags & kVillageBit)) state = kFortState;
     EnterGameState(state);
@@ -712,6 +683,18 @@ void LevelMapEnv::StartHead() {
     head->GetItem()->StartReveal();
 }
 
+void LevelMapEnv::PlayHead() {
+    MapRevealEntry* head = RevealHead();
+    if (IsCloudEntry(head)) {
+        m_stateMachine.SetState(kState_PanTo);
+    } else if (head->m_needsCameraPan) {
+        head->GetPosition(m_cameraTo);
+        m_stateMachine.SetState(kState_PanTo);
+    } else {
+        StartHead();
+    }
+}
+
 void LevelMapEnv::PopHead() {
     if (MapRevealEntry* head = RevealHead()) m_revealQueue.Remove(&head->GetNode());
 }
@@ -720,8 +703,7 @@ void LevelMapEnv::OnEnterState() {
     const int32 left = m_stateMachine.GetPreviousState();
     switch (m_stateMachine.GetState()) {
         case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(true);
-            m_promptTimer = 0.0f;
+            EnterIdle();
             m_pauseSeen = false;
             if (left == kState_Save) {
                 const bool allClear = AllIn(uint32(g_saveSlot.uProgressFlags), kAllStages);
@@ -732,19 +714,9 @@ void LevelMapEnv::OnEnterState() {
         case kState_Save:
             if (!Demo()) g_saveManager.Save(true);
             break;
-        case kState_Reveal: {
-            MapRevealEntry* head = RevealHead();
-            if (!head) break;
-            if (IsCloudEntry(head)) {
-                m_stateMachine.SetState(kState_PanTo);
-            } else if (head->m_needsCameraPan) {
-                head->GetPosition(m_cameraTo);
-                m_stateMachine.SetState(kState_PanTo);
-            } else {
-                StartHead();
-            }
+        case kState_Reveal:
+            if (RevealHead()) PlayHead();
             break;
-        }
         case kState_PanTo:
             m_cameraFrom = m_camera->GetPosition();
             m_cameraTween.m_begin = 0.0f;
@@ -844,16 +816,10 @@ void LevelMapEnv::UpdateState() {
             }
             if (head->GetItem() && head->GetItem()->IsRevealing()) break;
             PopHead();
-            head = RevealHead();
-            if (!head) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else if (IsCloudEntry(head)) {
-                m_stateMachine.SetState(kState_PanTo);
-            } else if (head->m_needsCameraPan) {
-                head->GetPosition(m_cameraTo);
-                m_stateMachine.SetState(kState_PanTo);
+            if (RevealHead()) {
+                PlayHead();
             } else {
-                StartHead();
+                m_stateMachine.SetState(kState_EncounterTurn);
             }
             break;
         }

@@ -57,11 +57,11 @@ public:
         kSound_MapMusic = 33,
         kSound_MapMusicAllClear = 34,
         kSound_Toggle = 72,
-        kSound_Enter = 75,
+        kSound_Enter = kSharedSound_Enter,
         kSound_Pan = 163,
-        kSound_Alert = 198,
-        kSound_Steps = 259,
-        kSound_Refused = 316,
+        kSound_Alert = kSharedSound_Alert,
+        kSound_Steps = kSharedSound_Steps,
+        kSound_Refused = kSharedSound_Refused,
     };
     static constexpr f32 kMarkerLead = 0.75f;
     static constexpr f32 kPanShortest = 4.8f;
@@ -151,6 +151,9 @@ private:
     void StageCloud();
     void SelectImmediately(uint32 key);
     void StartHead();
+    /// The queue's head (there is one) plays: the cloud and an entry that needs the camera
+    /// pan there first; any other starts where the camera stands.
+    void PlayHead();
     void PopHead();
     void UpdatePan(f32 soundAt, int32 doneState);
     void UpdateIdle(float dt);

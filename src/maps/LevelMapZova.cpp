@@ -66,7 +66,6 @@ namespace {
 constexpr uint32 kLevelMapZovaHeroKing = 3;
 constexpr int32 kAnimTriggerType = ZovaMapGraph::kAnimTriggerType;
 constexpr int32 kMaxTriggers = 512;
-constexpr int32 kLevelMapZovaNoEncountersFlag = 95;
 constexpr int32 kPlainPortraitFlag = 258;
 constexpr uint32 kCardWonFlag = 0x2, kNoCelebrationFlag = 0x4;
 constexpr uint32 kDialogue_AirshipOpen = 1u << 27;
@@ -245,8 +244,7 @@ LevelMapZova::LevelMapZova() {
 
     // The map's copy of the encounter rows; the record has been read.
     ZovaMapGraph::AdjustEncounterRecords(m_encounterRecords, g_saveSlot.fPlayTime);
-    m_returnEncounter = record.m_mapNode;
-    g_sessionManager.ClearMapRecords();
+    TakeReturnEncounter();
 
     // Camera, menu, panel and HUD.
     CreateCamera();
@@ -302,10 +300,6 @@ LevelMapZova::LevelMapZova() {
 
 LevelMapZova::~LevelMapZova() {
     StopSounds();
-    if (tbSoundScene* music = MusicScene()) {
-        music->StopAll(true);
-        music->SetPaused(false);
-    }
     ReleaseLists();
     for (MapCloudLayer*& cover : m_covers) {
         delete cover;
@@ -381,31 +375,25 @@ void LevelMapZova::LoadMap() {
 }
 
 void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const {
-    tbLevelFormat* file = AcquireLevel(kLevelFile);
-    if (!file) return;
     // The map reads the word the engine's level leaves alone: the layer each point and each
     // spline was placed on, by its name hash.
     const uint32 pathThrough = Hash("PATH_THROUGH");
-    const uint32 spawnPoints = file->GetU32(tbLevelFormat::kSpawnPointCount);
-    const uint32 total = spawnPoints + file->GetU32(tbLevelFormat::kMarkerCount);
-    for (uint32 i = 0; i < total; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
+    const auto readPoint = [&points, pathThrough](const tbLevelFormat& file, const uint8* e, bool marker) {
         LevelPoint p;
         ReadPointPlace(e, &p.nameHash, &p.layerHash, &p.x, &p.y);
         p.type = int32(tbBytes::ReadU16(e + 0x1C));
         p.passThrough = false;
-        p.marker = i >= spawnPoints;
+        p.marker = marker;
         const uint32 count = tbBytes::ReadU32(e + 0x24);
         const uint32 firstProperty = tbBytes::ReadU32(e + 0x28);
         for (uint32 k = 0; k < count; ++k) {
             const uint8* prop =
-                file->GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
+                file.GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
             if (prop && tbBytes::ReadU32(prop) == pathThrough) p.passThrough = true;
         }
         points.push_back(p);
-    }
-    ReadSplineGroups(*file, splineLayers);
-    tbLevelFormat::GetCache().Release(file);
+    };
+    ReadLevelPoints(kLevelFile, false, readPoint, splineLayers);
 }
 
 void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
@@ -441,22 +429,14 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         const int32 index = m_graph->GetNodeCount() - 1;
         const ZovaGraphNode& g = m_graph->GetNode(index);
         const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode::Def def;
-        def.x = g.position.x;
-        def.y = g.position.y;
-        def.state = g.state;
-        def.key = g.nameHash;
+        MapNode::Def def = NodeDef(g.position, g.state, g.nameHash, g.row);
         def.animFile = row.animFile;
         def.animName = row.nodeAnim;
         def.frame = row.animFrame;
-        def.typeIndex = g.row;
         def.newlyRevealed = !g.visible;
         def.kingMap = true;
-        MapNode* node = new MapNode(this, m_menu, def);
-        node->SetDepth(kDepth);
+        MapNode* node = AddNode(def, kDepth);
         if (g.animOverride) node->PlayAnim(g.animOverride);
-        m_menu->AddItem(node);
-        m_nodes.push_back(node);
 
         if (g.nameHash == current) start = node;
         if (!start && g.row == kPlainsRow) start = node;
@@ -660,13 +640,8 @@ void LevelMapZova::SetupAirship() {
 }
 
 void LevelMapZova::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kLevelMapZovaNoEncountersFlag)) return;
-    ZovaSavedEncounter saved[kMaxEncounters];
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        saved[i].row = int32(g_saveSlot.rEncounterIndex[i]);
-        saved[i].x = g_saveSlot.rEncounterPosX[i];
-        saved[i].y = g_saveSlot.rEncounterPosY[i];
-    }
+    MapSavedEncounter saved[kMaxEncounters];
+    if (!ReadSavedEncounters(saved)) return;
     // The graph sees which nodes are occupied now, and which reveal entries are queued.
     for (int32 n = 0; n < m_graph->GetNodeCount(); ++n) m_graph->GetNode(n).occupied = m_nodes[n]->IsEncounterBlocked();
     m_graph->SetupEncounters(m_encounterRecords, saved, kMaxEncounters, m_world, g_saveSlot.fPlayTime, false);
@@ -848,26 +823,22 @@ void LevelMapZova::OnSelectAction(uint32 key) {
     const uint64 progress = uint64(m_progressLow) | (uint64(m_progressHigh) << 32);
     const bool done =
         row.stageFlag == 1 ? (row.progressMask & progress) != 0 : (row.progressMask & m_encounterFlags) != 0;
+    // A done node is entered again only where its kind allows it; a screen event stays silent.
+    bool allowed = !done;
     if (done) {
-        bool again = false;
         switch (row.kind) {
             case ZovaMapNodes::kKind_Stage:
             case ZovaMapNodes::kKind_CardHouse:
             case ZovaMapNodes::kKind_Home:
-            case ZovaMapNodes::kKind_FancyShop: again = true; break;
+            case ZovaMapNodes::kKind_FancyShop: allowed = true; break;
             case ZovaMapNodes::kKind_Rose:
-                again = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose);
+                allowed = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose);
                 break;
             case ZovaMapNodes::kKind_ScreenEvent: return;
             default: break;
         }
-        if (!again) {
-            Play(kSound_Refused, MenuSound::kScene_Interface);
-            return;
-        }
     }
-    Play(kSound_Enter, MenuSound::kScene_Game);
-    LeaveForNode();
+    if (!ConfirmNode(allowed, MenuSound::kScene_Game)) return;
     int32 state = row.gameState;
     if (state == kAirshipState) state = ZovaMapNodes::GetBalloonState(true, -1);
     if (!done) state = ZovaMapNodes::GetBossIntroState(state);
@@ -1008,8 +979,11 @@ void LevelMapZova::UpdateGroupedReveal() {
     const bool group = head->m_playsWithEqualKeys != 0;
     m_revealQueue.Remove(&head->GetNode());
     if (group) StartEqualKeys(key, true);
-    head = RevealHead();
-    if (!head) return;
+    if (RevealHead()) PlayHead();
+}
+
+void LevelMapZova::PlayHead() {
+    MapRevealEntry* head = RevealHead();
     m_revealKey = head->GetKey();
     if (head->m_needsCameraPan) {
         m_stateMachine.SetState(kState_RevealOne);
@@ -1022,23 +996,14 @@ void LevelMapZova::OnEnterState() {
     const int32 left = m_stateMachine.GetPreviousState();
     switch (m_stateMachine.GetState()) {
         case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(true);
-            m_promptTimer = 0.0f;
+            EnterIdle();
             if (left == kState_Save && !m_worldBossBeaten) Play(kWorldMusic[m_world], kMusicScene);
             break;
         case kState_EncounterTurn: m_stepsSounded = false; break;
         case kState_Save: g_saveManager.Save(true); break;
-        case kState_Reveal: {
-            MapRevealEntry* head = RevealHead();
-            if (!head) break;
-            m_revealKey = head->GetKey();
-            if (head->m_needsCameraPan) {
-                m_stateMachine.SetState(kState_RevealOne);
-            } else {
-                StartEntry(head);
-            }
+        case kState_Reveal:
+            if (RevealHead()) PlayHead();
             break;
-        }
         case kState_RevealOne: StartEntry(RevealHead()); break;
         case kState_Clash: EnterClash(); break;
         case kState_EncounterWon: EnterEncounterWon(); break;

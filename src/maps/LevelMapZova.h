@@ -53,10 +53,10 @@ public:
         kState_Balloon = 14,
     };
     enum Sound : int32 {
-        kSound_Enter = 75,
-        kSound_Alert = 198,
-        kSound_Steps = 259,
-        kSound_Refused = 316,
+        kSound_Enter = kSharedSound_Enter,
+        kSound_Alert = kSharedSound_Alert,
+        kSound_Steps = kSharedSound_Steps,
+        kSound_Refused = kSharedSound_Refused,
         kSound_Balloon = 773,
     };
     static constexpr int32 kCoinIconCount = 10;
@@ -165,6 +165,9 @@ private:
     void StartEntry(MapRevealEntry* entry);
     void StartEqualKeys(f32 key, bool removeStarted);
     void UpdateGroupedReveal();
+    /// The queue's head (there is one) plays: one that needs the camera plays alone, any
+    /// other starts at once.
+    void PlayHead();
     void UpdateIdle(float dt);
     void UpdateTowerLightning(float dt);
     void HandleOffscreenTriggers();

@@ -25,6 +25,7 @@
 #include "maps/MapNode.h"
 #include "maps/MapNotifyIcon.h"
 #include "maps/MapRevealEntry.h"
+#include "maps/MapSavedEncounter.h"
 #include "math/tbShape.h"
 #include "menus/MessagePrompt.h"
 #include "menus/PauseMenu.h"
@@ -48,6 +49,8 @@ namespace {
 /// The battle icon over the markers' group when a clash starts.
 const tbVector3 kNotifyOffset(0.0f, 2.9f, -10.0f);
 constexpr int32 kNotify_Battle = 1;
+/// The session flag that keeps the encounters off the maps.
+constexpr int32 kFlag_NoEncounters = 95;
 /// The spawn points' persist mode that keeps them out of the world.
 constexpr uint32 kHiddenPersist = 13;
 /// The marker's palette entry the controllers light up in.
@@ -451,6 +454,53 @@ void MapScreen::AddMarker(MapEntity* marker, int32 palette, uint32 fallback) {
     LightControllers(palette, fallback, kLightColourEntry);
 }
 
+void MapScreen::TakeReturnEncounter() {
+    m_returnEncounter = g_sessionManager.GetStageResult().m_mapNode;
+    g_sessionManager.ClearMapRecords();
+}
+
+void MapScreen::ReadLevelPoints(
+    const char* path, bool markersOnly,
+    const std::function<void(const tbLevelFormat&, const uint8* record, bool marker)>& readPoint,
+    std::vector<uint32>& splineGroups) const {
+    tbLevelFormat* file = AcquireLevel(path);
+    if (!file) return;
+    const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
+    const uint32 total = spawns + file->GetU32(tbLevelFormat::kMarkerCount);
+    for (uint32 i = markersOnly ? spawns : 0; i < total; ++i)
+        readPoint(*file, file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i), i >= spawns);
+    ReadSplineGroups(*file, splineGroups);
+    tbLevelFormat::GetCache().Release(file);
+}
+
+MapNode::Def MapScreen::NodeDef(const tbVector3& position, int32 state, uint32 key, int32 typeIndex) {
+    MapNode::Def def;
+    def.x = position.x;
+    def.y = position.y;
+    def.state = state;
+    def.key = key;
+    def.typeIndex = typeIndex;
+    return def;
+}
+
+MapNode* MapScreen::AddNode(const MapNode::Def& def, f32 depth) {
+    MapNode* node = new MapNode(this, m_menu, def);
+    node->SetDepth(depth);
+    m_menu->AddItem(node);
+    m_nodes.push_back(node);
+    return node;
+}
+
+bool MapScreen::ReadSavedEncounters(MapSavedEncounter (&saved)[kMaxEncounters]) const {
+    if (g_sessionManager.IsFlagSet(kFlag_NoEncounters)) return false;
+    for (int32 i = 0; i < kMaxEncounters; ++i) {
+        saved[i].type = int32(g_saveSlot.rEncounterIndex[i]);
+        saved[i].x = g_saveSlot.rEncounterPosX[i];
+        saved[i].y = g_saveSlot.rEncounterPosY[i];
+    }
+    return true;
+}
+
 void MapScreen::AddEncounter(MapEncounterEntity* encounter, f32 x, f32 y, f32 depth, bool isNew) {
     encounter->SetPosition(tbVector3(x, y, encounter->GetPosition().z));
     encounter->SetDepth(depth);
@@ -609,7 +659,22 @@ void MapScreen::LeaveForNode() {
     if (m_prompt) m_prompt->SetVisible(false);
 }
 
+bool MapScreen::ConfirmNode(bool allowed, int32 enterScene) {
+    if (!allowed) {
+        Play(kSharedSound_Refused, MenuSound::kScene_Interface);
+        return false;
+    }
+    Play(kSharedSound_Enter, enterScene);
+    LeaveForNode();
+    return true;
+}
+
 // ---- states ---------------------------------------------------------------------------------
+
+void MapScreen::EnterIdle() {
+    if (m_pauseMenu) m_pauseMenu->SetFlag(true);
+    m_promptTimer = 0.0f;
+}
 
 void MapScreen::UpdateWalk() {
     if (m_markers[0] && m_markers[0]->IsMoving()) return;
@@ -637,8 +702,15 @@ MapRevealEntry* MapScreen::RevealHead() const { return static_cast<MapRevealEntr
 // ---- teardown -------------------------------------------------------------------------------
 
 void MapScreen::StopSounds() {
-    m_sound.Stop(kSharedSound_Steps, FadesStepsOut());
+    const bool fade = FadesStepsOut();
+    m_sound.Stop(kSharedSound_Steps, fade);
     DialogueManager::GetInstance().Stop();
+    if (tbSoundScene* music = MusicScene()) {
+        // A cut stops the music unpaused; a fade starts on the music as it stands.
+        if (!fade) music->SetPaused(false);
+        music->StopAll(fade);
+        music->SetPaused(false);
+    }
 }
 
 void MapScreen::ReleaseLists() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/tbList.h"
 #include "core/tbTypes.h"
+#include "maps/MapNode.h"
 #include "math/tbVector3.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -14,9 +16,9 @@
 class HealthHUD;
 class MapEncounterEntity;
 class MapEntity;
-class MapNode;
 class MapPath;
 class MapRevealEntry;
+struct MapSavedEncounter;
 class MessagePrompt;
 class PauseMenu;
 class tbAnimComponent;
@@ -54,8 +56,10 @@ public:
     };
     /// The sound events both maps play for their encounters.
     enum SharedSound : int32 {
+        kSharedSound_Enter = 75,
         kSharedSound_Alert = 198,
         kSharedSound_Steps = 259,
+        kSharedSound_Refused = 316,
     };
     static constexpr int32 kMaxMarkers = 8;
     static constexpr int32 kMaxEncounters = 12;
@@ -214,6 +218,23 @@ protected:
     /// Adds a marker made by NewHeroMarker and lights the controllers in its palette (`fallback`
     /// without one).
     void AddMarker(MapEntity* marker, int32 palette, uint32 fallback);
+    /// The encounter the last stage was fought against is kept for FindReturningEncounter and
+    /// the session's map records are cleared: the map has read them.
+    void TakeReturnEncounter();
+    /// The named points of level `path` go to `readPoint` with their record and whether they
+    /// come from the marker table (only those when `markersOnly`); each spline's group word is
+    /// appended to `splineGroups`. A level that does not load reads nothing.
+    void ReadLevelPoints(const char* path, bool markersOnly,
+                         const std::function<void(const tbLevelFormat&, const uint8* record, bool marker)>& readPoint,
+                         std::vector<uint32>& splineGroups) const;
+    /// The node a graph placed: at `position` in `state`, with menu id `key` and table row
+    /// `typeIndex`; the caller adds its look.
+    static MapNode::Def NodeDef(const tbVector3& position, int32 state, uint32 key, int32 typeIndex);
+    /// Makes the node of `def` at drawing depth `depth`, an item of the menu and of m_nodes.
+    MapNode* AddNode(const MapNode::Def& def, f32 depth);
+    /// The encounters the save slot keeps, into `saved`; false when the session turned the
+    /// map's encounters off.
+    bool ReadSavedEncounters(MapSavedEncounter (&saved)[kMaxEncounters]) const;
     /// Puts an encounter at (x, y) at drawing depth `depth` and lists it; a new one hides and
     /// waits in the reveal queue.
     void AddEncounter(MapEncounterEntity* encounter, f32 x, f32 y, f32 depth, bool isNew);
@@ -260,8 +281,14 @@ protected:
     virtual void OnLanguageReloaded() = 0;
     /// The stage result and checkpoint are cleared and the prompt hides, as a node is entered.
     void LeaveForNode();
+    /// A confirmed node: the refusal sounds when it is not `allowed`; else the entering sound
+    /// plays in `enterScene` and the map is left for the node (LeaveForNode). True when it
+    /// was allowed.
+    bool ConfirmNode(bool allowed, int32 enterScene);
 
     // States both maps share.
+    /// On entering idle the pause menu may open again and the prompt waits afresh.
+    void EnterIdle();
     /// Once the markers stand, the panel shows their node, an encounter there clashes, or they idle.
     void UpdateWalk();
     void UpdateRevealPause();
@@ -276,7 +303,8 @@ protected:
     void BumpMarkers(const tbVector3& direction);
 
     // Teardown, in the order both screens release their parts.
-    /// The encounters' steps stop (faded where FadesStepsOut says) and any dialogue ends.
+    /// The encounters' steps and the map's music stop (faded where FadesStepsOut says), the
+    /// music's scene plays on unpaused, and any dialogue ends.
     void StopSounds();
     /// The queue and the encounter list go first: their entries belong to actors and
     /// components that the base deletes after the screens' own destructors.
