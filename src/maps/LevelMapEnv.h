@@ -11,22 +11,14 @@
 #include "math/tbVector3.h"
 
 class FiglinkDisplay;
-class HealthHUD;
 class ItemTotalsDisplay;
 class MapCloudLayer;
 class MapEncounterEntity;
 class MapEntity;
 class MapNode;
-class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
-class PauseMenu;
 class tbAnimComponent;
-class tbAnimInstanced;
-class tbGameCamera;
-class tbLayerManager;
-class tbMenuManager;
-class tbSpawnManager;
 class tbTextComponent;
 
 /// The overworld map of the first three campaigns: its nodes are the items of a menu, the

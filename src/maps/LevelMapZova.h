@@ -8,7 +8,6 @@
 #include "maps/ZovaMapNodes.h"
 #include "math/tbVector3.h"
 
-class HealthHUD;
 class MapCloudLayer;
 class MapEncounterEntity;
 class MapEntity;
@@ -16,17 +15,11 @@ class MapNode;
 class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
-class PauseMenu;
 class ZovaMapGraph;
 struct SaveData;
 struct ZovaMapNodeRecord;
 class tbActor;
 class tbAnimComponent;
-class tbAnimInstanced;
-class tbGameCamera;
-class tbLayerManager;
-class tbMenuManager;
-class tbSpawnManager;
 class tbTextComponent;
 
 /// The king's level map: the map is a menu whose items are the nodes and whose direction
