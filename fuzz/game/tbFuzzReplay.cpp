@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,16 +53,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <input file or folder>...\n", argv[0]);
         return 2;
     }
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    // Named whole before the target sets up: a target may work in a folder of its own.
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
-        if (IsFolder(argv[i])) {
-            const std::vector<std::string> files = FolderFiles(argv[i]);
+        char* whole = ::realpath(argv[i], nullptr);
+        const std::string path = whole ? whole : argv[i];
+        std::free(whole);
+        if (IsFolder(path)) {
+            const std::vector<std::string> files = FolderFiles(path);
             inputs.insert(inputs.end(), files.begin(), files.end());
         } else {
-            inputs.push_back(argv[i]);
+            inputs.push_back(path);
         }
     }
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     if (inputs.empty()) {
         std::fprintf(stderr, "%s: no inputs\n", argv[0]);
         return 1;
