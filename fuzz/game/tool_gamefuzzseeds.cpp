@@ -2,12 +2,14 @@
 // folder under the folder named, one file a seed.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tbCardDataWriter.h"
 #include "tbSampleCards.h"
+#include "tbSampleDialogue.h"
 #include "tbToolFiles.h"
 
 namespace {
@@ -50,6 +52,13 @@ std::vector<uint8> CardsWithBattles() {
     return writer.Build();
 }
 
+/// A seed of the dialogue target: the byte that picks the table, then the table.
+std::vector<uint8> WithByte(uint8 first, const std::vector<uint8>& table) {
+    std::vector<uint8> bytes(table.size() + 1, first);
+    std::copy(table.begin(), table.end(), bytes.begin() + 1);
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +69,8 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     const bool ok = Seed(root, "cardplay", "sample", tbSampleCards::BuildCardData()) &&
                     Seed(root, "cardplay", "battles", CardsWithBattles()) &&
-                    Seed(root, "cardplay", "empty", tbCardDataWriter().Build());
+                    Seed(root, "cardplay", "empty", tbCardDataWriter().Build()) &&
+                    Seed(root, "dialogue", "dialogue", WithByte(0, tbSampleDialogue::DialogueTable())) &&
+                    Seed(root, "dialogue", "speakers", WithByte(1, tbSampleDialogue::SpeakerTable()));
     return ok ? 0 : 1;
 }
