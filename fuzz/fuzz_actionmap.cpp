@@ -9,6 +9,8 @@
 #include "input/tbKeyboard.h"
 #include "tbActionMapWriter.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
+#include "input/tbActionMap.h"
 #include "tbFuzzSetup.h"
 
 namespace {
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    tbFuzzArchive archive("fuzz.imb", data, size);
+    const std::vector<uint8> file = tbFuzzMarked(tbActionMap::kMark, data, size);
+    tbFuzzArchive archive("fuzz.imb", file.data(), file.size());
     tbController controller;
     controller.SetKeyboard(g_keyboard);
     if (!controller.LoadActionMap("fuzz.imb")) return 0;

@@ -4,9 +4,14 @@
 #include <cstdint>
 
 #include "anim/tbAnimComponent.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "physics/tbPhysicsUtils.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "render/tbRenderPass.h"
 #include "tbAnbBundleWriter.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
+#include "data/tbSceneFormat.h"
 #include "tbFuzzSetup.h"
 
 namespace {
@@ -28,6 +33,19 @@ void Ask(tbAnimComponent& anim) {
     if (anim.GetFrameCount() > 0) g_sink = float(anim.GetFrameTag()) + anim.GetFrameDuration(anim.GetFrame());
     g_sink = float(anim.PeekFrameAfter(0.5f)) + anim.WillFinishWithin(1.0f);
 }
+// What the game's actors ask of their bundles: the body and hit rectangles a character is
+// built from, on a physics world, as a hero or fighter builds its own.
+void BuildBodies(tbAnimComponent& anim) {
+    tbPhysicsWorldComponent world(tbVector3(0.0f, -32.0f, 0.0f));
+    tbVector3 half;
+    for (const char* shape : {"world_collision", "defense_collision", "box"}) {
+        g_sink = anim.GetRectNodeShape(shape).GetHalfExtentsRef().x + anim.GetRectNodeSize(shape).y;
+        tbPhysicsCharacterBox2D* body =
+            tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, &world, nullptr, &half, 1.0f, 1, shape);
+        delete body;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -37,7 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    tbFuzzArchive archive("fuzz.anb", data, size);
+    const std::vector<uint8> file = tbFuzzMarked(tbSceneFormat::kMark, data, size);
+    tbFuzzArchive archive("fuzz.anb", file.data(), file.size());
     const bool streamed = size && (data[size - 1] & 1);
     tbAnimComponent anim(&passWorld);
     anim.SetAnimResource("fuzz.anb", nullptr, streamed);
@@ -54,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    BuildBodies(anim);
     anim.LockFrames();
     anim.UnlockFrames();
     anim.PlaySequenceByIndex(0, -1, 1.0f, true);

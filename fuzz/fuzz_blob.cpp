@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "anim/tbAnbFormat.h"
+#include "data/tbSceneFormat.h"
 #include "data/tbSceneNode.h"
+#include "tbFuzzMark.h"
 
 namespace {
 volatile uint32 g_sink;
@@ -21,7 +23,8 @@ void Walk(const tbSceneNode& node, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24)) return 0;
-    tbAnbFormat anb("fuzz.anb", data, uint32(size));
+    const std::vector<uint8> file = tbFuzzMarked(tbSceneFormat::kMark, data, size);
+    tbAnbFormat anb("fuzz.anb", file.data(), uint32(file.size()));
     if (!anb.IsLoaded()) return 0;
     Walk(anb.GetBundle(), 0);
     anb.FindSequence(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/CardDataFormat.h"
+#include "tbFuzzMark.h"
 #include "tbFuzzSetup.h"
 
 namespace {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     // A copy of exactly the input's size: a read past it is a read past the heap block.
-    const std::vector<uint8> file(data, data + size);
+    const std::vector<uint8> file = tbFuzzMarked(CardDataFormat::kMark, data, size);
     if (!CardDataFormat::Validate(file.data(), uint32(file.size()), "fuzz")) return 0;
     uint32 sum = 0;
     const uint8* base = file.data();

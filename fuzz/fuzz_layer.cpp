@@ -7,6 +7,7 @@
 
 #include "core/tbBytes.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
 #include "tbFuzzSetup.h"
 #include "world/tbLayerFormat.h"
 
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    tbFuzzArchive archive("fuzz.ltb", data, size);
+    const std::vector<uint8> bytes = tbFuzzMarked(tbLayerFormat::kMark, data, size);
+    tbFuzzArchive archive("fuzz.ltb", bytes.data(), bytes.size());
     F* file = F::GetCache().Acquire("fuzz.ltb", nullptr);
     if (!file) return 0;
     const uint32 roomW = file->GetU32(12), roomH = file->GetU32(16);

@@ -5,11 +5,17 @@
 #include <cstring>
 
 #include "anim/tbSplineFormat.h"
+#include "framework/EntityCreateArgs.h"
+#include "framework/EntityTypeTable.h"
+#include "scene/tbActor.h"
+#include "scene/tbEntityFactory.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "scene/tbPropertyList.h"
 #include "scene/tbSpawnPoint.h"
 #include "scene/tbSpawnRecord.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
+#include "world/tbLevelFormat.h"
 #include "tbFuzzSetup.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -21,6 +27,35 @@ volatile size_t g_sink;
 void Use(const char* text) {
     if (text) g_sink = std::strlen(text);
 }
+void ReadPoint(const tbSpawnPoint* point) {
+    for (uint32 i = 0; i < point->GetPropertyCount(); ++i) Use(point->GetProperties()[i].m_text);
+    g_sink = size_t(point->GetPropertyInt("TYPE", 0) + point->GetPropertyFloat("SPEED", 1.0f)) +
+             point->GetPropertyBool("FLIP") + point->HasProperty("DISP");
+    if (point->HasExtents()) g_sink = size_t(point->IsRectCheck().GetHalfExtentsRef().x);
+}
+
+tbActor* BuildAsTheFactoryDoes(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position,
+                               const tbVector3& creation, f32 creationFloat, uint32, int32) {
+    // Ids outside the table build nothing, as in the game.
+    if (type < 1 || type > uint32(kEntityTypeCount) || !point) return nullptr;
+    EntityRequest request;
+    request.env = env;
+    request.point = point;
+    request.typeId = int32(type);
+    request.position = position;
+    request.extents = creation;
+    request.rotation = creationFloat;
+    const EntityCreateArgs args(request, g_entityTypes[type - 1]);
+    for (int32 i = 0; i < args.GetCount(); ++i) {
+        g_sink = size_t(args.GetInt(i) + args.GetFloat(i) + args.GetVector(i).x);
+    }
+    ReadPoint(point);
+    if (const tbSpawnPoint* owner = point->GetOwner()) ReadPoint(owner);
+    tbActor* actor = new tbActor(env, point);
+    actor->SetPosition(position);
+    return actor;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,6 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
+    const std::vector<uint8> file = tbFuzzMarked(tbLevelFormat::kMark, data, size);
+    data = file.data();
     tbFuzzArchive archive("fuzz.lvb", data, size);
     tbPhysicsWorldComponent world(tbVector3(0.0f, -32.0f, 0.0f));
     tbGameCamera camera;
@@ -67,6 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     tbSpawnManager spawns(&env);
     spawns.Setup(level);
+    // Every spawn point turned into an actor as the game's factory turns them: its type's row
+    // resolved against the point, the point's properties read, its owner's too.
+    tbEntityFactory::SetCreateFunction(&BuildAsTheFactoryDoes);
+    const tbShape everywhere(tbVector3(), 1.0e6f, 1.0e6f, 1.0e6f);
+    spawns.SpawnInAreas(everywhere, everywhere);
+    for (int32 frame = 0; frame < 3; ++frame) {
+        spawns.Update(1.0f / 60.0f);
+        env.Update(1.0f / 60.0f);
+    }
+    tbEntityFactory::SetCreateFunction(nullptr);
     Use(spawns.FindMarker("entry") ? "m" : nullptr);
     if (tbSpawnPoint* point = spawns.FindSpawnPoint("deep")) {
         Use(point->GetProperty("TYPE"));

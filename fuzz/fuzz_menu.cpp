@@ -5,8 +5,13 @@
 
 #include "data/tbFileReader.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
 #include "tbFuzzSetup.h"
+#include "render/tbRenderPass.h"
+#include "text/tbFont.h"
 #include "ui/tbMenuFormat.h"
+#include "ui/tbMenuImplementor.h"
+#include "ui/tbMenuManager.h"
 
 namespace {
 volatile size_t g_sink;
@@ -33,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
+    const std::vector<uint8> file = tbFuzzMarked(tbMenuFormat::kMark, data, size);
+    data = file.data();
     void* image = tbFileReader::AllocBuffer(size);
     if (size) std::memcpy(image, data, size);
     const bool fixed = tbMenuFormat::FixUp(image, uint32(size));
@@ -47,5 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Walk(layout);
         layout->Release();
     }
+    // What a menu builds from its pages: every item's text, bundle, frame and neighbours, then
+    // the cursor walked along them and the texts refreshed.
+    tbMenuImplementor screen;
+    tbMenuManager menu(&screen);
+    menu.SetRenderPass(&passMenu);
+    menu.SetVariant(size ? data[size - 1] & 3 : 0);
+    menu.SetLayout("fuzz.mnb", nullptr);
+    if (!menu.GetLayout()) return 0;
+    menu.LoadPage(nullptr);
+    for (uint32 id = 0; id < 16; ++id) {
+        if (menu.FindItemById(id)) menu.SetSelection(id, true, false);
+    }
+    menu.RefreshTexts();
+    menu.Update(1.0f / 60.0f);
+    menu.RemovePage("main");
+    // The game keeps its fonts for the whole run; here every input starts without them.
+    tbFont::FreeAll();
     return 0;
 }

@@ -10,6 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24)) return 0;
     void* block = tbFileReader::AllocBuffer(size);
     if (size) std::memcpy(block, data, size);
+    // Most inputs carry the archive's mark, so that the tables behind it are what is fuzzed.
+    if (size >= tbPakFile::kSignedHeaderSize && size % 4 != 3) {
+        uint8* bytes = static_cast<uint8*>(block);
+        std::memcpy(bytes + tbPakFile::kMagicOffset, &tbPakFile::kMagic, 4);
+        std::memcpy(bytes + tbPakFile::kVersionOffset, &tbPakFile::kVersion, 4);
+    }
     tbPakFile pak("fuzz.pak", block, uint32(size));
     if (!pak.IsLoaded()) return 0;
     volatile uint32 sum = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/HighScoreTable.h"
+#include "tbFuzzMark.h"
 #include "tbFuzzSetup.h"
 
 namespace {
@@ -24,6 +25,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
     HighScoreTable table;
+    // As the file is read: marked, or an older build's bare table.
+    const std::vector<uint8> file = tbFuzzMarked(HighScoreTable::kMark, data, size);
+    int32 dropped = 0;
+    table.LoadFile(file.data(), uint32(file.size()), &dropped);
+    CheckEntries(table);
     table.Load(data, uint32(size));
     CheckEntries(table);
     const struct {

@@ -12,6 +12,7 @@
 #include "data/tbStringTable.h"
 #include "data/tbStringTableFormat.h"
 #include "tbFuzzArchive.h"
+#include "tbFuzzMark.h"
 #include "tbPakWriter.h"
 
 namespace {
@@ -42,11 +43,12 @@ void LoadWithoutDescriptor(const uint8_t* data, size_t size, bool segmented) {
         const size_t first = masterLength < length ? masterLength : length;
         const size_t englishLength = size_t(data[2] | data[3] << 8);
         const size_t second = first + (englishLength < length - first ? englishLength : length - first);
-        files.push_back({"loctext/fuzz.stm", std::vector<uint8>(rest, rest + first), true});
-        files.push_back({"loctext/fuzz_eng.stl", std::vector<uint8>(rest + first, rest + second), true});
-        files.push_back({"loctext/fuzz_fra.stl", std::vector<uint8>(rest + second, rest + length), true});
+        using F = tbStringTableFormat;
+        files.push_back({"loctext/fuzz.stm", tbFuzzMarked(F::kMasterMark, rest, first), true});
+        files.push_back({"loctext/fuzz_eng.stl", tbFuzzMarked(F::kSegmentMark, rest + first, second - first), true});
+        files.push_back({"loctext/fuzz_fra.stl", tbFuzzMarked(F::kSegmentMark, rest + second, length - second), true});
     } else {
-        files.push_back({path, std::vector<uint8>(data, data + size), true});
+        files.push_back({path, tbFuzzMarked(tbStringTableFormat::kMasterMark, data, size), true});
     }
     tbFuzzArchive archive(files);
     tbStringTable handle;
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     tbPakWriter writer;
+    bytes = tbFuzzMarked(tbStringTableFormat::kMasterMark, bytes.data(), bytes.size());
     writer.AddFile("fuzz.stb", bytes, false, nullptr);
     const std::vector<uint8> pakBytes = writer.Build();
     void* block = tbFileReader::AllocBuffer(pakBytes.size());

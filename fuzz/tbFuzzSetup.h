@@ -1,23 +1,23 @@
 #pragma once
 
-// What the fuzz targets set up once. Assertions report and return, as they do under a
-// debugger: data that breaks an invariant must still leave the reader safe afterwards, and
-// the run goes on to find what follows. The log stays quiet apart from the first few
-// assertion reports, which name what the data reached.
+// What the fuzz targets set up once. An assertion reached from data is a finding: the game
+// ends on it, so the target does too, with the report on stderr and the input kept by the
+// fuzzer. Everything else logged stays quiet.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/tbAssert.h"
 #include "core/tbDebugger.h"
 
 inline void tbFuzzLogHook(const char* text) {
-    static int s_reports = 0;
-    if (std::strncmp(text, "tbAssert!", 9) != 0 || s_reports >= 20) return;
-    ++s_reports;
+    if (std::strncmp(text, "tbAssert!", 9) != 0) return;
     std::fprintf(stderr, "%s\n", text);
+    std::abort();
 }
 
 inline void tbFuzzSetUp() {
+    // No message box: the hook ends the run before the handler would show one.
     tbSetDebuggerPresentOverride(1);
     tbSetLogHook(&tbFuzzLogHook);
 }

@@ -181,6 +181,7 @@ void AnimSeeds() {
     bundle.AddBundleNode(W::Node::Point("spot", 3.0f, 3.0f));
     bundle.SetDefaultPalette(2);
     Seed("anim", "frames_and_nodes", bundle.Build());
+    Seed("animframe", "frames_and_nodes", bundle.Build());
     W single;
     single.SetSingleTexture(true);
     single.AddFrame(W::SolidPicture(8, 8, 0xffffffffu), 0.0f, 0.0f);
@@ -188,6 +189,7 @@ void AnimSeeds() {
     const int32 idle = single.AddSequence("idle");
     single.AddSequenceFrame(idle, 1, 0.5f);
     Seed("anim", "single_texture", single.Build());
+    Seed("animframe", "single_texture", single.Build());
 }
 
 void FontSeeds() {
@@ -340,6 +342,9 @@ void SaveFolderSeeds() {
     std::vector<uint8> cut(scores.GetData(), scores.GetData() + 700);
     cut[13] = 0xFF;  // initials that no result could have
     Seed("session", "cut_and_damaged", cut);
+    std::vector<uint8> marked(HighScoreTable::kFileBytes);
+    scores.BuildFile(marked.data());
+    Seed("session", "marked", marked);
 
     // A few keys of each kind under their seal (what a file lacks keeps its default), as the
     // save writer seals its texts; then the same cut short.
@@ -469,6 +474,23 @@ int main(int argc, char** argv) {
                               uint8(parts[1].size() >> 8)};
     for (const std::vector<uint8>& part : parts) cut.insert(cut.end(), part.begin(), part.end());
     Seed("stringtable", "loctext_segments", cut);
+
+    Seed("text", "every_tag",
+         Bytes("<f c=FF0000 cn=re>red <s offsetx=1 offsety=2>shaking</s></f> <w>waving</w> "
+               "<a>bouncing</a> soft<sbr>break\nsecond line"));
+    Seed("text", "unclosed", Bytes("<f c=00FF00>open <w>and <s>deeper"));
+    tbStringTableWriter entries({"Speaker", "Portrait", "Anim", "FairyAnim", "IconAnim", "Enable", "ID"});
+    entries.AddRow("gorvin", {"gorvin", "menus/portrait.anb", "battle/btGorvin.anb", "", "menus/icon.anb", "1", "1"},
+                   nullptr);
+    entries.AddRow("random", {"", "", "", "", "", "0", "21"}, nullptr);
+    tbStringTableWriter attributes({"health", "hitType", "walkSpeed", "jumpVel"});
+    attributes.AddRow("none", {"0", "0", "0", "0"}, nullptr);
+    attributes.AddRow("gorvin", {"8", "1", "10.5", "22"}, nullptr);
+    const std::vector<uint8> entryTable = entries.BuildTable(), attributeTable = attributes.BuildTable();
+    std::vector<uint8> battle = {uint8(entryTable.size()), uint8(entryTable.size() >> 8)};
+    battle.insert(battle.end(), entryTable.begin(), entryTable.end());
+    battle.insert(battle.end(), attributeTable.begin(), attributeTable.end());
+    Seed("battletable", "two_entries", battle);
 
     MenuSeeds();
     LevelSeeds();

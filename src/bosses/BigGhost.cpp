@@ -85,7 +85,7 @@ constexpr f32 kLegShrink = 0.18f;
 constexpr f32 kBobTime = 2.25f, kDriftLegTime = 4.0f, kBobLegY = 1.25f, kDriftLegY = 1.5f;
 constexpr f32 kBobRise = 0.4f, kDriftHigh = 10.4f, kDriftLow = 6.4f, kSwoopReach = 6.4f, kSwoopPull = 3.2f;
 constexpr f32 kDriftInset = 1.6f, kSwoopInset = 3.2f;
-constexpr f32 kTurnDelay = 0.4f, kDiagonalHold = 0.8f, kSteerRamp = 2.0f, kCommandHeight = 6.4f;
+constexpr f32 kGhostTurnDelay = 0.4f, kDiagonalHold = 0.8f, kSteerRamp = 2.0f, kCommandHeight = 6.4f;
 constexpr f32 kRiseHeight = 4.8f, kQuadrantInset = 4.0f;
 
 // Times of the fight states (seconds).
@@ -394,7 +394,7 @@ void BigGhost::Steer(const tbVector3& d, f32 dt, f32 ramp, f32 speedFactor) {
     } else {
         m_turnTimer += dt;
         const bool none = m_moveDirection.x == 0.0f && m_moveDirection.y == 0.0f && m_moveDirection.z == 0.0f;
-        if (m_turnTimer > kTurnDelay || none) {
+        if (m_turnTimer > kGhostTurnDelay || none) {
             m_moveDirection = q;
             m_turnTimer = 0.0f;
         }

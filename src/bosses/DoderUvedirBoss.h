@@ -15,7 +15,9 @@
 
 class AnimTrailComponent;
 class DoderUvedirTurtle;
+class gkWorld;
 class KnockbackComponent;
+class tbGameCamera;
 class tbSoundComponent;
 
 /// The rival knight. One class serves his plains, map and tower fights and, in the reaper's

@@ -25,9 +25,9 @@ const tbVector3 kCalloutPlateOffset(15.6f, 2.1f, -5.8f);
 CardButtonCallout::CardButtonCallout(const tbStringTable* strings, const tbGameCamera* camera)
     : m_strings(strings), m_camera(camera) {
     m_text = new tbTextComponent();
-    m_text->Init(&passWorld, kCalloutFont, " ", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                 0);
+    m_text->Init(tbTextDef(&passWorld, kCalloutFont)
+                     .Content(" ")
+                     .Align(tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle));
     m_text->SetSpacing(0.2f);
     AddComponent(m_text, true);
     m_plate = MenuAnim::Make(&passWorld, kCalloutBundle, nullptr, tbVector3());

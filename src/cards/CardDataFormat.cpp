@@ -1,6 +1,7 @@
 #include "cards/CardDataFormat.h"
 
 #include "core/tbAssert.h"
+#include "data/tbFileFault.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ uint32 ReadWord(const uint8* at) {
 constexpr uint32 CardDataFormat::kRecordSizes[kCardTableCount];
 
 bool CardDataFormat::Validate(const uint8* data, uint32 size, const char* source) {
-    if (!data || size < kHeaderSize) {
-        tbLog("CardData: %s is %u bytes, shorter than its header; no card data is loaded\n", source, size);
+    if (const char* why = kMark.Check(data, size)) {
+        tbFileFault::Report(source, "is not usable card data: %s; no card data is loaded", why);
         return false;
     }
     uint32 counts[kCardTableCount];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 
 // The card data file "cards/carddata.crd": a 148-byte header of nine table descriptors, then
 // the tables of fixed-size little-endian records. Every string field of a record is a byte
@@ -218,9 +219,13 @@ public:
     static constexpr uint32 kHeaderSize = 148;
     static constexpr uint32 kRecordSizes[kCardTableCount] = {1, 148, 264, 68, 128, 252, 20, 12, 236};
     static constexpr const char* kPath = "cards/carddata.crd";
+    /// The file's mark lies in the table descriptors' reserved words, which nothing else
+    /// reads: "TBCD" and the version in the first, a check over the tables in the second.
+    static constexpr tbFileMark kMark = {4, 8, 20, kHeaderSize, 0x44434254u /* "TBCD" */, 1};
 
-    /// False, with one log line naming `source`, when the header is short, a table lies outside
-    /// the file or a string field points outside the string table.
+    /// False, with one log line naming `source`, when the file lacks its mark or no longer
+    /// matches its check, a table lies outside the file or a string field points outside the
+    /// string table.
     static bool Validate(const uint8* data, uint32 size, const char* source);
 };
 

@@ -8,6 +8,7 @@
 #include "anim/tbAnimFrameSetCache.h"
 #include "cards/CardDataResource.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "core/tbHash.h"
 #include "core/tbReferenceHash.h"
 #include "data/tbAnimList.h"
@@ -119,8 +120,25 @@ uint32 CardDataManager::TableCount(int32 table) const {
     return m_cardData ? m_cardData->m_pHeader->m_tables[table].m_count : 0;
 }
 
+namespace {
+// What stands in for a record the card data lacks: room for the largest record, all zeros.
+alignas(8) const uint8 kCardDataEmptyRecord[264] = {};
+}  // namespace
+
+const uint8* CardDataManager::Record(int32 table, int32 index, const char* kind) const {
+    // Indices come from the data itself (a battle names its board, decks and profile) or from
+    // levels: one that the loaded file lacks, or any with no file loaded, reads an empty record.
+    if (index < 0 || uint32(index) >= TableCount(table)) {
+        tbLogOnceKey(uint32(table) * 7919u ^ uint32(index),
+                     "CardData: no %s %d in the card data (%u of them); an empty one stands in\n", kind, index,
+                     TableCount(table));
+        return kCardDataEmptyRecord;
+    }
+    return TableBase(table) + uint64(index) * CardDataFormat::kRecordSizes[table];
+}
+
 int32 CardDataManager::FindByNameHash(int32 table, const char* name) const {
-    TB_ASSERT(m_cardData, "m_cardData");
+    if (!m_cardData || !name) return -1;
     const uint32 hash = tbHash::hashlittle(name, std::strlen(name), kNameHashSeed);
     const uint8* base = TableBase(table);
     const uint32 size = CardDataFormat::kRecordSizes[table];
@@ -133,38 +151,28 @@ int32 CardDataManager::FindByNameHash(int32 table, const char* name) const {
 }
 
 const char* CardDataManager::GetString(uint32 index) const {
-    TB_ASSERT(m_cardData, "m_cardData");
-    TB_ASSERT(index < m_cardData->m_pHeader->m_tables[kCardTable_Strings].m_count,
-              "index < m_cardData->m_pHeader->m_stringTableSize");
+    // The file was checked to end its string table with a terminator.
+    if (index >= TableCount(kCardTable_Strings)) return "";
     return reinterpret_cast<const char*>(TableBase(kCardTable_Strings)) + index;
 }
 
-#define CARD_TABLE_GETTER(Type, Getter, Counter, table, countName)                                               \
-    const Type& CardDataManager::Getter(int32 index) const {                                                     \
-        TB_ASSERT(m_cardData, "m_cardData");                                                                     \
-        TB_ASSERT(index >= 0 && uint32(index) < TableCount(table), "index < m_cardData->m_pHeader->" countName); \
-        return reinterpret_cast<const Type*>(TableBase(table))[index];                                           \
-    }                                                                                                            \
+#define CARD_TABLE_GETTER(Type, Getter, Counter, table, kind)                                     \
+    const Type& CardDataManager::Getter(int32 index) const {                                      \
+        static_assert(sizeof(Type) <= sizeof(kCardDataEmptyRecord), "the empty record holds it"); \
+        return *reinterpret_cast<const Type*>(Record(table, index, kind));                        \
+    }                                                                                             \
     int32 CardDataManager::Counter() const { return int32(TableCount(table)); }
 
-CARD_TABLE_GETTER(CardRecord, GetCard, GetCardCount, kCardTable_Cards, "m_cardCount")
-CARD_TABLE_GETTER(CardDeckRecord, GetDeck, GetDeckCount, kCardTable_Decks, "m_cardDeckCount")
-CARD_TABLE_GETTER(CardOrderRecord, GetCardOrder, GetCardOrderCount, kCardTable_Orders, "m_cardOrderCount")
-CARD_TABLE_GETTER(CardBoardRecord, GetBoard, GetBoardCount, kCardTable_Boards, "m_cardBoardCount")
-CARD_TABLE_GETTER(CardAIRecord, GetAI, GetAICount, kCardTable_AI, "m_cardAICount")
-CARD_TABLE_GETTER(CardMovesList, GetMovesList, GetMovesListCount, kCardTable_MoveLists, "m_cardMovesListCount")
-CARD_TABLE_GETTER(CardBattleRecord, GetBattle, GetBattleCount, kCardTable_Battles, "m_cardBattleCount")
+CARD_TABLE_GETTER(CardRecord, GetCard, GetCardCount, kCardTable_Cards, "card")
+CARD_TABLE_GETTER(CardDeckRecord, GetDeck, GetDeckCount, kCardTable_Decks, "deck")
+CARD_TABLE_GETTER(CardOrderRecord, GetCardOrder, GetCardOrderCount, kCardTable_Orders, "card order")
+CARD_TABLE_GETTER(CardBoardRecord, GetBoard, GetBoardCount, kCardTable_Boards, "board")
+CARD_TABLE_GETTER(CardAIRecord, GetAI, GetAICount, kCardTable_AI, "opponent profile")
+CARD_TABLE_GETTER(CardMovesList, GetMovesList, GetMovesListCount, kCardTable_MoveLists, "move list")
+CARD_TABLE_GETTER(CardBattleRecord, GetBattle, GetBattleCount, kCardTable_Battles, "battle")
+CARD_TABLE_GETTER(CardMovesListItem, GetMovesListItem, GetMovesListItemCount, kCardTable_MoveItems, "move")
 
 #undef CARD_TABLE_GETTER
-
-const CardMovesListItem& CardDataManager::GetMovesListItem(int32 index) const {
-    TB_ASSERT(m_cardData, "m_cardData");
-    TB_ASSERT(index >= 0 && uint32(index) < TableCount(kCardTable_MoveItems),
-              "index < m_cardData->m_pHeader->m_cardMovesListItemCount");
-    return reinterpret_cast<const CardMovesListItem*>(TableBase(kCardTable_MoveItems))[index];
-}
-
-int32 CardDataManager::GetMovesListItemCount() const { return int32(TableCount(kCardTable_MoveItems)); }
 
 int32 CardDataManager::FindCardIndex(const char* name) const {
     const int32 index = FindByNameHash(kCardTable_Cards, name);

@@ -71,6 +71,8 @@ public:
 private:
     const uint8* TableBase(int32 table) const;
     uint32 TableCount(int32 table) const;
+    /// Record `index` of a table; an empty record (told once) for an index the data lacks.
+    const uint8* Record(int32 table, int32 index, const char* kind) const;
     int32 FindByNameHash(int32 table, const char* name) const;
     void PreloadAnims(const tbPakFile& pak, const char* pakName);
 

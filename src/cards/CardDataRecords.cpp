@@ -77,8 +77,8 @@ bool CardBoardRecord::IsCellSide0(int32 row, int32 column) const {
 }
 
 const CardMovesListItem& CardMovesList::GetItem(int32 index) const {
-    TB_ASSERT(index < (s32)m_moveCount, "index < (s32)m_moveCount");
-    return g_cardData.GetMovesListItem(firstItem + index);
+    // A move past the list's count reads as a move the data lacks: an empty one.
+    return g_cardData.GetMovesListItem(index < m_moveCount ? firstItem + index : -1);
 }
 
 const char* CardBattleRecord::GetName() const { return g_cardData.GetString(name); }

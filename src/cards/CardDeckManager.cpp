@@ -297,8 +297,7 @@ const char* CardDeckManager::Text(const char* key) const {
 
 tbTextComponent* CardDeckManager::MakeText(const char* font, const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(m_renderPass, font, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+    label->Init(tbTextDef(m_renderPass, font).Content(text && *text ? text : " ").Colour(colour));
     label->SetPosition(at);
     label->SetVisible(true);
     AddComponent(label, true);
@@ -640,8 +639,7 @@ void CardDeckManager::CreateLibraryCell(int32 position, int32 cardId, int32 numb
     }
     auto makeText = [this](uint32 colour) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(m_renderPass, kSmallFont, " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                   0);
+        text->Init(tbTextDef(m_renderPass, kSmallFont).Content(" ").Colour(colour));
         return text;
     };
     cell.counter = makeText(kWhite);
@@ -1482,8 +1480,7 @@ void CardDeckManager::OpenFilterMenu() {
         // The row's texts belong to its item, so deleting the menu deletes them.
         auto rowText = [&](const char* key, const tbVector3& at) {
             tbTextComponent* text = new tbTextComponent();
-            text->Init(m_renderPass, kDeckFont, Text(key), kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                       0, false, 0);
+            text->Init(tbTextDef(m_renderPass, kDeckFont).Content(Text(key)).Colour(kWhite));
             text->SetPosition(at);
             text->SetVisible(true);
             item->AddComponent(text, true);

@@ -110,8 +110,7 @@ CardInfoPanel::CardInfoPanel(const tbStringTable* strings, tbRenderPass* pass, b
     : m_strings(strings), m_renderPass(pass), m_forDeckEditor(forDeckEditor), m_position(0.0f, 0.0f, 0.0f) {
     auto makeText = [&](uint32 align, bool box, f32 width) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(m_renderPass, kPanelFont, "", kWhite, box, width, 1.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                   false, 0);
+        text->Init(tbTextDef(m_renderPass, kPanelFont).Colour(kWhite).Box(box, width, 1.0f).Align(align));
         text->SetVisible(false);
         AddComponent(text, true);
         return text;

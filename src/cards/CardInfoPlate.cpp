@@ -41,16 +41,19 @@ CardInfoPlate::CardInfoPlate(const tbStringTable* strings, const tbGameCamera* c
     : m_strings(strings), m_camera(camera), m_state(this) {
     AddComponent(&m_state, false);
     m_text = new tbTextComponent();
-    m_text->Init(&passWorld, kPlateFont, " ", kPlateTextColour, true, 39.0f, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Bottom, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                 0);
+    m_text->Init(tbTextDef(&passWorld, kPlateFont)
+                     .Content(" ")
+                     .Colour(kPlateTextColour)
+                     .Box(true, 39.0f, 0.0f)
+                     .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Bottom));
     AddComponent(m_text, true);
     m_plate = MenuAnim::Make(&passWorld, kPlateBundle, "buttonCalloutPlateLarge", tbVector3());
     AddComponent(m_plate, true);
     m_cardInfoText = new tbTextComponent();
-    m_cardInfoText->Init(&passWorld, kPlateFont, Lookup("card_info_cardinfo"), kPlateTextColour, false, 0.0f, 0.0f,
-                         nullptr, tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f,
-                         1.0f, 0, 0, false, 0);
+    m_cardInfoText->Init(tbTextDef(&passWorld, kPlateFont)
+                             .Content(Lookup("card_info_cardinfo"))
+                             .Colour(kPlateTextColour)
+                             .Align(tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Middle));
     m_cardInfoText->SetSpacing(0.2f);
     AddComponent(m_cardInfoText, true);
     m_cardInfoPlate = MenuAnim::Make(&passWorld, kPlateBundle, nullptr, tbVector3());

@@ -158,8 +158,7 @@ CardMatchRunner::~CardMatchRunner() {
 
 tbTextComponent* CardMatchRunner::MakeText(const char* text, f32 x, f32 y, f32 scale) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, kRunnerFont, text, kRunnerTitleColour, false, 0.0f, 0.0f, nullptr, 0, scale, scale, scale, 0,
-                0, false, 0);
+    label->Init(tbTextDef(&passMenu, kRunnerFont).Content(text).Colour(kRunnerTitleColour).Scale(scale, scale, scale));
     label->SetPosition(tbVector3(x, y, 0.0f));
     label->SetVisible(true);
     AddComponent(label, false);

@@ -962,8 +962,9 @@ void CardMatchSetup::BuildFurniture() {
         m.m_deckPiles[side] = pile;
 
         tbTextComponent* counter = new tbTextComponent();
-        counter->Init(&passWorld, kCounterFont, "", side == 0 ? 0xfffc7800u : 0xff0010acu, false, 0.0f, 0.0f, nullptr,
-                      tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        counter->Init(tbTextDef(&passWorld, kCounterFont)
+                          .Colour(side == 0 ? 0xfffc7800u : 0xff0010acu)
+                          .Align(tbRenderObjectFont::kAlign_Centre));
         counter->SetPosition(tbVector3(pileAt.x + (side == 0 ? 1.9f : -1.9f), pileAt.y - 3.6f, -0.1f));
         counter->SetDepth(10.0f);
         m.AddComponent(counter, true);
@@ -1137,9 +1138,8 @@ void CardMatchSetup::BuildBanner() {
         spacing = -0.2f;
     }
     tbTextComponent* title = new tbTextComponent();
-    title->Init(&passWorld, kBannerFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                0);
+    title->Init(tbTextDef(&passWorld, kBannerFont)
+                    .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
     title->SetPosition(tbVector3(0.0f, y, -6.5f));
     title->SetSpacing(spacing);
     char text[256];
@@ -1174,9 +1174,8 @@ void CardMatchSetup::BuildGemSweep() {
     const bool high = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
                       language == kLanguage_ChineseTraditional;
     tbTextComponent* sweep = new tbTextComponent();
-    sweep->Init(&passWorld, kBannerFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                0);
+    sweep->Init(tbTextDef(&passWorld, kBannerFont)
+                    .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
     sweep->SetPosition(tbVector3(0.0f, -3.2f + (high ? 0.1f : 0.0f), -6.5f));
     sweep->SetSpacing(0.2f);
     const char* text = m.m_menuText.GetString("card_gemsweep");

@@ -67,8 +67,7 @@ void CardNotice::SetText(const char* text) {
         return;
     }
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kFontPath, text, 0xffffffffu, true, 40.0f, 3.2f, nullptr, kTextAlign, 1.0f, 1.0f, 1.0f, 0,
-                 0, false, 0);
+    m_text->Init(tbTextDef(&passMenu, kFontPath).Content(text).Box(true, 40.0f, 3.2f).Align(kTextAlign));
     m_text->SetPosition(tbVector3(0.0f, CardNoticeScreenOffsetY() + 11.0f - 0.6f, -10.0f));
     m_text->SetVisible(false);
 }

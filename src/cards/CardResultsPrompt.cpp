@@ -221,8 +221,11 @@ tbTextComponent* CardResultsPrompt::AddText(const char* key, const char* text, u
                                             uint32 align, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
     const char* shown = text ? text : Lookup(key);
-    label->Init(&passWorld, kPromptFont, shown && *shown ? shown : " ", colour, boxWidth > 0.0f, boxWidth, 0.0f,
-                nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passWorld, kPromptFont)
+                    .Content(shown && *shown ? shown : " ")
+                    .Colour(colour)
+                    .Box(boxWidth > 0.0f, boxWidth, 0.0f)
+                    .Align(align));
     label->SetSpacing(0.2f);
     label->SetPosition(at);
     label->SetVisible(true);
@@ -454,8 +457,11 @@ void CardResultsPrompt::BuildRetryPage(f32 top) {
         if (m_noEditEntry) y -= 0.8f;
         tbTextComponent* text = new tbTextComponent();
         const char* shown = Lookup(keys[i]);
-        text->Init(&passWorld, kPromptFont, shown, kWhiteText, true, kTextBox, 0.0f, nullptr, kAlignCentre | kAlignTop,
-                   1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(&passWorld, kPromptFont)
+                       .Content(shown)
+                       .Colour(kWhiteText)
+                       .Box(true, kTextBox, 0.0f)
+                       .Align(kAlignCentre | kAlignTop));
         text->SetSpacing(0.2f);
         text->SetPosition(tbVector3(x, y, z));
         text->SetVisible(true);

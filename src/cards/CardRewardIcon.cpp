@@ -21,9 +21,10 @@ CardRewardIcon::CardRewardIcon(tbRenderPass* pass, int32 kind, int32 amount, con
     }
     AddComponent(m_icon, true);
     m_amount = new tbTextComponent();
-    m_amount->Init(pass, "fonts/pressStart_8.fnt", " ", kAmountColour, false, 0.0f, 0.0f, nullptr,
-                   tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                   0);
+    m_amount->Init(tbTextDef(pass, "fonts/pressStart_8.fnt")
+                       .Content(" ")
+                       .Colour(kAmountColour)
+                       .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
     m_amount->SetTextF("%i", amount);
     m_amount->SetPosition(at + tbVector3(0.0f, -0.7f, 0.0f));
     m_amount->SetVisible(true);

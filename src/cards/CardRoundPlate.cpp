@@ -33,8 +33,7 @@ CardRoundPlate::CardRoundPlate(const tbStringTable* strings, const tbGameCamera*
     AddComponent(&m_state, false);
     const auto makeText = [&](uint32 align) {
         tbTextComponent* text = new tbTextComponent();
-        text->Init(&passWorld, kRoundFont, " ", kRoundColour[0], false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
-                   0, false, 0);
+        text->Init(tbTextDef(&passWorld, kRoundFont).Content(" ").Colour(kRoundColour[0]).Align(align));
         text->SetSpacing(0.3f);
         AddComponent(text, true);
         return text;

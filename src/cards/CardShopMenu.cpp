@@ -348,8 +348,8 @@ void CardShopMenu::ShowOwnerPanel(int32 card, int32 owner) {
 tbTextComponent* CardShopMenu::MakeText(const char* key, const tbVector3& at, f32 scale) {
     const char* text = key && m_pMenuManager ? m_pMenuManager->GetText(key) : nullptr;
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kFont, text ? text : (key ? key : " "), 0xffffffffu, false, 0.0f, 0.0f, nullptr, 1,
-                    scale, scale, 1.0f, 0, 0, false, 0);
+    component->Init(
+        tbTextDef(&passMenu, kFont).Content(text ? text : (key ? key : " ")).Align(1).Scale(scale, scale, 1.0f));
     component->SetPosition(at);
     component->SetVisible(false);
     AddComponent(component, true);

@@ -117,8 +117,7 @@ CardAIMove CardViewer::SampleBoardMove(int32 cardId) {
 void CardViewer::ShowAIMove() {
     if (!m_aiLine) {
         m_aiLine = new tbTextComponent();
-        m_aiLine->Init(m_pass, "fonts/pressStart_8.fnt", " ", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                       tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_aiLine->Init(tbTextDef(m_pass, "fonts/pressStart_8.fnt").Content(" ").Align(tbRenderObjectFont::kAlign_Left));
         m_aiLine->SetPosition(tbVector3(kCardX[0] - 2.0f, kCardY - 5.0f, kCardZ));
         AddComponent(m_aiLine, true);
     }

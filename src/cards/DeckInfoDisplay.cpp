@@ -53,8 +53,7 @@ constexpr const char* kInfoAbilityIcons[CardDeckManager::kAbilityKinds] = {"swit
 
 tbTextComponent* InfoText(tbRenderPass* pass, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(pass, kInfoFont, text && *text ? text : " ", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                0, false, 0);
+    label->Init(tbTextDef(pass, kInfoFont).Content(text && *text ? text : " ").Colour(colour));
     label->SetVisible(false);
     return label;
 }

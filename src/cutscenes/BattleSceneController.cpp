@@ -104,9 +104,12 @@ void BattleSceneController::ShowStoryText(int32 state) {
     }
     m_storyText = new (std::nothrow) tbTextComponent();
     if (!m_storyText) return;
-    m_storyText->Init(&passHud, kBattleStoryFont, text, kBattleStoryColour, true, kBattleStoryWidth, 0.0f, nullptr,
-                      tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0,
-                      true, 0);
+    m_storyText->Init(tbTextDef(&passHud, kBattleStoryFont)
+                          .Content(text)
+                          .Colour(kBattleStoryColour)
+                          .Box(true, kBattleStoryWidth, 0.0f)
+                          .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle)
+                          .UpperCase(true));
     tbVector3 origin;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&origin);
     m_storyText->SetPosition(tbVector3(origin.x, origin.y + kBattleStoryY, origin.z + kBattleStoryZ));

@@ -215,8 +215,10 @@ void CameraController::MakeTexts() {
     }();
     auto makeText = [this](const tbVector3& at) {
         auto* text = new tbTextComponent();
-        text->Init(&passHud, kCameraControllerFont, "a", kCameraControllerWhite, false, 0.0f, 0.0f, nullptr,
-                   kCameraControllerTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(&passHud, kCameraControllerFont)
+                       .Content("a")
+                       .Colour(kCameraControllerWhite)
+                       .Align(kCameraControllerTextAlign));
         text->SetPosition(at);
         text->SetVisible(false);
         AddComponent(text, true);

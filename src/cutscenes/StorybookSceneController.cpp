@@ -270,8 +270,11 @@ void StorybookSceneController::BuildLines(const char* key, f32 y) {
     const char* text = found ? found : key;
     auto makeText = [&](const char* shown) {
         auto* t = new tbTextComponent();
-        t->Init(&passMenu, kStorybookSceneFont, shown, kStorybookSceneWhite, true, kStorybookSceneBoxWidth,
-                kStorybookSceneBoxHeight, nullptr, kStorybookSceneLineAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(tbTextDef(&passMenu, kStorybookSceneFont)
+                    .Content(shown)
+                    .Colour(kStorybookSceneWhite)
+                    .Box(true, kStorybookSceneBoxWidth, kStorybookSceneBoxHeight)
+                    .Align(kStorybookSceneLineAlign));
         t->SetPosition(tbVector3(0.0f, y, kStorybookSceneTextZ));
         t->SetVisible(false);
         t->SetAlpha(0.0f);

@@ -85,8 +85,9 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
     const char* title = kind == int32(kBattleKind) ? strings.GetString("battle_achivement_title")
                                                    : SpeakerName(kHeroSpeakers[kind >= 1 && kind <= 3 ? kind : 0]);
     m_title = new tbTextComponent();
-    m_title->Init(&passScreenOverlay, kAchievementPageFont, title ? title : "", 0xffffffffu, false, 0.0f, 0.0f, nullptr,
-                  kAchievementPageTitleAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_title->Init(tbTextDef(&passScreenOverlay, kAchievementPageFont)
+                      .Content(title ? title : "")
+                      .Align(kAchievementPageTitleAlign));
     m_title->SetDepth(-1.0f);
     // Whole pixels and unfiltered glyphs keep the heading crisp once the page has come to rest.
     m_title->GetRenderObject().SetPixelSnap(true);

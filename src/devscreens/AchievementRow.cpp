@@ -49,9 +49,10 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     AddComponent(m_icon, true);
 
     m_name = new tbTextComponent();
-    m_name->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_name_%i", index + 1),
-                 unlocked ? kNameUnlocked : kNameLocked, false, 0.0f, 0.0f, nullptr, kNameAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-                 false, 0);
+    m_name->Init(tbTextDef(&passScreenOverlay, kAchievementRowFont)
+                     .Content(Text(strings, "achievement_name_%i", index + 1))
+                     .Colour(unlocked ? kNameUnlocked : kNameLocked)
+                     .Align(kNameAlign));
     // The row's texts stand on whole pixels with unfiltered glyphs, as the menus' texts do.
     m_name->GetRenderObject().SetPixelSnap(true);
     m_name->SetOffset(tbVector3(1.6f, 0.0f, 0.0f));
@@ -59,9 +60,11 @@ AchievementRow::AchievementRow(tbEnv* env, const tbStringTable& strings, int32 i
     AddComponent(m_name, true);
 
     m_description = new tbTextComponent();
-    m_description->Init(&passScreenOverlay, kAchievementRowFont, Text(strings, "achievement_description_%i", index + 1),
-                        unlocked ? kTextUnlocked : kTextLocked, true, 40.0f * (cjk ? 0.82f : 0.8f), 0.0f, nullptr,
-                        kDescriptionAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_description->Init(tbTextDef(&passScreenOverlay, kAchievementRowFont)
+                            .Content(Text(strings, "achievement_description_%i", index + 1))
+                            .Colour(unlocked ? kTextUnlocked : kTextLocked)
+                            .Box(true, 40.0f * (cjk ? 0.82f : 0.8f), 0.0f)
+                            .Align(kDescriptionAlign));
     tbVector3 descriptionAt(1.6f, AchievementRowOneOf(language, {5, 9, 10, 11}) ? -1.3f : -0.95f, 0.0f);
     if (cjk) descriptionAt.y -= 0.1f;
     m_description->SetSpacing(AchievementRowOneOf(language, {5, 9})     ? 0.1f

@@ -91,8 +91,7 @@ const char* AchievementsEnv::String(const char* key) const {
 
 tbTextComponent* AchievementsEnv::MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kAchievementsEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f,
-                1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passScreenOverlay, kAchievementsEnvFont).Content(text).Colour(colour).Align(align));
     // On whole pixels with unfiltered glyphs, as the menus' texts are, so the letters stay crisp.
     label->GetRenderObject().SetPixelSnap(true);
     label->SetPosition(at);

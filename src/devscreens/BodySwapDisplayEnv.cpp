@@ -63,8 +63,10 @@ BodySwapDisplayEnv::View BodySwapDisplayEnv::s_view;
 BodySwapDisplayEnv::BodySwapDisplayEnv() {
     tbRenderPass::SetScreenClearColor(kBlack);
     m_pHelpText = new tbTextComponent();
-    m_pHelpText->Init(&passWorld, kBodySwapDisplayEnvFont, kBodySwapDisplayEnvHelpTexts[kMode_Switch], 0xFFFFFFFFu,
-                      true, kHelpBox, 0.0f, nullptr, kHelpAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_pHelpText->Init(tbTextDef(&passWorld, kBodySwapDisplayEnvFont)
+                          .Content(kBodySwapDisplayEnvHelpTexts[kMode_Switch])
+                          .Box(true, kHelpBox, 0.0f)
+                          .Align(kHelpAlign));
     m_pHelpText->SetPosition(tbVector3(-20.0f, -12.0f, 0.0f));
     AddComponent(m_pHelpText, true);
     for (tbAnimComponent*& anim : m_pAnims) {

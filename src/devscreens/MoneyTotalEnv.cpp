@@ -292,9 +292,10 @@ MoneyTotalEnv::~MoneyTotalEnv() = default;
 
 tbTextComponent* MoneyTotalEnv::AddText(const char* text, f32 x, f32 y, uint32 colour, bool rightAligned) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kMoneyTotalEnvFont, text, colour, false, 0.0f, 0.0f, nullptr,
-                rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0,
-                0, false, 0);
+    label->Init(tbTextDef(&passHud, kMoneyTotalEnvFont)
+                    .Content(text)
+                    .Colour(colour)
+                    .Align(rightAligned ? tbRenderObjectFont::kAlign_Right : tbRenderObjectFont::kAlign_Left));
     label->SetPosition(tbVector3(x, y, 0.0f));
     AddComponent(label, true);
     m_texts.push_back(label);

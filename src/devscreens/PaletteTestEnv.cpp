@@ -27,8 +27,8 @@ constexpr const char* kHeroBundles[] = {"player/GorvinRuzeze.anb", "playerDevove
 
 tbTextComponent* MakeText(const char* text, f32 width, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kPaletteTestEnvFont, text, 0xFFFFFFFFu, true, width, 0.0f, nullptr, kPaletteTestEnvLabelAlign,
-                1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(
+        tbTextDef(&passHud, kPaletteTestEnvFont).Content(text).Box(true, width, 0.0f).Align(kPaletteTestEnvLabelAlign));
     label->SetPosition(position);
     return label;
 }

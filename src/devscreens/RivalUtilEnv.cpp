@@ -26,8 +26,7 @@ uint32 KindColour(int32 kind) { return (kind >= 0 && kind < 3) ? kKindColours[ki
 
 tbTextComponent* MakeText(const tbVector3& position) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kRivalUtilEnvFont, "", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Left,
-               1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(tbTextDef(&passHud, kRivalUtilEnvFont).Colour(kWhite).Align(tbRenderObjectFont::kAlign_Left));
     text->SetPosition(position);
     return text;
 }

@@ -196,8 +196,7 @@ bool gkDevMenu::IsInputActive() const { return !(GetSearch() && GetSearch()->IsV
 
 tbTextComponent* gkDevMenu::AddText(const char* text, uint32 colour, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, kgkDevMenuFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                0);
+    label->Init(tbTextDef(&passHud, kgkDevMenuFont).Content(text).Colour(colour));
     label->SetPosition(position);
     AddComponent(label, true);
     return label;

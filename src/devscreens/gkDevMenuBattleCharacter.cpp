@@ -24,8 +24,7 @@ gkDevMenuBattleCharacter::gkDevMenuBattleCharacter(const tbVector3& position, co
     m_preview->SetPosition(position - tbVector3(0.0f, 2.6f, 0.0f));
     AddComponent(m_preview, true);
     m_levelText = new tbTextComponent();
-    m_levelText->Init(&passHud, kFont, "", kValueColour, false, 0.0f, 0.0f, nullptr, kLabelAlign, 1.0f, 1.0f, 1.0f, 0,
-                      0, false, 0);
+    m_levelText->Init(tbTextDef(&passHud, kFont).Colour(kValueColour).Align(kLabelAlign));
     m_levelText->SetPosition(position - tbVector3(0.0f, 2.0f * kValueDrop, 0.0f));
     AddComponent(m_levelText, true);
     SetKeys(gkDevMenuBattleCharacterKey(SDLK_1 + slot), kNoKey, gkDevMenuBattleCharacterKey(SDLK_LSHIFT),

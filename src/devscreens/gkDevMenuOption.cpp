@@ -24,8 +24,8 @@ int32 Wrap(int32 value, int32 first, int32 last) {
 
 tbTextComponent* gkDevMenuOptionMakeText(const char* text, uint32 colour, const tbVector3& position) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passHud, gkDevMenuOption::kFont, text, colour, false, 0.0f, 0.0f, nullptr,
-                gkDevMenuOption::kLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(
+        tbTextDef(&passHud, gkDevMenuOption::kFont).Content(text).Colour(colour).Align(gkDevMenuOption::kLabelAlign));
     label->SetPosition(position);
     return label;
 }

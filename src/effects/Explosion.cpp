@@ -553,8 +553,17 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
     }
 }
 
-void Explosion::SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                          f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride) {
+void Explosion::SpawnPlus(const ExplosionPatternDef& def) {
+    tbEnv* env = def.env;
+    const tbVector3& centre = def.centre;
+    const int32 type = def.type;
+    const bool hasAttack = def.hasAttack;
+    const bool hitsEnemies = def.hitsEnemies;
+    const f32 zOffset = def.zOffset;
+    const f32 depthBias = def.depthBias;
+    const uint32 hitFlags = def.hitFlags;
+    const int32 playerIndex = def.playerIndex;
+    const int32 maskOverride = def.maskOverride;
     static constexpr f32 kDelays[] = {14.0f * kExplosionFrame, 2.0f * kExplosionFrame, 10.0f * kExplosionFrame,
                                       6.0f * kExplosionFrame};
     const f32 radius = type == kType_Fairy ? kFairyRadius : RadiusOf(type);
@@ -655,9 +664,18 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
     }
 }
 
-void Explosion::SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, int32 attackId, bool hasAttack,
-                             bool hitsEnemies, f32 zOffset, f32 depthBias, int32 playerIndex, bool ignoreTimeScale,
-                             int32 maskOverride) {
+void Explosion::SpawnEllipse(const ExplosionPatternDef& def) {
+    tbEnv* env = def.env;
+    const tbVector3& centre = def.centre;
+    const int32 type = def.type;
+    const int32 attackId = def.attackId;
+    const bool hasAttack = def.hasAttack;
+    const bool hitsEnemies = def.hitsEnemies;
+    const f32 zOffset = def.zOffset;
+    const f32 depthBias = def.depthBias;
+    const int32 playerIndex = def.playerIndex;
+    const bool ignoreTimeScale = def.ignoreTimeScale;
+    const int32 maskOverride = def.maskOverride;
     static constexpr f32 kRadiusX = 2.4f, kRadiusY = 2.24f;
     static constexpr int32 kChainType = 34;
     for (int32 k = 0; k < 8; ++k) {
@@ -680,9 +698,21 @@ void Explosion::SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, in
     }
 }
 
-void Explosion::SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                            bool hitsObjects, bool hitsHeroes, f32 knockbackX, f32 zOffset, f32 depthBias,
-                            int32 playerIndex, bool setOrigin, int32 tiers, int32 maskOverride) {
+void Explosion::SpawnSeries(const ExplosionPatternDef& def) {
+    tbEnv* env = def.env;
+    const tbVector3& centre = def.centre;
+    const int32 type = def.type;
+    bool hasAttack = def.hasAttack;
+    const bool hitsEnemies = def.hitsEnemies;
+    const bool hitsObjects = def.hitsObjects;
+    const bool hitsHeroes = def.hitsHeroes;
+    const f32 knockbackX = def.knockbackX;
+    const f32 zOffset = def.zOffset;
+    const f32 depthBias = def.depthBias;
+    const int32 playerIndex = def.playerIndex;
+    const bool setOrigin = def.setOrigin;
+    int32 tiers = def.tiers;
+    const int32 maskOverride = def.maskOverride;
     static constexpr f32 kSeriesRadius = 1.95f;
     static constexpr f32 kPointDelay[] = {4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame,
                                           4.0f * kExplosionFrame, 0.0f, 2.0f * kExplosionFrame};
@@ -785,8 +815,17 @@ void Explosion::SpawnMapBombs(tbEnv* env, const tbVector3& centre) {
     if (env) MapPattern(env, centre, 7, 1.28f, 5.0f);
 }
 
-void Explosion::SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                           int32 armLength, f32 zOffset, f32 depthBias, int32 playerIndex, int32 maskOverride) {
+void Explosion::SpawnCross(const ExplosionPatternDef& def) {
+    tbEnv* env = def.env;
+    const tbVector3& centre = def.centre;
+    const int32 type = def.type;
+    bool hasAttack = def.hasAttack;
+    const bool hitsEnemies = def.hitsEnemies;
+    int32 armLength = def.armLength;
+    const f32 zOffset = def.zOffset;
+    const f32 depthBias = def.depthBias;
+    const int32 playerIndex = def.playerIndex;
+    const int32 maskOverride = def.maskOverride;
     static constexpr f32 kArms[4][2] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
     if (armLength < 0) armLength = 0;
     if (!hasAttack) {

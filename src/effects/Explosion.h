@@ -19,6 +19,30 @@ struct ExplosionRow {
     const char* sequence;
 };
 
+/// The settings of a pattern of explosions (a plus, an ellipse, a series, a cross); each pattern
+/// reads those it names.
+struct ExplosionPatternDef {
+    ExplosionPatternDef(tbEnv* screen, const tbVector3& at, int32 kind) : env(screen), centre(at), type(kind) {}
+    tbEnv* env;
+    tbVector3 centre;
+    int32 type;
+    bool hasAttack = true;
+    bool hitsEnemies = true;
+    bool hitsObjects = true;  ///< series
+    bool hitsHeroes = false;  ///< series
+    f32 knockbackX = 0.0f;    ///< series
+    f32 zOffset = 0.0f;
+    f32 depthBias = 0.0f;
+    uint32 hitFlags = 0;  ///< plus: attack flags its explosions add
+    int32 playerIndex = -1;
+    int32 maskOverride = -1;       ///< the attack mask of every explosion; -1 keeps their own
+    int32 attackId = 0;            ///< ellipse: the attack id its explosions share
+    bool ignoreTimeScale = false;  ///< ellipse: runs on the screen's real time
+    bool setOrigin = false;        ///< series
+    int32 tiers = 1;               ///< series: how many rings, 0 to 3
+    int32 armLength = 0;           ///< cross: explosions on each arm
+};
+
 /// The short-lived blast behind every bomb, potion and boss death: one sequence of the
 /// explosion table played once at a point, with an optional attack while it shows, an optional
 /// start delay (hidden and harmless), blinking and one sound when the delay runs out. The
@@ -105,25 +129,19 @@ public:
     static int32 SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin, int32 playerIndex,
                            int32 attackId);
     static void SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin);
-    static void SpawnPlus(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                          f32 zOffset, f32 depthBias, uint32 hitFlags, int32 playerIndex, int32 maskOverride);
+    static void SpawnPlus(const ExplosionPatternDef& def);
     static void SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                             f32 zOffset, f32 depthBias, int32 playerIndex);
     static void SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, int32 playerIndex,
                             bool usePlayerPalette, bool symmetric);
     static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                              f32 zOffset, f32 depthBias, int32 playerIndex, int32 renderPass);
-    static void SpawnEllipse(tbEnv* env, const tbVector3& centre, int32 type, int32 attackId, bool hasAttack,
-                             bool hitsEnemies, f32 zOffset, f32 depthBias, int32 playerIndex, bool ignoreTimeScale,
-                             int32 maskOverride);
-    static void SpawnSeries(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                            bool hitsObjects, bool hitsHeroes, f32 knockbackX, f32 zOffset, f32 depthBias,
-                            int32 playerIndex, bool setOrigin, int32 tiers, int32 maskOverride);
+    static void SpawnEllipse(const ExplosionPatternDef& def);
+    static void SpawnSeries(const ExplosionPatternDef& def);
     static void SpawnMapBurst(tbEnv* env, const tbVector3& centre);
     static void SpawnMapPoofs(tbEnv* env, const tbVector3& centre);
     static void SpawnMapBombs(tbEnv* env, const tbVector3& centre);
-    static void SpawnCross(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                           int32 armLength, f32 zOffset, f32 depthBias, int32 playerIndex, int32 maskOverride);
+    static void SpawnCross(const ExplosionPatternDef& def);
     static void SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth, f32 halfHeight);
     static void SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth, f32 halfHeight);
     static void SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, f32 depthBias);

@@ -219,10 +219,14 @@ void ExplosionChain::FireCore() {
     m_linger = kCoreLinger;
     const bool versus = IsVersus();
     const f32 zOffset = m_pAnim->GetOffset().z - m_baseZOffset;
-    Explosion::SpawnEllipse(GetEnv(), GetPosition(), versus ? kEllipseTypeBattle : kEllipseType,
-                            m_combat.GetAttackData().GetId(), true, true, zOffset,
-                            m_pAnim->GetRenderObject().m_drawDepth, m_combat.GetAttackData().GetPlayerIndex(),
-                            versus && HasFlag(kFlag_UnscaledTime), versus ? int32(m_combat.GetAttackMask()) : -1);
+    ExplosionPatternDef ellipse(GetEnv(), GetPosition(), versus ? kEllipseTypeBattle : kEllipseType);
+    ellipse.attackId = m_combat.GetAttackData().GetId();
+    ellipse.zOffset = zOffset;
+    ellipse.depthBias = m_pAnim->GetRenderObject().m_drawDepth;
+    ellipse.playerIndex = m_combat.GetAttackData().GetPlayerIndex();
+    ellipse.ignoreTimeScale = versus && HasFlag(kFlag_UnscaledTime);
+    ellipse.maskOverride = versus ? int32(m_combat.GetAttackMask()) : -1;
+    Explosion::SpawnEllipse(ellipse);
 }
 
 void ExplosionChain::FireProjectiles() {

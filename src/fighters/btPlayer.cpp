@@ -314,8 +314,7 @@ void btPlayer::AttachOverheadAnim(tbAnimComponent* anim, const char* bundle, con
 
 tbTextComponent* btPlayer::MakeOverheadText() {
     auto* text = new tbTextComponent();
-    text->Init(&passWorld, kHudFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, kHudTextAlign, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passWorld, kHudFont).Align(kHudTextAlign));
     text->GetRenderObject().SetOutlineColor(0xff000000u);
     text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(tbVector3(0.0f, 0.0f, kHudTextDepth));
@@ -901,7 +900,13 @@ void btPlayer::UpdateState() {
     if (!UpdateFairyState(state) && !UpdateMovementState(state) && !UpdateCombatState(state) &&
         !UpdateMatchState(state))
         Player::UpdateState();
-    if (m_celebrateRequested) RequestState(kStateCelebrate);
+    // A fighter in the air lands first: the pose stops it where it stands.
+    if (m_celebrateRequested && IsOnGround() && !IsInDeathState()) RequestState(kStateCelebrate);
+}
+
+void btPlayer::StartCelebrate(bool, f32, bool) {
+    if (m_state.GetState() == kStateCelebrate || IsInDeathState()) return;
+    m_celebrateRequested = true;
 }
 
 void btPlayer::OnExitState() {

@@ -263,6 +263,8 @@ public:
     void UpdateState() override;
     void OnExitState() override;
     void SetCelebrateRequested(bool on) { m_celebrateRequested = on; }
+    /// A won match's winner celebrates once it stands on the ground.
+    void StartCelebrate(bool fancy, f32 delay, bool flag) override;
     bool IsStunVariant() const { return m_stunVariant; }
     void SetStunVariant(bool on) { m_stunVariant = on; }
     int32 GetParryCount() const { return m_parryCount; }

@@ -493,8 +493,7 @@ void btPlayer::LabelHawfel(tbActor* hawfel) const {
     const bool battle = m_screen && m_screen->IsModeBattle();
     const std::string label = GetShortName(battle && IsComputerControlled());
     auto* text = new tbTextComponent();
-    text->Init(&passWorld, kHudFont, label.c_str(), colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passWorld, kHudFont).Content(label.c_str()).Colour(colour));
     if (battle) text->GetRenderObject().SetOutlineColor(0xff000000u);
     text->SetFollowTarget(&hawfel->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     text->SetOffset(kHawfelLabelOffset);

@@ -216,8 +216,12 @@ void btVudiPotion::Burst(bool explode) {
         case 1:
             DebrisEffect::SpawnSmallBurst(env, glass);
             Explosion::PlayEvent(m_sound, kBtVudiPotionSoundSeries);
-            Explosion::SpawnSeries(env, centre, kBtVudiPotionSeriesType, true, true, true, false, 0.0f, 0.0f, 0.0f,
-                                   index, false, kBtVudiPotionSeriesTiers, -1);
+            {
+                ExplosionPatternDef series(env, centre, kBtVudiPotionSeriesType);
+                series.playerIndex = index;
+                series.tiers = kBtVudiPotionSeriesTiers;
+                Explosion::SpawnSeries(series);
+            }
             return;
         default: DebrisEffect::SpawnPotionBurst(env, glass); return;
     }

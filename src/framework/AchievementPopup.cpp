@@ -28,8 +28,11 @@ AchievementPopup::AchievementPopup(int32 index, f32 delay) : m_index(index) {
 
     const f32 offsetY = AchievementPopupScreenOffsetY();
     m_label = new tbTextComponent();
-    m_label->Init(GetRenderPass(), kFontPath, m_text, kTextColour, true, kTextBoxWidth, kTextBoxHeight, nullptr,
-                  kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_label->Init(tbTextDef(GetRenderPass(), kFontPath)
+                      .Content(m_text)
+                      .Colour(kTextColour)
+                      .Box(true, kTextBoxWidth, kTextBoxHeight)
+                      .Align(kTextAlign));
     m_label->SetPosition(GetTextPosition(offsetY));
     m_label->SetVisible(false);
 

@@ -69,6 +69,10 @@ constexpr LanguageFont kLanguageFonts[] = {
     {7, "fonts/pixelCyr_7.fnt", "fonts/04b_03_10.fnt"},
 };
 
+/// The fonts whose glyphs stand in, in this order, for a font of the data that is missing or
+/// damaged: the game's two pixel fonts, each the other's.
+constexpr const char* kStandInFonts[] = {"fonts/pressStart_8.fnt", "fonts/04b_03_10.fnt"};
+
 constexpr const char* kGlobalFonts[] = {
     "fonts/pressStart_8.fnt", "fonts/04b_03_10.fnt", "fonts/chineses.fnt",
     "fonts/chineset.fnt",     "fonts/korean.fnt",    "fonts/pixelCyr_7.fnt",
@@ -353,6 +357,7 @@ void AssetManager::PreloadArchiveList(const tbPakFile& pak, const char* pakName,
 // ---- boot --------------------------------------------------------------------------------------
 
 void AssetManager::RegisterLanguageFonts() {
+    for (const char* font : kStandInFonts) tbFont::AddStandIn(font);
     const tbPlatform& platform = tbPlatform::GetInstance();
     for (const LanguageFont& font : kLanguageFonts) {
         if (platform.IsLanguageAvailable(font.language))

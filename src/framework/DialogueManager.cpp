@@ -73,6 +73,8 @@ constexpr f32 kBoxIndent = 4.8f;
 constexpr f32 kTextIndent = 5.5f;
 constexpr f32 kTextDrop = 0.8f;
 constexpr f32 kPortraitInset = 2.4f;
+/// The most a portrait may span inside its box of three tiles, clear of the box's rim.
+constexpr f32 kPortraitRoom = 4.0f;
 constexpr f32 kArrowInsetX = 1.4f;
 constexpr f32 kArrowDrop = 4.1f;
 constexpr f32 kDialogueManagerFrameDepth = 1.0f;
@@ -436,8 +438,8 @@ void DialogueManager::CreateBox() {
     m_arrow->SetPosition(m_arrowHome);
     m_arrow->SetVisible(false);
     m_keyHint = new tbTextComponent();
-    m_keyHint->Init(m_renderPass, kFontPath, "", m_textColour, true, kKeyHintWidth, 0.0f, nullptr, kKeyHintAlign, 1.0f,
-                    1.0f, 1.0f, 0, 0, false, 0);
+    m_keyHint->Init(
+        tbTextDef(m_renderPass, kFontPath).Colour(m_textColour).Box(true, kKeyHintWidth, 0.0f).Align(kKeyHintAlign));
     m_keyHint->SetPosition(m_arrowHome - tbVector3(kKeyHintGap, kKeyHintDrop, 0.0f));
     m_keyHint->SetVisible(false);
     m_keyHintChoices = false;
@@ -781,6 +783,17 @@ tbAnimComponent* DialogueManager::MakePortrait(const char* bundle, const tbVecto
     portrait->SetPosition(at);
     portrait->SetVisible(false);
     portrait->Update(0.0f);
+    // A picture drawn larger than the portrait's box (a versus fighter's large art) is shrunk
+    // into it and stood on its middle: it ran over the box's edge and the line beside it.
+    const tbVector3 size = portrait->GetFrameSize() * 0.1f;
+    const f32 larger = size.x > size.y ? size.x : size.y;
+    if (larger > kPortraitRoom) {
+        const f32 scale = kPortraitRoom / larger;
+        portrait->SetScale(tbVector3(scale, scale, 1.0f));
+        const tbVector3 centre = portrait->GetFrameCenter() * (0.1f * scale);
+        portrait->SetPosition(at - tbVector3(centre.x, centre.y, 0.0f));
+        portrait->Update(0.0f);
+    }
     return portrait;
 }
 
@@ -793,8 +806,12 @@ bool DialogueManager::AddRowPages(int32 row, const ResolvedSpeaker& speaker, con
     const f32 extraY = DialogueManagerIsChinese(language) && !m_customBoxPosition ? 0.2f : 0.0f;
 
     tbTextComponent* textComponent = new tbTextComponent();
-    textComponent->Init(m_renderPass, kFontPath, BodySwap::ApplyPronouns(text), m_textColour, true, kTextBoxWidth, 0.0f,
-                        nullptr, kTextAlign, 1.0f, 1.0f, 1.0f, 0, uint32(linesPerPage), false, 0);
+    textComponent->Init(tbTextDef(m_renderPass, kFontPath)
+                            .Content(BodySwap::ApplyPronouns(text))
+                            .Colour(m_textColour)
+                            .Box(true, kTextBoxWidth, 0.0f)
+                            .Align(kTextAlign)
+                            .VisibleLines(uint32(linesPerPage)));
     textComponent->SetSpacing(LineSpacing(language));
     textComponent->SetVisible(false);
     textComponent->SetPosition(GetTextOrigin() + tbVector3(0.0f, extraY, 0.0f));
@@ -1321,8 +1338,11 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     for (int32 i = 0; i < m_choiceCount; ++i) {
         Choice& choice = m_choices[i];
         choice.text = new tbTextComponent();
-        choice.text->Init(m_renderPass, kFontPath, texts[i], m_textColour, true, spacing + 10.0f, 0.0f, nullptr,
-                          kChoiceAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        choice.text->Init(tbTextDef(m_renderPass, kFontPath)
+                              .Content(texts[i])
+                              .Colour(m_textColour)
+                              .Box(true, spacing + 10.0f, 0.0f)
+                              .Align(kChoiceAlign));
         choice.text->SetPosition(tbVector3(origin.x + spacing * 0.5f + f32(i) * spacing, y, origin.z));
         choice.text->Update(0.0f);
         choice.target = Cell(page.row, m_nextColumns[i]);
@@ -1337,8 +1357,11 @@ void DialogueManager::BuildChoicePrompt(const DialogueLine& page) {
     // The answers alone do not say which key picks one: the confirm key's glyph stands at the
     // end of their row, below the continue arrow's corner, which a question leaves empty.
     m_answerKey = new tbTextComponent();
-    m_answerKey->Init(m_renderPass, kFontPath, kAnswerKeyText, m_textColour, true, 6.0f, 0.0f, nullptr, kChoiceAlign,
-                      1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_answerKey->Init(tbTextDef(m_renderPass, kFontPath)
+                          .Content(kAnswerKeyText)
+                          .Colour(m_textColour)
+                          .Box(true, 6.0f, 0.0f)
+                          .Align(kChoiceAlign));
     const tbVector3 corner = m_arrow ? m_arrow->GetPosition() : m_arrowHome;
     m_answerKey->SetPosition(tbVector3(corner.x - 0.6f, m_choices[0].text->GetPosition().y, corner.z));
     m_answerKey->Update(0.0f);

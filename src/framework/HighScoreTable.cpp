@@ -37,6 +37,36 @@ int32 HighScoreTable::Load(const uint8* bytes, uint32 size) {
     return dropped;
 }
 
+void HighScoreTable::BuildFile(uint8* out) const {
+    std::memset(out, 0, kFileHeaderBytes);
+    std::memcpy(out + kFileHeaderBytes, m_data, kSizeBytes);
+    kMark.Sign(out, kFileBytes);
+}
+
+const char* HighScoreTable::LoadFile(const uint8* bytes, uint32 size, int32* dropped) {
+    *dropped = 0;
+    if (size == uint32(kSizeBytes)) {
+        // An older build's file: the bare table. One without a single entry a result could
+        // have made (a file of zeros holds only empty ones) is no table at all.
+        *dropped = Load(bytes, size);
+        for (int32 at = 0; at < kSizeBytes; at += kEntryBytes) {
+            if (m_data[at] != '\0') return nullptr;
+        }
+        FillDefaults();
+        return "holds no high-score entry a result could have made";
+    }
+    if (size != uint32(kFileBytes)) {
+        FillDefaults();
+        return size == 0 ? "is empty" : "is not of the size of a high-score table";
+    }
+    if (const char* why = kMark.Check(bytes, size)) {
+        FillDefaults();
+        return why;
+    }
+    *dropped = Load(bytes + kFileHeaderBytes, kSizeBytes);
+    return nullptr;
+}
+
 bool HighScoreTable::IsEntryValid(const Entry& entry) {
     if (!std::isfinite(entry.time) || entry.time < 0.0f) return false;
     for (int32 i = 0; i < kInitialsBytes; ++i) {

@@ -23,9 +23,12 @@ constexpr f32 kHudHintWidth = 34.0f;
 HudHint::HudHint() {
     m_strings.Load(kHudHintStrings, tbPlatform::GetInstance().GetLanguage());
     m_text = new tbTextComponent();
-    m_text->Init(&passHud, kHudHintFont, " ", kHudHintColour, true, kHudHintWidth, 0.0f, nullptr,
-                 tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, true,
-                 0);
+    m_text->Init(tbTextDef(&passHud, kHudHintFont)
+                     .Content(" ")
+                     .Colour(kHudHintColour)
+                     .Box(true, kHudHintWidth, 0.0f)
+                     .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle)
+                     .UpperCase(true));
     tbVector3 origin;
     if (tbRenderDevice::Exists()) tbRenderDevice::GetInstance()->GetScreenOffset(&origin);
     m_text->SetPosition(tbVector3(origin.x, origin.y + kHudHintY, origin.z + kHudHintZ));

@@ -45,8 +45,7 @@ InputButtonAnim::InputButtonAnim(tbRenderPass* pass, const tbVector3& position, 
     MenuAnim::Load(m_anim, InputGlyphs::GetBundle(m_glyphSet));
     m_anim->SetVisible(false);
     AddComponent(m_anim, true);
-    m_label.Init(pass, kLabelFont, " ", kWhite, false, 0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f,
-                 1.0f, 1.0f, 0, 0, false, 0);
+    m_label.Init(tbTextDef(pass, kLabelFont).Content(" ").Colour(kWhite).Align(tbRenderObjectFont::kAlign_Centre));
     // A key written out on its cap stands on whole pixels, as the texts around it do.
     m_label.GetRenderObject().SetPixelSnap(true);
     m_label.SetVisible(false);

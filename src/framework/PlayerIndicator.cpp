@@ -30,7 +30,7 @@ PlayerIndicator::PlayerIndicator(const tbVector3& position, const tbStringTable*
     m_box->SetVisible(false);
     AddComponent(m_box, true);
     m_text = new tbTextComponent();
-    m_text->Init(onto, kFont, " ", kWhite, false, 0.0f, 0.0f, nullptr, kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(onto, kFont).Content(" ").Colour(kWhite).Align(kTextAlign));
     m_text->SetVisible(false);
     AddComponent(m_text, true);
     SetPosition(position);

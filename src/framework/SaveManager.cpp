@@ -102,6 +102,11 @@ void SaveManager::Shutdown() {
     m_iconTimer = 0.0f;
     // The engine stops the thread with its others; it is not ours to use afterwards.
     m_thread = nullptr;
+    // A manager started again reads the save folder again, as a new run does.
+    m_loadDone.store(false);
+    m_keepUnusableSave = false;
+    tbScopedLock lock(SaveLock());
+    m_loadResult = 0;
 }
 
 SaveData& SaveManager::GetSaveSlot() { return g_saveSlot; }
@@ -206,12 +211,10 @@ void SaveManager::CreateSavingIcon() {
     }
     const char* text = IconText();
     m_iconText = new tbTextComponent();
-    m_iconText->Init(&passSaving, kIconPixelFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                     0, false, 0);
+    m_iconText->Init(tbTextDef(&passSaving, kIconPixelFont).Content(text));
     m_iconText->SetVisible(false);
     m_iconAltText = new tbTextComponent();
-    m_iconAltText->Init(&passSaving, kIconAlternativeFont, text, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                        1.0f, 0, 0, false, 0);
+    m_iconAltText->Init(tbTextDef(&passSaving, kIconAlternativeFont).Content(text));
     m_iconAltText->SetVisible(false);
     m_iconAnim = new tbAnimComponent(&passSaving);
     m_iconAnim->SetAnimResource(kIconBundle);
@@ -356,6 +359,9 @@ void SaveManager::OnLoaded(int32 saveResult, int32 inputResult, bool fromSaveFol
         unusable = true;
     }
     if (fromSaveFolder) m_keepUnusableSave = unusable;
+    // A bindings file that did not read was kept aside by the read: the player hears of it
+    // as of a save that did not.
+    const bool inputUnusable = IsUnreadable(inputResult);
     if (g_saveRecord.uSaveVersion != kSaveVersion) {
         UpgradeSaveRecord(g_saveRecord, g_saveRecord.uSaveVersion);
         g_saveRecord.uSaveVersion = kSaveVersion;
@@ -368,7 +374,7 @@ void SaveManager::OnLoaded(int32 saveResult, int32 inputResult, bool fromSaveFol
     }
     m_cardsGranted.store(ValidateSaveRecord(g_saveRecord));
 
-    const int32 code = unusable ? kSaveResult_LoadFailed : kSaveResult_Ok;
+    const int32 code = unusable || inputUnusable ? kSaveResult_LoadFailed : kSaveResult_Ok;
     {
         tbScopedLock lock(SaveLock());
         m_loadResult = code;

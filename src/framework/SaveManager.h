@@ -32,6 +32,10 @@ public:
     /// Where an unreadable or foreign save file is kept before the next write replaces it;
     /// later ones get a number after it ("saveData.bin.bad1", ...), none is ever replaced.
     static constexpr const char* kUnusableSaveFileName = "saveData.bin.bad";
+    /// The same for the bindings file; it is kept as soon as it is found unusable.
+    static constexpr const char* kUnusableInputFileName = "input.bin.bad";
+    /// The seal of the bindings file (tbFileSettings::Seal).
+    static constexpr const char* kInputCheckKey = "uInputCheck";
     static constexpr f32 kSaveIconTime = 0.75f;
     static constexpr f32 kInputIconTime = 1.0f;
     static constexpr const char* kIconStringsPath = "loctext/menus.stb";

@@ -521,51 +521,14 @@ void WriteSaveRecord(tbFileSettings& settings, const SaveRecord& record, const S
     SealSaveText(settings);
 }
 
-namespace {
-
-constexpr const char* kSettingsHeaderKey = "TBFS";
-
-// The count and hash of every entry but the header and the seal, in list order. Each value is
-// taken as the settings parser gives it back (leading blanks dropped, nothing past a line
-// end), so a text read back from its own file matches whatever its values held.
-void MeasureSaveText(tbFileSettings& settings, uint32* count, uint32* hash) {
-    *count = 0;
-    *hash = kNameHashSeed;
-    for (const tbFileSettings::Entry* e = settings.GetFirstEntry(); e; e = settings.GetNextEntry(e)) {
-        const char* name = tbFileSettings::GetName(e);
-        if (std::strcmp(name, kSettingsHeaderKey) == 0 || std::strcmp(name, kSaveCheckKey) == 0) continue;
-        const char* value = tbFileSettings::GetValue(e);
-        while (*value == ' ' || *value == '\t') ++value;
-        const size_t valueLength = std::strcspn(value, "\r\n");
-        const size_t nameLength = std::strlen(name);
-        const uint32 lengths[2] = {uint32(nameLength), uint32(valueLength)};
-        *hash = tbHash::hashlittle(lengths, sizeof(lengths), *hash);
-        *hash = tbHash::hashlittle(name, nameLength, *hash);
-        *hash = tbHash::hashlittle(value, valueLength, *hash);
-        ++*count;
-    }
-}
-
-}  // namespace
-
-void SealSaveText(tbFileSettings& settings) {
-    uint32 count = 0, hash = 0;
-    MeasureSaveText(settings, &count, &hash);
-    char seal[32];
-    std::snprintf(seal, sizeof(seal), "%u %08X", count, hash);
-    // First, where a file cut short still holds it; the header goes in front when written.
-    settings.SetValue(kSaveCheckKey, -1, seal, -1, false, true);
-}
+void SealSaveText(tbFileSettings& settings) { settings.Seal(kSaveCheckKey); }
 
 SaveTextCheck CheckSaveText(tbFileSettings& settings) {
-    const char* seal = settings.GetString(kSaveCheckKey);
-    if (!seal) return kSaveText_Unsealed;
-    unsigned sealedCount = 0, sealedHash = 0;
-    char end = 0;
-    if (std::sscanf(seal, "%u %8X%c", &sealedCount, &sealedHash, &end) != 2) return kSaveText_Damaged;
-    uint32 count = 0, hash = 0;
-    MeasureSaveText(settings, &count, &hash);
-    return count == sealedCount && hash == sealedHash ? kSaveText_Whole : kSaveText_Damaged;
+    switch (settings.CheckSeal(kSaveCheckKey)) {
+        case tbFileSettings::kSeal_Whole: return kSaveText_Whole;
+        case tbFileSettings::kSeal_None: return kSaveText_Unsealed;
+        default: return kSaveText_Damaged;
+    }
 }
 
 void ReadSaveRecord(tbFileSettings& settings, SaveRecord& record, SaveData* extraSlot) {

@@ -171,10 +171,13 @@ void WriteSaveRecord(tbFileSettings& settings, const SaveRecord& record, const S
 void ReadSaveRecord(tbFileSettings& settings, SaveRecord& record, SaveData* extraSlot);
 bool SaveRecordsEqual(const SaveRecord& a, const SaveRecord& b);
 
-/// A save text's seal: the key kSaveCheckKey, first after the header, holding the number of
-/// the text's other entries and a hash over them. A file cut short or changed outside the
-/// game no longer matches its seal; files written before the seal existed carry none.
+/// A save text's seal (tbFileSettings::Seal): the key kSaveCheckKey, first after the header,
+/// holding the number of the text's other entries and a hash over them. A file cut short or
+/// changed outside the game no longer matches its seal, nor does one whose seal line is gone;
+/// files written before the seal existed carry none and are read as they stand.
 constexpr const char* kSaveCheckKey = "uSaveCheck";
+/// Every save holds its id: a text without it is no save, whatever else it holds.
+constexpr const char* kSaveIDKey = "uSaveID";
 enum SaveTextCheck : int32 { kSaveText_Unsealed, kSaveText_Whole, kSaveText_Damaged };
 void SealSaveText(tbFileSettings& settings);
 SaveTextCheck CheckSaveText(tbFileSettings& settings);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/tbAssert.h"
+#include "data/tbFileFault.h"
 #include "data/tbFileReader.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -66,17 +67,44 @@ void SaveRequest::RunWriteAll() {
 
 void SaveRequest::RunWriteInput() {
     m_input.Write(m_settings);
+    m_settings.Seal(SaveManager::kInputCheckKey);
     const int32 result =
         SaveStorage::Get().Write(m_settings, SaveManager::kInputFileName, tbFileReader::kMode_WriteSave);
     m_manager->OnWriteDone(result);
 }
 
 bool SaveRequest::IsWhole(const char* source) {
-    if (CheckSaveText(m_settings) != kSaveText_Damaged) return true;
-    tbLog("Bad Save Read: %s \"%s\" is damaged (it does not match its %s)\n", source, SaveManager::kSaveFileName,
-          kSaveCheckKey);
+    // A file that is no settings text at all (zeros, another file, cut in its first line) was
+    // refused by the read; what reads must match its seal and name the save it is.
+    const char* fault = nullptr;
+    if (CheckSaveText(m_settings) == kSaveText_Damaged) {
+        fault = "it does not match its check line, or has lost it";
+    } else if (!m_settings.Find(kSaveIDKey)) {
+        fault = "it holds no save id";
+    }
+    if (!fault) return true;
+    tbFileFault::Report(SaveManager::kSaveFileName, "is damaged: %s (%s copy)", fault, source);
+    tbLog("Bad Save Read: %s \"%s\" is damaged (%s)\n", source, SaveManager::kSaveFileName, fault);
     m_settings.Clear();
     return false;
+}
+
+int32 SaveRequest::ReadInput(tbFileSettings& settings) {
+    SaveStorage& storage = SaveStorage::Get();
+    settings.SetRepairLog(SaveManager::kInputFileName);
+    int32 result = storage.Read(settings, SaveManager::kInputFileName, tbFileReader::kMode_ReadSave);
+    if (result == tbFileSettings::kRead_Ok &&
+        settings.CheckSeal(SaveManager::kInputCheckKey) == tbFileSettings::kSeal_Damaged) {
+        result = tbFileSettings::kRead_Failed;
+    }
+    if (result == tbFileSettings::kRead_Ok || result == tbFileSettings::kRead_NotOpen) return result;
+    // The bindings start from the defaults, and the next write of them would replace the
+    // player's file: it is kept first.
+    tbFileFault::Report(SaveManager::kInputFileName, "is damaged (read result %d); the default bindings are used",
+                        result);
+    settings.Clear();
+    storage.MoveAside(SaveManager::kInputFileName, SaveManager::kUnusableInputFileName);
+    return result;
 }
 
 void SaveRequest::RunReadAll() {
@@ -101,6 +129,12 @@ void SaveRequest::RunReadAll() {
         // word, and the next save would make the loss for good: it is unusable instead.
         if (saveResult == tbFileSettings::kRead_Ok && !IsWhole("the save folder's")) {
             saveResult = tbFileSettings::kRead_Failed;
+        } else if (saveResult == tbFileSettings::kRead_EmptyOrNoMemory || saveResult == tbFileSettings::kRead_Failed ||
+                   saveResult == tbFileSettings::kRead_NotSettings) {
+            tbFileFault::Report(SaveManager::kSaveFileName, "is damaged: it %s",
+                                saveResult == tbFileSettings::kRead_NotSettings ? "does not begin as a settings file"
+                                : saveResult == tbFileSettings::kRead_Failed    ? "could not be read"
+                                                                                : "is empty");
         }
     }
     if (saveResult == tbFileSettings::kRead_Ok) {
@@ -109,8 +143,7 @@ void SaveRequest::RunReadAll() {
     }
 
     tbFileSettings inputSettings;
-    inputSettings.SetRepairLog(SaveManager::kInputFileName);
-    const int32 inputResult = storage.Read(inputSettings, SaveManager::kInputFileName, tbFileReader::kMode_ReadSave);
+    const int32 inputResult = ReadInput(inputSettings);
     if (inputResult == tbFileSettings::kRead_Ok) m_manager->m_inputConfig.Read(inputSettings);
 
     m_manager->OnLoaded(saveResult, inputResult, fromSaveFolder);

@@ -32,6 +32,9 @@ private:
     void RunReadAll();
     /// False, logged with where the text came from, when the text read fails its seal.
     bool IsWhole(const char* source);
+    /// Reads "input.bin": a file that does not read or match its seal is kept aside and
+    /// leaves the settings empty. The tbFileSettings read result.
+    static int32 ReadInput(tbFileSettings& settings);
     void RunWriteInput();
 
     int32 m_kind;

@@ -9,6 +9,8 @@
 #include "app/tbGameFlow.h"
 #include "core/tbAssert.h"
 #include "core/tbHash.h"
+#include "data/tbFileFault.h"
+#include "data/tbFileReader.h"
 #include "framework/BodySwap.h"
 #include "framework/CheatTable.h"
 #include "framework/DialogueManager.h"
@@ -537,23 +539,31 @@ bool SessionManager::CheatNameContains(uint32 nameHash, int32 index) const {
 void SessionManager::InitHighScores() {
     if (!m_highScores) m_highScores = new HighScoreTable();
     m_highScores->FillDefaults();
-    if (m_sessionFile.Open(kSessionFileName, tbFileReader::kMode_ReadSave, false)) {
-        // A short file leaves the defaults in place behind what it holds.
-        const uint32 size = m_sessionFile.GetSize();
-        const uint32 bytes = size < uint32(HighScoreTable::kSizeBytes) ? size : uint32(HighScoreTable::kSizeBytes);
-        uint8 image[HighScoreTable::kSizeBytes];
-        const bool read = bytes > 0 && m_sessionFile.Read(image, int32(bytes));
-        m_sessionFile.Close();
-        const int32 dropped = m_highScores->Load(read ? image : nullptr, read ? bytes : 0);
-        if (dropped > 0) {
-            tbLog(
-                "SessionManager: \"%s\" holds %i high-score entries no result could have made; they are dropped "
-                "as empty\n",
-                kSessionFileName, dropped);
-        }
+    if (!m_sessionFile.Open(kSessionFileName, tbFileReader::kMode_ReadSave, false)) {
+        WriteHighScores();
         return;
     }
-    WriteHighScores();
+    // One byte more than a whole file: a longer one is not a table either.
+    uint8 image[HighScoreTable::kFileBytes + 1];
+    const uint32 size = m_sessionFile.GetSize();
+    const uint32 bytes = size < uint32(sizeof(image)) ? size : uint32(sizeof(image));
+    const bool read = bytes > 0 && m_sessionFile.Read(image, int32(bytes));
+    m_sessionFile.Close();
+    int32 dropped = 0;
+    const char* why = read ? m_highScores->LoadFile(image, bytes, &dropped) : "is empty or could not be read";
+    if (why) {
+        // The defaults replace it: the player's file is kept first.
+        tbFileFault::Report(kSessionFileName, "%s; the high scores start from their defaults", why);
+        tbFileReader::MoveAside(kSessionFileName, kUnusableSessionFileName);
+        WriteHighScores();
+        return;
+    }
+    if (dropped > 0) {
+        tbLog(
+            "SessionManager: \"%s\" holds %i high-score entries no result could have made; they are dropped "
+            "as empty\n",
+            kSessionFileName, dropped);
+    }
 }
 
 void SessionManager::WriteHighScores() {
@@ -562,7 +572,9 @@ void SessionManager::WriteHighScores() {
               kSessionFileName);
         return;
     }
-    const bool written = m_sessionFile.Write(m_highScores->GetData(), HighScoreTable::kSizeBytes);
+    uint8 image[HighScoreTable::kFileBytes];
+    m_highScores->BuildFile(image);
+    const bool written = m_sessionFile.Write(image, HighScoreTable::kFileBytes);
     const bool closed = m_sessionFile.Close();
     if (!written || !closed) tbLog("SessionManager: writing \"%s\" failed\n", kSessionFileName);
 }

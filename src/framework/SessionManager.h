@@ -29,6 +29,8 @@ public:
     static constexpr f32 kCheckpointLift = 0.00075f;
     static constexpr f32 kInterludeTime = 60.0f;
     static constexpr const char* kSessionFileName = "session.bin";
+    /// Where an unusable "session.bin" is kept before the defaults are written in its place.
+    static constexpr const char* kUnusableSessionFileName = "session.bin.bad";
     static constexpr const char* kTestFileName1 = "sptest1.bin";
     static constexpr const char* kTestFileName2 = "sptest2.bin";
     static constexpr const char* kMenuStringsPath = "loctext/menus.stb";

@@ -15,8 +15,8 @@ constexpr uint32 kStateNameEnvCentred =
 StateNameEnv::StateNameEnv(int32 state) : m_state(state) {
     const char* name = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].displayName : "";
     m_label = new tbTextComponent();
-    m_label->Init(&passMenu, kStateNameEnvFont, name, 0xFFFFFFFFu, true, 40.0f, 0.0f, nullptr, kStateNameEnvCentred,
-                  1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_label->Init(
+        tbTextDef(&passMenu, kStateNameEnvFont).Content(name).Box(true, 40.0f, 0.0f).Align(kStateNameEnvCentred));
     AddComponent(m_label, true);
 }
 

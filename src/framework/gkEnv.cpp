@@ -549,14 +549,15 @@ void gkEnv::CheckLastPlayerDeath() {
 
 // --- Level load and player placement --------------------------------------------------------------
 
-void gkEnv::LoadLevel(const char* path) {
+bool gkEnv::LoadLevel(const char* path) {
     const uint8 variant = HeroTypeDefs::GetHeroDef(g_saveSlot.uPlayerType).m_levelVariant;
     tbLevel* level = GetLevel();
     level->SetVariant(variant);
     TB_ASSERT(m_pSpawnManager, "m_pSpawnManager");
-    if (!m_pSpawnManager) return;
+    if (!m_pSpawnManager) return false;
     m_pSpawnManager->SetVariant(variant);
-    if (!level->Load(path, m_pPhysicsWorld)) tbLog("Level \"%s\" did not load; the screen has no level\n", path);
+    const bool loaded = level->Load(path, m_pPhysicsWorld);
+    if (!loaded) tbLog("Level \"%s\" did not load; the screen has no level\n", path);
     m_pSpawnManager->Setup(*level);
 
     if (m_entryKind == kEntry_Restart || m_mode == kMode_Event || m_mode == kMode_Encounter) RestoreLevelState();
@@ -610,6 +611,7 @@ void gkEnv::LoadLevel(const char* path) {
         }
     }
     if (m_mode == kMode_Battle) ApplyBattleArena();
+    return loaded;
 }
 
 void gkEnv::ApplyBattleArena() {

@@ -305,7 +305,8 @@ public:
     tbActor* GetGhostRoom() const { return m_ghostRoom.Get(); }
 
     // Level load and player placement.
-    void LoadLevel(const char* path);
+    /// False when the level file did not load (the screen then has no level).
+    bool LoadLevel(const char* path);
     void RestoreLevelState();
     void RegisterPlayer(gkEnvPlayer* player, bool force);
     void SetCheckpointToTorch(int32 index, bool restart, bool quick);

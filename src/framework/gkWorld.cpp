@@ -10,6 +10,7 @@
 #include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
+#include "framework/DataFaultNotice.h"
 #include "framework/BodySwapVariantTable.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
@@ -29,7 +30,6 @@
 #include "framework/gkEnvHud.h"
 #include "framework/gkLevelHooks.h"
 #include "input/tbControllerActRecorder.h"
-#include "math/tbMathUtil.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "render/tbRenderDevice.h"
@@ -277,7 +277,12 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
 
     CreateLayers(state);
     CreateCamera();
-    if (m_files.levelFile[0]) m_env->LoadLevel(m_files.levelFile);
+    if (m_files.levelFile[0] && !m_env->LoadLevel(m_files.levelFile)) {
+        // Nothing of a level can be played without its level file: the player is told which
+        // file is at fault and goes back to the title.
+        m_levelFault = new DataFaultNotice(m_files.levelFile, DataFaultNotice::kWayOut_Title);
+        m_overlayEnv->AddComponent(m_levelFault, true);
+    }
     ApplyStateLayers(state);
     m_env->CreateLevelComponents();
     // After everything read from the level archive: the preload unmounts it.
@@ -374,13 +379,6 @@ void gkWorld::CreateCamera() {
     m_camera->Reset();
     m_camera->SetUseBoundsOverride(true);
     m_camera->SetZoomLimits(1.0f, 1.0f);
-    // An enlarged battle screen shows more of its arena (ten pixels a unit, as every screen),
-    // not the same view in more pixels.
-    if (m_enlargedBattleScreen && tbRenderDevice::Exists()) {
-        int32 width = 0, height = 0;
-        tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
-        m_camera->SetViewSize(f32(width) * kPixelsToUnits, f32(height) * kPixelsToUnits);
-    }
     if (!m_enlargedBattleScreen) m_camera->SetTopMargin(3.2f);
     m_camera->SetVerticalDeadZone(3.6f);
     m_camera->SetAlignFlags(tbGameCamera::kAlign_Bottom);
@@ -592,6 +590,10 @@ bool gkWorld::IsSepiaState(int32 state) { return gkWorldInRange(state, 126, 129)
 // --- Per-frame update ------------------------------------------------------------------------------
 
 void gkWorld::Update(const float& dt) {
+    if (m_levelFault) {
+        m_overlayEnv->Update(dt);
+        return;
+    }
     if (m_pendingMusicPosition != 0 && HasMusic() && m_music->SetPlayPosition(uint32(m_pendingMusicPosition))) {
         m_pendingMusicPosition = 0;
     }

@@ -6,6 +6,7 @@
 #include "world/tbWorld.h"
 
 class gkMessagePrompt;
+class DataFaultNotice;
 class gkEnv;
 class tbComponent;
 class tbEnv;
@@ -218,6 +219,8 @@ private:
     tbLayerAutoScrollManager* m_autoScrolls = nullptr;
     gkEnv* m_env = nullptr;
     tbEnv* m_overlayEnv = nullptr;
+    /// Shown instead of the level when its level file did not load; owned by the overlay.
+    DataFaultNotice* m_levelFault = nullptr;
     static VersusView s_versusView;
     tbGameCamera* m_camera = nullptr;
     tbGameCamera* m_copyCamera = nullptr;

@@ -61,6 +61,7 @@ constexpr const char* kAdventureVsLoops[3] = {"BG", "lightningSmall", "VSIntro"}
 constexpr f32 kAdventurePi = 3.14159265f;
 // The VS panel: frames of this style and width in tiles, its top edge and depth.
 constexpr int32 kAdventurePanelStyle = 14;
+constexpr int32 kAdventureSound_Back = 77;
 constexpr int32 kAdventurePanelTiles = 10;
 constexpr f32 kAdventurePanelTop = 6.4f;
 constexpr f32 kAdventurePanelZ = -10.5f;
@@ -510,6 +511,27 @@ void BattleAdventureScreen::BuildLineUp() {
         p.lives->SetText(text);
     }
     UpdatePlates(0.0f);
+    WriteTeamPage();
+}
+
+void BattleAdventureScreen::WriteTeamPage() {
+    // The team page says who fights on each side of the coming fight: the players with their
+    // allies, and the opponents.
+    std::string sides[2];
+    for (const Participant& p : m_participants) {
+        const char* name = AdventureFighter(p.character) ? BattleSettings::GetCharacterName(p.character) : nullptr;
+        if (!name || !*name) continue;
+        std::string& side = sides[p.side > 0 ? 0 : 1];
+        if (!side.empty()) side += ", ";
+        side += name;
+    }
+    const char* const keys[2] = {"battle_story_team_players", "battle_story_team_opponents"};
+    for (int32 i = 0; i < 2; ++i) {
+        if (!m_teamTexts[i]) continue;
+        char text[256];
+        std::snprintf(text, sizeof(text), String(keys[i]), sides[i].c_str());
+        m_teamTexts[i]->SetText(text);
+    }
 }
 
 BattleAdventureScreen::Participant* BattleAdventureScreen::FirstOpponent() {
@@ -707,7 +729,8 @@ void BattleAdventureScreen::BuildPanel() {
                              tbVector3(0.0f, middle, kAdventurePanelZ), false);
     m_teamBorder = MakeSprite(kAdventureBorders, cjk ? "frameTallBorder" : "frameBorder",
                               tbVector3(0.0f, middle, kAdventurePanelZ - 0.05f), false);
-    const char* const keys[3] = {"battle_roulette_info", "battle_roulette_info", "battle_team"};
+    // The players' side, the opponents' side (written with the line-up) and the page's title.
+    const char* const keys[3] = {"battle_story_team_players", "battle_story_team_opponents", "battle_team"};
     const f32 rows[3] = {middle + 0.8f, middle - 1.6f, middle + 3.2f};
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const f32 width = (language >= 9 && language <= 11) ? 15.6f : 15.0f;
@@ -822,6 +845,15 @@ bool BattleAdventureScreen::ConfirmPressed() const {
     for (int32 k = 0; k < m_humanCount; ++k) {
         const tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
         if (c && Game::IsConfirmPressed(c, true, false, false)) return true;
+    }
+    return false;
+}
+
+bool BattleAdventureScreen::CancelPressed() const {
+    if (!tbInput::Exists()) return false;
+    for (int32 k = 0; k < m_humanCount; ++k) {
+        const tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+        if (c && Game::IsCancelPressed(c, false, false)) return true;
     }
     return false;
 }
@@ -1109,7 +1141,14 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
                 MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
                 ShowPanel(true, 1 - m_panelPage);
             }
-            if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) SetState(kState_Jump);
+            if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) {
+                SetState(kState_Jump);
+            } else if (t >= 0.26f && CancelPressed() && !tbGameFlow::IsChangingState()) {
+                // The way out of the run: back to the set-up, whose next start begins a new one.
+                MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
+                m_panelKeys->SetVisible(false);
+                tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
+            }
             break;
         case kState_Jump:
             if (t >= 0.5f) SetState(kState_Hold);

@@ -147,6 +147,8 @@ public:
     /// Under the VS panel, the keys that fight and turn the panel's page.
     tbTextComponent* GetPanelKeys() const { return m_panelKeys; }
     tbTextComponent* GetTeamTitle() const { return m_teamTexts[2]; }
+    /// The team page's sides: 0 the players', 1 the opponents'.
+    tbTextComponent* GetTeamTexts(int32 side) const { return side >= 0 && side < 2 ? m_teamTexts[side] : nullptr; }
     /// The stage page's name plate and its three frames (name, preview, description).
     tbAnimComponent* GetNamePlate() const { return m_namePlate; }
     TiledRectAnim* GetPanelFrame(int32 i) const { return (i >= 0 && i < 3) ? m_panelFrames[i] : nullptr; }
@@ -193,6 +195,10 @@ private:
     /// The VS backdrop's layers go on with their loops once their openings end.
     void UpdateVsBackground();
     bool ConfirmPressed() const;
+    /// A playing human pressed the cancel action.
+    bool CancelPressed() const;
+    /// The team page's two sides, from the line-up.
+    void WriteTeamPage();
     bool SelectPressed() const;
     Participant* FirstOpponent();
     bool PlatesEntered() const;

@@ -105,15 +105,21 @@ bool BattleCharacterGrid::Find(int32 character, int32* column, int32* row) const
     return false;
 }
 
+f32 BattleCharacterGrid::GetRowStep() const {
+    if (m_rows <= 1) return kCellStep;
+    const f32 room = (kHighestRowY - kLowestRowY) / f32(m_rows - 1);
+    return room < kCellStep ? room : kCellStep;
+}
+
 f32 BattleCharacterGrid::GetTopRowY() const {
     const f32 top = kOriginY + kOffsetY;
-    const f32 fits = kLowestRowY + f32(m_rows > 1 ? m_rows - 1 : 0) * kCellStep;
+    const f32 fits = kLowestRowY + f32(m_rows > 1 ? m_rows - 1 : 0) * GetRowStep();
     return fits > top ? fits : top;
 }
 
 tbVector3 BattleCharacterGrid::GetCellPosition(int32 column, int32 row) const {
     return tbVector3(kOriginX + (f32(column) - f32(m_columns - 1) * 0.5f) * kCellStep,
-                     GetTopRowY() - f32(row) * kCellStep, kOriginZ);
+                     GetTopRowY() - f32(row) * GetRowStep(), kOriginZ);
 }
 
 void BattleCharacterGrid::MoveInColumn(int32 direction, int32 column, int32* row) const {

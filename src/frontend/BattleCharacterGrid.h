@@ -23,9 +23,13 @@ public:
     static constexpr int32 kRandomAllEntry = 21;
     static constexpr f32 kCellStep = 3.4f;
     static constexpr f32 kOriginX = 0.0f, kOriginY = 4.5f, kOriginZ = -0.5f, kOffsetY = 0.3f;
-    /// The lowest a row's centre may stand: half a cell above the screen's foot, 12 units
-    /// below its middle (a tenth of a unit to each of the game image's 240 rows).
-    static constexpr f32 kLowestRowY = -12.0f + kCellStep * 0.5f;
+    /// The lowest a row's centre may stand: half a cell above the screen border's inner edge,
+    /// which runs 0.3 above the screen's foot, 12 units below its middle (a tenth of a unit to
+    /// each of the game image's 240 rows).
+    static constexpr f32 kLowestRowY = -12.0f + 0.3f + kCellStep * 0.5f;
+    /// The highest a row's centre may stand: the top row's name tags stay under the screen's
+    /// title and the start bar that takes its place.
+    static constexpr f32 kHighestRowY = 5.7f;
 
     enum Action : int32 { kAction_Up = 1, kAction_Down = 2, kAction_Left = 3, kAction_Right = 4 };
 
@@ -49,6 +53,9 @@ public:
     bool Find(int32 character, int32* column, int32* row) const;
     /// The centre of a cell in screen units.
     tbVector3 GetCellPosition(int32 column, int32 row) const;
+    /// How far apart rows stand: the cell step, less when that many rows would not fit between
+    /// the title and the screen's foot.
+    f32 GetRowStep() const;
     /// The first row's centre: the grid's own origin, raised when its last row would otherwise
     /// stand past the screen's foot.
     f32 GetTopRowY() const;

@@ -42,8 +42,11 @@ BattleDifficultyMenu::BattleDifficultyMenu(BattleSetupMenuEnv* owner) : m_owner(
     AddComponent(m_panel, true);
     auto text = [&](const char* s, uint32 align, f32 spacing) {
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passMenu, kDifficultyFont, s, kDifficultyWhite, true, kDifficultyTextWidth, 0.0f, nullptr, align, 1.0f,
-                1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(tbTextDef(&passMenu, kDifficultyFont)
+                    .Content(s)
+                    .Colour(kDifficultyWhite)
+                    .Box(true, kDifficultyTextWidth, 0.0f)
+                    .Align(align));
         t->SetSpacing(spacing);
         AddComponent(t, true);
         return t;

@@ -99,8 +99,7 @@ void BattleMenuScore::Build() {
     }
     auto text = [&](f32 width, uint32 align) {
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passMenu, kScoreFont, "", kScoreWhite, true, width, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                false, 0);
+        t->Init(tbTextDef(&passMenu, kScoreFont).Colour(kScoreWhite).Box(true, width, 0.0f).Align(align));
         AddComponent(t, true);
         return t;
     };

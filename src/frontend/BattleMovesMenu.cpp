@@ -37,7 +37,7 @@ constexpr uint32 kMovesHeaderBox = 0xFF000000u;
 
 tbTextComponent* MovesMakeText(tbComponentContainer* owner, const char* text, uint32 colour, const tbVector3& at) {
     auto* t = new tbTextComponent();
-    t->Init(&passTop, kMovesFont, text, colour, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passTop, kMovesFont).Content(text).Colour(colour).Align(4));
     t->SetCameraIndex(0);
     t->SetPosition(at);
     owner->AddComponent(t, true);

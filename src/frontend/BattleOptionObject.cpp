@@ -465,7 +465,8 @@ void BattleOptionObject::OpenPopup() {
     m_screen->PlaySound(kSound_Open);
     m_screen->SetOpenOptionRow(this);
     int32 kind = kPrompt_Cheats;
-    f32 dy = 2.4f;
+    // Under the rules' title, which the page's frame would otherwise cross.
+    f32 dy = 1.8f;
     const char* page = "OptionsCheats";
     if (m_kind == kKind_Teams) {
         kind = kPrompt_Teams;

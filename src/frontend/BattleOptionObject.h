@@ -54,6 +54,7 @@ public:
 
     int32 GetKind() const { return m_kind; }
     bool IsEnabled() const { return m_enabled; }
+    bool IsPopupOpen() const { return m_prompt != nullptr; }
     tbMenuManager* GetPopupMenu() const { return m_closing ? nullptr : m_popupMenu; }
     BattleTeamPanel* GetTeamPanel() const { return m_closing ? nullptr : m_teams; }
     /// The index of the row's list the set-up record shows now.

@@ -30,7 +30,8 @@ public:
     static constexpr uint32 kReturnItem = 3;
     static constexpr uint32 kFirstRowId = 1000;
     static constexpr int32 kRowCount = 11;
-    static constexpr f32 kRowX = -12.0f, kRowTop = 1.9f, kRowStep = 1.6f;
+    /// The eleven rows fit between the "Back" entry and the screen's foot.
+    static constexpr f32 kRowX = -12.0f, kRowTop = 2.4f, kRowStep = 1.3f;
     static constexpr int32 kSound_Back = 77, kSound_Assign = 78;
 
     /// `openState` 3 reviews the options, 4 runs a sync; `player` -1 when nobody paused.

@@ -33,6 +33,7 @@
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleUnlocks.h"
 
 int32 BattlePlayerMenu::s_lastLevel = 0;
 
@@ -57,13 +58,29 @@ constexpr uint32 kBoxPromptAlign = 0x04 | 0x10;
 /// frame's middle, a right-hand box's "Computer slot" ran to the screen's edge.
 constexpr uint32 kBoxTopLabelAlign = 0x04;
 constexpr uint32 kBoxLevelAlign = 0x04;
+constexpr uint32 kBoxLevelLabelAlign = 0x02;
+/// Centred, its last line on its point: it grows upward from the label line.
+constexpr uint32 kBoxKeysAlign = 0x04 | 0x20;
 constexpr const char* kBoxCursorBundle = "menus/cursors.anb";
 /// How far the level's arrows stand from its value's middle: clear of a two-digit value.
 constexpr f32 kBoxLevelArrowX = 1.6f;
 /// Where the palette arrows stand from the fighter icon's middle.
 constexpr f32 kBoxPaletteArrowX = 3.0f, kBoxPaletteArrowY = 2.4f;
 constexpr f32 kBoxQuarterTurn = 1.5707964f;
-constexpr f32 kBoxPromptWidth = 11.0f;
+/// The prompts wrap inside the frame's 9.6 units, clear of its rim.
+constexpr f32 kBoxPromptWidth = 9.0f;
+/// The open frame and its closed tag, in screen units, for a frame with no picture yet.
+constexpr f32 kBoxFrameWidth = 9.6f, kBoxFrameHeight = 8.0f;
+/// A frame at least this tall holds its name and its label line inside; a shorter one (the
+/// closed tag) has its name in its middle and its label line under it.
+constexpr f32 kBoxRoomyHeight = 3.9f;
+/// The labels' inset from the frame's sides, their line under a closed tag and the room kept
+/// after the player's name on the label line.
+constexpr f32 kBoxLabelInset = 0.4f, kBoxLabelUnder = 0.3f, kBoxNameColumn = 2.2f;
+/// A text line's height, for stacking a label over the label line.
+constexpr f32 kBoxLineStep = 0.8f;
+/// The keys line's foot over the label line's top, and its top under a tag's call to join.
+constexpr f32 kBoxKeysLift = 0.1f, kBoxKeysDrop = 0.1f, kBoxKeysSpacing = 0.4f;
 /// The room left between the fighter icon's foot and a prompt moved under it.
 constexpr f32 kBoxPromptIconGap = 0.3f;
 /// Win badge frames by the lowest count each starts at.
@@ -75,8 +92,7 @@ constexpr f32 kLabelClearance = 0.4f;
 
 tbTextComponent* BoxMakeText(tbComponentContainer* owner, const tbVector3& at, uint32 align, f32 wrap = 0.0f) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kBoxTextFont, "", kWhite, wrap > 0.0f, wrap, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-               false, 0);
+    text->Init(tbTextDef(&passMenu, kBoxTextFont).Colour(kWhite).Box(wrap > 0.0f, wrap, 0.0f).Align(align));
     text->SetPosition(at);
     owner->AddComponent(text, true);
     return text;
@@ -118,8 +134,8 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_playerLabel = BoxMakeText(this, tbVector3(GetLabelLeft(), m_position.y - 3.6f, m_position.z - 1.0f), 0);
     // Under the player label, or above it in a bottom-row box, whose line below is the
     // screen's hint line ("Options", "Add a computer").
-    m_levelLabel = BoxMakeText(
-        this, tbVector3(GetLabelLeft(), m_position.y + (IsBottomRow() ? -2.6f : -4.6f), m_position.z - 1.0f), 0);
+    // At the label line's right end.
+    m_levelLabel = BoxMakeText(this, m_position, kBoxLevelLabelAlign);
     m_joinLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     m_teamLabel = BoxMakeText(this, m_position + tbVector3(-2.6f, -3.6f, -1.0f), 0);
     // The prompts are centred on the box and wrapped inside its frame: a long one (the call to
@@ -127,6 +143,9 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_promptHome = m_position + tbVector3(0.0f, 0.4f, -1.0f);
     m_prompt = BoxMakeText(this, m_promptHome, kBoxPromptAlign, kBoxPromptWidth);
     m_levelValue = BoxMakeText(this, m_position + tbVector3(0.0f, -0.6f, -1.0f), kBoxLevelAlign);
+    m_keysLine = BoxMakeText(this, m_position, kBoxKeysAlign, kBoxPromptWidth);
+    // Its key caps stand taller than its letters: its lines keep them apart.
+    m_keysLine->SetSpacing(kBoxKeysSpacing);
     // The palette arrows round the fighter icon: left, right, up, down.
     const tbVector3 iconAt = m_icon->GetPosition();
     const tbVector3 arrowPlaces[4] = {
@@ -150,7 +169,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
         m_levelArrows[i]->SetVisible(false);
         AddComponent(m_levelArrows[i], true);
     }
-    m_winCount = BoxMakeText(this, m_position + tbVector3(5.0f, 2.0f, -0.7f), 1);
+    m_winCount = BoxMakeText(this, m_position, kBoxLevelAlign);
     m_winCount->SetVisible(false);
     if (tbRenderDevice::Exists()) {
         m_meter = new tbShapeDraw(&passMenu, 0, 4);
@@ -158,6 +177,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     }
 
     WritePlayerLabel();
+    PlaceWidgets();
     m_state.ForceState(kState_Waiting);
     // The player who chose the versus entry on the title joins box 0 at once.
     // The title maps player i to channel i, so the player it recorded names the channel.
@@ -319,6 +339,7 @@ void BattlePlayerMenu::ShowPrompt(const char* text, uint32 colour) {
 void BattlePlayerMenu::ShowPromptUnderIcon(const char* text, uint32 colour) {
     ShowPrompt(text, colour);
     if (!m_prompt || !m_icon) return;
+    m_promptUnderIcon = true;
     // The box keeps showing its own fighter while its player sets up a computer elsewhere:
     // the line goes under the picture, not across it.
     f32 top = m_promptHome.y;
@@ -342,7 +363,7 @@ void BattlePlayerMenu::SetBoxVisible(bool visible) {
     }
     if (m_frame) m_frame->SetVisible(visible);
     if (m_icon) m_icon->SetVisible(visible && m_shownCharacter >= 0 && GetMenuState() >= kState_Choosing);
-    for (tbTextComponent* text : {m_prompt, m_levelValue}) {
+    for (tbTextComponent* text : {m_prompt, m_levelValue, m_keysLine}) {
         if (text) text->SetVisible(false);
     }
     ShowLevelArrows(false);
@@ -444,6 +465,7 @@ bool BattlePlayerMenu::ConfirmCharacter() {
     const bool locked = BattleSettings::GetCharacterAvailability(c) == BattleSettings::kShownLocked;
     if (c < 0 || locked) {
         Play(kSound_Refuse);
+        if (locked) ShowLockedReason(c);
         return false;
     }
     Play(kSound_Chosen);
@@ -457,6 +479,23 @@ bool BattlePlayerMenu::ConfirmCharacter() {
         m_state.SetState(kState_Ready);
     }
     return true;
+}
+
+void BattlePlayerMenu::ShowLockedReason(int32 character) {
+    // A refused fighter says why, and how it is won.
+    const char* how = Text("battle_unlock_desc_unknown");
+    char key[48] = "";
+    for (int32 i = 0; i < BattleUnlocks::kUnlockEntryCount; ++i) {
+        const BattleUnlocks::Entry* entry = BattleUnlocks::GetEntry(i);
+        if (!entry || entry->category != BattleUnlocks::kCategory_Character || entry->value != character) continue;
+        snprintf(key, sizeof(key), "battle_unlock_desc_%i", entry->descriptionNumber);
+        how = Text(key);
+        break;
+    }
+    char text[256];
+    TextFormat::Format(text, sizeof(text), Text("battle_locked_fighter"), {how});
+    ShowPromptUnderIcon(text, kWhite);
+    m_refusalTime = kRefusalTime;
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -549,22 +588,89 @@ void BattlePlayerMenu::Update(float dt) {
     ReadInputs(dt);
     UpdateComponents(dt);
     UpdateLabels();
+    PlaceWidgets();
     BindGlyphs();
+}
+
+void BattlePlayerMenu::GetFrameExtent(f32* width, f32* height) const {
+    *width = kBoxFrameWidth;
+    *height = kBoxFrameHeight;
+    if (!m_frame) return;
+    const tbVector3 size = m_frame->GetFrameSize() * 0.1f;
+    if (size.x > 0.0f && size.y > 0.0f) {
+        *width = size.x;
+        *height = size.y;
+    }
+}
+
+void BattlePlayerMenu::PlaceWidgets() {
+    // Everything written on the box goes where the frame stands now and as large as it is now:
+    // the open box holds its name at its top and its labels on its bottom line; the closed tag
+    // has its name in its middle and its labels under it. A box sliding to its small form for
+    // the stage step takes its texts along.
+    f32 w = 0.0f, h = 0.0f;
+    GetFrameExtent(&w, &h);
+    const tbVector3 p = m_position;
+    const bool roomy = h >= kBoxRoomyHeight;
+    const f32 z = p.z - 1.0f;
+    const f32 left = GetLabelLeft();
+    const f32 right = p.x + w * 0.5f - kBoxLabelInset;
+    const f32 nameY = roomy ? p.y + h * 0.5f - 0.5f : p.y + 0.35f;
+    const f32 lineY = roomy ? p.y - h * 0.5f + 0.9f : p.y - h * 0.5f - kBoxLabelUnder;
+    if (m_topLabel) m_topLabel->SetPosition(tbVector3(p.x, nameY, z));
+    // The closed tag holds the player's name at its left beside the slot's name, and its call
+    // to join under it; the open box has the player's name on its bottom line, the join label
+    // after it (on the line above when the line is too short for it) and the level at its end.
+    const f32 playerY = roomy ? lineY : nameY;
+    if (m_playerLabel) m_playerLabel->SetPosition(tbVector3(left, playerY, z));
+    if (m_levelLabel) m_levelLabel->SetPosition(tbVector3(right, playerY, z));
+    for (tbTextComponent* label : {m_joinLabel, m_teamLabel}) {
+        if (!label) continue;
+        const f32 after = left + kBoxNameColumn;
+        const bool fits = roomy && label->GetTextWidth() <= right - after;
+        const f32 y = fits ? lineY : (roomy ? lineY + kBoxLineStep : lineY);
+        label->SetPosition(tbVector3(fits ? after : left, y, z));
+    }
+    const tbVector3 corner(p.x + w * 0.5f - 0.9f, p.y + h * 0.5f - 0.9f, p.z - 0.6f);
+    if (m_winBadge) m_winBadge->SetPosition(corner);
+    if (m_winCount) m_winCount->SetPosition(corner + tbVector3(0.0f, -0.7f, -0.1f));
+    if (m_deviceIcon) m_deviceIcon->SetPosition(tbVector3(right - 0.6f, lineY + kBoxLineStep + 0.3f, p.z - 0.5f));
+    if (m_keysLine) {
+        // Inside the open box just over its label line; under a closed tag's call to join.
+        const f32 keysY = roomy ? lineY + kBoxKeysLift : lineY - kBoxLineStep - kBoxKeysDrop;
+        m_keysLine->SetAlignFlags(roomy ? kBoxKeysAlign : kBoxPromptAlign);
+        m_keysLine->SetPosition(tbVector3(p.x, keysY, z));
+    }
+    m_promptHome = p + tbVector3(0.0f, 0.4f, -1.0f);
+    // A question with its answers takes the box's upper part, under its name, so that the
+    // keys line under it keeps its room.
+    if (m_prompt && m_promptAtTop)
+        m_prompt->SetPosition(tbVector3(p.x, nameY - kBoxLineStep, p.z - 1.0f));
+    else if (m_prompt && !m_promptUnderIcon)
+        m_prompt->SetPosition(m_promptHome);
+    if (m_levelValue) m_levelValue->SetPosition(p + tbVector3(0.0f, -0.6f, -1.0f));
+    for (int32 i = 0; i < 2; ++i) {
+        if (m_levelArrows[i])
+            m_levelArrows[i]->SetPosition(p + tbVector3(i == 0 ? -kBoxLevelArrowX : kBoxLevelArrowX, -1.0f, -1.0f));
+    }
 }
 
 void BattlePlayerMenu::BindGlyphs() {
     // A box's keys are those of the player it belongs to (the owner's while he sets up a
     // computer), not the first player's, which every glyph shows by default.
     const int32 player = GetControllingPlayer();
-    for (tbTextComponent* text : {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel})
+    for (tbTextComponent* text :
+         {m_topLabel, m_playerLabel, m_levelLabel, m_joinLabel, m_prompt, m_teamLabel, m_keysLine})
         ObjectUtil::BindTextButtonsToPlayer(text, player);
 }
 
 f32 BattlePlayerMenu::GetLabelLeft() const {
-    // Beside the box's lower left corner; a box right of the character grid keeps its labels
-    // clear of the grid, which would cover their first letters ("CPU2", "LV1").
-    // A box at the screen's left side keeps them on the screen ("P3" stood past its edge).
-    f32 x = GetLargePosition().x - 6.2f;
+    // Inside the frame's left side; a box right of the character grid keeps its labels clear
+    // of the grid, which would cover their first letters ("CPU2", "LV1"), and a box at the
+    // screen's left side keeps them on the screen.
+    f32 frameWidth = 0.0f, frameHeight = 0.0f;
+    GetFrameExtent(&frameWidth, &frameHeight);
+    f32 x = m_position.x - frameWidth * 0.5f + kBoxLabelInset;
     if (!IsLeftColumn() && m_screen) x = std::max(x, m_screen->GetGridRight() + kLabelClearance);
     // The screen camera counts a tenth of a unit to a pixel of the game's resolution.
     int32 w = tbRenderDevice::kBaseWidth, h = tbRenderDevice::kBaseHeight;
@@ -572,17 +678,36 @@ f32 BattlePlayerMenu::GetLabelLeft() const {
     return std::max(x, -f32(w) * 0.05f + kLabelClearance);
 }
 
+const char* BattlePlayerMenu::GetKeysKey() const {
+    // What the box's player may press now, in the states that wait for a press.
+    switch (GetMenuState()) {
+        case kState_Choosing: return "battle_keys_fighter";
+        case kState_Ready: return m_isComputer ? nullptr : "battle_keys_ready";
+        case kState_LeavePrompt:
+        case kState_BindQuestion: return "battle_keys_choice";
+        case kState_ComputerJoin: return "battle_keys_computer_join";
+        case kState_ComputerEdit: return m_removeAsked ? "battle_keys_choice" : "battle_keys_computer_edit";
+        case kState_ComputerLevel: return m_levelConfirmed ? nullptr : "battle_keys_level";
+        default: return nullptr;
+    }
+}
+
+void BattlePlayerMenu::UpdateKeysLine() {
+    if (!m_keysLine) return;
+    const char* key = GetKeysKey();
+    if (key != m_keysKey) {
+        m_keysKey = key;
+        m_keysLine->SetText(key ? Text(key) : "");
+    }
+    // A ready box keeps its reminder quiet while the screen shows other steps.
+    const bool page = !m_screen || m_screen->GetState() == BattleSetupMenuEnv::kState_Characters;
+    m_keysLine->SetVisible(m_visible && key && page && m_refusalTime <= 0.0f);
+}
+
 void BattlePlayerMenu::UpdateLabels() {
+    UpdateKeysLine();
     const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     const uint32 colour = SlotColor();
-    // The grid may be laid out anew (its random cell), wider or narrower.
-    const f32 left = GetLabelLeft();
-    for (tbTextComponent* label : {m_playerLabel, m_levelLabel}) {
-        if (!label) continue;
-        tbVector3 at = label->GetPosition();
-        at.x = left;
-        label->SetPosition(at);
-    }
     if (m_playerLabel) m_playerLabel->SetColor(colour);
     if (m_levelLabel) {
         const bool show = m_visible && m_isComputer && slot->computerLevel > 0;
@@ -692,12 +817,11 @@ void BattlePlayerMenu::OnEnterState() {
             Play(kSound_Joined);
             PlayFrame("characterBox", -1);
             break;
-        case kState_ComputerEdit: {
-            char text[128];
-            snprintf(text, sizeof(text), "%s\n%s", Text("battle_edit_ai_edit"), Text("battle_edit_ai_remove"));
-            ShowPrompt(text, kWhite);
+        case kState_ComputerEdit:
+            m_removeAsked = false;
+            m_promptCursor = 0;
+            ShowEditChoice();
             break;
-        }
         case kState_ComputerLevel: EnterComputerLevel(slot); break;
         case kState_Ready: EnterReady(); break;
         case kState_PracticeWait:
@@ -709,6 +833,15 @@ void BattlePlayerMenu::OnEnterState() {
         case kState_ToLarge:
         case kState_SmallShown:
         case kState_Hidden:
+            // Only a ready fighter's box shrinks for the stage step; any other box keeps out of
+            // it: its call to join and its name would stand among the step's own texts.
+            if (s == kState_ToSmall && m_state.GetPreviousState() != kState_Ready &&
+                m_state.GetPreviousState() != kState_PracticeWait) {
+                m_state.SetState(kState_Hidden);
+                break;
+            }
+            if (s == kState_Hidden) SetBoxVisible(false);
+            if (s == kState_ToLarge && m_state.GetPreviousState() == kState_Hidden) SetBoxVisible(true);
             m_moveFrom = m_position;
             m_moveTo = s == kState_ToLarge ? GetLargePosition() : GetSmallPosition();
             m_moveTween.Start(26, 0.4f);
@@ -777,12 +910,7 @@ void BattlePlayerMenu::EnterJoined(BattleSettings::Slot* slot) {
 
 void BattlePlayerMenu::EnterLeavePrompt() {
     m_promptCursor = 1;
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const bool tight = language == kLanguage_Korean || language == kLanguage_ChineseSimplified ||
-                       language == kLanguage_ChineseTraditional;
-    char text[256];
-    snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_exit"), Text("yes"), Text("no"));
-    ShowPrompt(text, kWhite);
+    ShowChoice(Text("battle_exit"), Text("yes"), Text("no"));
     if (m_deviceIcon) {
         m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
         m_deviceIcon->SetVisible(m_visible);
@@ -808,7 +936,9 @@ void BattlePlayerMenu::EnterComputerLevel(BattleSettings::Slot* slot) {
         m_levelConfirmed = true;
         return;
     }
-    m_levelCursor = s_lastLevel;
+    // Level 0 is a person's: a computer starts on a level it can play, the last one set in
+    // this run or else the lowest.
+    m_levelCursor = std::clamp(s_lastLevel, 1, kMaxLevel);
     ShowPrompt(Text("battle_cpu_level"), kWhite);
     if (m_levelValue) m_levelValue->SetVisible(m_visible);
 }
@@ -847,11 +977,7 @@ void BattlePlayerMenu::EnterIntroArt(const int32 s) {
 
 void BattlePlayerMenu::EnterBindQuestion() {
     m_promptCursor = 1;
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const bool tight = language == kLanguage_JapaneseKanji || language == 9 || language == 10 || language == 11;
-    char text[256];
-    snprintf(text, sizeof(text), tight ? "%s\n%s\n%s" : "%s\n\n%s\n%s", Text("battle_bind"), Text("yes"), Text("no"));
-    ShowPrompt(text, kWhite);
+    ShowChoice(Text("battle_bind"), Text("yes"), Text("no"));
     if (m_deviceIcon) {
         m_deviceIcon->PlaySequence(IsKeyboardInHand() ? "iconKeyboard" : "iconController", -1, 1.0f, true);
         m_deviceIcon->SetVisible(m_visible);
@@ -900,6 +1026,10 @@ void BattlePlayerMenu::OnExitState() {
         m_prompt->SetText("");
         m_prompt->SetColor(kWhite);
         m_prompt->SetPosition(m_promptHome);
+        m_promptUnderIcon = false;
+        if (m_promptAtTop && m_icon)
+            m_icon->SetVisible(m_visible && m_shownCharacter >= 0 && m_state.GetState() >= kState_Choosing);
+        m_promptAtTop = false;
     }
     if (m_levelValue) m_levelValue->SetVisible(false);
     ShowLevelArrows(false);
@@ -907,6 +1037,7 @@ void BattlePlayerMenu::OnExitState() {
         if (arrow) arrow->SetVisible(false);
     }
     if (m_deviceIcon) m_deviceIcon->SetVisible(false);
+    m_refusalTime = 0.0f;
     const int32 next = m_state.GetState();
     if ((s == kState_PracticeWait || s == kState_Ready) && next != kState_PracticeWait && next != kState_Ready &&
         next != kState_ToSmall && next != kState_SmallShown) {
@@ -1031,8 +1162,11 @@ void BattlePlayerMenu::DrawMeter() {
 }
 
 void BattlePlayerMenu::UpdateChoosing(f32 dt) {
-    (void)dt;
     const int32 s = GetMenuState();
+    if (m_refusalTime > 0.0f) {
+        m_refusalTime -= dt;
+        if (m_refusalTime <= 0.0f) ShowPrompt("", kWhite);
+    }
     BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
     if (s == kState_Choosing && tbInput::Exists())
         ControllerLight::SetColor(tbInput::GetControllerForPlayer(m_playerIndex), SlotColor(),
@@ -1116,13 +1250,20 @@ void BattlePlayerMenu::UpdateChoosing(f32 dt) {
 void BattlePlayerMenu::UpdateComputerMove() {
     const int32 s = GetMenuState();
     const int32 from = m_playerIndex;
+    // In the edit menu up and down choose its line: only left and right go to another box.
+    const bool menu = s == kState_ComputerEdit;
     const struct {
         int32 dir, step, mode;
     } kMoves[] = {
         {kBoxLeft, -1, kMove_Row}, {kBoxRight, 1, kMove_Row}, {kBoxUp, 1, kMove_Column}, {kBoxDown, -1, kMove_Column}};
     for (const auto& move : kMoves) {
         if (!m_in.dir[move.dir] || !m_screen) continue;
+        if (menu && move.mode == kMove_Column) continue;
         Play(m_screen->MoveToOtherBox(m_owner, from, move.step, move.mode) ? kSound_AddComputer : kSound_Refuse);
+        return;
+    }
+    if (menu) {
+        UpdateComputerEdit();
         return;
     }
     if (s == kState_ComputerJoin) {
@@ -1135,11 +1276,38 @@ void BattlePlayerMenu::UpdateComputerMove() {
         }
         return;
     }
-    if (m_in.addComputer) {
-        if (m_screen) m_screen->ReleaseBox(m_owner);
-        SetComputerPlayer(false, false, m_owner);
-        if (m_screen) m_screen->ClearPlayerSlot(m_playerIndex);
-        Play(kSound_Confirm);
+}
+
+void BattlePlayerMenu::UpdateComputerEdit() {
+    // The menu: edit or remove the computer, a cursor on the chosen line. Removing asks first
+    // (its cursor starts on "no"); the player's computer button asks at once.
+    const int32 before = m_promptCursor;
+    if (m_in.dir[kBoxUp]) m_promptCursor = 0;
+    if (m_in.dir[kBoxDown]) m_promptCursor = 1;
+    if (m_promptCursor != before) {
+        Play(kSound_Move);
+        ShowEditChoice();
+        return;
+    }
+    if (m_removeAsked) {
+        if (m_in.confirm && m_promptCursor == 0) {
+            if (m_screen) m_screen->ReleaseBox(m_owner);
+            SetComputerPlayer(false, false, m_owner);
+            if (m_screen) m_screen->ClearPlayerSlot(m_playerIndex);
+            Play(kSound_Confirm);
+        } else if (m_in.confirm || m_in.cancel) {
+            Play(kSound_Back);
+            m_removeAsked = false;
+            m_promptCursor = 1;
+            ShowEditChoice();
+        }
+        return;
+    }
+    if (m_in.addComputer || (m_in.confirm && m_promptCursor == 1)) {
+        Play(kSound_Move);
+        m_removeAsked = true;
+        m_promptCursor = 1;
+        ShowEditChoice();
     } else if (m_in.confirm) {
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(m_playerIndex);
         m_savedCharacter = slot->character;
@@ -1151,6 +1319,42 @@ void BattlePlayerMenu::UpdateComputerMove() {
     } else if (m_in.cancel) {
         if (m_screen) m_screen->ReleaseBox(m_owner);
         SetComputerPlayer(true, false, m_owner);
+    }
+}
+
+void BattlePlayerMenu::ShowChoice(const char* question, const char* first, const char* second) {
+    // The chosen answer stands out: a pointer before it and the box's colour on it.
+    char line[2][128];
+    const char* answers[2] = {first, second};
+    for (int32 i = 0; i < 2; ++i) {
+        if (i == m_promptCursor) {
+            const uint32 c = SlotColor();
+            snprintf(line[i], sizeof(line[i]), "<f c=%02X%02X%02X>> %s</f>", c & 0xFF, (c >> 8) & 0xFF,
+                     (c >> 16) & 0xFF, answers[i] ? answers[i] : "");
+        } else {
+            snprintf(line[i], sizeof(line[i]), "%s", answers[i] ? answers[i] : "");
+        }
+    }
+    char text[384];
+    if (question && *question)
+        snprintf(text, sizeof(text), "%s\n%s\n%s", question, line[0], line[1]);
+    else
+        snprintf(text, sizeof(text), "%s\n%s", line[0], line[1]);
+    ShowPrompt(text, kWhite);
+    m_promptAtTop = true;
+    // The answers stand where the fighter's picture would.
+    if (m_icon) m_icon->SetVisible(false);
+}
+
+void BattlePlayerMenu::ShowEditChoice() {
+    char name[32];
+    TextFormat::Format(name, sizeof(name), Text("menu_ai_short"), {m_playerIndex + 1});
+    char question[96];
+    if (m_removeAsked) {
+        TextFormat::Format(question, sizeof(question), Text("battle_edit_ai_remove_ask"), {name});
+        ShowChoice(question, Text("yes"), Text("no"));
+    } else {
+        ShowChoice(nullptr, Text("battle_edit_ai_edit"), Text("battle_edit_ai_remove"));
     }
 }
 
@@ -1201,15 +1405,17 @@ void BattlePlayerMenu::UpdateLeavePrompt() {
     const int32 before = m_promptCursor;
     if (m_in.dir[kBoxUp]) m_promptCursor = 0;
     if (m_in.dir[kBoxDown]) m_promptCursor = 1;
-    if (m_promptCursor != before) Play(kSound_Move);
     bool confirm = m_in.confirm;
     if (m_in.cancel) {
         if (m_promptCursor == 1) {
             m_promptCursor = 0;
-            Play(kSound_Move);
         } else {
             confirm = true;
         }
+    }
+    if (m_promptCursor != before) {
+        Play(kSound_Move);
+        ShowChoice(Text("battle_exit"), Text("yes"), Text("no"));
     }
     if (!confirm) return;
     if (m_promptCursor == 1) {
@@ -1332,12 +1538,12 @@ void BattlePlayerMenu::RefreshLayoutText() {
 
 void BattlePlayerMenu::UpdateBindPrompt() {
     if (m_state.GetTimeInState() < 0.1f) return;
-    if (m_in.dir[0] && m_promptCursor != 0) {
-        m_promptCursor = 0;
+    const int32 before = m_promptCursor;
+    if (m_in.dir[0]) m_promptCursor = 0;
+    if (m_in.dir[1]) m_promptCursor = 1;
+    if (m_promptCursor != before) {
         Play(kSound_Move);
-    } else if (m_in.dir[1] && m_promptCursor != 1) {
-        m_promptCursor = 1;
-        Play(kSound_Move);
+        ShowChoice(Text("battle_bind"), Text("yes"), Text("no"));
     }
     if (m_in.cancel) {
         if (m_screen) m_screen->OnPlayerMenuInput(m_playerIndex, 6);

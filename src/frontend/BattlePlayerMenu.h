@@ -69,6 +69,8 @@ public:
     static constexpr f32 kDisconnectTime = 0.5f;
     static constexpr f32 kDisconnectCancel = 1.0f / 15.0f;
     static constexpr int32 kMaxLevel = 9;
+    /// How long a refused pick's reason stays.
+    static constexpr f32 kRefusalTime = 1.6f;
 
     // Sound events.
     static constexpr int32 kSound_Move = 72;
@@ -202,6 +204,9 @@ public:
     tbTextComponent* GetPlayerLabel() const { return m_playerLabel; }
     tbTextComponent* GetJoinLabel() const { return m_joinLabel; }
     tbTextComponent* GetLevelLabel() const { return m_levelLabel; }
+    /// The line that names the keys the box takes now.
+    tbTextComponent* GetKeysLine() const { return m_keysLine; }
+    bool IsRemoveAsked() const { return m_removeAsked; }
     /// The keyboard or controller picture of the join and bind questions.
     const tbAnimComponent* GetDeviceIcon() const { return m_deviceIcon; }
     /// The small fighter the box shows.
@@ -238,9 +243,23 @@ private:
     void WritePlayerLabel();
     void RefreshCharacter();
     void UpdateLabels();
+    /// The text key of the keys the box takes in its state (null: none to name).
+    const char* GetKeysKey() const;
+    void UpdateKeysLine();
+    /// The prompt says why a locked fighter cannot be picked, for a moment.
+    void ShowLockedReason(int32 character);
+    /// The frame's size now, in screen units (the open box's before it has a picture).
+    void GetFrameExtent(f32* width, f32* height) const;
+    /// Places every text and small picture of the box on its frame as the frame stands now.
+    void PlaceWidgets();
     void BindGlyphs();
     void UpdateChoosing(f32 dt);
     void UpdateComputerMove();
+    void UpdateComputerEdit();
+    /// A question with two answers in the prompt, the cursor's answer marked.
+    void ShowChoice(const char* question, const char* first, const char* second);
+    /// The edit menu of a computer's box, or its question whether to remove it.
+    void ShowEditChoice();
     void UpdateLevel();
     void ShowLevelArrows(bool shown);
     void UpdateLeavePrompt();
@@ -286,7 +305,16 @@ private:
     tbTextComponent* m_prompt = nullptr;
     /// Where the prompt stands unless a state moves it: centred on the box.
     tbVector3 m_promptHome;
+    /// The prompt stands under the fighter icon (ShowPromptUnderIcon) until its state ends.
+    bool m_promptUnderIcon = false;
+    /// The prompt holds a question (ShowChoice) and stands under the box's name.
+    bool m_promptAtTop = false;
     tbTextComponent* m_levelValue = nullptr;
+    /// The keys the box takes now, over its label line.
+    tbTextComponent* m_keysLine = nullptr;
+    const char* m_keysKey = nullptr;
+    /// Seconds left of the refusal shown in the prompt.
+    f32 m_refusalTime = 0.0f;
     tbAnimComponent* m_levelArrows[2] = {};
     tbAnimComponent* m_paletteArrows[4] = {};
     tbTextComponent* m_teamLabel = nullptr;
@@ -305,6 +333,8 @@ private:
     bool m_waitingForComputer = false;
     bool m_levelConfirmed = false;
     bool m_editingComputer = false;
+    /// The edit menu asks whether to remove the computer.
+    bool m_removeAsked = false;
     int32 m_savedCharacter = -1;
     int32 m_savedLevel = 0;
     int32 m_levelCursor = 0;

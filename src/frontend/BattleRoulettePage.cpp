@@ -44,8 +44,7 @@ tbVector3 RouletteBezier(const tbVector3* p, f32 t) {
 
 tbTextComponent* RouletteText(tbEnv* env, tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kRouletteFont, "", kRouletteWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false,
-               0);
+    text->Init(tbTextDef(pass, kRouletteFont).Colour(kRouletteWhite).Align(1));
     text->SetVisible(false);
     env->AddComponent(text, true);
     return text;
@@ -129,9 +128,10 @@ BattleRoulettePage::BattleRoulettePage(tbEnv* env, tbRenderPass* pass, const int
     m_prompt->SetPosition(tbVector3(0.0f, -11.0f, -3.0f));
 }
 
-void BattleRoulettePage::SetTexts(const char* const* ruleNames, const char* description) {
+void BattleRoulettePage::SetTexts(const char* const* ruleNames, const char* description, const char* prompt) {
     for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i) m_names[i]->SetText(ruleNames[i]);
     if (description) m_description->SetText(description);
+    if (prompt) m_prompt->SetText(prompt);
 }
 
 void BattleRoulettePage::SetVisible(bool visible) {

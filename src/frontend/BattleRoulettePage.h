@@ -58,7 +58,8 @@ public:
     /// events it wants are handed to `play`.
     Result Update(f32 dt, f32 timeInState, const Input& in, void (*play)(void*, int32), void* context);
     /// Sets the texts of the rule plates and the description from the screen's string table.
-    void SetTexts(const char* const* ruleNames, const char* description);
+    /// The rule names, the chosen rule's description and the line of keys that goes on.
+    void SetTexts(const char* const* ruleNames, const char* description, const char* prompt = nullptr);
 
     int32 GetPhase() const { return m_phase; }
     int32 GetCandidate(int32 i) const {

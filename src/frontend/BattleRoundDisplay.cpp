@@ -26,8 +26,7 @@ BattleRoundDisplay::BattleRoundDisplay(const tbStringTable* strings) : m_strings
     const f32 shift = (language >= 9 && language <= 11) ? -0.1f : (language == 2 ? 0.1f : 0.0f);
     auto text = [&](const char* s, uint32 align, const tbVector3& at) {
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passMenu, kRoundDisplayFont, s, kStyleColor, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                false, 0);
+        t->Init(tbTextDef(&passMenu, kRoundDisplayFont).Content(s).Colour(kStyleColor).Align(align));
         t->SetSpacing(kRoundDisplaySpacing);
         t->SetFollowTarget(&m_carrier, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(at);

@@ -38,6 +38,7 @@
 #include "math/tbRandom.h"
 #include "menus/BlinkingCursor.h"
 #include "menus/ButtonHoldBox.h"
+#include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -63,9 +64,15 @@ constexpr uint32 kSetupLockedTint = 0xFF505050u;
 constexpr int32 kSetupPracticePartnerBehaviour = 6;
 constexpr f32 kSetupDropHeight = 26.0f;
 constexpr f32 kSetupRevealShake = 0.25f;
+/// The room inside a grid cell's border that its portrait may fill, in screen units.
+constexpr f32 kSetupPortraitRoom = 2.8f;
 constexpr uint32 kSetupTween_Drop = 5;
 constexpr uint32 kSetupTween_Shake = 25;
 constexpr f32 kSetupPressStartY = -20.0f;
+/// Where the start bar settles: over the screen's title, clear of the boxes' label lines and
+/// the grid's name tags.
+constexpr f32 kSetupPressStartRestY = 9.6f;
+constexpr f32 kSetupPressStartTextDrop = 0.2f;
 /// The leader's line stands level with the step's title at the screen's top left: below the
 /// title the rules' rows, the stage preview and the character grid (which the difficulty step
 /// keeps showing) leave it no room.
@@ -90,6 +97,10 @@ constexpr const char* kSetupStageBacks[4] = {"levelSelectBG", "levelSelectBGPrac
                                              "levelSelectBGStory"};
 constexpr const char* kSetupSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
 constexpr f32 kSetupDemoSelectHold = 6.0f;
+constexpr uint32 kSetupStageNameAlign = 0x04;
+constexpr uint32 kSetupTitleAlign = 0x04;
+constexpr f32 kSetupStageNameY = 0.0f;
+const tbVector3 kSetupStageSizeAt(4.9f, 1.5f, -2.0f);
 constexpr f32 kSetupLeaderLost = 0.5f;
 constexpr f32 kSetupScoreX = 13.0f;
 constexpr f32 kSetupScoreY[2] = {-0.4f, -6.8f};
@@ -212,7 +223,8 @@ void BattleSetupMenuEnv::Build() {
     AddComponent(m_menu, true);
 
     m_title = new tbTextComponent();
-    m_title->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    // A step's title stands over the middle of the screen.
+    m_title->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(kSetupTitleAlign));
     m_title->SetPosition(tbVector3(0.0f, 10.2f, -2.0f));
     AddComponent(m_title, true);
 
@@ -223,15 +235,14 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(&passMenu, kFont, GetText("battle_press_start_setup"), 0xFF202020u, false, 0.0f, 0.0f,
-                           nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_pressStartText->SetPosition(tbVector3(0.0f, -0.2f, -7.0f));
+    m_pressStartText->Init(
+        tbTextDef(&passMenu, kFont).Content(GetText("battle_press_start_setup")).Colour(0xFF202020u).Align(1));
+    m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY - kSetupPressStartTextDrop, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
 
     m_holdText = new tbTextComponent();
-    m_holdText->Init(&passMenu, kFont, GetText("battle_hold_back"), kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                     1.0f, 0, 0, false, 0);
+    m_holdText->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_hold_back")).Colour(kWhite));
     m_holdText->SetPosition(tbVector3(-19.0f, -10.6f, -8.0f));
     m_holdText->SetVisible(false);
     AddComponent(m_holdText, true);
@@ -239,8 +250,7 @@ void BattleSetupMenuEnv::Build() {
     // The rules page names its keys at its foot: nothing else on it says how to change a rule
     // or how to leave.
     m_rulesKeys = new tbTextComponent();
-    m_rulesKeys->Init(&passMenu, kFont, GetText("battle_options_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f,
-                      1.0f, 1.0f, 0, 0, false, 0);
+    m_rulesKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_options_keys")).Colour(kWhite).Align(4));
     m_rulesKeys->SetPosition(tbVector3(0.0f, -10.4f, -8.0f));
     m_rulesKeys->SetVisible(false);
     AddComponent(m_rulesKeys, true);
@@ -248,8 +258,7 @@ void BattleSetupMenuEnv::Build() {
     // The stage grid names its keys at the same foot: the grid alone does not say which key
     // fights on the stage under the frame, nor which one goes back to the fighters.
     m_stageKeys = new tbTextComponent();
-    m_stageKeys->Init(&passMenu, kFont, GetText("battle_stage_keys"), kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f,
-                      1.0f, 0, 0, false, 0);
+    m_stageKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_stage_keys")).Colour(kWhite).Align(4));
     // Below the open boxes' join lines, which stay up beside the grid.
     m_stageKeys->SetPosition(tbVector3(0.0f, -11.0f, -8.0f));
     m_stageKeys->SetVisible(false);
@@ -258,7 +267,7 @@ void BattleSetupMenuEnv::Build() {
     // Beside the step's title, the rules and the stage step say whose keys drive them: with two
     // people at the set-up nothing else tells them who chooses.
     m_leaderLine = new tbTextComponent();
-    m_leaderLine->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_leaderLine->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(4));
     m_leaderLine->SetPosition(tbVector3(kLeaderLineX, kLeaderLineY, -8.0f));
     m_leaderLine->SetVisible(false);
     AddComponent(m_leaderLine, true);
@@ -291,9 +300,9 @@ void BattleSetupMenuEnv::Build() {
         cursor.tagText = new tbTextComponent();
         // Centred on its tag's text place: a text hung by its corner spills half a line onto
         // the cursor frame, or onto the tag of the next player stacked on the same fighter.
-        cursor.tagText->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr,
-                             tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0,
-                             0, false, 0);
+        cursor.tagText->Init(tbTextDef(&passMenu, kFont)
+                                 .Colour(kWhite)
+                                 .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
         cursor.tagText->SetVisible(false);
         AddComponent(cursor.tagText, true);
         const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -317,13 +326,16 @@ void BattleSetupMenuEnv::Build() {
     BattleSettings::RefreshStageStatus();
 
     m_stageName = new tbTextComponent();
-    m_stageName->Init(&passMenu, kFont, "", kWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
-    m_stageName->SetPosition(tbVector3(0.0f, -1.6f, -2.0f));
+    // Centred under the preview, above the stage icons: its two lines ("STAGE:" and the name)
+    // ran down into the icons' first row.
+    m_stageName->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(kSetupStageNameAlign));
+    m_stageName->SetPosition(tbVector3(0.0f, kSetupStageNameY, -2.0f));
     AddComponent(m_stageName, true);
     m_stagePreview =
         MenuAnim::Make(&passMenu, BattleStageTable::GetStage(0).previewBundle, nullptr, tbVector3(0.0f, 4.0f, -1.0f));
     AddComponent(m_stagePreview, true);
-    m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], tbVector3(8.0f, -1.6f, -2.0f));
+    // In the preview's lower right corner: beside the name it stood over the boxes' labels.
+    m_stageSize = MenuAnim::Make(&passMenu, kLevelBundle, kSetupSizeIndicators[0], kSetupStageSizeAt);
     AddComponent(m_stageSize, true);
     m_stageFrame = MenuAnim::Make(&passMenu, kLevelBundle, "levelSelectFrame", tbVector3());
     AddComponent(m_stageFrame, true);
@@ -457,8 +469,11 @@ void BattleSetupMenuEnv::OpenOptionsFromStage() {
 
 void BattleSetupMenuEnv::EnterStageStep() {
     for (BattleHoldRepeat& hold : m_stageHold) hold.Reset();
+    // The ready fighters' boxes come back; the boxes nobody joined stay out of the step.
     for (int32 i = 0; i < kBoxCount; ++i) {
-        if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+        if (m_boxes[i])
+            m_boxes[i]->SetBoxVisible(i < VisibleBoxCount() &&
+                                      m_boxes[i]->GetMenuState() != BattlePlayerMenu::kState_Hidden);
     }
     if (m_kind == BattleSettings::kKind_Story) {
         if (m_menu) m_menu->LoadPage("SelectDifficulty");
@@ -561,7 +576,12 @@ void BattleSetupMenuEnv::UpdateRoulette(f32 dt) {
             const char* names[BattleRouletteRules::kCandidateCount];
             for (int32 i = 0; i < BattleRouletteRules::kCandidateCount; ++i)
                 names[i] = GetText(BattleSettings::GetRouletteRuleKey(m_rouletteCandidates[i]));
-            m_roulette->SetTexts(names, GetText(key));
+            // The rule drawn waits for its fight: the line names the key that goes on to it
+            // and the one that reads about it first.
+            char prompt[256];
+            snprintf(prompt, sizeof(prompt), "%s    %s", GetText("battle_roulette_go"),
+                     GetText("battle_roulette_info"));
+            m_roulette->SetTexts(names, GetText(key), prompt);
             if (BattleSettings::AreTeamsActive()) {
                 for (int32 i = 0; i < kBoxCount; ++i) {
                     if (m_boxes[i] && BattleSettings::GetSlot(i)->character >= 0)
@@ -628,6 +648,13 @@ BattleOptionObject* BattleSetupMenuEnv::GetOptionRow(int32 kind) const {
 void BattleSetupMenuEnv::SetOpenOptionRow(BattleOptionObject* row) {
     m_openOptionRow = row;
     if (m_menu) m_menu->SetEnabled(row == nullptr);
+    // A page the rules open stands alone: the rules' rows showed through it, over its own.
+    for (BattleOptionObject* option : m_optionRows) {
+        if (option) option->SetVisible(row == nullptr, false, false);
+    }
+    for (tbTextComponent* text : {m_title, m_leaderLine}) {
+        if (text) text->SetVisible(row == nullptr);
+    }
 }
 
 void BattleSetupMenuEnv::BuildOptionsPage() {
@@ -723,6 +750,8 @@ void BattleSetupMenuEnv::BuildGrid() {
         MenuAnim::SetPalette(m_cellBacks[cell], GetThemePalette());
         const char* bundle = BattleCharacterTable::GetEntryCell(entry, BattleCharacterTable::kAnimColumn);
         m_cells[cell] = MenuAnim::Make(&passMenu, bundle ? bundle : "", "Default", at);
+        m_cellFit[cell] = FitPortrait(m_cells[cell]);
+        m_cells[cell]->SetPosition(at + m_cellFit[cell]);
         if (BattleSettings::GetCharacterAvailability(entry) == BattleSettings::kShownLocked)
             m_cellPalettes[cell] = DimLockedPortrait(m_cells[cell]);
         m_cellBorders[cell] = MenuAnim::Make(&passMenu, kSelectBundle, "characterBorder", at + tbVector3(0, 0, -0.1f));
@@ -739,6 +768,21 @@ void BattleSetupMenuEnv::BuildGrid() {
             if (art) AddComponent(art, true);
         }
     }
+}
+
+tbVector3 BattleSetupMenuEnv::FitPortrait(tbAnimComponent* art) {
+    if (!art) return tbVector3();
+    // The frame is known once the anim has chosen it.
+    art->Update(0.0f);
+    const tbVector3 size = art->GetFrameSize() * 0.1f;
+    const f32 larger = std::max(size.x, size.y);
+    if (larger <= 0.0f) return tbVector3();
+    // A fighter's own art is drawn for the boxes, several cells large and standing on its feet:
+    // in the grid it is shrunk to its cell and stood on the cell's middle.
+    const f32 scale = larger > kSetupPortraitRoom ? kSetupPortraitRoom / larger : 1.0f;
+    art->SetScale(tbVector3(scale, scale, 1.0f));
+    const tbVector3 centre = art->GetFrameCenter() * (0.1f * scale);
+    return tbVector3(-centre.x, -centre.y, 0.0f);
 }
 
 tbTexture* BattleSetupMenuEnv::DimLockedPortrait(tbAnimComponent* art) {
@@ -890,13 +934,13 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
     };
     int32 found = -1;
     bool foundIsComputer = false;
-    // A direction keeps to its line: left and right stay in the row, up and down in the
-    // column, and with nothing there the move is refused rather than jumping across.
-    // Without a group there is nothing to keep to: only the pass over all boxes runs, which
-    // prefers an empty box, so adding a computer beside one fills a new box instead of
-    // reopening the computer already set up.
+    // A direction keeps to its line first: left and right stay in the row, up and down in the
+    // column; with nothing there it goes on to the next box that way, so that every computer
+    // can be reached from any box (a box across the diagonal was out of reach).
+    // Without a group only the pass over all boxes runs, which prefers an empty box, so adding
+    // a computer beside one fills a new box instead of reopening the computer already set up.
     const bool grouped = mode == BattlePlayerMenu::kMove_Row || mode == BattlePlayerMenu::kMove_Column;
-    for (int32 pass = grouped ? 0 : 1; pass < (grouped ? 1 : 2) && found < 0; ++pass) {
+    for (int32 pass = grouped ? 0 : 1; pass < 2 && found < 0; ++pass) {
         int32 computer = -1;
         for (int32 n = 1; n <= kBoxCount; ++n) {
             const int32 box = ((start + dir * n) % kBoxCount + kBoxCount) % kBoxCount;
@@ -905,7 +949,7 @@ bool BattleSetupMenuEnv::MoveToOtherBox(int32 owner, int32 fromBox, int32 step, 
             const bool free = !m_boxes[box]->IsJoined();
             const bool computerBox = m_boxes[box]->IsComputer();
             if (!free && !computerBox) continue;
-            if (pass == 0 || free) {
+            if (pass == 0 || free || grouped) {
                 found = box;
                 foundIsComputer = !free;
                 break;
@@ -1345,7 +1389,7 @@ void BattleSetupMenuEnv::UpdateLeaderLine() {
     if (!m_leaderLine) return;
     const int32 s = GetState();
     const int32 leader = m_leader >= 0 ? m_leader : 0;
-    const bool shown = s == kState_Options || s == kState_Stage;
+    const bool shown = (s == kState_Options || s == kState_Stage) && !m_openOptionRow;
     if (shown) {
         char text[64];
         TextFormat::Format(text, sizeof(text), GetText("battle_leader"), {leader + 1});
@@ -1361,7 +1405,9 @@ void BattleSetupMenuEnv::SyncTitles() {
     tbMenuItem* title = m_menu ? m_menu->FindItemByName("title") : nullptr;
     if (!title) return;
     const bool stepTitle = m_title && m_title->IsVisible() && m_title->GetText() && m_title->GetText()[0];
-    if (title->IsVisible() == stepTitle) title->SetVisible(!stepTitle, true, true);
+    // A page the rules open has a title of its own.
+    const bool shown = !stepTitle && !m_openOptionRow;
+    if (title->IsVisible() != shown) title->SetVisible(shown, true, true);
 }
 
 void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {
@@ -1491,7 +1537,8 @@ void BattleSetupMenuEnv::UpdatePressStart(bool ready) {
             anim->PlaySequence("pressStartFlash", 1, 1.0f, true);
         else if (anim->IsPlaying("pressStartFlash") && anim->GetLoopsRemaining() == 0)
             anim->PlaySequence("pressStartHold", -1, 1.0f, true);
-        anim->SetPosition(tbVector3(0.0f, f32(2 * t - 1) * ((1.0f - m_tween.m_value) * kSetupPressStartY), -6.0f));
+        anim->SetPosition(tbVector3(
+            0.0f, kSetupPressStartRestY + f32(2 * t - 1) * ((1.0f - m_tween.m_value) * kSetupPressStartY), -6.0f));
     }
     if (m_pressStartText) m_pressStartText->SetVisible(m_pressStart[0] && m_pressStart[0]->IsPlaying("pressStartHold"));
 }
@@ -1632,7 +1679,7 @@ void BattleSetupMenuEnv::UpdateState() {
                     if (!m_cells[cell]) continue;
                     const tbVector3 at =
                         m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
-                    m_cells[cell]->SetPosition(at + shake);
+                    m_cells[cell]->SetPosition(at + m_cellFit[cell] + shake);
                 }
             } else {
                 m_state.SetState(kState_RevealDrop);
@@ -1649,7 +1696,8 @@ void BattleSetupMenuEnv::UpdateState() {
                 tbVector3 at = m_grid.GetCellPosition(column, row);
                 at.y += kSetupDropHeight * (1.0f - m_tween.m_value);
                 if (!m_tween.IsDone()) at.z = -10.0f;
-                for (tbAnimComponent* art : {m_cells[cell], m_cellBacks[cell], m_cellBorders[cell]}) {
+                if (m_cells[cell]) m_cells[cell]->SetPosition(at + m_cellFit[cell]);
+                for (tbAnimComponent* art : {m_cellBacks[cell], m_cellBorders[cell]}) {
                     if (art) art->SetPosition(at);
                 }
             }
@@ -1750,7 +1798,9 @@ void BattleSetupMenuEnv::ApplyIntroCharacters() {
         if (!BattleSettings::IsSlotPlaying(i, true)) continue;
         BattleSettings::ResolveRandomCharacter(i, true);
         BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
-        if (slot->activeCharacter < 0) slot->activeCharacter = slot->character;
+        // The match starts with the fighter chosen now: one kept from the last match (a
+        // rematch with another fighter) would name the old one in the moves list.
+        slot->activeCharacter = slot->character;
         const char* icon = nullptr;
         int32 palette = -1;
         f32 speed = 1.0f;

@@ -203,6 +203,9 @@ public:
     /// The leader by the set-up's leader rule: `starter` pressed start, `current` leads now (-1
     /// none). Draws with tbRandom where the rule ties.
     static int32 ChooseLeader(int32 starter, int32 current);
+    /// Fits a grid portrait inside its cell: shrunk when its frame is larger, and the offset
+    /// from the cell's centre that stands the frame's middle on it.
+    static tbVector3 FitPortrait(tbAnimComponent* art);
     /// Dims a locked fighter's portrait: art with a palette of its own draws with a copy of it
     /// remapped from the global palette to its grey step (returned; the caller frees it with
     /// PaletteManager::FreeOwnedPalette once nothing draws it); other art, or art whose palette
@@ -264,6 +267,8 @@ private:
     GridCursor m_cursors[kBoxCount];
     BattleCharacterGrid m_grid;
     tbAnimComponent* m_cells[BattleCharacterGrid::kCellCount] = {};
+    /// Where each portrait stands from its cell's centre (its art's middle on the cell's).
+    tbVector3 m_cellFit[BattleCharacterGrid::kCellCount];
     tbAnimComponent* m_cellBacks[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_cellBorders[BattleCharacterGrid::kCellCount] = {};
     tbAnimComponent* m_badges[BattleCharacterGrid::kCellCount] = {};

@@ -15,6 +15,7 @@
 #include "framework/PlayerIndicator.h"
 #include "framework/PlayerUtil.h"
 #include "framework/TiledRectAnim.h"
+#include "scene/tbActor.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
@@ -74,6 +75,19 @@ constexpr int32 kTallyKoSound = 192, kTallyCountSound = 170, kTallyClinkSound = 
 constexpr int32 kTallyTickSound = 86, kTallyTickEndSound = 87, kTallyRollSound = 118;
 constexpr f32 kTallyKoPitch = -0.1f, kTallyKoSoundGap = 0.07f;
 constexpr f32 kTallyColumnTop = 6.6f, kTallyColumnBase = -9.0f;
+// A statistics panel's frame top, the room above its first row and the drop of a shorter list.
+// It stands in front of the columns' fighters and pedestals, which sink behind it. Its player
+// tag hangs from over its top edge into it (the tag's place is its top) and its rows begin under
+// the tag, a little closer than a line apart so that six fit.
+constexpr f32 kTallyPanelTop = -4.4f, kTallyPanelInset = 2.3f, kTallyPanelShortDrop = 0.3f;
+constexpr f32 kTallyPanelTagRise = 1.2f, kTallyPanelRowStep = 0.95f;
+constexpr int32 kTallyPanelTiles = 5;
+constexpr f32 kTallyPanelZ = -12.5f, kTallyPanelTextZ = -12.8f;
+// The columns' names and placings stand in front of their pedestals; the titles and the result
+// in front of everything, the curtains and the spotlight's pictures too.
+constexpr f32 kTallyNameZ = -11.5f, kTallyFrontZ = -30.0f;
+// A column's count stands this far over its fighter's head, in front of the fighter.
+constexpr f32 kTallyCountGap = 0.8f, kTallyCountZ = -10.5f, kTallyReadyGap = 1.5f;
 constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;
 
 constexpr const char* kTallyBundle = "menus/battleTally.anb";
@@ -102,7 +116,13 @@ constexpr int32 kTallySpotlightSound = 446, kTallyDrumSound = 385, kTallySlideSo
 constexpr int32 kTallyFlashSound = 421, kTallyBackdropSound = 387, kTallyCheerSound = 291;
 // The spotlight's black square, and how fast the cycling backdrop runs through its palette.
 constexpr int32 kTallyBlackoutStyle = 2;
-constexpr f32 kTallyBlackoutZ = -21.0f;
+// The black square lies behind the backdrops, which lie behind the winners' portraits, and all
+// of them in front of the stage: the pass draws the farther first.
+constexpr f32 kTallyBlackoutZ = -16.5f;
+constexpr f32 kTallyBackdropZ = -17.5f;
+// The winners' portraits and their backdrops stand under the victory line's box at the top.
+constexpr f32 kTallySpotlightY = 2.0f;
+constexpr uint32 kTallyBlackoutTint = 0xFF000000u;
 constexpr f32 kTallyBackdropCycle = 0.8f;
 constexpr int32 kTallyPauseSound = 154, kTallyFallSound = 461, kTallyReadySound = 162, kTallyCountingSound = 195;
 
@@ -143,6 +163,7 @@ BattleTallyScreen::~BattleTallyScreen() {
         celebration = nullptr;
     }
     DialogueManager::GetInstance().Stop();
+    DialogueManager::GetInstance().SetRenderPass(nullptr);
     FrontendMusic::StopAll();
     m_stage.Unload();
     if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kTallyPak);
@@ -150,11 +171,20 @@ BattleTallyScreen::~BattleTallyScreen() {
     tbRenderPass::SetScreenClearColor(0xFF000000u);
 }
 
+void BattleTallyScreen::Anchor(tbAnimComponent* sprite) {
+    // The screen places its pictures by their offsets from its root: a sprite that followed
+    // nothing stood at the middle whatever its offset, the fighters hidden behind the curtains
+    // piled up there.
+    if (sprite && GetRootActor())
+        sprite->SetFollowTarget(&GetRootActor()->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+}
+
 tbAnimComponent* BattleTallyScreen::MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z,
                                                bool visible) {
     tbAnimComponent* sprite = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(sprite, bundle) && sprite->CanPlaySequence(sequence))
         sprite->PlaySequence(sequence, -1, 1.0f, true);
+    Anchor(sprite);
     sprite->SetOffset(tbVector3(x, y, z));
     sprite->SetVisible(visible);
     AddComponent(sprite, true);
@@ -180,8 +210,8 @@ void BattleTallyScreen::BuildStaging() {
     PlaceCurtains(1, kTallyCurtainSpotlight);
     const tbVector3& base = m_stage.GetCameraBase();
     m_roof = MakeSprite(kTallyBundle, "roof", base.x, base.y + 20.0f, -15.0f, true);
-    m_backdrop[0] = MakeSprite(kTallyBackdropBundle, "victoryBG1", 0.0f, 5.0f, -20.0f, false);
-    m_backdrop[1] = MakeSprite(kTallyBackdropBundle, "victoryBG2", 0.0f, 5.0f, -20.0f, false);
+    m_backdrop[0] = MakeSprite(kTallyBackdropBundle, "victoryBG1", 0.0f, kTallySpotlightY, kTallyBackdropZ, false);
+    m_backdrop[1] = MakeSprite(kTallyBackdropBundle, "victoryBG2", 0.0f, kTallySpotlightY, kTallyBackdropZ, false);
     // Nothing but the black fill: the square has no frame of its own.
     m_blackout = new TiledRectAnim(kTallyBlackoutStyle);
     m_blackout->m_cornerPiece = nullptr;
@@ -189,6 +219,9 @@ void BattleTallyScreen::BuildStaging() {
     m_blackout->SetRenderList(&passMenu);
     m_blackout->SetSize(kBlackoutTiles, kBlackoutTiles, true);
     m_blackout->SetCenteredPosition(0.0f, 0.0f, kTallyBlackoutZ);
+    // The square is black whatever the style's fill: drawn in its own colours it stood over the
+    // spotlight as a box of the frame style, with no victory line to be read on it.
+    m_blackout->GetRenderObject().m_tint = kTallyBlackoutTint;
     m_blackout->SetVisible(false);
     AddComponent(m_blackout, true);
 }
@@ -208,7 +241,7 @@ void BattleTallyScreen::PlaceCurtains(int32 set, f32 x) {
 
 void BattleTallyScreen::BuildPortrait(int32 slot) {
     const char* art = BattleSettings::GetSlotArtBundle(slot);
-    m_portrait[slot] = MakeSprite(art ? art : "", kTallyPortraitSequence, 0.0f, 5.0f, -18.0f, false);
+    m_portrait[slot] = MakeSprite(art ? art : "", kTallyPortraitSequence, 0.0f, kTallySpotlightY, -18.0f, false);
     if (PaletteManager::Exists())
         m_portrait[slot]->GetRenderObject().m_palette =
             PaletteManager::GetInstance()->GetPalette(BattleSettings::GetTeamPalette(slot), true);
@@ -216,9 +249,9 @@ void BattleTallyScreen::BuildPortrait(int32 slot) {
 
 tbVector3 BattleTallyScreen::GetPortraitPlace(int32 i) const {
     const int32 n = m_winnerCount > 4 ? 4 : m_winnerCount;
-    if (i < 0 || i >= n) return tbVector3(0.0f, 5.0f, -18.0f);
+    if (i < 0 || i >= n) return tbVector3(0.0f, kTallySpotlightY, -18.0f);
     const f32 spacing = n == 2 ? 16.0f : (n == 3 ? 12.0f : 8.0f);
-    tbVector3 place((f32(i) - f32(n - 1) * 0.5f) * spacing, 5.0f, f32(i) * 0.01f - 18.0f);
+    tbVector3 place((f32(i) - f32(n - 1) * 0.5f) * spacing, kTallySpotlightY, f32(i) * 0.01f - 18.0f);
     if (n == 2 && i == 0) place.y -= 0.5f;
     if (n == 3 && i == 1) place.z -= 0.04f;
     return place;
@@ -323,6 +356,9 @@ const char* BattleTallyScreen::String(const char* key) const { return HudText::L
 
 tbTextComponent* BattleTallyScreen::MakeText(const char* text, f32 x, f32 y, f32 z, uint32 colour, bool visible) {
     tbTextComponent* t = HudText::Make(this, kTallyFont, text, colour, visible);
+    // With the screen's pictures, which the pass orders by their depth: in the HUD pass, drawn
+    // first, the pedestals and the panels' frames covered the names and labels on them.
+    t->SetRenderPass(&passMenu);
     t->SetPosition(tbVector3(x, y, z));
     return t;
 }
@@ -377,12 +413,12 @@ void BattleTallyScreen::Build() {
     f32 resultY = kTallyResultY;
     if (language == 5 || tallScript)
         resultY += (tallScript ? 0.5f : 0.2f) + (IsTargetsMode() ? (tallScript ? 0.2f : 0.1f) : 0.0f);
-    m_resultText = MakeText("", 0.0f, resultY, 0.0f, kTallyResultColor, false);
+    m_resultText = MakeText("", 0.0f, resultY, kTallyFrontZ, kTallyResultColor, false);
     m_resultText->SetBox(true, 32.0f, 0.0f, nullptr);
     m_resultText->SetAlignFlags(4);
     m_resultText->SetSpacing(kTallyResultSpacing);
     m_resultText->GetRenderObject().SetOutlineColor(kTallyOutlineColor);
-    m_categoryText = MakeText("", 0.0f, 9.5f, 0.0f, kTallyWhite, false);
+    m_categoryText = MakeText("", 0.0f, 9.5f, kTallyFrontZ, kTallyWhite, false);
     m_categoryText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
     m_categoryText->SetAlignFlags(4);
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
@@ -450,8 +486,8 @@ void BattleTallyScreen::BuildColumns() {
         char name[64];
         std::snprintf(name, sizeof(name), String(setup->computerLevel > 0 ? "menu_ai_short" : "menu_player_short"),
                       slot + 1);
-        m_nameText[slot] = MakeText(name, x + 0.1f, 0.0f, -5.0f, BattleSettings::GetPlayerColor(slot), true);
-        m_placingText[slot] = MakeText("", x, 8.35f, -5.0f, kTallyWhite, false);
+        m_nameText[slot] = MakeText(name, x + 0.1f, 0.0f, kTallyNameZ, BattleSettings::GetPlayerColor(slot), true);
+        m_placingText[slot] = MakeText("", x, 8.35f, kTallyNameZ, kTallyWhite, false);
         m_readyText[slot] =
             MakeText(String("battle_tally_ready"), x, -2.0f, -5.0f, BattleSettings::GetPlayerColor(slot), false);
         // Until a player is ready his column names the key that readies him: the results
@@ -460,8 +496,10 @@ void BattleTallyScreen::BuildColumns() {
         m_pressText[slot] =
             MakeText(String("battle_press_start"), x, -2.6f, -12.0f, BattleSettings::GetPlayerColor(slot), false);
         m_pressText[slot]->SetAlignFlags(4);
+        m_readyText[slot]->SetAlignFlags(4);
         m_valueText[slot] = MakeText("", x, 0.0f, -5.0f, kTallyWhite, false);
         m_fighter[slot] = new tbAnimComponent(&passMenu);
+        Anchor(m_fighter[slot]);
         if (MenuAnim::Load(m_fighter[slot], BattleCharacterTable::GetAnimBundle(setup->character + 1)) &&
             PaletteManager::Exists())
             m_fighter[slot]->GetRenderObject().m_palette =
@@ -515,8 +553,8 @@ void BattleTallyScreen::BuildTitle() {
     }
     const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
     const tbVector3& base = m_stage.GetCameraBase();
-    m_titleText =
-        MakeText(text, base.x, base.y + (cropped ? kTallyCroppedTitleY : kTallyTitleY), 15.0f, kTallyWhite, true);
+    m_titleText = MakeText(text, base.x, base.y + (cropped ? kTallyCroppedTitleY : kTallyTitleY), kTallyFrontZ,
+                           kTallyWhite, true);
     // Centred on the stage in a box of nearly the screen's width, so a long title wraps rather
     // than running off its right edge.
     m_titleText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
@@ -593,10 +631,33 @@ void BattleTallyScreen::SetColumnHeight(int32 slot, f32 height) {
     m_height[slot] = TallyClampF(height);
     const f32 top = m_height[slot] * kTallyColumnTop + kTallyColumnBase;
     if (m_nameText[slot]) m_nameText[slot]->SetPosition(tbVector3(m_columnX[slot] + 0.1f, top - 2.2f, -5.0f));
-    if (m_valueText[slot]) m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], top + 3.0f, -5.0f));
+    PlaceOverHead(slot);
     if (m_fighter[slot])
         m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot] + m_defeatShift[slot], top - 0.2f + m_bob[slot], -10.0f));
     if (m_pedestal[slot]) m_pedestal[slot]->SetOffset(tbVector3(m_columnX[slot], top - 2.0f, -11.0f));
+}
+
+void BattleTallyScreen::PlaceOverHead(int32 slot) {
+    // Over the fighter's head as its pose stands now (a celebration's frames are taller): the
+    // count, and over it the call to confirm and the ready mark, which at a fixed height stood
+    // over the fighter's feet and its pedestal.
+    const f32 top = m_height[slot] * kTallyColumnTop + kTallyColumnBase;
+    const f32 head = top - 0.2f + m_bob[slot] + FighterHeight(slot);
+    if (m_valueText[slot])
+        m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], head + kTallyCountGap, kTallyCountZ));
+    for (tbTextComponent* text : {m_readyText[slot], m_pressText[slot]}) {
+        if (text) text->SetPosition(tbVector3(m_columnX[slot], head + kTallyCountGap + kTallyReadyGap, kTallyCountZ));
+    }
+}
+
+f32 BattleTallyScreen::FighterHeight(int32 slot) const {
+    // The fighter's picture from its feet up, 3.2 before its frame is known.
+    constexpr f32 kUnknownHeight = 3.2f;
+    const tbAnimComponent* sprite = m_fighter[slot];
+    if (!sprite) return kUnknownHeight;
+    const tbVector3 size = sprite->GetFrameSize() * 0.1f;
+    if (size.y <= 0.0f) return kUnknownHeight;
+    return sprite->GetFrameCenter().y * 0.1f + size.y * 0.5f;
 }
 
 void BattleTallyScreen::SetPose(int32 slot, const char* pose, int32 loops) {
@@ -615,6 +676,7 @@ void BattleTallyScreen::UpdatePoses() {
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
         tbAnimComponent* sprite = m_fighter[slot];
         if (!IsPresent(slot) || !sprite) continue;
+        PlaceOverHead(slot);
         // A celebration runs its intro, its loop, then its outro and holds.
         const int32 id = GetSlotCharacter(slot);
         if (std::strcmp(m_pose[slot], "celebrateIntro") == 0 && sprite->HasFinished("celebrateIntro")) {
@@ -1073,6 +1135,9 @@ void BattleTallyScreen::UpdateState(f32 dt) {
                     else
                         dialogue.SetInputDevices(kSlotCount, kAllSlots);
                     dialogue.SetVersusSlot(m_speaker);
+                    // Over the spotlight: the screen's own pictures are drawn after the
+                    // dialogue's usual pass and covered the line.
+                    dialogue.SetRenderPass(&passTop);
                     if (!dialogue.ShowDialogue(m_victoryLine, false, false)) m_victoryLine = nullptr;
                 }
             }
@@ -1206,15 +1271,19 @@ void BattleTallyScreen::BuildStatRows(int32 slot) {
     const f32 w = wide ? 1.6f : 0.0f;
     const bool leftOut = !targets && !(shown[kStat_Gems] && shown[kStat_Food] && shown[kStat_Powerups]);
     const TallyStatLayout layout = GetStatLayout(tbPlatform::GetInstance().GetLanguage());
-    const f32 y0 = (leftOut ? -4.8f : -4.25f) + layout.lift;
+    // The rows stand inside their panel's frame, under its top edge; a panel with a row left
+    // out centres the others a little lower.
+    const f32 y0 = layout.lift + kTallyPanelTop - kTallyPanelInset - (leftOut ? kTallyPanelShortDrop : 0.0f);
     const f32 x = m_columnX[slot];
     int32 row = 0;
     for (int32 index = 0; index < kStatCount; ++index) {
         if (!shown[index]) continue;
-        const f32 y = y0 - f32(row++) * layout.rowStep;
-        m_statLabel[slot][index] = MakeText("", x - 3.5f - w - layout.labelShift, y, -6.0f, kTallyWhite, false);
+        const f32 y = y0 - f32(row++) * std::min(layout.rowStep, kTallyPanelRowStep);
+        m_statLabel[slot][index] =
+            MakeText("", x - 3.5f - w - layout.labelShift, y, kTallyPanelTextZ, kTallyWhite, false);
         m_statLabel[slot][index]->SetAlignFlags(1);
-        m_statValue[slot][index] = MakeText("", x + 3.6f + w, y - 0.4f - layout.valueDrop, -6.0f, kTallyWhite, false);
+        m_statValue[slot][index] =
+            MakeText("", x + 3.6f + w, y - 0.4f - layout.valueDrop, kTallyPanelTextZ, kTallyWhite, false);
         m_statValue[slot][index]->SetAlignFlags(10);
     }
     for (int32 index = 0; index < kStatCount; ++index) {
@@ -1231,14 +1300,15 @@ void BattleTallyScreen::BuildPanel(int32 slot) {
     const f32 x = m_columnX[slot];
     TiledRectAnim* frame = new TiledRectAnim(kTallyPanelFrameStyle);
     frame->SetRenderList(&passMenu);
-    frame->SetSize(w > 0.0f ? 7 : 5, cjk ? 6 : 4, true);
-    frame->SetPosition(x - 4.0f - w, lift - 5.4f, -5.0f);
+    frame->SetSize(w > 0.0f ? 7 : 5, cjk ? kTallyPanelTiles + 1 : kTallyPanelTiles, true);
+    frame->SetPosition(x - 4.0f - w, lift + kTallyPanelTop, kTallyPanelZ);
     frame->m_stepInterval = kTallyPanelGrowStep;
     frame->StartGrowRows();
     frame->SetVisible(false);
     AddComponent(frame, true);
     m_panelFrame[slot] = frame;
-    m_indicator[slot] = new PlayerIndicator(tbVector3(x, lift - 4.2f, -4.5f), &m_strings, 1, &passMenu);
+    m_indicator[slot] = new PlayerIndicator(tbVector3(x, lift + kTallyPanelTop + kTallyPanelTagRise, kTallyPanelTextZ),
+                                            &m_strings, 1, &passMenu);
     const BattleSettings::Slot* setup = BattleSettings::GetSlot(slot);
     m_indicator[slot]->SetComputer(setup && setup->computerLevel > 0);
     // The panel's tag wears the slot's colour, as the column's name and the winner's line do.

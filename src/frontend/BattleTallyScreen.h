@@ -215,6 +215,12 @@ private:
     bool IsStoryKind() const;
     bool IsTargetsMode() const;
     bool IsWideLayout() const;
+    /// Makes a sprite follow the screen's root, so that its offset places it.
+    /// Places the texts over a column's fighter.
+    void PlaceOverHead(int32 slot);
+    /// How far a column's fighter reaches above where it stands.
+    f32 FighterHeight(int32 slot) const;
+    void Anchor(tbAnimComponent* sprite);
     tbAnimComponent* MakeSprite(const char* bundle, const char* sequence, f32 x, f32 y, f32 z, bool visible);
     void BuildStaging();
     void BuildPortrait(int32 slot);

@@ -39,8 +39,7 @@ BattleTeamObject::BattleTeamObject(BattleTeamPanel* panel, int32 slot) : m_panel
     char tag[32];
     TextFormat::Format(tag, sizeof(tag), screen ? screen->GetText(format) : format, {slot + 1});
     m_tag = new tbTextComponent();
-    m_tag->Init(&passMenu, kTeamObjectFont, tag, kTeamObjectWhite, false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0,
-                0, false, 0);
+    m_tag->Init(tbTextDef(&passMenu, kTeamObjectFont).Content(tag).Colour(kTeamObjectWhite).Align(1));
     AddComponent(m_tag, true);
     const char* arrows[2] = {"arrow_left", "arrow_right"};
     for (int32 i = 0; i < 2; ++i) {

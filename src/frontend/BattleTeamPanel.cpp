@@ -16,8 +16,8 @@ constexpr f32 kTeamPanelEditBlink = 0.25f;
 
 tbTextComponent* TeamPanelText(tbComponentContainer* owner, const char* text, f32 scale) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kTeamPanelFont, text, kTeamPanelWhite, false, 0.0f, 0.0f, nullptr, 1, scale, scale, 1.0f, 0, 0,
-            false, 0);
+    t->Init(
+        tbTextDef(&passMenu, kTeamPanelFont).Content(text).Colour(kTeamPanelWhite).Align(1).Scale(scale, scale, 1.0f));
     owner->AddComponent(t, true);
     return t;
 }

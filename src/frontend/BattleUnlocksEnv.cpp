@@ -168,7 +168,7 @@ const char* BattleUnlocksEnv::String(const char* key) const { return HudText::Lo
 tbTextComponent* BattleUnlocksEnv::MakeText(const char* text, const tbVector3& at, uint32 colour, bool visible) {
     // On the menu pass with the cells: the HUD pass is hidden while the list is up.
     auto* t = new tbTextComponent();
-    t->Init(&passMenu, kUnlocksFont, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, kUnlocksFont).Content(text).Colour(colour));
     t->SetVisible(visible);
     t->SetPosition(at);
     AddComponent(t, true);

@@ -149,8 +149,7 @@ BodySwapEnv::~BodySwapEnv() {
 tbTextComponent* BodySwapEnv::MakeText(const char* key, uint32 colour, uint32 align, const tbVector3& at) {
     const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passTop, kBodySwapEnvFont, text ? text : key, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
-            0, 0, false, 0);
+    t->Init(tbTextDef(&passTop, kBodySwapEnvFont).Content(text ? text : key).Colour(colour).Align(align));
     t->SetPosition(at);
     t->SetDepth(kBodySwapEnvTextDepth);
     AddComponent(t, true);

@@ -101,8 +101,11 @@ BodySwapOption::BodySwapOption(BodySwapEnv* owner, BodySwapRow* row, const tbStr
     if (look.text) {
         const char* text = strings.IsLoaded() ? strings.GetString(look.text) : nullptr;
         m_pText = new tbTextComponent();
-        m_pText->Init(&passTop, kBodySwapOptionFont, text ? text : look.text, kWhite, true, kTextBoxWidth, 0.0f,
-                      nullptr, kBodySwapOptionTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pText->Init(tbTextDef(&passTop, kBodySwapOptionFont)
+                          .Content(text ? text : look.text)
+                          .Colour(kWhite)
+                          .Box(true, kTextBoxWidth, 0.0f)
+                          .Align(kBodySwapOptionTextAlign));
         m_pText->SetFollowTarget(&row->GetTransform(), kBodySwapOptionFollow);
         m_pText->SetOffset(tbVector3(x + (english ? 9.12f : 4.96f), -0.88f, 3.0f));
         AddComponent(m_pText, true);

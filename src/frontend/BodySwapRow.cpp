@@ -63,8 +63,11 @@ BodySwapRow::BodySwapRow(BodySwapEnv* owner, const tbStringTable& strings, int32
 
     m_shownPronouns = entry >= 0 ? BodySwap::GetTextForm(entry) : 0;
     m_pLabel = new tbTextComponent();
-    m_pLabel->Init(&passTop, kBodySwapRowFont, BuildLabel(strings), kWhite, true, kLabelBoxWidth, 0.0f, nullptr,
-                   kBodySwapRowLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_pLabel->Init(tbTextDef(&passTop, kBodySwapRowFont)
+                       .Content(BuildLabel(strings))
+                       .Colour(kWhite)
+                       .Box(true, kLabelBoxWidth, 0.0f)
+                       .Align(kBodySwapRowLabelAlign));
     m_pLabel->SetFollowTarget(&GetTransform(), kBodySwapRowFollow);
     m_pLabel->SetOffset(tbVector3(-8.8f, -0.96f, 5.0f));
     AddComponent(m_pLabel, true);

@@ -74,8 +74,7 @@ const char* ChallengeEnv::String(const char* key) const {
 
 tbTextComponent* ChallengeEnv::MakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     auto* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kChallengeEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f,
-                1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passScreenOverlay, kChallengeEnvFont).Content(text).Colour(colour).Align(align));
     label->SetPosition(at);
     AddComponent(label, true);
     return label;

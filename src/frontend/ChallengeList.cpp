@@ -123,8 +123,10 @@ ChallengeList::ChallengeList(tbEnv* screen, int32 tab, int32 campaign, const tbS
         DialogueManager::GetInstance().GetSpeaker(kChallengeListSpeakers[campaign >= 0 && campaign < 4 ? campaign : 0]);
     const char* title = speaker && speaker->displayName ? speaker->displayName : "";
     m_header = new tbTextComponent();
-    m_header->Init(&passScreenOverlay, kChallengeListFont, title, kWhite, false, 0.0f, 0.0f, nullptr,
-                   kChallengeListHeaderAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_header->Init(tbTextDef(&passScreenOverlay, kChallengeListFont)
+                       .Content(title)
+                       .Colour(kWhite)
+                       .Align(kChallengeListHeaderAlign));
     m_header->SetDepth(-1.0f);
     m_headerOffset = tbVector3(0.0f, 7.6f, -3.0f) - first;
     m_header->SetPosition(first + m_headerOffset);

@@ -64,8 +64,10 @@ ChallengeListEntry::ChallengeListEntry(tbEnv* screen, const tbStringTable& strin
     }
     m_colour = locked ? kLockedColour : kWhite;
     m_text = new tbTextComponent();
-    m_text->Init(&passScreenOverlay, kChallengeEntryFont, name, kWhite, true, kChallengeEntryTextBox, 0.0f, nullptr, 0,
-                 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(&passScreenOverlay, kChallengeEntryFont)
+                     .Content(name)
+                     .Colour(kWhite)
+                     .Box(true, kChallengeEntryTextBox, 0.0f));
     m_text->SetSpacing(0.2f);
     m_text->SetColor(m_colour);
     m_text->SetFollowTarget(&GetTransform(), follow);

@@ -51,8 +51,11 @@ void ChallengePrompt::PlaySound(int32 event) {
 tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at, uint32 align) {
     const char* text = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
     auto* label = new tbTextComponent();
-    label->Init(&passScreenOverlay, kChallengePromptFont, text ? text : (key ? key : ""), colour, true,
-                kChallengePromptTextBox, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passScreenOverlay, kChallengePromptFont)
+                    .Content(text ? text : (key ? key : ""))
+                    .Colour(colour)
+                    .Box(true, kChallengePromptTextBox, 0.0f)
+                    .Align(align));
     label->SetSpacing(0.2f);
     label->SetPosition(at);
     AddComponent(label, true);

@@ -105,9 +105,12 @@ void CompleteMessageEnv::BuildMessage() {
         std::snprintf(key, sizeof(key), "message_allCampaignsClear_%i", j + 1);
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(key) : nullptr;
         tbTextComponent* t = new tbTextComponent();
-        t->Init(&passWorld, kCompleteMessageEnvFont, text ? text : key, kParagraphColors[j], true,
-                CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f, nullptr,
-                kCompleteMessageEnvAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(
+            tbTextDef(&passWorld, kCompleteMessageEnvFont)
+                .Content(text ? text : key)
+                .Colour(kParagraphColors[j])
+                .Box(true, CompleteMessageEnvIsChinese(language) ? kBoxWidthChinese : kCompleteMessageEnvBoxWidth, 0.0f)
+                .Align(kCompleteMessageEnvAlignCentre));
         t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
         t->SetOffset(tbVector3(0.0f, y, 0.0f));
         t->SetPosition(m_roll.GetPosition() + tbVector3(0.0f, y, 0.0f));

@@ -77,9 +77,11 @@ void ControllerSync::Open(tbMenuManager* menu, tbComponentContainer* owner) {
     m_forced = -1;
     auto make = [&](const char* text, uint32 colour, const tbVector3& at, bool visible) {
         auto* t = new tbTextComponent();
-        t->Init(&passTop, kFont, text, colour, true, kSyncTextWidth, 0.0f, nullptr,
-                tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                0);
+        t->Init(tbTextDef(&passTop, kFont)
+                    .Content(text)
+                    .Colour(colour)
+                    .Box(true, kSyncTextWidth, 0.0f)
+                    .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Middle));
         t->SetSpacing(kSyncTextSpacing);
         t->SetPosition(at);
         t->SetVisible(visible);

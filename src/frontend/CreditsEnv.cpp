@@ -390,8 +390,11 @@ const char* CreditsEnv::Cell(int32 row, int32 column) const {
 tbTextComponent* CreditsEnv::AddRollText(const char* text, uint32 colour, uint32 alignFlags, const tbVector3& offset,
                                          f32 depth, f32 boxWidth) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passWorld, kFont, text ? text : "", colour, boxWidth > 0.0f, boxWidth, 0.0f, nullptr, alignFlags, 1.0f,
-            1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passWorld, kFont)
+                .Content(text ? text : "")
+                .Colour(colour)
+                .Box(boxWidth > 0.0f, boxWidth, 0.0f)
+                .Align(alignFlags));
     t->SetFollowTarget(&m_roll, tbTransformFollowerComponent::kFollow_Position);
     t->SetOffset(offset);
     t->SetPosition(m_roll.GetPosition() + offset);

@@ -54,7 +54,7 @@ bool DeathMenuEnvPaletteOverride() {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const char* text, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(pass, kDeathMenuEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(pass, kDeathMenuEnvFont).Content(text).Colour(kWhite).Align(align));
     t->SetPosition(at);
     return t;
 }

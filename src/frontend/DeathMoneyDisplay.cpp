@@ -58,8 +58,7 @@ void DeathMoneyDisplay::AddBag(const LostMoneyRecord& record) {
 
     const f32 lift = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji ? 0.2f : 0.0f;
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passHud, kDeathMoneyDisplayFont, "", kWhite, false, 0.0f, 0.0f, nullptr, kDeathMoneyDisplayAlignCentre,
-               1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(tbTextDef(&passHud, kDeathMoneyDisplayFont).Colour(kWhite).Align(kDeathMoneyDisplayAlignCentre));
     text->SetTextF("%i", int32(record.m_amount));
     text->SetPosition(tbVector3(m_origin.x - 1.8f, y + 1.0f + lift, 0.0f));
     text->SetVisible(false);

@@ -50,8 +50,11 @@ constexpr int32 kOption_Versus = 7;
 
 tbTextComponent* DemoSelectEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kDemoSelectEnvFont, text, colour, true, kDemoSelectEnvBoxWidth, 0.0f, nullptr, align, 1.0f, 1.0f,
-            1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, kDemoSelectEnvFont)
+                .Content(text)
+                .Colour(colour)
+                .Box(true, kDemoSelectEnvBoxWidth, 0.0f)
+                .Align(align));
     t->SetPosition(at);
     return t;
 }

@@ -207,9 +207,10 @@ FileSelectMenuEnv::FileSelectMenuEnv() : m_state(this) {
     AddComponent(m_pArrow, true);
 
     m_pKeyLine = new tbTextComponent();
-    m_pKeyLine->Init(&passMenu, tbMenuManager::kDefaultFont, " ", kWhite, false, 0.0f, 0.0f, nullptr,
-                     tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                     0);
+    m_pKeyLine->Init(tbTextDef(&passMenu, tbMenuManager::kDefaultFont)
+                         .Content(" ")
+                         .Colour(kWhite)
+                         .Align(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top));
     m_pKeyLine->GetRenderObject().SetPixelSnap(true);
     SetKeyLineText(true);
     m_pKeyLine->SetVisible(false);

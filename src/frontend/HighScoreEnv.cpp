@@ -40,8 +40,7 @@ constexpr const char* kSelectButtons[] = {"buttonA", "buttonB", "buttonC"};
 
 tbTextComponent* HighScoreEnvMakeText(const char* text, uint32 colour, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kHighScoreEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-            false, 0);
+    t->Init(tbTextDef(&passMenu, kHighScoreEnvFont).Content(text).Colour(colour).Align(align));
     t->SetPosition(at);
     return t;
 }

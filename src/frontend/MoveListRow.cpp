@@ -79,8 +79,11 @@ MoveListRow::MoveListRow(const BattleMoveTable::Move& move, const tbStringTable*
                   {MoveRowText(strings, move.description), kDescriptionColour, descriptionWidth, descriptionSpacing}};
     for (int32 i = 0; i < 3; ++i) {
         auto* text = new tbTextComponent();
-        text->Init(&passTop, kMoveRowFont, parts[i].text, parts[i].colour, true, parts[i].width, 0.0f, nullptr,
-                   kMoveRowAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(&passTop, kMoveRowFont)
+                       .Content(parts[i].text)
+                       .Colour(parts[i].colour)
+                       .Box(true, parts[i].width, 0.0f)
+                       .Align(kMoveRowAlign));
         text->SetSpacing(parts[i].spacing);
         text->SetCameraIndex(0);
         m_texts[i] = text;

@@ -296,8 +296,7 @@ void ProfileDisplay::ShowKing(const SaveData& s) {
 
 tbTextComponent* ProfileDisplay::MakeText(const char* text, f32 x, f32 y, f32 z) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kProfileDisplayFont, text, kWhite, false, 0.0f, 0.0f, nullptr, kProfileDisplayAlign, 1.0f, 1.0f,
-            1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, kProfileDisplayFont).Content(text).Colour(kWhite).Align(kProfileDisplayAlign));
     // On whole pixels with unfiltered glyphs, as the screen's layout texts are drawn.
     t->GetRenderObject().SetPixelSnap(true);
     const bool kanji = tbPlatform::GetInstance().GetLanguage() == kLanguage_JapaneseKanji;

@@ -60,7 +60,7 @@ f32 SongMenuScreenOffsetY() {
 
 tbTextComponent* MakeText(const char* font, uint32 align, f32 box, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, font, "", kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, font).Colour(kWhite).Box(true, box, 0.0f).Align(align));
     t->SetPosition(at);
     return t;
 }

@@ -79,7 +79,7 @@ constexpr CampaignTabRow kCampaignTabs[] = {{&Game::HasCampaignGorvin, 1u << 0},
 tbTextComponent* MakeText(const char* font, const char* text, uint32 colour, uint32 align, f32 box,
                           const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, font, text, colour, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, font).Content(text).Colour(colour).Box(true, box, 0.0f).Align(align));
     t->SetPosition(at);
     return t;
 }

@@ -39,8 +39,10 @@ StartToSkip::StartToSkip() {
     const bool fileSelect = tbGameFlow::GetState() == GAMESTATE_MENU_FILE_SELECT;
     const char* text = m_strings.GetString(kKey);
     m_text = new tbTextComponent();
-    m_text->Init(fileSelect ? &passSaving : &passMenu, kStartToSkipFont, text ? text : kKey, kWhite, false, 0.0f, 0.0f,
-                 nullptr, kAlignFlags, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(fileSelect ? &passSaving : &passMenu, kStartToSkipFont)
+                     .Content(text ? text : kKey)
+                     .Colour(kWhite)
+                     .Align(kAlignFlags));
     m_text->SetSpacing(kStartToSkipSpacing);
     // The prompt fades through its palette rather than by alpha alone.
     if (PaletteManager::Exists()) {

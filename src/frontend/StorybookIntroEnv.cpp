@@ -256,8 +256,8 @@ StorybookIntroEnv::StorybookIntroEnv(int32 state) : m_state(this), m_gameState(s
     }
 
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kStorybookFont, "test", kStorybookWhite, false, 0.0f, 0.0f, nullptr, kStorybookCaptionAlign,
-                 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(
+        tbTextDef(&passMenu, kStorybookFont).Content("test").Colour(kStorybookWhite).Align(kStorybookCaptionAlign));
     m_text->SetPosition(tbVector3(0.0f, 0.0f, kStorybookCaptionZ));
     m_text->SetVisible(false);
     m_text->SetAlpha(0.0f);

@@ -83,8 +83,7 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
 
 tbTextComponent* TallyMenuEnvMakeText(const char* text, uint32 colour, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kTallyMenuEnvFont, text, colour, false, 0.0f, 0.0f, nullptr, kTallyMenuEnvAlignCentre, 1.0f,
-            1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, kTallyMenuEnvFont).Content(text).Colour(colour).Align(kTallyMenuEnvAlignCentre));
     t->SetPosition(at);
     return t;
 }

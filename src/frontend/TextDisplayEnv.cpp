@@ -134,7 +134,7 @@ std::string TextDisplayEnvHelp(const char* pattern, const tbController* pad) {
 
 tbTextComponent* MakeText(const char* font, const char* text, f32 box, uint32 align, const tbVector3& at) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, font, text, kWhite, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, font).Content(text).Colour(kWhite).Box(true, box, 0.0f).Align(align));
     t->SetPosition(at);
     return t;
 }

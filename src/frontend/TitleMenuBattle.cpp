@@ -185,8 +185,11 @@ void TitleMenuBattle::SetUp() {
     BuildMenu();
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kBattleTitleFont, "Ver. 4.1", kBattleTitleVersionColour, true, 20.0f, 0.0f, nullptr,
-                        2, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_versionText->Init(tbTextDef(&passHud, kBattleTitleFont)
+                            .Content("Ver. 4.1")
+                            .Colour(kBattleTitleVersionColour)
+                            .Box(true, 20.0f, 0.0f)
+                            .Align(2));
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);

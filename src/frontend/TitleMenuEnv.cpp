@@ -9,6 +9,7 @@
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
 #include "framework/ControllerLight.h"
+#include "framework/DataFaultNotice.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/InputConfig.h"
@@ -351,8 +352,8 @@ void TitleMenuEnv::Init() {
     if (tbMenuItem* footer = m_pMenu->FindItemByName("footer")) footer->SetTextColor(kFooterColour);
 
     m_versionText = new tbTextComponent();
-    m_versionText->Init(&passHud, kTitleMenuEnvFont, kVersion, 0xFF48A0FCu, true, 20.0f, 0.0f, nullptr, 2, 1.0f, 1.0f,
-                        1.0f, 0, 0, false, 0);
+    m_versionText->Init(
+        tbTextDef(&passHud, kTitleMenuEnvFont).Content(kVersion).Colour(0xFF48A0FCu).Box(true, 20.0f, 0.0f).Align(2));
     m_versionText->SetPosition(tbVector3(9.2f, -11.2f, 2.0f));
     m_versionText->SetDepth(5.0f);
     m_versionText->SetVisible(false);
@@ -360,6 +361,13 @@ void TitleMenuEnv::Init() {
 
     if (m_pMenu->GetLayout()) m_pMenu->LoadPage("menu");
     AddComponent(m_pMenu, true);
+    if (!m_pMenu->FindItemById(kEntry_Start)) {
+        // Without its pages the title has nothing to offer: the player is told which file
+        // is at fault and leaves the game with Return.
+        m_state = kState_DataFault;
+        AddComponent(new DataFaultNotice(kLayout, DataFaultNotice::kWayOut_Quit), true);
+        return;
+    }
 
     m_cursorAnim = MakeAnim(kBundle, kCursorSequence, -1, 1.0f);
     m_cursorAnim->SetFollowTarget(m_pMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);

@@ -26,7 +26,14 @@ extern int32 g_lastTitleSelection;
 /// the options menu or the end of the program.
 class TitleMenuEnv : public tbEnv, public tbMenuImplementor {
 public:
-    enum State : int32 { kState_Menu = 6, kState_LeavingAfterCode = 7, kState_LogoChange = 8, kState_WaitSounds = 9 };
+    enum State : int32 {
+        kState_Menu = 6,
+        kState_LeavingAfterCode = 7,
+        kState_LogoChange = 8,
+        kState_WaitSounds = 9,
+        /// Its own pages did not load: a notice names the file and the title waits to quit.
+        kState_DataFault = 10,
+    };
     enum EntryId : uint32 {
         kEntry_Logo = 1,
         kEntry_Start = 5,

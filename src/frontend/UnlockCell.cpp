@@ -66,7 +66,7 @@ const char* UnlockCell::String(const char* key) const {
 
 tbTextComponent* UnlockCell::MakeText(const char* font, const tbVector3& offset, f32 width) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, font, "", kEarnedColor, true, width, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(tbTextDef(&passMenu, font).Colour(kEarnedColor).Box(true, width, 0.0f));
     text->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     // A boxed text stands at its box's centre: its left edge goes where it is placed.
     text->SetOffset(offset + tbVector3(width * 0.5f, 0.0f, 0.0f));

@@ -237,8 +237,11 @@ void DevedidSkeletonSummon::OnEnterState() {
                     GetEnv()->GetGameCamera()->AddShake(kSkelBreakShake, kSkelBreakShakeTime);
                 const int32 arms =
                     Frenzy() ? kSkelCrossArmsFrenzy : (m_upgraded ? kSkelCrossArmsUpgraded : kSkelCrossArms);
-                Explosion::SpawnCross(GetEnv(), GetPosition(), kSkelCrossType, true, !m_hostile, arms, 0.0f, 0.0f, -1,
-                                      0);
+                ExplosionPatternDef cross(GetEnv(), GetPosition(), kSkelCrossType);
+                cross.hitsEnemies = !m_hostile;
+                cross.armLength = arms;
+                cross.maskOverride = 0;
+                Explosion::SpawnCross(cross);
             }
             PickupUtil::PlaySound(m_sound, kSkelSound_Break);
             m_anim->PlaySequence("head", -1, 1.0f, true);

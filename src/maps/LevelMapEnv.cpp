@@ -427,8 +427,8 @@ void LevelMapEnv::CreateCounters() {
     }
     if (!alchemist) return;
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapEnvCoinFont, "", kCoinTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapEnvMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(
+        tbTextDef(PanelPass(), kLevelMapEnvCoinFont).Colour(kCoinTextColour).Align(kLevelMapEnvMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -506,8 +506,17 @@ void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
 
     for (const MapGraphNode& g : m_graph->GetNodes()) {
         const MapNodeTypeRow& row = kMapNodeTypes[g.type];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.key,
-                                    row.animFile, row.anim, row.frame, g.type, g.newlyRevealed, false);
+        MapNode::Def def;
+        def.x = g.position.x;
+        def.y = g.position.y;
+        def.state = g.state;
+        def.key = g.key;
+        def.animFile = row.animFile;
+        def.animName = row.anim;
+        def.frame = row.frame;
+        def.typeIndex = g.type;
+        def.newlyRevealed = g.newlyRevealed;
+        MapNode* node = new MapNode(this, m_menu, def);
         node->SetDepth(m_nodeDepth);
         node->SetDisabled(g.disabled);
         node->SetEncounterBlocked(g.encounterBlocked);

@@ -484,8 +484,7 @@ void LevelMapZova::CreateHud() {
         }
     }
     m_coinText = new tbTextComponent();
-    m_coinText->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                     kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_coinText->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
     m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
     m_coinText->SetVisible(true);
@@ -500,8 +499,7 @@ void LevelMapZova::CreateHud() {
         icon->SetVisible(true);
         AddComponent(icon, true);
         tbTextComponent* text = new tbTextComponent();
-        text->Init(PanelPass(), kLevelMapZovaCoinFont, "", kTextColour, false, 0.0f, 0.0f, nullptr,
-                   kLevelMapZovaMoneyAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
         text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
         text->SetPosition(kMultiplierTextPlace);
         text->SetVisible(true);
@@ -578,8 +576,18 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         const int32 index = m_graph->GetNodeCount() - 1;
         const ZovaGraphNode& g = m_graph->GetNode(index);
         const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode* node = new MapNode(this, m_menu, g.position.x, g.position.y, g.position.z, g.state, g.nameHash,
-                                    row.animFile, row.nodeAnim, row.animFrame, g.row, !g.visible, true);
+        MapNode::Def def;
+        def.x = g.position.x;
+        def.y = g.position.y;
+        def.state = g.state;
+        def.key = g.nameHash;
+        def.animFile = row.animFile;
+        def.animName = row.nodeAnim;
+        def.frame = row.animFrame;
+        def.typeIndex = g.row;
+        def.newlyRevealed = !g.visible;
+        def.kingMap = true;
+        MapNode* node = new MapNode(this, m_menu, def);
         node->SetDepth(kDepth);
         if (g.animOverride) node->PlayAnim(g.animOverride);
         m_menu->AddItem(node);

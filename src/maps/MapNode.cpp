@@ -25,11 +25,18 @@ constexpr int32 kMapNodeBurstEffect = 0;
 
 }  // namespace
 
-MapNode::MapNode(tbEnv* env, tbMenuManager* menu, f32 x, f32 y, f32 z, int32 state, uint32 key, const char* animFile,
-                 const char* animName, int32 frame, int32 typeIndex, bool newlyRevealed, bool kingMap)
-    : m_env(env), m_state(state), m_typeIndex(typeIndex), m_revealEntry(this, x + MapRevealEntry::kKey_NodeBase),
-      m_kingMap(kingMap ? 1 : 0) {
-    (void)z;
+MapNode::MapNode(tbEnv* env, tbMenuManager* menu, const Def& def)
+    : m_env(env), m_state(def.state), m_typeIndex(def.typeIndex),
+      m_revealEntry(this, def.x + MapRevealEntry::kKey_NodeBase), m_kingMap(def.kingMap ? 1 : 0) {
+    const f32 x = def.x, y = def.y;
+    const int32 state = def.state;
+    const uint32 key = def.key;
+    const char* animFile = def.animFile;
+    const char* animName = def.animName;
+    int32 frame = def.frame;
+    const int32 typeIndex = def.typeIndex;
+    const bool newlyRevealed = def.newlyRevealed;
+    const bool kingMap = def.kingMap;
     m_transform = new tbTransformComponent();
     m_transform->SetPosition(tbVector3(x, y, kNodeZ));
     AddComponent(m_transform, true);

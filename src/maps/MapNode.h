@@ -42,9 +42,19 @@ public:
     static constexpr const char* kBundle = "menus/levelMap.anb";
     static constexpr const char* kKingBundle = "menus/levelMapZova.anb";
 
-    /// `z` is not used: nodes stand at 4.5.
-    MapNode(tbEnv* env, tbMenuManager* menu, f32 x, f32 y, f32 z, int32 state, uint32 key, const char* animFile,
-            const char* animName, int32 frame, int32 typeIndex, bool newlyRevealed, bool kingMap);
+    /// What a map builds a node from.
+    struct Def {
+        f32 x = 0.0f, y = 0.0f;  ///< nodes stand at a depth of their own, 4.5
+        int32 state = 0;
+        uint32 key = 0;                  ///< the node's name hash and menu id
+        const char* animFile = nullptr;  ///< null or empty for the map's own bundle
+        const char* animName = nullptr;
+        int32 frame = -1;            ///< a still frame, or -1 to play the sequence
+        int32 typeIndex = 0;         ///< the row of the node tables, kept as its action's data
+        bool newlyRevealed = false;  ///< hidden until the reveal shows it
+        bool kingMap = false;
+    };
+    MapNode(tbEnv* env, tbMenuManager* menu, const Def& def);
     ~MapNode() override;
 
     void Update(float dt);

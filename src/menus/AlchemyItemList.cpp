@@ -158,8 +158,10 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
         tbTextComponent* label = new tbTextComponent();
         const char* itemName =
             item > 0 && m_menu->GetStringTable().IsLoaded() ? m_menu->GetText(ItemDefines::Get(item).nameKey) : nullptr;
-        label->Init(pass, layout.font, itemName ? itemName : (item > 0 ? ItemDefines::Get(item).nameKey : " "), kWhite,
-                    false, 0.0f, 0.0f, nullptr, 1, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        label->Init(tbTextDef(pass, layout.font)
+                        .Content(itemName ? itemName : (item > 0 ? ItemDefines::Get(item).nameKey : " "))
+                        .Colour(kWhite)
+                        .Align(1));
         label->SetPosition(at + tbVector3(layout.textDx, layout.textDy, 0.0f));
         label->SetVisible(true);
         entry->AddComponent(label, true);

@@ -162,8 +162,10 @@ AlchemyMenu::AlchemyMenu(tbRenderPass* pass, tbTextComponent* nameText, tbTextCo
         caption->SetId(caption->GetNameHash());
         caption->SetPage("alchemy");
         tbTextComponent* text = new tbTextComponent();
-        text->Init(pass, kAlchemyMenuSmallFont, Text(kAlchemyMenuCaptionTable[i].key), kWhite, false, 0.0f, 0.0f,
-                   nullptr, 9, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        text->Init(tbTextDef(pass, kAlchemyMenuSmallFont)
+                       .Content(Text(kAlchemyMenuCaptionTable[i].key))
+                       .Colour(kWhite)
+                       .Align(9));
         text->SetPosition(tbVector3(node.x, node.y + 0.2f, node.z - 1.0f));
         text->SetVisible(language != kLanguage_ChineseSimplified);
         caption->AddComponent(text, true);

@@ -66,8 +66,7 @@ AlchemyQuickMenu::AlchemyQuickMenu(int32 playerIndex, const tbVector3& center)
         AddComponent(m_icons[i], true);
     }
     m_countText = new tbTextComponent();
-    m_countText->Init(&passHud, "fonts/04b_03_10.fnt", "0", kWhite, false, 0.0f, 0.0f, nullptr, 2, 1.0f, 1.0f, 1.0f, 0,
-                      0, false, 128);
+    m_countText->Init(tbTextDef(&passHud, "fonts/04b_03_10.fnt").Content("0").Colour(kWhite).Align(2).FontOption(128));
     m_countText->SetPosition(m_center + tbVector3(0.7f, 0.0f, -1.0f));
     m_countText->SetVisible(false);
     AddComponent(m_countText, true);

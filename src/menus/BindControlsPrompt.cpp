@@ -198,8 +198,11 @@ void BindControlsPrompt::PlaySound(int32 event) { MenuSound::Play(m_sound, event
 
 tbTextComponent* BindControlsPrompt::MakeText(const char* text, f32 x, f32 y, f32 z, f32 boxWidth) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(&passMenu, kBindControlsPromptFont, text ? text : "", kWhite, boxWidth > 0.0f, boxWidth, 0.0f, nullptr,
-            tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passMenu, kBindControlsPromptFont)
+                .Content(text ? text : "")
+                .Colour(kWhite)
+                .Box(boxWidth > 0.0f, boxWidth, 0.0f)
+                .Align(tbRenderObjectFont::kAlign_Left));
     t->GetRenderObject().SetPixelSnap(true);
     t->SetPosition(tbVector3(x, y, z));
     t->SetVisible(true);

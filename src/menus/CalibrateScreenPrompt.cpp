@@ -116,8 +116,11 @@ const char* CalibrateScreenPrompt::Text(const char* key) const {
 
 tbTextComponent* CalibrateScreenPrompt::AddText(const char* key, f32 boxWidth, uint32 align, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kCalibrateScreenPromptFont, Text(key), kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f,
-               1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(tbTextDef(&passMenu, kCalibrateScreenPromptFont)
+                   .Content(Text(key))
+                   .Colour(kWhite)
+                   .Box(true, boxWidth, 0.0f)
+                   .Align(align));
     text->SetPosition(at);
     text->SetVisible(true);
     text->Relayout();

@@ -30,8 +30,10 @@ ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbSt
 
     const char* text = stringTable && stringTable->IsLoaded() && key ? stringTable->GetString(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kConfirmButtonFont, text ? text : (key ? key : ""), kWhite, false, 0.0f, 0.0f, nullptr,
-                  kConfirmButtonLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_label->Init(tbTextDef(pass, kConfirmButtonFont)
+                      .Content(text ? text : (key ? key : ""))
+                      .Colour(kWhite)
+                      .Align(kConfirmButtonLabelAlign));
     m_label->SetPosition(tbVector3(x - 0.8f, y - 0.4f, z - 5.0f));
     m_label->SetSpacing(0.2f);
     m_label->SetVisible(true);

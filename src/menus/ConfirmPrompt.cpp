@@ -30,8 +30,11 @@ constexpr Choice kChoices[] = {{"yes", 1.0f}, {"no", -1.0f}};
 /// The key itself stands in for a text the table lacks.
 tbTextComponent* MakeText(const char* text, const char* key, f32 boxWidth, const tbVector3& at) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, kConfirmPromptFont, text ? text : key, kWhite, true, boxWidth, 0.0f, nullptr,
-                tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passMenu, kConfirmPromptFont)
+                    .Content(text ? text : key)
+                    .Colour(kWhite)
+                    .Box(true, boxWidth, 0.0f)
+                    .Align(tbRenderObjectFont::kAlign_Centre));
     label->SetPosition(at);
     label->SetVisible(true);
     return label;

@@ -31,7 +31,7 @@ bool UsesSelect(int32 mode) { return mode == 0 || mode == 1 || mode == 2 || mode
 
 tbTextComponent* MakeText(tbRenderPass* pass) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kFiglinkDisplayFont, "", kWhite, true, 9.0f, 0.0f, nullptr, 4, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(tbTextDef(pass, kFiglinkDisplayFont).Colour(kWhite).Box(true, 9.0f, 0.0f).Align(4));
     text->GetRenderObject().SetPixelSnap(true);
     text->SetVisible(false);
     return text;

@@ -152,8 +152,11 @@ void FiglinkPrompt::BuildPage() {
         AddComponent(m_pIndicator, true);
 
         m_pBackText = new tbTextComponent();
-        m_pBackText->Init(&passTop, kFiglinkPromptFont, String("back_button_b"), kWhite, true, 21.5f, 0.0f, nullptr, 20,
-                          1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pBackText->Init(tbTextDef(&passTop, kFiglinkPromptFont)
+                              .Content(String("back_button_b"))
+                              .Colour(kWhite)
+                              .Box(true, 21.5f, 0.0f)
+                              .Align(20));
         const f32 raise = FiglinkPromptIsAsianWide(language) ? 0.5f : 0.0f;
         m_pBackText->SetPosition(tbVector3(m_position.x + 0.25f, m_position.y - 5.9f + raise, m_position.z - 11.0f));
         m_pBackText->SetVisible(true);

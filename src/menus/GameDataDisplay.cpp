@@ -22,8 +22,7 @@ constexpr int32 kGameDataDisplayGerman = 3;
 constexpr int32 kMaxEach = 30;
 
 void InitText(tbTextComponent& text, const char* string, uint32 colour, const tbVector3& at) {
-    text.Init(&passMenu, kGameDataDisplayFont, string, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-              false, 0);
+    text.Init(tbTextDef(&passMenu, kGameDataDisplayFont).Content(string).Colour(colour));
     text.SetPosition(at);
     text.SetDepth(kGameDataDisplayDepth);
     text.SetVisible(true);

@@ -70,16 +70,21 @@ GearInfoMenu::GearInfoMenu(int32 playerIndex) : m_playerIndex(playerIndex) {
         const tbVector3 p(-9.6f, 1.8f - kEntryStep * f32(k), -6.0f);
         m_entryOffsets[k] = p;
         auto* title = new tbTextComponent();
-        title->Init(&passMenu, kGearInfoMenuFont, text(a, true), kGearInfoMenuTitleColour, true, 18.0f, 0.0f, nullptr,
-                    tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                    0);
+        title->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
+                        .Content(text(a, true))
+                        .Colour(kGearInfoMenuTitleColour)
+                        .Box(true, 18.0f, 0.0f)
+                        .Align(tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Middle));
         title->SetSpacing(0.2f);
         title->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         title->SetOffset(p + tbVector3(10.1f, -0.4f, 0.0f));
         AddComponent(title, true);
         auto* desc = new tbTextComponent();
-        desc->Init(&passMenu, kGearInfoMenuFont, text(a, false), kWhite, true, 20.0f, 0.0f, nullptr,
-                   tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        desc->Init(tbTextDef(&passMenu, kGearInfoMenuFont)
+                       .Content(text(a, false))
+                       .Colour(kWhite)
+                       .Box(true, 20.0f, 0.0f)
+                       .Align(tbRenderObjectFont::kAlign_Left));
         desc->SetSpacing(0.2f);
         desc->SetFollowTarget(&m_transform, kGearInfoMenuFollow);
         desc->SetOffset(p + tbVector3(9.2f, -1.4f, 0.0f));

@@ -1494,8 +1494,10 @@ void InventoryMenu::ShowGearExtras(int32 itemType) {
                               2.0f * f32(line);
                 AddDetailIcon(shown, tbVector3(-9.4f, y, 0.0f));
                 auto* text = new tbTextComponent();
-                text->Init(&passMenu, "fonts/pressStart_8.fnt", Text(ItemDefines::Get(shown).nameKey), 0xFFFFFFFFu,
-                           true, 22.4f, 0.0f, nullptr, 0x51, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+                text->Init(tbTextDef(&passMenu, "fonts/pressStart_8.fnt")
+                               .Content(Text(ItemDefines::Get(shown).nameKey))
+                               .Box(true, 22.4f, 0.0f)
+                               .Align(0x51));
                 text->SetPosition(tbVector3(-9.4f + 1.2f, y + (InventoryMenuIsChinese(language) ? 0.6f : 0.3f), 0.0f));
                 text->SetVisible(true);
                 AddComponent(text, true);

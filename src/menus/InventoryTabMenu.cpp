@@ -216,8 +216,11 @@ void InventoryTabMenu::ApplyLayout() {
     const f32 boxWidth = wide ? 21.0f : 18.0f;
     for (tbTextComponent* t : {m_pDescText, m_pUpgradeText}) {
         if (!t) continue;
-        t->Init(m_renderPass, kFont, " ", t == m_pDescText ? kWhite : kUpgradeColour, true, boxWidth, 0.0f, nullptr,
-                tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        t->Init(tbTextDef(m_renderPass, kFont)
+                    .Content(" ")
+                    .Colour(t == m_pDescText ? kWhite : kUpgradeColour)
+                    .Box(true, boxWidth, 0.0f)
+                    .Align(tbRenderObjectFont::kAlign_Left));
         t->SetPosition(descAt);
         t->SetSpacing(t == m_pDescText && chineseTight ? -0.2f : 0.2f);
     }

@@ -118,8 +118,12 @@ tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, f32 b
         colour = PaletteManager::GetInstance()->MapColor(colour);
     }
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kFont, text ? text : " ", colour, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f,
-                    0, lines, false, 0);
+    component->Init(tbTextDef(&passMenu, kFont)
+                        .Content(text ? text : " ")
+                        .Colour(colour)
+                        .Box(true, boxWidth, 0.0f)
+                        .Align(align)
+                        .VisibleLines(lines));
     component->SetSpacing(0.2f);
     component->SetPosition(at);
     component->SetVisible(true);

@@ -15,8 +15,7 @@ constexpr uint32 kItemPreviewTitleColour = 0xFF0038FCu;
 
 tbTextComponent* MakeText(uint32 colour, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, kItemPreviewFont, "", colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false,
-               0);
+    text->Init(tbTextDef(&passMenu, kItemPreviewFont).Colour(colour));
     text->SetPosition(at);
     text->SetVisible(true);
     return text;

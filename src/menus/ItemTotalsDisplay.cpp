@@ -28,8 +28,8 @@ ItemTotalsDisplay::ItemTotalsDisplay() {
     m_mode = 1;
     const bool kanji = tbPlatform::GetInstance().GetLanguage() == kLanguageKanji;
     m_pCoinText = new tbTextComponent();
-    m_pCoinText->Init(&passMenu, kItemTotalsDisplayFont, "0/25", kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                      0.0f, 0, 0, false, 0);
+    m_pCoinText->Init(
+        tbTextDef(&passMenu, kItemTotalsDisplayFont).Content("0/25").Colour(kWhite).Scale(1.0f, 1.0f, 0.0f));
     m_pCoinText->SetPosition(tbVector3(0.8f, kanji ? -9.7f : -9.9f, 1.0f));
     // Snapped to whole pixels so the count does not shimmer as the map's panel moves.
     m_pCoinText->GetRenderObject().SetPixelSnap(true);

@@ -66,8 +66,10 @@ MenuPlayerPortrait::MenuPlayerPortrait(tbEnv* env, int32 kind, tbRenderPass* pas
         const char* text = m_strings.IsLoaded() ? m_strings.GetString(kLabelKey) : nullptr;
         const bool wide = language >= 0 && language < 32 && ((kWideFontLanguages >> language) & 1u);
         m_label = new tbTextComponent();
-        m_label->Init(&passTop, wide ? kWideFont : kMenuPlayerPortraitSmallFont, text ? text : kLabelKey, kLabelColour,
-                      false, 0.0f, 0.0f, nullptr, kMenuPlayerPortraitLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_label->Init(tbTextDef(&passTop, wide ? kWideFont : kMenuPlayerPortraitSmallFont)
+                          .Content(text ? text : kLabelKey)
+                          .Colour(kLabelColour)
+                          .Align(kMenuPlayerPortraitLabelAlign));
         m_label->SetFollowTarget(&GetTransform(), follow);
         m_label->SetOffset(tbVector3(-0.7f, -1.2f, 0.0f));
         AddComponent(m_label, true);

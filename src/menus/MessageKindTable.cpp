@@ -42,7 +42,7 @@ const MessageKind g_messageKinds[kMessageKindCount] = {
     {nullptr, "option_cardgame_change", 3, 13, 5, true, -4.0f},
     {"battle_cheats_title", " ", 5, 16, 10, true, 14.0f},
     {"battle_items_title", " ", 5, 17, 11, true, 14.0f},
-    {"battle_choose_team", " ", 5, 13, 14, true, 14.0f},
+    {"battle_choose_team", " ", 5, 13, 12, true, 14.0f},
     {"video_vsync_legacy_warning_title", "video_vsync_legacy_warning_desc", 6, 16, 7, true, -4.0f},
     {nullptr, "custom_upgrade_get_desc", 6, 18, 4, true, -4.0f},
     {nullptr, "playerCustom_Custome_Change", 0, 18, 3, true, -4.0f},

@@ -212,8 +212,8 @@ void MessagePrompt::BuildFrame() {
 tbTextComponent* MessagePrompt::MakeText(const char* text, bool box, f32 boxWidth, uint32 align, const tbVector3& at,
                                          uint32 colour) {
     tbTextComponent* t = new tbTextComponent();
-    t->Init(m_renderPass, kFont, text ? text : "", colour, box, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-            false, 0);
+    t->Init(
+        tbTextDef(m_renderPass, kFont).Content(text ? text : "").Colour(colour).Box(box, boxWidth, 0.0f).Align(align));
     t->SetSpacing(kMessagePromptSpacing);
     t->SetPosition(at);
     t->SetVisible(true);

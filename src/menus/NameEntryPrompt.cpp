@@ -140,8 +140,12 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     m_pMenuManager->SetListener(m_pCursor);
 
     m_pCaretText = new tbTextComponent();
-    m_pCaretText->Init(&passMenu, kNameEntryPromptFont, "_", kWhite, true, 1.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f, 1.0f,
-                       0, 0, false, kLanguageMask);
+    m_pCaretText->Init(tbTextDef(&passMenu, kNameEntryPromptFont)
+                           .Content("_")
+                           .Colour(kWhite)
+                           .Box(true, 1.0f, 0.0f)
+                           .Align(0x04)
+                           .FontOption(kLanguageMask));
     // The prompt's texts stand on whole pixels, as the layout's keys do, so their strokes stay
     // white when the picture is magnified.
     m_pCaretText->GetRenderObject().SetPixelSnap(true);
@@ -150,8 +154,12 @@ NameEntryPrompt::NameEntryPrompt(int32 defaultNameIndex) : m_defaultNameIndex(de
     UpdateCaretPosition();
 
     m_pNameText = new tbTextComponent();
-    m_pNameText->Init(&passMenu, kNameEntryPromptFont, m_rName, kWhite, true, 8.0f, 0.0f, nullptr, 0x01, 1.0f, 1.0f,
-                      1.0f, 0, 0, false, kLanguageMask);
+    m_pNameText->Init(tbTextDef(&passMenu, kNameEntryPromptFont)
+                          .Content(m_rName)
+                          .Colour(kWhite)
+                          .Box(true, 8.0f, 0.0f)
+                          .Align(0x01)
+                          .FontOption(kLanguageMask));
     m_pNameText->GetRenderObject().SetPixelSnap(true);
     m_pNameText->SetPosition(kNameAnchor);
     m_pNameText->SetVisible(true);
@@ -258,8 +266,12 @@ uint32 NameEntryPrompt::BuildKeyboard() {
             char caption[4] = {};
             EncodeUtf8(code, caption);
             tbTextComponent* text = new tbTextComponent();
-            text->Init(&passMenu, kNameEntryPromptFont, caption, kWhite, true, 6.0f, 0.0f, nullptr, 0x04, 1.0f, 1.0f,
-                       1.0f, 0, 0, false, kLanguageMask);
+            text->Init(tbTextDef(&passMenu, kNameEntryPromptFont)
+                           .Content(caption)
+                           .Colour(kWhite)
+                           .Box(true, 6.0f, 0.0f)
+                           .Align(0x04)
+                           .FontOption(kLanguageMask));
             text->GetRenderObject().SetPixelSnap(true);
             text->SetFollowTarget(transform, tbTransformFollowerComponent::kFollow_Position |
                                                  tbTransformFollowerComponent::kFollow_Scale);

@@ -27,8 +27,10 @@ constexpr f32 kHalfHeight = 0.5f;
 constexpr f32 kOptionMenuObjectMinHalfWidth = 0.5f;
 constexpr f32 kAnchorRaise = 0.1f;
 constexpr f32 kArrowY = -0.4f;
+// The arrows are centred on their points: both stand as far from the text, clear of its first
+// and last letters.
 constexpr f32 kLeftArrowGap = 0.7f;
-constexpr f32 kRightArrowGap = 0.2f;
+constexpr f32 kRightArrowGap = 0.7f;
 
 /// Four texts a type; null where the type has none. Types 9 and 16 read the option list.
 constexpr const char* kTypeTexts[OptionMenuObject::kType_Count][4] = {
@@ -67,8 +69,8 @@ int32 InitialMax(int32 type) {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow, const tbVector3& offset) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(pass, kOptionMenuObjectFont, "", OptionMenuObject::kWhite, false, 0.0f, 0.0f, nullptr,
-               OptionMenuObject::kTextAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    text->Init(
+        tbTextDef(pass, kOptionMenuObjectFont).Colour(OptionMenuObject::kWhite).Align(OptionMenuObject::kTextAlign));
     // Drawn on whole pixels, as the layout's own texts are: a magnified glyph filtered between
     // its texels turns its one-texel strokes grey.
     text->GetRenderObject().SetPixelSnap(true);

@@ -132,8 +132,9 @@ PauseMenu::PauseMenu(int32 context, bool allowExitToMap)
     if (g_sessionManager.IsFlagSet(kDemoFlag) && context != kContext_Battle) {
         m_textOnly = true;
         const bool english = tbPlatform::GetInstance().GetLanguage() == kLanguage_English;
-        m_pauseText.Init(&passTop, "fonts/pressStart_8.fnt", english ? "-PAUSE-" : Text("pause"), 0xFFFFFFFFu, false,
-                         0.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_pauseText.Init(tbTextDef(&passTop, "fonts/pressStart_8.fnt")
+                             .Content(english ? "-PAUSE-" : Text("pause"))
+                             .Align(tbRenderObjectFont::kAlign_Centre));
         m_pauseText.SetPosition(tbVector3(0.0f, 0.0f, 0.0f));
         m_pauseText.SetVisible(false);
         AddComponent(&m_pauseText, false);

@@ -73,8 +73,7 @@ constexpr uint32 kSampleFeats = 12;
 
 tbTextComponent* MakeText(const char* text, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, kPromptPreviewEnvFont, text, kWhite, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-                    0, false, 0);
+    component->Init(tbTextDef(&passMenu, kPromptPreviewEnvFont).Content(text).Colour(kWhite));
     component->SetPosition(at);
     component->SetVisible(true);
     return component;

@@ -47,7 +47,8 @@ int32 RecipeLevel(const DevoveItemTable::Row& row) { return int32(int8(row.tier)
 
 tbTextComponent* RecipeMenuMakeText(const char* font, uint32 colour, f32 box, uint32 align, const tbVector3& at) {
     tbTextComponent* text = new tbTextComponent();
-    text->Init(&passMenu, font, " ", colour, true, box, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 1, false, 0);
+    text->Init(
+        tbTextDef(&passMenu, font).Content(" ").Colour(colour).Box(true, box, 0.0f).Align(align).VisibleLines(1));
     text->SetPosition(at);
     text->SetVisible(true);
     return text;

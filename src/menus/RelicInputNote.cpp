@@ -38,9 +38,11 @@ RelicInputNote::RelicInputNote(const tbVector3& at, const tbStringTable* strings
 
     const char* text = strings && strings->IsLoaded() ? strings->GetString(kTextKey) : nullptr;
     m_text = new tbTextComponent();
-    m_text->Init(&passMenu, kRelicInputNoteFont, text ? text : kTextKey, kWhite, true,
-                 f32(columns) * kRelicInputNoteTile - 1.0f, 0.0f, nullptr, tbRenderObjectFont::kAlign_Centre, 1.0f,
-                 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(&passMenu, kRelicInputNoteFont)
+                     .Content(text ? text : kTextKey)
+                     .Colour(kWhite)
+                     .Box(true, f32(columns) * kRelicInputNoteTile - 1.0f, 0.0f)
+                     .Align(tbRenderObjectFont::kAlign_Centre));
     m_text->GetRenderObject().SetPixelSnap(true);
     m_text->SetPosition(tbVector3(at.x + f32(columns) * kRelicInputNoteTile * 0.5f, at.y - 0.4f, at.z));
     AddComponent(m_text, true);

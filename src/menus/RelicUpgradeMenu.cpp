@@ -62,8 +62,12 @@ constexpr int32 kSound_Presented = 384;
 
 tbTextComponent* RelicUpgradeMenuMakeText(const char* text, uint32 align, f32 box, uint32 lines, const tbVector3& at) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, ShopWindowMenu::kFont, text ? text : " ", kWhite, true, box, 0.0f, nullptr, align, 1.0f,
-                    1.0f, 1.0f, 0, lines, false, 0);
+    component->Init(tbTextDef(&passMenu, ShopWindowMenu::kFont)
+                        .Content(text ? text : " ")
+                        .Colour(kWhite)
+                        .Box(true, box, 0.0f)
+                        .Align(align)
+                        .VisibleLines(lines));
     component->SetSpacing(0.2f);
     component->SetPosition(at);
     component->SetVisible(true);

@@ -108,8 +108,12 @@ int32 CountEmptyDecreePlaces() { return PlayerUtil::CountEmptyChaliceSlots(); }
 
 tbTextComponent* MakeText(const char* text, uint32 align, f32 boxWidth, const tbVector3& at, uint32 lines) {
     tbTextComponent* component = new tbTextComponent();
-    component->Init(&passMenu, ShopMenu::kFont, text, kWhite, true, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0,
-                    lines, false, 0);
+    component->Init(tbTextDef(&passMenu, ShopMenu::kFont)
+                        .Content(text)
+                        .Colour(kWhite)
+                        .Box(true, boxWidth, 0.0f)
+                        .Align(align)
+                        .VisibleLines(lines));
     component->SetSpacing(kLineSpacing);
     component->SetPosition(at);
     component->SetVisible(true);

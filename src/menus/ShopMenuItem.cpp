@@ -60,8 +60,11 @@ bool IsShowable(int32 item) {
 
 tbTextComponent* MakeLabel(const char* font, const char* text, uint32 colour) {
     tbTextComponent* label = new tbTextComponent();
-    label->Init(&passMenu, font, text ? text : " ", colour, true, kShopMenuItemBoxWidth, 0.0f, nullptr,
-                kShopMenuItemAlignCentre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    label->Init(tbTextDef(&passMenu, font)
+                    .Content(text ? text : " ")
+                    .Colour(colour)
+                    .Box(true, kShopMenuItemBoxWidth, 0.0f)
+                    .Align(kShopMenuItemAlignCentre));
     label->SetVisible(true);
     return label;
 }

@@ -45,8 +45,10 @@ SliderMenuObject::SliderMenuObject(tbMenuManager* menu, uint32 actionId, f32 x, 
     const char* key = kLabels[labelIndex];
     const char* text = labelIndex != kKind_None && menu ? menu->GetText(key) : nullptr;
     m_label = new tbTextComponent();
-    m_label->Init(pass, kSliderMenuObjectFont, text ? text : key, kWhite, false, 0.0f, 0.0f, nullptr,
-                  kSliderMenuObjectLabelAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_label->Init(tbTextDef(pass, kSliderMenuObjectFont)
+                      .Content(text ? text : key)
+                      .Colour(kWhite)
+                      .Align(kSliderMenuObjectLabelAlign));
     m_label->GetRenderObject().SetPixelSnap(true);
     m_label->SetFollowTarget(m_transform, tbTransformFollowerComponent::kFollow_Position);
     m_label->SetPosition(tbVector3(x, y, z));

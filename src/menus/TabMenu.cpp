@@ -139,8 +139,10 @@ void TabMenu::Build() {
 
         m_touchInput.AddRegion(i, centreX, kTouchY, 0.0f, std::fabs(c), kTouchHalfY, 0.0f, false);
 
-        m_captions[i].Init(m_renderPass, kTabMenuFont, CaptionText(i), kCaptionColour, false, 0.0f, 0.0f, nullptr,
-                           tbRenderObjectFont::kAlign_Centre, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+        m_captions[i].Init(tbTextDef(m_renderPass, kTabMenuFont)
+                               .Content(CaptionText(i))
+                               .Colour(kCaptionColour)
+                               .Align(tbRenderObjectFont::kAlign_Centre));
         m_captionPositions[i] = tbVector3(centreX - 0.8f, kCaptionY, kCaptionZ);
         m_captions[i].SetPosition(CaptionAt(i, lift));
         m_captions[i].SetVisible(true);

@@ -57,7 +57,7 @@ TiledRectAnim* MakeCellFrame(tbRenderPass* pass, f32 x, f32 y) {
 
 tbTextComponent* MakeText(tbRenderPass* pass, const char* text, uint32 colour, bool box, f32 boxWidth, uint32 align) {
     auto* t = new tbTextComponent();
-    t->Init(pass, kFont, text, colour, box, boxWidth, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(pass, kFont).Content(text).Colour(colour).Box(box, boxWidth, 0.0f).Align(align));
     t->SetVisible(true);
     return t;
 }

@@ -74,8 +74,11 @@ TextRibbon::TextRibbon(tbRenderPass* pass, const tbVector3& position, const char
         language == kTextRibbonKorean || language == kTextRibbonSimplified || language == kTextRibbonTraditional;
 
     m_titleText = new tbTextComponent();
-    m_titleText->Init(pass, kTextRibbonFont, title ? title : " ", kTitleColour, true, box, 0.0f, nullptr,
-                      kTextRibbonAlign, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_titleText->Init(tbTextDef(pass, kTextRibbonFont)
+                          .Content(title ? title : " ")
+                          .Colour(kTitleColour)
+                          .Box(true, box, 0.0f)
+                          .Align(kTextRibbonAlign));
     m_titleText->SetSpacing(0.2f);
     m_titleText->SetPosition(
         tbVector3(position.x, position.y - (raised ? 0.1f : 0.2f), position.z - kTextRibbonTextDepth));
@@ -83,8 +86,11 @@ TextRibbon::TextRibbon(tbRenderPass* pass, const tbVector3& position, const char
     AddComponent(m_titleText, true);
 
     m_subtitleText = new tbTextComponent();
-    m_subtitleText->Init(pass, kTextRibbonFont, " ", kWhite, true, kSubtitleBox, 0.0f, nullptr, kTextRibbonAlign, 1.0f,
-                         1.0f, 1.0f, 0, 0, false, 0);
+    m_subtitleText->Init(tbTextDef(pass, kTextRibbonFont)
+                             .Content(" ")
+                             .Colour(kWhite)
+                             .Box(true, kSubtitleBox, 0.0f)
+                             .Align(kTextRibbonAlign));
     m_subtitleText->SetSpacing(0.2f);
     m_subtitleText->SetPosition(tbVector3(position.x, position.y - 1.8f, position.z - kTextRibbonTextDepth));
     m_subtitleText->SetVisible(false);

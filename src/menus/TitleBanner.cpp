@@ -86,8 +86,7 @@ TitleBanner::~TitleBanner() {
 void TitleBanner::Build(const tbTransformComponent* follow) {
     if (PaletteManager::Exists()) m_colour = PaletteManager::GetInstance()->MapColor(kWhite);
     m_text = new tbTextComponent();
-    m_text->Init(follow ? &passHud : &passMenu, kFont, "", m_colour, false, 0.0f, 0.0f, nullptr, kTitleBannerAlign,
-                 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text->Init(tbTextDef(follow ? &passHud : &passMenu, kFont).Colour(m_colour).Align(kTitleBannerAlign));
     if (follow) {
         // Over a player the banner moves with it, as the player's name tag does.
         m_following = true;

@@ -282,6 +282,21 @@ Player* CurioNPC::Hero() const {
 
 void CurioNPC::Say(const char* key) { GetNPCComponent().TalkNow(key); }
 
+f32 CurioNPC::HeroHalfHeight(const Player* hero) {
+    const tbPhysicsComponentBox2D* body = hero->GetBody();
+    return body ? body->GetHalfExtents().y : 0.0f;
+}
+
+void CurioNPC::PutHero(Player* hero, const tbVector3& at) {
+    // The hero's body carries him: moved with his sprite, and still, or the next frame puts him
+    // back where the body was.
+    if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
+        body->SetPosition(at);
+        body->SetLinearVelocity(tbVector3());
+    }
+    hero->SetPosition(at, true);
+}
+
 void CurioNPC::SetTossCount(uint32 count) {
     m_tossCount = count;
     if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, f32(count));
@@ -342,7 +357,12 @@ void CurioNPC::OnEnterState() {
             FaceRight();
             if (hero) {
                 hero->FaceLeft();
-                hero->SetPosition(GetPosition() + tbVector3(4.8f, 0.41f, 0.0f));
+                // Beside the pile, standing on the floor the door's marker marks.
+                gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+                tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+                const tbVector3 door = spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3();
+                const f32 floor = door.y != 0.0f ? door.y : GetPosition().y;
+                PutHero(hero, tbVector3(GetPosition().x + 4.8f, floor + HeroHalfHeight(hero) + 0.01f, GetPosition().z));
                 hero->SetHealth(uint8(hero->GetMaxHealth()), true);
             }
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
@@ -482,12 +502,7 @@ void CurioNPC::EnterDropIn() {
         hero->SetVisible(true);
         hero->RestoreCollisionFilter();
         hero->ResetGravity();
-        const tbVector3 at(hero->GetPosition().x, top + 10.0f, hero->GetPosition().z);
-        if (tbPhysicsComponentBox2D* body = hero->GetBody()) {
-            body->SetPosition(at);
-            body->SetLinearVelocity(tbVector3());
-        }
-        hero->SetPosition(at, true);
+        PutHero(hero, tbVector3(hero->GetPosition().x, top + 10.0f, hero->GetPosition().z));
         hero->Update(0.0f);
         FaceTowardX(hero->GetPosition().x);
     }
@@ -700,9 +715,12 @@ void CurioNPC::UpdateState() {
                 if (GetAnim()) GetAnim()->SetVisible(true);
             }
             if (m_state.PassedTime(0.7f) && hero) {
-                hero->SetPosition(hero->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
+                // Out of the pile he stands on the hub's floor again, solid and at rest.
+                PutHero(hero, hero->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
                 hero->FaceLeft();
+                hero->RestoreCollisionFilter();
                 hero->ResetGravity();
+                hero->ReturnToIdle(true);
             }
             if (m_state.PassedTime(0.7333f) && hero) hero->SetVisible(true);
             if (m_state.PassedTime(1.1f)) {
@@ -928,7 +946,8 @@ void CurioNPC::Warp() {
     RemoveHealthOrbs();
     if (moved) {
         SetPosition(destination);
-        if (hero) hero->SetPosition(target);
+        // The markers stand on the floor: the hero's body goes on them, not into it.
+        if (hero) PutHero(hero, target + tbVector3(0.0f, HeroHalfHeight(hero), 0.0f));
         if (screen) screen->MoveCameraTo(destination);
     }
     PlaySequence("idle", -1);
@@ -946,7 +965,7 @@ void CurioNPC::EnterArmorWalkIn() {
     }
     Player* hero = Hero();
     if (hero) {
-        hero->SetPosition(tbVector3(left - 4.8f, hero->GetPosition().y, hero->GetPosition().z), true);
+        PutHero(hero, tbVector3(left - 4.8f, hero->GetPosition().y, hero->GetPosition().z));
         hero->SetVisible(true);
         if (tbPhysicsComponentBox2D* body = hero->GetBody()) body->SetLinearVelocity(tbVector3());
         hero->RestoreCollisionFilter();

@@ -155,6 +155,9 @@ private:
     Player* Hero() const;
     void Say(const char* key);
     void EnterToss();
+    /// Moves the hero and his body to `at`, at rest.
+    static void PutHero(Player* hero, const tbVector3& at);
+    static f32 HeroHalfHeight(const Player* hero);
     void UpdateToss(bool waitForLine);
     void UpdateHub(f32 dt);
     void Toss();

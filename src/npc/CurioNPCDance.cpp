@@ -196,7 +196,7 @@ void CurioNPC::EnterDanceIntro() {
     if (Player* hero = Hero()) {
         const tbVector3 at(hero->GetPosition().x + 1.6f, top + 4.8f, hero->GetPosition().z);
         hero->SetVisible(true);
-        hero->SetPosition(at, true);
+        PutHero(hero, at);
         hero->Update(0.0f);
         hero->RestoreCollisionFilter();
         hero->ResetGravity();

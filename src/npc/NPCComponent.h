@@ -11,7 +11,7 @@ class ShopMenu;
 class tbActor;
 class tbAnimComponent;
 class tbSpawnPoint;
-struct DialogueManager;
+class DialogueManager;
 struct SaveData;
 
 /// The component that lets the players talk to an actor. It shows no prompt of its own: it
@@ -100,7 +100,7 @@ public:
     void BeginHasCurio(SaveData& slot);
     /// The research coin upgrade, in the first shop (`vudiShop`) or the second one.
     void BeginResearchCoin(SaveData& slot, bool vudiShop);
-    void BeginAnim1(const char* text, tbSpawnPoint* point, bool s_noAnim);
+    void BeginAnim(const char* text, tbSpawnPoint* point);
     void BeginCardiaInit(SaveData& slot);
     void BeginFancyPayOff(SaveData& slot, Player* main, tbSpawnPoint* point);
     void BeginPay(SaveData& slot, DialogueManager& dialogue);

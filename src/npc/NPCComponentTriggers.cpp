@@ -173,7 +173,6 @@ void NPCComponent::OnTriggerBegin(const char* text) {
     Player* main = TrigMainPlayer(m_owner);
     tbSpawnPoint* point = m_owner ? m_owner->GetSpawnPoint() : nullptr;
     DialogueManager& dialogue = DialogueManager::GetInstance();
-    static bool s_noAnim = false;
 
     const Trigger trigger = FindBeginTrigger(text);
     switch (trigger) {
@@ -209,7 +208,7 @@ void NPCComponent::OnTriggerBegin(const char* text) {
             if (!Charge(100)) Say("NPC_clergy_06");
             break;
         case kTrigger_Anim1:
-        case kTrigger_Anim2: BeginAnim1(text, point, s_noAnim); break;
+        case kTrigger_Anim2: BeginAnim(text, point); break;
         case kTrigger_AnimIdle:
         case kTrigger_Idle: PlaySequence("idle"); break;
         case kTrigger_Hunch: PlaySequence("idleHunch"); break;
@@ -362,7 +361,8 @@ void NPCComponent::BeginResearchCoin(SaveData& slot, bool vudiShop) {
     }
 }
 
-void NPCComponent::BeginAnim1(const char* text, tbSpawnPoint* point, bool s_noAnim) {
+void NPCComponent::BeginAnim(const char* text, tbSpawnPoint* point) {
+    static bool s_noAnim = false;
     const char* name = point ? point->GetProperty(std::strcmp(text, "TriggerAnim1") == 0 ? "anim1" : "anim2") : nullptr;
     if (name)
         PlaySequence(name);

@@ -23,7 +23,7 @@ const char* HudText::Lookup(const tbStringTable& strings, const char* key) {
 tbTextComponent* HudText::Make(tbComponentContainer* owner, const char* font, const char* text, uint32 colour,
                                bool visible) {
     auto* t = new tbTextComponent();
-    t->Init(&passHud, font, text, colour, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    t->Init(tbTextDef(&passHud, font).Content(text).Colour(colour));
     t->SetCameraIndex(0);
     t->SetVisible(visible);
     owner->AddComponent(t, true);

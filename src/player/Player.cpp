@@ -354,8 +354,7 @@ void Player::CreateOverlays() {
         tbLog("Player: no \"%s\", the name tag shows the plain player number\n", kMenuStringsPath);
     }
     m_nameTag = new tbTextComponent();
-    m_nameTag->Init(&passHud, kNameTagFont, "", 0xffffffffu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-                    false, 0);
+    m_nameTag->Init(tbTextDef(&passHud, kNameTagFont));
     m_nameTag->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_nameTag->SetOffset(tbVector3(kNameTagX, kNameTagHeight - m_collisionOffset.y, kOverlayDepth));
     m_nameTag->SetVisible(false);

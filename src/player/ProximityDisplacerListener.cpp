@@ -104,6 +104,9 @@ void ProximityDisplacerListener::Resolve() {
     for (tbListNode* node = GetList().GetHead(); node; node = node->GetNext()) {
         ProximityDisplacerListener* other = node->Get<ProximityDisplacerListener>();
         if (other == this || InPairList(other) || m_solid) continue;
+        // A character built without a body (its bundle missing or damaged) has no shape to
+        // push or be pushed by.
+        if (!other->m_entity && !other->m_pPhysics) continue;
         if ((IsFiltered() || other->IsFiltered()) && m_pPhysics && other->m_pPhysics) {
             const bool meets = (m_pPhysics->GetMaskBits() & other->m_pPhysics->GetCategoryBits()) != 0 ||
                                (other->m_pPhysics->GetMaskBits() & m_pPhysics->GetCategoryBits()) != 0;

@@ -17,13 +17,17 @@
 #include "scene/tbSpawnMarker.h"
 #include "core/tbHash.h"
 #include "world/tbSpawnManager.h"
+#include "math/tbMathUtil.h"
 #include "math/tbRandom.h"
+#include "render/tbRenderDevice.h"
+#include "world/tbGameCamera.h"
 #include "framework/gkEnvAutoScroll.h"
 #include "versus/BattleBGManager.h"
 #include "versus/BattleHudPlate.h"
 #include "versus/BattlePlatterLoot.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
 #include "versus/BattleStoryRecord.h"
 #include "versus/BattleTargetManager.h"
 
@@ -630,6 +634,7 @@ void BattleManager::SetupArena(gkEnv* env, tbSpawnManager* spawnManager, tbLevel
         if (tbActor* wind = EntityFactory::Create(env, nullptr, kWindRoomType, tbVector3(), tbVector3(), 0.0f, 0, 1))
             env->AddActor(wind);
     }
+    ShowWholeArena(env);
     // The computer fighters plan their travel over this arena's own collision.
     m_nav.Build(env);
     SetBattleNavigationData(&m_nav);
@@ -827,6 +832,18 @@ void BattleManager::EndBossRound(bool retry) {
     m_bossPhase = reveal ? kBossState_Reveal : kBossState_SecondPhase;
     m_bossPhaseTime = 0.0f;
     s_bossHooks.request(m_bossPhase, retry && !reveal);
+}
+
+void BattleManager::ShowWholeArena(gkEnv* env) {
+    // A stage of the stage select is built for its size class's screen: an enlarged screen shows
+    // its whole resolution at ten pixels a unit, not the small stage's view in more pixels. The
+    // story's own stages keep the view their scenes and fights are laid out for.
+    const BattleStage* stage = BattleStageTable::Find(tbGameFlow::GetState());
+    tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    if (!camera || !stage || !stage->battleData || stage->sizeClass <= 0 || !tbRenderDevice::Exists()) return;
+    int32 width = 0, height = 0;
+    tbRenderDevice::GetInstance()->GetGameResolution(&width, &height);
+    camera->SetViewSize(f32(width) * kPixelsToUnits, f32(height) * kPixelsToUnits);
 }
 
 bool BattleManager::HumansHoldTarget() const {

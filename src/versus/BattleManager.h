@@ -147,7 +147,7 @@ public:
     /// The two sides of a story fight with allies.
     static constexpr int32 kStoryPlayersTeam = 0, kStoryOpponentsTeam = 1;
     /// The computer level of a story opponent by story difficulty (easy, medium, hard).
-    static constexpr int32 kStoryOpponentLevels[3] = {2, 4, 6};
+    static constexpr int32 kStoryOpponentLevels[3] = {1, 4, 6};
     /// The adventure battle's next opponent takes a slot: the slot's fighter (knocked out, hidden
     /// and out of the match) leaves, and a fighter of `character` (0 to 19) comes on at one of
     /// the arena's respawners. False, with the slot's fighter kept, when none can be built.
@@ -429,6 +429,8 @@ private:
     /// on the others, so that the tally's team sums give the team's score once.
     int32 GetRecordedGems(int32 slot) const;
     bool HumansHoldTarget() const;
+    /// An enlarged screen of a stage-select arena shows its whole resolution.
+    void ShowWholeArena(gkEnv* env);
     bool m_hudVisible = true;
     bool m_spawnAllowed = true;
     int32 m_bossPhase = 0;

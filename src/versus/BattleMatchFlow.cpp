@@ -353,6 +353,11 @@ void BattleMatchFlow::EnterWon(BattleManager& manager) {
     }
     manager.SetFightOn(false);
     if (gkEnv* env = manager.GetArenaEnv()) env->SetTimeScale(1.0f);
+    // The winners still standing celebrate while the result holds, before the tally.
+    for (int32 slot = 0; slot < BattleManager::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = BattleSettings::GetSlot(slot)->won ? manager.GetPlayer(slot) : nullptr;
+        if (player && player->IsActiveAndAlive()) player->StartCelebrate(false, 0.0f, false);
+    }
     SetState(manager, gkEnvBattle::kState_Won);
 }
 

@@ -6,6 +6,7 @@
 #include "EnemyTestKit.h"
 #include "core/tbTypes.h"
 #include "framework/SaveManager.h"
+#include "framework/gkEnv.h"
 #include "math/tbVector3.h"
 #include "scene/tbSpawnPoint.h"
 #include "tbActorWatch.h"

@@ -12,6 +12,7 @@
 #include "bosses/GigaCardiaBoss.h"
 #include "combat/AttackData.h"
 #include "framework/DialogueHooks.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "scene/tbStateComponent.h"
 #include "tbActorWatch.h"

@@ -9,6 +9,7 @@
 
 #include "core/tbLogOnce.h"
 #include "core/tbThread.h"
+#include "data/tbFileFault.h"
 #include "enemies/DireWolf.h"
 #include "framework/EntityFactory.h"
 #include "framework/GameStatePopulator.h"
@@ -91,6 +92,7 @@ public:
         if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(true);
         tbFont::FreeAll();
         tbLogOnceReset();
+        tbFileFault::Reset();
     }
 };
 

@@ -25,6 +25,7 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/TextFormat.h"
+#include "frontend/BattleMoveTable.h"
 #include "menus/MessageKindTable.h"
 #include "menus/OptionsMenu.h"
 #include "menus/TitleBanner.h"
@@ -33,6 +34,7 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
+#include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
 
 namespace tbSampleTextsTests {
@@ -288,6 +290,15 @@ void SampleTextsAddBuilt(SampleTextKeys* keys) {
                 keys->emplace(key, "BattleSceneController::StoryTextKey");
         }
     }
+    // The moves list shows each move's name and description; the roulette each rule's description.
+    for (const BattleMoveTable::Record& record : BattleMoveTable::kMoveTable) {
+        for (const BattleMoveTable::Move& move : record.moves) {
+            for (const char* moveKey : {move.name, move.buttons, move.description})
+                if (moveKey && *moveKey) keys->emplace(moveKey, "BattleMoveTable::kMoveTable");
+        }
+    }
+    for (int32 rule = 1; rule < BattleRouletteRules::kRuleCount; ++rule)
+        keys->emplace(std::string(BattleRouletteRules::Get(rule).key) + "_desc", "BattleRouletteRules");
     for (int32 index = 1; index <= AchievementDefines::kAchievementCount; ++index) {
         keys->emplace("achievement_name_" + std::to_string(index), "AchievementDefines");
         keys->emplace("achievement_description_" + std::to_string(index), "AchievementRow");
@@ -344,8 +355,11 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     ASSERT_TRUE(table.IsLoaded());
     std::set<std::string> missing;
     // Texts that only number what they stand for, or show a code, tell a player nothing.
+    // So do texts spelt from their own key ("gk drop", "What gk attack does in a fight.").
     static const std::regex standIn(
-        R"(^(Feat \d+|Unlock \d+|How unlock \d+ is earned\.|Onward, [a-z]+ \d+!|[A-Z]+_[A-Za-z]+)$)");
+        R"(^(Feat \d+|Unlock \d+|How unlock \d+ is earned\.|Onward, [a-z]+ \d+!|[A-Z]+_[A-Za-z]+|)"
+        R"(Item \d+|Rule \d+|What rule \d+ does to the match\.|What [a-z ]+ does in a fight\.|)"
+        R"((general|gk|dvk|ddvk|zvk|dzk|fnk|wmk|sfk|rzk|kbk|pbk|en|radar|rz|hat|bolt|vudi|drz|ga|lis) [A-Za-z ]+)$)");
     for (int32 language = 0; language < tbStringTableFormat::kLanguageCount; ++language) {
         table.RefreshLanguage(language);
         for (const auto& asked : keys) {

@@ -5,12 +5,13 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "data/tbWfLZ.h"
+#include "world/tbLayerFormat.h"
 #include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
 
-constexpr uint32 kLayerHeaderSize = 148;
+constexpr uint32 kLayerHeaderSize = tbLayerFormat::kHeaderSize;
 
 using tbByteWriter::PutF32;
 using tbByteWriter::PutU32;
@@ -153,6 +154,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
         }
         tbBytes::WriteU64(out.data() + dataTable + i * 8, at);
     }
+    tbLayerFormat::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }
 

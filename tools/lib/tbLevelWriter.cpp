@@ -4,12 +4,13 @@
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "world/tbLevelFormat.h"
 #include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
 
-constexpr uint32 kLevelHeaderSize = 0x6C;
+constexpr uint32 kLevelHeaderSize = tbLevelFormat::kHeaderSize;
 
 using tbByteWriter::PutF32;
 using tbByteWriter::PutU32;
@@ -145,6 +146,7 @@ std::vector<uint8> tbLevelWriter::Build() const {
     PutU32(out, 0x58, uint32(splineTable));
     PutU32(out, 0x64, uint32(pool.size()));
     PutU32(out, 0x68, uint32(poolAt));
+    tbLevelFormat::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }
 

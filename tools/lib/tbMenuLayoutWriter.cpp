@@ -4,9 +4,11 @@
 #include <cstring>
 #include <sstream>
 
+#include "ui/tbMenuFormat.h"
+
 namespace {
 
-constexpr uint32 kMenuHeaderSize = 16;
+constexpr uint32 kMenuHeaderSize = tbMenuFormat::kSignedHeaderSize;
 constexpr uint32 kPageSize = 48;
 constexpr uint32 kItemSize = 280;
 
@@ -185,6 +187,7 @@ std::vector<uint8> tbMenuLayoutWriter::Build() const {
             Put32(out, r + 276, item.languageMask);
         }
     }
+    tbMenuFormat::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }
 

@@ -7,11 +7,12 @@
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "data/tbAnimList.h"
+#include "data/tbPakFile.h"
 #include "tbByteWriter.h"
 #include "tbToolFiles.h"
 
 namespace {
-constexpr size_t kPakHeaderSize = 32;  // 24 bytes of header, padded so the tables stay aligned
+constexpr size_t kPakHeaderSize = tbPakFile::kSignedHeaderSize;  // the header and the archive's mark
 constexpr size_t kEntryHeaderSize = 32;
 constexpr size_t kAlignment = 16;
 
@@ -124,6 +125,8 @@ std::vector<uint8> tbPakWriter::Build() const {
     std::vector<uint8> out(offset, 0);
     tbBytes::WriteU32(&out[0], 0);
     tbBytes::WriteU32(&out[4], uint32(count));
+    tbBytes::WriteU32(&out[tbPakFile::kMagicOffset], tbPakFile::kMagic);
+    tbBytes::WriteU32(&out[tbPakFile::kVersionOffset], tbPakFile::kVersion);
     tbBytes::WriteU64(&out[8], count ? entryTable : 0);
     tbBytes::WriteU64(&out[16], count ? secondTable : 0);
     for (size_t i = 0; i < count; ++i) {
@@ -133,6 +136,8 @@ std::vector<uint8> tbPakWriter::Build() const {
         // The second table lists the same entries; the loader does not use it.
         tbBytes::WriteU64(&out[secondTable + 8 * i], at);
         tbBytes::WriteU32(&out[at], uint32(file.data.size()));
+        tbBytes::WriteU32(&out[at + tbPakFile::kEntryCheckOffset],
+                          tbPakFile::EntryCheck(file.data.data(), uint32(file.data.size())));
         tbBytes::WriteU32(&out[at + 16], file.hash);
         tbBytes::WriteU32(&out[at + 20], (file.copy || IsListed(file.path)) ? 1u : 0u);
         if (!file.data.empty()) std::memcpy(&out[at + kEntryHeaderSize], file.data.data(), file.data.size());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/tbBytes.h"
+#include "data/tbSceneFormat.h"
 #include "tbByteWriter.h"
 
 namespace {
@@ -76,5 +77,6 @@ std::vector<uint8> tbSceneWriter::Build() const {
     for (size_t i = 0; i < m_data.size(); ++i) {
         if (!m_data[i].empty()) std::memcpy(&out[dataAt[i]], m_data[i].data(), m_data[i].size());
     }
+    tbSceneFormat::Sign(out.data(), uint32(out.size()));
     return out;
 }

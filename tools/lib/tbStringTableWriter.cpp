@@ -4,6 +4,7 @@
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "data/tbStringTableFormat.h"
 #include "tbByteWriter.h"
 
 namespace {
@@ -105,13 +106,17 @@ std::vector<uint8> tbStringTableWriter::BuildTable() const {
     WriteBuckets(blob, 36, 40, m_keyHashes);
     WriteBuckets(blob, 52, 56, columnHashes);
     WriteTexts(blob, 24, m_cells, columns);
-    return blob.Take();
+    std::vector<uint8> table = blob.Take();
+    tbStringTableFormat::kMasterMark.Sign(table.data(), uint32(table.size()));
+    return table;
 }
 
 std::vector<uint8> tbStringTableWriter::BuildSegment() const {
-    Blob blob(24);
+    Blob blob(tbStringTableFormat::kSignedSegmentHeaderSize);
     blob.U32(8, uint32(m_keys.size()));
     blob.U32(12, uint32(m_columns.size()));
     WriteTexts(blob, 16, m_cells, m_columns.size());
-    return blob.Take();
+    std::vector<uint8> segment = blob.Take();
+    tbStringTableFormat::kSegmentMark.Sign(segment.data(), uint32(segment.size()));
+    return segment;
 }

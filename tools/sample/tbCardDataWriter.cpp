@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cards/CardDataFormat.h"
 #include "core/tbHash.h"
 
 namespace {
@@ -141,5 +142,6 @@ std::vector<uint8> tbCardDataWriter::Build() const {
         if (parts[table].bytes)
             std::memcpy(base + header.m_tables[table].m_offset, parts[table].data, parts[table].bytes);
     }
+    CardDataFormat::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }

@@ -45,7 +45,7 @@ enum BackdropShade : int32 { kShade_Accent = 4, kShade_Accent2 = 5 };
 
 constexpr uint16 kEntityGuard = 201, kEntityPondKing = 427, kEntityRollingWheel = 88, kEntityCauldron = 27;
 constexpr uint16 kEntityPlatform = 29, kEntitySpring = 268, kEntityToggle = 232, kEntityLogs = 230;
-constexpr uint16 kEntityWrapArea = 298, kEntityBackground = 438;
+constexpr uint16 kEntityWrapArea = 298;
 /// The switch channel of an arena's toggle and its blocks.
 constexpr const char* kSwitchChannel = "1";
 /// A log block is this wide and tall.
@@ -412,7 +412,7 @@ tbLevelWriter Level(const ArenaDef& a) {
         const Spot& s = a.items[i];
         w.AddMarker(Point("ITEMPOINT" + std::to_string(i + 1), 0, a.centreX + s.x, s.top + kItemRise, {}, 0.0f));
     }
-    w.AddSpawnPoint(Point("battle_background", kEntityBackground, a.centreX, 0.0f, {}, 0.0f));
+
     AddMovers(a, &w);
     for (size_t i = 0; i < a.springs.size(); ++i) {
         const Spring& s = a.springs[i];

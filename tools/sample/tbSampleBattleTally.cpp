@@ -25,7 +25,10 @@ void Still(Writer& w, const char* name, int32 width, int32 height, uint32 colour
 
 std::vector<uint8> StageBundle() {
     Writer w;
-    Still(w, "curtain", 64, 64, kCurtainColor);
+    // A curtain hangs from its inner edge, a screen's half wide: at the middle the two (the
+    // second mirrored) close the stage, drawn apart they leave it open between them.
+    const int32 curtain = w.AddSequence("curtain");
+    w.AddSequenceFrame(curtain, w.AddFrame(Writer::SolidPicture(200, 64, kCurtainColor), -200.0f, -32.0f), 1.0f);
     Still(w, "roof", 320, 24, kCurtainColor);
     for (int32 team = 0; team < 4; ++team) {
         const std::string name = kTeams[team];

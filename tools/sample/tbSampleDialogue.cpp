@@ -343,7 +343,6 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_KOD_1", "Townsfolk", "", {"", "", ""}, "", "A kiss for the reaper? Another time, perhaps."},
     {"DEF_fireRuzeze_01", "Townsfolk", "", {"", "", ""}, "", "My lantern burns for every knight who fell."},
     {"DEF_SuperSkeletonDevedid_01", "Townsfolk", "", {"", "", ""}, "", "None passes this door but by my leave."},
-    {"DEF_barHawfel_01", "Townsfolk", "", {"", "", ""}, "", "Caw! The barkeep pours, I only watch."},
     {"DEF_NPC_dancer_ddvk_01", "Townsfolk", "", {"", "", ""}, "", "Dance with me some day, reaper."},
     {"DEF_grandmaMirror_01", "Townsfolk", "", {"", "", ""}, "", "My mirror turns when it has something to show."},
     {"DEF_towerPet_01", "Townsfolk", "", {"", "", ""}, "", "Zzz... (It sleeps. A tossed ball might wake it.)"},

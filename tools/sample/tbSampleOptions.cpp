@@ -125,7 +125,7 @@ std::vector<Page> PausePages() {
                   {28, "pause_unlocks", 2.2f},
                   {29, "pause_battleOptions", 0.6f},
                   {30, "pause_leaveBattle", -1.0f}},
-                 {}, x),
+                 {{31, "battle_pause_keys", -4.2f}}, x),
         [&] {
             Page page = MakePage("confirm", {{16, "no", -2.0f}, {17, "yes", -2.0f}}, {{15, "confirm", 3.0f}}, x);
             page.items[0].x = -40.0f;

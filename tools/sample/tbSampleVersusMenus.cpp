@@ -6,6 +6,7 @@
 #include "tbSampleDevScreens.h"
 #include "tbSampleFrontend.h"
 #include "tbToolFiles.h"
+#include "tbSampleVersusTexts.h"
 
 #include <set>
 
@@ -76,8 +77,9 @@ std::vector<uint8> BuildLayout(const std::vector<VersusPage>& pages) { return tb
 std::vector<uint8> SelectBundle() {
     VersusWriter w;
     // One cursor frame per player stacked on the same fighter, each with its own place for the
-    // player tag (10 rows tall): over the cell, under it, then a row further out each way.
-    const f32 tagPlaces[4] = {16.0f, -16.0f, 26.0f, -26.0f};
+    // player tag (10 rows tall): just over the frame, just under it, then a row further out
+    // each way, so that a tag's name never sits on the frame's edge.
+    const f32 tagPlaces[4] = {21.0f, -21.0f, 31.0f, -31.0f};
     std::vector<int32> cursorFrames;
     for (f32 y : tagPlaces) {
         const int32 frame = Centred(w, Frame(32, 32, kVersusWhite, 2, 0));
@@ -141,14 +143,19 @@ std::vector<uint8> BoxesBundle() {
     return w.Build();
 }
 
-/// The setup screen's background of each battle kind and the versus intro's flash.
+/// The backing of each stage icon (and the setup screen's background) of each battle kind and
+/// the versus intro's flash: as large as a stage icon, standing where the icons do (its middle
+/// 0.8 right of and 1.05 above its origin), so that neighbouring icons' backs do not overlap.
 std::vector<uint8> LevelBundle() {
     VersusWriter w;
     const char* const names[] = {"levelSelectBG", "levelSelectBGPractice", "levelSelectBGTarget", "levelSelectBGStory"};
     const uint32 colours[] = {0xff402010u, 0xff103040u, 0xff101040u, 0xff301030u};
+    auto backFrame = [&w](const VersusWriter::Picture& p) {
+        return w.AddFrame(p, 8.0f - p.width * 0.5f, -10.5f - p.height * 0.5f);
+    };
     for (size_t i = 0; i < 4; ++i)
-        Sequence(w, names[i], {Centred(w, VersusWriter::SolidPicture(40, 24, colours[i]))}, 1.0f);
-    Sequence(w, "BGIntro", {Centred(w, VersusWriter::SolidPicture(40, 24, kVersusWhite))}, 0.2f);
+        Sequence(w, names[i], {backFrame(VersusWriter::SolidPicture(22, 20, colours[i]))}, 1.0f);
+    Sequence(w, "BGIntro", {backFrame(VersusWriter::SolidPicture(22, 20, kVersusWhite))}, 0.2f);
     // The stage grid's icons (one sequence per icon anim of the stage table), its selection
     // frame and the stage size indicators.
     std::set<std::string> icons;
@@ -350,8 +357,11 @@ std::vector<std::pair<std::string, std::string>> UnlockStrings() {
 
 }  // namespace
 
-/// The text of a move table key: its buttons as inline glyphs, its name and description words.
-std::string MoveText(const std::string& key) {
+namespace {
+
+/// The text of a move table's button key: its buttons as inline glyphs ("" for a key it does
+/// not know).
+std::string ButtonText(const std::string& key) {
     static const std::pair<const char*, const char*> kButtons[] = {
         {"parry", "<b action=buttonL></b>"},
         {"jump", "<b action=buttonA></b>"},
@@ -374,24 +384,10 @@ std::string MoveText(const std::string& key) {
             if (button == b.first) return b.second;
         }
     }
-    static const std::pair<const char*, const char*> kShared[] = {
-        {"battle_moves_general_inair_description", "In the air."},
-        {"battle_moves_general_charge_description", "Hold to charge, release to strike."},
-        {"battle_moves_general_holdInAir_description", "Hold in the air."},
-        {"battle_moves_general_hold_description", "Hold the buttons."},
-    };
-    for (const auto& shared : kShared) {
-        if (key == shared.first) return shared.second;
-    }
-    // "battle_moves_gk_charge_description" reads "gk charge: what it does".
-    std::string words = key.substr(std::string("battle_moves_").size());
-    const std::string tail = "_description";
-    const bool description =
-        words.size() > tail.size() && words.compare(words.size() - tail.size(), tail.size(), tail) == 0;
-    if (description) words.resize(words.size() - tail.size());
-    for (char& c : words) c = c == '_' ? ' ' : c;
-    return description ? "What " + words + " does in a fight." : words;
+    return "";
 }
+
+}  // namespace
 
 std::vector<std::pair<std::string, std::string>> MenuStrings() {
     std::vector<std::pair<std::string, std::string>> rows = {
@@ -484,12 +480,16 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"title_battle_quit", "QUIT"},
         {"battle_setup_title", "CHOOSE YOUR FIGHTERS"},
         {"battle_options", "<b menuaction=select></b> Options"},
-        {"battle_story_panel_keys", "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page"},
+        {"battle_story_panel_keys",
+         "<b menuaction=buttonA></b> Fight  <b menuaction=select></b> Turn the page  <b menuaction=cancelMenu></b> Leave"},
+        {"battle_story_team_players", "Your side: %s"},
+        {"battle_story_team_opponents", "Against you: %s"},
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
          "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys",
-         "<b menuaction=left></b><b menuaction=right></b> Change   <b menuaction=cancelMenu></b> Done"},
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=left></b><b menuaction=right></b> Change  "
+         "<b menuaction=cancelMenu></b> Done"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},
         {"battle_story_difficulty", "DIFFICULTY"},
@@ -508,6 +508,20 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_ai_choose_done", "Done"},
         {"battle_edit_ai_edit", "Edit"},
         {"battle_edit_ai_remove", "Remove"},
+        {"battle_edit_ai_remove_ask", "Remove %s?"},
+        {"battle_locked_fighter", "Locked. %s"},
+        {"battle_keys_fighter",
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
+         "<b menuaction=selectMenu></b> Pick"},
+        {"battle_keys_ready", "<b menuaction=cancelMenu></b> Choose again"},
+        {"battle_keys_choice", "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK"},
+        {"battle_keys_computer_join",
+         "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Cancel"},
+        {"battle_keys_computer_edit",
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK\n"
+         "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Back"},
+        {"battle_keys_level",
+         "<b menuaction=left></b><b menuaction=right></b> Level  <b menuaction=selectMenu></b> OK"},
         {"battle_cpu_level", "Level"},
         {"battle_cpu_join", "Press <b menuaction=selectMenu></b> to add"},
         {"battle_team_p", "TEAM %d"},
@@ -526,7 +540,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"map_stage_display", "STAGE:\n%s"},
         {"battle_option_roulette", "ROULETTE"},
         {"battle_roulette_go", "<b menuaction=selectMenu></b> Fight!"},
-        {"battle_roulette_info", "<b menuaction=selectMenu></b> About the rule"},
+        {"battle_roulette_info", "<b menuaction=select></b> About the rule"},
+        {"battle_roulette_spin", "<b menuaction=selectMenu></b> Spin the roulette"},
         {"battle_team", "Teams"},
         {"options_title", "MATCH RULES"},
         {"battle_leader", "Leader: P%d"},
@@ -614,6 +629,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     };
     // The pause sub-menus: the options review, the controller sync, the practice menu.
     const std::pair<const char*, const char*> pauseRows[] = {
+        {"battle_pause_keys",
+         "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK  "
+         "<b menuaction=cancelMenu></b> Resume"},
         {"battle_pause_options_title", "MATCH RULES"},
         {"battle_pause_options_return", "Back"},
         {"battle_sync_title", "CONTROLLERS"},
@@ -650,32 +668,24 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_practice_enemyParry_Default", "Sometimes"},
         {"battle_practice_enemyParry_Always", "Always"},
         {"battle_practice_enemyParry_Never", "Never"},
-        {"battle_item_bomb", "Bomb"},
-        {"battle_item_timeSlow", "Slow time"},
         {"battle_moves_title", "MOVES"},
     };
     for (const auto& row : pauseRows) rows.push_back({row.first, row.second});
-    // Every key of the move table, with a readable text made from the key.
+    // The move table's button keys show their buttons; its names and descriptions, the roulette
+    // rules and the battle items have texts of their own.
+    std::set<std::string> buttons;
     for (const BattleMoveTable::Record& record : BattleMoveTable::kMoveTable) {
         for (const BattleMoveTable::Move& move : record.moves) {
             if (!move.name) break;
-            for (const char* key : {move.name, move.buttons, move.description}) {
-                if (key && *key) rows.push_back({key, MoveText(key)});
-            }
+            if (move.buttons && *move.buttons && buttons.insert(move.buttons).second)
+                rows.push_back({move.buttons, ButtonText(move.buttons)});
         }
     }
-    // The roulette rules' names and descriptions, and the items' names.
-    for (int32 k = 1; k < BattleRouletteRules::kRuleCount; ++k) {
-        const std::string key = BattleRouletteRules::Get(k).key;
-        rows.push_back({key, "Rule " + std::to_string(k)});
-        rows.push_back({key + "_desc", "What rule " + std::to_string(k) + " does to the match."});
-    }
+    for (const auto& row : tbSampleVersusTexts::MoveRows()) rows.push_back(row);
+    for (const auto& row : tbSampleVersusTexts::RuleRows()) rows.push_back(row);
+    for (const auto& row : tbSampleVersusTexts::ItemRows()) rows.push_back(row);
     // The unlocks' names and the fighters' reveal lines.
     for (const auto& row : UnlockStrings()) rows.push_back(row);
-    for (int32 i = 0; i < BattleItemTable::kItemCount; ++i) {
-        const std::string key = BattleItemTable::Get(i)->nameKey;
-        if (key.compare(0, 12, "battle_item_") == 0) rows.push_back({key, "Item " + std::to_string(i)});
-    }
     return rows;
 }
 
@@ -712,7 +722,7 @@ std::vector<uint8> BattleSetupLayout() {
     // The stage and difficulty steps name themselves through the screen's step title.
     VersusPage stage{"SelectStage", {}};
     VersusPage difficulty{"SelectDifficulty", {}};
-    VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_info", 0.0f, -11.0f)}};
+    VersusPage roulette{"SelectRoulette", {MakeVersusItem("roulette_spin", 6, "battle_roulette_spin", 0.0f, -11.0f)}};
     VersusPage spun{"SelectedRoulette", {}};
     VersusPage options{"Options", {}};
     std::vector<VersusPage> pages = {base, character, stage, difficulty, roulette, spun, options};

@@ -221,7 +221,7 @@ constexpr uint32 kRoomsAcross = 1 + uint32(std::size(kCurioRooms));
 constexpr int32 kSkullLayer = 9;
 constexpr uint16 kTypeItemPickup = 31;
 constexpr int32 kHubGoldSkulls = 16;
-constexpr float kFirstSkullX = -7.0f, kSkullStep = 1.4f;
+constexpr float kFirstSkullX = -8.0f, kSkullStep = 1.4f;
 
 using tbSamplePoints::Box;
 
@@ -333,7 +333,9 @@ void AddResidents(tbLevelWriter& w) {
     placed("dancer", kDancerX, kShelfTop, "dancerDDVK", tbSampleTower::kDancerPath, {{"dialog", "NPC_dancer_ddvk_01"}});
     placed("grandmaMirror", kGrandmaX, kShelfTop, "grandmaMirror", tbSampleTower::kMirrorPath,
            {{"dialog", "grandmaMirror_01"}});
-    placed("hawfel", 0.0f, 4.0f, "barHawfel", tbSampleTower::kHawfelPath, {{"dialog", "barHawfel_01"}});
+    // The hawfel flies about the room and is not talked to: Up beside a resident it passes over
+    // talks to the resident.
+    placed("hawfel", 0.0f, 4.0f, "barHawfel", tbSampleTower::kHawfelPath, {});
     placed("ririrCarry", kLeft + 4.0f, kTop - 4.0f, "ririrCarry", tbSampleTower::kCarrierPath,
            {{"PATH", kCarryPath}, {"WAIT", "2"}, {"START_WAIT", "1"}, {"TIME", "8"}});
     w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(

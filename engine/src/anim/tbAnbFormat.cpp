@@ -6,12 +6,17 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbReferenceHash.h"
+#include "data/tbFileFault.h"
 #include "data/tbSceneFormat.h"
 
 tbAnbFormat::tbAnbFormat(const char* path)
     : tbReferenceCounted(path), m_blob(nullptr), m_blobSize(0), m_trimmed(nullptr), m_ownCopy(nullptr) {
-    uint8* blob = static_cast<uint8*>(m_reader.ReadAll(path, __FILE__, __LINE__, true));
-    if (!blob) return;
+    // A missing bundle is a fault of the data, not of the program: its users draw nothing.
+    uint8* blob = static_cast<uint8*>(m_reader.ReadAll(path, __FILE__, __LINE__, false));
+    if (!blob) {
+        tbFileFault::Report(path, "is missing: the animation bundle cannot be read");
+        return;
+    }
     if (!Attach(path, blob, m_reader.GetFileSize())) m_reader.ReleaseReadAll();
 }
 
@@ -44,16 +49,16 @@ void tbAnbFormat::Detach() {
 }
 
 bool tbAnbFormat::Attach(const char* name, uint8* blob, uint32 size) {
-    if (size < tbSceneFormat::kRootOffset + tbSceneFormat::kNodeHeaderSize) {
-        tbLog("tbAnbFormat: %s is too short for a bundle\n", name);
+    if (const char* why = tbSceneFormat::CheckSignature(blob, size)) {
+        tbFileFault::Report(name, "is not a usable animation bundle: %s", why);
         return false;
     }
     if (tbBytes::ReadU64(blob + tbSceneFormat::kToolDataOffset) != 0) {
-        tbLog("tbAnbFormat: %s still holds tool data (m_header.m_toolData == NULL fails)\n", name);
+        tbFileFault::Report(name, "still holds tool data (m_header.m_toolData == NULL fails)");
         return false;
     }
     if (!tbSceneFormat::FixUp(blob, size, tbSceneFormat::kRootOffset)) {
-        tbLog("tbAnbFormat: %s is not a valid scene blob\n", name);
+        tbFileFault::Report(name, "is not a valid scene blob");
         return false;
     }
     const tbSceneNode root(blob, size, tbSceneFormat::kRootOffset);
@@ -63,7 +68,7 @@ bool tbAnbFormat::Attach(const char* name, uint8* blob, uint32 size) {
         if (child.IsValid() && child.GetType() == kBundleNodeType) bundle = child;
     }
     if (!bundle.IsValid() || bundle.GetU32(kSequenceCountField) > bundle.GetSize()) {
-        tbLog("tbAnbFormat: %s has no usable bundle node\n", name);
+        tbFileFault::Report(name, "has no usable bundle node");
         return false;
     }
     if (!CheckAnimation(name, bundle)) return false;
@@ -147,7 +152,7 @@ bool tbAnbFormat::CheckAnimation(const char* name, const tbSceneNode& bundle) {
     if (fault) {
         char text[160];
         snprintf(text, sizeof(text), fault, where);
-        tbLog("tbAnbFormat: %s is damaged: %s\n", name, text);
+        tbFileFault::Report(name, "is damaged: %s", text);
         return false;
     }
     return true;

@@ -31,8 +31,8 @@ public:
     static constexpr uint32 kQuadSize = 16;
     static constexpr uint32 kNamedListKeysField = 16;
 
-    /// Reads the whole file (a missing file is fatal); a malformed blob logs and leaves the
-    /// bundle not loaded.
+    /// Reads the whole file; a missing, unmarked or malformed one is told (tbFileFault) and
+    /// leaves the bundle not loaded.
     explicit tbAnbFormat(const char* path);
     /// Uses a copy of `size` bytes (tools and tests).
     tbAnbFormat(const char* name, const void* bytes, uint32 size);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "anim/tbAnbFormat.h"
@@ -12,6 +13,7 @@
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
+#include "core/tbLogOnce.h"
 #include "math/tbMathUtil.h"
 #include "render/tbRenderPass.h"
 
@@ -333,6 +335,12 @@ void tbAnimComponent::Update(float dt) {
     if (m_lateAdvance) AdvanceFrames();
 }
 
+void tbAnimComponent::NoteDataFault(const char* what, int32 value) const {
+    char text[96];
+    std::snprintf(text, sizeof(text), what, value);
+    tbLogOnceKey(tbHash::HashString(m_path) ^ tbHash::HashString(text), "tbAnimComponent: \"%s\" %s\n", m_path, text);
+}
+
 f32 tbAnimComponent::EntryDuration(int32 index) const {
     if (!m_sequence.IsValid() || index < 0 || index >= GetFrameCount()) return 0.0f;
     return m_sequence.GetChild((uint32)index).GetF32(tbAnbFormat::kEntryDurationField);
@@ -340,7 +348,7 @@ f32 tbAnimComponent::EntryDuration(int32 index) const {
 
 uint32 tbAnimComponent::EntryFrame(int32 index) const {
     if (index < 0 || index >= GetFrameCount()) {
-        TB_ASSERT_TEXT("frameIdx < (int)m_pSequence->m_frameCount");
+        NoteDataFault("has no frame %i in the sequence asked for", index);
         return 0;
     }
     return m_sequence.GetChild((uint32)index).GetU32(tbAnbFormat::kEntryFrameField);
@@ -480,7 +488,7 @@ uint32 tbAnimComponent::GetSequenceNameHash() const {
 
 uint32 tbAnimComponent::GetFrameTag() const {
     if (!m_sequence.IsValid()) {
-        TB_ASSERT_TEXT("m_pSequence");
+        NoteDataFault("plays no sequence to take a frame tag from", 0);
         return 0;
     }
     const int32 count = GetFrameCount();
@@ -525,7 +533,9 @@ tbSceneNode tbAnimComponent::GetNodePropertyByHash(uint32 hash, int32 frameIndex
         const int32 index = frameIndex == -1 ? m_frameIndex : frameIndex;
         const int32 count = GetFrameCount();
         if (index < 0 || index >= count) {
-            TB_ASSERT_TEXT("frameIdx < (int)m_pSequence->m_frameCount");
+            // A sequence of the bundle without the frame asked for (none at all, or fewer
+            // than the caller counts on): no node of that frame.
+            NoteDataFault("has no frame %i to find a named node in", index);
             return tbSceneNode();
         }
         const tbSceneNode entry = m_sequence.GetChild((uint32)index);
@@ -590,7 +600,10 @@ tbVector3 tbAnimComponent::GetNodePositionAndValue(const char* name, f32* outVal
 const tbSceneNode* tbAnimComponent::RectNode(const char* name, int32 frameIndex, tbSceneNode* out) const {
     *out = GetNodeProperty(name, frameIndex);
     if (!out->IsValid() || out->GetType() != kNodePropertyRect) {
-        TB_ASSERT_TEXT("pProperty && pProperty->m_type == tbSceneFormat::kNodePropertyRect");
+        // The bundle lacks a rectangle its users place by (a damaged bundle or another file
+        // in its place): they get an empty one.
+        tbLogOnceKey(tbHash::HashString(m_path) ^ tbHash::HashString(name),
+                     "tbAnimComponent: \"%s\" has no rectangle \"%s\"\n", m_path, name);
         return nullptr;
     }
     return out;

@@ -160,6 +160,9 @@ private:
     void ReleaseCurrentFrame();
     void BuildMatrix();
     const tbSceneNode* RectNode(const char* name, int32 frameIndex, tbSceneNode* out) const;
+    /// A question the bundle cannot answer (a frame or sequence it lacks): one log line per
+    /// bundle and question. `what` takes `value` as its one number.
+    void NoteDataFault(const char* what, int32 value) const;
 
     tbAnimRenderObject m_renderObject;
     char m_path[kMaxPathLength + 1] = {};

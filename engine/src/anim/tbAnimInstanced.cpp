@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "anim/tbAnbFormat.h"
 #include "core/tbAssert.h"
+#include "core/tbLogOnce.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
 #include "render/tbVertexBuffer.h"
@@ -36,6 +38,7 @@ tbAnimInstanced::tbAnimInstanced(const char* path, int32 maxCount, uint32 flag, 
                                  bool boundsFromInstances)
     : m_maxCount(maxCount), m_flag(flag) {
     TB_ASSERT(maxCount > 0, "an instanced animation needs room for one instance (%i)", maxCount);
+    std::snprintf(m_path, sizeof(m_path), "%s", path ? path : "");
     m_renderObject.SetAnimResource(path);
     const tbAnbFormat* bundle = m_renderObject.GetBundle();
     if (!bundle || !m_renderObject.GetFrameSet() || bundle->GetBundle().GetU32(tbAnbFormat::kSingleTextureField) == 0)
@@ -146,10 +149,22 @@ void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameIn
     if (!(slot >= 0 && slot < m_maxCount)) TB_ASSERT_TEXT("drawIdx < m_maxCount", "slot %i of %i", slot, m_maxCount);
     TB_ASSERT(rotation >= 0 && rotation < (int32)TB_ARRAY_SIZE(kTurns), "rotation %i is not a quarter turn", rotation);
     const tbAnbFormat* bundle = m_renderObject.GetBundle();
-    const uint32 frame = bundle->GetSequence((uint32)sequenceIndex)
-                             .GetChild((uint32)frameInSequence)
-                             .GetU32(tbAnbFormat::kEntryFrameField);
-    const f32* quad = m_renderObject.GetFirstQuad(frame);
+    // The indices come from names looked up in the bundle: a bundle that lacks the sequence
+    // or its frame (another file in its place) leaves the slot empty.
+    const bool known = bundle && sequenceIndex >= 0 && uint32(sequenceIndex) < bundle->GetSequenceCount() &&
+                       frameInSequence >= 0 &&
+                       uint32(frameInSequence) <
+                           bundle->GetSequence(uint32(sequenceIndex)).GetU32(tbAnbFormat::kSequenceFrameCountField);
+    if (!known && bundle) {
+        tbLogOnceKey(bundle->GetHash() ^ uint32(sequenceIndex) * 31u ^ uint32(frameInSequence),
+                     "tbAnimInstanced: \"%s\" has no frame %i of sequence %i; its instances stay undrawn\n", m_path,
+                     frameInSequence, sequenceIndex);
+    }
+    const uint32 frame = known ? bundle->GetSequence((uint32)sequenceIndex)
+                                     .GetChild((uint32)frameInSequence)
+                                     .GetU32(tbAnbFormat::kEntryFrameField)
+                               : 0;
+    const f32* quad = known ? m_renderObject.GetFirstQuad(frame) : nullptr;
     f32* out = m_vertexData + (size_t)slot * kFloatsPerSlot;
     if (!quad) {
         // A frame without a picture: nothing to show in this slot.

@@ -77,4 +77,5 @@ private:
     f32* m_vertexData = nullptr;
     const void** m_owners = nullptr;
     f32* m_corners = nullptr;  ///< three floats per vertex, four vertices per slot
+    char m_path[64] = {};      ///< names the bundle in the log
 };

@@ -508,3 +508,42 @@ void tbFileReader::OnStoreWarningMessage(int32 severity, const char* text) {
     std::fputs("\n", log);
     std::fclose(log);
 }
+
+namespace {
+// Far more than a player collects; past it the file stays where it is rather than replace one.
+constexpr uint32 kMaxKeptFiles = 100000;
+
+bool PathTaken(const char* path) {
+    struct stat info;
+    return ::lstat(path, &info) == 0 || errno != ENOENT;
+}
+}  // namespace
+
+bool tbFileReader::MoveAside(const char* name, const char* newName) {
+    if (AreSaveWritesOff()) return true;
+    const char* folder = GetSaveFolder();
+    char from[4096];
+    char kept[1024];
+    char to[4096];
+    std::snprintf(from, sizeof(from), "%s%s", folder, name);
+    tbScopedLock lock(GetFileMutex());
+    if (!PathTaken(from)) return true;
+    // Every unusable file is kept: one kept earlier is never replaced by a later one.
+    std::snprintf(kept, sizeof(kept), "%s", newName);
+    std::snprintf(to, sizeof(to), "%s%s", folder, kept);
+    for (uint32 number = 1; PathTaken(to); ++number) {
+        if (number >= kMaxKeptFiles) {
+            tbLog("tbFileReader: no free name to keep \"%s\" under\n", from);
+            return false;
+        }
+        std::snprintf(kept, sizeof(kept), "%s%u", newName, number);
+        std::snprintf(to, sizeof(to), "%s%s", folder, kept);
+    }
+    if (std::rename(from, to) != 0) {
+        if (errno == ENOENT) return true;
+        tbLog("tbFileReader: could not move \"%s\" aside\n", from);
+        return false;
+    }
+    tbLog("tbFileReader: kept the unusable \"%s\" as \"%s\"\n", name, kept);
+    return true;
+}

@@ -92,6 +92,10 @@ public:
     /// The save folder with its trailing separator, empty before InitSaveFolder.
     static const char* GetSaveFolder();
     static bool AreSaveWritesOff();
+    /// Renames a save-folder file out of the way under the first free name of newName,
+    /// newName1, newName2, ...; never replaces a file. True when the file is kept so or is no
+    /// longer there (or save writes are off); false when it is still in the way.
+    static bool MoveAside(const char* name, const char* newName);
 
     static const char* GetLastStorageError();
     static void SetLastStorageError(const char* format, ...) __attribute__((format(printf, 1, 2)));

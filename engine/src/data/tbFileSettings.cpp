@@ -16,6 +16,7 @@
 #include "core/tbMemory.h"
 #include "core/tbNumberText.h"
 #include "core/tbString.h"
+#include "data/tbFileFault.h"
 #include "data/tbWfLZ.h"
 
 struct tbFileSettings::Entry {
@@ -303,6 +304,7 @@ int32 tbFileSettings::Read(const char* name, int32 mode) {
     const int32 result = read ? ReadBuffer(buffer, size) : int32(kRead_Failed);
     tbFileReader::FreeBuffer(buffer);
     if (result == kRead_Failed && read) tbLog("tbFileSettings: \"%s\" is not a valid compressed settings file\n", name);
+    if (result == kRead_NotSettings) tbLog("tbFileSettings: \"%s\" does not begin as a settings file\n", name);
     return result;
 }
 
@@ -332,6 +334,14 @@ int32 tbFileSettings::ReadBuffer(const void* bytes, uint32 size) {
     }
     Parse(text, length);
     tbFileReader::FreeBuffer(unpackedText);
+    // Every settings file begins with its header: anything else (zeros, another file, a
+    // first line cut short) would read as a file of no entries, and its defaults would be
+    // written over it.
+    const Entry* first = m_first;
+    if (!first || std::strcmp(first->name, kHeaderKey) != 0 || std::strcmp(first->value, "1") != 0) {
+        Clear();
+        return kRead_NotSettings;
+    }
     m_loaded = true;
     return kRead_Ok;
 }
@@ -432,7 +442,7 @@ void tbFileSettings::Parse(const char* text, uint32 n) {
 }
 
 char* tbFileSettings::BuildText(uint32* length) {
-    if (m_writeHeader) SetValue("TBFS", -1, "1", -1, false, true);
+    if (m_writeHeader) SetValue(kHeaderKey, -1, "1", -1, false, true);
     size_t total = 0;
     for (const Entry* entry = m_first; entry; entry = entry->next) {
         total += size_t(entry->nameLength) + size_t(entry->valueLength) + 2;
@@ -680,3 +690,69 @@ const tbFileSettings::Entry* tbFileSettings::GetNextEntry(const Entry* entry) co
 }
 const char* tbFileSettings::GetName(const Entry* entry) { return entry->name; }
 const char* tbFileSettings::GetValue(const Entry* entry) { return entry->value; }
+
+// ---------------------------------------------------------------------------------------------
+// Seals
+
+void tbFileSettings::Measure(const char* sealKey, uint32* count, uint32* hash) const {
+    *count = 0;
+    *hash = kNameHashSeed;
+    for (const Entry* e = m_first; e; e = e->next) {
+        if (std::strcmp(e->name, kHeaderKey) == 0 || std::strcmp(e->name, sealKey) == 0) continue;
+        // Each value as the parser gives it back (leading blanks dropped, nothing past a line
+        // end), so that a text read back from its own file matches whatever its values held.
+        const char* value = e->value;
+        while (*value == ' ' || *value == '\t') ++value;
+        const size_t valueLength = std::strcspn(value, "\r\n");
+        const size_t nameLength = std::strlen(e->name);
+        const uint32 lengths[2] = {uint32(nameLength), uint32(valueLength)};
+        *hash = tbHash::hashlittle(lengths, sizeof(lengths), *hash);
+        *hash = tbHash::hashlittle(e->name, nameLength, *hash);
+        *hash = tbHash::hashlittle(value, valueLength, *hash);
+        ++*count;
+    }
+}
+
+void tbFileSettings::Seal(const char* key) {
+    SetValue(kSealedKey, -1, "1", -1, false, false);
+    uint32 count = 0, hash = 0;
+    Measure(key, &count, &hash);
+    char seal[32];
+    std::snprintf(seal, sizeof(seal), "%u %08X", count, hash);
+    // First, where a file cut short still holds it; the header goes in front when written.
+    SetValue(key, -1, seal, -1, false, true);
+    // A text read back holds its header at its head: the new seal goes after it.
+    Entry* first = m_first;
+    if (first && first->next && std::strcmp(first->name, key) == 0 && std::strcmp(first->next->name, kHeaderKey) == 0) {
+        Entry* header = first->next;
+        first->next = header->next;
+        header->next = first;
+        m_first = header;
+        if (m_last == header) m_last = first;
+    }
+}
+
+int32 tbFileSettings::CheckSeal(const char* key) {
+    const char* seal = GetString(key);
+    if (!seal) return GetString(kSealedKey) ? kSeal_Damaged : kSeal_None;
+    unsigned sealedCount = 0, sealedHash = 0;
+    char end = 0;
+    if (std::sscanf(seal, "%u %8X%c", &sealedCount, &sealedHash, &end) != 2) return kSeal_Damaged;
+    uint32 count = 0, hash = 0;
+    Measure(key, &count, &hash);
+    return count == sealedCount && hash == sealedHash ? kSeal_Whole : kSeal_Damaged;
+}
+
+int32 tbFileSettings::ReadSealed(const char* name, const char* checkKey, const char* keptName) {
+    int32 result = Read(name, tbFileReader::kMode_ReadSave);
+    if (result == kRead_Ok && CheckSeal(checkKey) == kSeal_Damaged) result = kRead_Failed;
+    if (result == kRead_Ok || result == kRead_NotOpen) return result;
+    Clear();
+    m_loaded = false;
+    const char* why = result == kRead_NotSettings ? "it does not begin as a settings file"
+                      : result == kRead_Failed    ? "it does not read or no longer matches its check line"
+                                                  : "it is empty";
+    tbFileFault::Report(name, "is damaged: %s; its defaults are used", why);
+    tbFileReader::MoveAside(name, keptName);
+    return result;
+}

@@ -7,7 +7,20 @@
 /// typed getters and setters. Optionally wfLZ-compressed as a whole.
 class tbFileSettings {
 public:
-    enum ReadResult : int32 { kRead_Ok = 0, kRead_NotOpen = 1, kRead_EmptyOrNoMemory = 4, kRead_Failed = 5 };
+    enum ReadResult : int32 {
+        kRead_Ok = 0,
+        kRead_NotOpen = 1,
+        /// The text does not begin with the header entry "TBFS=1": a zeroed file, another
+        /// kind of file, or one cut inside its first line.
+        kRead_NotSettings = 3,
+        kRead_EmptyOrNoMemory = 4,
+        kRead_Failed = 5,
+    };
+    static constexpr const char* kHeaderKey = "TBFS";
+    /// The entry a sealed text carries beside its seal, covered by it: a sealed text whose seal
+    /// line is gone still has it, so its loss is seen. Texts from before seals have neither.
+    static constexpr const char* kSealedKey = "uSealed";
+    enum SealCheck : int32 { kSeal_None, kSeal_Whole, kSeal_Damaged };
     enum WriteResult : int32 { kWrite_Ok = 0, kWrite_NotOpen = 1, kWrite_Failed = 2 };
     static constexpr uint32 kBucketCount = 32;
 
@@ -31,6 +44,22 @@ public:
     /// The whole file text (no terminator) in a tbFileReader buffer the caller frees; with
     /// the write-header flag the "TBFS" entry is put first.
     char* BuildText(uint32* length);
+
+    /// Seals the entries as they stand: puts `key` first after the header, holding the number
+    /// of the other entries and a hash over them, and kSealedKey. A file cut short or changed
+    /// outside the game then no longer matches its seal. Call it once every entry is in.
+    void Seal(const char* key);
+    /// Whether the entries match the seal under `key`: none when the text carries neither the
+    /// seal nor kSealedKey (a text written before seals), damaged when it lacks the seal but
+    /// carries kSealedKey or when they do not match.
+    int32 CheckSeal(const char* key);
+    /// The seal key of the engine's own files of the save folder.
+    static constexpr const char* kCheckKey = "uCheck";
+    /// Reads a file of the save folder that the program writes sealed under `checkKey`. A file
+    /// that does not read or no longer matches its seal is told (tbFileFault), kept aside under
+    /// `keptName` before anything can be written over it, and leaves no entries: its reader
+    /// starts from its defaults. The read result (kRead_Failed for a broken seal).
+    int32 ReadSealed(const char* name, const char* checkKey, const char* keptName);
 
     const Entry* Find(const char* name);
     /// Negative lengths are measured to the terminator; an empty name is ignored.
@@ -92,6 +121,8 @@ private:
     template <typename T, typename ParseFn>
     int32 GetArray(const char* name, T* values, int32 count, int32 kind, ParseFn parse);
     void LogRepair(const char* name, const char* value, int32 element) const;
+    /// The count and hash of every entry but the header and `sealKey`, in list order.
+    void Measure(const char* sealKey, uint32* count, uint32* hash) const;
 
     tbFileReader m_reader;
     Entry* m_first;  ///< file order, linked through each entry's next

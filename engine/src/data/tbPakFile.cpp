@@ -1,5 +1,6 @@
 #include "data/tbPakFile.h"
 
+#include <cstdio>
 #include <new>
 
 #include "core/tbAssert.h"
@@ -8,11 +9,15 @@
 #include "core/tbList.h"
 #include "core/tbMemory.h"
 #include "core/tbReferenceHash.h"
+#include "data/tbFileFault.h"
 #include "data/tbFileReader.h"
 
 struct tbPakFile::Record {
+    enum Check : uint8 { kCheck_Unchecked, kCheck_Whole, kCheck_Damaged };
     uint32 hash = 0;
     const uint8* entry = nullptr;
+    const tbPakFile* owner = nullptr;
+    uint8 check = kCheck_Unchecked;
     tbListNode node;
 };
 
@@ -26,12 +31,14 @@ tbList* Registry() {
 }  // namespace
 
 tbPakFile::tbPakFile(const char* path)
-    : tbReferenceCounted(path), m_block(nullptr), m_size(0), m_records(nullptr), m_recordCount(0) {
+    : tbReferenceCounted(path), m_name(), m_block(nullptr), m_size(0), m_records(nullptr), m_recordCount(0) {
+    std::snprintf(m_name, sizeof(m_name), "%s", path ? path : "");
     Load(path);
 }
 
 tbPakFile::tbPakFile(const char* name, void* block, uint32 size)
-    : tbReferenceCounted(name), m_block(nullptr), m_size(0), m_records(nullptr), m_recordCount(0) {
+    : tbReferenceCounted(name), m_name(), m_block(nullptr), m_size(0), m_records(nullptr), m_recordCount(0) {
+    std::snprintf(m_name, sizeof(m_name), "%s", name ? name : "");
     Adopt(name, block, size);
 }
 
@@ -40,9 +47,17 @@ tbPakFile::~tbPakFile() { Unload(); }
 bool tbPakFile::Load(const char* path) {
     Unload();
     tbFileReader reader;
-    reader.Open(path, tbFileReader::kMode_ReadData, true);
-    if (!reader.IsValid()) return false;
+    // Archives are data like any other: one that is not there leaves its files missing.
+    if (!reader.Open(path, tbFileReader::kMode_ReadData, false)) {
+        tbFileFault::Report(path, "is missing: none of the files of the archive can be read");
+        return false;
+    }
     const uint32 size = reader.GetSize();
+    if (size == 0) {
+        reader.Close();
+        tbFileFault::Report(path, "is not a usable archive: empty; none of its files are read");
+        return false;
+    }
     void* block = tbFileReader::AllocBuffer(size);
     if (!block) {
         tbLog("tbPakFile: not enough memory to load %s (%u bytes)\n", path, size);
@@ -50,7 +65,7 @@ bool tbPakFile::Load(const char* path) {
         return false;
     }
     if (!reader.Read(block, int32(size))) {
-        tbLog("tbPakFile: could not read %s\n", path);
+        tbFileFault::Report(path, "could not be read; none of the files of the archive are read");
         reader.Close();
         tbFileReader::FreeBuffer(block);
         return false;
@@ -62,8 +77,11 @@ bool tbPakFile::Load(const char* path) {
 bool tbPakFile::Adopt(const char* name, void* block, uint32 size) {
     m_block = static_cast<uint8*>(block);
     m_size = size;
-    if (!FixUp() || !Register()) {
-        tbLog("tbPakFile: %s is not a valid archive\n", name);
+    const char* why = CheckSignature(m_block, m_size);
+    if (!why && !FixUp()) why = "damaged: its tables lie outside the file";
+    if (!why && !Register()) why = "no memory to register its files";
+    if (why) {
+        tbFileFault::Report(name, "is not a usable archive: %s; none of its files are read", why);
         Unload();
         return false;
     }
@@ -71,15 +89,15 @@ bool tbPakFile::Adopt(const char* name, void* block, uint32 size) {
 }
 
 bool tbPakFile::FixUp() {
-    if (!m_block || m_size < kHeaderSize) return false;
+    if (!m_block || m_size < kSignedHeaderSize) return false;
     // Marked first: a table that overlaps the flag must be checked as it will be read.
     tbBytes::WriteU32(m_block, 1);
     const uint32 count = tbBytes::ReadU32(m_block + 4);
     const uint64 table = tbBytes::ReadU64(m_block + 8);
-    if (count > 0 && !tbBytes::InRange(table, uint64(count) * 8, m_size)) return false;
+    if (count > 0 && (table < kSignedHeaderSize || !tbBytes::InRange(table, uint64(count) * 8, m_size))) return false;
     for (uint32 i = 0; i < count; ++i) {
         const uint64 entry = tbBytes::ReadU64(m_block + table + 8 * uint64(i));
-        if (!tbBytes::InRange(entry, kEntryHeaderSize, m_size)) return false;
+        if (entry < kSignedHeaderSize || !tbBytes::InRange(entry, kEntryHeaderSize, m_size)) return false;
         const uint32 entrySize = tbBytes::ReadU32(m_block + entry);
         if (!tbBytes::InRange(entry + kEntryHeaderSize, entrySize, m_size)) return false;
     }
@@ -99,6 +117,7 @@ bool tbPakFile::Register() {
         Record& record = m_records[i];
         record.hash = tbBytes::ReadU32(entry + 16);
         record.entry = entry;
+        record.owner = this;
         record.node.SetPayload(&record);
         registry[record.hash & (kRegistryBuckets - 1)].PushBack(&record.node);
     }
@@ -137,10 +156,35 @@ void ReadEntry(const uint8* entry, tbPakFile::Entry* out) {
 
 }  // namespace
 
+const char* tbPakFile::CheckSignature(const uint8* block, uint32 size) {
+    if (!block || size == 0) return "empty";
+    if (size < kSignedHeaderSize) return "shorter than its header";
+    if (tbBytes::ReadU32(block + kMagicOffset) != kMagic) return "not marked as a file of its format";
+    if (tbBytes::ReadU32(block + kVersionOffset) != kVersion) return "of another version of its format";
+    return nullptr;
+}
+
+uint32 tbPakFile::EntryCheck(const uint8* data, uint32 size) { return tbHash::hashlittle(data, size, kNameHashSeed); }
+
+bool tbPakFile::IsWhole(Record& record, const char* path) {
+    if (record.check == Record::kCheck_Unchecked) {
+        const uint32 size = tbBytes::ReadU32(record.entry);
+        const bool whole =
+            tbBytes::ReadU32(record.entry + kEntryCheckOffset) == EntryCheck(record.entry + kEntryHeaderSize, size);
+        record.check = whole ? Record::kCheck_Whole : Record::kCheck_Damaged;
+        if (!whole) {
+            tbFileFault::Report(path, "is damaged in the archive \"%s\": its bytes do not match their check",
+                                record.owner ? record.owner->m_name : "");
+        }
+    }
+    return record.check == Record::kCheck_Whole;
+}
+
 bool tbPakFile::FindOwnEntry(const char* path, Entry* out) const {
     const uint32 hash = tbReferenceCounted::HashPath(path);
     for (uint32 i = 0; i < m_recordCount; ++i) {
         if (m_records[i].hash != hash) continue;
+        if (!IsWhole(m_records[i], path)) return false;
         ReadEntry(m_records[i].entry, out);
         return true;
     }
@@ -148,13 +192,19 @@ bool tbPakFile::FindOwnEntry(const char* path, Entry* out) const {
 }
 
 bool tbPakFile::FindEntry(const char* path, Entry* out) {
-    return FindEntryByHash(tbReferenceCounted::HashPath(path), out);
+    return FindEntry(tbReferenceCounted::HashPath(path), path, out);
 }
 
 bool tbPakFile::FindEntryByHash(uint32 hash, Entry* out) {
+    char name[24];
+    std::snprintf(name, sizeof(name), "entry %08X", hash);
+    return FindEntry(hash, name, out);
+}
+
+bool tbPakFile::FindEntry(uint32 hash, const char* path, Entry* out) {
     for (tbListNode* node = Registry()[hash & (kRegistryBuckets - 1)].GetHead(); node; node = node->GetNext()) {
-        const Record* record = node->Get<Record>();
-        if (record->hash != hash) continue;
+        Record* record = node->Get<Record>();
+        if (record->hash != hash || !IsWhole(*record, path)) continue;
         ReadEntry(record->entry, out);
         return true;
     }

@@ -12,7 +12,17 @@ class tbReferenceHash;
 class tbPakFile : public tbReferenceCounted {
 public:
     static constexpr uint32 kHeaderSize = 24;
+    /// The archive's mark follows the header, before any table: "TBPK" and the format
+    /// version, so that an archive zeroed or of another kind is refused.
+    static constexpr uint32 kMagicOffset = 24;
+    static constexpr uint32 kVersionOffset = 28;
+    static constexpr uint32 kSignedHeaderSize = 32;
+    static constexpr uint32 kMagic = 0x4B504254u;  // "TBPK"
+    static constexpr uint32 kVersion = 1;
     static constexpr uint32 kEntryHeaderSize = 32;
+    /// Each entry keeps a hash of its bytes in a word the table walk does not read: an entry
+    /// whose bytes no longer match is not served (its path reads as missing).
+    static constexpr uint32 kEntryCheckOffset = 4;
     /// Entry flag: every whole-file read gets its own copy instead of the archive's bytes.
     static constexpr uint32 kEntryFlag_Copy = 1u;
 
@@ -23,7 +33,8 @@ public:
         uint32 flags;
     };
 
-    /// Loads the archive at `path`; a missing archive is a fatal assertion.
+    /// Loads the archive at `path`; a missing or damaged archive is told (tbFileFault) and
+    /// stays not loaded.
     explicit tbPakFile(const char* path);
     /// Adopts a whole-file buffer (tbFileReader::AllocBuffer) already holding an archive.
     tbPakFile(const char* name, void* block, uint32 size);
@@ -47,15 +58,25 @@ public:
     /// An entry of this archive alone, whatever other archives register under the same path.
     bool FindOwnEntry(const char* path, Entry* out) const;
 
-    /// The first registered entry with the path's hash.
+    /// The first registered entry with the path's hash whose bytes match their check (each
+    /// entry is checked the first time it is found; a damaged one is told and skipped).
     static bool FindEntry(const char* path, Entry* out);
+    /// The same by the hash alone (a damaged entry is told by its hash).
     static bool FindEntryByHash(uint32 hash, Entry* out);
+    /// The hash an entry's bytes are checked against (tools write it).
+    static uint32 EntryCheck(const uint8* data, uint32 size);
+
+    /// Null when the block begins as an archive of this version, else what is wrong.
+    static const char* CheckSignature(const uint8* block, uint32 size);
 
 private:
     struct Record;
+    static bool IsWhole(Record& record, const char* path);
+    static bool FindEntry(uint32 hash, const char* path, Entry* out);
     bool Adopt(const char* name, void* block, uint32 size);
     bool Register();
 
+    char m_name[64];
     uint8* m_block;
     uint32 m_size;
     Record* m_records;

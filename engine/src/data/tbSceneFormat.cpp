@@ -133,3 +133,8 @@ void tbSceneFormat::UnfixUp(uint8* blob, uint32 size, uint32 node) {
 bool tbSceneFormat::IsFixedUp(const uint8* blob, uint32 size) {
     return blob && size >= kFixedUpOffset + 4 && tbBytes::ReadU32(blob + kFixedUpOffset) != 0;
 }
+
+const char* tbSceneFormat::CheckSignature(const uint8* blob, uint32 size) {
+    if (blob && size > 0 && size < kRootOffset + kNodeHeaderSize) return "too short for a scene blob";
+    return kMark.Check(blob, size);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 
 /// Where a node type keeps its fields: offset fields (8-byte offsets from the blob start),
 /// pointer arrays (an offset of an array of offsets, counted by the u32 just before the
@@ -30,6 +31,15 @@ public:
     static constexpr uint32 kRootOffset = 24;
     static constexpr uint32 kNodeHeaderSize = 16;
     static constexpr uint32 kChildrenField = 8;
+    /// The blob's mark in the header words the fix-up does not read: "TBSC", the format
+    /// version, and a hash over everything after the header, so that a cut, flipped or
+    /// zeroed file is refused before any of it is trusted.
+    static constexpr uint32 kMagicOffset = 0;
+    static constexpr uint32 kVersionOffset = 8;
+    static constexpr uint32 kCheckOffset = 12;
+    static constexpr uint32 kMagic = 0x43534254u;  // "TBSC"
+    static constexpr uint32 kVersion = 1;
+    static constexpr tbFileMark kMark = {kMagicOffset, kVersionOffset, kCheckOffset, kRootOffset, kMagic, kVersion};
 
     /// Fills the descriptor table; runs during static initialisation.
     static void RegisterNodeTypes();
@@ -43,4 +53,11 @@ public:
     /// Clears the mark; the stored offsets are untouched by fix-up, so nothing else changes.
     static void UnfixUp(uint8* blob, uint32 size, uint32 node);
     static bool IsFixedUp(const uint8* blob, uint32 size);
+
+    /// Writes the mark into a built blob of at least kRootOffset bytes (tools, and fuzz
+    /// targets that want their inputs past it).
+    static void Sign(uint8* blob, uint32 size) { kMark.Sign(blob, size); }
+    /// Null when the blob carries the mark of this version and its check matches, else what
+    /// is wrong.
+    static const char* CheckSignature(const uint8* blob, uint32 size);
 };

@@ -9,6 +9,7 @@
 #include "core/tbMemory.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbString.h"
+#include "data/tbFileFault.h"
 #include "data/tbPakFile.h"
 
 namespace {
@@ -154,8 +155,12 @@ bool tbStringTableFormat::ReadPart(const char* path, void** buffer, uint32 buffe
     }
     uint8* data = static_cast<uint8*>(*buffer);
     const uint32 size = m_reader.GetFileSize();
-    if (!(segment ? ValidateSegment(data, size) : ValidateMaster(data, size))) {
-        tbLog("tbStringTableFormat: %s is not a valid string table\n", path);
+    const char* why = (segment ? kSegmentMark : kMasterMark).Check(data, size);
+    if (!why && !(segment ? ValidateSegment(data, size) : ValidateMaster(data, size))) {
+        why = "its tables do not lie inside it";
+    }
+    if (why) {
+        tbFileFault::Report(path, "is not a valid string table: %s", why);
         return false;
     }
     out->data = data;
@@ -179,7 +184,7 @@ bool tbStringTableFormat::ValidateMaster(uint8* data, uint32 size) {
 }
 
 bool tbStringTableFormat::ValidateSegment(uint8* data, uint32 size) {
-    if (!data || size < kSegmentHeaderSize) return false;
+    if (!data || size < kSignedSegmentHeaderSize) return false;
     tbBytes::WriteU32(data, 1);
     const uint64 cells = uint64(tbBytes::ReadU32(data + kRowCount)) * tbBytes::ReadU32(data + kColumnCount);
     if (cells > size) return false;

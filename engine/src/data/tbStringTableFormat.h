@@ -2,6 +2,7 @@
 
 #include "core/tbReferenceCounted.h"
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 #include "data/tbFileReader.h"
 
 struct tbHeap;
@@ -20,6 +21,12 @@ public:
     static constexpr int32 kLanguageCount = 12;
     static constexpr uint32 kMasterHeaderSize = 64;
     static constexpr uint32 kSegmentHeaderSize = 24;
+    /// A master table's mark lies in header words the loader does not read: "TBST" at 4, the
+    /// version at 32, a check over everything after the header at 48. A localized segment's
+    /// header has no spare word: its mark follows it and its text table comes after.
+    static constexpr tbFileMark kMasterMark = {4, 32, 48, kMasterHeaderSize, 0x54534254u /* "TBST" */, 1};
+    static constexpr uint32 kSignedSegmentHeaderSize = 40;
+    static constexpr tbFileMark kSegmentMark = {24, 28, 32, kSignedSegmentHeaderSize, 0x4C534254u /* "TBSL" */, 1};
     static constexpr uint32 kOwnBufferSize = 4u * 1024 * 1024;
     static constexpr uint32 kMaxSegmentName = 64;
 

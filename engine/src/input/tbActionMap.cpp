@@ -40,6 +40,27 @@ bool tbActionMap::Bind(void* data, uint32 size) {
     return true;
 }
 
+std::vector<uint8> tbActionMap::BuildImage(const std::vector<Record>& records) {
+    std::vector<uint8> image(kSignedHeaderBytes + kRecordBytes * records.size(), 0);
+    WriteWord(image.data() + 4, uint32(records.size()));
+    WriteWord(image.data() + 8, kSignedHeaderBytes);
+    for (size_t a = 0; a < records.size(); ++a) {
+        uint8* record = image.data() + kSignedHeaderBytes + a * kRecordBytes;
+        const char* name = records[a].name ? records[a].name : "";
+        const size_t length = std::strlen(name);
+        std::memcpy(record, name, length < 31 ? length : 31);
+        WriteWord(record + 32, HashName(name));
+        for (int32 b = 0; b < kBindings; ++b) {
+            for (int32 i = 0; i < kInputs; ++i) {
+                WriteWord(record + 4 * InputWord(b, i), records[a].inputs[b][i][0]);
+                WriteWord(record + 4 * (InputWord(b, i) + 1), records[a].inputs[b][i][1]);
+            }
+        }
+    }
+    kMark.Sign(image.data(), uint32(image.size()));
+    return image;
+}
+
 void tbActionMap::Unbind() {
     m_data = nullptr;
     m_table = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 
 /// A view of an action map file ("controls_default.imb") held in memory: a header of three
 /// little-endian words (fixed-up flag, action count, table offset) and 180-byte action records,
@@ -13,8 +16,21 @@ public:
     static constexpr uint32 kRecordWords = 45;
     static constexpr uint32 kRecordBytes = kRecordWords * 4;
     static constexpr uint32 kHeaderBytes = 12;
+    /// A map file's mark follows the three header words: "TBIM", the version and a check
+    /// over the records, which start after it.
+    static constexpr uint32 kSignedHeaderBytes = 24;
+    static constexpr tbFileMark kMark = {12, 16, 20, kSignedHeaderBytes, 0x4D494254u /* "TBIM" */, 1};
 
     enum InputType { kNone = 0, kPad = 1, kKey = 2 };
+
+    /// One action as a file holds it: its name (kept for people reading the file; the
+    /// engine finds actions by its hash) and its six bindings of three {type, code} inputs.
+    struct Record {
+        const char* name;
+        uint32 inputs[kBindings][kInputs][2];
+    };
+    /// A marked file image of the records, in order.
+    static std::vector<uint8> BuildImage(const std::vector<Record>& records);
 
     tbActionMap() = default;
 

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/tbAssert.h"
+#include "core/tbBytes.h"
+#include "data/tbFileFault.h"
+#include "input/tbDefaultActionMap.h"
 #include "data/tbFileReader.h"
 #include "input/tbControllerActRecorder.h"
 #include "input/tbControllerDevicePC.h"
@@ -78,13 +81,28 @@ bool tbController::LoadActionMap(const char* path) {
     m_map.Unbind();
     if (!m_reader) m_reader = new tbFileReader();
     void* data = m_reader->ReadAll(path, __FILE__, __LINE__, false);
-    if (!data) return false;
-    if (!m_map.Bind(data, m_reader->GetFileSize())) {
-        m_reader->ReleaseReadAll();
-        return false;
+    const uint32 size = data ? m_reader->GetFileSize() : 0;
+    // A map taken into use before (an archive's copy, flagged in place) may hold rebound
+    // inputs: only its mark still compares.
+    const uint8* bytes = static_cast<const uint8*>(data);
+    const bool used = bytes && size >= tbActionMap::kHeaderBytes && tbBytes::ReadU32(bytes) != 0;
+    const char* why = !data  ? nullptr
+                      : used ? tbActionMap::kMark.CheckMarkOnly(bytes, size)
+                             : tbActionMap::kMark.Check(bytes, size);
+    if (data && !why && m_map.Bind(data, size)) {
+        m_mapFromReader = true;
+        return true;
     }
-    m_mapFromReader = true;
-    return true;
+    if (data) m_reader->ReleaseReadAll();
+    // Without its map a controller fires no action at all: the game's own defaults stand in.
+    if (!data) {
+        tbFileFault::Report(path, "is missing: the default controls are used");
+    } else {
+        tbFileFault::Report(path, "is not a usable action map: %s; the default controls are used",
+                            why ? why : "its records do not fit in it");
+    }
+    const std::vector<uint8>& defaults = tbDefaultActionMap::GetImage();
+    return LoadActionMapImage(defaults.data(), uint32(defaults.size()));
 }
 
 void tbController::Update(f32 dt) {

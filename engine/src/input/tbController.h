@@ -38,7 +38,9 @@ public:
     tbController(const tbController&) = delete;
     tbController& operator=(const tbController&) = delete;
 
+    /// Reads the pad and keyboard of its channel into this frame's button values and times; a disabled controller reads nothing.
     void Update(f32 dt);
+    /// Forgets this frame's button values, times and sticks (and the keyboard's frame, `withKeyboard`).
     void Clear(bool withKeyboard);
 
     // Action map.
@@ -46,28 +48,39 @@ public:
     /// is replaced, the owns-map flag is left as it is). False, with no map, for a bad image.
     bool LoadActionMapImage(const void* data, uint32 size);
     /// Reads an action map file whole (from a loaded archive or the data folder) as this
-    /// controller's map. False, with no map, when it is missing or malformed.
+    /// controller's map. A missing or damaged file is told and the default controls
+    /// (tbDefaultActionMap) stand in; false only when no map could be bound at all.
     bool LoadActionMap(const char* path);
     /// Uses a map that stays owned by the caller (shared by several controllers).
     bool SetActionMap(void* data, uint32 size);
     bool HasActionMap() const { return m_map.IsBound(); }
     const tbActionMap& GetActionMap() const { return m_map; }
+    /// The action map's index of the action, or -1.
     int32 FindAction(const char* name) const;
     int32 GetActionCount() const { return m_map.GetCount(); }
 
     // Actions.
+    /// 1 in the frame one of the action's bindings is pressed (its other inputs held), else 0; a recording being played answers for it.
     f32 ActionPressed(const char* name) const;
     f32 ActionPressedByIndex(int32 index) const;
+    /// How long the action's binding has been held; 0 when it is not.
     f32 ActionHeldTime(const char* name) const;
     f32 ActionHeldTimeByIndex(int32 index) const;
+    /// 1 in the frame one of the action's bindings is let go, else 0.
     f32 ActionReleasedByIndex(int32 index) const;
+    /// The held time, or the press in the frame it starts.
     f32 ActionHeldTimeOrPressed(const char* name) const;
+    /// Whether any action of the map is pressed this frame.
     bool AnyActionPressed() const;
+    /// Whether any action of the map is pressed or held.
     bool AnyActionActive() const;
 
     // Rebinding.
+    /// The key or pad button code of the action's `n`-th binding on that device, or -1.
     int32 GetBindingCode(const char* name, bool keyboard, int32 n) const;
+    /// Rebinds the action's `n`-th binding on that device, dropping its later ones there; a pad direction can bring its stick twin along (`pairDirections`).
     void SetBinding(const char* name, int32 code, bool keyboard, int32 n, bool pairDirections);
+    /// Whether any action uses the key or pad button.
     bool IsCodeBound(bool keyboard, int32 code) const;
 
     // Buttons and keys.

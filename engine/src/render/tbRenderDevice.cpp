@@ -688,14 +688,14 @@ void tbRenderDevice::Close() {
 
 namespace {
 const char* const kSettingsFileName = "render.bin";
-}
+const char* const kKeptSettingsFileName = "render.bin.bad";
+}  // namespace
 
 void tbRenderDevice::LoadSettings() {
     m_settingsFile->SetRepairLog(kSettingsFileName);
-    const int32 result = m_settingsFile->Read(kSettingsFileName, tbFileReader::kMode_ReadSave);
-    if (result != tbFileSettings::kRead_Ok && result != tbFileSettings::kRead_NotOpen) {
-        tbLog("%s could not be read (%i); the display settings start from their defaults\n", kSettingsFileName, result);
-    }
+    // A damaged file is kept aside: the defaults written back at exit must not replace it.
+    const int32 result =
+        m_settingsFile->ReadSealed(kSettingsFileName, tbFileSettings::kCheckKey, kKeptSettingsFileName);
     const int32 version =
         result == tbFileSettings::kRead_Ok ? m_settingsFile->GetInt("version", tbDisplaySettings::kVersion) : 0;
     if (result == tbFileSettings::kRead_Ok && version != m_settings.version) {
@@ -713,6 +713,7 @@ void tbRenderDevice::SaveSettings() { m_settings.SaveTo(*m_settingsFile); }
 
 bool tbRenderDevice::WriteSettingsFile() {
     SaveSettings();
+    m_settingsFile->Seal(tbFileSettings::kCheckKey);
     const int32 result = m_settingsFile->Write(kSettingsFileName, tbFileReader::kMode_WriteSave, false);
     if (result != tbFileSettings::kWrite_Ok) tbLog("Could not write %s (%i)\n", kSettingsFileName, result);
     return result == tbFileSettings::kWrite_Ok;

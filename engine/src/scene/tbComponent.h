@@ -14,11 +14,15 @@ public:
     tbComponent(const tbComponent&) = delete;
     tbComponent& operator=(const tbComponent&) = delete;
 
+    /// One step of the owner's update, in the owner's list order.
     virtual void Update(float dt) = 0;
+    /// The class's id from TB_COMPONENT_TYPE; 0 for a class without one.
     virtual int32 GetTypeId() const { return 0; }
+    /// Whether the component is of the class `id` names (a class with a base of its own also answers for the base).
     virtual bool IsType(int32 id) const { return id != 0 && id == GetTypeId(); }
 
     tbComponentContainer* GetOwner() const { return m_owner; }
+    /// Whether the owner deletes it with itself.
     bool IsOwned() const { return m_owned != 0; }
     tbListNode& GetNode() { return m_node; }
 

@@ -13,15 +13,20 @@ public:
     tbComponentContainer(const tbComponentContainer&) = delete;
     tbComponentContainer& operator=(const tbComponentContainer&) = delete;
 
+    /// Appends a component, updated after those already there; an `owned` one is deleted with the container.
     virtual void AddComponent(tbComponent* c, bool owned);
+    /// The same, placed before `before` (last when it is null).
     virtual void InsertComponent(tbComponent* c, tbComponent* before, bool owned);
 
+    /// Takes a component out without deleting it.
     void RemoveComponent(tbComponent* c);
+    /// The first component of the type or of one derived from it, or null.
     tbComponent* FindComponent(int32 typeId) const;
     template <typename T>
     T* FindComponent() const {
         return static_cast<T*>(FindComponent(T::GetStaticTypeId()));
     }
+    /// The first `count` components of the type into `out`; returns how many.
     uint32 FindComponents(uint32 count, tbComponent** out, int32 typeId) const;
     /// Deletes the first component of the type, owned or not.
     void DestroyComponentOfType(int32 typeId);

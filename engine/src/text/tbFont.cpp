@@ -7,6 +7,7 @@
 
 #include "core/tbAssert.h"
 #include "core/tbString.h"
+#include "data/tbFileFault.h"
 #include "data/tbFileReader.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbTexture.h"
@@ -24,6 +25,9 @@ struct AltEntry {
 tbList s_fonts;
 AltEntry s_fontAlts[tbFont::kFontAltList];
 int32 s_fontAltCount = 0;
+constexpr int32 kMaxStandIns = 4;
+const char* s_standIns[kMaxStandIns] = {};
+int32 s_standInCount = 0;
 
 // Code points are stored in 16 bits; more glyphs than that cannot be told apart.
 constexpr int32 kMaxGlyphs = 0x10000;
@@ -95,6 +99,10 @@ tbFont::tbFont(const char* path) : m_listNode(this), m_path(path ? path : "") {
 
 tbFont::~tbFont() {
     m_listNode.Unlink();
+    Clear();
+}
+
+void tbFont::Clear() {
     tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
     if (m_vertexBuffer) {
         if (device)
@@ -109,6 +117,18 @@ tbFont::~tbFont() {
         else
             delete page.texture;
     }
+    m_vertexBuffer = nullptr;
+    m_pages.clear();
+    m_glyphs.clear();
+    m_declaredGlyphs = 0;
+    m_kernings.clear();
+    m_declaredKernings = 0;
+    m_kerningsRead = 0;
+    m_lineHeight = m_base = m_scaleWidth = m_scaleHeight = 0.0f;
+    for (tbFontGlyph*& bucket : m_buckets) bucket = nullptr;
+    for (f32& pad : m_padding) pad = 0.0f;
+    m_vertexData.clear();
+    m_firstKind.clear();
 }
 
 tbFont* tbFont::Get(const char* path) {
@@ -139,7 +159,18 @@ void tbFont::AddAlternative(const char* basePath, const char* alternativePath, i
     s_fontAlts[s_fontAltCount++] = AltEntry{basePath, alternativePath, language};
 }
 
-void tbFont::ClearAlternatives() { s_fontAltCount = 0; }
+void tbFont::AddStandIn(const char* path) {
+    if (!path || s_standInCount >= kMaxStandIns) return;
+    for (int32 i = 0; i < s_standInCount; ++i) {
+        if (std::strcmp(s_standIns[i], path) == 0) return;
+    }
+    s_standIns[s_standInCount++] = path;
+}
+
+void tbFont::ClearAlternatives() {
+    s_fontAltCount = 0;
+    s_standInCount = 0;
+}
 
 int32 tbFont::GetAlternativeCount() { return s_fontAltCount; }
 
@@ -149,21 +180,45 @@ void tbFont::FreeAll() {
 }
 
 void tbFont::Load() {
-    tbFileReader reader;
-    const void* data = reader.ReadAll(m_path.c_str(), __FILE__, __LINE__, false);
-    if (!data) {
-        tbLog("tbFont: cannot read the font descriptor \"%s\"\n", m_path.c_str());
-        return;
+    const char* why = Read(m_path);
+    if (why) {
+        // Text in a font that did not load would vanish from every screen that uses it:
+        // another font's glyphs stand in.
+        for (int32 i = 0; i < s_standInCount; ++i) {
+            if (m_path == s_standIns[i]) continue;
+            Clear();
+            if (Read(s_standIns[i])) continue;
+            tbFileFault::Report(m_path.c_str(), "is not a usable font: %s; \"%s\" stands in", why, s_standIns[i]);
+            why = nullptr;
+            break;
+        }
+        if (why) tbFileFault::Report(m_path.c_str(), "is not a usable font: %s; its text is not drawn", why);
     }
-    Parse((const char*)data, reader.GetFileSize());
-    reader.ReleaseReadAll();
-
     CreateVertexBuffer();
     LinkKerningRuns();
     if (m_path == "fonts/chineses.fnt" || m_path == "fonts/chineset.fnt") {
         // These two fonts' glyphs touch; one more pixel keeps them apart.
         for (tbFontGlyph& glyph : m_glyphs) ++glyph.xAdvance;
     }
+}
+
+const char* tbFont::Read(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    m_folder = slash != std::string::npos ? path.substr(0, slash + 1) : std::string();
+    tbFileReader reader;
+    const void* data = reader.ReadAll(path.c_str(), __FILE__, __LINE__, false);
+    if (!data) return "the descriptor is missing";
+    Parse((const char*)data, reader.GetFileSize());
+    reader.ReleaseReadAll();
+    if (m_firstKind != "info") return "it does not begin as a font descriptor";
+    if (m_pages.empty()) return "it names no page";
+    for (const Page& page : m_pages) {
+        if (!page.read) return "a page of it is missing or not a readable image";
+    }
+    if (m_declaredGlyphs == 0 || int32(m_glyphs.size()) != m_declaredGlyphs) {
+        return "it holds fewer glyphs than it declares";
+    }
+    return nullptr;
 }
 
 void tbFont::Parse(const char* data, size_t size) {
@@ -185,6 +240,7 @@ void tbFont::ParseLine(const char* line, size_t length) {
     const char* cursor = line;
     while (cursor < end && !tbString::IsBlank(*cursor)) ++cursor;
     const std::string kind(line, (size_t)(cursor - line));
+    if (m_firstKind.empty()) m_firstKind = kind.empty() ? std::string(" ") : kind;
     Pair pair;
 
     if (kind == "info") {
@@ -307,6 +363,7 @@ void tbFont::LoadPage(int32 id, const std::string& file) {
     }
     page.width = (int32)width;
     page.height = (int32)height;
+    page.read = true;
     if (tbRenderDevice::Exists()) {
         if (page.texture) tbRenderDevice::GetInstance()->QueueFree(page.texture);
         page.texture = new tbTexture();

@@ -50,7 +50,13 @@ public:
     static void AddAlternative(const char* basePath, const char* alternativePath, int32 language);
     /// Deletes every cached font (GPU objects go through the device's deferred free).
     static void FreeAll();
-    /// Forgets the registered alternatives (tests; the game fills the list once at boot).
+    /// A font that stands in for one whose descriptor or pages are missing or damaged: its
+    /// glyphs and pages are loaded in the broken font's place, so that text still shows. The
+    /// first one registered that loads (and is not the broken font itself) is taken. Kept, not
+    /// copied.
+    static void AddStandIn(const char* path);
+    /// Forgets the registered alternatives and stand-ins (tests; the game fills both lists
+    /// once at boot).
     static void ClearAlternatives();
     static int32 GetAlternativeCount();
 
@@ -94,6 +100,7 @@ private:
         int32 width = 0;
         int32 height = 0;
         bool present = false;  ///< a "page" line named it
+        bool read = false;     ///< its image decoded
     };
 
     explicit tbFont(const char* path);
@@ -102,6 +109,11 @@ private:
     tbFont& operator=(const tbFont&) = delete;
 
     void Load();
+    /// Reads the descriptor at `path` (and its pages) into this font; null when it gives a
+    /// usable font, else what is wrong with it.
+    const char* Read(const std::string& path);
+    /// Back to an empty font, GPU objects freed.
+    void Clear();
     void Parse(const char* data, size_t size);
     void ParseLine(const char* line, size_t length);
     void LoadPage(int32 id, const std::string& file);
@@ -129,4 +141,5 @@ private:
     f32 m_padding[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<f32> m_vertexData;
     tbFont* m_alternatives[kLanguageCount] = {};
+    std::string m_firstKind;  ///< the kind of the descriptor's first line ("info" in a font)
 };

@@ -19,20 +19,18 @@ tbTextComponent::tbTextComponent() = default;
 
 tbTextComponent::~tbTextComponent() { Unlink(); }
 
-bool tbTextComponent::Init(tbRenderPass* pass, const char* fontPath, const char* text, uint32 colour, bool boxEnabled,
-                           f32 boxWidth, f32 boxHeight, void* boxExtra, uint32 alignFlags, f32 scaleX, f32 scaleY,
-                           f32 scaleZ, int32 textLength, uint32 visibleLines, bool upperCase, uint32 fontOption) {
-    m_renderObject.SetColor(colour);
-    SetScale(tbVector3(scaleX, scaleY, scaleZ));
-    m_renderPass = pass;
-    m_renderObject.SetTagRenderPass(pass);
-    m_renderObject.SetBox(boxEnabled, boxWidth, boxHeight, boxExtra);
-    m_renderObject.SetUpperCase(upperCase);
-    m_renderObject.SetAlignFlags(alignFlags);
+bool tbTextComponent::Init(const tbTextDef& def) {
+    m_renderObject.SetColor(def.colour);
+    SetScale(def.scale);
+    m_renderPass = def.pass;
+    m_renderObject.SetTagRenderPass(def.pass);
+    m_renderObject.SetBox(def.boxEnabled, def.boxWidth, def.boxHeight, nullptr);
+    m_renderObject.SetUpperCase(def.upperCase);
+    m_renderObject.SetAlignFlags(def.alignFlags);
     m_visible = 1;
-    m_renderObject.SetFont(fontPath, fontOption);
-    m_visibleLines = visibleLines;
-    SetText(text, textLength);
+    m_renderObject.SetFont(def.fontPath, def.fontOption);
+    m_visibleLines = def.visibleLines;
+    SetText(def.text, 0);
     m_renderObject.Relayout();
     return true;
 }

@@ -9,6 +9,63 @@ class tbFont;
 class tbList;
 class tbRenderPass;
 
+/// What a text component starts with: its pass and font, then only what differs from the
+/// defaults, each named at the call: `text->Init(tbTextDef(&passHud, kFont).Content("").Align(flags))`.
+struct tbTextDef {
+    tbTextDef(tbRenderPass* renderPass, const char* font) : pass(renderPass), fontPath(font) {}
+
+    tbTextDef& Content(const char* value) {
+        text = value;
+        return *this;
+    }
+    tbTextDef& Colour(uint32 value) {
+        colour = value;
+        return *this;
+    }
+    /// A box of `width` x `height` the text wraps and aligns in (`enabled` false for none).
+    tbTextDef& Box(bool enabled, f32 width, f32 height) {
+        boxEnabled = enabled;
+        boxWidth = width;
+        boxHeight = height;
+        return *this;
+    }
+    /// tbRenderObjectFont's alignment flags.
+    tbTextDef& Align(uint32 flags) {
+        alignFlags = flags;
+        return *this;
+    }
+    tbTextDef& Scale(f32 x, f32 y, f32 z) {
+        scale = tbVector3(x, y, z);
+        return *this;
+    }
+    /// How many lines show at once; 0 for all.
+    tbTextDef& VisibleLines(uint32 lines) {
+        visibleLines = lines;
+        return *this;
+    }
+    tbTextDef& UpperCase(bool on) {
+        upperCase = on;
+        return *this;
+    }
+    /// The font's option word (its language mask).
+    tbTextDef& FontOption(uint32 option) {
+        fontOption = option;
+        return *this;
+    }
+
+    tbRenderPass* pass;
+    const char* fontPath;
+    const char* text = "";
+    uint32 colour = 0xFFFFFFFFu;
+    bool boxEnabled = false;
+    f32 boxWidth = 0.0f, boxHeight = 0.0f;
+    uint32 alignFlags = 0;
+    tbVector3 scale = tbVector3(1.0f, 1.0f, 1.0f);
+    uint32 visibleLines = 0;
+    bool upperCase = false;
+    uint32 fontOption = 0;
+};
+
 /// A text in the world: a transform that owns a font render object, keeps it in its render
 /// pass while visible and places it from its position and scale.
 class tbTextComponent : public tbTransformFollowerComponent {
@@ -20,9 +77,9 @@ public:
     tbTextComponent();
     ~tbTextComponent() override;
 
-    bool Init(tbRenderPass* pass, const char* fontPath, const char* text, uint32 colour, bool boxEnabled, f32 boxWidth,
-              f32 boxHeight, void* boxExtra, uint32 alignFlags, f32 scaleX, f32 scaleY, f32 scaleZ, int32 textLength,
-              uint32 visibleLines, bool upperCase, uint32 fontOption);
+    /// Starts the text from its definition: colour, scale, pass, box, case, alignment, font and
+    /// text, then lays it out.
+    bool Init(const tbTextDef& def);
 
     void Update(float dt) override;
     bool IsType(int32 id) const override { return id == GetStaticTypeId() || tbTransformFollowerComponent::IsType(id); }

@@ -111,14 +111,12 @@ tbDevMenu::tbDevMenu() {
 
     f32 w, h;
     GetLogicalSize(&w, &h);
-    m_help.Init(&passHud, tbDevMenuLine::kFont, kHelpText, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f,
-                0, 0, false, 0);
+    m_help.Init(tbTextDef(&passHud, tbDevMenuLine::kFont).Content(kHelpText));
     // Laid out first, so its width is known: sizes are in pixels of the logical screen, 10 to
     // the unit, and the help ends at the screen's right edge.
     m_help.Update(1.0f / 60.0f);
     m_help.SetPosition(tbVector3((w * 0.5f - m_help.GetTextWidth() * 10.0f) * 0.1f, (h * 0.5f - 16.0f) * 0.1f, 0.0f));
-    m_pinnedLabel.Init(&passHud, tbDevMenuLine::kFont, kNone, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                       1.0f, 0, 0, false, 0);
+    m_pinnedLabel.Init(tbTextDef(&passHud, tbDevMenuLine::kFont).Content(kNone));
     m_pinnedLabel.SetPosition(tbVector3(10.6f, (h * 0.5f - 28.0f) * 0.1f, 0.0f));
     m_help.Update(1.0f / 60.0f);
     m_pinnedLabel.Update(1.0f / 60.0f);
@@ -137,12 +135,9 @@ tbDevMenu::~tbDevMenu() {
 
 void tbDevMenu::LoadSettings() {
     m_settings.SetRepairLog(kSettingsFile);
-    const int32 result = m_settings.Read(kSettingsFile, tbFileReader::kMode_ReadSave);
-    if (result == tbFileSettings::kRead_NotOpen) return;
-    if (result != tbFileSettings::kRead_Ok) {
-        tbLog("devmenu: \"%s\" could not be read (%i); nothing is pinned\n", kSettingsFile, result);
-        return;
-    }
+    // A damaged file is told and kept aside; nothing is pinned then.
+    const int32 result = m_settings.ReadSealed(kSettingsFile, tbFileSettings::kCheckKey, kKeptSettingsFile);
+    if (result != tbFileSettings::kRead_Ok) return;
     ReadSettings(m_settings, m_pinned, &m_gameType, m_gameInfo);
 }
 
@@ -181,6 +176,7 @@ void tbDevMenu::SaveSettings() {
     m_settings.SetString(kKeyPinned, stored);
     m_settings.SetUInt(kKeyGameType, m_gameType);
     m_settings.SetFloatArray(kKeyGameInfo, m_gameInfo, kGameInfoCount);
+    m_settings.Seal(tbFileSettings::kCheckKey);
     if (m_settings.Write(kSettingsFile, tbFileReader::kMode_WriteSave, false) != tbFileSettings::kWrite_Ok)
         tbLog("devmenu: could not write %s\n", kSettingsFile);
 }

@@ -18,6 +18,7 @@ class tbDevMenuStates;
 class tbDevMenu : public tbEnv {
 public:
     static constexpr const char* kSettingsFile = "devmenu.bin";
+    static constexpr const char* kKeptSettingsFile = "devmenu.bin.bad";
     static constexpr int32 kPinnedMax = 256;
     static constexpr int32 kGameInfoCount = 16;
     static constexpr uint32 kClearColour = 0xFF400000u;

@@ -5,7 +5,7 @@
 
 tbDevMenuLine::tbDevMenuLine(tbDevMenu* menu, tbDevMenuPage* parent, const char* name)
     : m_id(tbDevMenu::NextLineId()), m_menu(menu), m_parent(parent) {
-    m_text.Init(&passHud, kFont, name, 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+    m_text.Init(tbTextDef(&passHud, kFont).Content(name));
     // State names are not translated.
     m_text.SetFollowLanguage(false);
 }

@@ -70,8 +70,7 @@ tbShape BoxFromEdges(f32 left, f32 right, f32 top, f32 bottom, f32 z) {
 }
 
 void InitText(tbTextComponent& text) {
-    text.Init(&passHud, tbDevMenuLine::kFont, "", 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0, 0,
-              false, 0);
+    text.Init(tbTextDef(&passHud, tbDevMenuLine::kFont));
     text.SetFollowLanguage(false);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tbAssert.h"
+#include "data/tbFileFault.h"
 
 static_assert(sizeof(tbMenuFormat::Item) == tbMenuFormat::kItemSize, "item records are 280 bytes");
 static_assert(sizeof(tbMenuFormat::Page) == tbMenuFormat::kPageSize, "page records are 48 bytes");
@@ -38,7 +39,7 @@ struct Span {
 const char* CheckFixedUp(const uint8* base, uint32 size) {
     const uintptr_t first = uintptr_t(base), last = first + size;
     auto inside = [&](uintptr_t at, uint64 length, uintptr_t align) {
-        return at >= first + tbMenuFormat::kHeaderSize && at <= last && length <= last - at && at % align == 0;
+        return at >= first + tbMenuFormat::kSignedHeaderSize && at <= last && length <= last - at && at % align == 0;
     };
     const tbMenuFormat::Header* header = reinterpret_cast<const tbMenuFormat::Header*>(base);
     const uint32 pageCount = header->pageCount;
@@ -65,19 +66,19 @@ const char* CheckOffsets(const uint8* base, uint32 size) {
     const uint32 pageCount = header->pageCount;
     const uint64 tableOffset = header->pageTableOffset & 0xFFFFFFFFu;
     const uint64 tableLength = uint64(pageCount) * 8u;
-    if (tableOffset < tbMenuFormat::kHeaderSize) return "the page table starts inside the header";
+    if (tableOffset < tbMenuFormat::kSignedHeaderSize) return "the page table starts inside the header";
     if (!InRange(tableOffset, tableLength, size)) return "the page table runs past the end of the file";
     if (tableOffset & 7u) return "the page table is not 8-byte aligned";
 
     // The table fits in the file, so the spans are bounded by the file size.
     std::vector<Span> spans;
     spans.reserve(2 + 2 * size_t(pageCount));
-    spans.push_back({0, tbMenuFormat::kHeaderSize});
+    spans.push_back({0, tbMenuFormat::kSignedHeaderSize});
     if (tableLength) spans.push_back({tableOffset, tableOffset + tableLength});
     const uint64* table = reinterpret_cast<const uint64*>(base + tableOffset);
     for (uint32 p = 0; p < pageCount; ++p) {
         const uint64 pageOffset = table[p] & 0xFFFFFFFFu;
-        if (pageOffset < tbMenuFormat::kHeaderSize) return "a page record starts inside the header";
+        if (pageOffset < tbMenuFormat::kSignedHeaderSize) return "a page record starts inside the header";
         if (!InRange(pageOffset, tbMenuFormat::kPageSize, size)) return "a page record runs past the end of the file";
         if (pageOffset & 7u) return "a page record is not 8-byte aligned";
         spans.push_back({pageOffset, pageOffset + tbMenuFormat::kPageSize});
@@ -88,7 +89,7 @@ const char* CheckOffsets(const uint8* base, uint32 size) {
         if (!InRange(itemsOffset, itemsLength, size)) return "the items of a page run past the end of the file";
         if (itemsOffset & 3u) return "the items of a page are not 4-byte aligned";
         if (!itemCount) continue;
-        if (itemsOffset < tbMenuFormat::kHeaderSize) return "the items of a page start inside the header";
+        if (itemsOffset < tbMenuFormat::kSignedHeaderSize) return "the items of a page start inside the header";
         spans.push_back({itemsOffset, itemsOffset + itemsLength});
         const tbMenuFormat::Item* items = reinterpret_cast<const tbMenuFormat::Item*>(base + itemsOffset);
         for (uint32 i = 0; i < itemCount; ++i) {
@@ -130,6 +131,11 @@ bool tbMenuFormat::FixUp(void* data, uint32 size, const char** reason) {
     }
     uint8* base = static_cast<uint8*>(data);
     Header* header = reinterpret_cast<Header*>(base);
+    // An image fixed up before holds addresses where its file held offsets: only its mark
+    // can still be compared.
+    if ((*reason = header->fixedUp == 1 ? kMark.CheckMarkOnly(base, size) : kMark.Check(base, size)) != nullptr) {
+        return false;
+    }
     if (header->fixedUp == 1) {
         *reason = CheckFixedUp(base, size);
         return *reason == nullptr;
@@ -165,12 +171,12 @@ bool tbMenuFormat::FixUp(void* data, uint32 size, const char** reason) {
 tbMenuFormat::tbMenuFormat(const char* path) : tbReferenceCounted(path) {
     void* data = m_reader.ReadAll(path, __FILE__, __LINE__, false);
     if (!data) {
-        tbLog("tbMenuFormat: cannot read menu layout \"%s\"\n", path);
+        tbFileFault::Report(path, "is missing: the menu layout cannot be read");
         return;
     }
     const char* reason = nullptr;
     if (!FixUp(data, m_reader.GetFileSize(), &reason)) {
-        tbLog("tbMenuFormat: \"%s\" is not a valid menu layout: %s\n", path, reason);
+        tbFileFault::Report(path, "is not a usable menu layout: %s", reason);
         m_reader.ReleaseReadAll();
         return;
     }

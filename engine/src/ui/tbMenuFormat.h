@@ -3,6 +3,7 @@
 #include "core/tbReferenceCounted.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 #include "data/tbFileReader.h"
 
 /// A menu layout (".mnb"): named pages of item records, read whole and used in place once
@@ -10,6 +11,10 @@
 class tbMenuFormat : public tbReferenceCounted {
 public:
     static constexpr uint32 kHeaderSize = 16;
+    /// The layout's mark follows the header, before the page table: "TBMN", the version and
+    /// a check over everything after it.
+    static constexpr uint32 kSignedHeaderSize = 32;
+    static constexpr tbFileMark kMark = {16, 20, 24, kSignedHeaderSize, 0x4E4D4254u /* "TBMN" */, 1};
     static constexpr uint32 kPageSize = 48;
     static constexpr uint32 kItemSize = 280;
     /// The largest tiled frame a layout may ask for, in tiles each way (forty screens).
@@ -67,7 +72,8 @@ public:
     const Page* FindPage(const char* name) const;
 
     /// Turns the offsets of a layout image into addresses in place. False, with the image
-    /// left as it was and `reason` (when given) saying why, when a table lies outside the
+    /// left as it was and `reason` (when given) saying why, when it lacks its mark or its
+    /// bytes no longer match their check, when a table lies outside the
     /// image or in the header, two tables overlap, or an item holds a number that is not
     /// finite or a tiled frame larger than kMaxFrameTiles; an image already fixed up is
     /// accepted when its addresses lie inside it.

@@ -405,9 +405,13 @@ void tbMenuManager::LoadPage(const char* name) {
                 if (record.flags & tbMenuFormat::kFlag_AlignRight)
                     align = (align & ~uint32(tbRenderObjectFont::kAlign_Left)) | tbRenderObjectFont::kAlign_Right;
                 tbTextComponent* label = new tbTextComponent();
-                label->Init(m_renderPass, kDefaultFont, text, LookUpColour(record.colorName), record.width > 0.0f,
-                            record.width > 0.0f ? record.width : 0.0f, 0.0f, nullptr, align, 1.0f, 1.0f, 1.0f, 0, 0,
-                            true, record.languageMask);
+                label->Init(tbTextDef(m_renderPass, kDefaultFont)
+                                .Content(text)
+                                .Colour(LookUpColour(record.colorName))
+                                .Box(record.width > 0.0f, record.width > 0.0f ? record.width : 0.0f, 0.0f)
+                                .Align(align)
+                                .UpperCase(true)
+                                .FontOption(record.languageMask));
                 label->GetRenderObject().SetPixelSnap(true);
                 label->SetFollowTarget(visual, follow);
                 label->SetDepth(record.depth);

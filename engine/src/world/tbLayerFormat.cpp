@@ -4,6 +4,7 @@
 
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
+#include "data/tbFileFault.h"
 #include "data/tbWfLZ.h"
 
 namespace {
@@ -29,13 +30,13 @@ tbReferenceHash<tbLayerFormat>& tbLayerFormat::GetCache() {
 tbLayerFormat::tbLayerFormat(const char* path) : tbReferenceCounted(path) {
     const uint8* data = static_cast<const uint8*>(m_reader.ReadAll(path, __FILE__, __LINE__, false));
     if (!data) {
-        tbLog("Layer file %s could not be read\n", path);
+        tbFileFault::Report(path, "is missing: the layer file cannot be read");
         return;
     }
     const uint32 size = m_reader.GetFileSize();
     const char* why = "";
     if (!Validate(data, size, &why)) {
-        tbLog("Layer file %s is damaged: %s\n", path, why);
+        tbFileFault::Report(path, "is not a usable layer file: %s", why);
         m_reader.ReleaseReadAll();
         return;
     }
@@ -52,7 +53,7 @@ bool tbLayerFormat::Validate(const uint8* data, uint32 size, const char** why) {
         *why = text;
         return false;
     };
-    if (!data || size < kHeaderSize) return fail("shorter than its header");
+    if (const char* mark = kMark.Check(data, size)) return fail(mark);
     for (uint32 a = 0; a < kArrayCount; ++a) {
         if (!tbBytes::InRange(Offset(data, a), uint64(Count(data, a)) * kEntrySizes[a], size))
             return fail("an array lies outside the file");

@@ -5,6 +5,7 @@
 #include "core/tbReferenceCounted.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 #include "data/tbFileReader.h"
 
 /// A layer file (".ltb") held whole while a layer manager loads it. Every array, index and
@@ -23,6 +24,10 @@ public:
     static constexpr uint32 kImageDataSize = 8;
     static constexpr uint32 kMaxBatchesPerLayer = 2;
     static constexpr uint32 kPaletteSlots = 13;
+    /// The file's mark in header words the loader does not otherwise read: "TBLT" at 4, the
+    /// version in the first array descriptor's spare word and a check over everything after
+    /// the header in the second's.
+    static constexpr tbFileMark kMark = {4, 32, 48, kHeaderSize, 0x544C4254u /* "TBLT" */, 1};
 
     enum Array : uint32 {
         kArray_Layers = 0,

@@ -5,6 +5,7 @@
 #include "anim/tbSplineFormat.h"
 #include "core/tbAssert.h"
 #include "core/tbBytes.h"
+#include "data/tbFileFault.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ tbReferenceHash<tbLevelFormat>& tbLevelFormat::GetCache() {
 tbLevelFormat::tbLevelFormat(const char* path) : tbReferenceCounted(path) {
     const uint8* data = static_cast<const uint8*>(m_reader.ReadAll(path, __FILE__, __LINE__, false));
     if (!data) {
-        tbLog("Level file %s could not be read\n", path);
+        tbFileFault::Report(path, "is missing: the level file cannot be read");
         return;
     }
     const uint32 size = m_reader.GetFileSize();
     const char* why = "";
     if (!Validate(data, size, &why)) {
-        tbLog("Level file %s is damaged: %s\n", path, why);
+        tbFileFault::Report(path, "is not a usable level file: %s", why);
         m_reader.ReleaseReadAll();
         return;
     }
@@ -49,7 +50,7 @@ bool tbLevelFormat::Validate(const uint8* data, uint32 size, const char** why) {
         *why = text;
         return false;
     };
-    if (!data || size < kHeaderSize) return fail("shorter than its header");
+    if (const char* mark = kMark.Check(data, size)) return fail(mark);
     if (!TableFits(data, size, kVariantCount, kVariantTable, kVariantEntrySize))
         return fail("variant layer table outside the file");
     const uint64 records = uint64(U32(data, kSpawnPointCount)) + U32(data, kMarkerCount);

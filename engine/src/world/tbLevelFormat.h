@@ -3,6 +3,7 @@
 #include "core/tbReferenceCounted.h"
 #include "core/tbReferenceHash.h"
 #include "core/tbTypes.h"
+#include "data/tbFileMark.h"
 #include "data/tbFileReader.h"
 
 /// A level file (".lvb") held whole while a level loads. Every table, index and text of the
@@ -37,6 +38,9 @@ public:
         kStringPoolSize = 0x64,
         kStringPool = 0x68,
     };
+    /// The file's mark in header words the loader does not otherwise read: "TBLV" at 0x20,
+    /// the version at 0x30 and a check over everything after the header at 0x44.
+    static constexpr tbFileMark kMark = {0x20, 0x30, 0x44, kHeaderSize, 0x564C4254u /* "TBLV" */, 1};
 
     explicit tbLevelFormat(const char* path);
     ~tbLevelFormat() override;

@@ -458,27 +458,22 @@ TEST_F(tbAnimNodeTest, KindsScaleAndDefaults) {
     EXPECT_EQ(1.0f, shape.GetHalfExtentsRef().z);
 }
 
-void RectOfAPoint() {
+TEST(tbAnimNodeFaultTest, WrongKindsAndFramesAreToldAndGiveNothing) {
+    // A bundle is outside data: a rectangle asked of a point, or a named node of a frame the
+    // sequence lacks, is a damaged or wrong file, told once, and the caller gets nothing.
     tbTempFolder folder;
     folder.WriteFile("nodes.anb", NodeBundle());
     tbAnimComponent anim(&passMenu);
     anim.SetAnimResource("nodes.anb");
     anim.PlaySequence("attack", -1, 1.0f, false);
-    anim.GetRectNodeSize("hand");
-}
-
-void NodeOfFrameNine() {
-    tbTempFolder folder;
-    folder.WriteFile("nodes.anb", NodeBundle());
-    tbAnimComponent anim(&passMenu);
-    anim.SetAnimResource("nodes.anb");
-    anim.PlaySequence("attack", -1, 1.0f, false);
-    anim.GetNodeProperty("hand", 9);
-}
-
-TEST(tbAnimNodeDeathTest, WrongKindsAndFramesAssert) {
-    EXPECT_EXIT(RectOfAPoint(), ::testing::ExitedWithCode(255), "kNodePropertyRect");
-    EXPECT_EXIT(NodeOfFrameNine(), ::testing::ExitedWithCode(255), "frameIdx < \\(int\\)m_pSequence->m_frameCount");
+    tbLogCapture log;
+    EXPECT_EQ(tbVector3(), anim.GetRectNodeSize("hand"));
+    EXPECT_EQ(tbVector3(), anim.GetRectNodeSize("hand"));
+    EXPECT_FALSE(anim.GetNodeProperty("hand", 9).IsValid());
+    EXPECT_TRUE(log.Contains("\"nodes.anb\" has no rectangle \"hand\"")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"nodes.anb\" has no frame 9 to find a named node in")) << log.Text();
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("no rectangle"), text.rfind("no rectangle")) << "told once";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "anim/tbAnimFrame.h"
 #include "anim/tbAnimFrameSet.h"
 #include "anim/tbAnimFrameSetCache.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileFault.h"
 #include "core/tbBytes.h"
 #include "data/tbSceneFormat.h"
 #include "data/tbSceneNode.h"
@@ -195,6 +197,9 @@ struct Damage {
     const char* name;
     std::function<void(std::vector<uint8>&)> apply;
     const char* log;
+    /// A tool that wrote the fields wrong still signs its file; damage after the writing
+    /// leaves the old check.
+    bool signedAfter = true;
 };
 
 /// Node offsets of the sample bundle, found through its own tree.
@@ -228,7 +233,14 @@ TEST_F(tbAnimFrameSetTest, DamagedBundlesFailWithALogLine) {
          "the quads of frame 1"},
         {"sequence keys past the file",
          [](std::vector<uint8>& b) { tbBytes::WriteU64(&b[BundleNode(b) + 32], b.size() - 4); }, "key block"},
-        {"cut short", [](std::vector<uint8>& b) { b.resize(b.size() / 3); }, "tbAnbFormat"},
+        {"cut short", [](std::vector<uint8>& b) { b.resize(b.size() / 3); }, "\"bad.anb\" is not a valid scene blob"},
+        {"cut after writing", [](std::vector<uint8>& b) { b.resize(b.size() / 3); }, "do not match the check", false},
+        {"a byte changed after writing", [](std::vector<uint8>& b) { b[b.size() / 2] ^= 0x40; },
+         "do not match the check", false},
+        {"zeroed", [](std::vector<uint8>& b) { std::fill(b.begin(), b.end(), 0); },
+         "not marked as a file of its format", false},
+        {"empty", [](std::vector<uint8>& b) { b.clear(); }, "\"bad.anb\" is not a usable animation bundle: empty",
+         false},
     };
     Writer w;
     for (int i = 0; i < 3; ++i) w.AddFrame(Writer::SolidPicture(10, 10, 0xff0000ffu), 0, 0);
@@ -238,6 +250,10 @@ TEST_F(tbAnimFrameSetTest, DamagedBundlesFailWithALogLine) {
     for (const Damage& d : cases) {
         std::vector<uint8> bytes = good;
         d.apply(bytes);
+        if (d.signedAfter) tbSceneFormat::Sign(bytes.data(), uint32(bytes.size()));
+        // A fault is told once per file: each case is a file of its own.
+        tbFileFault::Reset();
+        tbLogOnceReset();
         Write("bad.anb", bytes);
         tbLogCapture log;
         tbAnimComponent anim(&passWorld);
@@ -259,6 +275,7 @@ TEST_F(tbAnimFrameSetTest, DamagedPicturesLeaveTheFrameUndrawn) {
     // The picture claims another size than its stream holds.
     const uint32 image = Child(bytes, Child(bytes, BundleNode(bytes), 1).GetOffset(), 0).GetOffset();
     Put(bytes, image + 16, 11);
+    tbSceneFormat::Sign(bytes.data(), uint32(bytes.size()));
     Write("pic.anb", bytes);
     tbLogCapture log;
     tbAnimComponent anim(&passWorld);
@@ -279,6 +296,7 @@ TEST_F(tbAnimFrameSetTest, APictureLargerThanItsStreamCouldHoldIsNeverAllocated)
     Put(bytes, image.GetOffset() + tbAnbFormat::kImageWidthField, 0x4000);
     Put(bytes, image.GetOffset() + tbAnbFormat::kImageHeightField, 0x4000);
     Put(bytes, stream + 8, 0x40000000u);
+    tbSceneFormat::Sign(bytes.data(), uint32(bytes.size()));
     Write("huge.anb", bytes);
     tbLogCapture log;
     tbAnimComponent anim(&passWorld);

@@ -180,7 +180,10 @@ TEST(tbFileSettings, BadFilesGiveTheirResultCodesAndAnEmptyObject) {
     std::string huge = packed;
     huge[11] = 0x70;  // a declared size no stream of 64 bytes can produce
     folder.WriteFile("huge.bin", huge);
-    folder.WriteFile("plain.bin", std::string("k=v\n"));
+    folder.WriteFile("plain.bin", std::string("TBFS=1\nk=v\n"));
+    folder.WriteFile("headless.bin", std::string("k=v\n"));
+    folder.WriteFile("zeroed.bin", std::string(64, '\0'));
+    folder.WriteFile("cut.bin", std::string("TBF"));
 
     tbFileSettings settings;
     settings.SetCompressed(true);
@@ -195,6 +198,46 @@ TEST(tbFileSettings, BadFilesGiveTheirResultCodesAndAnEmptyObject) {
     // A compressed reader takes a plain file as it is.
     EXPECT_EQ(settings.Read("plain.bin", tbFileReader::kMode_ReadData), tbFileSettings::kRead_Ok);
     EXPECT_STREQ(settings.GetString("k"), "v");
+    // A text that does not begin with its header is no settings file: zeros, another file,
+    // or one cut inside its first line.
+    for (const char* name : {"headless.bin", "zeroed.bin", "cut.bin"}) {
+        EXPECT_EQ(settings.Read(name, tbFileReader::kMode_ReadData), tbFileSettings::kRead_NotSettings) << name;
+        EXPECT_EQ(settings.GetEntryCount(), 0) << name;
+        EXPECT_FALSE(settings.IsLoaded()) << name;
+    }
+}
+
+TEST(tbFileSettings, ASealTellsAWholeTextFromADamagedOne) {
+    tbFileSettings out;
+    out.SetString("name", " \t Ada  ");
+    out.SetInt("money", 1234);
+    out.Seal("uCheck");
+    uint32 length = 0;
+    char* text = out.BuildText(&length);
+    const std::string whole(text, length);
+    tbFileReader::FreeBuffer(text);
+    ASSERT_EQ(whole.find("TBFS=1\nuCheck="), 0u) << whole;
+
+    std::string changed = whole, lost = whole;
+    changed[whole.find("1234")] = '9';
+    lost.erase(whole.find("uCheck="), whole.find('\n', whole.find("uCheck=")) + 1 - whole.find("uCheck="));
+    const struct {
+        const char* name;
+        std::string text;
+        int32 check;
+    } cases[] = {
+        {"whole", whole, tbFileSettings::kSeal_Whole},
+        {"written before seals", "TBFS=1\nmoney=40\n", tbFileSettings::kSeal_None},
+        {"cut", whole.substr(0, whole.size() / 2), tbFileSettings::kSeal_Damaged},
+        {"a value changed", changed, tbFileSettings::kSeal_Damaged},
+        {"its seal line lost", lost, tbFileSettings::kSeal_Damaged},
+        {"a line added", whole + "more=1\n", tbFileSettings::kSeal_Damaged},
+    };
+    for (const auto& c : cases) {
+        tbFileSettings in;
+        in.Parse(c.text.data(), uint32(c.text.size()));
+        EXPECT_EQ(in.CheckSeal("uCheck"), c.check) << c.name;
+    }
 }
 
 TEST(tbFileSettings, AFailedSaveKeepsThePreviousFile) {

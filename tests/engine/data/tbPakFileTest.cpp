@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/tbBytes.h"
+#include "core/tbLogOnce.h"
 #include "core/tbReferenceHash.h"
+#include "data/tbFileFault.h"
 #include "data/tbFileReader.h"
 #include "data/tbPakFile.h"
 #include "tbLogCapture.h"
@@ -89,14 +91,41 @@ TEST(tbPakFile, CorruptArchivesAreRefusedWithALogLine) {
     std::vector<uint8> size = good;
     tbBytes::WriteU32(&size[tbBytes::ReadU64(&good[32])], 0xFFFFFFF0u);
     cases.push_back({"entry size", size});
+    cases.push_back({"zeroed", std::vector<uint8>(good.size(), 0)});
+    cases.push_back({"empty", {}});
+    std::vector<uint8> version = good;
+    tbBytes::WriteU32(&version[tbPakFile::kVersionOffset], tbPakFile::kVersion + 1);
+    cases.push_back({"another version", version});
 
     for (const Case& c : cases) {
+        // One file for every case: each case starts as a fresh run would.
+        tbFileFault::Reset();
+        tbLogOnceReset();
         folder.WriteFile("bad.pak", c.bytes);
         tbLogCapture log;
         EXPECT_EQ(tbPakFile::Acquire("bad.pak"), nullptr) << c.name;
-        EXPECT_TRUE(log.Contains("bad.pak is not a valid archive")) << c.name;
+        EXPECT_TRUE(log.Contains("\"bad.pak\" ")) << c.name << ": " << log.Text();
+        EXPECT_TRUE(log.Contains("is not a usable archive")) << c.name << ": " << log.Text();
         EXPECT_FALSE(tbPakFile::FindEntry("f.txt", nullptr)) << c.name;
     }
+}
+
+TEST(tbPakFile, AnEntryWhoseBytesNoLongerMatchTheirCheckReadsAsMissing) {
+    tbTempFolder folder;
+    std::vector<uint8> pak = MakePak({{"f.txt", "0123456789"}, {"g.txt", "abcdef"}});
+    const uint64 entry = tbBytes::ReadU64(&pak[32]);
+    pak[entry + tbPakFile::kEntryHeaderSize + 3] ^= 0x20;
+    folder.WriteFile("flipped.pak", pak);
+    tbPakFile* archive = tbPakFile::Acquire("flipped.pak");
+    ASSERT_NE(archive, nullptr);
+    tbLogCapture log;
+    EXPECT_EQ(ReadAllText("f.txt"), "<none>");
+    EXPECT_FALSE(tbFileReader::IsAvailable("f.txt"));
+    EXPECT_EQ(ReadAllText("g.txt"), "abcdef");
+    EXPECT_TRUE(log.Contains("\"f.txt\" is damaged in the archive \"flipped.pak\"")) << log.Text();
+    char told[tbFileFault::kLineLength];
+    EXPECT_TRUE(tbFileFault::Find("f.txt", told, sizeof(told)));
+    tbPakFile::Release(archive);
 }
 
 TEST(tbPakFile, UnloadLeavesTheOtherArchivesRecordOfASharedPath) {
@@ -120,10 +149,11 @@ TEST(tbPakFile, UnloadLeavesTheOtherArchivesRecordOfASharedPath) {
     tbPakFile::Release(second);
 }
 
-TEST(tbPakFileDeathTest, AMissingArchiveIsFatal) {
+TEST(tbPakFile, AMissingArchiveIsToldAndLeavesItsFilesMissing) {
     tbTempFolder folder;
-    EXPECT_EXIT(tbPakFile::Acquire("missing.pak"), ::testing::ExitedWithCode(255),
-                "m_file != NULL.*Could not open file \"missing.pak\"");
+    tbLogCapture log;
+    EXPECT_EQ(tbPakFile::Acquire("missing.pak"), nullptr);
+    EXPECT_TRUE(log.Contains("\"missing.pak\" is missing")) << log.Text();
 }
 
 TEST(tbPakWriter, RefusesTwoPathsOfOneHash) {

@@ -138,7 +138,10 @@ TEST(tbAnbFormat, DamagedBundlesAreNotLoaded) {
     const std::vector<uint8> noBundle = writer.Build();
     std::vector<uint8> counts = SampleBundle();
     const uint64 bundle = tbBytes::ReadU64(&counts[tbBytes::ReadU64(&counts[32])]);
-    tbBytes::WriteU32(&counts[bundle + 16], 99);  // more sequences than children
+    tbBytes::WriteU32(&counts[bundle + 16], 99);  // more sequences than children, by a tool
+    tbSceneFormat::Sign(counts.data(), uint32(counts.size()));
+    std::vector<uint8> flipped = SampleBundle();
+    flipped[flipped.size() - 3] ^= 1;
     struct Case {
         const char* name;
         std::vector<uint8> blob;
@@ -148,6 +151,8 @@ TEST(tbAnbFormat, DamagedBundlesAreNotLoaded) {
         {"no bundle node", noBundle, "no usable bundle node"},
         {"sequence count", counts, "no usable bundle node"},
         {"short", std::vector<uint8>(30, 0), "too short"},
+        {"zeroed", std::vector<uint8>(SampleBundle().size(), 0), "not marked as a file of its format"},
+        {"flipped", flipped, "do not match the check"},
     };
     for (const Case& c : cases) {
         tbLogCapture log;

@@ -185,7 +185,7 @@ TEST(tbStringTableFormat, DamagedTablesAreRefused) {
     handle.Load("bad.stb", 0);
     EXPECT_FALSE(handle.IsLoaded());
     EXPECT_EQ(handle.GetString("HELLO"), nullptr);
-    EXPECT_TRUE(log.Contains("bad.stb is not a valid string table"));
+    EXPECT_TRUE(log.Contains("\"bad.stb\" is not a valid string table: damaged")) << log.Text();
 }
 
 TEST(tbStringTable, AMissingTableIsLoggedAndItsKeysReadAsMissing) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "tbLogCapture.h"
+#include "data/tbFileFault.h"
+#include "core/tbLogOnce.h"
 
 #include <SDL.h>
 
@@ -197,12 +200,36 @@ TEST_F(tbControllerTest, TheDefaultMapIsReadFromTheDataFolder) {
     EXPECT_EQ(c->GetActionCount(), int32(tbActionMapWriter::DefaultActions().size()));
     EXPECT_EQ(c->FindAction("start"), 10);
 
-    // A truncated file gives no map rather than reads past its end.
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(image.data()), 100);
-    EXPECT_FALSE(c->LoadActionMap("controls_default.imb"));
-    EXPECT_FALSE(c->HasActionMap());
-    EXPECT_EQ(c->ActionPressed("start"), 0.0f);
-    EXPECT_EQ(c->FindAction("start"), -1);
+    // A file cut short, zeroed, flipped or gone is told, and the game's own defaults stand in:
+    // the controller still has its start action, on Return and the pad's start.
+    std::vector<uint8> zeroed(image.size(), 0), flipped = image;
+    flipped[flipped.size() / 2] ^= 0xFF;
+    const struct {
+        const char* what;
+        std::vector<uint8> bytes;
+        bool present;
+        const char* told;
+    } cases[] = {
+        {"cut", std::vector<uint8>(image.begin(), image.begin() + 100), true, "is not a usable action map: damaged"},
+        {"zeroed", zeroed, true, "is not a usable action map: not marked"},
+        {"flipped", flipped, true, "is not a usable action map: damaged"},
+        {"missing", {}, false, "is missing: the default controls are used"},
+    };
+    for (const auto& d : cases) {
+        tbFileFault::Reset();
+        tbLogOnceReset();
+        std::remove(path.c_str());
+        if (d.present) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(d.bytes.data()), std::streamsize(d.bytes.size()));
+        }
+        tbLogCapture log;
+        EXPECT_TRUE(c->LoadActionMap("controls_default.imb")) << d.what;
+        EXPECT_TRUE(c->HasActionMap()) << d.what;
+        EXPECT_EQ(c->FindAction("start"), 10) << d.what;
+        EXPECT_EQ(c->GetBindingCode("start", true, 0), 3) << d.what << ": Return";
+        EXPECT_TRUE(log.Contains("\"controls_default.imb\" " + std::string(d.told))) << d.what << ": " << log.Text();
+    }
 }
 
 TEST(tbControllerKindsTest, LayoutsFitWithinTheSplitPadGroupAndOutsideIt) {

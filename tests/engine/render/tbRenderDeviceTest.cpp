@@ -11,6 +11,8 @@
 
 #include "core/tbCommandLine.h"
 #include "core/tbDebugger.h"
+#include "core/tbLogOnce.h"
+#include "data/tbFileFault.h"
 #include "data/tbFileReader.h"
 #include "math/tbVector3.h"
 #include "render/tbRenderDevice.h"
@@ -38,7 +40,8 @@ protected:
         m_folder.reset();
     }
 
-    static std::string SavePath() { return std::string(tbFileReader::GetSaveFolder()) + "render.bin"; }
+    static std::string SavePath() { return SaveFile("render.bin"); }
+    static std::string SaveFile(const char* name) { return std::string(tbFileReader::GetSaveFolder()) + name; }
     static void WriteRenderBin(const std::string& text) {
         std::ofstream out(SavePath(), std::ios::binary);
         out << text;
@@ -94,10 +97,49 @@ TEST_F(tbRenderDeviceLogicTest, DefaultsWithoutSettingsFileAreFullscreenAtDeskto
 TEST_F(tbRenderDeviceLogicTest, FirstRunWritesEveryKeyInOrder) {
     Start({});
     Stop();
+    // The seal first after the header, where a file cut short still holds it.
+    const std::string file = ReadRenderBin();
+    const size_t seal = file.find('\n', std::strlen("TBFS=1\nuCheck="));
+    ASSERT_EQ(file.find("TBFS=1\nuCheck=13 "), 0u) << file;
     EXPECT_EQ(
-        "TBFS=1\nversion=1\nwidth=1920\nheight=1080\nposX=0\nposY=0\nfullscreen=2\nmonitor=0\nvsync=1\n"
-        "variableVSync=0\ngamma=X3F000000\nborder=1\nscreenSizeMultiplier=X3F800000\n",
-        ReadRenderBin());
+        "\nversion=1\nwidth=1920\nheight=1080\nposX=0\nposY=0\nfullscreen=2\nmonitor=0\nvsync=1\n"
+        "variableVSync=0\ngamma=X3F000000\nborder=1\nscreenSizeMultiplier=X3F800000\nuSealed=1\n",
+        file.substr(seal));
+}
+
+TEST_F(tbRenderDeviceLogicTest, ADamagedFileIsKeptAsideAndTheDefaultsAreWrittenBeside) {
+    Start({});
+    Stop();
+    const std::string whole = ReadRenderBin();
+    std::string flipped = whole;
+    flipped[whole.find("vsync=1") + 6] = '0';
+    const struct {
+        const char* what;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"cut", whole.substr(0, whole.size() / 2), "no longer matches its check line"},
+        {"a value changed", flipped, "no longer matches its check line"},
+        {"zeroed", std::string(whole.size(), '\0'), "does not begin as a settings file"},
+        {"empty", "", "it is empty"},
+    };
+    for (const auto& c : cases) {
+        tbFileFault::Reset();
+        tbLogOnceReset();
+        std::remove(SaveFile("render.bin.bad").c_str());
+        WriteRenderBin(c.text);
+        tbLogCapture log;
+        Start({});
+        EXPECT_TRUE(log.Contains("\"render.bin\" is damaged")) << c.what << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(c.told)) << c.what << ": " << log.Text();
+        EXPECT_FLOAT_EQ(0.5f, m_device->GetGamma()) << c.what;
+        Stop();
+        std::ifstream kept(SaveFile("render.bin.bad"), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << kept.rdbuf();
+        EXPECT_EQ(bytes.str(), c.text) << c.what << ": the damaged file is kept as it was";
+        EXPECT_EQ(ReadRenderBin(), whole) << c.what << ": the defaults are written in its place";
+    }
 }
 
 TEST_F(tbRenderDeviceLogicTest, SettingsRoundTrip) {

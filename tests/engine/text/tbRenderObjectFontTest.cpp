@@ -276,7 +276,7 @@ TEST_F(tbTextComponentTest, PassMembershipFollowsTextAndVisibility) {
     tbTempFolder folder;
     WriteSolidFont(folder.Path(), "solid.fnt");
     tbTextComponent text;
-    text.Init(&passMenu, "fonts/solid.fnt", "", 0xFFFFFFFF, false, 0, 0, nullptr, 0, 1, 1, 1, 0, 0, false, 0);
+    text.Init(tbTextDef(&passMenu, "fonts/solid.fnt"));
     text.Update(0.0f);
     EXPECT_FALSE(text.GetRenderObject().IsLinked());  // an empty text never enters its pass
 
@@ -299,7 +299,7 @@ TEST_F(tbTextComponentTest, Metrics) {
     tbTempFolder folder;
     WriteSolidFont(folder.Path(), "solid.fnt");
     tbTextComponent text;
-    text.Init(&passMenu, "fonts/solid.fnt", "AB\nABCD", 0xFFFFFFFF, false, 0, 0, nullptr, 0, 2, 2, 1, 0, 0, false, 0);
+    text.Init(tbTextDef(&passMenu, "fonts/solid.fnt").Content("AB\nABCD").Scale(2, 2, 1));
     text.SetPosition(tbVector3(1, 1, 0));
     text.Update(0.0f);
     EXPECT_EQ(2, text.GetLineCount());
@@ -319,7 +319,7 @@ TEST_F(tbTextComponentTest, LineWidthBeyondTheLinesAssertsDeathTest) {
     tbTempFolder folder;
     WriteSolidFont(folder.Path(), "solid.fnt");
     tbTextComponent text;
-    text.Init(&passMenu, "fonts/solid.fnt", "AB", 0xFFFFFFFF, false, 0, 0, nullptr, 0, 1, 1, 1, 0, 0, false, 0);
+    text.Init(tbTextDef(&passMenu, "fonts/solid.fnt").Content("AB"));
     text.Update(0.0f);
     EXPECT_EXIT(text.GetLineWidth(1), ::testing::ExitedWithCode(255), "index < s32");
 }

@@ -367,11 +367,14 @@ TEST_F(tbDevMenuTest, ADamagedSettingsFileIsLoggedAndPinsNothing) {
         std::string file;
         const char* logged;
     } cases[] = {
-        {"", "\"devmenu.bin\" could not be read (4); nothing is pinned"},
+        {"", "\"devmenu.bin\" is damaged: it is empty; its defaults are used"},
         {"TBFS=1\nuAutoBoot\xc7"
          "ameState=Gyms|Mobility#Gym\n",
          "\"devmenu.bin\" holds no uAutoBootGameState"},
-        {"uAutoBootGameState=\nuGameType=two\n", "devmenu.bin: uGameType holds \"two\", which does not read"},
+        {"TBFS=1\nuAutoBootGameState=\nuGameType=two\n", "devmenu.bin: uGameType holds \"two\", which does not read"},
+        {"uAutoBootGameState=Gyms|Mobility#Gym\n", "\"devmenu.bin\" is damaged: it does not begin as a settings file"},
+        {"TBFS=1\nuCheck=2 00000000\nuAutoBootGameState=Gyms|Mobility#Gym\nuSealed=1\n",
+         "\"devmenu.bin\" is damaged: it does not read or no longer matches its check line"},
     };
     for (const auto& c : cases) {
         m_menu.reset();

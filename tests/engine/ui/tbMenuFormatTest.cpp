@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,8 +16,8 @@ namespace tbMenuFormatTests {
 
 namespace {
 
-// Header at 0, page table at 16 (two entries), page "main" at 32 with its two items at 80,
-// page "empty" at 640.
+// Header at 0 and its mark to 32, page table at 32 (two entries), page "main" at 48 with its two
+// items at 96, page "empty" at 656.
 std::vector<uint8> TwoPages() {
     tbMenuLayoutWriter writer;
     std::string error;
@@ -99,42 +100,42 @@ TEST(tbMenuFormat, DamagedLayoutsAreRefusedWithTheirReasonAndLeftAsTheyWere) {
         {"page record on the page table",
          [] {
              auto b = TwoPages();
-             Put32(b, 16, 16);
+             Put32(b, 32, 32);
              return b;
          },
          "overlap"},
         {"page record in the header",
          [] {
              auto b = TwoPages();
-             Put32(b, 16, 8);
+             Put32(b, 32, 8);
              return b;
          },
          "page record starts inside the header"},
         {"two entries naming one page",
          [] {
              auto b = TwoPages();
-             Put32(b, 24, 32);
+             Put32(b, 40, 48);
              return b;
          },
          "overlap"},
         {"items on their own page record",
          [] {
              auto b = TwoPages();
-             Put32(b, 32 + 40, 0);
+             Put32(b, 48 + 40, 0);
              return b;
          },
          "overlap"},
         {"second page record among the first page's items",
          [] {
              auto b = TwoPages();
-             Put32(b, 24, 88);
+             Put32(b, 40, 104);
              return b;
          },
          "overlap"},
         {"item count past the end",
          [] {
              auto b = TwoPages();
-             Put32(b, 32 + 32, 0x10000000u);
+             Put32(b, 48 + 32, 0x10000000u);
              return b;
          },
          "run past the end"},
@@ -155,7 +156,7 @@ TEST(tbMenuFormat, DamagedLayoutsAreRefusedWithTheirReasonAndLeftAsTheyWere) {
         {"an item placed at NaN",
          [nanBits] {
              auto b = TwoPages();
-             Put32(b, 80 + 220, nanBits);
+             Put32(b, 96 + 220, nanBits);
              return b;
          },
          "not a finite number"},
@@ -163,21 +164,38 @@ TEST(tbMenuFormat, DamagedLayoutsAreRefusedWithTheirReasonAndLeftAsTheyWere) {
          [] {
              auto b = TwoPages();
              const f32 width = 100000.0f;
-             Put32(b, 80 + 252, 4);  // frame style 4
-             std::memcpy(&b[80 + 240], &width, 4);
+             Put32(b, 96 + 252, 4);  // frame style 4
+             std::memcpy(&b[96 + 240], &width, 4);
              return b;
          },
          "tiled frame is larger"},
         {"shorter than the header", [] { return std::vector<uint8>(8, 0); }, "shorter than its header"},
     };
     for (const auto& c : cases) {
-        const std::vector<uint8> bytes = c.make();
+        // Each is a layout a tool wrote wrong: it carries a good mark.
+        std::vector<uint8> bytes = c.make();
+        tbMenuFormat::kMark.Sign(bytes.data(), uint32(bytes.size()));
         Image image(bytes);
         const char* reason = nullptr;
         EXPECT_FALSE(tbMenuFormat::FixUp(image.Data(), image.size, &reason)) << c.what;
         ASSERT_NE(reason, nullptr) << c.what;
         EXPECT_NE(std::string(reason).find(c.reason), std::string::npos) << c.what << ": " << reason;
         EXPECT_EQ(image.Bytes(), bytes) << c.what;
+    }
+}
+
+TEST(tbMenuFormat, ALayoutChangedAfterItWasWrittenIsRefused) {
+    for (const bool zeroed : {false, true}) {
+        std::vector<uint8> bytes = TwoPages();
+        if (zeroed) std::fill(bytes.begin(), bytes.end(), 0);
+        bytes[bytes.size() / 2] ^= 0x10;
+        Image image(bytes);
+        const char* reason = nullptr;
+        EXPECT_FALSE(tbMenuFormat::FixUp(image.Data(), image.size, &reason));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_NE(std::string(reason).find(zeroed ? "not marked" : "do not match the check"), std::string::npos)
+            << reason;
+        EXPECT_EQ(image.Bytes(), bytes);
     }
 }
 
@@ -188,7 +206,7 @@ TEST(tbMenuFormat, ABadLayoutFileIsLoggedWithItsReason) {
     folder.WriteFile("zeros.mnb", zeros);
     tbLogCapture log;
     EXPECT_EQ(tbMenuFormat::Acquire("zeros.mnb"), nullptr);
-    EXPECT_TRUE(log.Contains("\"zeros.mnb\" is not a valid menu layout: the page table starts inside the header"))
+    EXPECT_TRUE(log.Contains("\"zeros.mnb\" is not a usable menu layout: not marked as a file of its format"))
         << log.Text();
     EXPECT_EQ(tbMenuFormat::GetCache().GetLiveCount(), 0);
 }

@@ -85,6 +85,7 @@ TEST_F(tbLayerFormatTest, PackedImagesThatCannotHoldTheirPixelsAreLeftOutUnalloc
         tbBytes::WriteU32(&bytes[record + 8], c.width);
         tbBytes::WriteU32(&bytes[record + 12], c.height);
         tbBytes::WriteU32(&bytes[stream + 8], c.declared);
+        tbLayerFormat::kMark.Sign(bytes.data(), uint32(bytes.size()));  // as a tool wrote it
         tbLayerFormat* file = Open("bad" + std::to_string(n++) + ".ltb", bytes);
         ASSERT_NE(file, nullptr) << c.what;  // the file itself is sound; the image is left out
         tbLogCapture log;

@@ -385,6 +385,9 @@ TEST_F(tbLayerManagerTest, DamagedFilesAreRefused) {
     struct Damage {
         const char* what;
         void (*apply)(std::vector<uint8>& f);
+        /// Damage done after the writing leaves the writer's check; a tool that wrote the file
+        /// wrong signed what it wrote.
+        bool afterWriting = false;
     };
     const Damage cases[] = {
         {"cut header", [](std::vector<uint8>& f) { f.resize(100); }},
@@ -405,17 +408,20 @@ TEST_F(tbLayerManagerTest, DamagedFilesAreRefused) {
              const uint32 nine = 9;
              std::memcpy(&f[images + 24], &nine, 4);
          }},
+        {"a byte flipped", [](std::vector<uint8>& f) { f[f.size() / 2] ^= 0x80; }, true},
+        {"zeroed", [](std::vector<uint8>& f) { std::fill(f.begin(), f.end(), 0); }, true},
     };
     for (const Damage& c : cases) {
         std::string error;
         std::vector<uint8> file = TwoLayers().Build(&error);
         c.apply(file);
+        if (!c.afterWriting) tbLayerFormat::kMark.Sign(file.data(), uint32(file.size()));
         m_gl.Folder().WriteFile("bad.ltb", file);
         tbLogCapture log;
         tbLayerManager m;
         EXPECT_FALSE(m.Load("bad.ltb")) << c.what;
         EXPECT_FALSE(m.IsSetup()) << c.what;
-        EXPECT_TRUE(log.Contains("damaged")) << c.what;
+        EXPECT_TRUE(log.Contains("\"bad.ltb\" is not a usable layer file: ")) << c.what << ": " << log.Text();
     }
     EXPECT_EQ(0, tbLayerFormat::GetCache().GetLiveCount());
 }

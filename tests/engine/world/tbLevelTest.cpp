@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "anim/tbSplineFormat.h"
@@ -189,6 +191,7 @@ TEST_F(tbLevelTest, RunTimeBoxesAreOwnedStaticBodies) {
 struct Damage {
     const char* what;
     void (*apply)(std::vector<uint8>& file);
+    bool afterWriting = false;
 };
 
 TEST_F(tbLevelTest, DamagedFilesAreRefusedWhole) {
@@ -215,17 +218,23 @@ TEST_F(tbLevelTest, DamagedFilesAreRefusedWhole) {
              const uint32 table = tbBytes::ReadU32(&f[0x58]);
              tbBytes::WriteU32(&f[table + 8], 4);
          }},
+        {"a byte flipped", [](std::vector<uint8>& f) { f[f.size() - 2] ^= 4; }, true},
+        {"zeroed", [](std::vector<uint8>& f) { std::fill(f.begin(), f.end(), 0); }, true},
+        {"empty", [](std::vector<uint8>& f) { f.clear(); }, true},
     };
     for (const Damage& c : cases) {
         std::vector<uint8> file = SampleLevel().Build();
         c.apply(file);
+        // A level a tool wrote wrong carries a good mark; one changed after its writing does
+        // not match its check.
+        if (!c.afterWriting) tbLevelFormat::kMark.Sign(file.data(), uint32(file.size()));
         folder.WriteFile("bad.lvb", file);
         tbLogCapture log;
         tbLevel level(&env);
         EXPECT_FALSE(level.Load("bad.lvb", &world)) << c.what;
         EXPECT_EQ(0u, level.GetSpawnPointCount()) << c.what;
         EXPECT_EQ(0u, level.GetCollisionLayerCount()) << c.what;
-        EXPECT_NE(std::string::npos, log.Text().find("damaged")) << c.what;
+        EXPECT_TRUE(log.Contains("\"bad.lvb\" is not a usable level file: ")) << c.what << ": " << log.Text();
     }
 }
 

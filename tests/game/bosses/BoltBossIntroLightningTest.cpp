@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "framework/gkEnv.h"
 #include "NewActors.h"
 #include "TestHero.h"
 #include "bosses/BoltBossIntroLightning.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/DarkRirirBoss.h"
 #include "bosses/RirirBossPlan.h"

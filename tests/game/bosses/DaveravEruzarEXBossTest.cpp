@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "BossSpawn.h"
 #include "CombatFighter.h"
 #include "EnemyTestKit.h"

@@ -7,6 +7,7 @@
 #include "SampleBundleCache.h"
 #include "bosses/DoroDoduzuBossCard.h"
 #include "combat/AttackData.h"
+#include "framework/gkEnv.h"
 #include "math/tbRandom.h"
 #include "objects/DoroDoduzuConfettiHorn.h"
 #include "tbActorWatch.h"

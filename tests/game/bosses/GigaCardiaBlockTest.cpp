@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "GigaCardiaTestKit.h"
 #include "KingTestGym.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaCardiaBlock.h"
 #include "bosses/GigaCardiaBoss.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
+#include "framework/gkEnv.h"
 #include "TestHero.h"
 #include "bosses/GigaZovaBoss.h"
 #include "bosses/GigaZovaFloorFireProj.h"

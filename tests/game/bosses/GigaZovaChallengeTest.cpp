@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
 #include "combat/CombatCore.h"
+#include "framework/SaveManager.h"
 #include "player/Player.h"
 #include "app/tbGameFlow.h"
 #include "bosses/GigaZovaBoss.h"

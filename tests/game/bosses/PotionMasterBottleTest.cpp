@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "SampleBundleCache.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "SampleBundleCache.h"
 #include "bosses/RainbowBirdProjectile.h"

@@ -15,6 +15,7 @@
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "SampleBundleCache.h"
+#include "framework/gkEnv.h"
 #include "StateTrace.h"
 #include "TestHero.h"
 #include "anim/tbAnimComponent.h"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "framework/SaveManager.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/DarkRirirBoss.h"

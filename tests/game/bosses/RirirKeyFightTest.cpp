@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "framework/SaveManager.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/RirirBoomerang.h"

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "bosses/RirozudoRuzezeAnchor.h"
 #include "bosses/RirozudoRuzezeCoinWave.h"
+#include "framework/gkEnv.h"
 #include "math/tbMathUtil.h"
 #include "scene/tbActor.h"
 #include "tbActorWatch.h"

@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "framework/SaveManager.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/VevavuzuZovaBoss.h"

@@ -14,6 +14,7 @@
 
 #include "EnemyTestKit.h"
 #include "SampleGameTest.h"
+#include "framework/SaveManager.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/ZovaHawfelBlock.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
+#include "scene/tbSpawnPoint.h"
 #include "StatePath.h"
 #include "app/tbGameFlow.h"
 #include "bosses/HesmalinNPC.h"

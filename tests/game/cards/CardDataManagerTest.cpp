@@ -157,11 +157,19 @@ TEST(CardDataManager, RefusesDamagedFilesWithOneLine) {
     const std::vector<uint8> good = tbSampleCards::BuildCardData();
     const uint32 stringsSize = WordAt(good, 12);
     const uint32 cardsAt = WordAt(good, 32);
+    std::vector<uint8> flipped = good, zeroed(good.size(), 0);
+    flipped[flipped.size() / 2] ^= 0xFF;
     const struct {
         const char* what;
         std::vector<uint8> bytes;
+        /// Damage after the writing; the other cases are files a tool wrote wrong, which
+        /// carry a good mark.
+        bool afterWriting = false;
     } cases[] = {
-        {"short header", std::vector<uint8>(good.begin(), good.begin() + 100)},
+        {"short header", std::vector<uint8>(good.begin(), good.begin() + 100), true},
+        {"flipped", flipped, true},
+        {"zeroed", zeroed, true},
+        {"empty", {}, true},
         {"table past the end",
          [&] {
              std::vector<uint8> b = good;
@@ -197,8 +205,10 @@ TEST(CardDataManager, RefusesDamagedFilesWithOneLine) {
          }()},
     };
     for (const auto& c : cases) {
+        std::vector<uint8> bytes = c.bytes;
+        if (!c.afterWriting) CardDataFormat::kMark.Sign(bytes.data(), uint32(bytes.size()));
         tbLogCapture log;
-        CardDataScope scope(c.bytes);
+        CardDataScope scope(bytes);
         EXPECT_FALSE(g_cardData.IsLoaded()) << c.what;
         size_t lines = 0;
         for (size_t at = log.Text().find("no card data is loaded"); at != std::string::npos;

@@ -11,6 +11,7 @@
 
 #include "CardDataScope.h"
 #include "DialogueTestScope.h"
+#include "framework/SaveManager.h"
 #include "SaveSlotScope.h"
 #include "app/tbGameFlowTransitionFade.h"
 #include "cards/CardDataManager.h"
@@ -137,6 +138,7 @@ Battles MakeBattles(bool withFinal) {
     const uint32 from = tbHash::HashString("cardia2"), to = tbHash::HashString("xardia2");
     for (size_t i = 0; !withFinal && i + sizeof from <= b.bytes.size(); i += sizeof from)
         if (std::memcmp(&b.bytes[i], &from, sizeof from) == 0) std::memcpy(&b.bytes[i], &to, sizeof to);
+    CardDataFormat::kMark.Sign(b.bytes.data(), uint32(b.bytes.size()));
     return b;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CardDataScope.h"
+#include "framework/SaveManager.h"
 #include "SaveSlotScope.h"
 #include "cards/CardCollectionRules.h"
 #include "cards/CardDataManager.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../menus/ShopTestDriver.h"
+#include "framework/SaveManager.h"
 #include "MenuTestScope.h"
 #include "anim/tbAnimComponent.h"
 #include "cards/CardDataManager.h"

@@ -11,6 +11,7 @@
 #include "framework/gkWorld.h"
 #include "render/tbRenderPass.h"
 #include "tbTestFrame.h"
+#include "world/tbGameCamera.h"
 
 namespace VantrixMultiplayerMenuLevelTests {
 

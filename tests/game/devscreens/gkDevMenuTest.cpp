@@ -262,6 +262,8 @@ TEST_F(gkDevMenuTest, LeavingWritesTheBattleSetupAndBadStoredValuesTakeDefaults)
         file.SetInt("b_char1", -9);
         file.SetInt("b_charAI0", 12);
         file.SetInt("b_charAI1", -3);
+        // Values the menu could have written: sealed again, they read past the seal.
+        file.Seal(tbFileSettings::kCheckKey);
         ASSERT_EQ(file.Write(tbDevMenu::kSettingsFile, tbFileReader::kMode_WriteSave, false),
                   tbFileSettings::kWrite_Ok);
     }

@@ -267,7 +267,14 @@ TEST_F(ExplosionTest, StaggeredRingAndCluster) {
 
 TEST_F(ExplosionTest, PlusColumnPillarEllipseAndSquare) {
     const tbVector3 c(0, 0, 0);
-    Explosion::SpawnPlus(&Env(), c, 8, true, true, 0.5f, 1.0f, 0x4000, 0, -1);
+    {
+        ExplosionPatternDef plus(&Env(), c, 8);
+        plus.zOffset = 0.5f;
+        plus.depthBias = 1.0f;
+        plus.hitFlags = 0x4000;
+        plus.playerIndex = 0;
+        Explosion::SpawnPlus(plus);
+    }
     std::vector<Explosion*> e = Explosions();
     ASSERT_EQ(e.size(), 5u);
     const f32 plus[4][3] = {{1.6f, 0, 14}, {0, 1.6f, 2}, {-1.6f, 0, 10}, {0, -1.6f, 6}};
@@ -313,7 +320,14 @@ TEST_F(ExplosionTest, PlusColumnPillarEllipseAndSquare) {
         e[k]->DeleteActor();
     }
 
-    Explosion::SpawnEllipse(&Env(), c, 34, 555, true, false, 0.0f, 0.0f, 1, true, -1);
+    {
+        ExplosionPatternDef ellipse(&Env(), c, 34);
+        ellipse.attackId = 555;
+        ellipse.hitsEnemies = false;
+        ellipse.playerIndex = 1;
+        ellipse.ignoreTimeScale = true;
+        Explosion::SpawnEllipse(ellipse);
+    }
     e = Explosions();
     ASSERT_EQ(e.size(), 8u);
     for (int32 k = 0; k < 8; ++k) {
@@ -346,7 +360,16 @@ TEST_F(ExplosionTest, SeriesTiersCrossAndBigBurst) {
         size_t count;
     } tiers[] = {{1, 7}, {3, 21}, {5, 21}};
     for (const auto& t : tiers) {
-        Explosion::SpawnSeries(&Env(), c, 0, true, false, false, true, -1.0f, 0.0f, 0.0f, -1, true, t.tiers, -1);
+        {
+            ExplosionPatternDef series(&Env(), c, 0);
+            series.hitsEnemies = false;
+            series.hitsObjects = false;
+            series.hitsHeroes = true;
+            series.knockbackX = -1.0f;
+            series.setOrigin = true;
+            series.tiers = t.tiers;
+            Explosion::SpawnSeries(series);
+        }
         std::vector<Explosion*> e = Explosions();
         ASSERT_EQ(e.size(), t.count) << t.tiers;
         const int32 n = std::min(t.tiers, 3);
@@ -368,7 +391,12 @@ TEST_F(ExplosionTest, SeriesTiersCrossAndBigBurst) {
     }
 
     // A cross of arm 2: 9 blasts, weak, knocked away from the centre.
-    Explosion::SpawnCross(&Env(), c, 0, true, false, 2, 0.0f, 0.0f, -1, -1);
+    {
+        ExplosionPatternDef cross(&Env(), c, 0);
+        cross.hitsEnemies = false;
+        cross.armLength = 2;
+        Explosion::SpawnCross(cross);
+    }
     std::vector<Explosion*> e = Explosions();
     ASSERT_EQ(e.size(), 9u);
     for (int32 i = 0; i < 8; ++i) {
@@ -442,7 +470,13 @@ TEST_F(ExplosionTest, AttackOptionsOnABlastWithoutAttackAreSkipped) {
     EXPECT_EQ(e->GetPlayerIndex(), -1);
     EXPECT_TRUE(log.Contains("without an attack"));
     // A plus without an attack asks nothing of the attack.
-    Explosion::SpawnPlus(&Env(), tbVector3(), 0, false, true, 0.0f, 0.0f, 0x400, -1, 7);
+    {
+        ExplosionPatternDef plus(&Env(), tbVector3(), 0);
+        plus.hasAttack = false;
+        plus.hitFlags = 0x400;
+        plus.maskOverride = 7;
+        Explosion::SpawnPlus(plus);
+    }
     m_screen->Frame();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/tbRandomStream.h"
 #include "EnemyTestKit.h"
 #include "framework/gkEnv.h"
 #include "TestEnemy.h"

@@ -12,6 +12,7 @@
 #include "enemies/MantaEnemy.h"
 #include "enemies/Projectile.h"
 #include "tbActorWatch.h"
+#include "framework/gkEnv.h"
 
 namespace GlideEnemyTests {
 

@@ -7,6 +7,7 @@
 
 #include "EnemyTestKit.h"
 #include "anim/tbAnimComponent.h"
+#include "framework/gkEnv.h"
 #include "TestHero.h"
 #include "effects/DebrisEffect.h"
 #include "enemies/Jouster.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
 #include "combat/AttackData.h"

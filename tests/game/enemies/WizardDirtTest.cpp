@@ -9,6 +9,7 @@
 #include "enemies/WizardDirt.h"
 #include "objects/BlockObject.h"
 #include "objects/WizardDirtObjectHooks.h"
+#include "TestHero.h"
 
 namespace WizardDirtTests {
 

@@ -9,6 +9,7 @@
 #include "enemies/Projectile.h"
 #include "enemies/WizardLightning.h"
 #include "tbRootChildren.h"
+#include "framework/gkEnv.h"
 
 namespace WizardLightningTests {
 

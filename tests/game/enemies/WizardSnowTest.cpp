@@ -7,6 +7,7 @@
 #include "combat/AttackData.h"
 #include "enemies/WizardSnow.h"
 #include "tbRootChildren.h"
+#include "framework/gkEnv.h"
 
 namespace WizardSnowTests {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/gkEnv.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "fighters/BattleAIBrain.h"

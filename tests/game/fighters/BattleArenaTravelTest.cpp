@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "BattleGameTest.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"

@@ -22,6 +22,7 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleMatchFlow.h"
 #include "versus/BattleResults.h"
+#include "versus/BattleRouletteRules.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleStageTable.h"
 
@@ -51,6 +52,8 @@ TEST_F(BattleMatchFlowTest, ASurvivalMatchEndsWithTheLastStockAndTheTallyCountsI
     EXPECT_EQ(State(), gkEnvBattle::kState_Won);
     EXPECT_TRUE(BattleSettings::HasSlotWon(0));
     EXPECT_FALSE(BattleSettings::HasSlotWon(1));
+    // The winner celebrates once on the ground while the result holds.
+    EXPECT_TRUE(RunWhile([this] { return Fighter(0)->GetPlayerState() != btPlayer::kStateCelebrate; }, 120));
     RunUntil(GAMESTATE_BATTLE_TALLY, 600, kFrameStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY);
 
@@ -185,13 +188,19 @@ TEST_F(BattleMatchFlowTest, ARouletteRulesMatchIsDecidedByTheGemsOrTheStocksItsR
         int32 rule;
         BattleMatchFlow::Rule decided;
         int32 stateAfterKnockOut;
-    } cases[] = {{5, BattleMatchFlow::kRule_Survival, gkEnvBattle::kState_Result},
-                 {10, BattleMatchFlow::kRule_Treasure, BattleMatchFlow::kState_Fighting}};
+        int32 lives;
+    } cases[] = {
+        {BattleRouletteRules::kRule_OneStock, BattleMatchFlow::kRule_Survival, gkEnvBattle::kState_Result, 1},
+        {BattleRouletteRules::kRule_JustGems, BattleMatchFlow::kRule_Treasure, BattleMatchFlow::kState_Fighting, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         BattleSettings::Reset();
         EnterMatch(BattleSettings::kGameMode_Roulette, 3, -1.0f, c.rule);
         EXPECT_EQ(m_manager->GetMatchFlow().GetRule(), c.decided);
+        // The match plays its rule's stock, none when the rule names none; the set-up's own
+        // stock is the player's and stays for the next mode.
+        EXPECT_EQ(m_manager->GetLifeCount(1), c.lives);
+        EXPECT_TRUE(m_manager->HasTimeLimit()) << "the stage's time: the set-up's unlimited one is the player's";
         if (c.decided == BattleMatchFlow::kRule_Treasure) {
             EXPECT_EQ(m_manager->GetTargetScore(),
                       BattleMatchFlow::ResolveGemGoal(31, BattleStageTable::GetSizeClass(kStage)));

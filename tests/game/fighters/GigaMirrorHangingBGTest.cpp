@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "anim/tbAnimComponent.h"
+#include "framework/gkEnv.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "fighters/GigaMirrorHangingBG.h"

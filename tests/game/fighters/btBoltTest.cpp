@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "effects/AnimTrailComponent.h"
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "fighters/btHesmalin.h"

@@ -15,6 +15,7 @@
 #include "fighters/VantrixCardItem.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "objects/Bomb.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 #include "pickups/ItemPickup.h"
 #include "fighters/btAttackerFairy.h"
 #include "fighters/btPlayer.h"

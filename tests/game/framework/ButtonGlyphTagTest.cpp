@@ -31,9 +31,9 @@ protected:
     /// A left-aligned text in the menu pass, laid out and built once.
     std::unique_ptr<tbTextComponent> Text(const std::string& text) {
         auto component = std::make_unique<tbTextComponent>();
-        component->Init(&passMenu, "fonts/pressStart_8.fnt", text.c_str(), 0xFFFFFFFFu, false, 0.0f, 0.0f, nullptr,
-                        tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top, 1.0f, 1.0f, 1.0f, 0, 0, false,
-                        0);
+        component->Init(tbTextDef(&passMenu, "fonts/pressStart_8.fnt")
+                            .Content(text.c_str())
+                            .Align(tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top));
         component->SetPosition(tbVector3(-10.0f, 5.0f, 0.0f));
         component->Update(kFrame);
         return component;

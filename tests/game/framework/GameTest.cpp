@@ -344,7 +344,7 @@ TEST_F(GameTest, AnUnusableSaveHoldsTheBootOnTheLoadPromptUntilItCloses) {
     const std::string cut(text, length / 2);
     tbFileReader::FreeBuffer(text);
 
-    for (const std::string& file : {std::string("uSaveID=5\n"), cut}) {
+    for (const std::string& file : {std::string("TBFS=1\nuSaveID=5\n"), cut}) {
         tbTempFolder folder;
         g_saveManager.Init();
         std::ofstream(std::string(tbFileReader::GetSaveFolder()) + SaveManager::kSaveFileName) << file;
@@ -487,7 +487,7 @@ TEST_F(GameDamagedDataBoot, ADamagedStringTableAndPaletteAreLoggedAndTheGameRuns
     Damage("global.pak", "palettes/globalPalette.png", false);
     tbLogCapture log;
     Boot();
-    EXPECT_TRUE(log.Contains("loctext/menus.stb is not a valid string table")) << log.Text();
+    EXPECT_TRUE(log.Contains("\"loctext/menus.stb\" is not a valid string table")) << log.Text();
     EXPECT_TRUE(log.Contains("palette 450 \"palettes/globalPalette.png\" could not be loaded")) << log.Text();
     EXPECT_TRUE(log.Contains("\"palettes/globalPalette.png\" is not a readable PNG")) << log.Text();
     ExpectNeutralGlobalPalette();

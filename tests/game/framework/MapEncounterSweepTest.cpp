@@ -13,6 +13,7 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"

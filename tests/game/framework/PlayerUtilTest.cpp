@@ -27,7 +27,9 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "player/Player.h"
+#include "core/tbLogOnce.h"
 #include "tbInputTestScope.h"
+#include "tbLogCapture.h"
 #include "tbTempFolder.h"
 #include "world/tbGameCamera.h"
 #include "tbWait.h"
@@ -457,9 +459,14 @@ TEST_F(PlayerUtilTest, TheSinglePlayerSetUpLeavesTheBindingsToARunningRead) {
     tbWaitUntil([] { return !g_saveManager.IsLoadPending(); });
     ASSERT_FALSE(g_saveManager.IsLoadPending());
     SaveStorage::Install(nullptr);
-    // With no read running the saved bindings are applied again (this folder has no action map).
+    // With no read running the saved bindings are applied again: this folder has no action
+    // map, so the controller reloads it and takes the default controls in its place (told
+    // again: the creation of the input system told it first).
+    tbLogOnceReset();
+    tbLogCapture log;
     PlayerUtil::SetupSinglePlayerSession();
-    EXPECT_FALSE(tbInput::GetController(0)->HasActionMap());
+    EXPECT_TRUE(log.Contains("\"controls_default.imb\" is missing: the default controls are used")) << log.Text();
+    EXPECT_TRUE(tbInput::GetController(0)->HasActionMap());
 }
 
 // --- Whole-group tests and broadcasts -----------------------------------------------------------------

@@ -235,21 +235,31 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         uint32 money;    // slot 1's money after the load (defaults: 0)
         bool keptAside;  // the next save keeps the old file as kUnusableSaveFileName
         const char* log;
+        uint32 zeros = 0;  // a file of this many zero bytes instead
+        std::string Bytes() const { return zeros ? std::string(zeros, '\0') : std::string(file); }
     };
     const Case cases[] = {
         {"missing", nullptr, kSaveResult_Ok, 0, false, "Bad Save Read: Clearing save data!\n"},
         {"empty", "", kSaveResult_LoadFailed, 0, true, "Bad Save Read: Clearing save data!\n"},
-        {"foreign", "uSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
+        {"foreign", "TBFS=1\nuSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
          "Save ID mismatch: loaded 5 - actual 11247750!\n"},
-        {"current", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n", kSaveResult_Ok, 40, false, ""},
-        {"truncated mid-key", "uSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo", kSaveResult_Ok, 40,
-         false, ""},
+        // Files written before the seal existed are read as they stand.
+        {"current", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n", kSaveResult_Ok, 40, false, ""},
+        {"truncated mid-key", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo", kSaveResult_Ok,
+         40, false, ""},
+        // No settings text at all, or none that names a save: nothing of them is taken.
+        {"zeroed", "", kSaveResult_LoadFailed, 0, true, "does not begin as a settings file", 4096},
+        {"no header", "uSaveID=11247750\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
+         "does not begin as a settings file"},
+        {"cut before its check line", "TBFS=1\nuSave", kSaveResult_LoadFailed, 0, true, "it holds no save id"},
+        {"a sealed file without its check line", "TBFS=1\nuSaveID=11247750\nuPlayerMoney_1=40\nuSealed=1\n",
+         kSaveResult_LoadFailed, 0, true, "it does not match its check line, or has lost it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(SavePath(SaveManager::kSaveFileName).c_str());
         std::remove(SavePath(SaveManager::kUnusableSaveFileName).c_str());
-        if (c.file) WriteSaveFile(SaveManager::kSaveFileName, c.file);
+        if (c.file) WriteSaveFile(SaveManager::kSaveFileName, c.Bytes());
         g_saveRecord.rSaveSlots[0].uPlayerMoney = 99;
         tbLogCapture log;
         LoadNow();
@@ -264,7 +274,7 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(c.keptAside, FileExists(SaveManager::kUnusableSaveFileName));
         if (c.keptAside) {
-            EXPECT_EQ(c.file, ReadSaveFile(SaveManager::kUnusableSaveFileName));
+            EXPECT_EQ(c.Bytes(), ReadSaveFile(SaveManager::kUnusableSaveFileName));
         }
         // Only the first write after the load keeps the old file.
         WriteSaveFile(SaveManager::kUnusableSaveFileName, "old");
@@ -278,7 +288,8 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
 TEST_F(SaveManagerTest, EveryUnusableFileIsKeptUnderANameOfItsOwn) {
     // Unreadable, foreign, foreign again: each is kept, none replaces one kept before; a good
     // file in between is replaced as usual.
-    const char* const files[] = {"", "uSaveID=5\n", "uSaveID=11247750\nuSaveVersion=8\n", "uSaveID=6\n"};
+    const char* const files[] = {"", "TBFS=1\nuSaveID=5\n", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\n",
+                                 "TBFS=1\nuSaveID=6\n"};
     for (const char* file : files) {
         WriteSaveFile(SaveManager::kSaveFileName, file);
         LoadNow();
@@ -287,8 +298,8 @@ TEST_F(SaveManagerTest, EveryUnusableFileIsKeptUnderANameOfItsOwn) {
         ASSERT_TRUE(WaitIdle());
     }
     EXPECT_EQ("", ReadSaveFile("saveData.bin.bad"));
-    EXPECT_EQ("uSaveID=5\n", ReadSaveFile("saveData.bin.bad1"));
-    EXPECT_EQ("uSaveID=6\n", ReadSaveFile("saveData.bin.bad2"));
+    EXPECT_EQ("TBFS=1\nuSaveID=5\n", ReadSaveFile("saveData.bin.bad1"));
+    EXPECT_EQ("TBFS=1\nuSaveID=6\n", ReadSaveFile("saveData.bin.bad2"));
     EXPECT_FALSE(FileExists("saveData.bin.bad3"));
     EXPECT_EQ(0, g_saveManager.GetLastWriteError());
     LoadNow();
@@ -305,13 +316,13 @@ public:
 TEST_F(SaveManagerTest, AnUnusableFileThatCannotBeKeptIsNeverReplaced) {
     StuckStorage storage;
     SaveStorage::Install(&storage);
-    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=5\n");
+    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=5\n");
     LoadNow();
     g_saveManager.ClearLoadResult();
     g_saveManager.Save(false);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(kSaveResult_WriteFailed, g_saveManager.GetLastWriteError());
-    EXPECT_EQ("uSaveID=5\n", ReadSaveFile(SaveManager::kSaveFileName));
+    EXPECT_EQ("TBFS=1\nuSaveID=5\n", ReadSaveFile(SaveManager::kSaveFileName));
     Settle();
     EXPECT_EQ(kSaveResult_WriteFailed, s_reportedCode);
 
@@ -377,7 +388,7 @@ TEST_F(SaveManagerTest, ADamagedSaveIsUnusableAndKeptAside) {
 
 TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
     WriteSaveFile(SaveManager::kSaveFileName,
-                  "uSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
+                  "TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
                   "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n"
                   "fPlayTime_1=XBFF0000000000000\nuPlayerMoney_3=lots\nrStageTimes_1=X3F800000 X7FC00000\n");
     tbLogCapture log;
@@ -406,10 +417,10 @@ TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
 }
 
 TEST_F(SaveManagerTest, LoadRunsOnceUnlessForced) {
-    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\n");
+    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\n");
     LoadNow();
     EXPECT_EQ(1u, g_saveRecord.uProfCreated);
-    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=2\n");
+    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=2\n");
     g_saveManager.Load(false);
     EXPECT_FALSE(g_saveManager.IsLoadPending());
     ASSERT_TRUE(WaitIdle());
@@ -427,10 +438,10 @@ TEST_F(SaveManagerTest, InputFileChecksAndUpgradesAfterALoad) {
     };
     const Case cases[] = {
         {"missing", nullptr, 0, 0, 4, false},
-        {"foreign", "uInputID=3\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 0, 1, 4, false},
-        {"current", "uInputID=1942306\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 1, 1, 4, false},
+        {"foreign", "TBFS=1\nuInputID=3\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 0, 1, 4, false},
+        {"current", "TBFS=1\nuInputID=1942306\nuVersion=4\nbValid=1\nbValidKeyboard=1\n", 1, 1, 4, false},
         {"version 2",
-         "uInputID=1942306\nuVersion=2\nbValid=1\nbValidKeyboard=1\n"
+         "TBFS=1\nuInputID=1942306\nuVersion=2\nbValid=1\nbValidKeyboard=1\n"
          "uInputKeyboard=1 2 3 140 5 6 7 8 9 10 11\n",
          1, 0, 4, true},
     };
@@ -648,8 +659,8 @@ TEST_F(SaveManagerTest, CloudSavesGoThroughTheStoreWhenItOffersThem) {
     tbPlatform::GetInstance().InitLanguageFromStore();
     ASSERT_TRUE(tbPlatform::GetInstance().IsCloudStorageUsable());
 
-    cloud.files[SaveManager::kSaveFileName] = "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n";
-    WriteSaveFile(SaveManager::kSaveFileName, "uSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n");
+    cloud.files[SaveManager::kSaveFileName] = "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n";
+    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n");
     LoadNow();
     EXPECT_EQ(5u, g_saveRecord.uProfCreated);
     g_saveRecord.uProfCreated = 9;

@@ -151,11 +151,13 @@ TEST_F(SaveRecordTest, FileHoldsEveryKeyInOrderWithItsTextForm) {
     WriteSaveRecord(settings, *record, nullptr);
     const std::string text = BuildText(settings);
 
-    // The header pair, the seal over the rest, 73 global keys, then 20 blocks of 97 slot keys.
+    // The header pair, the seal over the rest, 73 global keys, then 20 blocks of 97 slot keys,
+    // and last the mark that the text is sealed.
     size_t lines = 0;
     for (char c : text) lines += c == '\n';
-    EXPECT_EQ(1u + 1u + 73u + 20u * 97u, lines);
-    EXPECT_EQ(0u, text.find("TBFS=1\nuSaveCheck=2013 "));
+    EXPECT_EQ(1u + 1u + 73u + 20u * 97u + 1u, lines);
+    EXPECT_EQ(0u, text.find("TBFS=1\nuSaveCheck=2014 "));
+    EXPECT_EQ(text.size() - std::strlen("uSealed=1\n"), text.rfind("uSealed=1\n"));
     EXPECT_NE(std::string::npos, text.find("\nuSaveID=11247750\nuSaveVersion=8\n"));
     EXPECT_EQ(text.find("\nuSaveID="), text.find('\n', std::strlen("TBFS=1\n")));
     EXPECT_LT(text.find("rBattleInputName="), text.find("uGameCompleteCount_1="));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "data/tbFileFault.h"
+#include "core/tbLogOnce.h"
 
 #include <chrono>
 #include <cmath>
@@ -428,8 +430,11 @@ TEST(HighScoreTable, InitialsAreBoundedAndTerminated) {
 
 TEST_F(SessionFileTest, FirstBootWritesTheDefaultTable) {
     g_sessionManager.InitHighScores();
-    const std::string bytes = m_folder.ReadFile(SaveFile("session.bin").substr(m_folder.Path().size() + 1));
-    ASSERT_EQ(bytes.size(), 1440u);
+    const std::string file = m_folder.ReadFile(SaveFile("session.bin").substr(m_folder.Path().size() + 1));
+    ASSERT_EQ(file.size(), size_t(HighScoreTable::kFileBytes));
+    EXPECT_EQ(file.substr(0, 4), "TBHS");
+    EXPECT_EQ(HighScoreTable::kMark.Check(reinterpret_cast<const uint8*>(file.data()), uint32(file.size())), nullptr);
+    const std::string bytes = file.substr(HighScoreTable::kFileHeaderBytes);
     std::string expected;
     for (int32 cat = 0; cat < 3; ++cat) {
         for (int32 rank = 0; rank < 10; ++rank) {
@@ -460,7 +465,7 @@ TEST_F(SessionFileTest, InsertRewritesOnlyOnChangeAndBootReadsItBack) {
     EXPECT_EQ(s.GetHighScoreHero(), 3);
     s.InsertHighScore("KNG", 150, 10.0f, 1, false);
     ASSERT_TRUE(SaveFileExists("session.bin"));
-    EXPECT_EQ(std::filesystem::file_size(SaveFile("session.bin")), 1440u);
+    EXPECT_EQ(std::filesystem::file_size(SaveFile("session.bin")), uint64(HighScoreTable::kFileBytes));
 
     s.Destroy();
     s.InitHighScores();
@@ -468,18 +473,58 @@ TEST_F(SessionFileTest, InsertRewritesOnlyOnChangeAndBootReadsItBack) {
     EXPECT_EQ(s.GetHighScores()->GetEntry(1, 0, 3).score, 150u);
 }
 
-TEST_F(SessionFileTest, ShortFileKeepsDefaultsBehindIt) {
+TEST_F(SessionFileTest, AnOlderBuildsBareTableIsRead) {
     HighScoreTable table;
     table.Insert("ZZZ", 999, 1.0f, 0, 0, false);
     std::filesystem::create_directories(m_saveFolder);
     {
         FILE* f = std::fopen(SaveFile("session.bin").c_str(), "wb");
-        std::fwrite(table.GetData(), 1, 12, f);
+        std::fwrite(table.GetData(), 1, HighScoreTable::kSizeBytes, f);
         std::fclose(f);
     }
     g_sessionManager.InitHighScores();
     EXPECT_STREQ(g_sessionManager.GetHighScores()->GetEntry(0, 0, 0).initials, "ZZZ");
-    EXPECT_EQ(g_sessionManager.GetHighScores()->GetEntry(0, 1, 0).score, 99u);
+    EXPECT_FALSE(SaveFileExists("session.bin.bad"));
+}
+
+TEST_F(SessionFileTest, AnUnusableFileIsKeptAsideAndTheDefaultsStart) {
+    HighScoreTable table;
+    table.Insert("ZZZ", 999, 1.0f, 0, 0, false);
+    uint8 whole[HighScoreTable::kFileBytes];
+    table.BuildFile(whole);
+    std::vector<uint8> flipped(whole, whole + sizeof(whole));
+    flipped[flipped.size() / 2] ^= 0xFF;
+    const struct {
+        const char* what;
+        std::vector<uint8> bytes;
+        const char* told;
+    } cases[] = {
+        {"cut", std::vector<uint8>(whole, whole + 12), "not of the size of a high-score table"},
+        {"flipped", flipped, "damaged"},
+        {"zeroed", std::vector<uint8>(sizeof(whole), 0), "not marked"},
+        {"an older build's table zeroed", std::vector<uint8>(HighScoreTable::kSizeBytes, 0),
+         "holds no high-score entry"},
+        {"empty", {}, "is empty"},
+    };
+    for (const auto& c : cases) {
+        tbFileFault::Reset();
+        tbLogOnceReset();
+        std::filesystem::remove(SaveFile("session.bin.bad"));
+        std::filesystem::create_directories(m_saveFolder);
+        {
+            FILE* f = std::fopen(SaveFile("session.bin").c_str(), "wb");
+            if (!c.bytes.empty()) std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            std::fclose(f);
+        }
+        tbLogCapture log;
+        g_sessionManager.InitHighScores();
+        EXPECT_TRUE(log.Contains("\"session.bin\" ")) << c.what << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(c.told)) << c.what << ": " << log.Text();
+        EXPECT_EQ(g_sessionManager.GetHighScores()->GetEntry(0, 0, 0).score, 100u) << c.what << ": the defaults";
+        ASSERT_TRUE(SaveFileExists("session.bin.bad")) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(SaveFile("session.bin.bad")), c.bytes.size()) << c.what << ": kept whole";
+        EXPECT_EQ(std::filesystem::file_size(SaveFile("session.bin")), uint64(HighScoreTable::kFileBytes)) << c.what;
+    }
 }
 
 TEST_F(SessionFileTest, EntriesNoResultCouldHaveMadeAreDroppedAsEmpty) {

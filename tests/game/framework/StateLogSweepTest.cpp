@@ -13,6 +13,7 @@
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "minigames/ChallengeTable.h"
@@ -57,8 +58,10 @@ bool LevelNotLaidOut(int32 state) {
 }
 
 bool SaysLevelFileMissing(const std::string& line) {
-    return (line.find("Level ") == 0 || line.find("Layer file ") == 0) &&
-           (line.find("could not be read") != std::string::npos || line.find("did not load") != std::string::npos);
+    const bool levelFile =
+        line.find(".lvb\" is missing") != std::string::npos || line.find(".ltb\" is missing") != std::string::npos;
+    return levelFile || ((line.find("Level ") == 0 || line.find("Layer file ") == 0) &&
+                         line.find("did not load") != std::string::npos);
 }
 
 /// The lines still known to be logged, each by the state (and hero, -1 for any) whose level or

@@ -15,6 +15,7 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveData.h"
+#include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"

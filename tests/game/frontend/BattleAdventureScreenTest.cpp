@@ -5,6 +5,8 @@
 // stage-music option on the map's music is drawn from its set and a song scroll names it.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -607,6 +609,28 @@ TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFram
     EXPECT_GE(plate->GetFrameSize().x * 0.1f * plate->GetScale().x, screen->GetStageName()->GetTextWidth() + 0.5f);
 }
 
+TEST_F(BattleAdventureScreenTest, TheVsPanelsCancelLeavesTheRunForTheSetUp) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    // The team page names both sides of the coming fight.
+    Press(kSelectKey);
+    ASSERT_EQ(screen->GetPanelPage(), 1);
+    const std::string players = screen->GetTeamTexts(0)->GetText();
+    const std::string opponents = screen->GetTeamTexts(1)->GetText();
+    EXPECT_NE(players.find(BattleSettings::GetCharacterName(2)), std::string::npos) << players;
+    EXPECT_NE(opponents.find(BattleSettings::GetCharacterName(BattleStoryRecord::GetStage(0)->opponent)),
+              std::string::npos)
+        << opponents;
+    StepFrames(30);
+    Press(SDL_SCANCODE_ESCAPE);
+    for (int32 i = 0; i < 200 && !tbGameFlow::IsChangingState(); ++i) StepFrames(1);
+    EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_BATTLE_SETUP);
+}
+
 TEST_F(BattleAdventureScreenTest, TheVsPanelNamesTheKeysThatFightAndTurnItsPage) {
     GameTextTagsScope gameTags;
     Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
@@ -626,7 +650,7 @@ TEST_F(BattleAdventureScreenTest, TheVsPanelNamesTheKeysThatFightAndTurnItsPage)
         const std::string text = keys->GetText();
         tbController* controller = tbInput::GetControllerForPlayer(0);
         ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(GlyphActions(*keys, *controller), "buttonA select") << text;
+        EXPECT_EQ(GlyphActions(*keys, *controller), "buttonA select cancelMenu") << text;
         EXPECT_EQ(keys->GetLineCount(), 1) << text;
         EXPECT_LE(keys->GetTextWidth() * 0.5f, 20.0f) << text;
         Press(kSelectKey);

@@ -15,6 +15,7 @@
 #include "frontend/BattlePracticeMenu.h"
 #include "frontend/BattlePracticeOption.h"
 #include "input/tbInput.h"
+#include "ui/tbMenuManager.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 

@@ -23,6 +23,7 @@
 #include "framework/InputButtonAnim.h"
 #include "frontend/BattleCharacterGrid.h"
 #include "core/tbList.h"
+#include "render/tbRenderPass.h"
 #include "text/tbTextTag.h"
 #include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleMenuScore.h"
@@ -1806,9 +1807,11 @@ TEST_F(BattleSetupMenuEnvTest, TheBoxesLabelsStandClearOfTheCharacterGrid) {
         ASSERT_NE(box, nullptr);
         for (tbTextComponent* label : {box->GetPlayerLabel(), box->GetLevelLabel()}) {
             ASSERT_NE(label, nullptr);
-            // Left-aligned labels: a label beside the grid begins right of it or ends left of it.
-            const f32 start = label->GetPosition().x;
+            // A label beside the grid begins right of it or ends left of it: the player's name
+            // runs right from the frame's left side, the level ends at its right side.
             const f32 width = std::max(label->GetTextWidth(), 3.2f);  // "CPU2" or "LV1" at the least
+            const bool toLeft = (label->GetAlignFlags() & 0x02) != 0;
+            const f32 start = toLeft ? label->GetPosition().x - width : label->GetPosition().x;
             EXPECT_TRUE(start >= right || start + width <= left) << "box " << i << " label at " << start;
             // and on the screen, a tenth of a unit to a pixel about the middle.
             EXPECT_GE(start, -half) << "box " << i << " at " << start;
@@ -1957,20 +1960,18 @@ TEST_F(BattleSetupMenuEnvTest, AComputerBeingSetUpMovesAlongItsLineAndTheOwnersB
         << " .. " << iconHead;
     EXPECT_GT(promptFoot, owner->GetPlayerLabel()->GetPosition().y) << "above the player label";
 
-    // Left and right keep the set-up in its row: beside box 1 there is only the owner.
+    // A direction tries its line first and goes on to the next box that way when the line has
+    // none: beside box 1 there is only the owner, so right goes on to box 2; left from there
+    // keeps to its row (box 3) and up to its column (box 1).
     BattlePlayerMenu* computer = setup->GetBox(1);
     ASSERT_EQ(computer->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
-    for (const int32 key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
-        Press(key, 10);
-        EXPECT_TRUE(computer->IsComputerSetup()) << "key " << key;
-        for (int32 i = 2; i < BattleSetupMenuEnv::kBoxCount; ++i)
-            EXPECT_FALSE(setup->GetBox(i)->IsComputerSetup()) << "key " << key << " moved it to box " << i;
+    const struct { int32 key, box; } walk[] = {{SDL_SCANCODE_RIGHT, 2}, {SDL_SCANCODE_LEFT, 3}, {SDL_SCANCODE_UP, 1}};
+    for (const auto& step : walk) {
+        Press(step.key, 10);
+        for (int32 i = 1; i < BattleSetupMenuEnv::kBoxCount; ++i)
+            EXPECT_EQ(setup->GetBox(i)->IsComputerSetup(), i == step.box) << "key " << step.key << ", box " << i;
+        EXPECT_EQ(setup->GetBox(step.box)->GetOwner(), 0);
     }
-    // Down keeps to the column, where the box under it is free.
-    Press(SDL_SCANCODE_DOWN, 10);
-    EXPECT_FALSE(computer->IsComputerSetup());
-    EXPECT_TRUE(setup->GetBox(3)->IsComputerSetup());
-    EXPECT_EQ(setup->GetBox(3)->GetOwner(), 0);
 }
 
 TEST_F(BattleSetupMenuEnvTest, LockedFightersStandDimmedInTheGrid) {

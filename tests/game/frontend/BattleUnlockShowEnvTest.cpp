@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "FrontendScreens.h"
 #include "SampleGameTest.h"
 #include "VersusScreenTest.h"

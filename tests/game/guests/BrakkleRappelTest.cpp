@@ -30,6 +30,7 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 #include "world/tbLevel.h"
+#include "world/tbSpawnManager.h"
 
 namespace BrakkleRappelTests {
 

@@ -12,6 +12,7 @@
 #include "combat/DefenseShape.h"
 #include "framework/GameStateTable.h"
 #include "framework/HudHint.h"
+#include "guests/BrakkleBike.h"
 #include "objects/LevelObjectUtil.h"
 #include "render/tbRenderTarget.h"
 #include "framework/SessionManager.h"
@@ -39,6 +40,7 @@
 #include "text/tbTextComponent.h"
 #include "tbGLTestContext.h"
 #include "tbSampleGuestLevels.h"
+#include "world/tbGameCamera.h"
 #include "world/tbLayerAutoScroll.h"
 #include "world/tbLayerAutoScrollManager.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/gkEnv.h"
 #include "PlayerTestScreen.h"
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "SampleGameTest.h"
+#include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveManager.h"

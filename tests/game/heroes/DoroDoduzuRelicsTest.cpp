@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "CombatFighter.h"
 #include "KingTestGym.h"
 #include "ObjectTestScreen.h"

@@ -9,6 +9,7 @@
 #include "tbActorWatch.h"
 #include "KingTestGym.h"
 #include "ObjectSoundLog.h"
+#include "physics/tbPhysicsUtils.h"
 #include "SaveSlotScope.h"
 #include "StruckObjectKit.h"
 #include "anim/tbAnimComponent.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "PlayerTestScreen.h"
 #include "TestHero.h"
 #include "framework/PlayerUtil.h"

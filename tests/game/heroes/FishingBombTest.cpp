@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "DevoveBombKit.h"
+#include "framework/gkEnv.h"
 #include "ObjectTestScreen.h"
 #include "effects/Explosion.h"
 #include "framework/SaveManager.h"
@@ -15,6 +17,7 @@
 #include "minigames/FishingHooks.h"
 #include "objects/LavaGooPool.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "scene/tbSpawnPoint.h"

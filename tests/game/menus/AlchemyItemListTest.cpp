@@ -35,8 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_scope.Ok()) << m_scope.Menu().Error();
         for (tbTextComponent* text : {&m_name, &m_desc}) {
-            text->Init(&passMenu, "fonts/04b_03_10.fnt", "", 0xffffffffu, false, 0.0f, 0.0f, nullptr,
-                       tbRenderObjectFont::kAlign_Left, 1.0f, 1.0f, 1.0f, 0, 0, false, 0);
+            text->Init(tbTextDef(&passMenu, "fonts/04b_03_10.fnt").Align(tbRenderObjectFont::kAlign_Left));
         }
     }
     void Frames(AlchemyItemList& list, int32 count) {

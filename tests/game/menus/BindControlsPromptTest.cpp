@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "MenuTestScope.h"
 #include "data/tbFileReader.h"
 #include "anim/tbAnimFrame.h"

@@ -114,7 +114,7 @@ TEST_F(MessagePromptTest, EveryKindOpensItsFrameAndWaitsInEachLanguage) {
 TEST_F(MessagePromptTest, LongTranslationsWidenTheirFrames) {
     const struct {
         int32 kind, language, width, height;
-    } cases[] = {{28, 1, 18, 7}, {28, 0, 16, 7}, {37, 0, 16, 10}, {37, 3, 18, 10}, {37, 6, 16, 10}, {39, 2, 15, 14},
+    } cases[] = {{28, 1, 18, 7}, {28, 0, 16, 7}, {37, 0, 16, 10}, {37, 3, 18, 10}, {37, 6, 16, 10}, {39, 2, 15, 12},
                  {48, 2, 18, 7}, {47, 1, 18, 8}, {47, 11, 18, 8}, {47, 3, 16, 6},  {13, 3, 8, 2},   {13, 0, 7, 2}};
     for (const auto& c : cases) {
         tbPlatform::GetInstance().SetLanguage(c.language);

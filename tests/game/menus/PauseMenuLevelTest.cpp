@@ -9,6 +9,7 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/DialogueManager.h"
+#include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
 #include "input/tbInput.h"
 #include "menus/OptionsMenu.h"

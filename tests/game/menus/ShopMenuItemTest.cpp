@@ -201,10 +201,8 @@ TEST_F(ShopMenuItemTest, NewLabelBlinksThroughItsColours) {
 TEST_F(ShopMenuItemTest, TextsComeFromTheItemTable) {
     tbTextComponent name;
     tbTextComponent description;
-    name.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f, 1.0f, 0,
-              0, false, 0);
-    description.Init(&passMenu, ShopMenuItem::kWideFont, " ", 0xffffffffu, true, 10.0f, 0.0f, nullptr, 0, 1.0f, 1.0f,
-                     1.0f, 0, 0, false, 0);
+    name.Init(tbTextDef(&passMenu, ShopMenuItem::kWideFont).Content(" ").Box(true, 10.0f, 0.0f));
+    description.Init(tbTextDef(&passMenu, ShopMenuItem::kWideFont).Content(" ").Box(true, 10.0f, 0.0f));
     ShopMenuItem wand(tbVector3(0.0f, 0.0f, 0.0f), 35, 2000);
     wand.FillTexts(&name, &description);
     EXPECT_STRNE(name.GetText(), "");

@@ -12,6 +12,7 @@
 #include "minigames/FishingPoint.h"
 #include "minigames/HookLinkComponent.h"
 #include "physics/tbCollisionContact.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "scene/tbActor.h"
 #include "scene/tbSpawnPoint.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestKit.h"
+#include "framework/gkEnv.h"
 #include "math/tbVector3.h"
 #include "minigames/HookLinkComponent.h"
 #include "physics/tbCollisionContact.h"

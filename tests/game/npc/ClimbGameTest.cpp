@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
+#include "framework/SaveManager.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "framework/EntityFactory.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <SDL.h>
 
 #include "ObjectTestScreen.h"
 #include "SampleGameTest.h"
@@ -722,9 +723,10 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
     for (int32 i = 0; i < 60 * 60 && !backInHub(); ++i) {
         C* area = Keeper(false);
         const bool running = area && area->GetState() == C::kState_ChallengeRun;
-        m_input.Key(SDL_SCANCODE_RIGHT, running && !DialogueManager::GetInstance().IsRunning());
+        // A player runs on as a new one would, past where the keeper stops him.
+        m_input.Key(SDL_SCANCODE_RIGHT, running);
         // Hop the course's ledge as a player would.
-        jump = running && (i % 40) < 20;
+        jump = running && (i % 24) < 20;
         m_input.Key(SDL_SCANCODE_K, jump && !DialogueManager::GetInstance().IsRunning());
         if (IsLineTyped())
             Press(kConfirmKey);
@@ -739,12 +741,26 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
                              << hero->GetPosition().x;
     const tbVector3 door = Screen()->GetSpawnManager()->GetMarkerPosition("curio_door");
     EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the curio door";
-    // The hub is the hero's again: Left walks him.
+    // His talk at the door may open his shop again, as any talk with him does; leaving it with
+    // Escape, the hub is the hero's again: Right walks him.
+    C* back = Keeper(true);
+    for (int32 i = 0; i < 60 * 4; ++i) {
+        if (back && back->GetNPCComponent().m_shopOpen && i % 20 == 0)
+            Press(SDL_SCANCODE_ESCAPE);
+        else if (IsLineTyped() || i % 78 == 0)
+            Press(kConfirmKey);
+        else
+            Frame();
+    }
+    ASSERT_FALSE(back && back->GetNPCComponent().m_shopOpen) << "Escape leaves his shop";
     const f32 before = hero->GetPosition().x;
     m_input.Key(SDL_SCANCODE_RIGHT, true);
     for (int32 i = 0; i < 60; ++i) Frame();
     m_input.Key(SDL_SCANCODE_RIGHT, false);
     EXPECT_GT(hero->GetPosition().x, before + 1.0f) << "the hero walks the hub again";
+    EXPECT_LT(hero->GetPosition().x, 20.0f) << "in the hub, not back in the challenge's room";
+    EXPECT_GT(hero->GetPosition().y, door.y) << "on the hub's floor, not fallen through it";
+    EXPECT_EQ(Screen()->GetCurrentRoomIndex(), 0) << "the camera shows the hub";
     EXPECT_FALSE(m_log.Contains("no challenge marker"));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "ObjectTestHero.h"
 #include "TownsfolkTest.h"
 #include "npc/DancerBehavior.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/SaveManager.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"

@@ -336,6 +336,10 @@ TEST_F(NPCTriggerTest, WordsWithoutTheirDataDoNothingAndSaySo) {
     npc.OnTriggerBegin("TriggerAnim1");
     npc.OnTriggerBegin("TriggerAnim2");
     EXPECT_TRUE(log.Contains("names no animation"));
+    // Said once for the run, not at every word: the words come again with every talk.
+    const std::string& text = log.Text();
+    const size_t first = text.find("names no animation");
+    EXPECT_EQ(text.find("names no animation", first + 1), std::string::npos);
 }
 
 int32 TestFindCard(const char* name) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "anim/tbAnimComponent.h"
 #include "ObjectTestHero.h"
 #include "TownsfolkTest.h"
 #include "npc/NPCEntity.h"

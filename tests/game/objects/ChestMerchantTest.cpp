@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/gkEnv.h"
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
 #include "framework/SaveManager.h"

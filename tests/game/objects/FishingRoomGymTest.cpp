@@ -12,6 +12,7 @@
 #include "framework/gkEnvHud.h"
 #include "framework/gkEnvPlayer.h"
 #include "framework/gkWorld.h"
+#include "framework/SaveManager.h"
 #include "minigames/FishingPoint.h"
 #include "scene/tbActor.h"
 #include "tbSampleFishing.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "anim/tbAnimComponent.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "combat/AttackData.h"

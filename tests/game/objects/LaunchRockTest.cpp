@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "anim/tbAnimComponent.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"

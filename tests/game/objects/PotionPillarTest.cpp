@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/gkEnv.h"
 #include "ObjectTestScreen.h"
 #include "TestHero.h"
 #include "anim/tbTween.h"

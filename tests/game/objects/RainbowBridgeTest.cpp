@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/gkEnv.h"
 #include "ObjectTestHero.h"
 #include "SampleObjectScreenTest.h"
 #include "anim/tbAnimComponent.h"

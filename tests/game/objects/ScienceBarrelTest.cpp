@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SampleObjectScreenTest.h"
+#include "framework/gkEnv.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SampleObjectScreenTest.h"
+#include "framework/gkEnv.h"
 #include "ObjectSoundLog.h"
 #include "ObjectTestScreen.h"
 #include "SampleBundleCache.h"

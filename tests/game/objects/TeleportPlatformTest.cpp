@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/gkEnv.h"
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
 #include "objects/TeleportPlatform.h"

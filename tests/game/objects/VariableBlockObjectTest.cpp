@@ -25,6 +25,7 @@
 #include "tbSampleBlocks.h"
 #include "tbSampleVariableBlocks.h"
 #include "tbTestFrame.h"
+#include "render/tbRenderPass.h"
 #include "render/tbVertexBuffer.h"
 #include "scene/tbSpawnPoint.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/gkEnv.h"
 #include "ObjectTestScreen.h"
 #include "core/tbHash.h"
 #include "framework/SaveData.h"

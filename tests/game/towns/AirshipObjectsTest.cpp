@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/SaveManager.h"
 #include "ObjectTestScreen.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"

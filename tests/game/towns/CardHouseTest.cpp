@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/gkEnv.h"
+#include "framework/SaveManager.h"
 #include "ObjectTestScreen.h"
 #include "app/tbGameFlow.h"
 #include "framework/DialogueHooks.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/gkEnv.h"
+#include "framework/SaveManager.h"
 #include "ObjectTestHero.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/gkEnv.h"
+#include "framework/SaveManager.h"
 #include "ObjectTestScreen.h"
 #include "StruckObjectKit.h"
 #include "app/tbGameFlow.h"

@@ -10,6 +10,7 @@
 
 #include "EnemyTestKit.h"
 #include "FrameRun.h"
+#include "framework/SaveManager.h"
 #include "ObjectSoundLog.h"
 #include "StatePath.h"
 #include "TestHero.h"

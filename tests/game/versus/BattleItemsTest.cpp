@@ -207,6 +207,20 @@ TEST_F(BattleItemsTest, RouletteRulesChangeTheSetUpAndPutItBack) {
     BattleSettings::SetRouletteRule(0);
 }
 
+TEST_F(BattleItemsTest, BackInTheRouletteAfterAMatchTheSetUpShowsThePlayersOwnStockAndTime) {
+    BattleSettings::Options& o = BattleSettings::GetOptions();
+    o.stock = 4;
+    o.timeLimit = 2.0f;
+    BattleSettings::EnterRouletteMode();
+    BattleSettings::SetRouletteRule(BattleRouletteRules::kRule_SuddenDeath);
+    EXPECT_EQ(o.stock, 1) << "the rule's, for its match";
+    // The set-up comes back after the match: its greyed rows show what the player left there.
+    BattleSettings::ResetForRoulette();
+    EXPECT_TRUE(BattleSettings::IsRouletteActive());
+    EXPECT_EQ(o.stock, 4);
+    EXPECT_FLOAT_EQ(o.timeLimit, 2.0f);
+}
+
 TEST_F(BattleItemsTest, ARouletteRuleHoldsForItsMatchOnly) {
     BattleSettings::EnterRouletteMode();
     const struct {

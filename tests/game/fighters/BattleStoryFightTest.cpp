@@ -1,0 +1,144 @@
+// The story run's first fight on its easiest difficulty, played from the keyboard by a simple
+// scripted player who does what a new player does: runs at the gems and the opponent, jumps at
+// what stands higher or blocks the way, and presses attack when the opponent is near.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "BattleMatchTest.h"
+#include "app/tbGameFlow.h"
+#include "fighters/btPlayer.h"
+#include "input/tbInput.h"
+#include "framework/gkEnv.h"
+#include "math/tbRandom.h"
+#include "pickups/RirozudoPickup.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleMatchFlow.h"
+#include "versus/BattleSettings.h"
+#include "versus/BattleStageTable.h"
+#include "versus/BattleStoryRecord.h"
+
+namespace BattleStoryFightTests {
+
+namespace {
+
+class BattleStoryFightTest : public BattleMatchTest {
+protected:
+    void TearDown() override {
+        *BattleSettings::GetCurrentOpponentGroup() = BattleSettings::OpponentGroup();
+        BattleStoryRecord::Reset();
+        BattleMatchTest::TearDown();
+    }
+    /// The keys the player holds, let go of when the policy says so.
+    void Hold(int32 scancode, bool down) {
+        if (m_held[scancode] == down) return;
+        m_held[scancode] = down;
+        m_input.Key(scancode, down);
+    }
+    /// One frame of the simple player: where it runs, when it jumps and when it strikes.
+    void PlayFrame(btPlayer* me, btPlayer* them) {
+        const tbVector3 at = me->GetPosition();
+        tbVector3 target = them ? them->GetPosition() : at;
+        const bool close = them && std::fabs(target.x - at.x) < 2.5f && std::fabs(target.y - at.y) < 2.0f;
+        if (!close) {
+            // The nearest gem lying about draws it before the opponent does.
+            f32 best = 1e9f;
+            for (tbActor* gem : FindAll(Screen(), RirozudoPickup::kTypeKey)) {
+                const tbVector3 d = gem->GetPosition() - at;
+                const f32 distance = d.x * d.x + d.y * d.y;
+                if (distance < best) {
+                    best = distance;
+                    target = gem->GetPosition();
+                }
+            }
+        }
+        const f32 dx = target.x - at.x;
+        Hold(SDL_SCANCODE_RIGHT, dx > 0.4f);
+        Hold(SDL_SCANCODE_LEFT, dx < -0.4f);
+        // Stuck against something, or under what it runs at: a jump.
+        if (m_frame % 20 == 0) {
+            m_stuck = std::fabs(at.x - m_lastX) < 0.2f && std::fabs(dx) > 0.4f;
+            m_lastX = at.x;
+        }
+        const bool jump = (target.y - at.y > 1.5f || m_stuck) && m_frame % 40 < 12;
+        Hold(SDL_SCANCODE_K, jump);
+        Hold(SDL_SCANCODE_J, close && m_frame % 12 < 2);
+        ++m_frame;
+    }
+
+    /// The run's first fight on easy for `character`, played to its end by the simple player
+    /// (or by nobody); whether the player won it.
+    bool PlayFirstFight(int32 character, uint32 seed, bool plays) {
+        BattleSettings::Reset();
+        // The story's screens hand the first player a channel of their own: he plays on the keyboard.
+        tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
+        BattleSettings::SetMode(BattleSettings::kKind_Story);
+        BattleSettings::SetSlotCharacter(0, character);
+        BattleStoryRecord::StartRun(character, BattleSettings::kStory_Easy);
+        const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(0);
+        BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
+        *group = BattleSettings::OpponentGroup();
+        group->count = 1;
+        group->entries[0].character = stage->opponent;
+        const int32 arena = BattleStageTable::GetStage(stage->arena).state;
+        m_frame = 0;
+        m_stuck = false;
+        tbRandom::Seed(seed);
+        Enter(arena);
+        m_manager = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+        if (!m_manager || !Fighter(0) || !Fighter(1)) {
+            ADD_FAILURE() << "the fight has its two fighters";
+            return false;
+        }
+        EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, BattleManager::kStoryOpponentLevels[0])
+            << "the opponent plays at the easy level";
+        EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0) << "with a brain";
+        // The fight is over when the arena hands on to the story's next screen; its clock
+        // ends it within five minutes and a sudden death.
+        for (int32 frame = 0; frame < kFightFrames && tbGameFlow::GetState() == arena && !tbGameFlow::IsChangingState();
+             ++frame) {
+            if (plays && State() == BattleMatchFlow::kState_Fighting) PlayFrame(Fighter(0), Fighter(1));
+            Frame();
+        }
+        for (int32 key = 0; key < SDL_NUM_SCANCODES; ++key) Hold(key, false);
+        EXPECT_TRUE(tbGameFlow::IsChangingState() || tbGameFlow::GetState() != arena) << "the fight ended";
+        const bool won = BattleSettings::HasSlotWon(0);
+        // On to the story's next screen, out of the arena.
+        for (int32 frame = 0; frame < 600 && tbGameFlow::IsChangingState(); ++frame) StepFrames(1);
+        return won;
+    }
+    static constexpr int32 kFightFrames = 60 * 60 * 6;
+
+    bool m_held[SDL_NUM_SCANCODES] = {};
+    int32 m_frame = 0;
+    f32 m_lastX = 0.0f;
+    bool m_stuck = false;
+};
+
+TEST_F(BattleStoryFightTest, ANewPlayerWinsTheFirstFightOnEasyInMostSeedsAndOneWhoStandsStillLosesIt) {
+    const struct {
+        int32 character;
+        uint32 seed;
+        bool plays;
+    } cases[] = {{2, 11u, true},  {0, 3u, true},  {5, 23u, true}, {8, 7u, true},
+                 {12, 19u, true}, {16, 5u, true}, {2, 11u, false}};
+    int32 played = 0, wins = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fighter " << c.character << " seed " << c.seed
+                                        << (c.plays ? " played" : " standing still"));
+        const bool won = PlayFirstFight(c.character, c.seed, c.plays);
+        if (!c.plays) {
+            EXPECT_FALSE(won) << "the opponent plays for the gems";
+            continue;
+        }
+        ++played;
+        wins += won ? 1 : 0;
+    }
+    EXPECT_GT(wins * 2, played) << wins << " of " << played;
+}
+}  // namespace
+
+}  // namespace BattleStoryFightTests
