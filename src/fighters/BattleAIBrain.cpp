@@ -69,6 +69,8 @@ constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
 /// What a parry's catches count for before the first parry against a kind of threat.
 constexpr f32 kParryPrior = 1.0f;
+/// Jump held this many updates on the ground has started nothing.
+constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
 constexpr f32 kRecoverPress = 0.1f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
@@ -709,7 +711,13 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Down);
     else
         m_input->Release(B::kButton_Down);
-    if (steer.jump)
+    // A jump held on the ground for more than a moment (held since before the fighter landed)
+    // starts nothing: it is let go for a frame, so that the next press is a fresh one.
+    m_groundJumpHeld = self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld ? m_groundJumpHeld + 1 : 0;
+    if (steer.jump && m_groundJumpHeld > kGroundJumpHoldFrames) {
+        m_input->Release(B::kButton_Jump);
+        m_groundJumpHeld = 0;
+    } else if (steer.jump)
         m_input->Press(B::kButton_Jump);
     else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);

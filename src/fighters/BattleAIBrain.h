@@ -274,6 +274,8 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
+    /// Updates in a row the jump button has been held on the ground.
+    int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.
     f32 m_dodgeHold = 0.0f;
     /// The threat a parry was last decided for.

@@ -259,7 +259,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     static constexpr KnockOff kKnockOffs[] = {
         {2.0f, 1.0f, 6.0f, 4.0f},
-        {4.0f, -2.0f, 3.0f, 0.0f},
+        {1.0f, -1.0f, 4.0f, 0.0f},
         {2.5f, -4.0f, 1.0f, -3.0f},
     };
     int32 returned = 0, tries = 0, recoveries = 0;
@@ -321,7 +321,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
                     lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
-    EXPECT_GE(returned * 3, tries * 2) << "lost:" << lost;
+    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
