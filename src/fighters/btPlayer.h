@@ -748,7 +748,15 @@ public:
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }
     virtual bool AIQuery134(f32 seconds) const { return (void)seconds, true; }
     virtual int32 AIQuery135(const BattleAIOpportunity& o) const { return (void)o, 0; }
-    virtual void AIQuery136(int32 a, f32* out, int32 c, int32 d) const { (void)a, (void)c, (void)d, *out = 0.0f; }
+    /// How the brain lines up for a row. `kAIAim_Target` (and the base's `kAIAim_None`): it
+    /// stands off the target as far as the row's reach says. `kAIAim_Along`: the move carries
+    /// the fighter along `vector` (its x turned toward the target), so the brain starts it from
+    /// the line through the target along the vector, at most `value` away. A fighter leaves the
+    /// out values alone for a row it has nothing to say about.
+    enum AIAimKind : int32 { kAIAim_None = 0, kAIAim_Along = 3, kAIAim_Target = 4 };
+    virtual void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const {
+        (void)row, (void)vector, (void)value, *kind = kAIAim_None;
+    }
     virtual bool AIQuery137(int32 a, int32 b) const { return (void)a, (void)b, true; }
     virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
