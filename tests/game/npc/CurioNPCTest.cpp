@@ -741,6 +741,11 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
                              << hero->GetPosition().x;
     const tbVector3 door = Screen()->GetSpawnManager()->GetMarkerPosition("curio_door");
     EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the curio door";
+    // Back at the door he comes down onto the hub's floor and stays on it, rather than hanging
+    // where the challenge's room left him or dropping through the floor.
+    for (int32 i = 0; i < 120 && !hero->IsOnGround(); ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
+    EXPECT_TRUE(hero->IsOnGround()) << "at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
+    EXPECT_NEAR(hero->GetPosition().y, door.y, 3.2f) << "on the floor by the door";
     // His talk at the door may open his shop again, as any talk with him does; leaving it with
     // Escape, the hub is the hero's again: Right walks him.
     C* back = Keeper(true);
