@@ -696,9 +696,12 @@ void gkEnv::RestoreLevelState() {
     const int32 bagCount = bags ? size / int32(sizeof(StoredMoneyBag)) : 0;
     for (int32 i = 0; i < bagCount; ++i) {
         const StoredMoneyBag& bag = bags[i];
-        tbSpawnPoint* point = m_pSpawnManager->AddSpawnPoint(tbVector3(bag.x, bag.y, bag.z),
-                                                             tbVector3(f32(bag.value), f32(bag.kind), 0.0f), 0.0f,
-                                                             kMoneyBagType, 0, 2, nullptr, 0, uint32(bag.identifier));
+        tbSpawnPoint* point =
+            m_pSpawnManager->AddSpawnPoint(tbSpawnPointDef(kMoneyBagType)
+                                               .At(tbVector3(bag.x, bag.y, bag.z))
+                                               .Creation(tbVector3(f32(bag.value), f32(bag.kind), 0.0f), 0.0f)
+                                               .Persist(2)
+                                               .Name(uint32(bag.identifier)));
         // The bag's owner, where the bag operations look for it.
         if (point) point->SetKeptValue(1, f32(bag.identifier));
     }
