@@ -172,17 +172,16 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
     }
 }
 
-void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
-                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest) {
-    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
+void tbFrameScaler::Scale(const Source& src, const Target& dst, const Rect& rect, bool nearest) {
+    if (src.width <= 0 || src.height <= 0 || rect.width <= 0 || rect.height <= 0) return;
     const int32 x0 = rect.x > 0 ? rect.x : 0;
     const int32 y0 = rect.y > 0 ? rect.y : 0;
-    const int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
-    const int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
+    const int32 x1 = rect.x + rect.width < dst.width ? rect.x + rect.width : dst.width;
+    const int32 y1 = rect.y + rect.height < dst.height ? rect.y + rect.height : dst.height;
     if (x0 >= x1 || y0 >= y1) return;
 
-    BuildTaps(srcWidth, rect.width, nearest, &m_columns);
-    m_sourceWidth = srcWidth;
+    BuildTaps(src.width, rect.width, nearest, &m_columns);
+    m_sourceWidth = src.width;
     m_wholeColumns = true;
     for (const Tap& tap : m_columns) m_wholeColumns = m_wholeColumns && tap.weight == 0;
 #if defined(__SSE2__)
@@ -192,8 +191,8 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
     for (size_t i = 0; i < m_columns.size() && !m_wholeColumns; ++i) {
         Tap& tap = m_columns[i];
         uint32 weight = tap.weight;
-        if (srcWidth >= 2 && tap.index == srcWidth - 1) {
-            tap.index = srcWidth - 2;
+        if (src.width >= 2 && tap.index == src.width - 1) {
+            tap.index = src.width - 2;
             weight = 256;
         }
         for (int32 k = 0; k < 4; ++k) {
@@ -203,15 +202,15 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
     }
 #endif
     // Rows are sampled bottom up, as GL counts them, so that the blend weights fall as GL's do.
-    BuildTaps(srcHeight, rect.height, nearest, &m_rows);
+    BuildTaps(src.height, rect.height, nearest, &m_rows);
     const int32 count = x1 - x0;
     const int32 first = x0 - rect.x;
     for (std::vector<uint32>& row : m_stretched) row.resize((size_t)count);
     m_stretchedRow[0] = m_stretchedRow[1] = -1;
 
     auto sourceRow = [&](int32 fromBottom) {
-        const int32 stored = srcBottomUp ? fromBottom : srcHeight - 1 - fromBottom;
-        return (const uint32*)(src + (size_t)stored * srcPitch);
+        const int32 stored = src.bottomUp ? fromBottom : src.height - 1 - fromBottom;
+        return (const uint32*)(src.pixels + (size_t)stored * src.pitch);
     };
     // The slot holding a stretched copy of source row `fromBottom`, made unless one of the two
     // already is; the slot `keep` is never given up for it.
@@ -235,7 +234,7 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
     for (int32 y = y0; y < y1; ++y) {
         // Destination rows are counted from the top, the rectangle's taps from its bottom.
         const Tap& tap = m_rows[(size_t)(rect.y + rect.height - 1 - y)];
-        uint32* out = (uint32*)(dst + (size_t)y * dstPitch) + x0;
+        uint32* out = (uint32*)(dst.pixels + (size_t)y * dst.pitch) + x0;
         const int32 slot = stretched(tap.index, -1);
         const uint32* a = m_stretched[slot].data();
         if (tap.weight == 0) {

@@ -17,11 +17,21 @@ public:
         int32 x, y, width, height;
     };
 
-    /// Draws `src` (`srcWidth` x `srcHeight`, `srcPitch` bytes a row; its first row is the
-    /// bottom one when `srcBottomUp`, as GL reads them) stretched over `rect` of `dst`.
-    /// Nothing outside `rect` is touched.
-    void Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp, uint8* dst,
-               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest);
+    /// The picture read: `width` x `height` pixels, `pitch` bytes a row; its first row is the
+    /// bottom one when `bottomUp`, as GL reads them.
+    struct Source {
+        const uint8* pixels;
+        int32 width, height, pitch;
+        bool bottomUp;
+    };
+    /// The picture written: `width` x `height` pixels, `pitch` bytes a row.
+    struct Target {
+        uint8* pixels;
+        int32 width, height, pitch;
+    };
+
+    /// Draws `src` stretched over `rect` of `dst`. Nothing outside `rect` is touched.
+    void Scale(const Source& src, const Target& dst, const Rect& rect, bool nearest);
 
 private:
     /// Where one destination column or row samples: its first source texel, the weight of the

@@ -194,8 +194,8 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
                 for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
             }
         }
-        m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h, pitch,
-                       rect, nearest);
+        m_scaler.Scale({m_staging.data(), width, height, rowBytes, !m_topRowFirst},
+                       {target, surface->w, surface->h, pitch}, rect, nearest);
         if (!direct) {
             SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
                               surface->pixels, surface->pitch);

@@ -23,8 +23,8 @@ Scaled Stretch(const std::vector<uint32>& src, int32 sw, int32 sh, bool bottomUp
                tbFrameScaler::Rect rect, bool nearest) {
     Scaled out{std::vector<uint32>((size_t)dw * dh, kUntouched), dw};
     tbFrameScaler scaler;
-    scaler.Scale((const uint8*)src.data(), sw, sh, sw * 4, bottomUp, (uint8*)out.pixels.data(), dw, dh, dw * 4, rect,
-                 nearest);
+    scaler.Scale({(const uint8*)src.data(), sw, sh, sw * 4, bottomUp}, {(uint8*)out.pixels.data(), dw, dh, dw * 4},
+                 rect, nearest);
     return out;
 }
 
