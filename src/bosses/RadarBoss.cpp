@@ -61,7 +61,7 @@ constexpr f32 kFallingBoltSpeed = 64.0f;
 
 /// What tells the boss's bolts apart: the sequence, the body's size, the projectile flags, the
 /// hit masks, the hit sound and the lifetime.
-struct BoltKind {
+struct RadarBoltKind {
     const char* sequence;
     f32 size;
     uint32 flags, attackMask, collisionMask;
@@ -69,14 +69,14 @@ struct BoltKind {
     f32 lifetime;
 };
 /// The four rays of a shock burst (their lifetime set by the state).
-constexpr BoltKind kRayBolt = {"lightningBoltAngle", 0.2f, 12, 1, 0, -1, 0.0f};
+constexpr RadarBoltKind kRayBolt = {"lightningBoltAngle", 0.2f, 12, 1, 0, -1, 0.0f};
 /// A bolt striking down from the top of the view.
-constexpr BoltKind kFallingBolt = {"lightningBolt", 1.0f, 14, 3, 1, kRadarSoundBolt, 30.0f};
+constexpr RadarBoltKind kFallingBolt = {"lightningBolt", 1.0f, 14, 3, 1, kRadarSoundBolt, 30.0f};
 /// The bolts running along the ground each way; the powered ones silent and short-lived.
-constexpr BoltKind kGroundBolt = {"lightningBolt", 1.0f, 8, 1, 0, kRadarSoundBolt, 45.0f};
-constexpr BoltKind kPoweredGroundBolt = {"lightningBolt", 1.0f, 12, 1, 0, -1, 0.1f};
+constexpr RadarBoltKind kGroundBolt = {"lightningBolt", 1.0f, 8, 1, 0, kRadarSoundBolt, 45.0f};
+constexpr RadarBoltKind kPoweredGroundBolt = {"lightningBolt", 1.0f, 12, 1, 0, -1, 0.1f};
 
-ProjectileParams BoltParams(const BoltKind& kind) {
+ProjectileParams RadarBoltParams(const RadarBoltKind& kind) {
     ProjectileParams bolt;
     bolt.animName = kind.sequence;
     bolt.size = tbVector3(kind.size, kind.size, 0.0f);
@@ -475,7 +475,7 @@ void RadarBoss::ShockBurst() {
                  {-0.6f, 0.6f, -32.0f, 28.0f}};
     for (const auto& r : kRays) {
         Projectile* bolt = FireBolt(at + tbVector3(r.ox, r.oy, 0.0f), tbVector3(r.vx, r.vy, 0.0f), [life] {
-            ProjectileParams ray = BoltParams(kRayBolt);
+            ProjectileParams ray = RadarBoltParams(kRayBolt);
             ray.lifetime = life;
             return ray;
         }());
@@ -493,7 +493,7 @@ void RadarBoss::UpdateLightningBolts() {
     if (camera) camera->GetViewBounds(view);
     const f32 top = camera ? view.GetMax().y : GetPosition().y + 12.0f;
     const tbVector3 at(GetPosition().x, top, GetPosition().z);
-    if (Projectile* bolt = FireBolt(at, tbVector3(0.0f, -kFallingBoltSpeed, 0.0f), BoltParams(kFallingBolt))) {
+    if (Projectile* bolt = FireBolt(at, tbVector3(0.0f, -kFallingBoltSpeed, 0.0f), RadarBoltParams(kFallingBolt))) {
         bolt->SetRotation(-kRadarPi * 0.5f);
         // The bolt keeps above him as it falls.
         if (bolt->GetPhysics() && m_pBody) {
@@ -506,7 +506,7 @@ void RadarBoss::UpdateLightningBolts() {
     if (powering) {
         const tbVector3 side = MakeFacingVector(1.2f, 0.0f);
         if (Projectile* bolt = FireBolt(tbVector3(at.x + side.x, top, at.z), tbVector3(0.0f, -kFallingBoltSpeed, 0.0f),
-                                        BoltParams(kFallingBolt))) {
+                                        RadarBoltParams(kFallingBolt))) {
             bolt->SetRotation(-kRadarPi * 0.5f);
         }
     }
@@ -517,9 +517,9 @@ void RadarBoss::SpawnGroundBolts(bool powered) {
     const f32 speed = powered ? 34.0f : 32.0f;
     const tbVector3 at = GetPosition();
     FireBolt(at + tbVector3(1.2f, -2.8f, 0.0f), tbVector3(speed, 0.0f, 0.0f),
-             BoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
+             RadarBoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
     FireBolt(at + tbVector3(-1.2f, -2.8f, 0.0f), tbVector3(-speed, 0.0f, 0.0f),
-             BoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
+             RadarBoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
 }
 
 void RadarBoss::UpdateLightFlash(f32 dt) {

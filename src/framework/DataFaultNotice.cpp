@@ -7,6 +7,8 @@
 #include "core/tbAssert.h"
 #include "data/tbFileFault.h"
 #include "framework/GameStateTable.h"
+#include "input/tbController.h"
+#include "input/tbInput.h"
 #include "input/tbKeyboard.h"
 #include "render/tbRenderPass.h"
 #include "text/tbTextComponent.h"
@@ -14,7 +16,7 @@
 namespace {
 
 constexpr uint32 kDataFaultTextColour = 0xFFFFFFFFu;
-constexpr f32 kDataFaultBoxWidth = 36.0f;
+constexpr f32 kDataFaultBoxWidth = 32.0f;
 constexpr f32 kDataFaultDepth = 50.0f;
 // A key still held from the screen before (the one that started the level) must not leave.
 constexpr f32 kDataFaultKeyDelay = 0.25f;
@@ -39,7 +41,7 @@ DataFaultNotice::DataFaultNotice(const char* path, int32 wayOut) : m_wayOut(wayO
     std::snprintf(text, sizeof(text), "The game cannot go on:\n%s.\n\n%s", fault, kWayOutLines[m_wayOut]);
     tbLog("DataFaultNotice: %s\n", fault);
     m_text = new tbTextComponent();
-    m_text->Init(tbTextDef(&passSystem, kFont)
+    m_text->Init(tbTextDef(&passMenu, kFont)
                      .Content(text)
                      .Colour(kDataFaultTextColour)
                      .Box(true, kDataFaultBoxWidth, 0.0f)
@@ -60,9 +62,14 @@ const char* DataFaultNotice::GetText() const { return m_text ? m_text->GetText()
 void DataFaultNotice::Update(float dt) {
     if (m_text) m_text->Update(dt);
     m_age += dt;
-    if (m_leaving || m_age < kDataFaultKeyDelay || !tbKeyboard::Exists()) return;
-    const tbKeyboard* keys = tbKeyboard::GetInstance();
-    if (keys->GetKeyDown(kKey_Return) != 0.0f || keys->GetKeyDown(kKey_Escape) != 0.0f) Leave();
+    if (m_leaving || m_age < kDataFaultKeyDelay) return;
+    // The keys themselves, whatever the action map says (it may be the damaged file), and a
+    // pad's confirm and start through the first player's controls.
+    const tbKeyboard* keys = tbKeyboard::Exists() ? tbKeyboard::GetInstance() : nullptr;
+    const tbController* pad = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    const bool keyed = keys && (keys->GetKeyDown(kKey_Return) != 0.0f || keys->GetKeyDown(kKey_Escape) != 0.0f);
+    const bool padded = pad && (pad->ActionPressed("start") != 0.0f || pad->ActionPressed("selectMenu") != 0.0f);
+    if (keyed || padded) Leave();
 }
 
 void DataFaultNotice::Leave() {

@@ -28,6 +28,8 @@ public:
 
     /// The whole text shown: the file's fault and the key line.
     const char* GetText() const;
+    /// The text as laid out, for checks that it fits the screen.
+    const tbTextComponent* GetTextComponent() const { return m_text; }
     bool IsLeaving() const { return m_leaving; }
     int32 GetWayOut() const { return m_wayOut; }
 

@@ -68,6 +68,8 @@ constexpr int32 kFlag_RandomArmor = 100;
 
 /// The entity type key of every hero.
 constexpr int32 kgkEnvPlayerTypeKey = 1;
+constexpr int32 kPlayerState_EnterOffscreen = 37;
+constexpr int32 kPlayerState_EnterJumpIn = 38;
 constexpr int32 kPlayerState_RoomEntry = 89;
 constexpr int32 kPlayerState_AirshipArrival = 164;
 constexpr uint32 kDialogueNightVisit = 0x80000u;
@@ -474,6 +476,7 @@ void gkEnv::Update(float dt) {
     if (m_overlayOn) m_overlayTime += m_scaledDelta;
 
     if (m_pCombatEnv) m_pCombatEnv->UpdateDebugDraw(m_scaledDelta);
+    HoldIntroBannerForEntry();
     if (m_pIntroBanner && m_pIntroBanner->IsDone()) RemoveIntroBanner();
     for (gkEnvHud* hud : m_hud) {
         if (hud) hud->Update(m_scaledDelta);
@@ -1017,8 +1020,16 @@ void gkEnv::SetCarrierPlatform(tbActor* platform, tbList* links) {
     if (platform && links) links->PushBack(&m_carrierNode);
 }
 
-void gkEnv::UpdateIntroBanner(f32 dt) {
-    if (m_pIntroBanner) m_pIntroBanner->Update(dt);
+void gkEnv::HoldIntroBannerForEntry() {
+    if (!m_pIntroBanner) return;
+    for (gkEnvPlayer* player : m_pPlayer) {
+        if (!player) continue;
+        const int32 state = player->GetPlayerState();
+        if (state == kPlayerState_EnterOffscreen || state == kPlayerState_EnterJumpIn) {
+            m_pIntroBanner->KeepWaiting();
+            return;
+        }
+    }
 }
 
 void gkEnv::SuppressIntroBanner() {

@@ -190,6 +190,33 @@ TEST_F(tbFontTest, GlyphValuesAtTheEndsOfTheIntRangeGiveOrderedQuads) {
     EXPECT_GT(b[2 * tbFont::kFloatsPerVertex + 1], b[1]);
 }
 
+TEST_F(tbFontTest, ABrokenFontTakesTheFirstStandInThatLoads) {
+    WriteFont("fonts/standin.fnt", "chars count=2\r\n" + Char(65, 0, 8) + Char(66, 8, 7));
+    m_folder.WriteFile("fonts/zeroed.fnt", std::string(200, '\0'));
+    m_folder.WriteFile("fonts/nopage.fnt",
+                       "info face=x\r\ncommon lineHeight=8 pages=1\r\npage id=0 file=\"gone.png\"\r\n"
+                       "chars count=1\r\n" +
+                           Char(65, 0, 8));
+    m_folder.WriteFile("fonts/short.fnt",
+                       "info face=x\r\ncommon lineHeight=8 pages=1\r\npage id=0 file=\"page.png\"\r\n"
+                       "chars count=3\r\n" +
+                           Char(65, 0, 8));
+    tbFont::AddStandIn("fonts/missing_standin.fnt");
+    tbFont::AddStandIn("fonts/standin.fnt");
+    tbLogCapture log;
+    for (const char* broken : {"fonts/zeroed.fnt", "fonts/nopage.fnt", "fonts/short.fnt", "fonts/gone.fnt"}) {
+        const tbFont* font = tbFont::Get(broken);
+        ASSERT_EQ(2, font->GetGlyphCount()) << broken << ": the stand-in's glyphs";
+        ASSERT_NE(nullptr, font->FindGlyph('B')) << broken;
+        EXPECT_EQ(7, font->FindGlyph('B')->xAdvance) << broken;
+        EXPECT_EQ(128, font->GetPageWidth(0)) << broken << ": the stand-in's page";
+        EXPECT_TRUE(log.Contains(std::string("\"") + broken + "\" is not a usable font: ")) << log.Text();
+    }
+    EXPECT_TRUE(log.Contains("\"fonts/standin.fnt\" stands in")) << log.Text();
+    // A stand-in that is itself broken is passed over, and a font never stands in for itself.
+    EXPECT_EQ(2, tbFont::Get("fonts/standin.fnt")->GetGlyphCount());
+}
+
 TEST_F(tbFontTest, AlternativesAttachOnFirstLoadInLanguageOrder) {
     WriteFont("fonts/base.fnt", "chars count=2\r\n" + Char(65, 0, 8) + Char(63, 8, 8));
     WriteFont("fonts/kanji.fnt", "chars count=2\r\n" + Char(0x4E00, 0, 12) + Char(0x3002, 8, 12));

@@ -5,6 +5,7 @@
 // file named in the log, and the game at the screen that reads the file, or at the message that
 // names it. A file of the save folder is kept aside whole before anything replaces it, and a
 // save's damage brings up the load-error prompt.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/tbGameFlow.h"
+#include "app/tbMain.h"
 #include "data/tbFileReader.h"
 #include "data/tbFileSettings.h"
 #include "data/tbPakFile.h"
@@ -41,6 +43,7 @@
 #include "tbToolFiles.h"
 #include "tbWait.h"
 #include "text/tbFont.h"
+#include "text/tbTextComponent.h"
 #include "ui/tbDevMenu.h"
 
 namespace DamagedDataTests {
@@ -78,7 +81,8 @@ constexpr int32 kBootOnly = -1;
 
 const FileCase kFiles[] = {
     {"Archive", kFolder_Data, nullptr, "global.pak", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
-    {"Bundle", kFolder_Data, nullptr, "menus/titleScreen.anb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
+    {"Bundle", kFolder_Data, nullptr, "menus/titleScreen.anb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn, nullptr,
+     "HUD/HUD.anb"},
     {"TitleLayout", kFolder_Data, nullptr, "menus/title.mnb", GAMESTATE_MENU_TITLE, kOutcome_Notice},
     {"MenuLayout", kFolder_Data, nullptr, "menus/battleSetup.mnb", GAMESTATE_BATTLE_SETUP, kOutcome_GoesOn},
     {"Font", kFolder_Data, nullptr, "fonts/pressStart_8.fnt", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
@@ -97,6 +101,8 @@ const FileCase kFiles[] = {
     {"StringTable", kFolder_Data, "loctext_global.pak", "loctext/menus.stb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"Palette", kFolder_Data, "global.pak", "palettes/globalPalette.png", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"CharacterTable", kFolder_Data, "global.pak", "battle/characterEntry.stb", GAMESTATE_BATTLE_GYM, kOutcome_GoesOn},
+    {"SpeakerTable", kFolder_Data, "global.pak", "dialogue/speakers.stb", GAMESTATE_PLAINS, kOutcome_GoesOn},
+    {"DialogueTable", kFolder_Data, "loctext_global.pak", "loctext/dialogue.stb", GAMESTATE_PLAINS, kOutcome_GoesOn},
     {"CardData", kFolder_Data, "card_game.pak", "cards/carddata.crd", GAMESTATE_ZVK_WORLD1_CARD_1, kOutcome_GoesOn},
     {"Save", kFolder_Save, nullptr, SaveManager::kSaveFileName, GAMESTATE_MENU_TITLE, kOutcome_SavePrompt,
      SaveManager::kUnusableSaveFileName},
@@ -324,6 +330,83 @@ TEST_P(DamagedDataTest, TheGameGoesOnOrNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileKind, DamagedDataTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+/// A save with its check line and its sealed mark taken out and a value edited reads as a
+/// settings text should: only the missing check line tells it from the player's own.
+class DamagedSaveTest : public DamagedDataTest {};
+
+TEST_F(DamagedSaveTest, ASaveWithoutItsCheckLineAndAValueEditedIsKeptAndThePlayerTold) {
+    const std::vector<uint8> whole = SaveFolderFile(SaveManager::kSaveFileName);
+    std::string text(whole.begin(), whole.end());
+    for (const char* key : {"\nuSaveCheck=", "\nuSealed="}) {
+        const size_t line = text.find(key);
+        ASSERT_NE(line, std::string::npos) << key;
+        text.erase(line + 1, text.find('\n', line + 1) - line);
+    }
+    const size_t money = text.find("\nuPlayerMoney_1=4321\n");
+    ASSERT_NE(money, std::string::npos);
+    text[money + std::strlen("\nuPlayerMoney_1=432")] = '9';
+    m_damaged.assign(text.begin(), text.end());
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::Write(SaveFolderPath(SaveManager::kSaveFileName), m_damaged, &error)) << error;
+
+    tbLogCapture log;
+    Boot();
+    ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState) << log.Text();
+    EXPECT_TRUE(log.Contains("\"saveData.bin\" is damaged: it has no check line")) << log.Text();
+    EXPECT_EQ(m_promptKind, gkMessagePrompt::kKind_LoadError) << log.Text();
+    EXPECT_NE(g_saveRecord.rSaveSlots[0].uPlayerMoney, 4329u) << "the edited value was taken";
+    g_saveManager.Save(false);
+    ASSERT_TRUE(tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0; }));
+    for (const FileCase& file : kFiles) {
+        if (std::strcmp(file.path, SaveManager::kSaveFileName) == 0) ExpectKept(file);
+    }
+}
+
+/// The message's way out, taken with Return: the title without its pages ends the game, a level
+/// without its level file goes back to the title.
+class DamagedDataWayOutTest : public DamagedDataTest {
+protected:
+    void PressReturn() {
+        m_input.Key(SDL_SCANCODE_RETURN, true);
+        Frame();
+        m_input.Key(SDL_SCANCODE_RETURN, false);
+        Frame();
+    }
+    void EnterDamaged(const char* name, int32 damage) {
+        const FileCase* file = nullptr;
+        for (const FileCase& c : kFiles) {
+            if (std::strcmp(c.name, name) == 0) file = &c;
+        }
+        ASSERT_NE(file, nullptr) << name;
+        DamageFile(*file, damage);
+        Boot();
+        tbGameFlow::ChangeState(file->state, 4, 3);
+        RunUntil(file->state);
+        for (int32 i = 0; i < kFramesOfMenu; ++i) Frame();
+        ASSERT_NE(DataFaultNotice::GetShown(), nullptr);
+    }
+};
+
+TEST_F(DamagedDataWayOutTest, TheTitleWithoutItsPagesQuitsOnReturn) {
+    EnterDamaged("TitleLayout", kDamage_Zero);
+    // Every line of the message within the 40 units of the screen, the file's line broken.
+    const tbTextComponent* text = DataFaultNotice::GetShown()->GetTextComponent();
+    EXPECT_GE(text->GetLineCount(), 4);
+    for (int32 line = 0; line < text->GetLineCount(); ++line) EXPECT_LE(text->GetLineWidth(line), 38.0f) << line;
+    tbMain::ClearQuitRequest();
+    PressReturn();
+    EXPECT_TRUE(tbMain::IsQuitRequested());
+    tbMain::ClearQuitRequest();
+}
+
+TEST_F(DamagedDataWayOutTest, ALevelWithoutItsLevelFileGoesBackToTheTitleOnReturn) {
+    EnterDamaged("FirstStageLevel", kDamage_Cut);
+    PressReturn();
+    RunUntil(GAMESTATE_MENU_TITLE);
+    EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_TITLE);
+    EXPECT_EQ(DataFaultNotice::GetShown(), nullptr);
+}
 
 }  // namespace
 
