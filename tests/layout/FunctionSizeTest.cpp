@@ -31,7 +31,6 @@ constexpr int kMaxParameters = 9;
 const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
     {"engine/src/render/tbBackdropBase.cpp", "PaintQuadPart"},
-    {"src/bosses/ZidizoDovazuBossChase.cpp", "ZidizoDovazuBoss::ArenaBodyFor"},
     {"src/cards/CardGameAI.cpp", "CardGameAI::Evaluate"},
     {"src/cards/CardGameAI.h", "StepAside"},
     {"src/effects/DebrisEffect.cpp", "ThrowFan"},
@@ -42,7 +41,6 @@ const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeMeleeGrenade"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
-    {"src/fighters/GigaMirrorBossStage.cpp", "GigaMirrorBoss::ClearEllipse"},
     {"src/fighters/btVudi.cpp", "VudiRow"},
     {"src/game/EffectLinks.cpp", "SpawnChainProjectile"},
     {"src/game/FishingLinks.cpp", "FishingLinksMakeShowerItem"},
