@@ -345,7 +345,7 @@ struct FallWatch {
     }
 };
 
-TEST_F(BattleAIOpponentTest, ComputersNeverWalkIntoTheCitadelsLavaOfTheirOwnAccord) {
+TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     const int32 seeds = SeedCount(1);
     int32 self = 0, all = 0;
@@ -377,6 +377,9 @@ TEST_F(BattleAIOpponentTest, ComputersNeverWalkIntoTheCitadelsLavaOfTheirOwnAcco
     if (report)
         std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
                     self, seeds);
+    // Edges that kill are kept from of the fighters' own accord; what is left is the moves that
+    // carry a fighter farther than it looks (about two a minute among four, over 30 seeds).
+    EXPECT_LE(self, 4 * seeds);
 }
 }  // namespace
 
