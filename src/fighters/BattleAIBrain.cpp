@@ -626,6 +626,15 @@ void BattleAIBrain::Travel(f32 dt) {
             // A row's reach is the distance over its distance value.
             if (value > 0.0f && value < 1.0e5f)
                 stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
+            // A move that carries the fighter along starts on its line through the target.
+            int32 aim = btPlayer::kAIAim_None;
+            tbVector3 along(1.0f, 0.0f, 0.0f);
+            f32 reach = 0.0f;
+            self->AIQuery136(m_opportunity.row, &aim, &along, &reach);
+            if (aim == btPlayer::kAIAim_Along && reach > 0.0f && along.x != 0.0f) {
+                stand = std::min(stand, reach);
+                point.y -= along.y / std::fabs(along.x) * stand;
+            }
         }
         // Out of a free opponent's reach until it opens up: what it swings then misses.
         // Out of the target's reach while it could strike soon, unless running in at an opening.

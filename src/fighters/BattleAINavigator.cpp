@@ -64,13 +64,6 @@ void BattleAINavigator::Reset() {
     m_jumpWasDown = false;
 }
 
-void BattleAINavigator::DropRoute() {
-    m_replan = true;
-    m_flying = -1;
-    m_inFlight = false;
-    m_hasLast = false;
-}
-
 BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
     BattleNavMover m;
     if (!fighter) return m;
