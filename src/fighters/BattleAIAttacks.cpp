@@ -149,13 +149,6 @@ const BattleAIAttackEntry* BattleAIAttacks::GetRow(int32 row) const {
     return (row >= 0 && row < GetRowCount()) ? &GetRows()[row] : nullptr;
 }
 
-void BattleAIAttacks::CountHold() {
-    if (m_hold)
-        ++m_heldUpdates;
-    else
-        m_heldUpdates = 0;
-}
-
 void BattleAIAttacks::UpdateRowTimes(btPlayer* fighter, f32 dt) {
     const BattleAIAttackEntry* rows = GetRows();
     const int32 count = GetRowCount();
@@ -211,15 +204,7 @@ bool BattleAIAttacks::IsRowUnderWay(int32 row) const {
 
 void BattleAIAttacks::QueueRow(int32 row, int32 direction) {
     if (row < 0 || row >= GetRowCount()) return;
-    m_queuedRow = row;
     m_queuedDirection = direction < 0 ? -1 : 1;
-}
-
-int32 BattleAIAttacks::TakeQueuedRow(int32* direction) {
-    const int32 row = m_queuedRow;
-    if (direction) *direction = m_queuedDirection;
-    m_queuedRow = -1;
-    return row;
 }
 
 void BattleAIAttacks::SetCurrentAttack(int32 row, tbActor* target) {

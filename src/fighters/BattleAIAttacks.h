@@ -78,9 +78,6 @@ public:
 
     void SetHold(bool on) { m_hold = on; }
     bool IsHeld() const { return m_hold; }
-    /// One think step of the brain: counts the steps while the hold is on.
-    void CountHold();
-    int32 GetHeldUpdates() const { return m_heldUpdates; }
     f32 GetRowTime(int32 row) const { return (row >= 0 && row < kMaxRows) ? m_rowTimes[row] : 0.0f; }
     /// Each enabled row that the fighter's current state performs gains dt (capped by the
     /// fighter's hold time) while the fighter allows it; the others go back to 0.
@@ -100,12 +97,9 @@ public:
     /// under way.
     bool IsRowUnderWay(int32 row) const;
 
-    /// Queues `row` to start next, toward `direction` (+1 right, -1 left).
+    /// Notes that `row` starts next toward `direction` (+1 right, -1 left); the fighter reads
+    /// the direction back when it turns for the move. A row outside the table is ignored.
     void QueueRow(int32 row, int32 direction);
-    /// -1 when nothing is queued.
-    int32 GetQueuedRow() const { return m_queuedRow; }
-    /// Takes the queued row (-1 when none) and its direction.
-    int32 TakeQueuedRow(int32* direction);
     /// The direction of the current or last queued attack (0 before the first).
     int32 GetQueuedDirection() const { return m_queuedDirection; }
     /// The direction the chooser turns the fighter to for the attack it starts.
@@ -136,11 +130,9 @@ public:
     bool CanHit(int32 row) const { return CanHitAt(row, GetCurrentTarget(), 0); }
     bool CanHitAt(int32 row, const tbActor* target, int32 direction) const;
     /// 1 when the row's strike meets the target, falling to 0 over kArcFalloff of gap.
-    f32 GetArcScore(int32 row) const { return GetArcScoreAt(row, GetCurrentTarget(), 0); }
     f32 GetArcScoreAt(int32 row, const tbActor* target, int32 direction) const;
     /// For a thrown or flying record, the flight meets the target where the target will be
     /// at each sampled time; for the others, `CanHitAt`.
-    bool PredictsHit(int32 row) const { return PredictsHitAt(row, GetCurrentTarget(), 0); }
     bool PredictsHitAt(int32 row, const tbActor* target, int32 direction) const;
     /// The score of an attack box toward the current target: 1 when it overlaps the target's
     /// box, else falling over kArcFalloff of gap.
@@ -195,9 +187,7 @@ private:
     int32 m_fairyRowCount = 0;
     bool m_fairy = false;
     bool m_hold = false;
-    int32 m_heldUpdates = 0;
     int32 m_forcedRow = -1;
-    int32 m_queuedRow = -1;
     int32 m_queuedDirection = 0;
     f32 m_directionValue = 0.0f;
     int32 m_currentRow = -1;

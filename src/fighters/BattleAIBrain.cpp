@@ -40,13 +40,6 @@ constexpr f32 kParrySightSlow = 0.12f;
 /// the time).
 constexpr f32 kDodgeSpeed = 8.0f;
 constexpr f32 kDodgeRate = 0.8f;
-/// How long a parry's stance catches hits.
-constexpr f32 kParryStanceTime = 0.38333f;
-/// How long a parry that caught nothing keeps a fighter from acting.
-constexpr f32 kParryMissTime = 0.31667f;
-/// A row's startup before the brain has measured it: its time and this.
-constexpr f32 kDefaultStartup = 0.05f;
-constexpr f32 kStartupWatchLimit = 3.0f;
 /// A move that keeps the fighter busy longer than this is a risk near a free opponent: its
 /// score falls by this share for each second more, at full skill.
 constexpr f32 kCommitFree = 0.4f;
@@ -54,14 +47,6 @@ constexpr f32 kCommitWeight = 2.0f;
 /// The opponent counts as near within the first distance, not at all past the second.
 constexpr f32 kCommitNear = 5.0f;
 constexpr f32 kCommitFar = 10.0f;
-/// A move's recovery is looked for this far ahead; a row is started only when the opponent's
-/// strikes come at least this much later than its own.
-constexpr f32 kRecoveryLook = 0.6f;
-constexpr f32 kTradeMargin = 0.05f;
-/// How long a brain of no skill takes to see an opening.
-constexpr f32 kPunishSightSlow = 0.25f;
-/// The chance that a brain of no skill takes an opening at all (the skill blends it to 1).
-constexpr f32 kPunishBase = 0.15f;
 /// A row strikes when its arc score is at least this: a no-skill brain swings at near misses.
 constexpr f32 kReadyArcLow = 0.55f;
 /// A row stays pressed at least this long; between two rows the brain waits this long (less
@@ -69,10 +54,6 @@ constexpr f32 kReadyArcLow = 0.55f;
 constexpr f32 kMinPress = 0.06f;
 constexpr f32 kAttackPauseLow = 0.6f;
 constexpr f32 kAttackPauseHigh = 0.15f;
-/// An air row started from the ground waits this long after the jump, and a row that turns
-/// the fighter round this long after the turn.
-constexpr f32 kAirStartDelay = 0.12f;
-constexpr f32 kTurnDelay = 1.0f / 60.0f;
 /// A target this much higher or lower is aimed at with up or down held.
 constexpr f32 kAimHeight = 1.5f;
 /// Where the brain stands for a row: this share of the row's reach from the target.
@@ -86,13 +67,24 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// Off the arena, jump presses come this often.
-constexpr f32 kRecoverJumpPeriod = 0.2f;
+/// What a parry's catches count for before the first parry against a kind of threat.
+constexpr f32 kParryPrior = 1.0f;
+/// Jump held this many updates on the ground has started nothing.
+constexpr int32 kGroundJumpHoldFrames = 2;
+/// The recovery move's special is held this long.
+constexpr f32 kRecoverPress = 0.1f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
 constexpr f32 kLeaderPull = 8.0f;
 constexpr f32 kAttackerPull = 10.0f;
-/// A row never used yet is worth this share more than a worn one.
-constexpr f32 kRarityBonus = 0.5f;
+/// A row that lands this much before the target could strike is worth this share more at full
+/// skill; one that would not, this share less.
+constexpr f32 kSafeMargin = 0.05f;
+constexpr f32 kSafeBonus = 1.0f;
+constexpr f32 kUnsafeCut = 0.7f;
+/// A brain keeps out of reach of an opponent that could strike within this.
+constexpr f32 kKeepAwayLook = 0.5f;
+/// The share of thinks in which a brain of full skill keeps out of a free opponent's reach.
+constexpr f32 kKeepAwayRate = 0.9f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -202,6 +194,7 @@ void BattleAIBrain::Update(f32 dt) {
         ++m_airborneCount;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
+    m_closeIn = std::max(0.0f, m_closeIn - dt);
     m_opportunityTime += dt;
 
     // The target may have gone since the last think.
@@ -214,6 +207,7 @@ void BattleAIBrain::Update(f32 dt) {
 
     m_threats.Update(self, dt);
     WatchRowStartup(dt);
+    WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
     if (TryParry()) return;
     if (TryPunish()) {
@@ -278,6 +272,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
     f32 bestScore = 0.0f;
     bool bestReach = false;
     const f32 open = TargetOpenTime(target);
+    const f32 foeTime = FoeStrikeTime(target);
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
         const BattleAIAttackEntry* entry = attacks.GetRow(row);
         if (!entry || !entry->m_enabled || !attacks.PassesRowTest(row, m_skill)) continue;
@@ -308,7 +303,13 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
         // A row used again and again is worth less, one seldom tried a little more: a player
         // mixes their moves up.
         score /= 1.0f + f32(attacks.GetRepeatCount(row));
-        score *= RarityBonus(row);
+        score *= RarityBonus(row) * RowSuccess(row);
+        // A skilled brain weighs whether the row would land before the target could answer.
+        if (strikes && m_skill > 0.0f) {
+            const f32 hit = RowHitTime(row, target, toward);
+            if (hit >= 0.0f)
+                score *= hit + kSafeMargin < foeTime ? 1.0f + kSafeBonus * m_skill : 1.0f - kUnsafeCut * m_skill;
+        }
         // A long move next to a free opponent is a long time to be struck in.
         if (open <= 0.0f && m_rowCommitment[row] > kCommitFree) {
             const f32 near = std::clamp((kCommitFar - distance) / (kCommitFar - kCommitNear), 0.0f, 1.0f);
@@ -333,6 +334,8 @@ void BattleAIBrain::Think() {
     m_chooseMovement = true;
     btPlayer* self = m_fighter;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
+    m_keepAway = Roll() < kKeepAwayRate * m_skill;
+    if (auto* foe = dynamic_cast<btPlayer*>(m_target.Get())) PlanCloseIn(foe);
     // A row being pressed is seen through before the brain thinks again.
     if (m_pressRow >= 0) return;
     btPlayer* target = ChooseTarget();
@@ -367,7 +370,7 @@ void BattleAIBrain::Think() {
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
-    if (!IsRowSafe(row, TargetOpenTime(target))) return;
+    if (!IsRowSafe(row, target, direction)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
@@ -401,6 +404,9 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     const BattleAIAttackEntry* entry = attacks.GetRow(row);
     if (!entry) return;
     ++m_calls.attacks;
+    // A row pressed before the last one's watch was over counts as tried (one that never got
+    // under way goes well nowhere).
+    if (m_startupWatch >= 0.0f) FinishRowWatch();
     if (row < BattleAIAttacks::kMaxRows) {
         ++m_calls.rowStarts[row];
         ++m_rowUses[row];
@@ -414,6 +420,10 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     m_startupWatch = 0.0f;
     m_startupStrike = true;
     m_startupEntered = false;
+    m_watchHit = false;
+    m_watchHurt = false;
+    const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
+    m_watchHealth = foe ? foe->GetCombat().GetHealth() : 0.0f;
     m_pressDirection = direction;
     m_pressDelay = 0.0f;
     m_pressStarted = false;
@@ -528,13 +538,50 @@ bool BattleAIBrain::TryParry() {
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
     if (TryDodge(*due)) return false;
-    if (Roll() >= GetParryRate()) return false;
+    if (Roll() >= GetParryRate() * ParryReliability(*due)) return false;
     ++m_calls.parries;
+    m_parryWatch = FindParryRecord(*due);
     m_input->ReleaseAll();
     m_input->Press(BattleAICommandInput::kButton_Parry, kParryPress);
     m_pressRow = -1;
     m_fighter->GetAttacks().SetHold(false);
     return true;
+}
+
+int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat) {
+    const int32 state = threat.move ? threat.state : -1;
+    for (int32 i = 0; i < m_parryRecordCount; ++i) {
+        const ParryRecord& r = m_parryRecords[i];
+        if (r.owner == threat.owner && r.state == state && r.move == threat.move) return i;
+    }
+    // A full table starts over with its oldest.
+    const int32 i = m_parryRecordCount < kParryRecords ? m_parryRecordCount++ : 0;
+    m_parryRecords[i] = ParryRecord();
+    m_parryRecords[i].owner = threat.owner;
+    m_parryRecords[i].state = state;
+    m_parryRecords[i].move = threat.move;
+    return i;
+}
+
+f32 BattleAIBrain::ParryReliability(const BattleAIThreatObjects::Threat& threat) {
+    const ParryRecord& r = m_parryRecords[FindParryRecord(threat)];
+    return (f32(r.caught) + kParryPrior) / (f32(r.caught + r.missed) + kParryPrior);
+}
+
+void BattleAIBrain::WatchParry() {
+    const int32 state = m_fighter->GetState().GetState();
+    if (m_counterWatch >= 0 && state != btPlayer::kStateParryCounter) m_counterWatch = -1;
+    if (m_parryWatch < 0) return;
+    if (state == btPlayer::kStateParry) return;
+    ParryRecord& r = m_parryRecords[m_parryWatch];
+    if (state == btPlayer::kStateParryCounter) {
+        ++r.caught;
+        m_counterWatch = m_parryWatch;
+    }
+    if (state == btPlayer::kStateParryMiss) ++r.missed;
+    // Anything else (struck through it, say) waits no longer once the parry has had its time.
+    if (state == btPlayer::kStateParryCounter || state == btPlayer::kStateParryMiss || m_fighter->CanAct())
+        m_parryWatch = -1;
 }
 
 f32 BattleAIBrain::WanderSide() const {
@@ -576,7 +623,23 @@ void BattleAIBrain::Travel(f32 dt) {
             // A row's reach is the distance over its distance value.
             if (value > 0.0f && value < 1.0e5f)
                 stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
+            // A move that carries the fighter along starts on its line through the target.
+            int32 aim = btPlayer::kAIAim_None;
+            tbVector3 along(1.0f, 0.0f, 0.0f);
+            f32 reach = 0.0f;
+            self->AIQuery136(m_opportunity.row, &aim, &along, &reach);
+            if (aim == btPlayer::kAIAim_Along && reach > 0.0f && along.x != 0.0f) {
+                stand = std::min(stand, reach);
+                point.y -= along.y / std::fabs(along.x) * stand;
+            }
         }
+        // Out of a free opponent's reach until it opens up: what it swings then misses.
+        // Out of the target's reach while it could strike soon, unless running in at an opening.
+        auto* foe = dynamic_cast<btPlayer*>(target);
+        if (m_closeIn > 0.0f)
+            stand = kStandMin;
+        else if (m_keepAway && foe && FoeStrikeTime(foe) < kKeepAwayLook)
+            stand = std::max(stand, KeepAwayDistance(foe));
         point.x += side * stand;
         point = point + m_aimOffset;
     } else {
@@ -620,14 +683,14 @@ void BattleAIBrain::Travel(f32 dt) {
         steer.jump = true;
         m_movementKind = kMovement_Jump;
     }
-    if (steer.offStage && m_hasGround) {
-        // Back toward where it last stood, jumping again and again.
+    if (steer.offStage) {
+        // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
+        // below it, then asks for the recovery move (the special with up held). A row being
+        // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
-        m_jumpToggle -= dt;
-        steer.jump = m_jumpToggle > 0.5f * kRecoverJumpPeriod;
-        if (m_jumpToggle <= 0.0f) m_jumpToggle = kRecoverJumpPeriod;
-        steer.up = true;
+        if (m_pressRow >= 0 && (steer.jump || steer.special)) AbandonRow();
+        if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
+            steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
     } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     }
@@ -657,10 +720,30 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Down);
     else
         m_input->Release(B::kButton_Down);
-    if (steer.jump)
+    // A jump held on the ground for more than a moment (held since before the fighter landed)
+    // starts nothing: it is let go for a frame, so that the next press is a fresh one.
+    m_groundJumpHeld = self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld ? m_groundJumpHeld + 1 : 0;
+    if (steer.jump && m_groundJumpHeld > kGroundJumpHoldFrames) {
+        m_input->Release(B::kButton_Jump);
+        m_groundJumpHeld = 0;
+    } else if (steer.jump)
         m_input->Press(B::kButton_Jump);
     else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);
+    if (steer.special) {
+        if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
+        m_input->Press(B::kButton_Item, kRecoverPress);
+    }
+}
+
+void BattleAIBrain::AbandonRow() {
+    if (m_pressRow < 0) return;
+    m_fighter->GetAttacks().SetHold(false);
+    m_fighter->OnAIAttackEnd(m_pressRow);
+    for (int32 button : {BattleAICommandInput::kButton_Item, BattleAICommandInput::kButton_Down,
+                         BattleAICommandInput::kButton_Attack, BattleAICommandInput::kButton_Up})
+        m_input->Release(button);
+    m_pressRow = -1;
 }
 
 bool BattleAIBrain::TryDodge(const BattleAIThreatObjects::Threat& threat) {
@@ -684,112 +767,6 @@ bool BattleAIBrain::TryDodge(const BattleAIThreatObjects::Threat& threat) {
     return true;
 }
 
-f32 BattleAIBrain::RarityBonus(int32 row) const {
-    const int32 uses = row >= 0 && row < BattleAIAttacks::kMaxRows ? m_rowUses[row] : 0;
-    return 1.0f + kRarityBonus / f32(1 + uses);
-}
-
-// --- Timing ---------------------------------------------------------------------------------
-
-f32 BattleAIBrain::GetRowStartup(int32 row) const {
-    if (row >= 0 && row < BattleAIAttacks::kMaxRows && m_rowStartup[row] >= 0.0f) return m_rowStartup[row];
-    const BattleAIAttackEntry* entry = m_fighter ? m_fighter->GetAttacks().GetRow(row) : nullptr;
-    return (entry ? entry->m_time : 0.1f) + kDefaultStartup;
-}
-
-void BattleAIBrain::WatchRowStartup(f32 dt) {
-    if (m_startupWatch < 0.0f || m_startupRow < 0 || m_startupRow >= BattleAIAttacks::kMaxRows) return;
-    m_startupWatch += dt;
-    const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(m_startupRow);
-    const AttackShape* shape = m_fighter->GetCombat().GetAttackShape();
-    const int32 state = m_fighter->GetState().GetState();
-    const bool inRow = entry && entry->HasState(state);
-    m_startupEntered = m_startupEntered || inRow;
-    if (m_startupStrike && inRow && shape && shape->GetBox(0)) {
-        f32& known = m_rowStartup[m_startupRow];
-        known = known < 0.0f ? m_startupWatch : 0.5f * (known + m_startupWatch);
-        m_startupStrike = false;
-    }
-    // The move is over once the fighter, back out of its states, may act again.
-    const bool free = m_startupEntered && !inRow && state < btPlayer::kStateFirstOwn && m_fighter->CanAct();
-    if (free || m_startupWatch > kStartupWatchLimit) {
-        f32& known = m_rowCommitment[m_startupRow];
-        if (m_startupEntered) known = known < 0.0f ? m_startupWatch : 0.5f * (known + m_startupWatch);
-        m_startupWatch = -1.0f;
-    }
-}
-
-f32 BattleAIBrain::TargetOpenTime(const btPlayer* target) {
-    if (!target) return 0.0f;
-    const int32 state = target->GetState().GetState();
-    const f32 in = target->GetState().GetTimeInState();
-    switch (state) {
-        case btPlayer::kStateHurt:
-        case btPlayer::kStateHurtHeavy: return std::max(0.0f, target->GetHitStunTime() - in);
-        case btPlayer::kStateStunned: return std::max(0.0f, target->GetStunTime());
-        case btPlayer::kStateParryMiss: return std::max(0.0f, kParryMissTime - in);
-        default: break;
-    }
-    if (state < btPlayer::kStateFirstOwn) return 0.0f;
-    const f32 recovery = m_threats.GetNotes().RecoveryLeft(target);
-    if (recovery > 0.0f) return recovery;
-    BattleAIStrikeForecast& forecast = m_threats.GetForecast();
-    if (!forecast.HasStrikeFrames(target) || forecast.HasStrikeAhead(target, kRecoveryLook)) return 0.0f;
-    return forecast.TimeToEnd(target, kRecoveryLook);
-}
-
-bool BattleAIBrain::IsRowSafe(int32 row, f32 open) const {
-    const f32 startup = GetRowStartup(row);
-    if (open > startup) return true;
-    // A strike into a parry is caught and countered: it must come once the stance is over.
-    const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
-    if (foe && foe->GetState().GetState() == btPlayer::kStateParry &&
-        startup < kParryStanceTime - foe->GetState().GetTimeInState() && Roll() < m_skill)
-        return false;
-    // A brain of little skill strikes into what is coming as often as not.
-    const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
-    return !first || first->impact > startup + kTradeMargin || Roll() >= m_skill;
-}
-
-bool BattleAIBrain::TryPunish() {
-    if (m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid) return false;
-    auto* target = dynamic_cast<btPlayer*>(m_target.Get());
-    const f32 open = TargetOpenTime(target);
-    m_targetOpen = open;
-    // Whether the brain takes an opening is drawn once, as it opens.
-    if (open > 0.0f && m_openSeen <= 0.0f) m_openTaken = Roll() < Blend(kPunishBase);
-    m_openSeen = open > 0.0f ? m_openSeen + m_fighter->GetDeltaTime() : 0.0f;
-    // A press while the fighter is still in its last move would be lost.
-    if (open <= 0.0f || !m_openTaken || m_openSeen < kPunishSightSlow * (1.0f - m_skill) || !m_fighter->CanAct())
-        return false;
-    BattleAIAttacks& attacks = m_fighter->GetAttacks();
-    const int32 toward = SideSign(target->GetPosition().x - m_fighter->GetPosition().x);
-    // Of the rows that land before the opening closes, the one least used lately (with a
-    // little chance): a punish that is always the same move is easy to read.
-    int32 best = -1;
-    f32 bestScore = 0.0f;
-    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
-        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
-        BattleAIOpportunity o = m_opportunity;
-        o.row = row;
-        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
-        const f32 startup = GetRowStartup(row);
-        if (startup >= open || !attacks.PredictsHitAt(row, target, toward)) continue;
-        const f32 score = RarityBonus(row) * (0.85f + 0.3f * Roll()) / (1.0f + f32(attacks.GetRepeatCount(row)));
-        if (best < 0 || score > bestScore) {
-            best = row;
-            bestScore = score;
-        }
-    }
-    if (best < 0) return false;
-    m_opportunity.row = best;
-    attacks.SetCurrentAttack(best, target);
-    if (!m_fighter->AIQuery131(m_opportunity)) return false;
-    ++m_calls.punishes;
-    StartRow(best, toward);
-    return true;
-}
-
 // --- What the fighters tell the brain ---------------------------------------------------------
 
 void BattleAIBrain::OnHurt(int32 state) {
@@ -797,6 +774,14 @@ void BattleAIBrain::OnHurt(int32 state) {
     m_calls.lastHurtState = state;
     // A hit breaks the move being pressed; a knock-down also forgets the route.
     if (m_pressRow >= 0 && m_fighter) m_fighter->GetAttacks().SetHold(false);
+    if (m_startupWatch >= 0.0f) m_watchHurt = true;
+    // Struck in the counter a parry won: that parry did no good.
+    if (m_counterWatch >= 0) {
+        ParryRecord& r = m_parryRecords[m_counterWatch];
+        r.caught = std::max(0, r.caught - 1);
+        ++r.missed;
+        m_counterWatch = -1;
+    }
     m_pressRow = -1;
     if (m_input) m_input->ReleaseAll();
     if (state == 9) {

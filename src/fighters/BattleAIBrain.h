@@ -93,6 +93,10 @@ public:
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skill); }
     static constexpr f32 kAimErrorMax = 2.0f;
+    /// An air row started from the ground waits this long after the jump, and a row that turns
+    /// the fighter round this long after the turn.
+    static constexpr f32 kAirStartDelay = 0.12f;
+    static constexpr f32 kTurnDelay = 1.0f / 60.0f;
 
     /// Replaces the fighter's extra movements with `count` records of `table`; 0 clears them.
     void SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table);
@@ -138,6 +142,8 @@ public:
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
         int32 dodges = 0;
+        /// Recovery moves pressed off the stage.
+        int32 recoveries = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -166,6 +172,14 @@ private:
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
+    /// Lets go of the row being pressed (off the stage, the way back comes first).
+    void AbandonRow();
+    /// The record of parries against threats like `threat` (made when first needed).
+    int32 FindParryRecord(const BattleAIThreatObjects::Threat& threat);
+    /// The share of parries against such threats that caught them (near 1 before any).
+    f32 ParryReliability(const BattleAIThreatObjects::Threat& threat);
+    /// Sees how the parry under way ends.
+    void WatchParry();
     /// Jumps over a shot flying low toward the fighter from the way it travels; false when it
     /// does not.
     bool TryDodge(const BattleAIThreatObjects::Threat& threat);
@@ -185,14 +199,42 @@ private:
     /// Seconds from pressing `row` to its strike: measured once the brain has used it, else
     /// the row's own time and a frame.
     f32 GetRowStartup(int32 row) const;
-    /// Measures the startup of the row being pressed and how long it keeps the fighter busy.
+    /// Measures the startup of the row being pressed, how long it keeps the fighter busy and
+    /// what came of it.
     void WatchRowStartup(f32 dt);
-    /// Whether starting `row` now is safe: nothing of the opponents' strikes before it does.
-    bool IsRowSafe(int32 row, f32 open) const;
-    /// A row that lands on an opened target before it can answer, started at once.
+    /// Ends the watch on the row last pressed, counting what came of it.
+    void FinishRowWatch();
+    /// Whether starting `row` now toward `direction` is safe: it strikes `target` before the
+    /// target can strike back (a brain of little skill now and then starts it anyway).
+    bool IsRowSafe(int32 row, const btPlayer* target, int32 direction);
+    /// Seconds from pressing `row` now toward `direction` to its first strike on `target`, as
+    /// the brain has seen the move strike before (by the row's records before it has); below
+    /// 0 when it would miss.
+    f32 RowHitTime(int32 row, const btPlayer* target, int32 direction) const;
+    static constexpr f32 kHitMiss = -1.0f;
+    /// The same from `from` (`here` when that is where the fighter stands: a move not yet seen
+    /// is then judged by its row's records).
+    f32 RowHitTimeFrom(int32 row, const btPlayer* target, int32 direction, const tbVector3& from, bool here) const;
+    /// Whether a short run toward `target` and a row from there would strike it before it
+    /// could strike back; the brain then closes in for that long.
+    bool PlanCloseIn(const btPlayer* target);
+    /// What the opponent's quick moves reach up to `farthest` ahead (a guess before the brain
+    /// has seen any); false when it has none.
+    bool GetFoeReach(const btPlayer* foe, f32 farthest, BattleAIMoveNotes::Reach* reach) const;
+    /// Seconds before `foe` could strike the fighter: what it has under way, or a quick move
+    /// once it is free and has come within reach.
+    f32 FoeStrikeTime(const btPlayer* foe);
+    /// How far from `foe` a brain keeping its distance stands: just outside its quick moves'
+    /// reach (0 when they reach too far for that to help).
+    f32 KeepAwayDistance(const btPlayer* foe) const;
+    /// A row that lands on the target before it can strike back, started at once (an opening
+    /// is taken as often as the skill says).
     bool TryPunish();
     /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
     f32 RarityBonus(int32 row) const;
+    /// How well `row` has gone: the share of its starts that struck the target, less the share
+    /// in which the fighter was struck (a half before the first).
+    f32 RowSuccess(int32 row) const;
 
     int32 m_difficulty;
     f32 m_skill;
@@ -232,11 +274,28 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
-    f32 m_jumpToggle = 0.0f;
+    /// Updates in a row the jump button has been held on the ground.
+    int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.
     f32 m_dodgeHold = 0.0f;
     /// The threat a parry was last decided for.
     uint32 m_parryThreat = 0;
+    /// What came of the parries against each kind of threat (an opponent's move or its shots):
+    /// a brain parries what it has seen itself catch, and less what its parries missed.
+    struct ParryRecord {
+        int32 owner = -1;
+        int32 state = -1;
+        bool move = false;
+        int32 caught = 0;
+        int32 missed = 0;
+    };
+    static constexpr int32 kParryRecords = 16;
+    ParryRecord m_parryRecords[kParryRecords];
+    int32 m_parryRecordCount = 0;
+    /// The record of the parry under way, and of the counter it led to (-1 for none): a
+    /// counter struck through counts as a miss.
+    int32 m_parryWatch = -1;
+    int32 m_counterWatch = -1;
     /// The stuck guard: where the fighter was, and how long it has stayed there.
     tbVector3 m_stillAt;
     f32 m_stillTime = 0.0f;
@@ -257,10 +316,25 @@ private:
     int32 m_startupRow = -1;
     bool m_startupStrike = false;
     bool m_startupEntered = false;
+    /// What came of each row the brain started: how often, how often it struck its target,
+    /// and how often the fighter was struck during it; the watch on the row being pressed.
+    struct RowOutcome {
+        int32 tries = 0;
+        int32 hits = 0;
+        int32 hurts = 0;
+    };
+    RowOutcome m_rowOutcomes[64];
+    f32 m_watchHealth = 0.0f;
+    bool m_watchHit = false;
+    bool m_watchHurt = false;
     /// How long each row kept the fighter busy (below 0 before its first use).
     f32 m_rowCommitment[64];
     /// How long the target has been open (a brain needs its reaction time to see it).
     f32 m_openSeen = 0.0f;
     bool m_openTaken = false;
+    /// This think keeps out of the opponent's reach while it is free.
+    bool m_keepAway = false;
+    /// Seconds the brain runs in at an opening it means to take.
+    f32 m_closeIn = 0.0f;
     f32 m_targetOpen = 0.0f;
 };

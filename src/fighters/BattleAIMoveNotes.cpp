@@ -1,5 +1,6 @@
 #include "fighters/BattleAIMoveNotes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -17,23 +18,35 @@ constexpr int32 kNotesChainLimit = 4;
 /// The half size taken for an object of a fighter's own that has no attack box.
 constexpr f32 kNotesObjectHalf = 1.0f;
 /// Strikes this close in time are kept as one.
-constexpr f32 kNotesStrikeMerge = 0.05f;
+constexpr f32 kNotesStrikeMerge = 0.02f;
 /// A state whose length varies more than this gives no sure time for what follows it.
 constexpr f32 kNotesSureSpread = 0.1f;
+/// A move begun at least once in this many of a fighter's starts is one it uses often.
+constexpr int32 kNotesOftenShare = 10;
+/// How far a slower start moves a fighter's patience.
+constexpr f32 kNotesPatienceBlend = 0.1f;
 /// How much a new sighting moves a duration kept from the earlier ones.
 constexpr f32 kNotesBlend = 0.5f;
 
-const void* NotesKind(const btPlayer* fighter) {
-    return fighter->GetAnim() ? fighter->GetAnim()->GetBundle() : nullptr;
+/// Whose notes: the fighter in its slot, in its present form (a transformed fighter's states
+/// are other moves).
+BattleAIMoveNotes::Key NotesKind(const btPlayer* fighter) {
+    return {fighter->GetAnim() ? fighter->GetAnim()->GetBundle() : nullptr, fighter->GetPlayerIndex()};
 }
 
 bool NotesOwnState(int32 state) { return state >= btPlayer::kStateFirstOwn; }
 
-/// The box of a sample ahead of a fighter standing at `at` facing `facing`, in the world.
-void NotesWorldBox(const BattleAIMoveNotes::StrikeSample& s, const tbVector3& at, f32 facing, tbVector3* centre,
-                   tbVector3* half) {
+/// The box of a sample `elapsed` into a state that began at `at` facing `facing`, in the
+/// world: a box the fighter strikes with goes along with it as the state takes it on.
+void NotesWorldBox(const BattleAIMoveNotes::Note& n, const BattleAIMoveNotes::StrikeSample& s, const tbVector3& at,
+                   f32 facing, tbVector3* centre, tbVector3* half) {
+    tbVector3 base = at;
+    if (s.attached && n.duration > 0.0f) {
+        const f32 share = std::min(1.0f, s.time / n.duration);
+        base = base + tbVector3(n.travel.x * facing * share, n.travel.y * share, 0.0f);
+    }
     const f32 midX = 0.5f * (s.low.x + s.high.x), midY = 0.5f * (s.low.y + s.high.y);
-    *centre = at + tbVector3(midX * facing, midY, 0.0f);
+    *centre = base + tbVector3(midX * facing, midY, 0.0f);
     *half = tbVector3(0.5f * (s.high.x - s.low.x), 0.5f * (s.high.y - s.low.y), 0.0f);
 }
 
@@ -48,20 +61,21 @@ void BattleAIMoveNotes::Clear() {
     for (Watched& w : m_watched) w = Watched();
 }
 
-BattleAIMoveNotes::Note* BattleAIMoveNotes::FindOrAdd(const void* kind, int32 state) {
+BattleAIMoveNotes::Note* BattleAIMoveNotes::FindOrAdd(Key kind, int32 state) {
     for (Note& n : m_notes) {
-        if (n.kind == kind && n.state == state) return &n;
+        if (n.kind == kind.kind && n.slot == kind.slot && n.state == state) return &n;
     }
     Note n;
-    n.kind = kind;
+    n.kind = kind.kind;
+    n.slot = kind.slot;
     n.state = state;
     m_notes.push_back(n);
     return &m_notes.back();
 }
 
-const BattleAIMoveNotes::Note* BattleAIMoveNotes::FindKind(const void* kind, int32 state) const {
+const BattleAIMoveNotes::Note* BattleAIMoveNotes::FindKind(Key kind, int32 state) const {
     for (const Note& n : m_notes) {
-        if (n.kind == kind && n.state == state) return &n;
+        if (n.kind == kind.kind && n.slot == kind.slot && n.state == state) return &n;
     }
     return nullptr;
 }
@@ -71,11 +85,11 @@ const BattleAIMoveNotes::Note* BattleAIMoveNotes::Find(const btPlayer* fighter, 
 }
 
 void BattleAIMoveNotes::Watch(int32 slot, const btPlayer* fighter, f32 dt) {
-    if (slot < 0 || slot >= kMaxWatched || !fighter || !NotesKind(fighter)) return;
+    if (slot < 0 || slot >= kMaxWatched || !fighter || !NotesKind(fighter).kind) return;
     Watched& w = m_watched[slot];
     const int32 state = fighter->GetState().GetState();
     const f32 time = fighter->GetState().GetTimeInState();
-    const void* kind = NotesKind(fighter);
+    Key kind = NotesKind(fighter);
     const bool entered = state != w.state || time < w.time;
     if (entered) {
         // The state the fighter left: how long it lasted and what came after.
@@ -85,14 +99,27 @@ void BattleAIMoveNotes::Watch(int32 slot, const btPlayer* fighter, f32 dt) {
             left->shortest = left->shortest < 0.0f ? w.time : std::min(left->shortest, w.time);
             left->longest = std::max(left->longest, w.time);
             left->next = state;
+            const tbVector3 moved = fighter->GetPosition() - w.entry;
+            const tbVector3 ahead(moved.x * w.facing, moved.y, 0.0f);
+            left->travel = left->duration == w.time ? ahead : left->travel + (ahead - left->travel) * kNotesBlend;
         }
         if (NotesOwnState(state)) FindOrAdd(kind, state)->from = w.state;
+        if (NotesOwnState(state) && !NotesOwnState(w.state) && state < kCountedStates) {
+            ++w.starts[state];
+            ++w.startCount;
+            // Its patience follows a quicker start at once and a slower one a little.
+            const f32 gap = w.freeFor;
+            w.patience = w.patience < 0.0f
+                             ? gap
+                             : w.patience + (gap - w.patience) * (gap < w.patience ? kNotesBlend : kNotesPatienceBlend);
+        }
         w.state = state;
         w.entry = fighter->GetPosition();
         w.facing = fighter->IsFacingLeft() ? -1.0f : 1.0f;
     }
     w.time = time;
     w.clock += dt;
+    w.freeFor = !NotesOwnState(state) && fighter->CanAct() ? w.freeFor + dt : 0.0f;
     WatchObjects(&w, fighter);
     if (!NotesOwnState(state)) return;
     Note* note = FindOrAdd(kind, state);
@@ -100,37 +127,49 @@ void BattleAIMoveNotes::Watch(int32 slot, const btPlayer* fighter, f32 dt) {
     const AttackShape* shape = core.GetAttackShape();
     const tbShape* box = shape && core.IsAttackEnabled() ? shape->GetBox(0) : nullptr;
     if (!box) return;
-    const tbVector3 at = box->GetCenterRef() - w.entry;
+    const tbVector3 at = box->GetCenterRef() - fighter->GetPosition();
     const tbVector3& half = box->GetHalfExtentsRef();
-    AddStrike(note, time, tbVector3(at.x * w.facing - half.x, at.y - half.y, 0.0f),
-              tbVector3(at.x * w.facing + half.x, at.y + half.y, 0.0f));
+    StrikeSample strike;
+    strike.time = time;
+    strike.low = tbVector3(at.x * w.facing - half.x, at.y - half.y, 0.0f);
+    strike.high = tbVector3(at.x * w.facing + half.x, at.y + half.y, 0.0f);
+    strike.performance = w.clock - time;
+    AddStrike(note, strike);
 }
 
-void BattleAIMoveNotes::AddStrike(Note* note, f32 time, const tbVector3& low, const tbVector3& high) {
-    note->lastStrike = std::max(note->lastStrike, time);
-    if (note->strikeAt < 0.0f || time < note->strikeAt) note->strikeAt = time;
-    // Into the sample seen nearest in time, when it is near enough or there is no room left.
+void BattleAIMoveNotes::AddStrike(Note* note, const StrikeSample& strike) {
+    note->lastStrike = std::max(note->lastStrike, strike.time);
+    if (strike.attached) note->lastBodyStrike = std::max(note->lastBodyStrike, strike.time);
+    if (note->strikeAt < 0.0f || strike.time < note->strikeAt) note->strikeAt = strike.time;
+    // Into the sample of its kind seen nearest in time, when it is near enough or there is no
+    // room left.
     int32 nearest = -1;
     for (int32 i = 0; i < note->strikeCount; ++i) {
-        if (nearest < 0 || std::fabs(note->strikes[i].time - time) < std::fabs(note->strikes[nearest].time - time))
+        const StrikeSample& s = note->strikes[i];
+        if (s.attached != strike.attached) continue;
+        if (nearest < 0 || std::fabs(s.time - strike.time) < std::fabs(note->strikes[nearest].time - strike.time))
             nearest = i;
     }
     if (nearest < 0 ||
-        (std::fabs(note->strikes[nearest].time - time) > kNotesStrikeMerge && note->strikeCount < kMaxStrikes)) {
-        StrikeSample& s = note->strikes[note->strikeCount++];
-        s.time = time;
-        s.low = low;
-        s.high = high;
+        (std::fabs(note->strikes[nearest].time - strike.time) > kNotesStrikeMerge && note->strikeCount < kMaxStrikes)) {
+        if (note->strikeCount < kMaxStrikes) note->strikes[note->strikeCount++] = strike;
         return;
     }
     StrikeSample& s = note->strikes[nearest];
-    s.time = std::min(s.time, time);
-    s.low = tbVector3(std::min(s.low.x, low.x), std::min(s.low.y, low.y), 0.0f);
-    s.high = tbVector3(std::max(s.high.x, high.x), std::max(s.high.y, high.y), 0.0f);
+    s.time = std::min(s.time, strike.time);
+    if (std::fabs(s.performance - strike.performance) < kNotesStrikeMerge) {
+        // The same performance: the box is all it struck.
+        s.low = tbVector3(std::min(s.low.x, strike.low.x), std::min(s.low.y, strike.low.y), 0.0f);
+        s.high = tbVector3(std::max(s.high.x, strike.high.x), std::max(s.high.y, strike.high.y), 0.0f);
+        return;
+    }
+    s.low = s.low + (strike.low - s.low) * kNotesBlend;
+    s.high = s.high + (strike.high - s.high) * kNotesBlend;
+    s.performance = strike.performance;
 }
 
 void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
-    const void* kind = NotesKind(fighter);
+    Key kind = NotesKind(fighter);
     Thrown now[kMaxObjects];
     int32 count = 0;
     const FighterData& refs = fighter->GetObjectRefs();
@@ -163,9 +202,13 @@ void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
                 at = box->GetCenterRef() - t.entry;
                 half = box->GetHalfExtentsRef();
             }
-            AddStrike(FindOrAdd(kind, t.state), w->clock - t.began,
-                      tbVector3(at.x * t.facing - half.x, at.y - half.y, 0.0f),
-                      tbVector3(at.x * t.facing + half.x, at.y + half.y, 0.0f));
+            StrikeSample strike;
+            strike.time = w->clock - t.began;
+            strike.low = tbVector3(at.x * t.facing - half.x, at.y - half.y, 0.0f);
+            strike.high = tbVector3(at.x * t.facing + half.x, at.y + half.y, 0.0f);
+            strike.attached = false;
+            strike.performance = t.began;
+            AddStrike(FindOrAdd(kind, t.state), strike);
         }
     }
     for (int32 k = 0; k < count; ++k) w->objects[k] = now[k];
@@ -174,16 +217,33 @@ void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
 
 BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlayer* fighter, const tbVector3& centre,
                                                         const tbVector3& half, f32 horizon) const {
-    Strike out;
-    if (!fighter || !NotesKind(fighter) || slot < 0 || slot >= kMaxWatched) return out;
-    const void* kind = NotesKind(fighter);
+    if (!fighter || !NotesKind(fighter).kind || slot < 0 || slot >= kMaxWatched) return Strike();
     const Watched& w = m_watched[slot];
-    int32 state = fighter->GetState().GetState();
-    f32 elapsed = fighter->GetState().GetTimeInState();
+    const int32 state = fighter->GetState().GetState();
     // The state it is in strikes about where it began; a state still to come, about where the
     // fighter is now.
-    tbVector3 from = w.state == state ? w.entry : fighter->GetPosition();
-    f32 facing = w.state == state ? w.facing : (fighter->IsFacingLeft() ? -1.0f : 1.0f);
+    const bool same = w.state == state;
+    const tbVector3 from = same ? w.entry : fighter->GetPosition();
+    const f32 facing = same ? w.facing : (fighter->IsFacingLeft() ? -1.0f : 1.0f);
+    return FollowChain(NotesKind(fighter), state, fighter->GetState().GetTimeInState(), from, facing, centre, half,
+                       tbVector3(), tbVector3(), horizon);
+}
+
+BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighter, int32 state, const tbVector3& from,
+                                                          f32 facing, const tbVector3& centre, const tbVector3& half,
+                                                          const tbVector3& velocity, const tbVector3& acceleration,
+                                                          f32 horizon, bool* known) const {
+    const Note* n = fighter && NotesOwnState(state) ? FindKind(NotesKind(fighter), state) : nullptr;
+    *known = n && n->duration >= 0.0f;
+    if (!*known) return Strike();
+    return FollowChain(NotesKind(fighter), state, 0.0f, from, facing, centre, half, velocity, acceleration, horizon);
+}
+
+BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, f32 elapsed, tbVector3 from, f32 facing,
+                                                         const tbVector3& centre, const tbVector3& half,
+                                                         const tbVector3& velocity, const tbVector3& acceleration,
+                                                         f32 horizon) const {
+    Strike out;
     f32 wait = 0.0f;
     for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= horizon; ++step) {
         const Note* n = FindKind(kind, state);
@@ -192,9 +252,10 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlay
             const StrikeSample& s = n->strikes[i];
             if (s.time < elapsed) continue;
             tbVector3 at, size;
-            NotesWorldBox(s, from, facing, &at, &size);
+            NotesWorldBox(*n, s, from, facing, &at, &size);
             const f32 t = wait + s.time - elapsed;
-            if (t <= horizon && NotesBoxesMeet(at, size, centre, half) && (out.time < 0.0f || t < out.time))
+            const tbVector3 there = centre + velocity * t + acceleration * (0.5f * t * t);
+            if (t <= horizon && NotesBoxesMeet(at, size, there, half) && (out.time < 0.0f || t < out.time))
                 out.time = t;
         }
         if (out.time >= 0.0f || n->duration < 0.0f || n->next < 0) return out;
@@ -202,11 +263,42 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlay
         wait += std::max(0.0f, n->shortest - elapsed);
         if (n->longest - n->shortest > kNotesSureSpread) out.sure = false;
         elapsed = 0.0f;
+        from = from + tbVector3(n->travel.x * facing, n->travel.y, 0.0f);
         state = n->next;
-        from = fighter->GetPosition();
-        facing = fighter->IsFacingLeft() ? -1.0f : 1.0f;
     }
     return out;
+}
+
+bool BattleAIMoveNotes::QuickReach(int32 slot, const btPlayer* fighter, f32 within, f32 farthest, Reach* out) const {
+    if (!fighter) return false;
+    const Key kind = NotesKind(fighter);
+    if (!kind.kind || slot < 0 || slot >= kMaxWatched) return false;
+    const Watched& w = m_watched[slot];
+    bool any = false;
+    for (const Note& n : m_notes) {
+        if (!(n.kind == kind.kind && n.slot == kind.slot) || n.strikeAt < 0.0f || n.strikeAt > within ||
+            NotesOwnState(n.from))
+            continue;
+        if (n.state >= kCountedStates || w.starts[n.state] * kNotesOftenShare < w.startCount) continue;
+        for (int32 i = 0; i < n.strikeCount; ++i) {
+            const StrikeSample& s = n.strikes[i];
+            tbVector3 centre, half;
+            NotesWorldBox(n, s, tbVector3(), 1.0f, &centre, &half);
+            const tbVector3 low = centre - half, high = centre + half;
+            if (s.time > within || high.x > farthest) continue;
+            if (!any) {
+                out->low = low;
+                out->high = high;
+                out->startup = s.time;
+                any = true;
+                continue;
+            }
+            out->low = tbVector3(std::min(out->low.x, low.x), std::min(out->low.y, low.y), 0.0f);
+            out->high = tbVector3(std::max(out->high.x, high.x), std::max(out->high.y, high.y), 0.0f);
+            out->startup = std::min(out->startup, s.time);
+        }
+    }
+    return any;
 }
 
 f32 BattleAIMoveNotes::RecoveryLeft(const btPlayer* fighter) const {
@@ -217,7 +309,8 @@ f32 BattleAIMoveNotes::RecoveryLeft(const btPlayer* fighter) const {
     const Note* n = Find(fighter, fighter->GetState().GetState());
     if (!n || n->duration < 0.0f) return 0.0f;
     const Note* before = n->from >= 0 ? Find(fighter, n->from) : nullptr;
-    const bool after = n->lastStrike >= 0.0f ? elapsed > n->lastStrike : (before && before->strikeAt >= 0.0f);
+    // A thrower is open once its throw is out: the shot flies on without it.
+    const bool after = n->strikeAt >= 0.0f ? elapsed > n->lastBodyStrike : (before && before->strikeAt >= 0.0f);
     if (!after) return 0.0f;
     f32 left = 0.0f;
     for (int32 step = 0; step < kNotesChainLimit && n; ++step) {

@@ -37,9 +37,6 @@ public:
         m_jumpPenalty = seconds;
         m_replan = true;
     }
-    f32 GetJumpPenalty() const { return m_jumpPenalty; }
-    /// The next frame plans anew (the brain's teleport notice).
-    void DropRoute();
     /// One frame of travel of `fighter` toward `target`; fills `out`.
     void Steer(btPlayer* fighter, const tbVector3& target, f32 dt, BattleAISteer* out);
 

@@ -155,6 +155,9 @@ void BattleAIThreatObjects::Update(const btPlayer* self, f32 dt) {
         // Whatever it has flying or lying about: an opponent's objects, and any of the
         // fighter's own or a team mate's that an opponent struck back.
         ReadObjects(other, slot, centre, half);
+        // The fighter's own moves are noted too: where and when each of them strikes is how
+        // the brain knows what a move of its own will reach.
+        if (other == self) m_notes.Watch(slot, other, dt);
         if (other == self || other->GetTeam() == self->GetTeam()) continue;
         m_notes.Watch(slot, other, dt);
         if (!other->IsInDeathState()) ReadMove(other, slot, centre, half);

@@ -841,8 +841,8 @@ bool btBolt::AIQuery134(f32 seconds) const {
     return true;
 }
 
-void btBolt::AIQuery136(int32 row, f32* out, int32, int32) const {
-    if (row != kStrikeRow) *out = 4.0f;
+void btBolt::AIQuery136(int32 row, int32* kind, tbVector3*, f32*) const {
+    if (row != kStrikeRow) *kind = kAIAim_Target;
 }
 
 bool btBolt::FighterQuery139(int32 row, int32, int32) const {

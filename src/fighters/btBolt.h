@@ -72,7 +72,7 @@ public:
     /// Steering while the brain's attack runs: the lightning ball toward the target's height,
     /// and the teleport ball too, with the item key let go where the teleport should end.
     bool AIQuery134(f32 seconds) const override;
-    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// The box the teleport would land in, about the teleport ball; false without a ball.
     bool GetTeleportLandingBox(tbShape* out) const;

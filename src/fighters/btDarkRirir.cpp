@@ -892,8 +892,8 @@ void btDarkRirir::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
     *c = 5;
 }
 
-void btDarkRirir::AIQuery136(int32 row, f32* out, int32, int32) const {
-    if (row != 6) *out = 4.0f;
+void btDarkRirir::AIQuery136(int32 row, int32* kind, tbVector3*, f32*) const {
+    if (row != 6) *kind = kAIAim_Target;
 }
 
 void btDarkRirir::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {

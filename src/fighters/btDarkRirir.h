@@ -68,7 +68,7 @@ public:
     // The battle AI's questions.
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
-    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
 
     /// A damage report toward the knight's unlock: from the third that counts, a person's slot

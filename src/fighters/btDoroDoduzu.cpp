@@ -80,6 +80,10 @@ constexpr f32 kZovaLowCeilingRise = 4.0f;
 constexpr f32 kZovaImpulseLaunch = 38.5f;
 constexpr f32 kZovaRatSpawnBack = 1.4f;
 constexpr f32 kZovaRedirectTime = 0.13333334f, kZovaDetonateTime = 0.21666667f;
+/// The attack row that sends a bomb rat on; the others carry the king himself.
+constexpr int32 kZovaRedirectRow = 4;
+/// How far off the target a computer king starts a move that carries him along.
+constexpr f32 kZovaLineUpReach = 4.0f;
 constexpr uint32 kZovaOneWayCategory = 0x800;
 constexpr uint32 kZovaProbeMask = 0x8205;
 constexpr uint32 kZovaPlainWallCategories = kZovaOneWayCategory | 0x10000;
@@ -1530,8 +1534,13 @@ int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opp
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
 
-void btDoroDoduzu::AIQuery136(int32 row, f32* out, int32, int32) const {
-    if (row != 4) *out = 4.0f;
+void btDoroDoduzu::AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const {
+    // Every row but the redirect dashes, rolls or bashes level: the king lines up on the
+    // target's height within a dash's start of it.
+    if (row == kZovaRedirectRow) return;
+    *kind = kAIAim_Along;
+    *vector = tbVector3(1.0f, 0.0f, 0.0f);
+    *value = kZovaLineUpReach;
 }
 
 bool btDoroDoduzu::AIQuery140(const BattleAIOpportunity& o) const { return (o.flags & 1) == 0; }
@@ -1710,16 +1719,16 @@ f32 btDoroDoduzu::ScoreRedirect(const BattleAIOpportunity& o) const {
 
 bool btDoroDoduzu::AIQuery134(f32 seconds) const {
     const BattleAIBrain* brain = GetBrain();
-    const bool redirect = brain && brain->GetOpportunity().valid && brain->GetOpportunity().row == 4;
+    const bool redirect = brain && brain->GetOpportunity().valid && brain->GetOpportunity().row == kZovaRedirectRow;
     return redirect ? CanStartRedirect(seconds) : CanStartOtherRow(seconds);
 }
 
 bool btDoroDoduzu::AIQuery132(const BattleAIOpportunity& o) const {
-    return o.row == 4 ? CanReachRedirect(o) : CanReachOtherRow(o);
+    return o.row == kZovaRedirectRow ? CanReachRedirect(o) : CanReachOtherRow(o);
 }
 
 f32 btDoroDoduzu::AIQuery133(const BattleAIOpportunity& o) const {
-    return o.row == 4 ? ScoreRedirect(o) : ScoreOtherRow(o);
+    return o.row == kZovaRedirectRow ? ScoreRedirect(o) : ScoreOtherRow(o);
 }
 
 int32 btDoroDoduzu::AIQuery135(const BattleAIOpportunity& o) const {

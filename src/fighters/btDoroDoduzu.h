@@ -123,7 +123,7 @@ public:
 
     // The battle AI's questions.
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
-    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override;
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
     bool AIQuery140(const BattleAIOpportunity& o) const override;
 
     // The king's own answers to the attack chooser: the redirect row apart from the others.

@@ -73,7 +73,9 @@ public:
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override;
-    void AIQuery136(int32 a, f32* out, int32 c, int32 d) const override { (void)a, (void)c, (void)d, *out = 4.0f; }
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override {
+        (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
+    }
     bool AIQuery138(const BattleAIOpportunity& o) const override;
 
     /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.

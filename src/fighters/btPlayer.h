@@ -296,6 +296,11 @@ public:
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
     void ApplyFairyRod();
+    /// The name of the item that has just acted on the fighter stands over its head a moment:
+    /// the taker's own item, or the one that another fighter turned on it.
+    void ShowItemCallout(int32 id);
+    void UpdateItemCallout(f32 dt);
+    const tbTextComponent* GetItemCallout() const { return m_itemCallout; }
     void ApplyTimeSlow(const tbVector3& position);
     void ApplyMirror(const tbVector3& position);
     void ApplyBombBasket();
@@ -743,7 +748,15 @@ public:
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }
     virtual bool AIQuery134(f32 seconds) const { return (void)seconds, true; }
     virtual int32 AIQuery135(const BattleAIOpportunity& o) const { return (void)o, 0; }
-    virtual void AIQuery136(int32 a, f32* out, int32 c, int32 d) const { (void)a, (void)c, (void)d, *out = 0.0f; }
+    /// How the brain lines up for a row. `kAIAim_Target` (and the base's `kAIAim_None`): it
+    /// stands off the target as far as the row's reach says. `kAIAim_Along`: the move carries
+    /// the fighter along `vector` (its x turned toward the target), so the brain starts it from
+    /// the line through the target along the vector, at most `value` away. A fighter leaves the
+    /// out values alone for a row it has nothing to say about.
+    enum AIAimKind : int32 { kAIAim_None = 0, kAIAim_Along = 3, kAIAim_Target = 4 };
+    virtual void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const {
+        (void)row, (void)vector, (void)value, *kind = kAIAim_None;
+    }
     virtual bool AIQuery137(int32 a, int32 b) const { return (void)a, (void)b, true; }
     virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
@@ -1124,6 +1137,8 @@ protected:
     PendingItem m_pendingItems[kPendingItemMax];
     int32 m_pendingItemCount = 0;
     int32 m_itemsUsed = 0;
+    tbTextComponent* m_itemCallout = nullptr;
+    f32 m_itemCalloutTime = 0.0f;
     f32 m_magnetTime = 0.0f, m_magnetPulseTime = 0.0f;
     f32 m_damageSparkTime = 0.0f;
     f32 m_timeSlowTime = 0.0f;

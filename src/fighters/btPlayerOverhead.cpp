@@ -97,7 +97,6 @@ f32 btPlayer::PreUpdate(f32 dt) {
     const bool brainRan = UpdatePracticeDummy();
     if (m_brain && m_computer && !brainRan) {
         m_brain->Update(dt);
-        m_attacks.CountHold();
     }
     // The lists run on real time even while the screen is slowed, unless the fighter is too.
     f32 step = GetDeltaTime();
@@ -245,7 +244,6 @@ bool btPlayer::UpdatePracticeDummy() {
             if (options.behaviour == BattleSettings::kPracticeBehaviour_Attacking)
                 m_brain->SetLevel(options.difficulty + 1);
             m_brain->Update(GetDeltaTime());
-            m_attacks.CountHold();
             return true;
     }
 }

@@ -64,7 +64,9 @@ public:
     /// The recall row's score; every other custom row scores nothing.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// The recall is aimed as the fourth kind of custom attack.
-    void AIQuery136(int32 row, f32* out, int32 c, int32 d) const override { (void)row, (void)c, (void)d, *out = 4.0f; }
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override {
+        (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
+    }
     /// The computer player's wish to recall both boomerangs to strike `target`: 0 to 0.95,
     /// growing with the time both have been out and the distance to the target.
     f32 ScoreRecall(const tbActor* target) const;

@@ -80,7 +80,9 @@ public:
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override { return (void)o, 1; }
-    void AIQuery136(int32 a, f32* out, int32 c, int32 d) const override { (void)a, (void)c, (void)d, *out = 4.0f; }
+    void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override {
+        (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
+    }
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];

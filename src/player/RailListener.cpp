@@ -73,6 +73,18 @@ bool RailListener::IsAtRailEnd() const {
     return m_rail->IsReversed() ? m_railValue == 0.0f : m_railValue == 1.0f;
 }
 
+void RailListener::LeftOffEnd(const GrindRail* rail) {
+    m_leftRail = rail;
+    m_leftRailDelay = kEndReattachDelay;
+}
+
+bool RailListener::NearRailEnd() const { return IsNearEnd(m_railValue); }
+
+bool RailListener::IsNearEnd(f32 value) const {
+    if (!m_rail || value < 0.0f) return false;
+    return m_rail->IsReversed() ? value <= kEndShare : value >= 1.0f - kEndShare;
+}
+
 tbVector3 RailListener::GetDirectionAhead(f32 distance) const {
     if (!m_rail || !m_rail->GetSpline()) return tbVector3();
     const tbSplineFormat* spline = m_rail->GetSpline();
@@ -111,6 +123,7 @@ void RailListener::Detach() {
     m_timeOnRail = 0.0f;
     m_velocity = tbVector3();
     m_railValue = -1.0f;
+    m_timeAtEnd = 0.0f;
 }
 
 void RailListener::Update(float dt) {
@@ -127,6 +140,7 @@ void RailListener::Update(float dt) {
     }
 
     bool justAttached = false;
+    if (m_leftRailDelay > 0.0f) m_leftRailDelay -= dt;
     if (m_reattachDelay > 0.0f) {
         m_reattachDelay -= dt;
     } else if (!m_rail && m_env) {
@@ -134,6 +148,7 @@ void RailListener::Update(float dt) {
         for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node;
              node = node->GetNext()) {
             GrindRail* rail = node->Get<GrindRail>();
+            if (rail == m_leftRail && m_leftRailDelay > 0.0f) continue;
             const bool caught = m_attachOnTouch ? rail->IntersectsRail(m_pPhysics, box, 0.0f, 0.0f, 0.0f)
                                                 : rail->IsLandingOn(dt, m_pPhysics, box, 0.0f, 0.0f, m_catchFlag != 0);
             if (!caught) continue;
@@ -154,7 +169,11 @@ void RailListener::Update(float dt) {
         if (!m_noMove && m_pPhysics) m_pPhysics->AddMovementX(speed);
         m_publishedSpeed = speed;
         if (m_stopOnLeave) StopVertical(m_pPhysics);
+        // Off the far end, the rail lets it go for good: caught again as it falls, a rider
+        // steering back would ride to the end and off it over and over.
+        const GrindRail* left = NearRailEnd() ? m_rail : nullptr;
         Detach();
+        if (left) LeftOffEnd(left);
         return;
     }
 
@@ -193,6 +212,16 @@ void RailListener::Update(float dt) {
     };
     tbVector3 position = GetPosition();
     const f32 current = valueAt(position);
+    // A rider that stays at the far end without getting any farther (held against the ride, or
+    // striking down at the end) is let go of, the ride's speed carrying it off.
+    const bool stalled = IsNearEnd(current) && std::fabs(current - m_railValue) < kStallStep;
+    m_timeAtEnd = stalled ? m_timeAtEnd + dt : 0.0f;
+    if (m_timeAtEnd > kEndRelease) {
+        const GrindRail* left = m_rail;
+        Detach();
+        LeftOffEnd(left);
+        return;
+    }
     const f32 next = Clamp01(current + m_velocity.x * perUnit * dt);
     const tbVector3 at = pointAt(next);
     position.y = at.y + m_offset.y + kFootLift + m_halfExtents.y;

@@ -17,6 +17,15 @@ class tbPhysicsComponentBox2D;
 class RailListener : public tbComponent {
 public:
     static constexpr f32 kReattachDelay = 1.0f / 15.0f;
+    /// A rider that has stayed this long at the rail's far end, getting no farther, is let go
+    /// of, the ride's speed carrying it off; a rail that a rider left off its far end does not catch it again for
+    /// the second delay: whatever rides it is thrown clear of the end rather than held there.
+    static constexpr f32 kEndRelease = 0.1f;
+    static constexpr f32 kEndReattachDelay = 0.5f;
+    /// The last share of the rail that counts as its far end for a rider leaving it.
+    static constexpr f32 kEndShare = 0.1f;
+    /// A rider that moves less than this share of the rail in a step gets no farther.
+    static constexpr f32 kStallStep = 1.0e-4f;
     /// The leave test waits this long after attaching.
     static constexpr f32 kLeaveTestDelay = 1.0f / 30.0f;
     static constexpr f32 kDefaultSlopeDrop = -0.4f;
@@ -60,6 +69,10 @@ public:
     /// The step along the rail `distance` units ahead; zero without a rail.
     tbVector3 GetDirectionAhead(f32 distance) const;
     bool IsAtRailEnd() const;
+    /// Within the last share of the way along the rail.
+    bool NearRailEnd() const;
+    /// How long a rail left off its far end keeps from catching the rider again.
+    f32 GetLeftRailDelay() const { return m_leftRailDelay; }
     bool TouchesAnyRail() const;
     void Attach(GrindRail* rail);
     void Detach();
@@ -101,6 +114,11 @@ private:
     tbListNode m_riderNode;
     uint8 m_enabled = 0;
     f32 m_timeOnRail = 0.0f;
+    /// How long the rider has stood at the rail's far end; the rail it last left off its end,
+    /// and how long that one still lets it be.
+    f32 m_timeAtEnd = 0.0f;
+    const GrindRail* m_leftRail = nullptr;
+    f32 m_leftRailDelay = 0.0f;
     f32 m_reattachDelay = kReattachDelay;
     f32 m_overrideAccel = 0.0f;
     f32 m_overrideSpeed = 0.0f;
@@ -113,4 +131,8 @@ private:
     void HandOver(const tbVector3& position);
     /// At the far end of a piece built in code, moves on to the piece that starts there.
     void PassOnAtEnd();
+    /// Keeps `rail`, just left off its far end, from catching the rider again for a while.
+    void LeftOffEnd(const GrindRail* rail);
+    /// Whether `value` lies within the last share of the way along the rail ridden.
+    bool IsNearEnd(f32 value) const;
 };

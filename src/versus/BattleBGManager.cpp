@@ -16,9 +16,10 @@ BattleBGManager::BattleBGManager(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     SetPosition(position);
-    m_variant = int32(tbRandom::Next() % 3u);
+    // The hull variant (0 to 2) the king's hull abilities follow is read through the defines.
+    const int32 hullVariant = int32(tbRandom::Next() % 3u);
     m_stageVariant = int32(tbRandom::Next() % uint32(kStageVariants));
-    ZovaDefines::SetBattleBackgroundVariant(m_variant);
+    ZovaDefines::SetBattleBackgroundVariant(hullVariant);
 }
 
 BattleBGManager::~BattleBGManager() {

@@ -26,8 +26,6 @@ public:
 
     void SetBackgroundFlag(bool on) { m_flag = on ? 1 : 0; }
     bool IsBackgroundFlagSet() const { return m_flag != 0; }
-    /// The hull variant (0 to 2) the king's hull abilities follow.
-    int32 GetVariant() const { return m_variant; }
     /// The running stage's manager; null outside a versus stage.
     static BattleBGManager* GetInstance() { return s_instance; }
     /// The stage's random variant (0 to 8, drawn when the stage is built): it decides which crew
@@ -38,7 +36,6 @@ public:
 
 private:
     uint8 m_flag = 0;
-    int32 m_variant = 0;
     int32 m_stageVariant = -1;
     static BattleBGManager* s_instance;
 };

@@ -37,9 +37,6 @@ bool IsAnyBattlePowerupEnabled() {
 bool IsAnyBattlePlatterEnabled() {
     return AnyBattleItemEnabled([](const BattleItem& item) { return item.platter != 0; });
 }
-bool IsAnyBattleFoodEnabled() {
-    return AnyBattleItemEnabled([](const BattleItem& item) { return item.itemId < BattleItemTable::kFoodIdCount; });
-}
 bool IsAnyBattleBubbleEnabled() {
     return AnyBattleItemEnabled([](const BattleItem& item) { return item.platter == 0; });
 }

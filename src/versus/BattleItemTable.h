@@ -42,18 +42,15 @@ enum Row : int32 {
     kRowCount
 };
 static_assert(kRowCount == kItemCount, "a name for every row");
-/// The items with ids 0 to 2 are the food of the platters.
-constexpr int32 kFoodIdCount = 3;
 
 /// Null for an index outside the table.
 const BattleItem* Get(int32 index);
 }  // namespace BattleItemTable
 
 /// Whether the set-up has some item of a group in play (`BattleSettings::IsItemEnabled`): a
-/// power-up, a platter item, food (ids 0 to 2), an item without the platter flag.
+/// power-up, a platter item, an item without the platter flag.
 bool IsAnyBattlePowerupEnabled();
 bool IsAnyBattlePlatterEnabled();
-bool IsAnyBattleFoodEnabled();
 bool IsAnyBattleBubbleEnabled();
 
 extern const BattleItem g_battleItems[BattleItemTable::kItemCount];

@@ -114,7 +114,6 @@ public:
     /// The match's time limit in minutes (0 none) and the seconds left of it.
     bool HasTimeLimit() const { return m_timeLimit > 0.0f; }
     void SetTimeLimit(f32 minutes) { m_timeLimit = minutes; }
-    f32 GetTimeLimit() const { return m_timeLimit; }
     void SetElapsed(f32 seconds) { m_elapsed = seconds; }
     f32 GetTimeLeft() const { return m_timeLimit * 60.0f - m_elapsed; }
     /// The seconds the match has run: from the end of the line-up until its result.

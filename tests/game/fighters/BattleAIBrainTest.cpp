@@ -466,7 +466,8 @@ TEST_F(BattleAIMatchTest, AComputerPumbisSummonsItsTankAndDrivesIt) {
     MoveHero(dummy, tbVector3(pumbis->GetPosition().x + side * 12.0f, -6.5f, 0.0f));
     pumbis->GetBrain()->SetHeld(false);
     bool transformed = false;
-    for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) {
+    // (A shot at the far target may come first: it is free and a wrench lands before it could answer.)
+    for (int32 i = 0; i < 240 && !pumbis->IsInGear(); ++i) {
         StepFrames(1);
         transformed = transformed || pumbis->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTransform;
     }

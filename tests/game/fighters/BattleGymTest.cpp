@@ -343,6 +343,10 @@ TEST_F(BattleGymTest, TheHatKnightSwapsHatsAndThrowsAJavelin) {
     auto* hat = player ? dynamic_cast<btHat*>(player->GetActor()) : nullptr;
     ASSERT_NE(hat, nullptr);
     ASSERT_TRUE(hat->GetAnim()->HasSequence("militaryJavelinThrow")) << "the entry table names his own bundle";
+    // The computer is held: a strike of its would break the throw this test watches.
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
     SkipLineUp();
     ASSERT_TRUE(FramesUntil(180, [&] { return hat->IsOnGround() && hat->GetState().GetState() == 0; }));
     const int32 form = hat->GetForm();

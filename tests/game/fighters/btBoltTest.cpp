@@ -468,9 +468,11 @@ TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     EXPECT_EQ(bolt->GetMoveBlockReason(1), 0);
     EXPECT_FALSE(bolt->IsAIAttackStateActive(0));
     EXPECT_TRUE(bolt->IsAIAttackStateActive(4));
-    f32 out = 0.0f;
-    bolt->AIQuery136(0, &out, 0, 0);
-    EXPECT_EQ(out, 4.0f);
+    int32 kind = 0;
+    tbVector3 vector;
+    f32 value = 0.0f;
+    bolt->AIQuery136(0, &kind, &vector, &value);
+    EXPECT_EQ(kind, btPlayer::kAIAim_Target);
 }
 
 TEST_F(btBoltTest, StrikeReachesTargetsAheadAndBehindAndAboveItsBall) {

@@ -225,9 +225,11 @@ TEST_F(btDarkRiririTest, MoveBlockReasonsByRow) {
     for (int32 i = 0; i < 6; ++i) m_screen.Frame();
     ASSERT_EQ(State(knight), btDarkRirir::kState_KickLand);
     EXPECT_NE(knight->GetMoveBlockReason(2), 5);
-    f32 out = 0.0f;
-    knight->AIQuery136(0, &out, 0, 0);
-    EXPECT_EQ(out, 4.0f);
+    int32 kind = 0;
+    tbVector3 vector;
+    f32 value = 0.0f;
+    knight->AIQuery136(0, &kind, &vector, &value);
+    EXPECT_EQ(kind, btPlayer::kAIAim_Target);
     int32 codes[btPlayer::kMaxMovementChoices] = {};
     int32 count = 0;
     knight->GetAIMovementChoices(codes, &count, tbVector3(), tbVector3(4, 0, 0));

@@ -480,12 +480,23 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
             EXPECT_EQ(reason, c.reason);
         }
     }
-    f32 value = 0.0f;
-    king->AIQuery136(0, &value, 0, 0);
-    EXPECT_FLOAT_EQ(value, 4.0f);
-    value = 1.0f;
-    king->AIQuery136(4, &value, 0, 0);
-    EXPECT_FLOAT_EQ(value, 1.0f) << "the redirect row leaves it";
+    // Every row but the redirect lines the king up level with the target, within 4 of it.
+    for (int32 row = 0; row < btDoroDoduzu::kAttackRowCount; ++row) {
+        int32 kind = -1;
+        tbVector3 vector(7.0f, 7.0f, 7.0f);
+        f32 value = -1.0f;
+        king->AIQuery136(row, &kind, &vector, &value);
+        if (row == 4) {
+            EXPECT_EQ(kind, -1) << "the redirect row leaves them";
+            EXPECT_FLOAT_EQ(vector.x, 7.0f);
+            EXPECT_FLOAT_EQ(value, -1.0f);
+            continue;
+        }
+        EXPECT_EQ(kind, btPlayer::kAIAim_Along) << row;
+        EXPECT_FLOAT_EQ(vector.x, 1.0f) << row;
+        EXPECT_FLOAT_EQ(vector.y, 0.0f) << row;
+        EXPECT_FLOAT_EQ(value, 4.0f) << row;
+    }
     BattleAIOpportunity o;
     EXPECT_TRUE(king->AIQuery140(o));
     o.flags = 3;

@@ -493,9 +493,11 @@ TEST_F(btZidizoDovazuTest, BlockReasonsByRowOnFootAndRiding) {
     m_screen.Frame();
     ASSERT_EQ(State(rider), Pumbis::kStatePumbisGearTakeoff);
     EXPECT_EQ(rider->GetMoveBlockReason(5), 5) << "no second take-off in the flight";
-    f32 out = 0.0f;
-    rider->AIQuery136(0, &out, 0, 0);
-    EXPECT_EQ(out, 4.0f);
+    int32 kind = 0;
+    tbVector3 vector;
+    f32 value = 0.0f;
+    rider->AIQuery136(0, &kind, &vector, &value);
+    EXPECT_EQ(kind, btPlayer::kAIAim_Target);
 }
 
 }  // namespace

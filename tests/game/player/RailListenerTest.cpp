@@ -216,6 +216,41 @@ TEST_F(RailListenerTest, LeavingTheEndKeepsTheSpeedForAStepAndWaitsBeforeTheNext
     EXPECT_GE(frames * kFrame, 1.0f / 15.0f);
 }
 
+// A rider pushed back against the ride (a fighter holding the other way, say) keeps its box on
+// the rail's end and would never leave by the touch test: the end lets it go all the same, and
+// that rail does not catch it again as it falls back, or it would ride off the end for ever.
+TEST_F(RailListenerTest, TheFarEndLetsGoOfARiderHeldAgainstItAndDoesNotCatchItAgainAtOnce) {
+    GrindRail* rail = Rail(-10.0f, 0.0f, 0.0f, 0.0f, 8.0f, 0.0f);
+    m_rider.m_instantSpeed = 1;
+    m_body->SetPosition(tbVector3(-1.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(FallOnto());
+    int32 frames = 0;
+    for (; frames < 60 && m_rider.GetRail(); ++frames) {
+        m_rider.Update(kFrame);
+        m_body->ClearMovement();
+        // Held just short of the end, as a body pushing the other way stays.
+        m_body->SetPosition(tbVector3(std::fmin(m_body->GetPosition().x, -0.05f), m_body->GetPosition().y, 0.0f));
+    }
+    EXPECT_EQ(m_rider.GetRail(), nullptr) << "still riding after a second at the end";
+    EXPECT_LE(frames * kFrame, RailListener::kEndRelease + 0.1f);
+    EXPECT_NEAR(m_rider.GetLeftRailDelay(), RailListener::kEndReattachDelay, 1e-6f);
+    // Falling straight back onto it at once, it falls through; once the delay is over, the
+    // rail catches it again.
+    m_body->SetPosition(tbVector3(-1.0f, 2.0f, 0.0f));
+    for (int32 i = 0; i < 20 && !m_rider.GetRail(); ++i) {
+        m_body->SetVelocity(tbVector3(0.0f, -6.0f, 0.0f));
+        Ride();
+    }
+    EXPECT_EQ(m_rider.GetRail(), nullptr) << "caught again as it fell back";
+    EXPECT_LT(m_body->GetPosition().y, 0.0f) << "it fell past the rail";
+    m_body->SetPosition(tbVector3(-1.0f, 6.0f, 0.0f));
+    for (int32 i = 0; i < 30; ++i) m_rider.Update(kFrame);
+    EXPECT_LE(m_rider.GetLeftRailDelay(), 0.0f);
+    m_body->SetPosition(tbVector3(-1.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(FallOnto());
+    EXPECT_EQ(m_rider.GetRail(), rail);
+}
+
 TEST_F(RailListenerTest, DirectionAheadOnASlopeAndARailThatGoes) {
     Rail(-10.0f, 0.0f, 10.0f, 5.0f, 8.0f, 0.0f);
     m_body->SetPosition(tbVector3(-5.0f, 4.0f, 0.0f));

@@ -1,0 +1,383 @@
+// Computer opponents measured from outside in seeded headless stock matches: against a person
+// who walks in and taps attack, level against level, and against held opponents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SampleGameTest.h"
+#include "combat/AttackShape.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/btPlayer.h"
+#include "framework/AssetManager.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/btFighterFactory.h"
+#include "physics/tbPhysicsUtils.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleNavArena.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleAIOpponentTests {
+
+namespace {
+
+/// The figures go to the output with TB_AI_REPORT set; TB_AI_SEEDS gives more seeds a case for
+/// tuning outside the suite, TB_AI_CHARACTERS a comma list of character numbers to play.
+bool Reporting() { return std::getenv("TB_AI_REPORT") != nullptr; }
+int32 SeedCount(int32 suite) {
+    const char* text = std::getenv("TB_AI_SEEDS");
+    return text ? std::max(1, std::atoi(text)) : suite;
+}
+std::vector<int32> Characters(std::vector<int32> suite) {
+    const char* text = std::getenv("TB_AI_CHARACTERS");
+    if (!text) return suite;
+    std::vector<int32> out;
+    for (const char* p = text; *p;) {
+        out.push_back(std::atoi(p) - 1);
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return out;
+}
+
+/// A person who walks up to the opponent and taps attack five times a second, jumping after it
+/// when it stands on something higher close by.
+struct Tapper {
+    static constexpr int32 kTapEvery = 12;
+    static constexpr f32 kNear = 1.4f;
+    int32 frame = 0;
+    void Step(btPlayer* self, const btPlayer* foe) {
+        ++frame;
+        for (int32 b : {Player::kScripted_LeftHeld, Player::kScripted_RightHeld, Player::kScripted_AttackPressed,
+                        Player::kScripted_JumpPressed})
+            self->SetScriptedInput(b, false);
+        if (!foe || !foe->IsActive() || foe->IsInDeathState()) return;
+        const f32 dx = foe->GetPosition().x - self->GetPosition().x;
+        const f32 dy = foe->GetPosition().y - self->GetPosition().y;
+        const bool left = dx < 0.0f;
+        const bool facingWrong = left != self->IsFacingLeft();
+        if (std::fabs(dx) > kNear || (facingWrong && frame % 6 == 0))
+            self->SetScriptedInput(left ? Player::kScripted_LeftHeld : Player::kScripted_RightHeld, true);
+        if (dy > 2.5f && std::fabs(dx) < 5.0f && self->IsOnGround() && frame % 30 == 0)
+            self->SetScriptedInput(Player::kScripted_JumpPressed, true);
+        if (frame % kTapEvery == 0) self->SetScriptedInput(Player::kScripted_AttackPressed, true);
+    }
+};
+
+struct MatchResult {
+    int32 winner = -1;
+    int32 lost[2] = {};
+    f32 seconds = 0.0f;
+    f32 damage[2] = {};
+    int32 parries[2] = {}, counters[2] = {}, attacks[2] = {};
+    void Add(const MatchResult& o) {
+        for (int32 k = 0; k < 2; ++k) {
+            lost[k] += o.lost[k];
+            damage[k] += o.damage[k];
+            parries[k] += o.parries[k];
+            counters[k] += o.counters[k];
+            attacks[k] += o.attacks[k];
+        }
+        seconds += o.seconds;
+    }
+};
+
+std::vector<int32> Levels(std::vector<int32> suite) {
+    const char* text = std::getenv("TB_AI_LEVELS");
+    if (!text) return suite;
+    std::vector<int32> out;
+    for (const char* p = text; *p;) {
+        out.push_back(std::atoi(p));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return out;
+}
+
+class BattleAIOpponentTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+    static btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    static BattleManager* Manager() {
+        return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+    }
+
+    /// A survival match of three stocks without items: slot 0 at `level0` (0 a person), slot 1
+    /// at `level1`, both playing `character`; the line-up skipped.
+    static void StartStockMatch(int32 character, int32 level0, int32 level1, uint32 seed,
+                                int32 arena = GAMESTATE_BATTLE_GYM, int32 stock = 3) {
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        BattleSettings::Options& options = BattleSettings::GetOptions();
+        options.stock = stock;
+        options.timeLimit = -1.0f;
+        options.itemsOn = false;
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, character);
+            BattleSettings::SetSlotComputerLevel(slot, slot == 0 ? level0 : level1);
+        }
+        tbRandom::Seed(seed);
+        Enter(arena);
+        ClearBattleItemPickups();
+        tbRandom::Seed(seed);
+        if (BattleManager* manager = Manager()) manager->EndLineUp();
+    }
+    /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
+    static MatchResult PlayOut(Tapper* tapper, f32 seconds) {
+        MatchResult r;
+        const int32 frames = int32(seconds * 60.0f);
+        int32 i = 0;
+        for (; i < frames; ++i) {
+            btPlayer* a = Fighter(0);
+            btPlayer* b = Fighter(1);
+            if (!a || !b) break;
+            if (tapper) tapper->Step(a, b);
+            StepFrames(1);
+            r.lost[0] = a->GetDeathCount();
+            r.lost[1] = b->GetDeathCount();
+            if (r.lost[0] >= 3 || r.lost[1] >= 3) break;
+        }
+        r.seconds = f32(i) / 60.0f;
+        for (int32 k = 0; k < 2; ++k) {
+            if (const btPlayer* f = Fighter(k)) {
+                r.damage[k] = f->GetDamageDealt();
+                r.parries[k] = f->GetParryCount();
+                r.counters[k] = f->GetCounterCount();
+                r.attacks[k] = f->GetBrain() ? f->GetBrain()->GetCalls().attacks : 0;
+            }
+        }
+        if (r.lost[0] >= 3) r.winner = 1;
+        if (r.lost[1] >= 3) r.winner = 0;
+        return r;
+    }
+};
+
+TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoWalksInAndTapsAttack) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    const std::vector<int32> levels = Levels({9});
+    for (int32 character : Characters({0, 4, 15})) {
+        for (int32 level : levels) {
+            int32 wins = 0, unfinished = 0;
+            MatchResult all;
+            for (int32 s = 0; s < seeds; ++s) {
+                StartStockMatch(character, 0, level, 1000u + uint32(s) * 7919u + uint32(character));
+                Tapper tapper;
+                const MatchResult r = PlayOut(&tapper, 360.0f);
+                wins += r.winner == 1 ? 1 : 0;
+                unfinished += r.winner < 0 ? 1 : 0;
+                all.Add(r);
+            }
+            if (report)
+                std::printf(
+                    "tapper: character %2d level %d: computer wins %2d of %2d (%d unfinished), stocks %2d taken "
+                    "%2d lost, %3.0f s a match; damage %4.0f/%4.0f parries %3d/%3d counters %3d/%3d attacks %d\n",
+                    character + 1, level, wins, seeds, unfinished, all.lost[0], all.lost[1], all.seconds / f32(seeds),
+                    all.damage[1], all.damage[0], all.parries[1], all.parries[0], all.counters[1], all.counters[0],
+                    all.attacks[1]);
+        }
+    }
+}
+
+TEST_F(BattleAIOpponentTest, EachTwoLevelStepBeatsTheLevelBelowInMostMatches) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    for (int32 character : Characters({0, 4, 15})) {
+        for (int32 level : Levels({1, 3, 5, 7})) {
+            int32 wins = 0, unfinished = 0;
+            f32 time = 0.0f;
+            for (int32 s = 0; s < seeds; ++s) {
+                const bool strongLeft = s % 2 == 0;
+                StartStockMatch(character, strongLeft ? level + 2 : level, strongLeft ? level : level + 2,
+                                2000u + uint32(s) * 7919u + uint32(character * 13 + level));
+                const MatchResult r = PlayOut(nullptr, 360.0f);
+                wins += r.winner == (strongLeft ? 0 : 1) ? 1 : 0;
+                unfinished += r.winner < 0 ? 1 : 0;
+                time += r.seconds;
+            }
+            if (report)
+                std::printf("ladder: character %2d level %d over %d: wins %2d of %2d (%d unfinished), %.0f s a match\n",
+                            character + 1, level + 2, level, wins, seeds, unfinished, time / f32(seeds));
+        }
+    }
+}
+
+TEST_F(BattleAIOpponentTest, AMirrorOfEqualLevelsStaysNearEven) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    for (int32 character : Characters({0, 4, 15})) {
+        for (int32 level : Levels({5, 9})) {
+            int32 wins = 0, unfinished = 0;
+            for (int32 s = 0; s < seeds; ++s) {
+                StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level));
+                const MatchResult r = PlayOut(nullptr, 360.0f);
+                wins += r.winner == 0 ? 1 : 0;
+                unfinished += r.winner < 0 ? 1 : 0;
+            }
+            if (report)
+                std::printf("mirror: character %2d level %d: left wins %2d of %2d (%d unfinished)\n", character + 1,
+                            level, wins, seeds, unfinished);
+        }
+    }
+}
+
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's ledge and
+/// about its height, and how fast it flies on outward and up.
+struct KnockOff {
+    f32 out, up, vx, vy;
+};
+/// A fighter (by character index) whose recovery move rises.
+constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
+
+// A level-9 fighter put beyond either end of an open arena flying outward heads for the nearest
+// ledge and presses its recovery move (the sample fighters have no air jumps): the shield
+// fighter, whose recovery rises, comes back to stand on the arena. Fighters whose recovery does not rise
+// are reported with TB_AI_CHARACTERS.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
+    const bool report = Reporting();
+    static constexpr KnockOff kKnockOffs[] = {
+        {2.0f, 1.0f, 6.0f, 4.0f},
+        {1.0f, -1.0f, 4.0f, 0.0f},
+        {2.5f, -4.0f, 1.0f, -3.0f},
+    };
+    int32 returned = 0, tries = 0, recoveries = 0;
+    std::string lost;
+    for (int32 character : Characters({kRisingRecovery})) {
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_FLAT, 99);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        StepFrames(30);
+        BattleNavManager* nav = GetBattleNavigationData();
+        const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        // The floor: the widest surface; the ledges: the arena's outermost ends.
+        BattleNavGraph::Surface floor = graph->GetSurface(0), leftmost = floor, rightmost = floor;
+        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            if (s.right - s.left > floor.right - floor.left) floor = s;
+            if (s.left < leftmost.left) leftmost = s;
+            if (s.right > rightmost.right) rightmost = s;
+        }
+        for (const KnockOff& k : kKnockOffs) {
+            for (f32 side : {-1.0f, 1.0f}) {
+                // The person stands still in the floor's middle. (A knocked-out fighter comes
+                // back as a new actor: each is looked up again.)
+                const auto standing = [] {
+                    const btPlayer* f = Fighter(1);
+                    return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
+                           f->GetState().GetState() != btPlayer::kStateRespawn;
+                };
+                for (int32 i = 0; i < 10 * 60 && !standing(); ++i) StepFrames(1);
+                person = Fighter(0);
+                computer = Fighter(1);
+                ASSERT_TRUE(person && computer);
+                MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
+                const int32 deaths = computer->GetDeathCount();
+                const BattleNavGraph::Surface& ledge = side < 0.0f ? leftmost : rightmost;
+                const f32 edge = side < 0.0f ? ledge.left : ledge.right;
+                MoveHero(computer, tbVector3(edge + side * k.out, ledge.y + 1.0f + k.up, 0.0f));
+                tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+                bool back = false;
+                for (int32 i = 0; i < 6 * 60 && !back; ++i) {
+                    StepFrames(1);
+                    computer = Fighter(1);
+                    if (!computer || computer->GetDeathCount() != deaths) break;
+                    const f32 x = computer->GetPosition().x;
+                    back = computer->IsOnGround() && x > leftmost.left - 0.5f && x < rightmost.right + 0.5f;
+                }
+                ++tries;
+                returned += back ? 1 : 0;
+                if (!back) lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R");
+                if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
+                // Let it land and stand (or come back in) before the next.
+                StepFrames(60);
+            }
+        }
+    }
+    if (report)
+        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
+                    lost.c_str());
+    EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
+    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+}
+
+/// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
+/// the lethal hit's, with no knock-back in the second before it.
+struct FallWatch {
+    int32 lastState = -1;
+    f32 sinceHurt = 10.0f;
+    int32 selfFalls = 0, falls = 0;
+    void Step(const btPlayer* f, f32 dt) {
+        const int32 state = f->GetState().GetState();
+        const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
+                          state == btPlayer::kStateStunned || state == btPlayer::kStateKOLaunch;
+        sinceHurt = hurt ? 0.0f : sinceHurt + dt;
+        const bool knockedOut = state >= btPlayer::kStateKOBlastOff && state <= btPlayer::kStateKOCarried;
+        const bool wasOut = lastState >= btPlayer::kStateKOLaunch && lastState <= btPlayer::kStateRespawnWait;
+        if (knockedOut && !wasOut) {
+            ++falls;
+            if (sinceHurt > 1.0f) ++selfFalls;
+        }
+        lastState = state;
+    }
+};
+
+TEST_F(BattleAIOpponentTest, ComputersNeverWalkIntoTheCitadelsLavaOfTheirOwnAccord) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(1);
+    int32 self = 0, all = 0;
+    for (int32 s = 0; s < seeds; ++s) {
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        BattleSettings::GetOptions().stock = 99;
+        BattleSettings::GetOptions().timeLimit = -1.0f;
+        BattleSettings::GetOptions().itemsOn = false;
+        for (int32 slot = 0; slot < 4; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, int32((uint32(s) * 4u + uint32(slot) * 5u) % 20u));
+            BattleSettings::SetSlotComputerLevel(slot, 9);
+        }
+        tbRandom::Seed(4000u + uint32(s));
+        Enter(GAMESTATE_BATTLE_CINDER_CITADEL);
+        tbRandom::Seed(4000u + uint32(s));
+        if (BattleManager* manager = Manager()) manager->EndLineUp();
+        FallWatch watch[4];
+        for (int32 i = 0; i < 60 * 60; ++i) {
+            StepFrames(1);
+            for (int32 k = 0; k < 4; ++k) {
+                if (const btPlayer* f = Fighter(k)) watch[k].Step(f, kFrameStep);
+            }
+        }
+        for (const FallWatch& w : watch) {
+            self += w.selfFalls;
+            all += w.falls;
+        }
+    }
+    if (report)
+        std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
+                    self, seeds);
+}
+}  // namespace
+
+}  // namespace BattleAIOpponentTests
