@@ -490,9 +490,9 @@ void GigaZovaBoss::ResetHeadOffset() {
 
 void GigaZovaBoss::AddBlasts(const tbVector3& centre, const BlastSet& set) {
     if (!GetEnv()) return;
-    auto* blasts =
-        new ExplodingDeath(GetEnv(), centre.x, centre.y, centre.z, set.duration, ExplodingDeath::kDrop_Nothing, 0, 0.0f,
-                           0.0f, 0.0f, set.halfWidth, set.halfHeight, set.count, set.interval);
+    auto* blasts = new ExplodingDeath(GetEnv(), ExplodingDeath::Def(centre, set.duration)
+                                                    .Box(tbVector3(), set.halfWidth, set.halfHeight)
+                                                    .Bursts(set.count, set.interval));
     AddComponent(blasts, true);
 }
 

@@ -234,9 +234,10 @@ void PotionMaster::EnterDeath() {
     RecordKill();
     const int32 money = TakeMoneyValue();
     const tbVector3 at = GetPosition();
-    auto* death =
-        new (std::nothrow) ExplodingDeath(GetEnv(), at.x, at.y, at.z, kPotionMasterDeathFlash, pieces,
-                                          uint32(money > 0 ? money : 0), 0.0f, 0.0f, 0.0f, 5.5f, 4.5f, 5.0f, 1.0f);
+    auto* death = new (std::nothrow) ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, kPotionMasterDeathFlash)
+                                                                  .Drop(pieces, uint32(money > 0 ? money : 0))
+                                                                  .Box(tbVector3(), 5.5f, 4.5f)
+                                                                  .Bursts(5.0f, 1.0f));
     if (death) {
         if ((GetDeathFlags() & kPotionMasterLootFlag) && !(GetDeathFlags() & kPotionMasterNoLootFlag))
             death->EnableLootDrop();

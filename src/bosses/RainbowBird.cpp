@@ -508,9 +508,11 @@ void RainbowBird::EnterDeath() {
         x = std::fmax(view.GetMin().x + kRainbowBirdDeathEdge, std::fmin(x, view.GetMax().x - kRainbowBirdDeathEdge));
     }
     const int32 money = TakeMoneyValue();
-    auto* death =
-        new (std::nothrow) ExplodingDeath(GetEnv(), x, GetPosition().y, GetPosition().z, kRainbowBirdDeathFlash, 3,
-                                          uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 3.0f, 2.0f, 5.0f, 1.0f);
+    auto* death = new (std::nothrow) ExplodingDeath(
+        GetEnv(), ExplodingDeath::Def(tbVector3(x, GetPosition().y, GetPosition().z), kRainbowBirdDeathFlash)
+                      .Drop(3, uint32(money > 0 ? money : 0))
+                      .Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 2.0f)
+                      .Bursts(5.0f, 1.0f));
     if (death) {
         if ((GetDeathFlags() & kRainbowBirdLootFlag) && !(GetDeathFlags() & kRainbowBirdNoLootFlag))
             death->EnableLootDrop();

@@ -837,8 +837,8 @@ void ZovaVuvavaruvBoss::EnterDeath() {
     tbEnv* env = GetEnv();
     const tbVector3 at = GetPosition() - tbVector3(0.0f, 0.6f, 0.0f);
     // The armour bursts without the small explosions: the death keeps only its pickups.
-    if (auto* death = new (std::nothrow)
-            ExplodingDeath(env, at.x, at.y, at.z, 1.8f, 0, 0, 0.0f, 3.0f, 0.0f, 3.0f, 2.0f, 0.0f, 0.5f)) {
+    if (auto* death = new (std::nothrow) ExplodingDeath(
+            env, ExplodingDeath::Def(at, 1.8f).Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 2.0f).Bursts(0.0f, 0.5f))) {
         AddComponent(death, true);
     }
     if (InRoundTable() && m_pBody) m_pBody->SetCollisionFilter(0, 0);

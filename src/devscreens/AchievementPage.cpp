@@ -111,8 +111,12 @@ void AchievementPage::SetScrollIndex(f32 fraction) { m_scrollBar->SetScrollFract
 void AchievementPage::Place() {
     for (int32 i = 0; i < m_rowCount; ++i)
         m_rows[i]->GetTransform().SetPosition(m_first - tbVector3(0.0f, f32(i) * Step(), 0.0f));
-    m_title->SetPosition(m_first + m_titleOffset);
-    m_scrollBar->GetTransform().SetPosition(m_first + m_barOffset);
+    // The heading and the scroll bar go along with a sideways slide only: a page scrolled up or
+    // down keeps them where they stand at rest, so they neither leave the screen with the old
+    // page nor come in with the new one.
+    const tbVector3 rest(m_first.x, GetFirstRowY(), m_first.z);
+    m_title->SetPosition(rest + m_titleOffset);
+    m_scrollBar->GetTransform().SetPosition(rest + m_barOffset);
 }
 
 void AchievementPage::ShowRows(bool horizontal) {
@@ -143,9 +147,6 @@ void AchievementPage::UpdateState() {
     const f32 move = kSpeed * m_dt;
     const f32 y0 = GetFirstRowY();
     bool horizontal = true;
-    // Horizontal slides carry the title and the scroll bar; vertical ones only the rows.
-    const tbVector3 titleAt = m_title->GetPosition();
-    const tbVector3 barAt = m_scrollBar->GetTransform().GetPosition();
     switch (m_state.GetState()) {
         case kState_Shown:
             for (int32 i = 0; i < m_rowCount; ++i) m_rows[i]->SetVisible(true);
@@ -192,12 +193,6 @@ void AchievementPage::UpdateState() {
         default: return;
     }
     Place();
-    if (!horizontal) {
-        m_title->SetPosition(titleAt);
-        m_scrollBar->GetTransform().SetPosition(barAt);
-        m_titleOffset = titleAt - m_first;
-        m_barOffset = barAt - m_first;
-    }
     ShowRows(horizontal);
 }
 

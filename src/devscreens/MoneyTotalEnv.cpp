@@ -117,9 +117,13 @@ bool ForCampaign(const tbSpawnRecord& record, int32 campaign) {
 }
 
 void MakePoint(tbSpawnPoint* point, tbEnv* env, const tbSpawnRecord& record) {
-    point->Init(env, tbVector3(record.m_x, record.m_y, 0.0f), tbVector3(record.m_param0, record.m_param1, 0.0f),
-                record.m_param2, record.m_type, record.m_layerIndex, record.m_spawnMode, record.m_properties,
-                record.m_propertyCount, record.m_nameHash);
+    point->Init(env, tbSpawnPointDef(record.m_type)
+                         .At(tbVector3(record.m_x, record.m_y, 0.0f))
+                         .Creation(tbVector3(record.m_param0, record.m_param1, 0.0f), record.m_param2)
+                         .Layer(record.m_layerIndex)
+                         .Persist(record.m_spawnMode)
+                         .Properties(record.m_properties, record.m_propertyCount)
+                         .Name(record.m_nameHash));
 }
 
 /// A level's files live in its state's archive, which only its own world mounts: the totals

@@ -67,19 +67,8 @@ bool IsVersusState(int32 state) {
 int32 gkDevMenu::s_display = gkDevMenu::kPage_Story;
 
 gkDevMenu::gkDevMenu() {
-    if (tbGameFlow::GetPreviousState() == tbGameFlow::kGameStateNone) {
-        const uint32 type = GetGameType();
-        if (type >= 1 && type <= 3 && g_saveSlot.m_rPlayerName[0] == '\0') {
-            g_saveSlot.uPlayerType = type;
-            g_sessionManager.SetPlayersHero();
-            if (g_saveManager.HasActiveSlot() && type == uint32(kgkDevMenuHeroAlchemist))
-                HeroTypeDefs::GiveAlchemistStartItemsTo(int32(g_saveManager.GetActiveSlotIndex()));
-            const f32* info = GetGameInfo();
-            for (int32 i = 0; i < kGameInfoWords; ++i)
-                g_saveSlot.rPlayerEquipment[i] = (std::isfinite(info[i]) && info[i] >= 0.0f) ? uint32(info[i]) : 0u;
-        }
-    }
-    ReadKeys();
+    if (tbGameFlow::GetPreviousState() == tbGameFlow::kGameStateNone) ApplyGameType(GetGameType(), GetGameInfo());
+    ReadGameKeys(GetSettings(), &m_multiplayer);
     g_sessionManager.ClearCheckpoint();
     BuildTexts();
     if (m_multiplayer == 1) m_setupChanged = true;
@@ -140,9 +129,23 @@ int32 ReadKeyInRange(tbFileSettings& settings, const char* key, int32 fallback, 
 
 }  // namespace
 
-void gkDevMenu::ReadKeys() {
-    tbFileSettings& settings = GetSettings();
-    m_multiplayer = ReadKeyInRange(settings, kKeyMultiplayer, 0, 0, 1);
+void gkDevMenu::ApplyGameType(uint32 type, const f32* info) {
+    if (type < 1 || type > 3 || g_saveSlot.m_rPlayerName[0] != '\0') return;
+    g_saveSlot.uPlayerType = type;
+    g_sessionManager.SetPlayersHero();
+    if (g_saveManager.HasActiveSlot() && type == uint32(kgkDevMenuHeroAlchemist))
+        HeroTypeDefs::GiveAlchemistStartItemsTo(int32(g_saveManager.GetActiveSlotIndex()));
+    for (int32 i = 0; i < kGameInfoWords; ++i) g_saveSlot.rPlayerEquipment[i] = EquipmentWord(info[i]);
+}
+
+uint32 gkDevMenu::EquipmentWord(f32 info) {
+    // The file is the user's: a number past what a word holds would not convert.
+    if (!(info >= 0.0f)) return 0u;
+    return info < 4294967040.0f ? uint32(info) : 0xFFFFFF00u;
+}
+
+void gkDevMenu::ReadGameKeys(tbFileSettings& settings, int32* multiplayer) {
+    *multiplayer = ReadKeyInRange(settings, kKeyMultiplayer, 0, 0, 1);
     const int32 display = settings.GetInt(kKeyDisplay, s_display);
     if (display == kPage_Story || display == kPage_Battle) {
         s_display = display;

@@ -50,10 +50,19 @@ public:
     gkDevMenuOption* GetBattleModeOption() const { return m_battleMode; }
     gkDevMenuBattleCharacter* GetBattleCharacter(int32 i) const { return m_battleCharacters[i]; }
 
+    /// The game's keys of a read "devmenu.bin": the multiplayer flag, the page shown and the
+    /// versus set-up, each taking its default (logged) when out of range.
+    static void ReadGameKeys(tbFileSettings& settings, int32* multiplayer);
+    /// A pinned boot's hero type (1 to 3) and its equipment words from the game information,
+    /// given to a save slot that has no player yet.
+    static void ApplyGameType(uint32 type, const f32* info);
+    /// One game information value as an equipment word: below zero or not a number is 0, past
+    /// the word's range its largest value.
+    static uint32 EquipmentWord(f32 info);
+
 private:
     tbTextComponent* AddText(const char* text, uint32 colour, const tbVector3& position);
     void PlaceRight(tbTextComponent* text, f32 yPixels, f32 leftPixels);
-    void ReadKeys();
     void BuildTexts();
     void RefreshMultiplayerText();
     void GiveStartingEquipment();

@@ -55,13 +55,12 @@ constexpr f32 kBubbleBiasTop = 4.0f, kBubbleBiasRange = 6.0f, kBubbleFrontDepth 
 
 }  // namespace
 
-ExplodingDeath::ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money, f32 offsetX,
-                               f32 offsetY, f32 offsetZ, f32 halfWidth, f32 halfHeight, f32 count, f32 interval)
-    : m_interval(interval), m_burstsLeft(uint8(count <= 0.0f     ? 0.0f
-                                               : count >= 255.0f ? 255.0f
-                                                                 : count)),
-      m_offset(offsetX, offsetY, offsetZ), m_halfWidth(halfWidth), m_halfHeight(halfHeight), m_dropKind(dropKind),
-      m_money(money), m_duration(duration), m_pEnv(env), m_position(x, y, z) {}
+ExplodingDeath::ExplodingDeath(tbEnv* env, const Def& def)
+    : m_interval(def.interval), m_burstsLeft(uint8(def.count <= 0.0f     ? 0.0f
+                                                   : def.count >= 255.0f ? 255.0f
+                                                                         : def.count)),
+      m_offset(def.boxOffset), m_halfWidth(def.halfWidth), m_halfHeight(def.halfHeight), m_dropKind(def.dropKind),
+      m_money(def.money), m_duration(def.duration), m_pEnv(env), m_position(def.position) {}
 
 ExplodingDeath::~ExplodingDeath() = default;
 

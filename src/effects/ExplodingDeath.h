@@ -18,8 +18,43 @@ public:
     /// Drop kinds besides item types 1 and up.
     enum DropKind : int32 { kDrop_Nothing = 0, kDrop_Fish = -2, kDrop_FishUnderwater = -3 };
 
-    ExplodingDeath(tbEnv* env, f32 x, f32 y, f32 z, f32 duration, int32 dropKind, uint32 money, f32 offsetX,
-                   f32 offsetY, f32 offsetZ, f32 halfWidth, f32 halfHeight, f32 count, f32 interval);
+    /// What a death is made of, each value named at the call: where the body stands and how many
+    /// seconds until the last drop, then what it leaves and how its bursts scatter.
+    struct Def {
+        Def(const tbVector3& at, f32 seconds) : position(at), duration(seconds) {}
+
+        /// Leaves item type `kind` (or a DropKind) and `amount` money.
+        Def& Drop(int32 kind, uint32 amount) {
+            dropKind = kind;
+            money = amount;
+            return *this;
+        }
+        /// The bursts scatter over a box centred `offset` from the body, `halfW` x `halfH` in
+        /// half size.
+        Def& Box(const tbVector3& offset, f32 halfW, f32 halfH) {
+            boxOffset = offset;
+            halfWidth = halfW;
+            halfHeight = halfH;
+            return *this;
+        }
+        /// `bursts` small explosions (0 to 255), `seconds` apart.
+        Def& Bursts(f32 bursts, f32 seconds) {
+            count = bursts;
+            interval = seconds;
+            return *this;
+        }
+
+        tbVector3 position;
+        f32 duration = 0.0f;
+        int32 dropKind = kDrop_Nothing;
+        uint32 money = 0;
+        tbVector3 boxOffset;
+        f32 halfWidth = 0.0f, halfHeight = 0.0f;
+        f32 count = 0.0f;
+        f32 interval = 0.0f;
+    };
+
+    ExplodingDeath(tbEnv* env, const Def& def);
     ~ExplodingDeath() override;
 
     void Update(float dt) override;

@@ -601,9 +601,10 @@ void AnglerFish::EnterDeath(const AnglerFishHooks& hooks) {
     const tbVector3 p = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
     const int32 money = TakeMoneyValue();
     const bool alt = g_saveSlot.uPlayerType == kPlayerType_Devedid || m_king;
-    auto* death =
-        new (std::nothrow) ExplodingDeath(GetEnv(), p.x, p.y, p.z, 2.5f, alt ? -3 : 0, uint32(money > 0 ? money : 0),
-                                          0.0f, 3.0f, 0.0f, 6.0f, 4.0f, 25.0f, 0.3f);
+    auto* death = new (std::nothrow) ExplodingDeath(GetEnv(), ExplodingDeath::Def(p, 2.5f)
+                                                                  .Drop(alt ? -3 : 0, uint32(money > 0 ? money : 0))
+                                                                  .Box(tbVector3(0.0f, 3.0f, 0.0f), 6.0f, 4.0f)
+                                                                  .Bursts(25.0f, 0.3f));
     if (death) {
         if (GetEnemyFlags() & 0x40) {
             death->EnableGamePlusDrop();

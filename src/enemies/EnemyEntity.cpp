@@ -950,8 +950,10 @@ ExplodingDeath* EnemyEntity::StartExplodingDeath(f32 seconds, f32 drop, int32 dr
     RecordKill();
     const tbVector3 at = GetPosition() - tbVector3(0.0f, drop, 0.0f);
     const int32 money = TakeMoneyValue();
-    auto* death = new ExplodingDeath(GetEnv(), at.x, at.y, at.z, seconds, dropKind, uint32(money > 0 ? money : 0), 0.0f,
-                                     kBurstBoxRaise, 0.0f, halfWidth, halfHeight, count, interval);
+    auto* death = new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, seconds)
+                                                   .Drop(dropKind, uint32(money > 0 ? money : 0))
+                                                   .Box(tbVector3(0.0f, kBurstBoxRaise, 0.0f), halfWidth, halfHeight)
+                                                   .Bursts(count, interval));
     if (uint32(GetDropFlags()) & kDropFlag_Loot) death->EnableLootDrop();
     AddComponent(death, true);
     return death;

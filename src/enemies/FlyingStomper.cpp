@@ -222,9 +222,10 @@ void FlyingStomper::OnEnterState() {
             RecordKill();
             const tbVector3 p = GetPosition();
             const int32 money = TakeMoneyValue();
-            auto* death = new ExplodingDeath(GetEnv(), p.x, p.y, p.z, kFlyingStomperDeathTime, kDropItem,
-                                             uint32(money > 0 ? money : 0), 0.0f, 0.0f, 0.0f, kBurstHalfWidth,
-                                             kBurstHalfHeight, kBurstCount, kBurstInterval);
+            auto* death = new ExplodingDeath(GetEnv(), ExplodingDeath::Def(p, kFlyingStomperDeathTime)
+                                                           .Drop(kDropItem, uint32(money > 0 ? money : 0))
+                                                           .Box(tbVector3(), kBurstHalfWidth, kBurstHalfHeight)
+                                                           .Bursts(kBurstCount, kBurstInterval));
             if (GetEnemyFlags() & kDropFlag_Second) {
                 death->EnableGamePlusDrop();
             } else if (uint32(GetDropFlags()) & kDropFlag_Loot) {

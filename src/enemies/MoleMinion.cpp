@@ -152,8 +152,11 @@ void MoleMinion::OnEnterState() {
             const tbVector3 at = GetPosition();
             const int32 money = TakeMoneyValue();
             // Five bursts over a box centred 3 above the minion, 3 by 2 in half size.
-            auto* death = new ExplodingDeath(GetEnv(), at.x, at.y, at.z, kMoleDeathFlash, ExplodingDeath::kDrop_Nothing,
-                                             uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 3.0f, 2.0f, 5.0f, 1.0f);
+            auto* death =
+                new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, kMoleDeathFlash)
+                                                 .Drop(ExplodingDeath::kDrop_Nothing, uint32(money > 0 ? money : 0))
+                                                 .Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 2.0f)
+                                                 .Bursts(5.0f, 1.0f));
             if (m_uDeathFlags & kDeath_BeforeDisplay) {
                 death->EnableGamePlusDrop();
             } else if (m_uDeathFlags & kDeath_BonusMoney) {

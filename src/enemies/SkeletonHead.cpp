@@ -158,8 +158,9 @@ void SkeletonHead::Update(float dt) {
         if (!m_burst && v.y < kPitBurstFall) {
             m_burst = true;
             auto* death =
-                new ExplodingDeath(GetEnv(), GetPosition().x, GetPosition().y - 2.0f, GetPosition().z, 1.8f,
-                                   ExplodingDeath::kDrop_Nothing, 0, 0.0f, 3.0f, 0.0f, 3.0f, 4.0f, 3.0f, 0.3f);
+                new ExplodingDeath(GetEnv(), ExplodingDeath::Def(GetPosition() - tbVector3(0.0f, 2.0f, 0.0f), 1.8f)
+                                                 .Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 4.0f)
+                                                 .Bursts(3.0f, 0.3f));
             AddComponent(death, true);
             Stop();
             m_pBody->m_acceleration.y = 0.0f;

@@ -201,8 +201,11 @@ void SuperSkeleton::OnEnterState() {
             const tbVector3 at = GetPosition() - tbVector3(0.0f, 2.0f, 0.0f);
             const int32 money = TakeMoneyValue();
             // Three bursts over a box centred 3 above its point, 3 by 4 in half size.
-            auto* death = new ExplodingDeath(GetEnv(), at.x, at.y, at.z, 1.8f, ExplodingDeath::kDrop_Nothing,
-                                             uint32(money > 0 ? money : 0), 0.0f, 3.0f, 0.0f, 3.0f, 4.0f, 3.0f, 0.3f);
+            auto* death =
+                new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, 1.8f)
+                                                 .Drop(ExplodingDeath::kDrop_Nothing, uint32(money > 0 ? money : 0))
+                                                 .Box(tbVector3(0.0f, 3.0f, 0.0f), 3.0f, 4.0f)
+                                                 .Bursts(3.0f, 0.3f));
             if (m_uDeathFlags & kDeath_BeforeDisplay) {
                 death->EnableGamePlusDrop();
             } else if (m_uDeathFlags & kDeath_BonusMoney) {

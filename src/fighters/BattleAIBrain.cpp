@@ -69,8 +69,10 @@ constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
 /// What a parry's catches count for before the first parry against a kind of threat.
 constexpr f32 kParryPrior = 1.0f;
-/// Off the arena, jump presses come this often.
-constexpr f32 kRecoverJumpPeriod = 0.2f;
+/// Jump held this many updates on the ground has started nothing.
+constexpr int32 kGroundJumpHoldFrames = 2;
+/// The recovery move's special is held this long.
+constexpr f32 kRecoverPress = 0.1f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
 constexpr f32 kLeaderPull = 8.0f;
 constexpr f32 kAttackerPull = 10.0f;
@@ -678,14 +680,14 @@ void BattleAIBrain::Travel(f32 dt) {
         steer.jump = true;
         m_movementKind = kMovement_Jump;
     }
-    if (steer.offStage && m_hasGround) {
-        // Back toward where it last stood, jumping again and again.
+    if (steer.offStage) {
+        // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
+        // below it, then asks for the recovery move (the special with up held). A row being
+        // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
-        m_jumpToggle -= dt;
-        steer.jump = m_jumpToggle > 0.5f * kRecoverJumpPeriod;
-        if (m_jumpToggle <= 0.0f) m_jumpToggle = kRecoverJumpPeriod;
-        steer.up = true;
+        if (m_pressRow >= 0 && (steer.jump || steer.special)) AbandonRow();
+        if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
+            steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
     } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     }
@@ -715,10 +717,30 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Down);
     else
         m_input->Release(B::kButton_Down);
-    if (steer.jump)
+    // A jump held on the ground for more than a moment (held since before the fighter landed)
+    // starts nothing: it is let go for a frame, so that the next press is a fresh one.
+    m_groundJumpHeld = self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld ? m_groundJumpHeld + 1 : 0;
+    if (steer.jump && m_groundJumpHeld > kGroundJumpHoldFrames) {
+        m_input->Release(B::kButton_Jump);
+        m_groundJumpHeld = 0;
+    } else if (steer.jump)
         m_input->Press(B::kButton_Jump);
     else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);
+    if (steer.special) {
+        if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
+        m_input->Press(B::kButton_Item, kRecoverPress);
+    }
+}
+
+void BattleAIBrain::AbandonRow() {
+    if (m_pressRow < 0) return;
+    m_fighter->GetAttacks().SetHold(false);
+    m_fighter->OnAIAttackEnd(m_pressRow);
+    for (int32 button : {BattleAICommandInput::kButton_Item, BattleAICommandInput::kButton_Down,
+                         BattleAICommandInput::kButton_Attack, BattleAICommandInput::kButton_Up})
+        m_input->Release(button);
+    m_pressRow = -1;
 }
 
 bool BattleAIBrain::TryDodge(const BattleAIThreatObjects::Threat& threat) {

@@ -147,6 +147,8 @@ public:
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
         int32 dodges = 0;
+        /// Recovery moves pressed off the stage.
+        int32 recoveries = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -175,6 +177,8 @@ private:
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
+    /// Lets go of the row being pressed (off the stage, the way back comes first).
+    void AbandonRow();
     /// The record of parries against threats like `threat` (made when first needed).
     int32 FindParryRecord(const BattleAIThreatObjects::Threat& threat);
     /// The share of parries against such threats that caught them (near 1 before any).
@@ -274,7 +278,8 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
-    f32 m_jumpToggle = 0.0f;
+    /// Updates in a row the jump button has been held on the ground.
+    int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.
     f32 m_dodgeHold = 0.0f;
     /// The threat a parry was last decided for.

@@ -33,6 +33,10 @@ constexpr f32 kNavigatorWrapFar = 8.0f;
 constexpr f32 kNavigatorNearSurface = 2.0f;
 /// A ledge is climbed back onto from this far inside its end.
 constexpr f32 kNavigatorLedgeInset = 1.0f;
+/// Off the stage with no air jump left, the recovery move is pressed within this of the ledge
+/// (across), or at once this far below it.
+constexpr f32 kNavigatorRecoverReach = 3.0f;
+constexpr f32 kNavigatorRecoverDepth = 2.5f;
 
 int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
@@ -389,6 +393,9 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
             m_jumpWasDown = out->jump;
             return;
         }
+        // A recovery move that rises straight up is wasted far out: the fighter drifts in
+        // first, and presses it once the ledge is near or the fall has gone deep.
+        if (std::fabs(dx) > kNavigatorRecoverReach && feet > s.y - kNavigatorRecoverDepth) return;
         out->up = true;
         out->special = true;
     } else if (below && m_jumpWasDown) {

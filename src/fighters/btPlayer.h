@@ -296,6 +296,11 @@ public:
     /// A pickup's item waits kItemQueueDelay and follows its source; `immediate` applies it now.
     void ApplyBattleItem(tbActor* source, int32 id, bool immediate, const tbVector3& position) override;
     void ApplyFairyRod();
+    /// The name of the item that has just acted on the fighter stands over its head a moment:
+    /// the taker's own item, or the one that another fighter turned on it.
+    void ShowItemCallout(int32 id);
+    void UpdateItemCallout(f32 dt);
+    const tbTextComponent* GetItemCallout() const { return m_itemCallout; }
     void ApplyTimeSlow(const tbVector3& position);
     void ApplyMirror(const tbVector3& position);
     void ApplyBombBasket();
@@ -1132,6 +1137,8 @@ protected:
     PendingItem m_pendingItems[kPendingItemMax];
     int32 m_pendingItemCount = 0;
     int32 m_itemsUsed = 0;
+    tbTextComponent* m_itemCallout = nullptr;
+    f32 m_itemCalloutTime = 0.0f;
     f32 m_magnetTime = 0.0f, m_magnetPulseTime = 0.0f;
     f32 m_damageSparkTime = 0.0f;
     f32 m_timeSlowTime = 0.0f;

@@ -1,5 +1,6 @@
 #include "fighters/btPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fighters/BattleAIBrain.h"
@@ -59,6 +60,33 @@ enum BattleItemId : int32 {
     kBattleItem_Hawfel = 250,
     kBattleItem_Orb = 252,
 };
+
+/// The name each item that acts here shows over the fighters it acts on.
+struct ItemCalloutName {
+    int32 id;
+    const char* key;
+};
+constexpr ItemCalloutName kItemCalloutNames[] = {
+    {kBattleItem_Potion, "battle_item_potion"},
+    {kBattleItem_Magnet, "battle_item_magnet"},
+    {kBattleItem_Damage, "battle_item_damage"},
+    {kBattleItem_Griffin, "battle_item_griffin"},
+    {kBattleItem_FairyFollow, "battle_item_fairyFollow"},
+    {kBattleItem_Lightning, "battle_item_lightning"},
+    {kBattleItem_FairyRod, "battle_item_fairy"},
+    {kBattleItem_TimeSlow, "battle_item_timeSlow"},
+    {kBattleItem_Mirror, "battle_item_mirror"},
+    {kBattleItem_Laser, "battle_item_laser"},
+    {kBattleItem_BombBasket, "battle_item_bombbasket"},
+    {kBattleItem_Propeller, "battle_item_propeller"},
+    {kBattleItem_Card, "battle_item_card"},
+    {kBattleItem_Hawfel, "battle_item_hawfel"},
+    {kBattleItem_Orb, "battle_item_orb"},
+};
+/// How long the name stands, and how high over the overhead arrow: clear of the name tag.
+constexpr f32 kItemCalloutTime = 1.5f, kItemCalloutLift = 2.4f;
+/// Centred on the fighter, its foot on its point.
+constexpr uint32 kItemCalloutAlign = 0x04 | 0x20;
 
 /// The queued items a knock-out keeps while the battle goes on: they strike the others anyway.
 constexpr int32 kItemsSurvivingDeath[] = {kBattleItem_Lightning, kBattleItem_FairyRod, kBattleItem_TimeSlow,
@@ -272,6 +300,7 @@ void btPlayer::ApplyBattleItem(tbActor* source, int32 id, bool immediate, const 
         return;
     }
     ++m_itemsUsed;
+    ShowItemCallout(id);
     const int32 index = BattleManager::GetItemIndex(id);
     if (index >= 0 && !m_brain && !m_computer && BattleUnlocks::MayRecord())
         SaveManager::GetSaveData().uBattleItemUsed |= 1u << index;
@@ -344,6 +373,8 @@ void btPlayer::ApplyFairyRod() {
         other->RequestState(kStateFairyTransformIn);
         // Until the transform starts the turned fighter may do nothing else.
         other->m_flags.SetFlagWord(kStruckPermissions);
+        // The small shape it is about to take is the rod's doing: the fighter says so.
+        other->ShowItemCallout(kBattleItem_FairyRod);
         ++turned;
     });
     if (turned == 0) {
@@ -355,6 +386,32 @@ void btPlayer::ApplyFairyRod() {
     m_fairyStarsTime = kFairyStarsTime;
     SetItemDim(true);
     BuildStarField();
+}
+
+void btPlayer::ShowItemCallout(int32 id) {
+    const ItemCalloutName* name = nullptr;
+    for (const ItemCalloutName& row : kItemCalloutNames) {
+        if (row.id == id) name = &row;
+    }
+    if (!name) return;
+    if (!m_itemCallout) {
+        m_itemCallout = MakeOverheadText();
+        m_itemCallout->SetAlignFlags(kItemCalloutAlign);
+    }
+    const tbStringTable& strings = GetMenuStrings();
+    m_itemCallout->SetText(strings.IsLoaded() ? strings.GetString(name->key) : name->key);
+    m_itemCallout->SetVisible(true);
+    m_itemCalloutTime = kItemCalloutTime;
+    UpdateItemCallout(0.0f);
+}
+
+void btPlayer::UpdateItemCallout(f32 dt) {
+    if (!m_itemCallout) return;
+    m_itemCalloutTime = std::max(0.0f, m_itemCalloutTime - dt);
+    // Over the overhead display, which rises with the fairy form.
+    m_itemCallout->SetOffset(
+        tbVector3(0.0f, GetArrowHeight() - GetCollisionOffset().y + kItemCalloutLift, kOverheadDepth));
+    m_itemCallout->SetVisible(m_itemCalloutTime > 0.0f);
 }
 
 void btPlayer::ApplyTimeSlow(const tbVector3& position) {
@@ -639,6 +696,8 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         }
         if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
     }
+
+    if (m_itemCalloutTime > 0.0f) UpdateItemCallout(dt);
 
     // The walk, the trail of foot points and the followers on it.
     UpdateFollowers(dt);

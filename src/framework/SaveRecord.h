@@ -173,8 +173,9 @@ bool SaveRecordsEqual(const SaveRecord& a, const SaveRecord& b);
 
 /// A save text's seal (tbFileSettings::Seal): the key kSaveCheckKey, first after the header,
 /// holding the number of the text's other entries and a hash over them. A file cut short or
-/// changed outside the game no longer matches its seal, nor does one whose seal line is gone;
-/// files written before the seal existed carry none and are read as they stand.
+/// changed outside the game no longer matches its seal, nor does one whose seal line is gone.
+/// A save that carries no seal at all (written before the seal existed, or with both of its
+/// marks taken out) is unusable too: the save manager refuses it as it refuses a damaged one.
 constexpr const char* kSaveCheckKey = "uSaveCheck";
 /// Every save holds its id: a text without it is no save, whatever else it holds.
 constexpr const char* kSaveIDKey = "uSaveID";

@@ -76,9 +76,14 @@ void SaveRequest::RunWriteInput() {
 bool SaveRequest::IsWhole(const char* source) {
     // A file that is no settings text at all (zeros, another file, cut in its first line) was
     // refused by the read; what reads must match its seal and name the save it is.
+    // Without a check line (cut before it, lost, or written before saves carried one) nothing
+    // tells an edited or half-written value from the player's own: such a file is unusable too.
     const char* fault = nullptr;
-    if (CheckSaveText(m_settings) == kSaveText_Damaged) {
+    const SaveTextCheck check = CheckSaveText(m_settings);
+    if (check == kSaveText_Damaged) {
         fault = "it does not match its check line, or has lost it";
+    } else if (check == kSaveText_Unsealed && m_settings.Find(kSaveIDKey)) {
+        fault = "it has no check line";
     } else if (!m_settings.Find(kSaveIDKey)) {
         fault = "it holds no save id";
     }

@@ -68,6 +68,8 @@ constexpr int32 kFlag_RandomArmor = 100;
 
 /// The entity type key of every hero.
 constexpr int32 kgkEnvPlayerTypeKey = 1;
+constexpr int32 kPlayerState_EnterOffscreen = 37;
+constexpr int32 kPlayerState_EnterJumpIn = 38;
 constexpr int32 kPlayerState_RoomEntry = 89;
 constexpr int32 kPlayerState_AirshipArrival = 164;
 constexpr uint32 kDialogueNightVisit = 0x80000u;
@@ -474,6 +476,7 @@ void gkEnv::Update(float dt) {
     if (m_overlayOn) m_overlayTime += m_scaledDelta;
 
     if (m_pCombatEnv) m_pCombatEnv->UpdateDebugDraw(m_scaledDelta);
+    HoldIntroBannerForEntry();
     if (m_pIntroBanner && m_pIntroBanner->IsDone()) RemoveIntroBanner();
     for (gkEnvHud* hud : m_hud) {
         if (hud) hud->Update(m_scaledDelta);
@@ -693,9 +696,12 @@ void gkEnv::RestoreLevelState() {
     const int32 bagCount = bags ? size / int32(sizeof(StoredMoneyBag)) : 0;
     for (int32 i = 0; i < bagCount; ++i) {
         const StoredMoneyBag& bag = bags[i];
-        tbSpawnPoint* point = m_pSpawnManager->AddSpawnPoint(tbVector3(bag.x, bag.y, bag.z),
-                                                             tbVector3(f32(bag.value), f32(bag.kind), 0.0f), 0.0f,
-                                                             kMoneyBagType, 0, 2, nullptr, 0, uint32(bag.identifier));
+        tbSpawnPoint* point =
+            m_pSpawnManager->AddSpawnPoint(tbSpawnPointDef(kMoneyBagType)
+                                               .At(tbVector3(bag.x, bag.y, bag.z))
+                                               .Creation(tbVector3(f32(bag.value), f32(bag.kind), 0.0f), 0.0f)
+                                               .Persist(2)
+                                               .Name(uint32(bag.identifier)));
         // The bag's owner, where the bag operations look for it.
         if (point) point->SetKeptValue(1, f32(bag.identifier));
     }
@@ -1014,8 +1020,16 @@ void gkEnv::SetCarrierPlatform(tbActor* platform, tbList* links) {
     if (platform && links) links->PushBack(&m_carrierNode);
 }
 
-void gkEnv::UpdateIntroBanner(f32 dt) {
-    if (m_pIntroBanner) m_pIntroBanner->Update(dt);
+void gkEnv::HoldIntroBannerForEntry() {
+    if (!m_pIntroBanner) return;
+    for (gkEnvPlayer* player : m_pPlayer) {
+        if (!player) continue;
+        const int32 state = player->GetPlayerState();
+        if (state == kPlayerState_EnterOffscreen || state == kPlayerState_EnterJumpIn) {
+            m_pIntroBanner->KeepWaiting();
+            return;
+        }
+    }
 }
 
 void gkEnv::SuppressIntroBanner() {

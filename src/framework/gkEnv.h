@@ -369,7 +369,8 @@ public:
     /// every transition step; null for none. Setting one allows room transitions.
     void SetTransitionCarrier(gkEnvCarrier* carrier);
     gkEnvCarrier* GetTransitionCarrier() const { return m_transitionCarrier; }
-    void UpdateIntroBanner(f32 dt);
+    /// A held intro banner keeps waiting while a hero is still entering the level.
+    void HoldIntroBannerForEntry();
     void SuppressIntroBanner();
     void RemoveIntroBanner();
     /// The step the gameplay world runs while it holds the level for the challenge.

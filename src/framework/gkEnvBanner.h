@@ -11,6 +11,9 @@ public:
     virtual void Suppress() = 0;
     /// Lets a banner that waits for the screen (the reaper's intro) run.
     virtual void Release() = 0;
+    /// Called each frame while a hero is still entering the level: a held banner waits for
+    /// that hero (the reaper sits until the player stands him up) without giving up on him.
+    virtual void KeepWaiting() {}
     /// Where the banner stands: from the screen's centre, or from the actor it follows.
     virtual void SetOffset(f32 x, f32 y, f32 z) = 0;
     virtual void SetVisible(bool visible) = 0;

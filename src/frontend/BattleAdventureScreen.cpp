@@ -64,6 +64,7 @@ constexpr int32 kAdventurePanelStyle = 14;
 constexpr int32 kAdventureSound_Back = 77;
 constexpr int32 kAdventurePanelTiles = 10;
 constexpr f32 kAdventurePanelTop = 6.4f;
+constexpr f32 kAdventureDescriptionDrop = 0.3f, kAdventureKeysDrop = 2.6f;
 constexpr f32 kAdventurePanelZ = -10.5f;
 /// A bundle's pixel in world units, as the screen camera counts them.
 constexpr f32 kAdventureBundleUnit = 0.1f;
@@ -716,11 +717,14 @@ void BattleAdventureScreen::BuildPanel() {
     m_stageFrame = MakeSprite(kAdventurePlates, "levelSelect", tbVector3(0.0f, centres[1], front - 0.1f), false);
     m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0],
                                  tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
-    m_stageDescription = MakeText(tbVector3(0.0f, centres[2], front));
+    // Its letters stand a little under the line's middle: the frame's thin row holds them
+    // between its top and bottom edges (at the middle they crossed the top one).
+    m_stageDescription = MakeText(tbVector3(0.0f, centres[2] - kAdventureDescriptionDrop, front));
     m_stageName->SetVisible(false);
     m_stageDescription->SetVisible(false);
-    // Below the panel's last frame: the panel waits for a key, and neither page says which.
-    m_panelKeys = MakeText(tbVector3(0.0f, centres[2] - 2.0f, front));
+    // Below the panel's last frame, its key caps clear of the frame's foot: the panel waits for
+    // a key, and neither page says which.
+    m_panelKeys = MakeText(tbVector3(0.0f, centres[2] - kAdventureKeysDrop, front));
     m_panelKeys->SetText(String("battle_story_panel_keys"));
     m_panelKeys->SetVisible(false);
 

@@ -31,6 +31,10 @@ constexpr int32 kDifficultySound_Confirm = 75;
 constexpr f32 kDifficultyStartY = 16.0f, kDifficultyOutRise = 20.0f;
 constexpr uint32 kDifficultyWhite = 0xFFFFFFFFu;
 constexpr int32 kDifficultyCount = 3;
+/// The texts' places from the panel's middle: the title under its top edge, the choices, and
+/// the keys under them (their caps stand taller than their letters: their lines keep apart).
+constexpr f32 kDifficultyTitleY = 3.8f, kDifficultyChoicesY = 0.8f, kDifficultyKeysY = -1.4f;
+constexpr f32 kDifficultyKeysSpacing = 0.4f;
 }  // namespace
 
 BattleDifficultyMenu::BattleDifficultyMenu(BattleSetupMenuEnv* owner) : m_owner(owner), m_state(this) {
@@ -61,6 +65,7 @@ BattleDifficultyMenu::BattleDifficultyMenu(BattleSetupMenuEnv* owner) : m_owner(
     if (language == 10 || language == 11) spacing = -0.2f;
     if (language == 9) spacing = 0.1f;
     m_choices = text(choices, kDifficultyChoicesAlign, spacing);
+    m_keys = text(lookup("battle_story_difficulty_keys"), kDifficultyTitleAlign, kDifficultyKeysSpacing);
     m_cursor = new ArrowCursor();
     m_cursor->m_moveOnSelect = false;
     // The arrow stands before the chosen line's badge: it follows the choices, which are set
@@ -101,8 +106,9 @@ void BattleDifficultyMenu::Place() {
     if (language == 10 || language == 11) cursorShift = -0.5f;
     if (language == 9) cursorShift = -0.3f;
     if (language == 5) cursorShift = -0.2f;
-    m_title->SetPosition(p + tbVector3(0.0f, 3.0f, -0.5f));
-    m_choices->SetPosition(p + tbVector3(-2.0f + shiftX, 0.0f + shiftY, -0.5f));
+    m_title->SetPosition(p + tbVector3(0.0f, kDifficultyTitleY, -0.5f));
+    m_choices->SetPosition(p + tbVector3(-2.0f + shiftX, kDifficultyChoicesY + shiftY, -0.5f));
+    m_keys->SetPosition(p + tbVector3(0.0f, kDifficultyKeysY, -0.5f));
     const int32 line = BattleSettings::GetOptions().storyDifficulty;
     m_cursor->m_offset = tbVector3(cursorShift, 0.0f, 0.0f);
     m_cursor->MoveToText(m_choices, line);
@@ -121,6 +127,7 @@ void BattleDifficultyMenu::OnEnterState() {
             m_cursorVisible = true;
             m_title->SetVisible(true);
             m_choices->SetVisible(true);
+            m_keys->SetVisible(true);
             BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Medium;
             for (BattleHoldRepeat& hold : m_holds) hold.Reset();
             break;

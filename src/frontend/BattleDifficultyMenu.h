@@ -34,7 +34,8 @@ public:
     static constexpr f32 kSlideTime = 0.4f;
     /// A controller away this long counts as backing out (as the menus treat it).
     static constexpr f32 kBackHold = 0.5f;
-    static constexpr int32 kPanelWidth = 8, kPanelHeight = 5;
+    /// A row taller than the choices need: the keys the panel takes stand under them.
+    static constexpr int32 kPanelWidth = 8, kPanelHeight = 6;
 
     explicit BattleDifficultyMenu(BattleSetupMenuEnv* owner);
     ~BattleDifficultyMenu() override;
@@ -53,6 +54,7 @@ public:
     bool IsGone() const { return GetState() == kState_SlideOut && m_tween.IsDone(); }
     bool IsCursorVisible() const { return m_cursorVisible; }
     tbTextComponent* GetChoices() const { return m_choices; }
+    tbTextComponent* GetKeys() const { return m_keys; }
     /// The arrow that points at the chosen difficulty.
     tbAnimComponent* GetCursorArrow() const;
 
@@ -66,6 +68,7 @@ private:
     TiledRectAnim* m_panel = nullptr;
     tbTextComponent* m_title = nullptr;
     tbTextComponent* m_choices = nullptr;
+    tbTextComponent* m_keys = nullptr;
     ArrowCursor* m_cursor = nullptr;
     tbTween m_tween;
     tbVector3 m_from, m_to, m_point;

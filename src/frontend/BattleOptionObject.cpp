@@ -65,6 +65,9 @@ int32 OptionKeptStock(int32 stock, bool survival) {
 constexpr f32 kOptionSurvivalTime = 3.0f;
 constexpr f32 kOptionUnlimitedAbove = 10.0f;
 constexpr uint32 kOptionGrey = 0xFF606060u, kOptionWhite = 0xFFFFFFFFu;
+/// The chosen row's name, in the arrows' yellow (red in the lowest byte): the cursor that stays
+/// while its arrows blink.
+constexpr uint32 kOptionChosen = 0xFF38C0F8u;
 constexpr const char* kOptionItemIcons = "HUD/HUD_battleItemsMenu.anb";
 constexpr int32 kOptionIconFrequency = 16, kOptionIconPowerups = 15, kOptionIconPlatters = 11, kOptionIconBubbles = 14;
 constexpr f32 kOptionPopupRowStep = 1.6f, kOptionItemRowStep = 1.7f, kOptionPopupTop = 6.5f;
@@ -332,6 +335,7 @@ void BattleOptionObject::Update(float dt) {
     m_enabled = IsKindEnabled(m_kind);
     m_changeable = m_enabled;
     SetLabelEnabled(m_enabled);
+    if (m_enabled && IsSelected() && GetLabel()) GetLabel()->SetColor(kOptionChosen);
     if (GetValueText()) GetValueText()->SetColor(m_enabled ? kOptionWhite : kOptionGrey);
     if (m_icon) {
         const bool on = ReadIndex() != 0;

@@ -79,8 +79,13 @@ constexpr f32 kBoxRoomyHeight = 3.9f;
 constexpr f32 kBoxLabelInset = 0.4f, kBoxLabelUnder = 0.3f, kBoxNameColumn = 2.2f;
 /// A text line's height, for stacking a label over the label line.
 constexpr f32 kBoxLineStep = 0.8f;
+/// Where the fighter's picture stands in its box, in either row: the box's keys line stands
+/// under it, and a picture set lower in the bottom row ran over the line's first row of keys.
+const tbVector3 kBoxIconOffset(0.0f, 0.8f, -0.5f);
 /// The keys line's foot over the label line's top, and its top under a tag's call to join.
-constexpr f32 kBoxKeysLift = 0.1f, kBoxKeysDrop = 0.1f, kBoxKeysSpacing = 0.4f;
+constexpr f32 kBoxKeysLift = 0.1f, kBoxKeysDrop = 0.3f, kBoxKeysSpacing = 0.4f;
+/// The room between the player's name and the slot's name on a closed tag.
+constexpr f32 kBoxLabelGap = 0.6f;
 /// The room left between the fighter icon's foot and a prompt moved under it.
 constexpr f32 kBoxPromptIconGap = 0.3f;
 /// Win badge frames by the lowest count each starts at.
@@ -118,7 +123,7 @@ BattlePlayerMenu::BattlePlayerMenu(const tbVector3& position, int32 playerIndex,
     m_deviceIcon->SetVisible(false);
     AddComponent(m_deviceIcon, true);
     m_icon = new tbAnimComponent(&passMenu);
-    m_icon->SetPosition(m_position + tbVector3(0.0f, IsBottomRow() ? 0.0f : 0.8f, -0.5f));
+    m_icon->SetPosition(m_position + kBoxIconOffset);
     m_icon->SetVisible(false);
     AddComponent(m_icon, true);
     m_art = new tbAnimComponent(&passMenu);
@@ -617,7 +622,13 @@ void BattlePlayerMenu::PlaceWidgets() {
     const f32 right = p.x + w * 0.5f - kBoxLabelInset;
     const f32 nameY = roomy ? p.y + h * 0.5f - 0.5f : p.y + 0.35f;
     const f32 lineY = roomy ? p.y - h * 0.5f + 0.9f : p.y - h * 0.5f - kBoxLabelUnder;
-    if (m_topLabel) m_topLabel->SetPosition(tbVector3(p.x, nameY, z));
+    // A closed tag's name stands in its middle, unless it would run into the player's name at
+    // its left ("CPU2COMPUTER SLOT"): then it stands just after it.
+    f32 nameX = p.x;
+    if (!roomy && m_topLabel && m_playerLabel)
+        nameX =
+            std::max(nameX, left + m_playerLabel->GetTextWidth() + kBoxLabelGap + m_topLabel->GetTextWidth() * 0.5f);
+    if (m_topLabel) m_topLabel->SetPosition(tbVector3(nameX, nameY, z));
     // The closed tag holds the player's name at its left beside the slot's name, and its call
     // to join under it; the open box has the player's name on its bottom line, the join label
     // after it (on the line above when the line is too short for it) and the level at its end.
@@ -639,6 +650,7 @@ void BattlePlayerMenu::PlaceWidgets() {
         // Inside the open box just over its label line; under a closed tag's call to join.
         const f32 keysY = roomy ? lineY + kBoxKeysLift : lineY - kBoxLineStep - kBoxKeysDrop;
         m_keysLine->SetAlignFlags(roomy ? kBoxKeysAlign : kBoxPromptAlign);
+        m_keysUnderTag = !roomy;
         m_keysLine->SetPosition(tbVector3(p.x, keysY, z));
     }
     m_promptHome = p + tbVector3(0.0f, 0.4f, -1.0f);
@@ -692,6 +704,8 @@ const char* BattlePlayerMenu::GetKeysKey() const {
     }
 }
 
+bool BattlePlayerMenu::IsKeysLineUnderTag() const { return m_keysUnderTag && m_keysLine && m_keysLine->IsVisible(); }
+
 void BattlePlayerMenu::UpdateKeysLine() {
     if (!m_keysLine) return;
     const char* key = GetKeysKey();
@@ -710,7 +724,10 @@ void BattlePlayerMenu::UpdateLabels() {
     const uint32 colour = SlotColor();
     if (m_playerLabel) m_playerLabel->SetColor(colour);
     if (m_levelLabel) {
-        const bool show = m_visible && m_isComputer && slot->computerLevel > 0;
+        // The versus intro shows the fighter's big art in the box's place, without its labels.
+        const int32 state = GetMenuState();
+        const bool intro = state >= kState_IntroArt && state <= kState_IntroSettle;
+        const bool show = m_visible && m_isComputer && slot->computerLevel > 0 && !intro;
         if (show && m_shownLevel != slot->computerLevel) {
             m_shownLevel = slot->computerLevel;
             char text[32];
@@ -1433,7 +1450,7 @@ void BattlePlayerMenu::UpdateTransition(f32 dt) {
     const f32 v = m_moveTween.m_value;
     m_position = m_moveFrom + (m_moveTo - m_moveFrom) * v;
     if (m_frame) m_frame->SetPosition(m_position);
-    if (m_icon) m_icon->SetPosition(m_position + tbVector3(0.0f, IsBottomRow() ? 0.0f : 0.8f, -0.5f));
+    if (m_icon) m_icon->SetPosition(m_position + kBoxIconOffset);
     if (m_art) m_art->SetPosition(m_position + tbVector3(0.0f, 0.0f, -0.4f));
     if (!m_moveTween.IsDone()) return;
     switch (s) {

@@ -161,6 +161,8 @@ public:
     int32 GetScreenSlot() const;
     bool IsLeftColumn() const { return GetScreenSlot() % 2 == 0; }
     bool IsBottomRow() const { return GetScreenSlot() >= 2; }
+    /// The box is a closed tag whose keys line hangs under it.
+    bool IsKeysLineUnderTag() const;
     /// The box's frame anims, in their wide-glyph forms for the CJK languages.
     static const char* GetBoxAnimName(const char* name, int32 language);
 
@@ -312,6 +314,7 @@ private:
     tbTextComponent* m_levelValue = nullptr;
     /// The keys the box takes now, over its label line.
     tbTextComponent* m_keysLine = nullptr;
+    bool m_keysUnderTag = false;
     const char* m_keysKey = nullptr;
     /// Seconds left of the refusal shown in the prompt.
     f32 m_refusalTime = 0.0f;

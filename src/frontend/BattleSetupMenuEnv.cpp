@@ -72,7 +72,9 @@ constexpr f32 kSetupPressStartY = -20.0f;
 /// Where the start bar settles: over the screen's title, clear of the boxes' label lines and
 /// the grid's name tags.
 constexpr f32 kSetupPressStartRestY = 9.6f;
-constexpr f32 kSetupPressStartTextDrop = 0.2f;
+/// The call to start stands a little over the bar's middle: the part of the bar that is seen
+/// (its top is cut by the screen's edge) holds the key cap, which stood over its lower edge.
+constexpr f32 kSetupPressStartTextLift = 0.15f;
 /// The leader's line stands level with the step's title at the screen's top left: below the
 /// title the rules' rows, the stage preview and the character grid (which the difficulty step
 /// keeps showing) leave it no room.
@@ -235,9 +237,11 @@ void BattleSetupMenuEnv::Build() {
     }
     m_pressStartText = new tbTextComponent();
     // Dark on the bright start bar: white letters all but vanish on it.
-    m_pressStartText->Init(
-        tbTextDef(&passMenu, kFont).Content(GetText("battle_press_start_setup")).Colour(0xFF202020u).Align(1));
-    m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY - kSetupPressStartTextDrop, -7.0f));
+    m_pressStartText->Init(tbTextDef(&passMenu, kFont)
+                               .Content(GetText("battle_press_start_setup"))
+                               .Colour(0xFF202020u)
+                               .Align(tbRenderObjectFont::kAlign_Centre));
+    m_pressStartText->SetPosition(tbVector3(0.0f, kSetupPressStartRestY + kSetupPressStartTextLift, -7.0f));
     m_pressStartText->SetVisible(false);
     AddComponent(m_pressStartText, true);
 
@@ -1380,6 +1384,7 @@ void BattleSetupMenuEnv::Update(float dt) {
     }
     UpdateScoreDisplays();
     SyncTitles();
+    SyncHints();
     UpdateLeaderLine();
     tbEnv::Update(dt);
     UpdateGridCursors();
@@ -1405,9 +1410,29 @@ void BattleSetupMenuEnv::SyncTitles() {
     tbMenuItem* title = m_menu ? m_menu->FindItemByName("title") : nullptr;
     if (!title) return;
     const bool stepTitle = m_title && m_title->IsVisible() && m_title->GetText() && m_title->GetText()[0];
-    // A page the rules open has a title of its own.
-    const bool shown = !stepTitle && !m_openOptionRow;
+    // A page the rules open has a title of its own; the match's start and the versus intro show
+    // none ("CHOOSE YOUR FIGHTERS" stood over the fighters' big art).
+    const int32 s = GetState();
+    const bool starting = s == kState_MatchStarting || s == kState_Intro;
+    // The start bar, once it shows, covers the title.
+    const bool bar = m_pressStartShown;
+    const bool shown = !stepTitle && !m_openOptionRow && !starting && !bar;
     if (title->IsVisible() != shown) title->SetVisible(shown, true, true);
+}
+
+void BattleSetupMenuEnv::SyncHints() {
+    // A bottom box's call to add a computer and the keys it names hang under its tag, down to
+    // the screen's hint line; while they show the hints (nothing they name can be used then)
+    // give way.
+    if (!m_menu || GetState() != kState_Characters) return;
+    bool under = false;
+    for (const BattlePlayerMenu* box : m_boxes)
+        under = under || (box && box->IsBottomRow() && box->IsKeysLineUnderTag());
+    const bool shown = m_kind == BattleSettings::kKind_Versus && !SetupIsDemoMode() && !under;
+    for (const char* name : {"battle_options", "battle_ai"}) {
+        tbMenuItem* item = m_menu->FindItemByName(name);
+        if (item && item->IsVisible() != shown) item->SetVisible(shown, true, true);
+    }
 }
 
 void BattleSetupMenuEnv::UpdateHoldBack(f32 dt) {

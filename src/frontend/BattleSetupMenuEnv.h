@@ -245,6 +245,7 @@ private:
     void EnterStageStep();
     void HideStageStep();
     void SyncTitles();
+    void SyncHints();
     void UpdateLeaderLine();
     void OpenOptionsFromStage();
     void BuildOptionsPage();

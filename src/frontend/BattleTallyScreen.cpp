@@ -1,5 +1,7 @@
 #include "frontend/BattleTallyScreen.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,8 +80,8 @@ constexpr f32 kTallyColumnTop = 6.6f, kTallyColumnBase = -9.0f;
 // A statistics panel's frame top, the room above its first row and the drop of a shorter list.
 // It stands in front of the columns' fighters and pedestals, which sink behind it. Its player
 // tag hangs from over its top edge into it (the tag's place is its top) and its rows begin under
-// the tag, a little closer than a line apart so that six fit.
-constexpr f32 kTallyPanelTop = -4.4f, kTallyPanelInset = 2.3f, kTallyPanelShortDrop = 0.3f;
+// the tag, a little closer than a line apart so that six fit; its foot stays on the screen.
+constexpr f32 kTallyPanelTop = -3.8f, kTallyPanelInset = 2.3f, kTallyPanelShortDrop = 0.3f;
 constexpr f32 kTallyPanelTagRise = 1.2f, kTallyPanelRowStep = 0.95f;
 constexpr int32 kTallyPanelTiles = 5;
 constexpr f32 kTallyPanelZ = -12.5f, kTallyPanelTextZ = -12.8f;
@@ -88,6 +90,8 @@ constexpr f32 kTallyPanelZ = -12.5f, kTallyPanelTextZ = -12.8f;
 constexpr f32 kTallyNameZ = -11.5f, kTallyFrontZ = -30.0f;
 // A column's count stands this far over its fighter's head, in front of the fighter.
 constexpr f32 kTallyCountGap = 0.8f, kTallyCountZ = -10.5f, kTallyReadyGap = 1.5f;
+/// The lowest a column's count stands once its panel shows: this far over the panel's tag.
+constexpr f32 kTallyOverPanel = 1.4f;
 constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;
 
 constexpr const char* kTallyBundle = "menus/battleTally.anb";
@@ -99,9 +103,11 @@ constexpr const char* kTallyLayers = "levels/battleMode/battle_tallyScreen.ltb";
 const tbVector3 kTallyCameraBase(0.0f, 0.0f, -25.0f);
 constexpr f32 kTallyCameraView = 3.6f;
 // The title hangs from 11.15, 0.85 below the top of the full 240-row frame. The cropped frame
-// (the usual one) shows 225 rows and loses 1.5 units at the top, so there the title hangs the
-// same distance below what is seen, and stays clear of the category title at 9.5 below it.
-constexpr f32 kTallyTitleY = 11.15f, kTallyCroppedTitleY = 10.4f, kTallyTitleBox = 38.0f;
+// (the usual one) shows 225 rows and loses 1.5 units at the top; there the title stands under
+// the stage's top strip (its letters crossed the strip's edge at 10.4), and the category title
+// stands under it.
+constexpr f32 kTallyTitleY = 11.15f, kTallyCroppedTitleY = 10.05f, kTallyTitleBox = 38.0f;
+constexpr f32 kTallyCategoryY = 9.15f;
 constexpr const char* kTallyPortraitSequence = "Default";
 constexpr int32 kTallyBackdropPalettes[BattleTallyScreen::kBackdropPaletteCount] = {775, 776, 777, 778};
 constexpr f32 kTallyCurtainOpen = 16.8f, kTallyCurtainSpotlight = 25.0f, kTallyCurtainRow = 6.4f;
@@ -418,7 +424,7 @@ void BattleTallyScreen::Build() {
     m_resultText->SetAlignFlags(4);
     m_resultText->SetSpacing(kTallyResultSpacing);
     m_resultText->GetRenderObject().SetOutlineColor(kTallyOutlineColor);
-    m_categoryText = MakeText("", 0.0f, 9.5f, kTallyFrontZ, kTallyWhite, false);
+    m_categoryText = MakeText("", 0.0f, kTallyCategoryY, kTallyFrontZ, kTallyWhite, false);
     m_categoryText->SetBox(true, kTallyTitleBox, 0.0f, nullptr);
     m_categoryText->SetAlignFlags(4);
     for (int32 slot = 0; slot < kSlotCount; ++slot) {
@@ -642,11 +648,14 @@ void BattleTallyScreen::PlaceOverHead(int32 slot) {
     // count, and over it the call to confirm and the ready mark, which at a fixed height stood
     // over the fighter's feet and its pedestal.
     const f32 top = m_height[slot] * kTallyColumnTop + kTallyColumnBase;
-    const f32 head = top - 0.2f + m_bob[slot] + FighterHeight(slot);
-    if (m_valueText[slot])
-        m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], head + kTallyCountGap, kTallyCountZ));
+    f32 y = top - 0.2f + m_bob[slot] + FighterHeight(slot) + kTallyCountGap;
+    // A column that sinks behind its shown statistics panel leaves its count and its call to
+    // confirm over the panel's top, not across its edge.
+    if (m_panelFrame[slot] && m_panelFrame[slot]->IsVisible() && m_indicator[slot])
+        y = std::max(y, m_indicator[slot]->GetPosition().y + kTallyOverPanel);
+    if (m_valueText[slot]) m_valueText[slot]->SetPosition(tbVector3(m_columnX[slot], y, kTallyCountZ));
     for (tbTextComponent* text : {m_readyText[slot], m_pressText[slot]}) {
-        if (text) text->SetPosition(tbVector3(m_columnX[slot], head + kTallyCountGap + kTallyReadyGap, kTallyCountZ));
+        if (text) text->SetPosition(tbVector3(m_columnX[slot], y + kTallyReadyGap, kTallyCountZ));
     }
 }
 

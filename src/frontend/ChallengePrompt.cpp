@@ -25,8 +25,13 @@ constexpr int32 kChallengePromptSound_Open = 386;
 constexpr int32 kChallengePromptSound_Close = 385;
 constexpr int32 kChallengePromptSound_Confirm = 78;
 constexpr uint32 kChallengePromptWhite = 0xFFFFFFFFu;
-// The description and the hints are centred under the title's line, from their top.
+// The title, the description and the hints are centred on their lines, from their top.
 constexpr uint32 kChallengePromptCentred = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
+// The frame's inside ends 1.8 under the prompt's point: the two hints share one line above it,
+// the confirm hint left of the middle and the back hint right of it, each in half the box.
+constexpr f32 kChallengePromptHintY = -0.6f;
+constexpr f32 kChallengePromptHintX = 5.0f;
+constexpr f32 kChallengePromptHintBox = 9.6f;
 
 }  // namespace
 
@@ -48,14 +53,14 @@ void ChallengePrompt::PlaySound(int32 event) {
         MenuSound::Play(m_sound, event, MenuSound::kScene_Interface);
 }
 
-tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at, uint32 align) {
+tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const tbVector3& at, f32 box) {
     const char* text = m_strings.IsLoaded() && key ? m_strings.GetString(key) : nullptr;
     auto* label = new tbTextComponent();
     label->Init(tbTextDef(&passScreenOverlay, kChallengePromptFont)
                     .Content(text ? text : (key ? key : ""))
                     .Colour(colour)
-                    .Box(true, kChallengePromptTextBox, 0.0f)
-                    .Align(align));
+                    .Box(true, box, 0.0f)
+                    .Align(kChallengePromptCentred));
     label->SetSpacing(0.2f);
     label->SetPosition(at);
     AddComponent(label, true);
@@ -65,7 +70,8 @@ tbTextComponent* ChallengePrompt::MakeText(const char* key, uint32 colour, const
 void ChallengePrompt::BuildTexts() {
     const ChallengeEntry* entry = ChallengeTable::GetEntry(m_row);
     const tbVector3& p = m_position;
-    m_title = MakeText(entry ? entry->nameKey : nullptr, kTitleColour, tbVector3(p.x, p.y + 4.7f, p.z + 4.0f));
+    m_title = MakeText(entry ? entry->nameKey : nullptr, kTitleColour, tbVector3(p.x, p.y + 4.7f, p.z + 4.0f),
+                       kChallengePromptTextBox);
     m_title->Update(0.0f);
     // A title over two or three lines pushes the description down.
     f32 d = 2.0f;
@@ -73,13 +79,13 @@ void ChallengePrompt::BuildTexts() {
     if (m_title->GetLineCount() > 2) d = 0.0f;
     m_descriptionPosition = tbVector3(p.x, p.y + d + 1.2f, p.z);
     m_description = MakeText(entry ? entry->descriptionKey : nullptr, kChallengePromptWhite, m_descriptionPosition,
-                             kChallengePromptCentred);
+                             kChallengePromptTextBox);
     const int32 language = tbPlatform::GetInstance().GetLanguage();
-    const f32 lift = (language == 10 || language == 11) ? 0.2f : 0.0f;
-    m_confirmHint = MakeText("confirm_button_a", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 2.5f + lift, p.z),
-                             kChallengePromptCentred);
-    m_backHint = MakeText("back_button_b", kChallengePromptWhite, tbVector3(p.x + 0.25f, p.y - 4.0f + lift, p.z),
-                          kChallengePromptCentred);
+    const f32 y = p.y + kChallengePromptHintY + ((language == 10 || language == 11) ? 0.2f : 0.0f);
+    m_confirmHint = MakeText("confirm_button_a", kChallengePromptWhite, tbVector3(p.x - kChallengePromptHintX, y, p.z),
+                             kChallengePromptHintBox);
+    m_backHint = MakeText("back_button_b", kChallengePromptWhite, tbVector3(p.x + kChallengePromptHintX, y, p.z),
+                          kChallengePromptHintBox);
 }
 
 void ChallengePrompt::Update(float dt) {

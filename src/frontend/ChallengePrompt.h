@@ -40,11 +40,13 @@ public:
     TiledRectAnim* GetFrame() const { return m_frame; }
     tbTextComponent* GetTitle() const { return m_title; }
     tbTextComponent* GetDescription() const { return m_description; }
+    tbTextComponent* GetConfirmHint() const { return m_confirmHint; }
+    tbTextComponent* GetBackHint() const { return m_backHint; }
     const tbVector3& GetDescriptionPosition() const { return m_descriptionPosition; }
 
 private:
     void BuildTexts();
-    tbTextComponent* MakeText(const char* key, uint32 colour, const tbVector3& at, uint32 align = 0);
+    tbTextComponent* MakeText(const char* key, uint32 colour, const tbVector3& at, f32 box);
     void PlaySound(int32 event);
 
     tbSoundComponent m_sound;

@@ -8,6 +8,7 @@
 #include "app/tbGameFlow.h"
 #include "app/tbMain.h"
 #include "core/tbAssert.h"
+#include "data/tbFileFault.h"
 #include "framework/ControllerLight.h"
 #include "framework/DataFaultNotice.h"
 #include "framework/Game.h"
@@ -180,6 +181,19 @@ tbAnimComponent* MakeAnim(const char* bundle, const char* sequence, int32 loops,
     tbAnimComponent* anim = new tbAnimComponent(&passMenu);
     if (MenuAnim::Load(anim, bundle) && sequence) anim->PlaySequence(sequence, loops, speed, true);
     return anim;
+}
+
+/// A bundle of other contents in the title bundle's place loads whole but holds none of the
+/// title's pictures: the title goes on without them, and the log names the file once.
+void CheckTitleBundle(const tbAnimComponent* anim) {
+    if (!anim->GetBundle()) return;  // a missing or unreadable bundle was told by its loader
+    const char* missing = anim->HasSequence(kCursorSequence) ? nullptr : kCursorSequence;
+    for (size_t i = size_t(kFirstMedalAnim); !missing && i < TB_ARRAY_SIZE(kTitleAnimNames); ++i) {
+        if (!anim->HasSequence(kTitleAnimNames[i])) missing = kTitleAnimNames[i];
+    }
+    if (missing) {
+        tbFileFault::Report(TitleMenuEnv::kBundle, "is not the title's bundle: it has no sequence \"%s\"", missing);
+    }
 }
 
 bool DirectionPressed(const tbController* controller, int32 index) {
@@ -370,6 +384,7 @@ void TitleMenuEnv::Init() {
     }
 
     m_cursorAnim = MakeAnim(kBundle, kCursorSequence, -1, 1.0f);
+    CheckTitleBundle(m_cursorAnim);
     m_cursorAnim->SetFollowTarget(m_pMenu->GetRoot(), tbTransformFollowerComponent::kFollow_Position);
     m_cursorAnim->GetRenderObject().m_drawDepth = 5.0f;
     AddComponent(m_cursorAnim, true);

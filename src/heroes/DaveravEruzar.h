@@ -91,6 +91,9 @@ public:
         kState_Last = 153,
     };
     static constexpr int32 kHeroType = 2;
+    static constexpr const char* kStandHintKey = "reaper_hint_stand";
+    /// How far above his feet the stand hint floats.
+    static constexpr f32 kStandHintRise = 2.5f;
     static constexpr int32 kBasePalette = 391;
     static constexpr int32 kTrailPalette = 441;
     static constexpr int32 kFancyTrailPalette = 525;
@@ -491,6 +494,8 @@ private:
     void UpdateDeathFall();
     void UpdateIntro(f32 dt);
     void EndIntro(const char* anim);
+    /// The hint over the seated reaper naming the keys that stand him up.
+    void ShowStandHint();
     void UpdateCelebrate();
     // The dash slash states 95 to 99.
     bool DashSlashSearchSkipped() const;

@@ -15,6 +15,7 @@
 #include "framework/SessionRecords.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvBanner.h"
+#include "framework/gkLevelHooks.h"
 #include "heroes/DaveravEruzar.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/PlayerRules.h"
@@ -235,7 +236,19 @@ void DaveravEruzar::EndIntro(const char* anim) {
         m_screen->SetIntroFlag(false);
         if (gkEnvBanner* banner = m_screen->GetIntroBanner()) banner->Release();
     }
+    if (m_introBanner) m_introBanner->SetVisible(false);
     if (anim) PlayAnim(anim, 1, 1.0f, 1);
+}
+
+void DaveravEruzar::ShowStandHint() {
+    // Seated, the reaper waits for a key with no end; the hint over him names the two that stand him up.
+    if (m_introBanner || m_playerIndex != 0) return;
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    if (!hooks.createPlayerBanner) return;
+    m_introBanner = hooks.createPlayerBanner(kStandHintKey, -1, &GetTransform());
+    if (!m_introBanner) return;
+    m_introBanner->SetOffset(0.0f, kStandHintRise, 0.0f);
+    AddComponent(m_introBanner, true);
 }
 
 void DaveravEruzar::UpdateIntro(f32 dt) {
@@ -258,6 +271,7 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
         const bool idling =
             m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
         const bool challenge = m_screen && m_screen->IsModeChallenge();
+        if (t > 1.4f && idling && !m_introOver && !challenge) ShowStandHint();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
             EndIntro(IntroAnim(fancy));
             if (!IsSoundPlaying(kSharedSound_Intro)) PlaySound(kSharedSound_Intro);

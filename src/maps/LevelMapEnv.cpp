@@ -6,24 +6,17 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
-#include "anim/tbAnimInstanced.h"
 #include "anim/tbSplineFormat.h"
 #include "app/tbGameFlow.h"
-#include "core/tbAssert.h"
-#include "core/tbBytes.h"
 #include "core/tbHash.h"
-#include "core/tbLogOnce.h"
-#include "data/tbFileReader.h"
 #include "framework/AssetManager.h"
 #include "framework/BodySwap.h"
-#include "framework/ControllerLight.h"
 #include "framework/DialogueManager.h"
 #include "framework/Game.h"
 #include "framework/GameStateTable.h"
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
-#include "framework/PaletteManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
@@ -32,22 +25,16 @@
 #include "maps/MapEncounterEntity.h"
 #include "maps/MapEntity.h"
 #include "maps/MapNode.h"
-#include "maps/MapNotifyIcon.h"
 #include "maps/MapPath.h"
 #include "maps/MapRevealEntry.h"
 #include "menus/FiglinkDisplay.h"
 #include "menus/ItemTotalsDisplay.h"
 #include "menus/MessagePrompt.h"
-#include "menus/PauseMenu.h"
 #include "player/HealthHUD.h"
 #include "input/tbController.h"
 #include "input/tbInput.h"
 #include "math/tbRandom.h"
-#include "math/tbShape.h"
 #include "render/tbRenderPass.h"
-#include "scene/tbSpawnPoint.h"
-#include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "system/tbAchievements.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
@@ -58,21 +45,17 @@
 #include "world/tbLayerManager.h"
 #include "world/tbLevel.h"
 #include "world/tbLevelFormat.h"
-#include "world/tbSpawnManager.h"
 
 namespace {
 
 using namespace LevelMapTables;
 
 constexpr int32 kLevelMapEnvDemoModeFlag = 233;
-constexpr int32 kLevelMapEnvNoEncountersFlag = 95;
 constexpr uint32 kLevelMapEnvHeroFirst = 0;
 constexpr uint32 kLevelMapEnvHeroAlchemist = 1;
 constexpr uint32 kLevelMapEnvHeroReaper = 2;
 constexpr int32 kMapSpawnType = 46;
-constexpr uint32 kLevelMapEnvHiddenPersist = 13;
 constexpr uint32 kLostInEncounterBit = 0x40;
-constexpr uint32 kLevelMapEnvActionInEncounter = 1;
 constexpr uint32 kActionAlchemistLost = 2;
 constexpr int32 kAlchemyLabPoint = 28;
 constexpr uint32 kRevealNothing = 0x800000;
@@ -86,43 +69,29 @@ constexpr int32 kEnterableEventStates[] = {115, 118, 119, 120, 132, 133, 134};
 constexpr int32 kBattleSetupState = 144;
 constexpr int32 kFortState = 143;
 constexpr f32 kSaveHold = 0.5f;
-constexpr f32 kLevelMapEnvRevealPause = 0.1f;
-constexpr f32 kLevelMapEnvClashTime = 1.0f;
 constexpr f32 kPanSoundTo = 0.25f, kPanSoundBack = 1.0f;
 constexpr f32 kLevelMapEnvSplineReach = 5.0f;
 constexpr f32 kLevelMapEnvSavedReach = 1.5f;
 constexpr f32 kCoverTwoLead = 1.6f;
-constexpr int32 kLevelMapEnvPauseContextMap = 1;
 constexpr int32 kHintClosed = 11, kHintTotals = 12;
 constexpr f32 kSubtitleRaise = 0.5f;
 constexpr f32 kSubtitleWidth = 19.2f;
-constexpr f32 kSubtitleSpacing = 0.1f;
 constexpr f32 kFrenchLabShift = 0.2f;
-constexpr int32 kLevelMapEnvMusicScene = 2;
 const tbVector3 kHintPlace(14.4f, -6.4f, 0.0f);
 const tbVector3 kLevelMapEnvHealthPlace(-14.0f, -9.0f, 0.0f);
-constexpr const char* kLevelMapEnvHudBundle = "HUD/HUD.anb";
-constexpr int32 kLevelMapEnvHudCopies = 25;
 constexpr int32 kDemoMaxHealth = 14;
-constexpr uint32 kLevelMapEnvTitleAlign = 10, kLevelMapEnvSubtitleAlign = 82, kLevelMapEnvMoneyAlign = 9;
-const tbVector3 kLevelMapEnvHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
-const tbVector3 kBossPortraitPlace(17.6f, -9.6f, -0.0f);
 // Layout items of the HUD row, by id.
 constexpr uint32 kLevelMapEnvItem_MoneyIcon = 3, kLevelMapEnvItem_Money = 4, kLevelMapEnvItem_Meal = 5,
                  kLevelMapEnvItem_Scroll = 6;
 constexpr f32 kAlchemistMoneyDrop = -0.6f;
-constexpr const char* kLevelMapEnvCoinFont = "fonts/pressStart_8.fnt";
 constexpr const char* kCoinIcon = "devoveProfileCoin";
 const tbVector3 kLevelMapEnvCoinTextPlace(-13.3f, -10.0f, 1.0f);
 const tbVector3 kLevelMapEnvCoinIconPlace(-13.7f, -10.3f, 0.0f);
-constexpr uint32 kCoinTextColour = 0xFFFFFFFFu;
 // The ticket icons flash between two palettes, half a second each.
 constexpr int32 kFlashFrames = 60, kFlashOnFrames = 30;
 constexpr int32 kMealPaletteOn = 157, kMealPaletteOff = 156;
 constexpr int32 kScrollPaletteOn = 154, kScrollPaletteOff = 151;
 constexpr int32 kMealTicketCount = 6;
-/// The marker's palette entry the controllers light up in.
-constexpr int32 kLevelMapEnvLightColourEntry = 4;
 constexpr uint32 kWhiteLight = 0xFFFFFFFFu;
 
 bool Demo() { return g_sessionManager.IsFlagSet(kLevelMapEnvDemoModeFlag); }
@@ -143,19 +112,14 @@ uint32 NodeKeyHash(int32 counter) {
     return tbHash::HashString(name);
 }
 
-tbTextComponent* LevelMapEnvTextOf(tbMenuItem* item) { return item ? item->FindComponent<tbTextComponent>() : nullptr; }
 tbAnimComponent* AnimOf(tbMenuItem* item) { return item ? item->FindComponent<tbAnimComponent>() : nullptr; }
-
-bool IsBlankFile(const char* file) { return !file || !file[0] || std::strcmp(file, " ") == 0; }
 
 }  // namespace
 
 LevelMapEnv::LevelMapEnv() {
     // Base, state machine, cloud layer, counts and copies.
     m_cloudLayer = new MapCloudLayer();
-    m_playerCount = PlayerUtil::GetPlayerCount();
-    if (m_playerCount < 1) m_playerCount = 1;
-    if (m_playerCount > kMaxMarkers) m_playerCount = kMaxMarkers;
+    CountMarkers();
     for (int32 i = 0; i < kEncounterTypeCount; ++i) m_encounterTypes[i] = kMapEncounterTypes[i];
     tbRenderPass::SetScreenClearColor(0xFF000000u);
 
@@ -181,9 +145,7 @@ LevelMapEnv::LevelMapEnv() {
             row.flags = kEncounterFlag_Stationary;
         }
     }
-    m_returnEncounter = record.m_mapNode;
-    // The record has been read; the stage state starts afresh.
-    g_sessionManager.ClearMapRecords();
+    TakeReturnEncounter();
 
     CreateCamera();
     CreateMenu(kLayout, kStrings);
@@ -193,77 +155,45 @@ LevelMapEnv::LevelMapEnv() {
     std::vector<LevelPoint> points;
     std::vector<uint32> splineGroups;
     const char* levelFile = Demo() ? kDemoLevelFile : kLevelFile;
-    if (!GetLevel()->Load(levelFile, nullptr)) tbLog("LevelMapEnv: the map level \"%s\" did not load\n", levelFile);
+    LoadLevel(levelFile, "LevelMapEnv");
     ReadLevelData(levelFile, points, splineGroups);
-    m_spawnManager = new tbSpawnManager(this);
-    m_spawnManager->Setup(*GetLevel());
-    const_cast<tbList&>(m_spawnManager->GetSpawnPoints()).ForEach<tbSpawnPoint>([](tbSpawnPoint* point) {
-        if (point->GetType() != uint32(kMapSpawnType)) point->SetPersistMode(kLevelMapEnvHiddenPersist);
-    });
-    AddComponent(m_spawnManager, true);
-    if (AssetManager::Exists()) AssetManager::GetInstance()->PreloadLevelAssets(this, *m_spawnManager, kPak);
-    m_spawnManager->SetEnabled(true);
+    SetupSpawnManager(uint32(kMapSpawnType), kPak);
 
     SetupNodes(points);
     SetupPaths(splineGroups);
     CheckCloudSafety(previousGameState);
-    PlaceCameraOnMarker();
+    PlaceCameraOnMarkers();
     StageCloud();
     SetupEncounters();
 
     // A won encounter is found again; anything queued is revealed first.
     FindReturningEncounter();
 
-    m_pauseMenu = new PauseMenu(kLevelMapEnvPauseContextMap, false);
-    m_pauseMenu->SetFlag(false);
-    AddComponent(m_pauseMenu, true);
+    CreatePauseMenu();
     m_language = tbPlatform::GetInstance().GetLanguage();
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroFirst && !Demo())
         m_figlinkDisplay = new FiglinkDisplay(&m_menu->GetStringTable(), FiglinkDisplay::kMode_LevelMap);
 
     // Where the visit starts.
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();
-    UpdateInfoPanel();
-    g_saveSlot.uPreviousMapNode = m_previousNode;
-    if (m_menu->GetSelection()) g_saveSlot.uCurrentMapNode = m_menu->GetSelectedId();
-    m_constructed = true;
+    NoteStartNodes();
 }
 
 LevelMapEnv::~LevelMapEnv() {
-    m_sound.Stop(kSound_Steps, false);
-    DialogueManager::GetInstance().Stop();
-    if (tbSoundManager::GetInstance().IsInitialised()) {
-        tbSoundManager& sound = tbSoundManager::GetInstance();
-        if (kLevelMapEnvMusicScene < sound.GetSceneCount()) {
-            tbSoundScene* scene = sound.GetScene(kLevelMapEnvMusicScene);
-            scene->SetPaused(false);
-            scene->StopAll(false);
-        }
-    }
-    // The queue and the encounter list go first: their entries belong to actors and
-    // components that the base deletes after this body.
-    m_revealQueue.Clear();
-    m_encounters.Clear();
+    StopSounds();
+    ReleaseLists();
     delete m_figlinkDisplay;
     m_figlinkDisplay = nullptr;
     delete m_cloudLayer;
     m_cloudLayer = nullptr;
-    delete m_layerManager;
-    m_layerManager = nullptr;
-    SetLayerManager(nullptr);
+    ReleaseLayers();
     if (AssetManager::Exists()) {
         AssetManager::GetInstance()->UnloadPak(kPak);
         if (Demo()) AssetManager::GetInstance()->UnloadPak(kDemoPak);
     }
-    tbRenderPass::ResetCameras();
-    SetGameCamera(nullptr);
-    delete m_camera;
-    m_camera = nullptr;
     delete m_graph;
     m_graph = nullptr;
-    tbRenderPass::SetScreenClearColor(0xFF000000u);
-    RemoveComponent(&m_stateMachine);
-    RemoveComponent(&m_sound);
+    ReleaseCamera();
 }
 
 // ---- construction -------------------------------------------------------------------------
@@ -277,12 +207,7 @@ void LevelMapEnv::ApplyMilestones() {
 
 void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
     const bool fromFileSelect = previousGameState == GAMESTATE_MENU_FILE_SELECT;
-    if (g_saveSlot.uMapActionState == kLevelMapEnvActionInEncounter && fromFileSelect && m_previousNode != 0) {
-        // A save made on the way into an encounter puts the hero back where he came from.
-        const uint32 current = g_saveSlot.uCurrentMapNode;
-        g_saveSlot.uCurrentMapNode = m_previousNode;
-        m_previousNode = current;
-    }
+    RestoreNodeAfterEncounterSave(previousGameState);
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && g_saveSlot.uMapActionState == kActionAlchemistLost) {
         g_saveSlot.uMapEncounterFlags |= kLostInEncounterBit;
         for (int32 i = 0; i < kMaxEncounters; ++i) {
@@ -300,118 +225,56 @@ void LevelMapEnv::ApplyLoadFixes(int32 previousGameState) {
     g_saveSlot.uMapActionState = 0;
 }
 
-int32 LevelMapEnv::ChooseFirstState() {
-    const StageResultRecord& record = g_sessionManager.GetStageResult();
-    int32 state = kState_EncounterTurn;
-    if (record.m_kind == StageResultRecord::kEncounterStarted) {
-        state = kState_EncounterLost;
-    } else if (record.m_kind == StageResultRecord::kEncounterWon) {
-        const int32 row = record.m_mapNode;
-        if (row >= 0 && row < kEncounterTypeCount) g_saveSlot.uMapEncounterFlags |= m_encounterTypes[row].bit;
-        const int32 last = g_sessionManager.GetLevelState().m_levelId;
-        if (AllIn(g_saveSlot.uMapEncounterFlags, kAllEncounterBits) && OneOf(last, kAchievementStates) &&
-            tbAchievements::Exists()) {
-            tbAchievements::GetInstance()->Unlock(kAchievementAllEncounters, 1.0f, false);
-        }
-        state = kState_EncounterWon;
+void LevelMapEnv::NoteEncounterWon(int32 row) {
+    if (row >= 0 && row < kEncounterTypeCount) g_saveSlot.uMapEncounterFlags |= m_encounterTypes[row].bit;
+    const int32 last = g_sessionManager.GetLevelState().m_levelId;
+    if (AllIn(g_saveSlot.uMapEncounterFlags, kAllEncounterBits) && OneOf(last, kAchievementStates) &&
+        tbAchievements::Exists()) {
+        tbAchievements::GetInstance()->Unlock(kAchievementAllEncounters, 1.0f, false);
     }
-    m_stateMachine.SetState(state);
-    return state;
 }
 
 void LevelMapEnv::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
-    if (tbMenuItem* title = m_menu->FindItemByName("levelName")) {
-        m_titleText = LevelMapEnvTextOf(title);
-        if (m_titleText) m_titleText->SetAlignFlags(kLevelMapEnvTitleAlign);
-        m_titlePosition = title->GetVisualPosition();
-    }
-    if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
-        m_subtitleText = LevelMapEnvTextOf(boss);
-        m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kSubtitleRaise, 0.0f));
-        if (m_subtitleText) {
-            m_subtitleText->SetAlignFlags(kLevelMapEnvSubtitleAlign);
-            m_subtitleText->SetSpacing(kSubtitleSpacing);
-            m_subtitleText->SetBox(true, kSubtitleWidth, 0.0f, nullptr);
-        }
-    }
+    m_titleText = CreateTitleText("levelName", &m_titlePosition);
+    m_subtitleText = CreateBoxText("bossName", kSubtitleRaise, kSubtitleWidth, nullptr);
     m_itemTotals = new ItemTotalsDisplay();
     m_itemTotals->SetVisible(false);
     AddComponent(m_itemTotals, true);
-    m_hintPrompt = new MessagePrompt(kHintPlace.x, kHintPlace.y, kHintPlace.z, kHintClosed, PanelPass());
-    m_hintPrompt->SetVisible(false);
-    AddComponent(m_hintPrompt, true);
+    CreatePrompt(kHintPlace, kHintClosed);
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
     CreatePortraits();
     // The health row: the hero's largest health (the demo's is fixed), drawn full.
-    if (tbFileReader::IsAvailable(kLevelMapEnvHudBundle)) {
-        m_hudIcons = new tbAnimInstanced(kLevelMapEnvHudBundle, kLevelMapEnvHudCopies, 0, false, false);
-        m_hudIcons->SetRenderPass(PanelPass());
-        m_hudIcons->SetVisible(true);
-        AddComponent(m_hudIcons, true);
-    }
-    const int32 maxHealth = Demo() ? kDemoMaxHealth : int32(HeroTypeDefs::GetStartMaxHealth());
-    m_healthRow = new HealthHUD(m_hudIcons, kLevelMapEnvHealthPlace.x, kLevelMapEnvHealthPlace.y,
-                                kLevelMapEnvHealthPlace.z, maxHealth, HealthHUD::kKind_Player, nullptr, true);
-    m_healthRow->SetBubblesVisible(true);
+    CreateHealthRow(kLevelMapEnvHealthPlace, Demo() ? kDemoMaxHealth : int32(HeroTypeDefs::GetStartMaxHealth()));
     // The alchemist's tonics add bubbles of their own after the plain ones.
     if (g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist)
         m_healthRow->SetBonusCount(int32(g_saveSlot.uPlayerHealthSpecial) * 2, false);
-    AddComponent(m_healthRow, true);
     CreateCounters();
 }
 
 void LevelMapEnv::CreatePortraits() {
     const int32 hero = PlayerUtil::GetPlayerHero(0);
     const uint32 heroType = (hero >= 0 && hero < HeroTypeDefs::kHeroTypeCount) ? uint32(hero) : g_saveSlot.uPlayerType;
-    const char* file = DialogueManager::GetInstance().GetHeroPortrait(false, false, -1);
-    if (IsBlankFile(file)) {
-        m_heroPortrait = new tbAnimComponent(PanelPass());
-        m_heroPortrait->SetPosition(kLevelMapEnvHeroPortraitPlace);
-    } else {
-        m_heroPortrait =
-            MenuAnim::Make(PanelPass(), file, DialogueManager::kPortraitSequence, kLevelMapEnvHeroPortraitPlace);
-    }
+    CreateHeroPortrait(DialogueManager::GetInstance().GetHeroPortrait(false, false, -1));
     if (HeroTypeDefs::HasArmorPalette(heroType, g_saveSlot.uPlayerArmor))
         MenuAnim::SetPalette(m_heroPortrait,
                              HeroTypeDefs::GetPaletteIndex(heroType, g_saveSlot.uPlayerArmor, 0, false, -1));
-    m_heroPortrait->SetVisible(true);
-    AddComponent(m_heroPortrait, true);
-    m_bossPortrait = new tbAnimComponent(PanelPass());
-    m_bossPortrait->SetPosition(kBossPortraitPlace);
-    m_bossPortrait->SetVisible(false);
-    AddComponent(m_bossPortrait, true);
+    CreateNodePortrait();
 }
 
 void LevelMapEnv::ShowBossPortrait(const char* file) {
-    if (!m_bossPortrait) return;
-    if (IsBlankFile(file)) {
-        m_bossPortrait->SetVisible(false);
-        return;
-    }
-    if (m_bossPortraitFile != file) {
-        // A bundle the data lacks leaves the portrait hidden (the loader reports it once).
-        if (!MenuAnim::Load(m_bossPortrait, file)) {
-            m_bossPortrait->SetVisible(false);
-            return;
-        }
-        m_bossPortraitFile = file;
-    }
-    if (m_bossPortrait->HasSequence(DialogueManager::kPortraitSequence))
-        m_bossPortrait->PlaySequence(DialogueManager::kPortraitSequence, -1, 1.0f, true);
-    m_bossPortrait->SetVisible(true);
+    // The boss shows even when its bundle has no portrait sequence to play.
+    if (!LoadNodePortrait(file)) return;
+    if (m_nodePortrait->HasSequence(DialogueManager::kPortraitSequence))
+        m_nodePortrait->PlaySequence(DialogueManager::kPortraitSequence, -1, 1.0f, true);
+    m_nodePortrait->SetVisible(true);
 }
 
 void LevelMapEnv::CreateCounters() {
     const bool alchemist = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist;
-    if (tbMenuItem* money = m_menu->FindItemById(kLevelMapEnvItem_Money)) {
-        m_moneyText = LevelMapEnvTextOf(money);
-        if (m_moneyText) {
-            m_moneyText->SetAlignFlags(kLevelMapEnvMoneyAlign);
-            m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
-        }
-        if (alchemist) m_menu->MoveItemVisual(kLevelMapEnvItem_Money, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
-    }
+    CreateMoneyText();
+    if (alchemist && m_menu->FindItemById(kLevelMapEnvItem_Money))
+        m_menu->MoveItemVisual(kLevelMapEnvItem_Money, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
     if (alchemist && m_menu->FindItemById(kLevelMapEnvItem_MoneyIcon))
         m_menu->MoveItemVisual(kLevelMapEnvItem_MoneyIcon, tbVector3(0.0f, kAlchemistMoneyDrop, 0.0f));
     // The ticket icons show only while something waits to be turned in.
@@ -426,16 +289,9 @@ void LevelMapEnv::CreateCounters() {
         if (g_saveSlot.CountSongScrollsToTurnIn() == 0) scroll->SetVisible(false, true, false);
     }
     if (!alchemist) return;
-    m_coinText = new tbTextComponent();
-    m_coinText->Init(
-        tbTextDef(PanelPass(), kLevelMapEnvCoinFont).Colour(kCoinTextColour).Align(kLevelMapEnvMoneyAlign));
+    m_coinText = AddCounterText(kLevelMapEnvCoinTextPlace);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
-    m_coinText->SetPosition(kLevelMapEnvCoinTextPlace);
-    m_coinText->SetVisible(true);
-    AddComponent(m_coinText, true);
-    m_coinIcon = MenuAnim::Make(PanelPass(), kLevelMapEnvHudBundle, kCoinIcon, kLevelMapEnvCoinIconPlace);
-    m_coinIcon->SetVisible(true);
-    AddComponent(m_coinIcon, true);
+    m_coinIcon = AddPanelIcon(kCoinIcon, kLevelMapEnvCoinIconPlace);
 }
 
 void LevelMapEnv::FlashTicketIcons() {
@@ -449,11 +305,7 @@ void LevelMapEnv::LoadMap() {
         AssetManager::GetInstance()->LoadPak(kPak, AssetManager::kPakGroup_Level);
         if (Demo()) AssetManager::GetInstance()->LoadPak(kDemoPak, AssetManager::kPakGroup_Level);
     }
-    m_layerManager = new tbLayerManager();
-    const char* layerFile = Demo() ? kDemoLayerFile : kLayerFile;
-    if (!m_layerManager->Load(layerFile)) tbLog("LevelMapEnv: the map layers \"%s\" did not load\n", layerFile);
-    m_layerManager->SetCamera(m_camera);
-    SetLayerManager(m_layerManager);
+    LoadLayers(Demo() ? kDemoLayerFile : kLayerFile, "LevelMapEnv");
     const int32 paths = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex("PATHS") : -1;
     m_nodeDepth = paths >= 0 ? m_layerManager->GetLayerBatchValue(paths) : 0.0f;
     for (int32 i = 0; i < m_playerCount; ++i) m_markers[i] = CreateMarker(i);
@@ -464,20 +316,16 @@ void LevelMapEnv::LoadMap() {
 
 void LevelMapEnv::ReadLevelData(const char* path, std::vector<LevelPoint>& points,
                                 std::vector<uint32>& splineGroups) const {
-    tbLevelFormat* file = AcquireLevel(path);
-    if (!file) return;
     // The map reads the words the engine's level leaves alone: each named point's group
     // (the milestone it belongs to) and each spline's group.
-    const uint32 spawns = file->GetU32(tbLevelFormat::kSpawnPointCount);
-    const uint32 markers = file->GetU32(tbLevelFormat::kMarkerCount);
-    for (uint32 i = spawns; i < spawns + markers; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
-        LevelPoint p;
-        ReadPointPlace(e, &p.nameHash, &p.groupHash, &p.x, &p.y);
-        points.push_back(p);
-    }
-    ReadSplineGroups(*file, splineGroups);
-    tbLevelFormat::GetCache().Release(file);
+    ReadLevelPoints(
+        path, true,
+        [&points](const tbLevelFormat&, const uint8* record, bool) {
+            LevelPoint p;
+            ReadPointPlace(record, &p.nameHash, &p.groupHash, &p.x, &p.y);
+            points.push_back(p);
+        },
+        splineGroups);
 }
 
 void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
@@ -506,22 +354,14 @@ void LevelMapEnv::SetupNodes(const std::vector<LevelPoint>& points) {
 
     for (const MapGraphNode& g : m_graph->GetNodes()) {
         const MapNodeTypeRow& row = kMapNodeTypes[g.type];
-        MapNode::Def def;
-        def.x = g.position.x;
-        def.y = g.position.y;
-        def.state = g.state;
-        def.key = g.key;
+        MapNode::Def def = NodeDef(g.position, g.state, g.key, g.type);
         def.animFile = row.animFile;
         def.animName = row.anim;
         def.frame = row.frame;
-        def.typeIndex = g.type;
         def.newlyRevealed = g.newlyRevealed;
-        MapNode* node = new MapNode(this, m_menu, def);
-        node->SetDepth(m_nodeDepth);
+        MapNode* node = AddNode(def, m_nodeDepth);
         node->SetDisabled(g.disabled);
         node->SetEncounterBlocked(g.encounterBlocked);
-        m_menu->AddItem(node);
-        m_nodes.push_back(node);
         if (g.queued) m_revealQueue.PushBack(&node->GetRevealEntry().GetNode());
     }
     if (m_graph->GetInitialNode()) {
@@ -605,19 +445,6 @@ void LevelMapEnv::SelectImmediately(uint32 key) {
     if (FindNode(key)) m_menu->SetSelection(key, true, false);
 }
 
-void LevelMapEnv::PlaceCameraOnMarker() {
-    tbVector3 at;
-    GetMarkerGroupPosition(at);
-    at.z = 0.0f;
-    m_camera->SetPosition(at);
-    m_camera->SetDesiredPosition(at);
-    tbShape bounds;
-    m_camera->GetBoundsAtPoint(bounds, at, true);
-    m_camera->SetBoundsOverride(bounds);
-    m_camera->Update(0.0f);
-    m_spawnManager->SpawnInAreas(bounds, bounds);
-}
-
 void LevelMapEnv::StageCloud() {
     if ((m_clearedLow || m_clearedHigh) && !(m_clearedLow == kRevealNothing && m_clearedHigh == 0) && m_markers[0])
         m_revealQueue.PushBack(&m_markers[0]->GetRevealEntry().GetNode());
@@ -636,29 +463,17 @@ void LevelMapEnv::StageCloud() {
 }
 
 void LevelMapEnv::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kLevelMapEnvNoEncountersFlag)) return;
     MapSavedEncounter saved[kMaxEncounters];
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        saved[i].type = int32(g_saveSlot.rEncounterIndex[i]);
-        saved[i].x = g_saveSlot.rEncounterPosX[i];
-        saved[i].y = g_saveSlot.rEncounterPosY[i];
-    }
+    if (!ReadSavedEncounters(saved)) return;
     m_graph->SetupEncounters(saved, kMaxEncounters, false);
     for (const MapGraphEncounter& e : m_graph->GetEncounters()) {
         const MapEncounterTypeRow& row = m_encounterTypes[e.type];
         auto* encounter =
             new MapEncounterEntity(this, row.animFile, row.anim, e.type, (row.flags & kEncounterFlag_Stationary) != 0);
-        encounter->SetPosition(tbVector3(e.position.x, e.position.y, encounter->GetPosition().z));
-        encounter->SetDepth(m_nodeDepth);
-        AddActor(encounter);
-        m_encounters.PushBack(&encounter->GetListNode());
+        AddEncounter(encounter, e.position.x, e.position.y, m_nodeDepth, e.isNew);
         if (MapNode* node =
                 FindNearestNode(tbVector3(e.position.x, e.position.y, MapNode::kNodeZ), kLevelMapEnvSavedReach))
             node->SetEncounterBlocked(true);
-        if (e.isNew) {
-            encounter->SetStateHidden();
-            m_revealQueue.PushBack(&encounter->GetRevealEntry().GetNode());
-        }
     }
 }
 
@@ -668,8 +483,7 @@ MapEntity* LevelMapEnv::CreateMarker(int32 playerIndex) {
     int32 palette = -1;
     MapEntity* marker = NewHeroMarker(playerIndex, &palette);
     marker->SetDepth(m_nodeDepth);
-    AddActor(marker);
-    LightControllers(palette, kWhiteLight, kLevelMapEnvLightColourEntry);
+    AddMarker(marker, palette, kWhiteLight);
     return marker;
 }
 
@@ -688,8 +502,8 @@ void LevelMapEnv::BlankInfoPanel() {
     if (m_selectedType < kNodeTypeCount) {
         if (m_titleText) m_titleText->SetText(" ");
         if (m_subtitleText) m_subtitleText->SetText(" ");
-        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
-        if (m_bossPortrait) m_bossPortrait->SetVisible(false);
+        if (m_prompt) m_prompt->SetVisible(false);
+        if (m_nodePortrait) m_nodePortrait->SetVisible(false);
         if (m_itemTotals) m_itemTotals->SetVisible(false);
     }
 }
@@ -754,10 +568,7 @@ bool LevelMapEnv::CanChangeSelection(uint32 currentKey, uint32 newKey) {
     if (!current || !next) return true;
     if (Demo() || current->IsPassable() || newKey == m_previousNode) return true;
     if (lead && !m_menu->IsHeld()) {
-        const tbVector3 d = MapNodeGraph::BumpDirection(current->GetPosition(), next->GetPosition());
-        for (int32 i = 0; i < m_playerCount; ++i) {
-            if (m_markers[i]) m_markers[i]->Bump(d);
-        }
+        BumpMarkers(MapNodeGraph::BumpDirection(current->GetPosition(), next->GetPosition()));
     }
     return false;
 }
@@ -771,17 +582,10 @@ void LevelMapEnv::OnSelectAction(uint32 key) {
     const MapNodeTypeRow& row = kMapNodeTypes[type];
     if (row.gameState == GAMESTATE_MENU_LEVELMAP || tbGameFlow::IsChangingState()) return;
     if (Demo() && node->GetState() == MapNode::kState_Plain) return;
-    if ((m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage) {
-        const bool replay = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && OneOf(row.gameState, kReplayStates);
-        if (!replay) {
-            Play(kSound_Refused, MenuSound::kScene_Interface);
-            return;
-        }
-    }
-    Play(kSound_Enter, MenuSound::kScene_Interface);
-    g_sessionManager.GetStageResult().m_kind = StageResultRecord::kNone;
-    g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
-    if (m_hintPrompt) m_hintPrompt->SetVisible(false);
+    // A visited event refuses another visit, but the alchemist may replay the relics.
+    const bool visited = (m_progressLow & row.progressBit) && row.kind != kNodeKind_Stage;
+    const bool replay = g_saveSlot.uPlayerType == kLevelMapEnvHeroAlchemist && OneOf(row.gameState, kReplayStates);
+    if (!ConfirmNode(!visited || replay, MenuSound::kScene_Interface)) return;
     int32 state = row.gameState;
     if (state == kBattleSetupState && (g_saveSlot.uMapEncounterFlags & kVillageBit)) state = kFortState;
     EnterGameState(state);
@@ -802,9 +606,9 @@ const char* LevelMapEnv::GetNodeTitleKey(int32 type) {
 void LevelMapEnv::UpdateInfoPanel() {
     const int32 t = (m_selectedType >= 0 && m_selectedType < kNodeTypeCount) ? m_selectedType : 0;
     const MapNodeTypeRow& row = kMapNodeTypes[t];
-    if (m_hintPrompt) {
-        m_hintPrompt->SetKind(kHintClosed);
-        m_hintPrompt->SetVisible(false);
+    if (m_prompt) {
+        m_prompt->SetKind(kHintClosed);
+        m_prompt->SetVisible(false);
     }
     m_infoEnterable = false;
     m_showTotals = false;
@@ -854,52 +658,51 @@ void LevelMapEnv::UpdateInfoPanel() {
 
 // ---- states -------------------------------------------------------------------------------
 
-MapRevealEntry* LevelMapEnv::Head() const { return static_cast<MapRevealEntry*>(m_revealQueue.Front()); }
-
 bool LevelMapEnv::IsCloudEntry(const MapRevealEntry* entry) const {
     return entry && entry == &m_cloudLayer->GetRevealEntry();
 }
 
 void LevelMapEnv::StartHead() {
-    MapRevealEntry* head = Head();
+    MapRevealEntry* head = RevealHead();
     if (!head || !head->GetItem()) return;
     head->m_started = 1;
     head->GetItem()->StartReveal();
 }
 
+void LevelMapEnv::PlayHead() {
+    MapRevealEntry* head = RevealHead();
+    if (IsCloudEntry(head)) {
+        m_stateMachine.SetState(kState_PanTo);
+    } else if (head->m_needsCameraPan) {
+        head->GetPosition(m_cameraTo);
+        m_stateMachine.SetState(kState_PanTo);
+    } else {
+        StartHead();
+    }
+}
+
 void LevelMapEnv::PopHead() {
-    if (MapRevealEntry* head = Head()) m_revealQueue.Remove(&head->GetNode());
+    if (MapRevealEntry* head = RevealHead()) m_revealQueue.Remove(&head->GetNode());
 }
 
 void LevelMapEnv::OnEnterState() {
     const int32 left = m_stateMachine.GetPreviousState();
     switch (m_stateMachine.GetState()) {
         case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(true);
-            m_hintTimer = 0.0f;
+            EnterIdle();
             m_pauseSeen = false;
             if (left == kState_Save) {
                 const bool allClear = AllIn(uint32(g_saveSlot.uProgressFlags), kAllStages);
-                Play(allClear ? kSound_MapMusicAllClear : kSound_MapMusic, kLevelMapEnvMusicScene);
+                Play(allClear ? kSound_MapMusicAllClear : kSound_MapMusic, kMusicScene);
             }
             break;
         case kState_EncounterTurn: m_stepsSounded = false; break;
         case kState_Save:
             if (!Demo()) g_saveManager.Save(true);
             break;
-        case kState_Reveal: {
-            MapRevealEntry* head = Head();
-            if (!head) break;
-            if (IsCloudEntry(head)) {
-                m_stateMachine.SetState(kState_PanTo);
-            } else if (head->m_needsCameraPan) {
-                head->GetPosition(m_cameraTo);
-                m_stateMachine.SetState(kState_PanTo);
-            } else {
-                StartHead();
-            }
+        case kState_Reveal:
+            if (RevealHead()) PlayHead();
             break;
-        }
         case kState_PanTo:
             m_cameraFrom = m_camera->GetPosition();
             m_cameraTween.m_begin = 0.0f;
@@ -927,7 +730,7 @@ void LevelMapEnv::OnEnterState() {
 }
 
 void LevelMapEnv::UpdatePan(f32 soundAt, int32 doneState) {
-    if (!Head() && m_stateMachine.GetState() == kState_PanTo) {
+    if (!RevealHead() && m_stateMachine.GetState() == kState_PanTo) {
         m_stateMachine.SetState(kState_EncounterTurn);
         return;
     }
@@ -955,55 +758,39 @@ void LevelMapEnv::UpdateIdle(float dt) {
         if (action >= 0 && controller->ActionPressedByIndex(action) != 0.0f) cancel = true;
     }
     if (cancel) {
-        m_hintTimer = kHintDelay;
+        m_promptTimer = kHintDelay;
         Play(kSound_Toggle, MenuSound::kScene_Interface);
         m_showTotals = !m_showTotals;
         if (m_itemTotals) m_itemTotals->SetVisible(m_showTotals);
-        if (m_hintPrompt) m_hintPrompt->SetKind(m_showTotals ? kHintTotals : kHintClosed);
+        if (m_prompt) m_prompt->SetKind(m_showTotals ? kHintTotals : kHintClosed);
         if (m_subtitleText) m_subtitleText->SetVisible(!m_showTotals);
     }
-    if (m_hintTimer >= kHintDelay) {
-        if (m_hintPrompt && !m_hintPrompt->IsVisible()) m_hintPrompt->SetVisible(true);
+    if (m_promptTimer >= kHintDelay) {
+        if (m_prompt && !m_prompt->IsVisible()) m_prompt->SetVisible(true);
     } else {
-        m_hintTimer += dt;
+        m_promptTimer += dt;
     }
-    if (m_pauseSeen) {
-        if (m_hintPrompt) m_hintPrompt->RefreshButtonGlyphs();
-        m_pauseSeen = false;
-    }
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (language != m_language) {
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
-        m_menu->LoadStringTable(kStrings);
-        m_menu->RefreshTexts();
-        if (m_moneyText) m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
-        if (m_hintPrompt) m_hintPrompt->ReloadLanguage();
-        m_language = language;
-        UpdateInfoPanel();
-    }
+    RefreshPromptAfterPause();
+    ReloadLanguageIfChanged();
+}
+
+void LevelMapEnv::OnLanguageReloaded() {
+    if (m_moneyText) m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
 }
 
 void LevelMapEnv::UpdateState() {
     const f32 t = m_stateMachine.GetTimeInState();
     switch (m_stateMachine.GetState()) {
         case kState_Idle: UpdateIdle(m_stateMachine.GetDeltaTime()); break;
-        case kState_Walk:
-            if (m_markers[0] && m_markers[0]->IsMoving()) break;
-            UpdateInfoPanel();
-            CheckEncounterContact();
-            if (!m_stateMachine.IsStatePending()) m_stateMachine.SetState(kState_Idle);
-            break;
+        case kState_Walk: UpdateWalk(); break;
         case kState_EncounterTurn: UpdateEncounterTurn(); break;
         case kState_Save:
             if (m_stateMachine.GetPreviousState() != kState_EncounterTurn || t >= kSaveHold)
                 m_stateMachine.SetState(kState_Idle);
             break;
-        case kState_RevealPause:
-            if (t >= kLevelMapEnvRevealPause) m_stateMachine.SetState(kState_Reveal);
-            break;
+        case kState_RevealPause: UpdateRevealPause(); break;
         case kState_Reveal: {
-            MapRevealEntry* head = Head();
+            MapRevealEntry* head = RevealHead();
             if (!head) {
                 m_stateMachine.SetState(kState_EncounterTurn);
                 break;
@@ -1015,25 +802,19 @@ void LevelMapEnv::UpdateState() {
             }
             if (head->GetItem() && head->GetItem()->IsRevealing()) break;
             PopHead();
-            head = Head();
-            if (!head) {
-                m_stateMachine.SetState(kState_EncounterTurn);
-            } else if (IsCloudEntry(head)) {
-                m_stateMachine.SetState(kState_PanTo);
-            } else if (head->m_needsCameraPan) {
-                head->GetPosition(m_cameraTo);
-                m_stateMachine.SetState(kState_PanTo);
+            if (RevealHead()) {
+                PlayHead();
             } else {
-                StartHead();
+                m_stateMachine.SetState(kState_EncounterTurn);
             }
             break;
         }
         case kState_PanTo: UpdatePan(kPanSoundTo, kState_RevealAtTarget); break;
         case kState_RevealAtTarget: {
-            MapRevealEntry* head = Head();
+            MapRevealEntry* head = RevealHead();
             if (head && head->GetItem() && head->GetItem()->IsRevealing()) break;
             PopHead();
-            if (Head() && !IsCloudEntry(Head()) && !Head()->m_needsCameraPan) {
+            if (RevealHead() && !IsCloudEntry(RevealHead()) && !RevealHead()->m_needsCameraPan) {
                 StartHead();
             } else {
                 m_stateMachine.SetState(kState_PanBack);
@@ -1041,17 +822,7 @@ void LevelMapEnv::UpdateState() {
             break;
         }
         case kState_PanBack: UpdatePan(kPanSoundBack, kState_Reveal); break;
-        case kState_Clash:
-            if (!m_touchedEncounter) {
-                m_stateMachine.SetState(kState_Idle);
-                break;
-            }
-            if (m_stateMachine.PassedTime(kLevelMapEnvClashTime)) {
-                g_saveSlot.uMapActionState = kLevelMapEnvActionInEncounter;
-                const MapEncounterTypeRow* row = GetEncounterType(m_touchedEncounter->GetTypeIndex());
-                if (row) EnterGameState(row->gameState);
-            }
-            break;
+        case kState_Clash: UpdateClash(); break;
         case kState_EncounterWon: {
             // The defeated encounter takes its entry out of the queue as it goes. With no
             // encounter found nothing ever leaves, so the queue plays on at once.
@@ -1065,33 +836,24 @@ void LevelMapEnv::UpdateState() {
     }
 }
 
+void LevelMapEnv::EnterEncounterStage(int32 type) {
+    if (const MapEncounterTypeRow* row = GetEncounterType(type)) EnterGameState(row->gameState);
+}
+
+void LevelMapEnv::OnPaused(f32 dt) {
+    if (!m_figlinkDisplay) return;
+    m_figlinkDisplay->SetActive(false);
+    m_figlinkDisplay->Update(dt);
+}
+
 void LevelMapEnv::Update(float dt) {
-    if (m_pauseMenu && m_pauseMenu->IsOpen()) {
-        m_pauseSeen = true;
-        if (m_hintPrompt) m_hintPrompt->SetVisible(false);
-        m_hintTimer = 0.0f;
-        if (!m_musicPaused && tbSoundManager::GetInstance().IsInitialised() &&
-            kLevelMapEnvMusicScene < tbSoundManager::GetInstance().GetSceneCount()) {
-            tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(true);
-            m_musicPaused = true;
-        }
-        if (m_figlinkDisplay) {
-            m_figlinkDisplay->SetActive(false);
-            m_figlinkDisplay->Update(dt);
-        }
-        m_pauseMenu->Update(dt);
-        return;
-    }
+    if (UpdatePauseMenu(dt)) return;
     // While the co-op and figure prompt is open it alone answers the pads.
     if (m_figlinkDisplay && m_figlinkDisplay->GetPrompt()) {
         m_figlinkDisplay->Update(dt);
         return;
     }
-    if (m_musicPaused) {
-        if (tbSoundManager::GetInstance().IsInitialised())
-            tbSoundManager::GetInstance().GetScene(kLevelMapEnvMusicScene)->SetPaused(false);
-        m_musicPaused = false;
-    }
+    ResumeMusic();
     m_cloudLayer->Update(dt);
     if (m_layerManager) m_layerManager->Update(dt);
     m_clock += dt;

@@ -11,22 +11,14 @@
 #include "math/tbVector3.h"
 
 class FiglinkDisplay;
-class HealthHUD;
 class ItemTotalsDisplay;
 class MapCloudLayer;
 class MapEncounterEntity;
 class MapEntity;
 class MapNode;
-class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
-class PauseMenu;
 class tbAnimComponent;
-class tbAnimInstanced;
-class tbGameCamera;
-class tbLayerManager;
-class tbMenuManager;
-class tbSpawnManager;
 class tbTextComponent;
 
 /// The overworld map of the first three campaigns: its nodes are the items of a menu, the
@@ -57,11 +49,11 @@ public:
         kSound_MapMusic = 33,
         kSound_MapMusicAllClear = 34,
         kSound_Toggle = 72,
-        kSound_Enter = 75,
+        kSound_Enter = kSharedSound_Enter,
         kSound_Pan = 163,
-        kSound_Alert = 198,
-        kSound_Steps = 259,
-        kSound_Refused = 316,
+        kSound_Alert = kSharedSound_Alert,
+        kSound_Steps = kSharedSound_Steps,
+        kSound_Refused = kSharedSound_Refused,
     };
     static constexpr f32 kMarkerLead = 0.75f;
     static constexpr f32 kPanShortest = 4.8f;
@@ -116,16 +108,12 @@ public:
     tbTextComponent* GetSubtitleText() const { return m_subtitleText; }
     /// The co-op and figure corner hint of the first hero's map; none in demo mode.
     FiglinkDisplay* GetFiglinkDisplay() const { return m_figlinkDisplay; }
-    HealthHUD* GetHealthRow() const { return m_healthRow; }
-    tbAnimComponent* GetHeroPortrait() const { return m_heroPortrait; }
-    tbAnimComponent* GetBossPortrait() const { return m_bossPortrait; }
+    tbAnimComponent* GetBossPortrait() const { return m_nodePortrait; }
     tbAnimComponent* GetMealIcon() const { return m_mealIcon; }
     tbAnimComponent* GetScrollIcon() const { return m_scrollIcon; }
-    tbTextComponent* GetMoneyText() const { return m_moneyText; }
-    /// The alchemist's coin count and its icon; null for the other heroes.
-    tbTextComponent* GetCoinText() const { return m_coinText; }
+    /// The alchemist's coin icon beside his coin count; null for the other heroes.
     tbAnimComponent* GetCoinIcon() const { return m_coinIcon; }
-    MessagePrompt* GetHintPrompt() const { return m_hintPrompt; }
+    MessagePrompt* GetHintPrompt() const { return m_prompt; }
 
 private:
     struct LevelPoint {
@@ -135,7 +123,7 @@ private:
     void ReadLevelData(const char* path, std::vector<LevelPoint>& points, std::vector<uint32>& splineGroups) const;
     void ApplyMilestones();
     void ApplyLoadFixes(int32 previousGameState);
-    int32 ChooseFirstState();
+    void NoteEncounterWon(int32 row) override;
     void CreatePanel();
     void CreatePortraits();
     void CreateCounters();
@@ -152,20 +140,22 @@ private:
     void SetupPaths(const std::vector<uint32>& splineGroups);
     void SetupEncounters();
     void CheckCloudSafety(int32 previousGameState);
-    void PlaceCameraOnMarker();
     void StageCloud();
     void SelectImmediately(uint32 key);
-    /// The head of the reveal queue, or null.
-    MapRevealEntry* Head() const;
     void StartHead();
+    /// The queue's head (there is one) plays: the cloud and an entry that needs the camera
+    /// pan there first; any other starts where the camera stands.
+    void PlayHead();
     void PopHead();
     void UpdatePan(f32 soundAt, int32 doneState);
     void UpdateIdle(float dt);
+    void OnLanguageReloaded() override;
+    void OnPaused(f32 dt) override;
+    void EnterEncounterStage(int32 type) override;
     bool IsCloudEntry(const MapRevealEntry* entry) const;
 
     MapEncounterTypeRow m_encounterTypes[LevelMapTables::kEncounterTypeCount];
     MapNodeGraph* m_graph = nullptr;
-    uint32 m_progressLow = 0, m_progressHigh = 0;
     uint32 m_clearedLow = 0, m_clearedHigh = 0;
     int32 m_selectedType = 0;
     tbVector3 m_coverPoints[LevelMapTables::kCoverPointCount];
@@ -173,29 +163,15 @@ private:
     MapCloudLayer* m_cloudLayer = nullptr;
     tbVector3 m_cameraFrom, m_cameraTo;
     tbTween m_cameraTween;
-    f32 m_clock = 0.0f;
     tbTextComponent* m_titleText = nullptr;
     tbTextComponent* m_subtitleText = nullptr;
     tbVector3 m_titlePosition;
     ItemTotalsDisplay* m_itemTotals = nullptr;
-    MessagePrompt* m_hintPrompt = nullptr;
     FiglinkDisplay* m_figlinkDisplay = nullptr;
-    tbAnimInstanced* m_hudIcons = nullptr;
-    HealthHUD* m_healthRow = nullptr;
-    tbAnimComponent* m_heroPortrait = nullptr;
-    tbAnimComponent* m_bossPortrait = nullptr;
-    const char* m_bossPortraitFile = nullptr;  ///< the bundle the boss portrait holds
-    tbAnimComponent* m_mealIcon = nullptr;     ///< the layout's own anims; not owned
+    tbAnimComponent* m_mealIcon = nullptr;  ///< the layout's own anims; not owned
     tbAnimComponent* m_scrollIcon = nullptr;
-    tbTextComponent* m_moneyText = nullptr;
-    tbTextComponent* m_coinText = nullptr;
     tbAnimComponent* m_coinIcon = nullptr;
     bool m_infoEnterable = false;
     bool m_showTotals = false;
-    bool m_pauseSeen = false;
-    bool m_musicPaused = false;
-    bool m_waitForDefeat = false;  ///< state 12 waits for the beaten encounter to leave
-    f32 m_hintTimer = 0.0f;
-    int32 m_language = 0;
-    bool m_constructed = false;
+    bool m_waitForDefeat = false;  ///< the won encounter's state waits for the beaten encounter to leave
 };

@@ -6,10 +6,8 @@
 #include <new>
 
 #include "anim/tbAnimComponent.h"
-#include "anim/tbAnimInstanced.h"
 #include "anim/tbSplineFormat.h"
 #include "app/tbGameFlow.h"
-#include "core/tbAssert.h"
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
 #include "framework/AssetManager.h"
@@ -21,8 +19,6 @@
 #include "framework/HeroTypeDefs.h"
 #include "framework/MenuAnim.h"
 #include "framework/MenuSound.h"
-#include "framework/PaletteManager.h"
-#include "framework/PlayerUtil.h"
 #include "framework/SaveManager.h"
 #include "framework/SessionManager.h"
 #include "framework/StageItemTotals.h"
@@ -36,7 +32,6 @@
 #include "maps/MapEncounterEntity.h"
 #include "maps/MapEntity.h"
 #include "maps/MapNode.h"
-#include "maps/MapNotifyIcon.h"
 #include "maps/MapPath.h"
 #include "maps/MapRevealEntry.h"
 #include "maps/ZovaMapGraph.h"
@@ -44,11 +39,8 @@
 #include "math/tbShape.h"
 #include "menus/MessagePrompt.h"
 #include "menus/PauseMenu.h"
-#include "player/HealthHUD.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
-#include "sound/tbSoundManager.h"
-#include "sound/tbSoundScene.h"
 #include "system/tbPlatform.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
@@ -64,11 +56,8 @@
 namespace {
 
 constexpr uint32 kLevelMapZovaHeroKing = 3;
-constexpr uint32 kLevelMapZovaHiddenPersist = 13;
 constexpr int32 kAnimTriggerType = ZovaMapGraph::kAnimTriggerType;
 constexpr int32 kMaxTriggers = 512;
-constexpr uint32 kLevelMapZovaActionInEncounter = 1;
-constexpr int32 kLevelMapZovaNoEncountersFlag = 95;
 constexpr int32 kPlainPortraitFlag = 258;
 constexpr uint32 kCardWonFlag = 0x2, kNoCelebrationFlag = 0x4;
 constexpr uint32 kDialogue_AirshipOpen = 1u << 27;
@@ -84,11 +73,7 @@ constexpr int32 kKingHouseState = GAMESTATE_ZVK_HOUSE;
 /// The campaign flag that opens the king's house on the map.
 constexpr uint64 kHouseCampaignFlag = 0x1;
 constexpr int32 kHawfelBossState = 66;
-constexpr int32 kLevelMapZovaPauseContextMap = 1;
 constexpr int32 kBalloonPromptKind = 13;
-constexpr int32 kLevelMapZovaMusicScene = 2;
-constexpr int32 kLevelMapZovaHudCopies = 25;
-constexpr int32 kLevelMapZovaLightColourEntry = 4;
 constexpr int32 kAirshipPaletteBase = 672, kAirshipPaletteBest = 673;
 constexpr int32 kAbilityAirship = 219, kAbilityAirshipBest = 220;
 constexpr int32 kTowerPaletteCalm = 707, kTowerPaletteDim = 708, kTowerPaletteBright = 709;
@@ -111,24 +96,15 @@ constexpr f32 kCoinIconSpacing = 1.6f;
 constexpr f32 kFlashLength = 1.0f / 3.0f;
 constexpr f32 kFlashPeriod = 3.0f;
 constexpr f32 kFlashSwitch = 1.0f / 6.0f;
-constexpr f32 kLevelMapZovaRevealPause = 0.1f;
-constexpr f32 kLevelMapZovaClashTime = 1.0f;
 constexpr f32 kPromptDelay = 2.0f;
 constexpr f32 kBalloonLeaveAt = 0.9f, kBalloonHopTime = 1.0f, kBalloonFlight = 0.8f;
 constexpr f32 kAirshipFlight = 1.25f, kAirshipDelay = 0.25f;
 constexpr uint32 kAirshipCurve = 17;
 constexpr f32 kAirshipAnimOffset = -0.4f, kAirshipAwayOffset = 4.0f, kMarkerAnimOffset = -0.2f;
 constexpr f32 kAirshipDepth = 6.0f;
-constexpr uint32 kLevelMapZovaTitleAlign = 10, kLevelMapZovaBossAlign = 82, kLevelMapZovaMoneyAlign = 9;
-constexpr f32 kBossSpacing = 0.1f, kBossWidth = 25.6f, kBossRaise = 0.4f;
-constexpr uint32 kLevelMapZovaItem_Money = 4;
-constexpr uint32 kTextColour = 0xFFFFFFFFu;
-constexpr const char* kLevelMapZovaHudBundle = "HUD/HUD.anb";
-constexpr const char* kLevelMapZovaCoinFont = "fonts/pressStart_8.fnt";
+constexpr f32 kBossWidth = 25.6f, kBossRaise = 0.4f;
 const tbVector3 kMarkerOffset(0.75f, 0.0f, 0.0f);
 const tbVector3 kPromptPlace(14.4f, -6.4f, 1.1f);
-const tbVector3 kLevelMapZovaHeroPortraitPlace(-17.6f, -9.6f, -0.0f);
-const tbVector3 kNodePortraitPlace(17.6f, -9.6f, -0.0f);
 const tbVector3 kLevelMapZovaHealthPlace(-14.0f, -8.6f, 0.0f);
 const tbVector3 kLevelMapZovaCoinTextPlace(-13.3f, -10.8f, 1.0f);
 const tbVector3 kLevelMapZovaCoinIconPlace(-13.7f, -11.1f, 0.0f);
@@ -185,20 +161,10 @@ uint32 Hash(const char* name) { return tbHash::HashString(name); }
 
 bool IsBlank(const char* text) { return !text || !text[0] || std::strcmp(text, " ") == 0; }
 
-tbTextComponent* LevelMapZovaTextOf(tbMenuItem* item) {
-    return item ? item->FindComponent<tbTextComponent>() : nullptr;
-}
-
 uint32 WorldLayerHash(const char* format, int32 world) {
     char name[32];
     std::snprintf(name, sizeof(name), format, world);
     return Hash(name);
-}
-
-tbSoundScene* LevelMapZovaMusicScene() {
-    if (!tbSoundManager::GetInstance().IsInitialised()) return nullptr;
-    tbSoundManager& sound = tbSoundManager::GetInstance();
-    return kLevelMapZovaMusicScene < sound.GetSceneCount() ? sound.GetScene(kLevelMapZovaMusicScene) : nullptr;
 }
 
 }  // namespace
@@ -236,9 +202,7 @@ LevelMapZova::LevelMapZova() {
     LogLoadState();
 
     // Counts and copies.
-    m_playerCount = PlayerUtil::GetPlayerCount();
-    if (m_playerCount < 1) m_playerCount = 1;
-    if (m_playerCount > kMaxMarkers) m_playerCount = kMaxMarkers;
+    CountMarkers();
     for (int32 i = 0; i < ZovaMapNodes::kEncounterCount; ++i) m_encounterRecords[i] = ZovaMapNodes::kEncounters[i];
 
     // The map's archive.
@@ -259,13 +223,7 @@ LevelMapZova::LevelMapZova() {
     m_previousNode = g_saveSlot.uPreviousMapNode;
     m_previousGameState = tbGameFlow::GetPreviousState();
 
-    // A save made inside an encounter puts the king back on the node he came from.
-    if (g_saveSlot.uMapActionState == kLevelMapZovaActionInEncounter &&
-        m_previousGameState == GAMESTATE_MENU_FILE_SELECT && m_previousNode != 0) {
-        const uint32 current = g_saveSlot.uCurrentMapNode;
-        g_saveSlot.uCurrentMapNode = m_previousNode;
-        m_previousNode = current;
-    }
+    RestoreNodeAfterEncounterSave(m_previousGameState);
     g_saveSlot.uMapActionState = 0;
 
     // Fast travel: from the airship, or the map itself with a travel world waiting.
@@ -274,25 +232,11 @@ LevelMapZova::LevelMapZova() {
                         travelWorld >= 0 && travelWorld < ZovaMapNodes::kWorldCount;
     m_arrivalFlag = m_arrivedByTravel;
 
-    // The first state, by what the last encounter did.
-    int32 first = kState_EncounterTurn;
-    if (record.m_kind == StageResultRecord::kEncounterStarted) {
-        first = kState_EncounterLost;
-    } else if (record.m_kind == StageResultRecord::kEncounterWon) {
-        const int32 row = record.m_mapNode;
-        if (row >= 0 && row < ZovaMapNodes::kEncounterCount) {
-            g_saveSlot.uMapEncounterFlags |= m_encounterRecords[row].encounterBit;
-        } else {
-            tbLog("LevelMapZova: the won encounter names row %d, which is no encounter\n", row);
-        }
-        first = kState_EncounterWon;
-    }
-    m_stateMachine.SetState(first);
+    ChooseFirstState();
 
     // The map's copy of the encounter rows; the record has been read.
     ZovaMapGraph::AdjustEncounterRecords(m_encounterRecords, g_saveSlot.fPlayTime);
-    m_returnEncounter = record.m_mapNode;
-    g_sessionManager.ClearMapRecords();
+    TakeReturnEncounter();
 
     // Camera, menu, panel and HUD.
     CreateCamera();
@@ -303,17 +247,10 @@ LevelMapZova::LevelMapZova() {
 
     // Layers, markers, the level and its animation triggers.
     LoadMap();
-    if (!GetLevel()->Load(kLevelFile, nullptr)) tbLog("LevelMapZova: the map level \"%s\" did not load\n", kLevelFile);
+    LoadLevel(kLevelFile, "LevelMapZova");
     std::vector<uint32> splineLayers;
     ReadLevelData(m_points, splineLayers);
-    m_spawnManager = new tbSpawnManager(this);
-    m_spawnManager->Setup(*GetLevel());
-    const_cast<tbList&>(m_spawnManager->GetSpawnPoints()).ForEach<tbSpawnPoint>([](tbSpawnPoint* point) {
-        if (point->GetType() != uint32(kAnimTriggerType)) point->SetPersistMode(kLevelMapZovaHiddenPersist);
-    });
-    AddComponent(m_spawnManager, true);
-    if (AssetManager::Exists()) AssetManager::GetInstance()->PreloadLevelAssets(this, *m_spawnManager, kPak);
-    m_spawnManager->SetEnabled(true);
+    SetupSpawnManager(uint32(kAnimTriggerType), kPak);
     for (int32 i = 0; i < 2; ++i) {
         m_lightning[i] = m_layerManager->IsSetup() ? m_layerManager->GetLayerIndex(kLightningLayers[i]) : -1;
         if (m_lightning[i] >= 0) m_layerManager->SetLayerVisible(m_lightning[i], false);
@@ -329,16 +266,7 @@ LevelMapZova::LevelMapZova() {
         m_stateMachine.SetState(kState_EncounterTurn);
 
     // The camera on the king's room.
-    tbVector3 at;
-    GetMarkerGroupPosition(at);
-    at.z = 0.0f;
-    m_camera->SetPosition(at);
-    m_camera->SetDesiredPosition(at);
-    tbShape bounds;
-    m_camera->GetBoundsAtPoint(bounds, at, true);
-    m_camera->SetBoundsOverride(bounds);
-    m_camera->Update(0.0f);
-    m_spawnManager->SpawnInAreas(bounds, bounds);
+    PlaceCameraOnMarkers();
 
     // The marker celebrates what the last level did.
     const bool fresh = m_freshProgress != 0 || m_freshSecret != 0 || m_freshEncounter != 0;
@@ -352,51 +280,37 @@ LevelMapZova::LevelMapZova() {
     FindReturningEncounter();
 
     ZovaDefines::CheckMapAchievement();
-    m_pauseMenu = new PauseMenu(kLevelMapZovaPauseContextMap, false);
-    m_pauseMenu->SetFlag(false);
-    AddComponent(m_pauseMenu, true);
+    CreatePauseMenu();
     m_pauseMenu->Update(0.0f);
     m_language = tbPlatform::GetInstance().GetLanguage();
     g_sessionManager.GetLevelState().m_levelId = tbGameFlow::GetState();
     g_sessionManager.GetLevelState().m_npcDelay = 0.0f;
 
-    UpdateInfoPanel();
-    g_saveSlot.uPreviousMapNode = m_previousNode;
-    if (m_menu->GetSelection()) g_saveSlot.uCurrentMapNode = m_menu->GetSelectedId();
-
+    NoteStartNodes();
     HideOtherWorldLayers();
-    m_constructed = true;
 }
 
 LevelMapZova::~LevelMapZova() {
-    m_sound.Stop(kSound_Steps, true);
-    DialogueManager::GetInstance().Stop();
-    if (tbSoundScene* music = LevelMapZovaMusicScene()) {
-        music->StopAll(true);
-        music->SetPaused(false);
-    }
-    // The queue and the encounter list go first: their entries belong to actors and
-    // components that the base deletes after this body.
-    m_revealQueue.Clear();
-    m_encounters.Clear();
+    StopSounds();
+    ReleaseLists();
     for (MapCloudLayer*& cover : m_covers) {
         delete cover;
         cover = nullptr;
     }
-    delete m_layerManager;
-    m_layerManager = nullptr;
-    SetLayerManager(nullptr);
+    ReleaseLayers();
     BodySwap::LoadFromSave();
     if (AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(kPak);
-    tbRenderPass::ResetCameras();
-    SetGameCamera(nullptr);
-    delete m_camera;
-    m_camera = nullptr;
     delete m_graph;
     m_graph = nullptr;
-    tbRenderPass::SetScreenClearColor(0xFF000000u);
-    RemoveComponent(&m_stateMachine);
-    RemoveComponent(&m_sound);
+    ReleaseCamera();
+}
+
+void LevelMapZova::NoteEncounterWon(int32 row) {
+    if (row >= 0 && row < ZovaMapNodes::kEncounterCount) {
+        g_saveSlot.uMapEncounterFlags |= m_encounterRecords[row].encounterBit;
+    } else {
+        tbLog("LevelMapZova: the won encounter names row %d, which is no encounter\n", row);
+    }
 }
 
 void LevelMapZova::LogLoadState() const {
@@ -410,137 +324,68 @@ void LevelMapZova::LogLoadState() const {
 void LevelMapZova::CreatePanel() {
     // A layout item that is missing leaves its part of the panel out.
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[m_nodeRecord];
-    if (tbMenuItem* area = m_menu->FindItemByName("levelName")) {
-        m_areaText = LevelMapZovaTextOf(area);
-        if (m_areaText) {
-            const char* stage = m_menu->GetText("map_stage");
-            const char* title = m_menu->GetText(row.titleKey);
-            m_areaText->SetTextF("%s: %s", stage ? stage : "", title ? title : "");
-            m_areaText->SetAlignFlags(kLevelMapZovaTitleAlign);
-        }
-        m_areaPlace = area->GetVisualPosition();
+    m_areaText = CreateTitleText("levelName", &m_areaPlace);
+    if (m_areaText) {
+        const char* stage = m_menu->GetText("map_stage");
+        const char* title = m_menu->GetText(row.titleKey);
+        m_areaText->SetTextF("%s: %s", stage ? stage : "", title ? title : "");
     }
-    if (tbMenuItem* boss = m_menu->FindItemByName("bossName")) {
-        m_titleText = LevelMapZovaTextOf(boss);
-        m_menu->MoveItemVisual(boss->GetId(), tbVector3(0.0f, kBossRaise, 0.0f));
-        m_titlePlace = boss->GetVisualPosition();
-        if (m_titleText) {
-            m_titleText->SetText(" ");
-            m_titleText->SetAlignFlags(kLevelMapZovaBossAlign);
-            m_titleText->SetSpacing(kBossSpacing);
-            m_titleText->SetBox(true, kBossWidth, 0.0f, nullptr);
-        }
-    }
+    m_titleText = CreateBoxText("bossName", kBossRaise, kBossWidth, &m_titlePlace);
+    if (m_titleText) m_titleText->SetText(" ");
     for (int32 i = 0; i < kCoinIconCount; ++i) {
-        m_coinIcons[i] = MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "mapCoinIcon", tbVector3());
+        m_coinIcons[i] = AddPanelIcon("mapCoinIcon", tbVector3());
         m_coinIcons[i]->SetVisible(false);
-        AddComponent(m_coinIcons[i], true);
     }
     m_panelPlaced = true;
-    m_balloonPrompt =
-        new MessagePrompt(kPromptPlace.x, kPromptPlace.y, kPromptPlace.z, kBalloonPromptKind, PanelPass());
-    m_balloonPrompt->SetVisible(false);
-    AddComponent(m_balloonPrompt, true);
+    CreatePrompt(kPromptPlace, kBalloonPromptKind);
     DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath, DialogueManager::kSpeakerTablePath);
 
     // The portraits: the hero's on the left, the selected node's on the right.
     const bool plain = g_sessionManager.IsFlagSet(kPlainPortraitFlag);
-    const char* heroFile = DialogueManager::GetInstance().GetHeroPortrait(!plain, false, -1);
-    if (IsBlank(heroFile)) {
-        m_heroPortrait = new tbAnimComponent(PanelPass());
-        m_heroPortrait->SetPosition(kLevelMapZovaHeroPortraitPlace);
-    } else {
-        m_heroPortrait =
-            MenuAnim::Make(PanelPass(), heroFile, DialogueManager::kPortraitSequence, kLevelMapZovaHeroPortraitPlace);
-    }
+    CreateHeroPortrait(DialogueManager::GetInstance().GetHeroPortrait(!plain, false, -1));
     if (!plain && HeroTypeDefs::HasArmorPalette(kLevelMapZovaHeroKing, g_saveSlot.uPlayerArmor))
         MenuAnim::SetPalette(m_heroPortrait, HeroTypeDefs::GetPaletteIndex(kLevelMapZovaHeroKing,
                                                                            g_saveSlot.uPlayerArmor, 0, false, -1));
-    m_heroPortrait->SetVisible(true);
-    AddComponent(m_heroPortrait, true);
-    m_nodePortrait = new tbAnimComponent(PanelPass());
-    m_nodePortrait->SetPosition(kNodePortraitPlace);
-    m_nodePortrait->SetVisible(false);
-    AddComponent(m_nodePortrait, true);
+    CreateNodePortrait();
 }
 
 void LevelMapZova::CreateHud() {
-    if (tbFileReader::IsAvailable(kLevelMapZovaHudBundle)) {
-        m_hudIcons = new tbAnimInstanced(kLevelMapZovaHudBundle, kLevelMapZovaHudCopies, 0, false, false);
-        m_hudIcons->SetRenderPass(PanelPass());
-        m_hudIcons->SetVisible(true);
-        AddComponent(m_hudIcons, true);
-    }
-    m_healthRow =
-        new HealthHUD(m_hudIcons, kLevelMapZovaHealthPlace.x, kLevelMapZovaHealthPlace.y, kLevelMapZovaHealthPlace.z,
-                      int32(HeroTypeDefs::GetStartMaxHealth()), HealthHUD::kKind_Player, nullptr, true);
-    m_healthRow->SetBubblesVisible(true);
-    AddComponent(m_healthRow, true);
-    if (tbMenuItem* money = m_menu->FindItemById(kLevelMapZovaItem_Money)) {
-        m_moneyText = LevelMapZovaTextOf(money);
-        if (m_moneyText) {
-            m_moneyText->SetAlignFlags(kLevelMapZovaMoneyAlign);
-            m_moneyText->SetTextF("%u", g_saveSlot.uPlayerMoney);
-        }
-    }
-    m_coinText = new tbTextComponent();
-    m_coinText->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
+    CreateHealthRow(kLevelMapZovaHealthPlace, int32(HeroTypeDefs::GetStartMaxHealth()));
+    CreateMoneyText();
+    m_coinText = AddCounterText(kLevelMapZovaCoinTextPlace);
     m_coinText->SetTextF("%u", g_saveSlot.uCoinCollectables);
-    m_coinText->SetPosition(kLevelMapZovaCoinTextPlace);
-    m_coinText->SetVisible(true);
-    AddComponent(m_coinText, true);
-    tbAnimComponent* coinIcon =
-        MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "zovaCoinIcon", kLevelMapZovaCoinIconPlace);
-    coinIcon->SetVisible(true);
-    AddComponent(coinIcon, true);
+    AddPanelIcon("zovaCoinIcon", kLevelMapZovaCoinIconPlace);
     if (g_saveSlot.uGameCompleteCount != 0) {
-        tbAnimComponent* icon =
-            MenuAnim::Make(PanelPass(), kLevelMapZovaHudBundle, "profileMultiplier", kMultiplierIconPlace);
-        icon->SetVisible(true);
-        AddComponent(icon, true);
-        tbTextComponent* text = new tbTextComponent();
-        text->Init(tbTextDef(PanelPass(), kLevelMapZovaCoinFont).Colour(kTextColour).Align(kLevelMapZovaMoneyAlign));
-        text->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
-        text->SetPosition(kMultiplierTextPlace);
-        text->SetVisible(true);
-        AddComponent(text, true);
+        AddPanelIcon("profileMultiplier", kMultiplierIconPlace);
+        AddCounterText(kMultiplierTextPlace)->SetTextF("X%i", g_sessionManager.GetMoneyMultiplier());
     }
 }
 
 void LevelMapZova::LoadMap() {
-    m_layerManager = new tbLayerManager();
-    if (!m_layerManager->Load(kLayerFile)) tbLog("LevelMapZova: the map layers \"%s\" did not load\n", kLayerFile);
-    m_layerManager->SetCamera(m_camera);
-    SetLayerManager(m_layerManager);
+    LoadLayers(kLayerFile, "LevelMapZova");
     for (int32 i = 0; i < m_playerCount; ++i) m_markers[i] = CreateMarker(i);
 }
 
 void LevelMapZova::ReadLevelData(std::vector<LevelPoint>& points, std::vector<uint32>& splineLayers) const {
-    tbLevelFormat* file = AcquireLevel(kLevelFile);
-    if (!file) return;
     // The map reads the word the engine's level leaves alone: the layer each point and each
     // spline was placed on, by its name hash.
     const uint32 pathThrough = Hash("PATH_THROUGH");
-    const uint32 spawnPoints = file->GetU32(tbLevelFormat::kSpawnPointCount);
-    const uint32 total = spawnPoints + file->GetU32(tbLevelFormat::kMarkerCount);
-    for (uint32 i = 0; i < total; ++i) {
-        const uint8* e = file->GetEntry(tbLevelFormat::kSpawnTable, tbLevelFormat::kSpawnRecordSize, i);
+    const auto readPoint = [&points, pathThrough](const tbLevelFormat& file, const uint8* e, bool marker) {
         LevelPoint p;
         ReadPointPlace(e, &p.nameHash, &p.layerHash, &p.x, &p.y);
         p.type = int32(tbBytes::ReadU16(e + 0x1C));
         p.passThrough = false;
-        p.marker = i >= spawnPoints;
+        p.marker = marker;
         const uint32 count = tbBytes::ReadU32(e + 0x24);
         const uint32 firstProperty = tbBytes::ReadU32(e + 0x28);
         for (uint32 k = 0; k < count; ++k) {
             const uint8* prop =
-                file->GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
+                file.GetEntry(tbLevelFormat::kPropertyTable, tbLevelFormat::kPropertySize, firstProperty + k);
             if (prop && tbBytes::ReadU32(prop) == pathThrough) p.passThrough = true;
         }
         points.push_back(p);
-    }
-    ReadSplineGroups(*file, splineLayers);
-    tbLevelFormat::GetCache().Release(file);
+    };
+    ReadLevelPoints(kLevelFile, false, readPoint, splineLayers);
 }
 
 void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
@@ -576,22 +421,14 @@ void LevelMapZova::SetupNodes(const std::vector<LevelPoint>& points) {
         const int32 index = m_graph->GetNodeCount() - 1;
         const ZovaGraphNode& g = m_graph->GetNode(index);
         const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[g.row];
-        MapNode::Def def;
-        def.x = g.position.x;
-        def.y = g.position.y;
-        def.state = g.state;
-        def.key = g.nameHash;
+        MapNode::Def def = NodeDef(g.position, g.state, g.nameHash, g.row);
         def.animFile = row.animFile;
         def.animName = row.nodeAnim;
         def.frame = row.animFrame;
-        def.typeIndex = g.row;
         def.newlyRevealed = !g.visible;
         def.kingMap = true;
-        MapNode* node = new MapNode(this, m_menu, def);
-        node->SetDepth(kDepth);
+        MapNode* node = AddNode(def, kDepth);
         if (g.animOverride) node->PlayAnim(g.animOverride);
-        m_menu->AddItem(node);
-        m_nodes.push_back(node);
 
         if (g.nameHash == current) start = node;
         if (!start && g.row == kPlainsRow) start = node;
@@ -795,13 +632,8 @@ void LevelMapZova::SetupAirship() {
 }
 
 void LevelMapZova::SetupEncounters() {
-    if (g_sessionManager.IsFlagSet(kLevelMapZovaNoEncountersFlag)) return;
-    ZovaSavedEncounter saved[kMaxEncounters];
-    for (int32 i = 0; i < kMaxEncounters; ++i) {
-        saved[i].row = int32(g_saveSlot.rEncounterIndex[i]);
-        saved[i].x = g_saveSlot.rEncounterPosX[i];
-        saved[i].y = g_saveSlot.rEncounterPosY[i];
-    }
+    MapSavedEncounter saved[kMaxEncounters];
+    if (!ReadSavedEncounters(saved)) return;
     // The graph sees which nodes are occupied now, and which reveal entries are queued.
     for (int32 n = 0; n < m_graph->GetNodeCount(); ++n) m_graph->GetNode(n).occupied = m_nodes[n]->IsEncounterBlocked();
     m_graph->SetupEncounters(m_encounterRecords, saved, kMaxEncounters, m_world, g_saveSlot.fPlayTime, false);
@@ -809,15 +641,8 @@ void LevelMapZova::SetupEncounters() {
         const ZovaMapEncounterRecord& row = m_encounterRecords[e.row];
         auto* encounter = new MapEncounterEntity(this, row.animFile, e.anim ? e.anim : row.anim, e.row, e.stationary);
         const tbVector3 at = m_nodes[e.node]->GetPosition() + kMarkerOffset;
-        encounter->SetPosition(tbVector3(at.x, at.y, encounter->GetPosition().z));
-        encounter->SetDepth(kDepth);
-        AddActor(encounter);
-        m_encounters.PushBack(&encounter->GetListNode());
+        AddEncounter(encounter, at.x, at.y, kDepth, e.isNew);
         m_nodes[e.node]->SetEncounterBlocked(true);
-        if (e.isNew) {
-            encounter->SetStateHidden();
-            m_revealQueue.PushBack(&encounter->GetRevealEntry().GetNode());
-        }
     }
 }
 
@@ -850,8 +675,7 @@ MapEntity* LevelMapZova::CreateMarker(int32 playerIndex) {
     MapEntity* marker = NewHeroMarker(playerIndex, &palette);
     marker->SetDepth(kDepth);
     if (marker->GetAnim()) marker->GetAnim()->SetOffset(tbVector3(0.0f, kMarkerAnimOffset, 0.0f));
-    AddActor(marker);
-    LightControllers(palette, kLightBright, kLevelMapZovaLightColourEntry);
+    AddMarker(marker, palette, kLightBright);
     return marker;
 }
 
@@ -880,7 +704,7 @@ void LevelMapZova::BlankInfoPanel() {
     if (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) {
         if (m_areaText) m_areaText->SetText(" ");
         if (m_titleText) m_titleText->SetText(" ");
-        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+        if (m_prompt) m_prompt->SetVisible(false);
         if (m_nodePortrait) m_nodePortrait->SetVisible(false);
         for (tbAnimComponent* icon : m_coinIcons) {
             if (icon) icon->SetVisible(false);
@@ -975,9 +799,7 @@ bool LevelMapZova::CanChangeSelection(uint32 currentKey, uint32 newKey) {
         const f32 length = std::sqrt(d.x * d.x + d.y * d.y);
         if (length > 0.0f) d = d * (1.0f / length);
         d.z = 0.0f;
-        for (int32 i = 0; i < m_playerCount; ++i) {
-            if (m_markers[i]) m_markers[i]->Bump(d);
-        }
+        BumpMarkers(d);
     }
     return false;
 }
@@ -993,28 +815,22 @@ void LevelMapZova::OnSelectAction(uint32 key) {
     const uint64 progress = uint64(m_progressLow) | (uint64(m_progressHigh) << 32);
     const bool done =
         row.stageFlag == 1 ? (row.progressMask & progress) != 0 : (row.progressMask & m_encounterFlags) != 0;
+    // A done node is entered again only where its kind allows it; a screen event stays silent.
+    bool allowed = !done;
     if (done) {
-        bool again = false;
         switch (row.kind) {
             case ZovaMapNodes::kKind_Stage:
             case ZovaMapNodes::kKind_CardHouse:
             case ZovaMapNodes::kKind_Home:
-            case ZovaMapNodes::kKind_FancyShop: again = true; break;
+            case ZovaMapNodes::kKind_FancyShop: allowed = true; break;
             case ZovaMapNodes::kKind_Rose:
-                again = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose);
+                allowed = !(g_saveSlot.uMealTicketCollected & kLevelMapZovaMealTicket_Rose);
                 break;
             case ZovaMapNodes::kKind_ScreenEvent: return;
             default: break;
         }
-        if (!again) {
-            Play(kSound_Refused, MenuSound::kScene_Interface);
-            return;
-        }
     }
-    Play(kSound_Enter, MenuSound::kScene_Game);
-    g_sessionManager.GetStageResult().m_kind = StageResultRecord::kNone;
-    g_sessionManager.RefCheckpoint().m_levelId = GAMESTATE_BLANK;
-    if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+    if (!ConfirmNode(allowed, MenuSound::kScene_Game)) return;
     int32 state = row.gameState;
     if (state == kAirshipState) state = ZovaMapNodes::GetBalloonState(true, -1);
     if (!done) state = ZovaMapNodes::GetBossIntroState(state);
@@ -1076,7 +892,7 @@ uint32 LevelMapZova::CollectedCoinBits(const ZovaMapNodeRecord& row, const SaveD
 void LevelMapZova::UpdateInfoPanel() {
     const int32 r = (m_nodeRecord >= 0 && m_nodeRecord < kRowCount) ? m_nodeRecord : 0;
     const ZovaMapNodeRecord& row = ZovaMapNodes::kNodes[r];
-    if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+    if (m_prompt) m_prompt->SetVisible(false);
     const bool plain = m_selectedState == MapNode::kState_Plain && row.gameState != kAirshipState;
     if (plain) {
         if (m_areaText) m_areaText->SetText(" ");
@@ -1102,21 +918,16 @@ void LevelMapZova::UpdateInfoPanel() {
         ShowCoinIcons(row);
     }
     // The portrait of the node, unless it is done or names none.
+    // A portrait without its sequence stays hidden.
     if (m_nodePortrait) {
         const char* file = row.portraitFile;
         if (g_sessionManager.IsFlagSet(kPlainPortraitFlag) && !IsBlank(file)) file = "cards/charPortraitZova.anb";
-        if (m_selectedState == MapNode::kState_StageCleared || IsBlank(file)) {
-            m_nodePortrait->SetVisible(false);
+        if (m_selectedState != MapNode::kState_StageCleared && LoadNodePortrait(file) &&
+            m_nodePortrait->HasSequence(DialogueManager::kPortraitSequence)) {
+            m_nodePortrait->PlaySequence(DialogueManager::kPortraitSequence, -1, 1.0f, true);
+            m_nodePortrait->SetVisible(true);
         } else {
-            if (m_nodePortraitFile != file) {
-                if (MenuAnim::Load(m_nodePortrait, file)) m_nodePortraitFile = file;
-            }
-            if (m_nodePortraitFile == file && m_nodePortrait->HasSequence(DialogueManager::kPortraitSequence)) {
-                m_nodePortrait->PlaySequence(DialogueManager::kPortraitSequence, -1, 1.0f, true);
-                m_nodePortrait->SetVisible(true);
-            } else {
-                m_nodePortrait->SetVisible(false);
-            }
+            m_nodePortrait->SetVisible(false);
         }
     }
     uint32 colour = 0;
@@ -1126,8 +937,6 @@ void LevelMapZova::UpdateInfoPanel() {
 
 // ---- states -------------------------------------------------------------------------------
 
-MapRevealEntry* LevelMapZova::Head() const { return static_cast<MapRevealEntry*>(m_revealQueue.Front()); }
-
 void LevelMapZova::StartEntry(MapRevealEntry* entry) {
     if (!entry || entry->m_started) return;
     entry->m_started = 1;
@@ -1136,7 +945,7 @@ void LevelMapZova::StartEntry(MapRevealEntry* entry) {
 
 void LevelMapZova::StartEqualKeys(f32 key, bool removeStarted) {
     tbListNode* node = m_revealQueue.GetHead();
-    MapRevealEntry* head = Head();
+    MapRevealEntry* head = RevealHead();
     while (node) {
         tbListNode* next = node->GetNext();
         MapRevealEntry* entry = node->Get<MapRevealEntry>();
@@ -1149,7 +958,7 @@ void LevelMapZova::StartEqualKeys(f32 key, bool removeStarted) {
 }
 
 void LevelMapZova::UpdateGroupedReveal() {
-    MapRevealEntry* head = Head();
+    MapRevealEntry* head = RevealHead();
     if (!head) {
         m_stateMachine.SetState(kState_EncounterTurn);
         return;
@@ -1162,8 +971,11 @@ void LevelMapZova::UpdateGroupedReveal() {
     const bool group = head->m_playsWithEqualKeys != 0;
     m_revealQueue.Remove(&head->GetNode());
     if (group) StartEqualKeys(key, true);
-    head = Head();
-    if (!head) return;
+    if (RevealHead()) PlayHead();
+}
+
+void LevelMapZova::PlayHead() {
+    MapRevealEntry* head = RevealHead();
     m_revealKey = head->GetKey();
     if (head->m_needsCameraPan) {
         m_stateMachine.SetState(kState_RevealOne);
@@ -1176,31 +988,22 @@ void LevelMapZova::OnEnterState() {
     const int32 left = m_stateMachine.GetPreviousState();
     switch (m_stateMachine.GetState()) {
         case kState_Idle:
-            if (m_pauseMenu) m_pauseMenu->SetFlag(true);
-            m_promptTimer = 0.0f;
-            if (left == kState_Save && !m_worldBossBeaten) Play(kWorldMusic[m_world], kLevelMapZovaMusicScene);
+            EnterIdle();
+            if (left == kState_Save && !m_worldBossBeaten) Play(kWorldMusic[m_world], kMusicScene);
             break;
         case kState_EncounterTurn: m_stepsSounded = false; break;
         case kState_Save: g_saveManager.Save(true); break;
-        case kState_Reveal: {
-            MapRevealEntry* head = Head();
-            if (!head) break;
-            m_revealKey = head->GetKey();
-            if (head->m_needsCameraPan) {
-                m_stateMachine.SetState(kState_RevealOne);
-            } else {
-                StartEntry(head);
-            }
+        case kState_Reveal:
+            if (RevealHead()) PlayHead();
             break;
-        }
-        case kState_RevealOne: StartEntry(Head()); break;
+        case kState_RevealOne: StartEntry(RevealHead()); break;
         case kState_Clash: EnterClash(); break;
         case kState_EncounterWon: EnterEncounterWon(); break;
         case kState_EncounterLost: ShakeMarkers(); break;
         case kState_Balloon:
             Play(kSound_Balloon, MenuSound::kScene_Interface);
             if (m_markers[0]) m_markers[0]->SetStateHop();
-            if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
+            if (m_prompt) m_prompt->SetVisible(false);
             if (m_airshipMarker && m_markers[0]) {
                 const tbVector3 to = m_markers[0]->GetPosition() + kAirshipBoard;
                 m_airshipMarker->MoveTo(to.x, to.y, to.z, kBalloonFlight, kAirshipCurve, 0.0f);
@@ -1226,26 +1029,12 @@ void LevelMapZova::UpdateIdle(float dt) {
             }
         }
     }
-    const int32 language = tbPlatform::GetInstance().GetLanguage();
-    if (language != m_language) {
-        DialogueManager::GetInstance().LoadTables(DialogueManager::kDialogueTablePath,
-                                                  DialogueManager::kSpeakerTablePath);
-        m_menu->LoadStringTable(kStrings);
-        m_menu->RefreshTexts();
-        if (m_balloonPrompt) m_balloonPrompt->ReloadLanguage();
-        OnTextsRefreshed();
-        m_language = language;
-        UpdateInfoPanel();
-    }
-    if (m_pauseSeen) {
-        if (m_balloonPrompt) m_balloonPrompt->RefreshButtonGlyphs();
-        m_pauseSeen = false;
-    }
+    ReloadLanguageIfChanged();
+    RefreshPromptAfterPause();
     tbAnimComponent* airship = m_airshipMarker ? m_airshipMarker->GetAnim() : nullptr;
     if (airship && airship->IsVisible()) {
         m_promptTimer += dt;
-        if (m_promptTimer >= kPromptDelay && m_balloonPrompt && !m_balloonPrompt->IsVisible())
-            m_balloonPrompt->SetVisible(true);
+        if (m_promptTimer >= kPromptDelay && m_prompt && !m_prompt->IsVisible()) m_prompt->SetVisible(true);
     }
     if (m_worldBossBeaten || !CanUseBalloon() || !tbInput::Exists()) return;
     tbController* controller = tbInput::GetControllerForPlayer(0);
@@ -1277,42 +1066,27 @@ void LevelMapZova::UpdateState() {
                 }
                 break;
             }
-            if (m_markers[0] && m_markers[0]->IsMoving()) break;
-            UpdateInfoPanel();
-            CheckEncounterContact();
-            if (!m_stateMachine.IsStatePending()) m_stateMachine.SetState(kState_Idle);
+            UpdateWalk();
             break;
         case kState_EncounterTurn: UpdateEncounterTurn(); break;
         case kState_Save: m_stateMachine.SetState(kState_Idle); break;
-        case kState_RevealPause:
-            if (t >= kLevelMapZovaRevealPause) m_stateMachine.SetState(kState_Reveal);
-            break;
+        case kState_RevealPause: UpdateRevealPause(); break;
         case kState_Reveal:
             if (m_stateMachine.IsStatePending()) break;
             UpdateGroupedReveal();
             break;
         case kState_RevealOne: {
-            MapRevealEntry* head = Head();
+            MapRevealEntry* head = RevealHead();
             if (!head) {
                 m_stateMachine.SetState(kState_Reveal);
                 break;
             }
             if (head->GetItem() && head->GetItem()->IsRevealing()) break;
             m_revealQueue.Remove(&head->GetNode());
-            StartEntry(Head());
+            StartEntry(RevealHead());
             break;
         }
-        case kState_Clash:
-            if (!m_touchedEncounter) {
-                m_stateMachine.SetState(kState_Idle);
-                break;
-            }
-            if (m_stateMachine.PassedTime(kLevelMapZovaClashTime)) {
-                g_saveSlot.uMapActionState = kLevelMapZovaActionInEncounter;
-                if (const ZovaMapEncounterRecord* row = GetEncounterRecord(m_touchedEncounter->GetTypeIndex()))
-                    EnterGameState(row->gameState, false);
-            }
-            break;
+        case kState_Clash: UpdateClash(); break;
         case kState_EncounterWon: {
             const int32 size = m_revealQueue.GetSize();
             if (m_revealCountAtStart != 0 && size >= m_revealCountAtStart) break;
@@ -1416,22 +1190,15 @@ void LevelMapZova::UpdateBossLight() {
     ControllerLight::SetColorAll(kHawfelLights[i], ControllerLight::kPriority_Normal);
 }
 
+void LevelMapZova::EnterEncounterStage(int32 type) {
+    if (const ZovaMapEncounterRecord* row = GetEncounterRecord(type)) EnterGameState(row->gameState, false);
+}
+
+void LevelMapZova::OnLanguageReloaded() { OnTextsRefreshed(); }
+
 void LevelMapZova::Update(float dt) {
-    if (m_pauseMenu && m_pauseMenu->IsOpen()) {
-        m_pauseSeen = true;
-        if (m_balloonPrompt) m_balloonPrompt->SetVisible(false);
-        m_promptTimer = 0.0f;
-        if (!m_musicPaused) {
-            if (tbSoundScene* music = LevelMapZovaMusicScene()) music->SetPaused(true);
-            m_musicPaused = true;
-        }
-        m_pauseMenu->Update(dt);
-        return;
-    }
-    if (m_musicPaused) {
-        if (tbSoundScene* music = LevelMapZovaMusicScene()) music->SetPaused(false);
-        m_musicPaused = false;
-    }
+    if (UpdatePauseMenu(dt)) return;
+    ResumeMusic();
     m_clock += dt;
     if (m_covers[m_world]) m_covers[m_world]->Update(dt);
     if (m_layerManager) m_layerManager->Update(dt);

@@ -8,7 +8,6 @@
 #include "maps/ZovaMapNodes.h"
 #include "math/tbVector3.h"
 
-class HealthHUD;
 class MapCloudLayer;
 class MapEncounterEntity;
 class MapEntity;
@@ -16,17 +15,11 @@ class MapNode;
 class MapPath;
 class MapRevealEntry;
 class MessagePrompt;
-class PauseMenu;
 class ZovaMapGraph;
 struct SaveData;
 struct ZovaMapNodeRecord;
 class tbActor;
 class tbAnimComponent;
-class tbAnimInstanced;
-class tbGameCamera;
-class tbLayerManager;
-class tbMenuManager;
-class tbSpawnManager;
 class tbTextComponent;
 
 /// The king's level map: the map is a menu whose items are the nodes and whose direction
@@ -53,10 +46,10 @@ public:
         kState_Balloon = 14,
     };
     enum Sound : int32 {
-        kSound_Enter = 75,
-        kSound_Alert = 198,
-        kSound_Steps = 259,
-        kSound_Refused = 316,
+        kSound_Enter = kSharedSound_Enter,
+        kSound_Alert = kSharedSound_Alert,
+        kSound_Steps = kSharedSound_Steps,
+        kSound_Refused = kSharedSound_Refused,
         kSound_Balloon = 773,
     };
     static constexpr int32 kCoinIconCount = 10;
@@ -125,7 +118,7 @@ public:
     int32 GetSelectedLink() const { return m_selectedLink; }
     tbTextComponent* GetTitleText() const { return m_titleText; }
     tbTextComponent* GetAreaText() const { return m_areaText; }
-    MessagePrompt* GetBalloonPrompt() const { return m_balloonPrompt; }
+    MessagePrompt* GetBalloonPrompt() const { return m_prompt; }
     tbAnimComponent* GetCoinIcon(int32 i) const { return (i >= 0 && i < kCoinIconCount) ? m_coinIcons[i] : nullptr; }
     f32 GetRevealKey() const { return m_revealKey; }
     f32 GetFlashTime() const { return m_flashTime; }
@@ -149,6 +142,9 @@ private:
     bool IsInEncounterTurn(const MapEncounterEntity* encounter) const override;
     int32 GetAlertScene() const override;
     void NoteSelection(const MapNode* node, uint32 key) override;
+    void NoteEncounterWon(int32 row) override;
+    void OnLanguageReloaded() override;
+    void EnterEncounterStage(int32 type) override;
     void NoteSelectedRecord(const MapNode* node) override;
     void BlankInfoPanel() override;
     void SetupNodes(const std::vector<LevelPoint>& points);
@@ -159,10 +155,12 @@ private:
     void SetupEncounters();
     void HideOtherWorldLayers();
     int32 IndexOf(const MapNode* node) const;
-    MapRevealEntry* Head() const;
     void StartEntry(MapRevealEntry* entry);
     void StartEqualKeys(f32 key, bool removeStarted);
     void UpdateGroupedReveal();
+    /// The queue's head (there is one) plays: one that needs the camera plays alone, any
+    /// other starts at once.
+    void PlayHead();
     void UpdateIdle(float dt);
     void UpdateTowerLightning(float dt);
     void HandleOffscreenTriggers();
@@ -174,7 +172,6 @@ private:
     std::vector<LevelPoint> m_points;  ///< every spawn point and marker of the level, in order
     MapEntity* m_airshipMarker = nullptr;
     ZovaMapEncounterRecord m_encounterRecords[ZovaMapNodes::kEncounterCount];
-    uint32 m_progressLow = 0, m_progressHigh = 0;
     uint32 m_encounterFlags = 0;
     uint32 m_secretLow = 0, m_secretHigh = 0;
     uint64 m_freshProgress = 0, m_freshSecret = 0, m_freshEncounter = 0;
@@ -195,19 +192,7 @@ private:
     tbTextComponent* m_areaText = nullptr;   ///< "levelName": the area, or the title alone
     bool m_panelPlaced = false;
     tbVector3 m_areaPlace, m_titlePlace;  ///< the panel texts' places before any language raises them
-    MessagePrompt* m_balloonPrompt = nullptr;
-    f32 m_promptTimer = 0.0f;
-    bool m_pauseSeen = false;
-    bool m_musicPaused = false;
-    int32 m_language = 0;
-    tbAnimInstanced* m_hudIcons = nullptr;
-    HealthHUD* m_healthRow = nullptr;
-    tbAnimComponent* m_heroPortrait = nullptr;
-    tbAnimComponent* m_nodePortrait = nullptr;
-    const char* m_nodePortraitFile = nullptr;
     tbAnimComponent* m_coinIcons[kCoinIconCount] = {};
-    tbTextComponent* m_moneyText = nullptr;
-    tbTextComponent* m_coinText = nullptr;
     f32 m_flashCountdown = 3.0f;
     f32 m_flashTime = 0.0f;
     bool m_flashSecond = false;
@@ -215,6 +200,4 @@ private:
     tbActor* m_towerActor = nullptr;
     int32 m_towerFlashLevel = 0;
     bool m_triggersHandled = false;
-    bool m_constructed = false;
-    f32 m_clock = 0.0f;
 };

@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "maps/LevelMapTables.h"
+#include "maps/MapSavedEncounter.h"
 #include "math/tbVector3.h"
 
 /// What the map's node graph is decided from: the slot and session values as the screen saw
@@ -42,12 +43,6 @@ struct MapGraphNode {
     bool queued = false;         ///< its reveal joins the queue (new, or a lock opening now)
     bool encounterBlocked = false;
     uint32 links[5] = {};  ///< keys by direction 1 up, 2 down, 3 left, 4 right
-};
-
-/// An encounter as the save keeps it.
-struct MapSavedEncounter {
-    int32 type = 0;  ///< 0: no encounter
-    f32 x = 0.0f, y = 0.0f;
 };
 
 /// An encounter the set-up places on the map.

@@ -449,7 +449,7 @@ bool ZovaMapGraph::EncounterConditionHolds(const ZovaMapEncounterRecord& record,
     }
 }
 
-void ZovaMapGraph::SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved,
+void ZovaMapGraph::SetupEncounters(const ZovaMapEncounterRecord* records, const MapSavedEncounter* saved,
                                    int32 savedCount, int32 world, f64 playTime, bool off) {
     m_encounters.clear();
     if (off) return;
@@ -464,7 +464,7 @@ void ZovaMapGraph::SetupEncounters(const ZovaMapEncounterRecord* records, const 
         return false;
     };
     for (int32 i = 0; i < savedCount && int32(m_encounters.size()) < kMaxEncounters; ++i) {
-        const int32 row = saved[i].row;
+        const int32 row = saved[i].type;
         if (row == 0) continue;
         if (row < 1 || row >= ZovaMapNodes::kEncounterCount) {
             tbLog("ZovaMapGraph: saved encounter %d names row %d, which is no encounter; it is left out\n", i, row);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "maps/MapSavedEncounter.h"
 #include "math/tbVector3.h"
 
 /// A spawn point of the king map's level as the node set-up reads it.
@@ -54,12 +55,6 @@ struct ZovaRevealItem {
     enum Kind : int32 { kKind_Node = 0, kKind_Path = 1 };
     int32 kind = kKind_Node;
     int32 index = 0;
-};
-
-/// An encounter as the save keeps it: its row (0 none) and where it stood.
-struct ZovaSavedEncounter {
-    int32 row = 0;
-    f32 x = 0.0f, y = 0.0f;
 };
 
 /// An encounter the set-up puts on a node.
@@ -139,7 +134,7 @@ public:
     static bool EncounterConditionHolds(const ZovaMapEncounterRecord& record, const ZovaGraphInput& in);
     /// Puts the saved encounters back on their nodes, then the rows 1 to 10 that qualify in
     /// world `world` (from 0), at most twelve in all; none when `off`.
-    void SetupEncounters(const ZovaMapEncounterRecord* records, const ZovaSavedEncounter* saved, int32 savedCount,
+    void SetupEncounters(const ZovaMapEncounterRecord* records, const MapSavedEncounter* saved, int32 savedCount,
                          int32 world, f64 playTime, bool off);
     const std::vector<ZovaPlacedEncounter>& GetEncounters() const { return m_encounters; }
     /// Raises the highest world reached to `world` + 1; true when that opened a new world

@@ -402,7 +402,9 @@ void PauseMenu::OpenBattleMenu(int32 state) {
         switch (state) {
             case kState_Moves:
                 if (hooks.createBattleMoves) m_battleMenu = hooks.createBattleMoves(m_playerIndex);
-                m_playerIndicator->SetPosition(tbVector3(0.0f, kPauseMenuIndicatorY, 1.5f));
+                // The list's title stands where the plate's name does, and the list names its
+                // players under their fighters: the plate gives way, as for the match's rules.
+                m_playerIndicator->Show(false, m_playerIndex);
                 break;
             case kState_Practice:
                 if (hooks.createBattlePractice)

@@ -21,8 +21,9 @@ public:
     static constexpr int32 kTextLength = 128;
     static constexpr f32 kDuration = 2.5f;
     static constexpr f32 kHeldDuration = 5.0f / 3.0f;
-    /// A held banner that nobody releases runs by itself after this long, so the menus it
-    /// holds back open in the end.
+    /// A held banner that nobody releases runs by itself after this long once the heroes have
+    /// entered (its screen restarts the wait while one still enters), so the menus it holds
+    /// back open in the end.
     static constexpr f32 kMaxHeldTime = 3.0f;
     static constexpr const char* kStrings = "loctext/menus.stb";
     static constexpr const char* kFont = "fonts/pressStart_8.fnt";
@@ -65,6 +66,7 @@ public:
     bool IsFinished() const { return m_elapsed > m_duration; }
     /// Lets a held banner run (the gameplay screen releases the reaper's intro).
     void Release() override { m_bHeld = 0; }
+    void KeepWaiting() override { m_heldTime = 0.0f; }
 
     const char* GetTitle() const { return m_buffer; }
     bool IsLevelTitle() const { return m_levelTitle; }

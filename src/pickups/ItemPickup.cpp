@@ -152,6 +152,9 @@ ItemPickup::ItemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
             tbLog("ItemPickup: no item is named \"%s\"; the point keeps item %d\n", named, itemId);
     }
     if (!IsValidItem(itemId)) tbLog("ItemPickup: item %d is not an item; it gives nothing\n", itemId);
+    // The rod is kept for good once taken: a room entered again does not lay it out (and its
+    // prompt) a second time.
+    if (itemId == kFishingRodItem && PlayerUtil::HasFishingRod()) SetFlag(kFlag_DestroyPending);
     if (m_itemId == 102 || m_itemId == 103) {
         m_itemId = 103;
         m_idleStyle = 4;

@@ -13,6 +13,8 @@ class ItemPickup : public Pickup {
 public:
     static constexpr int32 kItemCount = 254;
     static constexpr int32 kTypeKey_SongScroll = 72;
+    /// The first hero's fishing rod, "fishingRod" in the item table.
+    static constexpr int32 kFishingRodItem = 43;
     static constexpr int32 kTypeKey_Skull = 242;
     static constexpr int32 kTypeKey_Card = 244;
     static constexpr int32 kSkullTotal = 79;

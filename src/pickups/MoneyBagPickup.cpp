@@ -345,8 +345,10 @@ void MoneyBagPickup::OnDestroy() {
     gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
     tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
     if (!spawns) return;
-    tbSpawnPoint* point = spawns->AddSpawnPoint(GetPosition(), tbVector3(f32(m_amount), f32(m_playerIndex), 0.0f), 0.0f,
-                                                uint32(kTypeKey), 0, 2, nullptr, 0, 0);
+    tbSpawnPoint* point = spawns->AddSpawnPoint(tbSpawnPointDef(uint32(kTypeKey))
+                                                    .At(GetPosition())
+                                                    .Creation(tbVector3(f32(m_amount), f32(m_playerIndex), 0.0f), 0.0f)
+                                                    .Persist(2));
     if (!point) {
         tbLog("MoneyBagPickup: no spawn point left for an unclaimed bag of %u\n", m_amount);
         return;

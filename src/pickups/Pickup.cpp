@@ -730,6 +730,13 @@ void Pickup::EnterCollected() {
             }
             break;
         }
+        case kCollect_BattleWalker:
+            // A walking item is taken with a burst where it stood: the taker sees it go into his
+            // hands, not just vanish.
+            if (tbEnv* env = GetEnv()) DebrisEffect::SpawnBurst(env, GetPosition());
+            SetVisible(false);
+            SetDepth(kCollectDepth);
+            break;
         default: SetDepth(kCollectDepth); break;
     }
     const bool fromHeld = m_state.GetPreviousState() == kState_Held;
@@ -820,10 +827,7 @@ void Pickup::UpdateCollected() {
             break;
         }
         case kCollect_BattleWalker:
-            if (!m_loggedBattleStyle) {
-                m_loggedBattleStyle = true;
-                tbLog("Pickup: collect style %d comes with the battle items; the pickup only goes\n", m_collectStyle);
-            }
+            // Its burst is under way; what it grants comes to its taker a moment later.
             remove();
             break;
         case kCollect_BattleEgg:

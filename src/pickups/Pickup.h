@@ -295,7 +295,6 @@ protected:
     tbVector3 m_lastVelocity;
     bool m_forceHold = false;
     bool m_hiddenAfterHold = false;
-    bool m_loggedBattleStyle = false;
     bool m_battleCrackStarted = false;
     bool m_battleShardsDone = false;
     /// What a battle collect style released (the anvil).

@@ -11,6 +11,10 @@ printf 'volume=X3F800000\nname = two words\n' > s.txt
 "$bin/tool_settings" dump s.bin > dumped.txt
 grep -qx 'name=two words' dumped.txt
 grep -qx 'TBFS=1' dumped.txt
+# Sealed as the game seals its own files: the check line first after the header.
+"$bin/tool_settings" write -s uSaveCheck s.txt sealed.bin
+"$bin/tool_settings" dump sealed.bin | sed -n 2p | grep -Eq '^uSaveCheck=3 [0-9A-F]{8}$'
+if "$bin/tool_settings" write -s s.txt 2>/dev/null; then echo "a seal without its key was written"; exit 1; fi
 
 # Repeats within the 4,095-byte window compress; the noise itself does not.
 head -c 2000 /dev/urandom > noise.bin

@@ -24,7 +24,7 @@ using Watches = std::vector<std::unique_ptr<tbActorWatch>>;
 template <class T>
 T* AtPoint(EnemyTestKit& kit, Points& points, Watches& watches, const tbVector3& at, f32 bossValue) {
     points.emplace_back(new tbSpawnPoint());
-    points.back()->Init(&kit.Env(), at, tbVector3(), bossValue, T::kTypeKey, 0, 0, nullptr, 0, 0);
+    points.back()->Init(&kit.Env(), tbSpawnPointDef(T::kTypeKey).At(at).Creation(tbVector3(), bossValue));
     auto* boss = new T(kit.ScreenEnv(), points.back().get(), at);
     kit.AddToScreen(boss);
     watches.emplace_back(new tbActorWatch(boss));

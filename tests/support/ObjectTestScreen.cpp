@@ -132,8 +132,13 @@ tbSpawnPoint* ObjectTestScreen::MakePoint(const Properties& properties, const tb
     }
     m_propertyLists.push_back(list);
     auto point = std::make_unique<tbSpawnPoint>();
-    point->Init(m_env.get(), position, extents, 0.0f, 0, layer, mode, m_propertyLists.back().data(),
-                uint32(m_propertyLists.back().size()), tbHash::HashString("test_point"));
+    point->Init(m_env.get(), tbSpawnPointDef(0)
+                                 .At(position)
+                                 .Creation(extents, 0.0f)
+                                 .Layer(layer)
+                                 .Persist(mode)
+                                 .Properties(m_propertyLists.back().data(), uint32(m_propertyLists.back().size()))
+                                 .Name(tbHash::HashString("test_point")));
     m_points.push_back(std::move(point));
     return m_points.back().get();
 }

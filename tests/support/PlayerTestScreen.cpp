@@ -60,8 +60,9 @@ tbSpawnPoint* PlayerTestScreen::MakePoint(const Properties& properties) {
     }
     m_propertyLists.push_back(list);
     auto point = std::make_unique<tbSpawnPoint>();
-    point->Init(m_env.get(), tbVector3(), tbVector3(), 0.0f, 1, 0, 0, m_propertyLists.back().data(),
-                uint32(m_propertyLists.back().size()), tbHash::HashString("hero"));
+    point->Init(m_env.get(), tbSpawnPointDef(1)
+                                 .Properties(m_propertyLists.back().data(), uint32(m_propertyLists.back().size()))
+                                 .Name(tbHash::HashString("hero")));
     m_points.push_back(std::move(point));
     return m_points.back().get();
 }

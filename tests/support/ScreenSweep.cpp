@@ -192,8 +192,14 @@ bool Overlap(const Rect& a, const Rect& b, f32 slack) {
 
 /// The text stands wholly on a picture of its own that is drawn over `crossed`.
 bool OnPlateOver(const std::vector<Item>& items, const Item& text, const Item& crossed) {
+    f32 width = 0.0f, height = 0.0f;
+    GetScreenSize(&width, &height);
+    const Rect screen = {0.0f, 0.0f, width, height};
     for (const Item& plate : items) {
         if (plate.text || &plate == &crossed || plate.order <= crossed.order) continue;
+        // A picture over the whole screen is its rim, drawn over everything and clear in its
+        // middle: no plate the text stands on.
+        if (Inside(screen, plate.rect, kSlack)) continue;
         if (Inside(text.rect, plate.rect, kSlack)) return true;
     }
     return false;

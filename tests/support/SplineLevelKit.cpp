@@ -40,8 +40,11 @@ tbSpawnPoint* SplineLevelKit::MakePoint(const std::string& name, const Propertie
     }
     m_lists.push_back(list);
     auto point = std::make_unique<tbSpawnPoint>();
-    point->Init(&m_env, at, extents, 0.0f, 0, 0, 0, m_lists.back().data(), uint32(m_lists.back().size()),
-                tbHash::HashString(name.c_str()));
+    point->Init(&m_env, tbSpawnPointDef(0)
+                            .At(at)
+                            .Creation(extents, 0.0f)
+                            .Properties(m_lists.back().data(), uint32(m_lists.back().size()))
+                            .Name(tbHash::HashString(name.c_str())));
     m_points.push_back(std::move(point));
     return m_points.back().get();
 }

@@ -89,6 +89,10 @@ public:
         // the next test's arena hazards away.
         BattleSettings::SetHazardOption(BattleSettings::kHazards_On);
         BattleSettings::ResolveHazards();
+        // So are the fighters' availabilities, which the set-up menu works out from the save: a
+        // test that made every fighter available must not hand the next one clones to fight.
+        for (int32 entry = 0; entry < BattleSettings::kCharacterEntryMax; ++entry)
+            BattleSettings::SetCharacterAvailability(entry, BattleSettings::kNotShown);
         if (tbAchievements::Exists()) tbAchievements::GetInstance()->SetEnabled(true);
         tbFont::FreeAll();
         tbLogOnceReset();

@@ -46,6 +46,33 @@ TEST(tbSampleBundles, BootBundlesHoldTheirSequences) {
     }
 }
 
+TEST(tbSampleBundles, TheBattleItemsFlashesPlayBrieflyFromTheirItemsBundles) {
+    // The lightning's zap on a struck fighter and the fairy rod's sparkles come from the item's
+    // own bundle, which the item writer makes after every other: its icon and its flashes. A
+    // flash that stood for seconds read as a shape hanging about the fighter.
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
+    const struct {
+        const char* path;
+        const char* sequence;
+    } cases[] = {
+        {"battle/pickupLightningBolt.anb", "idle"},        {"battle/pickupLightningBolt.anb", "zappedEffect"},
+        {"battle/pickupLightningBolt.anb", "zappingIdle"}, {"battle/pickupFairyRod.anb", "idle"},
+        {"battle/pickupFairyRod.anb", "transformEffect"},
+    };
+    for (const auto& c : cases) {
+        tbAnimComponent anim(&passMenu);
+        anim.SetAnimResource(c.path);
+        ASSERT_NE(nullptr, anim.GetFrameSet()) << c.path;
+        ASSERT_TRUE(anim.HasSequence(c.sequence)) << c.path << " " << c.sequence;
+        if (std::strcmp(c.sequence, "idle") == 0) continue;
+        anim.PlaySequence(c.sequence, 1, 1.0f, true);
+        anim.Update(0.5f);
+        EXPECT_TRUE(anim.HasFinished(c.sequence)) << c.path << " " << c.sequence << " is over in half a second";
+    }
+}
+
 TEST(tbSampleBundles, EveryDebrisRowFindsItsSequenceInItsBundle) {
     // A piece must find its sequence in its bundle: a broken object whose bundle lacked it
     // threw nothing. The debris writer only fills bundles no other writer owns, so a row naming

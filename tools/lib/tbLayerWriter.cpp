@@ -1,6 +1,8 @@
 #include "tbLayerWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/tbBytes.h"
 #include "core/tbHash.h"
@@ -29,6 +31,32 @@ void Describe(std::vector<uint8>& out, uint32 array, uint32 count, size_t offset
     tbBytes::WriteU64(out.data() + 20 + array * 16 + 4, offset);
 }
 
+/// The layer at `divisions` tiles to a side of a file tile of `tilePixels`, its rooms of `roomW`
+/// x `roomH` file tiles: every tile of it a square of tiles of its value, over the same place.
+tbLayerWriter::Layer Refined(const tbLayerWriter::Layer& layer, uint32 divisions, uint32 tilePixels, uint32 roomW,
+                             uint32 roomH) {
+    tbLayerWriter::Layer out = layer;
+    out.divisions = divisions;
+    const uint32 k = divisions / layer.divisions;
+    if (k == 1 || layer.isStatic) return out;
+    // The first tile's middle moves from the middle of the layer's tile to that of the finer one.
+    constexpr f32 kUnitsPerPixel = 0.1f;
+    const f32 shift =
+        0.5f * kUnitsPerPixel * (f32(tilePixels) / f32(layer.divisions) - f32(tilePixels) / f32(divisions));
+    out.originX = layer.originX - shift;
+    out.originY = layer.originY + shift;
+    const uint32 w = roomW * layer.divisions, h = roomH * layer.divisions;
+    for (std::vector<uint16>& room : out.rooms) {
+        if (room.size() != size_t(w) * h) continue;
+        std::vector<uint16> fine(size_t(w) * h * k * k);
+        for (uint32 y = 0; y < h * k; ++y) {
+            for (uint32 x = 0; x < w * k; ++x) fine[size_t(y) * w * k + x] = room[size_t(y / k) * w + x / k];
+        }
+        room = std::move(fine);
+    }
+    return out;
+}
+
 }  // namespace
 
 tbLayerWriter::tbLayerWriter(uint32 tileSizePixels, uint32 roomWidthTiles, uint32 roomHeightTiles)
@@ -48,6 +76,15 @@ uint32 tbLayerWriter::AddUvs(const std::vector<f32>& uvs) {
 void tbLayerWriter::AddLayer(const Layer& layer) { m_layers.push_back(layer); }
 
 std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
+    uint32 divisions = 1;
+    for (const Layer& l : m_layers) divisions = std::max(divisions, l.divisions);
+    for (const Layer& l : m_layers) {
+        if (l.divisions == 0 || divisions % l.divisions != 0 || m_tileSize % divisions != 0) {
+            if (error) *error = "layer " + l.name + ": its tiles do not divide the file's finest tile";
+            return {};
+        }
+    }
+    const uint32 roomW = m_roomW * divisions, roomH = m_roomH * divisions;
     std::vector<uint8> layers(m_layers.size() * 128, 0), batches, rooms, tiles, statics;
     // Room entry 0 means an empty room, so the tile array starts with one unused tile.
     std::vector<uint16> tileValues(1, 0);
@@ -55,7 +92,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
     std::vector<f32> staticVertices;
     uint32 batchIndex = 0;
     for (size_t i = 0; i < m_layers.size(); ++i) {
-        const Layer& l = m_layers[i];
+        const Layer l = Refined(m_layers[i], divisions, m_tileSize, m_roomW, m_roomH);
         const size_t at = i * 128;
         if (l.name.size() >= 32 || l.batches.size() > 2) {
             if (error) *error = "layer " + l.name + ": name of 32 characters or more, or more than two batches";
@@ -93,7 +130,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
                 roomEntries.push_back(0);
                 continue;
             }
-            if (room.size() != size_t(m_roomW) * m_roomH) {
+            if (room.size() != size_t(roomW) * roomH) {
                 if (error) *error = "layer " + l.name + ": a room is not W x H tiles";
                 return {};
             }
@@ -117,9 +154,9 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
     }
 
     std::vector<uint8> out(kLayerHeaderSize, 0);
-    PutU32(out, 8, m_tileSize);
-    PutU32(out, 12, m_roomW);
-    PutU32(out, 16, m_roomH);
+    PutU32(out, 8, m_tileSize / divisions);
+    PutU32(out, 12, roomW);
+    PutU32(out, 16, roomH);
     Describe(out, 0, uint32(m_layers.size()), Append(out, layers.data(), layers.size()));
     Describe(out, 1, batchIndex, Append(out, batches.data(), batches.size()));
     std::vector<uint8> images(m_images.size() * 76, 0);

@@ -50,6 +50,11 @@ public:
         std::vector<std::vector<uint16>> rooms;
         f32 originX = 0.0f;
         f32 originY = 0.0f;
+        /// The layer's tiles are this many to a side of the file's tile: each of its rooms is
+        /// this many times as many tiles across and down, and its origin is on its own first
+        /// tile's middle. The file is written at the finest tile of its layers; each tile of a
+        /// coarser layer becomes a square of tiles of its value there, drawn where it was.
+        uint32 divisions = 1;
     };
 
     tbLayerWriter(uint32 tileSizePixels, uint32 roomWidthTiles, uint32 roomHeightTiles);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/tbHash.h"
+
 namespace tbSoundProjectWriter {
 namespace {
 
@@ -34,7 +36,7 @@ std::string PathOf(const std::vector<std::string>& groups, int32 index) {
 
 bool Write(const std::vector<std::string>& groups, const std::vector<Event>& events, std::string* text,
            std::string* error) {
-    std::string out = "tbsound 1\n";
+    std::string out;
     for (size_t i = 0; i < groups.size(); ++i) out += "group " + PathOf(groups, int32(i)) + "\n";
     for (const Event& event : events) {
         const int32 group = FindParent(groups, event.name, -1);
@@ -51,7 +53,11 @@ bool Write(const std::vector<std::string>& groups, const std::vector<Event>& eve
         out += "event " + PathOf(groups, group) + " " + Lower(event.name.substr(groups[group].size() + 1)) + options +
                (event.restarts ? " steal" : "") + "\n";
     }
-    *text = out;
+    // The header's check lets the game refuse a copy damaged anywhere after it.
+    char header[48];
+    std::snprintf(header, sizeof(header), "tbsound 1 check=%08x\n",
+                  unsigned(tbHash::hashlittle(out.data(), out.size(), kNameHashSeed)));
+    *text = header + out;
     return true;
 }
 

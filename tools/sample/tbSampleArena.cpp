@@ -19,6 +19,30 @@ bool Inside(const std::vector<tbLevelWriter::Shape>& solids, int32 x, int32 y) {
     return false;
 }
 
+/// The finest tile a layer over boxes takes, in pixels: 0.4 units, so that an edge off its grid
+/// is drawn within 0.2 units of where it is stood on.
+constexpr uint32 kFinestTilePixels = 4;
+
+/// How many tiles to a side of the grid's own a layer over `solids` is laid at: the fewest that
+/// put every edge of the boxes on an edge of a tile, or the finest tile when none does. A floor
+/// whose top lies halfway down a tile would otherwise be drawn half a tile above it, over the
+/// feet of whoever stands on it.
+uint32 Divisions(const Grid& grid, const std::vector<tbLevelWriter::Shape>& solids) {
+    const auto fits = [&](uint32 tile) {
+        const auto on = [tile](int32 edge) { return ((edge % int32(tile)) + int32(tile)) % int32(tile) == 0; };
+        for (const tbLevelWriter::Shape& s : solids) {
+            const int32 x = s.x - grid.leftPixels, y = s.y - grid.topPixels;
+            if (!on(x) || !on(x + s.width) || !on(y) || !on(y + s.height)) return false;
+        }
+        return true;
+    };
+    uint32 divisions = 1;
+    while (!grid.wholeTiles && grid.tilePixels / divisions > kFinestTilePixels &&
+           grid.tilePixels % (divisions * 2) == 0 && !fits(grid.tilePixels / divisions))
+        divisions *= 2;
+    return divisions;
+}
+
 }  // namespace
 
 uint32 AddPlainTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour) {
@@ -68,17 +92,20 @@ tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image
     l.batches = {{1, image, 0, 0, uv}};
     l.roomsAcross = grid.roomsAcross;
     l.roomsDown = 1;
-    l.originX = grid.originX;
-    l.originY = grid.originY;
+    l.divisions = Divisions(grid, solids);
+    const uint32 cell = grid.tilePixels / l.divisions, w = grid.roomW * l.divisions, h = grid.roomH * l.divisions;
+    // The origin is on the first tile's middle, which is nearer the corner for a finer tile.
+    const f32 shift = 0.05f * f32(grid.tilePixels - cell);
+    l.originX = grid.originX - shift;
+    l.originY = grid.originY + shift;
     const int32 roomPixelsW = int32(grid.roomW * grid.tilePixels);
     for (uint32 r = 0; r < grid.roomsAcross; ++r) {
-        std::vector<uint16> room(grid.roomW * grid.roomH, 0);
-        for (uint32 y = 0; y < grid.roomH && !solids.empty(); ++y) {
-            for (uint32 x = 0; x < grid.roomW; ++x) {
-                const int32 cx =
-                    grid.leftPixels + int32(r) * roomPixelsW + int32(x * grid.tilePixels + grid.tilePixels / 2);
-                const int32 cy = grid.topPixels + int32(y * grid.tilePixels + grid.tilePixels / 2);
-                if (Inside(solids, cx, cy)) room[y * grid.roomW + x] = tile;
+        std::vector<uint16> room(size_t(w) * h, 0);
+        for (uint32 y = 0; y < h && !solids.empty(); ++y) {
+            for (uint32 x = 0; x < w; ++x) {
+                const int32 cx = grid.leftPixels + int32(r) * roomPixelsW + int32(x * cell + cell / 2);
+                const int32 cy = grid.topPixels + int32(y * cell + cell / 2);
+                if (Inside(solids, cx, cy)) room[size_t(y) * w + x] = tile;
             }
         }
         l.rooms.push_back(room);
@@ -156,8 +183,9 @@ tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
 }
 
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
-                            const std::vector<NamedSolids>& more) {
-    const Grid grid = OneRoomGrid();
+                            const std::vector<NamedSolids>& more, bool wholeTiles) {
+    Grid grid = OneRoomGrid();
+    grid.wholeTiles = wholeTiles;
     tbLayerWriter w(kOneRoomTilePixels, kOneRoomW, kOneRoomH);
     const uint32 image = AddPlainTile(w, kOneRoomTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});

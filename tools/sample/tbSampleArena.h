@@ -20,6 +20,10 @@ struct Grid {
     uint32 roomsAcross;
     int32 leftPixels, topPixels;
     f32 originX, originY;
+    /// Lay every layer at the grid's own tile, even where a box's edge falls inside one: for the
+    /// levels whose objects lift tiles of that size out of a layer (a block that breaks or
+    /// falls), which would lift only a corner of a finer one.
+    bool wholeTiles = false;
 };
 
 /// The depth of tile layers that the hero walks past (ladders, doorways): a smaller depth is
@@ -37,7 +41,9 @@ uint32 AddIndexedTile(tbLayerWriter& w, uint32 tilePixels, uint32 colour, uint32
 uint32 AddSwappedTile(tbLayerWriter& w, uint32 tilePixels, const std::vector<uint32>& colours);
 
 /// A layer whose tile `tile` fills every cell whose centre lies inside one of `solids`; with
-/// no solids the layer is empty.
+/// no solids the layer is empty. Its cells are the grid's tiles, or halves or quarters of them
+/// where the boxes' edges need it, so that what is drawn ends where the boxes end (the file then
+/// takes the finer tile for all its layers).
 tbLayerWriter::Layer SolidLayer(const Grid& grid, const char* name, uint32 image, uint32 uv,
                                 const std::vector<tbLevelWriter::Shape>& solids, uint16 tile, f32 depth = 0.0f);
 
@@ -67,7 +73,7 @@ struct NamedSolids {
     std::vector<tbLevelWriter::Shape> solids;
 };
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
-                            const std::vector<NamedSolids>& more);
+                            const std::vector<NamedSolids>& more, bool wholeTiles = false);
 
 /// The one-room arena with a second room of its size left of it, the way its hero comes in (40 x
 /// 24 units from x -60 to -20): both rooms' pixel rectangles, left first, and their tile grid.

@@ -541,8 +541,6 @@ bool Write(const std::string& folder, std::string* error) {
            tbToolFiles::Write(folder + "/" + kRecoverCircleBundle,
                               RingBundle(kRecoverCircleBundle, {"circle"}, kTrimColour, 6), error) &&
            tbToolFiles::Write(folder + "/" + kBoltBundle, BoltBundle(), error) &&
-           tbToolFiles::Write(folder + "/" + kZapBundle,
-                              RingBundle(kZapBundle, {"zappedEffect", "zappingIdle"}, kEyeColour, 3), error) &&
            tbToolFiles::MakeDirs(folder + "/enemies", error) &&
            tbToolFiles::Write(folder + "/" + kWrapStreakBundle,
                               RingBundle(kWrapStreakBundle, {"outro", "intro"}, kTrimColour, 5), error) &&

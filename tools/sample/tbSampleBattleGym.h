@@ -28,10 +28,10 @@ constexpr const char* kLoopLayerPath = "levels/gyms/battle_gym_loop.ltb";
 constexpr const char* kFighterBundle = "battle/btDefaultFighter.anb";
 /// The small flying fairy every default fighter becomes in the fairy form.
 constexpr const char* kFairyBundle = "battle/btDefaultFighterFairy.anb";
-/// The recovery burst's circle and the lightning item's bolt and zap, which every fighter plays.
+/// The recovery burst's circle and the lightning item's bolt, which every fighter plays (the
+/// zap on a struck fighter is the item's own bundle, which the item writer makes).
 constexpr const char* kRecoverCircleBundle = "effects/battleRecoverCircle.anb";
 constexpr const char* kBoltBundle = "battle/boltLightningBolt.anb";
-constexpr const char* kZapBundle = "battle/pickupLightningBolt.anb";
 constexpr const char* kCrownBundle = "objects/btWinningCrown.anb";
 constexpr const char* kHudBundle = "HUD/HUD_battle.anb";
 constexpr const char* kMainLayer = "PF_MAIN";

@@ -105,7 +105,6 @@ constexpr uint16 kHallTile = 0x8001;
 constexpr uint16 kHallTypeLightningArea = 126;
 constexpr uint32 kHallWallFlags = 0x3;  // bodies the fight moves
 constexpr uint32 kHallBodies = 0x2;
-constexpr uint32 kHallBlendBatch = 0;
 constexpr unsigned kHallStoneColour = 0xff506070u, kHallDoorColour = 0xff305070u, kHallWallColour = 0xff405868u,
                    kHallThroneColour = 0xff2090d0u, kHallEggColour = 0xffe0e0f0u, kHallCeilColour = 0xff384858u;
 
@@ -113,7 +112,7 @@ constexpr unsigned kHallStoneColour = 0xff506070u, kHallDoorColour = 0xff305070u
 /// over the floor and clear of the ceiling, so that nothing holds them as they close in.
 constexpr float kDoorHeight = 12.8f, kWallGap = 0.1f;
 /// A ledge is a slab half a tile row thick.
-constexpr float kLedgeThickness = 0.8f, kHallTileSide = 1.6f;
+constexpr float kLedgeThickness = 0.8f;
 
 std::vector<Shape> HallSolids() {
     return {Box(kHallLeft, kHallRight, kFloorTop, kFloorTop - 2.4f),               // the floor of both rooms
@@ -126,33 +125,6 @@ std::vector<Shape> HallSolids() {
 std::vector<Shape> HallLedge(float top) {
     return {Box(-kLedgeOuter, -kLedgeInner, top, top - kLedgeThickness),
             Box(kLedgeInner, kLedgeOuter, top, top - kLedgeThickness)};
-}
-
-/// How a ledge is drawn on the hall's tile rows: a top on a row's edge shows as the upper half of
-/// the row under it, a top in a row's middle as that row's lower half.
-struct LedgeLook {
-    float rowTop;
-    bool upperHalf;
-};
-
-LedgeLook LedgeRow(float top) {
-    const float rows = (kHallTop - top) / kHallTileSide;
-    if (std::fabs(rows - std::round(rows)) < 0.01f) return {top, true};
-    return {top + kHallTileSide * 0.5f, false};
-}
-
-/// A tile coloured in one half and clear in the other.
-uint32 AddHalfTile(tbLayerWriter& w, uint32 tilePixels, unsigned colour, bool upperHalf) {
-    tbLayerWriter::Image tile;
-    tile.width = tilePixels;
-    tile.height = tilePixels;
-    tile.compress = true;
-    tile.pixels.assign(tilePixels * tilePixels, 0u);
-    const uint32 first = upperHalf ? 0 : tilePixels / 2;
-    for (uint32 y = first; y < first + tilePixels / 2; ++y) {
-        for (uint32 x = 0; x < tilePixels; ++x) tile.pixels[y * tilePixels + x] = colour;
-    }
-    return w.AddImage(tile);
 }
 
 Shape DoorBox() { return Box(kArenaLeft, kArenaLeft + 1.6f, kDoorTop + kDoorHeight, kDoorTop + kWallGap); }
@@ -187,18 +159,9 @@ tbLayerWriter HallLayers() {
                           kHallTile, tbSampleArena::kBehindHeroDepth));
     w.AddLayer(SolidLayer(grid, "throneEggs", egg, uv, {Box(seatX + 2.4f, seatX + 4.0f, kFloorTop + 1.6f, kFloorTop)},
                           kHallTile, tbSampleArena::kBehindHeroDepth + 1.0f));
-    for (int32 i = 0; i < 2; ++i) {
-        const LedgeLook look = LedgeRow(kLedgeTops[i]);
-        const uint32 image = AddHalfTile(w, grid.tilePixels, kHallStoneColour, look.upperHalf);
-        const float bottom = look.rowTop - kHallTileSide;
-        const std::vector<Shape> rows = {Box(-kLedgeOuter, -kLedgeInner, look.rowTop, bottom),
-                                         Box(kLedgeInner, kLedgeOuter, look.rowTop, bottom)};
-        tbLayerWriter::Layer layer =
-            SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", image, uv, rows, kHallTile);
-        // Blended, so that the tile's clear half shows the hall behind it.
-        for (tbLayerWriter::Batch& batch : layer.batches) batch.kind = kHallBlendBatch;
-        w.AddLayer(layer);
-    }
+    for (int32 i = 0; i < 2; ++i)
+        w.AddLayer(SolidLayer(grid, i == 0 ? "PF_LEDGE_LOW" : "PF_LEDGE_HIGH", stone, uv, HallLedge(kLedgeTops[i]),
+                              kHallTile));
     return w;
 }
 

@@ -988,17 +988,18 @@ const DialogueRow kDialogueRows[] = {
     {"DEF_armoryBattleIntro3_01", "Guard", "", {"", "", ""}, "", "The guards are beaten! The armory is ours!"},
     {"DEF_armoryBattleIntro4_01", "Merchant", "", {"", "", ""}, "", "Hold on to something. She is waking up!"},
     {"DEF_armoryBattleIntro5_01", "Guard", "", {"", "", ""}, "", "The armory flies! Fair winds to them."},
-    // The guests at the fort: their question (the course or the map) and their farewell.
+    // The guests at the fort: their question (the course or the map) and their farewell. A race
+    // begun from the fort starts on the bikes, so the question promises the course, not the chasm.
     {"ZaresIntro_01", "Elder", "", {"ZaresIntro_02", "", ""}, "", "Ahoy! We dropped in from the sky ship."},
     {"ZaresIntro_02",
      "Elder",
      "ZaresIntro_02_A1",
      {"ZaresIntro_yes_01", "ZaresIntro_no_01", ""},
      "",
-     "Race us down the chasm and along the course?"},
+     "Race us on our bikes along the course?"},
     {"ZaresIntro_02_A1", "Blank", "", {"ZaresIntro_02_A2", "", ""}, "", "Race"},
     {"ZaresIntro_02_A2", "Blank", "", {"", "", ""}, "", "Not now"},
-    {"ZaresIntro_yes_01", "Elder", "", {"", "", ""}, "start", "Then hold on to your rope!"},
+    {"ZaresIntro_yes_01", "Elder", "", {"", "", ""}, "start", "Then mount up and keep up!"},
     {"ZaresIntro_no_01", "Elder", "", {"", "", ""}, "", "We will wait by the fort."},
     {"ZaresOutro_01", "Elder", "", {"ZaresOutro_02", "", ""}, "", "What a ride! You beat us fair and square."},
     {"ZaresOutro_02", "Elder", "", {"", "", ""}, "", "Come find us again some day!"},

@@ -166,8 +166,10 @@ std::vector<tbLevelWriter::Shape> GmGround() {
 }
 
 tbLayerWriter GmLayers() {
-    const tbSampleArena::Grid grid{kGmTilePixels, kGmRoomW,     kGmRoomH,       1,
-                                   kGmLeftPixels, kGmTopPixels, kGmLeft + 0.8f, kGmTop - 0.8f};
+    tbSampleArena::Grid grid{kGmTilePixels, kGmRoomW,     kGmRoomH,       1,
+                             kGmLeftPixels, kGmTopPixels, kGmLeft + 0.8f, kGmTop - 0.8f};
+    // Its soft block breaks out of the usual tiles.
+    grid.wholeTiles = true;
     tbLayerWriter w(kGmTilePixels, kGmRoomW, kGmRoomH);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     const uint32 stone = tbSampleArena::AddPlainTile(w, kGmTilePixels, kGmBlockColour);

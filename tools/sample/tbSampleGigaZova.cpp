@@ -154,7 +154,8 @@ tbLevelWriter GigaZovaArenaLevel() {
 }  // namespace
 
 bool WriteArena(const std::string& folder, std::string* error) {
-    const tbLayerWriter layers = tbSampleArena::OneRoomLayers(kArenaFloorTop, kGigaZovaTileColour);
+    const tbLayerWriter layers =
+        tbSampleArena::OneRoomLayers(tbSampleArena::OneRoomSolids(kArenaFloorTop), kGigaZovaTileColour, {}, true);
     return tbToolFiles::MakeDirs(folder + "/levels/challenge", error) &&
            tbSampleArena::WritePak(folder, kArenaPak, kArenaLevelPath, GigaZovaArenaLevel(), kArenaLayerPath, layers,
                                    error);

@@ -29,7 +29,7 @@ const char* const kMadeElsewhere[] = {
     "objects/willBoost.anb"};
 
 /// Sequences the battle items play on the fighter from their pickup's own bundle: the magnet's
-/// sides and pulses, the mirror's flight and crack, the fairy rod's sparkles.
+/// sides and pulses, the mirror's flight and crack.
 const tbSampleItems::IconNeed kBattleEffectNeeds[] = {
     {"battle/pickupRepellingMagnet.anb", "effect", 4},
     {"battle/pickupRepellingMagnet.anb", "pulse", 4},
@@ -39,13 +39,55 @@ const tbSampleItems::IconNeed kBattleEffectNeeds[] = {
     {"battle/pickupTeleportMirror.anb", "blink", 2},
     {"battle/pickupTeleportMirror.anb", "flash", 4},
     {"battle/pickupTeleportMirror.anb", "cracked", 6},
-    {"battle/pickupFairyRod.anb", "transformEffect", 6},
     // The waist laser's beam: its segments (frame k a piece k tenths long), ready flash and blast.
     {"battle/pickupLaserCube.anb", "laser", 11},
     {"battle/pickupLaserCube.anb", "laserHorizontal", 11},
     {"battle/pickupLaserCube.anb", "laserReady", 2},
     {"battle/pickupLaserCube.anb", "laserBlast", 3},
 };
+
+/// Effects that flash and go, drawn as a small star that swells and shrinks a fifteenth of a
+/// second a frame: the fairy rod's sparkles round a fighter it turns (a numbered square there
+/// hung about the fighter for seconds), and the lightning's zap on a struck fighter.
+struct SparkleNeed {
+    const char* bundle;
+    const char* sequence;
+    int32 frames;
+    uint32 colour;
+};
+const SparkleNeed kSparkleNeeds[] = {
+    {"battle/pickupFairyRod.anb", "transformEffect", 6, 0xFFFFE890u},
+    {"battle/pickupLightningBolt.anb", "zappedEffect", 4, 0xFFFFFF70u},
+    {"battle/pickupLightningBolt.anb", "zappingIdle", 4, 0xFFFFFF70u},
+};
+constexpr f32 kSparkleFrameTime = 1.0f / 15.0f;
+constexpr int32 kSparkleSize = 11;
+
+/// A four-pointed star of `reach` pixels from its middle, with a bright core.
+Writer::Picture Sparkle(uint32 colour, int32 reach) {
+    Writer::Picture p = Writer::SolidPicture(kSparkleSize, kSparkleSize, 0u);
+    const int32 c = kSparkleSize / 2;
+    for (int32 y = 0; y < kSparkleSize; ++y) {
+        for (int32 x = 0; x < kSparkleSize; ++x) {
+            const int32 dx = x > c ? x - c : c - x, dy = y > c ? y - c : c - y;
+            const bool ray = (dx == 0 && dy <= reach) || (dy == 0 && dx <= reach);
+            const bool core = dx + dy <= reach / 3;
+            if (ray || core) p.pixels[size_t(y * kSparkleSize + x)] = dx + dy <= 1 ? 0xFFFFFFFFu : colour;
+        }
+    }
+    return p;
+}
+
+/// Adds `need`'s sequence: the star grows to its full reach by the middle and shrinks again.
+void AddSparkle(Writer* w, const SparkleNeed& need) {
+    const int32 sequence = w->AddSequence(need.sequence);
+    for (int32 i = 0; i < need.frames; ++i) {
+        const int32 fromEnd = need.frames - 1 - i;
+        const int32 reach = 1 + 2 * (i < fromEnd ? i : fromEnd);
+        const Writer::Picture star = Sparkle(need.colour, reach > kSparkleSize / 2 ? kSparkleSize / 2 : reach);
+        w->AddSequenceFrame(sequence, w->AddFrame(star, -kSparkleSize * 0.5f, -kSparkleSize * 0.5f), kSparkleFrameTime);
+    }
+}
 
 bool HasText(const char* text) { return text && text[0] != '\0' && std::strcmp(text, " ") != 0; }
 
@@ -214,6 +256,7 @@ bool Write(const std::string& folder, std::string* error) {
         for (const IconNeed& had : needs) known |= had.sequence == need.sequence;
         if (!known) needs.push_back(need);
     }
+    for (const SparkleNeed& need : kSparkleNeeds) bundles[need.bundle];
     for (const auto& entry : bundles) {
         const std::string& path = entry.first;
         const uint32 colour = ColourFor(path);
@@ -244,6 +287,9 @@ bool Write(const std::string& folder, std::string* error) {
                 }
                 w.AddSequenceFrame(sequence, index, 1.0f);
             }
+        }
+        for (const SparkleNeed& need : kSparkleNeeds) {
+            if (path == need.bundle) AddSparkle(&w, need);
         }
         tbSampleDebris::AddPieces(w, path);
         if (!tbToolFiles::MakeDirsFor(folder + "/" + path, error) ||

@@ -291,8 +291,10 @@ tbLayerWriter Layers() {
     tbSampleBlocks::AddLayer(w, kRoomCount, kBlockRoom, kLeft, kTop);
     tbSampleKingObjects::AddLayers(w, kRoomCount, kLanternRoom, kLeft, kTop);
     tbSampleHazards::AddLayers(w, kRoomCount, kHazardScreen, kLeft, kTop);
-    const tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
-                                   kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
+                             kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
+    // The gym's block rooms lift the usual tiles out of its layers.
+    grid.wholeTiles = true;
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     tbSampleTravellers::AddLayers(w, grid, ScreenLeft(kTravelScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);

@@ -198,8 +198,10 @@ uint32 AddSkyTile(tbLayerWriter& w, unsigned base, unsigned tint) {
 /// The tile layers of `rooms` rooms side by side: the sky behind everything, "PF" over the
 /// solids and the empty door layer, all with the sky steps.
 tbLayerWriter SkyLayers(uint32 rooms, const std::vector<Shape>& solids) {
-    const tbSampleArena::Grid grid{kArenaTilePixels, kArenaW,         kArenaH,           rooms,
-                                   kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    tbSampleArena::Grid grid{kArenaTilePixels, kArenaW,         kArenaH,           rooms,
+                             kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
+    // Its wall's blocks break out of the usual tiles.
+    grid.wholeTiles = true;
     tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
     const uint32 ground = AddSkyTile(w, kArenaTileColor, 25);
     const uint32 sky = AddSkyTile(w, WriterColor(kSkyLights[0]), 100);

@@ -244,7 +244,11 @@ uint32 PieceColour(const std::string& piece) {
     return EdgesOf(piece) & kSolid ? 0xFF000000u | ((c >> 2) & 0x3F3F3Fu) : c;
 }
 
-uint32 PieceInnerColour(const std::string& piece) { return Half(NameColour(piece)); }
+uint32 PieceInnerColour(const std::string& piece) {
+    // As dark as a fill: the texts that stand on a frame's edge rows (a statistics panel's
+    // player tag in the player's colour, a window's title) read on it.
+    return 0xFF000000u | ((NameColour(piece) >> 2) & 0x3F3F3Fu);
+}
 
 uint32 GlyphColour(const std::string& bundle) { return NameColour(bundle); }
 

@@ -267,6 +267,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
     add("level_intro_sp_view", "Replay");
     add("level_intro_sp_fight", "Fight!");
     add("level_intro_sp_round", "Round %i");
+    // Over the seated reaper at a level's start: the keys that stand him up.
+    add("reaper_hint_stand", "<b menuaction=buttonA></b> or <b menuaction=buttonB></b> stand up");
     // The guest course's section hints: what each section wants and the keys it takes.
     add("guest_hint_rappel",
         "<b menuaction=up></b><b menuaction=down></b> climb  <b menuaction=left></b><b menuaction=right></b> swing  "

@@ -516,7 +516,8 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_keys_ready", "<b menuaction=cancelMenu></b> Choose again"},
         {"battle_keys_choice", "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK"},
         {"battle_keys_computer_join",
-         "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Cancel"},
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Other box  "
+         "<b menuaction=cancelMenu></b> Cancel"},
         {"battle_keys_computer_edit",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK\n"
          "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Back"},
@@ -598,6 +599,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_team_off", "Teams are off"},
         {"battle_team_on", "Teams are on"},
         {"battle_story_difficulty_choose", "Choose the difficulty"},
+        {"battle_story_difficulty_keys",
+         "<b menuaction=upMenu></b><b menuaction=downMenu></b> Choose  <b menuaction=selectMenu></b> OK\n"
+         "<b menuaction=cancelMenu></b> Back"},
         {"battle_cpu_1", "Easy"},
         {"battle_cpu_2", "Medium"},
         {"battle_cpu_3", "Hard"},
@@ -717,8 +721,9 @@ std::vector<uint8> TitleBattleLayout() {
 std::vector<uint8> BattleSetupLayout() {
     VersusPage base{"base", {MakeVersusItem("title", 1, "battle_setup_title", 0.0f, 10.2f)}};
     VersusPage character{"Character",
-                         {MakeVersusItem("battle_options", 2, "battle_options", -12.0f, -11.0f),
-                          MakeVersusItem("battle_ai", 3, "battle_ai", 12.0f, -11.0f)}};
+                         // Clear of the screen's rim, which covered their letters' feet.
+                         {MakeVersusItem("battle_options", 2, "battle_options", -12.0f, -10.5f),
+                          MakeVersusItem("battle_ai", 3, "battle_ai", 12.0f, -10.5f)}};
     // The stage and difficulty steps name themselves through the screen's step title.
     VersusPage stage{"SelectStage", {}};
     VersusPage difficulty{"SelectDifficulty", {}};

@@ -5,7 +5,10 @@
 // target stretched to the window).
 //
 // Anchor in the same process: the clear-and-swap floor, a frame with nothing in its passes,
-// what every frame costs before the game draws anything. Each scene's benchmark measures that
+// its whole target cleared and its whole picture presented: what a frame costs before the game
+// draws anything when everything on screen changes. (A software renderer's frame otherwise
+// puts back and presents only what changed since the last one, which for a frame with
+// nothing in it is nothing.) Each scene's benchmark measures that
 // floor again in its own run, just before the level starts, and reports the ratios of the two:
 // of the wall time ("x_floor") and of the process's CPU time, the software renderer's threads
 // included ("x_floor_cpu", steadier on a busy machine). Under an X server (DISPLAY set, e.g.
@@ -39,6 +42,8 @@
 #include "input/tbKeyboard.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderPass.h"
+#include "render/tbRenderTarget.h"
+#include "render/tbTargetChanges.h"
 #include "scene/tbActor.h"
 #include "scene/tbEntityFactory.h"
 #include "tbBenchDevice.h"
@@ -48,6 +53,7 @@
 #include "world/tbEnv.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbDrawCoverage.h"
+#include "render/tbKeptTexelDraw.h"
 #include "world/tbLayerOcclusion.h"
 
 namespace {
@@ -78,10 +84,14 @@ void PlayFrame(tbRenderDevice* device) {
     device->Present();
 }
 
-/// The floor: the passes rendered with nothing in them, then presented.
+/// The floor: the passes rendered with nothing in them, then presented, the whole target cleared
+/// and shown.
 void FloorFrame(tbRenderDevice* device) {
+    const bool changesOnly = tbTargetChanges::IsEnabled();
+    tbTargetChanges::SetEnabled(false);
     device->Render(kStep);
     device->Present();
+    tbTargetChanges::SetEnabled(changesOnly);
 }
 
 void Key(SDL_Scancode key, bool down) {
@@ -247,49 +257,101 @@ void BM_FirstStageFrameCutInTurn(benchmark::State& state) {
     state.counters["cpu_ms_saved"] = everyQuad - leftOut;
 }
 
-/// A scene's frames with the plain layers painted on the CPU into the frame's first picture
-/// and without (the rasteriser drawing them), in pairs taken in turn in one run, as the cut's
-/// benchmark does; `attacks` has the hero slash now and then. The base's own counts show it
-/// held its layers on the frames meant to have it.
-void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+/// A scene's frames with one of the software renderer's savings on (`use(true)`) and off, in
+/// pairs taken in turn in one run, as the cut's benchmark does; `attacks` has the hero slash
+/// now and then; `resetStats` starts the saving's own counts once the warm-up is over. CPU ms a
+/// frame without and with, in `cpuMs`; false (the run skipped) when the scene does not start.
+bool FramesInTurn(benchmark::State& state, int32 gameState, bool attacks, void (*use)(bool), void (*resetStats)(),
+                  double cpuMs[2]) {
     tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
     tbRenderDevice* rd = tbRenderDevice::GetInstance();
     GymGame game(device.Folder());
-    if (!Started(state, game)) return;
+    if (!Started(state, game)) return false;
     if (!game.Enter(rd, gameState)) {
         state.SkipWithError("the scene never started");
-        return;
+        return false;
     }
     ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
-    const bool wasEnabled = tbBackdropBase::IsEnabled();
-    tbBackdropBase::ResetStats();
+    resetStats();
     double cpu[2] = {0.0, 0.0};
     int64 frames[2] = {0, 0};
     int64 k = 0;
     for (auto _ : state) {
-        const int base = int((k++ / 2) % 2);
-        tbBackdropBase::SetEnabled(base != 0);
+        const int on = int((k++ / 2) % 2);
+        use(on != 0);
         const double cpu0 = ProcessCpuSeconds();
         play();
-        cpu[base] += ProcessCpuSeconds() - cpu0;
-        ++frames[base];
+        cpu[on] += ProcessCpuSeconds() - cpu0;
+        ++frames[on];
     }
-    tbBackdropBase::SetEnabled(wasEnabled);
+    use(true);
+    for (int on = 0; on < 2; ++on) cpuMs[on] = frames[on] ? cpu[on] * 1000.0 / double(frames[on]) : 0.0;
+    state.counters["cpu_ms_without"] = cpuMs[0];
+    state.counters["cpu_ms_with"] = cpuMs[1];
+    state.counters["cpu_ms_saved"] = cpuMs[0] - cpuMs[1];
+    return true;
+}
+
+/// The plain layers painted on the CPU into the frame's first picture and not (the
+/// rasteriser drawing them). The base's own counts show it held its layers on the frames
+/// meant to have it.
+void BaseInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbBackdropBase::SetEnabled, &tbBackdropBase::ResetStats, cpuMs)) {
+        return;
+    }
     const tbBackdropBase::Stats& stats = tbBackdropBase::GetStats();
-    const double without = frames[0] ? cpu[0] * 1000.0 / double(frames[0]) : 0.0;
-    const double with = frames[1] ? cpu[1] * 1000.0 / double(frames[1]) : 0.0;
-    state.counters["cpu_ms_without_base"] = without;
-    state.counters["cpu_ms_with_base"] = with;
-    state.counters["cpu_ms_saved"] = without - with;
+    const double based = double(state.iterations()) / 2.0;
     // Of the frames meant to start from the base, the share that did, and what they held.
-    state.counters["base_frames"] = frames[1] ? double(stats.frames) / double(frames[1]) : 0.0;
+    state.counters["base_frames"] = based > 0 ? double(stats.frames) / based : 0.0;
     state.counters["quads_in_base"] = stats.frames ? double(stats.quadsInBase) / double(stats.frames) : 0.0;
     state.counters["abandoned"] = double(stats.abandoned);
 }
 
+/// Figures drawn only where their texels are not clear, and without the discard where none is,
+/// and drawn whole.
+void KeptTexelsInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbKeptTexelDraw::SetEnabled, &tbKeptTexelDraw::ResetStats, cpuMs)) {
+        return;
+    }
+    const tbKeptTexelDraw::Stats& stats = tbKeptTexelDraw::GetStats();
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["cut_quads"] = frames > 0 ? double(stats.cutQuads) / frames : 0.0;
+    state.counters["opaque_draws"] = frames > 0 ? double(stats.opaqueDraws) / frames : 0.0;
+    state.counters["out_of_sight"] = frames > 0 ? double(stats.outOfSight) / frames : 0.0;
+}
+
 void BM_FirstStageFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameBaseInTurn(benchmark::State& state) { BaseInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+/// Clears of the main target made as copies of a cleared one, and made by the driver.
+void ClearCopiesInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    FramesInTurn(
+        state, gameState, attacks, &tbRenderTarget::SetClearByCopy, [] {}, cpuMs);
+}
+
+/// Frames whose start is put back, and whose present is copied, only where frames changed the
+/// target, and wholly. The counts say how many of the frames meant to do so did.
+void ChangesOnlyInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbTargetChanges::SetEnabled, &tbTargetChanges::ResetStats, cpuMs)) {
+        return;
+    }
+    const tbTargetChanges::Stats& stats = tbTargetChanges::GetStats();
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["part_starts"] = frames > 0 ? double(stats.starts) / frames : 0.0;
+    state.counters["part_presents"] = frames > 0 ? double(stats.presents) / frames : 0.0;
+}
+
+void BM_FirstStageFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+
+void BM_FirstStageFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameClearCopiesInTurn(benchmark::State& state) { ClearCopiesInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+void BM_FirstStageFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameKeptTexelsInTurn(benchmark::State& state) { KeptTexelsInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 
 /// Not a timing: one frame of the first stage with the layer draws' pixels counted, printed as
 /// a table (what each layer covers, discards, writes opaque, and what is drawn again over it).
@@ -357,6 +419,42 @@ BENCHMARK(BM_FirstStageFrameBaseInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameBaseInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameKeptTexelsInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameKeptTexelsInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameChangesOnlyInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameChangesOnlyInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameClearCopiesInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameClearCopiesInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)

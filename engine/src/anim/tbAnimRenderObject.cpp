@@ -9,6 +9,7 @@
 #include "render/tbCamera.h"
 #include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
+#include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -75,9 +76,6 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
 
     const bool tintUsed = tint != kNoTint;
     const bool addUsed = (addColour & 0x00FFFFFFu) != 0;
-    m_shader =
-        tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, m_opaque != 0, addUsed);
-    m_shader->Bind();
 
     const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
     tbVector3 position(savedX + offset.x, savedY + offset.y, savedZ + offset.z);
@@ -101,6 +99,24 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
     m_transform.m[3] = savedX;
     m_transform.m[7] = savedY;
     m_transform.m[11] = savedZ;
+
+    // Where the shader throws clear texels away (palette index 0, or alpha 0 with no added
+    // alpha), the quad's texels say where it can write at all; where none is clear, the
+    // variant that never throws any away draws the same pixels.
+    const bool discardsClear = m_opaque == 0 && (m_palette != nullptr || !addUsed || (addColour >> 24) == 0);
+    tbKeptTexelDraw::Quads quads;
+    quads.vertices = m_vertexBuffer->GetData();
+    quads.stride = m_vertexBuffer->GetStride();
+    quads.firstIndex = m_firstVertex * 6 / 4;
+    quads.indexCount = m_vertexCount / 2 * 3;
+    quads.wvp = &wvp;
+    quads.texture = discardsClear ? m_texture : nullptr;
+    quads.nearest = m_nearest != 0;
+    quads.indexed = m_palette != nullptr;
+    tbKeptTexelDraw kept(quads);
+    const bool opaque = m_opaque != 0 || (kept.NoneClear() && m_palette == nullptr);
+    m_shader = tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, opaque, addUsed);
+    m_shader->Bind();
 
     tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
     tbRenderDeviceGL::BindTexture(0, m_texture);
@@ -127,7 +143,7 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
-    tbRenderDeviceGL::DrawIndexedTriangles(m_firstVertex * 6 / 4, m_vertexCount / 2 * 3);
+    kept.Draw();
     if (tbDrawCoverage::IsOn()) {
         tbDrawCoverage::AddQuads("figures", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex,
                                  m_vertexCount, wvp, m_texture, m_opaque == 0, m_palette != nullptr,

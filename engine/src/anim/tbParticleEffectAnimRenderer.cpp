@@ -18,6 +18,7 @@
 #include "render/tbCamera.h"
 #include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
+#include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -134,7 +135,6 @@ void tbParticleEffectAnimRenderer::Draw() {
     if (tbAnimRenderObject::IsSilhouette() && IsWorldPass(pass)) tint = kBlack;
     const bool tintUsed = tint != kNoTint;
     const bool addUsed = (m_addColour & 0x00FFFFFFu) != 0;
-    tbShader::GetAnimShader(tintUsed, false, m_palette != nullptr, false, addUsed)->Bind();
 
     const f32 savedX = m_transform.m[3], savedY = m_transform.m[7], savedZ = m_transform.m[11];
     const tbAnimRenderObject::DrawPositionFn hook = tbAnimRenderObject::GetDrawPositionHook();
@@ -150,10 +150,24 @@ void tbParticleEffectAnimRenderer::Draw() {
     m_transform.m[7] = savedY;
     m_transform.m[11] = savedZ;
 
+    // The shared quad indices address a limited number of quads; more would read past them.
+    tbIndexBuffer* indices = device->GetQuadIndexBuffer();
+    int32 indexCount = m_vertexBuffer->GetVertexCount() / 2 * 3;
+    if (indices && indexCount > indices->GetCount()) indexCount = indices->GetCount() / 6 * 6;
+    // Particles whose texels are all kept draw the same pixels with the variant that never
+    // throws any away.
+    tbKeptTexelDraw::Quads quads;
+    quads.vertices = m_vertexBuffer->GetData();
+    quads.stride = m_vertexBuffer->GetStride();
+    quads.indexCount = indexCount;
+    quads.wvp = &wvp;
+    quads.texture = m_palette == nullptr && (!addUsed || (m_addColour >> 24) == 0) ? m_texture : nullptr;
+    tbKeptTexelDraw kept(quads);
+    tbShader::GetAnimShader(tintUsed, false, m_palette != nullptr, kept.NoneClear(), addUsed)->Bind();
+
     tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
     tbRenderDeviceGL::BindTexture(0, m_texture);
     tbRenderDeviceGL::SetTextureFilter(0, GL_NEAREST);
-    tbIndexBuffer* indices = device->GetQuadIndexBuffer();
     tbRenderDeviceGL::BindIndexBuffer(indices);
     if (m_palette) {
         tbRenderDeviceGL::BindTexture(1, m_palette);
@@ -172,10 +186,7 @@ void tbParticleEffectAnimRenderer::Draw() {
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
-    // The shared quad indices address a limited number of quads; more would read past them.
-    int32 indexCount = m_vertexBuffer->GetVertexCount() / 2 * 3;
-    if (indices && indexCount > indices->GetCount()) indexCount = indices->GetCount() / 6 * 6;
-    tbRenderDeviceGL::DrawIndexedTriangles(0, indexCount);
+    kept.Draw();
     if (tbDrawCoverage::IsOn()) {
         tbDrawCoverage::AddQuads("particles", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0,
                                  indexCount / 6 * 4, wvp, m_texture, true, m_palette != nullptr,

@@ -1,5 +1,7 @@
 #include "platform/tbFrameScaler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,19 @@
 #endif
 
 namespace {
+
+/// A pixel's first and third bytes exchanged.
+inline uint32 RedAndBlueSwapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
+
+#if defined(__SSE2__)
+/// The same for four pixels.
+inline __m128i RedAndBlueSwapped4(__m128i p) {
+    const __m128i keep = _mm_set1_epi32((int)0xff00ff00u), low = _mm_set1_epi32(0xff);
+    const __m128i red = _mm_and_si128(p, low);
+    const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+    return _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(blue, _mm_slli_epi32(red, 16)));
+}
+#endif
 
 /// Two pixels blended byte by byte, `weight` / 256 of `b`, rounded to nearest: two bytes of
 /// each pixel share a 32-bit multiply.
@@ -49,28 +64,33 @@ void BlendRows(const uint32* a, const uint32* b, uint32 weight, int32 count, uin
 #if defined(TB_FRAME_SCALER_AVX2)
 /// Columns `c` and `c + 1`: their two texels each, widened to 16 bits and weighed.
 __attribute__((target("avx2"))) inline __m256i WeighTwoColumns(const uint32* src, int32 first, int32 second,
-                                                               const uint16* weights) {
-    const __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + first)),
-                                              _mm_loadl_epi64((const __m128i*)(src + second)));
+                                                               const uint16* weights, __m128i bytes) {
+    const __m128i texels = _mm_shuffle_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + first)),
+                                                               _mm_loadl_epi64((const __m128i*)(src + second))),
+                                            bytes);
     return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(texels), _mm256_loadu_si256((const __m256i*)weights));
 }
 
 /// The blending columns eight at a time, as the SSE2 path does four: `indices` is the first
-/// texel of each column (`stride` ints apart), `weights` its eight 16-bit weights. Returns the
+/// texel of each column (`stride` ints apart), `weights` its eight 16-bit weights; with
+/// `swapRedBlue` each texel's first and third bytes change places as they are read. Returns the
 /// columns done, the rest being left to the caller.
 __attribute__((target("avx2"))) int32 BlendColumnsAvx2(const uint32* src, const int32* indices, int32 stride,
-                                                       const uint16* weights, int32 count, uint32* out) {
+                                                       const uint16* weights, int32 count, bool swapRedBlue,
+                                                       uint32* out) {
     const __m256i half = _mm256_set1_epi16(128);
+    const __m128i bytes = swapRedBlue ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
+                                      : _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     // Packing works within each 128-bit half: the even columns land in the low one.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int32 i = 0;
     for (; i + 8 <= count; i += 8) {
         const int32* at = indices + (size_t)i * stride;
         const uint16* w = weights + (size_t)i * 8;
-        const __m256i m01 = WeighTwoColumns(src, at[0], at[stride], w);
-        const __m256i m23 = WeighTwoColumns(src, at[2 * stride], at[3 * stride], w + 16);
-        const __m256i m45 = WeighTwoColumns(src, at[4 * stride], at[5 * stride], w + 32);
-        const __m256i m67 = WeighTwoColumns(src, at[6 * stride], at[7 * stride], w + 48);
+        const __m256i m01 = WeighTwoColumns(src, at[0], at[stride], w, bytes);
+        const __m256i m23 = WeighTwoColumns(src, at[2 * stride], at[3 * stride], w + 16, bytes);
+        const __m256i m45 = WeighTwoColumns(src, at[4 * stride], at[5 * stride], w + 32, bytes);
+        const __m256i m67 = WeighTwoColumns(src, at[6 * stride], at[7 * stride], w + 48, bytes);
         // First texel's products plus the second's: columns 0, 2 low and 1, 3 high, and so on.
         __m256i s0123 = _mm256_add_epi16(_mm256_unpacklo_epi64(m01, m23), _mm256_unpackhi_epi64(m01, m23));
         __m256i s4567 = _mm256_add_epi16(_mm256_unpacklo_epi64(m45, m67), _mm256_unpackhi_epi64(m45, m67));
@@ -86,11 +106,37 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+/// Red and blue exchanged, eight pixels a step; returns the pixels done.
+__attribute__((target("avx2"))) size_t CopySwappingAvx2(uint32* dst, const uint32* src, size_t count) {
+    const __m256i bytes = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
+                                           10, 9, 8, 11, 14, 13, 12, 15);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256((__m256i*)(dst + i),
+                            _mm256_shuffle_epi8(_mm256_loadu_si256((const __m256i*)(src + i)), bytes));
+    }
+    return i;
+}
 #endif
 
 int32 FloorDiv(int64 a, int64 b) { return (int32)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
 }  // namespace
+
+void tbFrameScaler::CopySwappingRedAndBlue(uint32* dst, const uint32* src, size_t count) {
+    size_t i = 0;
+#if defined(TB_FRAME_SCALER_AVX2)
+    // Memory and the shuffle both keep pace at eight pixels a step: about half the time of four.
+    if (HasAvx2()) i = CopySwappingAvx2(dst, src, count);
+#endif
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128((__m128i*)(dst + i), RedAndBlueSwapped4(_mm_loadu_si128((const __m128i*)(src + i))));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = RedAndBlueSwapped(src[i]);
+}
 
 void tbFrameScaler::BuildTaps(int32 srcSize, int32 dstSize, bool nearest, std::vector<Tap>* taps) {
     taps->resize((size_t)dstSize);
@@ -124,7 +170,11 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
     int32 i = 0;
     if (m_wholeColumns) {
         // Every column takes one texel whole (nearest, or a one-to-one width): a plain gather.
-        for (; i < count; ++i) out[i] = src[taps[i].index];
+        if (m_swapRedBlue) {
+            for (; i < count; ++i) out[i] = RedAndBlueSwapped(src[taps[i].index]);
+        } else {
+            for (; i < count; ++i) out[i] = src[taps[i].index];
+        }
         return;
     }
 #if defined(__SSE2__)
@@ -136,16 +186,22 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
 #if defined(TB_FRAME_SCALER_AVX2)
         static_assert(sizeof(Tap) == 2 * sizeof(int32), "taps are read as pairs of ints");
         if (HasAvx2()) {
-            i = BlendColumnsAvx2(src, &taps[0].index, 2, m_columnWeights.data() + (size_t)first * 8, count, out);
+            i = BlendColumnsAvx2(src, &taps[0].index, 2, m_columnWeights.data() + (size_t)first * 8, count,
+                                 m_swapRedBlue, out);
         }
 #endif
+        const bool swap = m_swapRedBlue;
         // Four columns at a time: the two texels of each are widened to 16 bits and weighed,
         // then the first texels' products of two columns are added to their second texels'.
         for (; i + 4 <= count; i += 4) {
-            const __m128i p01 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)),
-                                                   _mm_loadl_epi64((const __m128i*)(src + taps[i + 1].index)));
-            const __m128i p23 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i + 2].index)),
-                                                   _mm_loadl_epi64((const __m128i*)(src + taps[i + 3].index)));
+            __m128i p01 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)),
+                                             _mm_loadl_epi64((const __m128i*)(src + taps[i + 1].index)));
+            __m128i p23 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(src + taps[i + 2].index)),
+                                             _mm_loadl_epi64((const __m128i*)(src + taps[i + 3].index)));
+            if (swap) {
+                p01 = RedAndBlueSwapped4(p01);
+                p23 = RedAndBlueSwapped4(p23);
+            }
             const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p01, zero), _mm_loadu_si128(weights + i));
             const __m128i m1 = _mm_mullo_epi16(_mm_unpackhi_epi8(p01, zero), _mm_loadu_si128(weights + i + 1));
             const __m128i m2 = _mm_mullo_epi16(_mm_unpacklo_epi8(p23, zero), _mm_loadu_si128(weights + i + 2));
@@ -157,7 +213,9 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
             _mm_storeu_si128((__m128i*)(out + i), _mm_packus_epi16(_mm_srli_epi16(s01, 8), _mm_srli_epi16(s23, 8)));
         }
         for (; i < count; ++i) {
-            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*)(src + taps[i].index)), zero);
+            __m128i texels = _mm_loadl_epi64((const __m128i*)(src + taps[i].index));
+            if (swap) texels = RedAndBlueSwapped4(texels);
+            const __m128i pair = _mm_unpacklo_epi8(texels, zero);
             const __m128i product = _mm_mullo_epi16(pair, _mm_loadu_si128(weights + i));
             const __m128i sum = _mm_add_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), half);
             const __m128i value = _mm_srli_epi16(sum, 8);
@@ -168,20 +226,16 @@ void tbFrameScaler::ScaleRow(const uint32* src, int32 first, int32 count, uint32
 #endif
     for (; i < count; ++i) {
         const Tap& tap = taps[i];
-        out[i] = tap.weight ? Blend(src[tap.index], src[tap.index + 1], tap.weight) : src[tap.index];
+        const uint32 p = tap.weight ? Blend(src[tap.index], src[tap.index + 1], tap.weight) : src[tap.index];
+        out[i] = m_swapRedBlue ? RedAndBlueSwapped(p) : p;
     }
 }
 
-void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
-                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest) {
-    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
-    const int32 x0 = rect.x > 0 ? rect.x : 0;
-    const int32 y0 = rect.y > 0 ? rect.y : 0;
-    const int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
-    const int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
-    if (x0 >= x1 || y0 >= y1) return;
-
-    BuildTaps(srcWidth, rect.width, nearest, &m_columns);
+void tbFrameScaler::PrepareTaps(int32 srcWidth, int32 srcHeight, int32 dstWidth, int32 dstHeight, bool nearest) {
+    const int32 key[5] = {srcWidth, srcHeight, dstWidth, dstHeight, nearest ? 1 : 0};
+    if (memcmp(key, m_tapsFor, sizeof(key)) == 0) return;
+    memcpy(m_tapsFor, key, sizeof(key));
+    BuildTaps(srcWidth, dstWidth, nearest, &m_columns);
     m_sourceWidth = srcWidth;
     m_wholeColumns = true;
     for (const Tap& tap : m_columns) m_wholeColumns = m_wholeColumns && tap.weight == 0;
@@ -203,7 +257,48 @@ void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int
     }
 #endif
     // Rows are sampled bottom up, as GL counts them, so that the blend weights fall as GL's do.
-    BuildTaps(srcHeight, rect.height, nearest, &m_rows);
+    BuildTaps(srcHeight, dstHeight, nearest, &m_rows);
+}
+
+tbFrameScaler::Rect tbFrameScaler::Reach(int32 srcWidth, int32 srcHeight, bool srcBottomUp, const Rect& rect, int32 x0,
+                                         int32 y0, int32 x1, int32 y1) {
+    // A destination pixel samples at (i + 1/2) source / destination texels; a bilinear sample
+    // takes the texels either side of that, less half a texel, a nearest one the texel under it.
+    auto span = [](int32 srcSize, int32 dstSize, int32 first, int32 last, int32* from, int32* to) {
+        const double scale = double(dstSize) / double(srcSize);
+        *from = int32(std::floor((first - 0.5) * scale - 0.5)) - 1;
+        *to = int32(std::ceil((last + 1.5) * scale - 0.5)) + 1;
+        if (*from < 0) *from = 0;
+        if (*to > dstSize - 1) *to = dstSize - 1;
+    };
+    int32 cx0, cx1, by0, by1;
+    span(srcWidth, rect.width, x0, x1, &cx0, &cx1);
+    // Rows as GL counts them, from the bottom, both in the source and in the rectangle.
+    const int32 fromBottom0 = srcBottomUp ? y0 : srcHeight - 1 - y1;
+    const int32 fromBottom1 = srcBottomUp ? y1 : srcHeight - 1 - y0;
+    span(srcHeight, rect.height, fromBottom0, fromBottom1, &by0, &by1);
+    if (cx0 > cx1 || by0 > by1) return {rect.x, rect.y, 0, 0};
+    return {rect.x + cx0, rect.y + rect.height - 1 - by1, cx1 - cx0 + 1, by1 - by0 + 1};
+}
+
+void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
+                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
+                          bool swapRedBlue, const Rect* clip) {
+    if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    m_swapRedBlue = swapRedBlue;
+    int32 x0 = rect.x > 0 ? rect.x : 0;
+    int32 y0 = rect.y > 0 ? rect.y : 0;
+    int32 x1 = rect.x + rect.width < dstWidth ? rect.x + rect.width : dstWidth;
+    int32 y1 = rect.y + rect.height < dstHeight ? rect.y + rect.height : dstHeight;
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->width);
+        y1 = std::min(y1, clip->y + clip->height);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+
+    PrepareTaps(srcWidth, srcHeight, rect.width, rect.height, nearest);
     const int32 count = x1 - x0;
     const int32 first = x0 - rect.x;
     for (std::vector<uint32>& row : m_stretched) row.resize((size_t)count);

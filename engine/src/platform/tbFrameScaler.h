@@ -19,9 +19,22 @@ public:
 
     /// Draws `src` (`srcWidth` x `srcHeight`, `srcPitch` bytes a row; its first row is the
     /// bottom one when `srcBottomUp`, as GL reads them) stretched over `rect` of `dst`.
-    /// Nothing outside `rect` is touched.
+    /// Nothing outside `rect` is touched, nor outside `clip` where one is given (a part of the
+    /// destination to draw again). With `swapRedBlue` every pixel's first and third bytes
+    /// change places on the way (GL's red, green, blue into a window's blue first).
     void Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp, uint8* dst,
-               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest);
+               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
+               bool swapRedBlue = false, const Rect* clip = nullptr);
+
+    /// The destination pixels (rows from the top) that sample any of the source texels in
+    /// columns [x0, x1] and rows [y0, y1] (rows counted as the source stores them), a pixel to
+    /// spare at each side, when `src...` is stretched over `rect`; cut to the rectangle.
+    static Rect Reach(int32 srcWidth, int32 srcHeight, bool srcBottomUp, const Rect& rect, int32 x0, int32 y0, int32 x1,
+                      int32 y1);
+
+    /// `count` pixels of `src` into `dst` (which may be `src`) with each one's first and third
+    /// bytes exchanged.
+    static void CopySwappingRedAndBlue(uint32* dst, const uint32* src, size_t count);
 
 private:
     /// Where one destination column or row samples: its first source texel, the weight of the
@@ -31,6 +44,8 @@ private:
         uint32 weight;
     };
     static void BuildTaps(int32 srcSize, int32 dstSize, bool nearest, std::vector<Tap>* taps);
+    /// The taps for a stretch of this size, made again only when it changes.
+    void PrepareTaps(int32 srcWidth, int32 srcHeight, int32 dstWidth, int32 dstHeight, bool nearest);
     void ScaleRow(const uint32* src, int32 first, int32 count, uint32* out) const;
 
     std::vector<Tap> m_columns;
@@ -39,6 +54,9 @@ private:
     int32 m_sourceWidth = 0;
     /// No column blends two texels: each row is a plain gather.
     bool m_wholeColumns = false;
+    bool m_swapRedBlue = false;
+    /// What the taps were made for (-1: nothing yet).
+    int32 m_tapsFor[5] = {-1, -1, -1, -1, -1};
     std::vector<Tap> m_rows;
     /// Two source rows stretched across, kept while the next destination row blends them too.
     std::vector<uint32> m_stretched[2];

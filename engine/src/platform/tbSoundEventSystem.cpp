@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/tbAssert.h"
+#include "core/tbHash.h"
 #include "platform/tbSoundOutput.h"
 #include "platform/tbSoundResult.h"
 
@@ -569,7 +570,8 @@ int32 tbSoundEventSystem::Update(f32 dt) {
 
 // ---- project files ------------------------------------------------------------------------
 //
-// A project file is text: a first line "tbsound 1", then one statement a line ('#' starts a
+// A project file is text: a first line "tbsound 1" (with "check=" and the hash of the text
+// after it, as the tools write it, so that a damaged copy is refused), then one statement a line ('#' starts a
 // comment):
 //   group PATH                    declares a group; PATH is names joined by '/'
 //   event PATH NAME [key=value]   an event of that group (its groups are declared as needed);
@@ -607,6 +609,17 @@ bool ParseInt(const char* text, int32* out, long low, long high) {
     if (value < low || value > high) return false;
     *out = static_cast<int32>(value);
     return true;
+}
+
+/// The header's optional "check=" word: the hash of the text after the header line, in hex, as
+/// the tools write it. A hand-written project carries none and is read as it stands.
+bool CheckMatches(const char* check, const char* rest, size_t size) {
+    if (!check) return true;
+    if (std::strncmp(check, "check=", 6) != 0) return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(check + 6, &end, 16);
+    if (end == check + 6 || *end != '\0') return false;
+    return uint32(value) == tbHash::hashlittle(rest, size, kNameHashSeed);
 }
 
 /// Finds or declares every group along `path` (split in place at '/'); the last one's index.
@@ -688,6 +701,15 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
             char* version = NextToken(cursor);
             ok = std::strcmp(keyword, "tbsound") == 0 && version && std::strcmp(version, "1") == 0;
             sawHeader = true;
+            // The rest of the text is still as read: only the header line has been cut up.
+            const char* rest = line ? line : text + read;
+            if (ok && !CheckMatches(NextToken(cursor), rest, size_t(text + read - rest))) {
+                tbLog("Sound project \"%s\" is damaged: its text does not match the check in its header.\n", path);
+                Free(text);
+                Free(groups);
+                Free(events);
+                return kSoundResult_BadFormat;
+            }
             continue;
         }
         if (std::strcmp(keyword, "group") == 0) {

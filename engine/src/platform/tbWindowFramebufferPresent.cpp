@@ -1,14 +1,11 @@
 #include "platform/tbWindowFramebufferPresent.h"
 #include "core/tbString.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
 
 #include <sched.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,24 +30,6 @@ bool SharesReadLayout(const SDL_PixelFormat* format, uint32 readFormat) {
     return format->BytesPerPixel == kBytesPerPixel && format->Rmask == r && format->Gmask == g && format->Bmask == b;
 }
 
-/// A pixel of bytes red, green, blue, alpha as blue, green, red, alpha.
-inline uint32 RedAndBlueSwapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
-
-void SwapRedAndBlue(uint32* pixels, size_t count) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i keep = _mm_set1_epi32((int)0xff00ff00u), low = _mm_set1_epi32(0xff);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i p = _mm_loadu_si128((const __m128i*)(pixels + i));
-        const __m128i red = _mm_and_si128(p, low);
-        const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
-        const __m128i out = _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(blue, _mm_slli_epi32(red, 16)));
-        _mm_storeu_si128((__m128i*)(pixels + i), out);
-    }
-#endif
-    for (; i < count; ++i) pixels[i] = RedAndBlueSwapped(pixels[i]);
-}
-
 void FlipRows(uint8* pixels, int32 rowBytes, int32 rows) {
     std::vector<uint8> row((size_t)rowBytes);
     for (int32 top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
@@ -69,6 +48,8 @@ tbWindowFramebufferPresent::tbWindowFramebufferPresent(SDL_Window* window, const
     // GL context on the window), which the window system may refuse beside ours.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_topRowFirst = tbString::ContainsWord(extensions, "GL_ANGLE_pack_reverse_row_order");
+    const char* version = (const char*)glGetString(GL_VERSION);
+    m_readsAreas = version && strncmp(version, "OpenGL ES 3", 11) == 0;
     // Windows keep blue in the lowest byte: reading in that order saves a swizzle, where GL can.
     if (tbString::ContainsWord(extensions, "GL_EXT_read_format_bgra")) {
         m_glReadFormat = GL_BGRA_EXT;
@@ -88,11 +69,46 @@ bool tbWindowFramebufferPresent::SuitsRenderer(const char* renderer) {
     return false;
 }
 
-bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 height) {
+bool tbWindowFramebufferPresent::Shown::operator==(const Shown& o) const {
+    return pixels == o.pixels && windowWidth == o.windowWidth && windowHeight == o.windowHeight && pitch == o.pitch &&
+           framebuffer == o.framebuffer && width == o.width && height == o.height && scaled == o.scaled &&
+           nearest == o.nearest && rect.x == o.rect.x && rect.y == o.rect.y && rect.width == o.rect.width &&
+           rect.height == o.rect.height;
+}
+
+void tbWindowFramebufferPresent::ReadAreas(const Areas& areas, int32 width, int32 height, uint32 format) {
+    glPixelStorei(GL_PACK_ROW_LENGTH, width);
+    for (const Area& a : areas) {
+        const int32 x0 = a.x0 > 0 ? a.x0 : 0, y0 = a.y0 > 0 ? a.y0 : 0;
+        const int32 x1 = a.x1 < width - 1 ? a.x1 : width - 1, y1 = a.y1 < height - 1 ? a.y1 : height - 1;
+        if (x0 > x1 || y0 > y1) continue;
+        glPixelStorei(GL_PACK_SKIP_PIXELS, x0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, y0);
+        glReadPixels(x0, y0, x1 - x0 + 1, y1 - y0 + 1, format, GL_UNSIGNED_BYTE, m_staging.data());
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+}
+
+bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 height, const Areas* changed) {
     SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
     if (!surface) return false;
     const int32 w = width < surface->w ? width : surface->w;
     const int32 h = height < surface->h ? height : surface->h;
+    Shown shown;
+    shown.pixels = surface->pixels;
+    shown.windowWidth = surface->w;
+    shown.windowHeight = surface->h;
+    shown.pitch = surface->pitch;
+    shown.framebuffer = source;
+    shown.width = width;
+    shown.height = height;
+    const int32 rowBytes = w * kBytesPerPixel;
+    // Only what changed is read and copied again where the window shows this framebuffer's
+    // last present whole.
+    const bool part = changed && m_readsAreas && m_showing && shown == m_shown && w == width && h == height &&
+                      SharesReadLayout(surface->format, SDL_PIXELFORMAT_BGRA32) && surface->pitch >= rowBytes;
     if (w > 0 && h > 0) {
         GLint framebuffer = 0, alignment = 4;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -100,90 +116,147 @@ bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 heigh
         if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
         glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-
-        const int32 rowBytes = w * kBytesPerPixel;
-        const bool direct =
-            m_topRowFirst && SharesReadLayout(surface->format, m_sdlReadFormat) && surface->pitch == rowBytes;
-        if (!direct && !m_topRowFirst && SharesReadLayout(surface->format, SDL_PIXELFORMAT_BGRA32) &&
-            surface->pitch >= rowBytes) {
-            // Read in the target's own layout, which the renderer hands over as it is, and turn
-            // it into the window's row order and byte order in one pass here, instead of a
-            // converting read, a flip and a copy.
-            m_staging.resize((size_t)rowBytes * h);
-            glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
-            for (int32 y = 0; y < h; ++y) {
-                uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)y * surface->pitch);
-                memcpy(dst, m_staging.data() + (size_t)(h - 1 - y) * rowBytes, (size_t)rowBytes);
-                SwapRedAndBlue(dst, (size_t)w);
-            }
-            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-            if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
-            return SDL_UpdateWindowSurface(m_window) == 0;
-        }
-        uint8* target = (uint8*)surface->pixels;
-        if (!direct) {
-            m_staging.resize((size_t)rowBytes * h);
-            target = m_staging.data();
-        }
-        // The window's top rows are the GL buffer's highest ones.
-        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        if (direct && m_glReadFormat == GL_BGRA_EXT) {
-            // The renderer hands the target's own layout over as it is; swapping red and blue
-            // here costs less than its converting read.
-            glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, target);
-            SwapRedAndBlue((uint32*)target, (size_t)w * h);
+        if (part) {
+            CopyAreas(*changed, surface, w, h);
         } else {
-            glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
+            CopyWhole(surface, height, w, h);
         }
-        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
-        if (!direct) {
-            if (!m_topRowFirst) FlipRows(target, rowBytes, h);
-            SDL_ConvertPixels(w, h, m_sdlReadFormat, target, rowBytes, surface->format->format, surface->pixels,
-                              surface->pitch);
-        }
-
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
     }
+    m_shown = shown;
+    m_showing = w == width && h == height;
+    m_showedChangesOnly = part;
+    if (part) return SDL_UpdateWindowSurfaceRects(m_window, m_updates.data(), (int)m_updates.size()) == 0;
     return SDL_UpdateWindowSurface(m_window) == 0;
 }
 
+void tbWindowFramebufferPresent::CopyAreas(const Areas& areas, SDL_Surface* surface, int32 w, int32 h) {
+    // Each area read in the target's own layout, then turned into the window's row order and
+    // byte order on its way there.
+    const int32 rowBytes = w * kBytesPerPixel;
+    m_staging.resize((size_t)rowBytes * h);
+    ReadAreas(areas, w, h, GL_RGBA);
+    m_updates.clear();
+    for (const Area& a : areas) {
+        const int32 x0 = a.x0 > 0 ? a.x0 : 0, y0 = a.y0 > 0 ? a.y0 : 0;
+        const int32 x1 = a.x1 < w - 1 ? a.x1 : w - 1, y1 = a.y1 < h - 1 ? a.y1 : h - 1;
+        if (x0 > x1 || y0 > y1) continue;
+        for (int32 y = y0; y <= y1; ++y) {
+            uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)(h - 1 - y) * surface->pitch) + x0;
+            tbFrameScaler::CopySwappingRedAndBlue(dst, (const uint32*)(m_staging.data() + (size_t)y * rowBytes) + x0,
+                                                  (size_t)(x1 - x0 + 1));
+        }
+        m_updates.push_back({x0, h - 1 - y1, x1 - x0 + 1, y1 - y0 + 1});
+    }
+}
+
+void tbWindowFramebufferPresent::CopyWhole(SDL_Surface* surface, int32 height, int32 w, int32 h) {
+    const int32 rowBytes = w * kBytesPerPixel;
+    const bool direct =
+        m_topRowFirst && SharesReadLayout(surface->format, m_sdlReadFormat) && surface->pitch == rowBytes;
+    if (!direct && !m_topRowFirst && SharesReadLayout(surface->format, SDL_PIXELFORMAT_BGRA32) &&
+        surface->pitch >= rowBytes) {
+        // Read in the target's own layout, which the renderer hands over as it is, and turn
+        // it into the window's row order and byte order in one pass here, instead of a
+        // converting read, a flip and a copy.
+        m_staging.resize((size_t)rowBytes * h);
+        glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+        for (int32 y = 0; y < h; ++y) {
+            uint32* dst = (uint32*)((uint8*)surface->pixels + (size_t)y * surface->pitch);
+            tbFrameScaler::CopySwappingRedAndBlue(
+                dst, (const uint32*)(m_staging.data() + (size_t)(h - 1 - y) * rowBytes), (size_t)w);
+        }
+        return;
+    }
+    uint8* target = (uint8*)surface->pixels;
+    if (!direct) {
+        m_staging.resize((size_t)rowBytes * h);
+        target = m_staging.data();
+    }
+    // The window's top rows are the GL buffer's highest ones.
+    if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+    if (direct && m_glReadFormat == GL_BGRA_EXT) {
+        // The renderer hands the target's own layout over as it is; swapping red and blue
+        // here costs less than its converting read.
+        glReadPixels(0, height - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, target);
+        tbFrameScaler::CopySwappingRedAndBlue((uint32*)target, (const uint32*)target, (size_t)w * h);
+    } else {
+        glReadPixels(0, height - h, w, h, m_glReadFormat, GL_UNSIGNED_BYTE, target);
+    }
+    if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
+    if (!direct) {
+        if (!m_topRowFirst) FlipRows(target, rowBytes, h);
+        SDL_ConvertPixels(w, h, m_sdlReadFormat, target, rowBytes, surface->format->format, surface->pixels,
+                          surface->pitch);
+    }
+}
+
 bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32 height,
-                                               const tbFrameScaler::Rect& rect, bool nearest) {
+                                               const tbFrameScaler::Rect& rect, bool nearest, const Areas* changed) {
     SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
     if (!surface) return false;
-    if (width > 0 && height > 0) {
-        GLint framebuffer = 0, alignment = 4;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
-        glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
-        const int32 rowBytes = width * kBytesPerPixel;
-        m_staging.resize((size_t)rowBytes * height);
-        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-        if (m_glReadFormat == GL_BGRA_EXT) {
-            // The renderer hands the target's own layout over as it is; swapping red and blue
-            // here costs less than its converting read.
-            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
-            SwapRedAndBlue((uint32*)m_staging.data(), (size_t)width * height);
-        } else {
-            glReadPixels(0, 0, width, height, m_glReadFormat, GL_UNSIGNED_BYTE, m_staging.data());
-        }
-        if (m_topRowFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
-        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-        if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+    if (width <= 0 || height <= 0) return SDL_UpdateWindowSurface(m_window) == 0;
+    const bool direct = SharesReadLayout(surface->format, m_sdlReadFormat);
+    Shown shown;
+    shown.pixels = surface->pixels;
+    shown.windowWidth = surface->w;
+    shown.windowHeight = surface->h;
+    shown.pitch = surface->pitch;
+    shown.framebuffer = source;
+    shown.width = width;
+    shown.height = height;
+    shown.scaled = true;
+    shown.nearest = nearest;
+    shown.rect = rect;
+    const int32 rowBytes = width * kBytesPerPixel;
+    // Only what changed is read and stretched again where the window holds the last stretch
+    // of this framebuffer and the staging image its last read.
+    const bool part = changed && direct && m_readsAreas && m_showing && shown == m_shown &&
+                      m_staging.size() == (size_t)rowBytes * height;
+    GLint framebuffer = 0, alignment = 4;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, source);
+    glPixelStorei(GL_PACK_ALIGNMENT, kBytesPerPixel);
+    m_staging.resize((size_t)rowBytes * height);
+    // The renderer hands the target's own layout over as it is; red and blue change places
+    // in the stretch, which costs less than its converting read.
+    const bool swap = m_glReadFormat == GL_BGRA_EXT;
+    const GLenum readFormat = swap ? GL_RGBA : m_glReadFormat;
+    // Rows bottom up as GL reads them (the stretch takes either order): a later present reads
+    // its changed areas into the same rows.
+    if (part) {
+        ReadAreas(*changed, width, height, readFormat);
+    } else {
+        glReadPixels(0, 0, width, height, readFormat, GL_UNSIGNED_BYTE, m_staging.data());
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    if ((GLuint)framebuffer != source) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
 
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        const bool direct = SharesReadLayout(surface->format, m_sdlReadFormat);
-        uint8* target = (uint8*)surface->pixels;
-        int32 pitch = surface->pitch;
-        if (!direct) {
-            pitch = surface->w * kBytesPerPixel;
-            m_scaled.resize((size_t)pitch * surface->h);
-            target = m_scaled.data();
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint8* target = (uint8*)surface->pixels;
+    int32 pitch = surface->pitch;
+    if (!direct) {
+        pitch = surface->w * kBytesPerPixel;
+        m_scaled.resize((size_t)pitch * surface->h);
+        target = m_scaled.data();
+    }
+    m_updates.clear();
+    if (part) {
+        for (const Area& a : *changed) {
+            const tbFrameScaler::Rect reach = tbFrameScaler::Reach(width, height, true, rect, a.x0, a.y0, a.x1, a.y1);
+            const int32 x0 = reach.x > 0 ? reach.x : 0, y0 = reach.y > 0 ? reach.y : 0;
+            const int32 x1 = reach.x + reach.width < surface->w ? reach.x + reach.width : surface->w;
+            const int32 y1 = reach.y + reach.height < surface->h ? reach.y + reach.height : surface->h;
+            if (x0 >= x1 || y0 >= y1) continue;
+            const tbFrameScaler::Rect clip = {x0, y0, x1 - x0, y1 - y0};
+            m_scaler.Scale(m_staging.data(), width, height, rowBytes, true, target, surface->w, surface->h, pitch, rect,
+                           nearest, swap, &clip);
+            m_updates.push_back({clip.x, clip.y, clip.width, clip.height});
         }
+    } else {
         const bool covers =
             rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= surface->w && rect.y + rect.height >= surface->h;
         if (!covers) {
@@ -194,14 +267,18 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
                 for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
             }
         }
-        m_scaler.Scale(m_staging.data(), width, height, rowBytes, !m_topRowFirst, target, surface->w, surface->h, pitch,
-                       rect, nearest);
-        if (!direct) {
-            SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
-                              surface->pixels, surface->pitch);
-        }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        m_scaler.Scale(m_staging.data(), width, height, rowBytes, true, target, surface->w, surface->h, pitch, rect,
+                       nearest, swap);
     }
+    if (!direct) {
+        SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,
+                          surface->pixels, surface->pitch);
+    }
+    m_shown = shown;
+    m_showing = true;
+    m_showedChangesOnly = part;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (part) return SDL_UpdateWindowSurfaceRects(m_window, m_updates.data(), (int)m_updates.size()) == 0;
     return SDL_UpdateWindowSurface(m_window) == 0;
 }
 

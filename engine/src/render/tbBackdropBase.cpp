@@ -1,15 +1,15 @@
 #include "render/tbBackdropBase.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
-#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
@@ -17,6 +17,7 @@
 #include "render/tbRenderPass.h"
 #include "render/tbRenderTarget.h"
 #include "render/tbShader.h"
+#include "render/tbTargetChanges.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 #include "render/tbVertexFormat.h"
@@ -36,6 +37,10 @@ constexpr size_t kMaxLayers = 8;
 /// Frames without a plan after one was given up, so a scene that always gives it up does not
 /// pay for putting the clear colour back every frame.
 constexpr int32 kCooldownFrames = 30;
+/// Frames the far layers must stand, while nearer ones change, before a picture of them alone
+/// is painted to start from: a layer that stands still only now and then would pay for that
+/// whole picture each time.
+constexpr int32 kFramesBeforePrefix = 10;
 /// Anim program variant that writes texel x tint + added colour without throwing anything
 /// away: with a tint of 0 it writes the added colour whatever the texture holds.
 constexpr int32 kFillProgramKey = tbShader::kAnim_Opaque | tbShader::kAnim_Tint | tbShader::kAnim_AddColor;
@@ -55,17 +60,25 @@ struct Planned {
     std::vector<uint8> vertices;   ///< the layer's vertex range as planned
     std::vector<uint8> inBase;     ///< per quad: 1 when the base holds it
     std::vector<PixelRect> rects;  ///< per quad the base holds: the pixels it paints
+    /// Per quad the base holds, from `texelAt[q]`: the texel column each of its pixel columns
+    /// takes, then the texel row of each pixel row. Two plans of a quad with the same
+    /// rectangle and texels paint the same pixels.
+    /// Shared by the plans of a layer that stands, so that keeping a plan copies none of them.
+    std::shared_ptr<std::vector<int32>> texels;
+    std::vector<uint32> texelAt;
+    PixelRect bounds;  ///< round the rects of the quads the base holds
     /// Per quad, once the layer has drawn: painted instead of drawn, its depth not written yet.
     std::vector<uint8> missing;
     int32 missingCount = 0;
     double z = 0.0;  ///< the window depth of every quad
+    /// The texture's id when planned: writers of its pixels give it a new one.
+    uint64 textureId = 0;
     uint32 indexType = GL_UNSIGNED_SHORT;
     int32 indexSize = 2;
 };
 
 struct Frame {
     bool enabled = true;
-    int32 software = -1;  ///< -1: ask the renderer's name
     int32 cooldown = 0;
     const tbRenderPass* world = nullptr;
     std::vector<Planned> layers;  ///< in draw order, nearest first
@@ -84,6 +97,8 @@ struct Frame {
     /// still for the frames since it was taken: a frame whose nearer layers move starts there.
     std::vector<uint8> prefixImage;
     size_t prefixCount = 0;
+    /// Frames in a row painted in part with more far layers standing than the prefix holds.
+    int32 standingFrames = 0;
     uint32 imageColour = 0;
     GLint imageViewport[4] = {0, 0, 0, 0};
     GLint imageScissor[4] = {0, 0, 0, 0};
@@ -93,13 +108,6 @@ struct Frame {
 
 Frame s_base;
 tbBackdropBase::Stats s_baseStats;
-
-bool SoftwareRenderer() {
-    if (s_base.software < 0) {
-        s_base.software = tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) ? 1 : 0;
-    }
-    return s_base.software == 1;
-}
 
 bool NearInteger(double value, double margin) { return std::fabs(value - std::floor(value + 0.5)) < margin; }
 
@@ -177,21 +185,70 @@ bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 fi
     return true;
 }
 
-/// Paints the layer's quads that can be told exactly into the picture (rows from the bottom,
-/// as GL keeps them) and marks them; the others are left to the rasteriser.
-void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) {
-    const tbBackdropBase::Layer& layer = planned->layer;
+/// Paints pixels [px0, px1] x [py0, py1] of a quad whose pixels [cx0, ...] x [cy0, ...] sample
+/// texel columns `columns` and rows `rows` (one per pixel) into the picture.
+void PaintQuadPart(const tbBackdropBase::Layer& layer, const std::vector<int32>& columns,
+                   const std::vector<int32>& rows, int32 cx0, int32 cy0, int32 px0, int32 py0, int32 px1, int32 py1,
+                   uint8* image, int32 width, std::vector<uint32>* expanded) {
     const tbTexture* texture = layer.texture;
     const uint8* texels = texture->GetData();
-    const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
+    const int32 pitch = texture->GetPitch();
+    const size_t first = size_t(px0 - cx0), n = size_t(px1 - px0 + 1);
+    expanded->resize(n);
+    uint32* row32 = expanded->data();
+    for (int32 y = py0; y <= py1; ++y) {
+        const int32 row = rows[size_t(y - cy0)];
+        uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(px0)) * 4);
+        const bool sameRow = y > py0 && row == rows[size_t(y - cy0 - 1)];
+        if (sameRow && !layer.discards) {
+            // A magnified texel row: the same pixels as the row below.
+            memcpy(dst, dst - width, n * 4);
+            continue;
+        }
+        if (!sameRow) {
+            const uint8* src = texels + size_t(row) * size_t(pitch);
+            for (size_t i = 0; i < n; ++i) memcpy(&row32[i], src + size_t(columns[first + i]) * 4, 4);
+        }
+        if (layer.discards) {
+            // Texels of alpha 0 are thrown away and leave what lies under them.
+            for (size_t i = 0; i < n; ++i) dst[i] = (row32[i] >> 24) != 0 ? row32[i] : dst[i];
+        } else {
+            memcpy(dst, row32, n * 4);
+        }
+    }
+}
+
+/// Paints the layer's quads that can be told exactly into the picture (rows from the bottom,
+/// as GL keeps them) and marks them; the others are left to the rasteriser. With `only`, the
+/// quads are marked as ever but painted only inside those rectangles (none: only marked); with
+/// `marked` too, the quads' marks are those of the same layer's last plan, and only the marked
+/// quads that meet the rectangles are looked at again.
+void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, const tbTargetChanges::Rects* only,
+                bool marked = false) {
+    const tbBackdropBase::Layer& layer = planned->layer;
+    const tbTexture* texture = layer.texture;
+    const int32 tw = texture->GetWidth(), th = texture->GetHeight();
     const int32 quads = layer.vertexCount / 4;
-    planned->inBase.assign(size_t(quads), 0);
-    planned->rects.assign(size_t(quads), PixelRect());
+    if (!marked) {
+        planned->inBase.assign(size_t(quads), 0);
+        planned->rects.assign(size_t(quads), PixelRect());
+        planned->texels = std::make_shared<std::vector<int32>>();
+        planned->texelAt.assign(size_t(quads), ~0u);
+    }
     TexelMemo columnMemo, rowMemo;
     std::vector<uint32> expanded;  // one texel row, magnified to the quad's columns
     const std::vector<int32>* columnsOut = nullptr;
     const std::vector<int32>* rowsOut = nullptr;
     for (int32 q = 0; q < quads; ++q) {
+        if (marked) {
+            const PixelRect& r = planned->rects[size_t(q)];
+            bool meets = false;
+            for (size_t i = 0; i < only->size() && !meets && planned->inBase[size_t(q)] && r.x0 <= r.x1; ++i) {
+                const tbTargetChanges::Rect& o = (*only)[i];
+                meets = r.x0 <= o.x1 && o.x0 <= r.x1 && r.y0 <= o.y1 && o.y0 <= r.y1;
+            }
+            if (!meets) continue;
+        }
         const f32* v[4];
         for (int32 k = 0; k < 4; ++k) {
             v[k] = (const f32*)(planned->vertices.data() + size_t(q * 4 + k) * size_t(layer.stride));
@@ -230,37 +287,29 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip) 
             !TexelIndices(y0, y1, va, vb, th, cy0, cy1, &rowMemo, &rowsOut)) {
             continue;
         }
-        const std::vector<int32>& columns = *columnsOut;
-        const std::vector<int32>& rows = *rowsOut;
         planned->inBase[size_t(q)] = 1;
         planned->rects[size_t(q)] = {cx0, cy0, cx1, cy1};
-        const size_t n = columns.size();
-        expanded.resize(n);
-        for (int32 y = cy0; y <= cy1; ++y) {
-            const int32 row = rows[size_t(y - cy0)];
-            uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(cx0)) * 4);
-            const bool sameRow = y > cy0 && row == rows[size_t(y - cy0 - 1)];
-            if (sameRow && !layer.discards) {
-                // A magnified texel row: the same pixels as the row below.
-                memcpy(dst, dst - width, n * 4);
-                continue;
-            }
-            if (!sameRow) {
-                const uint8* src = texels + size_t(row) * size_t(pitch);
-                for (size_t i = 0; i < n; ++i) memcpy(&expanded[i], src + size_t(columns[i]) * 4, 4);
-            }
-            if (layer.discards) {
-                // Texels of alpha 0 are thrown away and leave what lies under them.
-                for (size_t i = 0; i < n; ++i) dst[i] = (expanded[i] >> 24) != 0 ? expanded[i] : dst[i];
-            } else {
-                memcpy(dst, expanded.data(), n * 4);
-            }
+        if (!marked) {
+            std::vector<int32>& texels = *planned->texels;
+            planned->texelAt[size_t(q)] = uint32(texels.size());
+            texels.insert(texels.end(), columnsOut->begin(), columnsOut->end());
+            texels.insert(texels.end(), rowsOut->begin(), rowsOut->end());
+        }
+        if (!only) {
+            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, cx0, cy0, cx1, cy1, image, width, &expanded);
+            continue;
+        }
+        for (const tbTargetChanges::Rect& r : *only) {
+            const int32 px0 = std::max(cx0, r.x0), py0 = std::max(cy0, r.y0);
+            const int32 px1 = std::min(cx1, r.x1), py1 = std::min(cy1, r.y1);
+            if (px0 > px1 || py0 > py1) continue;
+            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, px0, py0, px1, py1, image, width, &expanded);
         }
     }
 }
 
 bool SameLayer(const Planned& a, const Planned& b) {
-    return a.layer.texture == b.layer.texture && a.layer.discards == b.layer.discards &&
+    return a.layer.texture == b.layer.texture && a.textureId == b.textureId && a.layer.discards == b.layer.discards &&
            a.layer.stride == b.layer.stride && a.layer.vertexCount == b.layer.vertexCount &&
            a.layer.texture->GetData() == b.layer.texture->GetData() &&
            memcmp(a.layer.wvp.m, b.layer.wvp.m, sizeof(a.layer.wvp.m)) == 0 && a.vertices == b.vertices;
@@ -431,8 +480,11 @@ bool Selected(size_t i, size_t q, const Extent* area, double zAbove) {
 void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
     bool any = false;
     for (size_t i = 0; i < s_base.layers.size() && !any; ++i) {
-        if (s_base.layers[i].missingCount == 0 || int32(i) == exclude) continue;
-        for (size_t q = 0; q < s_base.layers[i].missing.size() && !any; ++q) any = Selected(i, q, area, zAbove);
+        const Planned& planned = s_base.layers[i];
+        if (planned.missingCount == 0 || int32(i) == exclude) continue;
+        // Away from the box round the layer's quads, none of them is under the draw.
+        if (area && (!(planned.z < zAbove + kBaseDepthSlack) || !Overlaps(planned.bounds, *area))) continue;
+        for (size_t q = 0; q < planned.missing.size() && !any; ++q) any = Selected(i, q, area, zAbove);
     }
     if (!any) return;
     s_base.fixing = true;
@@ -486,6 +538,10 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                     planned.missing[size_t(end)] = 0;
                     --planned.missingCount;
                     ++end;
+                }
+                for (int32 k = q; k < end; ++k) {
+                    const PixelRect& r = planned.rects[size_t(k)];
+                    tbTargetChanges::AddWrite({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2});
                 }
                 glDrawElements(GL_TRIANGLES, (end - q) * 6, planned.indexType,
                                (const void*)(uintptr_t)(size_t(firstQuad + q) * 6 * size_t(planned.indexSize)));
@@ -561,7 +617,10 @@ void Stop() {
 /// layers still to draw would otherwise show through. The rest of the frame draws as without.
 void Abandon() {
     WriteMissingDepth(-1, nullptr, 0.0);
-    if (AnyPending()) RestoreClearColour();
+    if (AnyPending()) {
+        tbTargetChanges::AddWholeTarget();
+        RestoreClearColour();
+    }
     Stop();
     s_base.cooldown = kCooldownFrames;
     ++s_baseStats.abandoned;
@@ -582,10 +641,17 @@ bool DrawExtent(bool indexed, int32 first, int32 count, Extent* e) {
     if (pointer != nullptr || stride != buffer->GetStride()) return false;
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    const GLint location = program ? glGetUniformLocation(GLuint(program), "g_matWVP") : -1;
-    if (location < 0) return false;
     tbMatrix4 m;
-    glGetUniformfv(GLuint(program), location, m.m);
+    // The matrix the device last gave the program, where the program is the engine's current
+    // one; else asked of GL.
+    const tbShader* shader = tbShader::GetCurrent();
+    if (shader && shader->GetProgram() == GLuint(program) && shader->GetLastMatrix()) {
+        memcpy(m.m, shader->GetLastMatrix(), sizeof(m.m));
+    } else {
+        const GLint location = program ? glGetUniformLocation(GLuint(program), "g_matWVP") : -1;
+        if (location < 0) return false;
+        glGetUniformfv(GLuint(program), location, m.m);
+    }
     if (m.m[12] != 0.0f || m.m[13] != 0.0f || m.m[14] != 0.0f || m.m[15] != 1.0f) return false;
     GLfloat range[2] = {0.0f, 1.0f};
     glGetFloatv(GL_DEPTH_RANGE, range);
@@ -631,6 +697,7 @@ double PendingNearest() {
 bool CoversPending(const Extent& e) {
     for (size_t i = s_base.next; i < s_base.layers.size(); ++i) {
         const Planned& planned = s_base.layers[i];
+        if (!Overlaps(planned.bounds, e)) continue;
         for (size_t q = 0; q < planned.rects.size(); ++q) {
             if (planned.inBase[q] && Overlaps(planned.rects[q], e)) return true;
         }
@@ -763,6 +830,7 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
         return false;
     }
     out->layer = layer;
+    out->textureId = layer.texture->GetUniqueId();
     out->layer.vertexCount = layer.vertexCount / 4 * 4;
     const uint8* begin = layer.vertices + size_t(layer.firstVertex) * size_t(layer.stride);
     out->vertices.assign(begin, begin + size_t(out->layer.vertexCount) * size_t(layer.stride));
@@ -774,6 +842,130 @@ bool PlanLayer(const tbBackdropBase::Layer& layer, Planned* out) {
     double x, y;
     Project(layer.wvp, v0, s_base.viewport, &x, &y, &out->z);
     return out->z > kBaseDepthSlack && out->z < 1.0 - kBaseDepthSlack;
+}
+
+/// A picture of the target's size in the clear colour: whole, or inside the rectangles.
+void FillPicture(std::vector<uint8>* image, uint32 colour, const tbTargetChanges::Rects* only) {
+    const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
+    uint32 word = 0;
+    memcpy(&word, c, 4);
+    uint32* pixels = (uint32*)image->data();
+    if (!only) {
+        std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
+        return;
+    }
+    for (const tbTargetChanges::Rect& r : *only) {
+        for (int32 y = r.y0; y <= r.y1; ++y) {
+            uint32* row = pixels + size_t(y) * size_t(s_base.width);
+            std::fill(row + r.x0, row + r.x1 + 1, word);
+        }
+    }
+}
+
+/// Where a picture may differ from the last one of the same plan, layer for layer: the painted
+/// quads, old and new, of the layers (farthest first in `order`, from `from`) that changed,
+/// but for the quads that paint the same pixels as before (a layer drifting by less than a
+/// pixel paints the same picture).
+void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from,
+                  tbTargetChanges::Rects* differs) {
+    auto add = [differs](const PixelRect& r) { tbTargetChanges::AddTo(differs, {r.x0, r.y0, r.x1, r.y1}); };
+    for (size_t j = from; j < order.size(); ++j) {
+        const Planned& now = layers[order[j]];
+        const Planned& before = s_base.imageLayers[order[j]];
+        if (SameLayer(now, before)) continue;
+        // The same texels, taken alike: a quad painted the same rectangle from the same texels
+        // paints the same pixels.
+        const bool sameTexels = now.layer.texture == before.layer.texture && now.textureId == before.textureId &&
+                                now.layer.discards == before.layer.discards;
+        const size_t quads = std::max(now.rects.size(), before.rects.size());
+        for (size_t q = 0; q < quads; ++q) {
+            const bool wasIn = q < before.rects.size() && before.inBase[q] && before.rects[q].x0 <= before.rects[q].x1;
+            const bool isIn = q < now.rects.size() && now.inBase[q] && now.rects[q].x0 <= now.rects[q].x1;
+            if (sameTexels && wasIn && isIn && memcmp(&now.rects[q], &before.rects[q], sizeof(PixelRect)) == 0 &&
+                now.texels && before.texels && now.texelAt[q] != ~0u && before.texelAt[q] != ~0u) {
+                const PixelRect& r = now.rects[q];
+                const size_t count = size_t(r.x1 - r.x0 + 1) + size_t(r.y1 - r.y0 + 1);
+                if (memcmp(now.texels->data() + now.texelAt[q], before.texels->data() + before.texelAt[q],
+                           count * sizeof(int32)) == 0) {
+                    continue;
+                }
+            }
+            if (wasIn) add(before.rects[q]);
+            if (isIn) add(now.rects[q]);
+        }
+    }
+}
+
+/// The frame's start from the picture: put back where the frames since the last start wrote,
+/// and where the picture differs from the last one (`differs`; null: anywhere), with the depth
+/// and stencil cleared there.
+void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* differs) {
+    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
+    tbTargetChanges::Rects colourRects, depthStencilRects;
+    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differs, copyReady, &colourRects,
+                                                  &depthStencilRects);
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (part) {
+        // The rectangles straight out of the picture's rows.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, s_base.width);
+        for (const tbTargetChanges::Rect& r : colourRects) {
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            s_base.image.data());
+            tbRenderDeviceGL::CountUpload(int64(r.x1 - r.x0 + 1) * int64(r.y1 - r.y0 + 1) * 4);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        s_base.image.data());
+        tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+
+    if (copyReady) {
+        tbRenderTarget::CopyClear(false, true, part ? &depthStencilRects : nullptr);
+    } else {
+        glClearDepthf(depth);
+        glClearStencil(stencil);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+/// The picture of the farthest `count` layers (in painting order), which stand as last frame
+/// planned them, kept as the prefix that pictures painted in part start from.
+void KeepPrefix(const std::vector<Planned>& layers, const std::vector<size_t>& order, size_t count, uint32 colour,
+                const int32* clip) {
+    s_base.prefixImage.resize(size_t(s_base.width) * size_t(s_base.height) * 4);
+    FillPicture(&s_base.prefixImage, colour, nullptr);
+    const tbTargetChanges::Rects whole = {{0, 0, s_base.width - 1, s_base.height - 1}};
+    for (size_t j = 0; j < count; ++j) {
+        // Painted from its plan as it stands; the copy keeps the frame's plan as it is.
+        Planned planned = layers[order[j]];
+        PaintLayer(&planned, s_base.prefixImage.data(), s_base.width, clip, &whole, true);
+    }
+    s_base.prefixCount = count;
+    ++s_baseStats.prefixes;
+}
+
+/// The box round the layer's painted quads.
+void KeepBounds(Planned* planned) {
+    PixelRect& b = planned->bounds;
+    b = PixelRect();
+    for (size_t q = 0; q < planned->rects.size(); ++q) {
+        const PixelRect& r = planned->rects[q];
+        if (!planned->inBase[q] || r.x0 > r.x1) continue;
+        b = b.x0 > b.x1
+                ? r
+                : PixelRect{std::min(b.x0, r.x0), std::min(b.y0, r.y0), std::max(b.x1, r.x1), std::max(b.y1, r.y1)};
+    }
 }
 
 }  // namespace
@@ -795,7 +987,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         --s_base.cooldown;
         return false;
     }
-    if (!world || !world->IsEnabled() || depth != 1.0f || stencil != 0 || !SoftwareRenderer()) {
+    if (!world || !world->IsEnabled() || depth != 1.0f || stencil != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
         return false;
     }
     tbRenderDevice* device = tbRenderDevice::GetInstance();
@@ -864,32 +1056,79 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         }
     }
     const size_t pixelBytes = size_t(s_base.width) * size_t(s_base.height) * 4;
+    // The last picture of the same plan, layer for layer, is painted again only where the
+    // layers that changed lie (their painted quads, old and new): the rest of it stands.
+    const bool differsKnown = sameTarget && s_base.imageLayers.size() == layers.size();
+    const bool inPart = differsKnown && unchanged < layers.size() && s_base.image.size() == pixelBytes &&
+                        s_base.prefixCount <= unchanged &&
+                        (s_base.prefixCount == 0 || s_base.prefixImage.size() == pixelBytes);
     size_t from = 0;
     if (unchanged == layers.size()) {
         from = layers.size();
+    } else if (inPart) {
+        from = s_base.prefixCount;
     } else if (s_base.prefixCount > 0 && s_base.prefixCount <= unchanged && s_base.prefixImage.size() == pixelBytes) {
         s_base.image = s_base.prefixImage;
         from = s_base.prefixCount;
     } else {
         s_base.prefixCount = 0;
         s_base.image.resize(pixelBytes);
-        const uint8 c[4] = {uint8(colour), uint8(colour >> 8), uint8(colour >> 16), uint8(colour >> 24)};
-        uint32 word = 0;
-        memcpy(&word, c, 4);
-        uint32* pixels = (uint32*)s_base.image.data();
-        std::fill(pixels, pixels + size_t(s_base.width) * size_t(s_base.height), word);
+        FillPicture(&s_base.image, colour, nullptr);
     }
     for (size_t j = 0; j < from; ++j) {
         layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
         layers[order[j]].rects = s_base.imageLayers[order[j]].rects;
+        layers[order[j]].texels = s_base.imageLayers[order[j]].texels;
+        layers[order[j]].texelAt = s_base.imageLayers[order[j]].texelAt;
     }
-    for (size_t j = from; j < order.size(); ++j) {
-        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip);
-        // The farthest layers stood still since the last frame: keep the picture of them.
-        if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
-            s_base.prefixImage = s_base.image;
-            s_base.prefixCount = unchanged;
+    tbTargetChanges::Rects differs;
+    if (inPart) {
+        // The layers that stand as last planned keep that plan; the others are planned anew.
+        static const tbTargetChanges::Rects kNowhere;
+        for (size_t j = from; j < order.size(); ++j) {
+            Planned& planned = layers[order[j]];
+            const Planned& before = s_base.imageLayers[order[j]];
+            if (SameLayer(planned, before)) {
+                planned.inBase = before.inBase;
+                planned.rects = before.rects;
+                planned.texels = before.texels;
+                planned.texelAt = before.texelAt;
+            } else {
+                PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
+            }
         }
+        ChangedRects(layers, order, from, &differs);
+        s_base.standingFrames = unchanged > s_base.prefixCount ? s_base.standingFrames + 1 : 0;
+        if (s_base.standingFrames >= kFramesBeforePrefix) {
+            KeepPrefix(layers, order, unchanged, colour, clip);
+            s_base.standingFrames = 0;
+        }
+        // Under the changed layers: the farthest ones that stand still, or the clear colour.
+        if (s_base.prefixCount > 0) {
+            for (const tbTargetChanges::Rect& r : differs) {
+                for (int32 y = r.y0; y <= r.y1; ++y) {
+                    const size_t at = (size_t(y) * size_t(s_base.width) + size_t(r.x0)) * 4;
+                    memcpy(s_base.image.data() + at, s_base.prefixImage.data() + at, size_t(r.x1 - r.x0 + 1) * 4);
+                }
+            }
+        } else {
+            FillPicture(&s_base.image, colour, &differs);
+        }
+        // Every layer is planned by now: only its quads under the changed rectangles are painted.
+        for (size_t j = s_base.prefixCount; j < order.size(); ++j) {
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
+        }
+        ++s_baseStats.partPictures;
+    } else {
+        for (size_t j = from; j < order.size(); ++j) {
+            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, nullptr);
+            // The farthest layers stood still since the last frame: keep the picture of them.
+            if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
+                s_base.prefixImage = s_base.image;
+                s_base.prefixCount = unchanged;
+            }
+        }
+        if (differsKnown) ChangedRects(layers, order, from, &differs);
     }
     if (from < layers.size()) {
         s_base.imageLayers = layers;
@@ -901,22 +1140,8 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
         s_base.imageScissorOn = s_base.scissorOn;
     }
 
-    GLint active = GL_TEXTURE0, bound = 0, alignment = 4;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s_base.width, s_base.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    s_base.image.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    tbRenderDeviceGL::CountUpload(int64(s_base.image.size()));
-
-    glClearDepthf(depth);
-    glClearStencil(stencil);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
+    PutPictureBack(depth, stencil, differsKnown ? &differs : nullptr);
+    for (Planned& planned : layers) KeepBounds(&planned);
     s_base.layers = std::move(layers);
     s_base.world = world;
     s_base.clearColour = colour;

@@ -56,11 +56,13 @@ public:
     };
 
     struct Stats {
-        uint64 frames = 0;       ///< frames started from a base
-        uint64 quadsInBase = 0;  ///< layer quads painted instead of drawn
-        uint64 quadsDrawn = 0;   ///< quads of planned layers the rasteriser still drew
-        uint64 abandoned = 0;    ///< plans given up (the clear colour put back)
-        uint64 depthWrites = 0;  ///< left-out quads' depth written for a later draw
+        uint64 frames = 0;        ///< frames started from a base
+        uint64 quadsInBase = 0;   ///< layer quads painted instead of drawn
+        uint64 quadsDrawn = 0;    ///< quads of planned layers the rasteriser still drew
+        uint64 abandoned = 0;     ///< plans given up (the clear colour put back)
+        uint64 depthWrites = 0;   ///< left-out quads' depth written for a later draw
+        uint64 partPictures = 0;  ///< pictures painted again only where changed layers lie
+        uint64 prefixes = 0;      ///< pictures of the standing far layers alone kept to start from
     };
 
     /// On by default where the renderer is a software rasteriser; tests compare frames drawn

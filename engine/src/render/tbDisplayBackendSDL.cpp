@@ -5,6 +5,8 @@
 
 #include "core/tbAssert.h"
 #include "platform/tbWindowFramebufferPresent.h"
+#include "render/tbRenderTarget.h"
+#include "render/tbTargetChanges.h"
 
 tbDisplayBackendSDL::tbDisplayBackendSDL() {}
 
@@ -105,6 +107,15 @@ bool tbDisplayBackendSDL::SwapBuffers() {
     if (!m_framebufferPresent) return tbRenderDeviceAngleUtil::SwapBuffers(m_egl);
     SwapSource source = m_swapSource;
     m_swapSource = SwapSource();
+    // Shown from the main target: where it changed since its last present is known.
+    tbWindowFramebufferPresent::Areas* changed = nullptr;
+    if (source.framebuffer != 0 && tbRenderTarget::IsSetup() &&
+        source.framebuffer == tbRenderTarget::GetFramebuffer(tbRenderTarget::kTarget_Main) &&
+        tbTargetChanges::TakeChangedSincePresent(&m_changedRects)) {
+        m_changedAreas.clear();
+        for (const tbTargetChanges::Rect& r : m_changedRects) m_changedAreas.push_back({r.x0, r.y0, r.x1, r.y1});
+        changed = &m_changedAreas;
+    }
     if (source.scaled) {
         int32 w = 0, h = 0;
         tbRenderDeviceAngleUtil::GetSurfaceSize(m_egl, &w, &h);
@@ -112,10 +123,10 @@ bool tbDisplayBackendSDL::SwapBuffers() {
         const tbFrameScaler::Rect rect = {source.rect[0], h - (source.rect[1] + source.rect[3]), source.rect[2],
                                           source.rect[3]};
         return m_framebufferPresent->PresentScaled(source.framebuffer, source.width, source.height, rect,
-                                                   source.nearest);
+                                                   source.nearest, changed);
     }
     if (source.framebuffer == 0) tbRenderDeviceAngleUtil::GetSurfaceSize(m_egl, &source.width, &source.height);
-    return m_framebufferPresent->Present(source.framebuffer, source.width, source.height);
+    return m_framebufferPresent->Present(source.framebuffer, source.width, source.height, changed);
 }
 
 bool tbDisplayBackendSDL::SetScaledSwapSource(uint32 framebuffer, int32 width, int32 height, const int32 rect[4],

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbDisplayBackend.h"
 #include "render/tbRenderDeviceAngleUtil.h"
+#include "render/tbTargetChanges.h"
 
 struct SDL_Window;
-class tbWindowFramebufferPresent;
 
 /// The real backend: an SDL window and the engine's own EGL set-up on its native handle.
 /// Where SDL gives no native handle (no window system), EGL runs on a pbuffer instead. A
@@ -62,4 +64,7 @@ private:
         int32 rect[4] = {0, 0, 0, 0};
         bool nearest = false;
     } m_swapSource;
+    /// What changed in the main target since its last present, as the present takes it.
+    tbTargetChanges::Rects m_changedRects;
+    tbWindowFramebufferPresent::Areas m_changedAreas;
 };

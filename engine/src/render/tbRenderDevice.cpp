@@ -621,7 +621,12 @@ void tbRenderDevice::SetScissor(f32 x, f32 y, f32 w, f32 h) {
 }
 
 void tbRenderDevice::Clear(bool clearColour, uint32 colour, bool clearDepth, f32 depth, uint8 stencil) {
-    if (m_currentTarget == tbRenderTarget::kTarget_Main) tbBackdropBase::BeforeClear();
+    if (m_currentTarget == tbRenderTarget::kTarget_Main) {
+        tbBackdropBase::BeforeClear();
+        TB_ASSERT(clearColour || clearDepth);
+        tbRenderTarget::Clear(clearColour, colour, clearDepth, depth, stencil);
+        return;
+    }
     GLbitfield mask = 0;
     if (clearColour) {
         glClearColor((colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f, ((colour >> 16) & 0xff) / 255.0f,

@@ -4,10 +4,12 @@
 
 #include "core/tbAssert.h"
 #include "math/tbMatrix4.h"
+#include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbShader.h"
+#include "render/tbTargetChanges.h"
 #include "render/tbTexture.h"
 #include "render/tbVertexBuffer.h"
 #include "render/tbVertexFormat.h"
@@ -17,6 +19,7 @@ namespace {
 const tbIndexBuffer* s_boundIndexBuffer = nullptr;
 const tbVertexBuffer* s_boundVertexBuffer = nullptr;
 tbRenderDeviceGL::Stats s_stats;
+int32 s_softwareRasteriser = -1;  ///< -1: not asked yet for this context
 
 const char* const kSamplerNames[tbRenderDeviceGL::kMaxTextureUnits] = {"g_textureSampler0", "g_textureSampler1",
                                                                        "g_textureSampler2", "g_textureSampler3"};
@@ -65,6 +68,7 @@ void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
     TB_ASSERT((startIndex + vertCount) < s_boundIndexBuffer->GetCount(), "%i + %i < %i", startIndex, vertCount,
               s_boundIndexBuffer->GetCount());
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(true, startIndex, vertCount);
+    tbTargetChanges::AddDraw(true, startIndex, vertCount, GL_TRIANGLES);
     glDrawElements(GL_TRIANGLES, vertCount, s_boundIndexBuffer->GetIndexType(),
                    (const void*)(uintptr_t)(startIndex * s_boundIndexBuffer->GetIndexSize()));
     ++s_stats.drawCalls;
@@ -74,12 +78,14 @@ void tbRenderDeviceGL::DrawArrays(uint32 mode, int32 vertCount) {
     TB_ASSERT(vertCount > 0);
     if (vertCount <= 0) return;
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(false, 0, vertCount);
+    tbTargetChanges::AddDraw(false, 0, vertCount, mode);
     glDrawArrays(mode, 0, vertCount);
     ++s_stats.drawCalls;
 }
 
 void tbRenderDeviceGL::SetMatrix(const tbMatrix4& matrix) {
     glUniformMatrix4fv(tbShader::GetUniformLocation("g_matWVP"), 1, GL_FALSE, matrix.m);
+    if (tbShader* shader = tbShader::GetCurrent()) shader->SetLastMatrix(matrix.m);
 }
 
 void tbRenderDeviceGL::SetColorUniform(const char* name, uint32 colour) {
@@ -112,6 +118,14 @@ void tbRenderDeviceGL::UnbindTexture1() {
 void tbRenderDeviceGL::ForgetBindings() {
     s_boundIndexBuffer = nullptr;
     s_boundVertexBuffer = nullptr;
+    s_softwareRasteriser = -1;
+}
+
+bool tbRenderDeviceGL::IsSoftwareRasteriser() {
+    if (s_softwareRasteriser < 0) {
+        s_softwareRasteriser = tbWindowFramebufferPresent::SuitsRenderer((const char*)glGetString(GL_RENDERER)) ? 1 : 0;
+    }
+    return s_softwareRasteriser == 1;
 }
 
 void tbRenderDeviceGL::OnVertexBufferDestroyed(const tbVertexBuffer* buffer) {

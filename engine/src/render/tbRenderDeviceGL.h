@@ -36,6 +36,8 @@ public:
 
     /// Drops what is remembered of GL bindings (a new context knows none of them).
     static void ForgetBindings();
+    /// The current context draws on the CPU (a software rasteriser), asked once a context.
+    static bool IsSoftwareRasteriser();
     static void OnIndexBufferDestroyed(const tbIndexBuffer* buffer);
     static void OnVertexBufferDestroyed(const tbVertexBuffer* buffer);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/tbTypes.h"
+#include "render/tbTargetChanges.h"
 
 class tbTexture;
 
@@ -36,4 +39,25 @@ public:
     /// colour texture, a render resource, rebuilds itself.
     static void ReleaseGLObjects();
     static void RestoreGLObjects();
+
+    /// The bound main target's clear as the device asks for it. A whole clear to depth 1 and
+    /// stencil 0 is a frame's start (see tbTargetChanges): put back only where the frames since
+    /// the last start wrote, where that can be known.
+    static void Clear(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil);
+
+    /// A software rasteriser fills a cleared buffer tile by tile and row by row, which costs
+    /// it more than copying a whole buffer does. On one, clears of the bound main target are
+    /// made as copies from a second framebuffer that holds the cleared values: the same bytes.
+    /// True when that framebuffer holds these values (made or filled now) and the clear of the
+    /// bound target would reach every pixel; false where the caller must clear itself (a
+    /// graphics card, a scissor or write mask that keeps part of the target, a clear colour
+    /// asked for only once so far).
+    static bool PrepareClearCopy(bool colour, uint32 rgba, bool depthStencil, f32 depth, uint8 stencil);
+    /// The copy PrepareClearCopy made ready: of the whole target, or of the rectangles.
+    static void CopyClear(bool colour, bool depthStencil, const tbTargetChanges::Rects* rects);
+
+    /// Whether clears may be copies; on unless a read-back test compares frames without.
+    static void SetClearByCopy(bool on);
+    /// Clears made as copies so far, for tests and measurements.
+    static uint64 GetCopiedClears();
 };

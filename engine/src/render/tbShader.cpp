@@ -422,7 +422,13 @@ void tbShader::Bind() {
     s_current = this;
 }
 
+void tbShader::SetLastMatrix(const f32* matrix) {
+    memcpy(m_lastMatrix, matrix, sizeof(m_lastMatrix));
+    m_hasLastMatrix = true;
+}
+
 void tbShader::Destroy() {
+    m_hasLastMatrix = false;
     if (!m_built) return;
     m_built = false;
     m_linked = false;

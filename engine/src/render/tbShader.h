@@ -53,6 +53,10 @@ public:
     const char* GetVertexText() const { return m_vertexText; }
     const char* GetFragmentText() const { return m_fragmentText; }
     int32 GetUniformCount() const { return m_uniformCount; }
+    /// The world-view-projection matrix the device last gave this program (16 floats as GL
+    /// takes them), or null where it gave none since the program was built.
+    const f32* GetLastMatrix() const { return m_hasLastMatrix ? m_lastMatrix : nullptr; }
+    void SetLastMatrix(const f32* matrix);
 
 private:
     void Setup(const std::string& vertexName, const std::string& fragmentName, const std::string& vertexText,
@@ -83,6 +87,8 @@ private:
     int32 m_uniformCount = 0;
     bool m_ownsVertexText = false;
     bool m_ownsFragmentText = false;
+    bool m_hasLastMatrix = false;
+    f32 m_lastMatrix[16] = {};
     std::string m_embeddedVertex;
     std::string m_embeddedFragment;
 };

@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDeviceGL.h"
 
 namespace {
@@ -59,7 +60,10 @@ int32 tbTexture::GetBytesPerPixel(int32 format) { return GetFormatInfo(format).b
 uint64 tbTexture::PeekNextId() { return s_nextId; }
 void tbTexture::SetNextId(uint64 id) { s_nextId = id; }
 
-void tbTexture::RenewId() { m_uniqueId = TakeId(); }
+void tbTexture::RenewId() {
+    m_uniqueId = TakeId();
+    tbKeptTexelDraw::Forget(this);
+}
 
 void tbTexture::SetPaletteLength(f32 length) { m_paletteLength = length != 0.0f ? length : (f32)m_width; }
 
@@ -136,6 +140,7 @@ void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, 
 }
 
 void tbTexture::UploadToGL(const void* data) {
+    tbKeptTexelDraw::Forget(this);
     const FormatInfo& info = GetFormatInfo(m_format);
     tbRenderDeviceGL::SelectTextureUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_glName);
@@ -194,6 +199,7 @@ bool tbTexture::LoadPng(const char* path, const tbTexture* palette) {
 }
 
 void tbTexture::UploadPixels(uint32 flags) {
+    tbKeptTexelDraw::Forget(this);
     if (flags & kUpload_Skip) return;
     if (!m_devTexData || !m_glName) return;
     const FormatInfo& info = GetFormatInfo(m_format);
@@ -214,6 +220,7 @@ int32 tbTexture::FindColorIndex(uint32 colour) const {
 }
 
 void tbTexture::Destroy() {
+    tbKeptTexelDraw::Forget(this);
     if (m_glName) {
         glDeleteTextures(1, &m_glName);
         m_glName = 0;

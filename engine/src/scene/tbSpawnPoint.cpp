@@ -12,23 +12,21 @@
 
 tbSpawnPoint::tbSpawnPoint() : m_node(this) {}
 
-void tbSpawnPoint::Init(tbEnv* env, const tbVector3& position, const tbVector3& creation, f32 creationFloat,
-                        uint32 type, uint32 layer, uint32 mode, const tbProperty* properties, uint32 propertyCount,
-                        uint32 nameHash) {
+void tbSpawnPoint::Init(tbEnv* env, const tbSpawnPointDef& def) {
     m_state = tbSpawnState();
-    m_state.m_persistMode = mode;
-    m_state.m_layerIndex = layer;
-    m_state.m_x = position.x;
-    m_state.m_y = position.y;
+    m_state.m_persistMode = def.mode;
+    m_state.m_layerIndex = def.layer;
+    m_state.m_x = def.position.x;
+    m_state.m_y = def.position.y;
     m_actor = nullptr;
-    m_creation = creation;
-    m_creationFloat = creationFloat;
-    m_type = type;
+    m_creation = def.creation;
+    m_creationFloat = def.creationFloat;
+    m_type = def.type;
     m_env = env;
     m_owner = nullptr;
-    m_nameHash = nameHash;
-    m_properties = properties;
-    m_propertyCount = propertyCount;
+    m_nameHash = def.nameHash;
+    m_properties = def.properties;
+    m_propertyCount = def.propertyCount;
     m_hasDependants = 0;
     m_gameFlag = 1;
     m_releasesContents = 0;

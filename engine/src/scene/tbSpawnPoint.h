@@ -3,6 +3,7 @@
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "scene/tbSpawnPointDef.h"
 
 class tbActor;
 class tbEnv;
@@ -40,8 +41,7 @@ public:
     tbSpawnPoint& operator=(const tbSpawnPoint&) = delete;
 
     /// Sets every field for a fresh point (the pool's allocation).
-    void Init(tbEnv* env, const tbVector3& position, const tbVector3& creation, f32 creationFloat, uint32 type,
-              uint32 layer, uint32 mode, const tbProperty* properties, uint32 propertyCount, uint32 nameHash);
+    void Init(tbEnv* env, const tbSpawnPointDef& def);
 
     uint32 GetState() const { return m_state.m_state; }
     void SetState(uint32 state) { m_state.m_state = state; }

@@ -94,6 +94,12 @@ void tbTextComponent::SetVisible(bool visible) {
 void tbTextComponent::SetRenderPass(tbRenderPass* pass) {
     Unlink();
     m_renderPass = pass;
+    // The pictures its tags place in the line (a key's cap) are drawn with the text: they were
+    // left in the pass the text began in, which the new one's screen may not draw.
+    if (m_renderObject.GetTagRenderPass() != pass) {
+        m_renderObject.SetTagRenderPass(pass);
+        m_renderObject.Relayout();
+    }
 }
 
 void tbTextComponent::EnsureRegistered() {

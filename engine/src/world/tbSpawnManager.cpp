@@ -54,9 +54,7 @@ void tbSpawnManager::ResetSpawnPool() {
     s_numSpawnPoints = 0;
 }
 
-tbSpawnPoint* tbSpawnManager::AllocateSpawnPoint(tbEnv* env, const tbVector3& position, const tbVector3& parameters,
-                                                 f32 thirdParameter, uint32 type, uint32 layer, uint32 mode,
-                                                 const tbProperty* properties, uint32 propertyCount, uint32 nameHash) {
+tbSpawnPoint* tbSpawnManager::AllocateSpawnPoint(tbEnv* env, const tbSpawnPointDef& def) {
     if (!(s_numSpawnPoints < kMaxSpawnPoints)) {
         TB_ASSERT_TEXT("s_numSpawnPoints < kMaxSpawnPoints", "spawn pool of %u is full", kMaxSpawnPoints);
         return nullptr;
@@ -76,16 +74,14 @@ tbSpawnPoint* tbSpawnManager::AllocateSpawnPoint(tbEnv* env, const tbVector3& po
     ++s_numSpawnPoints;
     tbSpawnPoint* point = &s_points[idx];
     point->GetNode().Unlink();
-    point->Init(env, position, tbVector3(parameters.x, parameters.y, 1.0f), thirdParameter, type, layer, mode,
-                properties, propertyCount, nameHash);
+    tbSpawnPointDef made = def;
+    made.creation.z = 1.0f;
+    point->Init(env, made);
     return point;
 }
 
-tbSpawnPoint* tbSpawnManager::AddSpawnPoint(const tbVector3& position, const tbVector3& parameters, f32 thirdParameter,
-                                            uint32 type, uint32 layer, uint32 mode, const tbProperty* properties,
-                                            uint32 propertyCount, uint32 nameHash) {
-    tbSpawnPoint* point = AllocateSpawnPoint(m_env, position, parameters, thirdParameter, type, layer, mode, properties,
-                                             propertyCount, nameHash);
+tbSpawnPoint* tbSpawnManager::AddSpawnPoint(const tbSpawnPointDef& def) {
+    tbSpawnPoint* point = AllocateSpawnPoint(m_env, def);
     if (point) m_points.PushBack(&point->GetNode());
     return point;
 }
@@ -130,8 +126,13 @@ void tbSpawnManager::Setup(const tbLevel& level) {
         if (!r->IsInVariant(m_variant)) continue;
         const tbVector3 position = (r->m_flags & tbSpawnRecord::kFlag_YIsDepth) ? tbVector3(r->m_x, 0.0f, r->m_y)
                                                                                 : tbVector3(r->m_x, r->m_y, 0.0f);
-        made[i] = AddSpawnPoint(position, tbVector3(r->m_param0, r->m_param1, 1.0f), r->m_param2, r->m_type,
-                                r->m_layerIndex, r->m_spawnMode, r->m_properties, r->m_propertyCount, r->m_nameHash);
+        made[i] = AddSpawnPoint(tbSpawnPointDef(r->m_type)
+                                    .At(position)
+                                    .Creation(tbVector3(r->m_param0, r->m_param1, 1.0f), r->m_param2)
+                                    .Layer(r->m_layerIndex)
+                                    .Persist(r->m_spawnMode)
+                                    .Properties(r->m_properties, r->m_propertyCount)
+                                    .Name(r->m_nameHash));
     }
     for (uint32 i = 0; i < spawnCount; ++i) {
         const uint32 link = (*records.Get(i))->m_ownerLink;

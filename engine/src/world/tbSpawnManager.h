@@ -5,6 +5,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
+#include "scene/tbSpawnPointDef.h"
 
 class tbEnv;
 class tbLevel;
@@ -63,13 +64,10 @@ public:
     const tbVector3& GetActivationOffset() const { return m_activationOffset; }
 
     /// Null when the pool is full. The point is not linked into any manager.
-    static tbSpawnPoint* AllocateSpawnPoint(tbEnv* env, const tbVector3& position, const tbVector3& parameters,
-                                            f32 thirdParameter, uint32 type, uint32 layer, uint32 mode,
-                                            const tbProperty* properties, uint32 propertyCount, uint32 nameHash);
+    /// The creation vector's z is always 1.
+    static tbSpawnPoint* AllocateSpawnPoint(tbEnv* env, const tbSpawnPointDef& def);
     /// Also appends the point to this manager's list.
-    tbSpawnPoint* AddSpawnPoint(const tbVector3& position, const tbVector3& parameters, f32 thirdParameter, uint32 type,
-                                uint32 layer, uint32 mode, const tbProperty* properties, uint32 propertyCount,
-                                uint32 nameHash);
+    tbSpawnPoint* AddSpawnPoint(const tbSpawnPointDef& def);
     static void FreeSpawnPoint(tbSpawnPoint* point);
     static void ResetSpawnPool();
     static uint32 GetNumSpawnPoints() { return s_numSpawnPoints; }

@@ -20,13 +20,15 @@ struct Scaled {
 };
 
 Scaled Stretch(const std::vector<uint32>& src, int32 sw, int32 sh, bool bottomUp, int32 dw, int32 dh,
-               tbFrameScaler::Rect rect, bool nearest) {
+               tbFrameScaler::Rect rect, bool nearest, bool swapRedBlue = false) {
     Scaled out{std::vector<uint32>((size_t)dw * dh, kUntouched), dw};
     tbFrameScaler scaler;
     scaler.Scale((const uint8*)src.data(), sw, sh, sw * 4, bottomUp, (uint8*)out.pixels.data(), dw, dh, dw * 4, rect,
-                 nearest);
+                 nearest, swapRedBlue);
     return out;
 }
+
+uint32 Swapped(uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
 
 TEST(tbFrameScaler, NearestTakesTheTexelUnderEachPixelCentre) {
     // Three texels over five pixels: centres at 0.3, 0.9, 1.5, 2.1, 2.7 texels.
@@ -132,9 +134,11 @@ TEST(tbFrameScaler, RowsBlendAlikeAtEveryWidth) {
 
 TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
     // Widths round the eight- and four-column steps of the vector paths and their tail, whole
-    // and cut by the destination's left edge, up and down, on pixels whose bytes all differ.
+    // and cut by the destination's left edge, up and down, on pixels whose bytes all differ;
+    // as they are and with red and blue exchanged on the way.
     uint32 seed = 7u;
-    for (const bool nearest : {true, false}) {
+    for (const int32 mode : {0, 1, 2, 3}) {
+        const bool nearest = mode & 1, swap = mode & 2;
         for (const int32 sw : {2, 3, 5, 8, 13}) {
             std::vector<uint32> row((size_t)sw);
             for (uint32& p : row) {
@@ -145,11 +149,76 @@ TEST(tbFrameScaler, EveryWidthMatchesThePerPixelRule) {
                 for (const int32 left : {0, -3}) {
                     const int32 visible = dw + left;
                     if (visible <= 0) continue;
-                    const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest);
+                    const Scaled out = Stretch(row, sw, 1, false, visible, 1, {left, 0, dw, 1}, nearest, swap);
                     for (int32 x = 0; x < visible; ++x) {
-                        ASSERT_EQ(Expected(row, sw, dw, x - left, nearest), out.At(x, 0))
-                            << (nearest ? "nearest " : "bilinear ") << sw << " to " << dw << " from " << left << " at "
-                            << x;
+                        const uint32 expected = Expected(row, sw, dw, x - left, nearest);
+                        ASSERT_EQ(swap ? Swapped(expected) : expected, out.At(x, 0))
+                            << (nearest ? "nearest " : "bilinear ") << (swap ? "swapped " : "") << sw << " to " << dw
+                            << " from " << left << " at " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(tbFrameScaler, CopiesSwapRedAndBlueAtEveryLengthAndInPlace) {
+    // Lengths round the eight- and four-pixel steps and their tail, from an odd start; into
+    // another row and over the row itself.
+    std::vector<uint32> src(64);
+    uint32 seed = 3u;
+    for (uint32& p : src) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed;
+    }
+    for (size_t count = 0; count <= 41; ++count) {
+        std::vector<uint32> out(64, kUntouched), same(src);
+        tbFrameScaler::CopySwappingRedAndBlue(out.data() + 1, src.data() + 3, count);
+        tbFrameScaler::CopySwappingRedAndBlue(same.data() + 3, same.data() + 3, count);
+        for (size_t i = 0; i < 64; ++i) {
+            const bool inside = i >= 1 && i < 1 + count;
+            ASSERT_EQ(inside ? Swapped(src[i + 2]) : kUntouched, out[i]) << count << " at " << i;
+            const bool over = i >= 3 && i < 3 + count;
+            ASSERT_EQ(over ? Swapped(src[i]) : src[i], same[i]) << count << " in place at " << i;
+        }
+    }
+}
+
+TEST(tbFrameScaler, TheReachOfSourceTexelsHoldsEveryPixelTheyChange) {
+    // Texels of a source rectangle changed: every destination pixel that comes out different
+    // lies in the rectangle's reach, stretched up and down, bottom up and top down, nearest and
+    // bilinear (the window's stretch by 1.2 among them).
+    uint32 seed = 5u;
+    const struct { int32 sw, sh, dw, dh; } sizes[] = {{10, 5, 12, 6}, {13, 9, 31, 22}, {13, 9, 7, 5}, {8, 8, 8, 8}};
+    for (const auto& size : sizes) {
+        std::vector<uint32> src((size_t)size.sw * size.sh);
+        for (uint32& p : src) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed;
+        }
+        const tbFrameScaler::Rect rect = {2, 1, size.dw, size.dh};
+        const int32 dw = size.dw + 4, dh = size.dh + 3;
+        for (const int32 mode : {0, 1, 2, 3}) {
+            const bool nearest = mode & 1, bottomUp = mode & 2;
+            const Scaled before = Stretch(src, size.sw, size.sh, bottomUp, dw, dh, rect, nearest);
+            for (int32 x0 = 0; x0 < size.sw; x0 += 3) {
+                for (int32 y0 = 0; y0 < size.sh; y0 += 2) {
+                    const int32 x1 = std::min(size.sw - 1, x0 + 1), y1 = y0;
+                    std::vector<uint32> changed = src;
+                    for (int32 y = y0; y <= y1; ++y) {
+                        for (int32 x = x0; x <= x1; ++x) changed[(size_t)y * size.sw + x] ^= 0x80808080u;
+                    }
+                    const Scaled after = Stretch(changed, size.sw, size.sh, bottomUp, dw, dh, rect, nearest);
+                    const tbFrameScaler::Rect reach =
+                        tbFrameScaler::Reach(size.sw, size.sh, bottomUp, rect, x0, y0, x1, y1);
+                    for (int32 y = 0; y < dh; ++y) {
+                        for (int32 x = 0; x < dw; ++x) {
+                            if (before.At(x, y) == after.At(x, y)) continue;
+                            EXPECT_TRUE(x >= reach.x && x < reach.x + reach.width && y >= reach.y &&
+                                        y < reach.y + reach.height)
+                                << size.sw << "x" << size.sh << " to " << size.dw << "x" << size.dh << " mode " << mode
+                                << ": texels " << x0 << "," << y0 << " changed pixel " << x << "," << y;
+                        }
                     }
                 }
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/tbHash.h"
 #include "platform/tbSoundEventSystem.h"
 #include "platform/tbSoundResult.h"
 #include "tbLogCapture.h"
@@ -114,6 +115,35 @@ TEST_F(tbSoundEventSystemTest, DamagedProjectFilesAreRefused) {
         tbLogCapture log;
         EXPECT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_BadFormat);
         EXPECT_TRUE(log.Contains("is damaged at line")) << log.Text();
+        EXPECT_EQ(m_system->GetEventCount(), 0);
+    }
+}
+
+// A project as the tools write it carries the hash of its text: a change the parser would take
+// (a letter of a name, a number, a line cut away) is refused as well.
+TEST_F(tbSoundEventSystemTest, AProjectThatNoLongerMatchesItsCheckIsRefused) {
+    const std::string body = "group music\nevent music title length=10\nevent effect/ui select length=0.5\n";
+    char header[48];
+    std::snprintf(header, sizeof(header), "tbsound 1 check=%08x\n",
+                  unsigned(tbHash::hashlittle(body.data(), body.size(), kNameHashSeed)));
+    const std::string whole = header + body;
+    Write(whole.c_str());
+    ASSERT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_Ok);
+    EXPECT_EQ(m_system->GetEventCount(), 2);
+
+    std::string renamed = whole;
+    renamed[renamed.find("title")] = 'T';
+    const std::string cut = whole.substr(0, whole.find("event effect"));
+    std::string badWord = whole;
+    badWord.replace(badWord.find("check="), 6, "chock=");
+    for (const std::string& text : {renamed, cut, badWord}) {
+        SCOPED_TRACE(text);
+        m_system->Release();
+        ASSERT_EQ(tbSoundEventSystem::Create(&m_system), kSoundResult_Ok);
+        Write(text.c_str());
+        tbLogCapture log;
+        EXPECT_EQ(m_system->Load(Path().c_str(), nullptr), kSoundResult_BadFormat);
+        EXPECT_TRUE(log.Contains("does not match the check in its header")) << log.Text();
         EXPECT_EQ(m_system->GetEventCount(), 0);
     }
 }

@@ -142,6 +142,64 @@ TEST_P(tbWindowFramebufferPresentReads, CopiesTheBackBufferOrATargetRightSideUp)
 
 INSTANTIATE_TEST_SUITE_P(Extensions, tbWindowFramebufferPresentReads, ::testing::Bool());
 
+/// The window's pixels, rows from the top, as opaque RGBA.
+std::vector<uint32> WindowPixels(SDL_Window* window, int32 w, int32 h) {
+    std::vector<uint32> pixels;
+    for (int32 y = 0; y < h; ++y) {
+        for (int32 x = 0; x < w; ++x) pixels.push_back(PresentedPixel(window, x, y));
+    }
+    return pixels;
+}
+
+TEST(tbWindowFramebufferPresent, APresentOfTheChangedAreasShowsWhatAWholeOneShows) {
+    // A target presented whole, then areas of it painted over and presented by those areas
+    // alone: the window shows what a second window shown the whole target does. At the target's
+    // size and stretched; areas at the corners, a pixel wide or high, and across the target.
+    tbGLTestContext gl(480, 300);
+    const uint32 target = PresentTarget(gl.Device(), 400, 240);
+    const struct {
+        int32 x0, y0, x1, y1;
+    } areas[] = {{0, 0, 0, 0},       {399, 239, 399, 239}, {17, 3, 140, 3},
+                 {250, 0, 250, 239}, {0, 100, 399, 131},   {380, 220, 399, 239}};
+    const char* extensions = (const char*)glGetString(GL_EXTENSIONS);
+    for (const bool stretched : {false, true}) {
+        const int32 ww = stretched ? 480 : 400, wh = stretched ? 288 : 240;
+        SDL_Window* shown = SDL_CreateWindow("areas", 0, 0, ww, wh, SDL_WINDOW_HIDDEN);
+        SDL_Window* whole = SDL_CreateWindow("whole", 0, 0, ww, wh, SDL_WINDOW_HIDDEN);
+        ASSERT_TRUE(shown && whole) << SDL_GetError();
+        {
+            tbWindowFramebufferPresent byAreas(shown, extensions), byWhole(whole, extensions);
+            auto presentTo = [&](tbWindowFramebufferPresent& present, const tbWindowFramebufferPresent::Areas* a) {
+                return stretched ? present.PresentScaled(target, 400, 240, {0, 0, ww, wh}, false, a)
+                                 : present.Present(target, 400, 240, a);
+            };
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            PaintPresentPattern(400, 240, kPresentRed);
+            ASSERT_TRUE(presentTo(byAreas, nullptr));
+            uint32 colour = 0xff102030u;
+            for (const auto& a : areas) {
+                glBindFramebuffer(GL_FRAMEBUFFER, target);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(a.x0, a.y0, a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
+                colour += 0x00231507u;
+                glClearColor((colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
+                             ((colour >> 16) & 0xff) / 255.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glScissor(0, 0, 400, 240);
+                const tbWindowFramebufferPresent::Areas changed = {{a.x0, a.y0, a.x1, a.y1}};
+                ASSERT_TRUE(presentTo(byAreas, &changed));
+                EXPECT_TRUE(byAreas.ShowedChangesOnly()) << a.x0 << "," << a.y0;
+                ASSERT_TRUE(presentTo(byWhole, nullptr));
+                EXPECT_EQ(WindowPixels(whole, ww, wh), WindowPixels(shown, ww, wh))
+                    << (stretched ? "stretched, " : "") << "area " << a.x0 << "," << a.y0 << " to " << a.x1 << ","
+                    << a.y1;
+            }
+        }
+        SDL_DestroyWindow(shown);
+        SDL_DestroyWindow(whole);
+    }
+}
+
 }  // namespace
 
 }  // namespace tbWindowFramebufferPresentTests

@@ -327,3 +327,39 @@ TEST_F(tbTextComponentTest, LineWidthBeyondTheLinesAssertsDeathTest) {
 }  // namespace
 
 }  // namespace tbRenderObjectFontTests
+
+namespace tbRenderObjectFontTests {
+
+namespace {
+
+/// Notes the pass each tag it makes is handed: the pass the pictures a tag places are drawn in.
+class PassRecorder : public tbTextTagFactory {
+public:
+    tbTextTag* Create(tbRenderPass* owner, int32, int32) override {
+        last = owner;
+        return new tbTextTagColor();
+    }
+    tbRenderPass* last = nullptr;
+};
+
+TEST_F(tbRenderObjectFontTest, AMovedTextsTagsAreMadeAgainForItsNewPass) {
+    tbGLTestContext gl;
+    WriteSolidFont(gl.Folder().Path(), "solid.fnt");
+    PassRecorder recorder;
+    const tbTextTagRegistryEntry registry[] = {{&recorder, "p"}};
+    tbTextFormatter::SetTagRegistry(registry, 1);
+    tbTextComponent text;
+    ASSERT_TRUE(text.Init(tbTextDef(&passHud, "fonts/solid.fnt").Content("A<p>B</p>")));
+    text.Update(0.0f);
+    EXPECT_EQ(recorder.last, &passHud);
+    // Moved to the menu pass (a screen that draws no HUD pass), its tags follow: a key's cap
+    // left in the HUD pass was never drawn beside its words.
+    text.SetRenderPass(&passMenu);
+    text.Update(0.0f);
+    EXPECT_EQ(recorder.last, &passMenu);
+    EXPECT_EQ(text.GetRenderObject().GetTagRenderPass(), &passMenu);
+}
+
+}  // namespace
+
+}  // namespace tbRenderObjectFontTests

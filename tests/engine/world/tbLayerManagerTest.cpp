@@ -432,7 +432,7 @@ struct Scroller {
         keys.push_back({"spawnExtentX", "12.5"});
         keys.push_back({"spawnExtentY", "7.5"});
         for (const auto& k : keys) props.push_back({tbHash::HashString(k.first), k.second});
-        point.Init(&env, tbVector3(), tbVector3(), 0.0f, 1, 0, 0, props.data(), uint32(props.size()), 0);
+        point.Init(&env, tbSpawnPointDef(1).Properties(props.data(), uint32(props.size())));
         actor = new tbLayerAutoScroll(&env, &point);
     }
     ~Scroller() { delete actor; }

@@ -71,8 +71,11 @@ protected:
         camera.Update(0.0f);
     }
     tbSpawnPoint* Add(f32 x, f32 y, uint32 mode, uint32 type = 1, const tbProperty* props = nullptr, uint32 count = 0) {
-        return manager->AddSpawnPoint(tbVector3(x, y, 0.0f), tbVector3(), 0.0f, type, 0, mode, props, count,
-                                      tbHash::HashString("p"));
+        return manager->AddSpawnPoint(tbSpawnPointDef(type)
+                                          .At(tbVector3(x, y, 0.0f))
+                                          .Persist(mode)
+                                          .Properties(props, count)
+                                          .Name(tbHash::HashString("p")));
     }
     /// The screen culls the point's actor (it left the screen).
     void Cull(tbSpawnPoint* p) {
@@ -340,7 +343,7 @@ TEST(tbSpawnPointTest, NamedPropertiesReadTheFirstMatch) {
                                        {tbHash::HashString("b"), "true"},  {tbHash::HashString("c"), "12abc"},
                                        {tbHash::HashString("d"), "abc"},   {tbHash::HashString("e"), "1.5"}};
     tbSpawnPoint p;
-    p.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 1, 0, 0, props, 6, 0);
+    p.Init(nullptr, tbSpawnPointDef(1).Properties(props, 6));
     EXPECT_EQ(nullptr, p.GetProperty("a")) << "the first match wins even without text";
     EXPECT_FALSE(p.HasProperty("a"));
     EXPECT_FALSE(p.GetPropertyBool("a"));
@@ -353,7 +356,7 @@ TEST(tbSpawnPointTest, NamedPropertiesReadTheFirstMatch) {
     EXPECT_FLOAT_EQ(4.0f, p.GetPropertyFloat("zz", 4.0f));
 
     tbSpawnPoint bare;
-    bare.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 1, 0, 0, nullptr, 0, 0);
+    bare.Init(nullptr, tbSpawnPointDef(1));
     EXPECT_EQ(nullptr, bare.GetProperty("a"));
     EXPECT_EQ(-1, bare.GetPropertyInt("a", -1));
     EXPECT_FALSE(bare.HasExtents());
@@ -363,7 +366,7 @@ TEST(tbSpawnPoolDeathTest, RectCheckNeedsExtents) {
     EXPECT_EXIT(
         {
             tbSpawnPoint p;
-            p.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 1, 0, 0, nullptr, 0, 0);
+            p.Init(nullptr, tbSpawnPointDef(1));
             p.IsRectCheck();
         },
         ::testing::ExitedWithCode(255), "IsRectCheck");

@@ -134,9 +134,11 @@ TEST_F(BigGhostVillageTest, TheFirstHeroWalksInFightsTheLowerGhostAndTheOutroSav
     EnterVillage(0);
     ASSERT_LT(Hero()->GetPosition().x, V::kDoorwayLeft) << "the hero starts in the street";
     // A second ghost point above the room, that never spawns, makes the room's ghost the lower one.
-    tbSpawnPoint* upper = Screen()->GetSpawnManager()->AddSpawnPoint(
-        tbVector3(V::kGhostX, V::kLoftCentreY, 0.0f), tbVector3(), 0.0f, BigGhost::kTypeKey, 0, kNeverSpawns, nullptr,
-        0, tbHash::HashString("upperGhost"));
+    tbSpawnPoint* upper =
+        Screen()->GetSpawnManager()->AddSpawnPoint(tbSpawnPointDef(BigGhost::kTypeKey)
+                                                       .At(tbVector3(V::kGhostX, V::kLoftCentreY, 0.0f))
+                                                       .Persist(kNeverSpawns)
+                                                       .Name(tbHash::HashString("upperGhost")));
     ASSERT_NE(upper, nullptr);
     EXPECT_TRUE(LayerShown("LADDER"));
 

@@ -215,7 +215,7 @@ protected:
         g_saveSlot.uPlayerType = uint32(hero);
         m_points.emplace_back(new tbSpawnPoint());
         tbSpawnPoint* point = m_points.back().get();
-        point->Init(&m_kit.Env(), tbVector3(x, 0.0f, 0.0f), tbVector3(), 0.0f, H::kTypeKey, 0, 0, nullptr, 0, 0);
+        point->Init(&m_kit.Env(), tbSpawnPointDef(H::kTypeKey).At(tbVector3(x, 0.0f, 0.0f)));
         point->SetKeptValue(0, progress);
         point->SetKeptValue(1, talkLevel);
         auto* boss = new H(m_kit.ScreenEnv(), point, tbVector3(x, 0.0f, 0.0f));

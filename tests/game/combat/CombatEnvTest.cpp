@@ -175,8 +175,8 @@ TEST_F(CombatEnvTest, AnAttackAcrossTheWrapSeamStrikesOnce) {
         tbSpawnPoint leftPoint, rightPoint;
         const tbProperty leftSide[] = {{tbHash::HashString("LEFT"), "1"}, {tbHash::HashString("ACTUAL"), "1"}};
         const tbProperty rightSide[] = {{tbHash::HashString("RIGHT"), "1"}, {tbHash::HashString("ACTUAL"), "1"}};
-        leftPoint.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 0, 0, 0, leftSide, 2, 0);
-        rightPoint.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 0, 0, 0, rightSide, 2, 0);
+        leftPoint.Init(nullptr, tbSpawnPointDef(0).Properties(leftSide, 2));
+        rightPoint.Init(nullptr, tbSpawnPointDef(0).Properties(rightSide, 2));
         ScreenWrapArea left(nullptr, &leftPoint, tbVector3(-21, 0, 0), tbVector3(20, 240, 0));
         ScreenWrapArea right(nullptr, &rightPoint, tbVector3(21, 0, 0), tbVector3(20, 240, 0));
         CombatFighter* attacker = Add("A", 3.0f, 0, kCombatMask_Heroes);

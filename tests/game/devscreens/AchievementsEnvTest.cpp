@@ -1,5 +1,6 @@
 // The achievements checklist per edition and language: tabs, counts, the pages' slide states,
-// scrolling with repeat, back from the menu state and from the pause menu.
+// scrolling with repeat under a heading and scroll bar that stay put, back from the menu state
+// and from the pause menu.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
+#include "menus/MenuVScrollBar.h"
 #include "render/tbCamera.h"
 #include "render/tbRenderPass.h"
 #include "system/tbPlatform.h"
@@ -214,6 +216,34 @@ TEST_F(AchievementsEnvTest, ScrollingWrapsAndPagesSlideThroughTheirStates) {
     EXPECT_EQ(env.GetCurrentTab(), 3) << "left from the first tab wraps";
     Settle();
     EXPECT_EQ(env.GetPage()->GetKind(), 3);
+}
+
+TEST_F(AchievementsEnvTest, ScrollingMovesOnlyTheRowsTheHeadingAndScrollBarStayPut) {
+    AchievementsEnv& env = Open();
+    ASSERT_GT(env.GetScreens(0), 2);
+    const tbVector3 title = env.GetPage()->GetTitle()->GetPosition();
+    const tbVector3 bar = env.GetPage()->GetScrollBar()->GetTransform().GetPosition();
+    ASSERT_GT(bar.x, -20.0f) << "a page of several screens shows its bar on the screen";
+    for (SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}) {
+        SCOPED_TRACE(key);
+        Tap(key);
+        AchievementPage* page = env.GetPage();
+        for (int32 i = 0; i < 120 && page->IsSliding(); ++i) {
+            EXPECT_EQ(page->GetTitle()->GetPosition(), title) << "frame " << i << " of the slide";
+            EXPECT_EQ(page->GetScrollBar()->GetTransform().GetPosition(), bar) << "frame " << i;
+            Frame();
+        }
+        ASSERT_EQ(page->GetState(), AchievementPage::kState_Shown);
+        EXPECT_EQ(page->GetTitle()->GetPosition(), title);
+        EXPECT_TRUE(page->GetTitle()->IsVisible());
+        EXPECT_EQ(page->GetScrollBar()->GetTransform().GetPosition(), bar);
+        EXPECT_TRUE(page->GetScrollBar()->IsVisible());
+    }
+    EXPECT_EQ(env.GetTabScroll(0), 1);
+    // A tab's page slides in sideways with its heading and comes to rest at the same place.
+    Tap(SDL_SCANCODE_RIGHT);
+    Settle();
+    EXPECT_EQ(env.GetPage()->GetTitle()->GetPosition(), title);
 }
 
 TEST_F(AchievementsEnvTest, RepeatPassesOnceThenAfterTheDelayThenEveryStep) {

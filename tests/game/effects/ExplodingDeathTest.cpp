@@ -70,8 +70,10 @@ protected:
     ExplodingDeath* Die(f32 duration, int32 kind, uint32 money, f32 count, f32 interval) {
         auto* owner = new tbActor(&m_screen->Env(), nullptr);
         m_screen->Env().AddActor(owner);
-        auto* death =
-            new ExplodingDeath(&m_screen->Env(), 0, 0, 0, duration, kind, money, 0, 3, 0, 6.4f, 3.4f, count, interval);
+        auto* death = new ExplodingDeath(&m_screen->Env(), ExplodingDeath::Def(tbVector3(), duration)
+                                                               .Drop(kind, money)
+                                                               .Box(tbVector3(0.0f, 3.0f, 0.0f), 6.4f, 3.4f)
+                                                               .Bursts(count, interval));
         owner->AddComponent(death, true);
         return death;
     }

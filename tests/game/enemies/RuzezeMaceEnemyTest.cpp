@@ -40,7 +40,7 @@ protected:
     /// A herder from a spawn point of entity type 261.
     M* Herder(f32 x, f32 facing) {
         m_points.emplace_back(new tbSpawnPoint());
-        m_points.back()->Init(&m_kit.Env(), tbVector3(), tbVector3(), 0.0f, M::kHerderTypeKey, 0, 0, nullptr, 0, 0);
+        m_points.back()->Init(&m_kit.Env(), tbSpawnPointDef(M::kHerderTypeKey));
         auto* knight =
             new M(m_kit.ScreenEnv(), m_points.back().get(), tbVector3(x, 0.0f, 0.0f), tbVector3(facing, 1, 1));
         m_kit.AddToScreen(knight);

@@ -16,13 +16,16 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
-#include "physics/tbPhysicsCharacterBox2D.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/btFighterFactory.h"
+#include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
+#include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 #include "versus/BattleSettings.h"
 
@@ -125,10 +128,10 @@ protected:
     /// A survival match of three stocks without items: slot 0 at `level0` (0 a person), slot 1
     /// at `level1`, both playing `character`; the line-up skipped.
     static void StartStockMatch(int32 character, int32 level0, int32 level1, uint32 seed,
-                                int32 arena = GAMESTATE_BATTLE_GYM) {
+                                int32 arena = GAMESTATE_BATTLE_GYM, int32 stock = 3) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::Options& options = BattleSettings::GetOptions();
-        options.stock = 3;
+        options.stock = stock;
         options.timeLimit = -1.0f;
         options.itemsOn = false;
         for (int32 slot = 0; slot < 2; ++slot) {
@@ -238,6 +241,87 @@ TEST_F(BattleAIOpponentTest, AMirrorOfEqualLevelsStaysNearEven) {
                             level, wins, seeds, unfinished);
         }
     }
+}
+
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's ledge and
+/// about its height, and how fast it flies on outward and up.
+struct KnockOff {
+    f32 out, up, vx, vy;
+};
+/// A fighter (by character index) whose recovery move rises.
+constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
+
+// A level-9 fighter put beyond either end of an open arena flying outward heads for the nearest
+// ledge and presses its recovery move (the sample fighters have no air jumps): the shield
+// fighter, whose recovery rises, comes back to stand on the arena. Fighters whose recovery does not rise
+// are reported with TB_AI_CHARACTERS.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
+    const bool report = Reporting();
+    static constexpr KnockOff kKnockOffs[] = {
+        {2.0f, 1.0f, 6.0f, 4.0f},
+        {1.0f, -1.0f, 4.0f, 0.0f},
+        {2.5f, -4.0f, 1.0f, -3.0f},
+    };
+    int32 returned = 0, tries = 0, recoveries = 0;
+    std::string lost;
+    for (int32 character : Characters({kRisingRecovery})) {
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_FLAT, 99);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        StepFrames(30);
+        BattleNavManager* nav = GetBattleNavigationData();
+        const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        // The floor: the widest surface; the ledges: the arena's outermost ends.
+        BattleNavGraph::Surface floor = graph->GetSurface(0), leftmost = floor, rightmost = floor;
+        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            if (s.right - s.left > floor.right - floor.left) floor = s;
+            if (s.left < leftmost.left) leftmost = s;
+            if (s.right > rightmost.right) rightmost = s;
+        }
+        for (const KnockOff& k : kKnockOffs) {
+            for (f32 side : {-1.0f, 1.0f}) {
+                // The person stands still in the floor's middle. (A knocked-out fighter comes
+                // back as a new actor: each is looked up again.)
+                const auto standing = [] {
+                    const btPlayer* f = Fighter(1);
+                    return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
+                           f->GetState().GetState() != btPlayer::kStateRespawn;
+                };
+                for (int32 i = 0; i < 10 * 60 && !standing(); ++i) StepFrames(1);
+                person = Fighter(0);
+                computer = Fighter(1);
+                ASSERT_TRUE(person && computer);
+                MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
+                const int32 deaths = computer->GetDeathCount();
+                const BattleNavGraph::Surface& ledge = side < 0.0f ? leftmost : rightmost;
+                const f32 edge = side < 0.0f ? ledge.left : ledge.right;
+                MoveHero(computer, tbVector3(edge + side * k.out, ledge.y + 1.0f + k.up, 0.0f));
+                tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+                bool back = false;
+                for (int32 i = 0; i < 6 * 60 && !back; ++i) {
+                    StepFrames(1);
+                    computer = Fighter(1);
+                    if (!computer || computer->GetDeathCount() != deaths) break;
+                    const f32 x = computer->GetPosition().x;
+                    back = computer->IsOnGround() && x > leftmost.left - 0.5f && x < rightmost.right + 0.5f;
+                }
+                ++tries;
+                returned += back ? 1 : 0;
+                if (!back) lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R");
+                if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
+                // Let it land and stand (or come back in) before the next.
+                StepFrames(60);
+            }
+        }
+    }
+    if (report)
+        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
+                    lost.c_str());
+    EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
+    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than

@@ -180,6 +180,9 @@ protected:
     /// A story run at its boss stage entered on the mirror's own stage, the run's fighter
     /// `character` in slot 0.
     void EnterStoryMirror(int32 character) {
+        // A run starts from the set-up menu, which works out the fighters a save has unlocked:
+        // the mirror's clones are drawn from them.
+        BattleSettings::LoadCharacterEntries();
         BattleStoryRecord::StartRun(character, BattleSettings::kStory_Medium);
         BattleStoryRecord::s_stageIndex = BattleStoryRecord::kBossStage;
         BattleSettings::SetMode(BattleSettings::kKind_Story);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "SampleGameTest.h"
@@ -13,6 +14,7 @@
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/PropellerPack.h"
 #include "fighters/VantrixCardItem.h"
+#include "effects/DebrisEffect.h"
 #include "effects/ScreenFreezeEffect.h"
 #include "objects/Bomb.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -29,6 +31,7 @@
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
 #include "scene/tbStateComponent.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
@@ -119,6 +122,57 @@ TEST_F(btPlayerItemsTest, TheGymsPickupsHandTheirItemToTheFighterThatTakesThem) 
     while (fighter->GetMagnetTime() == 0.0f && frames++ < 180) Frame();
     EXPECT_GT(fighter->GetMagnetTime(), 0.0f) << "the touched magnet reaches its fighter";
     EXPECT_GE(frames, 45) << "a moment after the touch";
+}
+
+TEST_F(btPlayerItemsTest, ATakenItemBurstsWhereItLayAndItsNameStandsOverTheFightersItActsOn) {
+    btPlayer* fighter = m_fighters[0];
+    // As a bonus bubble or the item drops let it out: a walking item.
+    auto* pickup = new ItemPickup(Screen(), nullptr, fighter->GetPosition(), kItemMagnet);
+    Screen()->AddActor(pickup);
+    pickup->HopOut();
+    tbActorRef held(pickup);
+    // The walking item's taking: gone from sight in a burst of pieces where it lay.
+    const tbVector3 lay = pickup->GetPosition();
+    const auto piecesThere = [&lay] {
+        int32 n = 0;
+        for (tbActor* actor : FindAll(Screen(), 0)) {
+            const tbVector3 d = actor->GetPosition() - lay;
+            n += dynamic_cast<DebrisEffect*>(actor) && d.x * d.x + d.y * d.y < 4.0f ? 1 : 0;
+        }
+        return n;
+    };
+    const int32 pieces = piecesThere();
+    for (int32 i = 0; i < 240 && held.Get() && pickup->GetState() != Pickup::kState_Collected; ++i) Frame();
+    const bool gone = !held.Get() || held.Get()->IsDestroyPending();
+    ASSERT_TRUE(gone || pickup->GetState() == Pickup::kState_Collected) << "the fighter takes it";
+    EXPECT_TRUE(gone || (pickup->GetAnim() && !pickup->GetAnim()->IsVisible())) << "out of sight";
+    EXPECT_GT(piecesThere(), pieces) << "a burst where it lay";
+    for (int32 i = 0; i < 120 && fighter->GetMagnetTime() == 0.0f; ++i) Frame();
+    ASSERT_GT(fighter->GetMagnetTime(), 0.0f);
+    const tbTextComponent* callout = fighter->GetItemCallout();
+    ASSERT_NE(callout, nullptr);
+    EXPECT_TRUE(callout->IsVisible());
+    EXPECT_STREQ(callout->GetText(), "Magnet") << "the item's name, over its taker";
+    for (int32 i = 0; i < 100; ++i) Frame();
+    EXPECT_FALSE(callout->IsVisible()) << "for a moment";
+
+    // Every item that acts on its taker names itself, with a text of its own.
+    for (int32 id : {235, 236, 237, 238, 239, 240, 242, 244, 245, 246, 247, 248, 250, 252}) {
+        fighter->ApplyBattleItem(nullptr, id, true, fighter->GetPosition());
+        ASSERT_NE(fighter->GetItemCallout(), nullptr) << id;
+        const std::string text = fighter->GetItemCallout()->GetText();
+        EXPECT_FALSE(text.empty() || text.rfind("battle_item_", 0) == 0) << id << ": " << text;
+        Frame();
+    }
+    // The rod's small shapes say what made them.
+    btPlayer* other = m_fighters[1];
+    other->SetTeam(9);
+    other->SetInvulnerableBlinkTime(0.0f);
+    fighter->ApplyBattleItem(nullptr, kItemRod, true, tbVector3());
+    ASSERT_EQ(other->GetState().GetPendingState(), btPlayer::kStateFairyTransformIn);
+    ASSERT_NE(other->GetItemCallout(), nullptr);
+    EXPECT_STREQ(other->GetItemCallout()->GetText(), "Fairy rod");
+    EXPECT_TRUE(other->GetItemCallout()->IsVisible());
 }
 
 TEST_F(btPlayerItemsTest, TheMagnetWeakensAsItsTimeRunsOut) {

@@ -439,8 +439,11 @@ TEST_F(btPlayerKnockOutTest, AStoryFightsAllyComesOnWithThePlayersFightsOnTheirS
     Trace(next, btPlayer::kStateRespawn, 900);
     for (int32 i = 0; i < 90; ++i) Frame();
     next->SetProtectTime(0.0f);
-    KnockOut(next);
-    Frame();
+    // (The computer may be where a hit does not take just then, mid-dodge say: struck until it lands.)
+    for (int32 i = 0; i < 120 && next->GetCombat().GetHealth() > 0.0f; ++i) {
+        KnockOut(next);
+        Frame();
+    }
     Trace(next, btPlayer::kStateRespawn, 900);
     EXPECT_EQ(next->GetState().GetState(), btPlayer::kStateRespawn);
     EXPECT_EQ(Fighter(1), next) << "the ally did not take the opponent's slot";

@@ -203,7 +203,7 @@ TEST_F(AssetManagerPreload, ALoadedLevelGivesEachOfItsTypesOnce) {
     tbEnv env;
     tbSpawnManager spawns(&env);
     for (const uint32 type : {3u, 2u, 3u, 3u}) {
-        ASSERT_NE(nullptr, spawns.AddSpawnPoint(tbVector3(), tbVector3(), 0.0f, type, 0, 0, nullptr, 0, 0));
+        ASSERT_NE(nullptr, spawns.AddSpawnPoint(tbSpawnPointDef(type)));
     }
     m_assets->LoadPak("level.pak", AssetManager::kPakGroup_Level);
     m_assets->PreloadLevelAssets(&env, spawns, "level.pak");

@@ -81,7 +81,8 @@ constexpr int32 kBootOnly = -1;
 
 const FileCase kFiles[] = {
     {"Archive", kFolder_Data, nullptr, "global.pak", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
-    {"Bundle", kFolder_Data, nullptr, "menus/titleScreen.anb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
+    {"Bundle", kFolder_Data, nullptr, "menus/titleScreen.anb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn, nullptr,
+     "HUD/HUD.anb"},
     {"TitleLayout", kFolder_Data, nullptr, "menus/title.mnb", GAMESTATE_MENU_TITLE, kOutcome_Notice},
     {"MenuLayout", kFolder_Data, nullptr, "menus/battleSetup.mnb", GAMESTATE_BATTLE_SETUP, kOutcome_GoesOn},
     {"Font", kFolder_Data, nullptr, "fonts/pressStart_8.fnt", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
@@ -329,6 +330,38 @@ TEST_P(DamagedDataTest, TheGameGoesOnOrNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFileKind, DamagedDataTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+/// A save with its check line and its sealed mark taken out and a value edited reads as a
+/// settings text should: only the missing check line tells it from the player's own.
+class DamagedSaveTest : public DamagedDataTest {};
+
+TEST_F(DamagedSaveTest, ASaveWithoutItsCheckLineAndAValueEditedIsKeptAndThePlayerTold) {
+    const std::vector<uint8> whole = SaveFolderFile(SaveManager::kSaveFileName);
+    std::string text(whole.begin(), whole.end());
+    for (const char* key : {"\nuSaveCheck=", "\nuSealed="}) {
+        const size_t line = text.find(key);
+        ASSERT_NE(line, std::string::npos) << key;
+        text.erase(line + 1, text.find('\n', line + 1) - line);
+    }
+    const size_t money = text.find("\nuPlayerMoney_1=4321\n");
+    ASSERT_NE(money, std::string::npos);
+    text[money + std::strlen("\nuPlayerMoney_1=432")] = '9';
+    m_damaged.assign(text.begin(), text.end());
+    std::string error;
+    ASSERT_TRUE(tbToolFiles::Write(SaveFolderPath(SaveManager::kSaveFileName), m_damaged, &error)) << error;
+
+    tbLogCapture log;
+    Boot();
+    ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState) << log.Text();
+    EXPECT_TRUE(log.Contains("\"saveData.bin\" is damaged: it has no check line")) << log.Text();
+    EXPECT_EQ(m_promptKind, gkMessagePrompt::kKind_LoadError) << log.Text();
+    EXPECT_NE(g_saveRecord.rSaveSlots[0].uPlayerMoney, 4329u) << "the edited value was taken";
+    g_saveManager.Save(false);
+    ASSERT_TRUE(tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0; }));
+    for (const FileCase& file : kFiles) {
+        if (std::strcmp(file.path, SaveManager::kSaveFileName) == 0) ExpectKept(file);
+    }
+}
 
 /// The message's way out, taken with Return: the title without its pages ends the game, a level
 /// without its level file goes back to the title.

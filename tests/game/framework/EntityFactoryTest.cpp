@@ -712,7 +712,7 @@ protected:
         g_sessionManager.SetCoop(false);
         // Every player keeps a camera target on its screen's camera.
         m_env.SetGameCamera(&m_camera);
-        m_point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 8, 0, 0, nullptr, 0, 0);
+        m_point.Init(&m_env, tbSpawnPointDef(8));
         g_request.env = &m_env;
         g_request.point = &m_point;
         g_request.position = tbVector3(3.5f, -2.25f, 0.0f);
@@ -832,7 +832,7 @@ TEST_F(EntityFactoryTest, ManagedSpawnPointsGetAnEndlessSpawner) {
     const char* managed = "TRUE";
     const tbProperty props[] = {{tbHash::HashString("ENDLESS_SPAWNER_MANAGED"), managed}};
     tbSpawnPoint point;
-    point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 8, 0, 0, props, 1, 0);
+    point.Init(&m_env, tbSpawnPointDef(8).Properties(props, 1));
     for (const int32 id : {1, 8, 6, 300, 0, -1, 469}) {
         g_calls.clear();
         tbActor* actor = Create(id, &point);
@@ -859,7 +859,7 @@ TEST_F(EntityFactoryTest, ManagedSpawnPointsGetAnEndlessSpawner) {
     ClearHeroes(hero);
     // Without the property nothing is redirected; a property without text does not count.
     const tbProperty empty[] = {{tbHash::HashString("ENDLESS_SPAWNER_MANAGED"), nullptr}};
-    point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 8, 0, 0, empty, 1, 0);
+    point.Init(&m_env, tbSpawnPointDef(8).Properties(empty, 1));
     g_calls.clear();
     delete Create(8, &point);
     ASSERT_EQ(1u, g_calls.size());
@@ -1010,7 +1010,7 @@ TEST_F(EntityFactoryTest, CoopOnTheBattlegroundAndInChallenges) {
 TEST_F(EntityFactoryTest, SpawnPointsBuildThroughTheInstalledFactory) {
     EntityFactory::Install();
     tbSpawnPoint point;
-    point.Init(&m_env, tbVector3(8.0f, 4.0f, 0.0f), tbVector3(2.0f, 1.0f, 0.0f), 0.5f, 8, 0, 0, nullptr, 0, 0);
+    point.Init(&m_env, tbSpawnPointDef(8).At(tbVector3(8.0f, 4.0f, 0.0f)).Creation(tbVector3(2.0f, 1.0f, 0.0f), 0.5f));
     g_request = EntityRequest();
     g_request.env = &m_env;
     g_request.point = &point;
@@ -1096,10 +1096,10 @@ TEST_F(EntityFactoryTest, LayerAutoScrollNeedsItsLayer) {
     const char* right = "BG_SKY";
     const tbProperty wrongLayer[] = {{tbHash::HashString("LAYER"), wrong}};
     tbSpawnPoint point;
-    point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 21, 0, 0, wrongLayer, 1, 0);
+    point.Init(&m_env, tbSpawnPointDef(21).Properties(wrongLayer, 1));
     EXPECT_EQ(nullptr, Create(21, &point));
     const tbProperty rightLayer[] = {{tbHash::HashString("LAYER"), right}, {tbHash::HashString("XSPEED"), "2"}};
-    point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 21, 0, 0, rightLayer, 2, 0);
+    point.Init(&m_env, tbSpawnPointDef(21).Properties(rightLayer, 2));
     tbActor* actor = Create(21, &point);
     ASSERT_NE(nullptr, actor);
     EXPECT_EQ(layers.GetLayerIndex("BG_SKY"), static_cast<tbLayerAutoScroll*>(actor)->GetLayerIndex());

@@ -28,7 +28,7 @@ public:
     using Keys = std::vector<std::pair<std::string, std::string>>;
     explicit KeyedPoint(Keys keys) : m_keys(std::move(keys)) {
         for (const auto& key : m_keys) m_props.push_back({tbHash::HashString(key.first.c_str()), key.second.c_str()});
-        m_point.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 0, 0, 0, m_props.data(), uint32(m_props.size()), 0);
+        m_point.Init(nullptr, tbSpawnPointDef(0).Properties(m_props.data(), uint32(m_props.size())));
     }
     const tbSpawnPoint* operator->() const { return &m_point; }
     const tbSpawnPoint* Get() const { return &m_point; }

@@ -21,6 +21,7 @@
 #include "data/tbFileSettings.h"
 #include "framework/AssetManager.h"
 #include "framework/SaveHooks.h"
+#include "framework/SaveRecord.h"
 #include "framework/SaveStorage.h"
 #include "platform/tbRemoteStorage.h"
 #include "platform/tbStoreClient.h"
@@ -57,6 +58,18 @@ std::string ReadSaveFile(const char* name) {
 void WriteSaveFile(const char* name, const std::string& bytes) {
     std::ofstream out(SavePath(name), std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+/// A save text with its check line, as the game writes every save.
+std::string Sealed(const std::string& text) {
+    tbFileSettings settings;
+    EXPECT_EQ(tbFileSettings::kRead_Ok, settings.ReadBuffer(text.data(), uint32(text.size())));
+    SealSaveText(settings);
+    uint32 length = 0;
+    char* built = settings.BuildText(&length);
+    const std::string sealed(built, length);
+    tbFileReader::FreeBuffer(built);
+    return sealed;
 }
 
 /// The save-folder writes of the engine, held at the door until the test lets them through.
@@ -238,15 +251,20 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
         uint32 zeros = 0;  // a file of this many zero bytes instead
         std::string Bytes() const { return zeros ? std::string(zeros, '\0') : std::string(file); }
     };
+    const std::string kForeign = Sealed("TBFS=1\nuSaveID=5\nuPlayerMoney_1=40\n");
+    const std::string kCurrent = Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n");
     const Case cases[] = {
         {"missing", nullptr, kSaveResult_Ok, 0, false, "Bad Save Read: Clearing save data!\n"},
         {"empty", "", kSaveResult_LoadFailed, 0, true, "Bad Save Read: Clearing save data!\n"},
-        {"foreign", "TBFS=1\nuSaveID=5\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
+        {"foreign", kForeign.c_str(), kSaveResult_LoadFailed, 0, true,
          "Save ID mismatch: loaded 5 - actual 11247750!\n"},
-        // Files written before the seal existed are read as they stand.
-        {"current", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n", kSaveResult_Ok, 40, false, ""},
-        {"truncated mid-key", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo", kSaveResult_Ok,
-         40, false, ""},
+        {"current", kCurrent.c_str(), kSaveResult_Ok, 40, false, ""},
+        // Without a check line nothing tells an edited value from the player's: a file written
+        // before saves carried one, or cut short, is unusable and kept.
+        {"written before the check line", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\n",
+         kSaveResult_LoadFailed, 0, true, "it has no check line"},
+        {"unsealed, truncated mid-key", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuPlayerMoney_1=40\nuPlayerMo",
+         kSaveResult_LoadFailed, 0, true, "it has no check line"},
         // No settings text at all, or none that names a save: nothing of them is taken.
         {"zeroed", "", kSaveResult_LoadFailed, 0, true, "does not begin as a settings file", 4096},
         {"no header", "uSaveID=11247750\nuPlayerMoney_1=40\n", kSaveResult_LoadFailed, 0, true,
@@ -288,9 +306,9 @@ TEST_F(SaveManagerTest, LoadOutcomes) {
 TEST_F(SaveManagerTest, EveryUnusableFileIsKeptUnderANameOfItsOwn) {
     // Unreadable, foreign, foreign again: each is kept, none replaces one kept before; a good
     // file in between is replaced as usual.
-    const char* const files[] = {"", "TBFS=1\nuSaveID=5\n", "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\n",
+    const std::string files[] = {"", "TBFS=1\nuSaveID=5\n", Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\n"),
                                  "TBFS=1\nuSaveID=6\n"};
-    for (const char* file : files) {
+    for (const std::string& file : files) {
         WriteSaveFile(SaveManager::kSaveFileName, file);
         LoadNow();
         g_saveManager.ClearLoadResult();
@@ -355,6 +373,14 @@ TEST_F(SaveManagerTest, ADamagedSaveIsUnusableAndKeptAside) {
     lineLost.erase(money + 1, std::strlen("uPlayerMoney_1=40\n"));
     std::string sealChanged = whole;
     sealChanged[std::strlen("TBFS=1\nuSaveCheck=")] ^= 0x01;
+    // Both marks of the check taken out and a value edited: nothing is left to refuse it by but
+    // the missing check line.
+    std::string unsealed = flipped;
+    for (const char* key : {"\nuSaveCheck=", "\nuSealed="}) {
+        const size_t line = unsealed.find(key);
+        ASSERT_NE(std::string::npos, line) << key;
+        unsealed.erase(line + 1, unsealed.find('\n', line + 1) - line);
+    }
     const struct {
         const char* name;
         std::string file;
@@ -363,6 +389,7 @@ TEST_F(SaveManagerTest, ADamagedSaveIsUnusableAndKeptAside) {
         {"a bit flipped", flipped},
         {"a line lost", lineLost},
         {"the seal changed", sealChanged},
+        {"the check line removed and a value edited", unsealed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,9 +415,9 @@ TEST_F(SaveManagerTest, ADamagedSaveIsUnusableAndKeptAside) {
 
 TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
     WriteSaveFile(SaveManager::kSaveFileName,
-                  "TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
-                  "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n"
-                  "fPlayTime_1=XBFF0000000000000\nuPlayerMoney_3=lots\nrStageTimes_1=X3F800000 X7FC00000\n");
+                  Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=5\nuRelicInputType=1\nuMessagePromptsViewed=4\n"
+                         "sLanguage=40\nfVolumeMusic=X3FC00000\nuPlayerType_2=77\nrBattleInputType=-16843010 3\n"
+                         "fPlayTime_1=XBFF0000000000000\nuPlayerMoney_3=lots\nrStageTimes_1=X3F800000 X7FC00000\n"));
     tbLogCapture log;
     LoadNow();
     // Each value out of range or unreadable takes its default (or its bound) and says so.
@@ -417,10 +444,10 @@ TEST_F(SaveManagerTest, LoadUpgradesAndValidates) {
 }
 
 TEST_F(SaveManagerTest, LoadRunsOnceUnlessForced) {
-    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\n");
+    WriteSaveFile(SaveManager::kSaveFileName, Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\n"));
     LoadNow();
     EXPECT_EQ(1u, g_saveRecord.uProfCreated);
-    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=2\n");
+    WriteSaveFile(SaveManager::kSaveFileName, Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=2\n"));
     g_saveManager.Load(false);
     EXPECT_FALSE(g_saveManager.IsLoadPending());
     ASSERT_TRUE(WaitIdle());
@@ -659,8 +686,8 @@ TEST_F(SaveManagerTest, CloudSavesGoThroughTheStoreWhenItOffersThem) {
     tbPlatform::GetInstance().InitLanguageFromStore();
     ASSERT_TRUE(tbPlatform::GetInstance().IsCloudStorageUsable());
 
-    cloud.files[SaveManager::kSaveFileName] = "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n";
-    WriteSaveFile(SaveManager::kSaveFileName, "TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n");
+    cloud.files[SaveManager::kSaveFileName] = Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=5\n");
+    WriteSaveFile(SaveManager::kSaveFileName, Sealed("TBFS=1\nuSaveID=11247750\nuSaveVersion=8\nuProfCreated=6\n"));
     LoadNow();
     EXPECT_EQ(5u, g_saveRecord.uProfCreated);
     g_saveRecord.uProfCreated = 9;

@@ -56,9 +56,12 @@ public:
     void Update(float dt) override {
         ++updates;
         Player::Update(dt);
+        if (stayIn >= 0) Enter(stayIn);
     }
     void Enter(int32 state) { GetState().ForceState(state, true); }
     int32 updates = 0;
+    /// A state the player stays in whatever its update asks, as a hero waiting for a key does.
+    int32 stayIn = -1;
 };
 
 class gkEnvTest : public ::testing::Test {
@@ -300,6 +303,30 @@ TEST_F(gkEnvTest, AFreshStartRecordsAnAutomaticCheckpointAndARestartSkipsTheIntr
     EXPECT_NEAR(player->GetRespawnPoint().y, 3.6f, 0.001f);
     EXPECT_EQ(env.GetEntryKind(), gkEnv::kEntry_Restart);
     EXPECT_EQ(g_sessionManager.GetCheckpointWord(), 0);
+}
+
+TEST_F(gkEnvTest, TheReapersHeldBannerWaitsWhileHeSitsAndRunsOnceHeStands) {
+    const int32 hero = g_sessionManager.GetPlayerHero(0);
+    g_sessionManager.SetPlayerHero(0, 2);
+    tbLogCapture log;
+    gkEnv& env = MakeEnv(0);
+    TestPlayer* reaper = MakePlayer(0, tbVector3(10, 5, 0));
+    env.RegisterPlayer(reaper, false);
+    auto* banner = static_cast<TitleBanner*>(env.GetIntroBanner());
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->IsHeld());
+    // A player who takes his time: the reaper sits in his entry for ten seconds.
+    reaper->stayIn = Player::kPlayerState_EnterJumpIn;
+    for (int32 i = 0; i < 600; ++i) env.Update(1.0f / 60);
+    ASSERT_EQ(env.GetIntroBanner(), banner);
+    EXPECT_TRUE(banner->IsHeld());
+    EXPECT_FALSE(log.Contains("the held intro banner was not released"));
+    // Standing without a release, the bound lets the banner run in the end.
+    reaper->stayIn = -1;
+    reaper->Enter(Player::kPlayerState_Idle);
+    for (int32 i = 0; i < 600 && env.GetIntroBanner() && banner->IsHeld(); ++i) env.Update(1.0f / 60);
+    EXPECT_TRUE(!env.GetIntroBanner() || !banner->IsHeld());
+    g_sessionManager.SetPlayerHero(0, hero);
 }
 
 TEST_F(gkEnvTest, CheatFlagsGiveTheFirstPlayerARandomRelicArmourAndMoneyAtTheStart) {

@@ -2,7 +2,7 @@
 // tally: every number the plates, the marks over the fighters, the tally's columns and placings
 // and its result line show is the match's own count, with a team-mate's given life, a stock
 // match, a timed one, a treasure match, four fighters going out one by one and a double
-// knock-out.
+// knock-out; and the final blow in slow motion before the winner celebrates.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -246,6 +246,34 @@ TEST_F(BattleMatchTallyTest, TheLastTwoFightersGoingOutInOneExchangeIsADraw) {
         EXPECT_EQ(Placing(tally, 0), "1ST") << "the last to go out";
         EXPECT_EQ(Placing(tally, 1), together ? "1ST" : "2ND");
     }
+}
+
+TEST_F(BattleMatchTallyTest, TheFinalBlowPlaysInSlowMotionThenTheWinnerCelebrates) {
+    BattleSettings::SetSlotCharacter(0, 0);
+    StillComputer(1);
+    EnterMatch(BattleSettings::kGameMode_Survival, 1, -1.0f);
+    HoldComputers();
+    btPlayer* loser = Fighter(1);
+    ASSERT_TRUE(RunWhile([loser] { return loser->GetPlayerState() != 0; }, 1200));
+    Strike(1, 0);
+    ASSERT_TRUE(RunWhile([this] { return State() != gkEnvBattle::kState_Result; }, 120)) << "the blow decides";
+    // From the next frame the whole stage runs at a third of its pace for a second and a half of
+    // the player's own time: the blow and the fall it starts are seen.
+    StepFrames(1);
+    int32 slowFrames = 1;
+    const f32 flightStart = loser->GetPosition().y;
+    while (State() == gkEnvBattle::kState_Result && slowFrames < 600) {
+        ASSERT_TRUE(Screen()->IsUsingTimeScale()) << slowFrames;
+        ASSERT_FLOAT_EQ(Screen()->GetTimeScale(), BattleMatchFlow::kFinalBlowSpeed);
+        StepFrames(1);
+        ++slowFrames;
+    }
+    EXPECT_NEAR(slowFrames, BattleMatchFlow::kFinalBlowTime / kFrameStep, 3) << "in real time, not scaled";
+    EXPECT_NE(loser->GetPosition().y, flightStart) << "the beaten fighter moves through it";
+    EXPECT_EQ(State(), gkEnvBattle::kState_Won);
+    StepFrames(2);
+    EXPECT_FALSE(Screen()->IsUsingTimeScale()) << "back to full speed for the celebration";
+    EXPECT_TRUE(RunWhile([this] { return Fighter(0)->GetPlayerState() != btPlayer::kStateCelebrate; }, 120));
 }
 
 }  // namespace BattleMatchTallyTests

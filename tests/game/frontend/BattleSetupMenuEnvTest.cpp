@@ -384,6 +384,9 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
     const size_t after = bar.find("</b>", key);
     ASSERT_NE(after, std::string::npos) << bar;
     EXPECT_NE(bar.find_first_not_of(' ', after + 4), std::string::npos) << "the bar says what the key does: " << bar;
+    // It stands in the middle of the bar, which spans the screen, not from its middle rightwards.
+    EXPECT_NE(setup->GetPressStartText()->GetAlignFlags() & tbRenderObjectFont::kAlign_Centre, 0u);
+    EXPECT_FLOAT_EQ(setup->GetPressStartText()->GetPosition().x, 0.0f);
 
     // Start: the stage grid, whose confirm starts the intro, then the stage's game state.
     Press(SDL_SCANCODE_RETURN, 1);

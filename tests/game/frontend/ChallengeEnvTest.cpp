@@ -1,6 +1,7 @@
 // The challenge screen: tabs and counts by edition and finished campaigns, the entries' texts,
 // colours and locks, the input repeat, scrolling with its refusals, the tabs' wrap, the start
-// prompt opening, closing and starting its challenge, and the medal of a first clear.
+// prompt opening, closing and starting its challenge with the keys it names, its texts inside its
+// frame, and the medal of a first clear.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "GlyphActions.h"
 #include "MenuTestScope.h"
+#include "ScreenSweep.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameEdition.h"
@@ -19,6 +22,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/TiledRectAnim.h"
+#include "input/tbInput.h"
 #include "frontend/ChallengeEnv.h"
 #include "frontend/ChallengeList.h"
 #include "frontend/ChallengeListEntry.h"
@@ -361,6 +365,56 @@ TEST_F(ChallengeEnvTest, ThePromptOpensClosesAndStartsItsChallenge) {
     for (int32 i = 0; i < 120 && prompt->GetState() == ChallengePrompt::kState_Opening; ++i) Frame();
     Tap(SDL_SCANCODE_K);
     EXPECT_EQ(prompt->GetState(), int32(ChallengePrompt::kState_Starting));
+    EXPECT_EQ(tbGameFlow::GetNextState(), ChallengeTable::GetEntry(0)->state);
+}
+
+TEST_F(ChallengeEnvTest, ThePromptsTextsStandInsideItsFrameAndTheKeysItNamesDoWhatTheySay) {
+    g_saveRecord.uCampaignsCleared = 0x1u;
+    ChallengeEnv& env = Open();
+    ChallengeList* list = env.GetList();
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    const auto open = [&] {
+        Tap(SDL_SCANCODE_K);
+        ChallengePrompt* prompt = list->GetPrompt();
+        for (int32 i = 0; i < 120 && prompt && prompt->GetState() == ChallengePrompt::kState_Opening; ++i) Frame();
+        Frames(2);
+        return prompt;
+    };
+    ChallengePrompt* prompt = open();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(prompt->GetState(), int32(ChallengePrompt::kState_Waiting));
+    // Only the prompt's own frame and texts: the list behind it is the screen's.
+    std::vector<const tbRenderObject*> own = {&prompt->GetFrame()->GetRenderObject()};
+    for (tbTextComponent* text :
+         {prompt->GetTitle(), prompt->GetDescription(), prompt->GetConfirmHint(), prompt->GetBackHint()})
+        own.push_back(&text->GetRenderObject());
+    std::vector<ScreenSweep::Item> items;
+    for (const ScreenSweep::Item& item : ScreenSweep::Collect()) {
+        if (std::find(own.begin(), own.end(), item.object) != own.end()) items.push_back(item);
+    }
+    ASSERT_EQ(items.size(), own.size()) << "the frame and its four texts are drawn";
+    EXPECT_EQ(ScreenSweep::Report("the challenge prompt", ScreenSweep::Faults(items)), "");
+    // Each text stands inside the frame's border, a tile in from its outline.
+    const ScreenSweep::Item& frame = items[0];
+    const f32 tile = (frame.rect.right - frame.rect.left) / f32(prompt->GetFrame()->GetWidth());
+    for (size_t i = 1; i < items.size(); ++i) {
+        const ScreenSweep::Rect& r = items[i].rect;
+        EXPECT_GE(r.left, frame.rect.left + tile) << items[i].label;
+        EXPECT_LE(r.right, frame.rect.right - tile) << items[i].label;
+        EXPECT_GE(r.bottom, frame.rect.bottom + tile) << items[i].label;
+        EXPECT_LE(r.top, frame.rect.top - tile) << items[i].label;
+    }
+    // The hints name the menu's confirm key (Return, "ENT") and the back key (J); each does it.
+    EXPECT_EQ(GlyphActions(*prompt->GetConfirmHint(), *controller), "selectMenu");
+    EXPECT_EQ(GlyphActions(*prompt->GetBackHint(), *controller), "buttonB");
+    Tap(SDL_SCANCODE_J);
+    EXPECT_EQ(prompt->GetState(), int32(ChallengePrompt::kState_Closing)) << "J goes back";
+    for (int32 i = 0; i < 120 && list->GetPrompt(); ++i) Frame();
+    prompt = open();
+    ASSERT_NE(prompt, nullptr);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(prompt->GetState(), int32(ChallengePrompt::kState_Starting)) << "Return starts the challenge";
     EXPECT_EQ(tbGameFlow::GetNextState(), ChallengeTable::GetEntry(0)->state);
 }
 

@@ -16,10 +16,19 @@
 #include "ScreenSweep.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
+#include "versus/BattleMatchFlow.h"
+#include "versus/BattleManager.h"
+#include "framework/gkEnvBattle.h"
+#include "framework/gkEnvPlayer.h"
+#include "fighters/btPlayer.h"
+#include "combat/CombatCore.h"
+#include "combat/AttackDef.h"
+#include "combat/AttackData.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
 #include "framework/gkWorld.h"
+#include "frontend/BattleDifficultyMenu.h"
 #include "frontend/BattleOptionObject.h"
 #include "frontend/BattleRoulettePage.h"
 #include "menus/PauseMenu.h"
@@ -150,6 +159,7 @@ TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndE
     Tap(SDL_SCANCODE_E, 30);
     BattlePlayerMenu* third = setup->GetBox(2);
     ASSERT_EQ(third->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    faults += Sweep("a computer's join prompt in a bottom box");
     Tap(SDL_SCANCODE_RIGHT, 20);
     ASSERT_TRUE(setup->GetBox(3)->IsComputerSetup()) << "box 3 beside box 2";
     EXPECT_FALSE(third->IsComputerSetup());
@@ -187,6 +197,17 @@ TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndE
     for (int32 i = 0; i < 60 && owner->GetMenuState() != BattlePlayerMenu::kState_Choosing; ++i) Frames(1);
     EXPECT_EQ(owner->GetMenuState(), BattlePlayerMenu::kState_Choosing);
     faults += Sweep("a computer removed");
+    // A computer set up in a bottom box: its keys line stands clear of its fighter's picture.
+    Tap(SDL_SCANCODE_E, 30);
+    ASSERT_EQ(cpu2->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin);
+    Tap(SDL_SCANCODE_DOWN, 20);
+    BattlePlayerMenu* fourth = setup->GetBox(3);
+    ASSERT_EQ(fourth->GetMenuState(), BattlePlayerMenu::kState_ComputerJoin) << "box 3 under box 1";
+    Tap(kConfirmKey, 80);
+    Tap(kConfirmKey, 30);
+    ASSERT_EQ(fourth->GetMenuState(), BattlePlayerMenu::kState_Choosing);
+    ExpectKeysNamed(fourth, "a computer's fighter in a bottom box");
+    faults += Sweep("a computer's fighter in a bottom box");
     EXPECT_EQ(faults, "");
 }
 
@@ -303,6 +324,102 @@ TEST_F(VersusScreensTest, TheTallyReadsClearlyFromItsCountToItsResults) {
     EXPECT_EQ(faults, "");
 }
 
+TEST_F(VersusScreensTest, AStockATimedAndATreasureMatchAreSetUpByTheKeyboardAndPlayedToTheirTally) {
+    GameTextTagsScope tags;
+    AssetManager::GetInstance()->LoadGlobalAssets();
+    const struct {
+        const char* why;
+        int32 mode, stock;
+        f32 minutes;
+    } cases[] = {
+        {"a stock match", BattleSettings::kGameMode_Survival, 1, -1.0f},
+        {"a timed match", BattleSettings::kGameMode_Survival, 3, 0.5f},
+        {"a treasure match", BattleSettings::kGameMode_Treasure, -1, 0.0f},
+    };
+    std::string faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        BattleSettings::ResetOptions();
+        for (int32 i = 0; i < BattleSettings::kSlotCount; ++i) BattleSettings::ClearSlot(i, false);
+        BattleSetupMenuEnv* setup = OpenSetup();
+        ASSERT_NE(setup, nullptr);
+        // A person and a computer, both ready.
+        Tap(kConfirmKey, 60);
+        Tap(SDL_SCANCODE_E, 30);
+        for (int32 i = 0; i < 8 && !setup->GetBox(1)->IsReady(); ++i) Tap(kConfirmKey, 40);
+        for (int32 i = 0; i < 4 && !setup->GetBox(0)->IsReady(); ++i) Tap(kConfirmKey, 40);
+        ASSERT_TRUE(setup->GetBox(0)->IsReady() && setup->GetBox(1)->IsReady());
+        // The rules: the mode on the first row, the time on the second, the stock on the third.
+        Tap(SDL_SCANCODE_M, 120);
+        ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+        BattleSettings::Options& o = BattleSettings::GetOptions();
+        for (int32 i = 0; i < 4 && BattleSettings::GetBattleMode() != c.mode; ++i) Tap(SDL_SCANCODE_RIGHT, 20);
+        ASSERT_EQ(BattleSettings::GetBattleMode(), c.mode);
+        Tap(SDL_SCANCODE_DOWN, 20);
+        for (int32 i = 0; i < 20 && o.timeLimit != c.minutes; ++i) Tap(SDL_SCANCODE_RIGHT, 12);
+        ASSERT_EQ(o.timeLimit, c.minutes);
+        Tap(SDL_SCANCODE_DOWN, 20);
+        for (int32 i = 0; i < 20 && c.stock >= 0 && o.stock != c.stock; ++i) Tap(SDL_SCANCODE_LEFT, 12);
+        if (c.stock >= 0) {
+            ASSERT_EQ(o.stock, c.stock);
+        }
+        Tap(SDL_SCANCODE_ESCAPE, 120);
+        // On to the stage step, whose first stage is taken, and through the versus intro.
+        Tap(SDL_SCANCODE_RETURN, 120);
+        ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Stage);
+        Tap(kConfirmKey, 1);
+        for (int32 i = 0;
+             i < 600 && (tbGameFlow::GetState() == GAMESTATE_BATTLE_SETUP || tbGameFlow::IsChangingState()); ++i)
+            Frames(1);
+        auto* manager = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+        ASSERT_NE(manager, nullptr) << "in the arena";
+        const auto fighter = [](int32 slot) {
+            gkEnvPlayer* player = Screen()->GetPlayer(slot);
+            return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+        };
+        ASSERT_TRUE(fighter(0) && fighter(1));
+        for (int32 i = 0; i < 900 && manager->GetBattleState() < BattleMatchFlow::kState_Fighting; ++i) Frames(1);
+        fighter(1)->SetPadOverride(true);
+        // The person strikes the computer down once; the stock runs out, the clock or the
+        // gems decide the others.
+        const int32 deaths = fighter(1)->GetDeathCount();
+        for (int32 blow = 0; blow < 60 && fighter(1)->GetDeathCount() == deaths; ++blow) {
+            fighter(1)->SetProtectTime(0.0f);
+            AttackDef def;
+            def.m_damage = 100.0f;
+            def.m_force = 10.0f;
+            def.m_knockbackDir = tbVector3(0.2f, 0.5f, 0.0f);
+            def.m_type = 5;
+            AttackData hit(def);
+            hit.SetPlayerIndex(0);
+            fighter(1)->GetCombat().ReceiveHit(hit, 0);
+            Frames(30);
+        }
+        ASSERT_EQ(fighter(1)->GetDeathCount(), deaths + 1);
+        const int32 knockOuts = fighter(0)->GetKoCount();
+        for (int32 i = 0; i < 60 * 40 && tbGameFlow::GetState() != GAMESTATE_BATTLE_TALLY; ++i) {
+            if (c.mode == BattleSettings::kGameMode_Treasure && i % 10 == 0 &&
+                manager->GetBattleState() < gkEnvBattle::kState_Result)
+                manager->OnGemCollected(0);
+            Frames(1);
+        }
+        ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY);
+        BattleTallyScreen* tally = CurrentScreen<BattleTallyScreen>();
+        ASSERT_NE(tally, nullptr);
+        EXPECT_EQ(tally->GetPlayerCategoryValue(0, BattleTallyScreen::kCategory_KOs), knockOuts);
+        for (int32 i = 0; i < 60 * 30 && tally->GetState() != BattleTallyScreen::kState_Results; ++i) Frames(1);
+        ASSERT_EQ(tally->GetState(), BattleTallyScreen::kState_Results);
+        Frames(60);
+        EXPECT_EQ(std::string(tally->GetResultText()->GetText()), "WINNER: P1");
+        faults += Sweep((std::string("the tally of ") + c.why).c_str());
+        // The tally leads back to the set-up.
+        for (int32 i = 0; i < 8 && tbGameFlow::GetState() == GAMESTATE_BATTLE_TALLY; ++i) Tap(kConfirmKey, 60);
+        for (int32 i = 0; i < 300 && tbGameFlow::GetState() == GAMESTATE_BATTLE_TALLY; ++i) Frames(1);
+        EXPECT_NE(tbGameFlow::GetState(), GAMESTATE_BATTLE_TALLY) << "the tally lets its players go";
+    }
+    EXPECT_EQ(faults, "");
+}
+
 TEST_F(VersusScreensTest, ThePauseMenuItsMovesAndItsRulesNameTheirKeysAndFitTheScreen) {
     GameTextTagsScope tags;
     AssetManager::GetInstance()->LoadGlobalAssets();
@@ -343,6 +460,28 @@ TEST_F(VersusScreensTest, ThePauseMenuItsMovesAndItsRulesNameTheirKeysAndFitTheS
     ASSERT_EQ(pause->GetState(), PauseMenu::kState_BattleOptions);
     faults += Sweep("the match's rules");
     Tap(SDL_SCANCODE_ESCAPE, 40);
+    EXPECT_EQ(faults, "");
+}
+
+TEST_F(VersusScreensTest, TheStorySetUpAndItsDifficultyNameTheirKeysAndKeepTheirTextsInTheirFrames) {
+    GameTextTagsScope tags;
+    BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Story);
+    ASSERT_NE(setup, nullptr);
+    std::string faults = Sweep("the story's set-up");
+    for (int32 i = 0; i < 4 && !setup->GetBox(0)->IsReady(); ++i) Tap(kConfirmKey, 40);
+    ASSERT_TRUE(setup->GetBox(0)->IsReady());
+    Tap(SDL_SCANCODE_RETURN, 120);
+    BattleDifficultyMenu* menu = setup->GetDifficultyMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetKeys(), nullptr);
+    const std::string keys = menu->GetKeys()->GetText();
+    for (const char* action : {"upMenu", "downMenu", "selectMenu", "cancelMenu"})
+        EXPECT_NE(keys.find(action), std::string::npos) << "the difficulty names " << action << ": " << keys;
+    EXPECT_TRUE(menu->GetKeys()->IsVisible());
+    faults += Sweep("the story's difficulty");
+    // Its cancel goes back to the fighters.
+    Tap(SDL_SCANCODE_ESCAPE, 120);
+    EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
     EXPECT_EQ(faults, "");
 }
 

@@ -390,7 +390,7 @@ TEST(ZovaMapGraph, SavedEncountersComeBackAndBadRowsAreSkipped) {
     in.progress = Bit(2);
     in.encounterFlags = 0x2000;
     EncounterMap m(in, false);
-    const ZovaSavedEncounter saved[] = {
+    const MapSavedEncounter saved[] = {
         {3, 10.5f, 0.4f},                     // the gem encounter stood by the radar's node
         {0, 0.0f, 0.0f},  {11, 0.0f, 0.0f},   // no such row
         {-2, 0.0f, 0.0f}, {6, 50.0f, 50.0f},  // no node near

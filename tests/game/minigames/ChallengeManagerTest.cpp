@@ -461,8 +461,10 @@ TEST_F(ChallengeManagerTest, ThePointsOfTheCurrentStateMoveThePlayerStartsAndThe
     {
         tbSpawnManager spawns(&m_screen->Env());
         const auto add = [&](const tbVector3& at, uint32 type, const std::vector<tbProperty>* p) {
-            return spawns.AddSpawnPoint(at, facingLeft, 0.0f, type, 0, 0, p ? p->data() : nullptr,
-                                        p ? uint32(p->size()) : 0u, 0);
+            return spawns.AddSpawnPoint(tbSpawnPointDef(type)
+                                            .At(at)
+                                            .Creation(facingLeft, 0.0f)
+                                            .Properties(p ? p->data() : nullptr, p ? uint32(p->size()) : 0u));
         };
         tbSpawnPoint* start = add(tbVector3(0.0f, 0.0f, 0.0f), 1, nullptr);
         add(tbVector3(5.0f, 5.0f, 0.0f), 0, &otherState);
@@ -481,10 +483,10 @@ TEST_F(ChallengeManagerTest, ThePointsOfTheCurrentStateMoveThePlayerStartsAndThe
     // Two player starts: the second is moved instead.
     Open(GAMESTATE_CHALLENGE_01);
     tbSpawnManager both(&m_screen->Env());
-    tbSpawnPoint* firstStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
-    tbSpawnPoint* secondStart = both.AddSpawnPoint(tbVector3(), facingLeft, 0.0f, 1, 0, 0, nullptr, 0, 0);
+    tbSpawnPoint* firstStart = both.AddSpawnPoint(tbSpawnPointDef(1).Creation(facingLeft, 0.0f));
+    tbSpawnPoint* secondStart = both.AddSpawnPoint(tbSpawnPointDef(1).Creation(facingLeft, 0.0f));
     tbSpawnPoint* secondPoint =
-        both.AddSpawnPoint(tbVector3(30.0f, 6.0f, 0.0f), tbVector3(), 0.0f, 0, 0, 0, second.data(), 2, 0);
+        both.AddSpawnPoint(tbSpawnPointDef(0).At(tbVector3(30.0f, 6.0f, 0.0f)).Properties(second.data(), 2));
     tbLevel bothLevel(&m_screen->Env());
     Manager().LoadRules(&both, &bothLevel);
     EXPECT_EQ(Manager().GetSecondStart(), 0);

@@ -42,7 +42,7 @@ TEST(FishingDefines, CatchKindFromTheSpotsKeys) {
         std::vector<tbProperty> props;
         for (const auto& key : c.keys) props.push_back({tbHash::HashString(key.first.c_str()), key.second.c_str()});
         tbSpawnPoint spot;
-        spot.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 104, 0, 0, props.data(), uint32(props.size()), 0);
+        spot.Init(nullptr, tbSpawnPointDef(104).Properties(props.data(), uint32(props.size())));
         g_saveSlot.uPlayerType = c.hero;
         EXPECT_EQ(FishingDefines::GetCatchKind(&spot), c.kind) << (c.keys.empty() ? "none" : c.keys[0].second);
     }
@@ -58,7 +58,7 @@ struct FishingDefinesSpot {
     tbSpawnPoint spot;
     FishingDefinesSpot(std::vector<std::pair<const char*, const char*>> keys, const tbVector3& at) {
         for (const auto& key : keys) props.push_back({tbHash::HashString(key.first), key.second});
-        spot.Init(nullptr, tbVector3(), tbVector3(), 0.0f, 104, 0, 0, props.data(), uint32(props.size()), 0);
+        spot.Init(nullptr, tbSpawnPointDef(104).Properties(props.data(), uint32(props.size())));
         spot.SetExtents(0.8f, 0.8f);
         spot.SetPosition(at);
         spot.SetFlag(true);

@@ -69,7 +69,7 @@ protected:
         }
         m_lists.push_back(list);
         tbSpawnPoint* point = m_screen->Env().GetSpawnManager()->AddSpawnPoint(
-            at, tbVector3(), 0.0f, type, 0, 0, m_lists.back().data(), uint32(m_lists.back().size()), 0);
+            tbSpawnPointDef(type).At(at).Properties(m_lists.back().data(), uint32(m_lists.back().size())));
         point->SetState(tbSpawnPoint::kState_Spawned);
         return point;
     }

@@ -95,6 +95,25 @@ TEST_F(FishingRoomGymTest, AHeroWithoutARodWhoWalksLeftThroughTheTowerTakesOneAn
     EXPECT_LT(heroActor->GetPosition().x, kFishingRoomRight) << "never reached the fishing room";
     EXPECT_TRUE(PlayerUtil::HasFishingRod()) << "the way to the pits gave him no rod";
     EXPECT_GE(FindAll(env, FishingPoint::kTypeKey).size(), 6u) << "no sparkling spots to fish";
+
+    // Back into the tower room and left again: the rod he holds is not laid out, nor its prompt
+    // opened, a second time.
+    for (bool right : {true, false}) {
+        const SDL_Scancode key = right ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
+        int32 inside = 0, again = 0;
+        for (int32 i = 0; i < 60 * 20 && inside < 30; ++i) {
+            m_input.Key(key, true);
+            gkEnvHud* hud = env->GetHud(0);
+            if (hud && hud->HasPromptOpen()) ++again;
+            Frame();
+            const f32 x = heroActor->GetPosition().x;
+            const bool there = right ? x > kFishingRoomRight + 4.0f : x < kFishingRoomRight;
+            if (there && !env->IsRoomTransitionRunning()) ++inside;
+        }
+        m_input.Key(key, false);
+        EXPECT_EQ(inside, 30) << (right ? "never got back to the tower room" : "never got back to the pits");
+        EXPECT_EQ(again, 0) << "the rod's prompt came up again walking " << (right ? "right" : "left");
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ObjectTestScreen::WriteDecor("decor.anb");
         m_properties[0] = {tbHash::HashString("animResource"), "decor.anb"};
-        m_point.Init(&m_env, tbVector3(), tbVector3(), 0.0f, 410, 0, 0, m_properties, 1, 0);
+        m_point.Init(&m_env, tbSpawnPointDef(410).Properties(m_properties, 1));
         m_tile = new HitAnimTile(&m_env, &m_point, tbVector3(), tbVector3(), 0);
         m_env.AddActor(m_tile);
         m_env.Update(kFrame);

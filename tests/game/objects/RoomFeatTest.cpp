@@ -49,7 +49,7 @@ protected:
     }
     std::unique_ptr<RoomFeat> Make(const char* feat, tbSpawnPoint* point) {
         m_feat = {tbHash::HashString("feat"), feat};
-        point->Init(nullptr, tbVector3(), tbVector3(), 0.0f, RoomFeat::kTypeKey, 0, 0, &m_feat, 1, 0);
+        point->Init(nullptr, tbSpawnPointDef(RoomFeat::kTypeKey).Properties(&m_feat, 1));
         return std::make_unique<RoomFeat>(nullptr, point, tbVector3(3, 4, 0));
     }
     /// The world updates the dialogue before the screen's objects.

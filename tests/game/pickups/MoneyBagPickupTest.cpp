@@ -170,8 +170,9 @@ TEST_F(MoneyBagPickupTest, AStrikeTakesTheBagForTheStriker) {
 }
 
 TEST_F(MoneyBagPickupTest, ABagComesBackFromItsSpawnPointAndHovers) {
-    m_point.Init(&m_screen.Env(), tbVector3(3.0f, 2.0f, 0.0f), tbVector3(500.0f, 1.0f, 0.0f), 0.0f,
-                 MoneyBagPickup::kTypeKey, 0, 0, nullptr, 0, 0);
+    m_point.Init(&m_screen.Env(), tbSpawnPointDef(MoneyBagPickup::kTypeKey)
+                                      .At(tbVector3(3.0f, 2.0f, 0.0f))
+                                      .Creation(tbVector3(500.0f, 1.0f, 0.0f), 0.0f));
     auto* bag = new MoneyBagPickup(&m_screen.Env(), &m_point, tbVector3(3.0f, 2.0f, 0.0f), 0, 0, 0, -1, -1);
     m_screen.Env().AddActor(bag);
     tbActorWatch watch(bag);

@@ -76,8 +76,7 @@ protected:
     /// A spawn point that outlives the screen's actors.
     tbSpawnPoint* Point(const tbVector3& at, int32 type) {
         m_points.push_back(std::make_unique<tbSpawnPoint>());
-        m_points.back()->Init(&m_screen.Env(), at, tbVector3(), 0.0f, type, 0, 0, nullptr, 0,
-                              tbHash::HashString("stub"));
+        m_points.back()->Init(&m_screen.Env(), tbSpawnPointDef(type).At(at).Name(tbHash::HashString("stub")));
         return m_points.back().get();
     }
     std::vector<std::unique_ptr<tbSpawnPoint>> m_points;
@@ -340,8 +339,8 @@ TEST_F(PlayerMovementTest, ASpinPadBouncesAndJoltsTheHeroUp) {
     ASSERT_TRUE(tbSamplePrizeObjects::WriteBundles(m_screen.Folder().Path(), &error)) << error;
     gkEnv& env = m_screen.Env();
     tbSpawnPoint point;
-    point.Init(&env, tbVector3(-19.2f, 0.0f, 0), tbVector3(), 0.0f, SpinPad::kTypeKey, 0, 0, nullptr, 0,
-               tbHash::HashString("spin_pad"));
+    point.Init(&env,
+               tbSpawnPointDef(SpinPad::kTypeKey).At(tbVector3(-19.2f, 0.0f, 0)).Name(tbHash::HashString("spin_pad")));
     auto* pad = new SpinPad(&env, &point, tbVector3(-19.2f, 0.0f, 0));
     env.AddActor(pad);
     EXPECT_GT(FramesUntil(hero, Player::kPlayerState_SpringJump, 120), 0);

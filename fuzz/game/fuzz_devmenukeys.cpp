@@ -1,0 +1,45 @@
+// The developer menu's game keys of a "devmenu.bin" from arbitrary bytes, read as the menu reads
+// them when it opens: the multiplayer flag, the page shown, the versus set-up and a pinned boot's
+// hero type and equipment. Whatever the file holds, what the game goes on with is in range.
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/tbFileSettings.h"
+#include "devscreens/gkDevMenu.h"
+#include "framework/SaveManager.h"
+#include "tbFuzzSetup.h"
+#include "ui/tbDevMenu.h"
+#include "versus/BattleSettings.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tbFuzzSetUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    tbFileSettings file;
+    file.SetRepairLog("devmenu.bin");
+    if (file.ReadBuffer(data, uint32(size)) != tbFileSettings::kRead_Ok) return 0;
+    char pinned[tbDevMenu::kPinnedMax] = "";
+    uint32 gameType = 0;
+    f32 info[tbDevMenu::kGameInfoCount] = {};
+    tbDevMenu::ReadSettings(file, pinned, &gameType, info);
+
+    int32 multiplayer = -1;
+    gkDevMenu::ReadGameKeys(file, &multiplayer);
+    if (multiplayer != 0 && multiplayer != 1) std::abort();
+    if (BattleSettings::GetMode() < 0 || BattleSettings::GetMode() >= BattleSettings::kModeCount) std::abort();
+    for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i) {
+        const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
+        if (slot->character < BattleSettings::kNoCharacter || slot->character >= BattleSettings::kCharacterCount)
+            std::abort();
+        if (slot->computerLevel < 0 || slot->computerLevel > BattleSettings::kMaxComputerLevel) std::abort();
+    }
+
+    // A slot without a player takes the pinned hero; the next input starts from an empty one.
+    g_saveSlot.m_rPlayerName[0] = '\0';
+    gkDevMenu::ApplyGameType(gameType, info);
+    if (gameType >= 1 && gameType <= 3 && g_saveSlot.uPlayerType != gameType) std::abort();
+    return 0;
+}
