@@ -486,7 +486,8 @@ TEST_F(DoroDoduzuGymTest, HeSkatesTheGymsRailAndFromItsIceStripOntoTheRail) {
         StepFrames(1);
         ASSERT_TRUE(SeenState(king, K::kState_Skate, 60)) << d.where;
         EXPECT_TRUE(king->IsRailAttached()) << d.where;
-        StepFrames(30);
+        // Still short of the rail's end: ridden off it, he would be thrown clear over the spikes.
+        StepFrames(10);
     }
 }
 
