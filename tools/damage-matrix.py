@@ -72,6 +72,14 @@ def pinnable_states():
             if m.group(2) and m.group(3)]
 
 
+class Pool(concurrent.futures.ThreadPoolExecutor):
+    """A thread pool that, left by an exception (a stop from outside), drops the runs not begun."""
+
+    def __exit__(self, kind, value, trace):
+        self.shutdown(wait=True, cancel_futures=kind is not None)
+        return False
+
+
 class Display:
     """One Xvfb of a worker's own, kept for all its runs."""
 
@@ -105,6 +113,11 @@ class Matrix:
         self.displays = {}
         self.lock = threading.Lock()
 
+    def cleanup(self):
+        for display in self.displays.values():
+            display.stop()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
     # ---- the folders ------------------------------------------------------------------------
 
     def prepare(self):
@@ -123,7 +136,6 @@ class Matrix:
         else:
             subprocess.run([os.path.join(self.build, "bin", "tool_sampledata"), os.path.join(self.base, "data")],
                            check=True, stdout=subprocess.DEVNULL)
-        self.settings_tool = settings_tool
         self.data_files = sorted(
             os.path.relpath(os.path.join(folder, name), os.path.join(self.base, "data"))
             for folder, _, names in os.walk(os.path.join(self.base, "data")) for name in names)
@@ -155,14 +167,14 @@ class Matrix:
                 self.displays[ident] = Display()
             return self.displays[ident]
 
-    def write_pin(self, home, pin):
+    @staticmethod
+    def write_pin(home, pin):
+        # The settings text as tool_settings writes it, unsealed (as a pin written by hand is):
+        # written here, so that a rebuild of the tools while the matrix runs cannot stop it.
         save = os.path.join(home, SAVE_SUBFOLDER)
         os.makedirs(save, exist_ok=True)
-        text = os.path.join(home, "devmenu.txt")
-        with open(text, "w") as out:
-            out.write("uAutoBootGameState=%s\n" % pin)
-        subprocess.run([self.settings_tool, "write", text, os.path.join(save, "devmenu.bin")], check=True,
-                       stdout=subprocess.DEVNULL)
+        with open(os.path.join(save, "devmenu.bin"), "w") as out:
+            out.write("TBFS=1\nuAutoBootGameState=%s\n" % pin)
 
     # ---- one boot ---------------------------------------------------------------------------
 
@@ -176,7 +188,8 @@ class Matrix:
                    SDL_AUDIODRIVER="dummy", TB_HEADLESS="1")
         command = ["./bin/game", "-window", "-devmenu"]
         if strace:
-            command = ["strace", "-f", "-qq", "-e", "trace=openat,open", "-o", strace] + command
+            # Only the traced calls stop the game, so that it runs at nearly its own speed.
+            command = ["strace", "-f", "-qq", "--seccomp-bpf", "-e", "trace=openat,open", "-o", strace] + command
         with open(log_path, "wb") as log:
             game = subprocess.Popen(command, cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT,
                                     start_new_session=True)
@@ -221,6 +234,14 @@ class Matrix:
         self.baselines = {}
         states = pinnable_states()
         opened = {}
+        # Each state's result is kept as it ends, so that a mapping cut short resumes.
+        partial = os.path.join(self.out, "readers-partial.jsonl")
+        done = {}
+        if os.path.exists(partial):
+            with open(partial) as file:
+                for line in file:
+                    entry = json.loads(line)
+                    done[entry["pin"]] = entry
 
         def trace(entry):
             number, pin = entry
@@ -247,10 +268,15 @@ class Matrix:
             shutil.rmtree(work, ignore_errors=True)
             return number, pin, files, lines
 
-        with concurrent.futures.ThreadPoolExecutor(self.args.jobs) as pool:
-            for number, pin, files, lines in pool.map(trace, states):
+        for entry in done.values():
+            opened[entry["pin"]] = (entry["number"], set(entry["files"]))
+            self.baselines[entry["pin"]] = entry["lines"]
+        with Pool(self.args.jobs) as pool, open(partial, "a") as kept:
+            for number, pin, files, lines in pool.map(trace, [s for s in states if s[1] not in done]):
                 opened[pin] = (number, files)
                 self.baselines[pin] = lines
+                kept.write(json.dumps({"pin": pin, "number": number, "files": sorted(files), "lines": lines}) + "\n")
+                kept.flush()
                 print("mapped %s: %d files" % (pin, len(files)), flush=True)
         title = opened.get(TITLE_PIN, (None, set()))[1]
         self.readers = {}
@@ -346,7 +372,7 @@ class Matrix:
         counts = {}
         with open(os.path.join(self.out, "runs.tsv"), "w") as table:
             table.write("\t".join(columns) + "\n")
-            with concurrent.futures.ThreadPoolExecutor(self.args.jobs) as pool:
+            with Pool(self.args.jobs) as pool:
                 for done, result in enumerate(pool.map(self.run_one, runs), 1):
                     table.write("\t".join(str(result[c]) for c in columns) + "\n")
                     table.flush()
@@ -362,9 +388,6 @@ class Matrix:
         with open(os.path.join(self.out, "summary.txt"), "w") as file:
             file.write(summary)
         print(summary, end="")
-        for display in self.displays.values():
-            display.stop()
-        shutil.rmtree(self.scratch, ignore_errors=True)
         return 0 if set(counts) <= {"named", "unreached"} else 1
 
 
@@ -383,7 +406,13 @@ def main():
     for tool in ("Xvfb", "strace"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)
-    sys.exit(Matrix(args).run())
+    matrix = Matrix(args)
+    # A stop from outside (SIGTERM, Ctrl-C) still ends the games and servers and keeps the table.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(130))
+    try:
+        sys.exit(matrix.run())
+    finally:
+        matrix.cleanup()
 
 
 if __name__ == "__main__":
