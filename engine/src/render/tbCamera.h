@@ -51,6 +51,7 @@ public:
     /// Scales the visible area (2 shows twice the width); takes effect at the next BuildMatrices.
     void SetZoom(f32 zoom) { m_zoom = zoom; }
     f32 GetZoom() const { return m_zoom; }
+    /// The depth range in world units from the eye; takes effect at the next BuildMatrices.
     void SetNearFar(f32 nearPlane, f32 farPlane) {
         m_near = nearPlane;
         m_far = farPlane;

@@ -106,6 +106,7 @@ public:
         *w = m_windowSize[0];
         *h = m_windowSize[1];
     }
+    /// The window size to go back to when leaving borderless mode.
     void GetWindowedSize(int32* w, int32* h) const {
         *w = m_windowedSize[0];
         *h = m_windowedSize[1];
@@ -130,6 +131,7 @@ public:
     /// True from a mode change until the next Render has run the passes.
     bool IsModeChanged() const { return m_modeChanged; }
     bool IsRenderingOn() const { return m_renderingOn; }
+    /// Off stops the pass walk after the current pass (the frame is left unfinished).
     void SetRenderingOn(bool on) { m_renderingOn = on; }
     /// Flips between 0 and 1 on every Render: for effects that alternate frames.
     int32 GetFrameParity(int32 which) const { return m_frameParity[which]; }

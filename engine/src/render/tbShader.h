@@ -15,6 +15,7 @@ public:
 
     enum AnimKey { kAnim_AddColor = 1, kAnim_Opaque = 2, kAnim_Palette = 4, kAnim_PaletteStart = 8, kAnim_Tint = 16 };
 
+    /// An empty program slot; BuildAll sets up and builds the engine's fixed set.
     tbShader();
     ~tbShader();
     tbShader(const tbShader&) = delete;
