@@ -121,7 +121,7 @@ public:
     /// 0..1, into the colour's alpha byte.
     void SetAlpha(f32 alpha);
 
-    /// The glyphs' scale (1: the font's own size in world units).
+    /// The glyphs' scale per axis, also the matrix the text is drawn with.
     void SetScale(const tbVector3& scale);
     void SetUniformScale(f32 scale) { SetScale(tbVector3(scale, scale, scale)); }
     /// A box of width x height world units the text wraps and aligns in; enabled false for none.
