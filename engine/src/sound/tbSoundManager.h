@@ -51,7 +51,7 @@ public:
     tbSoundManager(const tbSoundManager&) = delete;
     tbSoundManager& operator=(const tbSoundManager&) = delete;
 
-    /// The process-wide manager; usable before Init (then every call finds no sound).
+    /// The process-wide manager, made on first use; Init starts its sound.
     static tbSoundManager& GetInstance();
 
     /// Starts the event layer, loads the project and resolves the game's groups; the tables in init
