@@ -55,7 +55,7 @@ public:
     bool IsCloudStorageUsable() const { return m_storeRunning && m_cloudStorageAllowed; }
     void SetCloudStorageAllowed(bool allowed) { m_cloudStorageAllowed = allowed; }
     bool IsSavingEnabled() const { return m_savingEnabled; }
-    /// Off: the game writes no saves for the rest of the run.
+    /// Off: the save manager queues no save writes until it is on again.
     void SetSavingEnabled(bool enabled) { m_savingEnabled = enabled; }
 
     /// Back to the state after construction (tests).
