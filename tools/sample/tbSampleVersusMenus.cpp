@@ -486,7 +486,7 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_story_team_opponents", "Against you: %s"},
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
-         "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
+         "<b menuaction=selectMenu></b> Fight here  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=left></b><b menuaction=right></b> Change  "
          "<b menuaction=cancelMenu></b> Done"},
