@@ -460,6 +460,28 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridNamesTheKeysThatPickAndGoBack) {
     EXPECT_FALSE(line->IsVisible());
 }
 
+TEST_F(BattleSetupMenuEnvTest, EachKeyTheRulesNameForDoneClosesThePageFromAnyRow) {
+    // Return and Escape both close the rules; the line names both, and each, pressed on a row
+    // further down the page, leads back to the fighters.
+    for (int32 key : {int32(SDL_SCANCODE_RETURN), int32(SDL_SCANCODE_ESCAPE)}) {
+        BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+        ASSERT_NE(setup, nullptr);
+        JoinKeyboard(setup);
+        Frames(30);
+        Press(SDL_SCANCODE_M, 1);
+        for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Options; ++i) Frames(1);
+        ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+        Frames(30);
+        const std::string keys = setup->GetRulesKeys()->GetText();
+        EXPECT_NE(keys.find("[Return][Escape] Done"), std::string::npos) << keys;
+        Press(SDL_SCANCODE_DOWN, 10);
+        Press(SDL_SCANCODE_DOWN, 10);
+        Press(key, 1);
+        for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+        EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters) << key;
+    }
+}
+
 TEST_F(BattleSetupMenuEnvTest, EveryKeyOfTheNamedGoOnActionFightsOnTheChosenStage) {
     // Return is the key whose cap the line shows; K and Space are the same action's other keys.
     for (int32 key : {int32(SDL_SCANCODE_RETURN), int32(SDL_SCANCODE_K), int32(SDL_SCANCODE_SPACE)}) {
