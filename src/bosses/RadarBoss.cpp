@@ -56,6 +56,37 @@ constexpr uint16 kRadarBarrierPalette = 620;
 // The barrier's palette cycles with what is left of it.
 constexpr f32 kRadarBarrierCycle = 0.9f;
 constexpr int32 kRadarSoundBarrier = 207, kRadarSoundBolt = 451;
+/// How fast the bolts from the top of the view fall.
+constexpr f32 kFallingBoltSpeed = 64.0f;
+
+/// What tells the boss's bolts apart: the sequence, the body's size, the projectile flags, the
+/// hit masks, the hit sound and the lifetime.
+struct RadarBoltKind {
+    const char* sequence;
+    f32 size;
+    uint32 flags, attackMask, collisionMask;
+    int32 sound;
+    f32 lifetime;
+};
+/// The four rays of a shock burst (their lifetime set by the state).
+constexpr RadarBoltKind kRayBolt = {"lightningBoltAngle", 0.2f, 12, 1, 0, -1, 0.0f};
+/// A bolt striking down from the top of the view.
+constexpr RadarBoltKind kFallingBolt = {"lightningBolt", 1.0f, 14, 3, 1, kRadarSoundBolt, 30.0f};
+/// The bolts running along the ground each way; the powered ones silent and short-lived.
+constexpr RadarBoltKind kGroundBolt = {"lightningBolt", 1.0f, 8, 1, 0, kRadarSoundBolt, 45.0f};
+constexpr RadarBoltKind kPoweredGroundBolt = {"lightningBolt", 1.0f, 12, 1, 0, -1, 0.1f};
+
+ProjectileParams RadarBoltParams(const RadarBoltKind& kind) {
+    ProjectileParams bolt;
+    bolt.animName = kind.sequence;
+    bolt.size = tbVector3(kind.size, kind.size, 0.0f);
+    bolt.flags = kind.flags;
+    bolt.attackMask = kind.attackMask;
+    bolt.collisionMask = kind.collisionMask;
+    bolt.hitSound = kind.sound;
+    bolt.lifetime = kind.lifetime;
+    return bolt;
+}
 constexpr int32 kRadarWallLayers = 5;
 constexpr uint32 kRadarPoweredLight = 0xFF963232u;
 constexpr int32 kRadarLightPriority = 5;
@@ -404,26 +435,16 @@ void RadarBoss::UpdateSwing() {
     if (m_whip) m_whip->Update(dt);
 }
 
-Projectile* RadarBoss::FireBolt(const char* sequence, const tbVector3& at, const tbVector3& velocity,
-                                const tbVector3& size, uint32 flags, uint32 attackMask, uint32 category, uint32 mask,
-                                int32 sound, f32 lifetime) {
+Projectile* RadarBoss::FireBolt(const tbVector3& at, const tbVector3& velocity, const ProjectileParams& kind) {
+    ProjectileParams bolt = kind;
     tbEnv* env = GetEnv();
     if (!env) return nullptr;
-    ProjectileParams params;
-    params.anbPath = kBoltBundle;
-    params.animName = sequence;
-    params.size = size;
-    params.flags = flags;
-    params.attackMask = attackMask;
-    params.collisionCategory = category;
-    params.collisionMask = mask;
-    params.hitSound = sound;
-    params.lifetime = lifetime;
-    params.attack = kBoltAttack;
-    params.attack.m_pAttacker = this;
-    auto* bolt = new (std::nothrow) Projectile(env, at, velocity, params);
-    if (bolt) env->AddActor(bolt);
-    return bolt;
+    bolt.anbPath = kBoltBundle;
+    bolt.attack = kBoltAttack;
+    bolt.attack.m_pAttacker = this;
+    auto* projectile = new (std::nothrow) Projectile(env, at, velocity, bolt);
+    if (projectile) env->AddActor(projectile);
+    return projectile;
 }
 
 void RadarBoss::ShockBurst() {
@@ -453,8 +474,11 @@ void RadarBoss::ShockBurst() {
                  {-0.6f, -0.6f, -32.0f, -28.0f},
                  {-0.6f, 0.6f, -32.0f, 28.0f}};
     for (const auto& r : kRays) {
-        Projectile* bolt = FireBolt("lightningBoltAngle", at + tbVector3(r.ox, r.oy, 0.0f), tbVector3(r.vx, r.vy, 0.0f),
-                                    tbVector3(0.2f, 0.2f, 0.0f), 12, 1, 0, 0, -1, life);
+        Projectile* bolt = FireBolt(at + tbVector3(r.ox, r.oy, 0.0f), tbVector3(r.vx, r.vy, 0.0f), [life] {
+            ProjectileParams ray = RadarBoltParams(kRayBolt);
+            ray.lifetime = life;
+            return ray;
+        }());
         if (bolt && r.vy > 0.0f) bolt->FlipVertical();
     }
 }
@@ -469,8 +493,7 @@ void RadarBoss::UpdateLightningBolts() {
     if (camera) camera->GetViewBounds(view);
     const f32 top = camera ? view.GetMax().y : GetPosition().y + 12.0f;
     const tbVector3 at(GetPosition().x, top, GetPosition().z);
-    if (Projectile* bolt = FireBolt("lightningBolt", at, tbVector3(0.0f, -64.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f), 14,
-                                    3, 0, 1, kRadarSoundBolt, 30.0f)) {
+    if (Projectile* bolt = FireBolt(at, tbVector3(0.0f, -kFallingBoltSpeed, 0.0f), RadarBoltParams(kFallingBolt))) {
         bolt->SetRotation(-kRadarPi * 0.5f);
         // The bolt keeps above him as it falls.
         if (bolt->GetPhysics() && m_pBody) {
@@ -482,9 +505,8 @@ void RadarBoss::UpdateLightningBolts() {
     const bool powering = m_state.GetState() == kState_PowerUp;
     if (powering) {
         const tbVector3 side = MakeFacingVector(1.2f, 0.0f);
-        if (Projectile* bolt =
-                FireBolt("lightningBolt", tbVector3(at.x + side.x, top, at.z), tbVector3(0.0f, -64.0f, 0.0f),
-                         tbVector3(1.0f, 1.0f, 0.0f), 14, 3, 0, 1, kRadarSoundBolt, 30.0f)) {
+        if (Projectile* bolt = FireBolt(tbVector3(at.x + side.x, top, at.z), tbVector3(0.0f, -kFallingBoltSpeed, 0.0f),
+                                        RadarBoltParams(kFallingBolt))) {
             bolt->SetRotation(-kRadarPi * 0.5f);
         }
     }
@@ -493,14 +515,11 @@ void RadarBoss::UpdateLightningBolts() {
 
 void RadarBoss::SpawnGroundBolts(bool powered) {
     const f32 speed = powered ? 34.0f : 32.0f;
-    const uint32 flags = powered ? 12 : 8;
-    const int32 sound = powered ? -1 : kRadarSoundBolt;
-    const f32 life = powered ? 0.1f : 45.0f;
     const tbVector3 at = GetPosition();
-    FireBolt("lightningBolt", at + tbVector3(1.2f, -2.8f, 0.0f), tbVector3(speed, 0.0f, 0.0f),
-             tbVector3(1.0f, 1.0f, 0.0f), flags, 1, 0, 0, sound, life);
-    FireBolt("lightningBolt", at + tbVector3(-1.2f, -2.8f, 0.0f), tbVector3(-speed, 0.0f, 0.0f),
-             tbVector3(1.0f, 1.0f, 0.0f), flags, 1, 0, 0, sound, life);
+    FireBolt(at + tbVector3(1.2f, -2.8f, 0.0f), tbVector3(speed, 0.0f, 0.0f),
+             RadarBoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
+    FireBolt(at + tbVector3(-1.2f, -2.8f, 0.0f), tbVector3(-speed, 0.0f, 0.0f),
+             RadarBoltParams(powered ? kPoweredGroundBolt : kGroundBolt));
 }
 
 void RadarBoss::UpdateLightFlash(f32 dt) {

@@ -12,6 +12,7 @@
 class KnockbackComponent;
 class NPCComponent;
 class Projectile;
+struct ProjectileParams;
 class RadarWhip;
 class ScreenTransitionComponent;
 class tbAnimComponent;
@@ -184,8 +185,9 @@ private:
     bool Playing(const char* name) const;
     void SetAttack(const AttackDef& def);
     tbVector3 AnimNode(const char* name) const;
-    Projectile* FireBolt(const char* sequence, const tbVector3& at, const tbVector3& velocity, const tbVector3& size,
-                         uint32 flags, uint32 attackMask, uint32 category, uint32 mask, int32 sound, f32 lifetime);
+    /// A bolt of `kind` (its sequence, size, flags, masks, sound and lifetime) from `at`; the
+    /// bundle and the attack are the boss's own.
+    Projectile* FireBolt(const tbVector3& at, const tbVector3& velocity, const ProjectileParams& kind);
     void UpdateLightFlash(f32 dt);
     void UpdateBarrier(f32 dt);
     void Shake(f32 magnitude, f32 seconds);

@@ -178,11 +178,14 @@ public:
         f32 left, bottom, right, top;
         uint32 category;
     };
-    /// The body of `side` (4 left wall, 8 right wall, 1 floor) around the view bounds (left,
-    /// right, bottom, top), moved by `xOffset` tiles, reaching `reach` beyond them and
-    /// `thickness` + 1.6 thick; false for any other side.
-    static bool ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
-                             f32 thickness, bool king, ArenaBody* out);
+    /// The view's bounds the arena's bodies stand around.
+    struct ArenaView {
+        f32 left, right, bottom, top;
+    };
+    /// The body of `side` (4 left wall, 8 right wall, 1 floor) around `view`, moved by `xOffset`
+    /// tiles, reaching `reach` beyond it and `thickness` + 1.6 thick; false for any other side.
+    static bool ArenaBodyFor(int32 side, const ArenaView& view, f32 xOffset, f32 reach, f32 thickness, bool king,
+                             ArenaBody* out);
 
     /// One frame of the food platter's slide in from the left: it moves by `*vx` and slows by
     /// 42 per second; true once it stops, at `stopX` or where its speed runs out (it never

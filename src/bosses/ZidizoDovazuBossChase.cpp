@@ -110,8 +110,9 @@ ZidizoDovazuBoss::ChaseBlock ZidizoDovazuBoss::DrawChaseBlock(int32 stage, bool 
     return b;
 }
 
-bool ZidizoDovazuBoss::ArenaBodyFor(int32 side, f32 left, f32 right, f32 bottom, f32 top, f32 xOffset, f32 reach,
-                                    f32 thickness, bool king, ArenaBody* out) {
+bool ZidizoDovazuBoss::ArenaBodyFor(int32 side, const ArenaView& view, f32 xOffset, f32 reach, f32 thickness, bool king,
+                                    ArenaBody* out) {
+    const f32 left = view.left, right = view.right, bottom = view.bottom, top = view.top;
     const f32 x = xOffset * 1.6f;
     const f32 w = thickness + 1.6f;
     switch (side) {
@@ -202,8 +203,8 @@ void ZidizoDovazuBoss::AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 th
     ArenaBody box{};
     tbShape view = m_bounds;
     if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) view = camera->GetBoundsOverride();
-    if (index < 0 || !ArenaBodyFor(side, view.GetMin().x, view.GetMax().x, view.GetMin().y, view.GetMax().y, xOffset,
-                                   reach, thickness, ZidizoDovazuChaseIsKing(), &box)) {
+    const ArenaView around{view.GetMin().x, view.GetMax().x, view.GetMin().y, view.GetMax().y};
+    if (index < 0 || !ArenaBodyFor(side, around, xOffset, reach, thickness, ZidizoDovazuChaseIsKing(), &box)) {
         tbLog("ZidizoDovazuBoss: no arena body for side %d\n", side);
         return;
     }

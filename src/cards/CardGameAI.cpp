@@ -81,17 +81,12 @@ int32 CardGameAI::PushStrength(uint32 code) {
 
 int32 CardGameAI::ResistStrength(uint32 code) { return code == Model::kCode_Blocker ? 4 : PushStrength(code); }
 
-uint32 CardGameAI::MakeCellWord(uint32 up, uint32 left, uint32 down, uint32 right, bool other, bool switchH,
-                                bool switchV, bool slammer, bool graveWalker, bool fan, bool unique) {
-    uint32 word = (up & 0xF) | ((left & 0xF) << 4) | ((down & 0xF) << 8) | ((right & 0xF) << 12) | Model::kWord_Present;
-    if (other) word |= Model::kWord_Other;
-    if (switchH) word |= Model::kWord_SwitchH;
-    if (switchV) word |= Model::kWord_SwitchV;
-    if (slammer) word |= Model::kWord_Slammer;
-    if (graveWalker) word |= Model::kWord_GraveWalker;
-    if (fan) word |= Model::kWord_Fan;
-    if (unique) word |= Model::kWord_Unique;
-    return word;
+uint32 CardGameAI::MakeCellWord(uint32 up, uint32 left, uint32 down, uint32 right, uint32 flags) {
+    constexpr uint32 kFlagBits = Model::kWord_Other | Model::kWord_SwitchH | Model::kWord_SwitchV |
+                                 Model::kWord_Slammer | Model::kWord_GraveWalker | Model::kWord_Fan |
+                                 Model::kWord_Unique;
+    return (up & 0xF) | ((left & 0xF) << 4) | ((down & 0xF) << 8) | ((right & 0xF) << 12) | Model::kWord_Present |
+           (flags & kFlagBits);
 }
 
 void CardGameAI::DirectionVector(int32 direction, int32* dx, int32* dy) {

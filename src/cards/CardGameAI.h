@@ -40,8 +40,9 @@ public:
     static uint32 Code(uint32 word, int32 direction) { return (word >> (4 * direction)) & 0xFu; }
     static int32 PushStrength(uint32 code);
     static int32 ResistStrength(uint32 code);
-    static uint32 MakeCellWord(uint32 up, uint32 left, uint32 down, uint32 right, bool other, bool switchH,
-                               bool switchV, bool slammer, bool graveWalker, bool fan, bool unique);
+    /// A present card with the push codes of its four sides and `flags`, CardBoardModel's
+    /// kWord_ bits (the other side's, the switches, slammer, grave walker, fan, unique).
+    static uint32 MakeCellWord(uint32 up, uint32 left, uint32 down, uint32 right, uint32 flags = 0);
     static uint32 MoveWord(int32 x, int32 y, int32 type) { return uint32(x) | (uint32(y) << 3) | (uint32(type) << 8); }
     static void DirectionVector(int32 direction, int32* dx, int32* dy);
     static int32 DirectionOf(int32 dx, int32 dy);

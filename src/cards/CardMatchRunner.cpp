@@ -473,32 +473,33 @@ bool CardMatchRunner::RunSelfTest() {
     LayoutOfBoard(g_cardData.GetBoard(kRunnerSelfTestBoard), model);
     for (const auto& gem : {std::pair<int32, int32>{1, 1}, {3, 1}, {1, 3}, {3, 3}})
         model.gemMask |= Model::Bit(gem.first, gem.second);
+    constexpr uint32 kOther = Model::kWord_Other, kSwitchH = Model::kWord_SwitchH, kSwitchV = Model::kWord_SwitchV,
+                     kSlammer = Model::kWord_Slammer, kGraveWalker = Model::kWord_GraveWalker, kFan = Model::kWord_Fan;
     struct Placed {
         int32 x, y;
         uint32 up, left, down, right;
-        bool other, switchH, switchV, slammer, graveWalker, fan;
+        uint32 flags;
     };
     static const Placed kPosition[] = {
-        {1, 0, 1, 0, 0, 2, true, false, false, true, false, false},
-        {2, 0, 0, 0, 2, 8, true, false, false, false, false, false},
-        {0, 1, 0, 0, 0, 2, false, false, false, false, false, false},
-        {1, 1, 2, 0, 2, 0, false, false, false, false, false, false},
-        {2, 1, 0, 8, 2, 0, false, false, true, false, false, false},
-        {3, 1, 2, 0, 2, 2, false, false, false, false, false, false},
-        {4, 1, 0, 2, 2, 8, true, false, false, false, false, true},
-        {1, 2, 0, 0, 0, 0, true, false, false, false, true, false},
-        {0, 3, 2, 0, 2, 2, true, false, false, false, false, false},
-        {1, 3, 0, 2, 8, 0, false, true, true, false, false, false},
-        {4, 3, 0, 2, 1, 0, true, false, false, false, false, false},
-        {0, 4, 0, 0, 2, 2, true, false, false, true, false, false},
-        {1, 4, 2, 8, 0, 0, false, false, true, false, false, false},
+        {1, 0, 1, 0, 0, 2, kOther | kSlammer},
+        {2, 0, 0, 0, 2, 8, kOther},
+        {0, 1, 0, 0, 0, 2, 0},
+        {1, 1, 2, 0, 2, 0, 0},
+        {2, 1, 0, 8, 2, 0, kSwitchV},
+        {3, 1, 2, 0, 2, 2, 0},
+        {4, 1, 0, 2, 2, 8, kOther | kFan},
+        {1, 2, 0, 0, 0, 0, kOther | kGraveWalker},
+        {0, 3, 2, 0, 2, 2, kOther},
+        {1, 3, 0, 2, 8, 0, kSwitchH | kSwitchV},
+        {4, 3, 0, 2, 1, 0, kOther},
+        {0, 4, 0, 0, 2, 2, kOther | kSlammer},
+        {1, 4, 2, 8, 0, 0, kSwitchV},
     };
     for (const Placed& p : kPosition)
-        model.cells[Model::Cell(p.x, p.y)] = CardGameAI::MakeCellWord(
-            p.up, p.left, p.down, p.right, p.other, p.switchH, p.switchV, p.slammer, p.graveWalker, p.fan, false);
-    model.hands[0][0] = CardGameAI::MakeCellWord(0, 0, 2, 0, false, false, false, false, false, false, false);
-    model.hands[0][1] = CardGameAI::MakeCellWord(6, 6, 6, 0, false, false, false, false, false, false, false);
-    model.hands[0][2] = CardGameAI::MakeCellWord(2, 0, 0, 2, false, false, false, false, false, false, false);
+        model.cells[Model::Cell(p.x, p.y)] = CardGameAI::MakeCellWord(p.up, p.left, p.down, p.right, p.flags);
+    model.hands[0][0] = CardGameAI::MakeCellWord(0, 0, 2, 0);
+    model.hands[0][1] = CardGameAI::MakeCellWord(6, 6, 6, 0);
+    model.hands[0][2] = CardGameAI::MakeCellWord(2, 0, 0, 2);
     CardGameAI ai(model);
     ai.LogBoard("before");
     // A fixed seed rather than the clock's, so that the check repeats run after run; drawing its

@@ -56,6 +56,9 @@ BattleSceneController::BattleSceneController(tbEnv* env, tbSpawnPoint* spawnPoin
     // Either human of a two-player run may skip; the prompt waits for the level to settle.
     m_skip.m_allPlayers = true;
     m_skip.m_anyButtonShows = true;
+    // The scene runs on by itself for half a minute: the key that skips it is named from the
+    // start, or a new player waits it out with nothing said.
+    m_skip.m_alwaysShown = true;
     m_skip.m_enabled = false;
     AddComponent(&m_skip, false);
     SetTypeKey(kTypeKey);

@@ -69,6 +69,8 @@ constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
 /// What a parry's catches count for before the first parry against a kind of threat.
 constexpr f32 kParryPrior = 1.0f;
+/// A walk stops this far from an end that kills.
+constexpr f32 kEdgeStop = 0.6f;
 /// Jump held this many updates on the ground has started nothing.
 constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
@@ -371,6 +373,7 @@ void BattleAIBrain::Think() {
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
+    if (IsRowRisky(direction)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
@@ -694,6 +697,14 @@ void BattleAIBrain::Travel(f32 dt) {
     } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     }
+    // Never off an end that kills of its own accord: a route's jumps and drops land by
+    // their plan, anything else stops at the edge.
+    if (steer.moveX != 0 && !steer.jump && !steer.offStage && steer.linkKind != BattleNavGraph::kLink_Jump &&
+        steer.linkKind != BattleNavGraph::kLink_Drop && steer.linkKind != BattleNavGraph::kLink_Bounce &&
+        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
+        steer.moveX = 0;
+        m_wanderTime = 0.0f;
+    }
     m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
 
     // While a row is pressed the stick stays with it.
@@ -734,6 +745,12 @@ void BattleAIBrain::Travel(f32 dt) {
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
+}
+
+bool BattleAIBrain::IsRowRisky(int32 direction) const {
+    // (Air moves over a drop are left alone: held back, they lose more fighters than they do
+    // started, as many carry the fighter on across.)
+    return m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook);
 }
 
 void BattleAIBrain::AbandonRow() {

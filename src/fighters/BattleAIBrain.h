@@ -97,6 +97,9 @@ public:
     /// the fighter round this long after the turn.
     static constexpr f32 kAirStartDelay = 0.12f;
     static constexpr f32 kTurnDelay = 1.0f / 60.0f;
+    /// No row is started toward an end of the ground that kills this near: the move could
+    /// carry the fighter off it.
+    static constexpr f32 kEdgeRowLook = 2.5f;
 
     /// Replaces the fighter's extra movements with `count` records of `table`; 0 clears them.
     void SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table);
@@ -172,6 +175,9 @@ private:
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
+    /// Whether a row started now toward `direction` could carry the fighter to its death: an
+    /// end of its ground that kills lies near that way.
+    bool IsRowRisky(int32 direction) const;
     /// Lets go of the row being pressed (off the stage, the way back comes first).
     void AbandonRow();
     /// The record of parries against threats like `threat` (made when first needed).

@@ -348,6 +348,8 @@ bool BattleAIBrain::TryPunish() {
         if (m_closeIn <= 0.0f) PlanCloseIn(target);
         return false;
     }
+    // A move toward an end that kills could carry the fighter off it.
+    if (IsRowRisky(toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;

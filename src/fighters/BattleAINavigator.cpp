@@ -33,6 +33,8 @@ constexpr f32 kNavigatorWrapFar = 8.0f;
 constexpr f32 kNavigatorNearSurface = 2.0f;
 /// A ledge is climbed back onto from this far inside its end.
 constexpr f32 kNavigatorLedgeInset = 1.0f;
+/// The edge test drops a body from this far past the edge.
+constexpr f32 kNavigatorEdgeStep = 0.05f;
 /// Off the stage with no air jump left, the recovery move is pressed within this of the ledge
 /// (across), or at once this far below it.
 constexpr f32 kNavigatorRecoverReach = 3.0f;
@@ -86,6 +88,26 @@ BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
         }
     }
     return m;
+}
+
+bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
+    if (!m_graph || !fighter || side == 0 || !fighter->IsOnGround()) return false;
+    const BattleNavMover& m = m_graph->GetMover();
+    const tbVector3 at = fighter->GetPosition();
+    const f32 feet = at.y - m.halfHeight;
+    const int32 surface = m_graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance);
+    if (surface < 0) return false;
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
+    const f32 edge = side > 0 ? s.right : s.left;
+    if (std::fabs(edge - at.x) > within) return false;
+    // Stepped off slowly (a move that carries the fighter over the end and stops): straight
+    // down from just past it. What a run would clear, a stumble may not.
+    return IsDropDeadly(edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep), s.y, surface);
+}
+
+bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
+    const BattleNavGraph::Flight f = m_graph->Fly(x, feetY, 0.0f, 0.0f, false, 0.0f, x, ignore);
+    return f.lost || (f.surface >= 0 && m_graph->GetSurface(f.surface).hazard);
 }
 
 void BattleAINavigator::Press(const BattleAISteer& steer, BattleAICommandInput* input) {

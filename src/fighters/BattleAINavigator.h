@@ -49,6 +49,12 @@ public:
     static BattleNavMover MoverOf(const btPlayer* fighter);
 
     bool HasRoute() const { return m_hasRoute; }
+    /// The graph the last steer planned on (none before, or on an arena without one).
+    const BattleNavGraph* GetGraph() const { return m_graph; }
+    /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the
+    /// arena, a hazard) walking off the end of its surface on side `side` (+1 right, -1 left)
+    /// that lies within `within` of it; false on the ground's far side of that or off the ground.
+    bool IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const;
     const BattleNavGraph::Route& GetRoute() const { return m_route; }
     /// The route's next link (the one being taken while in the air).
     int32 GetStep() const { return m_step; }
@@ -56,6 +62,9 @@ public:
     int32 GetPlanCount() const { return m_plans; }
 
 private:
+    /// A body dropped straight from its feet at (x, feetY), landing on no surface `ignore`: lost
+    /// or on a hazard.
+    bool IsDropDeadly(f32 x, f32 feetY, int32 ignore) const;
     void Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX);
     void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
     void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,

@@ -211,11 +211,18 @@ public:
     static uint32 RevealLightColor(int32 step);
     /// The controller lights back to the stage's own colour.
     static void ShowStageLight();
-    /// Clears the texels of an image (8-bit unless `texelBytes` says otherwise) inside (or, with
-    /// `outside`, beyond `scale` of) the ellipse at (cx, cy) with radii (rx, ry); a zero radius
-    /// with `outside` clears all. The texels cleared.
-    static int32 ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx, f32 ry,
-                              bool outside, f32 scale = 1.0f, int32 texelBytes = 1);
+    /// The pixels an ellipse is cut from: `width` x `height` texels of `texelBytes` each,
+    /// `pitch` bytes a row.
+    struct HoleImage {
+        uint8* pixels;
+        int32 width, height, pitch;
+        int32 texelBytes = 1;
+    };
+    /// Clears the texels of `image` inside (or, with `outside`, beyond `scale` of) the ellipse at
+    /// `centre`'s x and y with `radius`'s x and y as its radii; a zero radius with `outside`
+    /// clears all. The texels cleared.
+    static int32 ClearEllipse(const HoleImage& image, const tbVector3& centre, const tbVector3& radius, bool outside,
+                              f32 scale = 1.0f);
     /// The outro's holes draw on the boss's own copies of the body's and the glass's textures
     /// (null until the first step, or when the sprite keeps no pixels to cut).
     tbTexture* GetBodyHoleTexture() const { return m_bodyHoleTexture; }

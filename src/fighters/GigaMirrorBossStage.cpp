@@ -508,15 +508,18 @@ void GigaMirrorBoss::ClearHole(tbAnimComponent* anim, tbTexture** slot, const tb
     // cut afresh from the whole ellipse, which only ever takes more.
     tbTexture* texture = SpriteTextureCopy::Get(anim, slot, source, "GigaMirrorBoss");
     if (!texture || !texture->GetWritableData()) return;
-    ClearEllipse(texture->GetWritableData(), texture->GetWidth(), texture->GetHeight(), texture->GetPitch(),
-                 m_holeCenter.x, m_holeCenter.y, m_holeRadius.x, m_holeRadius.y, outside, scale,
-                 tbTexture::GetBytesPerPixel(texture->GetFormat()));
+    ClearEllipse({texture->GetWritableData(), texture->GetWidth(), texture->GetHeight(), texture->GetPitch(),
+                  tbTexture::GetBytesPerPixel(texture->GetFormat())},
+                 m_holeCenter, m_holeRadius, outside, scale);
     texture->UploadAll();
     texture->RenewId();
 }
 
-int32 GigaMirrorBoss::ClearEllipse(uint8* pixels, int32 width, int32 height, int32 pitch, f32 cx, f32 cy, f32 rx,
-                                   f32 ry, bool outside, f32 scale, int32 texelBytes) {
+int32 GigaMirrorBoss::ClearEllipse(const HoleImage& image, const tbVector3& centre, const tbVector3& radius,
+                                   bool outside, f32 scale) {
+    uint8* const pixels = image.pixels;
+    const int32 width = image.width, height = image.height, pitch = image.pitch, texelBytes = image.texelBytes;
+    const f32 cx = centre.x, cy = centre.y, rx = radius.x, ry = radius.y;
     if (!pixels || width <= 0 || height <= 0 || texelBytes <= 0) return 0;
     int32 cleared = 0;
     for (int32 y = 0; y < height; ++y) {

@@ -355,6 +355,12 @@ void BattleOptionObject::Update(float dt) {
 
     OptionMenuObject::Update(dt);
     Reread();
+    // The page this row opened stands over the row: the row's arrows would blink on its foot.
+    if (m_prompt) {
+        for (int32 side = 0; side < 2; ++side) {
+            if (tbAnimComponent* arrow = GetArrow(side)) arrow->SetVisible(false);
+        }
+    }
 
     if (m_prompt) {
         m_prompt->Update(dt);

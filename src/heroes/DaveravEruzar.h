@@ -94,6 +94,10 @@ public:
     static constexpr const char* kStandHintKey = "reaper_hint_stand";
     /// How far above his feet the stand hint floats.
     static constexpr f32 kStandHintRise = 2.5f;
+    /// The hint starts over him and runs to his right: he sits by a level's left wall.
+    static constexpr f32 kStandHintAhead = 2.6f;
+    /// How long he sits before the hint shows: a player who knows the keys never sees it.
+    static constexpr f32 kStandHintDelay = 1.4f;
     static constexpr int32 kBasePalette = 391;
     static constexpr int32 kTrailPalette = 441;
     static constexpr int32 kFancyTrailPalette = 525;
@@ -496,6 +500,7 @@ private:
     void EndIntro(const char* anim);
     /// The hint over the seated reaper naming the keys that stand him up.
     void ShowStandHint();
+    void HideStandHint();
     void UpdateCelebrate();
     // The dash slash states 95 to 99.
     bool DashSlashSearchSkipped() const;

@@ -217,8 +217,10 @@ void DaveravEruzar::UpdateSceneState(int32 s, f32 dt) {
     switch (s) {
         case kState_LocketRest:
         case kState_LocketStory:
+            if (t > kStandHintDelay) ShowStandHint();
             if ((IsJumpPressed() || IsAttackPressed()) &&
                 (s == kState_LocketStory || m_state.GetUpdateCount() > kSceneFirstUpdates)) {
+                HideStandHint();
                 RequestState(kState_LocketLast);
             }
             break;

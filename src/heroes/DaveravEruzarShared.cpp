@@ -236,18 +236,26 @@ void DaveravEruzar::EndIntro(const char* anim) {
         m_screen->SetIntroFlag(false);
         if (gkEnvBanner* banner = m_screen->GetIntroBanner()) banner->Release();
     }
-    if (m_introBanner) m_introBanner->SetVisible(false);
+    HideStandHint();
     if (anim) PlayAnim(anim, 1, 1.0f, 1);
+}
+
+void DaveravEruzar::HideStandHint() {
+    if (m_introBanner) m_introBanner->SetVisible(false);
 }
 
 void DaveravEruzar::ShowStandHint() {
     // Seated, the reaper waits for a key with no end; the hint over him names the two that stand him up.
-    if (m_introBanner || m_playerIndex != 0) return;
+    if (m_playerIndex != 0) return;
+    if (m_introBanner) {
+        m_introBanner->SetVisible(true);
+        return;
+    }
     const gkLevelHooks& hooks = gkLevelHooks::Get();
     if (!hooks.createPlayerBanner) return;
     m_introBanner = hooks.createPlayerBanner(kStandHintKey, -1, &GetTransform());
     if (!m_introBanner) return;
-    m_introBanner->SetOffset(0.0f, kStandHintRise, 0.0f);
+    m_introBanner->SetOffset(kStandHintAhead, kStandHintRise, 0.0f);
     AddComponent(m_introBanner, true);
 }
 
@@ -271,7 +279,7 @@ void DaveravEruzar::UpdateIntro(f32 dt) {
         const bool idling =
             m_anim && (m_anim->IsPlaying(IntroIdleAnim(fancy)) || !m_anim->HasSequence(IntroIdleAnim(fancy)));
         const bool challenge = m_screen && m_screen->IsModeChallenge();
-        if (t > 1.4f && idling && !m_introOver && !challenge) ShowStandHint();
+        if (t > kStandHintDelay && idling && !m_introOver && !challenge) ShowStandHint();
         if (t > 1.4f && idling && !m_introOver && (pressed || (challenge && t > 2.5f))) {
             EndIntro(IntroAnim(fancy));
             if (!IsSoundPlaying(kSharedSound_Intro)) PlaySound(kSharedSound_Intro);

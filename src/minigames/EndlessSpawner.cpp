@@ -73,19 +73,18 @@ EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint) : tbActor(e
     m_ready = 0;
 }
 
-EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
-                               f32 spawnValue, int32 type, int32 max, f32 interval, f32 firstDelay, bool managed)
-    : tbActor(env, spawnPoint), m_countdown(firstDelay), m_interval(interval), m_maxAlive(max), m_entityType(type),
-      m_spawnValue(spawnValue), m_managed(managed) {
+EndlessSpawner::EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const Def& def)
+    : tbActor(env, spawnPoint), m_countdown(def.firstDelay), m_interval(def.interval), m_maxAlive(def.max),
+      m_entityType(def.type), m_spawnValue(def.spawnValue), m_managed(def.managed) {
     SetCullMode(2);
-    tbVector3 place = position;
+    tbVector3 place = def.position;
     const f32 offsetX = spawnPoint ? spawnPoint->GetPropertyFloat("OFFSETX", 0.0f) : 0.0f;
     if (offsetX != 0.0f) place.x += offsetX * kOffsetScale;
     SetPosition(place);
     SetFlag(6);
-    if (scale.x < 0.0f) FaceLeft();
-    if (scale.x > 0.0f) FaceRight();
-    if (managed) SetTypeKey(kManagedTypeKey);
+    if (def.scale.x < 0.0f) FaceLeft();
+    if (def.scale.x > 0.0f) FaceRight();
+    if (def.managed) SetTypeKey(kManagedTypeKey);
     ReadKeys(spawnPoint);
     if (spawnPoint && spawnPoint->HasProperty("COOP_ONLY") && !PlayerUtil::IsCoop()) {
         m_ready = 0;

@@ -42,11 +42,19 @@ public:
 
     /// A spawner made at run time: not configured and not ready until its owner says so.
     EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint);
-    /// A spawner placed by a level: `type` spawned, at most `max` alive, `interval` between
-    /// spawns after `firstDelay`; `managed` for a point that a spawner manager drives. Reads
-    /// the spawn point's keys.
-    EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale,
-                   f32 spawnValue, int32 type, int32 max, f32 interval, f32 firstDelay, bool managed);
+    /// How a level places a spawner, each value named.
+    struct Def {
+        tbVector3 position;
+        tbVector3 scale;  ///< a negative x faces it left, a positive one right
+        f32 spawnValue = 0.0f;
+        int32 type = 0;  ///< the entity type it spawns
+        int32 max = 0;   ///< at most this many alive
+        f32 interval = 0.0f;
+        f32 firstDelay = 0.0f;  ///< seconds before the first spawn
+        bool managed = false;   ///< a spawner manager drives the point
+    };
+    /// A spawner placed by a level from `def`; reads the spawn point's keys.
+    EndlessSpawner(tbEnv* env, tbSpawnPoint* spawnPoint, const Def& def);
     ~EndlessSpawner() override;
 
     /// Links a spawn and counts it alive (the count stops at 255).

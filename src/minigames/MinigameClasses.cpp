@@ -13,9 +13,16 @@ namespace {
 // Spawner rows and the managed redirect: (screen, spawn point, position, extents, rotation,
 // spawned type, max, interval, first delay, managed).
 tbActor* MinigameMakeEndlessSpawner(const EntityCreateArgs& args) {
-    return new (std::nothrow)
-        EndlessSpawner(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3), args.GetFloat(4),
-                       args.GetInt(5), args.GetInt(6), args.GetFloat(7), args.GetFloat(8), args.GetInt(9) != 0);
+    EndlessSpawner::Def def;
+    def.position = args.GetVector(2);
+    def.scale = args.GetVector(3);
+    def.spawnValue = args.GetFloat(4);
+    def.type = args.GetInt(5);
+    def.max = args.GetInt(6);
+    def.interval = args.GetFloat(7);
+    def.firstDelay = args.GetFloat(8);
+    def.managed = args.GetInt(9) != 0;
+    return new (std::nothrow) EndlessSpawner(args.GetEnv(), args.GetSpawnPoint(), def);
 }
 
 // Row 299: (screen, spawn point, position).

@@ -234,6 +234,8 @@ void RatRopeBalloon::BuildPieces(const char* bundle) {
                       : MakeFlashAnim(bundle, "rope", tbVector3(r.x + b.x, r.y + b.y + step, r.z + b.z), true);
         piece->SetSpeed(0.0f);
         piece->SetVisible(true);
+        // The rope runs up out of the room's top, through the HUD: it is drawn beneath it.
+        piece->GetRenderObject().m_stencilMasked = 1;
         m_ropePieces[i] = piece;
     }
     if (!m_isWinch && !m_isFairy) {

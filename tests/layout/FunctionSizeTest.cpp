@@ -1,15 +1,19 @@
 // A function a reader can hold: none in the engine or the game runs over 200 lines or nests its
 // braces more than five deep inside its body. A longer one is a state machine whose states want
-// functions of their own, or a run of steps that wants small helpers.
+// functions of their own, or a run of steps that wants small helpers. Nor does a new one take
+// more than nine parameters: a call passing that many values names them in a definition struct.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace FunctionSizeTests {
@@ -20,6 +24,29 @@ namespace {
 
 constexpr int kMaxLines = 200;
 constexpr int kMaxDepth = 5;
+constexpr int kMaxParameters = 9;
+
+/// The functions (by file and name) that still take ten or more parameters; each is to take a
+/// definition struct in turn, and leaves this list when it does.
+const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
+    {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
+    {"engine/src/render/tbBackdropBase.cpp", "PaintQuadPart"},
+    {"src/cards/CardGameAI.cpp", "CardGameAI::Evaluate"},
+    {"src/cards/CardGameAI.h", "StepAside"},
+    {"src/effects/DebrisEffect.cpp", "ThrowFan"},
+    {"src/fighters/BattleAIAttackEntry.h", "Make"},
+    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
+    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
+    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenadeWithData"},
+    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeMeleeGrenade"},
+    {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
+    {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
+    {"src/fighters/btVudi.cpp", "VudiRow"},
+    {"src/game/EffectLinks.cpp", "SpawnChainProjectile"},
+    {"src/game/FishingLinks.cpp", "FishingLinksMakeShowerItem"},
+    {"src/towns/VevavuzuZovaNPC.cpp", "VevavuzuZovaNPC::SpawnFishJump"},
+    {"src/versus/BattleNavGraph.cpp", "BattleNavGraph::Fly"},
+};
 
 struct Function {
     std::string name;
@@ -27,6 +54,7 @@ struct Function {
     int line = 0;   ///< the line of the body's opening brace
     int lines = 0;  ///< from the opening brace's line to the closing brace's, both counted
     int depth = 0;  ///< the deepest brace inside the body, the body's own brace not counted
+    int parameters = 0;
 };
 
 std::string ReadText(const fs::path& path) {
@@ -134,16 +162,43 @@ size_t MatchingBrace(const std::string& s, size_t open) {
     return s.size() - 1;
 }
 
-/// The qualified name before the first parameter list of a function's head.
-std::string FunctionName(const std::string& head) {
+/// The qualified name before the first parameter list of a function's head, and where that list
+/// opens (npos when the head has none).
+std::string FunctionName(const std::string& head, size_t* listOpen = nullptr) {
     static const std::regex name(
         R"(((?:[A-Za-z_~]\w*(?:<[^()]*>)?::)*(?:operator\s*[^\w\s(]+|operator\s+\w+|~?[A-Za-z_]\w*))\s*$)");
     for (size_t k = head.find('('); k != std::string::npos; k = head.find('(', k + 1)) {
         std::smatch m;
         const std::string before = head.substr(0, k);
-        if (std::regex_search(before, m, name)) return std::regex_replace(m[1].str(), std::regex(R"(\s)"), "");
+        if (std::regex_search(before, m, name)) {
+            if (listOpen) *listOpen = k;
+            return std::regex_replace(m[1].str(), std::regex(R"(\s)"), "");
+        }
     }
+    if (listOpen) *listOpen = std::string::npos;
     return "?";
+}
+
+/// The parameters of the list opening at `open`: its commas outside nested brackets, plus one,
+/// and none for "()" or "(void)".
+int CountParameters(const std::string& head, size_t open) {
+    if (open == std::string::npos) return 0;
+    int depth = 0, commas = 0;
+    std::string inside;
+    for (size_t k = open; k < head.size(); ++k) {
+        const char c = head[k];
+        if (c == '(' || c == '<' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == '>' || c == ']' || c == '}') {
+            if (--depth == 0) break;
+        } else if (c == ',' && depth == 1) {
+            ++commas;
+        }
+        if (k > open) inside += c;
+    }
+    const std::string bare = Squeezed(inside);
+    if (bare.empty() || bare == "void") return 0;
+    return commas + 1;
 }
 
 /// Every function body at namespace or class level of one source; lambdas and local classes count
@@ -198,7 +253,9 @@ std::vector<Function> ScanFunctions(const std::string& text, const std::string& 
                     --depth;
             }
             Function f;
-            f.name = FunctionName(head);
+            size_t listOpen = std::string::npos;
+            f.name = FunctionName(head, &listOpen);
+            f.parameters = CountParameters(head, listOpen);
             f.file = file;
             f.line = lineOf(i);
             f.lines = lineOf(close) - f.line + 1;
@@ -246,12 +303,15 @@ TEST(FunctionSizeTest, ScannerMeasuresLengthAndDepth) {
         "    const char* t = \"{{{{\";\n"
         "    if (a) { if (b) { if (c) { if (d) { if (e) { if (f) { g(); } } } } } }\n"
         "}\n"
+        "void Boss::Many(std::map<int, int> m, int (*f)(int, int), int a = g(1, 2), int b, int c, int d,\n"
+        "                int e, int h, int i, int j) {\n"
+        "}\n"
         "void Boss::Long() {\n" +
         lines201 +
         "}\n"
         "}  // namespace a\n";
     const std::vector<Function> found = ScanFunctions(source, "x.cpp");
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 5u);
     EXPECT_EQ(found[0].name, "Inline");
     EXPECT_EQ(found[0].depth, 1);
     EXPECT_EQ(found[1].name, "Boss::Boss");
@@ -259,10 +319,13 @@ TEST(FunctionSizeTest, ScannerMeasuresLengthAndDepth) {
     EXPECT_EQ(found[2].name, "Boss::Deep");
     EXPECT_EQ(found[2].depth, 6);
     EXPECT_EQ(found[2].line, 10);
-    EXPECT_EQ(found[3].name, "Boss::Long");
-    EXPECT_EQ(found[3].lines, 201);
+    EXPECT_EQ(found[2].parameters, 0);
+    EXPECT_EQ(found[3].name, "Boss::Many");
+    EXPECT_EQ(found[3].parameters, 10);
+    EXPECT_EQ(found[4].name, "Boss::Long");
+    EXPECT_EQ(found[4].lines, 201);
     EXPECT_TRUE(Breaks(found[2]));
-    EXPECT_TRUE(Breaks(found[3]));
+    EXPECT_TRUE(Breaks(found[4]));
     EXPECT_FALSE(Breaks(found[0]));
 }
 
@@ -279,6 +342,22 @@ TEST(FunctionSizeTest, NoFunctionTooLongOrTooDeep) {
     }
     EXPECT_EQ(broken, 0) << "functions over " << kMaxLines << " lines or nested over " << kMaxDepth
                          << " braces deep; split their states or steps into functions of their own:" << report.str();
+}
+
+TEST(FunctionSizeTest, NoNewFunctionTakesTooManyParameters) {
+    const std::vector<Function> all = ScanTree(TB_SOURCE_DIR, {"engine/src", "src"});
+    std::ostringstream report;
+    int broken = 0, seven = 0, ten = 0;
+    for (const Function& f : all) {
+        seven += f.parameters >= 7;
+        ten += f.parameters >= 10;
+        if (f.parameters <= kMaxParameters || kLongListsLeft.count({f.file, f.name})) continue;
+        ++broken;
+        report << "\n  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << " parameters";
+    }
+    std::cout << "function definitions taking 7 or more parameters: " << seven << ", 10 or more: " << ten << "\n";
+    EXPECT_EQ(broken, 0) << "functions taking over " << kMaxParameters
+                         << " parameters; pass their values in a definition struct:" << report.str();
 }
 
 }  // namespace

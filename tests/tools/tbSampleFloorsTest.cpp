@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawnSolids.h"
@@ -267,6 +269,48 @@ TEST(tbSampleFloors, LevelsWithObjectsThatLiftTilesKeepTheUsualTile) {
             << levelFile << " lifts tiles of type " << *lifters.begin() << " out of a finer grid";
     });
     EXPECT_GT(levelsWithLifters, 0);
+}
+
+/// The tiles of a level's moving layers in every room (column, row) of the layer grid.
+std::map<std::pair<uint32, uint32>, int32> TilesPerRoom(tbLayerManager* layers) {
+    std::map<std::pair<uint32, uint32>, int32> rooms;
+    const f32 ts = layers->GetTileSize();
+    const uint32 w = layers->GetRoomWidth(), h = layers->GetRoomHeight();
+    for (int32 i = 0; i < int32(layers->GetLayerCount()); ++i) {
+        const tbLayerManager::LayerHeader* l = layers->GetLayerHeader(i);
+        if (l->m_static || l->m_tileCount == 0) continue;
+        const Drawing layer(layers, {i});
+        for (uint32 row = 0; row < l->m_roomsDown * h; ++row) {
+            for (uint32 column = 0; column < l->m_roomsAcross * w; ++column) {
+                if (layer.At(l->m_originX + f32(column) * ts, l->m_originY - f32(row) * ts))
+                    ++rooms[{column / w, row / h}];
+            }
+        }
+    }
+    return rooms;
+}
+
+// A screen rebuilds its moving layers' tiles over the rooms around the view, up to three across
+// and three down, into the layer manager's vertex buffer; what does not fit is dropped. A level
+// laid at a finer tile has four times the tiles in every layer, its backdrop too.
+TEST(tbSampleFloors, LevelsLaidAtAFinerTileFitTheLayerBuffers) {
+    constexpr int32 kQuads = tbLayerManager::kMaxVerts[0] / 4, kRoomsAround = 3;
+    int32 finer = 0;
+    ForEachLevel([&](const char* levelFile, tbLevel*, tbLayerManager* layers) {
+        if (layers->GetTileSize() > kUsualTileSize - 0.001f) return;
+        ++finer;
+        const std::map<std::pair<uint32, uint32>, int32> rooms = TilesPerRoom(layers);
+        for (const auto& corner : rooms) {
+            int32 tiles = 0;
+            for (const auto& room : rooms) {
+                const bool near = room.first.first - corner.first.first < uint32(kRoomsAround) &&
+                                  room.first.second - corner.first.second < uint32(kRoomsAround);
+                tiles += near ? room.second : 0;
+            }
+            EXPECT_LE(tiles, kQuads) << levelFile << " at room " << corner.first.first << ", " << corner.first.second;
+        }
+    });
+    EXPECT_GT(finer, 0);
 }
 
 }  // namespace

@@ -19,10 +19,6 @@ bool Inside(const std::vector<tbLevelWriter::Shape>& solids, int32 x, int32 y) {
     return false;
 }
 
-/// The finest tile a layer over boxes takes, in pixels: 0.4 units, so that an edge off its grid
-/// is drawn within 0.2 units of where it is stood on.
-constexpr uint32 kFinestTilePixels = 4;
-
 /// How many tiles to a side of the grid's own a layer over `solids` is laid at: the fewest that
 /// put every edge of the boxes on an edge of a tile, or the finest tile when none does. A floor
 /// whose top lies halfway down a tile would otherwise be drawn half a tile above it, over the
@@ -37,8 +33,8 @@ uint32 Divisions(const Grid& grid, const std::vector<tbLevelWriter::Shape>& soli
         return true;
     };
     uint32 divisions = 1;
-    while (!grid.wholeTiles && grid.tilePixels / divisions > kFinestTilePixels &&
-           grid.tilePixels % (divisions * 2) == 0 && !fits(grid.tilePixels / divisions))
+    while (grid.tilePixels / divisions > grid.finestTilePixels && grid.tilePixels % (divisions * 2) == 0 &&
+           !fits(grid.tilePixels / divisions))
         divisions *= 2;
     return divisions;
 }
@@ -185,7 +181,7 @@ tbLayerWriter OneRoomLayers(f32 floorTop, uint32 colour, const char* extraName,
 tbLayerWriter OneRoomLayers(const std::vector<tbLevelWriter::Shape>& solids, uint32 colour,
                             const std::vector<NamedSolids>& more, bool wholeTiles) {
     Grid grid = OneRoomGrid();
-    grid.wholeTiles = wholeTiles;
+    if (wholeTiles) grid.finestTilePixels = grid.tilePixels;
     tbLayerWriter w(kOneRoomTilePixels, kOneRoomW, kOneRoomH);
     const uint32 image = AddPlainTile(w, kOneRoomTilePixels, colour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});

@@ -20,10 +20,12 @@ struct Grid {
     uint32 roomsAcross;
     int32 leftPixels, topPixels;
     f32 originX, originY;
-    /// Lay every layer at the grid's own tile, even where a box's edge falls inside one: for the
-    /// levels whose objects lift tiles of that size out of a layer (a block that breaks or
-    /// falls), which would lift only a corner of a finer one.
-    bool wholeTiles = false;
+    /// The finest tile, in pixels, that its layers are laid at where a box's edge falls inside a
+    /// tile: a quarter of the usual 16 (0.4 units, an edge drawn within 0.2 units of its box). The
+    /// levels whose objects lift tiles of the usual size out of a layer (a block that breaks or
+    /// falls), which would lift only a corner of a finer one, keep `tilePixels`; those whose
+    /// rooms are full of layers take half, or their tiles overflow the layers' vertex buffers.
+    uint32 finestTilePixels = 4;
 };
 
 /// The depth of tile layers that the hero walks past (ladders, doorways): a smaller depth is

@@ -155,7 +155,6 @@ constexpr ItemPlace kBattleItemPlaces[] = {
     {-1.2f, kFloorTop},  {0.0f, kFloorTop},   {1.2f, kFloorTop},   {2.4f, kFloorTop},   {9.0f, kFloorTop},
     {10.6f, kFloorTop},  {12.2f, kFloorTop},  {17.6f, kStepTop}};
 static_assert(std::size(kBattleItemNames) == std::size(kBattleItemPlaces), "a place for every battle item");
-constexpr float kItemLift = 0.8f;
 
 tbLevelWriter::Shape Platform(float x) {
     return Box(x - kPlatformHalfWidth, x + kPlatformHalfWidth, kPlatformTop, kPlatformTop - 0.8f);
@@ -245,12 +244,12 @@ tbLevelWriter Level() {
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(
             name, kGemType, kGemPointX[i], kGemPointY[i], {{"ENDLESS_SPAWNER_MANAGED", "1"}, {"ID", kGemManagerId}})));
     }
-    // One pickup of each battle item, clear of the respawners' drops.
+    // One pickup of each battle item, clear of the respawners' drops, standing on its surface.
     constexpr uint16 kItemPickupType = 31;
     for (size_t i = 0; i < std::size(kBattleItemNames); ++i) {
         const std::string name = std::string("ITEM_") + kBattleItemNames[i];
         w.AddSpawnPoint(tbSampleArena::Permanent(tbSamplePoints::At(name, kItemPickupType, kBattleItemPlaces[i].x,
-                                                                    kBattleItemPlaces[i].surface + kItemLift,
+                                                                    kBattleItemPlaces[i].surface,
                                                                     {{"ITEM", kBattleItemNames[i]}})));
     }
     return w;

@@ -169,7 +169,7 @@ tbLayerWriter GmLayers() {
     tbSampleArena::Grid grid{kGmTilePixels, kGmRoomW,     kGmRoomH,       1,
                              kGmLeftPixels, kGmTopPixels, kGmLeft + 0.8f, kGmTop - 0.8f};
     // Its soft block breaks out of the usual tiles.
-    grid.wholeTiles = true;
+    grid.finestTilePixels = grid.tilePixels;
     tbLayerWriter w(kGmTilePixels, kGmRoomW, kGmRoomH);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});
     const uint32 stone = tbSampleArena::AddPlainTile(w, kGmTilePixels, kGmBlockColour);

@@ -294,7 +294,7 @@ tbLayerWriter Layers() {
     tbSampleArena::Grid grid{kTilePixels, kRoomW,     kRoomH,       kRoomCount,
                              kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     // The gym's block rooms lift the usual tiles out of its layers.
-    grid.wholeTiles = true;
+    grid.finestTilePixels = grid.tilePixels;
     tbSampleCrushingPlatforms::AddLayers(w, grid, ScreenLeft(kCrushScreen), kFloorTop);
     tbSampleTravellers::AddLayers(w, grid, ScreenLeft(kTravelScreen), kFloorTop);
     tbSampleWrapRoom::AddLayers(w, kRoomCount, kWrapScreen, kLeft, kTop);

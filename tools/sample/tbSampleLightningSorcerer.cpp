@@ -201,7 +201,7 @@ tbLayerWriter SkyLayers(uint32 rooms, const std::vector<Shape>& solids) {
     tbSampleArena::Grid grid{kArenaTilePixels, kArenaW,         kArenaH,           rooms,
                              kArenaLeftPixels, kArenaTopPixels, kArenaLeft + 0.8f, kArenaTop - 0.8f};
     // Its wall's blocks break out of the usual tiles.
-    grid.wholeTiles = true;
+    grid.finestTilePixels = grid.tilePixels;
     tbLayerWriter w(kArenaTilePixels, kArenaW, kArenaH);
     const uint32 ground = AddSkyTile(w, kArenaTileColor, 25);
     const uint32 sky = AddSkyTile(w, WriterColor(kSkyLights[0]), 100);

@@ -163,7 +163,7 @@ std::vector<Shape> Solids() { return tbSampleArena::WalledFloor(kLeft, kTop, kFl
 tbLayerWriter Layers() {
     tbSampleArena::Grid grid{kTilePixels, kRoomW, kRoomH, 1, kLeftPixels, kTopPixels, kLeft + 0.8f, kTop - 0.8f};
     // Its floor's blocks break out of the usual tiles.
-    grid.wholeTiles = true;
+    grid.finestTilePixels = grid.tilePixels;
     tbLayerWriter w(kTilePixels, kRoomW, kRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kTilePixels, kTileColour);
     const uint32 uv = w.AddUvs({0.0f, 0.0f, 1.0f, 1.0f});

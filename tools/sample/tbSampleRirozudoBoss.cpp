@@ -176,8 +176,10 @@ constexpr unsigned kRzkTileColour = 0xff305868u, kRzkHiddenColour = 0xff203040u,
 std::vector<Shape> ArenaSolids() { return tbSampleArena::WalledFloor(kRzkLeft, kRzkTop, kFloorTop); }
 
 tbLayerWriter ArenaLayers() {
-    const tbSampleArena::Grid grid{kRzkTilePixels, kRzkRoomW,     kRzkRoomH,       1,
-                                   kRzkLeftPixels, kRzkTopPixels, kRzkLeft + 0.8f, kRzkTop - 0.8f};
+    tbSampleArena::Grid grid{kRzkTilePixels, kRzkRoomW,     kRzkRoomH,       1,
+                             kRzkLeftPixels, kRzkTopPixels, kRzkLeft + 0.8f, kRzkTop - 0.8f};
+    // The backdrop and the water fill the room: at a quarter tile they overflow the buffers.
+    grid.finestTilePixels = kRzkTilePixels / 2;
     tbLayerWriter w(kRzkTilePixels, kRzkRoomW, kRzkRoomH);
     const uint32 tile = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkTileColour);
     const uint32 hidden = tbSampleArena::AddPlainTile(w, kRzkTilePixels, kRzkHiddenColour);

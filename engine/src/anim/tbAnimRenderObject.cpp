@@ -145,9 +145,13 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
     }
     kept.Draw();
     if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads("figures", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex,
-                                 m_vertexCount, wvp, m_texture, m_opaque == 0, m_palette != nullptr,
-                                 tintUsed ? tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+        tbDrawCoverage::AddQuads(
+            tbDrawCoverage::Quads("figures", wvp, m_texture)
+                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex, m_vertexCount)
+                .Discards(m_opaque == 0)
+                .Indexed(m_palette != nullptr)
+                .TintAlpha(tintUsed ? tint >> 24 : 255u)
+                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
     }
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);

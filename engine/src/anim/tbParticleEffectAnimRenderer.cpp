@@ -188,9 +188,13 @@ void tbParticleEffectAnimRenderer::Draw() {
     }
     kept.Draw();
     if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads("particles", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0,
-                                 indexCount / 6 * 4, wvp, m_texture, true, m_palette != nullptr,
-                                 tintUsed ? tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+        tbDrawCoverage::AddQuads(
+            tbDrawCoverage::Quads("particles", wvp, m_texture)
+                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indexCount / 6 * 4)
+                .Discards(true)
+                .Indexed(m_palette != nullptr)
+                .TintAlpha(tintUsed ? tint >> 24 : 255u)
+                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
     }
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);

@@ -80,10 +80,8 @@ void tbDrawCoverage::End() {
     s_writes.shrink_to_fit();
 }
 
-void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex,
-                              int32 vertexCount, const tbMatrix4& wvp, const tbTexture* texture, bool discards,
-                              bool indexed, uint32 tintAlpha, bool blending) {
-    if (!s_on || !vertices) return;
+void tbDrawCoverage::AddQuads(const Quads& quads) {
+    if (!s_on || !quads.vertices) return;
     int32 place = 0;
     for (const tbRenderPass* p = tbRenderPass::GetFirstListed(); p && p != tbRenderPass::GetCurrent();
          p = p->GetNextListed())
@@ -104,30 +102,30 @@ void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stri
     std::vector<int32>& s_head = buffers.head;
     std::vector<f32>& s_depth = buffers.depth;
     char label[96];
-    std::snprintf(label, sizeof(label), "%s (pass %d, target %u)", name ? name : "?", place, target);
+    std::snprintf(label, sizeof(label), "%s (pass %d, target %u)", quads.name ? quads.name : "?", place, target);
     const int32 row = FindRow(s_rows, label);
     Row& r = s_rows[size_t(row)];
     ++r.m_draws;
     GLint viewport[4] = {0, 0, s_width, s_height};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const uint8* texels = texture ? texture->GetData() : nullptr;
-    const int32 tw = texture ? texture->GetWidth() : 0;
-    const int32 th = texture ? texture->GetHeight() : 0;
-    const int32 pitch = texture ? texture->GetPitch() : 0;
-    const bool rgba = texture && texture->GetFormat() == tbTexture::kFormat_RGBA8888;
-    if (!texels || (!rgba && !indexed)) texels = nullptr;
+    const uint8* texels = quads.texture ? quads.texture->GetData() : nullptr;
+    const int32 tw = quads.texture ? quads.texture->GetWidth() : 0;
+    const int32 th = quads.texture ? quads.texture->GetHeight() : 0;
+    const int32 pitch = quads.texture ? quads.texture->GetPitch() : 0;
+    const bool rgba = quads.texture && quads.texture->GetFormat() == tbTexture::kFormat_RGBA8888;
+    if (!texels || (!rgba && !quads.indexed)) texels = nullptr;
     GLboolean depthWrite = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
     const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
 
-    for (int32 q = firstVertex; q + 4 <= firstVertex + vertexCount; q += 4) {
+    for (int32 q = quads.firstVertex; q + 4 <= quads.firstVertex + quads.vertexCount; q += 4) {
         ++r.m_quads;
         // The tiles are axis-aligned rectangles: vertex 0 and vertex 3 are opposite corners.
-        const f32* a = (const f32*)((const uint8*)vertices + size_t(q) * size_t(stride));
-        const f32* b = (const f32*)((const uint8*)vertices + size_t(q + 3) * size_t(stride));
+        const f32* a = (const f32*)((const uint8*)quads.vertices + size_t(q) * size_t(quads.stride));
+        const f32* b = (const f32*)((const uint8*)quads.vertices + size_t(q + 3) * size_t(quads.stride));
         f32 ax, ay, az, bx, by, bz;
-        Project(wvp, a, viewport, &ax, &ay, &az);
-        Project(wvp, b, viewport, &bx, &by, &bz);
+        Project(*quads.wvp, a, viewport, &ax, &ay, &az);
+        Project(*quads.wvp, b, viewport, &bx, &by, &bz);
         if (ax == bx || ay == by) continue;
         const f32 x0 = ax < bx ? ax : bx, x1 = ax < bx ? bx : ax;
         const f32 y0 = ay < by ? ay : by, y1 = ay < by ? by : ay;
@@ -150,8 +148,8 @@ void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stri
                     // Palette indices are taken as opaque colours where they are not 0.
                     alpha = rgba ? t[size_t(Texel(u, tw)) * 4 + 3] : (t[Texel(u, tw)] ? 255u : 0u);
                 }
-                alpha = alpha * tintAlpha / 255u;
-                if (discards && alpha == 0) {
+                alpha = alpha * quads.tintAlpha / 255u;
+                if (quads.discards && alpha == 0) {
                     ++r.m_discarded;
                     continue;
                 }
@@ -166,7 +164,7 @@ void tbDrawCoverage::AddQuads(const char* name, const void* vertices, int32 stri
                 }
                 if (stencilTest && stencilPass == GL_INCR && stencil[p] < 255) ++stencil[p];
                 if (depthTest && depthWrite) s_depth[p] = az;
-                const bool opaque = !blending || alpha >= 255;
+                const bool opaque = !quads.blending || alpha >= 255;
                 if (opaque) {
                     ++r.m_opaque;
                     for (int32 w = s_head[p]; w >= 0; w = s_writes[size_t(w)].next)

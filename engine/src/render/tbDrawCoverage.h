@@ -36,13 +36,53 @@ public:
     static void End();
     static bool IsOn() { return s_on; }
 
-    /// One draw of quads (4 vertices each, x y z u v) through `wvp` into the current viewport,
-    /// counted under `name` and the current pass's place in the pass list.
-    /// `discards` says whether the shader drops transparent texels, `indexed` whether the
-    /// texture holds palette indices (0 transparent), `tintAlpha` the tint's alpha (0-255).
-    static void AddQuads(const char* name, const void* vertices, int32 stride, int32 firstVertex, int32 vertexCount,
-                         const tbMatrix4& wvp, const tbTexture* texture, bool discards, bool indexed, uint32 tintAlpha,
-                         bool blending);
+    /// One draw of quads (4 vertices each, x y z u v) as AddQuads reads it, each value named.
+    struct Quads {
+        /// The draw counted under `drawName`, through `worldViewProj`, sampling `tex` (may be null).
+        Quads(const char* drawName, const tbMatrix4& worldViewProj, const tbTexture* tex)
+            : name(drawName), wvp(&worldViewProj), texture(tex) {}
+
+        /// `count` vertices from vertex `first` of `data`, `bytes` apart.
+        Quads& Vertices(const void* data, int32 bytes, int32 first, int32 count) {
+            vertices = data;
+            stride = bytes;
+            firstVertex = first;
+            vertexCount = count;
+            return *this;
+        }
+        /// The shader drops transparent texels.
+        Quads& Discards(bool value) {
+            discards = value;
+            return *this;
+        }
+        /// The texture holds palette indices (0 transparent).
+        Quads& Indexed(bool value) {
+            indexed = value;
+            return *this;
+        }
+        /// The tint's alpha (0-255).
+        Quads& TintAlpha(uint32 value) {
+            tintAlpha = value;
+            return *this;
+        }
+        Quads& Blending(bool value) {
+            blending = value;
+            return *this;
+        }
+
+        const char* name;
+        const tbMatrix4* wvp;
+        const tbTexture* texture;
+        const void* vertices = nullptr;
+        int32 stride = 0, firstVertex = 0, vertexCount = 0;
+        bool discards = false;
+        bool indexed = false;
+        uint32 tintAlpha = 255u;
+        bool blending = false;
+    };
+    /// One draw of quads into the current viewport, counted under its name and the current
+    /// pass's place in the pass list.
+    static void AddQuads(const Quads& quads);
 
     static const std::vector<Row>& GetRows() { return s_rows; }
     /// The rows as a text table, one draw name a line.

@@ -78,9 +78,12 @@ void tbTexturedMesh::Draw() {
     }
     tbRenderDeviceGL::DrawIndexedTriangles(0, count / 4 * 6);
     if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads("meshes", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, count, wvp,
-                                 m_texture, true, m_palette != nullptr, tintUsed ? m_tint >> 24 : 255u,
-                                 glIsEnabled(GL_BLEND) == GL_TRUE);
+        tbDrawCoverage::AddQuads(tbDrawCoverage::Quads("meshes", wvp, m_texture)
+                                     .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, count)
+                                     .Discards(true)
+                                     .Indexed(m_palette != nullptr)
+                                     .TintAlpha(tintUsed ? m_tint >> 24 : 255u)
+                                     .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
     }
     if (m_stencilTest) {
         glStencilFunc(GL_ALWAYS, 0, 0);

@@ -566,8 +566,12 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
         if (indices > maxIndex) indices = maxIndex;
         tbRenderDeviceGL::DrawIndexedTriangles(0, indices);
         if (tbDrawCoverage::IsOn()) {
-            tbDrawCoverage::AddQuads("text", m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indices / 6 * 4,
-                                     wvp, m_texture, true, false, colour >> 24, glIsEnabled(GL_BLEND) == GL_TRUE);
+            tbDrawCoverage::AddQuads(
+                tbDrawCoverage::Quads("text", wvp, m_texture)
+                    .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indices / 6 * 4)
+                    .Discards(true)
+                    .TintAlpha(colour >> 24)
+                    .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
         }
         if (m_pixelSnap) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);
         return;
@@ -622,8 +626,11 @@ void tbRenderObjectFont::DrawOnce(f32 offsetX, f32 offsetY, f32 offsetZ, uint32 
         }
         tbRenderDeviceGL::DrawIndexedTriangles((int32)c.glyph->quadIndex * 6, 6);
         if (tbDrawCoverage::IsOn()) {
-            tbDrawCoverage::AddQuads("text", buffer->GetData(), buffer->GetStride(), (int32)c.glyph->quadIndex * 4, 4,
-                                     wvp, c.glyph->texture, true, false, 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+            tbDrawCoverage::AddQuads(
+                tbDrawCoverage::Quads("text", wvp, c.glyph->texture)
+                    .Vertices(buffer->GetData(), buffer->GetStride(), (int32)c.glyph->quadIndex * 4, 4)
+                    .Discards(true)
+                    .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
         }
     }
     if (m_pixelSnap && boundTexture) tbRenderDeviceGL::SetTextureFilter(0, GL_LINEAR);

@@ -220,9 +220,13 @@ void tbLayerBatch::DrawQuads(int32 first, int32 end, const tbMatrix4& wvp, const
                              bool tintUsed) const {
     tbRenderDeviceGL::DrawIndexedTriangles(first / 4 * 6, (end - first) / 4 * 6);
     if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads(m_name, m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first,
-                                 wvp, texture, m_opaque == 0, texture->GetFormat() == tbTexture::kFormat_Index8,
-                                 tintUsed ? m_tint >> 24 : 255u, glIsEnabled(GL_BLEND) == GL_TRUE);
+        tbDrawCoverage::AddQuads(
+            tbDrawCoverage::Quads(m_name, wvp, texture)
+                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), first, end - first)
+                .Discards(m_opaque == 0)
+                .Indexed(texture->GetFormat() == tbTexture::kFormat_Index8)
+                .TintAlpha(tintUsed ? m_tint >> 24 : 255u)
+                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
     }
 }
 

@@ -190,7 +190,8 @@ TEST(ZidizoDovazuBossTables, ArenaBodiesAroundAFixedView) {
     };
     for (const auto& c : cases) {
         Z::ArenaBody b{};
-        ASSERT_TRUE(Z::ArenaBodyFor(c.side, 0.0f, 32.0f, 0.0f, 18.0f, c.xOffset, c.reach, 0.0f, c.king, &b)) << c.side;
+        ASSERT_TRUE(Z::ArenaBodyFor(c.side, {0.0f, 32.0f, 0.0f, 18.0f}, c.xOffset, c.reach, 0.0f, c.king, &b))
+            << c.side;
         EXPECT_NEAR(b.left, c.body.left, 1e-3f) << c.side;
         EXPECT_NEAR(b.bottom, c.body.bottom, 1e-3f) << c.side;
         EXPECT_NEAR(b.right, c.body.right, 1e-3f) << c.side;
@@ -198,7 +199,7 @@ TEST(ZidizoDovazuBossTables, ArenaBodiesAroundAFixedView) {
         EXPECT_EQ(b.category, c.body.category) << c.side;
     }
     Z::ArenaBody unused{};
-    EXPECT_FALSE(Z::ArenaBodyFor(2, 0.0f, 32.0f, 0.0f, 18.0f, 0.0f, 0.0f, 0.0f, false, &unused));
+    EXPECT_FALSE(Z::ArenaBodyFor(2, {0.0f, 32.0f, 0.0f, 18.0f}, 0.0f, 0.0f, 0.0f, false, &unused));
 }
 
 TEST(ZidizoDovazuBossTables, ThePlatterSlidesInAndStopsAtItsMarkOrWhereItsSpeedRunsOut) {

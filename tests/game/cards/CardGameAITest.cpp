@@ -15,11 +15,9 @@ namespace {
 
 using Model = CardBoardModel;
 
-uint32 Plain(bool other = false) {
-    return CardGameAI::MakeCellWord(0, 0, 0, 0, other, false, false, false, false, false, false);
-}
+uint32 Plain(bool other = false) { return CardGameAI::MakeCellWord(0, 0, 0, 0, other ? Model::kWord_Other : 0); }
 uint32 Arrows(uint32 up, uint32 left, uint32 down, uint32 right, bool other = false) {
-    return CardGameAI::MakeCellWord(up, left, down, right, other, false, false, false, false, false, false);
+    return CardGameAI::MakeCellWord(up, left, down, right, other ? Model::kWord_Other : 0);
 }
 
 /// The 3 x 3 field with gem slots at the given cells.
@@ -68,7 +66,7 @@ TEST(CardGameAI, TheCursorPathReachesAGraveWalkerInACornerOfTheRing) {
         CardGameAI ai = Field({});
         ai.Model().slotKinds[Model::Cell(c.x, c.y)] = Model::kSlot_Graveyard;
         ai.Model().cells[Model::Cell(c.x, c.y)] =
-            CardGameAI::MakeCellWord(1, 1, 1, 1, true, false, false, false, true, false, false);
+            CardGameAI::MakeCellWord(1, 1, 1, 1, Model::kWord_Other | Model::kWord_GraveWalker);
         ai.Model().hands[0][0] = Arrows(2, 0, 0, 0);
         uint8 steps[CardGameAI::kMaxPathSteps] = {};
         const int32 count = ai.FindHintPath(0, c.x, c.y, c.type, 2, 2, steps, CardGameAI::kMaxPathSteps, 0);
@@ -78,7 +76,7 @@ TEST(CardGameAI, TheCursorPathReachesAGraveWalkerInACornerOfTheRing) {
     // A straight line still wins over the step aside: right along row 2 to the edge walker.
     CardGameAI ai = Field({});
     ai.Model().cells[Model::Cell(4, 2)] =
-        CardGameAI::MakeCellWord(1, 1, 1, 1, true, false, false, false, true, false, false);
+        CardGameAI::MakeCellWord(1, 1, 1, 1, Model::kWord_Other | Model::kWord_GraveWalker);
     ai.Model().hands[0][0] = Arrows(2, 0, 0, 0);
     uint8 steps[CardGameAI::kMaxPathSteps] = {};
     ASSERT_EQ(ai.FindHintPath(0, 4, 2, 3, 2, 2, steps, CardGameAI::kMaxPathSteps, 0), 2);

@@ -34,6 +34,8 @@
 #include "cutscenes/CinemaEventBattleOutro16.h"
 #include "cutscenes/CinemaEventBattleOutro17.h"
 #include "cutscenes/CinemaEventBattleOutro19.h"
+#include "frontend/StartToSkip.h"
+#include "text/tbTextComponent.h"
 #include "effects/DebrisEffect.h"
 #include "framework/SessionManager.h"
 #include "framework/GameStateTable.h"
@@ -292,6 +294,10 @@ TEST_F(BattleScenesTest, TheSkipPromptLeavesTheLevelForWhereItsTimerLeadsButNotI
     EXPECT_FALSE(m_controller->HasAskedToLeave()) << "a skip before 0.5 s is ignored";
     Frames(30);
     EXPECT_TRUE(m_controller->GetSkip().m_enabled);
+    // The scene runs on by itself: the key that skips it stands named before any press.
+    const tbTextComponent* prompt = m_controller->GetSkip().GetText();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->IsVisible());
     pressStart();
     EXPECT_TRUE(m_controller->HasAskedToLeave()) << "the second press skips";
     EXPECT_EQ(tbGameFlow::GetNextState(), BattleSceneController::GetNextState(tbGameFlow::GetState()));

@@ -265,6 +265,48 @@ TEST(BattleAINavigatorPadTest, PressHoldsTheTravelButtonsAndLeavesTheBrainsOwnAl
     EXPECT_FALSE(pad.IsDown(Pad::kButton_Item));
 }
 
+// The edge test that keeps a computer from walking to its death, on an arena whose sides kill:
+// its outermost end is deadly near it and not farther in; the left end of the lip by the floor,
+// with the outer platform under it, is not.
+TEST_F(BattleAINavigatorTest, AnEndOverAKillIsDeadlyAndOneOverAPlatformIsNot) {
+    Enter(GAMESTATE_BATTLE_COLOSSEUM_FLAT);
+    ClearBattleItemPickups();
+    Battle()->EndLineUp();
+    btPlayer* fighter = Fighter(0);
+    ASSERT_NE(fighter, nullptr);
+    for (int32 i = 0; i < 240 && !fighter->IsOnGround(); ++i) Frame();
+    BattleAINavigator navigator;
+    BattleAISteer steer;
+    navigator.Steer(fighter, fighter->GetPosition(), kFrameStep, &steer);
+    const BattleNavGraph* graph = navigator.GetGraph();
+    ASSERT_NE(graph, nullptr);
+    int32 outer = 0, lip = -1;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (s.right > graph->GetSurface(outer).right) outer = i;
+        // The lip: raised above the floor beside its left end, the outer platform's end below it.
+        if (s.left < -14.0f && s.right > -13.0f && s.right < -11.0f && s.y > -9.0f) lip = i;
+    }
+    ASSERT_GE(lip, 0);
+    const f32 half = graph->GetMover().halfHeight;
+    struct Case {
+        int32 surface;
+        int32 side;
+        bool deadly;
+    };
+    for (const Case& c : {Case{outer, 1, true}, Case{lip, -1, false}}) {
+        const BattleNavGraph::Surface s = graph->GetSurface(c.surface);
+        SCOPED_TRACE(c.surface);
+        const f32 end = c.side > 0 ? s.right : s.left;
+        MoveHero(fighter, tbVector3(end - f32(c.side) * 0.3f, s.y + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < 30 && !fighter->IsOnGround(); ++i) Frame();
+        ASSERT_TRUE(fighter->IsOnGround());
+        EXPECT_EQ(navigator.IsEdgeDeadly(fighter, c.side, 1.0f), c.deadly);
+        EXPECT_FALSE(navigator.IsEdgeDeadly(fighter, c.side, 0.1f)) << "farther in than asked";
+        EXPECT_FALSE(navigator.IsEdgeDeadly(fighter, 0, 1.0f));
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAINavigatorTests

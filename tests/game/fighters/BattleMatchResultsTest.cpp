@@ -151,6 +151,8 @@ TEST_F(BattleMatchResultsTest, ATargetMatchRecordsEachPlayersScoreAndTargetsHit)
 }
 
 TEST_F(BattleMatchResultsTest, AStoryFightFillsTheStoryArraysToo) {
+    // The story record outlives a test: a fight of an earlier one may have left a blow's kind.
+    for (BattleStoryRecord::Human& human : BattleStoryRecord::s_humans) human.lastDamageKind = -1;
     EnterGym();
     StartMatch();
     for (int32 i = 0; i < 60; ++i) Frame();

@@ -125,18 +125,18 @@ TEST(GigaMirrorBossRules, TheHolesClearInsideTheBodyEllipseAndBeyondTheGlassOne)
     };
     fill();
     // The body hole: a circle of radius 2 around (4, 4) in an 8 x 8 image of pitch 10.
-    EXPECT_EQ(B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 2.0f, 2.0f, false), 13);
+    EXPECT_EQ(B::ClearEllipse({pixels, 8, 8, 10}, tbVector3(4.0f, 4.0f, 0.0f), tbVector3(2.0f, 2.0f, 0.0f), false), 13);
     EXPECT_EQ(pixels[4 * 10 + 4], 0);
     EXPECT_EQ(pixels[0], 7);
     EXPECT_EQ(pixels[4 * 10 + 9], 7) << "the row's padding is left alone";
     // The glass keeps only what lies within the square root of 0.1 of its radii.
     fill();
-    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 4.0f, 4.0f, true, 0.1f);
+    B::ClearEllipse({pixels, 8, 8, 10}, tbVector3(4.0f, 4.0f, 0.0f), tbVector3(4.0f, 4.0f, 0.0f), true, 0.1f);
     EXPECT_EQ(pixels[4 * 10 + 4], 7);
     EXPECT_EQ(pixels[4 * 10 + 5], 7);
     EXPECT_EQ(pixels[4 * 10 + 6], 0);
     fill();
-    B::ClearEllipse(pixels, 8, 8, 10, 4.0f, 4.0f, 0.0f, 3.0f, true, 0.1f);
+    B::ClearEllipse({pixels, 8, 8, 10}, tbVector3(4.0f, 4.0f, 0.0f), tbVector3(0.0f, 3.0f, 0.0f), true, 0.1f);
     EXPECT_EQ(pixels[4 * 10 + 4], 0) << "a zero radius clears the whole glass";
 }
 

@@ -246,6 +246,13 @@ TEST_F(VersusScreensTest, EveryRulesPageNamesItsKeysAndShowsItsOwnTexts) {
         ASSERT_TRUE(row->IsPopupOpen());
         Frames(40);
         faults += Sweep(page.name);
+        // The row's arrows do not blink on the foot of the page it opened.
+        for (int32 i = 0; i < 60; ++i) {
+            Frames(1);
+            for (int32 side = 0; side < 2; ++side) {
+                ASSERT_FALSE(row->GetArrow(side) && row->GetArrow(side)->IsVisible()) << "frame " << i;
+            }
+        }
         for (int32 i = 0; i < 12; ++i) {
             Tap(SDL_SCANCODE_DOWN, 8);
             faults += Sweep((std::string(page.name) + " row " + std::to_string(i + 1)).c_str());

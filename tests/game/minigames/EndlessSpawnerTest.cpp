@@ -39,9 +39,14 @@ protected:
 
     EndlessSpawner* Standalone(const PlayerTestScreen::Properties& keys, int32 max = 5, f32 interval = 3.0f,
                                f32 firstDelay = 1.0f) {
-        auto* spawner =
-            new EndlessSpawner(&m_screen.Env(), keys.empty() ? nullptr : m_screen.MakePoint(keys), tbVector3(4, 2, 0),
-                               tbVector3(1, 1, 1), 0.0f, kProbeType, max, interval, firstDelay, false);
+        EndlessSpawner::Def def;
+        def.position = tbVector3(4, 2, 0);
+        def.scale = tbVector3(1, 1, 1);
+        def.type = kProbeType;
+        def.max = max;
+        def.interval = interval;
+        def.firstDelay = firstDelay;
+        auto* spawner = new EndlessSpawner(&m_screen.Env(), keys.empty() ? nullptr : m_screen.MakePoint(keys), def);
         m_screen.Env().AddActor(spawner);
         return spawner;
     }

@@ -18,6 +18,7 @@
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
 #include "menus/ShopMenu.h"
+#include "menus/TitleBanner.h"
 #include "towns/TowerHubScene.h"
 #include "anim/tbAnimComponent.h"
 #include "app/tbGameFlow.h"
@@ -668,9 +669,15 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
     auto* hero = dynamic_cast<Player*>(player->GetActor());
     ASSERT_NE(hero, nullptr);
     for (int32 i = 0; i < 120; ++i) Frame();
-    // He starts sitting over his locket: a jump stands him up.
+    // He starts sitting over his locket, a hint over him naming the keys that stand him up; a
+    // jump does, and the hint goes.
+    const auto* hint = dynamic_cast<const TitleBanner*>(hero->GetIntroBanner());
+    ASSERT_NE(hint, nullptr) << "no hint over the seated reaper";
+    EXPECT_TRUE(hint->IsShown());
+    EXPECT_NE(std::string(hint->GetTitle()).find("stand up"), std::string::npos) << hint->GetTitle();
     for (int32 i = 0; i < 240 && (hero->GetPlayerState() != Player::kPlayerState_Idle || !hero->IsOnGround()); ++i)
         (i % 30 == 0) ? Press(SDL_SCANCODE_K) : Frame();
+    EXPECT_FALSE(hint->IsShown()) << "the hint stays once he stands";
     m_input.Key(SDL_SCANCODE_RIGHT, true);
     for (int32 i = 0; i < 60 * 8 && hero->GetPosition().x < 15.0f; ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
     m_input.Key(SDL_SCANCODE_RIGHT, false);
@@ -741,6 +748,11 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
                              << hero->GetPosition().x;
     const tbVector3 door = Screen()->GetSpawnManager()->GetMarkerPosition("curio_door");
     EXPECT_LT(std::fabs(hero->GetPosition().x - door.x), 8.0f) << "back by the curio door";
+    // Back at the door he comes down onto the hub's floor and stays on it, rather than hanging
+    // where the challenge's room left him or dropping through the floor.
+    for (int32 i = 0; i < 120 && !hero->IsOnGround(); ++i) IsLineTyped() ? Press(kConfirmKey) : Frame();
+    EXPECT_TRUE(hero->IsOnGround()) << "at " << hero->GetPosition().x << ", " << hero->GetPosition().y;
+    EXPECT_NEAR(hero->GetPosition().y, door.y, 3.2f) << "on the floor by the door";
     // His talk at the door may open his shop again, as any talk with him does; leaving it with
     // Escape, the hub is the hero's again: Right walks him.
     C* back = Keeper(true);
