@@ -6,7 +6,7 @@ damaged in four ways (cut to half, 64 bytes flipped in the middle, zeroed at its
 for each, the game boots with "-devmenu" on a virtual X server through the pin of a state that
 reads the file, runs a few seconds there and is stopped with SIGTERM. Each run is reported with
 its exit code, whether an assertion was logged, whether it was stuck (still running without
-reaching its state within a minute; a boot held on a prompt gets Return pressed every few seconds,
+reaching its state within a minute; a boot held on a prompt gets Escape pressed every few seconds,
 as a player answers it) or hung (did not stop on SIGTERM), whether the log names the file and, for a file of the save folder, whether it was kept
 aside. A run that exits cleanly while its log never names the damaged file is a silent load.
 
@@ -48,7 +48,7 @@ SAVE_TEXT = ("uSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\nuPlayerType_1=0\
 # How long a boot may take to reach its state, and a stop to end the game, before it is a hang.
 REACH_LIMIT = 60.0
 STOP_LIMIT = 20.0
-# Seconds without the state's world after which Return is pressed, and again as often.
+# Seconds without the state's world after which Escape is pressed, and again as often.
 PRESS_EVERY = 8.0
 
 
@@ -133,6 +133,12 @@ class Matrix:
         self.base = os.path.join(self.scratch, "base")
         os.makedirs(os.path.join(self.base, "bin"))
         shutil.copy(game, os.path.join(self.base, "bin", "game"))
+        # The game's own libraries too, found first: a rebuild while the matrix runs leaves the
+        # runs on the build they began with.
+        os.makedirs(os.path.join(self.base, "lib"))
+        for library in ("src/libgk.so", "engine/libtb.so"):
+            if os.path.exists(os.path.join(self.build, library)):
+                shutil.copy(os.path.join(self.build, library), os.path.join(self.base, "lib"))
         copy = os.path.join(self.build, "tests", "sample-data")
         if os.path.exists(os.path.join(copy, ".complete")):
             shutil.copytree(copy, os.path.join(self.base, "data"), symlinks=True)
@@ -189,7 +195,7 @@ class Matrix:
         if write_pin:
             self.write_pin(home, pin)
         env = dict(os.environ, XDG_DATA_HOME=home, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                   SDL_AUDIODRIVER="dummy", TB_HEADLESS="1")
+                   SDL_AUDIODRIVER="dummy", TB_HEADLESS="1", LD_LIBRARY_PATH=os.path.join(self.base, "lib"))
         command = ["./bin/game", "-window", "-devmenu"]
         if strace:
             # Only the traced calls stop the game, so that it runs at nearly its own speed.
@@ -214,10 +220,10 @@ class Matrix:
                 break
             if reached_at is None and now - started >= REACH_LIMIT:
                 break
-            # A boot held on a prompt (a damaged save) waits for the player: Return answers it,
-            # as a player would, and the boot goes on.
+            # A boot held on a prompt (a damaged save) waits for the player: Escape (its cancel,
+            # which goes on from the defaults) answers it, as a player would.
             if reached_at is None and now - started >= next_press:
-                subprocess.run(["xdotool", "key", "Return"], env=env, stdout=subprocess.DEVNULL,
+                subprocess.run(["xdotool", "key", "Escape"], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
                 next_press += PRESS_EVERY
             time.sleep(0.1)
