@@ -122,9 +122,10 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     tbLayerManager* layers = Screen()->GetLayerManager(0);
     const int32 dream = layers ? layers->GetLayerIndex("BG_DREAM") : -1;
     ASSERT_GE(dream, 0);
-    bool dreamShown = false, restFlagWhileWaiting = false;
+    bool dreamShown = false, restFlagWhileWaiting = false, starsRose = false;
     PlayTo(C::kState_Leave, 60 * 60, [&] {
         dreamShown = dreamShown || layers->IsLayerVisible(dream);
+        starsRose = starsRose || Scene()->HasStars();
         if (Scene()->GetState() == C::kState_Wait) restFlagWhileWaiting = World()->IsInventoryForced();
     });
     ASSERT_EQ(Scene()->GetState(), C::kState_Leave) << StatePath::Text(m_path);
@@ -135,6 +136,8 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     EXPECT_TRUE(restFlagWhileWaiting) << "a tonic may be drunk while the heroes wait in the dream";
     EXPECT_FALSE(World()->IsInventoryForced()) << "awake, the rest is over";
     EXPECT_FALSE(layers->IsLayerVisible(dream)) << "awake, the dream is hidden again";
+    EXPECT_TRUE(starsRose);
+    EXPECT_FALSE(Scene()->HasStars()) << "the dream's stars rise on over the wake-up banner";
     tbLevel* level = Screen()->GetLevel();
     const int32 floor = level ? level->FindLayerIndex("collision_hard1") : -1;
     ASSERT_GE(floor, 0);
