@@ -222,6 +222,8 @@ void CampFire::UpdateTransitions(f32 dt) {
 void CampFire::StopStars() {
     for (tbParticleEffectComponent*& star : m_stars) {
         if (!star) continue;
+        // The stars drift only as the dream paces them: left behind they would hang still.
+        star->SetKillWhenDetached(true);
         RemoveComponent(star);
         delete star;
         star = nullptr;

@@ -8,6 +8,7 @@
 #include "DigTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
+#include "anim/tbParticleSystem.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -123,8 +124,10 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     const int32 dream = layers ? layers->GetLayerIndex("BG_DREAM") : -1;
     ASSERT_GE(dream, 0);
     bool dreamShown = false, restFlagWhileWaiting = false, starsRose = false;
+    int32 effectsBeforeStars = -1;
     PlayTo(C::kState_Leave, 60 * 60, [&] {
         dreamShown = dreamShown || layers->IsLayerVisible(dream);
+        if (!Scene()->HasStars() && !starsRose) effectsBeforeStars = Screen()->GetParticleSystem()->GetEffectCount();
         starsRose = starsRose || Scene()->HasStars();
         if (Scene()->GetState() == C::kState_Wait) restFlagWhileWaiting = World()->IsInventoryForced();
     });
@@ -137,7 +140,10 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     EXPECT_FALSE(World()->IsInventoryForced()) << "awake, the rest is over";
     EXPECT_FALSE(layers->IsLayerVisible(dream)) << "awake, the dream is hidden again";
     EXPECT_TRUE(starsRose);
-    EXPECT_FALSE(Scene()->HasStars()) << "the dream's stars rise on over the wake-up banner";
+    // Left over, the dream's stars would hang over the woken camp and its wake-up banner.
+    EXPECT_FALSE(Scene()->HasStars());
+    StepFrames(1);
+    EXPECT_EQ(Screen()->GetParticleSystem()->GetEffectCount(), effectsBeforeStars) << "the stars stay on screen";
     tbLevel* level = Screen()->GetLevel();
     const int32 floor = level ? level->FindLayerIndex("collision_hard1") : -1;
     ASSERT_GE(floor, 0);
