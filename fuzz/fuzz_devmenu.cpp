@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/tbFileSettings.h"
+#include "tbFuzzDevMenu.h"
 #include "tbFuzzSetup.h"
-#include "ui/tbDevMenu.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tbFuzzSetUp();
@@ -15,16 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    tbFileSettings file;
-    file.SetRepairLog("devmenu.bin");
-    if (file.ReadBuffer(data, uint32(size)) != tbFileSettings::kRead_Ok) return 0;
-    char pinned[tbDevMenu::kPinnedMax] = "";
-    uint32 gameType = 0;
-    f32 info[tbDevMenu::kGameInfoCount] = {};
-    tbDevMenu::ReadSettings(file, pinned, &gameType, info);
-    if (!std::memchr(pinned, '\0', sizeof(pinned))) std::abort();
-    for (const f32 value : info) {
+    tbFuzzDevMenuFile read;
+    if (!read.Read(data, size)) return 0;
+    if (!std::memchr(read.pinned, '\0', sizeof(read.pinned))) std::abort();
+    for (const f32 value : read.info) {
         if (!std::isfinite(value)) std::abort();
     }
     return 0;

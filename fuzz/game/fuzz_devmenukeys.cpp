@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/tbFileSettings.h"
 #include "devscreens/gkDevMenu.h"
 #include "framework/SaveManager.h"
+#include "tbFuzzDevMenu.h"
 #include "tbFuzzSetup.h"
-#include "ui/tbDevMenu.h"
 #include "versus/BattleSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,17 +16,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    tbFileSettings file;
-    file.SetRepairLog("devmenu.bin");
-    if (file.ReadBuffer(data, uint32(size)) != tbFileSettings::kRead_Ok) return 0;
-    char pinned[tbDevMenu::kPinnedMax] = "";
-    uint32 gameType = 0;
-    f32 info[tbDevMenu::kGameInfoCount] = {};
-    tbDevMenu::ReadSettings(file, pinned, &gameType, info);
+    tbFuzzDevMenuFile read;
+    if (!read.Read(data, size)) return 0;
 
     int32 multiplayer = -1;
-    gkDevMenu::ReadGameKeys(file, &multiplayer);
+    gkDevMenu::ReadGameKeys(read.file, &multiplayer);
     if (multiplayer != 0 && multiplayer != 1) std::abort();
     if (BattleSettings::GetMode() < 0 || BattleSettings::GetMode() >= BattleSettings::kModeCount) std::abort();
     for (int32 i = 0; i < BattleSettings::kDevMenuSlotCount; ++i) {
@@ -39,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A slot without a player takes the pinned hero; the next input starts from an empty one.
     g_saveSlot.m_rPlayerName[0] = '\0';
-    gkDevMenu::ApplyGameType(gameType, info);
-    if (gameType >= 1 && gameType <= 3 && g_saveSlot.uPlayerType != gameType) std::abort();
+    gkDevMenu::ApplyGameType(read.gameType, read.info);
+    if (read.gameType >= 1 && read.gameType <= 3 && g_saveSlot.uPlayerType != read.gameType) std::abort();
     return 0;
 }
