@@ -32,7 +32,6 @@ const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
     {"src/cards/CardGameAI.cpp", "CardGameAI::Evaluate"},
     {"src/cards/CardGameAI.h", "StepAside"},
-    {"src/effects/DebrisEffect.cpp", "ThrowFan"},
     {"src/fighters/BattleAIAttackEntry.h", "Make"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
