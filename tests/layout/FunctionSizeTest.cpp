@@ -30,8 +30,6 @@ constexpr int kMaxParameters = 9;
 /// definition struct in turn, and leaves this list when it does.
 const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
-    {"src/cards/CardGameAI.cpp", "CardGameAI::Evaluate"},
-    {"src/cards/CardGameAI.h", "StepAside"},
     {"src/fighters/BattleAIAttackEntry.h", "Make"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
