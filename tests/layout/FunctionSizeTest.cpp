@@ -38,7 +38,6 @@ const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
     {"src/fighters/btVudi.cpp", "VudiRow"},
-    {"src/towns/VevavuzuZovaNPC.cpp", "VevavuzuZovaNPC::SpawnFishJump"},
     {"src/versus/BattleNavGraph.cpp", "BattleNavGraph::Fly"},
 };
 
