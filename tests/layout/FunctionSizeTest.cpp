@@ -29,7 +29,6 @@ constexpr int kMaxParameters = 9;
 /// The functions (by file and name) that still take ten or more parameters; each is to take a
 /// definition struct in turn, and leaves this list when it does.
 const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
-    {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
     {"src/fighters/BattleAIAttackEntry.h", "Make"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
