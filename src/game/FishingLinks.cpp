@@ -136,7 +136,7 @@ tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const FishSh
 tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
     const tbVector3 at = owner->GetPosition();
     auto* sparkle = new (std::nothrow)
-        SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount, 1.28f, 1.28f, 0.0f, -3.0f);
+        SparkleEffect(owner->GetEnv(), at, FishingPoint::kSparkleCount, tbVector3(1.28f, 1.28f, 0.0f), -3.0f);
     if (!sparkle) return nullptr;
     sparkle->SetInterval(0.25f);
     owner->AddComponent(sparkle, true);

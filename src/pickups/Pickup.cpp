@@ -537,7 +537,7 @@ void Pickup::MakeIntangible(bool hide) {
 
 void Pickup::EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at) {
     if (m_sparkle || count == 0) return;
-    m_sparkle = new SparkleEffect(GetEnv(), at.x, at.y, at.z, count, size.x, size.y, size.z, depth);
+    m_sparkle = new SparkleEffect(GetEnv(), at, count, size, depth);
     AddComponent(m_sparkle, true);
 }
 
