@@ -58,7 +58,7 @@ void MagicProjectile::Launch(const char* bundle, bool characterBody, const tbVec
             m_pBody = tbPhysicsUtils::CreateCharacterBody(GetPosition(), halfSize, world, this, 0.0f,
                                                           kMagicProjectilePriority, true);
         } else {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), halfSize, world, this, 0.0f, 0, 0, false);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(GetPosition(), halfSize));
         }
     }
     if (m_pBody) {

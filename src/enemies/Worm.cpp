@@ -332,7 +332,8 @@ bool Worm::AddPiece(const tbVector3& position, int32 direction, int32 next, bool
             }
             piece.body = character;
         } else {
-            piece.body = tbPhysicsUtils::CreateBoxBody(position, kWormHalf, world, nullptr, 0.0f, category, 0, true);
+            piece.body = tbPhysicsUtils::CreateBoxBody(world, nullptr,
+                                                       tbBoxBodyDef(position, kWormHalf).Filter(category, 0).Static());
             if (piece.body) piece.body->SetCollisionFlags(kWormCarrierFlags, kWormCarrierFlags);
         }
         if (piece.body) {

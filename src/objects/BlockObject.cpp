@@ -364,8 +364,8 @@ void BlockObject::CreateStaticBody() {
         mask = 0;
     }
     // Bodies are made at the actor's place; the factory would lift an owner onto the box.
-    tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(GetPosition(), GetHalfExtents(), world, nullptr, 0.0f, category, mask, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        world, nullptr, tbBoxBodyDef(GetPosition(), GetHalfExtents()).Filter(category, mask).Static());
     if (!body) return;
     // The boss's blocks collide with nothing until they form again.
     if (IsHesmalin()) body->SetMaskBits(0);

@@ -108,7 +108,8 @@ ConveyorBelt::ConveyorBelt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
                 m_pBody = body;
             }
         } else {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(position, m_halfSize, world, this, 0.0f, category, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(world, this,
+                                                    tbBoxBodyDef(position, m_halfSize).Filter(category, 0).Static());
             if (m_pBody) m_pBody->SetFriction(1.0f);
         }
         if (m_pBody) {

@@ -98,8 +98,8 @@ void FallingBlock::CreateBody() {
     const tbVector3 at = GetPosition();
     const tbVector3 half(kHalf, kHalf, kHalf);
     if (m_above.Get()) {
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kFallingBlockCategory_Moving, 0, false);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(at, half).Gravity(1.0f).Filter(kFallingBlockCategory_Moving, 0));
         if (!body) return;
         body->SetUnitMass();
         body->SetGravityScale(0.0f);

@@ -106,7 +106,8 @@ void Pickup::Setup(const char* animPath, const char* sequence, const tbVector3& 
         m_spriteOffset = m_anim->GetOffset();
         return;
     }
-    m_pPhysics = tbPhysicsUtils::CreateBoxBody(GetPosition(), halfExtents, world, this, 0.0f, 0, kSolidMask, false);
+    m_pPhysics =
+        tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(GetPosition(), halfExtents).Filter(0, kSolidMask));
     if (!m_pPhysics) return;
     m_pPhysics->SetFriction(1.0f);
     m_pPhysics->SetUnitMass();

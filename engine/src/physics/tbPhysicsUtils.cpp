@@ -117,20 +117,23 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(const tbVector3
         ReportMissingShape(anim, shapeName);
         return nullptr;
     }
-    tbPhysicsComponentBox2D* body = CreateBoxBody(position, half, world, owner, gravityScale, category, mask, isStatic);
+    tbPhysicsComponentBox2D* body = CreateBoxBody(
+        world, owner, tbBoxBodyDef(position, half).Gravity(gravityScale).Filter(category, mask).Static(isStatic));
     if (body) anim->SetOffset(anim->GetOffset() - offset);
     return body;
 }
 
-tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                       tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
-                                                       f32 gravityScale, uint32 category, uint32 mask, bool isStatic) {
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
+                                                       const tbBoxBodyDef& def) {
+    const tbVector3& position = def.position;
+    const tbVector3& halfExtents = def.halfExtents;
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
     tbPhysicsComponentBox2D* component =
-        NewComponentWithBody(pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position,
-                             gravityScale, false);
-    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, category, mask, tbPhysicsComponentBox2D::kShapeSolid);
+        NewComponentWithBody(pPhysicsWorld, def.isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic,
+                             position, def.gravityScale, false);
+    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, def.category, def.mask,
+                           tbPhysicsComponentBox2D::kShapeSolid);
     component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
     return component;

@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbBoxBodyDef.h"
 
 class tbActor;
 class tbAnimComponent;
@@ -34,9 +35,9 @@ public:
     static void SetPositiveShapeOffsets(bool on) { s_positiveShapeOffsets = on; }
     static bool ArePositiveShapeOffsets() { return s_positiveShapeOffsets; }
 
-    static tbPhysicsComponentBox2D* CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                  tbPhysicsWorldComponent* world, tbActor* owner, f32 gravityScale,
-                                                  uint32 category, uint32 mask, bool isStatic);
+    /// A box body in `world` as `def` says, its owner placed on the box's centre.
+    static tbPhysicsComponentBox2D* CreateBoxBody(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                  const tbBoxBodyDef& def);
     /// A trigger: reports begin contacts and never takes part in the solve.
     static tbPhysicsComponentBox2D* CreateBoxComponent(const tbVector3& position, const tbVector3& halfExtents,
                                                        tbPhysicsWorldComponent* world, intptr_t userWord, bool solid);

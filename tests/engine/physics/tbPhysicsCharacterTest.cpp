@@ -45,8 +45,12 @@ protected:
     /// A static block given by its corners.
     tbPhysicsComponentBox2D* Block(float left, float bottom, float right, float top, uint32 category = kLevel) {
         const tbVector3 half((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f);
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(tbVector3((left + right) * 0.5f, bottom, 0.0f), half,
-                                                                   world.get(), nullptr, 1.0f, category, 0, true);
+        tbPhysicsComponentBox2D* c =
+            tbPhysicsUtils::CreateBoxBody(world.get(), nullptr,
+                                          tbBoxBodyDef(tbVector3((left + right) * 0.5f, bottom, 0.0f), half)
+                                              .Gravity(1.0f)
+                                              .Filter(category, 0)
+                                              .Static());
         c->SetPosition(tbVector3((left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f));
         components.emplace_back(c);
         return c;

@@ -133,7 +133,7 @@ TEST_F(PhysicsUtilsTest, ASetVelocityMovesEitherBodyOnceInItsFirstFrame) {
     tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
         tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, true);
     tbPhysicsComponentBox2D* plain = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(10.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world.get(), nullptr, 0.0f, 0x2, 0, false);
+        world.get(), nullptr, tbBoxBodyDef(tbVector3(10.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Filter(0x2, 0));
     ASSERT_NE(character, nullptr);
     ASSERT_NE(plain, nullptr);
     bodies.emplace_back(character);

@@ -40,8 +40,12 @@ protected:
 
     tbPhysicsComponentBox2D* Box(const tbVector3& centre, const tbVector3& half, bool isStatic, uint32 category,
                                  uint32 mask) {
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(centre.x, centre.y, 0.0f), half, world.get(), nullptr, 1.0f, category, mask, isStatic);
+        tbPhysicsComponentBox2D* c =
+            tbPhysicsUtils::CreateBoxBody(world.get(), nullptr,
+                                          tbBoxBodyDef(tbVector3(centre.x, centre.y, 0.0f), half)
+                                              .Gravity(1.0f)
+                                              .Filter(category, mask)
+                                              .Static(isStatic));
         bodies.emplace_back(c);
         return c;
     }
@@ -280,7 +284,7 @@ TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
 
     tbActor boxOwner(nullptr, nullptr);
     std::unique_ptr<tbPhysicsComponentBox2D> box(tbPhysicsUtils::CreateBoxBody(
-        tbVector3(1, 1, 0), tbVector3(1, 2, 0), world.get(), &boxOwner, 1.0f, 1, 1, false));
+        world.get(), &boxOwner, tbBoxBodyDef(tbVector3(1, 1, 0), tbVector3(1, 2, 0)).Gravity(1.0f).Filter(1, 1)));
     EXPECT_EQ(boxOwner.GetPosition(), tbVector3(1, 3, 0));
     std::unique_ptr<tbPhysicsComponentBox2D> bullet(
         tbPhysicsUtils::CreateBulletBody(tbVector3(), tbVector3(0.1f, 0.1f, 0), world.get(), 9));

@@ -128,7 +128,8 @@ TEST_F(CameraEdgeBlockTest, DisabledOrNoCharacterClearsTheFlags) {
 
     block.SetEnabled(true);
     std::unique_ptr<tbPhysicsComponentBox2D> box(tbPhysicsUtils::CreateBoxBody(
-        tbVector3(-5.5f, 0.0f, 0.0f), tbVector3(kHalfBody, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, 0, true));
+        world.get(), nullptr,
+        tbBoxBodyDef(tbVector3(-5.5f, 0.0f, 0.0f), tbVector3(kHalfBody, 1.0f, 0.0f)).Filter(1, 0).Static()));
     block.SetBody(box.get());
     block.Update(0.0f);
     EXPECT_FALSE(block.IsBlocked());

@@ -48,9 +48,12 @@ protected:
         world.reset();
     }
     tbPhysicsComponentBox2D* Block(float left, float bottom, float right, float top, uint32 category = kSolid) {
-        tbPhysicsComponentBox2D* c =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f),
-                                          world.get(), nullptr, 1.0f, category, 0, true);
+        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(
+            world.get(), nullptr,
+            tbBoxBodyDef(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f))
+                .Gravity(1.0f)
+                .Filter(category, 0)
+                .Static());
         c->SetPosition(tbVector3((left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f));
         bodies.emplace_back(c);
         return c;

@@ -120,7 +120,7 @@ TEST_F(WindReceiverTest, ABodyGainsAtMostTheCapAndACharacterTheCapScaledByTheScr
     m_screen->Env().SetTimeScale(0.5f);
     Source(tbVector3(1, 0, 0), 4.0f, 100.0f);
     tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, 0, false);
+        tbPhysicsUtils::CreateBoxBody(World(), m_owner, tbBoxBodyDef(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f)));
     ASSERT_NE(body, nullptr);
     WindReceiver* plain = Receiver();
     plain->SetTarget(body, 0.5f, 0.5f, 0.5f);
