@@ -54,8 +54,8 @@ void RidizoZedoveBoss::CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeigh
         tbPhysicsComponentBox2D* body = nullptr;
         if (character) {
             // A character's position is the bottom centre of its box.
-            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(tbVector3((x0 + x1) * 0.5f, y0, 0.0f),
-                                                                                 half, world, nullptr, 0.0f, 0, true);
+            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(
+                world, nullptr, tbCharacterBodyDef(tbVector3((x0 + x1) * 0.5f, y0, 0.0f), half).PlaceBody());
             if (floor) floor->SetCollisionFilter(kDevoveShaftWallCategory, 0);
             body = floor;
         } else {

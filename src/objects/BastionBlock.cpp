@@ -43,8 +43,8 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             }
             SetPosition(home);
             const tbVector3 bottom(home.x, home.y - kHalf, home.z);
-            m_pMovingBody =
-                tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kMovingPriority, false);
+            m_pMovingBody = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(bottom, half).Priority(kMovingPriority));
             if (m_pMovingBody) {
                 // It carries and pushes the heroes while it slides in.
                 m_pMovingBody->m_pusher = 1;

@@ -321,7 +321,8 @@ void BlockObject::CreateBody(const tbVector3& position) {
         return;
     }
     const tbVector3 dynamicHalf = m_variant == kVariant_Small ? kDynamicHalfSmall : kDynamicHalfBig;
-    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(base, dynamicHalf, world, this, 0.0f, 2, false);
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(base, dynamicHalf).Priority(2));
     if (!body) return;
     SetPosition(tbVector3(base.x, position.y + half.y + kCharacterLift, position.z));
     body->SetCollisionFilter(kCategory_Dynamic, kMask_Dynamic);

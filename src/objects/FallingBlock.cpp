@@ -110,7 +110,7 @@ void FallingBlock::CreateBody() {
     } else {
         const tbVector3 bottom(at.x, at.y - kHalf, at.z);
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kTopPriority, false);
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, half).Priority(kTopPriority));
         if (!body) return;
         body->m_acceleration = tbVector3();
         body->SetCollisionFilter(kFallingBlockCategory_Moving | kCategory_OneWay, 0);

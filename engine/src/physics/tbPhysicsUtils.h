@@ -3,6 +3,7 @@
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "physics/tbBoxBodyDef.h"
+#include "physics/tbCharacterBodyDef.h"
 
 class tbActor;
 class tbAnimComponent;
@@ -13,10 +14,9 @@ class tbPhysicsWorldComponent;
 /// Body factories and the small kinematics formulas game code aims jumps and throws with.
 class tbPhysicsUtils {
 public:
-    /// position is the bottom centre of the box.
-    static tbPhysicsCharacterBox2D* CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                        tbPhysicsWorldComponent* world, tbActor* owner,
-                                                        f32 gravityFactor, uint32 priority, bool placeBody);
+    /// A character body in `world` as `def` says, its owner placed on the box's centre.
+    static tbPhysicsCharacterBox2D* CreateCharacterBody(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                        const tbCharacterBodyDef& def);
     /// A character whose box is the rectangle node `shapeName` of the animation's current frame
     /// (pixels x 0.1, scaled by the owner's x scale); the animation's draw offset loses the
     /// node's offset so the picture stays on the body. Null, with a log line, when the frame

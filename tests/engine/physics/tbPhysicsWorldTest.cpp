@@ -271,7 +271,8 @@ TEST_F(PhysicsWorldTest, QueryShapeStandsOnlyOnTopOfABlock) {
 TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
     tbActor owner(nullptr, nullptr);
     std::unique_ptr<tbPhysicsCharacterBox2D> c(tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(2, 3, 5), tbVector3(0.5f, 1, 0), world.get(), &owner, 0.5f, 2, true));
+        world.get(), &owner,
+        tbCharacterBodyDef(tbVector3(2, 3, 5), tbVector3(0.5f, 1, 0)).Gravity(0.5f).Priority(2).PlaceBody()));
     EXPECT_EQ(owner.GetPosition(), tbVector3(2, 3 + 1 + 0.001f, 5));
     EXPECT_EQ(c->GetUserIndex(), reinterpret_cast<intptr_t>(&owner));
     EXPECT_FLOAT_EQ(c->m_acceleration.y, -16.0f);
@@ -279,7 +280,7 @@ TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
     EXPECT_EQ(c->GetPrimaryShape().Get()->GetShape()->m_radius, tbPhysicsComponentBox2D::kPolygonRadius);
 
     std::unique_ptr<tbPhysicsCharacterBox2D> placed(tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(2, 3, 0), tbVector3(0.5f, 1, 0), world.get(), nullptr, 1.0f, 0, true));
+        world.get(), nullptr, tbCharacterBodyDef(tbVector3(2, 3, 0), tbVector3(0.5f, 1, 0)).Gravity(1.0f).PlaceBody()));
     EXPECT_NEAR(placed->GetPosition().y, 4.001f, 1e-5f);
 
     tbActor boxOwner(nullptr, nullptr);

@@ -948,7 +948,7 @@ TEST_F(PlayerUtilTest, SpawnSpotsOnAPhysicsFixture) {
     auto* lift = new tbActor(m_env.get(), nullptr);
     m_env->AddActor(lift);
     tbPhysicsCharacterBox2D* carrier = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(-17, 1, 0), tbVector3(1, 0.5f, 1), m_env->GetPhysicsWorld(), lift, 0.0f, 0, false);
+        m_env->GetPhysicsWorld(), lift, tbCharacterBodyDef(tbVector3(-17, 1, 0), tbVector3(1, 0.5f, 1)));
     carrier->SetCollisionFilter(0x40, 0);
     carrier->m_pusher = 1;
     lift->AttachPhysicsComponent(carrier, true);

@@ -35,8 +35,12 @@ public:
 class CrushDetectorTest : public ::testing::Test {
 protected:
     CrushDetectorTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3(0.0f, -32.0f, 0.0f))) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                                        world.get(), nullptr, 1.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f))
+                .Gravity(1.0f)
+                .Priority(1)
+                .PlaceBody());
         character->SetCollisionFilter(0x8, kSolid | 0x1000 | 0x4000);
         bodies.emplace_back(character);
         detector = std::make_unique<CrushDetector>(nullptr, character);

@@ -22,8 +22,9 @@ constexpr uint32 kSolid = 0x10;
 class DepenetrationTest : public ::testing::Test {
 protected:
     DepenetrationTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3())) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                                        world.get(), nullptr, 0.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f)).Priority(1).PlaceBody());
         character->SetCollisionFilter(0x8, kSolid);
         bodies.emplace_back(character);
         resolver.SetPhysics(character);

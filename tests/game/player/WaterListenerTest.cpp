@@ -30,8 +30,9 @@ protected:
         m_owner = new tbActor(&Env(), nullptr);
         m_owner->SetPosition(tbVector3(0.0f, 4.5f, 0.0f));
         Env().AddActor(m_owner);
-        m_body = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f),
-                                                     Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            Env().GetPhysicsWorld(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Priority(1).PlaceBody());
         m_owner->AttachPhysicsComponent(m_body, true);
     }
     gkEnv& Env() { return m_screen.Env(); }
