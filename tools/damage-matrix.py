@@ -6,7 +6,8 @@ damaged in four ways (cut to half, 64 bytes flipped in the middle, zeroed at its
 for each, the game boots with "-devmenu" on a virtual X server through the pin of a state that
 reads the file, runs a few seconds there and is stopped with SIGTERM. Each run is reported with
 its exit code, whether an assertion was logged, whether it was stuck (still running without
-reaching its state within a minute) or hung (did not stop on SIGTERM), whether the log names the file and, for a file of the save folder, whether it was kept
+reaching its state within a minute; a boot held on a prompt gets Escape pressed every few seconds,
+as a player answers it) or hung (did not stop on SIGTERM), whether the log names the file and, for a file of the save folder, whether it was kept
 aside. A run that exits cleanly while its log never names the damaged file is a silent load.
 
 Which state reads a file is measured, not guessed: a first pass boots every pinnable state of the
@@ -19,7 +20,8 @@ that the whole boot did not print holds the file's name.
                          [--only SUBSTRING] [--order kinds|paths] [--limit N]
 
 Run it with `taskset -c 0-11`; --jobs is capped at 4. Results go to FOLDER/runs.tsv (one line a
-run, written as runs end, so an interrupted run keeps what it measured) and FOLDER/summary.txt.
+run, written as runs end, so an interrupted run keeps what it measured; run again into the same
+folder, it goes on with the runs it lacks) and FOLDER/summary.txt.
 """
 
 import argparse
@@ -46,6 +48,8 @@ SAVE_TEXT = ("uSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\nuPlayerType_1=0\
 # How long a boot may take to reach its state, and a stop to end the game, before it is a hang.
 REACH_LIMIT = 60.0
 STOP_LIMIT = 20.0
+# Seconds without the state's world after which Escape is pressed, and again as often.
+PRESS_EVERY = 8.0
 
 
 def damaged(data, damage):
@@ -129,6 +133,12 @@ class Matrix:
         self.base = os.path.join(self.scratch, "base")
         os.makedirs(os.path.join(self.base, "bin"))
         shutil.copy(game, os.path.join(self.base, "bin", "game"))
+        # The game's own libraries too, found first: a rebuild while the matrix runs leaves the
+        # runs on the build they began with.
+        os.makedirs(os.path.join(self.base, "lib"))
+        for library in ("src/libgk.so", "engine/libtb.so"):
+            if os.path.exists(os.path.join(self.build, library)):
+                shutil.copy(os.path.join(self.build, library), os.path.join(self.base, "lib"))
         copy = os.path.join(self.build, "tests", "sample-data")
         if os.path.exists(os.path.join(copy, ".complete")):
             shutil.copytree(copy, os.path.join(self.base, "data"), symlinks=True)
@@ -185,7 +195,7 @@ class Matrix:
         if write_pin:
             self.write_pin(home, pin)
         env = dict(os.environ, XDG_DATA_HOME=home, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                   SDL_AUDIODRIVER="dummy", TB_HEADLESS="1")
+                   SDL_AUDIODRIVER="dummy", TB_HEADLESS="1", LD_LIBRARY_PATH=os.path.join(self.base, "lib"))
         command = ["./bin/game", "-window", "-devmenu"]
         if strace:
             # Only the traced calls stop the game, so that it runs at nearly its own speed.
@@ -197,6 +207,7 @@ class Matrix:
         wanted = re.compile(rb"^World for game state (\d+)$", re.M)
         reached_at = None
         started = time.monotonic()
+        next_press = PRESS_EVERY
         while game.poll() is None:
             now = time.monotonic()
             with open(log_path, "rb") as log:
@@ -209,6 +220,12 @@ class Matrix:
                 break
             if reached_at is None and now - started >= REACH_LIMIT:
                 break
+            # A boot held on a prompt (a damaged save) waits for the player: Escape (its cancel,
+            # which goes on from the defaults) answers it, as a player would.
+            if reached_at is None and now - started >= next_press:
+                subprocess.run(["xdotool", "key", "Escape"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+                next_press += PRESS_EVERY
             time.sleep(0.1)
         stuck = reached_at is None and game.poll() is None
         hung = False
@@ -319,7 +336,10 @@ class Matrix:
         self.link_game(work)
         home = os.path.join(work, "home")
         shutil.copytree(self.base_save, home)
-        self.write_pin(home, pin)
+        # The developer menu's own file is damaged as the game wrote it (sealed, its pin the
+        # first stage's); every other run gets its pin.
+        if (folder, path) != ("save", "devmenu.bin"):
+            self.write_pin(home, pin)
         if folder == "data":
             # Links to the one copy, and a new file in the damaged one's place.
             subprocess.run(["cp", "-al", os.path.join(self.base, "data"), os.path.join(work, "data")], check=True)
@@ -341,16 +361,26 @@ class Matrix:
         baseline = set(self.baselines.get(pin, ()))
         name = os.path.basename(path)
         named = any((path in line or name in line) and line not in baseline for line in log.splitlines())
+        # A file of the save folder is kept aside, or left as it was; anything else lost it.
         kept = ""
         if folder == "save":
             save = os.path.join(home, SAVE_SUBFOLDER)
-            kept = "yes" if any(n.startswith(path) and n != path and ".bad" in n for n in os.listdir(save)) else "no"
+            if any(n.startswith(path + ".bad") for n in os.listdir(save)):
+                kept = "aside"
+            else:
+                try:
+                    with open(target, "rb") as file:
+                        kept = "untouched" if file.read() == damaged(whole, damage) else "lost"
+                except OSError:
+                    kept = "lost"
         if hung:
             verdict = "hang"
         elif stuck:
             verdict = "stuck"
         elif assertion or code != 0:
             verdict = "ended"
+        elif kept == "lost":
+            verdict = "lost"
         elif not named:
             verdict = "silent"
         else:
@@ -370,20 +400,32 @@ class Matrix:
         runs = self.cases()
         columns = ("folder", "path", "damage", "pin", "exit", "assertion", "hang", "named", "kept", "reached", "verdict")
         counts = {}
-        with open(os.path.join(self.out, "runs.tsv"), "w") as table:
+        # The runs of an earlier matrix into the same folder are kept, and not run again.
+        path = os.path.join(self.out, "runs.tsv")
+        kept = []
+        if os.path.exists(path):
+            with open(path) as table:
+                kept = [line.rstrip("\n").split("\t") for line in table][1:]
+        done = {(row[0], row[1], row[2]) for row in kept}
+        runs = [run for run in runs if run not in done]
+        for row in kept:
+            counts[row[-1]] = counts.get(row[-1], 0) + 1
+        with open(path, "w") as table:
             table.write("\t".join(columns) + "\n")
+            for row in kept:
+                table.write("\t".join(row) + "\n")
             with Pool(self.args.jobs) as pool:
-                for done, result in enumerate(pool.map(self.run_one, runs), 1):
+                for finished, result in enumerate(pool.map(self.run_one, runs), 1):
                     table.write("\t".join(str(result[c]) for c in columns) + "\n")
                     table.flush()
                     counts[result["verdict"]] = counts.get(result["verdict"], 0) + 1
                     if result["verdict"] not in ("named", "unreached"):
                         print("%s %s %s: %s (exit %s)" % (result["folder"], result["path"], result["damage"],
                                                           result["verdict"], result["exit"]), flush=True)
-                    if done % 100 == 0:
-                        print("%d of %d runs: %s" % (done, len(runs), counts), flush=True)
+                    if finished % 100 == 0:
+                        print("%d of %d runs: %s" % (finished, len(runs), counts), flush=True)
         summary = "%d runs over %d save and %d data files: %s\n" % (
-            len(runs), len(self.save_files), len(self.data_files),
+            len(runs) + len(kept), len(self.save_files), len(self.data_files),
             ", ".join("%s %d" % item for item in sorted(counts.items())))
         with open(os.path.join(self.out, "summary.txt"), "w") as file:
             file.write(summary)
@@ -403,7 +445,7 @@ def main():
     parser.add_argument("--limit", type=int, help="at most this many runs")
     args = parser.parse_args()
     args.jobs = max(1, min(args.jobs, 4))
-    for tool in ("Xvfb", "strace"):
+    for tool in ("Xvfb", "strace", "xdotool"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)
     matrix = Matrix(args)

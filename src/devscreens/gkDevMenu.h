@@ -57,7 +57,7 @@ public:
     /// given to a save slot that has no player yet.
     static void ApplyGameType(uint32 type, const f32* info);
     /// One game information value as an equipment word: below zero or not a number is 0, past
-    /// the word's range its largest value.
+    /// the word's range the largest a float holds below it (0xFFFFFF00).
     static uint32 EquipmentWord(f32 info);
 
 private:

@@ -6,96 +6,88 @@ constexpr f32 kShortRiseTime = 0.01f;
 
 }  // namespace
 
-void BattleAIAttackParameters::FillFlight(f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay, f32 az, f32 t, f32 b, f32 c) {
-    P(1) = a;
-    P(2) = a;
-    P(3) = b;
-    P(4) = c;
-    P(7) = vx;
-    P(8) = vy;
-    P(9) = vz;
-    P(10) = ax;
-    P(11) = ay;
-    P(12) = az;
-    P(13) = t;
+void BattleAIAttackParameters::FillFlight(const FlightDef& def) {
+    m_sizeX = def.size;
+    m_sizeY = def.size;
+    m_offsetX = def.offsetX;
+    m_offsetY = def.offsetY;
+    m_velocity = def.velocity;
+    m_gravity = def.gravity;
+    m_time = def.time;
     m_data = nullptr;
 }
 
-void BattleAIAttackParameters::MakeGrenade(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay,
-                                           f32 az, f32 t, f32 b, f32 c, f32 d, int32 k) {
+void BattleAIAttackParameters::MakeGrenade(BattleAIAttackParameters* out, const FlightDef& def, int32 followRow) {
     out->Reset();
     out->m_type = kGrenadeAttack;
-    out->FillFlight(a, vx, vy, vz, ax, ay, az, t, b, c);
-    out->P(14) = d;
-    out->m_int0 = k;
+    out->FillFlight(def);
+    out->m_aux = def.aux;
+    out->m_followRow = followRow;
     out->SampleTrajectory();
 }
 
-void BattleAIAttackParameters::MakeMeleeGrenade(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax,
-                                                f32 ay, f32 az, f32 t, f32 b, f32 c, f32 d, f32 e) {
+void BattleAIAttackParameters::MakeMeleeGrenade(BattleAIAttackParameters* out, const FlightDef& def, f32 speedY) {
     out->Reset();
     out->m_type = kMeleeGrenadeAttack;
-    out->FillFlight(a, vx, vy, vz, ax, ay, az, t, b, c);
-    out->P(14) = d;
-    out->P(6) = e;
+    out->FillFlight(def);
+    out->m_aux = def.aux;
+    out->m_speedY = speedY;
     out->SampleTrajectory();
 }
 
-void BattleAIAttackParameters::MakeGrenadeWithData(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax,
-                                                   f32 ay, f32 az, f32 t, f32 b, f32 c, const void* data) {
+void BattleAIAttackParameters::MakeGrenadeWithData(BattleAIAttackParameters* out, const FlightDef& def,
+                                                   const void* data) {
     out->Reset();
     out->m_type = kGrenadeAttack;
-    out->FillFlight(a, vx, vy, vz, ax, ay, az, t, b, c);
-    out->P(14) = 0.0f;
+    out->FillFlight(def);
+    out->m_aux = 0.0f;
     out->m_data = data;
-    out->m_int0 = -1;
+    out->m_followRow = -1;
     out->SampleTrajectory();
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::Melee(f32 p1, f32 p2, f32 p4) {
+BattleAIAttackParameters BattleAIAttackParameters::Melee(f32 sizeX, f32 sizeY, f32 offsetY) {
     BattleAIAttackParameters record;
     record.m_type = kMeleeAttack;
-    record.P(1) = p1;
-    record.P(2) = p2;
-    record.P(4) = p4;
+    record.m_sizeX = sizeX;
+    record.m_sizeY = sizeY;
+    record.m_offsetY = offsetY;
     return record;
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::MeleeWord(f32 p1, f32 p2, f32 p4, int32 word) {
-    BattleAIAttackParameters record = Melee(p1, p2, p4);
+BattleAIAttackParameters BattleAIAttackParameters::MeleeWord(f32 sizeX, f32 sizeY, f32 offsetY, int32 word) {
+    BattleAIAttackParameters record = Melee(sizeX, sizeY, offsetY);
     if (word) record.m_word = word;
     return record;
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::Drop(f32 p1, f32 p2, f32 p4, f32 p5) {
-    BattleAIAttackParameters record = Melee(p1, p2, p4);
+BattleAIAttackParameters BattleAIAttackParameters::Drop(f32 sizeX, f32 sizeY, f32 offsetY, f32 speedX) {
+    BattleAIAttackParameters record = Melee(sizeX, sizeY, offsetY);
     record.m_type = kDropAttack;
-    record.P(5) = p5;
+    record.m_speedX = speedX;
     return record;
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::Dash(f32 p1, f32 p2, f32 p5, const tbVector3& direction) {
+BattleAIAttackParameters BattleAIAttackParameters::Dash(f32 sizeX, f32 sizeY, f32 speedX, const tbVector3& direction) {
     BattleAIAttackParameters record;
     record.m_type = kDashAttack;
-    record.P(1) = p1;
-    record.P(2) = p2;
-    record.P(5) = p5;
-    record.P(7) = direction.x;
-    record.P(8) = direction.y;
-    record.P(9) = direction.z;
+    record.m_sizeX = sizeX;
+    record.m_sizeY = sizeY;
+    record.m_speedX = speedX;
+    record.m_velocity = direction;
     return record;
 }
 
-BattleAIAttackParameters BattleAIAttackParameters::Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13) {
+BattleAIAttackParameters BattleAIAttackParameters::Projectile(const ShotDef& def) {
     BattleAIAttackParameters record;
     record.m_type = kProjectileAttack;
-    record.P(1) = p1;
-    record.P(2) = p2;
-    record.P(3) = p3;
-    record.P(4) = p4;
-    record.P(5) = p5;
-    record.P(6) = p6;
-    record.P(13) = p13;
+    record.m_sizeX = def.sizeX;
+    record.m_sizeY = def.sizeY;
+    record.m_offsetX = def.offsetX;
+    record.m_offsetY = def.offsetY;
+    record.m_speedX = def.speedX;
+    record.m_speedY = def.speedY;
+    record.m_time = def.time;
     return record;
 }
 
@@ -106,9 +98,9 @@ BattleAIAttackParameters BattleAIAttackParameters::None() {
 }
 
 void BattleAIAttackParameters::SampleTrajectory() {
-    const tbVector3 v(P(7), P(8), P(9));
-    const tbVector3 a(P(10), P(11), P(12));
-    const f32 t = P(13);
+    const tbVector3 v(m_velocity.x, m_velocity.y, m_velocity.z);
+    const tbVector3 a(m_gravity.x, m_gravity.y, m_gravity.z);
+    const f32 t = m_time;
     const f32 apex = a.y != 0.0f ? -v.y / a.y : 0.0f;
     f32 times[kMaxRayPoints];
     if (apex <= kShortRiseTime || apex >= t) {

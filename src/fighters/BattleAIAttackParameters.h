@@ -19,48 +19,80 @@ struct BattleAIAttackParameters {
         kNoAttack = 10,
     };
     static constexpr int32 kMaxRayPoints = 5;
-    static constexpr int32 kNumberCount = 14;
 
     int32 m_type = kMeleeAttack;
-    /// P1 to P14: for thrown kinds P7-P9 the launch velocity, P10-P12 the acceleration, P13
-    /// the flight time; for a dash P7-P9 its unit direction.
-    f32 m_p[kNumberCount] = {};
+    /// The strike box's half width and half height (a thrown box's size in both). A melee or
+    /// hook record reads `m_sizeX` as the strike's far edge ahead of the fighter.
+    f32 m_sizeX = 0.0f;
+    f32 m_sizeY = 0.0f;
+    /// Where the box or the launch point sits from the fighter (x ahead of it). A melee or hook
+    /// record reads `m_offsetX` as the strike's near edge.
+    f32 m_offsetX = 0.0f;
+    f32 m_offsetY = 0.0f;
+    /// A shot's speed ahead and upward; a dash reads `m_speedX` as how far it carries.
+    f32 m_speedX = 0.0f;
+    f32 m_speedY = 0.0f;
+    /// A thrown record's launch velocity (x ahead of the fighter); a dash's unit direction.
+    tbVector3 m_velocity;
+    /// A thrown record's acceleration in flight.
+    tbVector3 m_gravity;
+    /// Seconds of flight of a thrown record or a shot.
+    f32 m_time = 0.0f;
+    /// A value a thrown record keeps for its fighter; the chooser does not read it.
+    f32 m_aux = 0.0f;
     tbVector3 m_rayPoints[kMaxRayPoints];
     f32 m_rayTimes[kMaxRayPoints] = {};
     int32 m_rayPointCount = 0;
     const void* m_data = nullptr;
     int32 m_word = 0;
-    int32 m_int0 = -1;
-    int32 m_int1 = -1;
+    /// The rows that follow this record's move; -1 for none.
+    int32 m_followRow = -1;
+    int32 m_otherFollowRow = -1;
 
-    /// Every word 0, the two trailing integers -1.
+    /// Every value 0, the follow-up rows -1.
     void Reset() { *this = BattleAIAttackParameters(); }
-    /// P number n (1 to 14).
-    f32& P(int32 n) { return m_p[n - 1]; }
-    f32 P(int32 n) const { return m_p[n - 1]; }
 
-    static void MakeGrenade(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay, f32 az, f32 t,
-                            f32 b, f32 c, f32 d, int32 k);
-    static void MakeMeleeGrenade(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay, f32 az,
-                                 f32 t, f32 b, f32 c, f32 d, f32 e);
-    static void MakeGrenadeWithData(BattleAIAttackParameters* out, f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay,
-                                    f32 az, f32 t, f32 b, f32 c, const void* data);
-    /// A melee record: P1, P2 and P4.
-    static BattleAIAttackParameters Melee(f32 p1, f32 p2, f32 p4);
-    /// A melee record with `word` in its last word before the sentinels (0 leaves it alone).
-    static BattleAIAttackParameters MeleeWord(f32 p1, f32 p2, f32 p4, int32 word);
-    /// A drop record: P1, P2, P4 and P5.
-    static BattleAIAttackParameters Drop(f32 p1, f32 p2, f32 p4, f32 p5);
-    /// A dash record: P1, P2, P5 and the direction.
-    static BattleAIAttackParameters Dash(f32 p1, f32 p2, f32 p5, const tbVector3& direction);
+    /// A thrown record's launch: its box, where it leaves from and how it flies.
+    struct FlightDef {
+        /// Half width and half height of the thrown box.
+        f32 size = 0.0f;
+        tbVector3 velocity;
+        tbVector3 gravity;
+        f32 time = 0.0f;
+        /// The launch point from the fighter (x ahead of it).
+        f32 offsetX = 0.0f;
+        f32 offsetY = 0.0f;
+        /// Kept in `m_aux` (a grenade's and a melee-grenade's own value).
+        f32 aux = 0.0f;
+    };
+    /// A grenade record launched as `def` says, followed by `followRow`; its flight sampled.
+    static void MakeGrenade(BattleAIAttackParameters* out, const FlightDef& def, int32 followRow);
+    /// A melee-grenade record launched as `def` says, with `speedY` kept in `m_speedY`.
+    static void MakeMeleeGrenade(BattleAIAttackParameters* out, const FlightDef& def, f32 speedY);
+    /// A grenade record that carries the fighter's own `data` (its `aux` stays 0).
+    static void MakeGrenadeWithData(BattleAIAttackParameters* out, const FlightDef& def, const void* data);
+    /// A melee record: the strike's far edge, half height and height.
+    static BattleAIAttackParameters Melee(f32 sizeX, f32 sizeY, f32 offsetY);
+    /// A melee record with `word` in its last word before the follow-up rows (0 leaves it alone).
+    static BattleAIAttackParameters MeleeWord(f32 sizeX, f32 sizeY, f32 offsetY, int32 word);
+    /// A drop record: the box, its height and how far the drop goes.
+    static BattleAIAttackParameters Drop(f32 sizeX, f32 sizeY, f32 offsetY, f32 speedX);
+    /// A dash record: the box, how far it carries and its direction.
+    static BattleAIAttackParameters Dash(f32 sizeX, f32 sizeY, f32 speedX, const tbVector3& direction);
     static BattleAIAttackParameters None();
-    /// A projectile record: P1 to P6 and the flight time P13.
-    static BattleAIAttackParameters Projectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13);
+    /// A shot record: its box, where it leaves from, its speed and its time of flight.
+    struct ShotDef {
+        f32 sizeX = 0.0f, sizeY = 0.0f;
+        f32 offsetX = 0.0f, offsetY = 0.0f;
+        f32 speedX = 0.0f, speedY = 0.0f;
+        f32 time = 0.0f;
+    };
+    static BattleAIAttackParameters Projectile(const ShotDef& def);
 
     /// Three points (start, middle, end) for a flight without a rise worth the name, else five
     /// around the apex; each point is v t + a t^2 / 2.
     void SampleTrajectory();
 
 private:
-    void FillFlight(f32 a, f32 vx, f32 vy, f32 vz, f32 ax, f32 ay, f32 az, f32 t, f32 b, f32 c);
+    void FillFlight(const FlightDef& def);
 };

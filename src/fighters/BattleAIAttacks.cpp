@@ -31,40 +31,40 @@ bool IsChooserFlightKind(int32 type) {
 /// The pieces of a record launched from `origin` facing `facing`; how many (at most 4).
 int32 ChooserPieces(const BattleAIAttackParameters& r, const tbVector3& origin, f32 facing, ChooserPiece out[4]) {
     using P = BattleAIAttackParameters;
-    const tbVector3 half(std::fabs(r.P(1)), std::fabs(r.P(2)), kChooserDepthHalf);
+    const tbVector3 half(std::fabs(r.m_sizeX), std::fabs(r.m_sizeY), kChooserDepthHalf);
     switch (r.m_type) {
         case P::kMeleeAttack:
         case P::kHookAttack: {
-            if (r.P(1) == 0.0f && r.P(2) == 0.0f) return 0;
-            const f32 nearEdge = std::min(r.P(3), r.P(1)), farEdge = std::max(r.P(3), r.P(1));
-            const tbVector3 centre(origin.x + facing * 0.5f * (nearEdge + farEdge), origin.y + r.P(4), origin.z);
+            if (r.m_sizeX == 0.0f && r.m_sizeY == 0.0f) return 0;
+            const f32 nearEdge = std::min(r.m_offsetX, r.m_sizeX), farEdge = std::max(r.m_offsetX, r.m_sizeX);
+            const tbVector3 centre(origin.x + facing * 0.5f * (nearEdge + farEdge), origin.y + r.m_offsetY, origin.z);
             out[0].a = out[0].b = centre;
-            out[0].half = tbVector3(0.5f * (farEdge - nearEdge), std::fabs(r.P(2)), kChooserDepthHalf);
+            out[0].half = tbVector3(0.5f * (farEdge - nearEdge), std::fabs(r.m_sizeY), kChooserDepthHalf);
             return 1;
         }
         case P::kDropAttack:
         case P::kSpinAttack:
         case P::kDropLandAttack: {
-            if (r.P(1) == 0.0f && r.P(2) == 0.0f) return 0;
-            out[0].a = out[0].b = tbVector3(origin.x, origin.y + r.P(4), origin.z);
+            if (r.m_sizeX == 0.0f && r.m_sizeY == 0.0f) return 0;
+            out[0].a = out[0].b = tbVector3(origin.x, origin.y + r.m_offsetY, origin.z);
             out[0].half = half;
             return 1;
         }
         case P::kDashAttack: {
-            const tbVector3 start(origin.x + facing * r.P(3), origin.y + r.P(4), origin.z);
-            const tbVector3 along(facing * r.P(7) * r.P(5), r.P(8) * r.P(5), 0.0f);
+            const tbVector3 start(origin.x + facing * r.m_offsetX, origin.y + r.m_offsetY, origin.z);
+            const tbVector3 along(facing * r.m_velocity.x * r.m_speedX, r.m_velocity.y * r.m_speedX, 0.0f);
             out[0].a = start;
             out[0].b = start + along;
             out[0].half = half;
             return 1;
         }
         case P::kProjectileAttack: {
-            if (r.P(13) <= 0.0f) return 0;
+            if (r.m_time <= 0.0f) return 0;
             int32 count = 0;
             tbVector3 previous = BattleAIAttacks::PredictFlightPoint(r, origin, facing, 0.0f);
             f32 previousTime = 0.0f;
             for (int32 i = 1; i < 3; ++i) {
-                const f32 t = r.P(13) * 0.5f * f32(i);
+                const f32 t = r.m_time * 0.5f * f32(i);
                 const tbVector3 next = BattleAIAttacks::PredictFlightPoint(r, origin, facing, t);
                 out[count].a = previous;
                 out[count].b = next;
@@ -83,7 +83,7 @@ int32 ChooserPieces(const BattleAIAttackParameters& r, const tbVector3& origin, 
             // lay out a path of its own (a bubble that drifts ahead and then rises) with none.
             const int32 points = std::min(r.m_rayPointCount, int32(P::kMaxRayPoints));
             if (points < 2 || r.m_rayTimes[points - 1] <= 0.0f) return 0;
-            const tbVector3 launch(origin.x + facing * r.P(3), origin.y + r.P(4), origin.z);
+            const tbVector3 launch(origin.x + facing * r.m_offsetX, origin.y + r.m_offsetY, origin.z);
             const auto at = [&](int32 i) {
                 return launch + tbVector3(facing * r.m_rayPoints[i].x, r.m_rayPoints[i].y, 0.0f);
             };
@@ -388,12 +388,12 @@ bool BattleAIAttacks::SegmentHitsBox(const tbVector3& from, const tbVector3& to,
 
 tbVector3 BattleAIAttacks::PredictFlightPoint(const BattleAIAttackParameters& r, const tbVector3& origin, f32 facing,
                                               f32 t) {
-    const tbVector3 launch(origin.x + facing * r.P(3), origin.y + r.P(4), origin.z);
+    const tbVector3 launch(origin.x + facing * r.m_offsetX, origin.y + r.m_offsetY, origin.z);
     if (r.m_type == BattleAIAttackParameters::kProjectileAttack)
-        return launch + tbVector3(facing * r.P(5) * t, r.P(6) * t, 0.0f);
+        return launch + tbVector3(facing * r.m_speedX * t, r.m_speedY * t, 0.0f);
     if (!IsChooserFlightKind(r.m_type)) return origin;
-    const f32 x = r.P(7) * t + 0.5f * r.P(10) * t * t;
-    const f32 y = r.P(8) * t + 0.5f * r.P(11) * t * t;
+    const f32 x = r.m_velocity.x * t + 0.5f * r.m_gravity.x * t * t;
+    const f32 y = r.m_velocity.y * t + 0.5f * r.m_gravity.y * t * t;
     return launch + tbVector3(facing * x, y, 0.0f);
 }
 

@@ -63,7 +63,6 @@ public:
 
     /// The fighter whose rows these are; the tests measure from it.
     void SetOwner(btPlayer* owner) { m_owner = owner; }
-    btPlayer* GetOwner() const { return m_owner; }
 
     void SetAttacks(int32 count, const BattleAIAttackEntry* rows);
     /// The rows in use: the fairy-dash table while the fairy flag is set.

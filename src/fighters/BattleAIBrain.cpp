@@ -117,18 +117,15 @@ void BattleAIBrain::SetLevel(int32 level) {
     m_skill = std::min(1.0f, std::max(0.0f, f32(m_difficulty) * 0.125f));
 }
 
-void BattleAIBrain::Attach(btPlayer* fighter, int32 character, int32 flags) {
-    (void)flags;
+void BattleAIBrain::Attach(btPlayer* fighter, int32 character) {
     m_fighter = fighter;
     m_input = fighter ? &fighter->GetAIInput() : nullptr;
-    m_characterIndex = character;
+    if (character >= 0) m_profile.Fill(character);
 }
 
-void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber, bool withNavigation) {
-    (void)withNavigation;
+void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber) {
     m_fighter = fighter;
     m_input = fighter ? &fighter->GetAIInput() : nullptr;
-    m_characterIndex = characterNumber;
     m_profile.Fill(characterNumber - 1);
     // The first think comes after one reaction time, as a player's would.
     m_thinkTimer = DrawReactionTime();

@@ -22,17 +22,22 @@ class btPlayer;
 /// reaction time, narrows the aim error, raises the parry rate and sharpens the choice.
 class BattleAIBrain {
 public:
-    /// `difficulty` 0 to 9 (the slot's computer level minus 1).
+    /// `difficulty` 0 to 8 (the slot's computer level, 1 to 9, minus 1).
     explicit BattleAIBrain(int32 difficulty);
 
-    /// `characterNumber` is the slot's character number (1 for the first); the fighter's travel
-    /// constants are filled from its index, the number minus 1.
-    void Init(btPlayer* fighter, int32 characterNumber, bool withNavigation);
+    /// Binds the brain to `fighter` and its pad; the brain travels by the running battle's
+    /// navigation data (`GetBattleNavigationData`). `characterNumber` is the slot's character
+    /// number (1 for the first); the fighter's travel constants are filled from its index, the
+    /// number minus 1.
+    void Init(btPlayer* fighter, int32 characterNumber);
     const BattleAIMovementProfile& GetMovementProfile() const { return m_profile; }
     /// A new computer level for the fighter (its difficulty is the level minus 1); the skill
     /// follows it.
     void SetLevel(int32 level);
-    void Attach(btPlayer* fighter, int32 character, int32 flags);
+    /// Binds the brain to `fighter` (a fighter that changed hands, say) and fills its travel
+    /// constants from character index `character` (0 for the first); a negative index keeps
+    /// the constants it has.
+    void Attach(btPlayer* fighter, int32 character);
     int32 GetLevel() const { return m_difficulty + 1; }
     void Update(f32 dt);
     void OnHurt(int32 state);
@@ -56,7 +61,6 @@ public:
     }
     tbActor* GetTravelObject() const { return m_travelObject.Get(); }
     const tbVector3& GetTravelPoint() const { return m_travelPoint; }
-    int32 GetCharacterIndex() const { return m_characterIndex; }
 
     /// The opportunity the brain is working on (its target kept current); `valid` is false
     /// when it has none.
@@ -72,7 +76,6 @@ public:
     int32 GetTravelDirection() const { return m_travelDirection; }
     /// Think steps in a row spent in the air (0 on the ground).
     int32 GetAirborneCount() const { return m_airborneCount; }
-    const BattleAIThreatObjects& GetThreats() const { return m_threats; }
 
     /// How the practice mode restricts the brain: moving only (no attacks), and whether it
     /// parries as its skill says, always or never.
@@ -125,6 +128,8 @@ public:
     static constexpr f32 kRunJumpPenalty = 0.5f;
     const MoveStart& GetCurrentMove() const { return m_currentMove; }
 
+    /// Counts of what the brain did, for the tests and the row-use report: the brain only
+    /// adds to them and never reads them back.
     struct Calls {
         int32 updates = 0;
         int32 hurts = 0;
@@ -246,7 +251,6 @@ private:
     f32 m_skill;
     btPlayer* m_fighter = nullptr;
     BattleAICommandInput* m_input = nullptr;
-    int32 m_characterIndex = 0;
     f32 m_respawnWait = 0.0f;
     Calls m_calls;
     tbActorRef m_travelObject;

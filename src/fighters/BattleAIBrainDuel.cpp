@@ -101,7 +101,8 @@ void BattleAIBrain::WatchRowStartup(f32 dt) {
     const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(m_startupRow);
     const AttackShape* shape = m_fighter->GetCombat().GetAttackShape();
     const int32 state = m_fighter->GetState().GetState();
-    const bool inRow = entry && entry->HasState(state);
+    // A move the fighter says is still under way (a form it keeps up) counts as the row's too.
+    const bool inRow = (entry && entry->HasState(state)) || m_fighter->GetAttacks().IsRowUnderWay(m_startupRow);
     m_startupEntered = m_startupEntered || inRow;
     if (m_startupStrike && inRow && shape && shape->GetBox(0)) {
         f32& known = m_rowStartup[m_startupRow];

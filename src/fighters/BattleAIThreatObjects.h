@@ -9,9 +9,13 @@ class btPlayer;
 class tbActor;
 
 /// The threat tracker of a computer brain: what every opponent has flying or lying about (the
-/// objects of its `FighterData` arrays, each read through its own threat queries) and the
-/// opponents' own moves that can reach the brain's fighter, each with the time at which it
-/// would strike if nothing changes.
+/// objects of its `FighterData` arrays) and the opponents' own moves that can reach the brain's
+/// fighter, each with the time at which it would strike if nothing changes. An object is read
+/// by a type check over the kinds the fighters throw or leave about (the lightning balls, the
+/// boomerangs, the javelin and the tea cup, the tank's cog and the wrenches, the anchor, the
+/// shield, the potion, the snowball, the energy ball, the plain projectiles and the bomb rat),
+/// each through the accessors its class offers; any other object counts with its body's
+/// velocity and a default time.
 class BattleAIThreatObjects {
 public:
     static constexpr int32 kMaxThreats = 32;
@@ -63,8 +67,8 @@ public:
     /// The threat that strikes soonest, or null when none would.
     const Threat* GetFirstImpact() const;
 
-    /// Fills a record from an object's own threat queries (position, velocity, gravity, time
-    /// and size); false for an object that is no threat now.
+    /// Fills a record (position, velocity, gravity, time and size) from the accessors of the
+    /// object's kind; false for an object that is no threat now.
     static bool ReadObject(const tbActor* object, Threat* out);
     /// When the threat, moving as it does, first meets the box; below 0 when not within
     /// its time or the horizon.

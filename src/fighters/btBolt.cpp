@@ -828,8 +828,11 @@ bool btBolt::AIQuery134(f32 seconds) const {
         const f32 lo = std::min(GetPosition().x, ballAt.x), hi = std::max(GetPosition().x, ballAt.x);
         const bool passed = at.x >= lo && at.x <= hi;
         if (std::fabs(ballAt.x - at.x) < kBoltAIReleaseNear || passed) {
-            // Over a pit the key stays held until there is ground under the fighter.
-            if (RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
+            // Over a pit, or while the brain is in the air, the key stays held until there is
+            // ground under the fighter.
+            const BattleAIBrain* brain = GetBrain();
+            const bool airborne = brain && brain->GetAirborneCount() > 0;
+            if (!airborne && RayHits(at, at - tbVector3(0.0f, kBoltAIDrop, 0.0f)))
                 pad.Release(BattleAICommandInput::kButton_Item);
             else
                 self->m_aiReleaseTeleport = true;

@@ -59,16 +59,16 @@ tbVector3 RiririUnit(const tbVector3& v) {
     return length > 0.0f ? v * (1.0f / length) : v;
 }
 
-RiririParams RiririDash(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, const tbVector3& direction) {
-    RiririParams p = RiririParams::Dash(p1, p2, p5, direction);
-    p.P(3) = p3;
-    p.P(4) = p4;
+RiririParams RiririDash(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, f32 speedX, const tbVector3& direction) {
+    RiririParams p = RiririParams::Dash(sizeX, sizeY, speedX, direction);
+    p.m_offsetX = offsetX;
+    p.m_offsetY = offsetY;
     return p;
 }
 
-RiririParams RiririMelee(f32 p1, f32 p2, f32 p3, f32 p4) {
-    RiririParams p = RiririParams::Melee(p1, p2, p4);
-    p.P(3) = p3;
+RiririParams RiririMelee(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY) {
+    RiririParams p = RiririParams::Melee(sizeX, sizeY, offsetY);
+    p.m_offsetX = offsetX;
     return p;
 }
 
@@ -113,13 +113,13 @@ const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
     RiririDiveRow(),
     RiririRiseRow(),
     BattleAIAttackEntry::Make(3, "Throw G", {102}, 1, 0x5, 0.216667f, RiririParams::Melee(4.1f, 1.45f, 0.5f),
-                              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
-                              RiririParams::Projectile(1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f),
+                              RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}),
+                              RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}),
                               RiririCurve::Kind4(1.0f, 3.0f)),
     BattleAIAttackEntry::Make(
         4, "Throw A", {103}, 1, 0x3, 0.216667f, RiririParams::Melee(4.0f, 1.35f, -1.4f),
-        RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
-        RiririParams::Projectile(1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f),
+        RiririParams::Projectile({1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}),
+        RiririParams::Projectile({1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}),
         RiririCurve::Kind4(1.0f, 3.0f)),
     BattleAIAttackEntry::Make(5, "Pulse", {104, 105}, 1, 0x7, 0.133333f, RiririParams::None(), RiririParams::None(),
                               RiririParams::None(), RiririCurve::Kind4(1.0f, 3.0f)),

@@ -64,20 +64,20 @@ constexpr f32 kScytheGlowDepth = 0.79999995f;
 using ScytheParams = BattleAIAttackParameters;
 using ScytheCurve = BattleAIScoreCurve;
 
-ScytheParams ScytheMelee(f32 p1, f32 p2, f32 p4) {
-    ScytheParams p = ScytheParams::Melee(p1, p2, p4);
+ScytheParams ScytheMelee(f32 sizeX, f32 sizeY, f32 offsetY) {
+    ScytheParams p = ScytheParams::Melee(sizeX, sizeY, offsetY);
     return p;
 }
 
-ScytheParams ScytheThrow(f32 p4) {
+ScytheParams ScytheThrow(f32 offsetY) {
     ScytheParams p;
     p.m_type = ScytheParams::kProjectileAttack;
-    p.P(1) = 0.9f;
-    p.P(2) = 0.9f;
-    p.P(3) = 1.2f;
-    p.P(4) = p4;
-    p.P(5) = 22.0f;
-    p.P(13) = 0.5f;
+    p.m_sizeX = 0.9f;
+    p.m_sizeY = 0.9f;
+    p.m_offsetX = 1.2f;
+    p.m_offsetY = offsetY;
+    p.m_speedX = 22.0f;
+    p.m_time = 0.5f;
     return p;
 }
 

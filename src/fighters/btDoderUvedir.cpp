@@ -79,13 +79,20 @@ f32 DoderSign(bool left) { return left ? -1.0f : 1.0f; }
 
 DoderParams DoderGrenade(f32 time) {
     DoderParams record;
-    DoderParams::MakeGrenade(&record, 0.6f, btDoderUvedir::kKickSpeed, btDoderUvedir::kClodLaunchY, 0.0f, 0.0f, -48.0f,
-                             0.0f, time, 0.7f, -1.2f, 0.0f, -1);
+    DoderParams::MakeGrenade(&record,
+                             {0.6f,
+                              {btDoderUvedir::kKickSpeed, btDoderUvedir::kClodLaunchY, 0.0f},
+                              {0.0f, -48.0f, 0.0f},
+                              time,
+                              0.7f,
+                              -1.2f,
+                              0.0f},
+                             -1);
     return record;
 }
 
 DoderParams DoderBall(f32 x, f32 y) {
-    return DoderParams::Projectile(1.0f, 1.0f, x, y, btDoderUvedir::kBallSpeed, 0.0f, btDoderUvedir::kBallLifetime);
+    return DoderParams::Projectile({1.0f, 1.0f, x, y, btDoderUvedir::kBallSpeed, 0.0f, btDoderUvedir::kBallLifetime});
 }
 
 BattleAIAttackEntry DoderRow(BattleAIAttackEntry row, int32 extra) {

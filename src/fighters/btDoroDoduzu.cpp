@@ -108,17 +108,18 @@ constexpr ZovaRatPalette kZovaRatPalettes[] = {
 using ZovaParams = BattleAIAttackParameters;
 using ZovaCurve = BattleAIScoreCurve;
 
-ZovaParams ZovaMelee(f32 p1, f32 p2, f32 p4) { return ZovaParams::Melee(p1, p2, p4); }
+ZovaParams ZovaMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return ZovaParams::Melee(sizeX, sizeY, offsetY); }
 
-ZovaParams ZovaGrenade(f32 vx, f32 vy, f32 ay, f32 t, f32 size, f32 p3, f32 p4, f32 p14) {
+ZovaParams ZovaGrenade(f32 vx, f32 vy, f32 ay, f32 t, f32 size, f32 offsetX, f32 offsetY, f32 aux) {
     ZovaParams p;
-    ZovaParams::MakeGrenade(&p, size, vx, vy, 0.0f, 0.0f, ay, 0.0f, t, p3, p4, p14, -1);
+    ZovaParams::MakeGrenade(&p, {size, {vx, vy, 0.0f}, {0.0f, ay, 0.0f}, t, offsetX, offsetY, aux}, -1);
     return p;
 }
 
-ZovaParams ZovaRollFlight(f32 size, f32 p3) {
+ZovaParams ZovaRollFlight(f32 size, f32 offsetX) {
     ZovaParams p;
-    ZovaParams::MakeMeleeGrenade(&p, size, 25.0f, 0.0f, 0.0f, 0.0f, -70.0f, 0.0f, 0.367f, p3, 0.1f, 22.0f, 0.0f);
+    ZovaParams::MakeMeleeGrenade(&p, {size, {25.0f, 0.0f, 0.0f}, {0.0f, -70.0f, 0.0f}, 0.367f, offsetX, 0.1f, 22.0f},
+                                 0.0f);
     return p;
 }
 
@@ -134,13 +135,13 @@ BattleAIAttackEntry ZovaSpinRow() {
     melee.m_word = 2;
     ZovaParams near;
     near.m_type = ZovaParams::kDropAttack;
-    near.P(1) = 0.8f;
-    near.P(2) = 0.75f;
-    near.P(4) = -1.65f;
+    near.m_sizeX = 0.8f;
+    near.m_sizeY = 0.75f;
+    near.m_offsetY = -1.65f;
     ZovaParams far = near;
-    far.P(1) = 5.0f;
-    far.P(2) = 5.9f;
-    far.P(4) = -2.6f;
+    far.m_sizeX = 5.0f;
+    far.m_sizeY = 5.9f;
+    far.m_offsetY = -2.6f;
     return ZovaRow(BattleAIAttackEntry::Make(1, "Spin", {110, 105}, 16, 0x7, 0.13333334f, melee, near, far,
                                              ZovaCurve::Kind1(1.0f, 1.5f)),
                    1);
@@ -148,7 +149,7 @@ BattleAIAttackEntry ZovaSpinRow() {
 
 BattleAIAttackEntry ZovaRatBashRow() {
     ZovaParams flight;
-    ZovaParams::MakeGrenade(&flight, 0.6f, 22.0f, 22.0f, 0.0f, 0.0f, -96.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f, -1);
+    ZovaParams::MakeGrenade(&flight, {0.6f, {22.0f, 22.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 2.0f, 0.0f, 0.0f, 0.0f}, -1);
     return ZovaRow(BattleAIAttackEntry::Make(5, "Rat Bash", {102, 104}, 16, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
                                              flight, flight, ZovaCurve::Kind3(1.0f, 1.5f)),
                    0);

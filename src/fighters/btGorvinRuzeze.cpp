@@ -46,8 +46,8 @@ constexpr int32 kGorvinBounceMoveKind = 5;
 using GorvinParams = BattleAIAttackParameters;
 using GorvinCurve = BattleAIScoreCurve;
 
-GorvinParams GorvinDrop(f32 p1, f32 p2, f32 p4) {
-    GorvinParams record = GorvinParams::Melee(p1, p2, p4);
+GorvinParams GorvinDrop(f32 sizeX, f32 sizeY, f32 offsetY) {
+    GorvinParams record = GorvinParams::Melee(sizeX, sizeY, offsetY);
     record.m_type = GorvinParams::kDropAttack;
     return record;
 }
@@ -81,8 +81,8 @@ const BattleAIAttackEntry btGorvinRuzeze::s_attackParameters[kAttackRowCount] = 
                               GorvinCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Make(2, "Ember Baton", {kStateWand, kStateWandEmpty}, 1, 0x7, 0.23333333f,
                               GorvinParams::Melee(5.2f, 0.8f, 0.1f),
-                              GorvinParams::Projectile(0.5f, 0.5f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime),
-                              GorvinParams::Projectile(0.6f, 0.6f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime),
+                              GorvinParams::Projectile({0.5f, 0.5f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}),
+                              GorvinParams::Projectile({0.6f, 0.6f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}),
                               GorvinCurve::Kind4(1.0f, 3.0f)),
     GorvinChargeRow(),
 };

@@ -75,20 +75,20 @@ constexpr int32 kHatFloatingGem = 302, kHatNoStopTarget = 423;
 using HatParams = BattleAIAttackParameters;
 using HatCurve = BattleAIScoreCurve;
 
-HatParams HatMelee(f32 p1, f32 p2, f32 p4) { return HatParams::Melee(p1, p2, p4); }
+HatParams HatMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return HatParams::Melee(sizeX, sizeY, offsetY); }
 
-HatParams HatGrenade(f32 p1, f32 p3, f32 p4, f32 vx, f32 vy, f32 ay, f32 p13) {
+HatParams HatGrenade(f32 sizeX, f32 offsetX, f32 offsetY, f32 vx, f32 vy, f32 ay, f32 time) {
     HatParams p;
-    HatParams::MakeGrenade(&p, p1, vx, vy, 0.0f, 0.0f, ay, 0.0f, p13, p3, p4, 0.0f, -1);
+    HatParams::MakeGrenade(&p, {sizeX, {vx, vy, 0.0f}, {0.0f, ay, 0.0f}, time, offsetX, offsetY, 0.0f}, -1);
     return p;
 }
 
-HatParams HatProjectile(f32 p1, f32 p3, f32 p4, f32 p5, f32 p6, f32 p13) {
-    return HatParams::Projectile(p1, p1, p3, p4, p5, p6, p13);
+HatParams HatProjectile(f32 sizeX, f32 offsetX, f32 offsetY, f32 speedX, f32 speedY, f32 time) {
+    return HatParams::Projectile({sizeX, sizeX, offsetX, offsetY, speedX, speedY, time});
 }
 
-HatParams HatDrop(f32 p1, f32 p2, f32 p4) {
-    HatParams p = HatMelee(p1, p2, p4);
+HatParams HatDrop(f32 sizeX, f32 sizeY, f32 offsetY) {
+    HatParams p = HatMelee(sizeX, sizeY, offsetY);
     p.m_type = HatParams::kDropAttack;
     return p;
 }
@@ -96,8 +96,12 @@ HatParams HatDrop(f32 p1, f32 p2, f32 p4) {
 const HatParams kHatR1 = HatMelee(4.5f, 2.35f, 0.75f);
 const HatParams kHatR2 = HatMelee(5.2f, 2.35f, 0.75f);
 
-HatParams HatCupGrenade(f32 p3, f32 p4) { return HatGrenade(0.5f, p3, p4, 8.0f, 29.0f, -70.4f, 1.15f); }
-HatParams HatJavelinGrenade(f32 p1, f32 vx, f32 vy, f32 p13) { return HatGrenade(p1, 1.7f, 1.7f, vx, vy, -64.0f, p13); }
+HatParams HatCupGrenade(f32 offsetX, f32 offsetY) {
+    return HatGrenade(0.5f, offsetX, offsetY, 8.0f, 29.0f, -70.4f, 1.15f);
+}
+HatParams HatJavelinGrenade(f32 sizeX, f32 vx, f32 vy, f32 time) {
+    return HatGrenade(sizeX, 1.7f, 1.7f, vx, vy, -64.0f, time);
+}
 
 }  // namespace
 
@@ -1261,13 +1265,13 @@ bool btHat::TryJavelinLaunch() {
     // from the javelin, can hit the target.
     BattleAIAttacks& chooser = GetAttacks();
     if (!chooser.IsRowSelectable(kHatRowJavelinLaunch)) return false;
-    const tbVector3 reachCentre = GetPosition() + tbVector3(0.0f, kHatR2.P(4), 0.0f);
+    const tbVector3 reachCentre = GetPosition() + tbVector3(0.0f, kHatR2.m_offsetY, 0.0f);
     for (int32 i = 0; i < FighterData::GetCapacity(kGroup_Javelin); ++i) {
         auto* javelin = static_cast<btHatJavelin*>(m_objectRefs.Get(kGroup_Javelin, i));
         if (!javelin || javelin->GetState() != btHatJavelin::kState_Stuck) continue;
         const tbVector3 at = javelin->GetPosition();
-        if (std::fabs(at.x - reachCentre.x) > kHatJavelinHalfWidth + kHatR2.P(1) ||
-            std::fabs(at.y - reachCentre.y) > kHatJavelinHalfHeight + kHatR2.P(2))
+        if (std::fabs(at.x - reachCentre.x) > kHatJavelinHalfWidth + kHatR2.m_sizeX ||
+            std::fabs(at.y - reachCentre.y) > kHatJavelinHalfHeight + kHatR2.m_sizeY)
             continue;
         const tbVector3 stood = GetPosition();
         FaceTowardX(at.x);

@@ -69,15 +69,18 @@ const f32 kHesmalinDiagonal = 1.0f / std::sqrt(2.0f);
 const tbVector3 kHesmalinDashWay = tbVector3(28.0f, 21.0f, 0.0f) * (1.0f / 35.0f);
 
 HesmalinParams HesmalinBall(f32 y, f32 vx, f32 vy) {
-    HesmalinParams p = HesmalinParams::Projectile(0.6f, 0.6f, 1.8f, y, vx, vy, 1.0f);
+    HesmalinParams p = HesmalinParams::Projectile({0.6f, 0.6f, 1.8f, y, vx, vy, 1.0f});
     return p;
 }
 
 HesmalinParams HesmalinDash(f32 x, f32 y, f32 dy) {
     HesmalinParams p;
     p.m_type = HesmalinParams::kDashAttack;
-    const f32 words[8] = {1.1f, 1.1f, x, y, 8.0f, 0.0f, kHesmalinDashWay.x, dy};
-    for (int32 i = 0; i < 8; ++i) p.P(i + 1) = words[i];
+    p.m_sizeX = p.m_sizeY = 1.1f;
+    p.m_offsetX = x;
+    p.m_offsetY = y;
+    p.m_speedX = 8.0f;
+    p.m_velocity = tbVector3(kHesmalinDashWay.x, dy, 0.0f);
     return p;
 }
 

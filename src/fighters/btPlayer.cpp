@@ -153,7 +153,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (level > 0) {
         m_computer = true;
         m_brain = std::make_unique<BattleAIBrain>(level - 1);
-        m_brain->Init(this, slot ? slot->character + 1 : 0, true);
+        m_brain->Init(this, slot ? slot->character + 1 : 0);
     }
 
     SetAttacks(0, nullptr);

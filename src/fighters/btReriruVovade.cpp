@@ -65,18 +65,18 @@ tbVector3 ShieldUnit(f32 x, f32 y) {
     return tbVector3(x / length, y / length, 0.0f);
 }
 
-ShieldParams ShieldMelee(f32 p1, f32 p2, f32 p4) { return ShieldParams::Melee(p1, p2, p4); }
+ShieldParams ShieldMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return ShieldParams::Melee(sizeX, sizeY, offsetY); }
 
-ShieldParams ShieldThrow(f32 p1, f32 p2, f32 p3, f32 p4, const tbVector3& v) {
-    ShieldParams record = ShieldParams::Projectile(p1, p2, p3, p4, v.x, v.y, 0.1f);
-    record.P(10) = 71.4f;
+ShieldParams ShieldThrow(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, const tbVector3& v) {
+    ShieldParams record = ShieldParams::Projectile({sizeX, sizeY, offsetX, offsetY, v.x, v.y, 0.1f});
+    record.m_gravity.x = 71.4f;
     return record;
 }
 
-ShieldParams ShieldDash(f32 p1, f32 p2, f32 p3, f32 p4, f32 speed, const tbVector3& direction) {
-    ShieldParams record = ShieldParams::Dash(p1, p2, speed, direction);
-    record.P(3) = p3;
-    record.P(4) = p4;
+ShieldParams ShieldDash(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, f32 speed, const tbVector3& direction) {
+    ShieldParams record = ShieldParams::Dash(sizeX, sizeY, speed, direction);
+    record.m_offsetX = offsetX;
+    record.m_offsetY = offsetY;
     return record;
 }
 

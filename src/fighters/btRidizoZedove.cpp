@@ -72,7 +72,7 @@ using AlchemistParams = BattleAIAttackParameters;
 using AlchemistCurve = BattleAIScoreCurve;
 
 AlchemistParams AlchemistBomb(f32 vy) {
-    return AlchemistParams::Projectile(0.5f, 0.5f, 1.6f, 0.2f, btRidizoZedove::kBombSpeed, vy, kAlchemistBombFuse);
+    return AlchemistParams::Projectile({0.5f, 0.5f, 1.6f, 0.2f, btRidizoZedove::kBombSpeed, vy, kAlchemistBombFuse});
 }
 
 AlchemistParams AlchemistBurstMelee() {
@@ -83,24 +83,24 @@ AlchemistParams AlchemistBurstMelee() {
 
 AlchemistParams AlchemistBurstArc() {
     AlchemistParams record;
-    AlchemistParams::MakeMeleeGrenade(&record, 1.5f, 20.0f, 29.0f, 0.0f, 0.0f, -92.0f, 0.0f, 2.0f, 0.0f, 0.0f, 0.0f,
-                                      0.0f);
+    AlchemistParams::MakeMeleeGrenade(&record,
+                                      {1.5f, {20.0f, 29.0f, 0.0f}, {0.0f, -92.0f, 0.0f}, 2.0f, 0.0f, 0.0f, 0.0f}, 0.0f);
     return record;
 }
 
 AlchemistParams AlchemistBurstSpin() {
     AlchemistParams record = AlchemistParams::Melee(1.5f, 1.5f, -5.5f);
     record.m_type = AlchemistParams::kSpinAttack;
-    record.P(5) = 5.0f;
-    record.P(6) = 12.0f;
+    record.m_speedX = 5.0f;
+    record.m_speedY = 12.0f;
     return record;
 }
 
 AlchemistParams AlchemistStaffDash(f32 speed) {
     const f32 length = std::sqrt(0.025f * 0.025f + 1.0f);
     AlchemistParams record = AlchemistParams::Dash(1.1f, 2.1f, speed, tbVector3(0.025f / length, 1.0f / length, 0.0f));
-    record.P(3) = 1.0f;
-    record.P(4) = 0.7f;
+    record.m_offsetX = 1.0f;
+    record.m_offsetY = 0.7f;
     return record;
 }
 

@@ -74,9 +74,9 @@ const tbVector3 kRirirAngledThrow =
     tbVector3(std::cos(btRirir::kThrowAngle), std::sin(btRirir::kThrowAngle), 0.0f) * btRirir::kThrowSpeed;
 const tbVector3 kRirirDiveUnit = RirirUnit(tbVector3(btRirir::kDiveSpeedX, btRirir::kDiveSpeedY, 0.0f));
 
-RirirParams RirirMelee(f32 p1, f32 p2, f32 p4) { return RirirParams::Melee(p1, p2, p4); }
+RirirParams RirirMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return RirirParams::Melee(sizeX, sizeY, offsetY); }
 
-RirirParams RirirThrow(f32 vx, f32 vy) { return RirirParams::Projectile(0.9f, 0.9f, 1.4f, 0.1f, vx, vy, 0.4f); }
+RirirParams RirirThrow(f32 vx, f32 vy) { return RirirParams::Projectile({0.9f, 0.9f, 1.4f, 0.1f, vx, vy, 0.4f}); }
 
 RirirParams RirirCustom() {
     RirirParams record;
@@ -84,10 +84,10 @@ RirirParams RirirCustom() {
     return record;
 }
 
-RirirParams RirirDiveDash(f32 p3) {
+RirirParams RirirDiveDash(f32 offsetX) {
     RirirParams record = RirirParams::Dash(0.9f, 0.9f, 20.0f, kRirirDiveUnit);
-    record.P(3) = p3;
-    record.P(4) = -1.3f;
+    record.m_offsetX = offsetX;
+    record.m_offsetY = -1.3f;
     return record;
 }
 

@@ -68,15 +68,15 @@ constexpr int32 kRirozudoSoundFire = 552, kRirozudoSoundBubble = 139, kRirozudoS
 using RirozudoParams = BattleAIAttackParameters;
 using RirozudoCurve = BattleAIScoreCurve;
 
-RirozudoParams RirozudoHook(f32 p3, f32 p4, int32 lastWord) {
+RirozudoParams RirozudoHook(f32 offsetX, f32 offsetY, const tbVector3& direction) {
     RirozudoParams p;
     p.m_type = RirozudoParams::kHookAttack;
-    p.P(1) = 1.0f;
-    p.P(2) = 1.0f;
-    p.P(3) = p3;
-    p.P(4) = p4;
-    p.P(5) = 8.0f;
-    p.P(lastWord) = 1.0f;
+    p.m_sizeX = 1.0f;
+    p.m_sizeY = 1.0f;
+    p.m_offsetX = offsetX;
+    p.m_offsetY = offsetY;
+    p.m_speedX = 8.0f;
+    p.m_velocity = direction;
     return p;
 }
 
@@ -84,23 +84,23 @@ RirozudoParams RirozudoHook(f32 p3, f32 p4, int32 lastWord) {
 RirozudoParams RirozudoPath() {
     RirozudoParams p;
     p.m_type = RirozudoParams::kGrenadeAttack;
-    p.P(1) = 0.8f;
-    p.P(2) = 0.8f;
-    p.P(3) = 5.4f;
-    p.P(4) = 1.15f;
+    p.m_sizeX = 0.8f;
+    p.m_sizeY = 0.8f;
+    p.m_offsetX = 5.4f;
+    p.m_offsetY = 1.15f;
     p.m_rayPoints[0] = tbVector3(0.0f, 0.0f, 0.0f);
     p.m_rayPoints[1] = tbVector3(4.8f, 0.0f, 0.0f);
     p.m_rayPoints[2] = tbVector3(4.8f, 5.6f, 0.0f);
     p.m_rayTimes[1] = 0.4f;
     p.m_rayTimes[2] = 2.1f;
     p.m_rayPointCount = 3;
-    p.m_int1 = -1;
+    p.m_otherFollowRow = -1;
     return p;
 }
 
 RirozudoParams RirozudoBreak(f32 vx, f32 vy, int32 k) {
     RirozudoParams p;
-    RirozudoParams::MakeGrenade(&p, 0.8f, vx, vy, 0.0f, 0.0f, -32.0f, 0.0f, 1.75f, 0.0f, 0.0f, 0.0f, k);
+    RirozudoParams::MakeGrenade(&p, {0.8f, {vx, vy, 0.0f}, {0.0f, -32.0f, 0.0f}, 1.75f, 0.0f, 0.0f, 0.0f}, k);
     return p;
 }
 
@@ -128,11 +128,13 @@ const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] 
                               RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoParams::Melee(4.9f, 1.35f, 0.8f),
                               RirozudoParams::Melee(5.2f, 1.55f, 0.8f), RirozudoCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(2, "Anchor", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.2333333f,
-                              RirozudoParams::Melee(8.0f, 1.65f, 0.35f), RirozudoHook(4.8f, 1.0f, 7),
-                              RirozudoHook(4.8f, 1.0f, 7), RirozudoCurve::Kind1(1.0f, 2.0f)),
+                              RirozudoParams::Melee(8.0f, 1.65f, 0.35f),
+                              RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)),
+                              RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)), RirozudoCurve::Kind1(1.0f, 2.0f)),
     BattleAIAttackEntry::Make(3, "Anchor Up", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 13, 0x7, 0.2333333f,
-                              RirozudoParams::MeleeWord(2.8f, 4.0f, 5.0f, 2), RirozudoHook(0.5f, 6.8f, 8),
-                              RirozudoHook(0.5f, 6.8f, 8), RirozudoCurve::Kind3(1.0f, 1.5f)),
+                              RirozudoParams::MeleeWord(2.8f, 4.0f, 5.0f, 2),
+                              RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)),
+                              RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)), RirozudoCurve::Kind3(1.0f, 1.5f)),
     RirozudoSlamRow(BattleAIAttackEntry::Make(4, "Anchor Slam", {kStateGroundSlam}, 14, 0x3, 0.2833333f,
                                               RirozudoParams::MeleeWord(1.8f, 1.6f, -1.8f, 2),
                                               RirozudoParams::Drop(1.7f, 1.05f, -1.9f, 4.8f),

@@ -62,8 +62,8 @@ SunfelParams SunfelMelee(f32 halfWidth, f32 halfHeight, f32 yOffset, int32 type)
 
 BattleAIAttackEntry SunfelSlideRow() {
     SunfelParams grenade;
-    SunfelParams::MakeMeleeGrenade(&grenade, 1.7f, 20.0f, 14.0f, 0.0f, 0.0f, -92.0f, 0.0f, 2.0f, 1.7f, -0.8f, 20.0f,
-                                   1.0f);
+    SunfelParams::MakeMeleeGrenade(&grenade,
+                                   {1.7f, {20.0f, 14.0f, 0.0f}, {0.0f, -92.0f, 0.0f}, 2.0f, 1.7f, -0.8f, 20.0f}, 1.0f);
     BattleAIAttackEntry row = BattleAIAttackEntry::Make(1, "Belly Slide", {btSunfelRuzeze::kStateSlide}, 5, 0x10043,
                                                         1.0f / 6.0f, SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade,
                                                         grenade, SunfelCurve::Kind2(1.0f, 1.3f));

@@ -80,13 +80,13 @@ TospelParams TospelSpinMelee() {
 TospelParams TospelSpin() {
     TospelParams record = TospelParams::Melee(1.3f, 1.3f, -6.0f);
     record.m_type = TospelParams::kSpinAttack;
-    record.P(5) = 5.0f;
-    record.P(6) = 11.0f;
+    record.m_speedX = 5.0f;
+    record.m_speedY = 11.0f;
     return record;
 }
 
-TospelParams TospelShot(f32 half, f32 p3, f32 p4, f32 vx, f32 vy) {
-    return TospelParams::Projectile(half, half, p3, p4, vx, vy, 0.9f);
+TospelParams TospelShot(f32 half, f32 offsetX, f32 offsetY, f32 vx, f32 vy) {
+    return TospelParams::Projectile({half, half, offsetX, offsetY, vx, vy, 0.9f});
 }
 
 TospelParams TospelCustom() {

@@ -81,13 +81,13 @@ SpadeParams SpadeCustom() {
 
 SpadeParams SpadeMeleeThrow(f32 c) {
     SpadeParams p;
-    SpadeParams::MakeMeleeGrenade(&p, 1.15f, 24.0f, 0.0f, 0.0f, 0.0f, -96.0f, 0.0f, 1.0f, 0.0f, c, 24.0f, 0.0f);
+    SpadeParams::MakeMeleeGrenade(&p, {1.15f, {24.0f, 0.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 1.0f, 0.0f, c, 24.0f}, 0.0f);
     return p;
 }
 
 SpadeParams SpadeThrow(f32 a, f32 vx, f32 vy, f32 t, f32 b, f32 c, f32 d) {
     SpadeParams p;
-    SpadeParams::MakeGrenade(&p, a, vx, vy, 0.0f, 0.0f, -64.0f, 0.0f, t, b, c, d, -1);
+    SpadeParams::MakeGrenade(&p, {a, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, t, b, c, d}, -1);
     return p;
 }
 

@@ -68,23 +68,23 @@ VudiParams VudiCustom() {
 
 VudiParams VudiMelee(f32 w, f32 h, f32 y, int32 first = -1, int32 second = -1) {
     VudiParams p = VudiParams::Melee(w, h, y);
-    p.m_int0 = first;
-    p.m_int1 = second;
+    p.m_followRow = first;
+    p.m_otherFollowRow = second;
     return p;
 }
 
 VudiParams VudiThrow(f32 size, f32 vx, f32 vy, f32 t, f32 x, f32 y, int32 follow) {
     VudiParams p;
-    VudiParams::MakeGrenade(&p, size, vx, vy, 0.0f, 0.0f, -64.0f, 0.0f, t, x, y, 0.0f, follow);
+    VudiParams::MakeGrenade(&p, {size, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, t, x, y, 0.0f}, follow);
     return p;
 }
 
 VudiParams VudiShot(f32 vy) {
     VudiParams p;
     p.m_type = VudiParams::kProjectileAttack;
-    p.P(1) = p.P(2) = 1.0f;
-    p.P(6) = vy;
-    p.P(13) = 0.25f;
+    p.m_sizeX = p.m_sizeY = 1.0f;
+    p.m_speedY = vy;
+    p.m_time = 0.25f;
     return p;
 }
 
@@ -367,7 +367,8 @@ bool btVudi::HazardFlightMeets(const BattleAIAttackParameters& flight, const tbV
     // itself, a frame at a time, says whether the struck potion's glass meets the body.
     tbVector3 centre, half;
     BattleAIAttacks::GetTargetBox(target, &centre, &half);
-    const f32 vx = side * flight.P(7), vy = flight.P(8), gravity = flight.P(11), time = flight.P(13);
+    const f32 vx = side * flight.m_velocity.x, vy = flight.m_velocity.y, gravity = flight.m_gravity.y,
+              time = flight.m_time;
     for (f32 t = 0.0f; t <= time; t += kHazardFlightStep) {
         const f32 x = from.x + vx * t, y = from.y + vy * t + 0.5f * gravity * t * t;
         if (std::fabs(x - centre.x) <= half.x + kHazardPotionGlass &&

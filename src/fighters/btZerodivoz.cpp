@@ -52,14 +52,21 @@ using ZerodivozCurve = BattleAIScoreCurve;
 
 ZerodivozParams ZerodivozToss(f32 size, f32 offset) {
     ZerodivozParams p;
-    ZerodivozParams::MakeGrenade(&p, size, kZerodivozTossX, kZerodivozTossY, 0.0f, 0.0f, -80.0f, 0.0f,
-                                 kZerodivozAnchorLife, offset, 0.0f, 0.0f, -1);
+    ZerodivozParams::MakeGrenade(&p,
+                                 {size,
+                                  {kZerodivozTossX, kZerodivozTossY, 0.0f},
+                                  {0.0f, -80.0f, 0.0f},
+                                  kZerodivozAnchorLife,
+                                  offset,
+                                  0.0f,
+                                  0.0f},
+                                 -1);
     return p;
 }
 
 ZerodivozParams ZerodivozTossMelee() {
     ZerodivozParams p = ZerodivozParams::Melee(0.8f, 0.8f, 1.8f);
-    p.P(3) = -0.95f;
+    p.m_offsetX = -0.95f;
     p.m_word = 1;
     return p;
 }

@@ -74,35 +74,35 @@ f32 PumbisClamp(f32 v, f32 lo, f32 hi) { return std::max(lo, std::min(hi, v)); }
 using PumbisParams = BattleAIAttackParameters;
 using PumbisCurve = BattleAIScoreCurve;
 
-PumbisParams PumbisProjectile(f32 p1, f32 p2, f32 p3, f32 p4, f32 p5, f32 p13) {
+PumbisParams PumbisProjectile(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, f32 speedX, f32 time) {
     PumbisParams p;
     p.m_type = PumbisParams::kProjectileAttack;
-    p.P(1) = p1;
-    p.P(2) = p2;
-    p.P(3) = p3;
-    p.P(4) = p4;
-    p.P(5) = p5;
-    p.P(13) = p13;
+    p.m_sizeX = sizeX;
+    p.m_sizeY = sizeY;
+    p.m_offsetX = offsetX;
+    p.m_offsetY = offsetY;
+    p.m_speedX = speedX;
+    p.m_time = time;
     return p;
 }
 
 PumbisParams PumbisMeleeGrenade(f32 a, f32 vx, f32 vy, f32 ay, f32 t) {
     PumbisParams p;
-    PumbisParams::MakeMeleeGrenade(&p, a, vx, vy, 0.0f, 0.0f, ay, 0.0f, t, 0.0f, 0.0f, 0.0f, 0.0f);
+    PumbisParams::MakeMeleeGrenade(&p, {a, {vx, vy, 0.0f}, {0.0f, ay, 0.0f}, t, 0.0f, 0.0f, 0.0f}, 0.0f);
     return p;
 }
 
-PumbisParams PumbisDrop(f32 p1, f32 p2, f32 p4) {
-    PumbisParams p = PumbisParams::Melee(p1, p2, p4);
+PumbisParams PumbisDrop(f32 sizeX, f32 sizeY, f32 offsetY) {
+    PumbisParams p = PumbisParams::Melee(sizeX, sizeY, offsetY);
     p.m_type = PumbisParams::kDropAttack;
     return p;
 }
 
 // The melee records that the tank toss's grenades carry as their data.
-PumbisParams PumbisMeleeRecord(f32 p1, f32 p2, f32 p4) {
-    PumbisParams p = PumbisParams::Melee(p1, p2, p4);
-    p.m_int0 = -1;
-    p.m_int1 = -1;
+PumbisParams PumbisMeleeRecord(f32 sizeX, f32 sizeY, f32 offsetY) {
+    PumbisParams p = PumbisParams::Melee(sizeX, sizeY, offsetY);
+    p.m_followRow = -1;
+    p.m_otherFollowRow = -1;
     return p;
 }
 const PumbisParams kPumbisGearTossNear = PumbisMeleeRecord(2.8f, 0.7f, 0.2f);
@@ -110,7 +110,7 @@ const PumbisParams kPumbisGearTossFar = PumbisMeleeRecord(3.3f, 0.7f, 0.6f);
 
 PumbisParams PumbisGearToss(const PumbisParams* data) {
     PumbisParams p;
-    PumbisParams::MakeGrenadeWithData(&p, 1.0f, 7.3f, 29.0f, 0.0f, 0.0f, -48.0f, 0.0f, 1.6f, 0.2f, 0.0f, data);
+    PumbisParams::MakeGrenadeWithData(&p, {1.0f, {7.3f, 29.0f, 0.0f}, {0.0f, -48.0f, 0.0f}, 1.6f, 0.2f, 0.0f}, data);
     return p;
 }
 

@@ -89,6 +89,9 @@ constexpr f32 kAdventureMarkerZ = -10.3f;
 constexpr f32 kAdventureClearedZ = -9.0f;
 constexpr f32 kAdventureSpacing = 4.0f;
 constexpr f32 kAdventurePlateSlide = 15.0f;
+// A side's plates stand under its fighters, their whole width clear of the VS panel between the
+// sides (16 units wide): at 9 the players' plate ran under the panel's left frame.
+constexpr f32 kAdventurePlateHome = 12.5f;
 constexpr f32 kAdventureBigAnimX = 12.0f;
 constexpr f32 kAdventureLifeSpacing = 1.6f;
 
@@ -566,7 +569,7 @@ void BattleAdventureScreen::SlidePlates(bool in, int32 side, bool firstOpponentO
         if (side != 0 && p.side != side) continue;
         if (firstOpponentOnly && &p != first) continue;
         p.from = p.plate->GetOffset();
-        const f32 home = -f32(p.side) * 9.0f;
+        const f32 home = -f32(p.side) * kAdventurePlateHome;
         p.to = tbVector3(in ? home : -f32(p.side) * kAdventurePlateSlide * 2.0f, -8.0f - f32(r) * 2.4f, -9.5f);
         p.tween.Start(kTweenCurve_InOutExpo, 0.5f);
         p.moving = true;
@@ -715,8 +718,12 @@ void BattleAdventureScreen::BuildPanel() {
     m_stageName = MakeText(tbVector3(0.0f, centres[0], front));
     m_preview = MakeSprite(kAdventurePreviews, "colosseum3Platforms", tbVector3(0.0f, centres[1], front), false);
     m_stageFrame = MakeSprite(kAdventurePlates, "levelSelect", tbVector3(0.0f, centres[1], front - 0.1f), false);
+    // The stage's size badge stands beside the preview's foot, just outside the panel's frame:
+    // inside it, the largest badge has no room between the preview and the frame and covered
+    // the preview's corner.
+    const f32 badgeX = f32(kAdventurePanelTiles) * TiledRectAnim::kTileSize * 0.5f + 1.4f;
     m_sizeIndicator = MakeSprite(kAdventurePlates, kAdventureSizeIndicators[0],
-                                 tbVector3(6.4f, centres[1] - 2.8f, front - 0.2f), false);
+                                 tbVector3(badgeX, centres[1] - 2.3f, front - 0.2f), false);
     // Its letters stand a little under the line's middle: the frame's thin row holds them
     // between its top and bottom edges (at the middle they crossed the top one).
     m_stageDescription = MakeText(tbVector3(0.0f, centres[2] - kAdventureDescriptionDrop, front));

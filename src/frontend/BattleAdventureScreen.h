@@ -151,6 +151,9 @@ public:
     tbTextComponent* GetTeamTexts(int32 side) const { return side >= 0 && side < 2 ? m_teamTexts[side] : nullptr; }
     /// The stage page's name plate and its three frames (name, preview, description).
     tbAnimComponent* GetNamePlate() const { return m_namePlate; }
+    /// The stage page's preview and the stage's size badge beside it.
+    tbAnimComponent* GetPreview() const { return m_preview; }
+    tbAnimComponent* GetSizeIndicator() const { return m_sizeIndicator; }
     TiledRectAnim* GetPanelFrame(int32 i) const { return (i >= 0 && i < 3) ? m_panelFrames[i] : nullptr; }
     bool IsPanelShown() const { return m_panelShown; }
     BattleRoundDisplay* GetRoundDisplay() const { return m_round; }

@@ -263,8 +263,9 @@ void BattleSetupMenuEnv::Build() {
     // fights on the stage under the frame, nor which one goes back to the fighters.
     m_stageKeys = new tbTextComponent();
     m_stageKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_stage_keys")).Colour(kWhite).Align(4));
-    // Below the open boxes' join lines, which stay up beside the grid.
-    m_stageKeys->SetPosition(tbVector3(0.0f, -11.0f, -8.0f));
+    // Below the open boxes' join lines, which stay up beside the grid, and high enough that the
+    // key caps' frames clear the screen's foot.
+    m_stageKeys->SetPosition(tbVector3(0.0f, -10.3f, -8.0f));
     m_stageKeys->SetVisible(false);
     AddComponent(m_stageKeys, true);
 
@@ -402,13 +403,8 @@ void BattleSetupMenuEnv::ShowStageGrid(bool show) {
     if (m_stageName) m_stageName->SetVisible(show);
     if (m_stageSize) m_stageSize->SetVisible(show && m_stageGrid.GetStage(m_stageCursor) > 0);
     if (m_stageKeys) {
-        if (show) {
-            const tbController* lead = GetLeaderController();
-            char text[200];
-            const char* keys = GetText("battle_stage_keys");
-            if (lead && !lead->IsUsingPad() && NameKeysInHint(keys, *lead, text, int32(sizeof(text)))) keys = text;
-            m_stageKeys->SetText(keys);
-        }
+        // Drawn with the key caps the players' boxes and the other versus screens show.
+        if (show) m_stageKeys->SetText(GetText("battle_stage_keys"));
         m_stageKeys->SetVisible(show);
     }
 }

@@ -46,6 +46,7 @@ public:
     bool IsVisible() const { return m_visible; }
     const tbTextComponent* GetName() const { return m_texts[0]; }
     const tbTextComponent* GetButtons() const { return m_texts[1]; }
+    const tbTextComponent* GetDescription() const { return m_texts[2]; }
 
     /// Half the height of a row of `lines` lines.
     static f32 HalfHeight(int32 lines, f32 lineHeight);

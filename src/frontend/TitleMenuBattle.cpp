@@ -29,6 +29,7 @@
 #include "sound/tbSoundManager.h"
 #include "system/tbPlatform.h"
 #include "system/tbStore.h"
+#include "text/tbRenderObjectFont.h"
 #include "text/tbTextComponent.h"
 #include "ui/tbMenuAction.h"
 #include "ui/tbMenuItem.h"
@@ -262,6 +263,10 @@ void TitleMenuBattle::BuildSelector() {
     m_menu->RemoveAction(kEntry_Mode, true);
     m_selector = new OptionMenuObject(m_menu, kEntry_Mode, "", OptionMenuObject::kType_ListInLabel, 0, at.x, at.y, at.z,
                                       &passMenu);
+    // The selector stands in a centred entry's place: its label is centred as the entries around
+    // it are, not drawn rightwards from the middle as an options row's label is.
+    if (tbTextComponent* label = m_selector->GetLabel())
+        label->SetAlignFlags(tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top);
     m_selector->SetOptions(int32(TB_ARRAY_SIZE(kModeChoices)), kModeChoices, 0, false);
     if (g_lastVersusModeChoice < 0 || g_lastVersusModeChoice > 2) g_lastVersusModeChoice = 0;
     m_selector->SetValue(g_lastVersusModeChoice);

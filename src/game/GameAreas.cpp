@@ -139,7 +139,7 @@ bool SetFighterBrain(gkEnvPlayer* player, int32 level, int32 character) {
     BattleAIBrain* brain = fighter ? fighter->GetBrain() : nullptr;
     if (!brain) return false;
     brain->SetLevel(level);
-    brain->Attach(fighter, character, 0);
+    brain->Attach(fighter, character);
     return true;
 }
 

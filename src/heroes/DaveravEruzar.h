@@ -98,6 +98,7 @@ public:
     static constexpr f32 kStandHintAhead = 2.6f;
     /// How long he sits before the hint shows: a player who knows the keys never sees it.
     static constexpr f32 kStandHintDelay = 1.4f;
+    const gkEnvBanner* GetStandHint() const { return m_standHint; }
     static constexpr int32 kBasePalette = 391;
     static constexpr int32 kTrailPalette = 441;
     static constexpr int32 kFancyTrailPalette = 525;
@@ -744,5 +745,7 @@ private:
     int32 m_emotion = 0;
     tbTween m_introTween;
     bool m_introOver = false;
+    /// The stand hint, an owned component made the first time he sits.
+    gkEnvBanner* m_standHint = nullptr;
     bool m_toldUnknownState = false;
 };

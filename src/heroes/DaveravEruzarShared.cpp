@@ -241,22 +241,22 @@ void DaveravEruzar::EndIntro(const char* anim) {
 }
 
 void DaveravEruzar::HideStandHint() {
-    if (m_introBanner) m_introBanner->SetVisible(false);
+    if (m_standHint) m_standHint->SetVisible(false);
 }
 
 void DaveravEruzar::ShowStandHint() {
     // Seated, the reaper waits for a key with no end; the hint over him names the two that stand him up.
     if (m_playerIndex != 0) return;
-    if (m_introBanner) {
-        m_introBanner->SetVisible(true);
+    if (m_standHint) {
+        m_standHint->SetVisible(true);
         return;
     }
     const gkLevelHooks& hooks = gkLevelHooks::Get();
     if (!hooks.createPlayerBanner) return;
-    m_introBanner = hooks.createPlayerBanner(kStandHintKey, -1, &GetTransform());
-    if (!m_introBanner) return;
-    m_introBanner->SetOffset(kStandHintAhead, kStandHintRise, 0.0f);
-    AddComponent(m_introBanner, true);
+    m_standHint = hooks.createPlayerBanner(kStandHintKey, -1, &GetTransform());
+    if (!m_standHint) return;
+    m_standHint->SetOffset(kStandHintAhead, kStandHintRise, 0.0f);
+    AddComponent(m_standHint, true);
 }
 
 void DaveravEruzar::UpdateIntro(f32 dt) {

@@ -486,10 +486,10 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_story_team_opponents", "Against you: %s"},
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
-         "<b menuaction=buttonA></b> Fight here  <b menuaction=cancelMenu></b> Back"},
+         "<b menuaction=selectMenu></b> Fight here  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=left></b><b menuaction=right></b> Change  "
-         "<b menuaction=cancelMenu></b> Done"},
+         "<b menuaction=selectMenu></b><b menuaction=cancelMenu></b> Done"},
         {"battle_ai", "<b menuaction=buttonR></b> Add a computer"},
         {"battle_option_stage", "STAGE"},
         {"battle_story_difficulty", "DIFFICULTY"},

@@ -17,6 +17,7 @@ public:
     };
 
     tbAnimFrame() = default;
+    /// Frees the textures the frame owns (queued with the device when one exists).
     ~tbAnimFrame();
     tbAnimFrame(const tbAnimFrame&) = delete;
     tbAnimFrame& operator=(const tbAnimFrame&) = delete;
@@ -31,6 +32,7 @@ public:
     /// Makes the texture when the frame owns one and has none. A damaged picture logs and
     /// leaves the frame without a texture.
     void Decode();
+    /// Lets go of an owned texture (freed after the frame is presented); Decode makes it again.
     void DropTexture();
     /// A sprite starts showing the frame.
     void AddUse() {
@@ -55,6 +57,7 @@ public:
     f32 GetHeight() const { return m_height; }
     int16 GetUseCount() const { return m_useCount; }
     uint16 GetFlags() const { return m_flags; }
+    /// Whether the texture goes when the last sprite stops showing the frame.
     void SetEvictable(bool evictable);
 
 private:

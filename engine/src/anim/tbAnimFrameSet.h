@@ -40,18 +40,26 @@ public:
 
     bool IsLoaded() const override { return m_loaded; }
 
+    /// Frame index of the bundle, from the override copies when asked and built; asserts and gives
+    /// null past the end.
     tbAnimFrame* GetFrameRecord(uint32 index, bool useOverride) const;
     uint32 GetFrameCount() const { return m_frameCount; }
+    /// The palette the set was built against (its first frame's), or null.
     const tbTexture* GetPalette() const;
     uint32 GetNameHash() const { return GetHash(); }
     uint8 GetFlags() const { return m_flags; }
     tbVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }
     bool HasOverrideFrames() const { return m_overrideFrames != nullptr; }
 
+    /// Makes copies of every frame bound to palette (once; ClearTextureOverride frees them).
     void BuildTextureOverride(const tbTexture* palette);
     void ClearTextureOverride();
+    /// A streamed set only: decodes every frame and keeps it (DecodeAll), or drops the unused ones
+    /// and lets all go when unused again (EvictUnused).
     void DecodeAllFrames();
     void EvictUnusedFrames();
+    /// For a streamed set held by at most two references: decodes and keeps every frame (with
+    /// kFlag_DecodeOnUse), or lets them go again (Release..., with kFlag_KeepSequenceDecoded).
     void DecodeIfExclusive();
     void ReleaseIfExclusive();
 

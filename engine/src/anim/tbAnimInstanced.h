@@ -26,27 +26,35 @@ public:
     tbAnimInstanced(const char* path, int32 maxCount, uint32 flag, bool trackOwners, bool boundsFromInstances);
     ~tbAnimInstanced() override;
 
+    /// Moves the batch to its offset (plus the owner's position when following), fits the bounds and
+    /// uploads the slots when any changed.
     void Update(float dt) override;
 
+    /// Draws against palette (null: the frames' own colours), picking the frame texture to match.
     void SetTexture(const tbTexture* palette);
+    /// The batch's offset in world units, added to every slot's position.
     void SetPosition(f32 x, f32 y, f32 z) { m_offset = tbVector3(x, y, z); }
     const tbVector3& GetPosition() const { return m_offset; }
     void SetDrawDepth(f32 depth) { m_renderObject.m_drawDepth = depth; }
     void SetPaletteCyclePhase(f32 phase) { m_renderObject.m_paletteCyclePhase = phase; }
+    /// Shows or hides the whole batch by linking it into or out of its pass.
     void SetVisible(bool visible);
     bool IsVisible() const { return m_visible != 0; }
     bool IsRegistered() const { return m_registered != 0; }
+    /// Moves the batch to pass, linked there at once while visible.
     void SetRenderPass(tbRenderPass* pass);
     /// Positions then follow the owner's (with kFollow_Position); null stops following.
     void SetOwnerTransform(const tbTransformComponent* owner, uint32 follow);
 
     int32 GetSequenceIndex(const char* name) const { return m_renderObject.FindSequenceIndex(name); }
 
+    /// The next unused slot (asserts when all are taken); it shows nothing until SetInstance.
     int32 AddInstance();
     /// The lowest slot given up by its owner, else a new one.
     int32 AddInstanceWithOwner(const void* owner);
     /// The owner's slots become free; with `hide` they also stop being drawn.
     void RemoveOwner(const void* owner, bool hide);
+    /// Hides a slot by moving it to kHiddenZ, or shows it at z 0 (an unrotated slot's own z is lost).
     void SetInstanceVisible(int32 slot, bool visible);
     /// Writes the slot's quad: the frame's first quad, turned by `rotation` (a Rotation)
     /// about the sprite origin, moved to (x, y); unrotated quads take z, turned ones lie at 0.
@@ -55,7 +63,9 @@ public:
     int32 GetCount() const { return m_count; }
     int32 GetMaxCount() const { return m_maxCount; }
     uint32 GetFlag() const { return m_flag; }
+    /// The slot's owner, or null when it is free or owners are not tracked.
     const void* GetOwner(int32 slot) const { return m_owners ? m_owners[slot] : nullptr; }
+    /// Whether slots changed since the last upload.
     bool IsDirty() const { return m_dirty != 0; }
     tbParticleEffectAnimRenderer& GetRenderObject() { return m_renderObject; }
     const tbParticleEffectAnimRenderer& GetRenderObject() const { return m_renderObject; }

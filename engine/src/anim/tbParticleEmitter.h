@@ -27,6 +27,7 @@ public:
     /// Runs every property's clean-up, then ends the copies' lifetimes.
     void Cleanup(tbParticleEffect* effect) override;
 
+    /// Whether the emitter carries the per-particle array of a tbParticleArrayFlag.
     bool HasProp(uint32 flag) const { return (m_arrayFlags & flag) != 0; }
     /// The first property of the type, or null.
     tbParticleRecord* FindProperty(uint32 type) const;
@@ -39,7 +40,9 @@ public:
     void KillWhere(Fn&& dead);
 
     uint32 GetLiveCount() const { return m_liveCount; }
+    /// The pool index of the i-th live particle, oldest first; index the arrays below with it.
     uint16 GetLiveIndex(uint32 i) const { return LiveList()[i]; }
+    /// The per-particle arrays by pool index; null for an array the emitter does not carry.
     tbVector3* Positions() const { return Array<tbVector3>(m_positionsOffset); }
     tbVector3* Velocities() const { return Array<tbVector3>(m_velocitiesOffset); }
     f32* Life() const { return Array<f32>(m_lifeOffset); }

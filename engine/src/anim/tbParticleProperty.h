@@ -35,12 +35,14 @@ public:
     static uint32 RoundUp(uint32 bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
 
     explicit tbParticleArena(uint8* cursor) : m_cursor(cursor) {}
+    /// The next bytes of the block, rounded up to kAlign; the block must have room (GetCopySize sums it).
     void* Take(uint32 bytes) {
         void* p = m_cursor;
         m_cursor += RoundUp(bytes);
         return p;
     }
     template <typename T>
+    /// A copy of source constructed in the block.
     T* Place(const T& source) {
         return new (Take(sizeof(T))) T(source);
     }
@@ -60,6 +62,7 @@ public:
     virtual void Cleanup(tbParticleEffect*) {}
     /// Bytes the copy of this record and of everything it points to take in the block.
     virtual uint32 GetCopySize() const = 0;
+    /// Places the copy (and what it points to) in the arena, GetCopySize bytes in all; returns the copy.
     virtual tbParticleRecord* CopyInto(tbParticleArena& arena) const = 0;
     /// Renderers build what they draw from the emitter's live particles, once per update.
     virtual void BuildDrawData(tbParticleEffect*, tbParticleEmitter*, f32) {}

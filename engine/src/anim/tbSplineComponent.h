@@ -41,36 +41,49 @@ public:
 
     typedef void (*EndCallback)(bool reachedForwardEnd, void* userData);
 
+    /// owner (may be null) is moved along the path; nothing moves until SetParams gives one.
     explicit tbSplineComponent(tbActor* owner);
 
+    /// Advances the run by dt x the time scale, handles ends and waits, and moves the owner toward the
+    /// new point as a velocity (SetPosition when the step is 0). Nothing while paused.
     void Update(float dt) override;
 
     /// Takes the parameters, picks the start state from the start time or point and places
     /// the owner there at once.
     void SetParams(const Params& params);
     const Params& GetParams() const { return m_params; }
+    /// Called each time a run reaches an end; reachedForwardEnd tells which.
     void SetEndCallback(EndCallback callback, void* userData) {
         m_endCallback = callback;
         m_userData = userData;
     }
 
+    /// Runs toward the end (PlayBackward: the start) over travelTime seconds for the whole path,
+    /// starting from where the owner is; no change when already running that way.
     void PlayForward(f32 travelTime);
     void PlayBackward(f32 travelTime);
     /// Runs the path the other way from where the owner stands.
     void Reverse();
+    /// Teleports the owner to the path start and runs forward from there.
     void JumpToStart();
+    /// Moves the owner to the path fraction value (0 start, 1 end): teleported when dt is 0, else
+    /// as the velocity that gets it there in dt seconds.
     void PlaceAtValue(f32 value, f32 dt);
+    /// The path point at fraction v, without the offset or the direction.
     tbVector3 GetPointAtValue(f32 v) const;
     /// The path fraction of node A moved toward node B's by x.
     f32 ValueAtNodes(f32 x, uint32 nodeA, uint32 nodeB) const;
+    /// Whether the path's ends lie more than 0.1 units apart (not a closed loop).
     bool IsOpenPath() const;
 
     void SetOffset(const tbVector3& offset) { m_params.m_offset = offset; }
     const tbVector3& GetOffset() const { return m_params.m_offset; }
     void SetPaused(bool paused) { m_paused = paused ? 1 : 0; }
+    /// Multiplies dt; below 0 runs time backwards along the leg.
     void SetTimeScale(f32 scale) { m_timeScale = scale; }
     /// When positive, used in place of dt for the owner's velocity.
     void SetSpeedOverride(f32 dt) { m_speedOverride = dt; }
+    /// Off: the clock runs but the owner is not moved.
     void SetPlacement(bool on) { m_placementOn = on ? 1 : 0; }
 
     int32 GetState() const { return m_state.GetState(); }
@@ -80,11 +93,15 @@ public:
     void SetOwnerActor(tbActor* owner) { m_owner = owner; }
     tbActor* GetOwnerActor() const { return m_owner; }
     bool IsPaused() const { return m_paused != 0; }
+    /// The path fraction and point (offset included) the owner was last moved to.
     f32 GetLastValue() const { return m_lastValue; }
     const tbVector3& GetLastPoint() const { return m_lastPoint; }
+    /// The velocity the last update gave the owner, units per second; zero when it did not move it.
     const tbVector3& GetVelocity() const { return m_velocity; }
+    /// Whether the owner was teleported to the start since the last update began.
     bool JumpedThisFrame() const { return m_jumped != 0; }
     int32 GetSegmentIndex() const { return m_segmentIndex; }
+    /// Whether Reverse has mirrored the path (an odd number of times).
     bool IsReversed() const { return m_reversed != 0; }
     /// The time of one leg: the whole travel, or one segment's with node waits.
     f32 GetLegTime() const { return m_legTime; }

@@ -15,6 +15,7 @@ void tbLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// Receives every formatted log text instead of the default output (stderr). Null restores it.
 typedef void (*tbLogHook)(const char* text);
+/// Thread-safe: the hook is swapped atomically and may be called from any thread.
 void tbSetLogHook(tbLogHook hook);
 
 #define TB_ASSERT(cond, ...)                                              \

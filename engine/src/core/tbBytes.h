@@ -8,6 +8,7 @@
 /// an archive, so every field goes through memcpy.
 namespace tbBytes {
 
+/// Reads a field at any alignment (host order, which is little-endian on every target).
 inline uint32 ReadU32(const void* p) {
     uint32 v;
     std::memcpy(&v, p, sizeof(v));
@@ -28,6 +29,7 @@ inline f32 ReadF32(const void* p) {
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
+/// Writes a field at any alignment, the counterpart of the Read calls.
 inline void WriteU32(void* p, uint32 v) { std::memcpy(p, &v, sizeof(v)); }
 inline void WriteU16(void* p, uint16 v) { std::memcpy(p, &v, sizeof(v)); }
 inline void WriteU64(void* p, uint64 v) { std::memcpy(p, &v, sizeof(v)); }

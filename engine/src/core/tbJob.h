@@ -11,6 +11,7 @@ public:
     tbJob(const tbJob&) = delete;
     tbJob& operator=(const tbJob&) = delete;
 
+    /// The work itself, on the worker thread; the base does nothing.
     virtual void Run() {}
 
     /// Frees the job the way it was made: plain memory with free(), otherwise delete.

@@ -16,8 +16,10 @@ public:
     static void Destroy(tbJobQueue* queue);
     /// Destroys every queue still registered.
     static void DestroyAll();
+    /// How many queues are registered (made and not yet destroyed or drained).
     static int32 GetQueueCount();
 
+    /// Appends a job under the lock and wakes the worker once; the queue owns it until popped.
     void Push(tbJob* job);
     /// Unlinks the first job, or null when none is pending.
     tbJob* PopFront();
@@ -30,6 +32,7 @@ public:
     int32 RemoveMatching(bool (*predicate)(tbJob* job, void* user), void* user);
     /// Releases every pending job and leaves the list of queues.
     void Drain();
+    /// Jobs still waiting, read under the lock (may change as soon as it returns).
     int32 GetPendingCount();
 
 private:

@@ -7,10 +7,12 @@
 class tbLinkedAction {
 public:
     tbLinkedAction() : m_node(this) {}
+    /// Unlinks the object from whatever list holds it.
     virtual ~tbLinkedAction();
     tbLinkedAction(const tbLinkedAction&) = delete;
     tbLinkedAction& operator=(const tbLinkedAction&) = delete;
 
+    /// Performs the action; called by whoever walks the list.
     virtual void Invoke() = 0;
 
     tbListNode m_node;

@@ -9,10 +9,12 @@ class tbListIterator;
 class tbListNode {
 public:
     explicit tbListNode(void* payload = nullptr) : m_payload(payload) {}
+    /// Unlinks the node, so an object can go without its owner touching the list.
     ~tbListNode();
     tbListNode(const tbListNode&) = delete;
     tbListNode& operator=(const tbListNode&) = delete;
 
+    /// The object the node stands for, handed back by Front, Back and the walks.
     void SetPayload(void* payload) { m_payload = payload; }
     void* GetPayload() const { return m_payload; }
     template <typename T>
@@ -42,13 +44,17 @@ private:
 class tbList {
 public:
     tbList() = default;
+    /// Unlinks every node and ends the walks still alive over the list.
     ~tbList();
     tbList(const tbList&) = delete;
     tbList& operator=(const tbList&) = delete;
 
+    /// The node must not be in a list already (Unlink it first).
     void PushBack(tbListNode* node);
     void PushFront(tbListNode* node);
+    /// Links node in front of before; a null before appends.
     void InsertBefore(tbListNode* node, tbListNode* before);
+    /// Unlinks the node; a node in no list is left alone. Walks in progress step past it.
     void Remove(tbListNode* node);
 
     /// Unlinks every node (the objects stay alive).
@@ -59,6 +65,7 @@ public:
     /// come out ascending and equal keys come out in the reverse of their earlier order.
     void Sort(bool (*less)(const void* a, const void* b));
 
+    /// The first (last) payload, or null when the list is empty.
     void* Front() const { return m_head ? m_head->m_payload : nullptr; }
     void* Back() const { return m_tail ? m_tail->m_payload : nullptr; }
     template <typename T>

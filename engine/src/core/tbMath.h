@@ -4,8 +4,10 @@
 
 #include "core/tbTypes.h"
 
+/// Sine and cosine of radians, computed through double precision.
 inline f32 tbSin(f32 v) { return (f32)std::sin((f64)v); }
 inline f32 tbCos(f32 v) { return (f32)std::cos((f64)v); }
+/// v limited to [lo, hi]; lo must not exceed hi.
 inline f32 tbClamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline f32 tbMinF(f32 a, f32 b) { return a < b ? a : b; }
 

@@ -19,8 +19,10 @@ namespace tbMemory {
 
 /// Once per process; sets up the heap records.
 void Init();
+/// Frees the heap records' mutexes; Init may run again afterwards.
 void Shutdown();
 
+/// The two budgets: general engine objects and loaded resources. Never null, even before Init.
 tbHeap* GetMiscHeap();
 tbHeap* GetResourceHeap();
 

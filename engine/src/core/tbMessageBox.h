@@ -15,6 +15,7 @@ void ShowOk(const char* title, const char* text);
 
 /// Hides the game window before a fatal report (the render device registers it).
 void SetGameWindow(void* sdlWindow);
+/// Hides the registered window, if any, so a fatal prompt is not covered by it.
 void HideGameWindow();
 
 }  // namespace tbMessageBox

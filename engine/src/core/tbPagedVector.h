@@ -27,6 +27,7 @@ public:
         return true;
     }
 
+    /// The stored item, which keeps its address for the vector's life; asserts and gives null past the end.
     T* Get(uint32 index) const {
         if (!(index < m_numItems)) {
             TB_ASSERT_TEXT("index < m_numItems", "paged vector index %u of %u", index, m_numItems);

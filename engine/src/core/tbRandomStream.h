@@ -10,6 +10,7 @@ public:
     tbRandomStream();
     explicit tbRandomStream(uint32 seed) { Seed(seed); }
 
+    /// Restarts the sequence: the same seed always gives the same draws (a fixed start, then 20 warm-up steps).
     void Seed(uint32 seed);
 
     /// One step; 0 to 2147483647.
@@ -24,6 +25,7 @@ public:
 
     /// Next() / 2147483647 as a float in [0, 1].
     f32 Unit() { return (f32)((f64)Next() / 2147483647.0); }
+    /// A draw in [0, max], max included.
     f32 Float(f32 max) { return Unit() * max; }
     /// min when the draw is 0, max itself when it is 2147483647; min > max runs downward.
     f32 Range(f32 min, f32 max) {
@@ -33,6 +35,7 @@ public:
         return min + scaled;
     }
 
+    /// The raw state words, for saving a stream or checking it in a test.
     uint32 GetA() const { return m_a; }
     uint32 GetB() const { return m_b; }
     uint32 GetC() const { return m_c; }

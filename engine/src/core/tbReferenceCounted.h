@@ -6,7 +6,9 @@
 /// Base of every resource shared through a tbReferenceHash: found by the hash of its path.
 class tbReferenceCounted {
 public:
+    /// Keeps only the hash of path (the path itself is not stored); the count starts at 0.
     explicit tbReferenceCounted(const char* path);
+    /// Leaves its cache bucket, so a deleted resource is never found again.
     virtual ~tbReferenceCounted();
     tbReferenceCounted(const tbReferenceCounted&) = delete;
     tbReferenceCounted& operator=(const tbReferenceCounted&) = delete;
@@ -17,6 +19,7 @@ public:
     uint32 GetHash() const { return m_hash; }
     int32 GetReferenceCount() const { return m_referenceCount; }
 
+    /// The cache key: the name hash of the path bytes, exactly as given (case and separators count).
     static uint32 HashPath(const char* path);
 
 private:

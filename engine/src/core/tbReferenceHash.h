@@ -67,6 +67,7 @@ public:
         return nullptr;
     }
 
+    /// How many objects the cache holds, over every bucket.
     int32 GetLiveCount() const {
         int32 count = 0;
         for (const tbList& bucket : m_buckets) count += bucket.GetSize();

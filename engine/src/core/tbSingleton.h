@@ -8,6 +8,7 @@
 template <typename T>
 class tbSingleton {
 public:
+    /// Makes the instance with new; asserts when one already exists.
     static T* Create() {
         if (s_singleton != NULL) tbAssert("s_singleton == NULL", "engine/src/tbSingleton", 12, "");
         s_singleton = new T();
@@ -21,6 +22,7 @@ public:
         return s_singleton;
     }
 
+    /// The instance; asserts when none was made (use Exists to ask first).
     static T* GetInstance() {
         if (!s_singleton) tbAssert("s_singleton", "engine/src/tbSingleton", 24, "");
         return s_singleton;
@@ -28,6 +30,7 @@ public:
 
     static bool Exists() { return s_singleton != NULL; }
 
+    /// Deletes the instance and clears the slot, so Create may run again.
     static void Destroy() {
         if (!s_singleton) tbAssert("s_singleton", "engine/src/tbSingleton", 30, "");
         delete s_singleton;

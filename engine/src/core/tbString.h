@@ -10,9 +10,11 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 /// A-Z to a-z; every other byte as it is.
 inline char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+/// The Equals and BeginsWith forms assert on a null argument and then answer false (Length answers 0).
 uint32 Length(const char* str);
 bool Equals(const char* a, const char* b);
 bool EqualsNoCase(const char* a, const char* b);
+/// Whether string starts with beginsWith; an empty prefix always matches.
 bool BeginsWith(const char* string, const char* beginsWith);
 bool BeginsWithNoCase(const char* string, const char* beginsWith);
 /// Exactly count bytes, terminators included: both buffers must hold count bytes.

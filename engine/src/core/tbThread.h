@@ -25,9 +25,11 @@ struct tbThreadDescription {
 /// A worker over an SDL thread that runs jobs from its queue in push order, one at a time.
 class tbThread {
 public:
+    /// Starts a worker on its description's queue (or the default one); null, after an assert, when SDL cannot make the thread.
     static tbThread* CreateThread(const tbThreadDescription& description);
     /// Stops every worker after the jobs already queued for it, then destroys every queue.
     static void ShutdownAll();
+    /// Workers made and not yet destroyed.
     static int32 GetThreadCount();
 
     /// Stops the worker after the job in hand; jobs still queued stay in the queue.
@@ -38,6 +40,7 @@ public:
     /// Runs on the new thread.
     virtual void Run();
 
+    /// Queues the job for this worker, which then owns it; without a queue the job is released at once.
     void PushJob(tbJob* job);
     /// Releases the pending jobs for which predicate is true; returns how many.
     int32 RemoveMatchingJobs(bool (*predicate)(tbJob* job, void* user), void* user);

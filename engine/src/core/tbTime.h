@@ -16,6 +16,7 @@ public:
     static uint32 GetTicks();
     /// Waits `seconds`, cut to whole milliseconds toward zero.
     static void Sleep(float seconds);
+    /// Blocks the calling thread, through the installed time source when there is one.
     static void DelayMilliseconds(uint32 milliseconds);
 
     /// Null restores SDL's clock. The source must outlive its use.

@@ -16,6 +16,7 @@ public:
     tbUtf8Stream(const char* text, uint32 byteCount, uint32 codePointCount = kUnlimited,
                  SubstitutionHook hook = nullptr);
 
+    /// Starts over on new text, forgetting all look-ahead; a null text reads as empty.
     void Reset(const char* text, uint32 byteCount, uint32 codePointCount = kUnlimited, SubstitutionHook hook = nullptr);
 
     /// The n-th code point ahead of the current one (n from 0 to 3); 0 past the end.

@@ -30,6 +30,7 @@ public:
     static constexpr size_t kBufferAlignment = 16;
 
     tbFileReader();
+    /// Closes a file still open (committing a write) and frees the held whole-file data.
     ~tbFileReader();
     tbFileReader(const tbFileReader&) = delete;
     tbFileReader& operator=(const tbFileReader&) = delete;
@@ -41,13 +42,17 @@ public:
     bool Open(const char* name, int32 mode, bool assertIfNoFile);
     /// Exactly `readBytes` bytes, else false (a zero-byte read fails too).
     bool Read(void* data, int32 readBytes);
+    /// Appends the bytes; a failure is recorded, and Close then keeps the previous file. Always true
+    /// while save writes are off.
     bool Write(const void* data, int32 bytesToWrite);
     /// False when a write did not reach the disk: the previous file is then kept, except when
     /// only the flush of the folder after the rename failed.
     bool Close();
+    /// The open file's size in bytes; 0 when unknown or beyond 32 bits.
     uint32 GetSize();
     /// Nanoseconds since the epoch of the file's last modification.
     int64 GetLastWriteTime();
+    /// Whether the file was modified after time (nanoseconds since the epoch).
     bool IsNewerThan(int64 time);
     /// Removes the file of the name last opened; the result is ignored.
     void Delete();
@@ -64,9 +69,11 @@ public:
     /// The whole file into the caller's buffer; the rest of the buffer is cleared.
     bool ReadAllToExistingBuf(const char* path, const char* sourceFile, int32 line, bool assertIfNoFile, void* destBuf,
                               uint32 destBufSize);
+    /// Frees the data the last ReadAll returned (it must not be used afterwards).
     void ReleaseReadAll();
     /// True when the last whole-file read of this reader returned archive memory.
     bool IsArchiveMemory() const { return m_archiveMemory; }
+    /// The size of a data file by path (the open file's when one is open); 0 when missing.
     uint32 GetFileSizeByPath(const char* path);
     /// A whole-file buffer of GetSize() + extra bytes, owned by the caller.
     void* AllocForFile(uint32 extra);
@@ -84,19 +91,23 @@ public:
 
     /// Keeps the pointer: the text must live for the whole run.
     static void SetSaveFolderName(const char* name);
+    /// The application name the save folder is named after (SetSaveFolderName), or null.
     static const char* GetSaveFolderName();
+    /// Keeps the pointer: the text must live for the whole run.
     static void SetWindowTitle(const char* title);
     static const char* GetWindowTitle();
     /// Makes the per-user save folder from the application name and reads the switches.
     static void InitSaveFolder();
     /// The save folder with its trailing separator, empty before InitSaveFolder.
     static const char* GetSaveFolder();
+    /// True when "-nosavewrite" was given: writes then report success and touch nothing.
     static bool AreSaveWritesOff();
     /// Renames a save-folder file out of the way under the first free name of newName,
     /// newName1, newName2, ...; never replaces a file. True when the file is kept so or is no
     /// longer there (or save writes are off); false when it is still in the way.
     static bool MoveAside(const char* name, const char* newName);
 
+    /// The last storage failure's text, for the storage-error prompt; empty when none.
     static const char* GetLastStorageError();
     static void SetLastStorageError(const char* format, ...) __attribute__((format(printf, 1, 2)));
     /// The store's warning hook: kept for the storage-error prompt while a cloud operation

@@ -31,6 +31,7 @@ public:
     tbFileSettings(const tbFileSettings&) = delete;
     tbFileSettings& operator=(const tbFileSettings&) = delete;
 
+    /// Forgets every entry and frees their memory; the flags stay as set.
     void Clear();
     /// Modes of tbFileReader: 0 data folder, 2 save folder, 4 cloud. Starts from no entries.
     int32 Read(const char* name, int32 mode);
@@ -61,27 +62,36 @@ public:
     /// starts from its defaults. The read result (kRead_Failed for a broken seal).
     int32 ReadSealed(const char* name, const char* checkKey, const char* keptName);
 
+    /// The entry of name, or null; fastest when names are asked for in file order.
     const Entry* Find(const char* name);
     /// Negative lengths are measured to the terminator; an empty name is ignored.
     void SetValue(const char* name, int32 nameLength, const char* value, int32 valueLength, bool parsing, bool atHead);
 
+    /// Replaces the value of name, or appends a new entry; line breaks in value become blanks.
     void SetString(const char* name, const char* value);
     void SetInt(const char* name, int32 value);
     void SetUInt(const char* name, uint32 value);
     void SetU64(const char* name, uint64 value);
+    /// Floats and doubles are stored as "X" and the hex digits of their bits, so they read back exactly.
     void SetFloat(const char* name, f32 value);
     void SetDouble(const char* name, f64 value);
+    /// "true" or "false".
     void SetBool(const char* name, bool value);
+    /// count values separated by blanks, in one entry.
     void SetIntArray(const char* name, const int32* values, int32 count);
     void SetUIntArray(const char* name, const uint32* values, int32 count);
     void SetFloatArray(const char* name, const f32* values, int32 count);
 
+    /// The stored text, or null when missing; valid until the entry changes or Clear.
     const char* GetString(const char* name);
+    /// The value, or defaultValue when missing (stored too with SetWriteDefaults) or when it does not
+    /// read as the kind (then stored in its place and logged with SetRepairLog).
     int32 GetInt(const char* name, int32 defaultValue);
     uint32 GetUInt(const char* name, uint32 defaultValue);
     uint64 GetU64(const char* name, uint64 defaultValue);
     f32 GetFloat(const char* name, f32 defaultValue);
     f64 GetDouble(const char* name, f64 defaultValue);
+    /// "true" in any case or "1" is true, any other text false; defaultValue only when missing.
     bool GetBool(const char* name, bool defaultValue);
     /// The number of pieces taken (at most count); a missing key leaves values and gives count.
     int32 GetIntArray(const char* name, int32* values, int32 count);
@@ -92,10 +102,15 @@ public:
     /// for and so takes the caller's default (null, the default: no lines). The name is kept,
     /// not copied.
     void SetRepairLog(const char* fileName) { m_repairLog = fileName; }
+    /// Whether a key read twice keeps its last value (on) or both entries (off).
     void SetReplaceDuplicates(bool on) { m_replaceDuplicates = on; }
+    /// Whether BuildText puts the "TBFS" header entry first.
     void SetWriteHeader(bool on) { m_writeHeader = on; }
+    /// Whether a getter that finds no key stores the default it returns.
     void SetWriteDefaults(bool on) { m_writeDefaults = on; }
+    /// Whether files are written, and may be read, wfLZ-compressed as a whole.
     void SetCompressed(bool on) { m_compressed = on; }
+    /// Whether the last read found a settings file (one that begins with the header entry).
     bool IsLoaded() const { return m_loaded; }
     int32 GetEntryCount() const { return m_entryCount; }
 

@@ -17,20 +17,28 @@ public:
 
     /// Acquires the table (own buffers) and selects `language`; show-missing is turned on.
     void Load(const char* path, int32 language);
+    /// Gives the shared table back; the handle reads as not loaded until the next Load.
     void Release();
     /// Selects a language: a column of a monolithic table, or the segment of a segmented one
     /// (made available from the language archive when that exists).
     void RefreshLanguage(int32 language);
     bool IsCurrentLanguage(int32 currentLanguage) const { return m_language == currentLanguage; }
 
+    /// The key's text in the selected language; " " stands for itself. Null when not loaded; an
+    /// "ERRn: No string" text for a missing row or cell while show-missing is on.
     const char* GetString(const char* key) const;
+    /// The same in English, whatever language is selected.
     const char* GetEnglishString(const char* key) const;
+    /// A row's text in the selected language (by row number or name hash), as GetString.
     const char* GetStringByRow(int32 row) const;
     const char* GetStringByHash(uint32 hash) const;
     /// 0 when not loaded (as callers expect), else the row or -1.
     int32 FindRow(const char* key) const;
+    /// Rows of the table; 0 when not loaded.
     uint32 GetRowCount() const;
+    /// Column 0 of a row (its key text in monolithic tables); null when not loaded.
     const char* GetRowText(int32 row) const;
+    /// On: an empty cell reads as "ERR3: No string" instead of null, so a missing text shows on screen.
     void SetShowMissing(bool on);
     bool IsLoaded() const { return m_loaded; }
     bool IsSegmented() const { return m_segmented; }

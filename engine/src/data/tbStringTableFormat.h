@@ -49,24 +49,30 @@ public:
     bool IsSegmented() const { return m_sub != nullptr; }
     int32 GetLanguage() const { return m_language; }
 
+    /// The shared table of path, loaded on first use; null when it does not load. Release gives it back.
     static tbStringTableFormat* Acquire(const char* path, const BufferDesc* descriptor, tbHeap* heap, int32 language);
     static void Release(tbStringTableFormat* table);
     static tbReferenceHash<tbStringTableFormat>& GetCache();
 
+    /// Row or column of a name (or name hash); -1 when missing or not loaded.
     int32 FindRow(const char* name) const;
     int32 FindColumn(const char* name) const;
     int32 FindRowByHash(uint32 hash) const;
     uint32 GetRowCount() const;
     uint32 GetColumnCount() const;
 
+    /// A cell's text; "ERR1: No string" for a bad row, "ERR2: ..." for a bad column, and for an empty
+    /// cell null (or "ERR3: ..." while show-missing is on).
     const char* GetString(int32 row, int32 column) const;
     const char* GetStringByColumnName(int32 row, const char* columnName) const;
     const char* GetStringByRowHash(uint32 hash, int32 column) const;
+    /// Whether the cell exists (and, while show-missing is on, holds a text).
     bool HasCell(int32 row, int32 column) const;
     /// The localized segment's cell; asserts "m_pSubTable".
     const char* GetSubTableString(int32 row, int32 column) const;
     /// Column 0 of the English segment; asserts "m_pEnglishSubTable".
     const char* GetEnglishString(int32 row) const;
+    /// The cell's number from the table's value grid; 0 outside the table or without a grid.
     uint32 GetCellValue(int32 row, int32 column) const;
 
     /// Reads the language's segment unless it is loaded already (languages 5 and 6 share
@@ -80,6 +86,7 @@ public:
     static int32 IsErrorString(const char* text);
     /// "English", "French", ... as the columns of monolithic tables are named.
     static const char* GetLanguageName(int32 language);
+    /// The language's file-name suffix of its segment; asserts and gives the first one outside the range.
     static const char* GetLanguageSuffix(int32 language);
     /// P without ".stb", the language's suffix and ".stl"; asserts "language < kLanguage_Count".
     static void GetLocalizedSegmentName(char* out, const char* path, uint32 outSize, int32 language);

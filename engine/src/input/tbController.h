@@ -84,16 +84,27 @@ public:
     bool IsCodeBound(bool keyboard, int32 code) const;
 
     // Buttons and keys.
+    /// Button values of this frame, by button index below kButtons (asserted): Down is non-zero in
+    /// the frame of the press, DownTime how long it has been held, UpTime non-zero in the frame it is
+    /// let go. All 0 while disabled.
     f32 GetButtonDown(uint32 button) const;
     f32 GetButtonDownTime(uint32 button) const;
     f32 GetButtonUpTime(uint32 button) const;
+    /// DownTime + Down: non-zero from the press on while the button stays down.
     f32 GetButtonHeld(uint32 button) const;
+    /// A keyboard key's press this frame (HeldTime: how long it is held), from the recording while one
+    /// plays back; 0 without a keyboard or while disabled.
     f32 GetKeyDown(int32 key) const;
     f32 GetKeyHeldTime(int32 key) const;
+    /// Whether the key is pressed this frame or held.
     bool IsKeyActive(int32 key) const;
     bool AnyKeyPressed() const;
+    /// Whether the pad was used within the last t seconds.
     bool HadPadWithin(f32 t) const { return t > m_idleTime; }
+    /// Whether any pad button is pressed this frame, touch slots and directions only when asked.
     bool AnyButtonPressed(bool includeTouch, bool includeDirections) const;
+    /// The longest (Second: second longest) hold time among the buttons, with the button's index
+    /// (-1 when none is held).
     f32 GetLongestHeldButton(bool includeTouch, int32* index) const;
     /// How far the most pressed pad button (triggers included) is down this frame, 0 to 1.
     f32 GetMaxButtonValue() const;
@@ -102,11 +113,13 @@ public:
     int32 GetInputType() const { return m_inputType; }
     void SetInputType(int32 type) { m_inputType = type; }
     int32 GetLastInputChannel() const { return m_lastInputChannel; }
+    /// The device channel read: its own, or with merged channels the last one used that is present.
     int32 GetActiveChannel() const;
     const tbVector3& GetLeftStick() const { return m_leftStick; }
     const tbVector3& GetRightStick() const { return m_rightStick; }
 
     // Touch.
+    /// Touch index (below kTouchMax) as buttons: slot below kTouchCount, or a negative slot for any.
     f32 GetTouchDown(int32 index, int32 slot) const;
     f32 GetTouchHeld(int32 index, int32 slot) const;
     f32 GetTouchUp(int32 index, int32 slot) const;
@@ -119,8 +132,10 @@ public:
     void FindTouchInShape(tbVector3* out, const tbShape& shape, const tbTouchView* view, int32 index, int32 slot) const;
 
     // Lighting.
+    /// The pad's light colour, where the device lights it and this controller may set it.
     void SetLightColor(uint32 colour);
     uint32 GetLightColor() const;
+    /// Sends the device's light colours to the pads again.
     void RefreshLight();
 
     // Set-up by the input system.

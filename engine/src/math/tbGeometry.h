@@ -18,8 +18,10 @@ bool IntersectSegments2D(const tbVector3& a0, const tbVector3& a1, const tbVecto
 /// The point of segment ab nearest to p; a zero-length segment gives its end point.
 tbVector3 ClosestPointOnSegment(const tbVector3& a, const tbVector3& b, const tbVector3& p);
 
+/// The distance from p to the nearest point of segment ab.
 f32 DistanceToSegment(const tbVector3& a, const tbVector3& b, const tbVector3& p);
 
+/// u x v, right-handed, not normalised.
 tbVector3 CrossProduct(const tbVector3& u, const tbVector3& v);
 
 /// The unit vector along u x v, or fallback when u and v are parallel (or one is zero).

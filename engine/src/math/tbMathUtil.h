@@ -17,7 +17,9 @@ constexpr tbColor kBlack = 0xFF000000u;
 /// A colour multiplier that leaves the colour as it is.
 constexpr tbColor kNoTint = kWhite;
 
+/// a at t = 0, b at t = 1; t is not clamped, so it extrapolates outside [0, 1].
 inline f32 tbLerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+/// tbLerp on each component; t is not clamped.
 void LerpVector(tbVector3& out, const tbVector3& a, const tbVector3& b, f32 t);
 
 inline f32 AbsF(f32 x) { return x < 0.0f ? -x : x; }
@@ -29,6 +31,7 @@ inline f32 ClampF(f32 v, f32 min, f32 max) { return min > v ? min : (max < v ? m
 /// True when v lies between a and b inclusive, whichever of the two is larger.
 inline bool IsBetween(f32 a, f32 b, f32 v) { return a <= b ? (a <= v && v <= b) : (b <= v && v <= a); }
 
+/// strcmp equality; neither string may be null.
 bool StrEqual(const char* a, const char* b);
 
 /// Moves value by step; lands exactly on target (and returns true) when this step reaches

@@ -7,6 +7,7 @@
 struct tbMatrix4 {
     f32 m[16];
 
+    /// Writes the identity into out.
     static void Identity(tbMatrix4* out);
     static void Copy(tbMatrix4* out, const tbMatrix4& in);
     /// a := b x a, so a world matrix multiplied into a view-projection gives

@@ -11,6 +11,7 @@ extern tbRandomStream g_randomStream;
 
 namespace tbRandom {
 
+/// The engine stream's calls, as tbRandomStream's: every draw here moves the replayed sequence on.
 inline void Seed(uint32 seed) { g_randomStream.Seed(seed); }
 inline uint32 Next() { return g_randomStream.Next(); }
 inline f32 Float(f32 max) { return g_randomStream.Float(max); }

@@ -12,6 +12,7 @@ public:
     static constexpr int32 kCornerCount = 8;
     static constexpr int32 kTrianglePointCount = 36;
 
+    /// An unrotated box (identity rotation) at the origin with no extent.
     tbShapeOrientedBox();
     tbShapeOrientedBox(const tbVector3& center, const tbVector3& halfExtents, const tbQuaternion& rotation);
     tbShapeOrientedBox(const tbShapeOrientedBox& other);
@@ -24,6 +25,7 @@ public:
 
     /// The 4 x 4 rotation in row order.
     const f32* GetRotation() const { return m_rotation; }
+    /// Copies a 4 x 4 rotation in row order; only its upper 3 x 3 turns the box.
     void SetRotation(const f32 rotation[16]);
     /// Axis i (0, 1, 2) of the box: column i of the rotation.
     tbVector3 GetAxis(int32 i) const;

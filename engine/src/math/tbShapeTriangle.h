@@ -10,6 +10,7 @@ public:
     tbShapeTriangle();
     tbShapeTriangle(const tbVector3& a, const tbVector3& b, const tbVector3& c);
 
+    /// Vertex i, 0 to 2 (not checked).
     const tbVector3& GetVertex(int32 i) const { return m_vertices[i]; }
     void SetVertex(int32 i, const tbVector3& v) { m_vertices[i] = v; }
 

@@ -54,6 +54,7 @@ struct tbVector3 {
 
     static void Subtract(const tbVector3& a, const tbVector3& b, tbVector3& out) { out = a - b; }
     static void MultiplyScalar(const tbVector3& v, f32 s, tbVector3& out) { out = v * s; }
+    /// out := v with s added to every component.
     static void AddScalar(const tbVector3& v, f32 s, tbVector3& out) { out = tbVector3(v.x + s, v.y + s, v.z + s); }
     void Scale(f32 s) {
         x *= s;
@@ -61,6 +62,7 @@ struct tbVector3 {
         z *= s;
     }
 
+    /// The smaller (Max: the larger) of the two on each axis.
     static tbVector3 Min(const tbVector3& a, const tbVector3& b) {
         return tbVector3(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z);
     }

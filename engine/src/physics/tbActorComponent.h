@@ -14,9 +14,12 @@ class tbActorComponent : public tbComponent {
     TB_COMPONENT_TYPE(tbActorComponent)
 
 public:
+    /// Moves actor (through physics when given), else the bare anim; none of the three is owned.
     tbActorComponent(tbActor* actor, tbAnimComponent* anim, tbPhysicsComponentBox2D* physics);
 
+    /// Integrates velocity (with gravity) over dt x the velocity scale and stops on reaching the target x.
     void Update(float dt) override;
+    /// The body's position (z 0), else the actor's, else the anim's.
     tbVector3 GetPosition() const;
     /// Only x ends a move; y and z are kept for the caller.
     void MoveTo(f32 x, f32 y, f32 z);
@@ -24,11 +27,15 @@ public:
 
     bool IsStopped() const { return m_stopped != 0; }
     void Stop() { m_stopped = 1; }
+    /// Walking speed in units per second, taken at the next MoveTo (12 by default).
     void SetSpeed(f32 speed) { m_speed = speed; }
+    /// Vertical acceleration in units per second squared (0: none); applied even when stopped, unless
+    /// the move goes through a body.
     void SetGravity(f32 gravity) { m_gravity = gravity; }
     f32 GetGravity() const { return m_gravity; }
     void SetVelocityScale(f32 scale) { m_velocityScale = scale; }
     f32 GetVelocityScale() const { return m_velocityScale; }
+    /// Off: the walk goes on past the target x.
     void SetStopAtTarget(bool on) { m_stopAtTarget = on ? 1 : 0; }
     const tbVector3& GetVelocity() const { return m_velocity; }
     void SetVelocity(const tbVector3& v) { m_velocity = v; }

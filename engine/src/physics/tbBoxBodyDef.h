@@ -4,8 +4,8 @@
 #include "math/tbVector3.h"
 
 /// What a plain box body is made of, each value named at the call; besides its place (the
-/// bottom centre of the box) and half extents everything has a default: no gravity, filter
-/// category and mask 0, dynamic.
+/// box's centre) and half extents everything has a default: no gravity, filter category and
+/// mask 0, dynamic.
 struct tbBoxBodyDef {
     tbBoxBodyDef(const tbVector3& at, const tbVector3& half) : position(at), halfExtents(half) {}
 

@@ -23,15 +23,19 @@ public:
     static constexpr int32 kMaxHits = 16;
     static constexpr int32 kPushQueueSize = 256;
 
+    /// Characters move in priority order each step (lower first; see SetPriority); not in the world's
+    /// manager until AddToManager.
     tbPhysicsCharacterBox2D(tbPhysicsWorldComponent* world, uint32 priority);
     ~tbPhysicsCharacterBox2D() override;
 
     void Update(float dt) override;
     bool IsType(int32 id) const override;
 
+    /// The step's length in seconds, scaled by the character's time scale.
     void SetStepTime(f32 dt) { m_stepTime = m_timeScale * dt; }
     f32 GetStepTime() const { return m_stepTime; }
 
+    /// Joins (RemoveFromManager: leaves) the characters the world moves each step.
     void AddToManager();
     void RemoveFromManager();
     void SetPriority(uint32 priority);
@@ -40,23 +44,33 @@ public:
     tbListNode& GetManagerNode() { return m_managerNode; }
 
     const tbVector3& GetVelocity() const { return m_velocity; }
+    /// The character's own velocity in units per second, swept each step (use this, not the body's).
     void SetVelocity(const tbVector3& v) { m_velocity = v; }
+    /// What this step would move: (movement + velocity + half the acceleration x step) x step time.
     tbVector3 GetStepDisplacement() const;
+    /// How far the last sweep actually moved, in world units.
     const tbVector3& GetMotionDone() const { return m_motionDone; }
+    /// The displacement planned at the start of the step, before the sweep.
     const tbVector3& GetPlannedDisplacement() const { return m_displacement; }
     const tbVector3& GetWorkingPosition() const { return m_workingPosition; }
     /// The first call of a step clears the carry and keeps it over the next step start.
     tbVector3& GetCarryMotion();
+    /// Whether a step up may be taken for motion: level or downward while on the ground in the last
+    /// step, or always while the engine's always-step flag bit is set.
     bool CanStepOnto(const tbVector3& motion) const;
 
+    /// Categories whose shapes a sweep moves through instead of stopping at, where the listener lets
+    /// the contact stand.
     static void SetSoftCategories(uint32 mask);
     static uint32 GetSoftCategories();
     /// The render device reports its vertical sync; without it frames are shorter and casts
     /// stop closer to what they hit.
     static void SetVsyncEnabled(bool on);
+    /// Whether the component is a character (moved by the engine's mover, not the rigid-body step).
     static bool IsCharacter(const tbPhysicsComponentBox2D* component);
 
     // The per-frame passes, run by the character manager.
+    /// Plans the step's displacement (BeginStep, for every character first) and sweeps it (MoveStep).
     void BeginStep();
     void MoveStep();
     static void ResetPushQueue();

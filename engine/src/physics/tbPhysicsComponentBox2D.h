@@ -35,15 +35,22 @@ public:
     /// Shapes the engine makes all carry this rounding radius (the library's default is larger).
     static constexpr f32 kPolygonRadius = 0.002f;
 
+    /// No body until CreateBody; listener (may be null) hears this body's contacts. Neither is owned.
     tbPhysicsComponentBox2D(tbPhysicsWorldComponent* world, tbCollisionListener* listener);
+    /// Destroys the body in its world (contacts ending with it see no component any more).
     ~tbPhysicsComponentBox2D() override;
 
+    /// Copies the body position to the target transform, zeroes friction while airborne, and clears
+    /// this frame's contacts for the next step (a sleeping body keeps them).
     void Update(float dt) override;
 
     // Body.
+    /// Makes the body in the world; once only (asserts). The shapes come after.
     void CreateBody(const tbPhysicsBodyDef& def);
     b2Body* GetBody() const { return m_pPhysicsBody; }
     tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
+    /// A box of halfExtents (world units) on the body's origin, or at centre; the first shape added
+    /// becomes the primary one the filters act on. out, when given, receives the shape.
     void AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density, uint32 category,
                      uint32 mask, s32 kind);
     void AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre, f32 friction,
@@ -51,18 +58,25 @@ public:
     /// A two-sided segment in body coordinates (level outlines, slopes).
     void AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction, uint32 category,
                       uint32 mask);
+    /// Resizes the primary box in place (same centre) and recomputes the mass.
     void SetBoxSize(const tbVector3& halfExtents);
+    /// Recomputes mass from the shapes' densities.
     void RefreshMass();
+    /// Changes the body type; nothing without a body.
     void SetStatic();
     void SetKinematic();
     void SetDynamic();
     bool IsStatic() const;
+    /// The first shape added: the one contacts are recorded for and the filter calls change.
     const tbPhysicsShape& GetPrimaryShape() const { return m_primaryShape; }
+    /// kShapeSolid or kShapeSensor: the kind of the shape added last.
     s32 GetLastShapeKind() const { return m_lastShapeKind; }
 
     // Motion.
+    /// Teleports the body (z ignored) and wakes it; nothing without a body.
     void SetPosition(const tbVector3& p) override;
     tbVector3 GetPosition() const override;
+    /// The body's turn in radians; 0 without a body.
     void SetAngle(f32 angle);
     f32 GetAngle() const;
     /// A body with fixed rotation never turns under contacts; false without a body.
@@ -75,16 +89,22 @@ public:
     void SetVelocityX(f32 x);
     void SetVelocityY(f32 y);
     tbVector3 GetLinearVelocity() const;
+    /// Sets the vertical velocity to y only when that is faster upward than the current one.
     void RaiseVelocityY(f32 y);
+    /// Multiplies world gravity for this body (EnableGravity: 1 or 0); GetGravityScale is 0 without a body.
     void SetGravityScale(f32 scale);
     f32 GetGravityScale() const;
     void EnableGravity(bool on);
     /// The rate at which this body's velocity integration (gravity, damping) runs in the step.
     void SetTimeScale(f32 scale);
     f32 GetTimeScale() const { return m_bodyTimeScale; }
+    /// Gives the body a mass of 1 keeping its rotational inertia about the centre.
     void SetUnitMass();
+    /// Wakes (and wakes again at the next update) or puts the body to sleep.
     void SetAwake(bool on);
 
+    /// Movement queued for the next step, in units per second: only character bodies use it (see
+    /// tbPhysicsCharacterBox2D); a plain body ignores it.
     void AddMovementX(f32 x) { m_movement.x += x; }
     void AddMovementY(f32 y) { m_movement.y += y; }
     void AddMovement(const tbVector3& v) override { m_movement += v; }
@@ -94,9 +114,11 @@ public:
 
     void SetTargetTransform(tbTransformComponent* transform) override { m_pTargetTransform = transform; }
     tbTransformComponent* GetTargetTransform() const { return m_pTargetTransform; }
+    /// Writes the body position into the target transform now (z 0).
     void CopyPositionToTransform();
 
     // Filters of the primary shape.
+    /// The filters act on the primary shape, which must exist (asserted).
     void SetCollisionFilter(uint32 category, uint32 mask);
     void GetCollisionFilter(uint32& category, uint32& mask) const;
     void AddCategoryBits(uint32 bits);
@@ -107,10 +129,14 @@ public:
     uint32 GetCategoryBits() const;
     uint32 GetMaskBits() const;
     void SetGroupIndex(int16 group);
+    /// The primary shape's friction, also the value restored on landing.
     void SetFriction(f32 friction);
+    /// The primary shape's half extents in world units.
     tbVector3 GetHalfExtents() const;
 
     // Contacts.
+    /// Contact sides found in the last step (the Was... forms: the step before); the normal's
+    /// dominant axis decides the side.
     bool IsOnGround() const { return (m_contactBits & kContactGround) != 0; }
     bool IsTouchingCeiling() const { return (m_contactBits & kContactCeiling) != 0; }
     bool IsTouchingWallLeft() const { return (m_contactBits & kContactWallLeft) != 0; }
@@ -122,13 +148,19 @@ public:
     bool WasTouchingWallRight() const { return (m_prevContactBits & kContactWallRight) != 0; }
     bool IsTouchingWall(bool left) const { return left ? IsTouchingWallLeft() : IsTouchingWallRight(); }
     bool IsTouchingAnyWall() const { return IsTouchingWallLeft() || IsTouchingWallRight(); }
+    /// Whether a wall on the side x points to was touched (0 is never blocked); Vertically: ceiling
+    /// or ground.
     bool IsBlockedHorizontally(f32 x) const;
     bool IsBlockedVertically(f32 y) const;
+    /// Categories of the shapes touched on that side in the last step (platform layers only while
+    /// they moved into this body).
     uint32 GetWallCategories(bool left) const { return left ? m_wallLeftCategories : m_wallRightCategories; }
     uint32 GetRightWallCategories() const { return m_wallRightCategories; }
     uint32 GetCeilingCategories() const { return m_ceilingCategories; }
     uint32 GetGroundCategories() const { return m_groundCategories; }
+    /// Categories touched on any side in the last step.
     uint32 GetAnyContactCategories() const;
+    /// Categories of every shape touched in the last step, whatever the side.
     uint32 GetContactFlags() const { return m_contactCategories; }
     uint8 GetContactBits() const { return m_contactBits; }
     uint8 GetPreviousContactBits() const { return m_prevContactBits; }
@@ -137,15 +169,19 @@ public:
     /// the owner of a static body (never awake) that reads what moving characters touch it with
     /// each step.
     void ClearContacts() { ResetContacts(); }
+    /// Forgets some contact sides (kContact... bits) until the next step reports them.
     void ClearContactBits(uint8 bits) { m_contactBits &= static_cast<uint8>(~bits); }
 
     /// Records one contact: normal points from the other object toward this one.
     void OnContact(const tbVector3& normal, tbPhysicsComponentBox2D* other, b2Fixture* otherFixture,
                    b2Fixture* ownFixture, uint8 pushed = 0);
+    /// The listener's answer whether the contact may stand; true without a listener.
     bool AskCanCollide(tbPhysicsComponentBox2D* other, b2Fixture* ownFixture, b2Fixture* otherFixture,
                        const tbVector3& normal);
 
     // Flags, listener, user word.
+    /// The 64 flag bits as two words (high: bits 32 to 63; bit 33 carries a pending wake-up);
+    /// Has... is true when any of them is set.
     void SetCollisionFlags(uint32 low, uint32 high);
     void AddCollisionFlags(uint32 low, uint32 high);
     void ClearCollisionFlags(uint32 low, uint32 high);
@@ -157,8 +193,10 @@ public:
     void ClearFlagBit(int32 bit) { m_collisionFlags &= ~(uint64(1) << bit); }
     void SetContactListener(tbCollisionListener* listener) { m_pContactListener = listener; }
     tbCollisionListener* GetContactListener() const { return m_pContactListener; }
+    /// A word free for the game's use.
     void SetUserIndex(intptr_t value) { m_userIndex = value; }
     intptr_t GetUserIndex() const { return m_userIndex; }
+    /// A veto asked before the one-way rules (null: none).
     void SetShouldCollide(ShouldCollideFn fn) { m_shouldCollide = fn; }
     ShouldCollideFn GetShouldCollide() const { return m_shouldCollide; }
 

@@ -30,6 +30,8 @@ public:
     void RemoveMaskBits(uint32 bits);
     uint32 GetCategoryBits() const;
     uint32 GetMaskBits() const;
+    /// The fixture's collision group: shapes of one positive group always collide, of one negative
+    /// group never; ray casts and area queries see only the group they ask for.
     void SetGroupIndex(int16 group);
     int16 GetGroupIndex() const;
 

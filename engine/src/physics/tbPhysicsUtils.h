@@ -35,12 +35,16 @@ public:
     static void SetPositiveShapeOffsets(bool on) { s_positiveShapeOffsets = on; }
     static bool ArePositiveShapeOffsets() { return s_positiveShapeOffsets; }
 
-    /// A box body in `world` as `def` says, its owner placed on the box's centre.
+    /// A box body (static or dynamic) centred at `def.position` in world units, friction and
+    /// density 1; the owner, when given, is placed half a height above it and kept as the user
+    /// word.
     static tbPhysicsComponentBox2D* CreateBoxBody(tbPhysicsWorldComponent* world, tbActor* owner,
                                                   const tbBoxBodyDef& def);
     /// A trigger: reports begin contacts and never takes part in the solve.
     static tbPhysicsComponentBox2D* CreateBoxComponent(const tbVector3& position, const tbVector3& halfExtents,
                                                        tbPhysicsWorldComponent* world, intptr_t userWord, bool solid);
+    /// A fast dynamic box without gravity, swept continuously, that collides with nothing until its
+    /// filter is set.
     static tbPhysicsComponentBox2D* CreateBulletBody(const tbVector3& position, const tbVector3& halfExtents,
                                                      tbPhysicsWorldComponent* world, intptr_t userWord);
 
@@ -50,9 +54,13 @@ public:
     /// A flat arc toward `to`: the horizontal speed of a 45-degree throw over the distance,
     /// the vertical one that meets the target's height when the distance is covered.
     static tbVector3 ComputeArcVelocity(const tbVector3& from, const tbVector3& to, f32 gravity);
+    /// The start speed that covers distance in time under acceleration; 0 for a time of 0.
     static f32 SpeedForDistance(f32 time, f32 acceleration, f32 distance);
+    /// v t + a t^2 / 2.
     static tbVector3 DisplacementAfterTime(const tbVector3& velocity, const tbVector3& acceleration, f32 time);
+    /// position + velocity x time.
     static tbVector3 Extrapolate(const tbVector3& position, const tbVector3& velocity, f32 time);
+    /// (to - from) / time; zero for a time of 0.
     static tbVector3 RateOfChange(const tbVector3& from, const tbVector3& to, f32 time);
 
     /// The velocity a body moves by: a character's own (its mover integrates it each step),

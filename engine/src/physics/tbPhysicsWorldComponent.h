@@ -31,9 +31,12 @@ public:
     /// Margin a standing test allows between a box and what it stands on.
     static constexpr f32 kQuerySkin = 0.104f;
 
+    /// A world with gravity in units per second squared (x, y; z ignored) and the engine's contact rules.
     explicit tbPhysicsWorldComponent(const tbVector3& gravity);
     ~tbPhysicsWorldComponent() override;
 
+    /// One step of dt seconds: the pre-step hook, the characters' moves, then the rigid-body step.
+    /// Nothing while disabled.
     void Update(float dt) override;
 
     /// Null while the world is inside its step.
@@ -44,18 +47,27 @@ public:
     b2World* GetWorld() const { return m_world; }
     tbPhysicsCharacterManager& GetCharacterManager() { return m_characterManager; }
     tbContactListener* GetContactListener() const { return m_contactListener; }
+    /// Off freezes the whole world (no moves, no contacts).
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool IsEnabled() const { return m_enabled != 0; }
+    /// Called at the start of every enabled update, before the characters move.
     void SetPreStepHook(PreStepHook hook, void* user) {
         m_preStepHook = hook;
         m_preStepUser = user;
     }
 
     // Queries.
+    /// Whether RayCast finds anything.
     bool RayCastHit(const tbVector3& from, const tbVector3& to, uint32 mask);
+    /// The closest crossing of segment from-to by a fixture in the mask categories and of group, that
+    /// filter accepts; no hit for a segment shorter than a float epsilon.
     tbRayCastResult RayCast(const tbVector3& from, const tbVector3& to, uint32 mask, int32 group = 0,
                             tbRayCastResult::FilterFn filter = nullptr);
+    /// Whether a fixture of the include and not the exclude categories overlaps the box (shrunk by
+    /// kQuerySkin with shrink). With standOn, when every hit is of those categories, only a hit the
+    /// box stands on (its bottom at or above the hit's top) counts.
     bool QueryShape(const tbShape& box, uint32 include, uint32 exclude, bool shrink, uint32 standOn);
+    /// Collects into query what overlaps the box (the first hit only, unless collectAll).
     void QueryShapeInto(tbShapeQuery& query, const tbShape& box, uint32 include, bool collectAll, bool shrink,
                         uint32 exclude);
 

@@ -79,8 +79,10 @@ struct tbSoundEventInfo {
 /// The sound an event plays: its length and loop region.
 class tbSoundSample {
 public:
+    /// The sample's length and loop region in milliseconds (the only unit); a tbSoundResult code.
     int32 GetLength(uint32* length, uint32 unit) const;
     int32 GetLoopPoints(uint32* start, uint32 startUnit, uint32* end, uint32 endUnit) const;
+    /// Repeats of the loop region still to play: -1 endless, 0 none; below -1 is refused.
     int32 SetLoopCount(int32 count);
     int32 GetLoopCount(int32* count) const;
 
@@ -95,6 +97,7 @@ private:
 
 class tbSoundEventParameter {
 public:
+    /// The parameter's value, kept for the event (the stand-in plays nothing from it).
     int32 SetValue(f32 value);
     int32 GetValue(f32* value) const;
 
@@ -105,25 +108,36 @@ private:
 /// One playing (or ready) instance of an event.
 class tbSoundEventInstance {
 public:
+    /// Plays the instance from the start (again, when it already plays); a tbSoundResult code, as for
+    /// every call of the instance.
     int32 Start();
     /// Finishes at the next update when immediate, else after the event's fade-out time.
     int32 Stop(bool immediate);
+    /// A paused instance keeps its position until resumed.
     int32 SetPaused(bool paused);
     int32 GetPaused(bool* paused) const;
+    /// Volume clamped to 0 to 1.
     int32 SetVolume(f32 volume);
     int32 GetVolume(f32* volume) const;
+    /// Stored only; the units are ignored.
     int32 SetPitch(f32 pitch, int32 units);
     int32 GetPitch(f32* pitch) const;
+    /// Called when the instance finishes, is stolen or starts a sound (null: none).
     int32 SetCallback(tbSoundEventCallback callback, void* userData);
+    /// The event's parameter index, owned by the instance; *parameter is null on a bad index.
     int32 GetParameterByIndex(int32 index, tbSoundEventParameter** parameter);
+    /// Position and length in milliseconds, and how many instances of the event play.
     int32 GetInfo(tbSoundEventInfo* info) const;
+    /// Position and velocity in world units; a null pointer leaves that one as it is.
     int32 Set3DAttributes(const tbVector3* position, const tbVector3* velocity);
     int32 Get3DAttributes(tbVector3* position, tbVector3* velocity) const;
     /// Channels of the playing sound: one once the sound has started (the update after Start).
     int32 GetNumChannels(int32* count) const;
+    /// Seeks channel 0 to position milliseconds, clamped to the length.
     int32 SetChannelPosition(int32 channel, uint32 position, uint32 unit);
 
     bool IsPlaying() const { return m_playing; }
+    /// The event's number in its project (its place in the event table).
     int32 GetSystemId() const { return m_systemId; }
 
 private:
@@ -193,6 +207,7 @@ public:
     /// Times are kept in milliseconds of 32 bits.
     static constexpr f32 kMaxFileSeconds = 4294967.0f;
 
+    /// Makes a system and its output (Release frees them); every call answers a tbSoundResult code.
     static int32 Create(tbSoundEventSystem** system);
     /// Where the layer takes its memory from; null hooks restore the C heap.
     static void SetMemoryHooks(tbSoundAllocHook alloc, tbSoundReallocHook realloc, tbSoundFreeHook free);
@@ -201,14 +216,18 @@ public:
     static void RegisterProject(const char* path, const tbSoundProjectDesc* desc);
 
     int32 GetSystemObject(tbSoundOutput** output);
+    /// Starts the output; once only, with at least one channel.
     int32 Init(int32 maxChannels);
     /// A registered description, else the text project file at `path`. A missing file gives
     /// an empty project (logged) so that the game runs silently.
     int32 Load(const char* path, tbSoundEventProject** project);
     int32 GetProjectByIndex(int32 index, tbSoundEventProject** project);
+    /// A free instance of event id (owned by the system), or the oldest playing one stolen (its owner
+    /// told) when the event allows; kSoundResult_EventFailed when all play.
     int32 GetEventBySystemID(int32 id, int32 mode, tbSoundEventInstance** event);
     int32 GetAdvancedSettings(tbSoundAdvancedSettings* settings) const;
     int32 SetAdvancedSettings(const tbSoundAdvancedSettings* settings);
+    /// Moves every playing instance on by dt seconds and delivers the callbacks; finishes the loads.
     int32 Update(f32 dt);
     /// Stops everything without callbacks and frees the system.
     int32 Release();

@@ -16,8 +16,11 @@ public:
     tbCamera(const tbCamera&) = delete;
     tbCamera& operator=(const tbCamera&) = delete;
 
+    /// Moves the camera for the frame; a plain camera stays where it was put.
     virtual void Update(f32 dt);
+    /// The point looked at, in world units.
     virtual void GetPosition(tbVector3* out) const;
+    /// The point the matrices are built around (the snapped position).
     virtual void GetViewCentre(tbVector3* out) const;
 
     /// Once per frame (until the next BuildMatrices): view-projection = projection x view.
@@ -30,6 +33,7 @@ public:
     /// origin, eye at (0, 0, -100), near 2, far 300, zoom 1: what HUD and menus draw through.
     void SetupScreenCamera(f32 viewWidth, f32 viewHeight);
 
+    /// The matrix Prepare built; there is one view, so the index is ignored.
     const tbMatrix4& GetViewProjection(int32 viewIndex) const;
     f32 GetDepthFactor(int32 viewIndex) const;
     const tbMatrix4& GetView() const { return m_view; }
@@ -37,20 +41,25 @@ public:
 
     void SetOrthographic(bool ortho) { m_orthographic = ortho ? 1 : 0; }
     bool IsOrthographic() const { return m_orthographic != 0; }
+    /// The visible area in world units at zoom 1; takes effect at the next BuildMatrices.
     void SetViewSize(f32 width, f32 height) {
         m_viewWidth = width;
         m_viewHeight = height;
     }
     f32 GetViewWidth() const { return m_viewWidth; }
     f32 GetViewHeight() const { return m_viewHeight; }
+    /// Scales the visible area (2 shows twice the width); takes effect at the next BuildMatrices.
     void SetZoom(f32 zoom) { m_zoom = zoom; }
     f32 GetZoom() const { return m_zoom; }
+    /// The depth range in world units from the eye; takes effect at the next BuildMatrices.
     void SetNearFar(f32 nearPlane, f32 farPlane) {
         m_near = nearPlane;
         m_far = farPlane;
     }
+    /// Where the camera looks from; also its snapped copy, which the matrices use.
     void SetEye(const tbVector3& eye) { m_eye = m_snappedEye = eye; }
     const tbVector3& GetEye() const { return m_eye; }
+    /// The point looked at; also its snapped copy, which the matrices use.
     void SetCameraPosition(const tbVector3& p) { m_position = m_snappedPosition = p; }
     const tbVector3& GetCameraPosition() const { return m_position; }
 
@@ -58,6 +67,7 @@ public:
     static void MakeLookAt(tbMatrix4* out, const tbVector3& eye, const tbVector3& target, const tbVector3& up);
     /// Maps the view box to x, y in [-1, 1] and z in [0, 1] between near and far.
     static void MakeOrthographic(tbMatrix4* out, f32 width, f32 height, f32 nearPlane, f32 farPlane);
+    /// Left-handed perspective with a vertical fov in radians; z maps to [0, 1] between near and far.
     static void MakePerspective(tbMatrix4* out, f32 fov, f32 aspect, f32 nearPlane, f32 farPlane);
 
 protected:

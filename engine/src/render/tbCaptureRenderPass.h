@@ -24,14 +24,17 @@ public:
     /// Taken at the next Draw; the engine itself never asks.
     void RequestScreenshot() { m_screenshotRequested = 1; }
     bool IsScreenshotRequested() const { return m_screenshotRequested != 0; }
+    /// The file written in the save folder; a name of kMaxFileLength or more is refused (asserts).
     void SetFileName(const char* fileName);
     const char* GetFileName() const { return m_fileName; }
     void SetKeepAsBitmap(bool keep) { m_keepAsBitmap = keep ? 1 : 0; }
     void SetCopyToClipboard(bool copy) { m_copyToClipboard = copy ? 1 : 0; }
     /// 0xffff (the back buffer, the default) or the main target 0.
     void SetSourceTarget(uint16 target) { m_sourceTarget = target; }
+    /// Sees every file before it is written and may refuse it (tests); null writes always.
     void SetSaveHook(SaveHook hook) { m_saveHook = hook; }
 
+    /// Takes the asked-for screenshot of the source target, then clears the request.
     void Draw() override;
 
     /// The bitmap's 66 bytes ahead of width x height x 4 bytes of bottom-up RGBA rows.

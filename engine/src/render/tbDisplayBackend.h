@@ -13,6 +13,7 @@ public:
 
     virtual ~tbDisplayBackend() {}
 
+    /// Displays are numbered from 0; the calls below answer false for one that does not exist.
     virtual int32 GetNumDisplays() = 0;
     virtual bool GetDesktopSize(int32 display, int32* w, int32* h) = 0;
     virtual bool GetDisplayBounds(int32 display, Rect* bounds) = 0;
@@ -25,6 +26,7 @@ public:
     virtual void DestroyWindow() = 0;
     /// The SDL window, for the assertion handler (null when there is none).
     virtual void* GetSDLWindow() = 0;
+    /// The window's size in pixels as GL draws it (may differ from its size in screen points).
     virtual void GetDrawableSize(int32* w, int32* h) = 0;
     virtual void GetWindowPosition(int32* x, int32* y) = 0;
     virtual void SetWindowPosition(int32 x, int32 y) = 0;
@@ -32,13 +34,16 @@ public:
     virtual void SetMinimumSize(int32 w, int32 h) = 0;
     virtual void SetFullscreen(bool on) = 0;
     virtual void SetBordered(bool on) = 0;
+    /// The display the window is on; negative when unknown.
     virtual int32 GetWindowDisplayIndex() = 0;
     virtual void ShowCursor(bool show) = 0;
     virtual void DisableScreenSaver() = 0;
 
     /// EGL display, surface and context for the current window; false when a step failed.
     virtual bool SetupGL(int32 x, int32 y, int32 w, int32 h, int32 mode) = 0;
+    /// 1 waits for vertical sync, 0 does not; false when the driver refuses.
     virtual bool SetSwapInterval(int32 interval) = 0;
+    /// Presents the frame; false when the present failed.
     virtual bool SwapBuffers() = 0;
     /// True when SwapBuffers copies the frame's pixels into the window (a software renderer's
     /// present) rather than handing a GL surface over: it can copy them out of another

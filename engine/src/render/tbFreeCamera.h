@@ -37,6 +37,7 @@ public:
     /// Pointer panning: units per window pixel at free zoom 1.
     static constexpr f32 kPanPerPixel = 0.1f;
 
+    /// Off, at the origin, zoom 1, unturned, not following.
     void Reset();
     /// One update: the controls' move, zoom and pointer, then the follow flag.
     void Step(f32 dt, const tbFreeCameraInput& input, const tbVector3& gameCameraPosition);
@@ -44,15 +45,19 @@ public:
     /// position is kept between calls.
     void ReadControls(tbFreeCameraInput* out);
 
+    /// A Mode; kMode_Off hands the view back to the game camera.
     void SetMode(uint32 mode) { m_mode = mode; }
     uint32 GetMode() const { return m_mode; }
     void SetPosition(const tbVector3& p) { m_position = p; }
     const tbVector3& GetPosition() const { return m_position; }
     f32 GetZoom() const { return m_zoom; }
+    /// Clamped to kMinZoom .. kMaxZoom.
     void SetZoom(f32 zoom);
     const tbQuaternion& GetOrientation() const { return m_orientation; }
     const tbVector3& GetForward() const { return m_forward; }
+    /// The view's up axis: world y turned by the orientation.
     tbVector3 GetUp() const;
+    /// Whether Step keeps the camera on the game camera's position.
     void SetFollowsGameCamera(bool follow) { m_followGameCamera = follow; }
     bool FollowsGameCamera() const { return m_followGameCamera; }
     bool IsPrecise() const { return m_precise; }

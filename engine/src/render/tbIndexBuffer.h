@@ -10,6 +10,7 @@ public:
     tbIndexBuffer();
     ~tbIndexBuffer() override;
 
+    /// Allocates count cleared indices and the GL buffer, and registers with the device; once only.
     void Init(int32 count);
     /// The CPU copy for the owner to fill before Commit.
     uint16* GetWriteBuffer() { return m_buffer; }

@@ -37,6 +37,7 @@ public:
         void (*endFrame)() = nullptr;  ///< per-frame records cleared after present
         void (*shutdown)() = nullptr;  ///< capture object and game camera go first
     };
+    /// Installs the layers' hooks (copied); may be called before the device exists.
     static void SetHooks(const Hooks& hooks);
     static const Hooks& GetHooks();
 
@@ -47,53 +48,70 @@ public:
     /// Takes ownership of the backend; null means the SDL window with EGL. Reads
     /// "render.bin", applies the switches and creates the window and context.
     explicit tbRenderDevice(tbDisplayBackend* backend = nullptr);
+    /// Frees the queued resources while the context lives, runs the shutdown hook, then closes the window.
     ~tbRenderDevice();
 
     /// Shaders, the shared quad buffers, the pass set-up.
     void Init();
     bool IsInitialised() const { return m_initialised; }
 
+    /// The logical resolution in pixels (400 x 240 by default); re-sizes the main target once initialised.
     void SetGameResolution(int32 width, int32 height);
     void GetGameResolution(int32* width, int32* height) const;
+    /// Whether kCropPixels rows are cut from the image (see GetScreenOffset).
     void SetCroppedHeight(bool cropped);
     bool IsCroppedHeight() const { return m_croppedHeight; }
     /// (0, -1.5, 0) while the image is cropped, else zero: menus and HUD add it.
     void GetScreenOffset(tbVector3* out) const;
 
+    /// The screen-size multiplier the screen scaling fits the game image with, clamped to 0.1 to 1.
     void SetMultiplier(f32 multiplier);
     f32 GetMultiplier() const { return m_multiplier; }
+    /// Stored only: the screen scaling reads it each frame (0.5 is neutral by default).
     void SetGamma(f32 gamma);
     f32 GetGamma() const { return m_gamma; }
 
+    /// Sets the swap interval; a driver that refuses vsync gets a warning and vsync off.
     void SetVsync(bool on);
     bool IsVsync() const { return m_vsync; }
+    /// Stored only, for the settings record and the frame pacing that asks.
     void SetVariableVsync(bool on);
     bool IsVariableVsync() const { return m_variableVsync; }
+    /// Recorded in the settings; a window takes it at its next mode change.
     void SetBordered(bool bordered);
 
     /// display -1 means the window's current display.
     void ApplyWindowMode(int32 mode, int32 display);
+    /// A WindowMode: the current one and the one before the last ApplyWindowMode.
     int32 GetWindowMode() const { return m_windowMode; }
     int32 GetPreviousWindowMode() const { return m_previousMode; }
 
+    /// Resizes the screen (and the window in window mode) and re-creates the window as needed; zero
+    /// sizes are ignored. fromEvent marks a window event, which a pending skip count swallows.
     void SetScreenSize(int32 width, int32 height, bool fromEvent);
     void SetScreenSize(const int32 size[2]) { SetScreenSize(size[0], size[1], false); }
+    /// The window system resized the window; borderless mode keeps its screen size.
     void OnWindowResized(int32 width, int32 height);
+    /// How many coming resize events to ignore (those the device's own mode change causes).
     void SetResizeSkipCount(int32 count) { m_resizeSkipCount = count; }
     int32 GetResizeSkipCount() const { return m_resizeSkipCount; }
 
+    /// The screen size in pixels: the mode's resolution, which the window matches except borderless.
     void GetScreenSize(int32* w, int32* h) const {
         *w = m_screenSize[0];
         *h = m_screenSize[1];
     }
+    /// The window's drawable size in pixels.
     void GetWindowSize(int32* w, int32* h) const {
         *w = m_windowSize[0];
         *h = m_windowSize[1];
     }
+    /// The window size to go back to when leaving borderless mode.
     void GetWindowedSize(int32* w, int32* h) const {
         *w = m_windowedSize[0];
         *h = m_windowedSize[1];
     }
+    /// The size the last resize event asked for, skipped or not.
     void GetRequestedSize(int32* w, int32* h) const {
         *w = m_requestedSize[0];
         *h = m_requestedSize[1];
@@ -104,13 +122,18 @@ public:
     }
     int32 GetDisplayIndex() const { return m_displayIndex; }
     const std::vector<DisplayModeEntry>& GetDisplayModes() const { return m_displayModes; }
+    /// The listed display mode matching the last screen size, or null when none matched.
     const DisplayModeEntry* GetCurrentDisplayMode() const;
     int32 GetNumVideoDisplays() const;
 
+    /// False only while the window is being re-created.
     bool IsWindowReady() const { return m_windowReady; }
+    /// True from a mode change until the next Render has run the passes.
     bool IsModeChanged() const { return m_modeChanged; }
     bool IsRenderingOn() const { return m_renderingOn; }
+    /// Off stops the pass walk after the current pass (the frame is left unfinished).
     void SetRenderingOn(bool on) { m_renderingOn = on; }
+    /// Flips between 0 and 1 on every Render: for effects that alternate frames.
     int32 GetFrameParity(int32 which) const { return m_frameParity[which]; }
     /// The number of the frame being rendered: draws that remember what earlier draws of the
     /// frame did tell frames apart by it, so it is never the number of an earlier frame, not
@@ -122,14 +145,20 @@ public:
     const f32* GetGameImageRect() const { return m_gameImageRect; }
     const f32* GetScreenScale() const { return m_screenScale; }
 
+    /// Re-sizes the main target after a mode change and applies the GL defaults once.
     void BeginFrame();
+    /// Numbers the frame, clears what ClearFrames asked for and runs the pass hook with dt in seconds.
     void Render(f32 dt);
+    /// Swaps the buffers, then EndFrame frees what was queued.
     void Present();
+    /// Deletes the resources queued by QueueFree, then runs the end-frame hook.
     void EndFrame();
 
     /// Fractions of the current target's size.
     void SetViewport(f32 x, f32 y, f32 w, f32 h);
+    /// Fractions of the current target's size, rounded to pixels.
     void SetScissor(f32 x, f32 y, f32 w, f32 h);
+    /// Clears the current target; colour is a tbColor word, and clearing depth clears stencil too.
     void Clear(bool clearColour, uint32 colour, bool clearDepth, f32 depth, uint8 stencil);
     /// Clears the whole window to the screen clear colour before each of the next `frames`
     /// frames: a picture that changes size leaves nothing of the old one round its edges.
@@ -151,6 +180,7 @@ public:
     /// named another. Readers of the finished frame (the screen capture) read it there.
     uint32 GetFrameSource() const { return m_frameSource; }
 
+    /// The render target the viewport and clear calls measure against (only recorded here).
     void SetCurrentTarget(uint32 target) { m_currentTarget = target; }
     uint32 GetCurrentTarget() const { return m_currentTarget; }
 
@@ -162,11 +192,14 @@ public:
     f32 GetDrawDepth() const { return m_drawDepth; }
     bool GetDrawDepthFlag() const { return m_drawDepthFlag; }
 
+    /// Registers a resource for ReleaseAll and RestoreAll; adding twice is harmless.
     void AddResource(tbRenderResource* resource);
     /// Deletes the object after the frame has been presented.
     void QueueFree(tbRenderResource* object, int32 kind = kFree_Delete);
+    /// Registered resources still alive.
     int32 GetNumResources() const { return m_resources.GetSize(); }
 
+    /// The full-screen quads and the shared quad index buffer, made by Init.
     tbVertexBuffer* GetQuadBuffer() const { return m_quadBuffer; }
     tbVertexBuffer* GetSecondQuadBuffer() const { return m_secondQuadBuffer; }
     tbIndexBuffer* GetQuadIndexBuffer() const { return m_quadIndexBuffer; }
@@ -174,6 +207,7 @@ public:
     /// Drops every GL object (CPU copies stay) and rebuilds them: what a context
     /// re-creation does around the new window.
     void ReleaseAll();
+    /// Rebuilds every GL object from its CPU copy after ReleaseAll.
     void RestoreAll();
 
     /// Live values into the settings record.
@@ -182,6 +216,7 @@ public:
     /// Writes the record into "render.bin" in the save folder.
     bool WriteSettingsFile();
 
+    /// The window and context back end, owned by the device.
     tbDisplayBackend* GetBackend() const { return m_backend; }
 
     // Caches of GL state shared with the draw path.

@@ -34,6 +34,7 @@ bool ReplaceWindowSurfaceWithPbuffer(tbEGLState* state, int32 width, int32 heigh
 /// The pixel size of the current surface; false (and 0 x 0) without one.
 bool GetSurfaceSize(const tbEGLState& state, int32* width, int32* height);
 
+/// eglSwapInterval and eglSwapBuffers on the state's display; false without one or when EGL fails.
 bool SwapInterval(const tbEGLState& state, int32 interval);
 bool SwapBuffers(const tbEGLState& state);
 

@@ -38,11 +38,14 @@ public:
     }
 
     bool IsLinked() const { return m_listNode.IsLinked(); }
+    /// Whether m_bounds holds a rectangle (a half width that is not 0); the repeat hook needs one.
     bool HasBounds() const { return m_bounds[kBounds_HalfWidth] != 0.0f; }
+    /// The z of the translation: what the passes sort by.
     f32 GetSortDepth() const { return m_transform.m[11]; }
 
     /// How many render objects the process has made; the next one's depth offset follows it.
     static uint32 GetConstructionCount();
+    /// The depth nudge of the count-th object made: 64 steps from 0 down to just above -0.019.
     static f32 DepthOffsetFor(uint32 count);
 
     tbMatrix4 m_transform;

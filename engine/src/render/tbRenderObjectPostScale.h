@@ -35,10 +35,13 @@ public:
     tbRenderObjectPostScale();
     ~tbRenderObjectPostScale() override;
 
+    /// On: the image is shown 1:1 in the centre; off: fitted to the window.
     void SetPixelPerfect(bool on) { m_scaleMode = on ? kScale_PixelPerfect : kScale_Fit; }
     bool IsPixelPerfect() const { return m_scaleMode == kScale_PixelPerfect; }
+    /// Nearest instead of bilinear filtering when the image is stretched.
     void SetNearestSampling(bool on) { m_nearestSampling = on; }
     bool IsNearestSampling() const { return m_nearestSampling; }
+    /// The target drawn into: the back buffer (0xffff) unless changed.
     void SetDestinationTarget(uint32 target) { m_destinationTarget = target; }
     uint32 GetDestinationTarget() const { return m_destinationTarget; }
 

@@ -16,6 +16,7 @@ public:
     static constexpr int32 kCamera_Count = 4;
 
     using SortFn = bool (*)(const tbRenderObject* a, const tbRenderObject* b);
+    /// The offset at which an object is drawn a second time; a z of 0 means no second draw.
     using RepeatFn = tbVector3 (*)(const tbRenderObject* object);
 
     tbRenderPass();
@@ -23,21 +24,29 @@ public:
     tbRenderPass(const tbRenderPass&) = delete;
     tbRenderPass& operator=(const tbRenderPass&) = delete;
 
+    /// Appends the object to the sorted list; asserts and does nothing when it is in a pass already.
     void AddRenderObject(tbRenderObject* object);
     /// Drawn after the sorted list, unsorted and never repeated.
     void AddOverlayObject(tbRenderObject* object);
+    /// Takes the object out of whichever list holds it (sorted or overlay); safe when in none.
     void RemoveRenderObject(tbRenderObject* object);
 
+    /// Slot 0 to kCamera_Count - 1 (asserts outside); a pass without a camera in slot 0 is skipped.
     void SetCamera(tbCamera* camera, int32 slot);
     tbCamera* GetCamera(int32 slot) const;
+    /// A disabled pass draws nothing but still clears its target.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
+    /// The render target the pass draws into (a tbRenderTarget index).
     uint32 GetTargetIndex() const { return m_target; }
+    /// Draws every object with bounds a second time at the offset fn gives (the screen wrap); null stops it.
     void SetRepeatCallback(RepeatFn fn) { m_repeat = fn; }
     SortFn GetSortFunction() const { return m_sort; }
+    /// The view being drawn; 0, as the frame has one view.
     int32 GetViewIndex() const { return m_viewIndex; }
     const tbList& GetObjects() const { return m_objects; }
     const tbList& GetOverlayObjects() const { return m_overlayObjects; }
+    /// Whether the pass is one of the frame's listed passes.
     bool IsInPassList() const { return m_listNode.IsLinked(); }
 
     /// A stays ahead of b when b is at least as deep: smaller depths first, ties keep order.
@@ -49,10 +58,14 @@ public:
     static void SetupPasses();
     /// Unlinks the pass list and the screen overlays (the device's shutdown).
     static void ShutdownPasses();
+    /// Updates the game camera by dt (seconds) and draws the listed passes in order; stops early when
+    /// the device turns rendering off.
     static void RenderAllPasses(f32 dt);
+    /// Binds the pass's target and state, clears, sorts, then draws the objects and the overlays.
     static void RenderPass(tbRenderPass* pass);
     /// Binds the game camera into the world passes and the screen camera into the HUD.
     static void ResetCameras();
+    /// The colour (a tbColor) the background pass clears the main target to each frame.
     static void SetScreenClearColor(uint32 colour);
     /// On: the finished picture is shown at 1:1, centred (the screen scaling's mode 2); off: fitted.
     static void SetPostProcessScaleMode(bool on);

@@ -9,6 +9,7 @@
 class tbRenderResource {
 public:
     tbRenderResource();
+    /// Leaves the device's registry (through its node); GL objects are the derived class's to free.
     virtual ~tbRenderResource();
     tbRenderResource(const tbRenderResource&) = delete;
     tbRenderResource& operator=(const tbRenderResource&) = delete;
@@ -20,6 +21,7 @@ public:
     /// Re-creates the GL objects from the CPU copy.
     virtual void Restore() {}
 
+    /// Whether the device's registry holds the resource (it will be released and restored).
     bool IsRegistered() const { return m_listNode.IsLinked(); }
 
 private:

@@ -17,14 +17,22 @@ public:
     static constexpr uint32 kTarget_BackBuffer = 0xffff;
     static constexpr uint32 kTarget_None = 0xfffe;
 
+    /// Makes the main target of width x height pixels (once until Release; asserts otherwise).
     static void Setup(uint32 width, uint32 height);
+    /// Makes the framebuffer and depth-stencil renderbuffer around the colour texture; an incomplete
+    /// framebuffer is logged.
     static void CreateGLObjects();
+    /// Deletes the main target with its texture at once (not queued); Setup may run again.
     static void Release();
+    /// Binds the target's framebuffer for drawing (indices below kTarget_Count).
     static void Bind(uint32 index);
+    /// Pixels of a target; the back buffer gives the window's size, kTarget_None gives 0 x 0.
     static void GetTargetSize(uint32 index, uint32* width, uint32* height);
+    /// The colour texture a target draws into, for sampling it later; null before Setup.
     static tbTexture* GetTexture(uint32 index);
     /// The GL framebuffer of a target; 0 (the window's) for the back buffer.
     static uint32 GetFramebuffer(uint32 index);
+    /// Whether the main target exists.
     static bool IsSetup();
 
     /// Re-makes the main target for the device's game resolution and screen size.

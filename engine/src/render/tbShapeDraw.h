@@ -37,6 +37,7 @@ public:
         f32 m_drawValue = 1.0f;
     };
 
+    /// Same as Init: drawn in pass once initialised. The destructor releases the buffers.
     tbShapeDraw(tbRenderPass* pass, int32 maxTriangles, int32 maxLines);
     ~tbShapeDraw() override;
 
@@ -46,16 +47,21 @@ public:
     void Release();
     bool IsInitialised() const { return m_initialized; }
 
+    /// Moves the render object to pass (null: drawn nowhere).
     void SetRenderPass(tbRenderPass* pass);
     tbRenderPass* GetRenderPass() const { return m_renderPass; }
     /// The drawer's translation; z is added to the render object's depth offset.
     void SetPosition(const tbVector3& position);
+    /// Draws with the stencil test the pass sets up (masks, wipes).
     void SetUseStencil(bool on) { m_renderObject.m_useStencil = on; }
     bool IsUsingStencil() const { return m_renderObject.m_useStencil; }
     void SetDrawValue(f32 value) { m_renderObject.m_drawValue = value; }
     f32 GetDrawValue() const { return m_renderObject.m_drawValue; }
 
+    /// One vertex for this update: lines take them in pairs, triangles in threes. Asserts and drops it
+    /// when uninitialised or full.
     void AddVertex(f32 x, f32 y, f32 z, uint32 colour, bool asLine);
+    /// One line from a to b in world units; colour is a tbColor.
     void AddLine(const tbVector3& a, const tbVector3& b, uint32 colour);
     /// Filled: one triangle; else its three edges as lines.
     void AddTriangle(const tbShapeTriangle& triangle, uint32 colour, bool filled);
@@ -69,6 +75,7 @@ public:
     /// Uploads what was added since the last update and starts collecting anew.
     void Update(float dt) override;
 
+    /// Vertices collected since the last update.
     int32 GetTriangleVertCount() const { return m_triangleVertCount; }
     int32 GetLineVertCount() const { return m_lineVertCount; }
     /// The line vertices the last update uploaded (what is drawn until the next update).
@@ -76,6 +83,7 @@ public:
     /// The line vertices the last update uploaded, GetDrawnLineVertCount of them; valid until
     /// the next add, which collects into the same array.
     const Vertex* GetDrawnLineVerts() const { return m_lineVerts; }
+    /// Capacity in vertices: three per triangle, two per line.
     int32 GetMaxTriangleVerts() const { return m_maxTriangleVerts; }
     int32 GetMaxLineVerts() const { return m_maxLineVerts; }
     const RenderObject& GetRenderObject() const { return m_renderObject; }

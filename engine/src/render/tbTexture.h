@@ -24,8 +24,10 @@ public:
     tbTexture();
     ~tbTexture() override;
 
+    /// Bytes per pixel of a Format (1 for kFormat_Index8).
     static int32 GetBytesPerPixel(int32 format);
 
+    /// An RGBA8888 texture of the size with no CPU copy and undefined contents, for owners that fill it.
     void CreateEmpty(int32 width, int32 height);
     /// pitch is the source row length in bytes (0: tightly packed). With a palette the RGBA
     /// source is turned into palette indices and the format becomes kFormat_Index8.
@@ -47,6 +49,8 @@ public:
 
     /// First palette entry equal to the colour, or 0.
     int32 FindColorIndex(uint32 colour) const;
+    /// Gives the texture a fresh unique id after its pixels changed, so draws that remember the old
+    /// pixels by id (the kept texel draws) draw them anew.
     void RenewId();
     /// Used colours per palette row; 0 means the whole width.
     void SetPaletteLength(f32 length);
@@ -61,6 +65,7 @@ public:
     int32 GetPitch() const { return m_pitch; }
     int32 GetFormat() const { return m_format; }
     int32 GetRequestedFormat() const { return m_requestedFormat; }
+    /// Unique for the process's life; RenewId replaces it when the pixels change.
     uint64 GetUniqueId() const { return m_uniqueId; }
     f32 GetPaletteLength() const { return m_paletteLength; }
     /// Whether the CPU copy exists (a palette must have one).
@@ -74,6 +79,7 @@ public:
 
     /// The id the next texture will take (tests).
     static uint64 PeekNextId();
+    /// Sets the id the next texture takes (tests).
     static void SetNextId(uint64 id);
 
 private:

@@ -20,9 +20,11 @@ public:
 
     /// Links into the pass, leaving any pass it was in; a null pass only unlinks.
     void SetRenderPass(tbRenderPass* pass);
+    /// Unlinks the mesh from its pass, so it is not drawn (GetRenderPass then gives null).
     void RemoveFromPass();
     tbRenderPass* GetRenderPass() const { return IsLinked() ? m_pass : nullptr; }
 
+    /// The translation in world units; z is the depth the pass sorts by.
     void SetPosition(const tbVector3& position);
     tbVector3 GetPosition() const { return tbVector3(m_transform.m[3], m_transform.m[7], m_transform.m[11]); }
 

@@ -12,14 +12,19 @@ public:
     enum Usage : uint32 { kUsage_Static = 0x88E4, kUsage_Dynamic = 0x88E8 };
 
     tbVertexBuffer();
+    /// Same as Init; the device must exist.
     tbVertexBuffer(int32 format, int32 vertexCount, uint32 usage);
     ~tbVertexBuffer() override;
 
+    /// Allocates the CPU copy (cleared) and the GL buffer for vertexCount vertices of a vertex format,
+    /// and registers with the device. Once only; a dynamic buffer starts with no vertices in use.
     void Init(int32 format, int32 vertexCount, uint32 usage);
 
     /// Stores the lock mode (bit 4: the next Commit uploads nothing) and returns the CPU copy.
     void* GetWriteBuffer(int32 lockMode);
+    /// How many vertices are in use, 0 to the capacity (asserted).
     void SetVertexCount(int32 count);
+    /// Uploads the CPU copy: a static buffer whole, a dynamic one only its vertices in use.
     void Commit();
 
     void Destroy() override;
@@ -31,6 +36,7 @@ public:
     int32 GetVertexCount() const { return m_vertexCount; }
     int32 GetCapacity() const { return m_capacity; }
     int32 GetByteSize() const { return m_byteSize; }
+    /// kUsage_Static or kUsage_Dynamic.
     uint32 GetUsage() const { return m_usage; }
     uint32 GetGLBuffer() const { return m_glBuffer; }
     const void* GetData() const { return m_buffer; }

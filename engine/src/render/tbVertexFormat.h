@@ -35,6 +35,7 @@ struct FormatInfo {
 
 /// Component count, GL type and normalisation by attribute type (entry 5 unused).
 const AttributeTypeInfo& GetAttributeType(int32 type);
+/// The layout of a vertex format, 0 to kFormat_Count - 1 (asserted).
 const FormatInfo& GetFormat(int32 format);
 
 }  // namespace tbVertexFormat

@@ -9,6 +9,7 @@ class tbTransformComponent;
 /// through this interface, so actors need nothing of the physics module that implements it.
 class tbActorBody : public tbComponent {
 public:
+    /// The body's position in world units; it stands for the actor's once attached.
     virtual tbVector3 GetPosition() const = 0;
     virtual void SetPosition(const tbVector3& p) = 0;
     /// Movement for the next step, added to what is already queued.

@@ -16,8 +16,10 @@ public:
     }
     ~tbActorRef() { m_node.Unlink(); }
 
+    /// Points at target (null clears), registering with it so its deletion clears this reference.
     void Set(tbActor* target);
     void Assign(const tbActorRef& other) { Set(other.m_target); }
+    /// The target, or null once it has been deleted.
     tbActor* Get() const { return m_target; }
     tbActor* operator->() const { return m_target; }
     explicit operator bool() const { return m_target != nullptr; }

@@ -10,6 +10,7 @@ class tbComponentContainer;
 class tbComponent {
 public:
     tbComponent();
+    /// Leaves the owner's list, so a component may be deleted while its owner lives.
     virtual ~tbComponent();
     tbComponent(const tbComponent&) = delete;
     tbComponent& operator=(const tbComponent&) = delete;
@@ -21,6 +22,7 @@ public:
     /// Whether the component is of the class `id` names (a class with a base of its own also answers for the base).
     virtual bool IsType(int32 id) const { return id != 0 && id == GetTypeId(); }
 
+    /// The container the component was added to, or null.
     tbComponentContainer* GetOwner() const { return m_owner; }
     /// Whether the owner deletes it with itself.
     bool IsOwned() const { return m_owned != 0; }

@@ -9,6 +9,7 @@ class tbComponent;
 class tbComponentContainer {
 public:
     tbComponentContainer() = default;
+    /// Deletes the owned components; the others are only unlinked.
     virtual ~tbComponentContainer();
     tbComponentContainer(const tbComponentContainer&) = delete;
     tbComponentContainer& operator=(const tbComponentContainer&) = delete;

@@ -14,6 +14,7 @@ public:
     typedef tbActor* (*CreateFn)(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position,
                                  const tbVector3& creation, f32 creationFloat, uint32 layerIndex, int32 reserved);
 
+    /// Installs the game's factory (null removes it); the engine never owns the function.
     static void SetCreateFunction(CreateFn fn) { s_create = fn; }
     static CreateFn GetCreateFunction() { return s_create; }
     /// Null without an installed factory or when the factory makes nothing.

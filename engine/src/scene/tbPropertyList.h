@@ -13,6 +13,7 @@ struct tbProperty {
 /// matches.
 class tbPropertyList {
 public:
+    /// Copies the entry array (the texts stay in the level's pool); an allocation failure leaves it empty.
     tbPropertyList(const tbProperty* entries, uint32 count);
     ~tbPropertyList();
     tbPropertyList(const tbPropertyList&) = delete;
@@ -23,11 +24,14 @@ public:
 
     /// Null when missing.
     const char* GetString(const char* name) const;
+    /// GetString by a name hash already made; null when missing.
     const char* GetStringByHash(uint32 hash) const;
     /// True only for the exact text "TRUE".
     bool GetBool(const char* name) const;
+    /// The text read by atof (GetInt: atoi); 0 when missing or not a number.
     f32 GetFloat(const char* name) const;
     int32 GetInt(const char* name) const;
+    /// Whether the name is present with a text.
     bool Has(const char* name) const;
 
     /// The first entry of an array whose hash matches, or null; shared with the spawn points.

@@ -36,6 +36,7 @@ public:
     /// Extent properties are in tiles of 1.6 units.
     static constexpr f32 kExtentScale = 1.6f;
 
+    /// An unused point of the pool; Init gives it its values.
     tbSpawnPoint();
     tbSpawnPoint(const tbSpawnPoint&) = delete;
     tbSpawnPoint& operator=(const tbSpawnPoint&) = delete;
@@ -44,6 +45,7 @@ public:
     void Init(tbEnv* env, const tbSpawnPointDef& def);
 
     uint32 GetState() const { return m_state.m_state; }
+    /// One of the kState_ values; the actor sets it when it is destroyed or deleted.
     void SetState(uint32 state) { m_state.m_state = state; }
     bool IsSpawned() const { return m_state.m_state == kState_Spawned; }
     bool IsRemoved() const { return m_state.m_state == kState_Removed; }
@@ -54,30 +56,39 @@ public:
     /// actor of the point's screen (or under the owner's actor for attachments).
     tbActor* Spawn(tbActor* screenRoot, bool updateNow);
 
+    /// The live actor the point made, or null (not spawned, or the actor let go of it).
     tbActor* GetSpawnedActor() const { return m_actor; }
     void SetSpawnedActor(tbActor* actor) { m_actor = actor; }
 
+    /// How the point re-arms after its actor goes; also chooses the actor's cull mode.
     uint32 GetPersistMode() const { return m_state.m_persistMode; }
     void SetPersistMode(uint32 mode) { m_state.m_persistMode = mode; }
     uint32 GetLayerIndex() const { return m_state.m_layerIndex; }
+    /// The entity type handed to the factory.
     uint32 GetType() const { return m_type; }
     tbEnv* GetEnv() const { return m_env; }
 
+    /// The hash of the point's name in the level, 0 when it has none.
     uint32 GetNameHash() const { return m_nameHash; }
     void SetNameHash(uint32 hash) { m_nameHash = hash; }
 
     /// The record's position: y without the lift.
     tbVector3 GetPosition() const;
+    /// Stores p as the record's position, adding the lift for a point without extents.
     void SetPosition(const tbVector3& p);
+    /// The creation values the factory receives with the point.
     const tbVector3& GetCreationVector() const { return m_creation; }
     void SetCreationVector(const tbVector3& creation) { m_creation = creation; }
     f32 GetCreationFloat() const { return m_creationFloat; }
+    /// The record the spawn manager saves and restores with the level.
     tbSpawnState& GetStateRecord() { return m_state; }
     const tbSpawnState& GetStateRecord() const { return m_state; }
 
     /// The half extents of the point's rectangle apply (either is not 0).
     bool HasExtents() const { return m_hasExtents != 0; }
+    /// The rectangle's half extents in world units (x, y, 0).
     tbVector3 GetHalfExtents() const { return tbVector3(m_state.m_extentX, m_state.m_extentY, 0.0f); }
+    /// Sets the half extents; both 0 makes the point a plain point again.
     void SetExtents(f32 x, f32 y) {
         m_state.m_extentX = x;
         m_state.m_extentY = y;
@@ -86,24 +97,30 @@ public:
     /// The rectangle at the world position; asserts when the point has no extents.
     tbShape IsRectCheck() const;
 
+    /// The point whose actor this one belongs to (persist mode 10 spawns under it), or null.
     tbSpawnPoint* GetOwner() const { return m_owner; }
     void SetOwner(tbSpawnPoint* owner) { m_owner = owner; }
     bool HasDependants() const { return m_hasDependants != 0; }
     void SetHasDependants(bool on) { m_hasDependants = on ? 1 : 0; }
     bool ReleasesContents() const { return m_releasesContents != 0; }
     void SetReleasesContents(bool on) { m_releasesContents = on ? 1 : 0; }
+    /// A flag free for the game's use; set on a fresh point.
     bool GetFlag() const { return m_gameFlag != 0; }
     void SetFlag(bool value) { m_gameFlag = value ? 1 : 0; }
+    /// Whether front-spawning persist modes put the actor first among the screen's children (on by default).
     void SetInsertAtFront(bool on) { m_insertAtFront = on ? 1 : 0; }
 
+    /// The level's property entries for the point (not owned).
     const tbProperty* GetProperties() const { return m_properties; }
     uint32 GetPropertyCount() const { return m_propertyCount; }
     /// Null when missing or without text.
     const char* GetProperty(const char* name) const;
     /// True only for the exact text "TRUE".
     bool GetPropertyBool(const char* name) const;
+    /// Whether the name (HasPropertyHash: the name hash) is present with a text.
     bool HasProperty(const char* name) const;
     bool HasPropertyHash(uint32 hash) const;
+    /// The text read by atoi (atof for floats); defaultValue only when the property is missing.
     int32 GetPropertyInt(const char* name, int32 defaultValue) const;
     f32 GetPropertyFloat(const char* name, f32 defaultValue) const;
 
@@ -113,6 +130,7 @@ public:
         if (index < 2) m_kept[index] = value;
     }
 
+    /// The link in the spawn manager's list of points.
     tbListNode& GetNode() { return m_node; }
 
 private:

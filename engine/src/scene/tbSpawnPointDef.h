@@ -9,8 +9,10 @@ struct tbProperty;
 /// type has a default: at the origin, no creation values, layer 0, persist mode 0, no
 /// properties and no name.
 struct tbSpawnPointDef {
+    /// Each setter returns the def, so a point is described in one chained expression.
     explicit tbSpawnPointDef(uint32 entityType) : type(entityType) {}
 
+    /// The stored position in world units (the lift is added at Init for a point without extents).
     tbSpawnPointDef& At(const tbVector3& value) {
         position = value;
         return *this;
@@ -21,6 +23,7 @@ struct tbSpawnPointDef {
         creationFloat = third;
         return *this;
     }
+    /// The level layer the point belongs to, handed on to the factory.
     tbSpawnPointDef& Layer(uint32 index) {
         layer = index;
         return *this;
@@ -36,6 +39,7 @@ struct tbSpawnPointDef {
         propertyCount = count;
         return *this;
     }
+    /// The name hash the game finds the point by.
     tbSpawnPointDef& Name(uint32 hash) {
         nameHash = hash;
         return *this;

@@ -12,8 +12,11 @@ class tbStateComponent : public tbComponent {
     TB_COMPONENT_TYPE(tbStateComponent)
 
 public:
+    /// The listener (may be null) is not owned and must outlive the component. The first state is -1.
     explicit tbStateComponent(tbStateListener* listener);
 
+    /// Applies a pending change (exit, enter), advances the clock, calls UpdateState, then applies
+    /// a change asked for during it; an enter that asks for another state switches again at once.
     void Update(float dt) override;
 
     /// Asks for a change at the next switch point; asking for the current state does
@@ -22,17 +25,22 @@ public:
     /// Switches at once without listener calls; an enter run that follows (inside Update)
     /// makes the exit and enter calls.
     void ForceState(int32 state, bool force = false);
+    /// Drops a change asked for and not yet applied.
     void CancelPendingState() { m_changeRequested = false; }
     bool IsStatePending() const { return m_changeRequested; }
 
     int32 GetState() const { return m_state; }
     int32 GetPreviousState() const { return m_previousState; }
+    /// The state last asked for; meaningful while IsStatePending.
     int32 GetPendingState() const { return m_requestedState; }
+    /// Updates since the last switch, this one included.
     int32 GetUpdateCount() const { return m_updateCount; }
+    /// The dt of the last update, in seconds.
     float GetDeltaTime() const { return m_lastDt; }
 
     /// True from a switch until the next update advances the clock.
     bool IsFirstFrameInState() const { return m_previousTime == -1.0f; }
+    /// Seconds since the last switch, advanced by each update before UpdateState.
     float GetTimeInState() const { return m_timeInState; }
     void SetTimeInState(float t) { m_timeInState = t; }
     /// True when the last update carried the time in state across t.

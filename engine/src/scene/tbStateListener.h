@@ -4,8 +4,11 @@
 /// (GetState, GetPreviousState) inside each call.
 class tbStateListener {
 public:
+    /// After a switch, before the first UpdateState of the new state; may ask for another state.
     virtual void OnEnterState() {}
+    /// Once per update, after the clock has advanced.
     virtual void UpdateState() {}
+    /// Before the enter of the next state; GetState already names the new one, GetPreviousState the old.
     virtual void OnExitState() {}
 
 protected:

@@ -17,6 +17,7 @@ public:
 
     tbTransformFollowerComponent() = default;
 
+    /// Copies from the follow target by the base rule, even when a derived class overrides FollowTransform.
     void Update(float dt) override;
 
     /// Copies from source by flags; nothing for a null source. The facing is never copied.
@@ -27,6 +28,7 @@ public:
     const tbTransformComponent* GetFollowTarget() const { return m_followTarget; }
     uint32 GetFollowFlags() const { return m_followFlags; }
 
+    /// Added to the target's position when following kFollow_Position.
     void SetOffset(const tbVector3& offset) { m_offset = offset; }
     const tbVector3& GetOffset() const { return m_offset; }
 

@@ -51,21 +51,30 @@ public:
     tbSoundManager(const tbSoundManager&) = delete;
     tbSoundManager& operator=(const tbSoundManager&) = delete;
 
+    /// The process-wide manager, made on first use; Init starts its sound.
     static tbSoundManager& GetInstance();
 
+    /// Starts the event layer, loads the project and resolves the game's groups; the tables in init
+    /// must outlive the manager. A failure is logged and leaves the game silent (HasFailed).
     void Init(const tbSoundInitData* init);
     /// Stops everything at once and frees the event layer; Init may run again afterwards.
     void Shutdown();
     /// The event layer's per-frame update: delivers the events' callbacks. The main loop calls it.
     void UpdateEventSystem(f32 dt);
 
+    /// Loads a group's event data, at once or over the next updates; asserts on a name outside the
+    /// group table, and a group the project lacks counts as loaded.
     void LoadGroup(const char* name, bool blocking);
+    /// Whether the group has finished loading (always true once sound has failed).
     bool IsGroupLoaded(const char* name);
+    /// Whether no group is still loading.
     bool AreAllGroupsLoaded();
     /// The event id for a name; -1 when the table has none.
     int32 FindEvent(const char* name) const;
+    /// The group table's entry of that name, or null.
     tbSoundGroupEntry* FindGroup(const char* name) const;
 
+    /// Scene index of the sceneCount Init made; asserts and gives null outside.
     tbSoundScene* GetScene(int32 index);
     int32 GetSceneCount() const { return m_sceneCount; }
 
@@ -74,19 +83,24 @@ public:
     /// Plays a one-shot event on the first scene and lets its handle go; nothing while sound is not
     /// up or has no scene.
     void PlayOnFirstScene(int32 eventId);
+    /// Stops the event playing in scene (after its fade-out time when asked).
     void StopEvent(int32 eventId, int32 scene, bool fadeOut);
+    /// Whether the event plays in scene.
     bool IsEventPlaying(int32 eventId, int32 scene);
+    /// Whether an instance of the event in scene has played less than seconds so far.
     bool IsEventBeforeTime(int32 eventId, int32 scene, f32 seconds);
 
     /// Pauses or resumes every playing event; events the game paused itself stay paused.
     void SetPaused(bool paused);
     bool IsPaused() const { return m_paused != 0; }
     bool IsInitialised() const { return m_initialised != 0; }
+    /// Whether Init could not start sound: the game then runs silent and group loads report done.
     bool HasFailed() const { return m_failed != 0; }
 
     tbSoundEventSystem* GetEventSystem() const { return m_eventSystem; }
     tbSoundOutput* GetOutput() const { return m_system; }
     int32 GetEventChannelCount() const { return m_eventChannelCount; }
+    /// Slot index of the event pool, or null outside it.
     tbSoundEvent* GetEventSlot(int32 index);
     const void* GetExtraTable() const { return m_extra; }
     int32 GetExtraCount() const { return m_extraCount; }

@@ -16,14 +16,22 @@ public:
     static constexpr f32 kPressDelay = 0.3f;
     static constexpr f32 kHeldDelay = 0.125f;
 
+    /// The action of item id value in manager (not owned); no neighbours until SetTarget.
     tbMenuAction(tbMenuManager* manager, uint32 value);
 
+    /// Runs the held-repeat timer, only in frames the held direction reached this action.
     void Update(float dt) override;
+    /// A direction moves the selection to its target (repeating while held after the delay) or tells
+    /// the implementor it is unbound; select, secondary, cancel and page go to the manager and
+    /// implementor on the press only.
     virtual void OnInput(int32 input, bool held);
+    /// The selection moved away: stops the repeat timer.
     virtual void OnDeselected();
 
+    /// The item id reached in a direction (0 to 3; 0 for none); asserts on another direction.
     uint32 GetTarget(uint32 direction) const;
     void SetTarget(uint32 direction, uint32 id);
+    /// The id of the item the action belongs to.
     uint32 GetValue() const { return m_value; }
     tbMenuManager* GetManager() const { return m_manager; }
     f32 GetRepeatTimer() const { return m_repeatTimer; }

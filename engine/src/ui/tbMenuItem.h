@@ -24,17 +24,22 @@ public:
         (void)halfSize;
     }
 
+    /// The name (kept and hashed) the manager and the layout find the item by.
     void SetName(const char* name);
     const char* GetName() const { return m_name; }
     void SetNameHash(uint32 hash) { m_nameHash = hash; }
     uint32 GetNameHash() const { return m_nameHash; }
+    /// Compares by name hash.
     bool IsNamed(const char* name) const;
+    /// The id navigation and selection name the item by; 0 means none.
     void SetId(uint32 id) { m_id = id; }
     uint32 GetId() const { return m_id; }
+    /// The layout page the item belongs to (kept as a hash), for RemovePage.
     void SetPage(const char* pageName);
     uint32 GetPageHash() const { return m_pageHash; }
     /// The transform the visuals follow; null before one is added.
     tbTransformComponent* GetVisual() const;
+    /// The visual's position; zero without one.
     tbVector3 GetVisualPosition() const;
 
     /// Shows or hides every anim, text and frame of the item; update runs each once with dt 0.
@@ -42,9 +47,11 @@ public:
     bool IsVisible() const { return m_visible; }
     /// The text of every text component (at most 5); null clears it.
     void SetText(const char* text);
+    /// Sets the box width (world units) and colour (a tbColor) of every text component of the item.
     void SetTextBoxWidth(f32 width);
     void SetTextColor(uint32 colour);
 
+    /// The link in the manager's item list.
     tbListNode& GetMenuNode() { return m_menuNode; }
     /// The group that lays the item out with others (a scrolling list), or null.
     void SetGroup(const void* group) { m_group = group; }

@@ -34,84 +34,125 @@ public:
         /// A tiled frame of a style, hidden until added.
         tbMenuFrame* (*createFrame)(int32 style) = nullptr;
     };
+    /// Installs the game's hooks (copied) for every menu.
     static void SetGameHooks(const GameHooks& hooks);
     static const GameHooks& GetGameHooks();
 
     enum FamilyFilter : uint32 { kFamily_All = 0, kFamily_SkipMenu = 1, kFamily_SkipPad = 2 };
     static constexpr const char* kDefaultFont = "fonts/pressStart_8.fnt";
 
+    /// implementor (may be null) hears the menu's events and is not owned.
     explicit tbMenuManager(tbMenuImplementor* implementor);
     ~tbMenuManager() override;
 
+    /// Updates every item, then polls the players' actions and routes them, unless disabled or the
+    /// game state is changing.
     void Update(float dt) override;
 
     // Items.
+    /// Deletes every item and forgets the selection.
     void RemoveAllItems();
+    /// Appends an item, which the manager then owns (RemoveItem hands it back without deleting it).
     void AddItem(tbMenuItem* item);
     void RemoveItem(tbMenuItem* item);
+    /// The first item of that name (or id), or null.
     tbMenuItem* FindItemByName(const char* name) const;
     tbMenuItem* FindItemById(uint32 id) const;
+    /// The navigation action of the item with that id, or null.
     tbMenuAction* FindActionById(uint32 id) const;
     tbMenuItem* GetSelectedItem() const;
+    /// The selected item's id; 0 without a selection.
     uint32 GetSelectedId() const;
     tbMenuAction* GetSelection() const { return m_pSelection; }
     tbMenuAction* GetPreviousSelection() const { return m_previousSelection; }
     const tbList& GetItems() const { return m_items; }
     tbMenuListener* GetListener() const { return m_listener; }
     tbMenuImplementor* GetImplementor() const { return m_pImplementor; }
+    /// The anchor that follows the selected item's placement (the cursor's target).
     tbTransformComponent* GetRoot() { return &m_anchor; }
 
+    /// The menu string table's text of key (in English with GetEnglishText); null when not loaded.
     const char* GetText(const char* key) const { return m_stringTable.GetString(key); }
     const char* GetEnglishText(const char* key) const { return m_stringTable.GetEnglishString(key); }
     tbStringTable& GetStringTable() { return m_stringTable; }
 
     // Selection and events.
+    /// Moves the selection to item id when the implementor allows it, and tells implementor and
+    /// listener; immediate asks for no move sound, held says the input that moved it is held.
     void SetSelection(uint32 id, bool immediate, bool held);
+    /// Sends the select (Secondary: the secondary) event of item id to the implementor and listener.
     void Select(uint32 id);
     void Secondary(uint32 id);
+    /// Copies the selected item's placement to the root again (after the item moved).
     void UpdateCursorTarget();
     void SetListener(tbMenuListener* listener) { m_listener = listener; }
+    /// Shows or hides the listener (the cursor), if any.
     void SetListenerVisible(bool visible);
+    /// The unit direction of a direction input (up is +y); zero for any other input.
     static tbVector3 GetInputDirection(int32 input);
 
     // Navigation editing.
+    /// Links item insertId between previousId and nextId along direction (and back along the
+    /// opposite one); asserts when any of the three is missing.
     void InsertAction(uint32 insertId, uint32 previousId, uint32 nextId, uint32 direction, uint32 oppositeDirection);
+    /// Inserts insertId after afterId along direction, before the item afterId led to (or afterId
+    /// itself, closing a loop).
     void AppendAction(uint32 insertId, uint32 afterId, uint32 direction, uint32 oppositeDirection);
+    /// Unlinks item id from its neighbours' navigation, and deletes it when asked.
     void RemoveAction(uint32 id, bool deleteItem);
 
     // Layouts and pages.
+    /// Takes the menu layout (".mnb") and string table the pages are built from; either may be null.
     void SetLayout(const char* layoutPath, const char* stringTablePath);
+    /// Loads the string table in the platform's language; null or empty keeps the current one.
     void LoadStringTable(const char* path);
     /// Builds the items of the named page, or of every page for null; items accumulate.
     void LoadPage(const char* name);
+    /// Deletes the items of the named page (every item for null); a selection among them is cleared
+    /// and the listener told.
     void RemovePage(const char* name);
+    /// Reloads the texts in the current language and lets the game and the implementor redo theirs.
     void RefreshTexts();
     void SetRenderPass(tbRenderPass* pass) { m_renderPass = pass; }
     tbRenderPass* GetRenderPass() const { return m_renderPass; }
+    /// Whether pages built afterwards are shifted by the device's screen offset (the crop).
     void SetApplyScreenOffset(bool on) { m_applyScreenOffset = on; }
+    /// Shows or hides every item.
     void SetItemsVisible(bool visible);
+    /// Moves item id's visual by delta (SetItemVisualPosition: to position); the visual, or null.
     tbTransformComponent* MoveItemVisual(uint32 id, const tbVector3& delta);
     tbTransformComponent* SetItemVisualPosition(uint32 id, const tbVector3& position);
     tbMenuFormat* GetLayout() const { return m_layoutRef; }
 
     // Options.
+    /// A FamilyFilter: which family of bound actions (menu or pad) the menu ignores.
     void SetFamilyFilter(uint32 filter) { m_familyFilter = filter; }
+    /// Whether the start button is ignored (SetStartCancels: acts as cancel).
     void SetIgnoreStart(bool on) { m_ignoreStart = on; }
     void SetStartCancels(bool on) { m_startCancels = on; }
+    /// Whether a vertical input this frame blocks a horizontal one.
     void SetVerticalFirst(bool on) { m_verticalFirst = on; }
+    /// Whether directions without a selection go to the implementor as unbound directions.
     void SetForwardUnhandled(bool on) { m_forwardUnhandled = on; }
+    /// Whether the third button follows the confirm/cancel swap (select when swapped, else secondary).
     void SetButtonCFollowsSwap(bool on) { m_buttonCFollowsSwap = on; }
+    /// Whether a player idle for half a second sends the secondary event.
     void SetIdleSecondary(bool on) { m_idleSecondary = on; }
+    /// The range of players whose controllers the menu reads.
     void SetPlayers(uint32 firstPlayer, uint32 count) {
         m_firstPlayer = firstPlayer;
         m_playerCount = count;
     }
     /// The first player whose controller the menu reads.
     uint32 GetFirstPlayer() const { return m_firstPlayer; }
+    /// Off: items still update but no input is read.
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
+    /// Which variant's items LoadPage builds: records of variant 0 always, others only when they
+    /// match (0: only the common ones).
     void SetVariant(uint32 variant) { m_variant = variant; }
     uint32 GetVariant() const { return m_variant; }
+    /// Whether the last polled action was held by any of the players.
     bool IsHeld() const { return m_held; }
     f32 GetLastDt() const { return m_lastDt; }
 

@@ -19,6 +19,8 @@ class tbWorld;
 /// culling of actors that left the active area.
 class tbEnv : public tbComponentContainer {
 public:
+    /// Makes the root actor, the level and the particle list; the active area starts at the game
+    /// resolution's half size plus 8 units.
     tbEnv();
     /// Deletes the level, every actor, the owned components and the particle list, then
     /// leaves its world.
@@ -32,14 +34,18 @@ public:
         return m_layerManager;
     }
 
+    /// The actor every actor of the screen hangs under; owned by the screen.
     tbActor* GetRootActor() const { return m_rootActor; }
+    /// The camera culling measures against (not owned; no culling without one).
     tbGameCamera* GetGameCamera() const { return m_gameCamera; }
     void SetGameCamera(tbGameCamera* camera) { m_gameCamera = camera; }
     void SetLayerManager(tbLayerManager* manager) { m_layerManager = manager; }
+    /// Off: the actors stand still while components, particles and culling go on.
     void SetUpdateActors(bool update) { m_updateActors = update; }
     bool IsUpdatingActors() const { return m_updateActors; }
     /// True while the screen walks its actors' updates.
     bool IsInActorWalk() const { return m_inActorWalk; }
+    /// Whether the time scale applies; an update without it puts the scale back to 1.
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
     bool IsUsingTimeScale() const { return m_useTimeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
@@ -50,8 +56,10 @@ public:
         m_useTimeScale = scale != 1.0f;
     }
     float GetTimeScale() const { return m_timeScale; }
+    /// Off: no actor is culled (the first 0.2 seconds of a screen never cull either).
     void SetCullingEnabled(bool enabled) { m_cullingEnabled = enabled; }
     bool IsCullingEnabled() const { return m_cullingEnabled; }
+    /// The active area round the camera's view centre, in world units; actors outside it are culled.
     void SetActiveHalfExtents(float w, float h, float d) {
         m_activeHalfWidth = w;
         m_activeHalfHeight = h;
@@ -59,12 +67,17 @@ public:
     }
     float GetActiveHalfWidth() const { return m_activeHalfWidth; }
     float GetActiveHalfHeight() const { return m_activeHalfHeight; }
+    /// The screen's area (the room), against which kCull_OutsideArea actors are culled; empty: none.
     tbShape& GetArea() { return m_area; }
+    /// Scaled seconds since the screen started.
     float GetEnvTime() const { return m_envTime; }
+    /// The last update's dt, unscaled.
     float GetDeltaTime() const { return m_dt; }
+    /// Updates since the screen started.
     uint64 GetFrameCounter() const { return m_frameCounter; }
     tbLevel* GetLevel() const { return m_level; }
     tbParticleSystem* GetParticleSystem() const { return m_particles; }
+    /// The link in the world's list of screens.
     tbListNode& GetWorldNode() { return m_worldNode; }
 
     /// Adds an actor to the screen's root, last or (`front`) first in the update order; returns it.

@@ -28,12 +28,16 @@ public:
     tbGameCamera();
     ~tbGameCamera() override;
 
+    /// Forgets rooms, shakes and targets and puts every setting back to its default.
     virtual void Reset();
+    /// Follows the targets within the room (unless held), moves the eye, adds the shake and builds the
+    /// matrices from the snapped position.
     void Update(f32 dt) override;
     /// Position without the shake offset.
     void GetPosition(tbVector3* out) const override;
     /// The free camera's position while it is on, else the snapped position.
     void GetViewCentre(tbVector3* out) const override;
+    /// Puts the eye behind the position along the view direction, at a distance that grows with zoom.
     virtual void UpdateEye();
 
     void SetPosition(const tbVector3& p) { m_position = p; }
@@ -43,21 +47,27 @@ public:
     const tbVector3& GetDesiredPosition() const { return m_desiredPosition; }
     void SetEyePoint(const tbVector3& eye) { m_eye = eye; }
     const tbVector3& GetEyePoint() const { return m_eye; }
+    /// The zoom the next update takes, clamped to the limits, while no targets are followed
+    /// (SetZoom: at once). Larger shows more.
     void SetDesiredZoom(f32 zoom) { m_desiredZoom = zoom; }
     void SetZoom(f32 zoom) { m_zoom = m_desiredZoom = zoom; }
     f32 GetZoom() const { return m_zoom; }
+    /// The zoom range the room clamp keeps to (0.5 to 4 by default).
     void SetZoomLimits(f32 minimum, f32 maximum) {
         m_minZoom = minimum;
         m_maxZoom = maximum;
     }
     f32 GetMinZoom() const { return m_minZoom; }
     f32 GetMaxZoom() const { return m_maxZoom; }
+    /// This frame's shake, already added to the position and eye.
     const tbVector3& GetShakeOffset() const { return m_shakeOffset; }
 
     void SetFollowTargets(bool follow) { m_followTargets = follow ? 1 : 0; }
     bool IsFollowingTargets() const { return m_followTargets != 0; }
+    /// Adds a point the camera follows (not owned; ClearTargets forgets all).
     void AddTarget(tbCameraTarget* target);
     void ClearTargets();
+    /// How far, in world units, the camera may trail its target vertically before it follows.
     void SetVerticalDeadZone(f32 d) { m_verticalDeadZone = d; }
     /// Held, the camera keeps its place for the frame; the game clears the hold every frame.
     void SetHold(bool hold) { m_hold = hold ? 1 : 0; }
@@ -66,6 +76,7 @@ public:
     /// reached it; 0, the default, takes it at once.
     void SetVerticalCatchUp(f32 speed) { m_verticalCatchUp = speed; }
     f32 GetVerticalCatchUp() const { return m_verticalCatchUp; }
+    /// How far, in world units, the view may rise above the top of its room.
     void SetTopMargin(f32 m) { m_topMargin = m; }
     /// Moves x toward the desired x at `speed` units per second until it gets there.
     void StartHorizontalEase(f32 speed) {
@@ -76,25 +87,36 @@ public:
     /// The view snaps to the desired x from the next update on.
     void StopHorizontalEase() { m_easeActive = 0; }
 
+    /// Adds a room the camera stays inside (kMaxRoomCount at most, asserted); an inactive one is
+    /// skipped until InvertRooms.
     void AddRoomBounds(const tbShape& box, uint32 id, bool inactive);
     uint32 GetRoomCount() const { return m_boundsIndex; }
+    /// The bounds that hold point: the override when used (unless ignored), else every active room
+    /// containing it merged, else the nearest active room, else an empty box.
     void GetBoundsAtPoint(tbShape& out, const tbVector3& point, bool ignoreOverride) const;
+    /// The first active room containing point, or null.
     const Room* FindRoomAtPoint(const tbVector3& point) const;
     /// 0 also when no room matches.
     uint32 FindRoomIndex(const tbShape& box) const;
     const Room* GetRoom(uint32 index) const { return index < m_boundsIndex ? &m_rooms[index] : nullptr; }
     /// The room list's own entry, for scenes that reshape a room.
     Room* EditRoom(uint32 index) { return index < m_boundsIndex ? &m_rooms[index] : nullptr; }
+    /// Swaps active and inactive rooms (for levels with two room sets).
     void InvertRooms();
     bool AreRoomsInverted() const { return m_roomsInverted != 0; }
+    /// A box that replaces the rooms while SetUseBoundsOverride is on.
     void SetBoundsOverride(const tbShape& box) { m_boundsOverride = box; }
     const tbShape& GetBoundsOverride() const { return m_boundsOverride; }
     void SetUseBoundsOverride(bool use) { m_useBoundsOverride = use ? 1 : 0; }
     bool IsUsingBoundsOverride() const { return m_useBoundsOverride != 0; }
+    /// Whether p lies in (IntersectsBoundsOverride: box touches) the override box, edges included.
     bool IsPointInBoundsOverride(const tbVector3& p) const;
     bool IntersectsBoundsOverride(const tbShape& box) const;
+    /// On: the camera is not clamped to any room.
     void SetIgnoreBounds(bool ignore) { m_ignoreBounds = ignore ? 1 : 0; }
     bool IsIgnoringBounds() const { return m_ignoreBounds != 0; }
+    /// kAlign_ bits: a room smaller than the view keeps the view's left (bottom) edge at the room's
+    /// instead of centring it.
     void SetAlignFlags(uint8 bits) { m_alignFlags = bits; }
 
     /// Negative duration: endless until ClearShakes.
@@ -105,12 +127,16 @@ public:
 
     /// Centre = position (with shake); half extents zoom * width / 2, zoom * height / 2, 1.
     void GetViewBounds(tbShape& out) const;
+    /// Whether (x, y) lies in the view grown by margin (world units); z is ignored.
     bool IsPointOnScreen(f32 x, f32 y, f32 z, f32 margin, bool withoutShake) const;
+    /// Whether x lies beyond the view's right edge (the view's width scaled by factor) plus margin;
+    /// the Left, Above and Below forms alike.
     bool IsRightOfView(f32 x, f32 margin, f32 factor, bool withoutShake) const;
     bool IsLeftOfView(f32 x, f32 margin, f32 factor, bool withoutShake) const;
     bool IsAboveView(f32 y, f32 margin, f32 factor, bool withoutShake) const;
     bool IsBelowView(f32 y, f32 margin, f32 factor, bool withoutShake) const;
 
+    /// Whether the drawn position snaps to whole pixels of the main target.
     void SetPixelSnap(bool on) { m_pixelSnap = on ? 1 : 0; }
     /// 0 off, 1 pans in the view plane, 2 moves in 3D (a debugging aid): while on, the first
     /// player's controls move it each update and the camera draws through it.
@@ -120,7 +146,9 @@ public:
     void SetFreeCameraFollowsGameCamera(bool follow) { m_free.SetFollowsGameCamera(follow); }
     const tbFreeCamera& GetFreeCamera() const { return m_free; }
 
+    /// Limits zoom so the view fits the room at position, then moves position so the view stays inside.
     void ClampToBounds(tbVector3& position, f32& zoom) const;
+    /// Builds the matrices from the position and eye, snapped to pixels when on, without moving them.
     void UpdateRenderPosition();
 
     /// The switch the game sets every frame from the player's options.

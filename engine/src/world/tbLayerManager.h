@@ -75,16 +75,24 @@ public:
 
     /// False when the file is missing or damaged; the manager is then empty (not set up).
     bool Load(const char* path);
+    /// Frees the layers, batches, images and buffers (GPU objects after the frame); Load may run again.
     void Unload();
+    /// The game mode whose filter Load applies: layers whose names hold another listed filter's text
+    /// are left out. Set before Load, with the filters.
     void SetMode(const char* name);
+    /// Lists a mode name for SetMode (kMaxModeFilters at most, asserted).
     void AddModeFilter(const char* name);
+    /// The passes the opaque and the blended batches go to at Load (the world passes by default).
     void SetRenderPasses(tbRenderPass* passKind12, tbRenderPass* passKind0);
+    /// The camera the layers are placed against (not owned); nothing updates without one.
     void SetCamera(tbGameCamera* camera) { m_camera = camera; }
     tbGameCamera* GetCamera() const { return m_camera; }
     void SetCentredTileLookup(bool on) { m_centredTileLookup = on ? 1 : 0; }
     void SetShakeFactorMode(uint8 mode) { m_shakeFactorMode = mode; }
     void SetIgnoreZoom(bool on) { m_ignoreZoom = on ? 1 : 0; }
+    /// Off: the camera's travel never rebuilds the tiles (only RequestRebuild and RebuildAll do).
     void SetAutomaticRebuildOff(bool off) { m_autoRebuildOff = off ? 1 : 0; }
+    /// Whether the travel test runs per layer, with its parallax and offset, instead of on the camera.
     void SetPerLayerRebuildTest(bool on) { m_perLayerRebuildTest = on ? 1 : 0; }
     void SetClipX(f32 minimum, f32 maximum) {
         m_clipXMin = minimum;
@@ -95,6 +103,8 @@ public:
     uint32 GetLayerCount() const { return m_layers; }
     uint32 GetBatchCount() const { return m_batches; }
     uint32 GetImageCount() const { return m_images; }
+    /// The layer of that name (or name hash), or -1. The per-layer calls below assert on an index
+    /// outside the list or before Load, and then do nothing or answer 0.
     int32 GetLayerIndex(const char* name) const;
     int32 FindLayerByHash(uint32 hash) const;
     const LayerHeader* GetLayerHeader(int32 index) const;
@@ -102,14 +112,19 @@ public:
     uint32 GetRoomWidth() const { return m_roomW; }
     uint32 GetRoomHeight() const { return m_roomH; }
 
+    /// Shows or hides the layer's batches.
     void SetLayerVisible(int32 index, bool visible);
+    /// Which of the pass's cameras draws the layer.
     void SetLayerCamera(int32 index, uint32 cameraIndex);
+    /// Colour multiplier (SetLayerAddColor: colour added) of the layer's batches, as tbColor words.
     void SetLayerTint(int32 index, uint32 colour);
     void SetLayerAddColor(int32 index, uint32 colour);
     void SetLayerPalette(int32 index, const tbTexture* palette);
+    /// Draws the layer with palette slot swap of its images (0: their own palettes).
     void SetLayerPaletteSwap(int32 index, uint32 swap);
     /// Every batch of the layer has a palette for the swap (swap 0, its own, always).
     bool HasLayerPaletteSwap(int32 index, uint32 swap) const;
+    /// Off: rebuilds leave the layer's tiles out.
     void SetLayerBuildEnabled(int32 index, bool enabled);
     void SetLayerFlag(int32 index, uint8 flag) {
         if (CheckIndex(index)) m_states[uint32(index)].m_flag = flag;
@@ -131,21 +146,27 @@ public:
     f32 GetLayerCycleSpeed(int32 index) const {
         return CheckIndex(index) ? m_headers[uint32(index)].m_paletteCycleSpeed : 0.0f;
     }
+    /// Called on the layer's tile vertices while they are built (takes effect at the next rebuild).
     void SetLayerVertexCallback(int32 index, tbLayerState::VertexCallback fn);
+    /// Limits the layer's built tiles vertically, in world units (0 for an open side).
     void SetLayerClipY(int32 index, f32 minimum, f32 maximum);
     /// The layer's vertical clip (0 for an open side); 0 for a layer outside the list.
     f32 GetLayerClipYMin(int32 index) const;
     f32 GetLayerClipYMax(int32 index) const;
+    /// Shifts the layer from its parallax place, in world units; returns the stored offset.
     const tbVector3& SetLayerOffset(int32 index, f32 x, f32 y, f32 z);
     tbVector3 GetLayerOffset(int32 index) const;
+    /// Where the last update placed the layer.
     tbVector3 GetLayerPosition(int32 index) const;
     uint32 GetLayerTint(int32 index) const;
     uint32 GetLayerAddColor(int32 index) const;
     uint32 GetLayerPaletteSwap(int32 index) const;
     bool IsLayerVisible(int32 index) const;
+    /// Whether the mode filters let the layer show.
     bool IsLayerModeEnabled(int32 index) const;
     void SetLayerDepth(int32 index, f32 depth);
     f32 GetLayerDepth(int32 index) const;
+    /// The render factor in the layer's header, handed to its batches.
     void SetLayerBatchValue(int32 index, f32 value);
     f32 GetLayerBatchValue(int32 index) const;
     tbVector3 GetLayerParallax(int32 index) const;
@@ -161,14 +182,19 @@ public:
     const f32* GetTileAtPoint(int32 index, f32 x, f32 y, f32 z, uint16* outValue, const tbTexture** outTexture);
     /// The old value (0 when the point has no room).
     uint16 SetTile(int32 index, f32 x, f32 y, f32 z, uint16 value, bool requestRebuild);
+    /// Moves layerIndex to draw-order position, swapping with the layer there.
     void SwapLayerVertexOrder(int32 position, int32 layerIndex);
     /// The layer drawn at `position` of the draw order, -1 outside it.
     int32 GetLayerAtDrawPosition(int32 position) const;
+    /// Places every layer against the camera and rebuilds the tiles when asked or when the camera has
+    /// travelled far enough from the last build.
     void Update(f32 dt);
+    /// Rebuilds every layer's tiles around the camera now.
     void RebuildAll();
     /// The next update rebuilds every layer (after a change of vertex callbacks, say).
     void RequestRebuild() { m_rebuildRequested = 1; }
     bool IsRebuildRequested() const { return m_rebuildRequested != 0; }
+    /// Rebuilds the layers from that draw-order position on, keeping those before it.
     void RebuildFrom(uint32 orderPosition);
     uint32 GetRebuildCount() const { return m_rebuildCount; }
     const tbVector3& GetBuildOrigin() const { return m_buildOrigin; }

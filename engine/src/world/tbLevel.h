@@ -33,18 +33,22 @@ public:
     };
     static constexpr uint32 kCharacterCategory = kPlatformLayerCategory;
 
+    /// The static content of env (not owned), empty until Load.
     explicit tbLevel(tbEnv* env);
     ~tbLevel() override;
 
     /// False when the file is missing or damaged; the level is then empty.
     bool Load(const char* path, tbPhysicsWorldComponent* physicsWorld);
+    /// Destroys the bodies, splines, spawn records and properties; Load may run again.
     void Clear();
 
     /// A static box body owned by the level, for objects that add solid boxes at run time.
     tbPhysicsComponentBox2D* AddCollisionShape(tbPhysicsShape* outShape, const tbShape& desc, uint32 category);
 
+    /// The collision layer of that name (or name hash), or -1.
     int32 FindLayerIndex(uint32 nameHash) const;
     int32 FindLayerIndex(const char* name) const;
+    /// The bodies of collision layer index (GetLayerBodyCount of them), owned by the level.
     tbPhysicsComponentBox2D** GetLayerBodies(int32 index) const;
     uint32 GetLayerBodyCount(int32 index) const;
     uint32 GetLayerCategory(int32 index) const;
@@ -52,8 +56,10 @@ public:
 
     uint32 GetSplineCount() const { return uint32(m_splines.size()); }
     const tbSplineFormat* const* GetSplines() const { return m_splines.empty() ? nullptr : m_splines.data(); }
+    /// The level's spline of that name, or null.
     const tbSplineFormat* FindSpline(const char* name) const;
 
+    /// The level's named properties (music, theme...), or null before Load.
     const tbPropertyList* GetPropertyList() const { return m_properties; }
     /// Bodies can be added: the level was loaded into a physics world.
     bool HasPhysicsWorld() const { return m_pPhysicsWorld != nullptr; }

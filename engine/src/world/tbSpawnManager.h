@@ -29,11 +29,18 @@ public:
 
     typedef bool (*FilterFn)(const tbSpawnPoint* point);
 
+    /// Spawns into env (not owned); no points until Setup.
     explicit tbSpawnManager(tbEnv* env);
     ~tbSpawnManager() override;
 
+    /// Makes the level's spawn points (from the shared pool) and markers, replacing the markers of
+    /// an earlier level.
     void Setup(const tbLevel& level);
+    /// Spawns the waiting points in range of the game camera's view and re-arms the others by their
+    /// persist mode; nothing while disabled or without a camera.
     void Update(float dt) override;
+    /// Spawns now the waiting points of persist modes 5 and 6 inside area1 and of modes 7 and 8
+    /// inside area2.
     void SpawnInAreas(const tbShape& area1, const tbShape& area2);
     /// Spawns at once (each new actor updated once with 0) the waiting points that the regular
     /// activation would spawn with `room` as the current room and the view centred on
@@ -41,18 +48,26 @@ public:
     /// spawning is off, so that a room slide shows the room it enters.
     void SpawnRoomAt(const tbShape& room, const tbVector3& viewCentre);
 
+    /// The marker of that name, or null (GetMarkerPosition: its position, zero when missing).
     const tbSpawnMarker* FindMarker(const char* name) const;
     tbVector3 GetMarkerPosition(const char* name) const;
     uint32 GetMarkerCount() const { return m_markerCount; }
     /// The markers in the level's order; null past the last.
     const tbSpawnMarker* GetMarker(uint32 index) const;
+    /// This manager's first point of that name, or null.
     tbSpawnPoint* FindSpawnPoint(const char* name) const;
+    /// Whether the point lies in the current spawn box.
     bool IsInSpawnArea(const tbSpawnPoint* point) const;
+    /// Points of the entity type not removed for good.
     uint32 CountSpawnPointsOfType(uint32 type) const;
+    /// Up to count points of the type into out, removed ones included; returns how many.
     uint8 FindSpawnPointsOfType(tbSpawnPoint** out, uint8 count, uint32 type) const;
+    /// Points of the type, not removed, inside box, leaving out those filter (when given) answers true for.
     uint32 CountSpawnPointsInBox(uint32 type, const tbShape& box, FilterFn filter) const;
+    /// This manager's points (tbSpawnPoint), in level order.
     const tbList& GetSpawnPoints() const { return m_points; }
 
+    /// Off: Update spawns and re-arms nothing (SpawnRoomAt still works).
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool IsEnabled() const { return m_enabled != 0; }
     void SetRearmContentsOnCull(bool on) { m_rearmContentsOnCull = on ? 1 : 0; }
@@ -68,8 +83,11 @@ public:
     static tbSpawnPoint* AllocateSpawnPoint(tbEnv* env, const tbSpawnPointDef& def);
     /// Also appends the point to this manager's list.
     tbSpawnPoint* AddSpawnPoint(const tbSpawnPointDef& def);
+    /// Gives a point back to the pool, unlinking it and telling its live actor to forget it.
     static void FreeSpawnPoint(tbSpawnPoint* point);
+    /// Marks every pool slot free (a fresh run; tests) without touching the points.
     static void ResetSpawnPool();
+    /// Points in use in the shared pool.
     static uint32 GetNumSpawnPoints() { return s_numSpawnPoints; }
 
 private:

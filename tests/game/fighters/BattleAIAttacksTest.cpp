@@ -21,17 +21,17 @@ namespace {
 TEST(BattleAIAttackParametersTest, FillersSampleThreeOrFivePoints) {
     BattleAIAttackParameters record;
     // Rising for 0.5 s of a 1 s flight: five points around the apex.
-    BattleAIAttackParameters::MakeGrenade(&record, 1.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 2.0f, 3.0f, 4.0f,
-                                          7);
+    BattleAIAttackParameters::MakeGrenade(&record,
+                                          {1.5f, {4.0f, 10.0f, 0.0f}, {0.0f, -20.0f, 0.0f}, 1.0f, 2.0f, 3.0f, 4.0f}, 7);
     EXPECT_EQ(record.m_type, BattleAIAttackParameters::kGrenadeAttack);
-    EXPECT_FLOAT_EQ(record.P(1), 1.5f);
-    EXPECT_FLOAT_EQ(record.P(2), 1.5f);
-    EXPECT_FLOAT_EQ(record.P(3), 2.0f);
-    EXPECT_FLOAT_EQ(record.P(4), 3.0f);
-    EXPECT_FLOAT_EQ(record.P(13), 1.0f);
-    EXPECT_FLOAT_EQ(record.P(14), 4.0f);
-    EXPECT_EQ(record.m_int0, 7);
-    EXPECT_EQ(record.m_int1, -1);
+    EXPECT_FLOAT_EQ(record.m_sizeX, 1.5f);
+    EXPECT_FLOAT_EQ(record.m_sizeY, 1.5f);
+    EXPECT_FLOAT_EQ(record.m_offsetX, 2.0f);
+    EXPECT_FLOAT_EQ(record.m_offsetY, 3.0f);
+    EXPECT_FLOAT_EQ(record.m_time, 1.0f);
+    EXPECT_FLOAT_EQ(record.m_aux, 4.0f);
+    EXPECT_EQ(record.m_followRow, 7);
+    EXPECT_EQ(record.m_otherFollowRow, -1);
     ASSERT_EQ(record.m_rayPointCount, 5);
     const f32 times[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     for (int32 i = 0; i < 5; ++i) {
@@ -46,20 +46,20 @@ TEST(BattleAIAttackParametersTest, FillersSampleThreeOrFivePoints) {
         f32 vy, ay, t;
     } threes[] = {{-5.0f, -20.0f, 1.0f}, {30.0f, -20.0f, 1.0f}, {5.0f, 0.0f, 1.0f}, {0.1f, -20.0f, 1.0f}};
     for (const auto& c : threes) {
-        BattleAIAttackParameters::MakeMeleeGrenade(&record, 1.0f, 0.0f, c.vy, 0.0f, 0.0f, c.ay, 0.0f, c.t, 0.0f, 0.0f,
-                                                   0.5f, 0.25f);
+        BattleAIAttackParameters::MakeMeleeGrenade(
+            &record, {1.0f, {0.0f, c.vy, 0.0f}, {0.0f, c.ay, 0.0f}, c.t, 0.0f, 0.0f, 0.5f}, 0.25f);
         EXPECT_EQ(record.m_type, BattleAIAttackParameters::kMeleeGrenadeAttack);
-        EXPECT_FLOAT_EQ(record.P(6), 0.25f);
+        EXPECT_FLOAT_EQ(record.m_speedY, 0.25f);
         EXPECT_EQ(record.m_rayPointCount, 3) << c.vy << " " << c.ay;
         EXPECT_FLOAT_EQ(record.m_rayTimes[1], c.t * 0.5f);
     }
 
     static const int32 s_data = 3;
-    BattleAIAttackParameters::MakeGrenadeWithData(&record, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
-                                                  &s_data);
+    BattleAIAttackParameters::MakeGrenadeWithData(
+        &record, {1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 0.0f}, &s_data);
     EXPECT_EQ(record.m_data, &s_data);
-    EXPECT_EQ(record.m_int0, -1);
-    EXPECT_FLOAT_EQ(record.P(14), 0.0f);
+    EXPECT_EQ(record.m_followRow, -1);
+    EXPECT_FLOAT_EQ(record.m_aux, 0.0f);
 }
 
 TEST(BattleAIAttackParametersTest, FairyDashRowsAreSharedData) {
@@ -86,14 +86,14 @@ TEST(BattleAIAttackParametersTest, FairyDashRowsAreSharedData) {
         EXPECT_EQ(row.m_stateCount, 1);
         EXPECT_TRUE(row.HasState(btPlayer::kStateFairyDash));
         EXPECT_EQ(row.m_params[0].m_type, BattleAIAttackParameters::kMeleeAttack);
-        EXPECT_FLOAT_EQ(row.m_params[0].P(1), expected[i].meleeP1);
-        EXPECT_FLOAT_EQ(row.m_params[0].P(4), -0.2f);
+        EXPECT_FLOAT_EQ(row.m_params[0].m_sizeX, expected[i].meleeP1);
+        EXPECT_FLOAT_EQ(row.m_params[0].m_offsetY, -0.2f);
         for (int32 p = 1; p < 3; ++p) {
             EXPECT_EQ(row.m_params[p].m_type, BattleAIAttackParameters::kDashAttack);
-            EXPECT_FLOAT_EQ(row.m_params[p].P(5), 5.0f);
-            EXPECT_FLOAT_EQ(row.m_params[p].P(7), expected[i].dirX);
-            EXPECT_FLOAT_EQ(row.m_params[p].P(8), expected[i].dirY);
-            EXPECT_EQ(row.m_params[p].m_int0, -1);
+            EXPECT_FLOAT_EQ(row.m_params[p].m_speedX, 5.0f);
+            EXPECT_FLOAT_EQ(row.m_params[p].m_velocity.x, expected[i].dirX);
+            EXPECT_FLOAT_EQ(row.m_params[p].m_velocity.y, expected[i].dirY);
+            EXPECT_EQ(row.m_params[p].m_followRow, -1);
         }
         EXPECT_EQ(row.m_curve.m_kind, 1);
         EXPECT_FLOAT_EQ(row.m_curve.m_c1, 15.0f);
@@ -202,11 +202,11 @@ protected:
             BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind1(1.0f, 2.0f));
         m_rows[1] = BattleAIAttackEntry::Make(
             1, "Shot", {103}, 0, 0x5, 0.1f,
-            BattleAIAttackParameters::Projectile(0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f),
+            BattleAIAttackParameters::Projectile({0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f}),
             BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind4(1.0f, 1.0f));
         BattleAIAttackParameters lob;
-        BattleAIAttackParameters::MakeGrenade(&lob, 0.5f, 4.0f, 10.0f, 0.0f, 0.0f, -20.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
-                                              0);
+        BattleAIAttackParameters::MakeGrenade(
+            &lob, {0.5f, {4.0f, 10.0f, 0.0f}, {0.0f, -20.0f, 0.0f}, 1.0f, 0.0f, 0.0f, 0.0f}, 0);
         m_rows[2] = BattleAIAttackEntry::Make(2, "Lob", {104}, 0, 0x15, 0.1f, lob, BattleAIAttackParameters::None(),
                                               BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind3(1.0f, 1.0f));
         m_fighter = new HoldingFighter(&m_screen.Env(), 0);
@@ -290,8 +290,8 @@ TEST_F(ChooserTest, PredictionFollowsTheSampledFlight) {
 TEST_F(ChooserTest, AFlightLaidOutByItsPointsAloneIsFollowed) {
     BattleAIAttackParameters path;
     path.m_type = BattleAIAttackParameters::kGrenadeAttack;
-    path.P(1) = path.P(2) = 0.25f;
-    path.P(3) = 1.0f;
+    path.m_sizeX = path.m_sizeY = 0.25f;
+    path.m_offsetX = 1.0f;
     path.m_rayPoints[1] = tbVector3(4.0f, 0.0f, 0.0f);
     path.m_rayPoints[2] = tbVector3(4.0f, 5.0f, 0.0f);
     path.m_rayTimes[1] = 0.4f;

@@ -124,6 +124,17 @@ TEST(btFighterFactoryTest, ComputerFightersOfTheirOwnGetTheirMovesAndTravelConst
             EXPECT_NEAR(fighter->GetArrowHeight(), c.overhead, 1e-5f);
         }
     }
+    // A brain attached anew takes the travel constants of the character it is given; a
+    // negative index keeps them.
+    auto* last = dynamic_cast<btPlayer*>(screen.Env().GetPlayer(slot - 1)->GetActor());
+    ASSERT_TRUE(last && last->GetBrain());
+    BattleAIBrain* brain = last->GetBrain();
+    ASSERT_NE(brain->GetMovementProfile().words[cases[0].profileWord], cases[0].profileValue);
+    brain->Attach(last, cases[0].number - 1);
+    EXPECT_FLOAT_EQ(brain->GetMovementProfile().words[cases[0].profileWord], cases[0].profileValue);
+    brain->Attach(last, -1);
+    EXPECT_FLOAT_EQ(brain->GetMovementProfile().words[cases[0].profileWord], cases[0].profileValue);
+    EXPECT_EQ(brain->GetFighter(), last);
     EXPECT_NE(dynamic_cast<btGorvinRuzeze*>(screen.Env().GetPlayer(1)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btReriruVovade*>(screen.Env().GetPlayer(2)->GetActor()), nullptr);
     EXPECT_NE(dynamic_cast<btRidizoZedove*>(screen.Env().GetPlayer(3)->GetActor()), nullptr);

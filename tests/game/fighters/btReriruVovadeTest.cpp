@@ -63,7 +63,7 @@ TEST(btReriruVovadeTables, ShieldlessPoseByShieldAndFlicker) {
     EXPECT_NEAR(btReriruVovade::GetDownThrow().y, -0.8805f, 1e-4f);
     EXPECT_NEAR(btReriruVovade::GetUpThrow().x, 0.9285f, 1e-4f);
     EXPECT_NEAR(btReriruVovade::GetUpThrow().y, 0.3714f, 1e-4f);
-    EXPECT_NEAR(btReriruVovade::s_attackParameters[1].m_params[1].P(5), 42.0f * 0.9285f, 1e-3f)
+    EXPECT_NEAR(btReriruVovade::s_attackParameters[1].m_params[1].m_speedX, 42.0f * 0.9285f, 1e-3f)
         << "the AI's throw velocity uses the normalised direction";
 }
 

@@ -609,6 +609,37 @@ TEST_F(BattleAdventureScreenTest, TheStagePagesLinesStandInsideTheirPlateAndFram
     EXPECT_GE(plate->GetFrameSize().x * 0.1f * plate->GetScale().x, screen->GetStageName()->GetTextWidth() + 0.5f);
 }
 
+TEST_F(BattleAdventureScreenTest, TheSizeBadgeAndTheSidesPlatesStandClearOfTheVsPanel) {
+    Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+    Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+    Map* screen = CurrentScreen<Map>();
+    ASSERT_NE(screen, nullptr);
+    DialogueManager::GetInstance().CloseNow();
+    ASSERT_TRUE(RunTo(Map::kState_Versus));
+    ASSERT_TRUE(screen->IsPanelShown());
+    StepFrames(60);
+    // A centred sprite's half width, a bundle's pixel being a tenth of a unit.
+    const auto half = [](const tbAnimComponent* anim) { return anim->GetFrameSize().x * 0.05f * anim->GetScale().x; };
+    const TiledRectAnim* frame = screen->GetPanelFrame(1);
+    ASSERT_NE(frame, nullptr);
+    const f32 frameLeft = frame->GetPosition().x;
+    const f32 frameRight = frameLeft + f32(frame->GetWidth()) * TiledRectAnim::kTileSize;
+    const tbAnimComponent* preview = screen->GetPreview();
+    const tbAnimComponent* badge = screen->GetSizeIndicator();
+    ASSERT_TRUE(preview && badge);
+    ASSERT_TRUE(badge->IsVisible());
+    EXPECT_GT(half(badge), 0.0f);
+    EXPECT_GE(badge->GetOffset().x - half(badge), frameRight) << "the badge stands outside the preview's frame";
+    EXPECT_GE(badge->GetOffset().x - half(badge), preview->GetOffset().x + half(preview));
+    ASSERT_GT(screen->GetParticipantCount(), 1);
+    for (int32 i = 0; i < screen->GetParticipantCount(); ++i) {
+        const tbAnimComponent* plate = screen->GetParticipant(i).plate;
+        ASSERT_NE(plate, nullptr);
+        const f32 x = plate->GetOffset().x;
+        EXPECT_TRUE(x + half(plate) <= frameLeft || x - half(plate) >= frameRight) << "plate " << i << " at " << x;
+    }
+}
+
 TEST_F(BattleAdventureScreenTest, TheVsPanelsCancelLeavesTheRunForTheSetUp) {
     Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
     Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);

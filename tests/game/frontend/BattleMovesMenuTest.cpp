@@ -17,6 +17,7 @@
 #include "frontend/MoveListPage.h"
 #include "frontend/MoveListRow.h"
 #include "menus/MenuVScrollBar.h"
+#include "text/tbTextComponent.h"
 #include "versus/BattleSettings.h"
 
 namespace BattleMovesMenuTests {
@@ -158,6 +159,37 @@ TEST_F(BattleMovesMenuTest, OneSlotShowsNoSlotArrowsAndAnUnknownFighterAnEmptyLi
     Open(0);
     EXPECT_EQ(m_menu->GetMovePage()->GetRowCount(), 0);
     EXPECT_FALSE(m_menu->IsDownArrowShown());
+}
+
+TEST_F(BattleMovesMenuTest, EachSlotNamesItsOwnFighterAndListsItsMovesInRealWords) {
+    // The first player on the fighters that share the middle of the table, and a neighbour.
+    const struct {
+        int32 fighter;
+        const char* name;
+    } cases[] = {{4, "Ruzeze"}, {5, "Hesmalin"}, {6, "Nalket"}, {0, "Gorvin"}};
+    for (const auto& c : cases) {
+        MovesTestSlots({{0, c.fighter}, {1, c.fighter == 6 ? 0 : 6}});
+        Open(0);
+        ASSERT_NE(m_menu->GetNameText(), nullptr);
+        EXPECT_STREQ(m_menu->GetNameText()->GetText(), c.name) << c.fighter;
+        const MoveListPage* page = m_menu->GetMovePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_GT(page->GetRowCount(), 2) << c.fighter;
+        for (int32 r = 0; r < page->GetRowCount(); ++r) {
+            const MoveListRow* row = page->GetRow(r);
+            for (const tbTextComponent* text : {row->GetName(), row->GetButtons(), row->GetDescription()}) {
+                if (!text) continue;
+                const std::string words = text->GetText();
+                // A text the table lacks shows its key; a stand-in reads "move 3" or "MOVE".
+                EXPECT_EQ(words.find("battle_moves"), std::string::npos) << c.fighter << " " << words;
+                EXPECT_EQ(words.find("_"), std::string::npos) << c.fighter << " " << words;
+                EXPECT_EQ(words.find("MOVE "), std::string::npos) << c.fighter << " " << words;
+                EXPECT_EQ(words.find("Move "), std::string::npos) << c.fighter << " " << words;
+            }
+            ASSERT_NE(row->GetName(), nullptr);
+            EXPECT_GT(std::string(row->GetName()->GetText()).size(), 2u) << c.fighter << " row " << r;
+        }
+    }
 }
 
 TEST_F(BattleMovesMenuTest, APracticeFighterNotYetAppliedShowsItsMoves) {

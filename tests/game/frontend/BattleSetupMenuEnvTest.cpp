@@ -434,6 +434,7 @@ TEST_F(BattleSetupMenuEnvTest, TheKeyboardJoinsAComputerIsAddedAndTheMatchReache
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheStageGridNamesTheKeysThatPickAndGoBack) {
+    GameTextTagsScope tags;
     BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
     ASSERT_NE(setup, nullptr);
     JoinKeyboardAndComputer(setup);
@@ -443,20 +444,61 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridNamesTheKeysThatPickAndGoBack) {
     const tbTextComponent* line = setup->GetStageKeys();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->IsVisible());
-    // The keyboard's own keys, by their names, beside what each does.
+    // The key caps of the menu actions every other versus screen names for going on and back,
+    // beside what each does.
     const std::string keys = line->GetText();
-    EXPECT_EQ(keys.find("<b"), std::string::npos) << keys;
-    EXPECT_NE(keys.find("[K] Fight here"), std::string::npos) << keys;
-    const size_t back = keys.find("] Back");
-    ASSERT_NE(back, std::string::npos) << keys;
-    EXPECT_EQ(keys.substr(keys.rfind('[', back), back + 1 - keys.rfind('[', back)), "[Escape]") << keys;
-    // Within the view, whose half width is twenty units.
+    EXPECT_NE(keys.find("<b menuaction=selectMenu></b> Fight here"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("<b menuaction=cancelMenu></b> Back"), std::string::npos) << keys;
+    EXPECT_EQ(keys.find("buttonA"), std::string::npos) << keys;
+    // Within the view, whose half width is twenty units, and its caps clear of its foot.
     EXPECT_LE(line->GetTextWidth() * 0.5f, 20.0f) << keys;
+    EXPECT_GE(line->GetPosition().y - line->GetLineHeight(), -11.25f) << keys;
     // The key it names for going back leads to the fighters, and the line goes with the grid.
     Press(SDL_SCANCODE_ESCAPE, 1);
     for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
     ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters);
     EXPECT_FALSE(line->IsVisible());
+}
+
+TEST_F(BattleSetupMenuEnvTest, EachKeyTheRulesNameForDoneClosesThePageFromAnyRow) {
+    // Return and Escape both close the rules; the line names both, and each, pressed on a row
+    // further down the page, leads back to the fighters.
+    for (int32 key : {int32(SDL_SCANCODE_RETURN), int32(SDL_SCANCODE_ESCAPE)}) {
+        BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+        ASSERT_NE(setup, nullptr);
+        JoinKeyboard(setup);
+        Frames(30);
+        Press(SDL_SCANCODE_M, 1);
+        for (int32 i = 0; i < 120 && setup->GetState() != BattleSetupMenuEnv::kState_Options; ++i) Frames(1);
+        ASSERT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Options);
+        Frames(30);
+        const std::string keys = setup->GetRulesKeys()->GetText();
+        EXPECT_NE(keys.find("[Return][Escape] Done"), std::string::npos) << keys;
+        Press(SDL_SCANCODE_DOWN, 10);
+        Press(SDL_SCANCODE_DOWN, 10);
+        Press(key, 1);
+        for (int32 i = 0; i < 240 && setup->GetState() != BattleSetupMenuEnv::kState_Characters; ++i) Frames(1);
+        EXPECT_EQ(setup->GetState(), BattleSetupMenuEnv::kState_Characters) << key;
+    }
+}
+
+TEST_F(BattleSetupMenuEnvTest, EveryKeyOfTheNamedGoOnActionFightsOnTheChosenStage) {
+    // Return is the key whose cap the line shows; K and Space are the same action's other keys.
+    for (int32 key : {int32(SDL_SCANCODE_RETURN), int32(SDL_SCANCODE_K), int32(SDL_SCANCODE_SPACE)}) {
+        BattleSetupMenuEnv* setup = OpenSetup(BattleSettings::kKind_Versus);
+        ASSERT_NE(setup, nullptr);
+        JoinKeyboardAndComputer(setup);
+        StartToStageStep(setup);
+        ASSERT_FALSE(HasFatalFailure());
+        Frames(10);
+        Press(key, 1);
+        bool intro = false;
+        for (int32 i = 0; i < 240 && !intro; ++i) {
+            intro = setup->GetState() == BattleSetupMenuEnv::kState_Intro;
+            Frames(1);
+        }
+        EXPECT_TRUE(intro) << key;
+    }
 }
 
 TEST_F(BattleSetupMenuEnvTest, TheKeyboardsHintsNameTheirKeys) {

@@ -128,7 +128,7 @@ TEST_F(TitleMenuBattleTest, EntriesFollowTheEditionAndTheSoundTestUnlock) {
             OptionMenuObject* w = title->GetModeSelector();
             const tbTextComponent* t = w->GetLabel();
             ASSERT_TRUE(w->GetArrow(0) && w->GetArrow(1));
-            const f32 left = t->GetPosition().x, right = left + t->GetTextWidth();
+            const f32 left = t->GetPosition().x + t->GetLinePosition(0).x, right = left + t->GetTextWidth();
             EXPECT_GT(t->GetTextWidth(), 1.0f) << t->GetText();
             EXPECT_LT(w->GetArrow(0)->GetPosition().x, left) << t->GetText();
             EXPECT_GT(w->GetArrow(1)->GetPosition().x, right) << t->GetText();
@@ -314,21 +314,28 @@ TEST_F(TitleMenuBattleTest, SilentSelectionChangesPlayNoSound) {
     EXPECT_EQ(TitleMenuBattle::CursorOffset(0).y, -0.3f);
 }
 
-TEST_F(TitleMenuBattleTest, TheCursorTipStandsOffEachEntrysFirstLetter) {
+TEST_F(TitleMenuBattleTest, EveryEntryIsCentredAndTheCursorTipStandsOffItsFirstLetter) {
     TitleMenuBattle* title = OpenTitle();
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->GetCursor(), nullptr);
-    // Versus and options are the widest of the centred entries; the selector's label starts at
-    // the entry's place.
-    for (uint32 id : {5u, 6u, 7u, 9u, 12u}) {
-        title->GetMenu()->SetSelection(id, true, false);
-        Frames(2);
-        const f32 left = title->EntryTextLeft(id);
-        if (id != 6) {
+    ASSERT_NE(title->GetModeSelector(), nullptr);
+    // The mode selector's label stands in the column of centred entries like the others, with
+    // each of its choices.
+    for (int32 choice = 0; choice < 3; ++choice) {
+        title->GetModeSelector()->SetValue(choice);
+        for (uint32 id : {5u, 6u, 7u, 9u, 12u}) {
+            title->GetMenu()->SetSelection(id, true, false);
+            Frames(2);
+            const tbTextComponent* text = id == 6
+                                              ? title->GetModeSelector()->GetLabel()
+                                              : title->GetMenu()->FindItemById(id)->FindComponent<tbTextComponent>();
+            ASSERT_NE(text, nullptr) << id;
+            const f32 left = title->EntryTextLeft(id);
             EXPECT_LT(left, -0.5f) << id;
+            EXPECT_NEAR(left + text->GetTextWidth() * 0.5f, 0.0f, 0.15f) << id << " " << choice;
+            const f32 tip = title->GetCursor()->GetPosition().x - title->GetEntryPosition(id).x;
+            EXPECT_LE(tip, left - 0.3f + 0.001f) << id;
         }
-        const f32 tip = title->GetCursor()->GetPosition().x - title->GetEntryPosition(id).x;
-        EXPECT_LE(tip, left - 0.3f + 0.001f) << id;
     }
 }
 

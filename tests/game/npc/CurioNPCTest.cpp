@@ -17,6 +17,7 @@
 #include "framework/DialogueManager.h"
 #include "framework/PlayerUtil.h"
 #include "framework/gkEnvPlayer.h"
+#include "heroes/DaveravEruzar.h"
 #include "menus/ShopMenu.h"
 #include "menus/TitleBanner.h"
 #include "towns/TowerHubScene.h"
@@ -673,7 +674,9 @@ TEST_F(CurioTowerHubTest, FromTheKeysABoughtChallengeIsRunToItsEndAndTheHeroWalk
     for (int32 i = 0; i < 120; ++i) Frame();
     // He starts sitting over his locket, a hint over him naming the keys that stand him up; a
     // jump does, and the hint goes.
-    const auto* hint = dynamic_cast<const TitleBanner*>(hero->GetIntroBanner());
+    const auto* reaper = dynamic_cast<const DaveravEruzar*>(hero);
+    ASSERT_NE(reaper, nullptr);
+    const auto* hint = dynamic_cast<const TitleBanner*>(reaper->GetStandHint());
     ASSERT_NE(hint, nullptr) << "no hint over the seated reaper";
     EXPECT_TRUE(hint->IsShown());
     EXPECT_NE(std::string(hint->GetTitle()).find("stand up"), std::string::npos) << hint->GetTitle();
