@@ -598,8 +598,9 @@ void DoroDoduzuBoss::EnterFightStart() {
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
         const tbVector3 centre(m_arena.GetCenterRef().x, m_arena.GetMin().y - kKingBossSafetyDrop, 0.0f);
         if (tbPhysicsComponentBox2D* floor =
-                world ? tbPhysicsUtils::CreateBoxBody(centre, kKingBossSafetyHalf, world, nullptr, 0.0f,
-                                                      kKingBossSafetyCategory, 0, true)
+                world ? tbPhysicsUtils::CreateBoxBody(
+                            world, nullptr,
+                            tbBoxBodyDef(centre, kKingBossSafetyHalf).Filter(kKingBossSafetyCategory, 0).Static())
                       : nullptr) {
             AddComponent(floor, true);
         }

@@ -37,8 +37,8 @@ GigaCardiaBlock::GigaCardiaBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
     AddComponent(&m_sound, false);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(p, tbVector3(kHalf, kHalf, 0.0f), world, this, 0.0f,
-                                                kGigaCardiaBlockCategory, 0, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(p, tbVector3(kHalf, kHalf, 0.0f)).Filter(kGigaCardiaBlockCategory, 0).Static());
     }
     if (m_pBody) {
         m_pBody->SetTargetTransform(&GetTransform());

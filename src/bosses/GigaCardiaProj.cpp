@@ -80,8 +80,9 @@ GigaCardiaProj::GigaCardiaProj(tbEnv* env, const tbVector3& position, const tbVe
     AddComponent(&m_state, false);
     m_state.SetState(kState_Flight);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGigaCardiaProjHalf, world, this, 0.0f,
-                                                      kGigaCardiaProjPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, kGigaCardiaProjHalf).Priority(kGigaCardiaProjPriority).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

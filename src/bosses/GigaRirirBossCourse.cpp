@@ -298,7 +298,8 @@ void GigaRirirBoss::BuildWalls(uint32 sides, f32 shift, f32 margin, f32 extraThi
         const tbVector3 half((spec.right - spec.left) * 0.5f, (spec.top - spec.bottom) * 0.5f, 1.0f);
         // Made standing on its bottom edge, so that its box lies between the edges given.
         const tbVector3 feet((spec.left + spec.right) * 0.5f, spec.bottom, GetPosition().z);
-        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(feet, half, world, nullptr, 0.0f, 0, true);
+        tbPhysicsCharacterBox2D* body =
+            tbPhysicsUtils::CreateCharacterBody(world, nullptr, tbCharacterBodyDef(feet, half).PlaceBody());
         if (!body) continue;
         body->SetCollisionFilter(spec.category, 0);
         // The side walls sweep what they meet along with them: a player standing still against

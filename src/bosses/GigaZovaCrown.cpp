@@ -29,7 +29,8 @@ GigaZovaCrown::GigaZovaCrown(tbEnv* env, const tbVector3& position) : tbActor(en
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kGigaZovaCrownOffset);
     if (m_pAnim) m_pAnim->PlaySequence("crown", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGigaZovaCrownHalf, world, this, 0.0f, 0, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kGigaZovaCrownHalf).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, 0);

@@ -84,8 +84,11 @@ GigaZovaFloorFireProj::GigaZovaFloorFireProj(tbEnv* env, const tbVector3& positi
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kGigaZovaFloorFireSpriteOffset);
     m_pAnim->PlaySequence("fireballLargeIntro", 1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGigaZovaFloorFireHalf, world, this, 1.0f,
-                                                      kGigaZovaFloorFirePriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kGigaZovaFloorFireHalf)
+                                                          .Gravity(1.0f)
+                                                          .Priority(kGigaZovaFloorFirePriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, 1);

@@ -117,7 +117,8 @@ GigaZovaHand::GigaZovaHand(tbEnv* env, GigaZovaBoss* boss, const tbVector3& posi
         jitter.SetMagnitude(0.0f);
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGigaZovaHandHalf, world, this, 0.0f, 0, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kGigaZovaHandHalf).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(kGigaZovaHandCategory, kGigaZovaHandMask);

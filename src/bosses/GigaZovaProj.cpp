@@ -40,8 +40,8 @@ GigaZovaProj::GigaZovaProj(tbEnv* env, const tbVector3& position, const tbVector
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kGigaZovaProjSpriteOffset);
     m_pAnim->PlaySequence("fireball", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kGigaZovaProjHalf, world, this, 0.0f,
-                                                      kGigaZovaProjPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kGigaZovaProjHalf).Priority(kGigaZovaProjPriority).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, 0);

@@ -822,8 +822,8 @@ void GorvinRuzezeBoss::EnterFightStart(gkEnv* screen, tbEnv* env, gkEnvPlayer* p
             const tbVector3 lo(room.GetMin().x - 16.0f, room.GetMax().y + 9.6f, 0.0f);
             const tbVector3 hi(room.GetMin().x + 19.2f, room.GetMax().y + 2000.0f, 0.0f);
             const tbVector3 half = (hi - lo) * 0.5f;
-            tbPhysicsComponentBox2D* lid =
-                tbPhysicsUtils::CreateBoxBody((lo + hi) * 0.5f, half, world, nullptr, 0.0f, 1, 0xffff, true);
+            tbPhysicsComponentBox2D* lid = tbPhysicsUtils::CreateBoxBody(
+                world, nullptr, tbBoxBodyDef((lo + hi) * 0.5f, half).Filter(1, 0xffff).Static());
             if (lid) AddComponent(lid, true);
         }
     }

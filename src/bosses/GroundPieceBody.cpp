@@ -23,7 +23,7 @@ tbPhysicsCharacterBox2D* Make(tbActor* owner, tbAnimComponent* anim, tbVector3* 
         // The shape's offset moved the sprite; the piece moves the other way to stay put.
         p.y -= before - anim->GetOffset().y;
     } else {
-        body = tbPhysicsUtils::CreateCharacterBody(p, fallbackHalf, world, owner, 0.0f, 0, true);
+        body = tbPhysicsUtils::CreateCharacterBody(world, owner, tbCharacterBodyDef(p, fallbackHalf).PlaceBody());
     }
     if (!body) return nullptr;
     body->SetCollisionFilter(category, 0);

@@ -199,7 +199,7 @@ tbAnimComponent* CandleAnim(tbActor* candle) {
 tbPhysicsComponentBox2D* MakeArenaBox(HesmalinBossB* boss, tbPhysicsWorldComponent* world, const tbVector3& centre,
                                       const tbVector3& half, uint32 category, uint32 mask) {
     tbPhysicsComponentBox2D* box =
-        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f, category, mask, true);
+        tbPhysicsUtils::CreateBoxBody(world, nullptr, tbBoxBodyDef(centre, half).Filter(category, mask).Static());
     if (box) box->SetUserIndex(reinterpret_cast<intptr_t>(boss));
     return box;
 }

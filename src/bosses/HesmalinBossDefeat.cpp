@@ -409,8 +409,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             }
             SetCompanionState(ReriruVovadeGiga::kState_TransformToFall);
             const tbVector3 p = GetPosition();
-            if (auto* sparkle =
-                    new (std::nothrow) SparkleEffect(GetEnv(), p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f)) {
+            if (auto* sparkle = new (std::nothrow) SparkleEffect(GetEnv(), p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f)) {
                 AddComponent(sparkle, true);
             }
             for (const char* name : {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4",

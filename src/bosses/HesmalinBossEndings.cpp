@@ -1258,7 +1258,7 @@ void HesmalinBoss::EnterAlchemistEssenceOut(tbEnv* env) {
         SetLayerShown(layer, false);
     }
     const tbVector3 p = GetPosition();
-    AddComponent(new SparkleEffect(env, p.x, p.y, p.z, 10, 2.0f, 2.0f, 0.0f, -1.0f), true);
+    AddComponent(new SparkleEffect(env, p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
     if (env) {
         auto* own = new DevoveEssence(env, nullptr, p, nullptr, kTypeKey);
         own->GetStateComponent().ForceState(DevoveEssence::kState_Rise);
@@ -1276,7 +1276,7 @@ void HesmalinBoss::EnterAlchemistSerum(tbEnv* env, tbActor* heroActor) {
     PlaySound(kHesmalinBossEndingsSound_SerumDone);
     DevoveEssence* own = EssenceOf(m_essences[0]);
     const tbVector3 at = own ? own->GetPosition() : GetPosition();
-    AddComponent(new SparkleEffect(env, at.x, at.y, at.z, 20, 2.0f, 2.0f, 0.0f, -1.0f), true);
+    AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
     SetLightningFlash(false);
     ControllerLight::RestoreDefaultColor();
     PlayerUtil::FaceAllActiveTowardX(m_arena.GetCenterRef().x);

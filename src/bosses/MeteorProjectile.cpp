@@ -86,7 +86,8 @@ MeteorProjectile::MeteorProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_pAnim = PickupUtil::AddSprite(this, kMeteorBundle, tbVector3(0.0f, -kMeteorHalfSize.y, kMeteorDepth));
     if (m_pAnim) m_pAnim->PlaySequence("meteor", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateCharacterBody(start, kMeteorHalfSize, world, this, 0.0f, 0, true);
+        m_pPhysics =
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(start, kMeteorHalfSize).PlaceBody());
     }
     if (m_pPhysics) {
         m_pPhysics->SetUnitMass();

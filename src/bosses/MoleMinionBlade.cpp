@@ -22,7 +22,7 @@ MoleMinionBlade::MoleMinionBlade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_anim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3(0.0f, -1.6f, 3.0f));
     if (m_anim) m_anim->PlaySequence("pole", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(position, kMoleBladeHalf, world, this, 0.0f, 0, 0, true);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, kMoleBladeHalf).Static());
         if (m_body) AttachPhysicsComponent(m_body, true);
     }
     AddComponent(&m_combat, false);

@@ -17,7 +17,8 @@ PlayerBlocker::PlayerBlocker(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     const tbVector3 half = HalfExtentsFor(size);
     m_shape = tbShape(position, half.x, half.y, half.z);
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
-    if (world) m_body = tbPhysicsUtils::CreateBoxBody(position, half, world, this, 0.0f, kCategory, 0, true);
+    if (world)
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, half).Filter(kCategory, 0).Static());
     if (m_body) {
         m_body->SetCollisionFilter(kCategory, 0);
         m_body->SetTargetTransform(&GetTransform());

@@ -50,8 +50,9 @@ PotionMasterBottle::PotionMasterBottle(tbEnv* env, tbSpawnPoint* spawnPoint, con
     }
     m_pAnim->PlaySequence(kSequence, -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kPotionBottleHalfSize, world, this, 1.0f,
-                                                      kPotionBottlePriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, kPotionBottleHalfSize).Gravity(1.0f).Priority(kPotionBottlePriority));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

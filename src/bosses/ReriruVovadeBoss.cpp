@@ -1241,9 +1241,11 @@ void ReriruVovadeBoss::EnterFightStart() {
                 {tbVector3(hi.x, lo.y, 0.0f), tbVector3(hi.x + 16.0f, hi.y + 2000.0f, 0.0f)}};
             for (const auto& box : boxes) {
                 const tbVector3 centre = (box[0] + box[1]) * 0.5f, half = (box[1] - box[0]) * 0.5f;
-                if (tbPhysicsComponentBox2D* wall =
-                        tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f,
-                                                      kReriruVovadeBossLevelCategory, kReriruVovadeBossAllMask, true)) {
+                if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(
+                        world, nullptr,
+                        tbBoxBodyDef(centre, half)
+                            .Filter(kReriruVovadeBossLevelCategory, kReriruVovadeBossAllMask)
+                            .Static())) {
                     AddComponent(wall, true);
                 }
             }

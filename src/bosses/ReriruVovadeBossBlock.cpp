@@ -40,8 +40,9 @@ ReriruVovadeBossBlock::ReriruVovadeBossBlock(tbEnv* env, tbSpawnPoint* spawnPoin
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kReriruVovadeBossBlockAnimOffset);
     m_pAnim->PlaySequence("Default", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfSize, kHalfSize, 0.0f), world, this, 0.0f,
-                                                kRestCategory, 0, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position, tbVector3(kHalfSize, kHalfSize, 0.0f)).Filter(kRestCategory, 0).Static());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

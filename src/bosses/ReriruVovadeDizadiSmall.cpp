@@ -40,8 +40,9 @@ ReriruVovadeDizadiSmall::ReriruVovadeDizadiSmall(tbEnv* env, ReriruVovadeBoss* o
     const tbVector3 low(position.x, position.y - kReriruVovadeDizadiSmallBodyDrop, position.z);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_pBody = tbPhysicsUtils::CreateBoxBody(
-            low, tbVector3(kReriruVovadeDizadiSmallHalf, kReriruVovadeDizadiSmallHalf, 0.0f), world, this, 0.0f, 0,
-            kReriruVovadeDizadiSmallMask, false);
+            world, this,
+            tbBoxBodyDef(low, tbVector3(kReriruVovadeDizadiSmallHalf, kReriruVovadeDizadiSmallHalf, 0.0f))
+                .Filter(0, kReriruVovadeDizadiSmallMask));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

@@ -54,13 +54,15 @@ void RidizoZedoveBoss::CreateArenaBodies(int32 sides, f32 xOffset, f32 halfHeigh
         tbPhysicsComponentBox2D* body = nullptr;
         if (character) {
             // A character's position is the bottom centre of its box.
-            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(tbVector3((x0 + x1) * 0.5f, y0, 0.0f),
-                                                                                 half, world, nullptr, 0.0f, 0, true);
+            tbPhysicsCharacterBox2D* floor = tbPhysicsUtils::CreateCharacterBody(
+                world, nullptr, tbCharacterBodyDef(tbVector3((x0 + x1) * 0.5f, y0, 0.0f), half).PlaceBody());
             if (floor) floor->SetCollisionFilter(kDevoveShaftWallCategory, 0);
             body = floor;
         } else {
-            body = tbPhysicsUtils::CreateBoxBody(tbVector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f), half, world,
-                                                 nullptr, 0.0f, wallCategory, 0, true);
+            body = tbPhysicsUtils::CreateBoxBody(world, nullptr,
+                                                 tbBoxBodyDef(tbVector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f), half)
+                                                     .Filter(wallCategory, 0)
+                                                     .Static());
         }
         if (!body) return;
         AddComponent(body, true);
@@ -80,9 +82,11 @@ void RidizoZedoveBoss::AddLevelLid() {
     if (m_levelLid || !world) return;
     const f32 x0 = m_room.GetMin().x - 16.0f, x1 = m_room.GetMin().x + 19.2f;
     const f32 y0 = m_room.GetMax().y + 9.6f, y1 = m_room.GetMax().y + 2000.0f;
-    m_levelLid = tbPhysicsUtils::CreateBoxBody(tbVector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f),
-                                               tbVector3((x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 1.0f), world, nullptr,
-                                               0.0f, kDevoveShaftLidCategory, kDevoveShaftLidMask, true);
+    m_levelLid = tbPhysicsUtils::CreateBoxBody(world, nullptr,
+                                               tbBoxBodyDef(tbVector3((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f),
+                                                            tbVector3((x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 1.0f))
+                                                   .Filter(kDevoveShaftLidCategory, kDevoveShaftLidMask)
+                                                   .Static());
     if (m_levelLid) AddComponent(m_levelLid, true);
 }
 

@@ -49,8 +49,8 @@ RirozudoRuzezeBrokenAnchor::RirozudoRuzezeBrokenAnchor(tbEnv* env, tbSpawnPoint*
         m_pAnim->SetOffset(offset);
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kBrokenAnchorHalf, world, this, 0.0f,
-                                                      kBrokenAnchorPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kBrokenAnchorHalf).Priority(kBrokenAnchorPriority).PlaceBody());
     }
     if (m_pBody) {
         if (!arena) m_pBody->SetCollisionFilter(0, kBrokenAnchorMask);

@@ -57,8 +57,11 @@ RirozudoRuzezeChest::RirozudoRuzezeChest(tbEnv* env, const tbVector3& position, 
     m_pVortex = PickupUtil::AddSprite(this, kBundle, kVortexChestSpriteOffset);
     m_pVortex->SetVisible(false);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kVortexChestHalfSize, world, this, kVortexChestDensity,
-                                                      kVortexChestPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kVortexChestHalfSize)
+                                                          .Gravity(kVortexChestDensity)
+                                                          .Priority(kVortexChestPriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, kVortexChestMask);

@@ -40,8 +40,9 @@ RirozudoRuzezeCoinProjectile::RirozudoRuzezeCoinProjectile(tbEnv* env, const tbV
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kCoinSpriteOffset);
     m_pAnim->PlaySequence("roll", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCoinHalfSize, world, this, kCoinDensity, kCoinPriority,
-                                                      true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, kCoinHalfSize).Gravity(kCoinDensity).Priority(kCoinPriority).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetFlagBit(0);

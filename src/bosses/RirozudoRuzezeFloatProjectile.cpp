@@ -75,8 +75,11 @@ RirozudoRuzezeFloatProjectile::RirozudoRuzezeFloatProjectile(tbEnv* env, const t
                                     tbVector3(0.0f, 0.0f, fighterOwned ? kDiamondFighterDepth : kDiamondBossDepth));
     m_pAnim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kDiamondHalfSize, world, this, kDiamondDensity,
-                                                      kDiamondPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kDiamondHalfSize)
+                                                          .Gravity(kDiamondDensity)
+                                                          .Priority(kDiamondPriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, kDiamondMask);

@@ -756,8 +756,8 @@ void SunfelRuzezeBoss::EnterFightStart() {
         if (!world) return;
         const tbVector3 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0.0f);
         const tbVector3 half((x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 1.0f);
-        if (tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(centre, half, world, nullptr, 0.0f,
-                                                                         kPhysCategory_Level, 0xffffffffu, true)) {
+        if (tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(
+                world, nullptr, tbBoxBodyDef(centre, half).Filter(kPhysCategory_Level, 0xffffffffu).Static())) {
             AddComponent(box, true);
         }
     };

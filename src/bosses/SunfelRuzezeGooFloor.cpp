@@ -35,7 +35,7 @@ SunfelRuzezeGooFloor::SunfelRuzezeGooFloor(tbEnv* env, tbSpawnPoint* spawnPoint,
     }
     m_half = tbVector3(w * 0.5f, (h + 0.11f) * 0.5f, 1.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(position, m_half, world, this, 0.0f, 0, 0, true);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, m_half).Static());
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetGravityScale(0.0f);

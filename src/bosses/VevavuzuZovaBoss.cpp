@@ -186,7 +186,9 @@ VevavuzuZovaBoss::VevavuzuZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
                                                   position, m_pAnim, world, this, nullptr, 1.0f, 3, "world_collision")
                                             : nullptr;
         if (!body)
-            body = tbPhysicsUtils::CreateCharacterBody(position, kVevavuzuZovaFallbackHalf, world, this, 1.0f, 3, true);
+            body = tbPhysicsUtils::CreateCharacterBody(
+                world, this,
+                tbCharacterBodyDef(position, kVevavuzuZovaFallbackHalf).Gravity(1.0f).Priority(3).PlaceBody());
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kVevavuzuZovaCategory, kVevavuzuZovaMask);

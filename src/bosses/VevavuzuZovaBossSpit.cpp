@@ -154,7 +154,7 @@ void VevavuzuZovaBossSpit::OnEnterState() {
             tbActor* actor = player->GetActor();
             if (g_saveSlot.uPlayerType == uint32(kBossSpitAlchemistHero) && actor) {
                 const tbVector3 p = GetPosition();
-                if (auto* sparkle = new (std::nothrow) SparkleEffect(env, p.x, p.y, p.z, 15, 1.0f, 1.0f, 0.0f, -1.0f)) {
+                if (auto* sparkle = new (std::nothrow) SparkleEffect(env, p, 15, tbVector3(1.0f, 1.0f, 0.0f), -1.0f)) {
                     actor->AddComponent(sparkle, true);
                 }
                 if (tbGameCamera* camera = env->GetGameCamera()) camera->AddShake(16.0f, 0.4f);

@@ -171,8 +171,10 @@ void VevavuzuZovaBoss::EnterIntro(int32 state, int32 from) {
                     {tbVector3(hi.x, lo.y, -1.0f), tbVector3(hi.x + 16.0f, hi.y + 2000.0f, 1.0f)}};
                 for (int32 i = 0; i < 2; ++i) {
                     if (tbPhysicsComponentBox2D* wall = tbPhysicsUtils::CreateBoxBody(
-                            (boxes[i][0] + boxes[i][1]) * 0.5f, (boxes[i][1] - boxes[i][0]) * 0.5f, world, nullptr,
-                            0.0f, kVZLevelCategory, 0xffffffffu, true)) {
+                            world, nullptr,
+                            tbBoxBodyDef((boxes[i][0] + boxes[i][1]) * 0.5f, (boxes[i][1] - boxes[i][0]) * 0.5f)
+                                .Filter(kVZLevelCategory, 0xffffffffu)
+                                .Static())) {
                         wall->SetCollisionFlags(kVZWallFlags, 0);
                         AddComponent(wall, true);
                     }

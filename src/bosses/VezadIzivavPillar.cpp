@@ -59,7 +59,8 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
     SetPosition(tbVector3(x, y, z));
     m_half = tbVector3(kKelbunPillarPillarHalfWidth, HalfHeightFor(height), 0.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(tbVector3(x, y - m_half.y, z), m_half, world, this, 0.0f, 0, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(tbVector3(x, y - m_half.y, z), m_half).PlaceBody());
     }
     if (m_body) {
         m_body->SetCollisionFilter(kKelbunPillarPillarCategory, kKelbunPillarPillarMask);

@@ -73,8 +73,8 @@ VezadIzivavSpike::VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     const tbVector3 spikeHalf(kVezadIzivavSpikeHalf, kVezadIzivavSpikeHalf + (roundTable ? 0.01f : 0.0f),
                               kVezadIzivavSpikeDepth);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_floor = tbPhysicsUtils::CreateBoxBody(at, m_floorHalf, world, this, 0.0f, 0, 8, true);
-        m_spikes = tbPhysicsUtils::CreateBoxBody(at, spikeHalf, world, this, 0.0f, 0, 0, true);
+        m_floor = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, m_floorHalf).Filter(0, 8).Static());
+        m_spikes = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, spikeHalf).Static());
     }
     for (tbPhysicsComponentBox2D* box : {m_floor, m_spikes}) {
         if (!box) continue;

@@ -697,8 +697,8 @@ void ZadorazirOdaderBoss::UpdateWait() {
             const int32 count = g_sessionManager.IsFlagSet(kZadorazirNoSecondBodyFlag) ? 1 : 2;
             for (int32 i = 0; i < count; ++i) {
                 const tbVector3 at(room.GetCenterRef().x, room.GetMin().y - drops[i], 0.0f);
-                m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(400.0f, 4.0f, 1.0f), physics, nullptr,
-                                                               0.0f, 32, 0, true);
+                m_lowBodies[i] = tbPhysicsUtils::CreateBoxBody(
+                    physics, nullptr, tbBoxBodyDef(at, tbVector3(400.0f, 4.0f, 1.0f)).Filter(32, 0).Static());
                 if (m_lowBodies[i]) {
                     m_lowBodies[i]->SetFriction(1.0f);
                     AddComponent(m_lowBodies[i], true);
@@ -802,9 +802,11 @@ void ZadorazirOdaderBoss::EnterFightStart() {
                 {tbVector3(lo.x - 1.2f, lo.y - 1.2f, -1.0f), tbVector3(lo.x, hi.y + 2000.0f, 1.0f)},
                 {tbVector3(hi.x, lo.y - 8.0f, -1.0f), tbVector3(hi.x + 1.2f, hi.y + 2000.0f, 1.0f)}};
             for (int32 i = 0; i < 2; ++i) {
-                m_arenaWalls[i] = tbPhysicsUtils::CreateBoxBody((boxes[i][0] + boxes[i][1]) * 0.5f,
-                                                                (boxes[i][1] - boxes[i][0]) * 0.5f, physics, nullptr,
-                                                                0.0f, kPhysCategory_Level, 0xffffffffu, true);
+                m_arenaWalls[i] = tbPhysicsUtils::CreateBoxBody(
+                    physics, nullptr,
+                    tbBoxBodyDef((boxes[i][0] + boxes[i][1]) * 0.5f, (boxes[i][1] - boxes[i][0]) * 0.5f)
+                        .Filter(kPhysCategory_Level, 0xffffffffu)
+                        .Static());
                 if (m_arenaWalls[i]) AddComponent(m_arenaWalls[i], true);
             }
         }

@@ -217,7 +217,7 @@ void ZidizoDovazuBoss::AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 th
     const tbVector3 centre((box.left + box.right) * 0.5f, (box.bottom + box.top) * 0.5f, 0.0f);
     // The factory stands its owner on the new body: the knight stays where he is.
     const tbVector3 standing = GetPosition();
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(centre, half, world, this, 0.0f, 0, 0, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(centre, half).Static());
     SetPosition(standing);
     if (!body) return;
     body->SetCollisionFilter(box.category, 0);

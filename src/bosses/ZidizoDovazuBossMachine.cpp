@@ -175,7 +175,7 @@ tbPhysicsComponentBox2D* ZidizoDovazuBoss::MakeMachineBox(const char* node, tbVe
     // The factory stands its owner on the new box: the knight stays where he is.
     const tbVector3 standing = GetPosition();
     tbPhysicsComponentBox2D* box =
-        tbPhysicsUtils::CreateBoxBody(origin + *offset, *half, world, this, 0.0f, 0, 0, true);
+        tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(origin + *offset, *half).Static());
     SetPosition(standing);
     if (box) AddComponent(box, true);
     return box;

@@ -59,8 +59,9 @@ ZidizoDovazuGround::ZidizoDovazuGround(tbEnv* env, tbSpawnPoint* spawnPoint, con
             const int32 k = i * kMaxSide + j;
             const tbVector3 at(anchor.x + kTile * f32(i), anchor.y - kTile * f32(j), 0.0f);
             if (world) {
-                m_bodies[k] = tbPhysicsUtils::CreateBoxBody(at, tbVector3(0.8f, 0.8f, 0.5f), world, this, 0.0f,
-                                                            kPumbisGroundCategory, 0, true);
+                m_bodies[k] = tbPhysicsUtils::CreateBoxBody(
+                    world, this,
+                    tbBoxBodyDef(at, tbVector3(0.8f, 0.8f, 0.5f)).Filter(kPumbisGroundCategory, 0).Static());
                 if (m_bodies[k]) AddComponent(m_bodies[k], true);
             }
             m_sprites[k] =

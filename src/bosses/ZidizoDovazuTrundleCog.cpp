@@ -70,7 +70,7 @@ ZidizoDovazuTrundleCog::ZidizoDovazuTrundleCog(tbEnv* env, const tbVector3& posi
             AttachPhysicsComponent(m_body, true);
         }
         m_riderHalf = tbVector3(1.0f, 1.0f, 1.0f);
-        m_rider = tbPhysicsUtils::CreateBoxBody(at, m_riderHalf, world, this, 0.0f, 0, 0, true);
+        m_rider = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, m_riderHalf).Static());
         if (m_rider) {
             m_rider->AddCollisionFlags(0x300000, 0);
             AddComponent(m_rider, true);

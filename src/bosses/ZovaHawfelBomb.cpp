@@ -39,7 +39,8 @@ ZovaHawfelBomb::ZovaHawfelBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (m_anim) m_anim->PlaySequence("bomb", -1, 1.0f, false);
     const tbVector3 half(kHalfSize, kHalfSize, 1.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_physics = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 1.0f, kZovaBombPriority, false);
+        m_physics = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, half).Gravity(1.0f).Priority(kZovaBombPriority));
     }
     if (m_physics) {
         m_physics->SetUnitMass();

@@ -127,7 +127,9 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
                                                                    "world_collision_armor")
                     : nullptr;
         if (!body)
-            body = tbPhysicsUtils::CreateCharacterBody(position, kVuvavaruvFallbackHalf, world, this, 3.0f, 3, true);
+            body = tbPhysicsUtils::CreateCharacterBody(
+                world, this,
+                tbCharacterBodyDef(position, kVuvavaruvFallbackHalf).Gravity(3.0f).Priority(3).PlaceBody());
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kVuvavaruvCategory, kVuvavaruvMask);

@@ -50,7 +50,7 @@ G::ZovaVuvavaruvGryphon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& p
 
     tbAnimComponent* anim = MakeSprite(kBundle, kVuvGryphonSpriteOffset);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(start, kVuvGryphonBodyHalf, world, this, 0.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(start, kVuvGryphonBodyHalf));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);

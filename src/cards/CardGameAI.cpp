@@ -406,9 +406,11 @@ bool CardGameAI::IsOpen() const {
 
 // ---- evaluation ---------------------------------------------------------------------------------
 
-f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHand[3], const uint32 otherHand[3],
-                         const CardAIRecord& profile, int32 debugLevel, uint32 nodeCard, int32 nodeX, int32 nodeY,
-                         int32* verdict, int32* mobility) const {
+CardGameAI::EvalResult CardGameAI::Evaluate(const EvalNode& node, const CardAIRecord& profile, int32 debugLevel) const {
+    const int32 parentMobility = node.parentMobility;
+    const uint32* moverHand = node.moverHand;
+    const uint32* otherHand = node.otherHand;
+    const int32 nodeX = node.x, nodeY = node.y;
     const f32* W = profile.evalWeights;
     const uint32 threshold = MobilityThreshold(profile);
     const f32 t = threshold > 0 && uint32(std::max(parentMobility, 0)) < threshold
@@ -417,8 +419,8 @@ f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHa
     const bool log = debugLevel >= 2;
     if (log) {
         char text[32];
-        HandText(nodeCard, text, sizeof text);
-        tbLog("Depth: %d, place at %d, %d [%s]\n", depth, nodeX, nodeY, text);
+        HandText(node.card, text, sizeof text);
+        tbLog("Depth: %d, place at %d, %d [%s]\n", node.depth, nodeX, nodeY, text);
     }
 
     f32 o = 0.0f, r = 0.0f, uniqueBoard = 0.0f, uniqueHand = 0.0f;
@@ -496,15 +498,16 @@ f32 CardGameAI::Evaluate(int32 parentMobility, int32 depth, const uint32 moverHa
     if (full) h = 0;
     if (j == k && (full || !HasAnyMove(otherHand))) r += W[54];
 
-    *mobility = h;
-    *verdict = 0;
+    EvalResult result;
+    result.mobility = h;
     const bool over = i == m || h == 0;
     if (g - u < 2 * n || (over && k < j)) {
-        *verdict = 1;
+        result.verdict = 1;
     } else if (over && j < k) {
-        *verdict = -1;
+        result.verdict = -1;
     }
-    return r + o;
+    result.score = r + o;
+    return result;
 }
 
 // A card beside a gem cell: what it can do to the gem, given what stands there.
@@ -740,9 +743,17 @@ void CardGameAI::ExpandNode(uint16 node, int32 side, int32 depth) {
                         for (uint32& w : otherHand) w = Present(w) ? w ^ Model::kWord_Other : w;
                         seenCard ^= Model::kWord_Other;
                     }
-                    int32 verdict = 0, mobility = 0;
-                    f32 score = after.Evaluate(parentMobility, depth, moverHand, otherHand, *m_profile, m_debugLevel,
-                                               seenCard, x, y, &verdict, &mobility);
+                    EvalNode scored;
+                    scored.parentMobility = parentMobility;
+                    scored.depth = depth;
+                    scored.moverHand = moverHand;
+                    scored.otherHand = otherHand;
+                    scored.card = seenCard;
+                    scored.x = x;
+                    scored.y = y;
+                    const EvalResult result = after.Evaluate(scored, *m_profile, m_debugLevel);
+                    const int32 verdict = result.verdict, mobility = result.mobility;
+                    f32 score = result.score;
                     const uint16 child = Alloc();
                     if (child == kNoNode) {
                         poolEmpty = true;
@@ -1038,7 +1049,7 @@ int32 CardGameAI::FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 t
                         break;
                     }
                     int32 ax, ay;
-                    if (reached < 0 && StepAside(x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY,
+                    if (reached < 0 && StepAside({x, y, dx, dy, m_model.minX, m_model.minY, m_model.maxX, m_model.maxY},
                                                  selectable, &ax, &ay))
                         reached = stateOf(ax, ay, occupied(ax, ay) ? Opposite(p) : kAISideNone);
                 } else if (p == ((s + 2) & 3)) {

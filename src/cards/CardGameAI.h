@@ -31,6 +31,32 @@ public:
     static constexpr int32 kWeight_Randomness = 31;
     static constexpr int32 kWeight_WinDepth1 = 32;
 
+    /// A position to score: the move that made it (its card, seen from the mover's side, and
+    /// its cell), its depth in the search, the mobility of the position before it, and both
+    /// hands (three cards each) after it.
+    struct EvalNode {
+        int32 parentMobility = 0;
+        int32 depth = 0;
+        const uint32* moverHand = nullptr;
+        const uint32* otherHand = nullptr;
+        uint32 card = 0;
+        int32 x = 0;
+        int32 y = 0;
+    };
+    /// A position's score, whether it is won (1), lost (-1) or open (0), and its mobility.
+    struct EvalResult {
+        f32 score = 0.0f;
+        int32 verdict = 0;
+        int32 mobility = 0;
+    };
+    /// A cursor press from cell (x, y) in direction (dx, dy) on a board whose cells run from
+    /// (minX, minY) up to, not including, (maxX, maxY).
+    struct CursorPress {
+        int32 x, y;
+        int32 dx, dy;
+        int32 minX, minY, maxX, maxY;
+    };
+
     explicit CardGameAI(const CardBoardModel& model) : m_model(model) {}
 
     /// The built-in profile, used when a match names none or names one past the data.
@@ -53,9 +79,7 @@ public:
     bool ApplyPush(uint32 cardWord, int32 x, int32 y, int32 dx, int32 dy, int32* trackX, int32* trackY, bool turnOver);
     void ApplyMove(uint32 moveWord, uint32 cardWord);
     /// The score of the position for the side that just moved (its cards without kWord_Other).
-    f32 Evaluate(int32 parentMobility, int32 depth, const uint32 moverHand[3], const uint32 otherHand[3],
-                 const CardAIRecord& profile, int32 debugLevel, uint32 nodeCard, int32 nodeX, int32 nodeY,
-                 int32* verdict, int32* mobility) const;
+    EvalResult Evaluate(const EvalNode& node, const CardAIRecord& profile, int32 debugLevel) const;
     /// The evaluation's parts for one cell, each adding to the running score `r` in turn.
     void ScoreGemNeighbours(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;
     void ScoreBombs(int32 x, int32 y, uint32 w, bool own, const f32* W, f32& r) const;
@@ -72,12 +96,13 @@ public:
     /// the move; 0 when the start is the move or no path was found.
     int32 FindHintPath(int32 slot, int32 targetX, int32 targetY, int32 type, int32 startX, int32 startY, uint8* steps,
                        int32 maxSteps, int32 debugLevel) const;
-    /// Where a cursor press in direction (dx, dy) goes when its own line holds no cell `canStand`
-    /// accepts: the nearest such cell of the first line beyond that has one (the lower or left
-    /// one of two at the same distance). False when no line beyond has any.
+    /// Where a cursor press goes when its own line holds no cell `canStand` accepts: the nearest
+    /// such cell of the first line beyond that has one (the lower or left one of two at the same
+    /// distance). False when no line beyond has any.
     template <typename CanStand>
-    static bool StepAside(int32 x, int32 y, int32 dx, int32 dy, int32 minX, int32 minY, int32 maxX, int32 maxY,
-                          CanStand canStand, int32* outX, int32* outY) {
+    static bool StepAside(const CursorPress& press, CanStand canStand, int32* outX, int32* outY) {
+        const int32 x = press.x, y = press.y, dx = press.dx, dy = press.dy;
+        const int32 minX = press.minX, minY = press.minY, maxX = press.maxX, maxY = press.maxY;
         const auto inside = [&](int32 cx, int32 cy) { return cx >= minX && cx < maxX && cy >= minY && cy < maxY; };
         const int32 sideX = dy, sideY = dx;  // across the press
         for (int32 lx = x + dx, ly = y + dy; dx ? (lx >= minX && lx < maxX) : (ly >= minY && ly < maxY);

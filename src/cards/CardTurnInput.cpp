@@ -298,9 +298,10 @@ bool CardTurnInput::MoveAside(int32 dx, int32 dy, const CardGameCard* card) {
     // of the lines beyond it; without this a player whose only move is there could never end
     // the turn. The computer's cursor path takes the same step (CardGameAI::FindHintPath).
     int32 x, y;
+    const CardGameAI::CursorPress press = {m.m_cursorX,   m.m_cursorY,   dx,           dy, m.m_boardMinX,
+                                           m.m_boardMinY, m.m_boardMaxX, m.m_boardMaxY};
     if (!CardGameAI::StepAside(
-            m.m_cursorX, m.m_cursorY, dx, dy, m.m_boardMinX, m.m_boardMinY, m.m_boardMaxX, m.m_boardMaxY,
-            [&](int32 cx, int32 cy) { return m.CanStandOn(cx, cy, card); }, &x, &y))
+            press, [&](int32 cx, int32 cy) { return m.CanStandOn(cx, cy, card); }, &x, &y))
         return false;
     m.m_cursorX = x;
     m.m_cursorY = y;

@@ -137,7 +137,8 @@ void CinemaEventBattleOutro10::UpdateLava(f32 dt) {
         Outro10Play(mole, "diveLand", kEndless);
         mole->FaceRight();
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            mole->GetPosition(), kOutro10MoleBox, m_env->GetPhysicsWorld(), mole, 1.2f, 0, kOutro10MoleMask, false);
+            m_env->GetPhysicsWorld(), mole,
+            tbBoxBodyDef(mole->GetPosition(), kOutro10MoleBox).Gravity(1.2f).Filter(0, kOutro10MoleMask));
         if (body) {
             mole->AddComponent(body, true);
             body->SetVelocityY(28.0f);

@@ -82,7 +82,8 @@ void CinemaEventBattleOutro19::OnEnterState() {
                     }
                     if (npcAnim->IsPlaying("idle")) npcAnim->GetRenderObject().m_depthOffset -= 0.1f;
                     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-                        npc->GetPosition(), kOutro19Box, m_env->GetPhysicsWorld(), npc, 1.2f, 0, kOutro19Mask, false);
+                        m_env->GetPhysicsWorld(), npc,
+                        tbBoxBodyDef(npc->GetPosition(), kOutro19Box).Gravity(1.2f).Filter(0, kOutro19Mask));
                     if (body) npc->AddComponent(body, true);
                     tbVector3 offset = npcAnim->GetOffset();
                     offset.y = -kOutro19Box.y;

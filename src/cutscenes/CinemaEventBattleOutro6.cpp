@@ -123,8 +123,9 @@ void CinemaEventBattleOutro6::UpdateStool(Player* fighter) {
         if (At(6.75f)) {
             pumbisAnim->PlaySequence("trip", kEndless);
             if (!body) {
-                body = tbPhysicsUtils::CreateBoxBody(pumbis->GetPosition(), kOutro6BoxHalf, m_env->GetPhysicsWorld(),
-                                                     pumbis, 1.2f, 0, kOutro6BoxMask, false);
+                body = tbPhysicsUtils::CreateBoxBody(
+                    m_env->GetPhysicsWorld(), pumbis,
+                    tbBoxBodyDef(pumbis->GetPosition(), kOutro6BoxHalf).Gravity(1.2f).Filter(0, kOutro6BoxMask));
                 if (body) {
                     pumbis->AddComponent(body, true);
                     body->SetVelocityY(5.0f);

@@ -87,7 +87,8 @@ void CinemaEventZovaFlybyArmory::FindHat() {
     m_base = hat->GetPosition();
     tbAnimComponent* anim = CinemaCast::AnimOf(hat);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(m_env)) {
-        m_hatBody = tbPhysicsUtils::CreateCharacterBody(m_base, kZarHatHalf, world, hat, 1.0f, 0, false);
+        m_hatBody =
+            tbPhysicsUtils::CreateCharacterBody(world, hat, tbCharacterBodyDef(m_base, kZarHatHalf).Gravity(1.0f));
         if (m_hatBody) {
             m_hatBody->SetCollisionFilter(0, kHatMask);
             hat->AttachPhysicsComponent(m_hatBody, true);

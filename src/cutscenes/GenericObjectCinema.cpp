@@ -81,8 +81,8 @@ GenericObjectCinema::GenericObjectCinema(tbEnv* env, tbSpawnPoint* spawnPoint, c
             m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &half, 1.0f, 0,
                                                                      "world_collision");
             if (!m_physics)
-                m_physics = tbPhysicsUtils::CreateCharacterBody(position, kGenericObjectCinemaWalkerHalf, world, this,
-                                                                1.0f, 0, false);
+                m_physics = tbPhysicsUtils::CreateCharacterBody(
+                    world, this, tbCharacterBodyDef(position, kGenericObjectCinemaWalkerHalf).Gravity(1.0f));
         }
         if (m_physics) {
             m_physics->SetUnitMass();

@@ -1163,16 +1163,31 @@ struct DebrisPair {
     int32 count;
 };
 
-/// The dirt fans: speeds x spread evenly over `width` from `base`, speed y from 2 x minY up to
-/// minY + maxY.
-void ThrowFan(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY, f32 base,
-              f32 width, f32 half, int32 anim, const DebrisEffectLook& look) {
-    if (count == 0) return;
-    const f32 step = width / f32(count);
-    for (int32 i = 0; i < int32(count); ++i) {
-        const f32 vx = direction != 0.0f ? (base + step * f32(i)) * direction : step * f32(i) - half;
-        const f32 vy = minY + Range(minY, maxY);
-        Throw(env, position, tbVector3(vx, vy, 0.0f), anim, look);
+/// A dirt fan's shape: speeds x spread evenly over `width` from `base` along the throw's
+/// direction, or centred on 0 (from -`half`) for no direction; every piece shows `anim`.
+struct DebrisFan {
+    f32 base, width, half;
+    int32 anim;
+};
+constexpr DebrisFan kShortFan = {8.0f, 4.0f, 2.0f, 0};
+constexpr DebrisFan kWideFan = {8.0f, 12.0f, 6.0f, 0};
+
+/// How one fan is thrown: `count` pieces along `direction` (-1, 1 or 0), speed y from
+/// 2 x minY up to minY + maxY.
+struct FanThrow {
+    f32 direction;
+    uint8 count;
+    f32 minY, maxY;
+};
+
+void ThrowFan(tbEnv* env, const tbVector3& position, const FanThrow& at, const DebrisFan& fan,
+              const DebrisEffectLook& look) {
+    if (at.count == 0) return;
+    const f32 step = fan.width / f32(at.count);
+    for (int32 i = 0; i < int32(at.count); ++i) {
+        const f32 vx = at.direction != 0.0f ? (fan.base + step * f32(i)) * at.direction : step * f32(i) - fan.half;
+        const f32 vy = at.minY + Range(at.minY, at.maxY);
+        Throw(env, position, tbVector3(vx, vy, 0.0f), fan.anim, look);
     }
 }
 
@@ -1218,33 +1233,52 @@ void ThrowPair(tbEnv* env, const tbVector3& position, const DebrisPair& pair, f3
     }
 }
 
-/// The showers of 30: every even piece to the left.
-void ThrowShower(tbEnv* env, const tbVector3& position, int32 anim, f32 vx0, f32 vxr, f32 vy0, f32 vyr, f32 vz0,
-                 f32 depth) {
+/// One shower of 30 pieces of `anim`: each speed is its base plus its spread times a random
+/// draw (z: plus a draw), every piece at `depth`.
+struct DebrisShower {
+    int32 anim;
+    f32 speedX, speedXSpread, speedY, speedYSpread, speedZ;
+    f32 depth;
+};
+constexpr DebrisShower kMagmaShowers[] = {{17, 0.5f, 9.5f, 12.0f, 24.0f, -4.0f, -2.0f},
+                                          {16, 1.0f, 19.0f, 16.0f, 44.0f, -2.0f, -1.0f}};
+
+/// A shower: every even piece to the left.
+void ThrowShower(tbEnv* env, const tbVector3& position, const DebrisShower& shower) {
     for (int32 i = 0; i < 30; ++i) {
         tbVector3 offset(0.16f + 1.92f * DebrisEffectR(), 4.0f * DebrisEffectR() - 2.4f, 0.0f);
-        tbVector3 speed(vx0 + vxr * DebrisEffectR(), vy0 + vyr * DebrisEffectR(), DebrisEffectR() + vz0);
+        tbVector3 speed(shower.speedX + shower.speedXSpread * DebrisEffectR(),
+                        shower.speedY + shower.speedYSpread * DebrisEffectR(), DebrisEffectR() + shower.speedZ);
         if (i % 2 == 0) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, anim, DebrisEffectLook().Depth(depth));
+        Throw(env, position + offset, speed, shower.anim, DebrisEffectLook().Depth(shower.depth));
     }
 }
 
-/// The card and chunk bursts: the later pieces fly left and mirror, each shows frame i mod 3.
-void ThrowChunks(tbEnv* env, const tbVector3& position, int32 anim, int32 count, int32 mirrorAbove, f32 offsetReach,
-                 f32 gravity, tbRenderPass* pass) {
-    for (int32 i = 0; i < count; ++i) {
-        tbVector3 offset(0.1f + offsetReach * DebrisEffectR(), 0.1f + offsetReach * DebrisEffectR(), 0.0f);
+/// A card or chunk burst: `count` pieces of `anim`, those past index `mirrorAbove` flying left,
+/// offset up to `offsetReach` from the point, under `gravity`.
+struct DebrisChunks {
+    int32 anim, count, mirrorAbove;
+    f32 offsetReach, gravity;
+};
+constexpr DebrisChunks kMeteorChunks = {115, 6, 2, 0.4f, -0.6f};
+constexpr DebrisChunks kRockChunks = {119, 10, 4, 1.9f, -1.0f};
+
+/// A burst: the later pieces fly left and mirror, each shows frame i mod 3.
+void ThrowChunks(tbEnv* env, const tbVector3& position, const DebrisChunks& chunks, tbRenderPass* pass) {
+    for (int32 i = 0; i < chunks.count; ++i) {
+        tbVector3 offset(0.1f + chunks.offsetReach * DebrisEffectR(), 0.1f + chunks.offsetReach * DebrisEffectR(),
+                         0.0f);
         tbVector3 speed(2.0f + 6.0f * DebrisEffectR(), 12.0f + 4.0f * DebrisEffectR(), 0.0f);
-        const bool left = i > mirrorAbove;
+        const bool left = i > chunks.mirrorAbove;
         if (left) {
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        DebrisEffect* piece = Throw(env, position + offset, speed, anim,
-                                    DebrisEffectLook().Pass(pass).Gravity(gravity).Depth(-2.0f).Frame(i % 3));
+        DebrisEffect* piece = Throw(env, position + offset, speed, chunks.anim,
+                                    DebrisEffectLook().Pass(pass).Gravity(chunks.gravity).Depth(-2.0f).Frame(i % 3));
         if (left) Mirror(piece);
     }
 }
@@ -1270,7 +1304,7 @@ constexpr f32 kArmorSpread = 3.6f, kArmorMiddleSpeed = 1.5f, kArmorRise = 25.0f,
 
 void DebrisEffect::SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,
                                     f32 maxY) {
-    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 4.0f, 2.0f, 0, DebrisEffectLook().Depth(-2.0f));
+    ThrowFan(env, position, {direction, count, minY, maxY}, kShortFan, DebrisEffectLook().Depth(-2.0f));
 }
 
 void DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
@@ -1278,7 +1312,7 @@ void DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& position, f32 direct
     ++s_spawnCounts[kPattern_Spread];
     DebrisEffectLook look = DebrisEffectLook().Depth(-2.0f);
     if (life > 0.0f) look.Life(life);
-    ThrowFan(env, position, direction, count, minY, maxY, 8.0f, 12.0f, 6.0f, 0, look);
+    ThrowFan(env, position, {direction, count, minY, maxY}, kWideFan, look);
 }
 
 void DebrisEffect::SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 direction, uint8 count) {
@@ -1412,8 +1446,7 @@ void DebrisEffect::SpawnMagmaLowSplash(tbEnv* env, const tbVector3& position, f3
 }
 
 void DebrisEffect::SpawnMagmaShower(tbEnv* env, const tbVector3& position) {
-    ThrowShower(env, position, 17, 0.5f, 9.5f, 12.0f, 24.0f, -4.0f, -2.0f);
-    ThrowShower(env, position, 16, 1.0f, 19.0f, 16.0f, 44.0f, -2.0f, -1.0f);
+    for (const DebrisShower& shower : kMagmaShowers) ThrowShower(env, position, shower);
 }
 
 void DebrisEffect::SpawnMagmaHop(tbEnv* env, const tbVector3& position) {
@@ -1962,11 +1995,11 @@ void DebrisEffect::SpawnGemParticles(tbEnv* env, const tbVector3& position, cons
 }
 
 void DebrisEffect::SpawnMeteorChunks(tbEnv* env, const tbVector3& position) {
-    ThrowChunks(env, position, 115, 6, 2, 0.4f, -0.6f, &passEffects);
+    ThrowChunks(env, position, kMeteorChunks, &passEffects);
 }
 
 void DebrisEffect::SpawnRockPieces(tbEnv* env, const tbVector3& position) {
-    ThrowChunks(env, position, 119, 10, 4, 1.9f, -1.0f, &passEffects);
+    ThrowChunks(env, position, kRockChunks, &passEffects);
 }
 
 void DebrisEffect::SpawnWallPieces(tbEnv* env, const tbVector3& position) {

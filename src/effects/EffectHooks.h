@@ -1,18 +1,34 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 class CombatCore;
 class tbActor;
 class tbAnimComponent;
 class tbEnv;
 struct AttackDef;
-struct tbVector3;
 
 /// What the effects take from the areas above them: the pickups, bombs, projectiles and heroes
 /// that explosions, deaths and clouds hand out or touch. The game installs them at start; a
 /// hook left null is skipped (the caller says so once in the log).
 struct EffectHooks {
+    /// A chain bomb's small projectile: where it starts and how fast it flies, what it strikes and
+    /// for how long, the attack it strikes with (which outlives the call) and for whom, and how
+    /// its sprite sits: a z offset and a depth bias added to the sprite's, and a rotation.
+    struct ChainShot {
+        tbVector3 position;
+        tbVector3 velocity;
+        uint32 attackMask = 0;
+        f32 lifetime = 0.0f;
+        const AttackDef* attack = nullptr;
+        int32 attackId = 0;
+        int32 playerIndex = 0;
+        f32 zOffset = 0.0f;
+        f32 depthBias = 0.0f;
+        f32 rotation = 0.0f;
+    };
+
     /// The player's own attack set-up on a core its explosion strikes with; false when the
     /// screen has no player of that index.
     bool (*modifyCombatCore)(tbEnv* env, int32 playerIndex, CombatCore* core) = nullptr;
@@ -26,12 +42,9 @@ struct EffectHooks {
     void (*dropKingHeart)(tbEnv* env, const tbVector3& position) = nullptr;
     /// A lit bomb without a player, launched with a velocity.
     void (*launchLitBomb)(tbEnv* env, const tbVector3& position, const tbVector3& velocity) = nullptr;
-    /// A chain bomb's small projectile: the screen, start point, velocity, attack mask, lifetime,
-    /// attack, attack id, player index, z offset and depth bias added to its sprite, rotation
-    /// and whether it stays out of a wrapping screen's copy. Null when none could be made.
-    tbActor* (*spawnChainProjectile)(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                                     uint32 attackMask, f32 lifetime, const AttackDef& attack, int32 attackId,
-                                     int32 playerIndex, f32 zOffset, f32 depthBias, f32 rotation) = nullptr;
+    /// A chain bomb's small projectile: the screen and the shot's values. Null when none could be
+    /// made.
+    tbActor* (*spawnChainProjectile)(tbEnv* env, const ChainShot& shot) = nullptr;
     /// The screen's first player, when it is the alchemist, standing in a box (centre and half
     /// extents): its smoke cover is refreshed. False when no such player stands there.
     bool (*refreshSmokeCover)(tbEnv* env, const tbVector3& centre, const tbVector3& halfSize) = nullptr;

@@ -242,15 +242,21 @@ void ExplosionChain::FireProjectiles() {
     AttackDef attack = versus ? kChainProjectileAttackBattle : kChainProjectileAttack;
     attack.m_knockbackDir.x = 1.0f;
     const uint32 mask = kShotMask | (versus ? m_combat.GetAttackMask() : 0u);
-    const f32 zOffset = m_pAnim->GetOffset().z - m_baseZOffset;
-    const f32 depthBias = m_pAnim->GetRenderObject().m_drawDepth;
     const AttackData& own = m_combat.GetAttackData();
+    EffectHooks::ChainShot chain;
+    chain.attackMask = mask;
+    chain.lifetime = versus ? kShotLifeBattle : kShotLife;
+    chain.attack = &attack;
+    chain.attackId = own.GetId();
+    chain.playerIndex = own.GetPlayerIndex();
+    chain.zOffset = m_pAnim->GetOffset().z - m_baseZOffset;
+    chain.depthBias = m_pAnim->GetRenderObject().m_drawDepth;
     for (const Shot& shot : kShots) {
         const tbVector3 direction(shot.x, shot.y, 0.0f);
-        const tbVector3 start = GetPosition() + tbVector3(0.0f, kShotRaise, 0.0f) + direction;
-        tbActor* projectile = hooks.spawnChainProjectile(GetEnv(), start, direction * kExplosionChainShotSpeed, mask,
-                                                         versus ? kShotLifeBattle : kShotLife, attack, own.GetId(),
-                                                         own.GetPlayerIndex(), zOffset, depthBias, shot.rotation);
+        chain.position = GetPosition() + tbVector3(0.0f, kShotRaise, 0.0f) + direction;
+        chain.velocity = direction * kExplosionChainShotSpeed;
+        chain.rotation = shot.rotation;
+        tbActor* projectile = hooks.spawnChainProjectile(GetEnv(), chain);
         if (projectile && tracker) tracker->Add(projectile);
     }
 }

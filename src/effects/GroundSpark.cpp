@@ -63,8 +63,10 @@ GroundSpark::GroundSpark(tbEnv* env, const tbVector3& position, f32 facing, int3
     SetPosition(position);
     tbPhysicsWorldComponent* world = GroundSparkPhysicsOf(env);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kGroundSparkHalfSize, world, this, kGroundSparkDensity,
-                                                     kGroundSparkPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(position, kGroundSparkHalfSize)
+                                                         .Gravity(kGroundSparkDensity)
+                                                         .Priority(kGroundSparkPriority));
         if (m_body) {
             m_body->SetCollisionFilter(0, kGroundSparkBodyMask);
             AttachPhysicsComponent(m_body, true);

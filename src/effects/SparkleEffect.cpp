@@ -14,10 +14,9 @@ uint8 RandomQuadrant() { return uint8(tbRandom::Next() % 4); }
 
 }  // namespace
 
-SparkleEffect::SparkleEffect(tbEnv* screen, f32 x, f32 y, f32 z, uint8 count, f32 spreadX, f32 spreadY, f32 spreadZ,
-                             f32 depth)
-    : m_env(screen), m_position(x, y, z), m_spread(spreadX, spreadY, spreadZ), m_count(count),
-      m_quadrant(RandomQuadrant()), m_depth(depth) {}
+SparkleEffect::SparkleEffect(tbEnv* screen, const tbVector3& position, uint8 count, const tbVector3& spread, f32 depth)
+    : m_env(screen), m_position(position), m_spread(spread), m_count(count), m_quadrant(RandomQuadrant()),
+      m_depth(depth) {}
 
 void SparkleEffect::Restart(uint8 count) {
     m_count = count;

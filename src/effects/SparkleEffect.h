@@ -16,7 +16,8 @@ public:
     static constexpr const char* kBundle = "effects/pickupSparkle.anb";
     static constexpr const char* kSequence = "sparkle";
 
-    SparkleEffect(tbEnv* screen, f32 x, f32 y, f32 z, uint8 count, f32 spreadX, f32 spreadY, f32 spreadZ, f32 depth);
+    /// `count` sparkles about `position`, each within `spread` of it (x and y), at `depth`.
+    SparkleEffect(tbEnv* screen, const tbVector3& position, uint8 count, const tbVector3& spread, f32 depth);
 
     void Update(float dt) override;
 

@@ -65,7 +65,8 @@ WaterCascadeExplosion::WaterCascadeExplosion(tbEnv* env, const tbVector3& positi
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    m_body = tbPhysicsUtils::CreateCharacterBody(position, kWaterCascadeExplosionHalfSize, world, this, 0.0f, 0, false);
+    m_body =
+        tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, kWaterCascadeExplosionHalfSize));
     if (!m_body) {
         SetFlag(kFlag_DestroyPending);
         return;

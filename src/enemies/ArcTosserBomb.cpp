@@ -38,8 +38,11 @@ ArcTosserBomb::ArcTosserBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
     m_pAnim->PlaySequence("bomb", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kArcTosserBombHalfSize, world, this, 1.0f,
-                                                      kArcTosserBombPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kArcTosserBombHalfSize)
+                                                          .Gravity(1.0f)
+                                                          .Priority(kArcTosserBombPriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

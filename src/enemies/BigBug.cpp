@@ -99,8 +99,8 @@ BigBug::BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
         const f32 h = body->GetHalfExtents().y;
         const tbVector3 centre(at.x + p.x - kGooShiftX + gooOffset.x, at.y + p.y + kGooLift + gooOffset.y - h,
                                at.z + p.z + gooOffset.z);
-        m_goo =
-            tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, s.y, 0.0f), s, world, nullptr, 1.0f, 0, true);
+        m_goo = tbPhysicsUtils::CreateCharacterBody(
+            world, nullptr, tbCharacterBodyDef(centre - tbVector3(0.0f, s.y, 0.0f), s).Gravity(1.0f).PlaceBody());
         if (m_goo) {
             m_goo->SetPosition(centre);
             m_goo->SetUserIndex(reinterpret_cast<intptr_t>(this));

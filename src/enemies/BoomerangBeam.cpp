@@ -34,8 +34,9 @@ BoomerangBeam::BoomerangBeam(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_anim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, kBoomerangBeamDepth));
     m_anim->PlaySequence("wallProjectile", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBoomerangBeamHalfSize, world, this, 0.0f,
-                                                     kBoomerangBeamPriority, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, kBoomerangBeamHalfSize).Priority(kBoomerangBeamPriority).PlaceBody());
     }
     if (m_body) {
         m_body->SetUnitMass();

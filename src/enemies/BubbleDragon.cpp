@@ -58,8 +58,11 @@ BubbleDragon::BubbleDragon(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     anim->PlaySequence("idle", 1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 centre(position.x - kBodyBack * scale.x, position.y, position.z);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(kBubbleDragonHalfX, kBubbleDragonHalfY, 1.0f), world,
-                                                this, 1.0f, kBubbleDragonCategory, kBubbleDragonMask, false);
+        m_pBody =
+            tbPhysicsUtils::CreateBoxBody(world, this,
+                                          tbBoxBodyDef(centre, tbVector3(kBubbleDragonHalfX, kBubbleDragonHalfY, 1.0f))
+                                              .Gravity(1.0f)
+                                              .Filter(kBubbleDragonCategory, kBubbleDragonMask));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);

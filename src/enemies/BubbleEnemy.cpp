@@ -57,8 +57,8 @@ BubbleEnemy::BubbleEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     anim->PlaySequence("largeIdle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         // It touches nothing of the level: it floats through.
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kBubbleEnemyHalf, kBubbleEnemyHalf, 1.0f), world,
-                                                this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(position, tbVector3(kBubbleEnemyHalf, kBubbleEnemyHalf, 1.0f)).Gravity(1.0f));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);

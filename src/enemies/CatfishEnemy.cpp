@@ -57,8 +57,10 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     m_state.SetState(first);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kCatfishEnemyBodyHalf.y, 0.0f),
-                                                kCatfishEnemyBodyHalf, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position - tbVector3(0.0f, kCatfishEnemyBodyHalf.y, 0.0f), kCatfishEnemyBodyHalf)
+                .Gravity(1.0f));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

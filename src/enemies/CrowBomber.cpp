@@ -30,7 +30,7 @@ CrowBomber::CrowBomber(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_state.SetState(kCrowState_Fly);
     tbAnimComponent* anim = MakeSprite(kBundle, kCrowBomberSpriteOffset);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kCrowBomberExtents, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, kCrowBomberExtents).Gravity(1.0f));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

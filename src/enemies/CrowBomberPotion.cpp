@@ -68,8 +68,11 @@ CrowBomberPotion::CrowBomberPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kCrowBomberPotionSpriteOffset);
     m_pAnim->PlaySequence("potion", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kCrowBomberPotionHalfSize, world, this, 1.0f,
-                                                      kCrowBomberPotionPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kCrowBomberPotionHalfSize)
+                                                          .Gravity(1.0f)
+                                                          .Priority(kCrowBomberPotionPriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

@@ -39,8 +39,9 @@ DevedidBit::DevedidBit(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     // A bundle without its box still gets a body, of a plain size.
     if (!(half.x > 0.0f) || !(half.y > 0.0f)) half = kBitFallbackHalf;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, half.y, 0.0f),
-                                                tbVector3(half.x, half.y, 1.0f), world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position - tbVector3(0.0f, half.y, 0.0f), tbVector3(half.x, half.y, 1.0f)).Gravity(1.0f));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

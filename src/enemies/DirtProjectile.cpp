@@ -82,8 +82,12 @@ DirtProjectile::DirtProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_pAnim->PlaySequence(row.sequence, -1, 1.0f, true);
     AddComponent(&m_windReceiver, false);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfSize, kHalfSize, 1.0f), world, this,
-                                                      1.0f, kDirtProjectilePriority, true);
+        m_pBody =
+            tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                tbCharacterBodyDef(position, tbVector3(kHalfSize, kHalfSize, 1.0f))
+                                                    .Gravity(1.0f)
+                                                    .Priority(kDirtProjectilePriority)
+                                                    .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

@@ -1099,7 +1099,8 @@ tbPhysicsCharacterBox2D* EnemyEntity::MakeCharacter(const tbVector3& feet, const
     if (!world) return nullptr;
     tbPhysicsCharacterBox2D* body = nullptr;
     if (half) {
-        body = tbPhysicsUtils::CreateCharacterBody(feet, *half, world, this, gravityFactor, priority, true);
+        body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(feet, *half).Gravity(gravityFactor).Priority(priority).PlaceBody());
     } else if (m_pAnim) {
         body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor,
                                                             priority, "world_collision");

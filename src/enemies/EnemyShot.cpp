@@ -32,7 +32,9 @@ tbPhysicsCharacterBox2D* EnemyShot::AddFlyingBody(tbEnv* env, const tbVector3& b
                                                   uint32 mask, uint32 priority) {
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     tbPhysicsCharacterBox2D* body =
-        world ? tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, priority, true) : nullptr;
+        world ? tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                    tbCharacterBodyDef(bottom, half).Priority(priority).PlaceBody())
+              : nullptr;
     if (!body) {
         tbLog("EnemyShot: shot type %d has no physics world; it cannot fly\n", GetTypeKey());
         return nullptr;

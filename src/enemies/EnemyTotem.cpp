@@ -76,8 +76,11 @@ EnemyTotem::EnemyTotem(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     // A stack of no blocks keeps a box of one block's height until it leaves.
     const f32 bodyHalf = h > 0.0f ? h : kBlockHeight * 0.5f;
     tbPhysicsCharacterBox2D* body =
-        world ? tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kHalfWidth, bodyHalf, 0.0f), world, this, 1.0f,
-                                                    kEnemyTotemPriority, true)
+        world ? tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                    tbCharacterBodyDef(position, tbVector3(kHalfWidth, bodyHalf, 0.0f))
+                                                        .Gravity(1.0f)
+                                                        .Priority(kEnemyTotemPriority)
+                                                        .PlaceBody())
               : nullptr;
     if (body) {
         body->SetTargetTransform(&GetTransform());

@@ -47,9 +47,12 @@ EnemyTotemPiece::EnemyTotemPiece(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     tbAnimComponent* anim = MakeSprite(EnemyTotem::kBundle, tbVector3(0.0f, -kEnemyTotemPieceHalf, 2.1f));
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(position, tbVector3(kEnemyTotemPieceHalf, kEnemyTotemPieceHalf, 0.0f),
-                                                world, this, 1.0f, kEnemyTotemPiecePriority, true);
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, tbVector3(kEnemyTotemPieceHalf, kEnemyTotemPieceHalf, 0.0f))
+                .Gravity(1.0f)
+                .Priority(kEnemyTotemPiecePriority)
+                .PlaceBody());
         if (body) {
             body->SetTargetTransform(&GetTransform());
             body->SetCollisionFilter(0, 0);

@@ -85,7 +85,7 @@ FlyingRat::FlyingRat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     m_state.SetState(kRatState_Hover);
     m_scissors = scissors != 0;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kFlyingRatBodyHalf, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, kFlyingRatBodyHalf).Gravity(1.0f));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetCollisionFilter(0, 0);

@@ -62,8 +62,9 @@ FlyingStomper::FlyingStomper(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     tbAnimComponent* anim = MakeSprite(kBundle, tbVector3(0.0f, -kHalfHeight, 2.0f));
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f), world, this,
-                                                kFlyingStomperGravity, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position, tbVector3(kHalfWidth, kHalfHeight, 1.0f)).Gravity(kFlyingStomperGravity));
         if (m_pBody) {
             m_pBody->SetContactListener(this);
             m_pBody->SetTargetTransform(&GetTransform());

@@ -71,8 +71,10 @@ GryphonEnemy::GryphonEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     const uint32 hero = g_saveSlot.uPlayerType;
     m_altCampaign = hero == kPlayerType_Devedid || hero == kPlayerType_Zova;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kGryphonEnemyHalfSize, world, this, 1.0f,
-                                                kGryphonEnemyCategory, kGryphonEnemyMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this,
+                                                tbBoxBodyDef(position, kGryphonEnemyHalfSize)
+                                                    .Gravity(1.0f)
+                                                    .Filter(kGryphonEnemyCategory, kGryphonEnemyMask));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetContactListener(this);

@@ -43,7 +43,9 @@ GryphonProjectile::GryphonProjectile(tbEnv* env, const tbVector3& position, cons
     if (direction.x < 0.0f) FaceLeft();
     if (m_mode == kMode_Lob) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-            m_body = tbPhysicsUtils::CreateCharacterBody(position, kLobHalfSize, world, this, 1.0f, kLobPriority, true);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this,
+                tbCharacterBodyDef(position, kLobHalfSize).Gravity(1.0f).Priority(kLobPriority).PlaceBody());
         }
         if (m_body) {
             m_body->SetUnitMass();

@@ -41,8 +41,11 @@ LizardManProjectile::LizardManProjectile(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     m_pAnim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, kLizardManProjectileHalfSize, world, this, 1.0f,
-                                                      kLizardManProjectilePriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                      tbCharacterBodyDef(position, kLizardManProjectileHalfSize)
+                                                          .Gravity(1.0f)
+                                                          .Priority(kLizardManProjectilePriority)
+                                                          .PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

@@ -37,8 +37,11 @@ LizardManSword::LizardManSword(tbEnv* env, tbActor* owner, const tbVector3& posi
     }
     m_pAnim->SetFrame(kFirstFrame);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kBodyDrop + kLizardManSwordHalfSize.y, 0.0f),
-                                                kLizardManSwordHalfSize, world, this, 1.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position - tbVector3(0.0f, kBodyDrop + kLizardManSwordHalfSize.y, 0.0f),
+                         kLizardManSwordHalfSize)
+                .Gravity(1.0f));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

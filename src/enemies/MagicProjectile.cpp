@@ -55,10 +55,11 @@ void MagicProjectile::Launch(const char* bundle, bool characterBody, const tbVec
     m_character = characterBody;
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         if (characterBody) {
-            m_pBody = tbPhysicsUtils::CreateCharacterBody(GetPosition(), halfSize, world, this, 0.0f,
-                                                          kMagicProjectilePriority, true);
+            m_pBody = tbPhysicsUtils::CreateCharacterBody(
+                world, this,
+                tbCharacterBodyDef(GetPosition(), halfSize).Priority(kMagicProjectilePriority).PlaceBody());
         } else {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), halfSize, world, this, 0.0f, 0, 0, false);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(GetPosition(), halfSize));
         }
     }
     if (m_pBody) {

@@ -38,8 +38,8 @@ MantaEnemy::MantaEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     if (!(half.x > 0.0f) || !(half.y > 0.0f)) half = kMantaFallbackHalf;
     const tbVector3 centre = position - tbVector3(0.0f, half.y + kMantaBodyDrop, 0.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(centre, tbVector3(half.x, half.y, 1.0f), world, this, 1.0f, 0,
-                                                kMantaMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(centre, tbVector3(half.x, half.y, 1.0f)).Gravity(1.0f).Filter(0, kMantaMask));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

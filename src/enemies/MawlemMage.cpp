@@ -42,7 +42,7 @@ MawlemMage::MawlemMage(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_state.SetState(kMawlemState_Hover);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 low(position.x, position.y - kMawlemMageBodyDrop, position.z);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(low, kMawlemMageHalfSize, world, this, 0.0f, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(low, kMawlemMageHalfSize));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             m_pBody->SetGravityScale(0.0f);

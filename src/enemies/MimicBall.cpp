@@ -51,7 +51,8 @@ MimicBall::MimicBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
         PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, m_pileFlag ? kMimicBallPileDepth : kMimicBallDepth));
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         const tbVector3 half(kHalfSize, kHalfSize, 1.0f);
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 1.0f, kMimicBallPriority, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, half).Gravity(1.0f).Priority(kMimicBallPriority).PlaceBody());
     }
     if (m_body) {
         m_body->SetUnitMass();

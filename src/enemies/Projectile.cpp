@@ -58,8 +58,9 @@ Projectile::Projectile(tbEnv* env, const tbVector3& position, const tbVector3& v
     const tbVector3 start = position + tbVector3(0.0f, params.size.y, 0.0f);
     if (!(m_endFlags & kEnd_NoBody)) {
         if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-            m_body = tbPhysicsUtils::CreateBoxBody(position, params.size, world, this, 0.0f, params.collisionCategory,
-                                                   params.collisionMask, false);
+            m_body = tbPhysicsUtils::CreateBoxBody(
+                world, this,
+                tbBoxBodyDef(position, params.size).Filter(params.collisionCategory, params.collisionMask));
             if (m_body) {
                 m_body->SetContactListener(this);
                 m_body->SetLinearVelocity(velocity);

@@ -39,7 +39,8 @@ SineKnife::SineKnife(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     tbAnimComponent* anim = MakeSprite(kBundle, kSineKnifeSpriteOffset);
     anim->PlaySequence("idle", -1, 1.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kSineKnifeHalf, world, this, kSineKnifeDensity, 0, 0, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(world, this,
+                                                tbBoxBodyDef(position, kSineKnifeHalf).Gravity(kSineKnifeDensity));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

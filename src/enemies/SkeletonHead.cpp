@@ -89,8 +89,9 @@ SkeletonHead::SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         }
     }
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody =
-            tbPhysicsUtils::CreateCharacterBody(position, row.halfSize, world, this, 1.0f, kSkeletonHeadPriority, true);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, row.halfSize).Gravity(1.0f).Priority(kSkeletonHeadPriority).PlaceBody());
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

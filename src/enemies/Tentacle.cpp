@@ -149,7 +149,8 @@ Tentacle::Tentacle(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbVector3 half = m_attackHalf;
         half.x *= kTentacleBodyShrink;
-        m_column = tbPhysicsUtils::CreateCharacterBody(m_attackCentre, half, world, nullptr, 0.0f, 0, true);
+        m_column =
+            tbPhysicsUtils::CreateCharacterBody(world, nullptr, tbCharacterBodyDef(m_attackCentre, half).PlaceBody());
         if (m_column) {
             m_column->SetCollisionFilter(kTentacleColumnCategory, 0);
             m_column->SetUserIndex(reinterpret_cast<intptr_t>(this));

@@ -113,8 +113,8 @@ WizardEnemy::WizardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     anim->PlaySequence("idle", -1, 1.0f, true);
 
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kWizardHalfSize, world, this, 1.0f, kWizardCategory,
-                                                kWizardMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(position, kWizardHalfSize).Gravity(1.0f).Filter(kWizardCategory, kWizardMask));
         if (m_pBody) {
             m_pBody->SetUnitMass();
             if (m_floating) m_pBody->SetGravityScale(0.0f);

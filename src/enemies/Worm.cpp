@@ -322,7 +322,7 @@ bool Worm::AddPiece(const tbVector3& position, int32 direction, int32 next, bool
         if (head || tail) {
             // The ends move every frame: as characters they push and carry what they meet.
             tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
-                position, kWormHalf, world, nullptr, 0.0f, kWormCharacterPriority, false);
+                world, nullptr, tbCharacterBodyDef(position, kWormHalf).Priority(kWormCharacterPriority));
             if (character) {
                 character->m_acceleration = tbVector3();
                 character->m_pusher = 1;
@@ -332,7 +332,8 @@ bool Worm::AddPiece(const tbVector3& position, int32 direction, int32 next, bool
             }
             piece.body = character;
         } else {
-            piece.body = tbPhysicsUtils::CreateBoxBody(position, kWormHalf, world, nullptr, 0.0f, category, 0, true);
+            piece.body = tbPhysicsUtils::CreateBoxBody(world, nullptr,
+                                                       tbBoxBodyDef(position, kWormHalf).Filter(category, 0).Static());
             if (piece.body) piece.body->SetCollisionFlags(kWormCarrierFlags, kWormCarrierFlags);
         }
         if (piece.body) {

@@ -61,7 +61,8 @@ GigaMirrorGround::GigaMirrorGround(tbEnv* env, const tbVector3& position, int32 
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (hasBody && world) {
-        m_blockBody = tbPhysicsUtils::CreateBoxBody(at, kGroundHalf, world, this, 0.0f, kGigaGroundCategory, 0, false);
+        m_blockBody =
+            tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, kGroundHalf).Filter(kGigaGroundCategory, 0));
         if (m_blockBody) {
             m_blockBody->SetUnitMass();
             m_blockBody->SetGravityScale(0.0f);

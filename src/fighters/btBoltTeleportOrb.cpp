@@ -46,9 +46,10 @@ btBoltTeleportOrb::btBoltTeleportOrb(tbEnv* env, const tbVector3& position, cons
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = TeleportOrbPhysicsOf(env)) {
         // The body is made by its feet; the ball's place is its middle. It flies level.
-        m_body =
-            tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, kHalfSize, 0.0f),
-                                                tbVector3(kHalfSize, kHalfSize, 1.0f), world, this, 0.0f, 5, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position - tbVector3(0.0f, kHalfSize, 0.0f), tbVector3(kHalfSize, kHalfSize, 1.0f))
+                .Priority(5));
         if (m_body) {
             m_body->SetCollisionFilter(0, kBodyMask);
             m_body->SetVelocity(velocity);

@@ -66,8 +66,8 @@ btHatJavelin::btHatJavelin(tbEnv* env, const tbVector3& position, const tbVector
         m_body =
             tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5, "world_collision");
         if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f,
-                                                         5, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
         if (m_body) {
             m_body->SetCollisionFilter(0, kJavelinWorldMask);
             m_body->SetVelocity(velocity);

@@ -34,8 +34,8 @@ btHatTeaProjectile::btHatTeaProjectile(tbEnv* env, const tbVector3& position, co
     SetPosition(position);
     auto* screen = dynamic_cast<gkEnv*>(env);
     if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, kTeaCupHalf.y, 0.0f), kTeaCupHalf,
-                                                     world, this, 0.0f, 5, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position - tbVector3(0.0f, kTeaCupHalf.y, 0.0f), kTeaCupHalf).Priority(5));
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetCollisionFilter(0, kTeaCupBodyMask);

@@ -66,7 +66,7 @@ btHesmalinProj::btHesmalinProj(tbEnv* env, const tbVector3& position, const tbVe
         // The ball flies straight: no gravity pulls on it.
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &half, 0.0f, 0,
                                                               "world_collision");
-        if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 0.0f, 0, false);
+        if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, half));
         if (m_body) {
             m_body->SetCollisionFilter(0, kBtHesmalinProjBodyMask);
             m_body->SetVelocity(velocity);

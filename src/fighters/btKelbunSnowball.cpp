@@ -64,8 +64,8 @@ btKelbunSnowball::btKelbunSnowball(tbEnv* env, const tbVector3& position, const 
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(spawn, m_anim, world, this, &m_half, 0.0f,
                                                               kBtKelbunSnowballPriority, "world_collision");
         if (!m_body)
-            m_body =
-                tbPhysicsUtils::CreateCharacterBody(spawn, m_half, world, this, 0.0f, kBtKelbunSnowballPriority, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(spawn, m_half).Priority(kBtKelbunSnowballPriority));
         if (m_body) {
             m_body->SetCollisionFilter(0, kBtKelbunSnowballBodyMask);
             m_body->m_stopAtCeiling = 1;

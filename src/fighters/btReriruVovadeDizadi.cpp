@@ -83,8 +83,8 @@ btReriruVovadeDizadi::btReriruVovadeDizadi(tbEnv* env, tbActor* owner, const tbV
         m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
                                                               "world_collision_dizadi");
         if (!m_body)
-            m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f,
-                                                         5, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
         if (m_body) {
             m_body->SetCollisionFilter(0, kDizadiSolidMask | kDizadiMaskBit);
             m_body->SetVelocity(velocity);

@@ -167,8 +167,8 @@ tbPhysicsCharacterBox2D* btRirirBoomerang::PlaceWithBody(tbActor& boomerang, tbA
     tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, anim, world, &boomerang, &half,
                                                                                  0.0f, 5, "world_collision_boom");
     if (!body)
-        body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, &boomerang, 0.0f,
-                                                   5, false);
+        body = tbPhysicsUtils::CreateCharacterBody(
+            world, &boomerang, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
     if (!body) return nullptr;
     body->SetCollisionFilter(0, mask);
     body->SetVelocity(velocity);

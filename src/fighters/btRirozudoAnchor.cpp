@@ -76,8 +76,8 @@ btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& 
     SetPosition(start);
     if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
         const tbVector3 half(1.0f, 1.0f, 1.0f);
-        m_body = tbPhysicsUtils::CreateCharacterBody(start - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f, 5,
-                                                     false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
         if (m_body) {
             m_body->SetCollisionFilter(0, kBtAnchorBodyMask);
             m_body->m_acceleration = tbVector3();

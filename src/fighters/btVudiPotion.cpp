@@ -64,8 +64,8 @@ btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector
     auto* screen = dynamic_cast<gkEnv*>(env);
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kBtVudiPotionHalf, world, this,
-                                                     kBtVudiPotionGravityFactor, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kBtVudiPotionHalf).Gravity(kBtVudiPotionGravityFactor));
         if (m_body) {
             // It touches nothing until it arms.
             m_body->SetCollisionFilter(0, 0);

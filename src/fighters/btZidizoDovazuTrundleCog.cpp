@@ -70,7 +70,8 @@ btZidizoDovazuTrundleCog::btZidizoDovazuTrundleCog(tbEnv* env, tbActor* owner, c
     auto* screen = dynamic_cast<gkEnv*>(env);
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kCogBodyHalf, world, this, 2.0f, 5, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kCogBodyHalf).Gravity(2.0f).Priority(5));
         if (m_body) {
             m_body->SetCollisionFilter(0, 0);
             m_body->SetCollisionFlags(256, 0);

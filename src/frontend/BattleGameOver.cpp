@@ -214,7 +214,7 @@ void BattleGameOver::UpdateState() {
                         player->SetScriptedInput(kJumpInput, true);
                         player->SetScriptedInput(kWalkInput, true);
                         const tbVector3 at = player->GetActor()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f);
-                        m_sparkles[i] = new SparkleEffect(GetEnv(), at.x, at.y, at.z, 10, 1.0f, 1.0f, 0.0f, -1.0f);
+                        m_sparkles[i] = new SparkleEffect(GetEnv(), at, 10, tbVector3(1.0f, 1.0f, 0.0f), -1.0f);
                         player->GetActor()->AddComponent(m_sparkles[i], true);
                     }
                 }

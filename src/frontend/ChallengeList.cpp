@@ -307,8 +307,7 @@ void ChallengeList::UpdateState() {
                     if (sparkle) sparkle->SetVisible(false);
                 ChallengeListEntry* entry = m_entries[s_challengeListSelected[slot]];
                 const tbVector3 medal = entry->GetLocalPosition() + tbVector3(27.0f, -1.225f, 0.0f);
-                AddComponent(new SparkleEffect(GetEnv(), medal.x, medal.y, medal.z, 10, 2.0f, 2.0f, 0.0f, -20.0f),
-                             true);
+                AddComponent(new SparkleEffect(GetEnv(), medal, 10, tbVector3(2.0f, 2.0f, 0.0f), -20.0f), true);
                 PlaySound(kChallengeListSound_Gold);
                 entry->PlayGold();
                 entry->SetHighlight(m_highlight, true);

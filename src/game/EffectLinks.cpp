@@ -54,31 +54,29 @@ void LaunchLitBomb(tbEnv* env, const tbVector3& position, const tbVector3& veloc
     bomb->SetVelocity(velocity);
 }
 
-tbActor* SpawnChainProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity, uint32 attackMask,
-                              f32 lifetime, const AttackDef& attack, int32 attackId, int32 playerIndex, f32 zOffset,
-                              f32 depthBias, f32 rotation) {
+tbActor* SpawnChainProjectile(tbEnv* env, const EffectHooks::ChainShot& chain) {
     ProjectileParams params;
     params.anbPath = kChainBundle;
     params.animName = kChainShot;
-    params.attackMask = attackMask;
+    params.attackMask = chain.attackMask;
     params.collisionCategory = 0;
     params.collisionMask = kChainShotMask;
     params.size = tbVector3(kChainShotHalf, kChainShotHalf, 0.0f);
     params.hitSound = kChainShotSound;
-    params.lifetime = lifetime;
+    params.lifetime = chain.lifetime;
     params.flags = kChainShotFlags;
-    params.attack = attack;
-    Projectile* shot = new (std::nothrow) Projectile(env, position, velocity, params);
+    params.attack = *chain.attack;
+    Projectile* shot = new (std::nothrow) Projectile(env, chain.position, chain.velocity, params);
     if (!shot) return nullptr;
-    shot->SetAttackId(attackId);
-    shot->GetCombat().GetAttackData().SetPlayerIndex(playerIndex);
+    shot->SetAttackId(chain.attackId);
+    shot->GetCombat().GetAttackData().SetPlayerIndex(chain.playerIndex);
     if (tbAnimComponent* anim = shot->GetAnim()) {
         const tbVector3 offset = anim->GetOffset();
-        anim->SetOffset(tbVector3(offset.x, offset.y, offset.z + zOffset));
-        anim->GetRenderObject().m_drawDepth += depthBias;
+        anim->SetOffset(tbVector3(offset.x, offset.y, offset.z + chain.zOffset));
+        anim->GetRenderObject().m_drawDepth += chain.depthBias;
     }
     shot->SetTypeKey(ExplosionChain::kProjectileTypeKey);
-    if (rotation != 0.0f) shot->SetRotation(rotation);
+    if (chain.rotation != 0.0f) shot->SetRotation(chain.rotation);
     env->AddActor(shot);
     return shot;
 }

@@ -129,24 +129,18 @@ void FishingLinksPondCatchReaction() {
     if (VevavuzuZovaNPC::s_instance) VevavuzuZovaNPC::s_instance->OnPondFished();
 }
 
-tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId, int32 song,
-                                    tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
-                                    f32 targetHeight) {
-    auto* item = new (std::nothrow) ItemPickup(env, spot, position, itemId);
+tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const FishShowerItem& shower) {
+    auto* item = new (std::nothrow) ItemPickup(env, spot, shower.toss.position, shower.itemId);
     if (!item) return nullptr;
-    if (song != 0) item->SetSongIndex(song);
-    FishCatchToss toss;
-    toss.speedX = speedX;
-    toss.speedY = speedY;
-    toss.targetHeight = targetHeight;
-    FishingLinksPlace(env, item, toss, facing, hook, 0.0f, true);
+    if (shower.song != 0) item->SetSongIndex(shower.song);
+    FishingLinksPlace(env, item, shower.toss, shower.facing, shower.hook, 0.0f, true);
     return item;
 }
 
 tbComponent* FishingLinksMakeSparkle(tbActor* owner) {
     const tbVector3 at = owner->GetPosition();
     auto* sparkle = new (std::nothrow)
-        SparkleEffect(owner->GetEnv(), at.x, at.y, at.z, FishingPoint::kSparkleCount, 1.28f, 1.28f, 0.0f, -3.0f);
+        SparkleEffect(owner->GetEnv(), at, FishingPoint::kSparkleCount, tbVector3(1.28f, 1.28f, 0.0f), -3.0f);
     if (!sparkle) return nullptr;
     sparkle->SetInterval(0.25f);
     owner->AddComponent(sparkle, true);

@@ -81,7 +81,8 @@ Caltrops::Caltrops(tbEnv* env, const tbVector3& position, const tbVector3& fallb
     AddComponent(m_sound, true);
 
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(at, kCaltropHalf, world, this, kCaltropDensity, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(at, kCaltropHalf).Gravity(kCaltropDensity));
         if (m_body) {
             m_body->SetCollisionFilter(0, kCaltropBodyMask);
             m_body->SetVelocity(velocity);

@@ -90,7 +90,8 @@ DevedidSkeletonSummon::DevedidSkeletonSummon(tbEnv* env, const tbVector3& positi
     AddComponent(m_sound, true);
 
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kSkelHalf, world, this, 1.0f, kSkelPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kSkelHalf).Gravity(1.0f).Priority(kSkelPriority));
         if (m_body) {
             m_body->SetCollisionFilter(kSkelCategory, kSkelMask);
             m_body->m_acceleration = tbVector3(0.0f, kSkelGravity, 0.0f);

@@ -513,9 +513,7 @@ void DevoveEssence::OnEnterState() {
             return;
         case kState_Vanish:
             if (m_anim) m_anim->SetVisible(false);
-            AddComponent(new SparkleEffect(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, 20, 2.0f, 2.0f,
-                                           0.0f, -1.0f),
-                         true);
+            AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
             return;
         case kState_Rise:
             if (m_anim) m_anim->PlaySequence("essenceOrb", -1, 1.0f, false);
@@ -635,9 +633,7 @@ void DevoveEssence::UpdateState() {
             }
             SplitPathMove(dt);
             if (m_tweenB.IsDone()) {
-                AddComponent(new SparkleEffect(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, 20, 2.0f,
-                                               2.0f, 0.0f, -1.0f),
-                             true);
+                AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
                 m_state.SetState(kState_Hover);
             }
             return;

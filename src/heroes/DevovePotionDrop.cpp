@@ -32,8 +32,10 @@ DevovePotionDrop::DevovePotionDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_anim->SetFollowTarget(&GetTransform(), 5);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, tbVector3(0.4f, 0.4f, 1.0f), world, this,
-                                                     kDevovePotionDropDensity, kDevovePotionDropPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(position, tbVector3(0.4f, 0.4f, 1.0f))
+                                                         .Gravity(kDevovePotionDropDensity)
+                                                         .Priority(kDevovePotionDropPriority));
     }
     if (m_body) {
         // The bottle keeps its own fall whatever the level's gravity and its own mass.

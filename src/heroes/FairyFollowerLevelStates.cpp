@@ -167,7 +167,8 @@ void FairyFollower::EnterLevelState(int32 state) {
             DropSparkle();
             SetPosition(m_moveTo);
             const tbVector3 at = GetPosition();
-            m_pSparkle = new SparkleEffect(GetEnv(), at.x, at.y + 1.4f, at.z, 12, 1.4f, 1.4f, 0.0f, -1.0f);
+            m_pSparkle =
+                new SparkleEffect(GetEnv(), tbVector3(at.x, at.y + 1.4f, at.z), 12, tbVector3(1.4f, 1.4f, 0.0f), -1.0f);
             AddComponent(m_pSparkle, true);
             break;
         }

@@ -57,8 +57,9 @@ MidasCoin::MidasCoin(tbEnv* screen, const tbVector3& point, f32 directionX, uint
 
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(screen);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(at, kMidasCoinHalf, world, this, kMidasCoinGravity,
-                                                     kMidasCoinPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(at, kMidasCoinHalf).Gravity(kMidasCoinGravity).Priority(kMidasCoinPriority));
         if (m_body) {
             m_body->SetCollisionFilter(0, kMidasCoinBodyMask);
             m_body->SetCollisionFlags(kMidasCoinCollisionFlags, 0);

@@ -67,8 +67,8 @@ ReboundStone::ReboundStone(tbEnv* env, const tbVector3& position, const tbVector
         at.x = fallback.x;
     }
     if (world) {
-        m_body =
-            tbPhysicsUtils::CreateBoxBody(at, kReboundStoneHalf, world, this, 0.0f, 0, kReboundStoneBodyMask, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this,
+                                               tbBoxBodyDef(at, kReboundStoneHalf).Filter(0, kReboundStoneBodyMask));
         if (m_body) {
             m_body->EnableGravity(false);
             AttachPhysicsComponent(m_body, true);

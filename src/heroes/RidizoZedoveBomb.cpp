@@ -230,8 +230,8 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
             tbLog("RidizoZedoveBomb: \"%s\" has no \"world_collision\" box; the bomb takes a box of %.1f\n",
                   kKindBundles[m_kind], kFallbackHalf);
             const tbVector3 bottom(start.x, start.y - m_halfExtents.y, start.z);
-            m_body = tbPhysicsUtils::CreateCharacterBody(bottom, m_halfExtents, world, this, 0.0f,
-                                                         kRidizoZedoveBombPriority, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(bottom, m_halfExtents).Priority(kRidizoZedoveBombPriority));
         }
     }
     SetPosition(start);

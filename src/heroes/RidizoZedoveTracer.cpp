@@ -62,8 +62,8 @@ RidizoZedoveTracer::RidizoZedoveTracer(tbEnv* env, const tbVector3& position, co
         if (!m_body) {
             tbLog("RidizoZedoveTracer: \"%s\" has no \"world_collision\" box; the tracer takes a box of %.1f\n",
                   kBundle, kHalfFallback);
-            m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, half.y, 0.0f), half, world, this,
-                                                         0.0f, 5, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(position - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
         }
         if (m_body) {
             m_body->SetCollisionFilter(0, kBodyMask);

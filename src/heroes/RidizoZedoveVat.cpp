@@ -69,7 +69,8 @@ RidizoZedoveVat::RidizoZedoveVat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     const tbVector3 at(spawn.x + kSpawnShiftX, spawn.y, spawn.z);
     SetPosition(at);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(at, m_half, world, this, 0.0f, kRidizoZedoveVatPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(at, m_half).Priority(kRidizoZedoveVatPriority));
     }
     SetPosition(tbVector3(at.x, at.y + m_half.y + kGap, at.z));
     if (m_body) {

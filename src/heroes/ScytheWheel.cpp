@@ -101,7 +101,7 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
     if (world) {
         m_body =
             tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_anim, world, this, &half, 0.0f, 0, "world_collision");
-        if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(at, half, world, this, 0.0f, 0, false);
+        if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(at, half));
         if (m_body) {
             m_body->SetCollisionFilter(0, kWheelBodyMask);
             m_body->AddCollisionFlags(kWheelCollisionFlags, 0);

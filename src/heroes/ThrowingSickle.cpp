@@ -78,8 +78,8 @@ ThrowingSickle::ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVe
     AddComponent(m_sound, true);
 
     if (world) {
-        m_body = tbPhysicsUtils::CreateBoxBody(position, kSickleHalf, world, this, kSickleDensity, 0, kSickleLevelMask,
-                                               false);
+        m_body = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(position, kSickleHalf).Gravity(kSickleDensity).Filter(0, kSickleLevelMask));
         if (m_body) {
             m_body->EnableGravity(false);
             AttachPhysicsComponent(m_body, true);

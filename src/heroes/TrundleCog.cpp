@@ -79,7 +79,8 @@ TrundleCog::TrundleCog(tbEnv* env, const tbVector3& position, f32 direction, int
 
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kTrundleCogBodyHalf, world, this, 1.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(position, kTrundleCogBodyHalf).Gravity(1.0f));
     }
     if (m_body) {
         m_body->SetCollisionFilter(0, 0);

@@ -387,8 +387,8 @@ void ItemInfoPrompt::SpawnSparkles(int32 count) {
     // The text display screen has no world and so no effects to draw them in.
     if (!m_pWorld || !m_pCardBack || count <= 0) return;
     const tbVector3 at = m_pCardBack->GetPosition();
-    SparkleEffect* sparkles = new SparkleEffect(m_pWorld->GetEnv(), at.x, at.y, at.z, uint8(count > 255 ? 255 : count),
-                                                2.2f, 2.2f, 0.0f, -4.0f);
+    SparkleEffect* sparkles =
+        new SparkleEffect(m_pWorld->GetEnv(), at, uint8(count > 255 ? 255 : count), tbVector3(2.2f, 2.2f, 0.0f), -4.0f);
     sparkles->m_renderPass = &passMenu;
     AddComponent(sparkles, true);
 }

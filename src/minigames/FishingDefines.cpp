@@ -126,14 +126,25 @@ void FishingDefines::SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVec
     tbActor* loose[1];
     const bool songKnown = (g_saveSlot.uSongScrollsCollected & (uint64(1) << kShowerSong)) != 0;
     if (!songKnown && env->FindActorsByType(1, loose, kLooseItemTypeKey) == 0) {
-        hooks.makeShowerItem(env, spot, position, kShowerSongItem, kShowerSong, hook, facing, toss.speedX, toss.speedY,
-                             toss.targetHeight);
+        FishShowerItem scroll;
+        scroll.itemId = kShowerSongItem;
+        scroll.song = kShowerSong;
+        scroll.toss = toss;
+        scroll.toss.position = position;
+        scroll.facing = facing;
+        scroll.hook = hook;
+        hooks.makeShowerItem(env, spot, scroll);
     }
+    FishShowerItem heart;
+    heart.itemId = kShowerHeartItem;
+    heart.toss.position = toss.position;
+    heart.hook = hook;
     for (int32 i = 0; i < kShowerHearts; ++i) {
-        const f32 side = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
-        const f32 speedX = tbRandom::RangeF(-15.0f, 15.0f), speedY = tbRandom::RangeF(20.0f, 50.0f);
-        const f32 height = toss.targetHeight + tbRandom::RangeF(-2.0f, 5.0f);
-        hooks.makeShowerItem(env, spot, toss.position, kShowerHeartItem, 0, hook, side, speedX, speedY, height);
+        heart.facing = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
+        heart.toss.speedX = tbRandom::RangeF(-15.0f, 15.0f);
+        heart.toss.speedY = tbRandom::RangeF(20.0f, 50.0f);
+        heart.toss.targetHeight = toss.targetHeight + tbRandom::RangeF(-2.0f, 5.0f);
+        hooks.makeShowerItem(env, spot, heart);
         if (hooks.pondCatchReaction) hooks.pondCatchReaction();
     }
 }

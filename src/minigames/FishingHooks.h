@@ -22,6 +22,17 @@ struct FishCatchToss {
     tbVector3 position;
 };
 
+/// One item of the pond king's shower: its item type, the song a scroll names (else 0), where
+/// it is made and how it is tossed (the toss's hang is not used), and the hook it hangs on
+/// instead when there is one, facing `facing`.
+struct FishShowerItem {
+    int32 itemId = 0;
+    int32 song = 0;
+    FishCatchToss toss;
+    f32 facing = 1.0f;
+    tbPhysicsComponentBox2D* hook = nullptr;
+};
+
 /// What fishing needs from the areas above it: the catches themselves (fish, items, gems and
 /// the lava fish are pickups and enemies) and the lava pools a hook or bomb sinks into. The
 /// game installs them; without them a catch is nothing and no pool is lava.
@@ -53,11 +64,9 @@ struct FishingHooks {
     bool (*pondAwaitingCatch)() = nullptr;
     /// He reacts to one piece of the shower.
     void (*pondCatchReaction)() = nullptr;
-    /// One item of the shower (the song scroll names its song, else 0): hanging on `hook` when
-    /// given, else tossed with (speedX, speedY) up to `targetHeight`. Null when none was made.
-    tbActor* (*makeShowerItem)(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, int32 itemId, int32 song,
-                               tbPhysicsComponentBox2D* hook, f32 facing, f32 speedX, f32 speedY,
-                               f32 targetHeight) = nullptr;
+    /// One item of the shower, hanging on its hook when it has one, else tossed with the toss's
+    /// speeds up to its target height. Null when none was made.
+    tbActor* (*makeShowerItem)(tbEnv* env, tbSpawnPoint* spot, const FishShowerItem& item) = nullptr;
 
     static FishingHooks& Get();
 };

@@ -70,8 +70,9 @@ FishingLine::FishingLine(tbEnv* env, tbActor* hero, tbAnimComponent* heroSprite,
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (world) {
-        m_hookBody = tbPhysicsUtils::CreateCharacterBody(heroAt, tbVector3(half, half, 0.5f), world, this, 0.0f,
-                                                         kFishingLinePriority, true);
+        m_hookBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(heroAt, tbVector3(half, half, 0.5f)).Priority(kFishingLinePriority).PlaceBody());
     }
     if (m_hookBody) {
         m_hookBody->m_acceleration = tbVector3();

@@ -34,8 +34,10 @@ FishingPoint::FishingPoint(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             : nullptr;
     if (world) {
         // The body is placed by its bottom edge.
-        m_box = tbPhysicsUtils::CreateBoxBody(GetPosition() - tbVector3(0.0f, kFishingPointHalf.y, 0.0f),
-                                              kFishingPointHalf, world, this, 0.0f, 0, kHookCategory, false);
+        m_box = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(GetPosition() - tbVector3(0.0f, kFishingPointHalf.y, 0.0f), kFishingPointHalf)
+                .Filter(0, kHookCategory));
     }
     if (m_box) {
         m_box->SetContactListener(this);

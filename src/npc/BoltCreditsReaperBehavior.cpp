@@ -25,7 +25,8 @@ BoltCreditsReaperBehavior::BoltCreditsReaperBehavior(const Context& context) : N
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(context.env);
     if (!world) return;
     const tbVector3 half(kBoltReaperHalf, kBoltReaperHalf, kBoltReaperHalf);
-    m_body = tbPhysicsUtils::CreateCharacterBody(npc->GetPosition(), half, world, npc, 1.0f, 0, false);
+    m_body =
+        tbPhysicsUtils::CreateCharacterBody(world, npc, tbCharacterBodyDef(npc->GetPosition(), half).Gravity(1.0f));
     if (!m_body) return;
     m_body->SetCollisionFilter(0, NPCEntity::kBodyMask);
     npc->AttachPhysicsComponent(m_body, true);

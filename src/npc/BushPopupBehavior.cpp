@@ -31,7 +31,7 @@ tbPhysicsCharacterBox2D* BushPopupBehavior::EnsureBody(tbActor* actor, tbAnimCom
     if (!world) return nullptr;
     const tbVector3 half(kBushPopupHalf, kBushPopupHalf, kBushPopupHalf);
     tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(actor->GetPosition(), half, world, actor, 1.0f, 0, false);
+        tbPhysicsUtils::CreateCharacterBody(world, actor, tbCharacterBodyDef(actor->GetPosition(), half).Gravity(1.0f));
     if (!body) return nullptr;
     body->SetCollisionFilter(0, kBushPopupMask);
     body->SetGravityScale(0.0f);

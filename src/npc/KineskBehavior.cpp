@@ -64,7 +64,7 @@ KineskBehavior::KineskBehavior(const Context& context) : ShipCrewBehavior(contex
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(m_env);
     if (!m_body && world) {
         const tbVector3 half(kKineskBodyHalf, kKineskBodyHalf, kKineskBodyHalf);
-        m_body = tbPhysicsUtils::CreateCharacterBody(m_home, half, world, m_npc, 0.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, m_npc, tbCharacterBodyDef(m_home, half));
         if (m_body) {
             m_body->SetCollisionFilter(0, kKineskBodyMask);
             m_npc->AttachPhysicsComponent(m_body, true);

@@ -181,7 +181,7 @@ tbPhysicsComponentBox2D* NPCEntity::AttachBoxBody(const tbVector3& bottom, const
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
     if (!world) return nullptr;
     tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, gravityFactor, 0, false);
+        tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, half).Gravity(gravityFactor));
     if (!body) return nullptr;
     body->SetCollisionFilter(category, mask);
     AttachPhysicsComponent(body, true);

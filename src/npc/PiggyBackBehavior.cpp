@@ -33,7 +33,9 @@ PiggyBackBehavior::PiggyBackBehavior(const Context& context) : NPCBehavior(conte
     }
     m_lastTarget = Target();
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(context.env);
-    if (world) m_platformBody = tbPhysicsUtils::CreateCharacterBody(m_lastTarget, half, world, nullptr, 0.0f, 1, false);
+    if (world)
+        m_platformBody =
+            tbPhysicsUtils::CreateCharacterBody(world, nullptr, tbCharacterBodyDef(m_lastTarget, half).Priority(1));
     if (!m_platformBody) {
         tbLog("PiggyBackBehavior: no physics on the screen; the NPC carries nobody\n");
         return;

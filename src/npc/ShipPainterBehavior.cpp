@@ -160,8 +160,8 @@ void ShipPainterBehavior::AddHullBodies() {
         const tbVector3 size = m_anim->GetRectNodeSize(name) * 0.1f;
         const tbVector3 centre = m_anim->GetRectNodePosition(name) * 0.1f;
         const tbVector3 half(size.x * 0.1f, size.y * 0.1f, 0.5f);
-        tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(m_anim->GetPosition() + centre, half, world, m_npc, 0.0f, 0, true);
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+            world, m_npc, tbCharacterBodyDef(m_anim->GetPosition() + centre, half).PlaceBody());
         if (!body) continue;
         body->SetCollisionFilter(kPainterHullCategory, 0);
         m_npc->AddComponent(body, true);

@@ -334,9 +334,9 @@ void TipJarBehavior::UpdateFilling(NPCEntity* npc, const f32 dt, const f32 time,
     }
     if (m_state.PassedTime(interval)) {
         if (m_context.env)
-            npc->AddComponent(
-                new SparkleEffect(m_context.env, at.x, at.y + kTipJarSparkleRise, at.z, 20, 1.2f, 1.2f, 0.0f, -1.0f),
-                true);
+            npc->AddComponent(new SparkleEffect(m_context.env, tbVector3(at.x, at.y + kTipJarSparkleRise, at.z), 20,
+                                                tbVector3(1.2f, 1.2f, 0.0f), -1.0f),
+                              true);
         PlayTier();
     }
     if (time > duration) {

@@ -470,7 +470,7 @@ void VudiNPC::BuildRoomCeiling() {
     const tbVector3 centre = (min + max) * 0.5f;
     // Made without an owner, which the body would place on its top, then handed to the host.
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        centre, (max - min) * 0.5f + tbVector3(0.0f, 0.0f, 0.5f), world, nullptr, 0.0f, 1, 0, true);
+        world, nullptr, tbBoxBodyDef(centre, (max - min) * 0.5f + tbVector3(0.0f, 0.0f, 0.5f)).Filter(1, 0).Static());
     if (!body) return;
     body->SetUserIndex(reinterpret_cast<intptr_t>(Owner()));
     body->SetCollisionFilter(1, 0);

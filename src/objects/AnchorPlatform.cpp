@@ -75,7 +75,7 @@ AnchorPlatform::AnchorPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (m_rirozudoLift) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             const tbVector3 bottom(position.x, position.y - kLiftBodyDrop - kLiftHalf.y, position.z);
-            m_pBody = tbPhysicsUtils::CreateCharacterBody(bottom, kLiftHalf, world, this, 0.0f, 0, false);
+            m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, kLiftHalf));
             if (m_pBody) {
                 m_pBody->m_pusher = 1;
                 m_pBody->m_acceleration = tbVector3();

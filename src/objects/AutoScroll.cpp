@@ -160,7 +160,7 @@ AutoScroll::AutoScroll(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         if (!world) return nullptr;
         const tbVector3 bottom(position.x, position.y - kLineHalf.y, position.z);
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(bottom, kLineHalf, world, this, 0.0f, 0, true);
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, kLineHalf).PlaceBody());
         if (!body) return nullptr;
         body->SetCollisionFilter(category, 0);
         body->m_acceleration = tbVector3();

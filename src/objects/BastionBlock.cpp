@@ -33,8 +33,8 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (spawnPoint && spawnPoint->HasProperty("PHYSICS")) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             const tbVector3 half(kHalf, kHalf, kHalf);
-            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f,
-                                                          kBastionBlockCategory_Solid, 0, false);
+            m_pStaticBody = tbPhysicsUtils::CreateBoxBody(
+                world, this, tbBoxBodyDef(GetPosition(), half).Filter(kBastionBlockCategory_Solid, 0));
             if (m_pStaticBody) {
                 // Its mass is reset to one unit: nothing pushes it about.
                 m_pStaticBody->SetUnitMass();
@@ -43,8 +43,8 @@ BastionBlock::BastionBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
             }
             SetPosition(home);
             const tbVector3 bottom(home.x, home.y - kHalf, home.z);
-            m_pMovingBody =
-                tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kMovingPriority, false);
+            m_pMovingBody = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(bottom, half).Priority(kMovingPriority));
             if (m_pMovingBody) {
                 // It carries and pushes the heroes while it slides in.
                 m_pMovingBody->m_pusher = 1;

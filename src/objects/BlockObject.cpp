@@ -321,7 +321,8 @@ void BlockObject::CreateBody(const tbVector3& position) {
         return;
     }
     const tbVector3 dynamicHalf = m_variant == kVariant_Small ? kDynamicHalfSmall : kDynamicHalfBig;
-    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(base, dynamicHalf, world, this, 0.0f, 2, false);
+    tbPhysicsCharacterBox2D* body =
+        tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(base, dynamicHalf).Priority(2));
     if (!body) return;
     SetPosition(tbVector3(base.x, position.y + half.y + kCharacterLift, position.z));
     body->SetCollisionFilter(kCategory_Dynamic, kMask_Dynamic);
@@ -364,8 +365,8 @@ void BlockObject::CreateStaticBody() {
         mask = 0;
     }
     // Bodies are made at the actor's place; the factory would lift an owner onto the box.
-    tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(GetPosition(), GetHalfExtents(), world, nullptr, 0.0f, category, mask, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        world, nullptr, tbBoxBodyDef(GetPosition(), GetHalfExtents()).Filter(category, mask).Static());
     if (!body) return;
     // The boss's blocks collide with nothing until they form again.
     if (IsHesmalin()) body->SetMaskBits(0);

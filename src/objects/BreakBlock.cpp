@@ -94,8 +94,8 @@ void BreakBlock::CreateBody(const char* physics, bool tall) {
         m_drawOffset = tbVector3(0.0f, kTallBodyDrop, 0.0f);
         m_home.y -= kTallBodyDrop;
     }
-    tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(GetPosition(), half, world, this, 0.0f, kBreakBlockCategory_Solid, 0, false);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        world, this, tbBoxBodyDef(GetPosition(), half).Filter(kBreakBlockCategory_Solid, 0));
     if (!body) return;
     // Its mass is reset to one unit: nothing pushes it about.
     body->SetUnitMass();

@@ -119,8 +119,8 @@ Burner::Burner(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const tbVector3 bodyAt = at + offsetToBody;
     if (small) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(bodyAt, kSmallHalf, world, this, 0.0f,
-                                                    PlatformUtil::kCategory_Moving, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(
+                world, this, tbBoxBodyDef(bodyAt, kSmallHalf).Filter(PlatformUtil::kCategory_Moving, 0).Static());
         }
         if (m_pBody) {
             m_pBody->SetCollisionFilter(PlatformUtil::kCategory_Moving, 0);

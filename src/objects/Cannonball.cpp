@@ -120,7 +120,7 @@ Cannonball::Cannonball(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, m_restOffset);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(position, m_halfSize, world, this, 0.0f, 0, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, m_halfSize));
     }
     if (m_pBody) {
         m_pBody->m_acceleration = tbVector3();

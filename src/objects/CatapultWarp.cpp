@@ -149,8 +149,8 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
     tbVector3 centre = position + m_pAnim->GetOffset();
     centre.x += ApplyFacing(rect.x * scale.x * kPixelsToUnits);
     centre.y += rect.y * scale.y * kPixelsToUnits;
-    m_frame = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, frameHalf.y, 0.0f), frameHalf, world,
-                                                  nullptr, 0.0f, 0, true);
+    m_frame = tbPhysicsUtils::CreateCharacterBody(
+        world, nullptr, tbCharacterBodyDef(centre - tbVector3(0.0f, frameHalf.y, 0.0f), frameHalf).PlaceBody());
     if (!m_frame) return;
     m_frame->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(this)));
     m_frame->SetCollisionFilter(kFrameCategory, kFrameMask);

@@ -211,7 +211,7 @@ Chest::Chest(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     m_animOffset = m_anim->GetOffset();
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const tbVector3 bottom(position.x, position.y - kChestBodyHalf.y, position.z);
-        m_body = tbPhysicsUtils::CreateCharacterBody(bottom, kChestBodyHalf, world, this, 0.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, kChestBodyHalf));
     }
     if (m_body) {
         AttachPhysicsComponent(m_body, true);

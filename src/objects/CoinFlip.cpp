@@ -77,7 +77,8 @@ CoinFlip::CoinFlip(tbEnv* env, const tbVector3& position, const tbVector3& veloc
     if (m_anim) m_anim->PlaySequence(row.sequence, -1, 1.0f, false);
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kCoinFlipHalfExtents, world, this, 1.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this,
+                                                     tbCharacterBodyDef(position, kCoinFlipHalfExtents).Gravity(1.0f));
     }
     if (m_body) {
         m_body->SetCollisionFilter(0, kind == kKind_Key ? 0u : kCoinFlipMask);

@@ -101,14 +101,15 @@ ConveyorBelt::ConveyorBelt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         if (centre) {
             const tbVector3 bottom(position.x, position.y - m_halfSize.y, position.z);
             tbPhysicsCharacterBox2D* body =
-                tbPhysicsUtils::CreateCharacterBody(bottom, m_halfSize, world, this, 0.0f, 0, false);
+                tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, m_halfSize));
             if (body) {
                 body->m_acceleration = tbVector3();
                 body->SetFlagBit(std::strcmp(centre, "CENTER_L") == 0 ? 23 : 22);
                 m_pBody = body;
             }
         } else {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(position, m_halfSize, world, this, 0.0f, category, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(world, this,
+                                                    tbBoxBodyDef(position, m_halfSize).Filter(category, 0).Static());
             if (m_pBody) m_pBody->SetFriction(1.0f);
         }
         if (m_pBody) {

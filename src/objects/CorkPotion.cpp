@@ -286,8 +286,9 @@ void CorkPotion::AddPiece(const tbVector3& at, const PiecePlan& plan) {
     AddComponent(bubbles, true);
     tbPhysicsComponentBox2D* body = nullptr;
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv())) {
-        body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kPieceHalf, kPieceHalf, 0.0f), world, nullptr, 0.0f,
-                                             kPieceCategory, 0, true);
+        body = tbPhysicsUtils::CreateBoxBody(
+            world, nullptr,
+            tbBoxBodyDef(at, tbVector3(kPieceHalf, kPieceHalf, 0.0f)).Filter(kPieceCategory, 0).Static());
         if (body) {
             body->SetContactListener(this);
             body->SetUserIndex(reinterpret_cast<intptr_t>(this));

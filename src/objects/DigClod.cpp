@@ -73,7 +73,7 @@ DigClod::DigClod(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     SetPosition(position + tbVector3(ApplyFacing(kBackShift), kDigClodRaise, 0.0f));
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateBoxBody(GetPosition(), kDigClodHalfSize, world, this, 0.0f, 0, 0, false);
+        m_pPhysics = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(GetPosition(), kDigClodHalfSize));
         if (m_pPhysics) {
             m_pPhysics->SetUnitMass();
             m_pPhysics->SetGravityScale(0.0f);

@@ -108,7 +108,7 @@ DrawBridge::DrawBridge(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         const f32 across = kTileLength * f32(m_singleBody) * 0.5f;
         const f32 along = f32(m_tileCount) * kTileLength * 0.5f;
         m_singleHalf = m_direction.y == 0.0f ? tbVector3(along, across, 0.5f) : tbVector3(across, along, 0.5f);
-        m_pSingle = tbPhysicsUtils::CreateCharacterBody(m_base, m_singleHalf, world, this, 0.0f, 0, false);
+        m_pSingle = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(m_base, m_singleHalf));
         if (m_pSingle) {
             m_pSingle->m_acceleration = tbVector3();
             m_pSingle->SetCollisionFilter(m_bodyCategory, 0);

@@ -65,8 +65,8 @@ ElectricTile::ElectricTile(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     // The body sits one tile square on the spawn point; the actor stays on the body.
     const tbVector3 at = base + LevelObjectUtil::TurnedZ(kBodyCorner, angle) + kTileShift;
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(at, kElectricTileBodyHalf, world, this, 0.0f,
-                                                kElectricTileCategory_Moving, 0, true);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(at, kElectricTileBodyHalf).Filter(kElectricTileCategory_Moving, 0).Static());
         if (m_pBody) {
             m_pBody->SetCollisionFilter(kElectricTileCategory_Moving, 0);
             m_pBody->SetStatic();

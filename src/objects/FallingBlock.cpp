@@ -98,8 +98,8 @@ void FallingBlock::CreateBody() {
     const tbVector3 at = GetPosition();
     const tbVector3 half(kHalf, kHalf, kHalf);
     if (m_above.Get()) {
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(at, half, world, this, 1.0f, kFallingBlockCategory_Moving, 0, false);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(at, half).Gravity(1.0f).Filter(kFallingBlockCategory_Moving, 0));
         if (!body) return;
         body->SetUnitMass();
         body->SetGravityScale(0.0f);
@@ -110,7 +110,7 @@ void FallingBlock::CreateBody() {
     } else {
         const tbVector3 bottom(at.x, at.y - kHalf, at.z);
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(bottom, half, world, this, 0.0f, kTopPriority, false);
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(bottom, half).Priority(kTopPriority));
         if (!body) return;
         body->m_acceleration = tbVector3();
         body->SetCollisionFilter(kFallingBlockCategory_Moving | kCategory_OneWay, 0);

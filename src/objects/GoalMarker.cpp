@@ -57,7 +57,7 @@ GoalMarker::GoalMarker(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
         world && half.x > 0.0f && half.y > 0.0f) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, half, world, this, 0.0f, 0, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, half).PlaceBody());
     }
     if (m_body) {
         AttachPhysicsComponent(m_body, true);

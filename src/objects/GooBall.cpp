@@ -59,8 +59,8 @@ GooBall::GooBall(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, tbVector3());
     m_pAnim->PlaySequence("fall", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody =
-            tbPhysicsUtils::CreateCharacterBody(position, kGooBallHalf, world, this, 0.0f, kGooBallPriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position, kGooBallHalf).Priority(kGooBallPriority));
         if (m_pBody) {
             m_pBody->SetCollisionFilter(kCategory, kMask);
             m_pBody->SetGravityScale(0.0f);

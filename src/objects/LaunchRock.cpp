@@ -44,8 +44,9 @@ LaunchRock::LaunchRock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_pAnim = LevelObjectUtil::AddSprite(this, kBundle, kLaunchRockSpriteOffset);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const tbVector3 half(kHalfSize, kHalfSize, 1.0f);
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position - tbVector3(0.0f, kHalfSize, 0.0f), half, world, this, 1.0f, 0,
-                                                kBodyMask, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(position - tbVector3(0.0f, kHalfSize, 0.0f), half).Gravity(1.0f).Filter(0, kBodyMask));
         if (m_pBody) AttachPhysicsComponent(m_pBody, true);
     } else {
         SetPosition(position);

@@ -35,8 +35,9 @@ LavaDrop::LavaDrop(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
         m_pAnim->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(kVariantPalette, true));
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterBody(at - tbVector3(0.0f, kLavaDropHalf.y, 0.0f), kLavaDropHalf, world,
-                                                      this, 0.0f, kLavaDropPriority, false);
+        m_pBody = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(at - tbVector3(0.0f, kLavaDropHalf.y, 0.0f), kLavaDropHalf).Priority(kLavaDropPriority));
         if (m_pBody) {
             m_pBody->SetCollisionFilter(0, kMask);
             m_pBody->SetGravityScale(0.0f);

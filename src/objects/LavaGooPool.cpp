@@ -67,8 +67,11 @@ LavaGooPool::LavaGooPool(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 
     if (!(spawnPoint && spawnPoint->HasProperty("NOPHYSICS"))) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_pBody = tbPhysicsUtils::CreateBoxBody(GetPosition(), tbVector3(kLavaGooPoolHalf, halfY, kLavaGooPoolHalf),
-                                                    world, this, 0.0f, kGooCategory, 0, true);
+            m_pBody = tbPhysicsUtils::CreateBoxBody(
+                world, this,
+                tbBoxBodyDef(GetPosition(), tbVector3(kLavaGooPoolHalf, halfY, kLavaGooPoolHalf))
+                    .Filter(kGooCategory, 0)
+                    .Static());
         }
         if (m_pBody) {
             m_pBody->SetStatic();

@@ -58,8 +58,9 @@ LayerLauncher::LayerLauncher(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_state.SetState(kState_Wait);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kHalf), world, this, 0.0f,
-                                               kLayerLauncherCategory_Moving, kMask_Solids, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(
+            world, this,
+            tbBoxBodyDef(at, tbVector3(kHalf, kHalf, kHalf)).Filter(kLayerLauncherCategory_Moving, kMask_Solids));
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetGravityScale(0.0f);

@@ -131,8 +131,8 @@ tbPhysicsCharacterBox2D* AttachCharacter(tbActor* owner, const tbVector3& centre
     }
     // The factory takes the bottom of the box and lifts the owner onto it.
     const tbVector3 bottom(centre.x, centre.y - halfExtents.y, centre.z);
-    tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(bottom, halfExtents, world, owner, 1.0f, priority, false);
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+        world, owner, tbCharacterBodyDef(bottom, halfExtents).Gravity(1.0f).Priority(priority));
     if (body) owner->AttachPhysicsComponent(body, true);
     return body;
 }

@@ -79,8 +79,8 @@ MovingLadder::MovingLadder(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const tbVector3 bodyHalf(half.x + kLadderBodyMargin, half.y + kLadderBodyMargin, 0.0f);
-        m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf, world,
-                                                     this, 0.0f, 0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf));
     }
     SetPosition(position);
     if (m_body) {

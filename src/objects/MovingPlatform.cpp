@@ -214,8 +214,8 @@ MovingPlatform::MovingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     } else if (m_tiles) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
             const tbVector3 bodyHalf(half.x + kTiledBodyMargin, half.y + kTiledBodyMargin, 0.0f);
-            m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf, world,
-                                                         this, 0.0f, 0, false);
+            m_body = tbPhysicsUtils::CreateCharacterBody(
+                world, this, tbCharacterBodyDef(position - tbVector3(0.0f, bodyHalf.y, 0.0f), bodyHalf));
             if (m_body) {
                 m_body->m_pusher = 1;
                 m_body->m_acceleration = tbVector3();

@@ -45,7 +45,8 @@ OilDrop::OilDrop(tbEnv* env, const tbVector3& position) : tbActor(env, nullptr),
     SetCullMode(kCull_OnAreaChange);
     AddComponent(&m_state, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateBoxBody(position, kOilDropHalf, world, this, 0.0f, 0, kOilDropMask, false);
+        m_pBody =
+            tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, kOilDropHalf).Filter(0, kOilDropMask));
     }
     if (m_pBody) {
         m_pBody->SetCollisionFilter(0, kOilDropMask);

@@ -34,7 +34,8 @@ RainbowBridge::RainbowBridge(tbEnv* env, const tbVector3& point) : tbActor(env, 
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const tbVector3 half(kBridgeHalfTile, kBridgeHalfTile, 0.0f);
-        m_body = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, -half.y, 0.0f), half, world, this, 0.0f, 0, false);
+        m_body =
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(tbVector3(0.0f, -half.y, 0.0f), half));
     }
     if (m_body) {
         m_body->m_acceleration = tbVector3();

@@ -164,8 +164,8 @@ tbPhysicsComponentBox2D* RainbowBridgeBird::MakeNodeBody(const char* node, f32 d
     const f32 units = kBirdPixelsToUnits * std::fabs(scale.x);
     const tbVector3 half(std::fabs(rect.extentX) * units, std::fabs(rect.extentY) * units, kBirdNodeHalfDepth);
     offset = tbVector3(rect.x * units, rect.y * units - drop, 0.0f);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(m_bodyA->GetPosition() + offset, half, world, nullptr,
-                                                                  0.0f, category, kPhysCategory_Player, false);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        world, nullptr, tbBoxBodyDef(m_bodyA->GetPosition() + offset, half).Filter(category, kPhysCategory_Player));
     if (!body) return nullptr;
     body->SetKinematic();
     body->SetPosition(m_bodyA->GetPosition() + offset);

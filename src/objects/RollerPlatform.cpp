@@ -30,8 +30,8 @@ RollerPlatform::RollerPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     m_box = tbShape(position, half.x, half.y, 0.0f);
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f,
-                                                     0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position - tbVector3(0.0f, half.y, 0.0f), half));
     }
     SetPosition(position);
     if (m_body) {

@@ -182,7 +182,7 @@ void Rowboat::BuildColliders(const tbVector3& position, bool flipped) {
         const tbVector3 half(std::fabs(rect.extentX) * kPixelsToUnits, std::fabs(rect.extentY) * kPixelsToUnits,
                              kRowboatColliderDepth);
         tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterBody(position + offset, half, world, this, 0.0f, 0, true);
+            tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position + offset, half).PlaceBody());
         if (!body) continue;
         body->m_pusher = 1;
         body->m_acceleration = tbVector3();

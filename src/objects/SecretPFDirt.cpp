@@ -172,9 +172,11 @@ SecretPFDirt::SecretPFDirt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     }
     if (!(spawnPoint && spawnPoint->HasProperty("NOPHYSICS")) && !m_noSpawn) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_body =
-                tbPhysicsUtils::CreateBoxBody(at, tbVector3(kSecretPFDirtHalf, kSecretPFDirtHalf, kSecretPFDirtHalf),
-                                              world, this, 0.0f, category, 0, true);
+            m_body = tbPhysicsUtils::CreateBoxBody(
+                world, this,
+                tbBoxBodyDef(at, tbVector3(kSecretPFDirtHalf, kSecretPFDirtHalf, kSecretPFDirtHalf))
+                    .Filter(category, 0)
+                    .Static());
         }
         if (m_body) {
             m_body->SetUnitMass();

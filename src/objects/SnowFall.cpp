@@ -40,7 +40,8 @@ tbPhysicsComponentBox2D* SnowBox(tbActor* owner, const tbVector3& at, const tbVe
                                  uint32 mask) {
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(owner->GetEnv());
     if (!world) return nullptr;
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(at, half, world, owner, 0.0f, category, mask, false);
+    tbPhysicsComponentBox2D* body =
+        tbPhysicsUtils::CreateBoxBody(world, owner, tbBoxBodyDef(at, half).Filter(category, mask));
     owner->SetPosition(at);
     if (body) {
         owner->AttachPhysicsComponent(body, true);

@@ -46,8 +46,8 @@ SwitchBlock::SwitchBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& posit
     const tbVector3 at = position + tbVector3(0.0f, kSwitchBlockRise, 0.0f);
     SetPosition(at);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, tbVector3(kHalf, kHalf, kSwitchBlockDepth), world, this, 0.0f, 0, 0,
-                                               true);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this,
+                                               tbBoxBodyDef(at, tbVector3(kHalf, kHalf, kSwitchBlockDepth)).Static());
     }
     if (m_body) {
         AttachPhysicsComponent(m_body, true);

@@ -68,8 +68,10 @@ SwitchButton::SwitchButton(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
     if (block) {
         m_pAnim->SetOffset(tbVector3(0.0f, -kBlockHalf, kAnimDepth));
         if (world) {
-            m_body = tbPhysicsUtils::CreateBoxBody(position, tbVector3(kBlockHalf, kBlockHalf, kBlockHalf), world, this,
-                                                   0.0f, kBodyCategory, 0xFFFF, true);
+            m_body = tbPhysicsUtils::CreateBoxBody(world, this,
+                                                   tbBoxBodyDef(position, tbVector3(kBlockHalf, kBlockHalf, kBlockHalf))
+                                                       .Filter(kBodyCategory, 0xFFFF)
+                                                       .Static());
         }
         if (m_body) AttachPhysicsComponent(m_body, true);
         SetPosition(position + tbVector3(kBlockShift, kBlockShift, 0.0f));

@@ -109,10 +109,11 @@ void SwitchToggle::ShowArtLayer(bool on) {
 
 void SwitchToggle::AddSparkle() {
     const tbVector3 at = GetPosition();
-    AddComponent(new SparkleEffect(GetEnv(), at.x, at.y + kSwitchToggleSparkleRise, at.z, kSwitchToggleSparkleCount,
-                                   kSwitchToggleSparkleSpread, kSwitchToggleSparkleSpread, kSwitchToggleSparkleSpread,
-                                   kSwitchToggleSparkleDepth),
-                 true);
+    AddComponent(
+        new SparkleEffect(GetEnv(), tbVector3(at.x, at.y + kSwitchToggleSparkleRise, at.z), kSwitchToggleSparkleCount,
+                          tbVector3(kSwitchToggleSparkleSpread, kSwitchToggleSparkleSpread, kSwitchToggleSparkleSpread),
+                          kSwitchToggleSparkleDepth),
+        true);
 }
 
 uint32 SwitchToggle::GetHitFlags(const AttackData& attack) {

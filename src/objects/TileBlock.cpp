@@ -44,8 +44,10 @@ TileBlock::TileBlock(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     const bool noClimb = spawnPoint && spawnPoint->HasProperty("noclimb");
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(position, m_halfExtents, world, this, 0.0f,
-                                               noClimb ? kNoClimbCategory : kCategory, kTileBlockMask, true);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this,
+                                               tbBoxBodyDef(position, m_halfExtents)
+                                                   .Filter(noClimb ? kNoClimbCategory : kCategory, kTileBlockMask)
+                                                   .Static());
     }
     SetPosition(position);
     if (m_body) {

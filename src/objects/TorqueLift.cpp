@@ -101,8 +101,8 @@ TorqueLift::TorqueLift(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     GetTransform().SetScale(tbVector3(kLiftSeamScale, kLiftSeamScale, 1.0f));
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         // A character is placed by the foot of its box.
-        m_pPhysics = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, half.y, 0.0f), half, world, this,
-                                                         0.0f, 0, false);
+        m_pPhysics = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(centre - tbVector3(0.0f, half.y, 0.0f), half));
     }
     if (m_pPhysics) {
         m_pPhysics->m_acceleration = tbVector3();

@@ -186,7 +186,7 @@ VariableBlockObject::VariableBlockObject(tbEnv* env, tbSpawnPoint* point, const 
         if (DefenseShape* defense = m_combat->GetDefenseShape()) defense->SetBox(new tbShape(m_rect), 0);
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBoxBody(at, half, world, this, 0.0f, kCategory, kMask, true);
+        m_body = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, half).Filter(kCategory, kMask).Static());
     }
     if (m_body) {
         m_body->SetFriction(kVariableFriction);

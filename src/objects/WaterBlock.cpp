@@ -62,7 +62,8 @@ WaterBlock::WaterBlock(tbEnv* env, tbSpawnPoint* point, const tbVector3& positio
     const tbVector3 centre = position + tbVector3(0.0f, kWaterBlockHalfTile, 0.0f) + centreShift;
     if (!bodiless) {
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-            m_body = tbPhysicsUtils::CreateBoxBody(centre, half, world, this, kWaterBlockDensity, kCategory, 0, true);
+            m_body = tbPhysicsUtils::CreateBoxBody(
+                world, this, tbBoxBodyDef(centre, half).Gravity(kWaterBlockDensity).Filter(kCategory, 0).Static());
         }
         if (m_body) AttachPhysicsComponent(m_body, true);
     }

@@ -87,8 +87,8 @@ WeightedPlatform::WeightedPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const t
 
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position - tbVector3(0.0f, half.y, 0.0f), half, world, this, 0.0f,
-                                                     0, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(position - tbVector3(0.0f, half.y, 0.0f), half));
     }
     SetPosition(position + tbVector3(0.0f, m_restOffset, 0.0f));
     if (m_body) {

@@ -106,7 +106,8 @@ void Pickup::Setup(const char* animPath, const char* sequence, const tbVector3& 
         m_spriteOffset = m_anim->GetOffset();
         return;
     }
-    m_pPhysics = tbPhysicsUtils::CreateBoxBody(GetPosition(), halfExtents, world, this, 0.0f, 0, kSolidMask, false);
+    m_pPhysics =
+        tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(GetPosition(), halfExtents).Filter(0, kSolidMask));
     if (!m_pPhysics) return;
     m_pPhysics->SetFriction(1.0f);
     m_pPhysics->SetUnitMass();
@@ -537,7 +538,7 @@ void Pickup::MakeIntangible(bool hide) {
 
 void Pickup::EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at) {
     if (m_sparkle || count == 0) return;
-    m_sparkle = new SparkleEffect(GetEnv(), at.x, at.y, at.z, count, size.x, size.y, size.z, depth);
+    m_sparkle = new SparkleEffect(GetEnv(), at, count, size, depth);
     AddComponent(m_sparkle, true);
 }
 

@@ -185,8 +185,7 @@ void RirozudoPickup::Relaunch() {
 }
 
 void RirozudoPickup::Appear() {
-    auto* sparkle =
-        new SparkleEffect(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, 3, 1.0f, 1.0f, 1.0f, -1.0f);
+    auto* sparkle = new SparkleEffect(GetEnv(), GetPosition(), 3, tbVector3(1.0f, 1.0f, 1.0f), -1.0f);
     AddComponent(sparkle, true);
     PickupUtil::PlaySound(m_sound, kSound_Appear);
     PickupUtil::PlaySound(m_sound, kSound_AppearLand);

@@ -43,7 +43,8 @@ OxygenBubble::OxygenBubble(tbEnv* env, const tbVector3& position, bool burst)
     if (tbPhysicsWorldComponent* world =
             env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
                 : nullptr) {
-        m_body = tbPhysicsUtils::CreateBoxBody(position, kBubbleHalfSize, world, this, 0.0f, 0, kBubbleMask, false);
+        m_body =
+            tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(position, kBubbleHalfSize).Filter(0, kBubbleMask));
         if (m_body) {
             // It hears what it touches and passes through: it pops on solids, it never rests on them.
             m_body->SetFlagBit(kFlagSensorReport);

@@ -147,8 +147,8 @@ void AirshipFlag::UpdateState() {
             break;
         case kState_Open:
             if (m_state.GetPreviousState() == kState_Unfolding && m_state.PassedTime(kFlagSparkleDelay)) {
-                AddComponent(new SparkleEffect(GetEnv(), at.x + kFlagCentre.x, at.y + kFlagCentre.y, at.z, 10,
-                                               kFlagSpreadX, kFlagSpreadY, 0.0f, -1.0f),
+                AddComponent(new SparkleEffect(GetEnv(), tbVector3(at.x + kFlagCentre.x, at.y + kFlagCentre.y, at.z),
+                                               10, tbVector3(kFlagSpreadX, kFlagSpreadY, 0.0f), -1.0f),
                              true);
             }
             break;

@@ -594,7 +594,7 @@ void CampFire::OnEnterState() {
         case kState_VisitorLeaves:
             if (visitor && env) {
                 const tbVector3 at = visitor->GetPosition();
-                visitor->AddComponent(new SparkleEffect(env, at.x, at.y, at.z, 20, 2.0f, 2.0f, 0.0f, -1.0f), true);
+                visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
             }
             if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
             m_essence.Set(nullptr);

@@ -47,7 +47,8 @@ RatBG::RatBG(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, co
     SetPosition(m_home);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     if (world)
-        m_body = tbPhysicsUtils::CreateCharacterBody(m_home, kRatHalf, world, this, 1.0f, kRatBodyPriority, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this, tbCharacterBodyDef(m_home, kRatHalf).Gravity(1.0f).Priority(kRatBodyPriority).PlaceBody());
     if (m_body) {
         m_body->SetCollisionFilter(kCategory, kMask);
         m_body->m_acceleration.y = kGravity;

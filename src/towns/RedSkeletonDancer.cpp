@@ -41,8 +41,9 @@ RedSkeletonDancer::RedSkeletonDancer(tbEnv* env, const tbVector3& position, cons
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterBody(position, kDancerHalfSize, world, this, kDancerDensity,
-                                                     kDancerPriority, false);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            world, this,
+            tbCharacterBodyDef(position, kDancerHalfSize).Gravity(kDancerDensity).Priority(kDancerPriority));
         if (m_body) {
             m_body->SetFriction(kDancerFriction);
             m_body->SetCollisionFilter(0, kDancerMask);

@@ -145,7 +145,7 @@ void VevavuzuSpit::OnEnterState() {
     }
     // The alchemist's drop stays until its glow about the hero has faded.
     const tbVector3 p = GetPosition();
-    player->AddComponent(new SparkleEffect(GetEnv(), p.x, p.y, p.z, 15, 1.0f, 1.0f, 0.0f, -1.0f), true);
+    player->AddComponent(new SparkleEffect(GetEnv(), p, 15, tbVector3(1.0f, 1.0f, 0.0f), -1.0f), true);
     if (tbGameCamera* camera = GetEnv()->GetGameCamera()) camera->AddShake(kArriveShake, kArriveShakeTime);
     m_particles = ParticlePresets::IchorReceived(GetEnv());
     if (m_particles) {

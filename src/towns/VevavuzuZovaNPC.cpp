@@ -280,16 +280,15 @@ void VevavuzuZovaNPC::Jump(int32 fish, f32 x, f32 vx, f32 vy, int32 beats, f32 d
     if (delay > 0.0f) m_fish[fish]->SetLaunchDelay(delay);
 }
 
-VevavuzuFish* VevavuzuZovaNPC::SpawnFishJump(f32 x, f32 vx, f32 vy, f32 vz, int32 beats, f32 depth, f32 depthChange,
-                                             f32 hang, f32 launchDelay, bool dancer) {
+VevavuzuFish* VevavuzuZovaNPC::SpawnFishJump(const FishJump& jump) {
     auto* fish = new VevavuzuFish(GetEnv(), m_home, m_layerDepth, m_maxJumpDepth);
     fish->SetPond(m_pond);
     fish->SetHeld(false);
     fish->UpdatePondLevels();
-    fish->ArmJump(x, tbVector3(vx, vy, vz), beats, depth, depthChange, hang);
-    fish->SetLaunchDelay(launchDelay);
+    fish->ArmJump(jump.x, jump.velocity, jump.beats, jump.depth, jump.depthChange, jump.hang);
+    fish->SetLaunchDelay(jump.launchDelay);
     fish->SetVanishOnLanding(true);
-    fish->SetDancer(dancer);
+    fish->SetDancer(jump.dancer);
     AddChild(fish);
     fish->SetSplashVolume(0.2f);
     fish->SetDepthAnimated(true);
@@ -305,13 +304,18 @@ void VevavuzuZovaNPC::SpawnFishFountain(f32 s, f32 b, f32 c, int32 n, f32 e, f32
                                       {3.0f, 3.0f, 1.0f, true},  {2.5f, 4.0f, 1.0f, true},  {1.5f, 4.5f, 1.0f, true},
                                       {0.5f, 4.0f, 0.0f, false}, {-0.2f, 3.0f, 0.0f, false}};
     const f32 centre = m_pond.GetCenterRef().x + e;
+    FishJump jump;
+    jump.beats = n;
+    jump.depth = d;
     for (const Pair& pair : kPairs) {
         const f32 spread = 1.2f + pair.k * s * 1.6f;
-        const f32 w = pair.delayBy * g;
-        const f32 hang = m && pair.shortHang ? c - w : c;
-        const f32 vy = f + pair.vyBy * b;
-        SpawnFishJump(centre - spread, 0.0f, vy, 0.0f, n, d, 0.0f, hang, w, false);
-        SpawnFishJump(centre + spread, 0.0f, vy, 0.0f, n, d, 0.0f, hang, w, false);
+        jump.launchDelay = pair.delayBy * g;
+        jump.hang = m && pair.shortHang ? c - jump.launchDelay : c;
+        jump.velocity = tbVector3(0.0f, f + pair.vyBy * b, 0.0f);
+        jump.x = centre - spread;
+        SpawnFishJump(jump);
+        jump.x = centre + spread;
+        SpawnFishJump(jump);
     }
 }
 

@@ -101,9 +101,21 @@ public:
     f32 RandomJumpDepth() const;
     /// The music clock passed `t` in this update.
     bool MusicCrossed(f32 t) const { return m_prevMusicTime < t && t <= m_musicTime; }
+    /// A temporary fish's one jump: from `x` at `velocity`, launched when `beats` beats have run
+    /// out and then `launchDelay` seconds, at `depth` changing by `depthChange`, held `hang`
+    /// seconds at its top; a dancer dances on the way.
+    struct FishJump {
+        f32 x = 0.0f;
+        tbVector3 velocity;
+        int32 beats = 0;
+        f32 depth = 0.0f;
+        f32 depthChange = 0.0f;
+        f32 hang = 0.0f;
+        f32 launchDelay = 0.0f;
+        bool dancer = false;
+    };
     /// A temporary fish of one jump, a child of the king that goes once it lands.
-    VevavuzuFish* SpawnFishJump(f32 x, f32 vx, f32 vy, f32 vz, int32 beats, f32 depth, f32 depthChange, f32 hang,
-                                f32 launchDelay, bool dancer);
+    VevavuzuFish* SpawnFishJump(const FishJump& jump);
     /// Sixteen temporary fish jumping straight up in eight mirrored pairs about C + `shift`.
     void SpawnFishFountain(f32 spacing, f32 vyStep, f32 hang, int32 beats, f32 shift, f32 vyBase, f32 delayStep,
                            f32 depth, bool mirror);

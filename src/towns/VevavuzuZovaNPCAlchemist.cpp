@@ -122,6 +122,20 @@ struct TempFishRow {
     f32 depth, depthChange, hang, delay;
     bool dancer;
 };
+
+/// The row's jump from `x`, its beats `beat` seconds long.
+VevavuzuZovaNPC::FishJump TempFishJump(const TempFishRow& row, f32 x, f32 beat) {
+    VevavuzuZovaNPC::FishJump jump;
+    jump.x = x;
+    jump.velocity = tbVector3(row.vx, row.vy, 0.0f);
+    jump.beats = row.beats;
+    jump.depth = row.depth;
+    jump.depthChange = row.depthChange;
+    jump.hang = row.hang * beat;
+    jump.launchDelay = row.delay * beat;
+    jump.dancer = row.dancer;
+    return jump;
+}
 constexpr TempFishRow kAlchemistSingles[] = {
     {4, kFromRight, -6.4f, -22.0f, 31.0f, 10, 8.0f, -3.0f, 1.0f, 0.0f, true},
     {4, kFromLeft, 2.8f, 22.0f, 31.0f, 14, 8.0f, 3.0f, 1.0f, 0.0f, true},
@@ -582,16 +596,24 @@ void VevavuzuZovaNPC::SpawnAlchemistPattern(int32 pattern) {
         for (int32 k = row.k0; k <= row.k1; ++k) {
             const f32 delay = (row.delay0 + row.delayK * f32(k)) * p;
             const f32 shift = row.xk * f32(k);
-            SpawnFishJump(PondX(row.fromA, row.xa + shift), row.vxa, row.vya, 0.0f, row.beats, row.depth,
-                          row.depthChange, row.hang * p, delay, row.dancer);
-            SpawnFishJump(PondX(row.fromB, row.xb + shift), row.vxb, row.vyb, 0.0f, row.beats, row.depth,
-                          row.depthChange, row.hang * p, delay, row.dancer);
+            FishJump jump;
+            jump.beats = row.beats;
+            jump.depth = row.depth;
+            jump.depthChange = row.depthChange;
+            jump.hang = row.hang * p;
+            jump.launchDelay = delay;
+            jump.dancer = row.dancer;
+            jump.x = PondX(row.fromA, row.xa + shift);
+            jump.velocity = tbVector3(row.vxa, row.vya, 0.0f);
+            SpawnFishJump(jump);
+            jump.x = PondX(row.fromB, row.xb + shift);
+            jump.velocity = tbVector3(row.vxb, row.vyb, 0.0f);
+            SpawnFishJump(jump);
         }
     }
     for (const TempFishRow& row : kAlchemistSingles) {
         if (row.pattern != pattern) continue;
-        SpawnFishJump(PondX(row.from, row.x), row.vx, row.vy, 0.0f, row.beats, row.depth, row.depthChange, row.hang * p,
-                      row.delay * p, row.dancer);
+        SpawnFishJump(TempFishJump(row, PondX(row.from, row.x), p));
     }
     for (const FountainRow& row : kAlchemistFountains) {
         if (row.pattern != pattern) continue;
@@ -607,10 +629,17 @@ void VevavuzuZovaNPC::SpawnAlchemistPattern(int32 pattern) {
             const f32 base = pattern == 8 ? 0.401f : 0.101f;
             const f32 a = u - base;
             const f32 delay = f32(i + 1) * p * 0.25f;
-            SpawnFishJump(c + 16.0f, 52.0f * std::sin(a), 52.0f * std::cos(a), 0.0f, 9, 1.2f * f32(i), -4.0f, 0.0f,
-                          delay, false);
-            SpawnFishJump(c - 16.0f, 52.0f * std::sin(-a), 52.0f * std::cos(-a), 0.0f, 9, 1.2f * f32(i), -4.0f, 0.0f,
-                          delay, false);
+            FishJump jump;
+            jump.beats = 9;
+            jump.depth = 1.2f * f32(i);
+            jump.depthChange = -4.0f;
+            jump.launchDelay = delay;
+            jump.x = c + 16.0f;
+            jump.velocity = tbVector3(52.0f * std::sin(a), 52.0f * std::cos(a), 0.0f);
+            SpawnFishJump(jump);
+            jump.x = c - 16.0f;
+            jump.velocity = tbVector3(52.0f * std::sin(-a), 52.0f * std::cos(-a), 0.0f);
+            SpawnFishJump(jump);
         }
     }
 }
@@ -762,8 +791,7 @@ void VevavuzuZovaNPC::QueuePerformancePattern(int32 pattern) {
     if (ZovaAlchemistCampaign()) {
         for (const TempFishRow& row : kPerformanceSingles) {
             if (row.pattern != pattern) continue;
-            SpawnFishJump(PondX(row.from, row.x), row.vx, row.vy, 0.0f, row.beats, row.depth, row.depthChange,
-                          row.hang * p, row.delay * p, row.dancer);
+            SpawnFishJump(TempFishJump(row, PondX(row.from, row.x), p));
         }
         for (const FountainRow& row : kPerformanceFountains) {
             if (row.pattern != pattern) continue;

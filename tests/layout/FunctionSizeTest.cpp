@@ -29,11 +29,6 @@ constexpr int kMaxParameters = 9;
 /// The functions (by file and name) that still take ten or more parameters; each is to take a
 /// definition struct in turn, and leaves this list when it does.
 const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
-    {"engine/src/platform/tbFrameScaler.cpp", "tbFrameScaler::Scale"},
-    {"engine/src/render/tbBackdropBase.cpp", "PaintQuadPart"},
-    {"src/cards/CardGameAI.cpp", "CardGameAI::Evaluate"},
-    {"src/cards/CardGameAI.h", "StepAside"},
-    {"src/effects/DebrisEffect.cpp", "ThrowFan"},
     {"src/fighters/BattleAIAttackEntry.h", "Make"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
     {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
@@ -42,9 +37,6 @@ const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
     {"src/fighters/btVudi.cpp", "VudiRow"},
-    {"src/game/EffectLinks.cpp", "SpawnChainProjectile"},
-    {"src/game/FishingLinks.cpp", "FishingLinksMakeShowerItem"},
-    {"src/towns/VevavuzuZovaNPC.cpp", "VevavuzuZovaNPC::SpawnFishJump"},
     {"src/versus/BattleNavGraph.cpp", "BattleNavGraph::Fly"},
 };
 

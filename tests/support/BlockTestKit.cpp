@@ -48,8 +48,8 @@ tbActor* AddFaller(tbEnv* env, const tbVector3& at, f32 half, int32 typeKey) {
     actor->SetTypeKey(typeKey);
     auto* world = static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
     const tbVector3 extents(half, half, half);
-    tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(at.x, at.y - half, at.z), extents, world, actor, 1.0f, 5, false);
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+        world, actor, tbCharacterBodyDef(tbVector3(at.x, at.y - half, at.z), extents).Gravity(1.0f).Priority(5));
     body->SetCollisionFilter(kHeroCategory, kHeroMask);
     actor->SetPosition(at);
     actor->AttachPhysicsComponent(body, true);

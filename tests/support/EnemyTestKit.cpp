@@ -33,9 +33,12 @@ EnemyTestKit::EnemyTestKit(bool floor, int32 mode) : m_screen(mode) {
 tbPhysicsComponentBox2D* EnemyTestKit::AddSolid(f32 left, f32 right, f32 bottom, f32 top, uint32 category) {
     auto* box = new tbActor(&Env(), nullptr);
     box->SetCullMode(0);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        tbVector3((left + right) * 0.5f, bottom, 0.0f), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 1.0f),
-        Env().GetPhysicsWorld(), box, 0.0f, category, 0xffff, true);
+    tbPhysicsComponentBox2D* body =
+        tbPhysicsUtils::CreateBoxBody(Env().GetPhysicsWorld(), box,
+                                      tbBoxBodyDef(tbVector3((left + right) * 0.5f, bottom, 0.0f),
+                                                   tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 1.0f))
+                                          .Filter(category, 0xffff)
+                                          .Static());
     box->AttachPhysicsComponent(body, true);
     Env().AddActor(box);
     return body;

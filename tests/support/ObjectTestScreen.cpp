@@ -115,9 +115,11 @@ void ObjectTestScreen::AddToScreen(tbActor* actor) { Env().AddActor(actor); }
 
 tbActor* ObjectTestScreen::AddWall(f32 x, f32 y, f32 halfWidth, f32 halfHeight) {
     auto* wall = new tbActor(&Env(), nullptr);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(x, y, 0.0f), tbVector3(halfWidth, halfHeight, 1.0f), LevelObjectUtil::GetPhysicsWorld(&Env()), wall,
-        0.0f, kPhysCategory_Level, 0, true);
+    tbPhysicsComponentBox2D* body =
+        tbPhysicsUtils::CreateBoxBody(LevelObjectUtil::GetPhysicsWorld(&Env()), wall,
+                                      tbBoxBodyDef(tbVector3(x, y, 0.0f), tbVector3(halfWidth, halfHeight, 1.0f))
+                                          .Filter(kPhysCategory_Level, 0)
+                                          .Static());
     wall->AttachPhysicsComponent(body, true);
     AddToScreen(wall);
     return wall;

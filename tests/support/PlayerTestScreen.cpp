@@ -71,8 +71,9 @@ tbActor* PlayerTestScreen::AddFloor(f32 halfWidth) {
     auto* floor = new tbActor(m_env.get(), nullptr);
     floor->SetCullMode(0);
     floor->AttachPhysicsComponent(
-        tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(halfWidth, 0.5f, 1.0f),
-                                      m_env->GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true),
+        tbPhysicsUtils::CreateBoxBody(
+            m_env->GetPhysicsWorld(), floor,
+            tbBoxBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(halfWidth, 0.5f, 1.0f)).Filter(0x1, 0xffff).Static()),
         true);
     m_env->AddActor(floor);
     return floor;
@@ -82,7 +83,9 @@ tbActor* PlayerTestScreen::AddBlock(const tbVector3& at, const tbVector3& half, 
     auto* block = new tbActor(m_env.get(), nullptr);
     block->SetCullMode(0);
     block->AttachPhysicsComponent(
-        tbPhysicsUtils::CreateBoxBody(at, half, m_env->GetPhysicsWorld(), block, 0.0f, category, 0xffff, true), true);
+        tbPhysicsUtils::CreateBoxBody(m_env->GetPhysicsWorld(), block,
+                                      tbBoxBodyDef(at, half).Filter(category, 0xffff).Static()),
+        true);
     m_env->AddActor(block);
     return block;
 }

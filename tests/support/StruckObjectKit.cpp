@@ -39,8 +39,8 @@ tbActor* AddSolid(tbEnv* env, f32 x0, f32 x1, f32 top, uint32 category, f32 heig
     solid->SetCullMode(0);
     auto* world = static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
     const tbVector3 half((x1 - x0) * 0.5f, height * 0.5f, 1.0f);
-    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3((x0 + x1) * 0.5f, top - height, 0.0f), half,
-                                                                  world, solid, 0.0f, category, 0, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        world, solid, tbBoxBodyDef(tbVector3((x0 + x1) * 0.5f, top - height, 0.0f), half).Filter(category, 0).Static());
     solid->AttachPhysicsComponent(body, true);
     env->AddActor(solid);
     return solid;

@@ -11,8 +11,8 @@ TestEnemy::TestEnemy(tbEnv* env, tbSpawnPoint* point, const tbVector3& feet, f32
     SetEnemyFlags(enemyFlags);
     auto* world = static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()));
     if (world) {
-        m_pBody =
-            tbPhysicsUtils::CreateBoxBody(feet, tbVector3(kHalf, kHalf, 0.5f), world, this, 1.0f, 0x10, 0x1, false);
+        m_pBody = tbPhysicsUtils::CreateBoxBody(
+            world, this, tbBoxBodyDef(feet, tbVector3(kHalf, kHalf, 0.5f)).Gravity(1.0f).Filter(0x10, 0x1));
         m_pBody->SetContactListener(this);
         AttachPhysicsComponent(m_pBody, true);
     }

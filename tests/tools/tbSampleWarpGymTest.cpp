@@ -85,8 +85,10 @@ TEST_F(tbSampleWarpGymTest, TheVillagesCatapultTakesTheGameToTheArmorer) {
 
     // Something of the heroes' category lands in the basket.
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        catapult->GetBasket()->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-        env->GetPhysicsWorld(), nullptr, 1.0f, 8, 0xffff, false);
+        env->GetPhysicsWorld(), nullptr,
+        tbBoxBodyDef(catapult->GetBasket()->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))
+            .Gravity(1.0f)
+            .Filter(8, 0xffff));
     for (int32 i = 0; i < 240 && tbGameFlow::GetNextState() == tbGameFlow::kGameStateNone; ++i) {
         tbGameFlow::Update(kFrame);
     }

@@ -32,7 +32,11 @@ struct Level {
         }
         for (int i = 0; i < characters; ++i) {
             tbPhysicsCharacterBox2D* c = tbPhysicsUtils::CreateCharacterBody(
-                tbVector3(5.0f + i * 7.0f, 0.3f, 0), tbVector3(0.5f, 1, 0), world.get(), nullptr, 1.0f, 1, true);
+                world.get(), nullptr,
+                tbCharacterBodyDef(tbVector3(5.0f + i * 7.0f, 0.3f, 0), tbVector3(0.5f, 1, 0))
+                    .Gravity(1.0f)
+                    .Priority(1)
+                    .PlaceBody());
             c->SetCollisionFilter(0x4, 0x1);
             c->SetVelocity(tbVector3(i % 2 ? 6.0f : -6.0f, 0, 0));
             movers.emplace_back(c);

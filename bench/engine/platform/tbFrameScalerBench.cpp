@@ -30,8 +30,8 @@ void BM_StretchFrame(benchmark::State& state) {
     std::vector<uint32> window((size_t)width * height);
     tbFrameScaler scaler;
     for (auto _ : state) {
-        scaler.Scale((const uint8*)source.data(), kSourceWidth, kSourceHeight, kSourceWidth * 4, true,
-                     (uint8*)window.data(), width, height, width * 4, {0, 0, width, height}, nearest);
+        scaler.Scale({(const uint8*)source.data(), kSourceWidth, kSourceHeight, kSourceWidth * 4, true},
+                     {(uint8*)window.data(), width, height, width * 4}, {0, 0, width, height}, nearest);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }

@@ -67,12 +67,14 @@ tbPhysicsComponentBox2D* NewComponentWithBody(tbPhysicsWorldComponent* world, in
 }
 }  // namespace
 
-tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                             tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
-                                                             f32 gravityFactor, uint32 priority, bool placeBody) {
+tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
+                                                             const tbCharacterBodyDef& body) {
+    const tbVector3& position = body.position;
+    const tbVector3& halfExtents = body.halfExtents;
+    const f32 gravityFactor = body.gravityFactor;
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
-    tbPhysicsCharacterBox2D* character = new tbPhysicsCharacterBox2D(pPhysicsWorld, priority);
+    tbPhysicsCharacterBox2D* character = new tbPhysicsCharacterBox2D(pPhysicsWorld, body.priority);
     tbPhysicsBodyDef def;
     def.type = tbPhysicsBodyDef::kKinematic;
     def.position = position;
@@ -84,7 +86,7 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(const tbVector3& po
     const tbVector3 centre(position.x, position.y + halfExtents.y + kOwnerLift, position.z);
     if (owner)
         PlaceOwner(owner, centre);
-    else if (placeBody)
+    else if (body.placeBody)
         character->SetPosition(centre);
     character->m_acceleration.y = kStandardGravity * gravityFactor;
     return character;
@@ -102,8 +104,8 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(const tbVe
         return nullptr;
     }
     if (outHalfExtents) *outHalfExtents = half;
-    tbPhysicsCharacterBox2D* character =
-        CreateCharacterBody(position, half, world, owner, gravityFactor, priority, true);
+    tbPhysicsCharacterBox2D* character = CreateCharacterBody(
+        world, owner, tbCharacterBodyDef(position, half).Gravity(gravityFactor).Priority(priority).PlaceBody());
     if (character) anim->SetOffset(anim->GetOffset() - offset);
     return character;
 }
@@ -117,20 +119,23 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(const tbVector3
         ReportMissingShape(anim, shapeName);
         return nullptr;
     }
-    tbPhysicsComponentBox2D* body = CreateBoxBody(position, half, world, owner, gravityScale, category, mask, isStatic);
+    tbPhysicsComponentBox2D* body = CreateBoxBody(
+        world, owner, tbBoxBodyDef(position, half).Gravity(gravityScale).Filter(category, mask).Static(isStatic));
     if (body) anim->SetOffset(anim->GetOffset() - offset);
     return body;
 }
 
-tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                       tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
-                                                       f32 gravityScale, uint32 category, uint32 mask, bool isStatic) {
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(tbPhysicsWorldComponent* pPhysicsWorld, tbActor* owner,
+                                                       const tbBoxBodyDef& def) {
+    const tbVector3& position = def.position;
+    const tbVector3& halfExtents = def.halfExtents;
     TB_ASSERT(pPhysicsWorld);
     if (!pPhysicsWorld) return nullptr;
     tbPhysicsComponentBox2D* component =
-        NewComponentWithBody(pPhysicsWorld, isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic, position,
-                             gravityScale, false);
-    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, category, mask, tbPhysicsComponentBox2D::kShapeSolid);
+        NewComponentWithBody(pPhysicsWorld, def.isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic,
+                             position, def.gravityScale, false);
+    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, def.category, def.mask,
+                           tbPhysicsComponentBox2D::kShapeSolid);
     component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
     return component;

@@ -2,6 +2,8 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbBoxBodyDef.h"
+#include "physics/tbCharacterBodyDef.h"
 
 class tbActor;
 class tbAnimComponent;
@@ -12,10 +14,9 @@ class tbPhysicsWorldComponent;
 /// Body factories and the small kinematics formulas game code aims jumps and throws with.
 class tbPhysicsUtils {
 public:
-    /// position is the bottom centre of the box.
-    static tbPhysicsCharacterBox2D* CreateCharacterBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                        tbPhysicsWorldComponent* world, tbActor* owner,
-                                                        f32 gravityFactor, uint32 priority, bool placeBody);
+    /// A character body in `world` as `def` says, its owner placed on the box's centre.
+    static tbPhysicsCharacterBox2D* CreateCharacterBody(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                        const tbCharacterBodyDef& def);
     /// A character whose box is the rectangle node `shapeName` of the animation's current frame
     /// (pixels x 0.1, scaled by the owner's x scale); the animation's draw offset loses the
     /// node's offset so the picture stays on the body. Null, with a log line, when the frame
@@ -34,11 +35,11 @@ public:
     static void SetPositiveShapeOffsets(bool on) { s_positiveShapeOffsets = on; }
     static bool ArePositiveShapeOffsets() { return s_positiveShapeOffsets; }
 
-    /// A box body (static or dynamic) centred at position in world units, friction and density 1;
-    /// the owner, when given, is placed half a height above it and kept as the user word.
-    static tbPhysicsComponentBox2D* CreateBoxBody(const tbVector3& position, const tbVector3& halfExtents,
-                                                  tbPhysicsWorldComponent* world, tbActor* owner, f32 gravityScale,
-                                                  uint32 category, uint32 mask, bool isStatic);
+    /// A box body (static or dynamic) centred at `def.position` in world units, friction and
+    /// density 1; the owner, when given, is placed half a height above it and kept as the user
+    /// word.
+    static tbPhysicsComponentBox2D* CreateBoxBody(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                  const tbBoxBodyDef& def);
     /// A trigger: reports begin contacts and never takes part in the solve.
     static tbPhysicsComponentBox2D* CreateBoxComponent(const tbVector3& position, const tbVector3& halfExtents,
                                                        tbPhysicsWorldComponent* world, intptr_t userWord, bool solid);

@@ -260,8 +260,9 @@ void tbFrameScaler::PrepareTaps(int32 srcWidth, int32 srcHeight, int32 dstWidth,
     BuildTaps(srcHeight, dstHeight, nearest, &m_rows);
 }
 
-tbFrameScaler::Rect tbFrameScaler::Reach(int32 srcWidth, int32 srcHeight, bool srcBottomUp, const Rect& rect, int32 x0,
-                                         int32 y0, int32 x1, int32 y1) {
+tbFrameScaler::Rect tbFrameScaler::Reach(const Source& src, const Rect& rect, int32 x0, int32 y0, int32 x1, int32 y1) {
+    const int32 srcWidth = src.width, srcHeight = src.height;
+    const bool srcBottomUp = src.bottomUp;
     // A destination pixel samples at (i + 1/2) source / destination texels; a bilinear sample
     // takes the texels either side of that, less half a texel, a nearest one the texel under it.
     auto span = [](int32 srcSize, int32 dstSize, int32 first, int32 last, int32* from, int32* to) {
@@ -281,9 +282,13 @@ tbFrameScaler::Rect tbFrameScaler::Reach(int32 srcWidth, int32 srcHeight, bool s
     return {rect.x + cx0, rect.y + rect.height - 1 - by1, cx1 - cx0 + 1, by1 - by0 + 1};
 }
 
-void tbFrameScaler::Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp,
-                          uint8* dst, int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
-                          bool swapRedBlue, const Rect* clip) {
+void tbFrameScaler::Scale(const Source& source, const Target& target, const Rect& rect, bool nearest, bool swapRedBlue,
+                          const Rect* clip) {
+    const uint8* src = source.pixels;
+    const int32 srcWidth = source.width, srcHeight = source.height, srcPitch = source.pitch;
+    const bool srcBottomUp = source.bottomUp;
+    uint8* dst = target.pixels;
+    const int32 dstWidth = target.width, dstHeight = target.height, dstPitch = target.pitch;
     if (srcWidth <= 0 || srcHeight <= 0 || rect.width <= 0 || rect.height <= 0) return;
     m_swapRedBlue = swapRedBlue;
     int32 x0 = rect.x > 0 ? rect.x : 0;

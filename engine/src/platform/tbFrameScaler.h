@@ -16,21 +16,31 @@ public:
     struct Rect {
         int32 x, y, width, height;
     };
+    /// The frame stretched: `width` x `height` pixels, `pitch` bytes a row; its first row is the
+    /// bottom one when `bottomUp`, as GL reads them.
+    struct Source {
+        const uint8* pixels;
+        int32 width, height, pitch;
+        bool bottomUp;
+    };
+    /// The image drawn into, rows from the top: `width` x `height` pixels, `pitch` bytes a row.
+    struct Target {
+        uint8* pixels;
+        int32 width, height, pitch;
+    };
 
-    /// Draws `src` (`srcWidth` x `srcHeight`, `srcPitch` bytes a row; its first row is the
-    /// bottom one when `srcBottomUp`, as GL reads them) stretched over `rect` of `dst`.
-    /// Nothing outside `rect` is touched, nor outside `clip` where one is given (a part of the
-    /// destination to draw again). With `swapRedBlue` every pixel's first and third bytes
-    /// change places on the way (GL's red, green, blue into a window's blue first).
-    void Scale(const uint8* src, int32 srcWidth, int32 srcHeight, int32 srcPitch, bool srcBottomUp, uint8* dst,
-               int32 dstWidth, int32 dstHeight, int32 dstPitch, const Rect& rect, bool nearest,
-               bool swapRedBlue = false, const Rect* clip = nullptr);
+    /// Draws `src` stretched over `rect` of `dst`. Nothing outside `rect` is touched, nor
+    /// outside `clip` where one is given (a part of the destination to draw again). With
+    /// `swapRedBlue` every pixel's first and third bytes change places on the way (GL's red,
+    /// green, blue into a window's blue first).
+    void Scale(const Source& src, const Target& dst, const Rect& rect, bool nearest, bool swapRedBlue = false,
+               const Rect* clip = nullptr);
 
     /// The destination pixels (rows from the top) that sample any of the source texels in
     /// columns [x0, x1] and rows [y0, y1] (rows counted as the source stores them), a pixel to
-    /// spare at each side, when `src...` is stretched over `rect`; cut to the rectangle.
-    static Rect Reach(int32 srcWidth, int32 srcHeight, bool srcBottomUp, const Rect& rect, int32 x0, int32 y0, int32 x1,
-                      int32 y1);
+    /// spare at each side, when `src` (its size and row order) is stretched over `rect`; cut
+    /// to the rectangle.
+    static Rect Reach(const Source& src, const Rect& rect, int32 x0, int32 y0, int32 x1, int32 y1);
 
     /// `count` pixels of `src` into `dst` (which may be `src`) with each one's first and third
     /// bytes exchanged.

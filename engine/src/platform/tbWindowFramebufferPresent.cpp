@@ -243,16 +243,17 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
         target = m_scaled.data();
     }
     m_updates.clear();
+    const tbFrameScaler::Source frame = {m_staging.data(), width, height, rowBytes, true};
+    const tbFrameScaler::Target window = {target, surface->w, surface->h, pitch};
     if (part) {
         for (const Area& a : *changed) {
-            const tbFrameScaler::Rect reach = tbFrameScaler::Reach(width, height, true, rect, a.x0, a.y0, a.x1, a.y1);
+            const tbFrameScaler::Rect reach = tbFrameScaler::Reach(frame, rect, a.x0, a.y0, a.x1, a.y1);
             const int32 x0 = reach.x > 0 ? reach.x : 0, y0 = reach.y > 0 ? reach.y : 0;
             const int32 x1 = reach.x + reach.width < surface->w ? reach.x + reach.width : surface->w;
             const int32 y1 = reach.y + reach.height < surface->h ? reach.y + reach.height : surface->h;
             if (x0 >= x1 || y0 >= y1) continue;
             const tbFrameScaler::Rect clip = {x0, y0, x1 - x0, y1 - y0};
-            m_scaler.Scale(m_staging.data(), width, height, rowBytes, true, target, surface->w, surface->h, pitch, rect,
-                           nearest, swap, &clip);
+            m_scaler.Scale(frame, window, rect, nearest, swap, &clip);
             m_updates.push_back({clip.x, clip.y, clip.width, clip.height});
         }
     } else {
@@ -266,8 +267,7 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
                 for (int32 x = 0; x < surface->w; ++x) row[x] = 0xff000000u;
             }
         }
-        m_scaler.Scale(m_staging.data(), width, height, rowBytes, true, target, surface->w, surface->h, pitch, rect,
-                       nearest, swap);
+        m_scaler.Scale(frame, window, rect, nearest, swap);
     }
     if (!direct) {
         SDL_ConvertPixels(surface->w, surface->h, m_sdlReadFormat, target, pitch, surface->format->format,

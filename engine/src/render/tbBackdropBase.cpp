@@ -185,21 +185,37 @@ bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 fi
     return true;
 }
 
-/// Paints pixels [px0, px1] x [py0, py1] of a quad whose pixels [cx0, ...] x [cy0, ...] sample
-/// texel columns `columns` and rows `rows` (one per pixel) into the picture.
-void PaintQuadPart(const tbBackdropBase::Layer& layer, const std::vector<int32>& columns,
-                   const std::vector<int32>& rows, int32 cx0, int32 cy0, int32 px0, int32 py0, int32 px1, int32 py1,
-                   uint8* image, int32 width, std::vector<uint32>* expanded) {
+/// The texels a quad samples: from its first pixel (x0, y0) on, one texel column per pixel
+/// column and one texel row per pixel row.
+struct QuadSamples {
+    const std::vector<int32>& columns;
+    const std::vector<int32>& rows;
+    int32 x0, y0;
+};
+
+/// The RGBA picture painted into, `width` pixels a row.
+struct PaintedPicture {
+    uint8* image;
+    int32 width;
+};
+
+/// Paints the pixels of `part` (inside the quad) of a quad sampling `samples` into the picture;
+/// `expanded` is scratch for one texel row magnified to the part's columns.
+void PaintQuadPart(const tbBackdropBase::Layer& layer, const QuadSamples& samples, const PixelRect& part,
+                   const PaintedPicture& picture, std::vector<uint32>* expanded) {
     const tbTexture* texture = layer.texture;
     const uint8* texels = texture->GetData();
     const int32 pitch = texture->GetPitch();
-    const size_t first = size_t(px0 - cx0), n = size_t(px1 - px0 + 1);
+    const std::vector<int32>& columns = samples.columns;
+    const std::vector<int32>& rows = samples.rows;
+    const int32 width = picture.width;
+    const size_t first = size_t(part.x0 - samples.x0), n = size_t(part.x1 - part.x0 + 1);
     expanded->resize(n);
     uint32* row32 = expanded->data();
-    for (int32 y = py0; y <= py1; ++y) {
-        const int32 row = rows[size_t(y - cy0)];
-        uint32* dst = (uint32*)(image + (size_t(y) * size_t(width) + size_t(px0)) * 4);
-        const bool sameRow = y > py0 && row == rows[size_t(y - cy0 - 1)];
+    for (int32 y = part.y0; y <= part.y1; ++y) {
+        const int32 row = rows[size_t(y - samples.y0)];
+        uint32* dst = (uint32*)(picture.image + (size_t(y) * size_t(width) + size_t(part.x0)) * 4);
+        const bool sameRow = y > part.y0 && row == rows[size_t(y - samples.y0 - 1)];
         if (sameRow && !layer.discards) {
             // A magnified texel row: the same pixels as the row below.
             memcpy(dst, dst - width, n * 4);
@@ -295,15 +311,16 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
             texels.insert(texels.end(), columnsOut->begin(), columnsOut->end());
             texels.insert(texels.end(), rowsOut->begin(), rowsOut->end());
         }
+        const QuadSamples samples = {*columnsOut, *rowsOut, cx0, cy0};
+        const PaintedPicture picture = {image, width};
         if (!only) {
-            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, cx0, cy0, cx1, cy1, image, width, &expanded);
+            PaintQuadPart(layer, samples, {cx0, cy0, cx1, cy1}, picture, &expanded);
             continue;
         }
         for (const tbTargetChanges::Rect& r : *only) {
-            const int32 px0 = std::max(cx0, r.x0), py0 = std::max(cy0, r.y0);
-            const int32 px1 = std::min(cx1, r.x1), py1 = std::min(cy1, r.y1);
-            if (px0 > px1 || py0 > py1) continue;
-            PaintQuadPart(layer, *columnsOut, *rowsOut, cx0, cy0, px0, py0, px1, py1, image, width, &expanded);
+            const PixelRect part = {std::max(cx0, r.x0), std::max(cy0, r.y0), std::min(cx1, r.x1), std::min(cy1, r.y1)};
+            if (part.x0 > part.x1 || part.y0 > part.y1) continue;
+            PaintQuadPart(layer, samples, part, picture, &expanded);
         }
     }
 }

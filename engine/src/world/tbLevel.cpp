@@ -284,7 +284,7 @@ void tbLevel::BuildBody(const uint8* shape, uint32 category) {
             return;
         }
         tbPhysicsCharacterBox2D* character =
-            tbPhysicsUtils::CreateCharacterBody(box.centre, box.half, m_pPhysicsWorld, nullptr, 0.0f, 0, false);
+            tbPhysicsUtils::CreateCharacterBody(m_pPhysicsWorld, nullptr, tbCharacterBodyDef(box.centre, box.half));
         if (!character) return;
         character->m_pusher = 1;
         // Moved only by whoever owns the layer, never by the character pass.

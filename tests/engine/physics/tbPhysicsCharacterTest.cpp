@@ -45,8 +45,12 @@ protected:
     /// A static block given by its corners.
     tbPhysicsComponentBox2D* Block(float left, float bottom, float right, float top, uint32 category = kLevel) {
         const tbVector3 half((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f);
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(tbVector3((left + right) * 0.5f, bottom, 0.0f), half,
-                                                                   world.get(), nullptr, 1.0f, category, 0, true);
+        tbPhysicsComponentBox2D* c =
+            tbPhysicsUtils::CreateBoxBody(world.get(), nullptr,
+                                          tbBoxBodyDef(tbVector3((left + right) * 0.5f, bottom, 0.0f), half)
+                                              .Gravity(1.0f)
+                                              .Filter(category, 0)
+                                              .Static());
         c->SetPosition(tbVector3((left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f));
         components.emplace_back(c);
         return c;
@@ -55,8 +59,9 @@ protected:
     /// A 1 x 2 character whose box bottom is at `foot`.
     tbPhysicsCharacterBox2D* Character(const tbVector3& foot, uint32 category = kHero, uint32 mask = kLevel | kOneWay,
                                        uint32 priority = 1) {
-        tbPhysicsCharacterBox2D* c = tbPhysicsUtils::CreateCharacterBody(foot, tbVector3(0.5f, 1.0f, 0.0f), world.get(),
-                                                                         nullptr, 1.0f, priority, true);
+        tbPhysicsCharacterBox2D* c = tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(foot, tbVector3(0.5f, 1.0f, 0.0f)).Gravity(1.0f).Priority(priority).PlaceBody());
         c->SetCollisionFilter(category, mask);
         components.emplace_back(c);
         return c;
@@ -223,7 +228,8 @@ TEST_F(PhysicsCharacterTest, SoftCategoriesAskTheListener) {
         SoftListener listener(pass);
         tbPhysicsComponentBox2D* soft = Block(3, 0, 3.5f, 2, 0x20);
         tbPhysicsCharacterBox2D* shot = tbPhysicsUtils::CreateCharacterBody(
-            tbVector3(0, 0.5f, 0), tbVector3(0.2f, 0.2f, 0), world.get(), nullptr, 0.0f, 1, true);
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0, 0.5f, 0), tbVector3(0.2f, 0.2f, 0)).Priority(1).PlaceBody());
         components.emplace_back(shot);
         shot->SetCollisionFilter(0x80, 0x20 | kLevel);
         shot->SetContactListener(&listener);
@@ -267,7 +273,7 @@ TEST_F(PhysicsCharacterTest, ManagerMovesByPriorityAndStepsAreAllocationFreeFiel
 
 TEST_F(PhysicsCharacterTest, PusherPlatformCarriesItsRiderInTheSameFrame) {
     tbPhysicsCharacterBox2D* platform = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(0, -0.5f, 0), tbVector3(2, 0.25f, 0), world.get(), nullptr, 0.0f, 0, true);
+        world.get(), nullptr, tbCharacterBodyDef(tbVector3(0, -0.5f, 0), tbVector3(2, 0.25f, 0)).PlaceBody());
     components.emplace_back(platform);
     platform->SetCollisionFilter(0x1000, kHero);
     platform->m_pusher = 1;
@@ -292,7 +298,8 @@ TEST_F(PhysicsCharacterTest, PusherMovingLeftPushesOnlyWhatIsInFront) {
         components.clear();
         Block(-20, -1, 20, 0);
         tbPhysicsCharacterBox2D* pusher = tbPhysicsUtils::CreateCharacterBody(
-            tbVector3(0, 0.001f, 0), tbVector3(0.5f, 1, 0), world.get(), nullptr, 1.0f, 0, true);
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0, 0.001f, 0), tbVector3(0.5f, 1, 0)).Gravity(1.0f).PlaceBody());
         components.emplace_back(pusher);
         pusher->SetCollisionFilter(0x10, kLevel);
         pusher->m_pusher = 1;

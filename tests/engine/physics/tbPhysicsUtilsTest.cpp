@@ -131,9 +131,10 @@ TEST_F(PhysicsUtilsTest, ASetVelocityMovesEitherBodyOnceInItsFirstFrame) {
     constexpr float kStep = 1.0f / 60.0f;
     constexpr float kUp = 37.0f;
     tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, true);
+        world.get(), nullptr,
+        tbCharacterBodyDef(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f)).Priority(1).PlaceBody());
     tbPhysicsComponentBox2D* plain = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(10.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world.get(), nullptr, 0.0f, 0x2, 0, false);
+        world.get(), nullptr, tbBoxBodyDef(tbVector3(10.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Filter(0x2, 0));
     ASSERT_NE(character, nullptr);
     ASSERT_NE(plain, nullptr);
     bodies.emplace_back(character);

@@ -40,8 +40,12 @@ protected:
 
     tbPhysicsComponentBox2D* Box(const tbVector3& centre, const tbVector3& half, bool isStatic, uint32 category,
                                  uint32 mask) {
-        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(centre.x, centre.y, 0.0f), half, world.get(), nullptr, 1.0f, category, mask, isStatic);
+        tbPhysicsComponentBox2D* c =
+            tbPhysicsUtils::CreateBoxBody(world.get(), nullptr,
+                                          tbBoxBodyDef(tbVector3(centre.x, centre.y, 0.0f), half)
+                                              .Gravity(1.0f)
+                                              .Filter(category, mask)
+                                              .Static(isStatic));
         bodies.emplace_back(c);
         return c;
     }
@@ -267,7 +271,8 @@ TEST_F(PhysicsWorldTest, QueryShapeStandsOnlyOnTopOfABlock) {
 TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
     tbActor owner(nullptr, nullptr);
     std::unique_ptr<tbPhysicsCharacterBox2D> c(tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(2, 3, 5), tbVector3(0.5f, 1, 0), world.get(), &owner, 0.5f, 2, true));
+        world.get(), &owner,
+        tbCharacterBodyDef(tbVector3(2, 3, 5), tbVector3(0.5f, 1, 0)).Gravity(0.5f).Priority(2).PlaceBody()));
     EXPECT_EQ(owner.GetPosition(), tbVector3(2, 3 + 1 + 0.001f, 5));
     EXPECT_EQ(c->GetUserIndex(), reinterpret_cast<intptr_t>(&owner));
     EXPECT_FLOAT_EQ(c->m_acceleration.y, -16.0f);
@@ -275,12 +280,12 @@ TEST_F(PhysicsWorldTest, FactoriesPlaceTheOwnerAboveTheBottomCentre) {
     EXPECT_EQ(c->GetPrimaryShape().Get()->GetShape()->m_radius, tbPhysicsComponentBox2D::kPolygonRadius);
 
     std::unique_ptr<tbPhysicsCharacterBox2D> placed(tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(2, 3, 0), tbVector3(0.5f, 1, 0), world.get(), nullptr, 1.0f, 0, true));
+        world.get(), nullptr, tbCharacterBodyDef(tbVector3(2, 3, 0), tbVector3(0.5f, 1, 0)).Gravity(1.0f).PlaceBody()));
     EXPECT_NEAR(placed->GetPosition().y, 4.001f, 1e-5f);
 
     tbActor boxOwner(nullptr, nullptr);
     std::unique_ptr<tbPhysicsComponentBox2D> box(tbPhysicsUtils::CreateBoxBody(
-        tbVector3(1, 1, 0), tbVector3(1, 2, 0), world.get(), &boxOwner, 1.0f, 1, 1, false));
+        world.get(), &boxOwner, tbBoxBodyDef(tbVector3(1, 1, 0), tbVector3(1, 2, 0)).Gravity(1.0f).Filter(1, 1)));
     EXPECT_EQ(boxOwner.GetPosition(), tbVector3(1, 3, 0));
     std::unique_ptr<tbPhysicsComponentBox2D> bullet(
         tbPhysicsUtils::CreateBulletBody(tbVector3(), tbVector3(0.1f, 0.1f, 0), world.get(), 9));

@@ -23,8 +23,8 @@ Scaled Stretch(const std::vector<uint32>& src, int32 sw, int32 sh, bool bottomUp
                tbFrameScaler::Rect rect, bool nearest, bool swapRedBlue = false) {
     Scaled out{std::vector<uint32>((size_t)dw * dh, kUntouched), dw};
     tbFrameScaler scaler;
-    scaler.Scale((const uint8*)src.data(), sw, sh, sw * 4, bottomUp, (uint8*)out.pixels.data(), dw, dh, dw * 4, rect,
-                 nearest, swapRedBlue);
+    scaler.Scale({(const uint8*)src.data(), sw, sh, sw * 4, bottomUp}, {(uint8*)out.pixels.data(), dw, dh, dw * 4},
+                 rect, nearest, swapRedBlue);
     return out;
 }
 
@@ -210,7 +210,7 @@ TEST(tbFrameScaler, TheReachOfSourceTexelsHoldsEveryPixelTheyChange) {
                     }
                     const Scaled after = Stretch(changed, size.sw, size.sh, bottomUp, dw, dh, rect, nearest);
                     const tbFrameScaler::Rect reach =
-                        tbFrameScaler::Reach(size.sw, size.sh, bottomUp, rect, x0, y0, x1, y1);
+                        tbFrameScaler::Reach({nullptr, size.sw, size.sh, size.sw * 4, bottomUp}, rect, x0, y0, x1, y1);
                     for (int32 y = 0; y < dh; ++y) {
                         for (int32 x = 0; x < dw; ++x) {
                             if (before.At(x, y) == after.At(x, y)) continue;

@@ -237,9 +237,11 @@ TEST_F(GigaRirirBossTest, TheSideWallsSweepAStillBodyAlongWithTheView) {
     const tbPhysicsComponentBox2D* wall = boss->GetWall(GR::kWall_Left);
     ASSERT_NE(wall, nullptr);
     const f32 wallRight = wall->GetPosition().x + wall->GetHalfExtents().x;
-    std::unique_ptr<tbPhysicsCharacterBox2D> body(
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(wallRight + 0.55f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                            m_kit.Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true));
+    std::unique_ptr<tbPhysicsCharacterBox2D> body(tbPhysicsUtils::CreateCharacterBody(
+        m_kit.Env().GetPhysicsWorld(), nullptr,
+        tbCharacterBodyDef(tbVector3(wallRight + 0.55f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f))
+            .Priority(1)
+            .PlaceBody()));
     ASSERT_NE(body, nullptr);
     body->SetCollisionFilter(Player::kBodyCategory, Player::kBodyMask);
     body->m_pushable = 1;

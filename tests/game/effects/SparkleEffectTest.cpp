@@ -34,7 +34,7 @@ protected:
 
 TEST_F(SparkleEffectTest, SparklesComeOnTimeOnEverySideAndTheLastOnTheCentre) {
     tbRandom::Seed(3);
-    SparkleEffect sparkle(&m_screen->Env(), 10, 5, 0, 1, 2, 2, 0, -0.5f);
+    SparkleEffect sparkle(&m_screen->Env(), tbVector3(10, 5, 0), 1, tbVector3(2, 2, 0), -0.5f);
     // Four frames make a fifteenth of a second: not before.
     for (int32 i = 0; i < 3; ++i) sparkle.Update(kFrame);
     EXPECT_TRUE(Sparkles().empty());

@@ -41,9 +41,10 @@ protected:
         box->SetCullMode(0);
         // The factory takes the bottom centre of the box.
         const tbVector3 bottom(centre.x, centre.y - half.y, centre.z);
-        box->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(bottom, half, m_screen->Env().GetPhysicsWorld(), box,
-                                                                  0.0f, 0x1, 0xffff, true),
-                                    true);
+        box->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(m_screen->Env().GetPhysicsWorld(), box,
+                                          tbBoxBodyDef(bottom, half).Filter(0x1, 0xffff).Static()),
+            true);
         m_screen->Env().AddActor(box);
     }
     WaterCascadeExplosion* Runner(const tbVector3& at, f32 direction, bool needsConveyor) {

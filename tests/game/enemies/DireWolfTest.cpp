@@ -180,9 +180,11 @@ TEST_F(DireWolfProjTest, ItsTouchKillsOnlyLivingEntitiesThatTakeHits) {
     tbActorWatch enemyWatch(enemy);
     m_kit.Frames(1);
     auto* plain = new tbActor(&m_kit.Env(), nullptr);
-    tbPhysicsComponentBox2D* plainBody = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(-6.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.5f), m_kit.Env().GetPhysicsWorld(), plain, 0.0f,
-        DireWolfProj::kKilledCategory, 0, true);
+    tbPhysicsComponentBox2D* plainBody =
+        tbPhysicsUtils::CreateBoxBody(m_kit.Env().GetPhysicsWorld(), plain,
+                                      tbBoxBodyDef(tbVector3(-6.0f, 0.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.5f))
+                                          .Filter(DireWolfProj::kKilledCategory, 0)
+                                          .Static());
     plain->AttachPhysicsComponent(plainBody, true);
     m_kit.Env().AddActor(plain);
     tbActorWatch plainWatch(plain);

@@ -105,7 +105,8 @@ struct TestPad : public tbActor, public JoltSource {
 TEST_F(EnemyEntityProbesTest, AJoltingEnemyOnALilypadLaunchesFromIt) {
     auto* pad = new TestPad(m_kit.ScreenEnv());
     tbPhysicsComponentBox2D* padBody = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(0.0f, -1.0f, 0.0f), tbVector3(1, 0.5f, 1), m_kit.Env().GetPhysicsWorld(), pad, 0.0f, 1, 0xffff, true);
+        m_kit.Env().GetPhysicsWorld(), pad,
+        tbBoxBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(1, 0.5f, 1)).Filter(1, 0xffff).Static());
     pad->AttachPhysicsComponent(padBody, true);
     m_kit.AddToScreen(pad);
     BeetleHopper* beetle = m_kit.Spawn<BeetleHopper>({}, tbVector3(0, 0, 0), tbVector3(1, 1, 1));

@@ -84,8 +84,10 @@ protected:
         auto* floor = new tbActor(&env, nullptr);
         floor->SetCullMode(0);
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3((x0 + x1) * 0.5f, top - 1.0f, 0.0f), tbVector3((x1 - x0) * 0.5f, 0.5f, 1.0f),
-            env.GetPhysicsWorld(), floor, 0.0f, category, 0xffff, true);
+            env.GetPhysicsWorld(), floor,
+            tbBoxBodyDef(tbVector3((x0 + x1) * 0.5f, top - 1.0f, 0.0f), tbVector3((x1 - x0) * 0.5f, 0.5f, 1.0f))
+                .Filter(category, 0xffff)
+                .Static());
         floor->AttachPhysicsComponent(body, true);
         env.AddActor(floor);
         m_lastSolid = body;

@@ -94,9 +94,10 @@ protected:
     void AddWall(const tbVector3& center, const tbVector3& half, uint32 categories = 0x1) {
         auto* wall = new tbActor(&m_screen.Env(), nullptr);
         wall->SetCullMode(0);
-        wall->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(center, half, m_screen.Env().GetPhysicsWorld(), wall,
-                                                                   0.0f, categories, 0xffff, true),
-                                     true);
+        wall->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(m_screen.Env().GetPhysicsWorld(), wall,
+                                          tbBoxBodyDef(center, half).Filter(categories, 0xffff).Static()),
+            true);
         m_screen.Env().AddActor(wall);
     }
     /// A static box owned by an actor of type key `typeKey`; its body.
@@ -105,8 +106,8 @@ protected:
         auto* wall = new tbActor(&m_screen.Env(), nullptr);
         wall->SetCullMode(0);
         wall->SetTypeKey(typeKey);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(center, half, m_screen.Env().GetPhysicsWorld(),
-                                                                      wall, 0.0f, categories, 0xffff, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            m_screen.Env().GetPhysicsWorld(), wall, tbBoxBodyDef(center, half).Filter(categories, 0xffff).Static());
         wall->AttachPhysicsComponent(body, true);
         m_screen.Env().AddActor(wall);
         return body;

@@ -64,9 +64,10 @@ protected:
     void AddWall(const tbVector3& center, const tbVector3& half) {
         auto* wall = new tbActor(&m_screen.Env(), nullptr);
         wall->SetCullMode(0);
-        wall->AttachPhysicsComponent(tbPhysicsUtils::CreateBoxBody(center, half, m_screen.Env().GetPhysicsWorld(), wall,
-                                                                   0.0f, 0x1, 0xffff, true),
-                                     true);
+        wall->AttachPhysicsComponent(
+            tbPhysicsUtils::CreateBoxBody(m_screen.Env().GetPhysicsWorld(), wall,
+                                          tbBoxBodyDef(center, half).Filter(0x1, 0xffff).Static()),
+            true);
         m_screen.Env().AddActor(wall);
     }
     int32 State(const btPlayer* f) const { return f->GetState().GetState(); }

@@ -16,9 +16,9 @@ TEST(PhysicsAxisFollower, FollowsTheSourceOnItsAxes) {
     tbPhysicsWorldComponent world(tbVector3(0.0f, -32.0f, 0.0f));
     const tbVector3 half(0.5f, 0.5f, 0.0f);
     std::unique_ptr<tbPhysicsComponentBox2D> sourceBody(
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), half, &world, nullptr, 0.0f, 1, 1, false));
+        tbPhysicsUtils::CreateBoxBody(&world, nullptr, tbBoxBodyDef(tbVector3(), half).Filter(1, 1)));
     std::unique_ptr<tbPhysicsComponentBox2D> targetBody(
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), half, &world, nullptr, 0.0f, 1, 1, false));
+        tbPhysicsUtils::CreateBoxBody(&world, nullptr, tbBoxBodyDef(tbVector3(), half).Filter(1, 1)));
     tbPhysicsComponentBox2D& source = *sourceBody;
     tbPhysicsComponentBox2D& target = *targetBody;
     source.SetPosition(tbVector3(1.0f, 2.0f, 0.0f));

@@ -101,7 +101,7 @@ protected:
     void GiveBody(TestPlayer* player, bool onGround) {
         const tbVector3 at = player->GetPosition();
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            at, tbVector3(0.5f, 1.0f, 0.0f), m_env->GetPhysicsWorld(), player, 0.0f, 8, 0, false);
+            m_env->GetPhysicsWorld(), player, tbBoxBodyDef(at, tbVector3(0.5f, 1.0f, 0.0f)).Filter(8, 0));
         player->SetBody(body);
         body->SetPosition(at);
         if (onGround) body->AddContactBits(tbPhysicsComponentBox2D::kContactGround);
@@ -110,8 +110,8 @@ protected:
         auto* owner = new tbActor(m_env.get(), nullptr);
         owner->SetTypeKey(typeKey);
         m_env->AddActor(owner);
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(centre, half, m_env->GetPhysicsWorld(), owner, 0.0f, category, 0, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            m_env->GetPhysicsWorld(), owner, tbBoxBodyDef(centre, half).Filter(category, 0).Static());
         owner->AttachPhysicsComponent(body, true);
         body->SetPosition(centre);
         return {owner, body};
@@ -948,7 +948,7 @@ TEST_F(PlayerUtilTest, SpawnSpotsOnAPhysicsFixture) {
     auto* lift = new tbActor(m_env.get(), nullptr);
     m_env->AddActor(lift);
     tbPhysicsCharacterBox2D* carrier = tbPhysicsUtils::CreateCharacterBody(
-        tbVector3(-17, 1, 0), tbVector3(1, 0.5f, 1), m_env->GetPhysicsWorld(), lift, 0.0f, 0, false);
+        m_env->GetPhysicsWorld(), lift, tbCharacterBodyDef(tbVector3(-17, 1, 0), tbVector3(1, 0.5f, 1)));
     carrier->SetCollisionFilter(0x40, 0);
     carrier->m_pusher = 1;
     lift->AttachPhysicsComponent(carrier, true);

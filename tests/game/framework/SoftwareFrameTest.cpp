@@ -287,8 +287,8 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
                     std::vector<uint32> frame = ReadTarget();
                     if (stretched) {
                         std::vector<uint32> out((size_t)ww * wh);
-                        scaler.Scale((const uint8*)frame.data(), 1600, 900, 1600 * 4, true, (uint8*)out.data(), ww, wh,
-                                     ww * 4, {0, 0, ww, wh}, false);
+                        scaler.Scale({(const uint8*)frame.data(), 1600, 900, 1600 * 4, true},
+                                     {(uint8*)out.data(), ww, wh, ww * 4}, {0, 0, ww, wh}, false);
                         frame.swap(out);
                     }
                     SDL_Surface* surface = SDL_GetWindowSurface(window);

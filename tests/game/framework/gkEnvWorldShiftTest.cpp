@@ -55,7 +55,8 @@ TEST(gkEnvWorldShift, EveryPositionMovesOnce) {
         a->AddComponent(c, false);
     }
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(5.0f, 5.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), env.GetPhysicsWorld(), nullptr, 0.0f, 1, 1, false);
+        env.GetPhysicsWorld(), nullptr,
+        tbBoxBodyDef(tbVector3(5.0f, 5.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Filter(1, 1));
     a->AddComponent(body, true);
 
     const tbVector3 offset(4.0f, -2.0f, 0.0f);

@@ -77,8 +77,9 @@ protected:
         hook.actor->SetCullMode(0);
         if (facingLeft) hook.actor->FlipFacing();
         hook.actor->SetPosition(at);
-        hook.body = tbPhysicsUtils::CreateCharacterBody(at, tbVector3(0.2f, 0.2f, 0.5f),
-                                                        m_screen.Env().GetPhysicsWorld(), hook.actor, 0.0f, 5, true);
+        hook.body = tbPhysicsUtils::CreateCharacterBody(
+            m_screen.Env().GetPhysicsWorld(), hook.actor,
+            tbCharacterBodyDef(at, tbVector3(0.2f, 0.2f, 0.5f)).Priority(5).PlaceBody());
         hook.body->SetCollisionFilter(HookLinkComponent::kHookCategory, 0);
         hook.body->SetUserIndex(reinterpret_cast<intptr_t>(hook.actor));
         hook.actor->AttachPhysicsComponent(hook.body, true);

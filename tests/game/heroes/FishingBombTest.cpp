@@ -148,9 +148,9 @@ TEST_F(FishingBombTest, InLavaItSinksAndBringsUpNothing) {
     bomb->SetFishingSpot(m_screen->MakePoint({{"FISH", "medium"}}));
     m_screen->Frame();
     // The pit's bottom: a body of the death zone's category under the bomb.
-    tbPhysicsComponentBox2D* bottom =
-        tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, 2.0f, 0.0f), tbVector3(2.0f, 0.5f, 0.5f),
-                                      m_screen->Env().GetPhysicsWorld(), pool, 0.0f, kPhysCategory_Kill, 0, true);
+    tbPhysicsComponentBox2D* bottom = tbPhysicsUtils::CreateBoxBody(
+        m_screen->Env().GetPhysicsWorld(), pool,
+        tbBoxBodyDef(tbVector3(0.0f, 2.0f, 0.0f), tbVector3(2.0f, 0.5f, 0.5f)).Filter(kPhysCategory_Kill, 0).Static());
     tbCollisionContact contact;
     contact.self = bomb->GetBody();
     contact.other = bottom;

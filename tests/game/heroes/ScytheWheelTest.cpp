@@ -34,7 +34,8 @@ public:
         auto* box = new tbActor(&m_screen.Env(), nullptr);
         box->SetCullMode(0);
         box->AttachPhysicsComponent(
-            tbPhysicsUtils::CreateBoxBody(centre, half, m_screen.Env().GetPhysicsWorld(), box, 0.0f, 0x1, 0xffff, true),
+            tbPhysicsUtils::CreateBoxBody(m_screen.Env().GetPhysicsWorld(), box,
+                                          tbBoxBodyDef(centre, half).Filter(0x1, 0xffff).Static()),
             true);
         m_screen.Env().AddActor(box);
     }

@@ -169,9 +169,9 @@ TEST(FishingDefines, ThePondKingsShowerReplacesTheCatchAndBringsTheSongOnce) {
     hooks.pondEventStarted = [] { return true; };
     hooks.pondAwaitingCatch = [] { return true; };
     hooks.pondCatchReaction = [] { ++g_fishingDefinesReactions; };
-    hooks.makeShowerItem = [](tbEnv*, tbSpawnPoint*, const tbVector3&, int32 item, int32 song, tbPhysicsComponentBox2D*,
-                              f32, f32 speedX, f32 speedY, f32 height) -> tbActor* {
-        g_fishingDefinesShower.push_back({item, song, speedX, speedY, height});
+    hooks.makeShowerItem = [](tbEnv*, tbSpawnPoint*, const FishShowerItem& item) -> tbActor* {
+        g_fishingDefinesShower.push_back(
+            {item.itemId, item.song, item.toss.speedX, item.toss.speedY, item.toss.targetHeight});
         return nullptr;
     };
     const struct {

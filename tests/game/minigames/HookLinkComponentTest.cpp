@@ -24,8 +24,9 @@ struct HookLinkRig {
     HookLinkRig() {
         owner = new tbActor(kit.ScreenEnv(), nullptr);
         owner->SetCullMode(0);
-        body = tbPhysicsUtils::CreateBoxBody(tbVector3(-5, 2, 0), tbVector3(0.4f, 0.4f, 0.5f),
-                                             kit.Env().GetPhysicsWorld(), owner, 1.0f, 0x2, 0x1, false);
+        body = tbPhysicsUtils::CreateBoxBody(
+            kit.Env().GetPhysicsWorld(), owner,
+            tbBoxBodyDef(tbVector3(-5, 2, 0), tbVector3(0.4f, 0.4f, 0.5f)).Gravity(1.0f).Filter(0x2, 0x1));
         owner->AttachPhysicsComponent(body, true);
         link = new HookLinkComponent(kit.ScreenEnv(), body);
         owner->AddComponent(link, true);
@@ -54,9 +55,10 @@ TEST(HookLinkComponent, TheBodyTakesHookContactsAndLinksOnlyToAFishingHook) {
     rig.link->OnContact(HookLinkRig::Touch(rig.Hook(HookLinkComponent::kHookTypeKey, 0x1)));
     EXPECT_FALSE(rig.link->IsLinked()) << "a fishing-line body without the hook category";
 
-    auto* ownerless =
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.2f, 0.2f, 0.5f), rig.kit.Env().GetPhysicsWorld(),
-                                      nullptr, 0.0f, HookLinkComponent::kHookCategory, 0xffff, true);
+    auto* ownerless = tbPhysicsUtils::CreateBoxBody(rig.kit.Env().GetPhysicsWorld(), nullptr,
+                                                    tbBoxBodyDef(tbVector3(), tbVector3(0.2f, 0.2f, 0.5f))
+                                                        .Filter(HookLinkComponent::kHookCategory, 0xffff)
+                                                        .Static());
     rig.link->OnContact(HookLinkRig::Touch(ownerless));
     EXPECT_FALSE(rig.link->IsLinked()) << "a body without an owner is ignored";
     delete ownerless;

@@ -537,9 +537,9 @@ TEST_F(CardHouseTest, AFireBlobDousesOnceInALiquid) {
     // A goo drop slides into him.
     auto* drop = new tbActor(&m_screen->Env(), nullptr);
     drop->SetCullMode(0);
-    tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(3.0f, standY - 0.3f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-                                            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), drop, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+        LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), drop,
+        tbCharacterBodyDef(tbVector3(3.0f, standY - 0.3f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f)).PlaceBody());
     ASSERT_NE(body, nullptr);
     body->SetCollisionFilter(kPhysCategory_Goo, FireBlobBehavior::kBodyCategory | kPhysCategory_Level);
     drop->AttachPhysicsComponent(body, true);

@@ -181,8 +181,9 @@ protected:
     ObjectTestHero* AddHero(const tbVector3& at) {
         ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, at, 0, C::kReaperPlayerType);
         if (hero)
-            hero->SetBody(tbPhysicsUtils::CreateBoxBody(hero->GetPosition(), tbVector3(0.5f, 1.0f, 0.0f),
-                                                        m_screen->Env().GetPhysicsWorld(), hero, 0.0f, 8, 0, false));
+            hero->SetBody(tbPhysicsUtils::CreateBoxBody(
+                m_screen->Env().GetPhysicsWorld(), hero,
+                tbBoxBodyDef(hero->GetPosition(), tbVector3(0.5f, 1.0f, 0.0f)).Filter(8, 0)));
         return hero;
     }
     /// Frames until `done` holds, for at most `seconds`; the keeper's states it passed while he
@@ -253,8 +254,9 @@ TEST_F(CurioNPCTest, AChallengeRunsThereAndBackThroughTheTwoKeepers) {
     ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-2.0f, 0.0f, 0.0f), 0, C::kReaperPlayerType);
     ASSERT_NE(hero, nullptr);
     // A body for the hero's own states (his idle reads its ground).
-    hero->SetBody(tbPhysicsUtils::CreateBoxBody(hero->GetPosition(), tbVector3(0.5f, 1.0f, 0.0f),
-                                                m_screen->Env().GetPhysicsWorld(), hero, 0.0f, 8, 0, false));
+    hero->SetBody(
+        tbPhysicsUtils::CreateBoxBody(m_screen->Env().GetPhysicsWorld(), hero,
+                                      tbBoxBodyDef(hero->GetPosition(), tbVector3(0.5f, 1.0f, 0.0f)).Filter(8, 0)));
     ASSERT_NE(hero->GetBody(), nullptr);
     const auto run = [&](f32 seconds, const auto& done) {
         for (int32 i = 0; i < int32(seconds * 60.0f) && !done(); ++i) m_screen->Frame();

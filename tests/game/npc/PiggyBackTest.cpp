@@ -58,8 +58,8 @@ TEST_F(PiggyBackTest, AClingingFighterOnTopHoldsTheRideAndAGrabbedOneDoesNot) {
         fighter->SetTypeKey(PiggyBackBehavior::kPlayerTypeKey);
         fighter->EnterState(c.state);
         std::unique_ptr<tbPhysicsCharacterBox2D> feet(tbPhysicsUtils::CreateCharacterBody(
-            tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), fighter, 0.0f, 0, false));
+            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), fighter,
+            tbCharacterBodyDef(tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))));
         ASSERT_NE(feet, nullptr);
         tbCollisionContact contact;
         contact.other = feet.get();

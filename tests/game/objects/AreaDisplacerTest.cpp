@@ -52,8 +52,8 @@ protected:
     AreaDisplacerComponent* AddBody(f32 x, f32 y, const tbVector3& velocity = tbVector3()) {
         auto* actor = new tbActor(&m_screen->Env(), nullptr);
         actor->SetCullMode(0);
-        m_body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 0.5f), m_world, actor, 0.0f,
-                                               0, 0, false);
+        m_body = tbPhysicsUtils::CreateBoxBody(m_world, actor,
+                                               tbBoxBodyDef(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 0.5f)));
         actor->AttachPhysicsComponent(m_body, true);
         m_body->SetLinearVelocity(velocity);
         auto* displacer = new AreaDisplacerComponent();
@@ -66,8 +66,9 @@ protected:
     void AddWall(f32 x, f32 y, uint32 flags) {
         auto* actor = new tbActor(&m_screen->Env(), nullptr);
         actor->SetCullMode(0);
-        auto* body = tbPhysicsUtils::CreateBoxBody(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 1.0f), m_world, actor,
-                                                   0.0f, kWallCategory, 0, true);
+        auto* body = tbPhysicsUtils::CreateBoxBody(
+            m_world, actor,
+            tbBoxBodyDef(tbVector3(x, y, 0.0f), tbVector3(0.5f, 0.5f, 1.0f)).Filter(kWallCategory, 0).Static());
         body->SetCollisionFlags(flags, 0);
         actor->AttachPhysicsComponent(body, true);
         m_screen->AddToScreen(actor);

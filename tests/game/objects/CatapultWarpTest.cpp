@@ -174,8 +174,10 @@ TEST_F(CatapultWarpTest, AHeroInTheBasketIsShakenFlungAndSentOnToTheArmorer) {
     // A body of the heroes' category drops into the basket.
     const tbVector3 basket = catapult->GetBasket()->GetPosition();
     tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(basket + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-                                      m_screen->Env().GetPhysicsWorld(), nullptr, 1.0f, 8, 0xffff, false);
+        tbPhysicsUtils::CreateBoxBody(m_screen->Env().GetPhysicsWorld(), nullptr,
+                                      tbBoxBodyDef(basket + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))
+                                          .Gravity(1.0f)
+                                          .Filter(8, 0xffff));
     const f32 landed = RunState(catapult, CatapultWarp::kState_Idle, 2.0f);
     delete body;
     ASSERT_EQ(catapult->GetState(), CatapultWarp::kState_Loading) << "after " << landed << " s";
@@ -280,8 +282,10 @@ TEST_F(CatapultWarpTest, TheSampleVillagesCatapultSendsAHeroToTheArmorer) {
     ASSERT_NE(catapult, nullptr);
     ASSERT_NE(catapult->GetBasket(), nullptr);
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        catapult->GetBasket()->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f),
-        m_screen->Env().GetPhysicsWorld(), nullptr, 1.0f, 8, 0xffff, false);
+        m_screen->Env().GetPhysicsWorld(), nullptr,
+        tbBoxBodyDef(catapult->GetBasket()->GetPosition() + tbVector3(0.0f, 1.0f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))
+            .Gravity(1.0f)
+            .Filter(8, 0xffff));
     for (int32 i = 0; i < 240 && tbGameFlow::GetNextState() == tbGameFlow::kGameStateNone; ++i) m_screen->Frame(kFrame);
     delete body;
     EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_ARMORER);

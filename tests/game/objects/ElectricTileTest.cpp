@@ -164,7 +164,7 @@ TEST_F(ElectricTileTest, OnlyAPlayerOrABarrelRobotLandingFromAboveSetsItOff) {
         auto* other = new tbActor(&m_screen->Env(), nullptr);
         other->SetTypeKey(c.key);
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f), world, other, 0.0f, 8, 0, false);
+            world, other, tbBoxBodyDef(tbVector3(0.0f, 3.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Filter(8, 0));
         other->AttachPhysicsComponent(body, true);
         m_screen->AddToScreen(other);
         m_screen->Frame();
@@ -187,7 +187,7 @@ TEST_F(ElectricTileTest, ABoltCountsAsOnATileOnlyWhenCentredOnIt) {
     auto* owner = new tbActor(&m_screen->Env(), nullptr);
     m_screen->AddToScreen(owner);
     std::unique_ptr<tbPhysicsComponentBox2D> own(
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.8f, 0.8f, 0.0f), world, owner, 0.0f, 0, 0, true));
+        tbPhysicsUtils::CreateBoxBody(world, owner, tbBoxBodyDef(tbVector3(), tbVector3(0.8f, 0.8f, 0.0f)).Static()));
     const struct {
         f32 x, y;
         bool centred;
@@ -195,7 +195,7 @@ TEST_F(ElectricTileTest, ABoltCountsAsOnATileOnlyWhenCentredOnIt) {
         {0.0f, 0.0f, true}, {0.1f, -0.1f, true}, {0.6f, 0.0f, false}, {0.0f, 0.6f, false}, {5.0f, 0.0f, false}};
     for (const auto& c : cases) {
         std::unique_ptr<tbPhysicsComponentBox2D> bolt(tbPhysicsUtils::CreateBoxBody(
-            tbVector3(c.x, c.y, 0.0f), tbVector3(0.2f, 0.2f, 0.0f), world, owner, 0.0f, 0, 0, false));
+            world, owner, tbBoxBodyDef(tbVector3(c.x, c.y, 0.0f), tbVector3(0.2f, 0.2f, 0.0f))));
         EXPECT_EQ(ElectricTile::IsCentredOn(own.get(), bolt.get()), c.centred) << c.x << ", " << c.y;
     }
     EXPECT_FALSE(ElectricTile::IsCentredOn(own.get(), nullptr));

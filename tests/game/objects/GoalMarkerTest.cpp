@@ -65,9 +65,11 @@ protected:
     }
     /// A body of the heroes' category resting on the button.
     tbPhysicsComponentBox2D* Press(GoalMarkerSwitch* button) {
-        return tbPhysicsUtils::CreateBoxBody(button->GetBody()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f),
-                                             tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr,
-                                             1.0f, 8, 0xffff, false);
+        return tbPhysicsUtils::CreateBoxBody(
+            m_screen->Env().GetPhysicsWorld(), nullptr,
+            tbBoxBodyDef(button->GetBody()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))
+                .Gravity(1.0f)
+                .Filter(8, 0xffff));
     }
     void Run(int32 frames) {
         for (int32 i = 0; i < frames; ++i) m_screen->Frame(kFrame);
@@ -221,8 +223,11 @@ TEST_F(GoalMarkerTest, AWallButtonIsPressedByAHeroBesideItAndLetsGoAtOnce) {
         const f32 side = rotation > 0.0f ? -1.0f : 1.0f;
         const tbVector3 half = button->GetBody()->GetHalfExtents();
         tbPhysicsComponentBox2D* hero = tbPhysicsUtils::CreateBoxBody(
-            button->GetBody()->GetPosition() + tbVector3(side * (half.x + 0.1f), -0.3f, 0.0f),
-            tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr, 0.0f, 8, 0, true);
+            m_screen->Env().GetPhysicsWorld(), nullptr,
+            tbBoxBodyDef(button->GetBody()->GetPosition() + tbVector3(side * (half.x + 0.1f), -0.3f, 0.0f),
+                         tbVector3(0.3f, 0.3f, 0.5f))
+                .Filter(8, 0)
+                .Static());
         Run(2);
         EXPECT_TRUE(button->IsDown());
         delete hero;

@@ -36,8 +36,9 @@ protected:
     }
     void Solid(const tbVector3& at, const tbVector3& half, uint32 category) {
         auto* owner = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            at, half, LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), owner, 0.0f, category, 0, true);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), owner,
+                                          tbBoxBodyDef(at, half).Filter(category, 0).Static());
         ASSERT_NE(body, nullptr);
         body->SetStatic();
         owner->AttachPhysicsComponent(body, true);

@@ -34,8 +34,8 @@ protected:
         // A solid floor whose top is at y = 0.
         m_floor = new tbActor(&m_screen->Env(), nullptr);
         tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(0.0f, -1.0f, 0.0f), tbVector3(20.0f, 1.0f, 1.0f),
-            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), m_floor, 0.0f, 1, 0, true);
+            LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), m_floor,
+            tbBoxBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(20.0f, 1.0f, 1.0f)).Filter(1, 0).Static());
         ASSERT_NE(body, nullptr);
         body->SetStatic();
         m_floor->AttachPhysicsComponent(body, true);

@@ -208,8 +208,8 @@ protected:
     tbPhysicsCharacterBox2D* Character(const tbVector3& centre) {
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(&m_screen->Env());
         const tbVector3 half(0.4f, 0.8f, 0.0f);
-        auto* body = tbPhysicsUtils::CreateCharacterBody(centre - tbVector3(0.0f, half.y, 0.0f), half, world, nullptr,
-                                                         0.0f, 0, true);
+        auto* body = tbPhysicsUtils::CreateCharacterBody(
+            world, nullptr, tbCharacterBodyDef(centre - tbVector3(0.0f, half.y, 0.0f), half).PlaceBody());
         m_bodies.emplace_back(body);
         return body;
     }

@@ -40,9 +40,11 @@ protected:
     }
     void Floor(f32 y) {
         auto* floor = new tbActor(&m_screen->Env(), nullptr);
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(0.0f, y, 0.0f), tbVector3(20.0f, 0.5f, 1.0f), LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()),
-            floor, 0.0f, kPhysCategory_Level, 0, true);
+        tbPhysicsComponentBox2D* body =
+            tbPhysicsUtils::CreateBoxBody(LevelObjectUtil::GetPhysicsWorld(&m_screen->Env()), floor,
+                                          tbBoxBodyDef(tbVector3(0.0f, y, 0.0f), tbVector3(20.0f, 0.5f, 1.0f))
+                                              .Filter(kPhysCategory_Level, 0)
+                                              .Static());
         floor->AttachPhysicsComponent(body, true);
         m_screen->AddToScreen(floor);
     }

@@ -57,9 +57,11 @@ protected:
     }
     /// A body of the heroes' category dropped onto the button.
     tbPhysicsComponentBox2D* Press(SwitchButton* button) {
-        return tbPhysicsUtils::CreateBoxBody(button->GetBody()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f),
-                                             tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(), nullptr,
-                                             1.0f, 8, 0xffff, false);
+        return tbPhysicsUtils::CreateBoxBody(
+            m_screen->Env().GetPhysicsWorld(), nullptr,
+            tbBoxBodyDef(button->GetBody()->GetPosition() + tbVector3(0.0f, 0.8f, 0.0f), tbVector3(0.3f, 0.3f, 0.5f))
+                .Gravity(1.0f)
+                .Filter(8, 0xffff));
     }
     void Run(int32 frames) {
         for (int32 i = 0; i < frames; ++i) m_screen->Frame(kFrame);

@@ -259,8 +259,8 @@ TEST_F(TorqueLiftTest, ANoCrushLiftStopsWithItsPartnerWhenItsRiderMeetsTheCeilin
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(&m_screen->Env());
         auto bodied = [&](const tbVector3& feet, int32 index) {
             ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, feet, index);
-            tbPhysicsCharacterBox2D* body =
-                tbPhysicsUtils::CreateCharacterBody(feet, tbVector3(0.4f, 0.8f, 0.0f), world, hero, 1.0f, 5, false);
+            tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
+                world, hero, tbCharacterBodyDef(feet, tbVector3(0.4f, 0.8f, 0.0f)).Gravity(1.0f).Priority(5));
             body->SetCollisionFilter(kPhysCategory_Player, kPhysMask_Player);
             body->SetUserIndex(reinterpret_cast<intptr_t>(static_cast<tbActor*>(hero)));
             hero->SetBody(body);

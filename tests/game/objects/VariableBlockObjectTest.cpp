@@ -179,9 +179,9 @@ TEST_F(VariableBlockObjectTest, ABrokenGroupReformsOnlyWhenNothingStandsInItsPla
     EXPECT_TRUE(goneWatch.IsDeleted()) << "a block without \"respawn\" is gone after its break";
 
     // A body where the second tile would stand keeps the whole group waiting.
-    tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(b->GetPosition(), tbVector3(0.3f, 0.3f, 0.5f), m_screen->Env().GetPhysicsWorld(),
-                                      nullptr, 0.0f, 8, 0xffff, true);
+    tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+        m_screen->Env().GetPhysicsWorld(), nullptr,
+        tbBoxBodyDef(b->GetPosition(), tbVector3(0.3f, 0.3f, 0.5f)).Filter(8, 0xffff).Static());
     Run(60);
     EXPECT_EQ(a->GetState(), VariableBlockObject::kState_Waiting);
     EXPECT_EQ(b->GetState(), VariableBlockObject::kState_Waiting);

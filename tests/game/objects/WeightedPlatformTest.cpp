@@ -76,8 +76,8 @@ protected:
     tbPhysicsCharacterBox2D* Rider(f32 x) {
         m_owners.push_back(std::make_unique<tbActor>(&m_screen->Env(), nullptr));
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(&m_screen->Env());
-        auto* body = tbPhysicsUtils::CreateCharacterBody(tbVector3(x, 10.0f, 0.0f), tbVector3(0.3f, 0.5f, 0.0f), world,
-                                                         nullptr, 0.0f, 0, true);
+        auto* body = tbPhysicsUtils::CreateCharacterBody(
+            world, nullptr, tbCharacterBodyDef(tbVector3(x, 10.0f, 0.0f), tbVector3(0.3f, 0.5f, 0.0f)).PlaceBody());
         body->SetUserIndex(reinterpret_cast<intptr_t>(m_owners.back().get()));
         m_riders.emplace_back(body);
         return body;

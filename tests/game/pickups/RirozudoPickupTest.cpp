@@ -41,9 +41,9 @@ protected:
         gkEnv& env = m_screen.Env();
         auto* floor = new tbActor(&env, nullptr);
         floor->SetCullMode(0);
-        tbPhysicsComponentBox2D* body =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(60.0f, 0.5f, 1.0f),
-                                          env.GetPhysicsWorld(), floor, 0.0f, 0x1, 0xffff, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            env.GetPhysicsWorld(), floor,
+            tbBoxBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(60.0f, 0.5f, 1.0f)).Filter(0x1, 0xffff).Static());
         floor->AttachPhysicsComponent(body, true);
         env.AddActor(floor);
     }

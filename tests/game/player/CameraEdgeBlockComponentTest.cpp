@@ -36,8 +36,9 @@ protected:
         bounds.SetMax(tbVector3(20.0f, 20.0f, 20.0f));
         camera.SetBoundsOverride(bounds);
         env.SetGameCamera(&camera);
-        body.reset(tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(kHalfBody, 1.0f, 0.0f), world.get(),
-                                                       nullptr, 0.0f, 1, true));
+        body.reset(tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(), tbVector3(kHalfBody, 1.0f, 0.0f)).Priority(1).PlaceBody()));
         body->SetStepTime(0.0f);
         block.SetEnv(&env);
         block.SetBody(body.get());
@@ -128,7 +129,8 @@ TEST_F(CameraEdgeBlockTest, DisabledOrNoCharacterClearsTheFlags) {
 
     block.SetEnabled(true);
     std::unique_ptr<tbPhysicsComponentBox2D> box(tbPhysicsUtils::CreateBoxBody(
-        tbVector3(-5.5f, 0.0f, 0.0f), tbVector3(kHalfBody, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, 0, true));
+        world.get(), nullptr,
+        tbBoxBodyDef(tbVector3(-5.5f, 0.0f, 0.0f), tbVector3(kHalfBody, 1.0f, 0.0f)).Filter(1, 0).Static()));
     block.SetBody(box.get());
     block.Update(0.0f);
     EXPECT_FALSE(block.IsBlocked());

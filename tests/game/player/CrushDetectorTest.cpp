@@ -35,8 +35,12 @@ public:
 class CrushDetectorTest : public ::testing::Test {
 protected:
     CrushDetectorTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3(0.0f, -32.0f, 0.0f))) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                                        world.get(), nullptr, 1.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f))
+                .Gravity(1.0f)
+                .Priority(1)
+                .PlaceBody());
         character->SetCollisionFilter(0x8, kSolid | 0x1000 | 0x4000);
         bodies.emplace_back(character);
         detector = std::make_unique<CrushDetector>(nullptr, character);
@@ -48,9 +52,12 @@ protected:
         world.reset();
     }
     tbPhysicsComponentBox2D* Block(float left, float bottom, float right, float top, uint32 category = kSolid) {
-        tbPhysicsComponentBox2D* c =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f),
-                                          world.get(), nullptr, 1.0f, category, 0, true);
+        tbPhysicsComponentBox2D* c = tbPhysicsUtils::CreateBoxBody(
+            world.get(), nullptr,
+            tbBoxBodyDef(tbVector3(), tbVector3((right - left) * 0.5f, (top - bottom) * 0.5f, 0.0f))
+                .Gravity(1.0f)
+                .Filter(category, 0)
+                .Static());
         c->SetPosition(tbVector3((left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f));
         bodies.emplace_back(c);
         return c;

@@ -22,8 +22,9 @@ constexpr uint32 kSolid = 0x10;
 class DepenetrationTest : public ::testing::Test {
 protected:
     DepenetrationTest() : world(std::make_unique<tbPhysicsWorldComponent>(tbVector3())) {
-        character = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                                        world.get(), nullptr, 0.0f, 1, true);
+        character = tbPhysicsUtils::CreateCharacterBody(
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, -1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f)).Priority(1).PlaceBody());
         character->SetCollisionFilter(0x8, kSolid);
         bodies.emplace_back(character);
         resolver.SetPhysics(character);
@@ -37,8 +38,8 @@ protected:
     /// A solid whose box edge nearest the character lies `overlap` inside it, on the left
     /// (side -1) or the right (+1).
     DepenetrationListener* Solid(float side, float overlap, uint32 category = kSolid) {
-        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(1.0f, 1.0f, 0.0f),
-                                                                      world.get(), nullptr, 0.0f, category, 0, true);
+        tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
+            world.get(), nullptr, tbBoxBodyDef(tbVector3(), tbVector3(1.0f, 1.0f, 0.0f)).Filter(category, 0).Static());
         bodies.emplace_back(body);
         const float own = resolver.GetShape().GetHalfExtentsRef().x;
         const float theirs = body->GetHalfExtents().x;
@@ -185,8 +186,8 @@ TEST_F(DepenetrationTest, WhatIsSkipped) {
     EXPECT_EQ(DepenetrationListener::GetList().GetSize(), 0) << "a destroyed listener leaves the list";
 
     // A body that is no character is neither moved nor marked.
-    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.5f, 1.0f, 0.0f), world.get(),
-                                                                 nullptr, 0.0f, 0x8, kSolid, false);
+    tbPhysicsComponentBox2D* box = tbPhysicsUtils::CreateBoxBody(
+        world.get(), nullptr, tbBoxBodyDef(tbVector3(), tbVector3(0.5f, 1.0f, 0.0f)).Filter(0x8, kSolid));
     bodies.emplace_back(box);
     resolver.SetPhysics(box);
     Solid(-1.0f, 0.2f);

@@ -35,12 +35,16 @@ protected:
     void TearDown() override { g_sessionManager.ClearFlags(); }
 
     void Build(f32 floorRight, uint32 floorCategory, f32 x) {
-        m_floor.reset(tbPhysicsUtils::CreateBoxBody(tbVector3((floorRight - 10.0f) * 0.5f, -1, 0),
-                                                    tbVector3((floorRight + 10.0f) * 0.5f, 0.5f, 0), &m_world, nullptr,
-                                                    1.0f, floorCategory, 0, true));
+        m_floor.reset(tbPhysicsUtils::CreateBoxBody(
+            &m_world, nullptr,
+            tbBoxBodyDef(tbVector3((floorRight - 10.0f) * 0.5f, -1, 0), tbVector3((floorRight + 10.0f) * 0.5f, 0.5f, 0))
+                .Gravity(1.0f)
+                .Filter(floorCategory, 0)
+                .Static()));
         m_floor->SetPosition(tbVector3((floorRight - 10.0f) * 0.5f, -0.5f, 0));
-        m_body.reset(tbPhysicsUtils::CreateCharacterBody(tbVector3(x, 0.001f, 0), tbVector3(0.5f, 1, 0), &m_world,
-                                                         nullptr, 1.0f, 1, true));
+        m_body.reset(tbPhysicsUtils::CreateCharacterBody(
+            &m_world, nullptr,
+            tbCharacterBodyDef(tbVector3(x, 0.001f, 0), tbVector3(0.5f, 1, 0)).Gravity(1.0f).Priority(1).PlaceBody()));
         m_body->SetCollisionFilter(0x8, kSolid | kIce);
         for (int32 i = 0; i < 20; ++i) Physics();
         ASSERT_TRUE(m_body->IsOnGround());

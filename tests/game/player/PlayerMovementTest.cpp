@@ -381,7 +381,8 @@ TEST_F(PlayerMovementTest, AStandContactDestroyedUnderfootLeavesNothing) {
     gkEnv& env = m_screen.Env();
     auto* plank = new tbActor(&env, nullptr);
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBoxBody(
-        tbVector3(2, 0.5f, 0), tbVector3(2, 0.5f, 1), env.GetPhysicsWorld(), plank, 0.0f, 0x1, 0xffff, true);
+        env.GetPhysicsWorld(), plank,
+        tbBoxBodyDef(tbVector3(2, 0.5f, 0), tbVector3(2, 0.5f, 1)).Filter(0x1, 0xffff).Static());
     plank->AttachPhysicsComponent(body, true);
     env.AddActor(plank);
     hero->SetPosition(tbVector3(2, 4, 0), true);
@@ -738,7 +739,8 @@ TEST_F(PlayerMovementTest, SpikesOverAMovingRoomsLadderCountAsTouched) {
         gkEnv& env = m_screen.Env();
         auto* room = new tbActor(&env, Point(tbVector3(-20, 3, 0), 324));
         tbPhysicsComponentBox2D* ladder = tbPhysicsUtils::CreateBoxBody(
-            tbVector3(-20, 3, 0), tbVector3(0.5f, 3, 1), env.GetPhysicsWorld(), room, 0.0f, 0x40, 0xffff, true);
+            env.GetPhysicsWorld(), room,
+            tbBoxBodyDef(tbVector3(-20, 3, 0), tbVector3(0.5f, 3, 1)).Filter(0x40, 0xffff).Static());
         room->AttachPhysicsComponent(ladder, true);
         env.AddActor(room);
         Frames(60);
@@ -750,8 +752,11 @@ TEST_F(PlayerMovementTest, SpikesOverAMovingRoomsLadderCountAsTouched) {
         // Spikes that collide with nothing: only the box above the feet finds them.
         auto* spikes = new tbActor(&env, nullptr);
         spikes->AttachPhysicsComponent(
-            tbPhysicsUtils::CreateBoxBody(hero->GetPosition() + tbVector3(0, 1, 0), tbVector3(0.3f, 0.3f, 1),
-                                          env.GetPhysicsWorld(), spikes, 0.0f, 0x80, 0, true),
+            tbPhysicsUtils::CreateBoxBody(
+                env.GetPhysicsWorld(), spikes,
+                tbBoxBodyDef(hero->GetPosition() + tbVector3(0, 1, 0), tbVector3(0.3f, 0.3f, 1))
+                    .Filter(0x80, 0)
+                    .Static()),
             true);
         env.AddActor(spikes);
         const int32 expected = grabbable ? Player::kPlayerState_SpikeHit : Player::kPlayerState_Hurt;

@@ -30,7 +30,8 @@ protected:
     /// A character with its centre at (x, y) and a displacer of half width 1.6 on it.
     Listener* At(float x, float y = 0.0f, float step = kFrame) {
         tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterBody(
-            tbVector3(x, y - 1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f), world.get(), nullptr, 0.0f, 1, true);
+            world.get(), nullptr,
+            tbCharacterBodyDef(tbVector3(x, y - 1.0f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f)).Priority(1).PlaceBody());
         body->SetCollisionFilter(0x8, 0x1);
         bodies.emplace_back(body);
         listeners.push_back(std::make_unique<Listener>());

@@ -25,8 +25,12 @@ namespace {
 class RailListenerTest : public ::testing::Test {
 protected:
     RailListenerTest() {
-        m_body = tbPhysicsUtils::CreateCharacterBody(tbVector3(-5.0f, 0.5f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f),
-                                                     m_screen.Env().GetPhysicsWorld(), nullptr, 1.0f, 1, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            m_screen.Env().GetPhysicsWorld(), nullptr,
+            tbCharacterBodyDef(tbVector3(-5.0f, 0.5f, 0.0f), tbVector3(0.5f, 1.0f, 0.0f))
+                .Gravity(1.0f)
+                .Priority(1)
+                .PlaceBody());
         m_bodies.emplace_back(m_body);
         m_rider.Init(&m_screen.Env(), m_body, 0.5f, 1.0f, 0.5f, tbVector3());
     }

@@ -17,10 +17,11 @@ namespace {
 class VelocityFadeComponentTest : public ::testing::Test {
 protected:
     tbPhysicsWorldComponent m_world{tbVector3(0, -32, 0)};
-    std::unique_ptr<tbPhysicsCharacterBox2D> m_character{
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(0.5f, 1, 0), &m_world, nullptr, 1.0f, 1, true)};
+    std::unique_ptr<tbPhysicsCharacterBox2D> m_character{tbPhysicsUtils::CreateCharacterBody(
+        &m_world, nullptr,
+        tbCharacterBodyDef(tbVector3(), tbVector3(0.5f, 1, 0)).Gravity(1.0f).Priority(1).PlaceBody())};
     std::unique_ptr<tbPhysicsComponentBox2D> m_box{tbPhysicsUtils::CreateBoxBody(
-        tbVector3(5, 0, 0), tbVector3(0.5f, 0.5f, 0), &m_world, nullptr, 1.0f, 1, 0, false)};
+        &m_world, nullptr, tbBoxBodyDef(tbVector3(5, 0, 0), tbVector3(0.5f, 0.5f, 0)).Gravity(1.0f).Filter(1, 0))};
 };
 
 TEST_F(VelocityFadeComponentTest, ACharactersVelocityFadesLinearly) {

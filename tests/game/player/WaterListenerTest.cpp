@@ -30,17 +30,18 @@ protected:
         m_owner = new tbActor(&Env(), nullptr);
         m_owner->SetPosition(tbVector3(0.0f, 4.5f, 0.0f));
         Env().AddActor(m_owner);
-        m_body = tbPhysicsUtils::CreateCharacterBody(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f),
-                                                     Env().GetPhysicsWorld(), nullptr, 0.0f, 1, true);
+        m_body = tbPhysicsUtils::CreateCharacterBody(
+            Env().GetPhysicsWorld(), nullptr,
+            tbCharacterBodyDef(tbVector3(0.0f, 4.0f, 0.0f), tbVector3(0.5f, 0.5f, 0.0f)).Priority(1).PlaceBody());
         m_owner->AttachPhysicsComponent(m_body, true);
     }
     gkEnv& Env() { return m_screen.Env(); }
 
     /// A water body whose top is at `top`, 4 deep and 20 wide.
     void Water(float top) {
-        tbPhysicsComponentBox2D* water =
-            tbPhysicsUtils::CreateBoxBody(tbVector3(0.0f, top - 4.0f, 0.0f), tbVector3(10.0f, 2.0f, 0.0f),
-                                          Env().GetPhysicsWorld(), nullptr, 0.0f, kWater, 0, true);
+        tbPhysicsComponentBox2D* water = tbPhysicsUtils::CreateBoxBody(
+            Env().GetPhysicsWorld(), nullptr,
+            tbBoxBodyDef(tbVector3(0.0f, top - 4.0f, 0.0f), tbVector3(10.0f, 2.0f, 0.0f)).Filter(kWater, 0).Static());
         auto* holder = new tbActor(&Env(), nullptr);
         holder->SetPosition(tbVector3(0.0f, top - 2.0f, 0.0f));
         holder->AttachPhysicsComponent(water, true);

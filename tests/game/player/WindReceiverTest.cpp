@@ -120,12 +120,12 @@ TEST_F(WindReceiverTest, ABodyGainsAtMostTheCapAndACharacterTheCapScaledByTheScr
     m_screen->Env().SetTimeScale(0.5f);
     Source(tbVector3(1, 0, 0), 4.0f, 100.0f);
     tbPhysicsComponentBox2D* body =
-        tbPhysicsUtils::CreateBoxBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, 0, false);
+        tbPhysicsUtils::CreateBoxBody(World(), m_owner, tbBoxBodyDef(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f)));
     ASSERT_NE(body, nullptr);
     WindReceiver* plain = Receiver();
     plain->SetTarget(body, 0.5f, 0.5f, 0.5f);
-    tbPhysicsCharacterBox2D* character =
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
+        World(), m_owner, tbCharacterBodyDef(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f)).PlaceBody());
     ASSERT_NE(character, nullptr);
     WindReceiver* walker = Receiver();
     walker->SetTarget(character, 0.5f, 0.5f, 0.5f);
@@ -141,8 +141,8 @@ TEST_F(WindReceiverTest, ABodyGainsAtMostTheCapAndACharacterTheCapScaledByTheScr
 
 TEST_F(WindReceiverTest, AnUpwardWindNeverSlowsAFasterRise) {
     Source(tbVector3(0, 1, 0), 10.0f, 100.0f);
-    tbPhysicsCharacterBox2D* character =
-        tbPhysicsUtils::CreateCharacterBody(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
+        World(), m_owner, tbCharacterBodyDef(tbVector3(), tbVector3(0.5f, 0.5f, 0.5f)).PlaceBody());
     ASSERT_NE(character, nullptr);
     WindReceiver* receiver = Receiver();
     receiver->SetTarget(character, 0.5f, 0.5f, 0.5f);
@@ -161,8 +161,8 @@ TEST_F(WindReceiverTest, AKeptInViewBodyIsTurnedBackAtTheEdgeAndTheLingeringWind
     camera.GetViewBounds(view);
     const tbVector3 edge(view.GetMax().x + 2.0f, 0.0f, 0.0f);
     Source(tbVector3(1, 0, 0), 5.0f, 30.0f, 0, edge);
-    tbPhysicsCharacterBox2D* character =
-        tbPhysicsUtils::CreateCharacterBody(edge, tbVector3(0.5f, 0.5f, 0.5f), World(), m_owner, 0.0f, 0, true);
+    tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterBody(
+        World(), m_owner, tbCharacterBodyDef(edge, tbVector3(0.5f, 0.5f, 0.5f)).PlaceBody());
     ASSERT_NE(character, nullptr);
     WindReceiver* receiver = Receiver();
     receiver->SetTarget(character, 0.5f, 0.5f, 0.5f);
