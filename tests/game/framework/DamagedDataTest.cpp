@@ -98,6 +98,8 @@ const FileCase kFiles[] = {
      kOutcome_Notice},
     {"FirstStageLayers", kFolder_Data, "valeOfWandering.pak", "levels/core/valeOfWandering.ltb", GAMESTATE_PLAINS,
      kOutcome_GoesOn},
+    {"BossStageLayers", kFolder_Data, "challenge_kelbungk.pak", "levels/challenge/challenge_kelbungk.ltb",
+     GAMESTATE_CHALLENGE_KELBUNGK, kOutcome_GoesOn},
     {"StringTable", kFolder_Data, "loctext_global.pak", "loctext/menus.stb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"Palette", kFolder_Data, "global.pak", "palettes/globalPalette.png", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"CharacterTable", kFolder_Data, "global.pak", "battle/characterEntry.stb", GAMESTATE_BATTLE_GYM, kOutcome_GoesOn},
