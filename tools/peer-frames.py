@@ -12,7 +12,9 @@ After the case is up and a settling time, over a window of wall-clock time:
 
 - frames presented: a small preloaded library counts every call that shows a frame
   (eglSwapBuffers, SDL_UpdateWindowSurface(Rects), SDL_RenderPresent, SDL_GL_SwapWindow), one
-  counter per call in a shared page, and the busiest of them is the program's frame count;
+  counter per call in a shared page, and the busiest of them is the program's frame count
+  (SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects count as one: a program that
+  presents only what changed shows a whole frame through the first now and then);
 - the CPU time of the program (all its threads) and of its X server, over those frames;
 - what ran beside it: the load average, how busy the other cores were, the busiest programs on
   them, and any CPU time on the measured cores that was neither the program nor its server.
@@ -40,6 +42,12 @@ import time
 # Calls that show a frame, in the order of the counters in the shared page.
 PRESENT_CALLS = ['eglSwapBuffers', 'SDL_UpdateWindowSurface', 'SDL_UpdateWindowSurfaceRects', 'SDL_RenderPresent',
                  'SDL_GL_SwapWindow']
+# Ways of showing a frame, by the counters they add up. The window surface is shown whole or in
+# part, and the game does both (a whole frame after a change of scene, the changed rectangles
+# otherwise): counting only the busier of the two loses those frames. SDL calls its own
+# functions inside the library directly, so a frame never goes through two of these counters.
+PRESENT_WAYS = [('eglSwapBuffers', [0]), ('SDL_UpdateWindowSurface(Rects)', [1, 2]), ('SDL_RenderPresent', [3]),
+                ('SDL_GL_SwapWindow', [4])]
 
 # The preloaded counter. It keeps no file open and writes nothing per frame: an atomic add into
 # a page the measuring script maps too.
@@ -346,13 +354,14 @@ def measure(a, case, geo, folder, shim):
         stop(program, signal.SIGINT)
         stop(server, signal.SIGTERM)
         counters.close()
-    presents = [n1 - n0 for n0, n1 in zip(c0, c1)]
+    calls = [n1 - n0 for n0, n1 in zip(c0, c1)]
+    presents = [sum(calls[i] for i in counters) for _, counters in PRESENT_WAYS]
     call = max(range(len(presents)), key=lambda i: presents[i])
     frames = presents[call]
     seconds = t1 - t0
     own = (p1 - p0) + (x1 - x0)
     result = {
-        'case': case.name, 'geo': geo, 'frames': frames, 'fps': frames / seconds, 'call': PRESENT_CALLS[call],
+        'case': case.name, 'geo': geo, 'frames': frames, 'fps': frames / seconds, 'call': PRESENT_WAYS[call][0],
         'program_ms': (p1 - p0) * 1000.0 / frames if frames else float('nan'),
         'xvfb_ms': (x1 - x0) * 1000.0 / frames if frames else float('nan'),
     }

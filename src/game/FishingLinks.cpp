@@ -111,8 +111,12 @@ void FishingLinksPopOutFish(tbEnv* env, const tbVector3& position, f32 facing, i
     fish->LaunchToHeight(velocity, riseTo, 0.0f);
 }
 
-void FishingLinksSetBombSpot(tbActor* bomb, tbSpawnPoint* spot) {
-    if (auto* fishing = dynamic_cast<FishingBomb*>(bomb)) fishing->SetFishingSpot(spot);
+bool FishingLinksSetBombSpot(tbActor* bomb, tbSpawnPoint* spot) {
+    auto* fishing = dynamic_cast<FishingBomb*>(bomb);
+    if (!fishing) return true;
+    const bool first = fishing->GetSpot() != spot;
+    fishing->SetFishingSpot(spot);
+    return first;
 }
 
 bool FishingLinksPondEventStarted() { return VevavuzuZovaNPC::s_instance && VevavuzuZovaNPC::s_instance->HasRisen(); }

@@ -41,8 +41,9 @@ struct FishingHooks {
     /// hero's sprite, his attack mask and player index. Null without them.
     FishingLineParts* (*makeLineParts)(FishingLine* line, tbAnimComponent* heroSprite, uint32 attackMask,
                                        int32 player) = nullptr;
-    /// A fishing bomb (of the bombs' type) passed a stocked spot; nothing for other actors.
-    void (*setBombSpot)(tbActor* bomb, tbSpawnPoint* spot) = nullptr;
+    /// A fishing bomb (of the bombs' type) passed a stocked spot; nothing for other actors. True
+    /// when the bomb did not hold that spot yet: its first touch of the spot.
+    bool (*setBombSpot)(tbActor* bomb, tbSpawnPoint* spot) = nullptr;
 
     // The pond king's catch shower: while his event runs and he waits for a catch, a catch is a
     // shower of hearts (and the song-10 scroll once) instead.

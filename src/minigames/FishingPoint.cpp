@@ -82,11 +82,17 @@ void FishingPoint::OnCollision(const tbCollisionContact& contact) {
     // A body without an owner actor tells nothing about what passed.
     auto* other = reinterpret_cast<tbActor*>(contact.other->GetUserIndex());
     if (!other) return;
+    // A hook waiting in the box touches it every frame: one cast or one bomb is one pass, so a
+    // spot's first catch still counts as its first.
+    bool newPass = true;
     if (other->GetTypeKey() == FishingLine::kTypeKey) {
         // Only a real line keeps the spot; anything else of its type is merely counted.
-        if (auto* line = dynamic_cast<FishingLine*>(other)) line->SetFishingSpot(spot);
+        if (auto* line = dynamic_cast<FishingLine*>(other)) {
+            newPass = line->GetSpot() != spot;
+            line->SetFishingSpot(spot);
+        }
     } else if (other->GetTypeKey() == kBombTypeKey) {
-        if (FishingHooks::Get().setBombSpot) FishingHooks::Get().setBombSpot(other, spot);
+        if (FishingHooks::Get().setBombSpot) newPass = FishingHooks::Get().setBombSpot(other, spot);
     }
-    spot->SetKeptValue(kReachedValue, spot->GetKeptValue(kReachedValue) <= 0.0f ? 1.0f : 2.0f);
+    if (newPass) spot->SetKeptValue(kReachedValue, spot->GetKeptValue(kReachedValue) <= 0.0f ? 1.0f : 2.0f);
 }

@@ -122,6 +122,8 @@ public:
     void EndDream();
 
     tbActor* GetFigure() const { return m_figure.Get(); }
+    /// Whether the dream's rising stars are still there.
+    bool HasStars() const;
     tbActor* GetChest() const { return m_chest.Get(); }
     RidizoZedove* GetVisitor() const;
     tbActor* GetEssence() const { return m_essence.Get(); }
@@ -180,6 +182,7 @@ private:
     void DeleteTransitions();
     void DeleteTransition(int32 slot);
     void SetStarHeight(f32 height);
+    void StopStars();
     void SetCameraTo(const tbVector3& at);
     void ApplyWakeStep(int32 step);
     void SetFirePalette(int32 palette);

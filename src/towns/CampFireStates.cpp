@@ -219,6 +219,24 @@ void CampFire::UpdateTransitions(f32 dt) {
     }
 }
 
+void CampFire::StopStars() {
+    for (tbParticleEffectComponent*& star : m_stars) {
+        if (!star) continue;
+        // The stars drift only as the dream paces them: left behind they would hang still.
+        star->SetKillWhenDetached(true);
+        RemoveComponent(star);
+        delete star;
+        star = nullptr;
+    }
+}
+
+bool CampFire::HasStars() const {
+    for (const tbParticleEffectComponent* star : m_stars) {
+        if (star) return true;
+    }
+    return false;
+}
+
 void CampFire::SetStarHeight(f32 height) {
     // The stars rise from a fixed emitter; the height only paces how far the rush has run.
     m_starHeight = height;
@@ -314,6 +332,9 @@ void CampFire::EndDream() {
         m_battle.Set(nullptr);
     }
     ReleaseBanner();
+    // The stars belong to the dream sky: left rising, they would drift over the woken camp and
+    // the banner that tells a sleeper how to wake.
+    StopStars();
     CampFireDestroyTypes(GetEnv(), kCampFireDreamPickups, sizeof(kCampFireDreamPickups) / sizeof(int32));
     HideDreamLayers();
     CampFireSetLayersVisible(GetEnv(), kCampFireWakeLayers, 5, true);

@@ -91,19 +91,25 @@ void tbWindowFramebufferPresent::ReadAreas(const Areas& areas, int32 width, int3
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
 }
 
-bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 height, const Areas* changed) {
-    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
-    if (!surface) return false;
-    const int32 w = width < surface->w ? width : surface->w;
-    const int32 h = height < surface->h ? height : surface->h;
+tbWindowFramebufferPresent::Shown tbWindowFramebufferPresent::Shown::Of(const SDL_Surface* surface, uint32 framebuffer,
+                                                                        int32 width, int32 height) {
     Shown shown;
     shown.pixels = surface->pixels;
     shown.windowWidth = surface->w;
     shown.windowHeight = surface->h;
     shown.pitch = surface->pitch;
-    shown.framebuffer = source;
+    shown.framebuffer = framebuffer;
     shown.width = width;
     shown.height = height;
+    return shown;
+}
+
+bool tbWindowFramebufferPresent::Present(uint32 source, int32 width, int32 height, const Areas* changed) {
+    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!surface) return false;
+    const int32 w = width < surface->w ? width : surface->w;
+    const int32 h = height < surface->h ? height : surface->h;
+    Shown shown = Shown::Of(surface, source, width, height);
     const int32 rowBytes = w * kBytesPerPixel;
     // Only what changed is read and copied again where the window shows this framebuffer's
     // last present whole.
@@ -199,14 +205,7 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
     if (!surface) return false;
     if (width <= 0 || height <= 0) return SDL_UpdateWindowSurface(m_window) == 0;
     const bool direct = SharesReadLayout(surface->format, m_sdlReadFormat);
-    Shown shown;
-    shown.pixels = surface->pixels;
-    shown.windowWidth = surface->w;
-    shown.windowHeight = surface->h;
-    shown.pitch = surface->pitch;
-    shown.framebuffer = source;
-    shown.width = width;
-    shown.height = height;
+    Shown shown = Shown::Of(surface, source, width, height);
     shown.scaled = true;
     shown.nearest = nearest;
     shown.rect = rect;

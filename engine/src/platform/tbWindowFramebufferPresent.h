@@ -67,6 +67,8 @@ private:
         bool scaled = false, nearest = false;
         tbFrameScaler::Rect rect = {0, 0, 0, 0};
         bool operator==(const Shown& o) const;
+        /// What a present of `framebuffer` (`width` x `height`) into `surface` shows, unscaled.
+        static Shown Of(const struct SDL_Surface* surface, uint32 framebuffer, int32 width, int32 height);
     };
     /// Reads the areas of the bound framebuffer (`width` wide) into the staging image, which
     /// holds the whole framebuffer as last read.

@@ -95,6 +95,8 @@ TEST_F(FishingPointTest, AStockedSpotTellsAPassingHookAndCountsItsVisits) {
     spot->OnCollision(contact);
     EXPECT_EQ(line->GetSpot(), point);
     EXPECT_EQ(point->GetKeptValue(FishingPoint::kReachedValue), 1.0f);
+    spot->OnCollision(contact);
+    EXPECT_EQ(point->GetKeptValue(FishingPoint::kReachedValue), 1.0f) << "the same cast touching again is one pass";
     spot->OnCollision(Touch(FishingLine::kTypeKey));
     EXPECT_EQ(point->GetKeptValue(FishingPoint::kReachedValue), 2.0f) << "every later pass";
     spot->OnCollision(Touch(-1));
@@ -102,7 +104,10 @@ TEST_F(FishingPointTest, AStockedSpotTellsAPassingHookAndCountsItsVisits) {
     // A fishing bomb's body carries the hook category too: the spot is handed to it.
     static tbSpawnPoint* s_bombSpot = nullptr;
     const FishingHooks saved = FishingHooks::Get();
-    FishingHooks::Get().setBombSpot = [](tbActor*, tbSpawnPoint* given) { s_bombSpot = given; };
+    FishingHooks::Get().setBombSpot = [](tbActor*, tbSpawnPoint* given) {
+        s_bombSpot = given;
+        return true;
+    };
     spot->OnCollision(Touch(FishingPoint::kBombTypeKey));
     EXPECT_EQ(s_bombSpot, point);
     FishingHooks::Get() = saved;

@@ -8,6 +8,7 @@
 #include "DigTestKit.h"
 #include "SampleGameTest.h"
 #include "StatePath.h"
+#include "anim/tbParticleSystem.h"
 #include "app/tbGameFlow.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -122,9 +123,12 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     tbLayerManager* layers = Screen()->GetLayerManager(0);
     const int32 dream = layers ? layers->GetLayerIndex("BG_DREAM") : -1;
     ASSERT_GE(dream, 0);
-    bool dreamShown = false, restFlagWhileWaiting = false;
+    bool dreamShown = false, restFlagWhileWaiting = false, starsRose = false;
+    int32 effectsBeforeStars = -1;
     PlayTo(C::kState_Leave, 60 * 60, [&] {
         dreamShown = dreamShown || layers->IsLayerVisible(dream);
+        if (!Scene()->HasStars() && !starsRose) effectsBeforeStars = Screen()->GetParticleSystem()->GetEffectCount();
+        starsRose = starsRose || Scene()->HasStars();
         if (Scene()->GetState() == C::kState_Wait) restFlagWhileWaiting = World()->IsInventoryForced();
     });
     ASSERT_EQ(Scene()->GetState(), C::kState_Leave) << StatePath::Text(m_path);
@@ -135,6 +139,11 @@ TEST_F(CampFireSampleTest, FromThePlainsTheyDreamAndWake) {
     EXPECT_TRUE(restFlagWhileWaiting) << "a tonic may be drunk while the heroes wait in the dream";
     EXPECT_FALSE(World()->IsInventoryForced()) << "awake, the rest is over";
     EXPECT_FALSE(layers->IsLayerVisible(dream)) << "awake, the dream is hidden again";
+    EXPECT_TRUE(starsRose);
+    // Left over, the dream's stars would hang over the woken camp and its wake-up banner.
+    EXPECT_FALSE(Scene()->HasStars());
+    StepFrames(1);
+    EXPECT_EQ(Screen()->GetParticleSystem()->GetEffectCount(), effectsBeforeStars) << "the stars stay on screen";
     tbLevel* level = Screen()->GetLevel();
     const int32 floor = level ? level->FindLayerIndex("collision_hard1") : -1;
     ASSERT_GE(floor, 0);
