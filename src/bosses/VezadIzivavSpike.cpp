@@ -116,7 +116,8 @@ void VezadIzivavSpike::Update(float dt) {
     tbActor::Update(dt);
     if (m_visible && m_sprite) {
         tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr;
-        m_sprite->SetVisible(!layers || layers->IsLayerVisible(0));
+        // A level whose layer file did not load has no layers: the spike then simply shows.
+        m_sprite->SetVisible(!layers || layers->GetLayerCount() == 0 || layers->IsLayerVisible(0));
     }
 }
 

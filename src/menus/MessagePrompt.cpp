@@ -432,13 +432,10 @@ void MessagePrompt::UpdateWaiting(float dt) {
             }
             break;
         case kMessageMode_Choice: {
-            const bool swapped = Game::IsConfirmCancelSwapped();
-            const bool confirm =
-                controller && (controller->ActionPressed(Game::GetConfirmButtonName()) != 0.0f ||
-                               (swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
-            const bool cancel =
-                controller && (controller->ActionPressed(Game::GetCancelButtonName()) != 0.0f ||
-                               (!swapped && controller->ActionPressed(Game::GetAltButtonName()) != 0.0f));
+            // The choice's keys are shown as the menu actions' (Return, Escape): those answer
+            // as the buttons do, or a keyboard player could never leave the prompt.
+            const bool confirm = Game::IsConfirmPressed(controller, false, true, false);
+            const bool cancel = Game::IsCancelPressed(controller, true, false);
             if (confirm) {
                 if (m_kind == 43 || m_kind == 44) {
                     StartSaveRetry();

@@ -98,6 +98,8 @@ const FileCase kFiles[] = {
      kOutcome_Notice},
     {"FirstStageLayers", kFolder_Data, "valeOfWandering.pak", "levels/core/valeOfWandering.ltb", GAMESTATE_PLAINS,
      kOutcome_GoesOn},
+    {"BossStageLayers", kFolder_Data, "challenge_kelbungk.pak", "levels/challenge/challenge_kelbungk.ltb",
+     GAMESTATE_CHALLENGE_KELBUNGK, kOutcome_GoesOn},
     {"StringTable", kFolder_Data, "loctext_global.pak", "loctext/menus.stb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"Palette", kFolder_Data, "global.pak", "palettes/globalPalette.png", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"CharacterTable", kFolder_Data, "global.pak", "battle/characterEntry.stb", GAMESTATE_BATTLE_GYM, kOutcome_GoesOn},
@@ -247,23 +249,34 @@ protected:
     }
 
     /// The boot world's stages as the game runs them, each asked again until it lets the boot
-    /// go on; a load-error prompt is answered once it has been seen.
-    void Boot() {
+    /// go on; a load-error prompt is answered once it has been seen, closed directly or, with
+    /// `answerKey`, by that key pressed and let go again and again, as a player would.
+    void Boot(int32 answerKey = SDL_SCANCODE_UNKNOWN) {
         // The boot world's first stage: the global archives stay loaded for the whole run.
         for (const char* pak : {"global.pak", "global_vram.pak", "global_free.pak"}) {
             m_bootArchives.push_back(tbPakFile::Acquire(pak));
         }
         for (int32 stage = 1; stage <= 6; ++stage) {
-            ASSERT_TRUE(tbWaitUntil([this, stage] {
+            int32 promptCalls = 0;
+            ASSERT_TRUE(tbWaitUntil([this, stage, answerKey, &promptCalls] {
                 if (Game::OnBootStage(stage)) return true;
                 if (gkMessagePrompt* prompt = Game::GetStoragePrompt()) {
                     m_promptKind = prompt->GetKind();
-                    prompt->Close();
+                    if (answerKey == SDL_SCANCODE_UNKNOWN) {
+                        prompt->Close();
+                    } else {
+                        // A prompt that the key never closes holds the boot for good.
+                        if (++promptCalls > kMostPromptCalls) return true;
+                        m_keyDown = !m_keyDown;
+                        m_input.Key(answerKey, m_keyDown);
+                        m_input.Frame();
+                    }
                 }
                 tbSoundManager::GetInstance().UpdateEventSystem(kStep);
                 return false;
             })) << "stage "
                 << stage;
+            ASSERT_LE(promptCalls, kMostPromptCalls) << "the prompt never answered the key";
         }
         RunUntil(Game::kSplashState);
     }
@@ -285,12 +298,15 @@ protected:
 
     static constexpr f32 kStep = 1.0f / 60.0f;
     static constexpr int32 kMostFrames = 240;
+    /// Far more of the boot stage's calls than the prompt takes to open and close.
+    static constexpr int32 kMostPromptCalls = 2000;
     /// Four seconds of play: the fighters of a gym meet and push, and the HUD fills.
     static constexpr int32 kFramesOfPlay = 240;
     static constexpr int32 kFramesOfMenu = 30;
     tbGLTestContext m_gl;
     tbInputTestScope m_input;
     int32 m_promptKind = 0;
+    bool m_keyDown = false;
     std::vector<tbPakFile*> m_bootArchives;
     std::vector<uint8> m_damaged;
 };
@@ -361,6 +377,27 @@ TEST_F(DamagedSaveTest, ASaveWithoutItsCheckLineAndAValueEditedIsKeptAndThePlaye
     for (const FileCase& file : kFiles) {
         if (std::strcmp(file.path, SaveManager::kSaveFileName) == 0) ExpectKept(file);
     }
+}
+
+/// The load-error prompt at boot, answered from the keyboard by the key it names: Escape
+/// gives up the read and the boot goes on from the defaults, the damaged save kept.
+class DamagedSaveKeyTest : public DamagedDataTest {};
+
+TEST_F(DamagedSaveKeyTest, EscapeLeavesTheLoadErrorPrompt) {
+    const FileCase* save = nullptr;
+    for (const FileCase& file : kFiles) {
+        if (std::strcmp(file.path, SaveManager::kSaveFileName) == 0) save = &file;
+    }
+    ASSERT_NE(save, nullptr);
+    DamageFile(*save, kDamage_Flip);
+    tbLogCapture log;
+    Boot(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState) << log.Text();
+    EXPECT_EQ(m_promptKind, gkMessagePrompt::kKind_LoadError) << log.Text();
+    EXPECT_EQ(Game::GetStoragePrompt(), nullptr);
+    g_saveManager.Save(false);
+    ASSERT_TRUE(tbWaitUntil([] { return g_saveManager.GetPendingWrites() == 0; }));
+    ExpectKept(*save);
 }
 
 /// The message's way out, taken with Return: the title without its pages ends the game, a level
