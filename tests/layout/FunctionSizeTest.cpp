@@ -30,10 +30,6 @@ constexpr int kMaxParameters = 9;
 /// definition struct in turn, and leaves this list when it does.
 const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
     {"src/fighters/BattleAIAttackEntry.h", "Make"},
-    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::FillFlight"},
-    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenade"},
-    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeGrenadeWithData"},
-    {"src/fighters/BattleAIAttackParameters.cpp", "BattleAIAttackParameters::MakeMeleeGrenade"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
     {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
     {"src/fighters/btVudi.cpp", "VudiRow"},
