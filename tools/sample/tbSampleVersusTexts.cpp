@@ -91,7 +91,7 @@ constexpr MoveText kMoves[] = {
     {"battle_moves_gk_attack", "Shovel swing"},
     {"battle_moves_gk_attack_description", "A quick swing ahead."},
     {"battle_moves_gk_charge", "Charged swing"},
-    {"battle_moves_gk_relic", "Flare wand"},
+    {"battle_moves_gk_relic", "Ember relic"},
     {"battle_moves_gk_relic_description", "Throws a flame forward."},
     // Devove
     {"battle_moves_dvk_attack", "Scythe slash"},
