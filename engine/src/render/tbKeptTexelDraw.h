@@ -17,7 +17,7 @@ class tbTexture;
 ///   Every pixel then gets the same colour, depth and stencil as before.
 /// - Some are: each quad is drawn only inside scissor boxes holding every pixel that may
 ///   sample a texel that is not clear (nearest, or any of the four a bilinear sample weighs;
-///   a texel or a pixel to spare at each side). The pixels left out would all have been
+///   a texel or a pixel to spare at each side). The pixels skipped would all have been
 ///   thrown away, writing nothing, so the frame is the same.
 ///
 /// Only axis-aligned quads through a flat matrix are weighed; on a graphics card, or without a
@@ -46,7 +46,7 @@ public:
         uint64 opaqueDraws = 0;  ///< draws that could take the variant that throws nothing away
         uint64 cutQuads = 0;     ///< quads drawn inside boxes
         uint64 boxes = 0;        ///< the boxes they were drawn in
-        uint64 outOfSight = 0;   ///< draws left out whole: none of their quads reach the viewport
+        uint64 outOfSight = 0;   ///< draws skipped whole: none of their quads reach the viewport
     };
 
     /// On where the renderer is a software rasteriser; the read-back tests compare frames
@@ -79,7 +79,7 @@ private:
     /// The quads were weighed (else they are drawn as they are).
     bool m_weighed = false;
     bool m_noneClear = false;
-    /// Some quad is drawn inside boxes, or left out.
+    /// Some quad is drawn inside boxes, or skipped.
     bool m_anyCut = false;
     bool m_outOfSight = false;
 };

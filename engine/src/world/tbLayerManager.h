@@ -78,7 +78,7 @@ public:
     /// Frees the layers, batches, images and buffers (GPU objects after the frame); Load may run again.
     void Unload();
     /// The game mode whose filter Load applies: layers whose names hold another listed filter's text
-    /// are left out. Set before Load, with the filters.
+    /// are skipped. Set before Load, with the filters.
     void SetMode(const char* name);
     /// Lists a mode name for SetMode (kMaxModeFilters at most, asserted).
     void AddModeFilter(const char* name);
