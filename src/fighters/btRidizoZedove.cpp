@@ -596,8 +596,10 @@ void btRidizoZedove::OnEnterState() {
             m_jet.Restart();
             PlaySound(kAlchemistSoundCharge);
             if (tbEnv* env = GetEnv()) {
-                auto* blast = new (std::nothrow) Explosion(env, GetPosition() + tbVector3(0.0f, 0.0f, 1.0f),
-                                                           kAlchemistBurstExplosion, false, 0.0f, false, m_playerIndex);
+                auto* blast = new (std::nothrow)
+                    Explosion(env, ExplosionDef(GetPosition() + tbVector3(0.0f, 0.0f, 1.0f), kAlchemistBurstExplosion)
+                                       .Attack(false)
+                                       .Player(m_playerIndex));
                 if (blast) env->AddActor(blast);
             }
             break;

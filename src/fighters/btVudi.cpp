@@ -875,8 +875,9 @@ void btVudi::SpawnBookProjectile(bool air) {
 void btVudi::SpawnBurstObjects() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    if (auto* blast = new (std::nothrow) Explosion(env, GetPosition() + tbVector3(0.0f, 0.3f, 1.0f),
-                                                   kVudiBurstExplosion, true, 0.0f, false, m_playerIndex)) {
+    if (auto* blast = new (std::nothrow) Explosion(
+            env,
+            ExplosionDef(GetPosition() + tbVector3(0.0f, 0.3f, 1.0f), kVudiBurstExplosion).Player(m_playerIndex))) {
         if (HasActorFlag1()) blast->SetFlag(kFlag_UnscaledTime);
         env->AddActor(blast);
     }
