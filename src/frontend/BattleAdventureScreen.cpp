@@ -587,9 +587,8 @@ void BattleAdventureScreen::UpdatePlates(f32 dt) {
             if (p.tween.IsDone()) p.moving = false;
         }
         // The top plate of a column carries its pieces above it, the others below, so that none
-        // lies over the next plate down.
-        // Nearer the view than the plate they stand on (a smaller depth): behind it, the name
-        // and the lives were hidden and the plate stood blank.
+        // lies over the next plate down; all of them stand nearer the view than the plate (a
+        // smaller depth), since behind it the name and the lives were hidden and it stood blank.
         const tbVector3 at = p.plate->GetOffset();
         const f32 away = p.row == 0 ? 1.0f : -1.0f;
         p.name->SetPosition(at + tbVector3(0.0f, 0.0f, -0.1f));

@@ -73,9 +73,9 @@ std::vector<uint32> PaletteRow(int index) {
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
     }
     // The damage palette is the flash a struck enemy and a knocked-out fighter show: white
-    // and light greys, so that the shape reads as the same figure lit up by the blow. The
-    // shifted colours the other palettes take turned a knocked-out fighter, frozen in the air,
-    // into a pink figure nobody recognised.
+    // and light greys, so that the shape reads as the same figure lit up by the blow. Shifted
+    // colours, as the other palettes take, made a knocked-out fighter held in the air look
+    // like some other pink figure.
     if (index >= 0 && index < kPaletteCount && std::strcmp(g_paletteTable[index].path, kDamageFlashPath) == 0) {
         for (int i = 0; i < count; ++i) {
             const uint32 shade = uint32(255 - i * 12);
