@@ -78,6 +78,20 @@ bool KeyIs(const Pair& pair, const char* key) {
     return pair.keyLength == n && memcmp(pair.key, key, n) == 0;
 }
 
+// Every pair of the rest of a glyph or kerning line is a key with a decimal integer: anything
+// else (a word without a value, stray bytes) is a damaged line.
+bool AllNumbers(const char* cursor, const char* end) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        size_t i = (pair.valueLength > 0 && pair.value[0] == '-') ? 1 : 0;
+        if (pair.keyLength == 0 || i == pair.valueLength) return false;
+        for (; i < pair.valueLength; ++i) {
+            if (pair.value[i] < '0' || pair.value[i] > '9') return false;
+        }
+    }
+    return true;
+}
+
 // Decimal integer; anything unreadable gives 0. Values far outside int32 are clamped.
 int32 ToInt(const Pair& pair) {
     char digits[24];
@@ -124,6 +138,8 @@ void tbFont::Clear() {
     m_kernings.clear();
     m_declaredKernings = 0;
     m_kerningsRead = 0;
+    m_damagedGlyphs = 0;
+    m_damagedKernings = 0;
     m_lineHeight = m_base = m_scaleWidth = m_scaleHeight = 0.0f;
     for (tbFontGlyph*& bucket : m_buckets) bucket = nullptr;
     for (f32& pad : m_padding) pad = 0.0f;
@@ -193,6 +209,9 @@ void tbFont::Load() {
             break;
         }
         if (why) tbFileFault::Report(m_path.c_str(), "is not a usable font: %s; its text is not drawn", why);
+    } else if (m_damagedGlyphs > 0 || m_damagedKernings > 0) {
+        tbFileFault::Report(m_path.c_str(), "is damaged: %i glyph and %i kerning lines are unreadable and left out",
+                            m_damagedGlyphs, m_damagedKernings);
     }
     CreateVertexBuffer();
     LinkKerningRuns();
@@ -215,7 +234,7 @@ const char* tbFont::Read(const std::string& path) {
     for (const Page& page : m_pages) {
         if (!page.read) return "a page of it is missing or not a readable image";
     }
-    if (m_declaredGlyphs == 0 || int32(m_glyphs.size()) != m_declaredGlyphs) {
+    if (m_glyphs.empty() || int32(m_glyphs.size()) + m_damagedGlyphs != m_declaredGlyphs) {
         return "it holds fewer glyphs than it declares";
     }
     return nullptr;
@@ -302,6 +321,10 @@ void tbFont::ParseLine(const char* line, size_t length) {
         static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
                                             "xoffset", "yoffset", "xadvance", "page"};
         int32 values[TB_ARRAY_SIZE(kKeys)] = {};
+        if (!AllNumbers(cursor, end)) {
+            if (int32(m_glyphs.size()) + m_damagedGlyphs < m_declaredGlyphs) ++m_damagedGlyphs;
+            return;
+        }
         while (NextPair(cursor, end, &pair)) {
             for (size_t k = 0; k < TB_ARRAY_SIZE(kKeys); ++k) {
                 if (KeyIs(pair, kKeys[k])) values[k] = ToInt(pair);
@@ -323,6 +346,10 @@ void tbFont::ParseLine(const char* line, size_t length) {
         }
     } else if (kind == "kerning") {
         if (m_kerningsRead >= m_declaredKernings) return;
+        if (!AllNumbers(cursor, end)) {
+            ++m_damagedKernings;
+            return;
+        }
         tbFontKerning& pairOut = m_kernings[(size_t)m_kerningsRead++];
         while (NextPair(cursor, end, &pair)) {
             if (KeyIs(pair, "first"))
