@@ -78,15 +78,24 @@ bool KeyIs(const Pair& pair, const char* key) {
     return pair.keyLength == n && memcmp(pair.key, key, n) == 0;
 }
 
-// Every pair of the rest of a glyph or kerning line is a key with a decimal integer: anything
-// else (a word without a value, stray bytes) is a damaged line.
-bool AllNumbers(const char* cursor, const char* end) {
+bool IsNumber(const Pair& pair) {
+    size_t i = (pair.valueLength > 0 && pair.value[0] == '-') ? 1 : 0;
+    if (i == pair.valueLength) return false;
+    for (; i < pair.valueLength; ++i) {
+        if (pair.value[i] < '0' || pair.value[i] > '9') return false;
+    }
+    return true;
+}
+
+// Whether the rest of a glyph or kerning line reads whole: every word a pair with a value, and
+// the line's own keys numbers. Stray bytes (a flip inside the line) fail it; a key of some other
+// tool's with a value of its own is passed over.
+bool LineReads(const char* cursor, const char* end, const char* const* keys, size_t keyCount) {
     Pair pair;
     while (NextPair(cursor, end, &pair)) {
-        size_t i = (pair.valueLength > 0 && pair.value[0] == '-') ? 1 : 0;
-        if (pair.keyLength == 0 || i == pair.valueLength) return false;
-        for (; i < pair.valueLength; ++i) {
-            if (pair.value[i] < '0' || pair.value[i] > '9') return false;
+        if (pair.valueLength == 0) return false;
+        for (size_t k = 0; k < keyCount; ++k) {
+            if (KeyIs(pair, keys[k]) && !IsNumber(pair)) return false;
         }
     }
     return true;
@@ -321,7 +330,7 @@ void tbFont::ParseLine(const char* line, size_t length) {
         static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
                                             "xoffset", "yoffset", "xadvance", "page"};
         int32 values[TB_ARRAY_SIZE(kKeys)] = {};
-        if (!AllNumbers(cursor, end)) {
+        if (!LineReads(cursor, end, kKeys, TB_ARRAY_SIZE(kKeys))) {
             if (int32(m_glyphs.size()) + m_damagedGlyphs < m_declaredGlyphs) ++m_damagedGlyphs;
             return;
         }
@@ -346,7 +355,8 @@ void tbFont::ParseLine(const char* line, size_t length) {
         }
     } else if (kind == "kerning") {
         if (m_kerningsRead >= m_declaredKernings) return;
-        if (!AllNumbers(cursor, end)) {
+        static const char* const kKerningKeys[] = {"first", "second", "amount"};
+        if (!LineReads(cursor, end, kKerningKeys, TB_ARRAY_SIZE(kKerningKeys))) {
             ++m_damagedKernings;
             return;
         }
