@@ -21,7 +21,8 @@ public:
     static constexpr uint32 kVersion = 1;
     static constexpr uint32 kEntryHeaderSize = 32;
     /// Each entry keeps a hash of its bytes in a word the table walk does not read: an entry
-    /// whose bytes no longer match is not served (its path reads as missing).
+    /// whose bytes no longer match is told when the archive loads and is not served (its path
+    /// reads as missing).
     static constexpr uint32 kEntryCheckOffset = 4;
     /// Entry flag: every whole-file read gets its own copy instead of the archive's bytes.
     static constexpr uint32 kEntryFlag_Copy = 1u;
@@ -58,8 +59,8 @@ public:
     /// An entry of this archive alone, whatever other archives register under the same path.
     bool FindOwnEntry(const char* path, Entry* out) const;
 
-    /// The first registered entry with the path's hash whose bytes match their check (each
-    /// entry is checked the first time it is found; a damaged one is told and skipped).
+    /// The first registered entry with the path's hash whose bytes match their check (a
+    /// damaged one is told by the path and skipped).
     static bool FindEntry(const char* path, Entry* out);
     /// The same by the hash alone (a damaged entry is told by its hash).
     static bool FindEntryByHash(uint32 hash, Entry* out);
@@ -71,7 +72,8 @@ public:
 
 private:
     struct Record;
-    static bool IsWhole(Record& record, const char* path);
+    static bool IsIntact(const uint8* entry);
+    static bool IsWhole(const Record& record, const char* path);
     static bool FindEntry(uint32 hash, const char* path, Entry* out);
     bool Adopt(const char* name, void* block, uint32 size);
     bool Register();
