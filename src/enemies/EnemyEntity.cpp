@@ -1102,8 +1102,9 @@ tbPhysicsCharacterBox2D* EnemyEntity::MakeCharacter(const tbVector3& feet, const
         body = tbPhysicsUtils::CreateCharacterBody(
             world, this, tbCharacterBodyDef(feet, *half).Gravity(gravityFactor).Priority(priority).PlaceBody());
     } else if (m_pAnim) {
-        body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor,
-                                                            priority, "world_collision");
+        body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(feet, m_pAnim, "world_collision").Gravity(gravityFactor).Priority(priority));
     }
     if (!body) {
         tbLog("EnemyEntity: type %d has no body (its bundle lacks \"world_collision\")\n", GetTypeKey());

@@ -165,8 +165,8 @@ void Rowboat::BuildColliders(const tbVector3& position, bool flipped) {
     }
     tbAnimComponent::RectNodeFields main = {};
     tbAnimComponent::ReadRectNode(m_anim->GetNodeProperty(kRowboatColliderNodes[0]), &main);
-    m_colliders[0] = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                  kRowboatColliderNodes[0]);
+    m_colliders[0] = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        world, this, tbAnimShapeBodyDef(position, m_anim, kRowboatColliderNodes[0]));
     if (tbPhysicsCharacterBox2D* body = m_colliders[0]) {
         body->m_acceleration = tbVector3(0.0f, kDryGravity, 0.0f);
         body->SetContactListener(this);
