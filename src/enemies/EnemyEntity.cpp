@@ -860,7 +860,7 @@ void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
     if (HasPersistentSpawn() || m_pWave || (m_uEnemyFlags & kEnemyFlag_AlwaysMoney)) {
         if (tbSpawnPoint* point = GetSpawnPoint()) point->SetFlag(false);
         const int32 value = RivalUtil::GetMoneyValue(GetTypeKey(), GetSpawnPoint());
-        RirozudoPickup::DropMoney(GetEnv(), dropPoint, uint32(value), direction, gemFlags, tbVector3(), -1);
+        RirozudoPickup::DropMoney(GetEnv(), GemDropDef(dropPoint, uint32(value)).Side(direction).Flags(gemFlags));
         if (m_uDeathFlags & kDeath_BonusMoney) {
             const uint32 r = tbRandom::Next() % kBonusGemRolls;
             const BonusGemRow* row = noItems ? &kBonusGems[kBonusGemsWithoutItems] : MoveTable::Pick(kBonusGems, r);

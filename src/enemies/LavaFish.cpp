@@ -98,8 +98,8 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (m_hookLink) AddComponent(m_hookLink, true);
     m_lastPosition = GetPosition();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener =
-            new (std::nothrow) WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, false, true, false);
+        m_waterListener = new (std::nothrow)
+            WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, WaterListener::kOption_Splashes);
         if (m_waterListener) {
             m_waterListener->SetSplashes(false);
             m_waterListener->m_forceEntrySplash = 1;

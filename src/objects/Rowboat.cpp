@@ -136,7 +136,8 @@ Rowboat::Rowboat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     if (EntitySplineComponent* path = new (std::nothrow) EntitySplineComponent(this, params)) AddComponent(path, true);
 
     if (m_screen && m_colliders[0]) {
-        m_waterListener = new WaterListener(m_screen, this, m_colliders[0], kRowboatWaterSensor, false, false, false);
+        m_waterListener =
+            new WaterListener(m_screen, this, m_colliders[0], kRowboatWaterSensor, WaterListener::kOption_None);
         AddComponent(m_waterListener, true);
     }
     // A boat that takes no part stays off the screen's list.
