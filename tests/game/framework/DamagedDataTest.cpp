@@ -322,7 +322,7 @@ TEST_P(DamagedDataTest, TheGameGoesOnOrNamesTheFile) {
     Boot();
     ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState) << log.Text();
     if (file.state != kBootOnly) {
-        tbGameFlow::ChangeState(file.state, 4, 3);
+        tbGameFlow::ChangeState(file.state, kTransition_BoxOpen, kTransition_BoxClose);
         RunUntil(file.state);
         EXPECT_EQ(tbGameFlow::GetState(), file.state);
     }
@@ -422,7 +422,7 @@ protected:
         ASSERT_NE(file, nullptr) << name;
         DamageFile(*file, damage);
         Boot();
-        tbGameFlow::ChangeState(file->state, 4, 3);
+        tbGameFlow::ChangeState(file->state, kTransition_BoxOpen, kTransition_BoxClose);
         RunUntil(file->state);
         for (int32 i = 0; i < kFramesOfMenu; ++i) Frame();
         ASSERT_NE(DataFaultNotice::GetShown(), nullptr);
