@@ -73,9 +73,9 @@ public:
     bool IsEnabled() const { return m_enabled != 0; }
     /// On: a culled point of persist mode 9 waits to spawn again.
     void SetRearmContentsOnCull(bool on) { m_rearmContentsOnCull = on ? 1 : 0; }
-    /// The next Setup makes only the points and markers of this variant (and of all variants).
+    /// The next Setup makes only the spawn points of this variant (and of all variants).
     void SetVariant(uint8 variant) { m_variant = variant; }
-    /// The spawn box's half size before its margins, in world units (normally half the view).
+    /// Added to the spawn box's margins (taken from the game resolution), in world units; zero by default.
     void SetBaseExtents(const tbVector3& e) { m_baseExtents = e; }
     /// Where points spawn this frame: round the view centre plus the activation offset.
     const tbShape& GetSpawnBox() const { return m_spawnBox; }
