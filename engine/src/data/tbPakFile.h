@@ -55,7 +55,7 @@ public:
     /// Unregisters this archive's own entries and frees the block.
     void Unload();
 
-    /// The shared archive of path, loaded on first use (check IsLoaded); heap names the caller's
+    /// The shared archive of path, loaded on first use (null when it does not load); heap names the caller's
     /// budget only. Each Acquire is paired with a Release.
     static tbPakFile* Acquire(const char* path, tbHeap* heap = nullptr);
     /// Drops one reference; the last one unloads and deletes the archive. Null is ignored.
