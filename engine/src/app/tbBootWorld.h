@@ -11,8 +11,8 @@ class tbPakFile;
 /// stages 1 to 6 to the game. The first game-state change deletes it.
 class tbBootWorld : public tbWorld, public tbStateListener {
 public:
-    /// Starts the store client, moves into the data folder (asserted to exist), SDL, the pads and the
-    /// language, then calls the game's pre-init hook; the stages follow in the updates.
+    /// Starts the store client, moves into the data folder (asserted to exist), starts SDL and the pads,
+    /// takes the language, then calls the game's pre-init hook; the stages follow in the updates.
     tbBootWorld();
     /// Releases the global archives it loaded.
     ~tbBootWorld() override;

@@ -99,7 +99,7 @@ public:
     /// Whether Init could not start sound: the game then runs silent and group loads report done.
     bool HasFailed() const { return m_failed != 0; }
 
-    /// The event layer and the output it plays through; null before Init or after a failure.
+    /// The event layer and the output it plays through; null before Init or when the layer could not be made.
     tbSoundEventSystem* GetEventSystem() const { return m_eventSystem; }
     tbSoundOutput* GetOutput() const { return m_system; }
     /// Slots in the event pool.
