@@ -39,12 +39,16 @@ public:
     explicit tbPakFile(const char* path);
     /// Adopts a whole-file buffer (tbFileReader::AllocBuffer) already holding an archive.
     tbPakFile(const char* name, void* block, uint32 size);
+    /// Unloads.
     ~tbPakFile() override;
 
     bool IsLoaded() const override { return m_block != nullptr; }
     uint32 GetEntryCount() const { return m_recordCount; }
+    /// The whole archive in memory; null when not loaded.
     const uint8* GetBlock() const { return m_block; }
 
+    /// Replaces what the archive held with the file at path; false, told and empty, for a missing
+    /// or damaged one.
     bool Load(const char* path);
     /// Checks every offset and size against the block and marks the header fixed up. Offsets
     /// stay offsets (addresses are made on access), so a block marked before loads the same.
@@ -52,8 +56,12 @@ public:
     /// Unregisters this archive's own entries and frees the block.
     void Unload();
 
+    /// The shared archive of path, loaded on first use (null when it does not load); heap names the caller's
+    /// budget only. Each Acquire is paired with a Release.
     static tbPakFile* Acquire(const char* path, tbHeap* heap = nullptr);
+    /// Drops one reference; the last one unloads and deletes the archive. Null is ignored.
     static void Release(tbPakFile* pak);
+    /// The archives loaded, by path.
     static tbReferenceHash<tbPakFile>& GetCache();
 
     /// An entry of this archive alone, whatever other archives register under the same path.

@@ -66,6 +66,7 @@ public:
     /// a plain body's rigid-body one. A character's Box2D body is kinematic: a velocity given
     /// to it as well would carry the character a second time in the world step of that frame.
     static void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& velocity);
+    /// The velocity SetBodyVelocity gives, read back from the same place.
     static tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
 
 private:
