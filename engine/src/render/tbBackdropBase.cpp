@@ -583,7 +583,7 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                 for (int32 k = q; k < end; ++k) {
                     const PixelRect& r = planned.rects[size_t(k)];
                     const PixelRect reach = Intersection({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}, box);
-                    tbTargetChanges::AddWrite({reach.x0, reach.y0, reach.x1, reach.y1});
+                    tbTargetChanges::AddDepthStencilWrite({reach.x0, reach.y0, reach.x1, reach.y1});
                     // Written whole: no later draw needs it again.
                     if (Inside({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}, box)) {
                         planned.missing[size_t(k)] = 0;
