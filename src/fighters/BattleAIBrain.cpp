@@ -641,7 +641,7 @@ void BattleAIBrain::Travel(f32 dt) {
         else if (m_keepAway && foe && FoeStrikeTime(foe) < kKeepAwayLook)
             stand = std::max(stand, KeepAwayDistance(foe));
         point.x += side * stand;
-        point = point + m_aimOffset;
+        point = StandPointOnTargetLevel(foe, point + m_aimOffset);
     } else {
         // Nobody to fight: walk about rather than stand.
         m_wanderTime -= dt;

@@ -201,6 +201,11 @@ private:
     bool CanMoveBy(int32 kind) const;
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
+    /// `point` (where the fighter would stand to strike `target`) moved onto the surface the
+    /// target stands on when it lies over ground on another level; as given otherwise.
+    tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point);
+    /// Whether the navigation's links lead from where the fighter last stood to `surface`.
+    bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -347,4 +352,10 @@ private:
     /// Seconds the brain runs in at an opening it means to take.
     f32 m_closeIn = 0.0f;
     f32 m_targetOpen = 0.0f;
+    /// The last answer of the reach test and the ends it was asked for.
+    const BattleNavGraph* m_reachGraph = nullptr;
+    uint32 m_reachRevision = 0;
+    int32 m_reachFrom = -1;
+    int32 m_reachGoal = -1;
+    bool m_reachable = false;
 };

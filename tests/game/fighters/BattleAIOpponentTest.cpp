@@ -28,6 +28,7 @@
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 #include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
 
 namespace BattleAIOpponentTests {
 
@@ -52,6 +53,13 @@ std::vector<int32> Characters(std::vector<int32> suite) {
         while (*p && *p != ',') ++p;
         if (*p == ',') ++p;
     }
+    return out;
+}
+
+/// Every fighter's character index.
+std::vector<int32> AllCharacters() {
+    std::vector<int32> out;
+    for (int32 c = 0; c < BattleManager::kLastCharacterIndex; ++c) out.push_back(c);
     return out;
 }
 
@@ -371,6 +379,102 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
     EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+}
+
+/// The surfaces of the arena a fight is held on: every surface of the navigation graph but the
+/// hazards, the moving ones, the outer walls' tops at the room's ceiling and the climbing walls'
+/// tops (too narrow for two), in the graph's order. On the gym: the floor either side of the
+/// pit, the step, the overhang's top, the two platforms and the ledge.
+std::vector<BattleNavGraph::Surface> StandingSurfaces(const btPlayer* f, f32 ceiling) {
+    std::vector<BattleNavGraph::Surface> out;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(f)) : nullptr;
+    if (!graph) return out;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (!s.hazard && !s.moving && s.right - s.left > 1.0f && s.y < ceiling - 1.0f) out.push_back(s);
+    }
+    return out;
+}
+
+/// Every fighter's level-9 computer strikes a held opponent standing on each surface of the gym
+/// within 20 s: the dummy is put down in the surface's middle and the computer on the floor away
+/// from it; the seconds to the first hit are printed per surface with TB_AI_REPORT.
+TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEverySurfaceOfTheGym) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(1);
+    constexpr f32 kLimit = 20.0f;
+    std::string missed;
+    for (int32 character : Characters(AllCharacters())) {
+        std::vector<int32> hits;
+        std::vector<f32> worst;
+        for (int32 seed = 0; seed < seeds; ++seed) {
+            StartStockMatch(character, 9, 9, 7000u + uint32(seed) * 7919u + uint32(character), GAMESTATE_BATTLE_GYM,
+                            99);
+            btPlayer* computer = Fighter(0);
+            btPlayer* dummy = Fighter(1);
+            ASSERT_TRUE(computer && dummy && computer->GetBrain() && dummy->GetBrain());
+            dummy->GetBrain()->SetHeld(true);
+            const tbGameCamera* camera = Screen()->GetGameCamera();
+            ASSERT_NE(camera, nullptr);
+            const std::vector<BattleNavGraph::Surface> surfaces =
+                StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
+            const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+            ASSERT_GE(surfaces.size(), 3u);
+            hits.resize(surfaces.size(), 0);
+            worst.resize(surfaces.size(), 0.0f);
+            BattleNavGraph::Surface floor = surfaces[0];
+            for (const BattleNavGraph::Surface& s : surfaces) {
+                if (s.right - s.left > floor.right - floor.left) floor = s;
+            }
+            for (size_t k = 0; k < surfaces.size(); ++k) {
+                const BattleNavGraph::Surface& s = surfaces[k];
+                // Both back in play and free before the next try.
+                for (int32 i = 0; i < 10 * 60; ++i) {
+                    computer = Fighter(0);
+                    dummy = Fighter(1);
+                    if (computer && dummy && computer->CanAct() && dummy->CanAct() && !dummy->IsInDeathState() &&
+                        !computer->IsInDeathState())
+                        break;
+                    StepFrames(1);
+                }
+                ASSERT_TRUE(computer && dummy);
+                dummy->GetBrain()->SetHeld(true);
+                dummy->SetProtectTime(0.0f);
+                MoveHero(dummy, tbVector3(s.Middle(), s.y + stand, 0.0f));
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+                const f32 away = s.Middle() < floor.Middle() ? floor.right - 2.0f : floor.left + 2.0f;
+                MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
+                const f32 dealt = computer->GetDamageDealt();
+                int32 frame = 0;
+                for (; frame < int32(kLimit * 60.0f); ++frame) {
+                    StepFrames(1);
+                    computer = Fighter(0);
+                    if (!computer || computer->GetDamageDealt() > dealt) break;
+                }
+                if (computer && computer->GetDamageDealt() > dealt) {
+                    ++hits[k];
+                    worst[k] = std::max(worst[k], f32(frame) / 60.0f);
+                } else {
+                    missed += " " + std::to_string(character + 1) + "/" + std::to_string(k);
+                }
+            }
+        }
+        if (report) {
+            // Per surface: the slowest first hit over the seeds, or how many seeds missed.
+            std::string line;
+            for (size_t k = 0; k < hits.size(); ++k) {
+                char text[32];
+                if (hits[k] == seeds)
+                    std::snprintf(text, sizeof text, " %5.1f", worst[k]);
+                else
+                    std::snprintf(text, sizeof text, "  -%d/%d", seeds - hits[k], seeds);
+                line += text;
+            }
+            std::printf("surfaces: character %2d:%s\n", character + 1, line.c_str());
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << "character/surface never hit within 20 s:" << missed;
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
