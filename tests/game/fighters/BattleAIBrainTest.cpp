@@ -308,7 +308,7 @@ TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) 
     for (int32 character = 0; character < BattleManager::kLastCharacterIndex; ++character) {
         SCOPED_TRACE(testing::Message() << "character number " << character + 1);
         RowUse use;
-        for (uint32 seed : {5u, 105u}) PlayAgainstDummy(character, 900, seed + uint32(character), &use);
+        for (uint32 seed : {5u, 105u}) PlayAgainstDummy(character, 1800, seed + uint32(character), &use);
         const int32 inPlay = RowUse::Count(use.inPlay), started = RowUse::Count(use.started);
         if (report)
             std::printf("character %2d: rows %2zu in play %2d started %2d entered %2d; never started:%s\n",
