@@ -202,8 +202,18 @@ private:
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
     /// `point` (where the fighter would stand to strike `target`) moved onto the surface the
-    /// target stands on when it lies over ground on another level; as given otherwise.
-    tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point);
+    /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
+    /// it); as given otherwise.
+    tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
+    /// from another place for a while.
+    void NoteRowOutcome(int32 row, bool hit);
+    /// While the brain strikes from another place: sets the side it stands on and brings its
+    /// stand in to `kShiftStand`; the time left (0 when it is not).
+    f32 ShiftStand(f32 dt, f32* side, f32* stand);
+    static constexpr f32 kShiftStand = 0.8f;
+    /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
+    bool IsStuckMissing(int32 row) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// Whether the current row would strike its target now.
@@ -358,4 +368,12 @@ private:
     int32 m_reachFrom = -1;
     int32 m_reachGoal = -1;
     bool m_reachable = false;
+    /// Rows started in a row without a strike, and the other place tried after them.
+    int32 m_missStreak = 0;
+    int32 m_missRow = -1;
+    /// The row being watched was started by the brain's own reach (no other way in).
+    bool m_watchPlain = false;
+    f32 m_shiftTime = 0.0f;
+    f32 m_shiftSide = 1.0f;
+    tbVector3 m_shiftFrom;
 };

@@ -16,6 +16,14 @@ namespace {
 constexpr f32 kReachOtherLevel = 1.0f;
 /// Feet this near a surface's top stand on it.
 constexpr f32 kReachStandTolerance = 0.3f;
+/// Rows started in a row without a strike before the brain tries another place to strike from
+/// (at full skill; a brain of none takes this many more to notice), and how long it keeps to
+/// that place.
+constexpr int32 kReachMissesBeforeMove = 3;
+constexpr f32 kReachMissesUnskilled = 8.0f;
+constexpr f32 kReachShiftTime = 2.5f;
+/// No row is started until the fighter has moved this far from where its strikes missed.
+constexpr f32 kReachShiftMove = 1.0f;
 
 }  // namespace
 
@@ -34,7 +42,33 @@ bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision
     return m_reachable;
 }
 
-tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point) {
+void BattleAIBrain::NoteRowOutcome(int32 row, bool hit) {
+    if (row != m_missRow) m_missStreak = 0;
+    m_missRow = row;
+    m_missStreak = hit ? 0 : m_missStreak + 1;
+    if (f32(m_missStreak) < f32(kReachMissesBeforeMove) + kReachMissesUnskilled * (1.0f - m_skill)) return;
+    // What its notes say reaches from here does not: somewhere else, the other side first.
+    m_missStreak = 0;
+    m_shiftTime = kReachShiftTime;
+    m_shiftSide = -m_shiftSide;
+    m_shiftFrom = m_fighter ? m_fighter->GetPosition() : tbVector3();
+}
+
+bool BattleAIBrain::IsStuckMissing(int32 row) const {
+    if (m_shiftTime <= 0.0f || !m_fighter || row != m_missRow) return false;
+    const tbVector3 d = m_fighter->GetPosition() - m_shiftFrom;
+    return d.x * d.x + d.y * d.y < kReachShiftMove * kReachShiftMove;
+}
+
+f32 BattleAIBrain::ShiftStand(f32 dt, f32* side, f32* stand) {
+    if (m_shiftTime <= 0.0f) return 0.0f;
+    m_shiftTime -= dt;
+    *side = m_shiftSide;
+    *stand = std::min(*stand, kShiftStand);
+    return m_shiftTime;
+}
+
+tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force) {
     if (!target || !target->IsOnGround()) return point;
     BattleNavManager* nav = GetBattleNavigationData();
     const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(m_fighter)) : nullptr;
@@ -46,9 +80,10 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     if (own < 0) return point;
     const BattleNavGraph::Surface& s = graph->GetSurface(own);
     if (point.x >= s.left && point.x <= s.right) return point;
-    // Off the target's surface: keep it where it still stands on ground about as high.
+    // Off the target's surface: keep it where it still stands on ground about as high (unless
+    // strikes from there have missed).
     const int32 below = graph->FindSurfaceBelow(point.x, s.y + kReachStandTolerance);
-    if (below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel) return point;
+    if (!force && below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel) return point;
     // A surface the fighter cannot get onto (a wall's top) is fought from below.
     if (!CanReachSurface(*graph, nav->GetRevision(), own)) return point;
     tbVector3 out = point;
