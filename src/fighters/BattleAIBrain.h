@@ -13,6 +13,7 @@
 
 class BattleAICommandInput;
 class btPlayer;
+class Bomb;
 
 /// The computer brain of one fighter: each update watches the threats the opponents pose (and
 /// parries some), and every reaction time thinks anew: it picks a target, weighs every row of
@@ -174,8 +175,16 @@ private:
     /// none or gave it up.
     bool GetItemPoint(f32 dt, tbVector3* point);
     /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
-    /// a bomb is kicked at the target.
+    /// a bomb is kicked at the target (an unlit one near the target struck down on first, which
+    /// lights it).
     bool TryStrikeItem();
+    /// Whether the brain means to light `bomb` before it kicks it: unlit, with the target near
+    /// it and a down thrust to light it with.
+    bool WantsBombLit(const Bomb* bomb) const;
+    /// The fighter's down thrust (a down move pressed in the air), -1 for none.
+    int32 FindDownThrust() const;
+    /// Hops at an unlit bomb and comes down on it with the down thrust; true once started.
+    bool TryLightBomb(tbActor* bomb);
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);

@@ -300,9 +300,9 @@ protected:
     }
 };
 
-// Over half a minute against a dummy set down near and far (two plays from two seeds), every
-// fighter's computer starts at least half of the rows its own rules let it choose, and enters
-// the states of some of them.
+// Over a minute against a dummy set down near and far (two plays from two seeds), every
+// fighter's computer starts at least three in four of the rows its own rules let it choose, and
+// enters the states of some of them.
 TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) {
     const bool report = std::getenv("TB_ROW_USE_REPORT") != nullptr;
     for (int32 character = 0; character < BattleManager::kLastCharacterIndex; ++character) {
@@ -315,7 +315,7 @@ TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) 
                         character + 1, use.inPlay.size(), inPlay, started, RowUse::Count(use.entered),
                         use.Unused().c_str());
         ASSERT_FALSE(use.inPlay.empty());
-        EXPECT_GE(2 * started, inPlay) << "never started:" << use.Unused();
+        EXPECT_GE(4 * started, 3 * inPlay) << "never started:" << use.Unused();
         EXPECT_GT(RowUse::Count(use.entered), 0);
     }
 }

@@ -23,6 +23,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "objects/Bomb.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
 #include "versus/BattleNavGraph.h"
@@ -475,6 +476,99 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEvery
         }
     }
     EXPECT_TRUE(missed.empty()) << "character/surface never hit within 20 s:" << missed;
+}
+
+/// What two computers of one level did with the battle items in a match: items picked up,
+/// trips made for them, bombs struck and struck bombs that went off by an opponent.
+struct ItemUse {
+    int32 pickups = 0, trips = 0, kicks = 0, bombHits = 0;
+};
+
+/// Bombs a fighter struck (the bomb's attack then counts as the striker's) that go off near its
+/// opponent. A battle bomb is removed in the frame
+/// it goes off: each is followed while it lies or flies and judged where it was last seen.
+struct BombWatch {
+    struct Seen {
+        const tbActor* bomb;
+        tbVector3 at;
+        int32 by;
+    };
+    std::vector<Seen> live;
+    void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
+        tbActor* found[32] = {};
+        const uint32 count = env->FindActorsByType(32, found, Bomb::kTypeKey);
+        std::vector<Seen> now;
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
+            // The basket's bombs follow their owner and go off by it: only the ones lying about,
+            // which a strike sends off, count.
+            if (bomb && !bomb->IsDestroyPending() && bomb->GetKind() != Bomb::kKind_Basket)
+                now.push_back({bomb, bomb->GetPosition(), bomb->GetCombat().GetAttackPlayerIndex()});
+        }
+        for (const Seen& was : live) {
+            const bool still = std::any_of(now.begin(), now.end(), [&](const Seen& n) { return n.bomb == was.bomb; });
+            const btPlayer* foe = was.by == 0 || was.by == 1 ? fighters[1 - was.by] : nullptr;
+            if (still || !foe) continue;
+            const tbVector3 d = foe->GetPosition() - was.at;
+            if (d.x * d.x + d.y * d.y < kNear * kNear) ++use->bombHits;
+        }
+        live = now;
+    }
+    static constexpr f32 kNear = 3.0f;
+};
+
+// Two computers of one level fight on the gym with items at the highest frequency: a higher
+// level goes for the items more, and strikes the bombs at its opponent.
+TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBombsAtTheirOpponent) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    std::vector<ItemUse> byLevel;
+    const std::vector<int32> levels = Levels({1, 5, 9});
+    for (int32 level : levels) {
+        ItemUse use;
+        // The digger, the thrust knight and the hat knight have down thrusts that light a bomb;
+        // the alchemist kicks them as they lie.
+        for (int32 character : Characters({0, 18, 14, 1})) {
+            for (int32 s = 0; s < seeds; ++s) {
+                BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+                BattleSettings::Options& options = BattleSettings::GetOptions();
+                options.stock = 99;
+                options.timeLimit = -1.0f;
+                options.itemsOn = true;
+                options.itemFrequency = 3;
+                for (int32 slot = 0; slot < 2; ++slot) {
+                    BattleSettings::SetSlotCharacter(slot, character);
+                    BattleSettings::SetSlotComputerLevel(slot, level);
+                }
+                const uint32 seed = 8000u + uint32(s) * 7919u + uint32(character);
+                tbRandom::Seed(seed);
+                Enter(GAMESTATE_BATTLE_GYM);
+                tbRandom::Seed(seed);
+                if (BattleManager* manager = Manager()) manager->EndLineUp();
+                BombWatch bombs;
+                for (int32 i = 0; i < 60 * 60; ++i) {
+                    StepFrames(1);
+                    const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
+                    bombs.Step(Screen(), fighters, &use);
+                }
+                for (int32 k = 0; k < 2; ++k) {
+                    const btPlayer* f = Fighter(k);
+                    if (!f || !f->GetBrain()) continue;
+                    use.pickups += f->GetItemsUsed();
+                    use.trips += f->GetBrain()->GetCalls().itemTrips;
+                    use.kicks += f->GetBrain()->GetCalls().bombKicks;
+                }
+            }
+        }
+        if (report)
+            std::printf("items: level %d: %d picked up, %d trips, %d bombs struck, %d went off by the opponent\n",
+                        level, use.pickups, use.trips, use.kicks, use.bombHits);
+        byLevel.push_back(use);
+    }
+    for (size_t i = 1; i < byLevel.size(); ++i) {
+        EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
+    }
+    EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
