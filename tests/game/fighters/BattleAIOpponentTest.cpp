@@ -145,6 +145,11 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Seconds from setting a held dummy down in the middle of each of the gym's fight surfaces
+    /// (those of index in `which`, all when empty), the level-9 computer of `character` on the
+    /// floor away from it, to the computer's first hit on it; below 0 where none came within
+    /// `limit` seconds.
+    static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
     }
@@ -398,71 +403,81 @@ std::vector<BattleNavGraph::Surface> StandingSurfaces(const btPlayer* f, f32 cei
     return out;
 }
 
+std::vector<f32> BattleAIOpponentTest::FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which,
+                                                     f32 limit) {
+    std::vector<f32> times;
+    StartStockMatch(character, 9, 9, seed, GAMESTATE_BATTLE_GYM, 99);
+    btPlayer* computer = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    if (!computer || !dummy || !computer->GetBrain() || !dummy->GetBrain()) return times;
+    dummy->GetBrain()->SetHeld(true);
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    if (!camera) return times;
+    const std::vector<BattleNavGraph::Surface> surfaces =
+        StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
+    if (surfaces.empty()) return times;
+    const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& s : surfaces) {
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    for (size_t k = 0; k < surfaces.size(); ++k) {
+        if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+        const BattleNavGraph::Surface& s = surfaces[k];
+        // Both back in play and free before the next try.
+        for (int32 i = 0; i < 10 * 60; ++i) {
+            computer = Fighter(0);
+            dummy = Fighter(1);
+            if (computer && dummy && computer->CanAct() && dummy->CanAct() && !dummy->IsInDeathState() &&
+                !computer->IsInDeathState())
+                break;
+            StepFrames(1);
+        }
+        if (!computer || !dummy) break;
+        dummy->GetBrain()->SetHeld(true);
+        dummy->SetProtectTime(0.0f);
+        MoveHero(dummy, tbVector3(s.Middle(), s.y + stand, 0.0f));
+        dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+        const f32 away = s.Middle() < floor.Middle() ? floor.right - 2.0f : floor.left + 2.0f;
+        MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
+        const f32 dealt = computer->GetDamageDealt();
+        int32 frame = 0;
+        for (; frame < int32(limit * 60.0f); ++frame) {
+            StepFrames(1);
+            computer = Fighter(0);
+            if (!computer || computer->GetDamageDealt() > dealt) break;
+        }
+        times.push_back(computer && computer->GetDamageDealt() > dealt ? f32(frame) / 60.0f : -1.0f);
+    }
+    return times;
+}
+
 /// Every fighter's level-9 computer strikes a held opponent standing on each surface of the gym
-/// within 20 s: the dummy is put down in the surface's middle and the computer on the floor away
-/// from it; the seconds to the first hit are printed per surface with TB_AI_REPORT.
+/// within 20 s; per surface the slowest first hit over the seeds (or how many seeds missed) is
+/// printed with TB_AI_REPORT.
 TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEverySurfaceOfTheGym) {
     const bool report = Reporting();
     const int32 seeds = SeedCount(1);
-    constexpr f32 kLimit = 20.0f;
     std::string missed;
     for (int32 character : Characters(AllCharacters())) {
         std::vector<int32> hits;
         std::vector<f32> worst;
         for (int32 seed = 0; seed < seeds; ++seed) {
-            StartStockMatch(character, 9, 9, 7000u + uint32(seed) * 7919u + uint32(character), GAMESTATE_BATTLE_GYM,
-                            99);
-            btPlayer* computer = Fighter(0);
-            btPlayer* dummy = Fighter(1);
-            ASSERT_TRUE(computer && dummy && computer->GetBrain() && dummy->GetBrain());
-            dummy->GetBrain()->SetHeld(true);
-            const tbGameCamera* camera = Screen()->GetGameCamera();
-            ASSERT_NE(camera, nullptr);
-            const std::vector<BattleNavGraph::Surface> surfaces =
-                StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
-            const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
-            ASSERT_GE(surfaces.size(), 3u);
-            hits.resize(surfaces.size(), 0);
-            worst.resize(surfaces.size(), 0.0f);
-            BattleNavGraph::Surface floor = surfaces[0];
-            for (const BattleNavGraph::Surface& s : surfaces) {
-                if (s.right - s.left > floor.right - floor.left) floor = s;
-            }
-            for (size_t k = 0; k < surfaces.size(); ++k) {
-                const BattleNavGraph::Surface& s = surfaces[k];
-                // Both back in play and free before the next try.
-                for (int32 i = 0; i < 10 * 60; ++i) {
-                    computer = Fighter(0);
-                    dummy = Fighter(1);
-                    if (computer && dummy && computer->CanAct() && dummy->CanAct() && !dummy->IsInDeathState() &&
-                        !computer->IsInDeathState())
-                        break;
-                    StepFrames(1);
-                }
-                ASSERT_TRUE(computer && dummy);
-                dummy->GetBrain()->SetHeld(true);
-                dummy->SetProtectTime(0.0f);
-                MoveHero(dummy, tbVector3(s.Middle(), s.y + stand, 0.0f));
-                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
-                const f32 away = s.Middle() < floor.Middle() ? floor.right - 2.0f : floor.left + 2.0f;
-                MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
-                const f32 dealt = computer->GetDamageDealt();
-                int32 frame = 0;
-                for (; frame < int32(kLimit * 60.0f); ++frame) {
-                    StepFrames(1);
-                    computer = Fighter(0);
-                    if (!computer || computer->GetDamageDealt() > dealt) break;
-                }
-                if (computer && computer->GetDamageDealt() > dealt) {
+            const std::vector<f32> times =
+                FirstHitTimes(character, 7000u + uint32(seed) * 7919u + uint32(character), {}, 20.0f);
+            ASSERT_GE(times.size(), 3u);
+            hits.resize(times.size(), 0);
+            worst.resize(times.size(), 0.0f);
+            for (size_t k = 0; k < times.size(); ++k) {
+                if (times[k] >= 0.0f) {
                     ++hits[k];
-                    worst[k] = std::max(worst[k], f32(frame) / 60.0f);
+                    worst[k] = std::max(worst[k], times[k]);
                 } else {
                     missed += " " + std::to_string(character + 1) + "/" + std::to_string(k);
                 }
             }
         }
         if (report) {
-            // Per surface: the slowest first hit over the seeds, or how many seeds missed.
             std::string line;
             for (size_t k = 0; k < hits.size(); ++k) {
                 char text[32];
@@ -476,6 +491,21 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEvery
         }
     }
     EXPECT_TRUE(missed.empty()) << "character/surface never hit within 20 s:" << missed;
+}
+
+// A held opponent on the step, the overhang's top or the ledge is struck from its own surface:
+// from the point beside it over the floor below no row at its height reaches (so the default
+// fighter and the claw digger never struck one on the overhang).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedgeAndTheOverhang) {
+    // The gym's fight surfaces in order: the floor left of the pit, the floor, the step, the
+    // overhang's top, the two platforms, the ledge.
+    const std::vector<size_t> raised = {2, 3, 6};
+    for (int32 character : {0, btFighterFactory::kClawDigger - 1}) {
+        const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), raised, 20.0f);
+        ASSERT_EQ(times.size(), raised.size()) << "character " << character + 1;
+        for (size_t k = 0; k < times.size(); ++k)
+            EXPECT_GE(times[k], 0.0f) << "character " << character + 1 << " surface " << raised[k];
+    }
 }
 
 /// What two computers of one level did with the battle items in a match: items picked up,
