@@ -215,8 +215,11 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
-        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_flightTime < kTakeoffTime) {
-            m_flightTime += dt;
+        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
+            // A fighter whose jump winds up first stands a while after the press: its hold is
+            // timed from when it leaves the ground, as the plan flew it.
+            m_takeoffWait += dt;
+            if (m_takeoffWait <= m_dt) m_flightTime += dt;
             out->linkKind = link.kind;
             out->jump = true;
             out->moveX = NavigatorSign(link.landX - at.x);
@@ -342,6 +345,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             m_inFlight = true;
             m_airJumped = false;
             m_flightTime = 0.0f;
+            m_takeoffWait = 0.0f;
             break;
         }
         default: break;

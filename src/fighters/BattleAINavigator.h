@@ -90,6 +90,8 @@ private:
     /// The link being flown (its route step), and the time since take-off.
     int32 m_flying = -1;
     f32 m_flightTime = 0.0f;
+    /// Seconds the fighter has stood on its take-off surface since a jump's press.
+    f32 m_takeoffWait = 0.0f;
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;
