@@ -370,7 +370,7 @@ void BattleAIBrain::Think() {
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
-    if (IsRowRisky(direction)) return;
+    if (IsRowRisky(row, direction)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
@@ -606,11 +606,16 @@ void BattleAIBrain::Travel(f32 dt) {
     btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
     tbVector3 point = at;
+    bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
     } else if (GetItemPoint(dt, &point)) {
         // On the way to a battle item.
+    } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
+        // Off the arena, the opponent comes back by a ledge: it is met there.
+        ++m_calls.edgeGuards;
+        guarding = true;
     } else if (target) {
         point = target->GetPosition();
         const BattleAIAttacks& attacks = self->GetAttacks();
@@ -660,14 +665,15 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_stillTime += dt;
     }
-    if (m_stillTime > kStillLimit && m_pressRow < 0) {
+    // (A guard waits at its ledge as long as it must.)
+    if (m_stillTime > kStillLimit && m_pressRow < 0 && !guarding) {
         m_wanderPoint = at + tbVector3(WanderSide() * kWanderReach, 0.0f, 0.0f);
         m_wanderTime = kWanderTime;
         m_stillTime = 0.0f;
         m_stillAt = at;
         m_input->Press(BattleAICommandInput::kButton_Jump, 0.2f);
     }
-    if (m_wanderTime > 0.0f && target) {
+    if (m_wanderTime > 0.0f && target && !guarding) {
         m_wanderTime -= dt;
         point = m_wanderPoint;
     }
@@ -742,12 +748,6 @@ void BattleAIBrain::Travel(f32 dt) {
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
-}
-
-bool BattleAIBrain::IsRowRisky(int32 direction) const {
-    // (Air moves over a drop are left alone: held back, they lose more fighters than they do
-    // started, as many carry the fighter on across.)
-    return m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook);
 }
 
 void BattleAIBrain::AbandonRow() {

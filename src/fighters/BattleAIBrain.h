@@ -152,6 +152,8 @@ public:
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
+        /// Updates spent waiting at a ledge for an opponent off the arena.
+        int32 edgeGuards = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -180,9 +182,17 @@ private:
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
-    /// Whether a row started now toward `direction` could carry the fighter to its death: an
-    /// end of its ground that kills lies near that way.
-    bool IsRowRisky(int32 direction) const;
+    /// Whether `row` started now toward `direction` could carry the fighter to its death: an
+    /// end of its ground that kills lies near that way, and the move has not been seen to stop
+    /// well short of it.
+    bool IsRowRisky(int32 row, int32 direction) const;
+    /// How far `row` carried the fighter across when last seen (its farthest state); below 0
+    /// before each of its states has been seen through.
+    f32 RowCarry(int32 row) const;
+    /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
+    /// land on: a little inside the ledge it must come back to. False when the brain does not
+    /// guard (too little skill) or the foe is not off the arena.
+    bool GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) const;
     /// Lets go of the row being pressed (off the stage, the way back comes first).
     void AbandonRow();
     /// The record of parries against threats like `threat` (made when first needed).

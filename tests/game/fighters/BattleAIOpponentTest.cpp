@@ -292,29 +292,30 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
     }
 }
 
-/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's ledge and
-/// about its height, and how fast it flies on outward and up.
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
+/// above its top, and how fast it flies on outward and up.
 struct KnockOff {
     f32 out, up, vx, vy;
 };
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
-// A level-9 fighter put beyond either end of an open arena flying outward heads for the nearest
-// ledge and presses its recovery move (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, comes back to stand on the arena. Fighters whose recovery does not rise
-// are reported with TB_AI_CHARACTERS.
+// A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
+// falling, heads for the nearest ledge, spends its travelling moves and its recovery move on the
+// way back and stands on the arena again (the sample fighters have no air jumps): the shield
+// fighter, whose recovery rises, from every one. The others are reported with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     static constexpr KnockOff kKnockOffs[] = {
-        {2.0f, 1.0f, 6.0f, 4.0f},
-        {1.0f, -1.0f, 4.0f, 0.0f},
-        {2.5f, -4.0f, 1.0f, -3.0f},
+        {2.0f, 2.0f, 6.0f, 6.0f},   // up and out
+        {1.5f, 0.5f, 4.0f, 0.0f},   // level, flying out
+        {3.5f, 3.0f, 3.0f, -2.0f},  // farther out, already falling
+        {1.0f, -1.0f, 2.0f, 0.0f},  // just below the floor's top
     };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     for (int32 character : Characters({kRisingRecovery})) {
-        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_FLAT, 99);
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
@@ -322,14 +323,16 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
-        // The floor: the widest surface; the ledges: the arena's outermost ends.
-        BattleNavGraph::Surface floor = graph->GetSurface(0), leftmost = floor, rightmost = floor;
+        // The floor, the widest surface: its ends are the ledges.
+        BattleNavGraph::Surface floor = graph->GetSurface(0);
+        f32 leftmost = floor.left, rightmost = floor.right;
         for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph->GetSurface(i);
             if (s.right - s.left > floor.right - floor.left) floor = s;
-            if (s.left < leftmost.left) leftmost = s;
-            if (s.right > rightmost.right) rightmost = s;
+            leftmost = std::min(leftmost, s.left);
+            rightmost = std::max(rightmost, s.right);
         }
+        int32 mine = 0, mineTries = 0;
         for (const KnockOff& k : kKnockOffs) {
             for (f32 side : {-1.0f, 1.0f}) {
                 // The person stands still in the floor's middle. (A knocked-out fighter comes
@@ -345,9 +348,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 ASSERT_TRUE(person && computer);
                 MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
                 const int32 deaths = computer->GetDeathCount();
-                const BattleNavGraph::Surface& ledge = side < 0.0f ? leftmost : rightmost;
-                const f32 edge = side < 0.0f ? ledge.left : ledge.right;
-                MoveHero(computer, tbVector3(edge + side * k.out, ledge.y + 1.0f + k.up, 0.0f));
+                const f32 edge = side < 0.0f ? floor.left : floor.right;
+                MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
                 tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
                 bool back = false;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
@@ -355,22 +357,131 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     computer = Fighter(1);
                     if (!computer || computer->GetDeathCount() != deaths) break;
                     const f32 x = computer->GetPosition().x;
-                    back = computer->IsOnGround() && x > leftmost.left - 0.5f && x < rightmost.right + 0.5f;
+                    if (std::getenv("TB_AI_TRACE") && i % 4 == 0)
+                        std::printf("  %d f%d x%.1f y%.1f vx%.1f vy%.1f st%d rec%d U%d I%d J%d L%d R%d\n",
+                                    character + 1, i, x, computer->GetPosition().y, computer->GetBodyVelocity().x,
+                                    computer->GetBodyVelocity().y, computer->GetState().GetState(),
+                                    computer->GetBrain()->GetCalls().recoveries, computer->GetAIInput().Get(0),
+                                    computer->GetAIInput().Get(6), computer->GetAIInput().Get(4),
+                                    computer->GetAIInput().Get(2), computer->GetAIInput().Get(3));
+                    back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
                 }
-                ++tries;
-                returned += back ? 1 : 0;
-                if (!back) lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R");
+                ++mineTries;
+                mine += back ? 1 : 0;
+                if (!back)
+                    lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                            std::to_string(int32(&k - kKnockOffs));
                 if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
                 // Let it land and stand (or come back in) before the next.
                 StepFrames(60);
             }
         }
+        if (report) std::printf("recovery: character %2d returned %d of %d\n", character + 1, mine, mineTries);
+        returned += mine;
+        tries += mineTries;
     }
     if (report)
-        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
-                    lost.c_str());
+        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost (fighter, side, case):%s\n",
+                    returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
-    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+    EXPECT_EQ(returned, tries) << "lost:" << lost;
+}
+
+// A computer from level 5 meets an opponent knocked off the arena at the ledge it comes back
+// by and strikes it there: the opponent, a level-9 shield fighter whose recovery rises, is set
+// off either end of the floor; the guard starts a little inside it. TB_AI_LEVELS gives the
+// guards' levels, TB_AI_REPORT prints how often each was at the ledge and struck.
+TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOpponentOffTheArena) {
+    const bool report = Reporting();
+    static constexpr KnockOff kKnockOffs[] = {
+        {3.0f, 3.0f, 0.0f, 0.0f},
+        {1.5f, 0.5f, 0.0f, 0.0f},
+    };
+    // Where the guard starts: inside the floor's end, as after the blow that sent the foe off.
+    constexpr f32 kGuardStart = 5.0f;
+    /// Frames the foe must stay off the arena for the guard to be judged.
+    constexpr int32 kGuardTime = 45;
+    for (int32 level : Levels({5})) {
+        int32 atLedge = 0, struck = 0, lost = 0, tries = 0, guards = 0;
+        StartStockMatch(kRisingRecovery, 9, level, 7000u + uint32(level), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
+        StepFrames(30);
+        btPlayer* guard = Fighter(1);
+        ASSERT_TRUE(guard && guard->GetBrain());
+        const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        BattleNavGraph::Surface floor = graph->GetSurface(0);
+        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
+            if (graph->GetSurface(i).right - graph->GetSurface(i).left > floor.right - floor.left)
+                floor = graph->GetSurface(i);
+        }
+        for (int32 round = 0; round < SeedCount(2); ++round) {
+            for (const KnockOff& k : kKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    const auto standing = [](int32 slot) {
+                        const btPlayer* f = Fighter(slot);
+                        return f && f->IsOnGround() && f->CanAct() &&
+                               f->GetState().GetState() != btPlayer::kStateRespawn;
+                    };
+                    for (int32 i = 0; i < 10 * 60 && !(standing(0) && standing(1)); ++i) StepFrames(1);
+                    btPlayer* foe = Fighter(0);
+                    guard = Fighter(1);
+                    ASSERT_TRUE(foe && guard);
+                    const f32 edge = side < 0.0f ? floor.left : floor.right;
+                    MoveHero(guard, tbVector3(edge - side * kGuardStart, floor.y + 1.5f, 0.0f));
+                    MoveHero(foe, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
+                    const int32 deaths = foe->GetDeathCount();
+                    const int32 hurts = foe->GetBrain()->GetCalls().hurts;
+                    bool near = false;
+                    int32 offFrames = 0;
+                    for (int32 i = 0; i < 5 * 60; ++i) {
+                        StepFrames(1);
+                        foe = Fighter(0);
+                        guard = Fighter(1);
+                        if (!foe || !guard || foe->GetDeathCount() != deaths) break;
+                        const f32 out = (foe->GetPosition().x - edge) * side;
+                        if (foe->IsOnGround() && out < 0.0f) break;
+                        offFrames += out > 0.0f ? 1 : 0;
+                        // The ledge the foe heads back to: the nearest end of a surface.
+                        f32 ledgeX = edge;
+                        const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+                        const int32 ledge = graph->FindNearestSurface(foe->GetPosition().x, feet, &ledgeX);
+                        const f32 guardFeet = guard->GetPosition().y - BattleAINavigator::MoverOf(guard).halfHeight;
+                        if (out > 0.0f && std::fabs(guard->GetPosition().x - ledgeX) < 2.0f && guard->IsOnGround() &&
+                            graph->FindStandingSurface(guard->GetPosition().x, guardFeet, 0.3f) == ledge)
+                            near = true;
+                        if (std::getenv("TB_AI_TRACE") && i % 6 == 0)
+                            std::printf("  f%d foe %.1f,%.1f st%d guard %.1f,%.1f st%d press%d edge %.1f g%d\n", i,
+                                        foe->GetPosition().x, foe->GetPosition().y, foe->GetState().GetState(),
+                                        guard->GetPosition().x, guard->GetPosition().y, guard->GetState().GetState(),
+                                        guard->GetAIInput().Get(5), edge, guard->GetBrain()->GetCalls().edgeGuards);
+                    }
+                    foe = Fighter(0);
+                    // Back too soon for anyone to meet it there: not counted.
+                    if (offFrames < kGuardTime) {
+                        StepFrames(30);
+                        continue;
+                    }
+                    ++tries;
+                    atLedge += near ? 1 : 0;
+                    if (foe && foe->GetBrain() && foe->GetBrain()->GetCalls().hurts != hurts) ++struck;
+                    if (foe && foe->GetDeathCount() != deaths) ++lost;
+                    if ((guard = Fighter(1)) && guard->GetBrain()) guards = guard->GetBrain()->GetCalls().edgeGuards;
+                    StepFrames(30);
+                }
+            }
+        }
+        if (report)
+            std::printf(
+                "edge guard: level %d at the ledge in %d of %d knock-offs, struck the foe in %d, it was lost in %d "
+                "(%d updates guarding)\n",
+                level, atLedge, tries, struck, lost, guards);
+        if (level >= 5) {
+            EXPECT_GT(tries, 0);
+            // (Over 8 seeds: levels 1 and 3 at the ledge in 30 and 44 %, 5 to 9 in 62 to 67 %; the
+            // others shoot at the foe from afar or meet it on a platform it drifts over.)
+            EXPECT_GE(atLedge * 2, tries) << "level " << level;
+        }
+    }
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
