@@ -38,7 +38,7 @@ constexpr f32 kNavigatorEdgeStep = 0.05f;
 /// Off the stage with no air jump left, the recovery move is pressed within this of the ledge
 /// (across), or at once this far below it.
 constexpr f32 kNavigatorRecoverReach = 3.0f;
-constexpr f32 kNavigatorRecoverDepth = 2.5f;
+constexpr f32 kNavigatorRecoverDepth = 1.0f;
 
 int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
