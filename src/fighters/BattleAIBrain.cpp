@@ -101,6 +101,14 @@ int32 Octant(f32 dx, f32 dy) {
     return int32(std::lround(turn * 8.0f + 8.0f)) % 8;
 }
 
+/// How near a deadly end a running fighter must stop pressing on: the margin and what it slides
+/// at its speed before it stands.
+f32 EdgeStopDistance(const btPlayer* f) {
+    const f32 speed = std::fabs(f->GetBodyVelocity().x);
+    const f32 decel = std::max(f->GetMovement().runDecel, 1.0f);
+    return kEdgeStop + speed * speed / (2.0f * decel);
+}
+
 bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
 }  // namespace
@@ -183,14 +191,21 @@ void BattleAIBrain::Update(f32 dt) {
         m_navigator.Reset();
         m_opportunity.valid = false;
         m_pressRow = -1;
+        m_climbUsed = false;
+        m_climbRow = -1;
+        m_recoverAge = -1.0f;
         return;
     }
     if (self->IsOnGround()) {
         m_airborneCount = 0;
         m_lastGround = self->GetPosition();
         m_hasGround = true;
+        m_climbUsed = false;
+        m_climbRow = -1;
+        m_recoverAge = -1.0f;
     } else {
         ++m_airborneCount;
+        if (m_recoverAge >= 0.0f) m_recoverAge += dt;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
     m_closeIn = std::max(0.0f, m_closeIn - dt);
@@ -688,13 +703,16 @@ void BattleAIBrain::Travel(f32 dt) {
         // A hop toward the travel point, pressed once; then the quickest way on.
         steer.jump = true;
         m_movementKind = kMovement_Jump;
+    } else if (m_movementKind >= BattleAITravelMoves::kFirstKind && m_movementKind <= BattleAITravelMoves::kLastKind) {
+        StartTravelMove(point);
     }
     if (steer.offStage) {
         // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
         // below it, then asks for the recovery move (the special with up held). A row being
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        if (m_pressRow >= 0 && (steer.jump || steer.special)) AbandonRow();
+        if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
+        if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
             steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
     } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
@@ -704,7 +722,7 @@ void BattleAIBrain::Travel(f32 dt) {
     // their plan, anything else stops at the edge.
     if (steer.moveX != 0 && !steer.jump && !steer.offStage && steer.linkKind != BattleNavGraph::kLink_Jump &&
         steer.linkKind != BattleNavGraph::kLink_Drop && steer.linkKind != BattleNavGraph::kLink_Bounce &&
-        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
+        m_navigator.IsEdgeDeadly(self, steer.moveX, EdgeStopDistance(self))) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;
     }
@@ -745,6 +763,7 @@ void BattleAIBrain::Travel(f32 dt) {
     else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);
     if (steer.special) {
+        if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
@@ -826,6 +845,7 @@ void BattleAIBrain::OnTeleported() {
 
 void BattleAIBrain::SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table) {
     ++m_calls.movementSets;
+    m_travelMovesDirty = true;
     m_movements.clear();
     if (count <= 0 || !table) return;
     m_movements.assign(table, table + count);
@@ -846,14 +866,14 @@ void BattleAIBrain::ChooseMovement(const tbVector3& from, const tbVector3& to) {
     count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
     m_movementKind = kMovement_Jump;
     for (int32 i = 0; i < count; ++i) {
-        if (!CanMoveBy(codes[i])) continue;
+        if (!CanMoveBy(codes[i], from, to)) continue;
         m_movementKind = codes[i];
         break;
     }
     m_navigator.SetJumpPenalty(m_movementKind == kMovement_Run ? kRunJumpPenalty : 0.0f);
 }
 
-bool BattleAIBrain::CanMoveBy(int32 kind) const {
+bool BattleAIBrain::CanMoveBy(int32 kind, const tbVector3& from, const tbVector3& to) {
     switch (kind) {
         case kMovement_Run:
         case kMovement_Jump: return true;
@@ -864,7 +884,7 @@ bool BattleAIBrain::CanMoveBy(int32 kind) const {
                 if (m.kind == kMovement_Ride) return true;
             }
             return false;
-        default: return false;
+        default: return CanTravelBy(kind, from, to);
     }
 }
 

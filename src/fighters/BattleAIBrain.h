@@ -8,6 +8,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIThreatObjects.h"
+#include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
@@ -118,8 +119,9 @@ public:
     /// The movement kinds the brain travels by, as the fighters' movement choices name them:
     /// 1 runs (a route's jumps cost more, so it walks and drops where it can), 2 goes the
     /// quickest way, jumps and all, 3 hops toward the travel point, 10 rides the fighter's own
-    /// vehicle along the quickest way (the pumbis's tank). The fighter's own travelling moves
-    /// (4 to 9, played by command sequences) are passed over: the brain does not play them.
+    /// vehicle along the quickest way (the pumbis's tank). Kinds 4 to 9 are the fighter's own
+    /// travelling moves (BattleAITravelMoves): the brain presses the row that performs one where
+    /// it suits the trip.
     enum MovementKind : int32 { kMovement_Run = 1, kMovement_Jump = 2, kMovement_Hop = 3, kMovement_Ride = 10 };
     /// The kind the last think chose: the first of the fighter's choices from where it stands to
     /// where it travels that the brain can carry out.
@@ -152,6 +154,10 @@ public:
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
+        /// The fighter's own travelling moves started (kinds 4 to 9), and those of them that
+        /// climbed back toward a ledge.
+        int32 travelMoves = 0;
+        int32 climbs = 0;
         /// Updates spent waiting at a ledge for an opponent off the arena.
         int32 edgeGuards = 0;
         /// Starts of each row of the fighter's table.
@@ -208,7 +214,19 @@ private:
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
     void ChooseMovement(const tbVector3& from, const tbVector3& to);
-    bool CanMoveBy(int32 kind) const;
+    bool CanMoveBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Whether the fighter's own travelling move of `kind` (4 to 9) suits the trip from `from`
+    /// to `to` now: a move across for a long run on the ground with no deadly end on the way,
+    /// one that climbs for a point higher than a jump reaches.
+    bool CanTravelBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Starts the travelling move the last think chose (once), toward `to`.
+    void StartTravelMove(const tbVector3& to);
+    /// Off the arena, once the recovery move has had its go and the fighter is free and still
+    /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
+    /// was started.
+    bool TryClimbMove(const BattleAISteer& steer);
+    /// The travelling moves read from the movement records (again after they change).
+    const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
     /// Whether the current row would strike its target now.
@@ -266,6 +284,13 @@ private:
     tbActorRef m_travelObject;
     tbVector3 m_travelPoint;
     std::vector<BattleAIMovementConfig> m_movements;
+    BattleAITravelMoves m_travelMoves;
+    bool m_travelMovesDirty = true;
+    /// This flight's climbing move was started (its row), and seconds since the recovery move
+    /// was pressed in it (below 0 before).
+    bool m_climbUsed = false;
+    int32 m_climbRow = -1;
+    f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;
     MoveStart m_currentMove;
 

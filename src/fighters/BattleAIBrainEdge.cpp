@@ -22,6 +22,8 @@ constexpr f32 kEdgeGuardInset = 1.0f;
 constexpr f32 kEdgeGuardFar = 14.0f;
 /// A move seen to carry the fighter this much less far than the end lies may start toward it.
 constexpr f32 kEdgeCarryMargin = 0.5f;
+/// How far an air move not yet seen through is taken to carry the fighter.
+constexpr f32 kAirCarryGuess = 1.5f;
 
 }  // namespace
 
@@ -30,8 +32,11 @@ bool BattleAIBrain::GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) con
     const BattleNavGraph* graph = m_navigator.GetGraph();
     if (m_difficulty < kEdgeGuardDifficulty || !graph || !foe || !self || foe->IsOnGround()) return false;
     const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
-    // Over something it can land on, the opponent is not off the arena.
-    if (graph->FindSurfaceBelow(foe->GetPosition().x, foeFeet) >= 0) return false;
+    // Over something it can land on (or a wrap that brings it down on something), the
+    // opponent is not off the arena.
+    if (graph->FindSurfaceBelow(foe->GetPosition().x, foeFeet) >= 0 ||
+        !m_navigator.IsFallDeadly(foe->GetPosition().x, foeFeet))
+        return false;
     f32 ledgeX = foe->GetPosition().x;
     const int32 nearest = graph->FindNearestSurface(foe->GetPosition().x, foeFeet, &ledgeX);
     if (nearest < 0) return false;
@@ -62,8 +67,17 @@ f32 BattleAIBrain::RowCarry(int32 row) const {
 }
 
 bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
-    // (Air moves over a drop are left alone: held back, they lose more fighters than they do
-    // started, as many carry the fighter on across.)
+    if (!m_fighter->IsOnGround()) {
+        // In the air over something to land on, a move that carries the fighter out over the
+        // void is risky; one started over the void already is left alone (held back, such
+        // moves lose more fighters than they do started, as many carry the fighter across).
+        const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+        const f32 x = m_fighter->GetPosition().x;
+        if (m_navigator.IsFallDeadly(x, feet)) return false;
+        const f32 carry = RowCarry(row);
+        const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
+        return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
+    }
     if (!m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook)) return false;
     // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
     const f32 carry = RowCarry(row);

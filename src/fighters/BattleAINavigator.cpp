@@ -410,6 +410,8 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     const f32 aim = ledgeX <= s.left ? s.left + inset : (ledgeX >= s.right ? s.right - inset : ledgeX);
     const f32 dx = aim - at.x;
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
+    out->ledgeDX = dx;
+    out->ledgeDY = s.y - feet;
     const bool below = feet < s.y + 0.5f;
     const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
     if (below && vy <= 0.0f) {
