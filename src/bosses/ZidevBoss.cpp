@@ -561,8 +561,7 @@ void ZidevBoss::EnterBlownUp() {
     if (tbEnv* env = GetEnv()) {
         for (f32 x : {-8.4f, -2.8f, 2.8f}) {
             for (f32 y : {-4.0f, 4.0f}) {
-                auto* burst =
-                    new (std::nothrow) Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f, false, -1);
+                auto* burst = new (std::nothrow) Explosion(env, ExplosionDef(GetPosition() + tbVector3(x, y, 0.0f), 0));
                 if (burst) env->AddActor(burst);
             }
         }

@@ -354,7 +354,7 @@ void SkeletonEnemy::OnEnterState() {
             break;
         case kSkeletonState_Explode:
             PlaySound(kSkeletonSound_Explode);
-            if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, GetPosition(), 3, true, 0.0f, false, -1));
+            if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), 3)));
             AddEnemyFlags(kSkeletonRemovedFlags);
             SetFlag(kFlag_DestroyPending);
             break;

@@ -306,7 +306,7 @@ void VevavuzuFishEnemy::BlowUp() {
         camera->AddShake(kBlowUpShake, kBlowUpShakeTime);
     }
     m_combat.SetDead(true);
-    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, GetPosition(), kExplosionKind, true, 0.0f, false, -1));
+    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), kExplosionKind)));
     SetFlag(kFlag_DestroyPending);
 }
 

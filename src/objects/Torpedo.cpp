@@ -207,8 +207,7 @@ void Torpedo::OnEnterState() {
             const tbVector3 step = Direction() * kBlastSpacing;
             for (const f32 side : {-1.0f, 1.0f}) {
                 if (env)
-                    env->AddActor(
-                        new Explosion(env, GetPosition() + step * side, kTorpedoBlastType, true, 0.0f, false, -1));
+                    env->AddActor(new Explosion(env, ExplosionDef(GetPosition() + step * side, kTorpedoBlastType)));
             }
             SetFlag(kFlag_DestroyPending);
             break;
