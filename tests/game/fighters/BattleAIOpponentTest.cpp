@@ -301,9 +301,11 @@ struct KnockOff {
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
 // A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
-// falling, heads for the nearest ledge, spends its travelling moves and its recovery move on the
+// falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, from every one. The others are reported with TB_AI_CHARACTERS.
+// fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
+// drifts out again), the spade knight by its slam. The others are reported with
+// TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     static constexpr KnockOff kKnockOffs[] = {
@@ -314,7 +316,13 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    for (int32 character : Characters({kRisingRecovery})) {
+    // The least each fighter of the suite comes back from: the shield fighter by its recovery,
+    // the spade knight by the slam it offers its brain as a climb (without the climb, none).
+    const auto least = [](int32 character) {
+        if (character == kRisingRecovery) return 7;
+        return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
+    };
+    for (int32 character : Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1})) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
@@ -381,6 +389,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
                         mineTries,
                         Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
+        EXPECT_GE(mine, least(character)) << "character " << character + 1;
         returned += mine;
         tries += mineTries;
     }
@@ -388,9 +397,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost (fighter, side, case):%s\n",
                     returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
-    // (The shield fighter loses one of the eight now and then: pressed down beside the floor's
-    // end it drifts out again.)
-    EXPECT_GE(returned * 8, tries * 7) << "lost:" << lost;
 }
 
 // A computer from level 5 meets an opponent knocked off the arena at the ledge it comes back
