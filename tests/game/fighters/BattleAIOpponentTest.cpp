@@ -411,12 +411,14 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOppone
     };
     // Where the guard starts: inside the floor's end, as after the blow that sent the foe off.
     constexpr f32 kGuardStart = 5.0f;
+    constexpr int32 kWarmUpFrames = 20 * 60;
     /// Frames the foe must stay off the arena for the guard to be judged.
     constexpr int32 kGuardTime = 45;
     for (int32 level : Levels({5})) {
         int32 atLedge = 0, struck = 0, lost = 0, tries = 0, guards = 0;
         StartStockMatch(kRisingRecovery, 9, level, 7000u + uint32(level), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
-        StepFrames(30);
+        // A while of fighting first: the guard learns how far its moves carry it.
+        StepFrames(kWarmUpFrames);
         btPlayer* guard = Fighter(1);
         ASSERT_TRUE(guard && guard->GetBrain());
         const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
