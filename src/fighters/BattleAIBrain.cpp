@@ -101,14 +101,6 @@ int32 Octant(f32 dx, f32 dy) {
     return int32(std::lround(turn * 8.0f + 8.0f)) % 8;
 }
 
-/// How near a deadly end a running fighter must stop pressing on: the margin and what it slides
-/// at its speed before it stands.
-f32 EdgeStopDistance(const btPlayer* f) {
-    const f32 speed = std::fabs(f->GetBodyVelocity().x);
-    const f32 decel = std::max(f->GetMovement().runDecel, 1.0f);
-    return kEdgeStop + speed * speed / (2.0f * decel);
-}
-
 bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
 }  // namespace
@@ -460,7 +452,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
         m_pressDelay = std::max(m_pressDelay, kAirStartDelay);
     }
     // Moves that charge are held for the fighter's charge time; the others for the row's time.
-    const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    const bool charged = entry->IsCharged();
     m_pressTime = std::max(kMinPress, charged ? self->GetChargeTime() + kMinPress : entry->m_time);
 }
 
@@ -483,7 +475,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         m_pressStarted = true;
         const tbActor* target = m_target.Get();
         const f32 dy = target ? target->GetPosition().y - self->GetPosition().y : 0.0f;
-        const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+        const bool charged = entry->IsCharged();
         using B = BattleAICommandInput;
         // Classes 10 and 11 aim the attack up and down, 13 and 14 the item button's special.
         const bool aimUp = entry->m_class == 10 || entry->m_class == 13;
@@ -516,7 +508,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     }
     // A charged move lets go of attack first: the fighter reads the release with the aim still
     // held (up for a leap, say), and the rest lets go on the next update.
-    const bool chargedRow = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    const bool chargedRow = entry->IsCharged();
     if (chargedRow && !m_chargeLetGo) {
         m_input->Release(BattleAICommandInput::kButton_Attack);
         m_chargeLetGo = true;
@@ -722,7 +714,7 @@ void BattleAIBrain::Travel(f32 dt) {
     // their plan, anything else stops at the edge.
     if (steer.moveX != 0 && !steer.jump && !steer.offStage && steer.linkKind != BattleNavGraph::kLink_Jump &&
         steer.linkKind != BattleNavGraph::kLink_Drop && steer.linkKind != BattleNavGraph::kLink_Bounce &&
-        m_navigator.IsEdgeDeadly(self, steer.moveX, EdgeStopDistance(self))) {
+        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;
     }

@@ -36,8 +36,7 @@ int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
 bool IsQuickClimb(const BattleAIAttacks& attacks, const BattleAITravelMoves::Move& m) {
     const BattleAIAttackEntry* entry = attacks.GetRow(m.row);
     if (!entry || m.rise < kClimbFirstRise) return false;
-    const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
-    return !charged && entry->m_class != kClimbJumpStrikeClass;
+    return !entry->IsCharged() && entry->m_class != kClimbJumpStrikeClass;
 }
 
 }  // namespace
