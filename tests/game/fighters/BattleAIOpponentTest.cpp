@@ -297,6 +297,15 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
 struct KnockOff {
     f32 out, up, vx, vy;
 };
+/// An arena's floor: its widest surface.
+BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
+    BattleNavGraph::Surface floor = graph.GetSurface(0);
+    for (int32 i = 1; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    return floor;
+}
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
@@ -331,14 +340,12 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
-        // The floor, the widest surface: its ends are the ledges.
-        BattleNavGraph::Surface floor = graph->GetSurface(0);
+        // The floor: its ends are the ledges.
+        const BattleNavGraph::Surface floor = Floor(*graph);
         f32 leftmost = floor.left, rightmost = floor.right;
-        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (s.right - s.left > floor.right - floor.left) floor = s;
-            leftmost = std::min(leftmost, s.left);
-            rightmost = std::max(rightmost, s.right);
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            leftmost = std::min(leftmost, graph->GetSurface(i).left);
+            rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
         int32 mine = 0, mineTries = 0;
         for (const KnockOff& k : kKnockOffs) {
@@ -423,11 +430,7 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOppone
         ASSERT_TRUE(guard && guard->GetBrain());
         const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
-        BattleNavGraph::Surface floor = graph->GetSurface(0);
-        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
-            if (graph->GetSurface(i).right - graph->GetSurface(i).left > floor.right - floor.left)
-                floor = graph->GetSurface(i);
-        }
+        const BattleNavGraph::Surface floor = Floor(*graph);
         for (int32 round = 0; round < SeedCount(2); ++round) {
             for (const KnockOff& k : kKnockOffs) {
                 for (f32 side : {-1.0f, 1.0f}) {
