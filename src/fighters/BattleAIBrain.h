@@ -8,6 +8,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIThreatObjects.h"
+#include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
@@ -119,8 +120,9 @@ public:
     /// The movement kinds the brain travels by, as the fighters' movement choices name them:
     /// 1 runs (a route's jumps cost more, so it walks and drops where it can), 2 goes the
     /// quickest way, jumps and all, 3 hops toward the travel point, 10 rides the fighter's own
-    /// vehicle along the quickest way (the pumbis's tank). The fighter's own travelling moves
-    /// (4 to 9, played by command sequences) are passed over: the brain does not play them.
+    /// vehicle along the quickest way (the pumbis's tank). Kinds 4 to 9 are the fighter's own
+    /// travelling moves (BattleAITravelMoves): the brain presses the row that performs one where
+    /// it suits the trip.
     enum MovementKind : int32 { kMovement_Run = 1, kMovement_Jump = 2, kMovement_Hop = 3, kMovement_Ride = 10 };
     /// The kind the last think chose: the first of the fighter's choices from where it stands to
     /// where it travels that the brain can carry out.
@@ -153,6 +155,12 @@ public:
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
+        /// The fighter's own travelling moves started (kinds 4 to 9), and those of them that
+        /// climbed back toward a ledge.
+        int32 travelMoves = 0;
+        int32 climbs = 0;
+        /// Updates spent waiting at a ledge for an opponent off the arena.
+        int32 edgeGuards = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -189,9 +197,17 @@ private:
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
-    /// Whether a row started now toward `direction` could carry the fighter to its death: an
-    /// end of its ground that kills lies near that way.
-    bool IsRowRisky(int32 direction) const;
+    /// Whether `row` started now toward `direction` could carry the fighter to its death: an
+    /// end of its ground that kills lies near that way, and the move has not been seen to stop
+    /// well short of it.
+    bool IsRowRisky(int32 row, int32 direction) const;
+    /// How far `row` carried the fighter across when last seen (its farthest state); below 0
+    /// before each of its states has been seen through.
+    f32 RowCarry(int32 row) const;
+    /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
+    /// land on: a little inside the ledge it must come back to. False when the brain does not
+    /// guard (too little skill) or the foe is not off the arena.
+    bool GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) const;
     /// Lets go of the row being pressed (off the stage, the way back comes first).
     void AbandonRow();
     /// Whether `foe` is swinging away: it began a move of its own a moment ago, or is in one.
@@ -209,7 +225,19 @@ private:
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
     void ChooseMovement(const tbVector3& from, const tbVector3& to);
-    bool CanMoveBy(int32 kind) const;
+    bool CanMoveBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Whether the fighter's own travelling move of `kind` (4 to 9) suits the trip from `from`
+    /// to `to` now: a move across for a long run on the ground with no deadly end on the way,
+    /// one that climbs for a point higher than a jump reaches.
+    bool CanTravelBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Starts the travelling move the last think chose (once), toward `to`.
+    void StartTravelMove(const tbVector3& to);
+    /// Off the arena, once the recovery move has had its go and the fighter is free and still
+    /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
+    /// was started.
+    bool TryClimbMove(const BattleAISteer& steer);
+    /// The travelling moves read from the movement records (again after they change).
+    const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
     /// `point` (where the fighter would stand to strike `target`) moved onto the surface the
@@ -282,6 +310,13 @@ private:
     tbActorRef m_travelObject;
     tbVector3 m_travelPoint;
     std::vector<BattleAIMovementConfig> m_movements;
+    BattleAITravelMoves m_travelMoves;
+    bool m_travelMovesDirty = true;
+    /// This flight's climbing move was started (its row), and seconds since the recovery move
+    /// was pressed in it (below 0 before).
+    bool m_climbUsed = false;
+    int32 m_climbRow = -1;
+    f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;
     MoveStart m_currentMove;
 

@@ -351,7 +351,7 @@ bool BattleAIBrain::TryPunish() {
         return false;
     }
     // A move toward an end that kills could carry the fighter off it.
-    if (IsRowRisky(toward)) return false;
+    if (IsRowRisky(best, toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;

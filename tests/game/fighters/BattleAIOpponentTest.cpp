@@ -306,29 +306,47 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
     }
 }
 
-/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's ledge and
-/// about its height, and how fast it flies on outward and up.
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
+/// above its top, and how fast it flies on outward and up.
 struct KnockOff {
     f32 out, up, vx, vy;
 };
+/// An arena's floor: its widest surface.
+BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
+    BattleNavGraph::Surface floor = graph.GetSurface(0);
+    for (int32 i = 1; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    return floor;
+}
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
-// A level-9 fighter put beyond either end of an open arena flying outward heads for the nearest
-// ledge and presses its recovery move (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, comes back to stand on the arena. Fighters whose recovery does not rise
-// are reported with TB_AI_CHARACTERS.
+// A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
+// falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
+// way back and stands on the arena again (the sample fighters have no air jumps): the shield
+// fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
+// drifts out again), the spade knight by its slam. The others are reported with
+// TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     static constexpr KnockOff kKnockOffs[] = {
-        {2.0f, 1.0f, 6.0f, 4.0f},
-        {1.0f, -1.0f, 4.0f, 0.0f},
-        {2.5f, -4.0f, 1.0f, -3.0f},
+        {2.0f, 2.0f, 6.0f, 6.0f},   // up and out
+        {1.5f, 0.5f, 4.0f, 0.0f},   // level, flying out
+        {3.5f, 3.0f, 3.0f, -2.0f},  // farther out, already falling
+        {1.0f, -1.0f, 2.0f, 0.0f},  // just below the floor's top
     };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    for (int32 character : Characters({kRisingRecovery})) {
-        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_FLAT, 99);
+    // The least each fighter of the suite comes back from: the shield fighter by its recovery,
+    // the spade knight by the slam it offers its brain as a climb (without the climb, none).
+    const auto least = [](int32 character) {
+        if (character == kRisingRecovery) return 7;
+        return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
+    };
+    for (int32 character : Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1})) {
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
@@ -336,14 +354,14 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
-        // The floor: the widest surface; the ledges: the arena's outermost ends.
-        BattleNavGraph::Surface floor = graph->GetSurface(0), leftmost = floor, rightmost = floor;
-        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (s.right - s.left > floor.right - floor.left) floor = s;
-            if (s.left < leftmost.left) leftmost = s;
-            if (s.right > rightmost.right) rightmost = s;
+        // The floor: its ends are the ledges.
+        const BattleNavGraph::Surface floor = Floor(*graph);
+        f32 leftmost = floor.left, rightmost = floor.right;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            leftmost = std::min(leftmost, graph->GetSurface(i).left);
+            rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
+        int32 mine = 0, mineTries = 0;
         for (const KnockOff& k : kKnockOffs) {
             for (f32 side : {-1.0f, 1.0f}) {
                 // The person stands still in the floor's middle. (A knocked-out fighter comes
@@ -353,38 +371,143 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
                            f->GetState().GetState() != btPlayer::kStateRespawn;
                 };
-                for (int32 i = 0; i < 10 * 60 && !standing(); ++i) StepFrames(1);
+                // Held, the computer finishes what it was doing and stands: no move of its own
+                // carries it on from where it is put.
+                for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
+                    if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
+                    StepFrames(1);
+                }
                 person = Fighter(0);
                 computer = Fighter(1);
                 ASSERT_TRUE(person && computer);
+                computer->GetBrain()->SetHeld(false);
                 MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
                 const int32 deaths = computer->GetDeathCount();
-                const BattleNavGraph::Surface& ledge = side < 0.0f ? leftmost : rightmost;
-                const f32 edge = side < 0.0f ? ledge.left : ledge.right;
-                MoveHero(computer, tbVector3(edge + side * k.out, ledge.y + 1.0f + k.up, 0.0f));
+                const f32 edge = side < 0.0f ? floor.left : floor.right;
+                MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
                 tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+                // Knocked off, a fighter faces the one who struck it: the arena.
+                if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
                 bool back = false;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
                     StepFrames(1);
                     computer = Fighter(1);
                     if (!computer || computer->GetDeathCount() != deaths) break;
                     const f32 x = computer->GetPosition().x;
-                    back = computer->IsOnGround() && x > leftmost.left - 0.5f && x < rightmost.right + 0.5f;
+                    back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
                 }
-                ++tries;
-                returned += back ? 1 : 0;
-                if (!back) lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R");
+                ++mineTries;
+                mine += back ? 1 : 0;
+                if (!back)
+                    lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                            std::to_string(int32(&k - kKnockOffs));
                 if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
                 // Let it land and stand (or come back in) before the next.
                 StepFrames(60);
             }
         }
+        if (report)
+            std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
+                        mineTries,
+                        Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
+        EXPECT_GE(mine, least(character)) << "character " << character + 1;
+        returned += mine;
+        tries += mineTries;
     }
     if (report)
-        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
-                    lost.c_str());
+        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost (fighter, side, case):%s\n",
+                    returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
-    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+}
+
+// A computer from level 5 meets an opponent knocked off the arena at the ledge it comes back
+// by and strikes it there: the opponent, a level-9 shield fighter whose recovery rises, is set
+// off either end of the floor; the guard starts a little inside it. TB_AI_LEVELS gives the
+// guards' levels, TB_AI_REPORT prints how often each was at the ledge and struck.
+TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOpponentOffTheArena) {
+    const bool report = Reporting();
+    static constexpr KnockOff kKnockOffs[] = {
+        {3.0f, 3.0f, 0.0f, 0.0f},
+        {1.5f, 0.5f, 0.0f, 0.0f},
+    };
+    // Where the guard starts: inside the floor's end, as after the blow that sent the foe off.
+    constexpr f32 kGuardStart = 5.0f;
+    constexpr int32 kWarmUpFrames = 20 * 60;
+    /// Frames the foe must stay off the arena for the guard to be judged.
+    constexpr int32 kGuardTime = 45;
+    for (int32 level : Levels({5})) {
+        int32 atLedge = 0, struck = 0, lost = 0, tries = 0, guards = 0;
+        StartStockMatch(kRisingRecovery, 9, level, 7000u + uint32(level), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
+        // A while of fighting first: the guard learns how far its moves carry it.
+        StepFrames(kWarmUpFrames);
+        btPlayer* guard = Fighter(1);
+        ASSERT_TRUE(guard && guard->GetBrain());
+        const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        const BattleNavGraph::Surface floor = Floor(*graph);
+        for (int32 round = 0; round < SeedCount(2); ++round) {
+            for (const KnockOff& k : kKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    const auto standing = [](int32 slot) {
+                        const btPlayer* f = Fighter(slot);
+                        return f && f->IsOnGround() && f->CanAct() &&
+                               f->GetState().GetState() != btPlayer::kStateRespawn;
+                    };
+                    for (int32 i = 0; i < 10 * 60 && !(standing(0) && standing(1)); ++i) StepFrames(1);
+                    btPlayer* foe = Fighter(0);
+                    guard = Fighter(1);
+                    ASSERT_TRUE(foe && guard);
+                    const f32 edge = side < 0.0f ? floor.left : floor.right;
+                    MoveHero(guard, tbVector3(edge - side * kGuardStart, floor.y + 1.5f, 0.0f));
+                    MoveHero(foe, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
+                    const int32 deaths = foe->GetDeathCount();
+                    const int32 hurts = foe->GetBrain()->GetCalls().hurts;
+                    bool near = false;
+                    int32 offFrames = 0;
+                    for (int32 i = 0; i < 5 * 60; ++i) {
+                        StepFrames(1);
+                        foe = Fighter(0);
+                        guard = Fighter(1);
+                        if (!foe || !guard || foe->GetDeathCount() != deaths) break;
+                        const f32 out = (foe->GetPosition().x - edge) * side;
+                        if (foe->IsOnGround() && out < 0.0f) break;
+                        offFrames += out > 0.0f ? 1 : 0;
+                        // The ledge the foe heads back to: the nearest end of a surface.
+                        f32 ledgeX = edge;
+                        const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+                        const int32 ledge = graph->FindNearestSurface(foe->GetPosition().x, feet, &ledgeX);
+                        const f32 guardFeet = guard->GetPosition().y - BattleAINavigator::MoverOf(guard).halfHeight;
+                        if (out > 0.0f && std::fabs(guard->GetPosition().x - ledgeX) < 2.0f && guard->IsOnGround() &&
+                            graph->FindStandingSurface(guard->GetPosition().x, guardFeet, 0.3f) == ledge)
+                            near = true;
+                    }
+                    foe = Fighter(0);
+                    // Back too soon for anyone to meet it there: not counted.
+                    if (offFrames < kGuardTime) {
+                        StepFrames(30);
+                        continue;
+                    }
+                    ++tries;
+                    atLedge += near ? 1 : 0;
+                    if (foe && foe->GetBrain() && foe->GetBrain()->GetCalls().hurts != hurts) ++struck;
+                    if (foe && foe->GetDeathCount() != deaths) ++lost;
+                    if ((guard = Fighter(1)) && guard->GetBrain()) guards = guard->GetBrain()->GetCalls().edgeGuards;
+                    StepFrames(30);
+                }
+            }
+        }
+        if (report)
+            std::printf(
+                "edge guard: level %d at the ledge in %d of %d knock-offs, struck the foe in %d, it was lost in %d "
+                "(%d updates guarding)\n",
+                level, atLedge, tries, struck, lost, guards);
+        if (level >= 5) {
+            EXPECT_GT(tries, 0);
+            // (Over 8 seeds: levels 1 and 3 at the ledge in 30 and 44 %, 5 to 9 in 62 to 67 %; the
+            // others shoot at the foe from afar or meet it on a platform it drifts over.)
+            EXPECT_GE(atLedge * 2, tries) << "level " << level;
+        }
+    }
 }
 
 /// The surfaces of the arena a fight is held on: every surface of the navigation graph but the
@@ -607,6 +730,9 @@ struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
     int32 selfFalls = 0, falls = 0;
+    static constexpr int32 kHistory = 8;
+    int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32 next = 0;
     void Step(const btPlayer* f, f32 dt) {
         const int32 state = f->GetState().GetState();
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
@@ -617,6 +743,16 @@ struct FallWatch {
         if (knockedOut && !wasOut) {
             ++falls;
             if (sinceHurt > 1.0f) ++selfFalls;
+            if (std::getenv("TB_AI_TRACE") && sinceHurt > 1.0f) {
+                std::printf("  self fall: at %.1f,%.1f state %d; before:", f->GetPosition().x, f->GetPosition().y,
+                            state);
+                for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
+                std::printf("\n");
+            }
+        }
+        if (state != history[(next + kHistory - 1) % kHistory]) {
+            history[next] = state;
+            next = (next + 1) % kHistory;
         }
         lastState = state;
     }
