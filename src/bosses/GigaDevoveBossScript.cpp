@@ -672,7 +672,7 @@ void GigaDevoveBoss::FireVolley(int32 index) {
                              tbVector3(f32(k / 3) * 0.96f + GigaDevoveRange(-0.2f, 0.2f),
                                        f32(k % 3) * 0.96f + GigaDevoveRange(-0.3f, 0.3f), -1.0f);
         const int32 type = tbRandom::Next() % 2 == 0 ? 17 : 18;
-        if (auto* blast = new (std::nothrow) Explosion(env, at, type, true, GigaDevoveRange(0.0f, 0.2f), false, -1))
+        if (auto* blast = new (std::nothrow) Explosion(env, ExplosionDef(at, type).Delay(GigaDevoveRange(0.0f, 0.2f))))
             env->AddActor(blast);
     }
     static const f32 kPairs[4][4] = {{10.0f, 4.0f, -10.0f, -3.2f},

@@ -79,7 +79,7 @@ void GigaDevoveVudi::Burst(bool many) {
         if (many) {
             // Six explosions ringing the one at its heart.
             Explosion::SpawnCluster(env, at, 0, true, false, -1);
-        } else if (auto* blast = new (std::nothrow) Explosion(env, at, 0, true, 0.0f, false, -1)) {
+        } else if (auto* blast = new (std::nothrow) Explosion(env, ExplosionDef(at, 0))) {
             env->AddActor(blast);
         }
     }

@@ -790,10 +790,11 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
     if (t < 3.8f) {
         m_spawnTimer -= dt;
         if (m_spawnTimer <= 0.0f) {
-            auto* blast = new Explosion(
-                env,
-                GetPosition() + tbVector3(GigaZovaSceneRandom(-1.8f, 1.8f), GigaZovaSceneRandom(-4.8f, 4.8f), 0.0f), 0,
-                false, 0.0f, false, -1);
+            auto* blast =
+                new Explosion(env, ExplosionDef(GetPosition() + tbVector3(GigaZovaSceneRandom(-1.8f, 1.8f),
+                                                                          GigaZovaSceneRandom(-4.8f, 4.8f), 0.0f),
+                                                0)
+                                       .Attack(false));
             blast->SetDepthBias(GigaZovaSceneRandom(-1.5f, -0.5f));
             env->AddActor(blast);
             m_spawnTimer = t > 1.0f ? 1.0f / 30.0f : 1.0f / 12.0f;
@@ -820,10 +821,11 @@ void GigaZovaBoss::UpdateExplosions(f32 t) {
         SetPartsVisible(false, false);
         if (m_pAnim) m_pAnim->SetVisible(false);
         for (int32 i = 0; i < 4; ++i) {
-            auto* blast = new Explosion(
-                env,
-                GetPosition() + tbVector3(GigaZovaSceneRandom(-2.2f, 2.2f), GigaZovaSceneRandom(-5.0f, 5.0f), 0.0f), 0,
-                false, 0.0f, false, -1);
+            auto* blast =
+                new Explosion(env, ExplosionDef(GetPosition() + tbVector3(GigaZovaSceneRandom(-2.2f, 2.2f),
+                                                                          GigaZovaSceneRandom(-5.0f, 5.0f), 0.0f),
+                                                0)
+                                       .Attack(false));
             blast->SetDepthBias(GigaZovaSceneRandom(-1.5f, -0.5f));
             env->AddActor(blast);
         }

@@ -420,7 +420,7 @@ void GigaZovaHand::LiftRiders() {
 
 void GigaZovaHand::SpawnBlast(const tbVector3& at, f32 depth) {
     if (!GetEnv()) return;
-    auto* blast = new Explosion(GetEnv(), at, 0, false, 0.0f, false, -1);
+    auto* blast = new Explosion(GetEnv(), ExplosionDef(at, 0).Attack(false));
     blast->SetDepthBias(depth);
     GetEnv()->AddActor(blast);
 }
@@ -929,8 +929,8 @@ void GigaZovaHand::UpdateFireSweep(f32 t) {
                     ShatterBlock(blocks[i]);
                 }
                 m_trailPoint.x += 1.6f * inward;
-                auto* blast = new Explosion(env, tbVector3(m_trailPoint.x, m_arenaCentre.y - 11.2f, 0.0f), 0, true,
-                                            0.0f, false, -1);
+                auto* blast =
+                    new Explosion(env, ExplosionDef(tbVector3(m_trailPoint.x, m_arenaCentre.y - 11.2f, 0.0f), 0));
                 env->AddActor(blast);
             }
         }
@@ -1170,7 +1170,7 @@ void GigaZovaHand::UpdateExplode(f32 t) {
             offset = tbVector3(GigaZovaHandRandom(-1.8f, 1.8f), GigaZovaHandRandom(-1.2f, 1.2f), 0.0f);
         }
         if (GetEnv()) {
-            auto* blast = new Explosion(GetEnv(), GetPosition() + offset, 0, false, 0.0f, false, -1);
+            auto* blast = new Explosion(GetEnv(), ExplosionDef(GetPosition() + offset, 0).Attack(false));
             blast->SetZOffset(-5.1f);
             blast->SetDepthBias(GigaZovaHandRandom(-1.5f, -0.5f));
             GetEnv()->AddActor(blast);

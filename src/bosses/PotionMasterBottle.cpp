@@ -140,8 +140,8 @@ void PotionMasterBottle::Shatter(bool attacks, bool allowCascade) {
     tbEnv* env = GetEnv();
     const bool alt = EnemyEntity::IsAltCampaignSlot();
     if (env) {
-        auto* blast = new (std::nothrow) Explosion(env, GetPosition() + kPotionBottleBlastRaise,
-                                                   ExplosionType(m_lit, alt), attacks, 0.0f, false, -1);
+        auto* blast = new (std::nothrow) Explosion(
+            env, ExplosionDef(GetPosition() + kPotionBottleBlastRaise, ExplosionType(m_lit, alt)).Attack(attacks));
         if (blast) {
             // A batted bottle's blast counts as its batter's.
             blast->SetPlayerIndex(m_combat.GetAttackData().GetPlayerIndex());

@@ -41,8 +41,8 @@ RidizoZedoveBossBomb::RidizoZedoveBossBomb(tbEnv* env, const tbVector3& position
     if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim && m_anim->HasNode("world_collision")) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 1.0f, 0,
-                                                                     "world_collision");
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(1.0f));
         }
         if (m_physics) {
             m_physics->SetCollisionFilter(0, kDevoveBossBombMask);
@@ -167,8 +167,7 @@ void RidizoZedoveBossBomb::Explode() {
     const tbVector3 at = GetPosition();
     const RidizoZedoveBoss* boss = RidizoZedoveBoss::s_devoveBoss;
     if (m_kind == kKind_Big) {
-        auto* blast =
-            new (std::nothrow) Explosion(env, tbVector3(at.x, at.y - 0.3f, at.z + 1.0f), 4, true, 0.0f, false, -1);
+        auto* blast = new (std::nothrow) Explosion(env, ExplosionDef(tbVector3(at.x, at.y - 0.3f, at.z + 1.0f), 4));
         if (!blast) return;
         AttackData& attack = blast->GetCombat().GetAttackData();
         attack.SetType(14);
@@ -176,7 +175,7 @@ void RidizoZedoveBossBomb::Explode() {
         env->AddActor(blast);
         return;
     }
-    auto* blast = new (std::nothrow) Explosion(env, at, 7, true, 0.0f, false, -1);
+    auto* blast = new (std::nothrow) Explosion(env, ExplosionDef(at, 7));
     if (!blast) return;
     CombatCore& core = blast->GetCombat();
     uint32 mask = core.GetAttackMask();

@@ -106,7 +106,7 @@ void RidizoZedoveBoss::BlowUpCarrier() {
     for (f32 x : kDevoveCarrierBurstX) {
         for (f32 y : kDevoveCarrierBurstY) {
             auto* burst = env ? new (std::nothrow)
-                                    Explosion(env, GetPosition() + tbVector3(x, y, 0.0f), 0, true, 0.0f, false, -1)
+                                    Explosion(env, ExplosionDef(GetPosition() + tbVector3(x, y, 0.0f), 0))
                               : nullptr;
             if (burst) env->AddActor(burst);
         }

@@ -62,8 +62,8 @@ void ZidizoDovazuGearBall::OnEnterState() {
             Play(kGearBallSoundExplode);
             if (tbEnv* env = GetEnv()) {
                 for (const tbVector3& at : kGearBallBursts)
-                    env->AddActor(
-                        new Explosion(env, GetPosition() + at, kGearBallExplosionType, m_bursting, 0.0f, false, -1));
+                    env->AddActor(new Explosion(
+                        env, ExplosionDef(GetPosition() + at, kGearBallExplosionType).Attack(m_bursting)));
             }
             m_core.SetMasks(0, 0);
             Remove();

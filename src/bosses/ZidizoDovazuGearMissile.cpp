@@ -80,7 +80,7 @@ void ZidizoDovazuGearMissile::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kState_Gone) return;
     Play(kGearMissileSoundBurst);
     m_state.SetState(kState_Gone);
-    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, GetPosition(), 0, true, 0.0f, false, -1));
+    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), 0)));
 }
 
 void ZidizoDovazuGearMissile::OnEnterState() {

@@ -78,7 +78,7 @@ void ZidizoDovazuPlatformMissile::OnEnterState() {
             if (tbEnv* env = GetEnv()) {
                 const tbVector3 side(GetTransform().GetScale().x, 0.0f, 0.0f);
                 for (const tbVector3& at : {GetPosition() + side, GetPosition() - side}) {
-                    auto* blast = new Explosion(env, at, kPlatformMissileExplosionType, true, 0.0f, false, -1);
+                    auto* blast = new Explosion(env, ExplosionDef(at, kPlatformMissileExplosionType));
                     blast->GetCombat().GetAttackData().SetDamage(kBlastDamage);
                     env->AddActor(blast);
                 }

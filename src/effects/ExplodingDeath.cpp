@@ -147,7 +147,7 @@ void ExplodingDeath::Burst() {
     const tbVector3 at =
         m_position + m_offset +
         tbVector3(tbRandom::RangeF(-m_halfWidth, m_halfWidth), tbRandom::RangeF(-m_halfHeight, m_halfHeight), 0.0f);
-    Explosion* e = new Explosion(m_pEnv, at, 0, false, 0.0f, false, -1);
+    Explosion* e = new Explosion(m_pEnv, ExplosionDef(at, 0).Attack(false));
     e->SetDepthBias(tbRandom::RangeF(-1.5f, -0.5f));
     m_pEnv->AddActor(e);
 }
@@ -240,7 +240,7 @@ void ExplodingDeath::Tail(const tbVector3& centre) {
         puff->GetAnim()->GetRenderObject().m_drawDepth = kTailDepthBias;
         m_pEnv->AddActor(puff);
     } else {
-        Explosion* e = new Explosion(m_pEnv, centre, 0, false, 0.0f, false, -1);
+        Explosion* e = new Explosion(m_pEnv, ExplosionDef(centre, 0).Attack(false));
         e->SetDepthBias(kTailDepthBias);
         m_pEnv->AddActor(e);
     }

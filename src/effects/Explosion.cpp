@@ -139,14 +139,16 @@ uint32 Explosion::GetBaseMask(int32 type) {
     return 15;
 }
 
-Explosion::Explosion(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
-                     int32 playerIndex)
-    : tbActor(env, nullptr), m_type(type), m_combat(this), m_delay(delay), m_hasAttack(hasAttack), m_weak(weak) {
+Explosion::Explosion(tbEnv* env, const ExplosionDef& def)
+    : tbActor(env, nullptr), m_type(def.type), m_combat(this), m_delay(def.delay), m_hasAttack(def.hasAttack),
+      m_weak(def.weak) {
+    const tbVector3& position = def.position;
+    const int32 type = def.type;
     ++s_createdCount;
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     m_request.type = type;
-    m_request.delay = delay;
+    m_request.delay = def.delay;
     const ExplosionRow* row = GetRow(type);
     if (!row) {
         // Caller and level data: logged and gone, never looked up in the table.
@@ -177,9 +179,9 @@ Explosion::Explosion(tbEnv* env, const tbVector3& position, int32 type, bool has
 
     if (m_hasAttack) {
         m_combat.Init(env, m_pAnim, 0.0f, 0, GetBaseMask(type));
-        m_combat.SetAttack(weak ? kExplosionAttackWeak : kExplosionAttack);
+        m_combat.SetAttack(def.weak ? kExplosionAttackWeak : kExplosionAttack);
         AttackData& attack = m_combat.GetAttackData();
-        attack.SetPlayerIndex(playerIndex);
+        attack.SetPlayerIndex(def.playerIndex);
         attack.SetAttacker(this);
         m_combat.SetOwnerEntity(this);
         if (IsHeroBomb(type)) SetHeroBombAttack();
@@ -397,16 +399,15 @@ void Explosion::SetAnimScale(f32 scale) { GetTransform().SetScale(tbVector3(scal
 
 // --- The spawn operations -------------------------------------------------------------------------
 
-Explosion* Explosion::Add(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
-                          int32 playerIndex) {
+Explosion* Explosion::Add(tbEnv* env, const ExplosionDef& def) {
     if (!env) return nullptr;
-    Explosion* explosion = new Explosion(env, position, type, hasAttack, delay, weak, playerIndex);
+    Explosion* explosion = new Explosion(env, def);
     env->AddActor(explosion);
     return explosion;
 }
 
 Explosion* Explosion::AddToScreen(tbEnv* env, const tbVector3& position, int32 type, f32 delay, int32 playerIndex) {
-    return Add(env, position, type, true, delay, false, playerIndex);
+    return Add(env, ExplosionDef(position, type).Delay(delay).Player(playerIndex));
 }
 
 void Explosion::ShareId(Explosion* e, int32* groupId) {
@@ -481,7 +482,11 @@ void Explosion::SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, 
                                int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat) {
     int32 id = 0;
     for (const Offset& p : kStaggered) {
-        Explosion* e = Add(env, centre + tbVector3(p.x, p.y, 0.0f), type, hasAttack, p.delay, weak, playerIndex);
+        Explosion* e = Add(env, ExplosionDef(centre + tbVector3(p.x, p.y, 0.0f), type)
+                                    .Attack(hasAttack)
+                                    .Delay(p.delay)
+                                    .Weak(weak)
+                                    .Player(playerIndex));
         if (!e) return;
         e->m_isThreat = isThreat;
         if (!hasAttack) continue;
@@ -498,7 +503,7 @@ int32 Explosion::SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, cons
     for (int32 k = 0; k <= kRingSize; ++k) {
         const bool ring = k < kRingSize;
         const tbVector3 at = ring ? OnCircle(centre, f32(k) * 360.0f / kRingSize, kRingRadius, kRingRadius) : centre;
-        Explosion* e = Add(env, at, type, true, ring ? RingDelay(k) : 0.0f, false, playerIndex);
+        Explosion* e = Add(env, ExplosionDef(at, type).Delay(ring ? RingDelay(k) : 0.0f).Player(playerIndex));
         if (!e) return id;
         if (!e->m_hasAttack) continue;
         AttackData& attack = e->m_combat.GetAttackData();
@@ -543,11 +548,11 @@ void Explosion::SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, c
                 const f32 step = pass == 0 ? f32(ring) * 0.07f : 0.42f;
                 const f32 delay = tbRandom::RangeF(0.0f, 0.19f) + 0.01f + f32(k % 3) * 2.0f * kExplosionFrame +
                                   kExplosionFrame + step;
-                Explosion* e = Add(env, at, type, true, delay, false, -1);
+                Explosion* e = Add(env, ExplosionDef(at, type).Delay(delay));
                 if (!e) return;
                 if (e->m_hasAttack) setUp(e);
             }
-            Explosion* e = Add(env, centre, type, true, tbRandom::RangeF(0.0f, 0.1f), false, -1);
+            Explosion* e = Add(env, ExplosionDef(centre, type).Delay(tbRandom::RangeF(0.0f, 0.1f)));
             if (e && e->m_hasAttack) setUp(e);
         }
     }
@@ -571,7 +576,9 @@ void Explosion::SpawnPlus(const ExplosionPatternDef& def) {
     for (int32 k = 0; k <= 4; ++k) {
         const bool ring = k < 4;
         const tbVector3 at = ring ? OnCircle(centre, f32(k) * 90.0f, radius, radius) : centre;
-        Explosion* e = Add(env, at, type, hasAttack, ring ? kDelays[k] : 0.0f, false, ring ? playerIndex : -1);
+        Explosion* e = Add(
+            env,
+            ExplosionDef(at, type).Attack(hasAttack).Delay(ring ? kDelays[k] : 0.0f).Player(ring ? playerIndex : -1));
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         if (type == kType_Fairy)
@@ -593,8 +600,11 @@ void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, boo
     for (int32 k = 0; k <= 3; ++k) {
         const bool column = k < 3;
         const tbVector3 at = column ? centre + tbVector3(0.0f, r * f32(k), 0.0f) : centre;
-        Explosion* e =
-            Add(env, at, type, hasAttack, column ? f32(k) * 4.0f * kExplosionFrame : 0.0f, true, playerIndex);
+        Explosion* e = Add(env, ExplosionDef(at, type)
+                                    .Attack(hasAttack)
+                                    .Delay(column ? f32(k) * 4.0f * kExplosionFrame : 0.0f)
+                                    .Weak(true)
+                                    .Player(playerIndex));
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -622,7 +632,8 @@ void Explosion::SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32
     for (int32 k = 0; k < 3; ++k) {
         const f32 y = symmetric ? kSymmetricY[k] * r : f32(k) * r;
         const f32 delay = symmetric ? kSymmetricDelay[k] : f32(k) * 4.0f * kExplosionFrame;
-        Explosion* e = Add(env, centre + tbVector3(0.0f, y, 0.0f), type, true, delay, true, playerIndex);
+        Explosion* e =
+            Add(env, ExplosionDef(centre + tbVector3(0.0f, y, 0.0f), type).Delay(delay).Weak(true).Player(playerIndex));
         if (!e) return;
         e->m_isThreat = true;
         e->AddZOffset(zOffset);
@@ -649,7 +660,8 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
         if (!ring && shortRing) break;
         const tbVector3 at =
             ring ? OnCircle(centre, f32(k) * 360.0f / f32(count), kClusterRadius, kClusterRadius) : centre;
-        Explosion* e = Add(env, at, type, hasAttack, ring ? RingDelay(k) : 0.0f, false, playerIndex);
+        Explosion* e =
+            Add(env, ExplosionDef(at, type).Attack(hasAttack).Delay(ring ? RingDelay(k) : 0.0f).Player(playerIndex));
         if (!e) return;
         if (renderPass >= 0 && renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) &&
             e->m_pAnim) {
@@ -680,8 +692,10 @@ void Explosion::SpawnEllipse(const ExplosionPatternDef& def) {
     static constexpr int32 kChainType = 34;
     for (int32 k = 0; k < 8; ++k) {
         const tbVector3 at = OnCircle(centre, 90.0f + f32(k) * 45.0f, kRadiusX, kRadiusY);
-        Explosion* e = Add(env, at, type, hasAttack, f32(k % 4) * 2.0f * kExplosionFrame + 2.0f * kExplosionFrame,
-                           false, playerIndex);
+        Explosion* e = Add(env, ExplosionDef(at, type)
+                                    .Attack(hasAttack)
+                                    .Delay(f32(k % 4) * 2.0f * kExplosionFrame + 2.0f * kExplosionFrame)
+                                    .Player(playerIndex));
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + depthBias);
         e->AddZOffset(zOffset);
@@ -740,7 +754,7 @@ void Explosion::SpawnSeries(const ExplosionPatternDef& def) {
     };
     int32 ids[3] = {0, 0, 0};
     for (int32 t = 0; t < tiers; ++t) {
-        Explosion* e = Add(env, centre, type, hasAttack, kTierDelay[t], false, playerIndex);
+        Explosion* e = Add(env, ExplosionDef(centre, type).Attack(hasAttack).Delay(kTierDelay[t]).Player(playerIndex));
         if (!e) return;
         e->SetDepthBias(e->GetDepthBias() + 2.0f * depthBias);
         if (!e->m_hasAttack) continue;
@@ -758,8 +772,10 @@ void Explosion::SpawnSeries(const ExplosionPatternDef& def) {
             else if (t == 1 && (k == 0 || k == 3))
                 delay = 2.0f * kExplosionFrame;
             delay += kTierDelay[t];
-            Explosion* e = Add(env, OnCircle(centre, angle, kSeriesRadius, kSeriesRadius), type, hasAttack, delay,
-                               false, playerIndex);
+            Explosion* e = Add(env, ExplosionDef(OnCircle(centre, angle, kSeriesRadius, kSeriesRadius), type)
+                                        .Attack(hasAttack)
+                                        .Delay(delay)
+                                        .Player(playerIndex));
             if (!e) return;
             e->SetDepthBias(e->GetDepthBias() + depthBias);
             if (!e->m_hasAttack) continue;
@@ -783,7 +799,7 @@ void MapPattern(tbEnv* env, const tbVector3& centre, int32 type, f32 offset, f32
             at += tbVector3((k & 2) ? -offset : offset, (k % 2 == 0) ? -offset : offset, 0.0f);
             delay = 8.0f * f32(k) * kExplosionFrame + 2.0f * kExplosionFrame;
         }
-        Explosion* e = new Explosion(env, at, type, false, delay, false, -1);
+        Explosion* e = new Explosion(env, ExplosionDef(at, type).Attack(false).Delay(delay));
         e->SetSoundEvent(k == 4 ? kMapSoundLast : kMapSound);
         e->SetDepthBias(depthBias);
         env->AddActor(e);
@@ -800,8 +816,9 @@ void Explosion::SpawnMapBurst(tbEnv* env, const tbVector3& centre) {
                                          {-1.28f, 1.28f, 56.0f * kExplosionFrame},
                                          {0.0f, 0.0f, 0.0f}};
     for (int32 k = 0; k < 5; ++k) {
-        Explosion* e =
-            Add(env, centre + tbVector3(kPoints[k].x, kPoints[k].y, 0.0f), 0, false, kPoints[k].delay, false, -1);
+        Explosion* e = Add(env, ExplosionDef(centre + tbVector3(kPoints[k].x, kPoints[k].y, 0.0f), 0)
+                                    .Attack(false)
+                                    .Delay(kPoints[k].delay));
         e->SetSoundEvent(k == 4 ? kMapSoundLast : kMapSound);
         e->SetDepthBias(5.0f);
     }
@@ -851,12 +868,17 @@ void Explosion::SpawnCross(const ExplosionPatternDef& def) {
         for (int32 l = 0; l < armLength; ++l) {
             const f32 distance = 2.0f * f32(l + 1);
             const tbVector3 at = centre + tbVector3(arm[0] * distance, arm[1] * distance, 0.0f);
-            Explosion* e = Add(env, at, type, hasAttack, f32(2 * l + 2) * kExplosionFrame, true, playerIndex);
+            Explosion* e = Add(env, ExplosionDef(at, type)
+                                        .Attack(hasAttack)
+                                        .Delay(f32(2 * l + 2) * kExplosionFrame)
+                                        .Weak(true)
+                                        .Player(playerIndex));
             if (!e) return;
             setUp(e, at);
         }
     }
-    if (Explosion* e = Add(env, centre, type, hasAttack, 0.0f, true, playerIndex)) setUp(e, centre);
+    if (Explosion* e = Add(env, ExplosionDef(centre, type).Attack(hasAttack).Weak(true).Player(playerIndex)))
+        setUp(e, centre);
 }
 
 void Explosion::SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth, f32 halfHeight) {
@@ -876,7 +898,7 @@ void Explosion::SpawnCardGrid(tbEnv* env, const tbVector3& centre, f32 halfWidth
                                           2.0f * h / 3.0f - f32(r) * 2.0f * h / 3.0f, 0.0f);
         at.x += tbRandom::RangeF(-w / 3.0f, w / 3.0f);
         at.y += tbRandom::RangeF(-h / 3.0f, h / 3.0f);
-        Explosion* e = Add(env, at, 25, false, f32(order[cell]) * 2.0f * kExplosionFrame, false, -1);
+        Explosion* e = Add(env, ExplosionDef(at, 25).Attack(false).Delay(f32(order[cell]) * 2.0f * kExplosionFrame));
         if (e->m_pAnim) e->m_pAnim->SetRenderPass(kExplosionPasses[kCardPass]);
     }
 }
@@ -894,7 +916,7 @@ void Explosion::SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth,
             at.y += halfHeight * step + tbRandom::RangeF(-halfHeight / 4.0f, halfHeight / 4.0f);
             at.x += tbRandom::RangeF(-halfWidth, halfWidth);
         }
-        Explosion* e = Add(env, at, 20, false, 0.0f, false, -1);
+        Explosion* e = Add(env, ExplosionDef(at, 20).Attack(false));
         if (!e->m_pAnim) continue;
         e->m_pAnim->SetRenderPass(kExplosionPasses[kCardPass]);
         e->SetZOffset(0.0f);
@@ -906,8 +928,8 @@ void Explosion::SpawnCardRow(tbEnv* env, const tbVector3& centre, f32 halfWidth,
 void Explosion::SpawnSquare(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, f32 depthBias) {
     int32 id = 0;
     for (int32 k = 0; k < 4; ++k) {
-        Explosion* e =
-            Add(env, OnCircle(centre, f32(k) * 90.0f, kRingRadius, kRingRadius), type, true, RingDelay(k), false, -1);
+        Explosion* e = Add(
+            env, ExplosionDef(OnCircle(centre, f32(k) * 90.0f, kRingRadius, kRingRadius), type).Delay(RingDelay(k)));
         if (!e) return;
         e->SetBlinking(true);
         e->SetDepthBias(e->GetDepthBias() + depthBias);

@@ -43,6 +43,36 @@ struct ExplosionPatternDef {
     int32 armLength = 0;           ///< cross: explosions on each arm
 };
 
+/// One explosion: its type at a point, whether it strikes (`weak`: with the lighter attack), how
+/// long it waits hidden and harmless first, and the player it strikes for (-1: nobody's). The
+/// setters name what differs from a plain striking blast in one expression:
+/// `ExplosionDef(at, type).Attack(false).Delay(0.1f)`.
+struct ExplosionDef {
+    ExplosionDef(const tbVector3& at, int32 kind) : position(at), type(kind) {}
+    ExplosionDef& Attack(bool on) {
+        hasAttack = on;
+        return *this;
+    }
+    ExplosionDef& Delay(f32 seconds) {
+        delay = seconds;
+        return *this;
+    }
+    ExplosionDef& Weak(bool on) {
+        weak = on;
+        return *this;
+    }
+    ExplosionDef& Player(int32 index) {
+        playerIndex = index;
+        return *this;
+    }
+    tbVector3 position;
+    int32 type;
+    bool hasAttack = true;
+    f32 delay = 0.0f;
+    bool weak = false;
+    int32 playerIndex = -1;
+};
+
 /// The short-lived blast behind every bomb, potion and boss death: one sequence of the
 /// explosion table played once at a point, with an optional attack while it shows, an optional
 /// start delay (hidden and harmless), blinking and one sound when the delay runs out. The
@@ -80,8 +110,7 @@ public:
     /// Plays a sound event once and lets its handle go; nothing without a sound scene.
     static void PlayEvent(tbSoundComponent& sound, int32 event);
 
-    Explosion(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
-              int32 playerIndex);
+    Explosion(tbEnv* env, const ExplosionDef& def);
     ~Explosion() override;
 
     void Update(float dt) override;
@@ -224,8 +253,7 @@ private:
     bool HasAttackShape(const char* operation) const;
     /// The first explosion's id, taken by the later ones of a group.
     static void ShareId(Explosion* e, int32* groupId);
-    static Explosion* Add(tbEnv* env, const tbVector3& position, int32 type, bool hasAttack, f32 delay, bool weak,
-                          int32 playerIndex);
+    static Explosion* Add(tbEnv* env, const ExplosionDef& def);
     static void ScaleByModifiers(Explosion* e);
     static void UsePlayerPalette(Explosion* e, int32 playerIndex);
 

@@ -177,8 +177,7 @@ void WaterCascadeExplosion::Update(float dt) {
 void WaterCascadeExplosion::SpawnExplosion() {
     const bool running = m_body->IsOnGround() && m_body->WasOnGround();
     const int32 type = running ? kType_Running : (m_alchemyLab ? kType_FallingLab : kType_Falling);
-    Explosion* e =
-        new Explosion(GetEnv(), GetPosition() - tbVector3(0.0f, kBlastDrop, 0.0f), type, true, 0.0f, false, -1);
+    Explosion* e = new Explosion(GetEnv(), ExplosionDef(GetPosition() - tbVector3(0.0f, kBlastDrop, 0.0f), type));
     AttackData& attack = e->GetCombat().GetAttackData();
     if (m_attackId == 0)
         m_attackId = attack.GetId();

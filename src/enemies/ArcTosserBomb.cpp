@@ -92,8 +92,10 @@ void ArcTosserBomb::Explode(bool withAttack) {
     m_wind.SetActive(false);
     PickupUtil::PlaySound(m_sound, kArcTosserBombSound_Explode);
     if (tbEnv* env = GetEnv()) {
-        env->AddActor(new Explosion(env, GetPosition() + tbVector3(0.0f, kExplosionRise, 0.0f), kExplosionType,
-                                    withAttack, 0.0f, true, -1));
+        env->AddActor(
+            new Explosion(env, ExplosionDef(GetPosition() + tbVector3(0.0f, kExplosionRise, 0.0f), kExplosionType)
+                                   .Attack(withAttack)
+                                   .Weak(true)));
     }
     SetFlag(kFlag_DestroyPending);
 }

@@ -150,7 +150,7 @@ void CrowBomberPotion::OnAttackLanded(CombatCore* target, uint32 flags) {
 void CrowBomberPotion::AddExplosion(int32 type, bool harmful) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* explosion = new Explosion(env, GetPosition(), type, true, 0.0f, false, -1);
+    auto* explosion = new Explosion(env, ExplosionDef(GetPosition(), type));
     if (!harmful) explosion->GetRequest().attackMaskRemove |= kCrowBomberPotionHeroAttackBit;
     env->AddActor(explosion);
 }

@@ -93,9 +93,10 @@ void GryphonProjectile::UpdateLob(float dt) {
             m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kLobLandDepth));
             m_landTime += dt;
             if (GetEnv()) {
-                GetEnv()->AddActor(new Explosion(GetEnv(),
-                                                 GetPosition() + tbVector3(0.0f, kGryphonProjectileExplosionDrop, 0.0f),
-                                                 kExplosion_EarthRazer, true, 0.0f, true, -1));
+                GetEnv()->AddActor(new Explosion(
+                    GetEnv(), ExplosionDef(GetPosition() + tbVector3(0.0f, kGryphonProjectileExplosionDrop, 0.0f),
+                                           kExplosion_EarthRazer)
+                                  .Weak(true)));
             }
             PickupUtil::PlaySound(m_sound, kGryphonProjectileSound_BombExplode);
         } else if ((v.x >= 0.0f) == (a >= 0.0f)) {

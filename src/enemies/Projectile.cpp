@@ -192,7 +192,7 @@ void Projectile::SpawnExplosion() {
     if (m_exploded || m_explosion < 0 || m_explosion > 34 || !GetEnv()) return;
     m_exploded = true;
     GetEnv()->AddActor(
-        new Explosion(GetEnv(), GetPosition(), m_explosion, true, 0.0f, false, m_combat.GetAttackPlayerIndex()));
+        new Explosion(GetEnv(), ExplosionDef(GetPosition(), m_explosion).Player(m_combat.GetAttackPlayerIndex())));
 }
 
 uint32 Projectile::GetHitFlags(const AttackData& attack) {

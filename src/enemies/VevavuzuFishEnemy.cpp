@@ -92,7 +92,8 @@ VevavuzuFishEnemy::VevavuzuFishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const
     AddEnemyFlags(kEnemyFlag_HazardProof);
     InitPhysics();
     if (gkEnv* screen = GetScreen()) {
-        m_water = new (std::nothrow) WaterListener(screen, this, m_pBody, kFishListenerHalf, false, true, false);
+        m_water =
+            new (std::nothrow) WaterListener(screen, this, m_pBody, kFishListenerHalf, WaterListener::kOption_Splashes);
         if (m_water) {
             if (m_battle) m_water->SetSplashes(false);
             AddComponent(m_water, true);
@@ -306,7 +307,7 @@ void VevavuzuFishEnemy::BlowUp() {
         camera->AddShake(kBlowUpShake, kBlowUpShakeTime);
     }
     m_combat.SetDead(true);
-    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, GetPosition(), kExplosionKind, true, 0.0f, false, -1));
+    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), kExplosionKind)));
     SetFlag(kFlag_DestroyPending);
 }
 

@@ -25,25 +25,41 @@ struct BattleAIAttackEntry {
     BattleAIAttackParameters m_params[3];
     BattleAIScoreCurve m_curve;
 
-    /// Builds a fighter's own table row in one expression; states past kMaxStates are dropped.
-    static BattleAIAttackEntry Make(int32 index, const char* name, std::initializer_list<int32> states, int32 rowClass,
-                                    uint32 flags, f32 time, const BattleAIAttackParameters& p1,
-                                    const BattleAIAttackParameters& p2, const BattleAIAttackParameters& p3,
-                                    const BattleAIScoreCurve& curve) {
+    /// Starts a fighter's own table row, to be filled by the named setters below in one
+    /// expression: `Row(3, "Blow", {kStatePunch}).Class(0).Flags(0x7).Records(a, b, c).Curve(k)`.
+    /// States past kMaxStates are dropped.
+    static BattleAIAttackEntry Row(int32 index, const char* name, std::initializer_list<int32> states) {
         BattleAIAttackEntry row;
         row.m_index = index;
         row.m_name = name;
         for (int32 state : states) {
             if (row.m_stateCount < kMaxStates) row.m_states[row.m_stateCount++] = state;
         }
-        row.m_class = rowClass;
-        row.m_flags = flags;
-        row.m_time = time;
-        row.m_params[0] = p1;
-        row.m_params[1] = p2;
-        row.m_params[2] = p3;
-        row.m_curve = curve;
         return row;
+    }
+    BattleAIAttackEntry& Class(int32 rowClass) {
+        m_class = rowClass;
+        return *this;
+    }
+    BattleAIAttackEntry& Flags(uint32 flags) {
+        m_flags = flags;
+        return *this;
+    }
+    BattleAIAttackEntry& Time(f32 time) {
+        m_time = time;
+        return *this;
+    }
+    /// The row's three parameter records, in slot order.
+    BattleAIAttackEntry& Records(const BattleAIAttackParameters& first, const BattleAIAttackParameters& second,
+                                 const BattleAIAttackParameters& third) {
+        m_params[0] = first;
+        m_params[1] = second;
+        m_params[2] = third;
+        return *this;
+    }
+    BattleAIAttackEntry& Curve(const BattleAIScoreCurve& curve) {
+        m_curve = curve;
+        return *this;
     }
 
     bool HasState(int32 state) const {

@@ -87,6 +87,14 @@ constexpr f32 kUnsafeCut = 0.7f;
 constexpr f32 kKeepAwayLook = 0.5f;
 /// The share of thinks in which a brain of full skill keeps out of a free opponent's reach.
 constexpr f32 kKeepAwayRate = 0.9f;
+/// In the thinks it fights up close (a share that rises with the skill to this power), a brain
+/// stands no farther than this from its target whatever its row's reach, and does not keep
+/// away: from up close its rows land and its parries catch, where a brain standing off at the
+/// edge of a reach is struck by an opponent who walks in swinging.
+constexpr f32 kCloseFightPower = 2.0f;
+constexpr f32 kCloseStand = 1.2f;
+/// An opponent free for less than this since its last move is swinging away.
+constexpr f32 kSwingingFree = 0.5f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -333,7 +341,10 @@ void BattleAIBrain::Think() {
     m_chooseMovement = true;
     btPlayer* self = m_fighter;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
-    m_keepAway = Roll() < kKeepAwayRate * m_skill;
+    // One draw for both: a think that fights up close keeps away in none of its moments.
+    const f32 stance = Roll();
+    m_keepAway = stance < kKeepAwayRate * m_skill;
+    m_fightClose = stance < std::pow(m_skill, kCloseFightPower);
     if (auto* foe = dynamic_cast<btPlayer*>(m_target.Get())) PlanCloseIn(foe);
     // A row being pressed is seen through before the brain thinks again.
     if (m_pressRow >= 0) return;
@@ -633,13 +644,15 @@ void BattleAIBrain::Travel(f32 dt) {
                 point.y -= along.y / std::fabs(along.x) * stand;
             }
         }
-        // Out of a free opponent's reach until it opens up: what it swings then misses.
-        // Out of the target's reach while it could strike soon, unless running in at an opening.
+        // While the target could strike soon: up close in a think that fights so, else out of
+        // its reach until it opens up (what it swings then misses); running in at an opening
+        // comes first.
         auto* foe = dynamic_cast<btPlayer*>(target);
         if (m_closeIn > 0.0f)
             stand = kStandMin;
-        else if (m_keepAway && foe && FoeStrikeTime(foe) < kKeepAwayLook)
-            stand = std::max(stand, KeepAwayDistance(foe));
+        else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
+            stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
+                                                    : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
         point.x += side * stand;
         point = point + m_aimOffset;
     } else {
@@ -742,6 +755,10 @@ void BattleAIBrain::Travel(f32 dt) {
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
+}
+
+bool BattleAIBrain::IsSwinging(const btPlayer* foe) const {
+    return m_threats.GetNotes().GetFreeTime(foe->GetPlayerIndex()) < kSwingingFree;
 }
 
 bool BattleAIBrain::IsRowRisky(int32 direction) const {

@@ -185,6 +185,8 @@ private:
     bool IsRowRisky(int32 direction) const;
     /// Lets go of the row being pressed (off the stage, the way back comes first).
     void AbandonRow();
+    /// Whether `foe` is swinging away: it began a move of its own a moment ago, or is in one.
+    bool IsSwinging(const btPlayer* foe) const;
     /// The record of parries against threats like `threat` (made when first needed).
     int32 FindParryRecord(const BattleAIThreatObjects::Threat& threat);
     /// The share of parries against such threats that caught them (near 1 before any).
@@ -344,6 +346,8 @@ private:
     bool m_openTaken = false;
     /// This think keeps out of the opponent's reach while it is free.
     bool m_keepAway = false;
+    /// This think's brain fights up close (see kCloseStand).
+    bool m_fightClose = false;
     /// Seconds the brain runs in at an opening it means to take.
     f32 m_closeIn = 0.0f;
     f32 m_targetOpen = 0.0f;

@@ -165,24 +165,24 @@ f32 BattleAIBrain::RowHitTimeFrom(int32 row, const btPlayer* target, int32 direc
     const BattleAIAttacks& attacks = self->GetAttacks();
     const BattleAIAttackEntry* entry = attacks.GetRow(row);
     if (!entry || !target) return kHitMiss;
-    tbVector3 centre, half;
-    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    BattleAIMoveNotes::TargetBox box;
+    BattleAIAttacks::GetTargetBox(target, &box.centre, &box.half);
     // A target on the ground keeps to it: only its run carries it on.
     // A target in a move of its own goes where the move takes it (a lunge's rush is short); one
     // in the air falls as it flies.
-    tbVector3 velocity = BattleAIAttacks::GetTargetVelocity(target), fall;
-    if (target->IsOnGround()) velocity.y = 0.0f;
-    if (target->GetState().GetState() >= btPlayer::kStateFirstOwn) velocity = tbVector3();
+    box.velocity = BattleAIAttacks::GetTargetVelocity(target);
+    if (target->IsOnGround()) box.velocity.y = 0.0f;
+    if (target->GetState().GetState() >= btPlayer::kStateFirstOwn) box.velocity = tbVector3();
     const auto* body = dynamic_cast<const tbPhysicsCharacterBox2D*>(target->GetBody());
-    if (body && !target->IsOnGround()) fall.y = body->m_acceleration.y;
+    if (body && !target->IsOnGround()) box.acceleration.y = body->m_acceleration.y;
     const BattleAIMoveNotes& notes = m_threats.GetNotes();
     f32 best = -1.0f;
     bool known = false;
     for (int32 i = 0; i < entry->m_stateCount && i < BattleAIAttackEntry::kMaxStates; ++i) {
         if (!DuelStartsMove(notes.Find(self, entry->m_states[i]))) continue;
         bool seen = false;
-        const BattleAIMoveNotes::Strike s = notes.StrikeOfMove(self, entry->m_states[i], from, f32(direction), centre,
-                                                               half, velocity, fall, kDuelHorizon, &seen);
+        const BattleAIMoveNotes::Strike s =
+            notes.StrikeOfMove(self, entry->m_states[i], {from, f32(direction)}, box, kDuelHorizon, &seen);
         known = known || seen;
         if (s.time >= 0.0f && (best < 0.0f || s.time < best)) best = s.time;
     }

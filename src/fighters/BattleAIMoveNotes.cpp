@@ -225,24 +225,23 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlay
     const bool same = w.state == state;
     const tbVector3 from = same ? w.entry : fighter->GetPosition();
     const f32 facing = same ? w.facing : (fighter->IsFacingLeft() ? -1.0f : 1.0f);
-    return FollowChain(NotesKind(fighter), state, fighter->GetState().GetTimeInState(), from, facing, centre, half,
-                       tbVector3(), tbVector3(), horizon);
+    TargetBox target;
+    target.centre = centre;
+    target.half = half;
+    return FollowChain(NotesKind(fighter), state, fighter->GetState().GetTimeInState(), {from, facing}, target,
+                       horizon);
 }
 
-BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighter, int32 state, const tbVector3& from,
-                                                          f32 facing, const tbVector3& centre, const tbVector3& half,
-                                                          const tbVector3& velocity, const tbVector3& acceleration,
-                                                          f32 horizon, bool* known) const {
+BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighter, int32 state, const MoveStart& start,
+                                                          const TargetBox& target, f32 horizon, bool* known) const {
     const Note* n = fighter && NotesOwnState(state) ? FindKind(NotesKind(fighter), state) : nullptr;
     *known = n && n->duration >= 0.0f;
     if (!*known) return Strike();
-    return FollowChain(NotesKind(fighter), state, 0.0f, from, facing, centre, half, velocity, acceleration, horizon);
+    return FollowChain(NotesKind(fighter), state, 0.0f, start, target, horizon);
 }
 
-BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, f32 elapsed, tbVector3 from, f32 facing,
-                                                         const tbVector3& centre, const tbVector3& half,
-                                                         const tbVector3& velocity, const tbVector3& acceleration,
-                                                         f32 horizon) const {
+BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start,
+                                                         const TargetBox& target, f32 horizon) const {
     Strike out;
     f32 wait = 0.0f;
     for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= horizon; ++step) {
@@ -252,10 +251,10 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, 
             const StrikeSample& s = n->strikes[i];
             if (s.time < elapsed) continue;
             tbVector3 at, size;
-            NotesWorldBox(*n, s, from, facing, &at, &size);
+            NotesWorldBox(*n, s, start.from, start.facing, &at, &size);
             const f32 t = wait + s.time - elapsed;
-            const tbVector3 there = centre + velocity * t + acceleration * (0.5f * t * t);
-            if (t <= horizon && NotesBoxesMeet(at, size, there, half) && (out.time < 0.0f || t < out.time))
+            const tbVector3 there = target.centre + target.velocity * t + target.acceleration * (0.5f * t * t);
+            if (t <= horizon && NotesBoxesMeet(at, size, there, target.half) && (out.time < 0.0f || t < out.time))
                 out.time = t;
         }
         if (out.time >= 0.0f || n->duration < 0.0f || n->next < 0) return out;
@@ -263,7 +262,7 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, 
         wait += std::max(0.0f, n->shortest - elapsed);
         if (n->longest - n->shortest > kNotesSureSpread) out.sure = false;
         elapsed = 0.0f;
-        from = from + tbVector3(n->travel.x * facing, n->travel.y, 0.0f);
+        start.from = start.from + tbVector3(n->travel.x * start.facing, n->travel.y, 0.0f);
         state = n->next;
     }
     return out;

@@ -75,13 +75,21 @@ public:
     /// seconds.
     Strike NextStrike(int32 slot, const btPlayer* fighter, const tbVector3& centre, const tbVector3& half,
                       f32 horizon) const;
-    /// The next strike into the box (moving at `velocity`, sped by `acceleration`) of a move
-    /// that the fighter would
-    /// begin now in `state` standing at `from` facing `facing` (+1 right, -1 left); `known`
-    /// tells whether the state was ever seen to end (else the answer says nothing).
-    Strike StrikeOfMove(const btPlayer* fighter, int32 state, const tbVector3& from, f32 facing,
-                        const tbVector3& centre, const tbVector3& half, const tbVector3& velocity,
-                        const tbVector3& acceleration, f32 horizon, bool* known) const;
+    /// A box a strike is to reach: its centre and half size now, and how it moves on (`velocity`,
+    /// sped by `acceleration`).
+    struct TargetBox {
+        tbVector3 centre, half, velocity, acceleration;
+    };
+    /// Where a move begins and which way the fighter faces (+1 right, -1 left).
+    struct MoveStart {
+        tbVector3 from;
+        f32 facing = 1.0f;
+    };
+    /// The next strike into `target` of a move that the fighter would begin now in `state` at
+    /// `start`, within `horizon` seconds; `known` tells whether the state was ever seen to end
+    /// (else the answer says nothing).
+    Strike StrikeOfMove(const btPlayer* fighter, int32 state, const MoveStart& start, const TargetBox& target,
+                        f32 horizon, bool* known) const;
     /// What the quick moves of the fighter watched in `slot` reach: of the moves it begins from
     /// a free state often (one start in ten or more), the box round every strike that came
     /// within `within` s of the start and no farther ahead than `farthest` (x ahead of the
@@ -138,11 +146,9 @@ private:
     static void AddStrike(Note* note, const StrikeSample& strike);
     /// The strikes of the fighter's objects: each where it is, for the state it was thrown in.
     void WatchObjects(Watched* w, const btPlayer* fighter);
-    /// The soonest strike into the box along the chain of notes from `state`, `elapsed` into
-    /// it, begun at `from`: each later state begins where the one before it took the fighter.
-    Strike FollowChain(Key kind, int32 state, f32 elapsed, tbVector3 from, f32 facing, const tbVector3& centre,
-                       const tbVector3& half, const tbVector3& velocity, const tbVector3& acceleration,
-                       f32 horizon) const;
+    /// The soonest strike into `target` along the chain of notes from `state`, `elapsed` into
+    /// it, begun at `start`: each later state begins where the one before it took the fighter.
+    Strike FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start, const TargetBox& target, f32 horizon) const;
 
     std::vector<Note> m_notes;
     Watched m_watched[kMaxWatched];

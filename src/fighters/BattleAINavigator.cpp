@@ -106,7 +106,12 @@ bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 wi
 }
 
 bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
-    const BattleNavGraph::Flight f = m_graph->Fly(x, feetY, 0.0f, 0.0f, false, 0.0f, x, ignore);
+    BattleNavGraph::Launch launch;
+    launch.x = x;
+    launch.feetY = feetY;
+    launch.steerX = x;
+    launch.ignore = ignore;
+    const BattleNavGraph::Flight f = m_graph->Fly(launch);
     return f.lost || (f.surface >= 0 && m_graph->GetSurface(f.surface).hazard);
 }
 

@@ -19,6 +19,8 @@ public:
     static constexpr int32 kTypeKey = 422;
     /// No item inside.
     static constexpr int32 kNoItem = -1;
+    /// The bubble's own row in the item table, whose name a fighter it holds or revives shows.
+    static constexpr int32 kBubbleItemId = 234;
     static constexpr f32 kRadius = 1.2f;
     /// A knocked-out fighter this close to the bubble's centre is caught.
     static constexpr f32 kCatchRadius = 2.4f;

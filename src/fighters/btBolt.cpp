@@ -82,22 +82,46 @@ using BoltCurve = BattleAIScoreCurve;
 }  // namespace
 
 const BattleAIAttackEntry btBolt::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Foil Thrust 1", {102}, 0, 0x5, 0.1f, BoltParams::Melee(6.6f, 1.0f, 0.2f),
-                              BoltParams::Melee(5.5f, 1.0f, 0.2f), BoltParams::Melee(6.9f, 1.0f, 0.2f),
-                              BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Foil Thrust 2", {102}, 0, 0x4, 0.083333f, BoltParams::Melee(7.2f, 1.2f, 0.1f),
-                              BoltParams::Melee(6.0f, 1.2f, 0.1f), BoltParams::Melee(7.5f, 1.2f, 0.1f),
-                              BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(2, "Foil Thrust 3", {102}, 0, 0x5, 0.133333f, BoltParams::Melee(7.8f, 1.95f, 0.35f),
-                              BoltParams::Melee(5.9f, 1.95f, 0.35f), BoltParams::Melee(9.0f, 1.95f, 0.35f),
-                              BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Foil Swipe", {103}, 0, 0x3, 0.133333f, BoltParams::Melee(4.7f, 1.4f, 0.7f),
-                              BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(5.0f, 1.6f, 0.7f),
-                              BoltCurve::Kind1(0.7f, 2.0f)),
-    BattleAIAttackEntry::Make(4, "Flash Trap", {104}, 5, 0x10007, 0.183333f, BoltParams::Melee(2.3f, 1.6f, 0.4f),
-                              BoltParams::None(), BoltParams::None(), BoltCurve::Kind4(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(5, "Teleport", {105, 106}, 1, 0x10007, 0.283333f, BoltParams::None(), BoltParams::None(),
-                              BoltParams::None(), BoltCurve::Kind2(0.9f, 1.3f)),
+    BattleAIAttackEntry::Row(0, "Foil Thrust 1", {102})
+        .Class(0)
+        .Flags(0x5)
+        .Time(0.1f)
+        .Records(BoltParams::Melee(6.6f, 1.0f, 0.2f), BoltParams::Melee(5.5f, 1.0f, 0.2f),
+                 BoltParams::Melee(6.9f, 1.0f, 0.2f))
+        .Curve(BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Foil Thrust 2", {102})
+        .Class(0)
+        .Flags(0x4)
+        .Time(0.083333f)
+        .Records(BoltParams::Melee(7.2f, 1.2f, 0.1f), BoltParams::Melee(6.0f, 1.2f, 0.1f),
+                 BoltParams::Melee(7.5f, 1.2f, 0.1f))
+        .Curve(BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Foil Thrust 3", {102})
+        .Class(0)
+        .Flags(0x5)
+        .Time(0.133333f)
+        .Records(BoltParams::Melee(7.8f, 1.95f, 0.35f), BoltParams::Melee(5.9f, 1.95f, 0.35f),
+                 BoltParams::Melee(9.0f, 1.95f, 0.35f))
+        .Curve(BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Row(3, "Foil Swipe", {103})
+        .Class(0)
+        .Flags(0x3)
+        .Time(0.133333f)
+        .Records(BoltParams::Melee(4.7f, 1.4f, 0.7f), BoltParams::Melee(4.7f, 1.4f, 0.7f),
+                 BoltParams::Melee(5.0f, 1.6f, 0.7f))
+        .Curve(BoltCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Row(4, "Flash Trap", {104})
+        .Class(5)
+        .Flags(0x10007)
+        .Time(0.183333f)
+        .Records(BoltParams::Melee(2.3f, 1.6f, 0.4f), BoltParams::None(), BoltParams::None())
+        .Curve(BoltCurve::Kind4(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(5, "Teleport", {105, 106})
+        .Class(1)
+        .Flags(0x10007)
+        .Time(0.283333f)
+        .Records(BoltParams::None(), BoltParams::None(), BoltParams::None())
+        .Curve(BoltCurve::Kind2(0.9f, 1.3f)),
 };
 
 btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,

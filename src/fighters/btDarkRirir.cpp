@@ -79,9 +79,12 @@ const tbVector3 kRiririReboundUnit = RiririUnit(tbVector3(28.0f, 48.0f, 0.0f));
 BattleAIAttackEntry RiririDiveRow() {
     const RiririParams dash =
         RiririDash(0.9f, 0.9f, kRiririHopUnit.x + 1.0f, kRiririHopUnit.y - 0.9f, 20.0f, kRiririDiveUnit);
-    BattleAIAttackEntry row =
-        BattleAIAttackEntry::Make(1, "Dive Kick", {108}, 12, 0x3, 0.183333f, RiririParams::Melee(1.9f, 0.95f, 0.9f),
-                                  dash, dash, RiririCurve::Kind4(1.0f, 3.0f));
+    BattleAIAttackEntry row = BattleAIAttackEntry::Row(1, "Dive Kick", {108})
+                                  .Class(12)
+                                  .Flags(0x3)
+                                  .Time(0.183333f)
+                                  .Records(RiririParams::Melee(1.9f, 0.95f, 0.9f), dash, dash)
+                                  .Curve(RiririCurve::Kind4(1.0f, 3.0f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 1;
     row.m_ints[2] = -1;
@@ -90,9 +93,12 @@ BattleAIAttackEntry RiririDiveRow() {
 
 BattleAIAttackEntry RiririRiseRow() {
     const RiririParams dash = RiririDash(1.1f, 0.9f, 2.9f, 1.8f, 8.0f, kRiririReboundUnit);
-    BattleAIAttackEntry row =
-        BattleAIAttackEntry::Make(2, "Dive Rise", {113}, 0, 0x4, 0.033333f, RiririMelee(1.1f, 0.9f, 2.9f, 1.75f), dash,
-                                  dash, RiririCurve::Kind1(1.0f, 2.0f));
+    BattleAIAttackEntry row = BattleAIAttackEntry::Row(2, "Dive Rise", {113})
+                                  .Class(0)
+                                  .Flags(0x4)
+                                  .Time(0.033333f)
+                                  .Records(RiririMelee(1.1f, 0.9f, 2.9f, 1.75f), dash, dash)
+                                  .Curve(RiririCurve::Kind1(1.0f, 2.0f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 2;
     row.m_ints[2] = -1;
@@ -107,24 +113,44 @@ const BattleAIMovementConfig kDarkRiririMovements[] = {{7}, {6}, {6}};
 }  // namespace
 
 const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Slash", {106, 107}, 0, 0x7, 0.116667f, RiririParams::Melee(3.7f, 2.15f, 1.1f),
-                              RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::Melee(3.7f, 2.15f, 1.1f),
-                              RiririCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(0, "Slash", {106, 107})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.116667f)
+        .Records(RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::Melee(3.7f, 2.15f, 1.1f),
+                 RiririParams::Melee(3.7f, 2.15f, 1.1f))
+        .Curve(RiririCurve::Kind1(1.0f, 2.0f)),
     RiririDiveRow(),
     RiririRiseRow(),
-    BattleAIAttackEntry::Make(3, "Throw G", {102}, 1, 0x5, 0.216667f, RiririParams::Melee(4.1f, 1.45f, 0.5f),
-                              RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}),
-                              RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}),
-                              RiririCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(
-        4, "Throw A", {103}, 1, 0x3, 0.216667f, RiririParams::Melee(4.0f, 1.35f, -1.4f),
-        RiririParams::Projectile({1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}),
-        RiririParams::Projectile({1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}),
-        RiririCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(5, "Pulse", {104, 105}, 1, 0x7, 0.133333f, RiririParams::None(), RiririParams::None(),
-                              RiririParams::None(), RiririCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(6, "Teleport", {111}, 5, 0x807, 0.0f, RiririParams::Melee(3.7f, 2.15f, 1.1f),
-                              RiririParams::None(), RiririParams::None(), RiririCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Throw G", {102})
+        .Class(1)
+        .Flags(0x5)
+        .Time(0.216667f)
+        .Records(RiririParams::Melee(4.1f, 1.45f, 0.5f),
+                 RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}),
+                 RiririParams::Projectile({1.4f, 1.4f, 1.9f, 0.35f, 36.0f, 0.0f, 0.4f}))
+        .Curve(RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(4, "Throw A", {103})
+        .Class(1)
+        .Flags(0x3)
+        .Time(0.216667f)
+        .Records(RiririParams::Melee(4.0f, 1.35f, -1.4f),
+                 RiririParams::Projectile(
+                     {1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}),
+                 RiririParams::Projectile(
+                     {1.4f, 1.4f, 1.8f, -0.55f, 36.0f * std::cos(-1.0f), 36.0f * std::sin(-1.0f), 0.4f}))
+        .Curve(RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(5, "Pulse", {104, 105})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.133333f)
+        .Records(RiririParams::None(), RiririParams::None(), RiririParams::None())
+        .Curve(RiririCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(6, "Teleport", {111})
+        .Class(5)
+        .Flags(0x807)
+        .Records(RiririParams::Melee(3.7f, 2.15f, 1.1f), RiririParams::None(), RiririParams::None())
+        .Curve(RiririCurve::Kind3(1.0f, 1.5f)),
 };
 
 btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

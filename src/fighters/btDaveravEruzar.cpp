@@ -105,15 +105,24 @@ const tbTexture* ScythePalette(int32 index) {
 }  // namespace
 
 const BattleAIAttackEntry btDaveravEruzar::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Slash", {kStateSlash, kStateSlashRise}, 0, 0x7, 0.06666667f,
-                              ScytheMelee(4.4f, 1.4f, 0.0f), ScytheMelee(4.4f, 1.25f, -0.05f),
-                              ScytheMelee(4.9f, 1.25f, -0.05f), ScytheCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Dash Slash", {kStateDashSlash, kStateDashSlashSpin}, 0, 0x3, 0.1f,
-                              ScytheMelee(2.4f, 1.2f, -0.2f), ScytheKindSeven(), ScytheKindSeven(),
-                              ScytheCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(2, "Sickle", {kStateSickleThrow, kStateSickleBlocked}, 1, 0x7, 0.18333334f,
-                              ScytheMelee(4.2f, 0.8f, 0.3f), ScytheThrow(-0.2f), ScytheThrow(0.0f),
-                              ScytheCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Slash", {kStateSlash, kStateSlashRise})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.06666667f)
+        .Records(ScytheMelee(4.4f, 1.4f, 0.0f), ScytheMelee(4.4f, 1.25f, -0.05f), ScytheMelee(4.9f, 1.25f, -0.05f))
+        .Curve(ScytheCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Dash Slash", {kStateDashSlash, kStateDashSlashSpin})
+        .Class(0)
+        .Flags(0x3)
+        .Time(0.1f)
+        .Records(ScytheMelee(2.4f, 1.2f, -0.2f), ScytheKindSeven(), ScytheKindSeven())
+        .Curve(ScytheCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Sickle", {kStateSickleThrow, kStateSickleBlocked})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.18333334f)
+        .Records(ScytheMelee(4.2f, 0.8f, 0.3f), ScytheThrow(-0.2f), ScytheThrow(0.0f))
+        .Curve(ScytheCurve::Kind3(1.0f, 1.5f)),
 };
 
 btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

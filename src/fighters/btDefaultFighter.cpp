@@ -31,11 +31,14 @@ constexpr f32 kDefaultAttackReach = 2.1f, kDefaultAttackHalfHeight = 0.6f;
 }  // namespace
 
 const BattleAIAttackEntry btDefaultFighter::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Attack", {kState_Attack}, 0, 0x5, 1.0f / 12.0f,
-                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
-                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
-                              BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
-                              BattleAIScoreCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(0, "Attack", {kState_Attack})
+        .Class(0)
+        .Flags(0x5)
+        .Time(1.0f / 12.0f)
+        .Records(BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
+                 BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f),
+                 BattleAIAttackParameters::Melee(kDefaultAttackReach, kDefaultAttackHalfHeight, 0.0f))
+        .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f)),
 };
 
 btDefaultFighter::btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

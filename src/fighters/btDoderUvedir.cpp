@@ -118,23 +118,39 @@ private:
 }  // namespace
 
 const BattleAIAttackEntry btDoderUvedir::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir}, 0, 0x7, 1.0f / 15.0f,
-                              DoderParams::Melee(3.7f, 0.7f, -0.2f), DoderParams::Melee(3.7f, 0.7f, -0.2f),
-                              DoderParams::Melee(4.2f, 1.2f, -0.2f), DoderCurve::Kind1(1.0f, 2.0f)),
-    DoderRow(
-        BattleAIAttackEntry::Make(1, "Gorvin Dive", {kStateDive}, 2, 0x2, 1.0f / 6.0f,
-                                  DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderParams::Drop(0.8f, 0.8f, -1.9f, 0.0f),
-                                  DoderParams::Drop(3.0f, 5.4f, -3.85f, 0.0f), DoderCurve::Kind3(1.0f, 1.0f)),
-        0),
-    BattleAIAttackEntry::Make(2, "Stone Strike", {kStateStoneStrike, kStateFailedDig}, 1, 0x10085, 0.25f,
-                              DoderParams::Melee(2.4f, 1.3f, -0.2f), DoderGrenade(kClodLifetime), DoderGrenade(1.5f),
-                              DoderCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(3, "Dark Wave", {kStateDarkWave}, 5, 0xE, 7.0f / 60.0f,
-                              DoderParams::Melee(5.0f, 1.0f, -0.2f), DoderBall(3.5f, -1.2f), DoderBall(3.5f, 0.0f),
-                              DoderCurve::Kind2(1.0f, 1.3f)),
-    DoderRow(BattleAIAttackEntry::Make(4, "Dark Wave DGE", {kStateDodge}, 6, 0x16, 0.4f,
-                                       DoderParams::Melee(5.0f, 1.0f, -0.2f), DoderBall(-3.5f, -1.2f),
-                                       DoderBall(-3.5f, 1.0f), DoderCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir})
+        .Class(0)
+        .Flags(0x7)
+        .Time(1.0f / 15.0f)
+        .Records(DoderParams::Melee(3.7f, 0.7f, -0.2f), DoderParams::Melee(3.7f, 0.7f, -0.2f),
+                 DoderParams::Melee(4.2f, 1.2f, -0.2f))
+        .Curve(DoderCurve::Kind1(1.0f, 2.0f)),
+    DoderRow(BattleAIAttackEntry::Row(1, "Gorvin Dive", {kStateDive})
+                 .Class(2)
+                 .Flags(0x2)
+                 .Time(1.0f / 6.0f)
+                 .Records(DoderParams::Melee(1.0f, 1.5f, -1.5f), DoderParams::Drop(0.8f, 0.8f, -1.9f, 0.0f),
+                          DoderParams::Drop(3.0f, 5.4f, -3.85f, 0.0f))
+                 .Curve(DoderCurve::Kind3(1.0f, 1.0f)),
+             0),
+    BattleAIAttackEntry::Row(2, "Stone Strike", {kStateStoneStrike, kStateFailedDig})
+        .Class(1)
+        .Flags(0x10085)
+        .Time(0.25f)
+        .Records(DoderParams::Melee(2.4f, 1.3f, -0.2f), DoderGrenade(kClodLifetime), DoderGrenade(1.5f))
+        .Curve(DoderCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(3, "Dark Wave", {kStateDarkWave})
+        .Class(5)
+        .Flags(0xE)
+        .Time(7.0f / 60.0f)
+        .Records(DoderParams::Melee(5.0f, 1.0f, -0.2f), DoderBall(3.5f, -1.2f), DoderBall(3.5f, 0.0f))
+        .Curve(DoderCurve::Kind2(1.0f, 1.3f)),
+    DoderRow(BattleAIAttackEntry::Row(4, "Dark Wave DGE", {kStateDodge})
+                 .Class(6)
+                 .Flags(0x16)
+                 .Time(0.4f)
+                 .Records(DoderParams::Melee(5.0f, 1.0f, -0.2f), DoderBall(-3.5f, -1.2f), DoderBall(-3.5f, 1.0f))
+                 .Curve(DoderCurve::Kind2(1.0f, 1.3f)),
              3),
 };
 

@@ -142,16 +142,23 @@ BattleAIAttackEntry ZovaSpinRow() {
     far.m_sizeX = 5.0f;
     far.m_sizeY = 5.9f;
     far.m_offsetY = -2.6f;
-    return ZovaRow(BattleAIAttackEntry::Make(1, "Spin", {110, 105}, 16, 0x7, 0.13333334f, melee, near, far,
-                                             ZovaCurve::Kind1(1.0f, 1.5f)),
+    return ZovaRow(BattleAIAttackEntry::Row(1, "Spin", {110, 105})
+                       .Class(16)
+                       .Flags(0x7)
+                       .Time(0.13333334f)
+                       .Records(melee, near, far)
+                       .Curve(ZovaCurve::Kind1(1.0f, 1.5f)),
                    1);
 }
 
 BattleAIAttackEntry ZovaRatBashRow() {
     ZovaParams flight;
     ZovaParams::MakeGrenade(&flight, {0.6f, {22.0f, 22.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 2.0f, 0.0f, 0.0f, 0.0f}, -1);
-    return ZovaRow(BattleAIAttackEntry::Make(5, "Rat Bash", {102, 104}, 16, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
-                                             flight, flight, ZovaCurve::Kind3(1.0f, 1.5f)),
+    return ZovaRow(BattleAIAttackEntry::Row(5, "Rat Bash", {102, 104})
+                       .Class(16)
+                       .Flags(0x7)
+                       .Records(ZovaMelee(4.2f, 1.2f, -0.2f), flight, flight)
+                       .Curve(ZovaCurve::Kind3(1.0f, 1.5f)),
                    0);
 }
 
@@ -172,18 +179,31 @@ const BattleAIMovementConfig kZovaMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
-    ZovaRow(BattleAIAttackEntry::Make(0, "Bash", {102, 104}, 0, 0x7, 0.1f, ZovaMelee(4.2f, 1.6f, 0.0f),
-                                      ZovaParams::None(), ZovaParams::None(), ZovaCurve::Kind1(1.0f, 2.0f)),
+    ZovaRow(BattleAIAttackEntry::Row(0, "Bash", {102, 104})
+                .Class(0)
+                .Flags(0x7)
+                .Time(0.1f)
+                .Records(ZovaMelee(4.2f, 1.6f, 0.0f), ZovaParams::None(), ZovaParams::None())
+                .Curve(ZovaCurve::Kind1(1.0f, 2.0f)),
             0),
     ZovaSpinRow(),
-    BattleAIAttackEntry::Make(2, "Roll", {107}, 0, 0x10046, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f),
-                              ZovaRollFlight(1.35f, 0.6f), ZovaRollFlight(1.15f, 1.2f), ZovaCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(3, "Rat", {111}, 1, 0x47, 0.18333334f, ZovaMelee(2.0f, 0.7f, 0.7f),
-                              ZovaGrenade(8.0f, 35.0f, -96.0f, 4.0f, 0.6f, 0.6f, 0.1f, 9.0f),
-                              ZovaGrenade(8.0f, 35.0f, -96.0f, 2.0f, 0.6f, 0.6f, 0.1f, 9.0f),
-                              ZovaCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(4, "Redirect", {94}, 1, 0x7, 0.0f, ZovaMelee(4.2f, 1.2f, -0.2f), ZovaParams::None(),
-                              ZovaParams::None(), ZovaCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(2, "Roll", {107})
+        .Class(0)
+        .Flags(0x10046)
+        .Records(ZovaMelee(4.2f, 1.2f, -0.2f), ZovaRollFlight(1.35f, 0.6f), ZovaRollFlight(1.15f, 1.2f))
+        .Curve(ZovaCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Rat", {111})
+        .Class(1)
+        .Flags(0x47)
+        .Time(0.18333334f)
+        .Records(ZovaMelee(2.0f, 0.7f, 0.7f), ZovaGrenade(8.0f, 35.0f, -96.0f, 4.0f, 0.6f, 0.6f, 0.1f, 9.0f),
+                 ZovaGrenade(8.0f, 35.0f, -96.0f, 2.0f, 0.6f, 0.6f, 0.1f, 9.0f))
+        .Curve(ZovaCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(4, "Redirect", {94})
+        .Class(1)
+        .Flags(0x7)
+        .Records(ZovaMelee(4.2f, 1.2f, -0.2f), ZovaParams::None(), ZovaParams::None())
+        .Curve(ZovaCurve::Kind3(1.0f, 1.5f)),
     ZovaRatBashRow(),
 };
 

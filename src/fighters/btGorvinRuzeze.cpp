@@ -54,9 +54,13 @@ GorvinParams GorvinDrop(f32 sizeX, f32 sizeY, f32 offsetY) {
 
 BattleAIAttackEntry GorvinChargeRow() {
     BattleAIAttackEntry row =
-        BattleAIAttackEntry::Make(3, "Charge Slash", {btGorvinRuzeze::kStateChargeSlash}, 5, 0x7, 0.16666667f,
-                                  GorvinParams::Melee(5.2f, 1.3f, 0.0f), GorvinParams::Melee(4.7f, 1.25f, 0.0f),
-                                  GorvinParams::Melee(6.4f, 1.25f, 0.0f), GorvinCurve::Kind2(1.0f, 1.3f));
+        BattleAIAttackEntry::Row(3, "Charge Slash", {btGorvinRuzeze::kStateChargeSlash})
+            .Class(5)
+            .Flags(0x7)
+            .Time(0.16666667f)
+            .Records(GorvinParams::Melee(5.2f, 1.3f, 0.0f), GorvinParams::Melee(4.7f, 1.25f, 0.0f),
+                     GorvinParams::Melee(6.4f, 1.25f, 0.0f))
+            .Curve(GorvinCurve::Kind2(1.0f, 1.3f));
     row.m_ints[0] = 1;
     row.m_ints[2] = -1;
     return row;
@@ -73,17 +77,26 @@ const BattleAIMovementConfig kGorvinMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btGorvinRuzeze::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir}, 0, 0x7, 0.083333336f,
-                              GorvinParams::Melee(4.2f, 1.2f, -0.2f), GorvinParams::Melee(3.3f, 0.6f, -0.2f),
-                              GorvinParams::Melee(3.6f, 1.0f, -0.2f), GorvinCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Gorvin Drop", {kStateDownThrust}, 2, 0x2, 0.0f, GorvinParams::None(),
-                              GorvinDrop(0.8f, 0.7f, -1.8f), GorvinDrop(3.0f, 5.4f, -3.85f),
-                              GorvinCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(2, "Ember Baton", {kStateWand, kStateWandEmpty}, 1, 0x7, 0.23333333f,
-                              GorvinParams::Melee(5.2f, 0.8f, 0.1f),
-                              GorvinParams::Projectile({0.5f, 0.5f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}),
-                              GorvinParams::Projectile({0.6f, 0.6f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}),
-                              GorvinCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(0, "Dig Slash", {kStateDigSlash, kStateDigSlashAir})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.083333336f)
+        .Records(GorvinParams::Melee(4.2f, 1.2f, -0.2f), GorvinParams::Melee(3.3f, 0.6f, -0.2f),
+                 GorvinParams::Melee(3.6f, 1.0f, -0.2f))
+        .Curve(GorvinCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Gorvin Drop", {kStateDownThrust})
+        .Class(2)
+        .Flags(0x2)
+        .Records(GorvinParams::None(), GorvinDrop(0.8f, 0.7f, -1.8f), GorvinDrop(3.0f, 5.4f, -3.85f))
+        .Curve(GorvinCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(2, "Ember Baton", {kStateWand, kStateWandEmpty})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.23333333f)
+        .Records(GorvinParams::Melee(5.2f, 0.8f, 0.1f),
+                 GorvinParams::Projectile({0.5f, 0.5f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}),
+                 GorvinParams::Projectile({0.6f, 0.6f, 0.0f, 0.0f, kFlareSpeed, 0.0f, kFlareLifetime}))
+        .Curve(GorvinCurve::Kind4(1.0f, 3.0f)),
     GorvinChargeRow(),
 };
 

@@ -125,37 +125,82 @@ const char* const btHat::kRemap[kRemapCount][2] = {
 };
 
 const BattleAIAttackEntry btHat::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Cup Toss", {102}, 0, 0x10025, 1.0f / 12.0f, HatMelee(2.4f, 0.8f, 0.45f),
-                              HatCupGrenade(1.5f, 0.65f), HatCupGrenade(1.5f, 0.65f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(1, "Cup Toss Air", {103}, 0, 0x10023, 1.0f / 12.0f, HatMelee(2.4f, 0.8f, 0.45f),
-                              HatCupGrenade(1.5f, 0.65f), HatCupGrenade(1.5f, 0.65f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(2, "Cup Toss Dodge", {104, 103}, 10, 0x27, 1.0f / 12.0f, HatMelee(2.6f, 0.8f, 0.65f),
-                              HatCupGrenade(-3.7f, 6.65f), HatCupGrenade(-3.7f, 6.65f), HatCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(3, "Flying Saucer", {105}, 1, 0x7, 1.0f / 6.0f, HatMelee(3.5f, 0.75f, 0.65f),
-                              HatProjectile(0.3f, 2.8f, 0.0f, 6.0f, 0.0f, 5.0f),
-                              HatProjectile(0.3f, 2.8f, 0.0f, 6.0f, 0.0f, 5.0f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(4, "Cane Hop", {106}, 3, 0x3, 0.0f, HatParams::None(), HatDrop(0.6f, 0.6f, -1.4f),
-                              HatDrop(2.6f, 5.6f, -3.5f), HatCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(5, "Slash", {111}, 5, 0x105, 0.0f, HatParams::None(), HatParams::None(),
-                              HatParams::None(), HatCurve::Kind2(1.0f, 1.3f)),
-    BattleAIAttackEntry::Make(6, "Slash", {107}, 0, 0x5, 0.2f, kHatR1, kHatR1, kHatR2, HatCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(7, "Sweeping Slash", {108}, 0, 0x3, 0.2f, HatMelee(4.9f, 2.8f, 1.0f),
-                              HatMelee(4.5f, 2.8f, 1.0f), HatMelee(4.9f, 2.8f, 1.0f), HatCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(8, "Javelin Lob", {109}, 1, 0x7, 0.18333334f, HatMelee(3.8f, 1.9f, 1.9f),
-                              HatJavelinGrenade(0.2f, 12.25f, 25.0f, 2.0f),
-                              HatJavelinGrenade(0.3f, 12.25f, 25.0f, 2.0f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(9, "Javelin Lob", {109}, 13, 0x7, 0.0f, kHatR1,
-                              HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f),
-                              HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f), HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(10, "Javelin Lob", {109}, 14, 0x7, 0.0f, kHatR1,
-                              HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f), HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f),
-                              HatCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(11, "Slash Javelin", {107}, 0, 0x5, 0.0f, HatParams::None(), HatParams::None(),
-                              HatParams::None(), HatCurve::Kind2(1.0f, 1.3f)),
-    BattleAIAttackEntry::Make(12, "Javelin Launch", {107}, 16, 0x1084, 0.0f,
-                              HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f),
-                              HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f),
-                              HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f), HatCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(0, "Cup Toss", {102})
+        .Class(0)
+        .Flags(0x10025)
+        .Time(1.0f / 12.0f)
+        .Records(HatMelee(2.4f, 0.8f, 0.45f), HatCupGrenade(1.5f, 0.65f), HatCupGrenade(1.5f, 0.65f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(1, "Cup Toss Air", {103})
+        .Class(0)
+        .Flags(0x10023)
+        .Time(1.0f / 12.0f)
+        .Records(HatMelee(2.4f, 0.8f, 0.45f), HatCupGrenade(1.5f, 0.65f), HatCupGrenade(1.5f, 0.65f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(2, "Cup Toss Dodge", {104, 103})
+        .Class(10)
+        .Flags(0x27)
+        .Time(1.0f / 12.0f)
+        .Records(HatMelee(2.6f, 0.8f, 0.65f), HatCupGrenade(-3.7f, 6.65f), HatCupGrenade(-3.7f, 6.65f))
+        .Curve(HatCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Flying Saucer", {105})
+        .Class(1)
+        .Flags(0x7)
+        .Time(1.0f / 6.0f)
+        .Records(HatMelee(3.5f, 0.75f, 0.65f), HatProjectile(0.3f, 2.8f, 0.0f, 6.0f, 0.0f, 5.0f),
+                 HatProjectile(0.3f, 2.8f, 0.0f, 6.0f, 0.0f, 5.0f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(4, "Cane Hop", {106})
+        .Class(3)
+        .Flags(0x3)
+        .Records(HatParams::None(), HatDrop(0.6f, 0.6f, -1.4f), HatDrop(2.6f, 5.6f, -3.5f))
+        .Curve(HatCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(5, "Slash", {111})
+        .Class(5)
+        .Flags(0x105)
+        .Records(HatParams::None(), HatParams::None(), HatParams::None())
+        .Curve(HatCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(6, "Slash", {107})
+        .Class(0)
+        .Flags(0x5)
+        .Time(0.2f)
+        .Records(kHatR1, kHatR1, kHatR2)
+        .Curve(HatCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(7, "Sweeping Slash", {108})
+        .Class(0)
+        .Flags(0x3)
+        .Time(0.2f)
+        .Records(HatMelee(4.9f, 2.8f, 1.0f), HatMelee(4.5f, 2.8f, 1.0f), HatMelee(4.9f, 2.8f, 1.0f))
+        .Curve(HatCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(8, "Javelin Lob", {109})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.18333334f)
+        .Records(HatMelee(3.8f, 1.9f, 1.9f), HatJavelinGrenade(0.2f, 12.25f, 25.0f, 2.0f),
+                 HatJavelinGrenade(0.3f, 12.25f, 25.0f, 2.0f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(9, "Javelin Lob", {109})
+        .Class(13)
+        .Flags(0x7)
+        .Records(kHatR1, HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f), HatJavelinGrenade(0.2f, 16.75f, 29.5f, 2.0f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(10, "Javelin Lob", {109})
+        .Class(14)
+        .Flags(0x7)
+        .Records(kHatR1, HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f), HatJavelinGrenade(0.2f, 5.6f, 12.0f, 1.5f))
+        .Curve(HatCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(11, "Slash Javelin", {107})
+        .Class(0)
+        .Flags(0x5)
+        .Records(HatParams::None(), HatParams::None(), HatParams::None())
+        .Curve(HatCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(12, "Javelin Launch", {107})
+        .Class(16)
+        .Flags(0x1084)
+        .Records(HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f),
+                 HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f),
+                 HatProjectile(0.3f, 0.0f, 8.0f, 22.0f, -22.0f, 2.0f))
+        .Curve(HatCurve::Kind2(1.0f, 1.3f)),
 };
 
 btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,

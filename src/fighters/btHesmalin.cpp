@@ -93,7 +93,12 @@ HesmalinParams HesmalinCustom() {
 BattleAIAttackEntry HesmalinRow(int32 index, const char* name, std::initializer_list<int32> states, int32 kind,
                                 uint32 flags, f32 time, const HesmalinParams& melee, const HesmalinParams& other,
                                 const HesmalinCurve& curve) {
-    return BattleAIAttackEntry::Make(index, name, states, kind, flags, time, melee, other, other, curve);
+    return BattleAIAttackEntry::Row(index, name, states)
+        .Class(kind)
+        .Flags(flags)
+        .Time(time)
+        .Records(melee, other, other)
+        .Curve(curve);
 }
 
 // The computer's travelling moves: the two dashes, the flight and the hovering jump.

@@ -11,6 +11,7 @@
 #include "world/tbGameCamera.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BonusBubbleItem.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -248,6 +249,9 @@ bool btPlayer::EnterFairyState(int32 state) {
             SetActorScreenWrapRecursive(this, false);
             SetDisplacerEnabled(false);
             if (!m_fairyForm) EnterFairyForm(true);
+            // Knocked out into a small shape that floats off: the bubble that holds it is named
+            // over it, so that nobody takes the shape for a fighter gone wrong.
+            ShowItemCallout(BonusBubbleItem::kBubbleItemId);
             if (m_anim) {
                 SetSpriteDepth(kFairyBubbleDepth);
                 m_anim->PlaySequence("turn", 1, 0.0f, false);

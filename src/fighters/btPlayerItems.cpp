@@ -44,6 +44,7 @@ namespace {
 
 // The items the fighter itself acts on; the others act through their own objects.
 enum BattleItemId : int32 {
+    kBattleItem_Bubble = BonusBubbleItem::kBubbleItemId,
     kBattleItem_Potion = 235,
     kBattleItem_Magnet = 236,
     kBattleItem_Damage = 237,
@@ -67,21 +68,14 @@ struct ItemCalloutName {
     const char* key;
 };
 constexpr ItemCalloutName kItemCalloutNames[] = {
-    {kBattleItem_Potion, "battle_item_potion"},
-    {kBattleItem_Magnet, "battle_item_magnet"},
-    {kBattleItem_Damage, "battle_item_damage"},
-    {kBattleItem_Griffin, "battle_item_griffin"},
-    {kBattleItem_FairyFollow, "battle_item_fairyFollow"},
-    {kBattleItem_Lightning, "battle_item_lightning"},
-    {kBattleItem_FairyRod, "battle_item_fairy"},
-    {kBattleItem_TimeSlow, "battle_item_timeSlow"},
-    {kBattleItem_Mirror, "battle_item_mirror"},
-    {kBattleItem_Laser, "battle_item_laser"},
-    {kBattleItem_BombBasket, "battle_item_bombbasket"},
-    {kBattleItem_Propeller, "battle_item_propeller"},
-    {kBattleItem_Card, "battle_item_card"},
-    {kBattleItem_Hawfel, "battle_item_hawfel"},
-    {kBattleItem_Orb, "battle_item_orb"},
+    {kBattleItem_Bubble, "battle_item_bubble"},       {kBattleItem_Potion, "battle_item_potion"},
+    {kBattleItem_Magnet, "battle_item_magnet"},       {kBattleItem_Damage, "battle_item_damage"},
+    {kBattleItem_Griffin, "battle_item_griffin"},     {kBattleItem_FairyFollow, "battle_item_fairyFollow"},
+    {kBattleItem_Lightning, "battle_item_lightning"}, {kBattleItem_FairyRod, "battle_item_fairy"},
+    {kBattleItem_TimeSlow, "battle_item_timeSlow"},   {kBattleItem_Mirror, "battle_item_mirror"},
+    {kBattleItem_Laser, "battle_item_laser"},         {kBattleItem_BombBasket, "battle_item_bombbasket"},
+    {kBattleItem_Propeller, "battle_item_propeller"}, {kBattleItem_Card, "battle_item_card"},
+    {kBattleItem_Hawfel, "battle_item_hawfel"},       {kBattleItem_Orb, "battle_item_orb"},
 };
 /// How long the name stands, and how high over the overhead arrow: clear of the name tag.
 constexpr f32 kItemCalloutTime = 1.5f, kItemCalloutLift = 2.4f;
@@ -1103,6 +1097,9 @@ void btPlayer::ReleaseFromBubble(bool revived) {
     }
     m_fairySparkleTime = 1.0f;
     m_fairySparkleStep = 0.0f;
+    // It flies on in the small form a while: the bubble that saved it is named over it, as on
+    // its capture.
+    ShowItemCallout(kBattleItem_Bubble);
     RequestState(kStateFairyFly);
     m_fairyTime = BattleSettings::GetMode() == kLongReviveBattleKind ? kReviveFairyTimeLong : kReviveFairyTime;
     ItemSound(kItemSound_Revive[0]);

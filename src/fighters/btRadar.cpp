@@ -83,17 +83,32 @@ BattleAIAttackEntry RadarDropRow(BattleAIAttackEntry row) {
 }  // namespace
 
 const BattleAIAttackEntry btRadar::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Lash", {kStateLash, kStateLashAir}, 0, 0x7, 0.25f,
-                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarParams::Melee(11.9f, 1.45f, -0.05f),
-                              RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarCurve::Kind1(0.25f, 2.0f)),
-    RadarDropRow(BattleAIAttackEntry::Make(
-        1, "Drop", {kStateDrop, kStateDropLanding, kStateDropStart}, 2, 0x3, 1.0f / 6.0f,
-        RadarParams::MeleeWord(1.5f, 1.9f, -1.2f, 2), RadarParams::Drop(1.45f, 1.85f, -1.2f, 4.8f),
-        RadarParams::Drop(1.45f, 6.85f, -3.7f, 4.8f), RadarCurve::Kind3(1.0f, 1.0f))),
-    BattleAIAttackEntry::Make(2, "Electrify", {kStatePowerUp, kStateDropStart}, 5, 0x7, 0.3166667f, RadarCustom(),
-                              RadarCustom(), RadarCustom(), RadarCurve::Kind2(1.0f, 0.75f)),
-    BattleAIAttackEntry::Make(3, "Swing", {kStateGrapple}, 1, 0x807, 0.0f, RadarCustom(), RadarCustom(), RadarCustom(),
-                              RadarCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(0, "Lash", {kStateLash, kStateLashAir})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.25f)
+        .Records(RadarParams::Melee(11.9f, 1.45f, -0.05f), RadarParams::Melee(11.9f, 1.45f, -0.05f),
+                 RadarParams::Melee(11.9f, 1.45f, -0.05f))
+        .Curve(RadarCurve::Kind1(0.25f, 2.0f)),
+    RadarDropRow(BattleAIAttackEntry::Row(1, "Drop", {kStateDrop, kStateDropLanding, kStateDropStart})
+                     .Class(2)
+                     .Flags(0x3)
+                     .Time(1.0f / 6.0f)
+                     .Records(RadarParams::MeleeWord(1.5f, 1.9f, -1.2f, 2),
+                              RadarParams::Drop(1.45f, 1.85f, -1.2f, 4.8f),
+                              RadarParams::Drop(1.45f, 6.85f, -3.7f, 4.8f))
+                     .Curve(RadarCurve::Kind3(1.0f, 1.0f))),
+    BattleAIAttackEntry::Row(2, "Electrify", {kStatePowerUp, kStateDropStart})
+        .Class(5)
+        .Flags(0x7)
+        .Time(0.3166667f)
+        .Records(RadarCustom(), RadarCustom(), RadarCustom())
+        .Curve(RadarCurve::Kind2(1.0f, 0.75f)),
+    BattleAIAttackEntry::Row(3, "Swing", {kStateGrapple})
+        .Class(1)
+        .Flags(0x807)
+        .Records(RadarCustom(), RadarCustom(), RadarCustom())
+        .Curve(RadarCurve::Kind4(1.0f, 3.0f)),
 };
 
 btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,

@@ -82,16 +82,24 @@ ShieldParams ShieldDash(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, f32 spee
 
 BattleAIAttackEntry ShieldTossRow(int32 index, const char* name, int32 inputKind, f32 time, const ShieldParams& melee,
                                   const tbVector3& velocity, f32 lift) {
-    return BattleAIAttackEntry::Make(index, name, {btReriruVovade::kStateToss, btReriruVovade::kStateTossAir},
-                                     inputKind, 0x27, time, melee, ShieldThrow(0.8f, 0.8f, 1.8f, lift, velocity),
-                                     ShieldThrow(1.2f, 1.2f, 0.0f, 0.0f, velocity), ShieldCurve::Kind3(1.0f, 2.25f));
+    return BattleAIAttackEntry::Row(index, name, {btReriruVovade::kStateToss, btReriruVovade::kStateTossAir})
+        .Class(inputKind)
+        .Flags(0x27)
+        .Time(time)
+        .Records(melee, ShieldThrow(0.8f, 0.8f, 1.8f, lift, velocity), ShieldThrow(1.2f, 1.2f, 0.0f, 0.0f, velocity))
+        .Curve(ShieldCurve::Kind3(1.0f, 2.25f));
 }
 
 BattleAIAttackEntry ShieldBashRow(int32 index, const char* name, int32 inputKind, const ShieldParams& first,
                                   const ShieldParams& second, bool upward) {
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(
-        index, name, {btReriruVovade::kStateBashIntro, btReriruVovade::kStateBash, btReriruVovade::kStateBashRebound},
-        inputKind, 0x7, 0.13333334f, ShieldMelee(4.0f, 1.4f, 0.2f), first, second, ShieldCurve::Kind1(1.0f, 2.5f));
+    BattleAIAttackEntry row = BattleAIAttackEntry::Row(index, name,
+                                                       {btReriruVovade::kStateBashIntro, btReriruVovade::kStateBash,
+                                                        btReriruVovade::kStateBashRebound})
+                                  .Class(inputKind)
+                                  .Flags(0x7)
+                                  .Time(0.13333334f)
+                                  .Records(ShieldMelee(4.0f, 1.4f, 0.2f), first, second)
+                                  .Curve(ShieldCurve::Kind1(1.0f, 2.5f));
     row.m_ints[0] = 1;
     row.m_ints[2] = -1;
     if (upward) row.m_ints[1] = 1;
@@ -147,9 +155,12 @@ const BattleAIAttackEntry btReriruVovade::s_attackParameters[kAttackRowCount] = 
     ShieldTossRow(0, "Toss", 0, 0.18333334f, ShieldMelee(3.0f, 2.0f, 0.0f), tbVector3(kThrowSpeed, 0.0f, 0.0f), 2.0f),
     ShieldTossRow(1, "Toss up", 10, 0.0f, ShieldMelee(3.0f, 0.6f, 0.6f), GetUpThrow() * kThrowSpeed, 2.8f),
     ShieldTossRow(2, "Toss down", 11, 0.0f, ShieldMelee(3.0f, 0.6f, -0.2f), GetDownThrow() * kThrowSpeed, 2.8f),
-    BattleAIAttackEntry::Make(3, "Blow", {kStatePunch, kStatePunchAir}, 0, 0x7, 0.1f, ShieldMelee(4.0f, 0.6f, 0.05f),
-                              ShieldMelee(3.5f, 1.2f, 0.0f), ShieldMelee(4.5f, 1.2f, 0.0f),
-                              ShieldCurve::Kind1(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Blow", {kStatePunch, kStatePunchAir})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.1f)
+        .Records(ShieldMelee(4.0f, 0.6f, 0.05f), ShieldMelee(3.5f, 1.2f, 0.0f), ShieldMelee(4.5f, 1.2f, 0.0f))
+        .Curve(ShieldCurve::Kind1(1.0f, 1.5f)),
     ShieldBashRow(4, "Rush", 1, ShieldDash(0.8f, 1.4f, 0.5f, 0.5f, 9.8f, tbVector3(1, 0, 0)),
                   ShieldDash(0.8f, 1.4f, 0.5f, 0.5f, 9.5f, tbVector3(1, 0, 0)), false),
     ShieldBashRow(5, "Rush Up", 13, ShieldDash(1.4f, 1.3f, 0.3f, 1.3f, 9.8f, tbVector3(0, 1, 0)),

@@ -122,23 +122,40 @@ const BattleAIMovementConfig kAlchemistMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btRidizoZedove::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Bomb Ground", {kStateThrow}, 0, 0xD, 0.15f, AlchemistParams::Melee(3.6f, 0.6f, 0.2f),
-                              AlchemistBomb(0.0f), AlchemistBomb(0.0f), AlchemistCurve::Kind1(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(1, "Bomb Air", {kStateThrowAir}, 0, 0x2000B, 0.13333334f,
-                              AlchemistParams::Melee(3.6f, 1.0f, -0.2f), AlchemistBomb(-kBombSpeed),
-                              AlchemistBomb(-kBombSpeed), AlchemistCurve::Kind1(1.0f, 2.0f)),
-    AlchemistAIRow(BattleAIAttackEntry::Make(2, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir}, 5, 0x7, 0.2f,
-                                             AlchemistBurstMelee(), AlchemistBurstArc(), AlchemistBurstArc(),
-                                             AlchemistCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Bomb Ground", {kStateThrow})
+        .Class(0)
+        .Flags(0xD)
+        .Time(0.15f)
+        .Records(AlchemistParams::Melee(3.6f, 0.6f, 0.2f), AlchemistBomb(0.0f), AlchemistBomb(0.0f))
+        .Curve(AlchemistCurve::Kind1(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(1, "Bomb Air", {kStateThrowAir})
+        .Class(0)
+        .Flags(0x2000B)
+        .Time(0.13333334f)
+        .Records(AlchemistParams::Melee(3.6f, 1.0f, -0.2f), AlchemistBomb(-kBombSpeed), AlchemistBomb(-kBombSpeed))
+        .Curve(AlchemistCurve::Kind1(1.0f, 2.0f)),
+    AlchemistAIRow(BattleAIAttackEntry::Row(2, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir})
+                       .Class(5)
+                       .Flags(0x7)
+                       .Time(0.2f)
+                       .Records(AlchemistBurstMelee(), AlchemistBurstArc(), AlchemistBurstArc())
+                       .Curve(AlchemistCurve::Kind3(1.0f, 1.5f)),
                    0),
-    AlchemistAIRow(BattleAIAttackEntry::Make(3, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir}, 5, 0x7, 0.2f,
-                                             AlchemistBurstMelee(), AlchemistBurstSpin(), AlchemistBurstSpin(),
-                                             AlchemistCurve::Kind3(1.0f, 1.5f)),
+    AlchemistAIRow(BattleAIAttackEntry::Row(3, "Burst", {kStateBurstCharge, kStateBurstJet, kStateAir})
+                       .Class(5)
+                       .Flags(0x7)
+                       .Time(0.2f)
+                       .Records(AlchemistBurstMelee(), AlchemistBurstSpin(), AlchemistBurstSpin())
+                       .Curve(AlchemistCurve::Kind3(1.0f, 1.5f)),
                    2),
-    AlchemistAIRow(BattleAIAttackEntry::Make(4, "Staff", {kStateStaff}, 1, 0x7, 0.083333336f,
-                                             AlchemistParams::Melee(3.0f, 2.4f, 0.7f), AlchemistStaffDash(8.2f),
-                                             AlchemistStaffDash(7.8f), AlchemistCurve::Kind1(1.0f, 1.0f)),
-                   1),
+    AlchemistAIRow(
+        BattleAIAttackEntry::Row(4, "Staff", {kStateStaff})
+            .Class(1)
+            .Flags(0x7)
+            .Time(0.083333336f)
+            .Records(AlchemistParams::Melee(3.0f, 2.4f, 0.7f), AlchemistStaffDash(8.2f), AlchemistStaffDash(7.8f))
+            .Curve(AlchemistCurve::Kind1(1.0f, 1.0f)),
+        1),
 };
 
 btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
@@ -579,8 +596,10 @@ void btRidizoZedove::OnEnterState() {
             m_jet.Restart();
             PlaySound(kAlchemistSoundCharge);
             if (tbEnv* env = GetEnv()) {
-                auto* blast = new (std::nothrow) Explosion(env, GetPosition() + tbVector3(0.0f, 0.0f, 1.0f),
-                                                           kAlchemistBurstExplosion, false, 0.0f, false, m_playerIndex);
+                auto* blast = new (std::nothrow)
+                    Explosion(env, ExplosionDef(GetPosition() + tbVector3(0.0f, 0.0f, 1.0f), kAlchemistBurstExplosion)
+                                       .Attack(false)
+                                       .Player(m_playerIndex));
                 if (blast) env->AddActor(blast);
             }
             break;

@@ -92,9 +92,14 @@ RirirParams RirirDiveDash(f32 offsetX) {
 }
 
 BattleAIAttackEntry RirirDiveRow() {
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(
-        5, "Divekick", {btRirir::kStateDiveKick, btRirir::kStateDiveLand, btRirir::kStateDiveBounce}, 12, 3, 0.1833333f,
-        RirirMelee(1.6f, 0.9f, -1.3f), RirirDiveDash(0.8f), RirirDiveDash(0.7f), RirirCurve::Kind3(1.0f, 1.5f));
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Row(5, "Divekick",
+                                 {btRirir::kStateDiveKick, btRirir::kStateDiveLand, btRirir::kStateDiveBounce})
+            .Class(12)
+            .Flags(3)
+            .Time(0.1833333f)
+            .Records(RirirMelee(1.6f, 0.9f, -1.3f), RirirDiveDash(0.8f), RirirDiveDash(0.7f))
+            .Curve(RirirCurve::Kind3(1.0f, 1.5f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 1;
     row.m_ints[2] = -1;
@@ -110,21 +115,38 @@ const BattleAIMovementConfig kRirirMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btRirir::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Spin", {kStateTornado, kStateTornadoAir}, 0, 7, 1.0f / 15.0f,
-                              RirirMelee(2.4f, 1.65f, 0.25f), RirirMelee(2.4f, 1.65f, 0.25f),
-                              RirirMelee(2.8f, 1.65f, 0.25f), RirirCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Boomerang", {kStateThrow, kStateThrowAir}, 1, 3, 0.1833333f,
-                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kThrowSpeed, 0.0f),
-                              RirirThrow(kThrowSpeed, 0.0f), RirirCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(2, "Boomerang Up", {kStateThrow, kStateThrowAir}, 13, 3, 1.0f / 12.0f,
-                              RirirMelee(2.5f, 0.8f, 0.6f), RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y),
-                              RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y), RirirCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Boomerang Down", {kStateThrow, kStateThrowAir}, 14, 3, 1.0f / 12.0f,
-                              RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y),
-                              RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y), RirirCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(4, "Recall", {kStateRecall}, 1, 0x807, 0.4333333f,
-                              RirirParams::MeleeWord(2.5f, 2.5f, 0.8f, 2), RirirCustom(), RirirCustom(),
-                              RirirCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Spin", {kStateTornado, kStateTornadoAir})
+        .Class(0)
+        .Flags(7)
+        .Time(1.0f / 15.0f)
+        .Records(RirirMelee(2.4f, 1.65f, 0.25f), RirirMelee(2.4f, 1.65f, 0.25f), RirirMelee(2.8f, 1.65f, 0.25f))
+        .Curve(RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Boomerang", {kStateThrow, kStateThrowAir})
+        .Class(1)
+        .Flags(3)
+        .Time(0.1833333f)
+        .Records(RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kThrowSpeed, 0.0f), RirirThrow(kThrowSpeed, 0.0f))
+        .Curve(RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Boomerang Up", {kStateThrow, kStateThrowAir})
+        .Class(13)
+        .Flags(3)
+        .Time(1.0f / 12.0f)
+        .Records(RirirMelee(2.5f, 0.8f, 0.6f), RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y),
+                 RirirThrow(kRirirAngledThrow.x, kRirirAngledThrow.y))
+        .Curve(RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(3, "Boomerang Down", {kStateThrow, kStateThrowAir})
+        .Class(14)
+        .Flags(3)
+        .Time(1.0f / 12.0f)
+        .Records(RirirMelee(2.5f, 0.8f, 0.0f), RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y),
+                 RirirThrow(kRirirAngledThrow.x, -kRirirAngledThrow.y))
+        .Curve(RirirCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(4, "Recall", {kStateRecall})
+        .Class(1)
+        .Flags(0x807)
+        .Time(0.4333333f)
+        .Records(RirirParams::MeleeWord(2.5f, 2.5f, 0.8f, 2), RirirCustom(), RirirCustom())
+        .Curve(RirirCurve::Kind3(1.0f, 1.5f)),
     RirirDiveRow(),
 };
 

@@ -121,37 +121,61 @@ const char* const kRirozudoGunPoses[7][2] = {
 }  // namespace
 
 const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Shot", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f,
-                              RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoPath(), RirozudoPath(),
-                              RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Melee", {kStateBubbleShot}, 0, 0x7, 1.0f / 12.0f,
-                              RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoParams::Melee(4.9f, 1.35f, 0.8f),
-                              RirozudoParams::Melee(5.2f, 1.55f, 0.8f), RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(2, "Anchor", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.2333333f,
-                              RirozudoParams::Melee(8.0f, 1.65f, 0.35f),
-                              RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)),
-                              RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)), RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Anchor Up", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 13, 0x7, 0.2333333f,
-                              RirozudoParams::MeleeWord(2.8f, 4.0f, 5.0f, 2),
-                              RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)),
-                              RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)), RirozudoCurve::Kind3(1.0f, 1.5f)),
-    RirozudoSlamRow(BattleAIAttackEntry::Make(4, "Anchor Slam", {kStateGroundSlam}, 14, 0x3, 0.2833333f,
-                                              RirozudoParams::MeleeWord(1.8f, 1.6f, -1.8f, 2),
-                                              RirozudoParams::Drop(1.7f, 1.05f, -1.9f, 4.8f),
-                                              RirozudoParams::Drop(2.4f, 5.4f, -3.85f, 4.8f),
-                                              RirozudoCurve::Kind3(1.0f, 1.5f))),
-    BattleAIAttackEntry::Make(5, "Anchor Bubble", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.0f,
-                              RirozudoParams::None(), RirozudoParams::None(), RirozudoParams::None(),
-                              RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(6, "Anchor Bubble", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire}, 1, 0x7, 0.0f,
-                              RirozudoParams::None(), RirozudoParams::None(), RirozudoParams::None(),
-                              RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(7, "Bubble Break", {kStateWithdraw}, 16, 0x1000, 0.0f, RirozudoParams::None(),
-                              RirozudoBreak(4.0f, -2.0f, 8), RirozudoBreak(4.0f, -2.0f, 8),
-                              RirozudoCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(8, "Bubble Break Bounce", {kStateWithdraw}, 16, 0x1000, 0.0f, RirozudoParams::None(),
-                              RirozudoBreak(8.5f, 20.0f, -1), RirozudoBreak(8.5f, 20.0f, -1),
-                              RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(0, "Shot", {kStateBubbleShot})
+        .Class(0)
+        .Flags(0x7)
+        .Time(1.0f / 12.0f)
+        .Records(RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoPath(), RirozudoPath())
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Melee", {kStateBubbleShot})
+        .Class(0)
+        .Flags(0x7)
+        .Time(1.0f / 12.0f)
+        .Records(RirozudoParams::Melee(4.9f, 1.65f, 0.35f), RirozudoParams::Melee(4.9f, 1.35f, 0.8f),
+                 RirozudoParams::Melee(5.2f, 1.55f, 0.8f))
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Anchor", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.2333333f)
+        .Records(RirozudoParams::Melee(8.0f, 1.65f, 0.35f), RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)),
+                 RirozudoHook(4.8f, 1.0f, tbVector3(1.0f, 0.0f, 0.0f)))
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(3, "Anchor Up", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire})
+        .Class(13)
+        .Flags(0x7)
+        .Time(0.2333333f)
+        .Records(RirozudoParams::MeleeWord(2.8f, 4.0f, 5.0f, 2), RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)),
+                 RirozudoHook(0.5f, 6.8f, tbVector3(0.0f, 1.0f, 0.0f)))
+        .Curve(RirozudoCurve::Kind3(1.0f, 1.5f)),
+    RirozudoSlamRow(BattleAIAttackEntry::Row(4, "Anchor Slam", {kStateGroundSlam})
+                        .Class(14)
+                        .Flags(0x3)
+                        .Time(0.2833333f)
+                        .Records(RirozudoParams::MeleeWord(1.8f, 1.6f, -1.8f, 2),
+                                 RirozudoParams::Drop(1.7f, 1.05f, -1.9f, 4.8f),
+                                 RirozudoParams::Drop(2.4f, 5.4f, -3.85f, 4.8f))
+                        .Curve(RirozudoCurve::Kind3(1.0f, 1.5f))),
+    BattleAIAttackEntry::Row(5, "Anchor Bubble", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire})
+        .Class(1)
+        .Flags(0x7)
+        .Records(RirozudoParams::None(), RirozudoParams::None(), RirozudoParams::None())
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(6, "Anchor Bubble", {kStateWithdraw, kStateAnchorPull, kStateAnchorFire})
+        .Class(1)
+        .Flags(0x7)
+        .Records(RirozudoParams::None(), RirozudoParams::None(), RirozudoParams::None())
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(7, "Bubble Break", {kStateWithdraw})
+        .Class(16)
+        .Flags(0x1000)
+        .Records(RirozudoParams::None(), RirozudoBreak(4.0f, -2.0f, 8), RirozudoBreak(4.0f, -2.0f, 8))
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(8, "Bubble Break Bounce", {kStateWithdraw})
+        .Class(16)
+        .Flags(0x1000)
+        .Records(RirozudoParams::None(), RirozudoBreak(8.5f, 20.0f, -1), RirozudoBreak(8.5f, 20.0f, -1))
+        .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
 };
 
 btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

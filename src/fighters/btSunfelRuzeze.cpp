@@ -64,9 +64,12 @@ BattleAIAttackEntry SunfelSlideRow() {
     SunfelParams grenade;
     SunfelParams::MakeMeleeGrenade(&grenade,
                                    {1.7f, {20.0f, 14.0f, 0.0f}, {0.0f, -92.0f, 0.0f}, 2.0f, 1.7f, -0.8f, 20.0f}, 1.0f);
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(1, "Belly Slide", {btSunfelRuzeze::kStateSlide}, 5, 0x10043,
-                                                        1.0f / 6.0f, SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade,
-                                                        grenade, SunfelCurve::Kind2(1.0f, 1.3f));
+    BattleAIAttackEntry row = BattleAIAttackEntry::Row(1, "Belly Slide", {btSunfelRuzeze::kStateSlide})
+                                  .Class(5)
+                                  .Flags(0x10043)
+                                  .Time(1.0f / 6.0f)
+                                  .Records(SunfelParams::Melee(4.3f, 0.6f, -0.8f), grenade, grenade)
+                                  .Curve(SunfelCurve::Kind2(1.0f, 1.3f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 0;
     row.m_ints[2] = -1;
@@ -81,17 +84,27 @@ const BattleAIMovementConfig kSunfelMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btSunfelRuzeze::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Claw Swipe", {kStateSwipe}, 0, 0x7, 1.0f / 12.0f,
-                              SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelParams::Melee(4.3f, 1.65f, 0.35f),
-                              SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(0, "Claw Swipe", {kStateSwipe})
+        .Class(0)
+        .Flags(0x7)
+        .Time(1.0f / 12.0f)
+        .Records(SunfelParams::Melee(4.3f, 1.65f, 0.35f), SunfelParams::Melee(4.3f, 1.65f, 0.35f),
+                 SunfelParams::Melee(4.3f, 1.65f, 0.35f))
+        .Curve(SunfelCurve::Kind1(1.0f, 2.0f)),
     SunfelSlideRow(),
-    BattleAIAttackEntry::Make(
-        2, "Erupt", {kStateErupt, kStatePileExit}, 1, 0x5, 0.25f, SunfelParams::Melee(4.7f, 2.4f, 1.6f),
-        SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
-        SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack), SunfelCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(3, "Dig", {kStateDive, kStateDigIn, kStateBurrowed}, 1, 0x10105, 0.116667f,
-                              SunfelParams::Melee(1.8f, 3.9f, 5.5f), SunfelParams::None(), SunfelParams::None(),
-                              SunfelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(2, "Erupt", {kStateErupt, kStatePileExit})
+        .Class(1)
+        .Flags(0x5)
+        .Time(0.25f)
+        .Records(SunfelParams::Melee(4.7f, 2.4f, 1.6f), SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack),
+                 SunfelMelee(4.6f, 2.5f, -5.5f, SunfelParams::kDropLandAttack))
+        .Curve(SunfelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Dig", {kStateDive, kStateDigIn, kStateBurrowed})
+        .Class(1)
+        .Flags(0x10105)
+        .Time(0.116667f)
+        .Records(SunfelParams::Melee(1.8f, 3.9f, 5.5f), SunfelParams::None(), SunfelParams::None())
+        .Curve(SunfelCurve::Kind3(1.0f, 1.5f)),
 };
 
 btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

@@ -112,29 +112,51 @@ BattleAIAttackEntry TospelHeader(BattleAIAttackEntry row, int32 a, int32 b, int3
 }  // namespace
 
 const BattleAIAttackEntry btTospel::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Slash", {kStateSlash, kStateBlobToSword}, 0, 5, 1.0f / 12.0f,
-                              TospelParams::Melee(4.8f, 1.1f, -0.1f), TospelParams::Melee(4.8f, 1.1f, -0.1f),
-                              TospelParams::Melee(5.2f, 1.1f, -0.1f), TospelCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Spin", {kStateClawSpin, kStateBlobToSword}, 0, 3, 1.0f / 15.0f, TospelSpinMelee(),
-                              TospelSpin(), TospelSpin(), TospelCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(2, "Arrow", {kStateBow, kStateBowAir, kStateBlobToSword}, 5, 7, 1.0f / 3.0f,
-                              TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.35f, 0.7f, -0.2f, 28.0f, 0.0f),
-                              TospelShot(0.5f, 0.7f, -0.2f, 28.0f, 0.0f), TospelCurve::Kind4(1.0f, 3.0f)),
-    TospelHeader(
-        BattleAIAttackEntry::Make(3, "Arrow Back", {kStateBowLeap, kStateBlobToSword}, 6, 0x1006, 0.0f,
-                                  TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, -6.1f, 5.5f, 24.0f, -24.0f),
-                                  TospelShot(1.0f, -6.1f, 5.5f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
-        1, 1, -1),
-    TospelHeader(
-        BattleAIAttackEntry::Make(4, "Arrow Fwd", {kStateBowLeap, kStateBlobToSword}, 7, 0x1006, 0.0f,
-                                  TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, 5.9f, 5.5f, 24.0f, -24.0f),
-                                  TospelShot(1.0f, 5.9f, 5.5f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
-        1, 0, -1),
-    BattleAIAttackEntry::Make(5, "Leap Arrow", {kStateBowLeap, kStateBlobToSword}, 0, 0x20006, 0.0f,
-                              TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.45f, 0.9f, 0.5f, 24.0f, -24.0f),
-                              TospelShot(0.45f, 0.9f, 0.0f, 24.0f, -24.0f), TospelCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(6, "Leap Arrow", {kStateSwordToBlob}, 1, 6, 0.0f, TospelParams::Melee(2.4f, 0.6f, 0.3f),
-                              TospelCustom(), TospelCustom(), TospelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Slash", {kStateSlash, kStateBlobToSword})
+        .Class(0)
+        .Flags(5)
+        .Time(1.0f / 12.0f)
+        .Records(TospelParams::Melee(4.8f, 1.1f, -0.1f), TospelParams::Melee(4.8f, 1.1f, -0.1f),
+                 TospelParams::Melee(5.2f, 1.1f, -0.1f))
+        .Curve(TospelCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Spin", {kStateClawSpin, kStateBlobToSword})
+        .Class(0)
+        .Flags(3)
+        .Time(1.0f / 15.0f)
+        .Records(TospelSpinMelee(), TospelSpin(), TospelSpin())
+        .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(2, "Arrow", {kStateBow, kStateBowAir, kStateBlobToSword})
+        .Class(5)
+        .Flags(7)
+        .Time(1.0f / 3.0f)
+        .Records(TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.35f, 0.7f, -0.2f, 28.0f, 0.0f),
+                 TospelShot(0.5f, 0.7f, -0.2f, 28.0f, 0.0f))
+        .Curve(TospelCurve::Kind4(1.0f, 3.0f)),
+    TospelHeader(BattleAIAttackEntry::Row(3, "Arrow Back", {kStateBowLeap, kStateBlobToSword})
+                     .Class(6)
+                     .Flags(0x1006)
+                     .Records(TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, -6.1f, 5.5f, 24.0f, -24.0f),
+                              TospelShot(1.0f, -6.1f, 5.5f, 24.0f, -24.0f))
+                     .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
+                 1, 1, -1),
+    TospelHeader(BattleAIAttackEntry::Row(4, "Arrow Fwd", {kStateBowLeap, kStateBlobToSword})
+                     .Class(7)
+                     .Flags(0x1006)
+                     .Records(TospelParams::Melee(2.4f, 2.4f, -1.2f), TospelShot(0.5f, 5.9f, 5.5f, 24.0f, -24.0f),
+                              TospelShot(1.0f, 5.9f, 5.5f, 24.0f, -24.0f))
+                     .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
+                 1, 0, -1),
+    BattleAIAttackEntry::Row(5, "Leap Arrow", {kStateBowLeap, kStateBlobToSword})
+        .Class(0)
+        .Flags(0x20006)
+        .Records(TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelShot(0.45f, 0.9f, 0.5f, 24.0f, -24.0f),
+                 TospelShot(0.45f, 0.9f, 0.0f, 24.0f, -24.0f))
+        .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(6, "Leap Arrow", {kStateSwordToBlob})
+        .Class(1)
+        .Flags(6)
+        .Records(TospelParams::Melee(2.4f, 0.6f, 0.3f), TospelCustom(), TospelCustom())
+        .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
 };
 
 btTospel::btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

@@ -92,10 +92,14 @@ SpadeParams SpadeThrow(f32 a, f32 vx, f32 vy, f32 t, f32 b, f32 c, f32 d) {
 }
 
 BattleAIAttackEntry SpadePlowRow() {
-    BattleAIAttackEntry row = BattleAIAttackEntry::Make(
-        2, "Plow", {btVezadIzivav::kStateDashCharge, btVezadIzivav::kStateDash, btVezadIzivav::kStateDashStop}, 5,
-        0x647, 7.0f / 60.0f, SpadeParams::Melee(4.9f, 1.15f, -0.95f), SpadeMeleeThrow(-2.2f), SpadeMeleeThrow(0.0f),
-        SpadeCurve::Kind2(1.0f, 1.0f));
+    BattleAIAttackEntry row =
+        BattleAIAttackEntry::Row(
+            2, "Plow", {btVezadIzivav::kStateDashCharge, btVezadIzivav::kStateDash, btVezadIzivav::kStateDashStop})
+            .Class(5)
+            .Flags(0x647)
+            .Time(7.0f / 60.0f)
+            .Records(SpadeParams::Melee(4.9f, 1.15f, -0.95f), SpadeMeleeThrow(-2.2f), SpadeMeleeThrow(0.0f))
+            .Curve(SpadeCurve::Kind2(1.0f, 1.0f));
     row.m_ints[0] = 1;
     row.m_ints[1] = 1;
     row.m_ints[2] = -1;
@@ -111,22 +115,39 @@ const BattleAIMovementConfig kSpadeMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btVezadIzivav::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Slash", {kStateDigSlash, kStateDigSlashAir}, 0, 7, 1.0f / 12.0f,
-                              SpadeParams::Melee(7.0f, 2.35f, -0.15f), kSpadeReach, kSpadeReachFar,
-                              SpadeCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(1, "Slam", {kStateDownThrust, kStateDownThrustLand}, 2, 3, 0.5f,
-                              SpadeParams::MeleeWord(1.7f, 1.9f, -2.2f, 2), SpadeParams::Drop(1.7f, 1.9f, -2.2f, 0.0f),
-                              SpadeParams::Drop(11.2f, 8.0f, -3.2f, 0.0f), SpadeCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Slash", {kStateDigSlash, kStateDigSlashAir})
+        .Class(0)
+        .Flags(7)
+        .Time(1.0f / 12.0f)
+        .Records(SpadeParams::Melee(7.0f, 2.35f, -0.15f), kSpadeReach, kSpadeReachFar)
+        .Curve(SpadeCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Slam", {kStateDownThrust, kStateDownThrustLand})
+        .Class(2)
+        .Flags(3)
+        .Time(0.5f)
+        .Records(SpadeParams::MeleeWord(1.7f, 1.9f, -2.2f, 2), SpadeParams::Drop(1.7f, 1.9f, -2.2f, 0.0f),
+                 SpadeParams::Drop(11.2f, 8.0f, -3.2f, 0.0f))
+        .Curve(SpadeCurve::Kind3(1.0f, 1.5f)),
     SpadePlowRow(),
-    BattleAIAttackEntry::Make(3, "Kick", {kStateKick}, 1, 0x247, 4.0f / 15.0f, SpadeParams::Melee(6.6f, 0.95f, -1.0f),
-                              SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, -2.2f, 16.0f),
-                              SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, 0.0f, 16.0f), SpadeCurve::Kind4(1.0f, 3.0f)),
-    BattleAIAttackEntry::Make(4, "Slash Snow", {kStateDigSlash, kStateDigSlashAir}, 0, 7, 0.0f, SpadeCustom(),
-                              SpadeCustom(), SpadeCustom(), SpadeCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(5, "Scoop Snow", {kStateDigSlash, kStateDigSlashAir}, 16, 0x1000, 0.0f,
-                              SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
-                              SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
-                              SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f), SpadeCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(3, "Kick", {kStateKick})
+        .Class(1)
+        .Flags(0x247)
+        .Time(4.0f / 15.0f)
+        .Records(SpadeParams::Melee(6.6f, 0.95f, -1.0f), SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, -2.2f, 16.0f),
+                 SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, 0.0f, 16.0f))
+        .Curve(SpadeCurve::Kind4(1.0f, 3.0f)),
+    BattleAIAttackEntry::Row(4, "Slash Snow", {kStateDigSlash, kStateDigSlashAir})
+        .Class(0)
+        .Flags(7)
+        .Records(SpadeCustom(), SpadeCustom(), SpadeCustom())
+        .Curve(SpadeCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(5, "Scoop Snow", {kStateDigSlash, kStateDigSlashAir})
+        .Class(16)
+        .Flags(0x1000)
+        .Records(SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
+                 SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
+                 SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f))
+        .Curve(SpadeCurve::Kind1(1.0f, 2.0f)),
 };
 
 btVezadIzivav::btVezadIzivav(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

@@ -88,12 +88,6 @@ VudiParams VudiShot(f32 vy) {
     return p;
 }
 
-BattleAIAttackEntry VudiRow(int32 index, const char* name, int32 state, int32 kind, uint32 flags,
-                            const VudiParams& first, const VudiParams& second, const VudiParams& third,
-                            const VudiCurve& curve, f32 time = 0.0f) {
-    return BattleAIAttackEntry::Make(index, name, {state}, kind, flags, time, first, second, third, curve);
-}
-
 // The flights of a potion her book strikes back: the ground swing's and the air swing's.
 const VudiParams kHazardFlights[2] = {VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1),
                                       VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1)};
@@ -118,42 +112,96 @@ const BattleAIMovementConfig kVudiMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
-    VudiRow(0, "Slash", kStateBook, 0, 5, VudiMelee(5.8f, 1.1f, 0.5f), VudiMelee(5.8f, 1.1f, 0.5f),
-            VudiMelee(6.1f, 1.1f, 0.5f), VudiCurve::Kind1(0.7f, 2.0f), 1.0f / 12.0f),
-    VudiRow(1, "Slash Air", kStateBook, 0, 3, VudiMelee(5.3f, 2.1f, -0.4f), VudiMelee(5.3f, 2.1f, 0.5f),
-            VudiMelee(5.3f, 2.0f, 0.5f), VudiCurve::Kind1(1.0f, 2.0f), 1.0f / 12.0f),
-    VudiRow(2, "Burst", kStateBurstWindUp, 5, 7, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8),
-            VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8), VudiCurve::Kind3(0.7f, 1.5f)),
-    VudiRow(3, "Potion", kStateSnap, 1, 0x10007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, -1),
-            VudiThrow(1.0f, 0.0f, 0.0f, 1.25f, 5.0f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(4, "Potion 2", kStateSnap, 1, 0x30007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1),
-            VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(5, "Potion 3", kStateSnap, 1, 0x30007, VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 13.6f, 5.2f, -1),
-            VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 13.0f, 5.2f, -1), VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(6, "Potion Sub-Hazard", kStateSnap, 1, 0x10007, VudiCustom(),
-            VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 9), VudiThrow(1.5f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 9),
-            VudiCurve::Kind4(1.0f, 3.5f)),
-    VudiRow(7, "Potion Hazard", kStateSnap, 1, 0x10007, VudiCustom(),
-            VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 10), VudiThrow(1.9f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 10),
-            VudiCurve::Kind4(1.0f, 3.5f)),
-    VudiRow(8, "Potion", kStateSnap, 1, 7, VudiCustom(), VudiMelee(2.4f, 1.2f, 0.0f), VudiMelee(2.4f, 1.2f, 0.0f),
-            VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(9, "Mid Explode", kStateBook, 0, 3, VudiCustom(), VudiMelee(2.4f, 1.6f, 0.8f), VudiMelee(2.4f, 1.6f, 0.8f),
-            VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(10, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiMelee(6.8f, 2.0f, 1.0f, 11, 12),
-            VudiMelee(6.8f, 2.0f, 1.0f, 11, 12), VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(11, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(27.0f), VudiShot(27.0f),
-            VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(12, "Slash Air", kStateBook, 0, 3, VudiCustom(), VudiShot(-27.0f), VudiShot(-27.0f),
-            VudiCurve::Kind1(1.0f, 2.0f)),
-    VudiRow(13, "Slash Potion", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
-            VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(0, "Slash", {kStateBook})
+        .Class(0)
+        .Flags(5)
+        .Time(1.0f / 12.0f)
+        .Records(VudiMelee(5.8f, 1.1f, 0.5f), VudiMelee(5.8f, 1.1f, 0.5f), VudiMelee(6.1f, 1.1f, 0.5f))
+        .Curve(VudiCurve::Kind1(0.7f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Slash Air", {kStateBook})
+        .Class(0)
+        .Flags(3)
+        .Time(1.0f / 12.0f)
+        .Records(VudiMelee(5.3f, 2.1f, -0.4f), VudiMelee(5.3f, 2.1f, 0.5f), VudiMelee(5.3f, 2.0f, 0.5f))
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Burst", {kStateBurstWindUp})
+        .Class(5)
+        .Flags(7)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8),
+                 VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8))
+        .Curve(VudiCurve::Kind3(0.7f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Potion", {kStateSnap})
+        .Class(1)
+        .Flags(0x10007)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, -1),
+                 VudiThrow(1.0f, 0.0f, 0.0f, 1.25f, 5.0f, 5.2f, -1))
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(4, "Potion 2", {kStateSnap})
+        .Class(1)
+        .Flags(0x30007)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1),
+                 VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1))
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(5, "Potion 3", {kStateSnap})
+        .Class(1)
+        .Flags(0x30007)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 13.6f, 5.2f, -1),
+                 VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 13.0f, 5.2f, -1))
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(6, "Potion Sub-Hazard", {kStateSnap})
+        .Class(1)
+        .Flags(0x10007)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 9),
+                 VudiThrow(1.5f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 9))
+        .Curve(VudiCurve::Kind4(1.0f, 3.5f)),
+    BattleAIAttackEntry::Row(7, "Potion Hazard", {kStateSnap})
+        .Class(1)
+        .Flags(0x10007)
+        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 10),
+                 VudiThrow(1.9f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 10))
+        .Curve(VudiCurve::Kind4(1.0f, 3.5f)),
+    BattleAIAttackEntry::Row(8, "Potion", {kStateSnap})
+        .Class(1)
+        .Flags(7)
+        .Records(VudiCustom(), VudiMelee(2.4f, 1.2f, 0.0f), VudiMelee(2.4f, 1.2f, 0.0f))
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(9, "Mid Explode", {kStateBook})
+        .Class(0)
+        .Flags(3)
+        .Records(VudiCustom(), VudiMelee(2.4f, 1.6f, 0.8f), VudiMelee(2.4f, 1.6f, 0.8f))
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(10, "Slash Air", {kStateBook})
+        .Class(0)
+        .Flags(3)
+        .Records(VudiCustom(), VudiMelee(6.8f, 2.0f, 1.0f, 11, 12), VudiMelee(6.8f, 2.0f, 1.0f, 11, 12))
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(11, "Slash Air", {kStateBook})
+        .Class(0)
+        .Flags(3)
+        .Records(VudiCustom(), VudiShot(27.0f), VudiShot(27.0f))
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(12, "Slash Air", {kStateBook})
+        .Class(0)
+        .Flags(3)
+        .Records(VudiCustom(), VudiShot(-27.0f), VudiShot(-27.0f))
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(13, "Slash Potion", {kStateBook})
+        .Class(0)
+        .Flags(7)
+        .Records(VudiCustom(), VudiCustom(), VudiCustom())
+        .Curve(VudiCurve::Kind1(1.0f, 2.0f)),
     // The hazard rows strike where the struck potion flies, not where she is: the hazard test
     // alone says when they go, so the brain reads them as moves that strike nowhere.
-    VudiRow(14, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
-            VudiCurve::Kind3(1.0f, 1.5f)),
-    VudiRow(15, "Potion Hazard", kStateBook, 0, 7, VudiCustom(), VudiCustom(), VudiCustom(),
-            VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(14, "Potion Hazard", {kStateBook})
+        .Class(0)
+        .Flags(7)
+        .Records(VudiCustom(), VudiCustom(), VudiCustom())
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(15, "Potion Hazard", {kStateBook})
+        .Class(0)
+        .Flags(7)
+        .Records(VudiCustom(), VudiCustom(), VudiCustom())
+        .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
 };
 
 btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
@@ -827,8 +875,9 @@ void btVudi::SpawnBookProjectile(bool air) {
 void btVudi::SpawnBurstObjects() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    if (auto* blast = new (std::nothrow) Explosion(env, GetPosition() + tbVector3(0.0f, 0.3f, 1.0f),
-                                                   kVudiBurstExplosion, true, 0.0f, false, m_playerIndex)) {
+    if (auto* blast = new (std::nothrow) Explosion(
+            env,
+            ExplosionDef(GetPosition() + tbVector3(0.0f, 0.3f, 1.0f), kVudiBurstExplosion).Player(m_playerIndex))) {
         if (HasActorFlag1()) blast->SetFlag(kFlag_UnscaledTime);
         env->AddActor(blast);
     }

@@ -49,8 +49,12 @@ RapierParams RapierNone() { return RapierParams::None(); }
 
 BattleAIAttackEntry RapierRow(int32 index, const char* name, std::initializer_list<int32> states, int32 inputKind,
                               uint32 flags, f32 time, const RapierParams& melee, const RapierCurve& curve) {
-    return BattleAIAttackEntry::Make(index, name, states, inputKind, flags, time, melee, RapierNone(), RapierNone(),
-                                     curve);
+    return BattleAIAttackEntry::Row(index, name, states)
+        .Class(inputKind)
+        .Flags(flags)
+        .Time(time)
+        .Records(melee, RapierNone(), RapierNone())
+        .Curve(curve);
 }
 
 // The computer's travelling moves: the charged lunge, the dive kick and its bounce.

@@ -83,20 +83,33 @@ f32 ZerodivozSign(bool left) { return left ? -1.0f : 1.0f; }
 }  // namespace
 
 const BattleAIAttackEntry btZerodivoz::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Lunge", {kStateThrustReady, kStateThrust}, 8, 0x7, 1.0f / 6.0f,
-                              ZerodivozParams::Melee(3.8f, 0.6f, 0.0f), ZerodivozParams::Melee(3.8f, 0.6f, 0.0f),
-                              ZerodivozParams::Melee(4.1f, 0.6f, 0.0f), ZerodivozCurve::Kind1(1.0f, 2.0f)),
-    ZerodivozStrikesRow(
-        BattleAIAttackEntry::Make(1, "Strikes", {kStateThrustReady, kStateThrust}, 9, 0x7, 0.1333333f,
-                                  ZerodivozParams::Melee(9.6f, 0.6f, 0.0f), ZerodivozParams::Melee(9.6f, 0.6f, 0.0f),
-                                  ZerodivozParams::Melee(11.6f, 1.5f, 0.0f), ZerodivozCurve::Kind2(1.0f, 1.3f))),
-    BattleAIAttackEntry::Make(2, "Toss", {kStateAnchorToss, kStateEmptyThrow}, 1, 0x7, 0.2666667f, ZerodivozTossMelee(),
-                              ZerodivozToss(0.4f, -1.2f), ZerodivozToss(0.8f, -0.8f),
-                              ZerodivozCurve::Kind1(1.0f, 2.0f)),
-    BattleAIAttackEntry::Make(3, "Downthrust", {kStateDownThrust}, 2, 0x3, 1.0f / 12.0f,
-                              ZerodivozParams::MeleeWord(0.7f, 0.7f, -1.4f, 2),
-                              ZerodivozParams::Drop(0.8f, 0.7f, -0.4f, 0.0f),
-                              ZerodivozParams::Drop(2.5f, 5.4f, -3.85f, 0.0f), ZerodivozCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Lunge", {kStateThrustReady, kStateThrust})
+        .Class(8)
+        .Flags(0x7)
+        .Time(1.0f / 6.0f)
+        .Records(ZerodivozParams::Melee(3.8f, 0.6f, 0.0f), ZerodivozParams::Melee(3.8f, 0.6f, 0.0f),
+                 ZerodivozParams::Melee(4.1f, 0.6f, 0.0f))
+        .Curve(ZerodivozCurve::Kind1(1.0f, 2.0f)),
+    ZerodivozStrikesRow(BattleAIAttackEntry::Row(1, "Strikes", {kStateThrustReady, kStateThrust})
+                            .Class(9)
+                            .Flags(0x7)
+                            .Time(0.1333333f)
+                            .Records(ZerodivozParams::Melee(9.6f, 0.6f, 0.0f), ZerodivozParams::Melee(9.6f, 0.6f, 0.0f),
+                                     ZerodivozParams::Melee(11.6f, 1.5f, 0.0f))
+                            .Curve(ZerodivozCurve::Kind2(1.0f, 1.3f))),
+    BattleAIAttackEntry::Row(2, "Toss", {kStateAnchorToss, kStateEmptyThrow})
+        .Class(1)
+        .Flags(0x7)
+        .Time(0.2666667f)
+        .Records(ZerodivozTossMelee(), ZerodivozToss(0.4f, -1.2f), ZerodivozToss(0.8f, -0.8f))
+        .Curve(ZerodivozCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(3, "Downthrust", {kStateDownThrust})
+        .Class(2)
+        .Flags(0x3)
+        .Time(1.0f / 12.0f)
+        .Records(ZerodivozParams::MeleeWord(0.7f, 0.7f, -1.4f, 2), ZerodivozParams::Drop(0.8f, 0.7f, -0.4f, 0.0f),
+                 ZerodivozParams::Drop(2.5f, 5.4f, -3.85f, 0.0f))
+        .Curve(ZerodivozCurve::Kind3(1.0f, 1.5f)),
 };
 
 btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,

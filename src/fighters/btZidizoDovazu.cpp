@@ -118,15 +118,22 @@ BattleAIAttackEntry PumbisRainRow() {
     PumbisParams melee = PumbisParams::Melee(5.0f, 5.0f, 2.5f);
     melee.m_word = 2;
     const PumbisParams rain = PumbisMeleeGrenade(1.5f, 6.0f, 34.0f, -64.0f, 1.5f);
-    return BattleAIAttackEntry::Make(2, "Trip Rain", {105, 104}, 0, 0x85, 0.31666666f, melee, rain, rain,
-                                     PumbisCurve::Kind1(1.0f, 2.0f));
+    return BattleAIAttackEntry::Row(2, "Trip Rain", {105, 104})
+        .Class(0)
+        .Flags(0x85)
+        .Time(0.31666666f)
+        .Records(melee, rain, rain)
+        .Curve(PumbisCurve::Kind1(1.0f, 2.0f));
 }
 
 BattleAIAttackEntry PumbisTripRow() {
     const PumbisParams trip = PumbisMeleeGrenade(0.8f, 24.0f, 8.0f, -88.0f, 2.0f);
-    return BattleAIAttackEntry::Make(1, "Ground Trip", {103}, 5, 0x20007, 0.33333334f,
-                                     PumbisParams::Melee(1.4f, 0.7f, -0.35f), trip, trip,
-                                     PumbisCurve::Kind2(1.0f, 1.0f));
+    return BattleAIAttackEntry::Row(1, "Ground Trip", {103})
+        .Class(5)
+        .Flags(0x20007)
+        .Time(0.33333334f)
+        .Records(PumbisParams::Melee(1.4f, 0.7f, -0.35f), trip, trip)
+        .Curve(PumbisCurve::Kind2(1.0f, 1.0f));
 }
 
 // The pumbis's movement for his brain (code 10): out of the tank its command part names two
@@ -137,21 +144,37 @@ const BattleAIMovementConfig kPumbisSecondMovements[] = {{10, {}, 0, -1, -1, 0, 
 }  // namespace
 
 const BattleAIAttackEntry btZidizoDovazu::s_attackParameters[kAttackRowCount] = {
-    BattleAIAttackEntry::Make(0, "Ground Toss", {102}, 0, 0x7, 0.18333334f, PumbisParams::Melee(1.8f, 0.7f, 0.1f),
-                              PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f),
-                              PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f), PumbisCurve::Kind1(1.0f, 2.5f)),
+    BattleAIAttackEntry::Row(0, "Ground Toss", {102})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.18333334f)
+        .Records(PumbisParams::Melee(1.8f, 0.7f, 0.1f), PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f),
+                 PumbisProjectile(0.8f, 0.8f, 0.5f, 0.2f, 24.0f, 0.4f))
+        .Curve(PumbisCurve::Kind1(1.0f, 2.5f)),
     PumbisTripRow(),
     PumbisRainRow(),
-    BattleAIAttackEntry::Make(3, "Gear Toss", {102}, 0, 0x87, 0.11666667f, PumbisParams::Melee(2.8f, 1.0f, 0.9f),
-                              PumbisGearToss(&kPumbisGearTossNear), PumbisGearToss(&kPumbisGearTossFar),
-                              PumbisCurve::Kind1(1.0f, 2.5f)),
-    BattleAIAttackEntry::Make(4, "Gear Hop", {111, 110}, 16, 0x7, 0.0f, PumbisParams::None(),
-                              PumbisDrop(0.8f, 0.7f, -1.8f), PumbisDrop(3.0f, 5.4f, -4.1f),
-                              PumbisCurve::Kind3(1.0f, 1.5f)),
-    BattleAIAttackEntry::Make(5, "Gear Transform", {107}, 1, 0x107, 0.0f, PumbisParams::None(), PumbisParams::None(),
-                              PumbisParams::None(), PumbisCurve::Kind2(1.0f, 1.3f)),
-    BattleAIAttackEntry::Make(6, "Gear Takeoff", {114}, 1, 0x107, 0.0f, PumbisParams::None(), PumbisParams::None(),
-                              PumbisParams::None(), PumbisCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(3, "Gear Toss", {102})
+        .Class(0)
+        .Flags(0x87)
+        .Time(0.11666667f)
+        .Records(PumbisParams::Melee(2.8f, 1.0f, 0.9f), PumbisGearToss(&kPumbisGearTossNear),
+                 PumbisGearToss(&kPumbisGearTossFar))
+        .Curve(PumbisCurve::Kind1(1.0f, 2.5f)),
+    BattleAIAttackEntry::Row(4, "Gear Hop", {111, 110})
+        .Class(16)
+        .Flags(0x7)
+        .Records(PumbisParams::None(), PumbisDrop(0.8f, 0.7f, -1.8f), PumbisDrop(3.0f, 5.4f, -4.1f))
+        .Curve(PumbisCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(5, "Gear Transform", {107})
+        .Class(1)
+        .Flags(0x107)
+        .Records(PumbisParams::None(), PumbisParams::None(), PumbisParams::None())
+        .Curve(PumbisCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(6, "Gear Takeoff", {114})
+        .Class(1)
+        .Flags(0x107)
+        .Records(PumbisParams::None(), PumbisParams::None(), PumbisParams::None())
+        .Curve(PumbisCurve::Kind2(1.0f, 1.3f)),
 };
 
 const char* const btZidizoDovazu::kWrenchSwaps[11][2] = {

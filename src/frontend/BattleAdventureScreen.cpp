@@ -68,6 +68,9 @@ constexpr f32 kAdventureDescriptionDrop = 0.3f, kAdventureKeysDrop = 2.6f;
 constexpr f32 kAdventurePanelZ = -10.5f;
 /// A bundle's pixel in world units, as the screen camera counts them.
 constexpr f32 kAdventureBundleUnit = 0.1f;
+/// How far over the lives plate's middle its call to fight stands: clear of the plate's top
+/// edge (the plate is 1.4 high).
+constexpr f32 kAdventureLivesTitleLift = 1.3f;
 /// The room the name plate leaves either side of its line.
 constexpr f32 kAdventurePlateMargin = 1.2f;
 constexpr const char* kAdventureSizeIndicators[3] = {"sizeIndicatorSM", "sizeIndicatorMID", "sizeIndicatorLG"};
@@ -265,9 +268,9 @@ BattleAdventureScreen::BattleAdventureScreen() {
     BuildFigures(m_fresh ? 0 : std::min(BattleStoryRecord::s_stageIndex + 1, kMarkerCount));
 
     m_livesPlate = MakeSprite(kAdventurePlates, "namePlate", tbVector3(0.0f, -2.0f, -10.0f), true);
-    m_livesTitle = MakeText(tbVector3(0.0f, -1.2f, -9.9f));
+    m_livesTitle = MakeText(tbVector3(0.0f, -2.0f + kAdventureLivesTitleLift, -10.1f));
     m_livesTitle->SetText(String("battle_roulette_go"));
-    m_livesCount = MakeText(tbVector3(0.0f, -2.0f, -9.9f));
+    m_livesCount = MakeText(tbVector3(0.0f, -2.0f, -10.1f));
     for (tbAnimComponent*& icon : m_lifeIcons) icon = MakeSprite(kAdventureBoss, "boss", tbVector3(), false);
     m_livesFrom = m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
     UpdateLives();
@@ -584,13 +587,14 @@ void BattleAdventureScreen::UpdatePlates(f32 dt) {
             if (p.tween.IsDone()) p.moving = false;
         }
         // The top plate of a column carries its pieces above it, the others below, so that none
-        // lies over the next plate down.
+        // lies over the next plate down; all of them stand nearer the view than the plate (a
+        // smaller depth), since behind it the name and the lives were hidden and it stood blank.
         const tbVector3 at = p.plate->GetOffset();
         const f32 away = p.row == 0 ? 1.0f : -1.0f;
-        p.name->SetPosition(at + tbVector3(0.0f, 0.0f, 0.1f));
-        p.label->SetPosition(at + tbVector3(0.0f, 1.2f * away, 0.1f));
-        if (p.continues) p.continues->SetOffset(at + tbVector3(0.0f, 2.4f * away, 0.05f));
-        if (p.lives) p.lives->SetPosition(at + tbVector3(0.0f, 2.4f * away, 0.1f));
+        p.name->SetPosition(at + tbVector3(0.0f, 0.0f, -0.1f));
+        p.label->SetPosition(at + tbVector3(0.0f, 1.2f * away, -0.1f));
+        if (p.continues) p.continues->SetOffset(at + tbVector3(0.0f, 2.4f * away, -0.05f));
+        if (p.lives) p.lives->SetPosition(at + tbVector3(0.0f, 2.4f * away, -0.1f));
     }
 }
 
@@ -615,6 +619,10 @@ void BattleAdventureScreen::UpdateLives() {
     m_livesCount->SetText(text);
     const int32 shown = std::clamp(BattleStoryRecord::s_lives, 0, kLifeIconMax);
     const tbVector3 plate = m_livesPlate->GetOffset();
+    // The count on the plate and the call to fight over it go where the plate slides, in front
+    // of it: left behind, the call stood alone over the next box up.
+    m_livesCount->SetPosition(plate + tbVector3(0.0f, 0.0f, -0.1f));
+    m_livesTitle->SetPosition(plate + tbVector3(0.0f, kAdventureLivesTitleLift, -0.1f));
     const f32 below = Game::IsCjkLanguage() ? 0.9f : 0.6f;
     for (int32 i = 0; i < kLifeIconMax; ++i) {
         const f32 x = (f32(i) - f32(shown - 1) * 0.5f) * kAdventureLifeSpacing;

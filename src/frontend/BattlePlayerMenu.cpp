@@ -963,9 +963,13 @@ void BattlePlayerMenu::EnterComputerLevel(BattleSettings::Slot* slot) {
 void BattlePlayerMenu::EnterReady() {
     m_readyShown = true;
     // A box the set-up seats ready at once (back from the results for a rematch) passes
-    // through the empty box, which clears its name plate and art: its fighter is shown
-    // again.
-    if (m_state.GetPreviousState() == kState_Waiting) RefreshCharacter();
+    // through the empty box, which clears its name plate and art and closes the box to its
+    // tag: the box opens again round its fighter, whose art would otherwise stand over the
+    // tag's name and the win coin over its level.
+    if (m_state.GetPreviousState() == kState_Waiting) {
+        PlayFrame("characterBox", -1);
+        RefreshCharacter();
+    }
     if (m_joinLabel) m_joinLabel->SetText(Text("battle_ready"));
     if (m_icon && m_icon->HasSequence("idle")) {
         m_icon->PlaySequence("idle", -1, 0.0f, true);

@@ -262,7 +262,7 @@ void BattleSetupMenuEnv::Build() {
     // The stage grid names its keys at the same foot: the grid alone does not say which key
     // fights on the stage under the frame, nor which one goes back to the fighters.
     m_stageKeys = new tbTextComponent();
-    m_stageKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText("battle_stage_keys")).Colour(kWhite).Align(4));
+    m_stageKeys->Init(tbTextDef(&passMenu, kFont).Content(GetText(StageKeysName())).Colour(kWhite).Align(4));
     // Below the open boxes' join lines, which stay up beside the grid, and high enough that the
     // key caps' frames clear the screen's foot.
     m_stageKeys->SetPosition(tbVector3(0.0f, -10.3f, -8.0f));
@@ -404,7 +404,7 @@ void BattleSetupMenuEnv::ShowStageGrid(bool show) {
     if (m_stageSize) m_stageSize->SetVisible(show && m_stageGrid.GetStage(m_stageCursor) > 0);
     if (m_stageKeys) {
         // Drawn with the key caps the players' boxes and the other versus screens show.
-        if (show) m_stageKeys->SetText(GetText("battle_stage_keys"));
+        if (show) m_stageKeys->SetText(GetText(StageKeysName()));
         m_stageKeys->SetVisible(show);
     }
 }
@@ -459,6 +459,12 @@ bool BattleSetupMenuEnv::IsLeaderSelectPressed() const {
     if (!controller) return false;
     return SetupIsDemoMode() ? controller->ActionHeldTime("select") > kSetupDemoSelectHold
                              : controller->ActionPressed("select") != 0.0f;
+}
+
+const char* BattleSetupMenuEnv::StageKeysName() const {
+    // Only a versus match's rules can be changed from the stage step, so only its line names
+    // the key that opens them.
+    return m_kind == BattleSettings::kKind_Versus ? "battle_stage_keys_rules" : "battle_stage_keys";
 }
 
 void BattleSetupMenuEnv::OpenOptionsFromStage() {

@@ -247,6 +247,7 @@ private:
     void SyncTitles();
     void SyncHints();
     void UpdateLeaderLine();
+    const char* StageKeysName() const;
     void OpenOptionsFromStage();
     void BuildOptionsPage();
     void DestroyOptionsPage();

@@ -89,7 +89,9 @@ constexpr f32 kTallyPanelZ = -12.5f, kTallyPanelTextZ = -12.8f;
 // in front of everything, the curtains and the spotlight's pictures too.
 constexpr f32 kTallyNameZ = -11.5f, kTallyFrontZ = -30.0f;
 // A column's count stands this far over its fighter's head, in front of the fighter.
-constexpr f32 kTallyCountGap = 0.8f, kTallyCountZ = -10.5f, kTallyReadyGap = 1.5f;
+// The count and the calls over a fighter stand in front of the flag its column rises to (z -12):
+// behind it, a fighter's count read nothing while its head passed the flag.
+constexpr f32 kTallyCountGap = 0.8f, kTallyCountZ = -12.2f, kTallyReadyGap = 1.5f;
 /// The lowest a column's count stands once its panel shows: this far over the panel's tag.
 constexpr f32 kTallyOverPanel = 1.4f;
 constexpr int32 kTallyStatCap = 9999, kTallyStatCapWide = 9999999;

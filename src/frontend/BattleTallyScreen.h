@@ -151,6 +151,7 @@ public:
     tbTextComponent* GetPlacingText(int32 slot) const { return IsSlot(slot) ? m_placingText[slot] : nullptr; }
     /// The call that names the key a player presses to be ready, shown until he is.
     tbTextComponent* GetPressText(int32 slot) const { return IsSlot(slot) ? m_pressText[slot] : nullptr; }
+    tbTextComponent* GetCountText(int32 slot) const { return IsSlot(slot) ? m_valueText[slot] : nullptr; }
     int32 GetLeaveCount() const { return m_leaveCount; }
     /// The sequence the slot's fighter plays (empty without one).
     const char* GetFighterPose(int32 slot) const { return IsSlot(slot) ? m_pose[slot] : ""; }

@@ -178,7 +178,7 @@ void DevoveIntroEntity::RunDemo(Demo& demo, f32 stateDt, f32 dt) {
                 PlaySound(kIntroBombJumpSound);
                 if (tbEnv* env = GetEnv()) {
                     if (auto* burst = new (std::nothrow)
-                            Explosion(env, minion->GetPosition(), kIntroBurstExplosion, false, 0.0f, false, -1))
+                            Explosion(env, ExplosionDef(minion->GetPosition(), kIntroBurstExplosion).Attack(false)))
                         env->AddActor(burst);
                 }
                 if (demo.flash) demo.flash->StopFlash(kIntroFlashPreset, false);

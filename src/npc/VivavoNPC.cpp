@@ -241,8 +241,8 @@ void VivavoNPC::Spray() {
     if (spray.debrisIndex >= 0) {
         made = new (std::nothrow) DebrisEffect(env, at, v, spray.debrisIndex, nullptr);
     } else if (kind == RidizoZedoveBomb::kPowder_Cascade) {
-        auto* burst = new (std::nothrow) Explosion(env, GetPosition() - tbVector3(0.0f, kVivavoCascadeDrop, 0.0f),
-                                                   kVivavoCascadeExplosion, true, 0.0f, false, -1);
+        auto* burst = new (std::nothrow) Explosion(
+            env, ExplosionDef(GetPosition() - tbVector3(0.0f, kVivavoCascadeDrop, 0.0f), kVivavoCascadeExplosion));
         if (burst) {
             // It only shows: a harmless burst that does not hit the same thing twice in a third
             // of a second.

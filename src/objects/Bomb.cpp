@@ -580,13 +580,13 @@ void Bomb::EnterExploding() {
             LevelObjectUtil::PlaySound(m_sound, kSound_BigExplode2);
             LevelObjectUtil::ShakeCamera(env, kBigShake, kBigShakeTime);
             env->AddActor(
-                new Explosion(env, at, kBigExplosionType, true, 0.0f, false, m_combat->GetAttackPlayerIndex()));
+                new Explosion(env, ExplosionDef(at, kBigExplosionType).Player(m_combat->GetAttackPlayerIndex())));
         } else {
             LevelObjectUtil::ShakeCamera(env, kBattleShake, kBattleShakeTime);
             for (f32 sx : {kBattleSpreadX, -kBattleSpreadX}) {
                 for (f32 sy : {kBattleSpreadY, -kBattleSpreadY}) {
-                    env->AddActor(new Explosion(env, at + tbVector3(sx, sy, 0.0f), kBattleExplosionType, true, 0.0f,
-                                                false, m_combat->GetAttackPlayerIndex()));
+                    env->AddActor(new Explosion(env, ExplosionDef(at + tbVector3(sx, sy, 0.0f), kBattleExplosionType)
+                                                         .Player(m_combat->GetAttackPlayerIndex())));
                 }
             }
         }

@@ -170,8 +170,9 @@ void LanternFlame::OnEnterState() {
             if (m_size == 1) LevelObjectUtil::PlaySound(m_sound, kOutroSmallSound);
             if (m_slot == 0 && !IsBat() && m_size > 1) {
                 LevelObjectUtil::PlaySound(m_sound, kOutroLargeSound);
-                GetEnv()->AddActor(new Explosion(GetEnv(), m_centre, kLanternFlameBlastExplosion, true, 0.0f, false,
-                                                 m_combat->GetAttackPlayerIndex()));
+                GetEnv()->AddActor(new Explosion(
+                    GetEnv(),
+                    ExplosionDef(m_centre, kLanternFlameBlastExplosion).Player(m_combat->GetAttackPlayerIndex())));
                 LevelObjectUtil::ShakeCamera(GetEnv(), kOutroShake, kOutroShakeTime);
             }
             if (m_pAnim) m_pAnim->PlaySequence("projectileOutro", 1, 1.0f, true);

@@ -236,7 +236,14 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                 for (f32 hold : holds) {
                     if (air == 0 && m.RiseFor(hold, m.jumpSpeed) < rise + kBattleNavRiseMargin) continue;
                     const f32 airJumpAt = air ? m.ApexTime(hold) : -1.0f;
-                    const Flight f = Fly(takeoffs[t], A.y, 0.0f, 0.0f, true, hold, landX, -1, airJumpAt);
+                    Launch launch;
+                    launch.x = takeoffs[t];
+                    launch.feetY = A.y;
+                    launch.jump = true;
+                    launch.hold = hold;
+                    launch.steerX = landX;
+                    launch.airJumpAt = airJumpAt;
+                    const Flight f = Fly(launch);
                     if (f.surface != to) continue;
                     const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
                     if (!found || cost < best.airTime) {
@@ -277,7 +284,11 @@ void BattleNavGraph::AddDropLinks(int32 from, std::vector<Link>* links) const {
             steers.push_back(std::max(B.left + inset, std::min(B.right - inset, startX)));
         }
         for (f32 steer : steers) {
-            const Flight f = Fly(startX, A.y, f32(dir) * m.walkSpeed, 0.0f, false, 0.0f, steer);
+            Launch launch;
+            launch.x = startX;
+            launch.feetY = A.y;
+            launch.steerX = steer;
+            const Flight f = Fly(launch);
             if (f.surface < 0 || f.surface == from) continue;
             Link* same = nullptr;
             for (size_t i = firstNew; i < links->size(); ++i) {
@@ -317,7 +328,13 @@ void BattleNavGraph::AddBounceLinks(int32 from, std::vector<Link>* links) const 
         steers.push_back(std::max(B.left + inset, std::min(B.right - inset, startX)));
     }
     for (f32 steer : steers) {
-        const Flight f = Fly(startX, A.y, 0.0f, 0.0f, false, 0.0f, steer, from, -1.0f, A.jolt);
+        Launch launch;
+        launch.x = startX;
+        launch.feetY = A.y;
+        launch.steerX = steer;
+        launch.ignore = from;
+        launch.jolt = A.jolt;
+        const Flight f = Fly(launch);
         if (f.surface < 0 || f.surface == from) continue;
         Link* same = nullptr;
         for (size_t i = firstNew; i < links->size(); ++i) {
@@ -371,23 +388,25 @@ int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
     return best;
 }
 
-BattleNavGraph::Flight BattleNavGraph::Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX,
-                                           int32 ignore, f32 airJumpAt, Jolt jolt) const {
+BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
+    f32 x = launch.x, feetY = launch.feetY, vy = launch.vy, steerX = launch.steerX, airJumpAt = launch.airJumpAt;
+    const bool jump = launch.jump;
+    const int32 ignore = launch.ignore;
+    const Jolt& jolt = launch.jolt;
     const BattleNavMover& m = m_mover;
     const f32 dt = kFlightStep;
-    f32 holdEnd = std::max(hold, m.minHold);
+    f32 holdEnd = std::max(launch.hold, m.minHold);
     f32 riseSpeed = m.jumpSpeed;
     bool holding = jump;
     if (jump) vy = std::max(vy, m.jumpSpeed);
     Flight out;
     int32 wrapPause = 0;
     f32 t = 0.0f;
-    (void)vx;
     while (t < kFlightLimit) {
         // The pad steers at the walk speed and stops on the point.
         const f32 want = steerX - x;
         const f32 run = m.walkSpeed * dt;
-        vx = std::fabs(want) <= run ? want / dt : (want > 0.0f ? m.walkSpeed : -m.walkSpeed);
+        const f32 vx = std::fabs(want) <= run ? want / dt : (want > 0.0f ? m.walkSpeed : -m.walkSpeed);
         if (holding) {
             if (t < holdEnd) {
                 vy = std::max(vy, riseSpeed);

@@ -113,13 +113,23 @@ public:
     /// Each jump costs `jumpPenalty` seconds more (a fighter that would rather run).
     bool FindRoute(int32 fromSurface, f32 fromX, int32 toSurface, f32 toX, Route* out, f32 jumpPenalty = 0.0f) const;
 
-    /// Flies the body from its feet at (x, feetY) with velocity (vx, vy): with `jump` the rise
-    /// is held for `hold` seconds first, and the horizontal speed steers toward `steerX` at the
-    /// walk speed. `ignore` is a surface not landed on (the one just left), -1 for none; an air
-    /// jump is made `airJumpAt` seconds in, once the body no longer rises (-1: none); a spring's
-    /// `jolt` throws the body up first.
-    Flight Fly(f32 x, f32 feetY, f32 vx, f32 vy, bool jump, f32 hold, f32 steerX, int32 ignore = -1,
-               f32 airJumpAt = -1.0f, Jolt jolt = Jolt()) const;
+    /// How a flight begins, for Fly. The feet at (x, feetY) with upward speed `vy`; with `jump`
+    /// the rise is held for `hold` seconds first. The horizontal speed steers toward `steerX` at
+    /// the walk speed from the first step on. `ignore` is a surface not landed on (the one just
+    /// left), -1 for none; an air jump is made `airJumpAt` seconds in, once the body no longer
+    /// rises (-1: none); a spring's `jolt` throws the body up first.
+    struct Launch {
+        f32 x = 0.0f, feetY = 0.0f;
+        f32 vy = 0.0f;
+        bool jump = false;
+        f32 hold = 0.0f;
+        f32 steerX = 0.0f;
+        int32 ignore = -1;
+        f32 airJumpAt = -1.0f;
+        Jolt jolt;
+    };
+    /// Flies the body from `launch` until it lands, is lost or the flight limit passes.
+    Flight Fly(const Launch& launch) const;
 
     /// The flight step and its limit.
     static constexpr f32 kFlightStep = 1.0f / 60.0f;

@@ -1,7 +1,7 @@
 // A function a reader can hold: none in the engine or the game runs over 200 lines or nests its
 // braces more than five deep inside its body. A longer one is a state machine whose states want
-// functions of their own, or a run of steps that wants small helpers. Nor does a new one take
-// more than nine parameters: a call passing that many values names them in a definition struct.
+// functions of their own, or a run of steps that wants small helpers. Nor does one take more
+// than nine parameters: a call passing that many values names them in a definition struct.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,8 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace FunctionSizeTests {
@@ -25,16 +23,6 @@ namespace {
 constexpr int kMaxLines = 200;
 constexpr int kMaxDepth = 5;
 constexpr int kMaxParameters = 9;
-
-/// The functions (by file and name) that still take ten or more parameters; each is to take a
-/// definition struct in turn, and leaves this list when it does.
-const std::set<std::pair<std::string, std::string>> kLongListsLeft = {
-    {"src/fighters/BattleAIAttackEntry.h", "Make"},
-    {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::FollowChain"},
-    {"src/fighters/BattleAIMoveNotes.cpp", "BattleAIMoveNotes::StrikeOfMove"},
-    {"src/fighters/btVudi.cpp", "VudiRow"},
-    {"src/versus/BattleNavGraph.cpp", "BattleNavGraph::Fly"},
-};
 
 struct Function {
     std::string name;
@@ -332,14 +320,14 @@ TEST(FunctionSizeTest, NoFunctionTooLongOrTooDeep) {
                          << " braces deep; split their states or steps into functions of their own:" << report.str();
 }
 
-TEST(FunctionSizeTest, NoNewFunctionTakesTooManyParameters) {
+TEST(FunctionSizeTest, NoFunctionTakesTooManyParameters) {
     const std::vector<Function> all = ScanTree(TB_SOURCE_DIR, {"engine/src", "src"});
     std::ostringstream report;
     int broken = 0, seven = 0, ten = 0;
     for (const Function& f : all) {
         seven += f.parameters >= 7;
         ten += f.parameters >= 10;
-        if (f.parameters <= kMaxParameters || kLongListsLeft.count({f.file, f.name})) continue;
+        if (f.parameters <= kMaxParameters) continue;
         ++broken;
         report << "\n  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << " parameters";
     }

@@ -104,4 +104,17 @@ TEST(tbSampleBundles, TheVersusSetUpBoxesAreDarkUnderThePlayersLightNames) {
     }
 }
 
+TEST(tbSampleBundles, TheDamageFlashLightsTheFigureUpInsteadOfRecolouringIt) {
+    // A knocked-out fighter hangs in the air in the damage palette: every colour of it is a
+    // light grey, none tinted, so the shape stays the fighter lit by the blow.
+    const int32 palette = 9;
+    ASSERT_STREQ(g_paletteTable[palette].path, "palettes/enemy_damage.png");
+    for (int32 entry = 0; entry < 8; ++entry) {
+        const uint32 c = tbSampleAssets::PaletteRowColour(palette, entry);
+        const uint32 r = c & 0xFFu, g = (c >> 8) & 0xFFu, b = (c >> 16) & 0xFFu;
+        EXPECT_TRUE(r == g && g == b) << entry;
+        EXPECT_GE(r, 0xA0u) << entry;
+    }
+}
+
 }  // namespace tbSampleBundlesTests

@@ -41,6 +41,7 @@ namespace {
 constexpr int kPaletteWidth = 16;
 constexpr int kPaletteColours = 8;
 constexpr uint32 kTerminator = 0xFF00FF00u;
+constexpr const char* kDamageFlashPath = "palettes/enemy_damage.png";
 
 uint32 Sepia(uint32 c) {
     const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
@@ -70,6 +71,16 @@ std::vector<uint32> PaletteRow(int index) {
         const uint32 c = global ? tbSampleAssets::PaletteColour(i)
                                 : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
+    }
+    // The damage palette is the flash a struck enemy and a knocked-out fighter show: white
+    // and light greys, so that the shape reads as the same figure lit up by the blow. Shifted
+    // colours, as the other palettes take, made a knocked-out fighter held in the air look
+    // like some other pink figure.
+    if (index >= 0 && index < kPaletteCount && std::strcmp(g_paletteTable[index].path, kDamageFlashPath) == 0) {
+        for (int i = 0; i < count; ++i) {
+            const uint32 shade = uint32(255 - i * 12);
+            row[size_t(i)] = 0xFF000000u | (shade << 16) | (shade << 8) | shade;
+        }
     }
     // The versus set-up's theme palettes fill the fighter boxes and grid cells with their third
     // colour: a dark shade of it, so that the players' light name and label colours read on it.

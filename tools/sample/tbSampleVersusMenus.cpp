@@ -487,6 +487,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_stage_keys",
          "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
          "<b menuaction=selectMenu></b> Fight here  <b menuaction=cancelMenu></b> Back"},
+        {"battle_stage_keys_rules",
+         "<b menuaction=left></b><b menuaction=right></b><b menuaction=up></b><b menuaction=down></b> Choose  "
+         "<b menuaction=selectMenu></b> Fight here  <b menuaction=select></b> Rules  <b menuaction=cancelMenu></b> Back"},
         {"battle_options_keys",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=left></b><b menuaction=right></b> Change  "
          "<b menuaction=selectMenu></b><b menuaction=cancelMenu></b> Done"},

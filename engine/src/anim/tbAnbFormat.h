@@ -39,13 +39,17 @@ public:
     ~tbAnbFormat() override;
 
     bool IsLoaded() const override { return m_blob != nullptr; }
+    /// The fixed-up file image (only its header part once trimmed); null when not loaded.
     const uint8* GetBlob() const { return m_blob; }
     uint32 GetBlobSize() const { return m_blobSize; }
+    /// True after TrimToHeader kept the header part only: the frames' bulk data then reads as null.
     bool IsTrimmed() const { return m_trimmed != nullptr; }
 
+    /// The type-13 node holding the sequences and frames; invalid when not loaded.
     tbSceneNode GetBundle() const { return m_bundle; }
     uint32 GetSequenceCount() const { return m_bundle.GetU32(kSequenceCountField); }
     uint32 GetFrameCount() const;
+    /// The sequence (GetFrame: the frame) at index; asserts and gives an invalid node past the last.
     tbSceneNode GetSequence(uint32 index) const;
     tbSceneNode GetFrame(uint32 index) const;
     /// The sequence whose key matches, or an invalid node.
@@ -55,8 +59,12 @@ public:
     /// Does nothing when already trimmed or when the kept part would not stand alone.
     void TrimToHeader();
 
+    /// The shared bundle of path, loaded on first use (null when it does not load); heap names the caller's
+    /// budget only. Each Acquire is paired with a Release.
     static tbAnbFormat* Acquire(const char* path, tbHeap* heap = nullptr);
+    /// Drops one reference; the last one deletes the bundle. Null is ignored.
     static void Release(tbAnbFormat* bundle);
+    /// The bundles loaded, by path.
     static tbReferenceHash<tbAnbFormat>& GetCache();
 
 private:

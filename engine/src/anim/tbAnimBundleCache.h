@@ -10,5 +10,6 @@ public:
     static tbAnbFormat* Get(const char* path);
     /// The last reference destroys the bundle. Null is ignored.
     static void Release(tbAnbFormat* bundle);
+    /// Bundles held, for leak checks.
     static int GetLiveCount();
 };

@@ -36,6 +36,7 @@ public:
 
     /// The bundle is taken and let go again during construction.
     tbAnimFrameSet(const char* path, const Options& options);
+    /// Frees the frames, their override copies and the vertex buffer (through the device's deferred free).
     ~tbAnimFrameSet() override;
 
     bool IsLoaded() const override { return m_loaded; }
@@ -48,7 +49,9 @@ public:
     const tbTexture* GetPalette() const;
     uint32 GetNameHash() const { return GetHash(); }
     uint8 GetFlags() const { return m_flags; }
+    /// Every frame's quads in one buffer; null without a render device.
     tbVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }
+    /// Whether BuildTextureOverride's copies exist.
     bool HasOverrideFrames() const { return m_overrideFrames != nullptr; }
 
     /// Makes copies of every frame bound to palette (once; ClearTextureOverride frees them).

@@ -24,6 +24,7 @@ public:
     /// `flag` is kept for the caller and not used. With `trackOwners` slots can be owned and
     /// given up; with `boundsFromInstances` the bounds follow the written slots.
     tbAnimInstanced(const char* path, int32 maxCount, uint32 flag, bool trackOwners, bool boundsFromInstances);
+    /// Leaves the pass and frees the slots and their vertex buffer.
     ~tbAnimInstanced() override;
 
     /// Moves the batch to its offset (plus the owner's position when following), fits the bounds and
@@ -46,6 +47,7 @@ public:
     /// Positions then follow the owner's (with kFollow_Position); null stops following.
     void SetOwnerTransform(const tbTransformComponent* owner, uint32 follow);
 
+    /// The bundle's index of the named sequence for SetInstance; -1 when it has none.
     int32 GetSequenceIndex(const char* name) const { return m_renderObject.FindSequenceIndex(name); }
 
     /// The next unused slot (asserts when all are taken); it shows nothing until SetInstance.
@@ -60,6 +62,7 @@ public:
     /// about the sprite origin, moved to (x, y); unrotated quads take z, turned ones lie at 0.
     void SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, f32 x, f32 y, f32 z, int32 rotation);
 
+    /// Slots handed out so far; a given-up slot stays counted and is handed out again.
     int32 GetCount() const { return m_count; }
     int32 GetMaxCount() const { return m_maxCount; }
     uint32 GetFlag() const { return m_flag; }

@@ -16,6 +16,8 @@ public:
 
     tbAnimRenderObject() = default;
 
+    /// Draws the frame's quads in the current pass (the outline first as offset copies); nothing
+    /// without a texture, with alpha 0 or no quads.
     void Draw() override;
 
     /// Every world sprite drawn opaque black (a flash the game uses).

@@ -23,11 +23,15 @@ public:
 
     /// Also draws the per-particle frame offsets once for the whole process.
     bool SetAnimResource(const char* path);
+    /// Frame numbers then run over the named sequence's entries; an unknown name clears it.
     void SetSequence(const char* name) { m_renderer.SetSequence(name); }
 
     uint32 GetCopySize() const override { return tbParticleArena::RoundUp(sizeof(*this)); }
     tbParticleRecord* CopyInto(tbParticleArena& arena) const override { return arena.Place(*this); }
+    /// Leaves the pass and frees the vertex buffer (through the device's deferred free).
     void Cleanup(tbParticleEffect*) override;
+    /// Writes one quad per live particle (up to the shared quad indices' reach) and links the renderer
+    /// into the effect's world pass on first use.
     void BuildDrawData(tbParticleEffect* effect, tbParticleEmitter* emitter, f32 dt) override;
 
     /// The frame number (within the sequence, or the bundle) a particle shows.

@@ -27,6 +27,7 @@ public:
     /// Each emitter's clean-up, in order; the block is freed by the destructor.
     void Cleanup();
 
+    /// Takes the component's position (plus its effect offset), scale and angle; nothing once detached.
     void CopyTransformFromComponent();
     const tbVector3& GetPosition() const { return m_transform.GetPosition(); }
 

@@ -19,6 +19,7 @@ public:
     /// Releases the bundle and the frame set.
     ~tbParticleEffectAnimRenderer() override;
 
+    /// Draws the owner's quads from the vertex buffer in one call; nothing without vertices or a texture.
     void Draw() override;
 
     /// Takes the bundle and the frame set of `path` (default options) and asks the game's
@@ -29,6 +30,7 @@ public:
     /// Copies the settings of another renderer, with references of its own to the bundle and
     /// frame set; the vertex buffer, the pass link and the transform are not copied.
     void CopySettingsFrom(const tbParticleEffectAnimRenderer& other);
+    /// Lets the bundle and frame set go and forgets the sequence and texture.
     void ReleaseResources();
 
     /// Frames a frame number runs over: the sequence's entries, or the bundle's frames.

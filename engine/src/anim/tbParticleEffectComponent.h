@@ -11,9 +11,12 @@ class tbParticleRecord;
 /// position from, and the switch for its emission. Destroying it lets the effect drain.
 class tbParticleEffectComponent : public tbTransformFollowerComponent {
 public:
+    /// The handle of effect, which the particle system owns (tbParticleSystem::CreateEffect makes both).
     explicit tbParticleEffectComponent(tbParticleEffect* effect);
+    /// Stops the emission and leaves the effect at its last place to drain (or die, with kill-when-detached).
     ~tbParticleEffectComponent() override;
 
+    /// Starts or stops the emission from the component's place now; nothing without an effect.
     void SetEmitting(bool emitting);
     bool IsEmitting() const;
     /// Whether the effect would be destroyed now (never while this component is attached).
@@ -31,6 +34,7 @@ public:
     void SetEffectOffset(const tbVector3& offset) { m_effectOffset = offset; }
     const tbVector3& GetEffectOffset() const { return m_effectOffset; }
 
+    /// The effect; null once the system destroyed it.
     tbParticleEffect* GetEffect() const { return m_effect; }
     /// The system calls this when it destroys the effect first.
     void DetachEffect() { m_effect = nullptr; }

@@ -22,6 +22,7 @@ public:
 
     tbParticleEmitter() : tbParticleRecord(kParticleRecord_Emitter) {}
 
+    /// The emitter, copies of its properties and its particle pool of m_capacity (arrays by m_arrayFlags).
     uint32 GetCopySize() const override;
     tbParticleRecord* CopyInto(tbParticleArena& arena) const override;
     /// Runs every property's clean-up, then ends the copies' lifetimes.

@@ -32,8 +32,10 @@ enum tbParticleRecordType : uint32 {
 class tbParticleArena {
 public:
     static constexpr uint32 kAlign = 8;
+    /// bytes rounded up to a multiple of kAlign.
     static uint32 RoundUp(uint32 bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
 
+    /// Fills the block from cursor on; the arena does not own it.
     explicit tbParticleArena(uint8* cursor) : m_cursor(cursor) {}
     /// The next bytes of the block, rounded up to kAlign; the block must have room (GetCopySize sums it).
     void* Take(uint32 bytes) {
@@ -46,6 +48,7 @@ public:
     T* Place(const T& source) {
         return new (Take(sizeof(T))) T(source);
     }
+    /// The first byte not yet taken.
     uint8* GetCursor() const { return m_cursor; }
 
 private:
@@ -56,6 +59,7 @@ private:
 /// them, and what they point to, into the effect's block, so descriptors are not kept.
 class tbParticleRecord {
 public:
+    /// type: a tbParticleRecordType.
     explicit tbParticleRecord(uint32 type) : m_type(type) {}
     virtual ~tbParticleRecord() = default;
     /// Runs for the copy when its effect is destroyed, before the block is freed.
@@ -73,6 +77,7 @@ public:
     static const tbParticleRecord* CopyValue(const tbParticleRecord* value, tbParticleArena& arena) {
         return value ? value->CopyInto(arena) : nullptr;
     }
+    /// The copy size of a value record; 0 for null.
     static uint32 ValueSize(const tbParticleRecord* value) { return value ? value->GetCopySize() : 0; }
 };
 
@@ -83,6 +88,7 @@ struct tbParticleKey {
     f32 m_unused;
 };
 
+/// One value at every time.
 class tbParticleScalarConstant : public tbParticleRecord {
 public:
     explicit tbParticleScalarConstant(f32 value = 0.0f)
@@ -92,6 +98,7 @@ public:
     f32 m_value;
 };
 
+/// One vector at every time.
 class tbParticleVectorConstant : public tbParticleRecord {
 public:
     explicit tbParticleVectorConstant(const tbVector3& value = tbVector3())
@@ -104,6 +111,7 @@ public:
 /// Keys over a period: evaluated at fmod(time, period) / period. Keys ascend in time.
 class tbParticleScalarCurve : public tbParticleRecord {
 public:
+    /// keys is copied into the effect with the record; the caller's array need not outlive CreateEffect.
     tbParticleScalarCurve(f32 period, uint32 keyCount, const tbParticleKey* keys)
         : tbParticleRecord(kParticleRecord_ScalarCurve), m_period(period), m_keyCount(keyCount), m_keys(keys) {}
     uint32 GetCopySize() const override;
@@ -116,6 +124,7 @@ public:
 /// Three key runs over one period: m_keyCount[0] keys of x, then those of y, then of z.
 class tbParticleVectorCurve : public tbParticleRecord {
 public:
+    /// keys holds countX + countY + countZ keys, copied into the effect with the record.
     tbParticleVectorCurve(f32 period, uint32 countX, uint32 countY, uint32 countZ, const tbParticleKey* keys)
         : tbParticleRecord(kParticleRecord_VectorCurve), m_period(period), m_keyCount{countX, countY, countZ},
           m_keys(keys) {}
@@ -202,6 +211,7 @@ public:
 class tbParticleBoundKill : public tbParticleRecord {
 public:
     enum : uint32 { kMode_AboveY = 0, kMode_RightOfX = 1, kMode_BelowY = 2, kMode_LeftOfX = 3 };
+    /// A particle dies once past threshold (world units) on the side mode names.
     tbParticleBoundKill(f32 threshold = 0.0f, uint32 mode = kMode_AboveY)
         : tbParticleRecord(kParticleRecord_BoundKill), m_threshold(threshold), m_mode(mode) {}
     uint32 GetCopySize() const override { return tbParticleArena::RoundUp(sizeof(*this)); }

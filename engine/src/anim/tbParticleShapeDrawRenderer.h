@@ -14,7 +14,9 @@ public:
 
     uint32 GetCopySize() const override { return tbParticleArena::RoundUp(sizeof(*this)); }
     tbParticleRecord* CopyInto(tbParticleArena& arena) const override { return arena.Place(*this); }
+    /// Deletes the shape draw.
     void Cleanup(tbParticleEffect*) override;
+    /// Queues a cross of 0.2 units in each live particle's colour (white without colours).
     void BuildDrawData(tbParticleEffect* effect, tbParticleEmitter* emitter, f32 dt) override;
 
     /// Made on first use, in the effect's blended world pass.

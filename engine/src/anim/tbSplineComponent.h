@@ -76,8 +76,10 @@ public:
     /// Whether the path's ends lie more than 0.1 units apart (not a closed loop).
     bool IsOpenPath() const;
 
+    /// Added to every path point the owner is moved to.
     void SetOffset(const tbVector3& offset) { m_params.m_offset = offset; }
     const tbVector3& GetOffset() const { return m_params.m_offset; }
+    /// While paused, Update neither advances the clock nor moves the owner.
     void SetPaused(bool paused) { m_paused = paused ? 1 : 0; }
     /// Multiplies dt; below 0 runs time backwards along the leg.
     void SetTimeScale(f32 scale) { m_timeScale = scale; }
@@ -86,6 +88,7 @@ public:
     /// Off: the clock runs but the owner is not moved.
     void SetPlacement(bool on) { m_placementOn = on ? 1 : 0; }
 
+    /// One of the kState_ values.
     int32 GetState() const { return m_state.GetState(); }
     /// Waiting at the end of a run, or stopped for good.
     bool IsWaitingOrFinished() const { return GetState() == kState_EndWait || GetState() == kState_Stopped; }
@@ -100,6 +103,7 @@ public:
     const tbVector3& GetVelocity() const { return m_velocity; }
     /// Whether the owner was teleported to the start since the last update began.
     bool JumpedThisFrame() const { return m_jumped != 0; }
+    /// The segment the owner is on (a node-by-node run's current leg).
     int32 GetSegmentIndex() const { return m_segmentIndex; }
     /// Whether Reverse has mirrored the path (an odd number of times).
     bool IsReversed() const { return m_reversed != 0; }

@@ -39,23 +39,29 @@ public:
     /// lookup entry naming a segment, a positive length and step) and sets its fixed-up
     /// flag. A bad record is logged and left unmarked.
     static bool FixUp(uint8* record, uint32 size);
+    /// Whether FixUp accepted the record.
     static bool IsFixedUp(const uint8* record);
     /// The record as a spline; it must have passed FixUp.
     static const tbSplineFormat* FromRecord(const uint8* record);
 
     const char* GetName() const { return reinterpret_cast<const char*>(Bytes() + kNameField); }
+    /// The arc length between lookup entries, and the whole path's, in world units.
     f32 GetLookupStep() const;
     f32 GetLength() const;
     uint32 GetBezierCount() const;
     uint32 GetLookupCount() const;
+    /// A copy of segment index (asserted below GetBezierCount).
     tbBezier GetBezier(uint32 index) const;
+    /// The segment that the arc length index x GetLookupStep falls in (unchecked index).
     uint32 GetLookupEntry(uint32 index) const;
 
     /// The point at fraction v of the length (v in [0, 1]).
     tbVector3 GetPointAtValue(f32 v) const;
+    /// The segment that fraction v of the length falls in (the first or last outside [0, 1]).
     uint32 FindBezierAtValue(f32 v) const;
     /// Fraction of the length at which segment i starts (or ends), clamped to [0, 1].
     f32 GetBezierValue(uint32 index, bool atStart) const;
+    /// Segment index's first (GetBezierEnd: last) control point.
     tbVector3 GetBezierStart(uint32 index) const;
     tbVector3 GetBezierEnd(uint32 index) const;
     /// The fraction nearest to point, measured against each segment's chord.

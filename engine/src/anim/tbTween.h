@@ -57,10 +57,12 @@ public:
 
     /// Restarts from the begin value over `seconds`; the owner sets begin and change first.
     void Start(uint32 curve, f32 seconds);
+    /// Changes the length without restarting; each Step then advances 1/60 s of it.
     void SetDuration(f32 seconds);
     /// One 1/60 s step (or one step of the step rate when it was set directly). A negative
     /// step rate runs the tween backward. A zero-length tween completes on its first step.
     void Step();
+    /// One step of dt seconds (a tween of no length completes).
     void Update(f32 dt);
     bool IsDone() const { return m_progress == 1.0f; }
 
@@ -69,6 +71,8 @@ public:
     /// The progress at which the curve first passes `target`, sampled every `step` seconds
     /// and interpolated between the two samples around it; 0 when it never does.
     f32 FindProgressForValue(f32 target, f32 step) const;
+    /// Jumps the progress to where the curve passes target (see FindProgressForValue); setValues
+    /// also makes target the current and previous value.
     void SeekToValue(f32 target, f32 step, bool setValues);
 
     uint32 m_curve = kTweenCurve_Linear;

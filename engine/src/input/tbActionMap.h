@@ -37,6 +37,7 @@ public:
     /// Checks the header and table against the buffer size; false (and logged) for a map
     /// whose table does not lie inside the buffer. The buffer is used in place, not copied.
     bool Bind(void* data, uint32 size);
+    /// Forgets the buffer (the caller still owns it); the map then has no actions.
     void Unbind();
     bool IsBound() const { return m_table != nullptr; }
     const void* GetData() const { return m_data; }
@@ -44,11 +45,15 @@ public:
     int32 GetCount() const { return m_count; }
     /// Index of the first action with that name hash, -1 when none.
     int32 FindHash(uint32 hash) const;
+    /// The hash a record stores for an action name (0 for null).
     static uint32 HashName(const char* name);
 
+    /// The action's name hash; action must be below GetCount (asserted).
     uint32 GetNameHash(int32 action) const;
+    /// One input of a binding: its InputType and its code (a pad button or a key number).
     uint32 GetInputType(int32 action, int32 binding, int32 input) const;
     uint32 GetInputCode(int32 action, int32 binding, int32 input) const;
+    /// Rebinds one input in the bound buffer itself (a remap writes through to the file image).
     void SetInput(int32 action, int32 binding, int32 input, uint32 type, uint32 code);
     void SetInputType(int32 action, int32 binding, int32 input, uint32 type);
 

@@ -33,7 +33,9 @@ public:
     /// tbControllerDevicePC; negative for none) may not fit a pad of the other.
     static bool KindsDiffer(int32 kindA, int32 kindB);
 
+    /// Enabled, on channel 0, with no map, device, keyboard or recorder.
     tbController();
+    /// Frees the map it owns (a caller's shared map stays).
     ~tbController();
     tbController(const tbController&) = delete;
     tbController& operator=(const tbController&) = delete;
@@ -57,11 +59,13 @@ public:
     const tbActionMap& GetActionMap() const { return m_map; }
     /// The action map's index of the action, or -1.
     int32 FindAction(const char* name) const;
+    /// Actions of the map; action indices run below it.
     int32 GetActionCount() const { return m_map.GetCount(); }
 
     // Actions.
     /// 1 in the frame one of the action's bindings is pressed (its other inputs held), else 0; a recording being played answers for it.
     f32 ActionPressed(const char* name) const;
+    /// The same by action index, the cheap form for a caller that looked the name up once.
     f32 ActionPressedByIndex(int32 index) const;
     /// How long the action's binding has been held; 0 when it is not.
     f32 ActionHeldTime(const char* name) const;
@@ -98,6 +102,7 @@ public:
     f32 GetKeyHeldTime(int32 key) const;
     /// Whether the key is pressed this frame or held.
     bool IsKeyActive(int32 key) const;
+    /// Whether any keyboard key is pressed this frame; false without a keyboard or while disabled.
     bool AnyKeyPressed() const;
     /// Whether the pad was used within the last t seconds.
     bool HadPadWithin(f32 t) const { return t > m_idleTime; }
@@ -109,12 +114,17 @@ public:
     /// How far the most pressed pad button (triggers included) is down this frame, 0 to 1.
     f32 GetMaxButtonValue() const;
     f32 GetSecondHeldButton(bool includeTouch, int32* index) const;
+    /// True since the last pad button press, until a key press switches back (always without a
+    /// keyboard): which button glyphs the screens show. SetInputType sets it by hand.
     bool IsUsingPad() const { return m_inputType == kInputPad; }
+    /// An InputKind.
     int32 GetInputType() const { return m_inputType; }
     void SetInputType(int32 type) { m_inputType = type; }
+    /// With merged channels, the channel that last had a button down.
     int32 GetLastInputChannel() const { return m_lastInputChannel; }
     /// The device channel read: its own, or with merged channels the last one used that is present.
     int32 GetActiveChannel() const;
+    /// The sticks of this frame, -1 to 1 per axis (merged channels: their average); zero while disabled.
     const tbVector3& GetLeftStick() const { return m_leftStick; }
     const tbVector3& GetRightStick() const { return m_rightStick; }
 
@@ -139,24 +149,35 @@ public:
     void RefreshLight();
 
     // Set-up by the input system.
+    /// The device channel whose pad this controller reads (the last channel is the keyboard's).
     void SetChannel(uint32 channel) { m_channel = channel; }
     uint32 GetChannel() const { return m_channel; }
+    /// The pads' device, the keyboard and the recorder; none owned, each may be null.
     void SetDevice(tbControllerDevicePC* device) { m_device = device; }
     void SetKeyboard(tbKeyboard* keyboard) { m_keyboard = keyboard; }
     tbKeyboard* GetKeyboard() const { return m_keyboard; }
+    /// On: the pad is not read, only the keyboard.
     void SetKeyboardOnly(bool on) { m_keyboardOnly = on ? 1 : 0; }
+    /// While it plays back, the recorder answers the action (and recorded key) queries.
     void SetRecorder(tbControllerActRecorder* recorder) { m_recorder = recorder; }
     tbControllerActRecorder* GetRecorder() const { return m_recorder; }
+    /// On: every present pad counts as this controller's, each button at its largest value.
     void SetMergeAllChannels(bool on) { m_mergeAllChannels = on ? 1 : 0; }
     bool GetMergeAllChannels() const { return m_mergeAllChannels != 0; }
+    /// Off: Update clears the frame and every query answers 0.
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool IsEnabled() const { return m_enabled != 0; }
+    /// Off: Update clears the frame but the queries stay allowed.
     void SetUpdateEnabled(bool on) { m_updateEnabled = on ? 1 : 0; }
+    /// Off: the touch queries answer nothing.
     void SetTouchEnabled(bool on) { m_touchEnabled = on ? 1 : 0; }
     bool IsTouchEnabled() const { return m_touchEnabled != 0; }
+    /// The player's rumble option, kept for the game; the controller itself never rumbles.
     void SetRumbleEnabled(bool on) { m_rumbleEnabled = on ? 1 : 0; }
     bool IsRumbleEnabled() const { return m_rumbleEnabled != 0; }
+    /// Whether SetActionMap frees the map the controller loaded itself before taking the caller's.
     void SetOwnsActionMap(bool on) { m_ownsActionMap = on ? 1 : 0; }
+    /// Seconds the channel has had no pad present (capped); 0 while one is, or for the keyboard's.
     f32 GetIdleTime() const { return m_idleTime; }
 
 private:

@@ -28,20 +28,33 @@ public:
     static constexpr int32 kCallbackSlots = 4;
     static constexpr uint32 kPageSize = 256;
 
+    /// Neither recording nor playing, with no controller and no acts.
     tbControllerActRecorder();
     ~tbControllerActRecorder();
     tbControllerActRecorder(const tbControllerActRecorder&) = delete;
     tbControllerActRecorder& operator=(const tbControllerActRecorder&) = delete;
 
+    /// The controller recorded from and answered for; not owned.
     void SetController(tbController* controller) { m_controller = controller; }
     tbController* GetController() const { return m_controller; }
 
+    /// Stops recording and playing, rewinds both clocks, clears the callbacks and the disabled
+    /// actions; freeActs also drops the recorded acts.
     void Reset(bool freeActs);
+    /// Starts or stops recording the controller's actions; starting with reset drops the acts
+    /// first and clears the disabled actions (asserts without a controller).
     void SetRecording(bool on, bool reset);
+    /// A disabled action is left out of the recording; needs SetRecording called once before.
     void SetActDisabled(int32 action, bool disabled);
+    /// Starts or stops the playback; starting with reset replays from the first act with fresh
+    /// state for the controller's actions (and keys when recorded), without reset it resumes.
     void SetPlaying(bool on, bool reset);
+    /// Once a frame, after the controller polled: records this frame's changes, or plays the acts
+    /// due by the playback clock and ages the held times by dt.
     void Update(f32 dt);
+    /// Appends an act, such as a game event of kind 5 and up; logged and dropped when out of memory.
     void PushAct(const tbControllerAct& act);
+    /// Hears every played act of kind 5 and up in slot (0 to kCallbackSlots - 1); null clears it.
     void SetCallback(tbControllerActCallback callback, void* userData, int32 slot);
 
     /// The file image: count, seed, 0, then the acts. Returns the bytes needed; writes only
@@ -59,17 +72,25 @@ public:
 
     bool IsRecording() const { return m_recording != 0; }
     bool IsPlaying() const { return m_playing != 0; }
+    /// True once the last Update had no act left to play (and while not playing).
     bool IsFinished() const { return m_finished != 0; }
+    /// Whether the controller's keyboard keys are recorded and played too, as acts of key + 255.
     bool RecordsKeys() const { return m_recordKeys != 0; }
+    /// Set before SetRecording or SetPlaying with reset; a playback needs it to answer key queries.
     void SetRecordKeys(bool on) { m_recordKeys = on ? 1 : 0; }
+    /// Seconds recorded (or played) so far, the time the next act is stamped with (or due by).
     f32 GetRecordClock() const { return m_recordClock; }
     f32 GetPlaybackClock() const { return m_playbackClock; }
     uint32 GetActCount() const;
+    /// The act at index in time order; asserts and gives an empty act past the last.
     tbControllerAct GetAct(uint32 index) const;
 
+    /// The played-back action this frame, as the controller's queries answer it: pressed and
+    /// released 1 or 0, held the seconds held; 0 when not playing or outside the actions.
     f32 GetPressed(int32 action) const { return InPlayback(action) ? m_pressed[action] : 0.0f; }
     f32 GetHeld(int32 action) const { return InPlayback(action) ? m_held[action] : 0.0f; }
     f32 GetReleased(int32 action) const { return InPlayback(action) ? m_released[action] : 0.0f; }
+    /// The same for a key number; 0 unless keys are recorded and playing.
     f32 GetPlaybackKeyPressed(int32 key) const { return KeyInPlayback(key) ? m_keyPressed[key] : 0.0f; }
     f32 GetPlaybackKeyHeld(int32 key) const { return KeyInPlayback(key) ? m_keyHeld[key] : 0.0f; }
     f32 GetPlaybackKeyReleased(int32 key) const { return KeyInPlayback(key) ? m_keyReleased[key] : 0.0f; }

@@ -22,6 +22,7 @@ public:
         Binding bindings[6];
     };
 
+    /// The built-in table and its length in count.
     static const Action* GetActions(int32* count);
     /// The table as an action map file image, marked as a written file is.
     static const std::vector<uint8>& GetImage();

@@ -17,7 +17,10 @@ public:
     static constexpr int32 kKeyboardChannel = TB_CONTROLLERS_MAX - 1;
     static constexpr const char* kActionMapFile = "controls_default.imb";
 
+    /// Makes the keyboard and the pad device and gives each channel its controller with the
+    /// default action map (the last channel reads only the keyboard).
     tbInput();
+    /// Destroys the keyboard and the pad device.
     ~tbInput();
     tbInput(const tbInput&) = delete;
     tbInput& operator=(const tbInput&) = delete;
@@ -35,6 +38,7 @@ public:
     static tbController* GetControllerForPlayer(int32 player);
     /// Which channel player `player` reads.
     static void SetPlayerChannel(int32 player, int32 channel);
+    /// -1 for a player index outside 0 to 15.
     static int32 GetPlayerChannel(int32 player);
     /// The button code of a name such as "TBINPUT_START", or -1.
     static int32 FindButtonByName(const char* name);
@@ -58,10 +62,12 @@ public:
     static void ClearAllInput();
     /// The store overlay opened (every channel disabled) or closed (flags restored).
     static void OnOverlayActivated(bool shown);
+    /// False also before the input system exists.
     static bool IsOverlayShown();
     /// The figure-reader service; this platform has no reader, so no scan ever starts.
     static bool RequestFigureScan();
 
+    /// The pads' device; the input system must exist.
     static tbControllerDevicePC* GetDevice();
 
 private:

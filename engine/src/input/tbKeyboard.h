@@ -23,16 +23,22 @@ public:
 
     tbKeyboard();
 
+    /// Once a frame: turns the raw key values the events left into this frame's pressed, held and
+    /// released values; a key pressed and let go between two frames reads as one frame's press.
     void Update(f32 dt);
     /// Forgets every key: raw values, the three per-frame arrays and last frame's values.
     void Clear();
     /// Zeroes pressed, held and released only; raw values stay, so held keys press again later.
     void ClearFrameArrays();
 
+    /// By key number (0 outside the keys): 1 in the frame of the press, the seconds held after it,
+    /// non-zero in the frame it is let go.
     f32 GetKeyDown(int32 key) const;
     f32 GetKeyHeldTime(int32 key) const;
     f32 GetKeyReleased(int32 key) const;
+    /// Pressed this frame or held.
     bool IsKeyActive(int32 key) const;
+    /// Any key, mouse button or wheel tick pressed this frame.
     bool AnyKeyPressed() const;
     /// Largest held time; key receives its number (-1 when nothing is held).
     f32 GetLongestHeldKey(int32* key) const;
@@ -40,6 +46,7 @@ public:
     f32 GetMaxKeyValue() const;
     /// Largest held time; key receives the number of the second-largest non-zero one (-1 when none).
     f32 GetSecondHeldKey(int32* key) const;
+    /// Seconds since the last key press (kMaxIdleTime before the first).
     f32 GetIdleTime() const { return m_idleTime; }
     bool IsEnabled() const { return m_enabled != 0; }
 

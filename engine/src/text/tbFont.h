@@ -58,6 +58,7 @@ public:
     /// Forgets the registered alternatives and stand-ins (tests; the game fills both lists
     /// once at boot).
     static void ClearAlternatives();
+    /// Alternatives registered by AddAlternative since the last ClearAlternatives.
     static int32 GetAlternativeCount();
 
     /// The glyph of code, else "?", else null.
@@ -72,26 +73,37 @@ public:
     void GetKerningRun(uint32 previous, const tbFontKerning** begin, const tbFontKerning** end) const;
 
     const char* GetPath() const { return m_path.c_str(); }
+    /// False for the empty font given in place of an unreadable descriptor.
     bool IsLoaded() const { return m_loaded; }
+    /// World units, a tenth of the descriptor's pixels.
     f32 GetLineHeight() const { return m_lineHeight; }
+    /// From a line's top to the glyphs' baseline, in world units.
     f32 GetBase() const { return m_base; }
+    /// The page size in pixels the descriptor's texture coordinates are in.
     f32 GetScaleWidth() const { return m_scaleWidth; }
     f32 GetScaleHeight() const { return m_scaleHeight; }
     const f32* GetPadding() const { return m_padding; }  ///< up, right, down, left
     int32 GetPageCount() const { return (int32)m_pages.size(); }
     /// Null when the page's image could not be read or there is no render device.
     tbTexture* GetPageTexture(int32 page) const;
+    /// The page image's size in pixels; 0 outside the pages.
     int32 GetPageWidth(int32 page) const;
     int32 GetPageHeight(int32 page) const;
+    /// Glyphs read; GetDeclaredGlyphCount is what the descriptor's count line promised.
     int32 GetGlyphCount() const { return (int32)m_glyphs.size(); }
     int32 GetDeclaredGlyphCount() const { return m_declaredGlyphs; }
+    /// The glyph at index in file order (unchecked: below GetGlyphCount).
     const tbFontGlyph* GetGlyph(int32 index) const { return &m_glyphs[(size_t)index]; }
+    /// The first glyph of the hash chain for index (its low bits); null for an empty chain.
     const tbFontGlyph* GetBucket(int32 index) const { return m_buckets[index & (kBucketCount - 1)]; }
+    /// Kerning pairs the descriptor declared (0: the font has no kerning); GetKerningCount: read.
     int32 GetDeclaredKerningCount() const { return m_declaredKernings; }
     int32 GetKerningCount() const { return m_kerningsRead; }
+    /// Every glyph's quad in one buffer; null without a render device or glyphs.
     tbVertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }
     /// Four vertices per glyph, five floats each (x, y, z, u, v).
     const f32* GetVertexData() const { return m_vertexData.data(); }
+    /// The font that stands in for this one in language; null for none or outside the languages.
     const tbFont* GetAlternative(int32 language) const;
 
 private:
@@ -133,6 +145,9 @@ private:
     std::vector<tbFontKerning> m_kernings;  ///< declared count + 1, the last an end marker
     int32 m_declaredKernings = 0;
     int32 m_kerningsRead = 0;
+    /// Glyph and kerning lines left out because they do not read whole (stray bytes in them).
+    int32 m_damagedGlyphs = 0;
+    int32 m_damagedKernings = 0;
     f32 m_lineHeight = 0.0f;
     f32 m_base = 0.0f;
     f32 m_scaleWidth = 0.0f;

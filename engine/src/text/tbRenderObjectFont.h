@@ -47,10 +47,15 @@ public:
     static constexpr uint32 kDefaultVisibleLines = 32;
     static constexpr uint32 kAllChars = 0xFFFFFFFFu;
 
+    /// An empty, enabled text with pixel snapping; nothing shows before SetFont and SetText.
     tbRenderObjectFont();
     ~tbRenderObjectFont() override;
 
+    /// Draws the glyphs built by the last Update in the current pass, the outline (when its alpha
+    /// is not 0) in four offset copies; a self-update step runs Update first.
     void Draw() override;
+    /// Follows the language, lays the text out again when it or its scale changed, steps the tags
+    /// by dt and rebuilds the glyphs (a static text only after a new layout).
     void Update(f32 dt);
 
     /// length 0 copies the whole string; visibleLines 0 shows 32 lines.
@@ -66,55 +71,83 @@ public:
 
     void SetColor(uint32 colour) { m_colour = colour; }
     uint32 GetColor() const { return m_colour; }
+    /// The first laid-out line shown, for scrolling; lines before it are not drawn.
     void SetFirstVisibleLine(uint32 line) { m_firstVisibleLine = line; }
     uint32 GetFirstVisibleLine() const { return m_firstVisibleLine; }
     void SetVisibleLineCount(uint32 count) { m_visibleLineCount = count; }
     uint32 GetVisibleLineCount() const { return m_visibleLineCount; }
+    /// On: lines are placed from the first visible one down, so a scrolled text starts at the top.
     void SetRelativeLinePlacement(bool on) { m_relativeLines = on; }
+    /// Not 0: Draw calls Update with this step first, for a text no component updates.
     void SetSelfUpdateStep(f32 step) { m_selfUpdateStep = step; }
+    /// The pass handed to the tag factories, where tags that draw beside the glyphs draw.
     void SetTagRenderPass(tbRenderPass* pass) { m_tagPass = pass; }
     tbRenderPass* GetTagRenderPass() const { return m_tagPass; }
+    /// The glyphs' scale per axis; a changed scale is laid out again at the next Update.
     void SetGlyphScale(f32 x, f32 y, f32 z);
     const f32* GetGlyphScale() const { return m_scale; }
+    /// On: the glyphs are built once per layout into one prepared buffer and tags no longer animate.
     void SetStatic(bool on);
+    /// Extra world units between lines; lays the text out again.
     void SetLineSpacing(f32 spacing);
     f32 GetLineSpacing() const { return m_lineSpacing; }
     void SetVisibleCharLimit(uint32 limit) { m_visibleCharLimit = limit; }
     uint32 GetVisibleCharLimit() const { return m_visibleCharLimit; }
+    /// Off: nothing is drawn and no character counts as revealed; the layout stays.
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
     void SetAlignFlags(uint32 flags) { m_alignFlags = flags; }
     uint32 GetAlignFlags() const { return m_alignFlags; }
+    /// Asks for a new layout at the next Update.
     void Relayout() { m_relayout = true; }
+    /// On: tags are parsed but none applies its effect; a change lays the text out again.
     void SetTagsDisabled(bool off);
+    /// On: letters are laid out and drawn upper case; a change lays the text out again.
     void SetUpperCase(bool on);
     bool IsUpperCase() const { return m_upperCase; }
+    /// On: each Update switches to the base font's alternative for a language outside the mask.
     void SetFollowLanguage(bool on) { m_followLanguage = on; }
+    /// On: a glyph the font in use lacks is taken from the base font; a change lays the text out again.
     void SetGlyphFallback(bool on);
+    /// A box of width x height world units the lines wrap and align in (enabled false for none);
+    /// extra is kept for the caller. Lays the text out again.
     void SetBox(bool enabled, f32 width, f32 height, void* extra);
     bool IsBoxEnabled() const { return m_boxEnabled; }
     f32 GetBoxWidth() const { return m_boxWidth; }
     f32 GetBoxHeight() const { return m_boxHeight; }
+    /// On (the default): glyph corners land on whole target pixels; a change lays the text out again.
     void SetPixelSnap(bool on);
+    /// The outline drawn round the glyphs; alpha 0 (the default) draws none.
     void SetOutlineColor(uint32 colour) { m_outlineColour = colour; }
     /// Colours with alpha below 0xFF are looked up in these palettes (faded stand-ins).
     void SetFadePalettes(tbTexture* const* palettes, int32 count);
+    /// The entry of the palette whose first entry has colour's RGB, picked by how far alpha is
+    /// below 0xFF; colour itself when opaque or no palette matches.
     uint32 ApplyFadePalettes(uint32 colour) const;
 
     // The tags' effects, set while the glyphs are built.
     uint32 GetCurrentColor() const { return m_colour; }
     void SetCurrentColor(uint32 colour) { m_colour = colour; }
+    /// The glyphs built from now jitter by up to the amplitudes (world units) until turned off.
     void SetShake(bool on, f32 amplitudeX, f32 amplitudeY);
+    /// The glyphs built from now ride a sine of amplitude, its phase moving increment a glyph.
     void SetWave(bool on, f32 amplitude, f32 increment, f32 phase);
+    /// The glyphs built from now bounce by amplitude, neighbours in opposite turns.
     void SetAlternate(bool on, f32 phase, f32 amplitude);
 
     // The layout, for the text component and the menus.
+    /// The last layout's results; null before one or after the text was emptied.
     const tbTextFormatResults* GetFormatResults() const { return m_formatResults; }
+    /// The laid-out lines (tbTextFormatter::kMaxLines entries, numLines of them used).
     const tbTextLine* GetLines() const { return m_lines; }
+    /// The laid-out characters (tags among them) of every line; null when there are none.
     const tbRenderChar* GetRenderChars() const { return m_chars.empty() ? nullptr : m_chars.data(); }
     int32 GetRenderCharCount() const { return (int32)m_chars.size(); }
+    /// The first character of the shown lines; -1 when none shows.
     int32 GetFirstVisibleChar() const { return m_firstVisibleChar; }
+    /// The laid-out entries (tags among them) of the shown lines, from GetFirstVisibleChar on.
     int32 GetVisibleCharCount() const { return m_visibleChars; }
+    /// True when the last layout met a character that neither the font nor its fallbacks have.
     bool HasMissingGlyph() const;
     /// A tag whose room changed after the layout: the character's advance becomes `advance`
     /// and its line widens by the change (the next build aligns the line to it).

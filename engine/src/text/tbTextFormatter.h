@@ -54,8 +54,12 @@ public:
     static constexpr int32 kMaxLines = 64;
     static constexpr int32 kMaxTagName = 16;
 
+    /// Lays input.text out into input.results (required) and, when given, input.lines; the tags
+    /// met are made from the registry and owned by the results.
     static void Format(tbTextFormatInput& input);
+    /// The tags every layout recognises (kept, not copied); null or 0 for none.
     static void SetTagRegistry(const tbTextTagRegistryEntry* entries, int32 count);
+    /// The registry in use and, when count is given, its length.
     static const tbTextTagRegistryEntry* GetTagRegistry(int32* count);
     /// Whether a line may break between previous and current.
     static bool CanBreakBefore(uint32 previous, uint32 current, int32 language);

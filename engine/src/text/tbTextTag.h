@@ -26,6 +26,7 @@ public:
     };
     static constexpr int32 kMaxAttributeName = 32;
 
+    /// A tag of type with no attributes, not yet in any list.
     explicit tbTextTag(uint32 type = kType_Generic);
     virtual ~tbTextTag();
     tbTextTag(const tbTextTag&) = delete;
@@ -33,11 +34,15 @@ public:
 
     /// value is not terminated: valueLength bytes.
     virtual void SetAttribute(int32 index, const char* value, int32 valueLength);
+    /// Its attributes have all been set (called right after Begin).
     virtual void OnParsed();
+    /// The layout that parsed the tag starts; context is the text being laid out (may be null).
     virtual void Begin(tbRenderObjectFont* context);
     /// The step of the coming glyph build.
     virtual void SetTime(f32 dt);
+    /// The glyph build reached the opening tag: set the effect on renderObject for the glyphs after it.
     virtual void Apply(tbRenderObjectFont* renderObject, int32 characterIndex, int32 line);
+    /// The glyph build reached the closing tag: undo what Apply set.
     virtual void Restore(tbRenderObjectFont* renderObject, int32 characterIndex);
     /// The text that holds the tag was hidden. A tag that draws something of its own beside the
     /// text's glyphs hides it here; the text's next build shows it again.

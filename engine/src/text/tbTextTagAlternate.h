@@ -5,10 +5,14 @@
 /// <a offsety=.. speed=..>: neighbouring glyphs bounce up and down in turn.
 class tbTextTagAlternate : public tbTextTag {
 public:
+    /// A wave-type tag: a bounce of 0.05 at speed 1.2.
     tbTextTagAlternate();
 
+    /// offsety and speed: whole numbers.
     void SetAttribute(int32 index, const char* value, int32 valueLength) override;
+    /// Moves the phase by speed x the text's step and starts the bounce.
     void Apply(tbRenderObjectFont* renderObject, int32 characterIndex, int32 line) override;
+    /// Stops the bounce.
     void Restore(tbRenderObjectFont* renderObject, int32 characterIndex) override;
 
 private:

@@ -28,20 +28,33 @@ public:
     static constexpr int32 kFadeOut = kTransition_BoxOpen;
     static constexpr int32 kFadeIn = kTransition_FadeClose;
 
+    /// Reads the pin file and lays out the help and pin labels; the tree is built at the first update.
     tbDevMenu();
+    /// Keeps an open search's text and selection for the next menu and restores the clear colour.
     ~tbDevMenu() override;
 
+    /// Builds the tree once, then runs the keys, the search, the layout and, after kAutoBootDelay
+    /// seconds, the boot into the pinned state (not when coming back from a state the menu left).
     void Update(float dt) override;
 
+    /// Writes the pin, game type and game information sealed to "devmenu.bin"; a failure is logged.
     virtual void SaveSettings();
+    /// A page for every category path of the state table, the remembered line focused, and a pin
+    /// whose state no longer exists dropped.
     virtual void BuildPages();
+    /// The state's display name from the state table; "" when there is none.
     virtual const char* GetStateName(int32 state);
 
     /// kGameStateNone clears the pin. The file is written only when the pin changes.
     void Pin(int32 state);
     void Unpin();
+    /// Starts the pinned state; nothing when no state matches the pin.
     void GoToPinned();
+    /// The state a pin ("category|name", or a bare category for its first state) names, or
+    /// kGameStateNone.
     int32 ResolvePinned(const char* pinned);
+    /// The page of a category path (made under parent, or the root when null, and filled with the
+    /// path's states the first time); the menu owns it.
     tbDevMenuPage* FindOrCreatePage(tbDevMenuPage* parent, const char* path, const char* name);
     /// Reads "devmenu.bin" (a missing file leaves the defaults; a damaged one is logged).
     void LoadSettings();
@@ -57,6 +70,7 @@ public:
     tbDevMenuSearch* GetSearch() const { return m_search; }
     uint32 GetGameType() const { return m_gameType; }
     void SetGameType(uint32 type) { m_gameType = type; }
+    /// kGameInfoCount floats the game keeps in the pin file as it likes; written by SaveSettings.
     f32* GetGameInfo() { return m_gameInfo; }
     tbFileSettings& GetSettings() { return m_settings; }
     /// The line under the cursor after the last update (null before the first).
@@ -65,10 +79,14 @@ public:
     /// The game's state table; must outlive every developer menu.
     static void SetStates(const tbDevMenuStates* states);
     static const tbDevMenuStates* GetStates();
+    /// A new id for a tree line, counted from 0 by each menu made.
     static int32 NextLineId();
+    /// The id of the line focused when the last menu closed, which the next menu focuses again;
+    /// -1 before any.
     static int32 GetRememberedSelection();
     /// Forgets the remembered selection and saved search (a fresh run; tests).
     static void ResetGlobals();
+    /// The game resolution in pixels (the base size without a render device).
     static void GetLogicalSize(f32* width, f32* height);
 
 private:

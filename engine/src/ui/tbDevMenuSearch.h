@@ -26,11 +26,14 @@ public:
     static constexpr int32 kBlinkPeriod = 100;
     static constexpr int32 kBlinkShown = 50;
 
+    /// Hidden and empty until shown; menu (not owned) starts and pins the results.
     explicit tbDevMenuSearch(tbDevMenu* menu);
     ~tbDevMenuSearch();
     tbDevMenuSearch(const tbDevMenuSearch&) = delete;
     tbDevMenuSearch& operator=(const tbDevMenuSearch&) = delete;
 
+    /// While shown: fires player 0's pressed and held keys (repeating after kRepeatDelay), pastes on
+    /// Ctrl+V and updates the texts.
     void Update(f32 dt);
     /// Showing clears the selection and places the rows again.
     void Show(bool visible);
@@ -39,13 +42,17 @@ public:
     /// Replaces the text (cut to 64 characters), puts the cursor at its end and filters.
     void SetText(const char* text);
     const char* GetText() const { return m_text; }
+    /// The text cursor's character index (0 to the text's length).
     int32 GetCursor() const { return m_cursor; }
     /// Below -1 wraps to the last result; -1 or past the last result is none.
     void Select(int32 n);
+    /// The selected result's index; -1 while the cursor is in the text field.
     int32 GetSelection() const { return m_selection; }
     int32 GetResultCount() const { return m_resultCount; }
+    /// Result i's game state (unchecked index below GetResultCount).
     int32 GetResult(int32 i) const { return m_results[i]; }
     const tbTextComponent& GetNameRow(int32 i) const { return m_names[i]; }
+    /// False after Alt hides the result rows.
     bool AreRowsShown() const { return m_rowsShown; }
     /// Seconds the panel has been shown (the cursor's blink follows it).
     f32 GetBlinkClock() const { return m_blink; }
@@ -58,7 +65,8 @@ public:
     bool GetTextCursor(tbVector3* top, tbVector3* bottom) const;
     bool GetSelectionBar(tbShape* bar) const;
 
-    /// One fired key of the key table, by key number.
+    /// One fired key of the key table, by key number: editing keys edit, up and down select, Return
+    /// (or space and right on a result) starts, i, p and u go to, pin and unpin on a result.
     void HandleKey(int32 key, bool shift);
     /// Clipboard text: typed at the cursor, a carriage return starts the selection.
     void Paste(const char* text);

@@ -7,7 +7,9 @@
 class tbDevMenuStates {
 public:
     virtual ~tbDevMenuStates() {}
+    /// States 0 to GetCount() - 1 are listed.
     virtual int32 GetCount() const = 0;
+    /// The line's text in the tree and the second half of a pin; null reads as "".
     virtual const char* GetDisplayName(int32 state) const = 0;
     /// Folders separated by "/"; empty for a state that sits directly under the root.
     virtual const char* GetCategory(int32 state) const = 0;

@@ -30,10 +30,13 @@ public:
 
     /// The item id reached in a direction (0 to 3; 0 for none); asserts on another direction.
     uint32 GetTarget(uint32 direction) const;
+    /// Links direction (0 to 3) to item id (0: none); asserts on another direction.
     void SetTarget(uint32 direction, uint32 id);
     /// The id of the item the action belongs to.
     uint32 GetValue() const { return m_value; }
     tbMenuManager* GetManager() const { return m_manager; }
+    /// Seconds since the action was selected (-1 while deselected); a held input repeats once
+    /// it passes GetRepeatDelay.
     f32 GetRepeatTimer() const { return m_repeatTimer; }
     f32 GetRepeatDelay() const { return m_repeatDelay; }
 

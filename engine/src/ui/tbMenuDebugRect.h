@@ -16,9 +16,12 @@ public:
     static constexpr f32 kHalfWidth = 200.0f;
     static constexpr f32 kHalfHeight = 120.0f;
 
+    /// The outline at position in pass; without a render device it makes no shape draw.
     tbMenuDebugRect(tbRenderPass* pass, const tbVector3& position);
     ~tbMenuDebugRect() override;
+    /// Queues the outline for this frame.
     void Update(float dt) override;
+    /// The outline's shape draw; null without a render device.
     const tbShapeDraw* GetShapeDraw() const { return m_shapeDraw; }
 
 private:

@@ -63,12 +63,16 @@ public:
         };
     };
 
+    /// Reads and fixes up the layout at path; a missing or unusable file is reported and leaves
+    /// the layout unloaded (no pages).
     explicit tbMenuFormat(const char* path);
     ~tbMenuFormat() override;
     bool IsLoaded() const override { return m_header != nullptr; }
 
     uint32 GetPageCount() const { return m_header ? m_header->pageCount : 0; }
+    /// The page at index; null outside the layout or when it is not loaded.
     const Page* GetPage(uint32 index) const;
+    /// The first page of that name; null when there is none (or name is null).
     const Page* FindPage(const char* name) const;
 
     /// Turns the offsets of a layout image into addresses in place. False, with the image
@@ -79,8 +83,12 @@ public:
     /// accepted when its addresses lie inside it.
     static bool FixUp(void* data, uint32 size, const char** reason = nullptr);
 
+    /// The shared layout of path, loaded on first use; null when it does not load. Each Acquire is
+    /// paired with a Release.
     static tbMenuFormat* Acquire(const char* path);
+    /// Drops one reference; the last one deletes the layout.
     void Release();
+    /// The layouts loaded, by path.
     static tbReferenceHash<tbMenuFormat>& GetCache();
 
 private:

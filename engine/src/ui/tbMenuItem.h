@@ -13,9 +13,11 @@ class tbMenuItem : public tbComponentContainer {
 public:
     static constexpr int32 kNameLength = 32;
 
+    /// An unnamed item with id 0, on no page, visible.
     tbMenuItem();
     ~tbMenuItem() override = default;
 
+    /// Never sent by the manager.
     virtual void OnMenuEvent(int32, int32) {}
     /// Where a cursor should bracket the item: menu objects fill an offset from their visual
     /// and a half size; the plain item leaves both untouched.
@@ -27,6 +29,7 @@ public:
     /// The name (kept and hashed) the manager and the layout find the item by.
     void SetName(const char* name);
     const char* GetName() const { return m_name; }
+    /// Sets only the hash IsNamed compares (the layout stores names hashed); the name stays.
     void SetNameHash(uint32 hash) { m_nameHash = hash; }
     uint32 GetNameHash() const { return m_nameHash; }
     /// Compares by name hash.

@@ -43,6 +43,7 @@ public:
 
     /// implementor (may be null) hears the menu's events and is not owned.
     explicit tbMenuManager(tbMenuImplementor* implementor);
+    /// Deletes every item and releases the layout and string table.
     ~tbMenuManager() override;
 
     /// Updates every item, then polls the players' actions and routes them, unless disabled or the
@@ -54,6 +55,7 @@ public:
     void RemoveAllItems();
     /// Appends an item, which the manager then owns (RemoveItem hands it back without deleting it).
     void AddItem(tbMenuItem* item);
+    /// Unlinks the item without deleting it; the caller owns it again.
     void RemoveItem(tbMenuItem* item);
     /// The first item of that name (or id), or null.
     tbMenuItem* FindItemByName(const char* name) const;
@@ -63,6 +65,7 @@ public:
     tbMenuItem* GetSelectedItem() const;
     /// The selected item's id; 0 without a selection.
     uint32 GetSelectedId() const;
+    /// The selected item's navigation action; null without a selection.
     tbMenuAction* GetSelection() const { return m_pSelection; }
     tbMenuAction* GetPreviousSelection() const { return m_previousSelection; }
     const tbList& GetItems() const { return m_items; }
@@ -85,6 +88,7 @@ public:
     void Secondary(uint32 id);
     /// Copies the selected item's placement to the root again (after the item moved).
     void UpdateCursorTarget();
+    /// The cursor that follows the selection; not owned, null for none.
     void SetListener(tbMenuListener* listener) { m_listener = listener; }
     /// Shows or hides the listener (the cursor), if any.
     void SetListenerVisible(bool visible);
@@ -113,6 +117,7 @@ public:
     void RemovePage(const char* name);
     /// Reloads the texts in the current language and lets the game and the implementor redo theirs.
     void RefreshTexts();
+    /// The pass the items of pages built afterwards draw in.
     void SetRenderPass(tbRenderPass* pass) { m_renderPass = pass; }
     tbRenderPass* GetRenderPass() const { return m_renderPass; }
     /// Whether pages built afterwards are shifted by the device's screen offset (the crop).
@@ -122,6 +127,7 @@ public:
     /// Moves item id's visual by delta (SetItemVisualPosition: to position); the visual, or null.
     tbTransformComponent* MoveItemVisual(uint32 id, const tbVector3& delta);
     tbTransformComponent* SetItemVisualPosition(uint32 id, const tbVector3& position);
+    /// The layout SetLayout took; null for none or when it could not be read.
     tbMenuFormat* GetLayout() const { return m_layoutRef; }
 
     // Options.
@@ -154,6 +160,7 @@ public:
     uint32 GetVariant() const { return m_variant; }
     /// Whether the last polled action was held by any of the players.
     bool IsHeld() const { return m_held; }
+    /// The dt of the last Update, in seconds.
     f32 GetLastDt() const { return m_lastDt; }
 
 private:

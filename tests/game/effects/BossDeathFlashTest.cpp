@@ -252,7 +252,7 @@ TEST_F(BossDeathFlashTest, KingBarsSweepAtAFixedScreenSize) {
     EXPECT_EQ(Light(), BossDeathFlash::kGold);
     EXPECT_FLOAT_EQ(flash.GetMainDrawer()->GetDrawValue(), BossDeathFlash::kMainDrawValue);
     EXPECT_FLOAT_EQ(flash.GetSecondDrawer()->GetDrawValue(), BossDeathFlash::kSecondDrawValue);
-    // Step 1: gold bands over black. Bar 0 of the middle band reaches from the left edge to
+    // Its first step: gold bands over black. Bar 0 of the middle band reaches from the left edge to
     // x = 5.6, bar 2 (its tween the shortest) to 12; the lower band's bar 0 from 30 - 25.6 on.
     const uint32 gold = BossDeathFlash::kGold & kRgb;
     const struct {
@@ -262,12 +262,12 @@ TEST_F(BossDeathFlashTest, KingBarsSweepAtAFixedScreenSize) {
                  {0.0f, -11.8f, gold}, {-8.0f, -11.8f, 0u}, {0.0f, 4.6f, gold},  {-8.0f, 4.6f, 0u}};
     for (const auto& p : step1) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
 
-    // Step 2 (0.2 s of flash time on): dark red columns over gold.
+    // The flash's second step (0.2 s of flash time on): dark red columns over gold.
     Frames(20, 1.0f / 30.0f);
     EXPECT_EQ(flash.GetStepCount(), 2);
     EXPECT_EQ(flash.GetColor(), BossDeathFlash::kGold);
     EXPECT_EQ(Light(), BossDeathFlash::kDarkRed);
-    // Step 3 and on: gold over dark red, then gold over gold.
+    // Its third step and on: gold over dark red, then gold over gold.
     Frames(20, 1.0f / 30.0f);
     EXPECT_EQ(flash.GetStepCount(), 3);
     EXPECT_EQ(flash.GetColor(), BossDeathFlash::kDarkRed);

@@ -82,24 +82,24 @@ TEST_F(ExplosionTest, TableRowsMasksAndAttacks) {
         ASSERT_NE(row, nullptr) << c.type;
         EXPECT_STREQ(row->bundle, c.bundle) << c.type;
         EXPECT_STREQ(row->sequence, c.sequence) << c.type;
-        Explosion e(&Env(), tbVector3(1, 2, 0), c.type, true, 0.0f, false, -1);
+        Explosion e(&Env(), ExplosionDef(tbVector3(1, 2, 0), c.type));
         EXPECT_EQ(Mask(&e), c.mask) << c.type;
         EXPECT_FLOAT_EQ(e.GetZOffset(), c.z) << c.type;
         EXPECT_EQ(e.GetTypeKey(), Explosion::kTypeKey);
     }
     // Every hero bomb spares the heroes, reaches dig piles and is of attack type 20.
     for (int32 type = 8; type <= 15; ++type) {
-        Explosion e(&Env(), tbVector3(), type, true, 0.0f, false, 0);
+        Explosion e(&Env(), ExplosionDef(tbVector3(), type).Player(0));
         EXPECT_EQ(Mask(&e), 30u) << type;
         EXPECT_EQ(e.GetCombat().GetAttackData().GetType(), 20) << type;
         EXPECT_TRUE(e.GetCombat().GetAttackData().HasFlags(0x800)) << type;
         EXPECT_EQ(e.GetPlayerIndex(), 0);
     }
-    Explosion plain(&Env(), tbVector3(), 0, true, 0.0f, false, -1), weak(&Env(), tbVector3(), 0, true, 0.0f, true, -1);
+    Explosion plain(&Env(), ExplosionDef(tbVector3(), 0)), weak(&Env(), ExplosionDef(tbVector3(), 0).Weak(true));
     EXPECT_FLOAT_EQ(plain.GetCombat().GetAttackData().GetDamage(), 2.0f);
     EXPECT_FLOAT_EQ(weak.GetCombat().GetAttackData().GetDamage(), 1.0f);
     EXPECT_EQ(plain.GetCombat().GetAttackData().GetType(), 7);
-    Explosion vudi(&Env(), tbVector3(), 33, true, 0.0f, false, -1);
+    Explosion vudi(&Env(), ExplosionDef(tbVector3(), 33));
     EXPECT_TRUE(vudi.GetCombat().GetAttackData().HasFlags(0, 8)) << "hit flag bit 35";
     EXPECT_EQ(Explosion::kExplosionAttackChain.m_flags, 0x2000u);
     EXPECT_FLOAT_EQ(Explosion::kExplosionAttackBurst.m_invulnerableTime, 0.25f);
@@ -114,7 +114,7 @@ TEST_F(ExplosionTest, BombModifiersMultiplyHeroBombsOnly) {
         f32 damage;
     } cases[] = {{8, false, 16.0f}, {8, true, 8.0f}, {15, false, 16.0f}, {7, false, 2.0f}, {16, false, 2.0f}};
     for (const auto& c : cases) {
-        Explosion e(&Env(), tbVector3(), c.type, true, 0.0f, c.weak, -1);
+        Explosion e(&Env(), ExplosionDef(tbVector3(), c.type).Weak(c.weak));
         EXPECT_FLOAT_EQ(e.GetCombat().GetAttackData().GetDamage(), c.damage) << c.type << " " << c.weak;
     }
 }
@@ -122,7 +122,7 @@ TEST_F(ExplosionTest, BombModifiersMultiplyHeroBombsOnly) {
 TEST_F(ExplosionTest, TypesOutsideTheTableAreLoggedAndRemoved) {
     for (int32 type : {35, -1, 1000}) {
         tbLogCapture log;
-        auto* e = new Explosion(&Env(), tbVector3(), type, true, 0.0f, false, -1);
+        auto* e = new Explosion(&Env(), ExplosionDef(tbVector3(), type));
         Env().AddActor(e);
         EXPECT_TRUE(e->IsDestroyPending()) << type;
         EXPECT_TRUE(log.Contains("Explosion: type " + std::to_string(type) + " is not in the explosion table"));
@@ -134,7 +134,7 @@ TEST_F(ExplosionTest, TypesOutsideTheTableAreLoggedAndRemoved) {
 }
 
 TEST_F(ExplosionTest, DelayHidesAndDisarmsThenShowsAndSounds) {
-    auto* e = new Explosion(&Env(), tbVector3(), 0, true, 2.5f * kFrame, false, -1);
+    auto* e = new Explosion(&Env(), ExplosionDef(tbVector3(), 0).Delay(2.5f * kFrame));
     e->SetSoundEvent(199);
     Env().AddActor(e);
     for (int32 frame = 1; frame <= 2; ++frame) {
@@ -151,7 +151,7 @@ TEST_F(ExplosionTest, DelayHidesAndDisarmsThenShowsAndSounds) {
     EXPECT_EQ(e->GetPlayedSound(), 199);
 
     // Without a delay the sound is heard on the first update all the same.
-    auto* now = new Explosion(&Env(), tbVector3(), 0, false, 0.0f, false, -1);
+    auto* now = new Explosion(&Env(), ExplosionDef(tbVector3(), 0).Attack(false));
     now->SetSoundEvent(200);
     Env().AddActor(now);
     m_screen->Frame();
@@ -159,7 +159,7 @@ TEST_F(ExplosionTest, DelayHidesAndDisarmsThenShowsAndSounds) {
 }
 
 TEST_F(ExplosionTest, PlaysOnceAndLeavesWithItsAnimation) {
-    auto* e = new Explosion(&Env(), tbVector3(), 0, true, 0.0f, false, -1);
+    auto* e = new Explosion(&Env(), ExplosionDef(tbVector3(), 0));
     Env().AddActor(e);
     tbActorRef ref(e);
     EXPECT_NEAR(e->GetThreatTime(), tbSampleEffects::kExplosionFrames * tbSampleEffects::kExplosionFrameSeconds, 1e-3f);
@@ -172,7 +172,7 @@ TEST_F(ExplosionTest, PlaysOnceAndLeavesWithItsAnimation) {
     EXPECT_NEAR(life, tbSampleEffects::kExplosionFrames * tbSampleEffects::kExplosionFrameSeconds, 3.0f * kFrame);
 
     // A blinking one toggles its sprite every frame once it runs.
-    auto* blink = new Explosion(&Env(), tbVector3(), 0, false, 0.0f, false, -1);
+    auto* blink = new Explosion(&Env(), ExplosionDef(tbVector3(), 0).Attack(false));
     blink->SetBlinking(true);
     Env().AddActor(blink);
     m_screen->Frame();
@@ -192,8 +192,8 @@ TEST_F(ExplosionTest, StrikesByMask) {
     const auto hits = [&](const std::string& name) { return std::count(log.begin(), log.end(), name + ":OnDamaged"); };
     // A hero bomb strikes the enemy and never the hero; a delayed blast strikes nobody before
     // its delay has run out.
-    Env().AddActor(new Explosion(&Env(), tbVector3(), 8, true, 0.0f, false, 0));
-    Env().AddActor(new Explosion(&Env(), tbVector3(), 0, true, 0.5f, false, -1));
+    Env().AddActor(new Explosion(&Env(), ExplosionDef(tbVector3(), 8).Player(0)));
+    Env().AddActor(new Explosion(&Env(), ExplosionDef(tbVector3(), 0).Delay(0.5f)));
     for (int32 i = 0; i < 10; ++i) m_screen->Frame();
     EXPECT_EQ(hits("enemy"), 1);
     EXPECT_EQ(hits("hero"), 0);
@@ -248,7 +248,7 @@ TEST_F(ExplosionTest, StaggeredRingAndCluster) {
     } clusters[] = {{0, 7}, {Explosion::kShortClusterState, 4}};
     for (const auto& k : clusters) {
         if (k.state) {
-            tbGameFlow::ChangeState(k.state, 0, 0, 0.0f, 0.0f, 0.0f);
+            tbGameFlow::ChangeState(k.state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
             for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != k.state || tbGameFlow::IsChangingState()); ++i) {
                 tbGameFlow::Update(0.05f);
             }
@@ -463,7 +463,7 @@ TEST_F(ExplosionTest, MapAndCardPatterns) {
 
 TEST_F(ExplosionTest, AttackOptionsOnABlastWithoutAttackAreSkipped) {
     tbLogCapture log;
-    auto* e = new Explosion(&Env(), tbVector3(), 0, false, 0.0f, false, -1);
+    auto* e = new Explosion(&Env(), ExplosionDef(tbVector3(), 0).Attack(false));
     Env().AddActor(e);
     e->SetKnockbackX(1.0f);
     e->SetPlayerIndex(2);
@@ -488,7 +488,7 @@ TEST(ExplosionSampleTest, TheSampleFolderHoldsEveryBlast) {
     ASSERT_TRUE(tbSampleDataCopy::Fill(".", &error)) << error;
     tbEnv env;
     for (int32 type = 0; type < Explosion::kTypeCount; ++type) {
-        Explosion e(&env, tbVector3(), type, false, 0.0f, false, -1);
+        Explosion e(&env, ExplosionDef(tbVector3(), type).Attack(false));
         EXPECT_TRUE(e.GetAnim()->IsPlaying(Explosion::GetRow(type)->sequence)) << type;
         EXPECT_GT(e.GetThreatTime(), 0.0f) << type;
     }

@@ -197,18 +197,29 @@ class ChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BattleSettings::Reset();
-        m_rows[0] = BattleAIAttackEntry::Make(
-            0, "Box", {102}, 0, 0x5, 0.2f, BattleAIAttackParameters::Melee(2.0f, 0.5f, 0.0f),
-            BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind1(1.0f, 2.0f));
-        m_rows[1] = BattleAIAttackEntry::Make(
-            1, "Shot", {103}, 0, 0x5, 0.1f,
-            BattleAIAttackParameters::Projectile({0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f}),
-            BattleAIAttackParameters::None(), BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind4(1.0f, 1.0f));
+        m_rows[0] = BattleAIAttackEntry::Row(0, "Box", {102})
+                        .Class(0)
+                        .Flags(0x5)
+                        .Time(0.2f)
+                        .Records(BattleAIAttackParameters::Melee(2.0f, 0.5f, 0.0f), BattleAIAttackParameters::None(),
+                                 BattleAIAttackParameters::None())
+                        .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+        m_rows[1] = BattleAIAttackEntry::Row(1, "Shot", {103})
+                        .Class(0)
+                        .Flags(0x5)
+                        .Time(0.1f)
+                        .Records(BattleAIAttackParameters::Projectile({0.25f, 0.25f, 0.5f, 0.0f, 10.0f, 0.0f, 1.0f}),
+                                 BattleAIAttackParameters::None(), BattleAIAttackParameters::None())
+                        .Curve(BattleAIScoreCurve::Kind4(1.0f, 1.0f));
         BattleAIAttackParameters lob;
         BattleAIAttackParameters::MakeGrenade(
             &lob, {0.5f, {4.0f, 10.0f, 0.0f}, {0.0f, -20.0f, 0.0f}, 1.0f, 0.0f, 0.0f, 0.0f}, 0);
-        m_rows[2] = BattleAIAttackEntry::Make(2, "Lob", {104}, 0, 0x15, 0.1f, lob, BattleAIAttackParameters::None(),
-                                              BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind3(1.0f, 1.0f));
+        m_rows[2] = BattleAIAttackEntry::Row(2, "Lob", {104})
+                        .Class(0)
+                        .Flags(0x15)
+                        .Time(0.1f)
+                        .Records(lob, BattleAIAttackParameters::None(), BattleAIAttackParameters::None())
+                        .Curve(BattleAIScoreCurve::Kind3(1.0f, 1.0f));
         m_fighter = new HoldingFighter(&m_screen.Env(), 0);
         m_screen.Env().AddActor(m_fighter);
         m_fighter->SetAttacks(3, m_rows);
@@ -298,8 +309,12 @@ TEST_F(ChooserTest, AFlightLaidOutByItsPointsAloneIsFollowed) {
     path.m_rayTimes[2] = 2.0f;
     path.m_rayPointCount = 3;
     const BattleAIAttackEntry row =
-        BattleAIAttackEntry::Make(0, "Drift", {105}, 0, 0x5, 0.1f, path, BattleAIAttackParameters::None(),
-                                  BattleAIAttackParameters::None(), BattleAIScoreCurve::Kind1(1.0f, 2.0f));
+        BattleAIAttackEntry::Row(0, "Drift", {105})
+            .Class(0)
+            .Flags(0x5)
+            .Time(0.1f)
+            .Records(path, BattleAIAttackParameters::None(), BattleAIAttackParameters::None())
+            .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f));
     m_fighter->SetAttacks(1, &row);
     const BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const struct {

@@ -497,10 +497,17 @@ TEST_F(btPlayerItemsTest, ABonusBubbleHoldsAFighterAndReleasesItAsAFairy) {
     EXPECT_EQ(fighter->GetState().GetState(), btPlayer::kStateBubbleTrapped);
     EXPECT_TRUE(fighter->IsOutOfPlay());
     EXPECT_TRUE(fighter->IsFairyForm()) << "held in the small form";
+    // The small shape says what made it, held and then released.
+    ASSERT_NE(fighter->GetItemCallout(), nullptr);
+    EXPECT_STREQ(fighter->GetItemCallout()->GetText(), "Bonus bubble");
+    EXPECT_TRUE(fighter->GetItemCallout()->IsVisible());
+    for (int32 i = 0; i < 120 && fighter->GetItemCallout()->IsVisible(); ++i) Frame();
+    EXPECT_FALSE(fighter->GetItemCallout()->IsVisible());
     bubble->Burst(true);
     EXPECT_GT(fighter->GetFairyTime(), 0.0f) << "released as a fairy";
     Frame();
     EXPECT_FALSE(fighter->IsOutOfPlay());
+    EXPECT_TRUE(fighter->GetItemCallout()->IsVisible()) << "named again as it flies off";
 }
 
 TEST_F(btPlayerItemsTest, TheHawfelPaletteFallsBackToThePlayersEntry) {

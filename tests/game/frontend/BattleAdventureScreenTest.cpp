@@ -637,7 +637,14 @@ TEST_F(BattleAdventureScreenTest, TheSizeBadgeAndTheSidesPlatesStandClearOfTheVs
         ASSERT_NE(plate, nullptr);
         const f32 x = plate->GetOffset().x;
         EXPECT_TRUE(x + half(plate) <= frameLeft || x - half(plate) >= frameRight) << "plate " << i << " at " << x;
+        // Its name and lives stand in front of it (nearer the view), where they can be read.
+        const Map::Participant& p = screen->GetParticipant(i);
+        EXPECT_LT(p.name->GetPosition().z, plate->GetOffset().z) << i;
+        if (p.lives) {
+            EXPECT_LT(p.lives->GetPosition().z, p.continues->GetOffset().z) << i;
+        }
     }
+    EXPECT_STRNE(screen->GetParticipant(0).name->GetText(), "") << "the players' plate names the fighter";
 }
 
 TEST_F(BattleAdventureScreenTest, TheVsPanelsCancelLeavesTheRunForTheSetUp) {

@@ -449,6 +449,8 @@ TEST_F(BattleSetupMenuEnvTest, TheStageGridNamesTheKeysThatPickAndGoBack) {
     const std::string keys = line->GetText();
     EXPECT_NE(keys.find("<b menuaction=selectMenu></b> Fight here"), std::string::npos) << keys;
     EXPECT_NE(keys.find("<b menuaction=cancelMenu></b> Back"), std::string::npos) << keys;
+    // A versus match's rules open from here too, by the key the fighters' step names for them.
+    EXPECT_NE(keys.find("<b menuaction=select></b> Rules"), std::string::npos) << keys;
     EXPECT_EQ(keys.find("buttonA"), std::string::npos) << keys;
     // Within the view, whose half width is twenty units, and its caps clear of its foot.
     EXPECT_LE(line->GetTextWidth() * 0.5f, 20.0f) << keys;
@@ -642,6 +644,13 @@ TEST_F(BattleSetupMenuEnvTest, FromTheVersusTitleAMatchPlaysToItsTallyAndComesBa
         EXPECT_TRUE(setup->GetBox(box)->IsReady()) << box;
         ASSERT_NE(setup->GetBox(box)->GetTopLabel(), nullptr);
         EXPECT_EQ(setup->GetBox(box)->GetTopLabel()->GetText(), names[box]) << box;
+        // In the open box again, its name at the top and the player's on its bottom line: the
+        // closed tag keeps both on one line, where the fighter's art stands over them.
+        ASSERT_NE(setup->GetBox(box)->GetPlayerLabel(), nullptr);
+        EXPECT_GT(
+            setup->GetBox(box)->GetTopLabel()->GetPosition().y - setup->GetBox(box)->GetPlayerLabel()->GetPosition().y,
+            2.0f)
+            << box;
     }
 }
 
@@ -724,7 +733,7 @@ TEST_F(BattleSetupMenuEnvTest, WithoutTheEntryTableTheScreenGoesBackToTheTitle) 
     AssetManager::GetInstance()->UnloadPak("global.pak");
     Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
     BattleSettings::SetMode(BattleSettings::kKind_Versus);
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 0, 0);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_FadeClose, kTransition_FadeClose);
     RunUntil(GAMESTATE_BATTLE_SETUP, 120, kFrame);
     RunUntil(GAMESTATE_BATTLE_TITLE, 240, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TITLE);

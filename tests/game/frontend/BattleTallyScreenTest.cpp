@@ -498,6 +498,12 @@ TEST_F(BattleTallyScreenTest, TheCurtainsPartTheSpotlightSlidesTheWinnerInAndThe
     EXPECT_FLOAT_EQ(right->GetOffset().x, 16.8f);
     ASSERT_NE(tally->GetPedestal(1), nullptr);
     ASSERT_NE(tally->GetFlag(1), nullptr);
+    // The count and the call to confirm over a rising fighter read in front of the flag its head
+    // passes on the way up.
+    for (const tbTextComponent* text : {tally->GetCountText(0), tally->GetPressText(0)}) {
+        ASSERT_NE(text, nullptr);
+        EXPECT_LT(text->GetPosition().z, tally->GetFlag(0)->GetOffset().z);
+    }
 
     RunTo(BattleTallyScreen::kState_Spotlight);
     StepFrames(1);

@@ -235,7 +235,7 @@ TEST_F(VillageWalkTest, TheHerosSwordPassesTheBlasterButABlastSendsHimFlying) {
     EXPECT_FALSE(hit->IsFlying()) << "townsfolk are knocked away by blasts, not swords";
 
     Screen()->AddActor(
-        new Explosion(Screen(), blaster->GetPosition() + tbVector3(-1.0f, 0.5f, 0.0f), 0, true, 0.0f, false, 0));
+        new Explosion(Screen(), ExplosionDef(blaster->GetPosition() + tbVector3(-1.0f, 0.5f, 0.0f), 0).Player(0)));
     ASSERT_TRUE(FramesUntil(30, [&] { return hit->IsFlying(); })) << m_log.Text();
     EXPECT_TRUE(blaster->GetSpawnPoint()->IsRemoved()) << "gone for good";
     EXPECT_FALSE(blaster->GetNPCComponent().CanTalk());

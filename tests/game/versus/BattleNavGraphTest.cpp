@@ -145,8 +145,13 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
     const BattleNavGraph::Link& up = doubled.GetLink(route.links[0]);
     EXPECT_EQ(up.kind, BattleNavGraph::kLink_Jump);
     EXPECT_NEAR(up.airJumpAt, weak.ApexTime(up.hold), 1e-4f);
-    EXPECT_EQ(doubled.Fly(up.takeoffX, kFloorTop, 0.0f, 0.0f, true, up.hold, up.landX).surface, floor)
-        << "the same jump without its air jump comes back down";
+    BattleNavGraph::Launch plain;
+    plain.x = up.takeoffX;
+    plain.feetY = kFloorTop;
+    plain.jump = true;
+    plain.hold = up.hold;
+    plain.steerX = up.landX;
+    EXPECT_EQ(doubled.Fly(plain).surface, floor) << "the same jump without its air jump comes back down";
     // The jump it took lands where the flight says.
     const BattleNavGraph::Link* jump = nullptr;
     for (int32 i = 0; i < m_graph.GetLinkCount(); ++i) {
@@ -155,7 +160,13 @@ TEST_F(BattleNavGraphTest, AJumpLinkIsOnlyWhereTheFightersOwnJumpLands) {
             jump = &l;
     }
     ASSERT_NE(jump, nullptr);
-    const BattleNavGraph::Flight f = m_graph.Fly(jump->takeoffX, kFloorTop, 0.0f, 0.0f, true, jump->hold, jump->landX);
+    BattleNavGraph::Launch launch;
+    launch.x = jump->takeoffX;
+    launch.feetY = kFloorTop;
+    launch.jump = true;
+    launch.hold = jump->hold;
+    launch.steerX = jump->landX;
+    const BattleNavGraph::Flight f = m_graph.Fly(launch);
     EXPECT_EQ(f.surface, jump->to);
     EXPECT_NEAR(f.x, jump->landX, 0.5f);
 }
@@ -187,11 +198,13 @@ TEST(BattleNavSpringTest, ASpringThrowsTheFighterUpToAPlatformNoJumpReaches) {
         const BattleNavGraph::Link& last = graph.GetLink(route.links[route.count - 1]);
         EXPECT_EQ(last.kind, BattleNavGraph::kLink_Bounce);
         EXPECT_EQ(last.from, pad);
-        EXPECT_EQ(graph
-                      .Fly(last.takeoffX, kFloorTop + 0.6f, 0.0f, 0.0f, false, 0.0f, last.landX, pad, -1.0f,
-                           graph.GetSurface(pad).jolt)
-                      .surface,
-                  high);
+        BattleNavGraph::Launch bounce;
+        bounce.x = last.takeoffX;
+        bounce.feetY = kFloorTop + 0.6f;
+        bounce.steerX = last.landX;
+        bounce.ignore = pad;
+        bounce.jolt = graph.GetSurface(pad).jolt;
+        EXPECT_EQ(graph.Fly(bounce).surface, high);
     }
 }
 
