@@ -382,10 +382,15 @@ void BattleAIBrain::Think() {
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
     if (IsRowRisky(direction)) return;
+    if (IsStuckMissing(row)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
+    // A row started because the brain's own notes said it reaches (not by a hook's other way
+    // in, nor at an item) tells whether that reach holds from here.
+    const bool plain = attacks.PredictsHitAt(row, target, direction);
     StartRow(row, direction);
+    m_watchPlain = plain;
 }
 
 bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) const {
@@ -432,6 +437,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     m_startupStrike = true;
     m_startupEntered = false;
     m_watchHit = false;
+    m_watchPlain = false;
     m_watchHurt = false;
     const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
     m_watchHealth = foe ? foe->GetCombat().GetHealth() : 0.0f;
@@ -653,8 +659,10 @@ void BattleAIBrain::Travel(f32 dt) {
         else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
             stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
                                                     : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
-        point.x += side * stand;
-        point = point + m_aimOffset;
+        f32 shiftSide = side;
+        const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
+        point.x += shiftSide * stand;
+        point = StandPointOnTargetLevel(foe, point + m_aimOffset, shifting);
     } else {
         // Nobody to fight: walk about rather than stand.
         m_wanderTime -= dt;

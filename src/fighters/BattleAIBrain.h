@@ -13,6 +13,7 @@
 
 class BattleAICommandInput;
 class btPlayer;
+class Bomb;
 
 /// The computer brain of one fighter: each update watches the threats the opponents pose (and
 /// parries some), and every reaction time thinks anew: it picks a target, weighs every row of
@@ -174,8 +175,16 @@ private:
     /// none or gave it up.
     bool GetItemPoint(f32 dt, tbVector3* point);
     /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
-    /// a bomb is kicked at the target.
+    /// a bomb is kicked at the target (an unlit one near the target struck down on first, which
+    /// lights it).
     bool TryStrikeItem();
+    /// Whether the brain means to light `bomb` before it kicks it: unlit, with the target near
+    /// it and a down thrust to light it with.
+    bool WantsBombLit(const Bomb* bomb) const;
+    /// The fighter's down thrust (a down move pressed in the air), -1 for none.
+    int32 FindDownThrust() const;
+    /// Hops at an unlit bomb and comes down on it with the down thrust; true once started.
+    bool TryLightBomb(tbActor* bomb);
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
@@ -203,6 +212,21 @@ private:
     bool CanMoveBy(int32 kind) const;
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
+    /// `point` (where the fighter would stand to strike `target`) moved onto the surface the
+    /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
+    /// it); as given otherwise.
+    tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
+    /// from another place for a while.
+    void NoteRowOutcome(int32 row, bool hit);
+    /// While the brain strikes from another place: sets the side it stands on and brings its
+    /// stand in to `kShiftStand`; the time left (0 when it is not).
+    f32 ShiftStand(f32 dt, f32* side, f32* stand);
+    static constexpr f32 kShiftStand = 0.8f;
+    /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
+    bool IsStuckMissing(int32 row) const;
+    /// Whether the navigation's links lead from where the fighter last stood to `surface`.
+    bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -351,4 +375,18 @@ private:
     /// Seconds the brain runs in at an opening it means to take.
     f32 m_closeIn = 0.0f;
     f32 m_targetOpen = 0.0f;
+    /// The last answer of the reach test and the ends it was asked for.
+    const BattleNavGraph* m_reachGraph = nullptr;
+    uint32 m_reachRevision = 0;
+    int32 m_reachFrom = -1;
+    int32 m_reachGoal = -1;
+    bool m_reachable = false;
+    /// Rows started in a row without a strike, and the other place tried after them.
+    int32 m_missStreak = 0;
+    int32 m_missRow = -1;
+    /// The row being watched was started by the brain's own reach (no other way in).
+    bool m_watchPlain = false;
+    f32 m_shiftTime = 0.0f;
+    f32 m_shiftSide = 1.0f;
+    tbVector3 m_shiftFrom;
 };

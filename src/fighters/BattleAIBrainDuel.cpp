@@ -132,6 +132,7 @@ void BattleAIBrain::FinishRowWatch() {
         ++o.tries;
         o.hits += m_watchHit ? 1 : 0;
         o.hurts += m_watchHurt && !m_watchHit ? 1 : 0;
+        if (m_watchPlain) NoteRowOutcome(m_startupRow, m_watchHit);
     }
     m_startupWatch = -1.0f;
 }

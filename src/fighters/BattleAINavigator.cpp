@@ -323,7 +323,11 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
         case BattleNavGraph::kLink_Drop:
             // Run at the edge and over it; the next frames are in the air or on the next surface.
             out->moveX = link.dir != 0 ? link.dir : NavigatorSign(toTakeoff);
-            if (link.dir != 0 && NavigatorSign(toTakeoff) == -link.dir && std::fabs(toTakeoff) > kNavigatorTakeoffReach)
+            // Past the take-off point on the take-off surface: a body whose feet still hold the
+            // edge (wider than its box) walks on over it; one farther past walks back.
+            if (link.dir != 0 && NavigatorSign(toTakeoff) == -link.dir &&
+                std::fabs(toTakeoff) >
+                    kNavigatorTakeoffReach + (link.kind == BattleNavGraph::kLink_Drop ? m.halfWidth : 0.0f))
                 out->moveX = -link.dir;
             m_jumpWasDown = false;
             break;

@@ -23,11 +23,13 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "objects/Bomb.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 #include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
 
 namespace BattleAIOpponentTests {
 
@@ -52,6 +54,13 @@ std::vector<int32> Characters(std::vector<int32> suite) {
         while (*p && *p != ',') ++p;
         if (*p == ',') ++p;
     }
+    return out;
+}
+
+/// Every fighter's character index.
+std::vector<int32> AllCharacters() {
+    std::vector<int32> out;
+    for (int32 c = 0; c < BattleManager::kLastCharacterIndex; ++c) out.push_back(c);
     return out;
 }
 
@@ -136,6 +145,11 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Seconds from setting a held dummy down in the middle of each of the gym's fight surfaces
+    /// (those of index in `which`, all when empty), the level-9 computer of `character` on the
+    /// floor away from it, to the computer's first hit on it; below 0 where none came within
+    /// `limit` seconds.
+    static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
     }
@@ -371,6 +385,220 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
     EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+}
+
+/// The surfaces of the arena a fight is held on: every surface of the navigation graph but the
+/// hazards, the moving ones, the outer walls' tops at the room's ceiling and the climbing walls'
+/// tops (too narrow for two), in the graph's order. On the gym: the floor either side of the
+/// pit, the step, the overhang's top, the two platforms and the ledge.
+std::vector<BattleNavGraph::Surface> StandingSurfaces(const btPlayer* f, f32 ceiling) {
+    std::vector<BattleNavGraph::Surface> out;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(f)) : nullptr;
+    if (!graph) return out;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (!s.hazard && !s.moving && s.right - s.left > 1.0f && s.y < ceiling - 1.0f) out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<f32> BattleAIOpponentTest::FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which,
+                                                     f32 limit) {
+    std::vector<f32> times;
+    StartStockMatch(character, 9, 9, seed, GAMESTATE_BATTLE_GYM, 99);
+    btPlayer* computer = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    if (!computer || !dummy || !computer->GetBrain() || !dummy->GetBrain()) return times;
+    dummy->GetBrain()->SetHeld(true);
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    if (!camera) return times;
+    const std::vector<BattleNavGraph::Surface> surfaces =
+        StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
+    if (surfaces.empty()) return times;
+    const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& s : surfaces) {
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    for (size_t k = 0; k < surfaces.size(); ++k) {
+        if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+        const BattleNavGraph::Surface& s = surfaces[k];
+        // Both back in play and free before the next try.
+        for (int32 i = 0; i < 10 * 60; ++i) {
+            computer = Fighter(0);
+            dummy = Fighter(1);
+            if (computer && dummy && computer->CanAct() && dummy->CanAct() && !dummy->IsInDeathState() &&
+                !computer->IsInDeathState())
+                break;
+            StepFrames(1);
+        }
+        if (!computer || !dummy) break;
+        dummy->GetBrain()->SetHeld(true);
+        dummy->SetProtectTime(0.0f);
+        MoveHero(dummy, tbVector3(s.Middle(), s.y + stand, 0.0f));
+        dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+        const f32 away = s.Middle() < floor.Middle() ? floor.right - 2.0f : floor.left + 2.0f;
+        MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
+        const f32 dealt = computer->GetDamageDealt();
+        int32 frame = 0;
+        for (; frame < int32(limit * 60.0f); ++frame) {
+            StepFrames(1);
+            computer = Fighter(0);
+            if (!computer || computer->GetDamageDealt() > dealt) break;
+        }
+        times.push_back(computer && computer->GetDamageDealt() > dealt ? f32(frame) / 60.0f : -1.0f);
+    }
+    return times;
+}
+
+/// Every fighter's level-9 computer strikes a held opponent standing on each surface of the gym
+/// within 20 s; per surface the slowest first hit over the seeds (or how many seeds missed) is
+/// printed with TB_AI_REPORT.
+TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEverySurfaceOfTheGym) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(1);
+    std::string missed;
+    for (int32 character : Characters(AllCharacters())) {
+        std::vector<int32> hits;
+        std::vector<f32> worst;
+        for (int32 seed = 0; seed < seeds; ++seed) {
+            const std::vector<f32> times =
+                FirstHitTimes(character, 7000u + uint32(seed) * 7919u + uint32(character), {}, 20.0f);
+            ASSERT_GE(times.size(), 3u);
+            hits.resize(times.size(), 0);
+            worst.resize(times.size(), 0.0f);
+            for (size_t k = 0; k < times.size(); ++k) {
+                if (times[k] >= 0.0f) {
+                    ++hits[k];
+                    worst[k] = std::max(worst[k], times[k]);
+                } else {
+                    missed += " " + std::to_string(character + 1) + "/" + std::to_string(k);
+                }
+            }
+        }
+        if (report) {
+            std::string line;
+            for (size_t k = 0; k < hits.size(); ++k) {
+                char text[32];
+                if (hits[k] == seeds)
+                    std::snprintf(text, sizeof text, " %5.1f", worst[k]);
+                else
+                    std::snprintf(text, sizeof text, "  -%d/%d", seeds - hits[k], seeds);
+                line += text;
+            }
+            std::printf("surfaces: character %2d:%s\n", character + 1, line.c_str());
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << "character/surface never hit within 20 s:" << missed;
+}
+
+// A held opponent on the step, the overhang's top or the ledge is struck from its own surface:
+// from the point beside it over the floor below no row at its height reaches (so the default
+// fighter and the claw digger never struck one on the overhang).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedgeAndTheOverhang) {
+    // The gym's fight surfaces in order: the floor left of the pit, the floor, the step, the
+    // overhang's top, the two platforms, the ledge.
+    const std::vector<size_t> raised = {2, 3, 6};
+    for (int32 character : {0, btFighterFactory::kClawDigger - 1}) {
+        const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), raised, 20.0f);
+        ASSERT_EQ(times.size(), raised.size()) << "character " << character + 1;
+        for (size_t k = 0; k < times.size(); ++k)
+            EXPECT_GE(times[k], 0.0f) << "character " << character + 1 << " surface " << raised[k];
+    }
+}
+
+/// What two computers of one level did with the battle items in a match: items picked up,
+/// trips made for them, bombs struck and struck bombs that went off by an opponent.
+struct ItemUse {
+    int32 pickups = 0, trips = 0, kicks = 0, bombHits = 0;
+};
+
+/// Bombs a fighter struck (the bomb's attack then counts as the striker's) that go off near its
+/// opponent. A battle bomb is removed in the frame
+/// it goes off: each is followed while it lies or flies and judged where it was last seen.
+struct BombWatch {
+    struct Seen {
+        const tbActor* bomb;
+        tbVector3 at;
+        int32 by;
+    };
+    std::vector<Seen> live;
+    void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
+        tbActor* found[32] = {};
+        const uint32 count = env->FindActorsByType(32, found, Bomb::kTypeKey);
+        std::vector<Seen> now;
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
+            // The basket's bombs follow their owner and go off by it: only the ones lying about,
+            // which a strike sends off, count.
+            if (bomb && !bomb->IsDestroyPending() && bomb->GetKind() != Bomb::kKind_Basket)
+                now.push_back({bomb, bomb->GetPosition(), bomb->GetCombat().GetAttackPlayerIndex()});
+        }
+        for (const Seen& was : live) {
+            const bool still = std::any_of(now.begin(), now.end(), [&](const Seen& n) { return n.bomb == was.bomb; });
+            const btPlayer* foe = was.by == 0 || was.by == 1 ? fighters[1 - was.by] : nullptr;
+            if (still || !foe) continue;
+            const tbVector3 d = foe->GetPosition() - was.at;
+            if (d.x * d.x + d.y * d.y < kNear * kNear) ++use->bombHits;
+        }
+        live = now;
+    }
+    static constexpr f32 kNear = 3.0f;
+};
+
+// Two computers of one level fight on the gym with items at the highest frequency: a higher
+// level goes for the items more, and strikes the bombs at its opponent.
+TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBombsAtTheirOpponent) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    std::vector<ItemUse> byLevel;
+    const std::vector<int32> levels = Levels({1, 5, 9});
+    for (int32 level : levels) {
+        ItemUse use;
+        // The digger, the thrust knight and the hat knight have down thrusts that light a bomb;
+        // the alchemist kicks them as they lie.
+        for (int32 character : Characters({0, 18, 14, 1})) {
+            for (int32 s = 0; s < seeds; ++s) {
+                BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+                BattleSettings::Options& options = BattleSettings::GetOptions();
+                options.stock = 99;
+                options.timeLimit = -1.0f;
+                options.itemsOn = true;
+                options.itemFrequency = 3;
+                for (int32 slot = 0; slot < 2; ++slot) {
+                    BattleSettings::SetSlotCharacter(slot, character);
+                    BattleSettings::SetSlotComputerLevel(slot, level);
+                }
+                const uint32 seed = 8000u + uint32(s) * 7919u + uint32(character);
+                tbRandom::Seed(seed);
+                Enter(GAMESTATE_BATTLE_GYM);
+                tbRandom::Seed(seed);
+                if (BattleManager* manager = Manager()) manager->EndLineUp();
+                BombWatch bombs;
+                for (int32 i = 0; i < 60 * 60; ++i) {
+                    StepFrames(1);
+                    const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
+                    bombs.Step(Screen(), fighters, &use);
+                }
+                for (int32 k = 0; k < 2; ++k) {
+                    const btPlayer* f = Fighter(k);
+                    if (!f || !f->GetBrain()) continue;
+                    use.pickups += f->GetItemsUsed();
+                    use.trips += f->GetBrain()->GetCalls().itemTrips;
+                    use.kicks += f->GetBrain()->GetCalls().bombKicks;
+                }
+            }
+        }
+        if (report)
+            std::printf("items: level %d: %d picked up, %d trips, %d bombs struck, %d went off by the opponent\n",
+                        level, use.pickups, use.trips, use.kicks, use.bombHits);
+        byLevel.push_back(use);
+    }
+    for (size_t i = 1; i < byLevel.size(); ++i) {
+        EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
+    }
+    EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
