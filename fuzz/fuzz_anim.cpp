@@ -40,8 +40,9 @@ void BuildBodies(tbAnimComponent& anim) {
     tbVector3 half;
     for (const char* shape : {"world_collision", "defense_collision", "box"}) {
         g_sink = anim.GetRectNodeShape(shape).GetHalfExtentsRef().x + anim.GetRectNodeSize(shape).y;
-        tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, &world, nullptr, &half, 1.0f, 1, shape);
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            &world, nullptr,
+            tbAnimShapeBodyDef(tbVector3(), &anim, shape).Gravity(1.0f).Priority(1).HalfExtentsOut(&half));
         delete body;
     }
 }

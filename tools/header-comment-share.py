@@ -39,6 +39,7 @@ def scan(path):
     paren = 0  # open parentheses carried over from earlier lines of one declaration
     in_block = False
     prev_comment = False  # the last non-blank line was a comment
+    continued = False  # the last code line left a declaration open (an initialiser list follows)
     for number, raw in enumerate(lines, 1):
         text = raw.strip()
         if in_block:
@@ -71,12 +72,15 @@ def scan(path):
             top[1] = access.group(1)
             prev_comment = False
             continue
-        if at_decl_scope:
+        # A template head belongs to the declaration under it, comment and all.
+        if re.match(r"^template\s*<[^()]*$", code):
+            continue
+        if at_decl_scope and not continued and not code.startswith((":", ",")):
             m = DECL.match(code)
             if m and not re.match(r"^[A-Z_][A-Z0-9_]*\s*\(", code) and not re.match(r"\(\s*\*", code[m.end() - 1:]):
                 name = m.group(1)
                 first = re.split(r"[\s\*&<:(]", code, 1)[0]
-                skip = (first in KEYWORDS or name in KEYWORDS or name.startswith("operator")
+                skip = (first in KEYWORDS or name in KEYWORDS or name.startswith(("operator", "__"))
                         or re.search(r"=\s*(delete|default)\b", code)
                         or (top[0] == "ns" and not re.search(r"\)\s*(const\s*)?(noexcept\s*)?"
                                                              r"(override\s*)?[;{]|\)\s*$|,\s*$", code)
@@ -103,6 +107,9 @@ def scan(path):
                     stack.pop()
             elif ch == ";" and paren == 0:
                 pending = None
+        # A constructor's initialiser list goes on after a line ending in ")" or ",".
+        macro = re.match(r"^[A-Z_][A-Z0-9_]*\s*\(", code) is not None
+        continued = paren == 0 and not macro and code.endswith((")", ",")) and top[0] != "body"
         prev_comment = False
 
 

@@ -102,10 +102,10 @@ void DarkRirirBoomerang::SpawnSparks(f32 dt) {
     const f32 facing = ApplyFacing(1.0f);
     if (GetState() == kState_Bounce) {
         const tbVector3 at = GetPosition() + tbVector3(facing * 1.2f, tbRandom::Range(-1.2f, 1.2f), 0.0f);
-        DebrisEffect::SpawnSpread(GetEnv(), at, -facing, count, 14.0f, 22.0f, -1.0f);
+        DebrisEffect::SpawnSpread(GetEnv(), DebrisSpreadDef(at, count).Toward(-facing).Rise(14.0f, 22.0f));
     } else {
         const tbVector3 at = GetPosition() + tbVector3(tbRandom::Range(-1.2f, 1.2f), -2.0f, 0.0f);
-        DebrisEffect::SpawnSpread(GetEnv(), at, 0.0f, count, 14.0f, 22.0f, -1.0f);
+        DebrisEffect::SpawnSpread(GetEnv(), DebrisSpreadDef(at, count).Rise(14.0f, 22.0f));
     }
 }
 

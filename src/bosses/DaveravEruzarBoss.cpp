@@ -158,8 +158,8 @@ DaveravEruzarBoss::DaveravEruzarBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
     if (anim) anim->PlaySequence("idle", -1, 1.0f);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     if (world && anim && anim->HasNode("world_collision")) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 0.0f, 0,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                               tbAnimShapeBodyDef(position, anim, "world_collision"));
     }
     if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {
         body->SetFriction(1.0f);

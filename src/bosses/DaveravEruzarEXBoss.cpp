@@ -138,8 +138,8 @@ DaveravEruzarEXBoss::DaveravEruzarEXBoss(tbEnv* env, tbSpawnPoint* spawnPoint, c
     }
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     if (world && anim && anim->HasNode("world_collision_boss")) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 3.0f, 0,
-                                                               "world_collision_boss");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(3.0f));
     }
     if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {
         body->SetFriction(1.0f);

@@ -98,7 +98,7 @@ GigaCardiaBoss::GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     gkEnv* screen = GetScreen();
     if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
         tbPhysicsCharacterBox2D* body = anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                   position, anim, world, this, nullptr, 0.0f, 0, "world_collision")
+                                                   world, this, tbAnimShapeBodyDef(position, anim, "world_collision"))
                                              : nullptr;
         if (body) {
             body->SetFriction(1.0f);

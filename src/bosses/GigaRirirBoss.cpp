@@ -197,8 +197,9 @@ GigaRirirBoss::GigaRirirBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     }
     if (m_pAnim && m_pAnim->HasNode("world_collision")) {
         tbVector3 half;
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_pAnim, PickupUtil::GetPhysicsWorld(env),
-                                                               this, &half, 0.0f, 0, "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            PickupUtil::GetPhysicsWorld(env), this,
+            tbAnimShapeBodyDef(GetPosition(), m_pAnim, "world_collision").HalfExtentsOut(&half));
         if (m_pBody) {
             m_pBody->SetFriction(1.0f);
             m_pBody->SetCollisionFilter(0, 0);

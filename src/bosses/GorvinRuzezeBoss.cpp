@@ -193,10 +193,10 @@ GorvinRuzezeBoss::GorvinRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     if (anim) anim->PlaySequence("idle", -1, 1.0f, false);
 
     if (tbPhysicsWorldComponent* world = GetScreen() ? GetScreen()->GetPhysicsWorld() : nullptr) {
-        tbPhysicsCharacterBox2D* body = anim
-                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                  position, anim, world, this, nullptr, 3.0f, 0, "world_collision_boss")
-                                            : nullptr;
+        tbPhysicsCharacterBox2D* body =
+            anim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                       world, this, tbAnimShapeBodyDef(position, anim, "world_collision_boss").Gravity(3.0f))
+                 : nullptr;
         if (body) {
             body->SetFriction(1.0f);
             body->SetCollisionFilter(kGorvinRuzezeBossCategory, kGorvinRuzezeBossMask);

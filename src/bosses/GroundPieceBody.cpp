@@ -17,7 +17,8 @@ tbPhysicsCharacterBox2D* Make(tbActor* owner, tbAnimComponent* anim, tbVector3* 
     tbPhysicsCharacterBox2D* body = nullptr;
     const f32 before = anim ? anim->GetOffset().y : 0.0f;
     if (anim && anim->HasNode("world_collision")) {
-        body = tbPhysicsUtils::CreateCharacterFromAnimShape(p, anim, world, owner, half, 0.0f, 0, "world_collision");
+        body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, owner, tbAnimShapeBodyDef(p, anim, "world_collision").HalfExtentsOut(half));
     }
     if (body) {
         // The shape's offset moved the sprite; the piece moves the other way to stay put.

@@ -103,8 +103,9 @@ void HatBoss::EnterDefeat(int32 state) {
             SpawnRewards(GetEnv(), true);
             if (GetCampaign() == kHatDefeatAlchemist && GetEnv()) {
                 const tbVector3 p = GetPosition();
-                RirozudoPickup::DropMoney(GetEnv(), tbVector3(p.x, p.y + 0.8f, p.z), kHatDefeatAlchemistMoney,
-                                          ApplyFacing(1.0f), 0, tbVector3(), -1);
+                RirozudoPickup::DropMoney(
+                    GetEnv(),
+                    GemDropDef(tbVector3(p.x, p.y + 0.8f, p.z), kHatDefeatAlchemistMoney).Side(ApplyFacing(1.0f)));
             }
             ReleaseHealthMeter();
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();

@@ -31,8 +31,8 @@ ReriruVovadeFall::ReriruVovadeFall(tbEnv* env, const tbVector3& position)
     m_pAnim = PickupUtil::AddSprite(this, path ? path : kBundle, kReriruVovadeFallOffset);
     m_pAnim->PlaySequence("fall", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 0,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(3.0f));
     }
     if (m_pBody) {
         m_pBody->SetFriction(1.0f);

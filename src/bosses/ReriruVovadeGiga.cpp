@@ -90,8 +90,8 @@ ReriruVovadeGiga::ReriruVovadeGiga(tbEnv* env, const tbVector3& position)
     m_anim = PickupUtil::AddSprite(this, path ? path : kBundle, kReriruVovadeGigaOffset);
     m_anim->PlaySequence("fall", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 3.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(3.0f));
     }
     if (m_body) {
         m_body->SetFriction(1.0f);

@@ -143,10 +143,11 @@ RidizoZedoveBoss::RidizoZedoveBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     Play("idle", -1);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body = m_pAnim
-                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                  position, m_pAnim, world, this, nullptr, 3.0f, 5, "world_collision")
-                                            : nullptr;
+        tbPhysicsCharacterBox2D* body =
+            m_pAnim
+                ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                      world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(3.0f).Priority(5))
+                : nullptr;
         if (body) {
             body->SetCollisionFilter(kDevoveBossCategory, kDevoveBossMask);
             body->SetFriction(1.0f);

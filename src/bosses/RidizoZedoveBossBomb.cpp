@@ -41,8 +41,8 @@ RidizoZedoveBossBomb::RidizoZedoveBossBomb(tbEnv* env, const tbVector3& position
     if (m_anim) m_anim->PlaySequence("idle", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim && m_anim->HasNode("world_collision")) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 1.0f, 0,
-                                                                     "world_collision");
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(1.0f));
         }
         if (m_physics) {
             m_physics->SetCollisionFilter(0, kDevoveBossBombMask);

@@ -25,8 +25,8 @@ RidizoZedoveCane::RidizoZedoveCane(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim && m_anim->HasNode("world_collision")) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 2.5f, 0,
-                                                                     "world_collision");
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(2.5f));
         }
         if (m_physics) {
             // It meets nothing on its way and falls no more than it rises.

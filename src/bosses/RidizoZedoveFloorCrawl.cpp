@@ -49,8 +49,8 @@ RidizoZedoveFloorCrawl::RidizoZedoveFloorCrawl(tbEnv* env, const tbVector3& posi
     if (m_anim) m_anim->PlaySequence("floorCrawl", -1, leftward ? -1.0f : 1.0f, true);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim && m_anim->HasNode("world_collision")) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 1.0f, 0,
-                                                                     "world_collision");
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(1.0f));
         }
         if (m_physics) {
             m_physics->SetCollisionFilter(0, kDevoveCrawlMask);

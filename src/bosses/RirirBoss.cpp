@@ -425,8 +425,7 @@ void RirirBoss::DropRewards() {
     tbEnv* env = GetEnv();
     if (!env) return;
     const tbVector3 p = GetPosition();
-    RirozudoPickup::DropMoney(env, p + tbVector3(0.0f, 0.8f, 0.0f), kRewardMoney, ApplyFacing(1.0f), 0, tbVector3(),
-                              -1);
+    RirozudoPickup::DropMoney(env, GemDropDef(p + tbVector3(0.0f, 0.8f, 0.0f), kRewardMoney).Side(ApplyFacing(1.0f)));
     const tbSpawnPoint* point = GetSpawnPoint();
     const int32 song = point ? point->GetPropertyInt("SONG", 0) : 0;
     if (song >= 0 && song < 32 && ((g_saveSlot.uSongScrollsCollected >> song) & 1u)) return;

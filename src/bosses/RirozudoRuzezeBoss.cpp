@@ -91,8 +91,8 @@ RirozudoRuzezeBoss::RirozudoRuzezeBoss(tbEnv* env, tbSpawnPoint* spawnPoint, con
     }
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
     if (world && anim && anim->HasNode("world_collision")) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 3.0f, 0,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, anim, "world_collision").Gravity(3.0f));
     }
     if (m_pBody) {
         if (auto* body = dynamic_cast<tbPhysicsCharacterBox2D*>(m_pBody)) {

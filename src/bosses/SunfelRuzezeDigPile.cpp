@@ -60,7 +60,8 @@ void SunfelRuzezeDigPile::OnKilled(const AttackData& attack) {
     if (GetState() == kState_Burst) return;
     m_pushX = attack.GetKnockbackDir().x;
     m_combat.SetDead(true);
-    if (GetEnv()) DebrisEffect::SpawnSpread(GetEnv(), GetPosition(), m_pushX, 4, 19.0f, 21.0f, -1.0f);
+    if (GetEnv())
+        DebrisEffect::SpawnSpread(GetEnv(), DebrisSpreadDef(GetPosition(), 4).Toward(m_pushX).Rise(19.0f, 21.0f));
     LevelObjectUtil::PlaySound(m_sound, SunfelRuzezeBossSounds::kSound_PlayerDig);
     m_state.SetState(kState_Burst);
 }

@@ -181,10 +181,11 @@ VevavuzuZovaBoss::VevavuzuZovaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     MakeSprite(kBundle, kVevavuzuZovaAnimOffset);
     Play("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body = m_pAnim
-                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                  position, m_pAnim, world, this, nullptr, 1.0f, 3, "world_collision")
-                                            : nullptr;
+        tbPhysicsCharacterBox2D* body =
+            m_pAnim
+                ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                      world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(1.0f).Priority(3))
+                : nullptr;
         if (!body)
             body = tbPhysicsUtils::CreateCharacterBody(
                 world, this,

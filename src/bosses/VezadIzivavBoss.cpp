@@ -134,8 +134,8 @@ VezadIzivavBoss::VezadIzivavBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         const char* shape =
             m_reworked && m_pAnim && m_pAnim->HasNode("world_collisionEX") ? "world_collisionEX" : "world_collision";
         if (m_pAnim) {
-            body =
-                tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 3, shape);
+            body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_pAnim, shape).Gravity(1.0f).Priority(3));
         }
         if (body) {
             body->SetCollisionFilter(kKelbunCategory, kKelbunMask);

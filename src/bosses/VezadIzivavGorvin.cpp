@@ -38,8 +38,8 @@ VezadIzivavGorvin::VezadIzivavGorvin(tbEnv* env, tbSpawnPoint* spawnPoint, const
     SetPosition(position);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         if (m_sprite) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_sprite, world, this, nullptr, 1.0f, 2,
-                                                                  "world_collision");
+            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_sprite, "world_collision").Gravity(1.0f).Priority(2));
         }
     }
     if (m_body) {

@@ -32,8 +32,8 @@ ZadorazirOdaderFloor::ZadorazirOdaderFloor(tbEnv* env, const tbVector3& position
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         if (m_anim) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                  "world_collision");
+            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision"));
         }
         if (m_body) {
             AttachPhysicsComponent(m_body, true);

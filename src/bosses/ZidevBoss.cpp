@@ -101,10 +101,11 @@ ZidevBoss::ZidevBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     MakeSprite(kBundle, tbVector3(0.0f, 0.0f, 2.0f));
     Play("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        tbPhysicsCharacterBox2D* body = m_pAnim
-                                            ? tbPhysicsUtils::CreateCharacterFromAnimShape(
-                                                  position, m_pAnim, world, this, nullptr, 3.0f, 5, "world_collision")
-                                            : nullptr;
+        tbPhysicsCharacterBox2D* body =
+            m_pAnim
+                ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                      world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(3.0f).Priority(5))
+                : nullptr;
         if (body) {
             body->SetCollisionFilter(kZidevCategory, kZidevMask);
             body->SetFriction(1.0f);

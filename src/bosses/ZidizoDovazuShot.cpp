@@ -57,8 +57,8 @@ void ZidizoDovazuShot::MakeBody(uint32 category, uint32 mask) {
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (world && m_anim && m_anim->HasNode(kZidizoDovazuShotShape)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_anim, world, this, nullptr, 1.0f, 0,
-                                                              kZidizoDovazuShotShape);
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(GetPosition(), m_anim, kZidizoDovazuShotShape).Gravity(1.0f));
     }
     if (!m_body) {
         tbLog("ZidizoDovazuShot %d: no \"%s\" box to build a body from; it flies without one\n", GetTypeKey(),

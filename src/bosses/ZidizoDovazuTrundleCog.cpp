@@ -61,8 +61,8 @@ ZidizoDovazuTrundleCog::ZidizoDovazuTrundleCog(tbEnv* env, const tbVector3& posi
         env ? static_cast<tbPhysicsWorldComponent*>(env->FindComponent(tbPhysicsWorldComponent::GetStaticTypeId()))
             : nullptr;
     if (world) {
-        m_body =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_gear, world, this, nullptr, 1.0f, 0, "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(at, m_gear, "world_collision").Gravity(1.0f));
         if (m_body) {
             m_body->SetCollisionFilter(0, 0);
             m_body->AddCollisionFlags(0x100, 0);

@@ -58,8 +58,8 @@ ZovaHawfelBlock::ZovaHawfelBlock(tbEnv* env, const tbVector3& position, int32 in
         // It steps before the heroes (as the moving platforms do), so a hero it shoves moves in
         // the same step; stepping after them, it would sink a step's motion into him every frame
         // until it had passed through.
-        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                 "world_collision");
+        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision"));
     }
     if (m_physics) {
         m_physics->SetCollisionFilter(kZovaBlockCategory, kZovaBlockMask);

@@ -71,8 +71,9 @@ ZovaHawfelBoss::ZovaHawfelBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f,
-                                                                   kZovaHawfelBodyPriority, "world_collision")
+            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                          world, this,
+                          tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Priority(kZovaHawfelBodyPriority))
                     : nullptr;
         if (body) {
             body->SetFriction(1.0f);

@@ -123,8 +123,9 @@ ZovaVuvavaruvBoss::ZovaVuvavaruvBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* body =
-            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 3.0f, 3,
-                                                                   "world_collision_armor")
+            m_pAnim ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                          world, this,
+                          tbAnimShapeBodyDef(position, m_pAnim, "world_collision_armor").Gravity(3.0f).Priority(3))
                     : nullptr;
         if (!body)
             body = tbPhysicsUtils::CreateCharacterBody(

@@ -126,7 +126,7 @@ void CardTabMenu::Build() {
             picture->PlayLook(i == 0 ? "deckEdit_touch" : "cheaterFrame", -1, 1.0f);
             if (i > 0) picture->SetLookFrame(1);
         }
-        m_touch.AddRegion(i, at.x, at.y, 0.0f, 2.2f, 2.2f, 0.0f, false);
+        m_touch.AddRegion(i, tbVector3(at.x, at.y, 0.0f), tbVector3(2.2f, 2.2f, 0.0f));
     }
     RefreshCheatFrames();
     // Glossary.

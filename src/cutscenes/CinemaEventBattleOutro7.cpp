@@ -87,7 +87,7 @@ void CinemaEventBattleOutro7::UpdateDig(Player* fighter) {
         } else {
             const tbVector3 at = fighter->GetPosition() +
                                  fighter->ApplyFacingToVector(tbVector3(4.2f, tbRandom::Range(-1.2f, 1.2f), 0.0f));
-            DebrisEffect::SpawnSpread(m_env, at, 1.0f, 5, 12.0f, 14.0f, -1.0f);
+            DebrisEffect::SpawnSpread(m_env, DebrisSpreadDef(at, 5).Toward(1.0f).Rise(12.0f, 14.0f));
         }
         ++m_slashes;
     }
@@ -102,8 +102,10 @@ void CinemaEventBattleOutro7::UpdateDig(Player* fighter) {
         if (sparkle && sparkle->GetAnim()) sparkle->GetAnim()->GetRenderObject().m_depthOffset = -5.0f;
         AddEffect(sparkle);
     } else if (At(4.1f) && fighter) {
-        DebrisEffect::SpawnSpread(m_env, fighter->GetPosition() + fighter->ApplyFacingToVector(tbVector3(4.2f, 0, 0)),
-                                  1.0f, 10, 15.0f, 20.0f, -1.0f);
+        DebrisEffect::SpawnSpread(
+            m_env, DebrisSpreadDef(fighter->GetPosition() + fighter->ApplyFacingToVector(tbVector3(4.2f, 0, 0)), 10)
+                       .Toward(1.0f)
+                       .Rise(15.0f, 20.0f));
         Shake(8.0f, 0.25f);
     }
     if (At(4.2f) && fighter) {

@@ -78,8 +78,9 @@ GenericObjectCinema::GenericObjectCinema(tbEnv* env, tbSpawnPoint* spawnPoint, c
         tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env);
         if (world && m_anim) {
             tbVector3 half;
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &half, 1.0f, 0,
-                                                                     "world_collision");
+            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this,
+                tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(1.0f).HalfExtentsOut(&half));
             if (!m_physics)
                 m_physics = tbPhysicsUtils::CreateCharacterBody(
                     world, this, tbCharacterBodyDef(position, kGenericObjectCinemaWalkerHalf).Gravity(1.0f));

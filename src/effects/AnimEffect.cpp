@@ -118,8 +118,11 @@ AnimEffect::AnimEffect(tbEnv* screen, const tbVector3& position, int32 type, boo
         tbPhysicsWorldComponent* world = AnimEffectPhysicsOf(screen);
         // A bundle without the rectangle leaves the creature without a body; it still plays.
         if (world && m_anim->HasNode(kCreatureShape)) {
-            m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
-                position, m_anim, world, this, nullptr, kCreatureDensity, kCreaturePriority, kCreatureShape);
+            m_physics =
+                tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                             tbAnimShapeBodyDef(position, m_anim, kCreatureShape)
+                                                                 .Gravity(kCreatureDensity)
+                                                                 .Priority(kCreaturePriority));
         }
         if (m_physics) {
             m_physics->SetCollisionFilter(0, kCreatureMask);

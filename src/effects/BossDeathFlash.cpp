@@ -68,11 +68,17 @@ void SetGameplayTimeScale(f32 scale) {
     if (g_currentEnv) g_currentEnv->SetSpeedFactor(scale);
 }
 
-/// A filled rectangle from (x0, y0) to (x1, y1) at depth z.
-void AddBox(tbShapeDraw* drawer, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, uint32 colour) {
+/// The corners of a band or a bar: (x0, y0) to (x1, y1).
+struct FlashBox {
+    f32 x0, y0, x1, y1;
+};
+
+/// A filled rectangle at depth z.
+void AddBox(tbShapeDraw* drawer, const FlashBox& box, f32 z, uint32 colour) {
     if (!drawer) return;
-    const tbVector3 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, z);
-    drawer->AddRect(tbShape(centre, std::fabs(x1 - x0) * 0.5f, std::fabs(y1 - y0) * 0.5f, 0.0f), colour, true);
+    const tbVector3 centre((box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f, z);
+    drawer->AddRect(tbShape(centre, std::fabs(box.x1 - box.x0) * 0.5f, std::fabs(box.y1 - box.y0) * 0.5f, 0.0f), colour,
+                    true);
 }
 
 }  // namespace
@@ -230,7 +236,7 @@ void BossDeathFlash::UpdateFill(float dt) {
         const tbVector3& c = camera->GetPosition();
         const f32 hw = camera->GetViewWidth() * 0.5f + kFillMargin;
         const f32 hh = camera->GetViewHeight() * 0.5f + kFillMargin;
-        AddBox(m_mainDrawer, c.x - hw, c.y - hh, c.x + hw, c.y + hh, c.z, m_color);
+        AddBox(m_mainDrawer, {c.x - hw, c.y - hh, c.x + hw, c.y + hh}, c.z, m_color);
     }
     if (m_mainDrawer) m_mainDrawer->Update(dt);
 }
@@ -274,23 +280,23 @@ void BossDeathFlash::UpdateKing(float dt) {
             const f32 b = 0.35f * hh;
             const f32 thick = 0.4f * b;
             const f32 y = 2.0f * (f32(i) / f32(kBarCount)) * b;
-            AddBox(m_secondDrawer, c.x - hw - kBarOverhang, c.y - b + y, c.x - hw + d, c.y - b + y + thick, c.z, bar);
-            AddBox(m_mainDrawer, c.x + hw - d, c.y - 3.0f * b + y, c.x + hw + kBarOverhang, c.y - 3.0f * b + y + thick,
-                   c.z, bar);
-            AddBox(m_mainDrawer, c.x + hw - d, c.y + b + y, c.x + hw + kBarOverhang, c.y + b + y + thick, c.z, bar);
+            AddBox(m_secondDrawer, {c.x - hw - kBarOverhang, c.y - b + y, c.x - hw + d, c.y - b + y + thick}, c.z, bar);
+            AddBox(m_mainDrawer,
+                   {c.x + hw - d, c.y - 3.0f * b + y, c.x + hw + kBarOverhang, c.y - 3.0f * b + y + thick}, c.z, bar);
+            AddBox(m_mainDrawer, {c.x + hw - d, c.y + b + y, c.x + hw + kBarOverhang, c.y + b + y + thick}, c.z, bar);
         } else {
             const f32 column = 0.1f * hw;
             const f32 x = 0.1f * f32(i) * hw;
             const f32 bottom = c.y - hh, top = c.y + hh;
-            AddBox(m_mainDrawer, c.x - hw + x, bottom - kBarOverhang, c.x - hw + x + column, bottom + d, c.z, bar);
-            AddBox(m_secondDrawer, c.x - 0.5f * hw + x, top - d, c.x - 0.5f * hw + x + column, top + kBarOverhang, c.z,
-                   bar);
-            AddBox(m_mainDrawer, c.x + x, bottom - kBarOverhang, c.x + x + column, bottom + d, c.z, bar);
-            AddBox(m_secondDrawer, c.x + 0.5f * hw + x, top - d, c.x + 0.5f * hw + x + column, top + kBarOverhang, c.z,
-                   bar);
+            AddBox(m_mainDrawer, {c.x - hw + x, bottom - kBarOverhang, c.x - hw + x + column, bottom + d}, c.z, bar);
+            AddBox(m_secondDrawer, {c.x - 0.5f * hw + x, top - d, c.x - 0.5f * hw + x + column, top + kBarOverhang},
+                   c.z, bar);
+            AddBox(m_mainDrawer, {c.x + x, bottom - kBarOverhang, c.x + x + column, bottom + d}, c.z, bar);
+            AddBox(m_secondDrawer, {c.x + 0.5f * hw + x, top - d, c.x + 0.5f * hw + x + column, top + kBarOverhang},
+                   c.z, bar);
         }
     }
-    AddBox(m_mainDrawer, c.x - 1.3f * hw, c.y - 1.3f * hh, c.x + 1.3f * hw, c.y + 1.3f * hh, c.z + kBackgroundDepth,
+    AddBox(m_mainDrawer, {c.x - 1.3f * hw, c.y - 1.3f * hh, c.x + 1.3f * hw, c.y + 1.3f * hh}, c.z + kBackgroundDepth,
            m_color);
     if (m_mainDrawer) m_mainDrawer->Update(dt);
     if (m_secondDrawer) m_secondDrawer->Update(dt);

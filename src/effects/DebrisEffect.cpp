@@ -1307,12 +1307,11 @@ void DebrisEffect::SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 d
     ThrowFan(env, position, {direction, count, minY, maxY}, kShortFan, DebrisEffectLook().Depth(-2.0f));
 }
 
-void DebrisEffect::SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
-                               f32 life) {
+void DebrisEffect::SpawnSpread(tbEnv* env, const DebrisSpreadDef& def) {
     ++s_spawnCounts[kPattern_Spread];
     DebrisEffectLook look = DebrisEffectLook().Depth(-2.0f);
-    if (life > 0.0f) look.Life(life);
-    ThrowFan(env, position, {direction, count, minY, maxY}, kWideFan, look);
+    if (def.life > 0.0f) look.Life(def.life);
+    ThrowFan(env, def.position, {def.direction, def.count, def.minY, def.maxY}, kWideFan, look);
 }
 
 void DebrisEffect::SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 direction, uint8 count) {

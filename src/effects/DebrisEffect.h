@@ -4,6 +4,7 @@
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "effects/DebrisAnimTable.h"
+#include "effects/DebrisSpreadDef.h"
 #include "math/tbVector3.h"
 #include "scene/tbActor.h"
 #include "scene/tbActorRef.h"
@@ -198,9 +199,8 @@ public:
     // World debris: dirt, bones, locks, lids, drops, snow, glass, armour, pieces and wrecks.
     // A palette number of -1 is none; "no time scale" pieces ignore the screen's time scale.
     static void SpawnShortSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY);
-    /// `count` dirt pieces thrown toward `direction` (a fan when 0); `life` when positive.
-    static void SpawnSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY, f32 maxY,
-                            f32 life);
+    /// Dirt pieces as `def` says: thrown to one side or fanned both ways.
+    static void SpawnSpread(tbEnv* env, const DebrisSpreadDef& def);
     static void SpawnDigPileSpray(tbEnv* env, const tbVector3& position, f32 direction, uint8 count);
     static void SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int32 paletteNumber, bool noTimeScale);
     static void SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f32 direction, uint8 count, f32 minY,

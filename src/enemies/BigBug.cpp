@@ -78,9 +78,9 @@ BigBug::BigBug(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     const char* node = alt ? "world_collision_ex" : "world_collision";
     const tbVector3 gooOffset(0.0f, alt ? kAltGooOffsetY : 0.0f, 0.0f);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    tbPhysicsCharacterBox2D* body =
-        world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, this, nullptr, 1.0f, 0, node)
-              : nullptr;
+    tbPhysicsCharacterBox2D* body = world ? tbPhysicsUtils::CreateCharacterFromAnimShape(
+                                                world, this, tbAnimShapeBodyDef(position, anim, node).Gravity(1.0f))
+                                          : nullptr;
     if (body) {
         body->SetTargetTransform(&GetTransform());
         body->SetCollisionFilter(kCategory_Body, kMask_Body);

@@ -90,8 +90,8 @@ BigFish::BigFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_lightningFlash.SetTargets(this, anim);
     AddComponent(&m_lightningFlash, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener =
-            new (std::nothrow) WaterListener(screen, this, m_pBody, kBigFishListenerHalf, false, true, false);
+        m_waterListener = new (std::nothrow)
+            WaterListener(screen, this, m_pBody, kBigFishListenerHalf, WaterListener::kOption_Splashes);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     SetCullModeFromSpawn();

@@ -77,8 +77,8 @@ CatfishEnemy::CatfishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_combat.Init(env, anim, 2.0f, 2, 1);
     SetTouchAttack(true);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener =
-            new (std::nothrow) WaterListener(screen, this, m_pBody, kCatfishEnemyListenerHalf, false, false, false);
+        m_waterListener = new (std::nothrow)
+            WaterListener(screen, this, m_pBody, kCatfishEnemyListenerHalf, WaterListener::kOption_None);
         if (m_waterListener) AddComponent(m_waterListener, true);
     }
     FaceTarget(0.0f);

@@ -40,8 +40,9 @@ DireWolfProj::DireWolfProj(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kDireWolfProjDepth));
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f,
-                                                               kDireWolfProjPriority, "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(1.0f).Priority(kDireWolfProjPriority));
     }
     if (m_pBody) {
         m_pBody->SetUnitMass();

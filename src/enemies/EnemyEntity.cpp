@@ -860,7 +860,7 @@ void EnemyEntity::OnDefeated(f32 direction, bool fewerItems) {
     if (HasPersistentSpawn() || m_pWave || (m_uEnemyFlags & kEnemyFlag_AlwaysMoney)) {
         if (tbSpawnPoint* point = GetSpawnPoint()) point->SetFlag(false);
         const int32 value = RivalUtil::GetMoneyValue(GetTypeKey(), GetSpawnPoint());
-        RirozudoPickup::DropMoney(GetEnv(), dropPoint, uint32(value), direction, gemFlags, tbVector3(), -1);
+        RirozudoPickup::DropMoney(GetEnv(), GemDropDef(dropPoint, uint32(value)).Side(direction).Flags(gemFlags));
         if (m_uDeathFlags & kDeath_BonusMoney) {
             const uint32 r = tbRandom::Next() % kBonusGemRolls;
             const BonusGemRow* row = noItems ? &kBonusGems[kBonusGemsWithoutItems] : MoveTable::Pick(kBonusGems, r);
@@ -1102,8 +1102,9 @@ tbPhysicsCharacterBox2D* EnemyEntity::MakeCharacter(const tbVector3& feet, const
         body = tbPhysicsUtils::CreateCharacterBody(
             world, this, tbCharacterBodyDef(feet, *half).Gravity(gravityFactor).Priority(priority).PlaceBody());
     } else if (m_pAnim) {
-        body = tbPhysicsUtils::CreateCharacterFromAnimShape(feet, m_pAnim, world, this, nullptr, gravityFactor,
-                                                            priority, "world_collision");
+        body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(feet, m_pAnim, "world_collision").Gravity(gravityFactor).Priority(priority));
     }
     if (!body) {
         tbLog("EnemyEntity: type %d has no body (its bundle lacks \"world_collision\")\n", GetTypeKey());

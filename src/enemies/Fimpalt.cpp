@@ -128,7 +128,8 @@ Fimpalt::Fimpalt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kFimpaltHalfSize * 0.9f, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kFimpaltHalfSize * 0.9f,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

@@ -325,7 +325,7 @@ void GhostEncroacher::UpdateDeath() {
         tbSpawnPoint* point = GetSpawnPoint();
         const bool king = SaveManager::GetSaveSlot().uPlayerType == kKingCampaign;
         if (!king || (point && point->GetFlag())) {
-            RirozudoPickup::DropMoney(GetEnv(), GetPosition(), kMoney, 0.0f, 0, tbVector3(), -1);
+            RirozudoPickup::DropMoney(GetEnv(), GemDropDef(GetPosition(), kMoney));
         }
         if (king && point) point->SetFlag(false);
     }

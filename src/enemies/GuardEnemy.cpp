@@ -146,7 +146,8 @@ GuardEnemy::GuardEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_combat.Init(env, anim, row.health, 2, 1);
     SetTouchAttack(false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kGuardEnemyHalfSize, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kGuardEnemyHalfSize,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

@@ -65,7 +65,7 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     m_headAnim->PlaySequence("idleHead", -1, 0.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         tbPhysicsCharacterBox2D* character = tbPhysicsUtils::CreateCharacterFromAnimShape(
-            position, body, world, this, nullptr, 1.0f, 0, "world_collision");
+            world, this, tbAnimShapeBodyDef(position, body, "world_collision").Gravity(1.0f));
         if (character) {
             character->SetUnitMass();
             character->SetCollisionFilter(0, 0);
@@ -98,8 +98,8 @@ LavaFish::LavaFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     if (m_hookLink) AddComponent(m_hookLink, true);
     m_lastPosition = GetPosition();
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener =
-            new (std::nothrow) WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, false, true, false);
+        m_waterListener = new (std::nothrow)
+            WaterListener(screen, this, m_pBody, kLavaFishListenerHalf, WaterListener::kOption_Splashes);
         if (m_waterListener) {
             m_waterListener->SetSplashes(false);
             m_waterListener->m_forceEntrySplash = 1;

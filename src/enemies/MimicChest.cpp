@@ -229,8 +229,8 @@ void MimicChest::DropSomeMoney(f32 side) {
     const int32 part = m_money / 4;
     m_money -= part;
     if (tbEnv* env = GetEnv()) {
-        RirozudoPickup::DropMoney(env, GetPosition() + tbVector3(0.0f, kDropLift, 0.0f), uint32(part), side, 0,
-                                  tbVector3(), -1);
+        RirozudoPickup::DropMoney(
+            env, GemDropDef(GetPosition() + tbVector3(0.0f, kDropLift, 0.0f), uint32(part)).Side(side));
     }
     if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kMimicKeptMoney, m_money > 0 ? f32(m_money) : -1.0f);
 }
@@ -241,7 +241,7 @@ void MimicChest::OnKilled(const AttackData& attack) {
     if (!env) return;
     const tbVector3 at = GetPosition() + tbVector3(0.0f, kDropLift, 0.0f);
     if (m_money > 0) {
-        RirozudoPickup::DropMoney(env, at, uint32(m_money), ApplyFacing(1.0f), 0, tbVector3(), -1);
+        RirozudoPickup::DropMoney(env, GemDropDef(at, uint32(m_money)).Side(ApplyFacing(1.0f)));
         m_money = 0;
         if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(kMimicKeptMoney, -1.0f);
     }

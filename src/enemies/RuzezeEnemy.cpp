@@ -155,8 +155,8 @@ RuzezeEnemy::RuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     ResetAttackCooldown();
     if (gkEnv* screen = GetScreen()) {
         m_waterListener = new WaterListener(
-            screen, this, m_pBody, tbVector3(kRuzezeEnemyHalfSize.x * 0.9f, kRuzezeEnemyHalfSize.y * 0.9f, 0.0f), true,
-            true, false);
+            screen, this, m_pBody, tbVector3(kRuzezeEnemyHalfSize.x * 0.9f, kRuzezeEnemyHalfSize.y * 0.9f, 0.0f),
+            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

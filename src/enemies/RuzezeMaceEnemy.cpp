@@ -116,7 +116,8 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     AddComponent(&m_knockback, false);
     m_walkDir = 0.0f;
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(0.702f, 1.26f, 0.0f), true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, tbVector3(0.702f, 1.26f, 0.0f),
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

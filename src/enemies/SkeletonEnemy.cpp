@@ -162,7 +162,8 @@ SkeletonEnemy::SkeletonEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVecto
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kSkeletonHalfSize, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kSkeletonHalfSize,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

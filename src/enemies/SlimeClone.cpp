@@ -97,7 +97,8 @@ SlimeClone::SlimeClone(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_combat.Init(env, anim, 1.0f, 2, 1);
     SetTouchAttack(false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kCloneHalfSize * 0.9f, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kCloneHalfSize * 0.9f,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     SetEnemyFlags(3);

@@ -55,8 +55,8 @@ SpearVikingProjectile::SpearVikingProjectile(tbEnv* env, const tbVector3& positi
     m_pAnim->PlaySequence("spear", -1, 1.0f, true);
     m_pAnim->SetAngle(AngleFor(m_direction));
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                              tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
     }
     if (m_body) {
         m_body->SetCollisionFilter(0, kSpearMask);

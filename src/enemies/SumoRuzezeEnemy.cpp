@@ -207,7 +207,8 @@ SumoRuzezeEnemy::SumoRuzezeEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kSumoWaterHalf, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kSumoWaterHalf,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

@@ -256,7 +256,8 @@ Tospel::Tospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, 
     m_knockback.SetTargets(env, m_pBody);
     AddComponent(&m_knockback, false);
     if (gkEnv* screen = GetScreen()) {
-        m_waterListener = new WaterListener(screen, this, m_pBody, kTospelHalfSize, true, true, false);
+        m_waterListener = new WaterListener(screen, this, m_pBody, kTospelHalfSize,
+                                            WaterListener::kOption_Bubbles | WaterListener::kOption_Splashes);
         AddComponent(m_waterListener, true);
     }
     m_lightningFlash.SetTargets(this, anim);

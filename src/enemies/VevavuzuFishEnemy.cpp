@@ -92,7 +92,8 @@ VevavuzuFishEnemy::VevavuzuFishEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const
     AddEnemyFlags(kEnemyFlag_HazardProof);
     InitPhysics();
     if (gkEnv* screen = GetScreen()) {
-        m_water = new (std::nothrow) WaterListener(screen, this, m_pBody, kFishListenerHalf, false, true, false);
+        m_water =
+            new (std::nothrow) WaterListener(screen, this, m_pBody, kFishListenerHalf, WaterListener::kOption_Splashes);
         if (m_water) {
             if (m_battle) m_water->SetSplashes(false);
             AddComponent(m_water, true);

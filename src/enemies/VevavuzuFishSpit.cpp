@@ -51,8 +51,8 @@ VevavuzuFishSpit::VevavuzuFishSpit(tbEnv* env, const tbVector3& position, const 
     const tbVector3 velocity = tbPhysicsUtils::ComputeLaunchVelocity(position, target, kGravity,
                                                                      MinUpSpeed(target.y, viewTop, extraLift), true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(1.0f));
     }
     if (m_body) {
         m_body->SetCollisionFilter(0, kSpitMask);

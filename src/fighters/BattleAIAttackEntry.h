@@ -62,6 +62,8 @@ struct BattleAIAttackEntry {
         return *this;
     }
 
+    /// Classes 5 to 9 but 8 release a charge: their attack is held for the fighter's charge time.
+    bool IsCharged() const { return m_class >= 5 && m_class <= 9 && m_class != 8; }
     bool HasState(int32 state) const {
         for (int32 i = 0; i < m_stateCount && i < kMaxStates; ++i) {
             if (m_states[i] == state) return true;

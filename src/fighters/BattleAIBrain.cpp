@@ -87,6 +87,14 @@ constexpr f32 kUnsafeCut = 0.7f;
 constexpr f32 kKeepAwayLook = 0.5f;
 /// The share of thinks in which a brain of full skill keeps out of a free opponent's reach.
 constexpr f32 kKeepAwayRate = 0.9f;
+/// In the thinks it fights up close (a share that rises with the skill to this power), a brain
+/// stands no farther than this from its target whatever its row's reach, and does not keep
+/// away: from up close its rows land and its parries catch, where a brain standing off at the
+/// edge of a reach is struck by an opponent who walks in swinging.
+constexpr f32 kCloseFightPower = 2.0f;
+constexpr f32 kCloseStand = 1.2f;
+/// An opponent free for less than this since its last move is swinging away.
+constexpr f32 kSwingingFree = 0.5f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -183,14 +191,21 @@ void BattleAIBrain::Update(f32 dt) {
         m_navigator.Reset();
         m_opportunity.valid = false;
         m_pressRow = -1;
+        m_climbUsed = false;
+        m_climbRow = -1;
+        m_recoverAge = -1.0f;
         return;
     }
     if (self->IsOnGround()) {
         m_airborneCount = 0;
         m_lastGround = self->GetPosition();
         m_hasGround = true;
+        m_climbUsed = false;
+        m_climbRow = -1;
+        m_recoverAge = -1.0f;
     } else {
         ++m_airborneCount;
+        if (m_recoverAge >= 0.0f) m_recoverAge += dt;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
     m_closeIn = std::max(0.0f, m_closeIn - dt);
@@ -333,7 +348,10 @@ void BattleAIBrain::Think() {
     m_chooseMovement = true;
     btPlayer* self = m_fighter;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
-    m_keepAway = Roll() < kKeepAwayRate * m_skill;
+    // One draw for both: a think that fights up close keeps away in none of its moments.
+    const f32 stance = Roll();
+    m_keepAway = stance < kKeepAwayRate * m_skill;
+    m_fightClose = stance < std::pow(m_skill, kCloseFightPower);
     if (auto* foe = dynamic_cast<btPlayer*>(m_target.Get())) PlanCloseIn(foe);
     // A row being pressed is seen through before the brain thinks again.
     if (m_pressRow >= 0) return;
@@ -370,11 +388,16 @@ void BattleAIBrain::Think() {
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
-    if (IsRowRisky(direction)) return;
+    if (IsRowRisky(row, direction)) return;
+    if (IsStuckMissing(row)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
+    // A row started because the brain's own notes said it reaches (not by a hook's other way
+    // in, nor at an item) tells whether that reach holds from here.
+    const bool plain = attacks.PredictsHitAt(row, target, direction);
     StartRow(row, direction);
+    m_watchPlain = plain;
 }
 
 bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) const {
@@ -421,6 +444,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     m_startupStrike = true;
     m_startupEntered = false;
     m_watchHit = false;
+    m_watchPlain = false;
     m_watchHurt = false;
     const auto* foe = dynamic_cast<const btPlayer*>(m_target.Get());
     m_watchHealth = foe ? foe->GetCombat().GetHealth() : 0.0f;
@@ -445,7 +469,7 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
         m_pressDelay = std::max(m_pressDelay, kAirStartDelay);
     }
     // Moves that charge are held for the fighter's charge time; the others for the row's time.
-    const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    const bool charged = entry->IsCharged();
     m_pressTime = std::max(kMinPress, charged ? self->GetChargeTime() + kMinPress : entry->m_time);
 }
 
@@ -468,7 +492,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         m_pressStarted = true;
         const tbActor* target = m_target.Get();
         const f32 dy = target ? target->GetPosition().y - self->GetPosition().y : 0.0f;
-        const bool charged = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+        const bool charged = entry->IsCharged();
         using B = BattleAICommandInput;
         // Classes 10 and 11 aim the attack up and down, 13 and 14 the item button's special.
         const bool aimUp = entry->m_class == 10 || entry->m_class == 13;
@@ -501,7 +525,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     }
     // A charged move lets go of attack first: the fighter reads the release with the aim still
     // held (up for a leap, say), and the rest lets go on the next update.
-    const bool chargedRow = entry->m_class >= 5 && entry->m_class <= 9 && entry->m_class != 8;
+    const bool chargedRow = entry->IsCharged();
     if (chargedRow && !m_chargeLetGo) {
         m_input->Release(BattleAICommandInput::kButton_Attack);
         m_chargeLetGo = true;
@@ -606,11 +630,16 @@ void BattleAIBrain::Travel(f32 dt) {
     btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
     tbVector3 point = at;
+    bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
     } else if (GetItemPoint(dt, &point)) {
         // On the way to a battle item.
+    } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
+        // Off the arena, the opponent comes back by a ledge: it is met there.
+        ++m_calls.edgeGuards;
+        guarding = true;
     } else if (target) {
         point = target->GetPosition();
         const BattleAIAttacks& attacks = self->GetAttacks();
@@ -633,15 +662,19 @@ void BattleAIBrain::Travel(f32 dt) {
                 point.y -= along.y / std::fabs(along.x) * stand;
             }
         }
-        // Out of a free opponent's reach until it opens up: what it swings then misses.
-        // Out of the target's reach while it could strike soon, unless running in at an opening.
+        // While the target could strike soon: up close in a think that fights so, else out of
+        // its reach until it opens up (what it swings then misses); running in at an opening
+        // comes first.
         auto* foe = dynamic_cast<btPlayer*>(target);
         if (m_closeIn > 0.0f)
             stand = kStandMin;
-        else if (m_keepAway && foe && FoeStrikeTime(foe) < kKeepAwayLook)
-            stand = std::max(stand, KeepAwayDistance(foe));
-        point.x += side * stand;
-        point = point + m_aimOffset;
+        else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
+            stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
+                                                    : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
+        f32 shiftSide = side;
+        const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
+        point.x += shiftSide * stand;
+        point = StandPointOnTargetLevel(foe, point + m_aimOffset, shifting);
     } else {
         // Nobody to fight: walk about rather than stand.
         m_wanderTime -= dt;
@@ -660,14 +693,15 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_stillTime += dt;
     }
-    if (m_stillTime > kStillLimit && m_pressRow < 0) {
+    // (A guard waits at its ledge as long as it must.)
+    if (m_stillTime > kStillLimit && m_pressRow < 0 && !guarding) {
         m_wanderPoint = at + tbVector3(WanderSide() * kWanderReach, 0.0f, 0.0f);
         m_wanderTime = kWanderTime;
         m_stillTime = 0.0f;
         m_stillAt = at;
         m_input->Press(BattleAICommandInput::kButton_Jump, 0.2f);
     }
-    if (m_wanderTime > 0.0f && target) {
+    if (m_wanderTime > 0.0f && target && !guarding) {
         m_wanderTime -= dt;
         point = m_wanderPoint;
     }
@@ -682,13 +716,16 @@ void BattleAIBrain::Travel(f32 dt) {
         // A hop toward the travel point, pressed once; then the quickest way on.
         steer.jump = true;
         m_movementKind = kMovement_Jump;
+    } else if (m_movementKind >= BattleAITravelMoves::kFirstKind && m_movementKind <= BattleAITravelMoves::kLastKind) {
+        StartTravelMove(point);
     }
     if (steer.offStage) {
         // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
         // below it, then asks for the recovery move (the special with up held). A row being
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        if (m_pressRow >= 0 && (steer.jump || steer.special)) AbandonRow();
+        if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
+        if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
             steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
     } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
@@ -739,15 +776,14 @@ void BattleAIBrain::Travel(f32 dt) {
     else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
         m_input->Release(B::kButton_Jump);
     if (steer.special) {
+        if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
 }
 
-bool BattleAIBrain::IsRowRisky(int32 direction) const {
-    // (Air moves over a drop are left alone: held back, they lose more fighters than they do
-    // started, as many carry the fighter on across.)
-    return m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook);
+bool BattleAIBrain::IsSwinging(const btPlayer* foe) const {
+    return m_threats.GetNotes().GetFreeTime(foe->GetPlayerIndex()) < kSwingingFree;
 }
 
 void BattleAIBrain::AbandonRow() {
@@ -826,6 +862,7 @@ void BattleAIBrain::OnTeleported() {
 
 void BattleAIBrain::SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table) {
     ++m_calls.movementSets;
+    m_travelMovesDirty = true;
     m_movements.clear();
     if (count <= 0 || !table) return;
     m_movements.assign(table, table + count);
@@ -846,14 +883,14 @@ void BattleAIBrain::ChooseMovement(const tbVector3& from, const tbVector3& to) {
     count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
     m_movementKind = kMovement_Jump;
     for (int32 i = 0; i < count; ++i) {
-        if (!CanMoveBy(codes[i])) continue;
+        if (!CanMoveBy(codes[i], from, to)) continue;
         m_movementKind = codes[i];
         break;
     }
     m_navigator.SetJumpPenalty(m_movementKind == kMovement_Run ? kRunJumpPenalty : 0.0f);
 }
 
-bool BattleAIBrain::CanMoveBy(int32 kind) const {
+bool BattleAIBrain::CanMoveBy(int32 kind, const tbVector3& from, const tbVector3& to) {
     switch (kind) {
         case kMovement_Run:
         case kMovement_Jump: return true;
@@ -864,7 +901,7 @@ bool BattleAIBrain::CanMoveBy(int32 kind) const {
                 if (m.kind == kMovement_Ride) return true;
             }
             return false;
-        default: return false;
+        default: return CanTravelBy(kind, from, to);
     }
 }
 

@@ -8,11 +8,13 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIThreatObjects.h"
+#include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
 class BattleAICommandInput;
 class btPlayer;
+class Bomb;
 
 /// The computer brain of one fighter: each update watches the threats the opponents pose (and
 /// parries some), and every reaction time thinks anew: it picks a target, weighs every row of
@@ -118,8 +120,9 @@ public:
     /// The movement kinds the brain travels by, as the fighters' movement choices name them:
     /// 1 runs (a route's jumps cost more, so it walks and drops where it can), 2 goes the
     /// quickest way, jumps and all, 3 hops toward the travel point, 10 rides the fighter's own
-    /// vehicle along the quickest way (the pumbis's tank). The fighter's own travelling moves
-    /// (4 to 9, played by command sequences) are passed over: the brain does not play them.
+    /// vehicle along the quickest way (the pumbis's tank). Kinds 4 to 9 are the fighter's own
+    /// travelling moves (BattleAITravelMoves): the brain presses the row that performs one where
+    /// it suits the trip.
     enum MovementKind : int32 { kMovement_Run = 1, kMovement_Jump = 2, kMovement_Hop = 3, kMovement_Ride = 10 };
     /// The kind the last think chose: the first of the fighter's choices from where it stands to
     /// where it travels that the brain can carry out.
@@ -152,6 +155,12 @@ public:
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
+        /// The fighter's own travelling moves started (kinds 4 to 9), and those of them that
+        /// climbed back toward a ledge.
+        int32 travelMoves = 0;
+        int32 climbs = 0;
+        /// Updates spent waiting at a ledge for an opponent off the arena.
+        int32 edgeGuards = 0;
         /// Starts of each row of the fighter's table.
         int32 rowStarts[64] = {};
     };
@@ -174,17 +183,35 @@ private:
     /// none or gave it up.
     bool GetItemPoint(f32 dt, tbVector3* point);
     /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
-    /// a bomb is kicked at the target.
+    /// a bomb is kicked at the target (an unlit one near the target struck down on first, which
+    /// lights it).
     bool TryStrikeItem();
+    /// Whether the brain means to light `bomb` before it kicks it: unlit, with the target near
+    /// it and a down thrust to light it with.
+    bool WantsBombLit(const Bomb* bomb) const;
+    /// The fighter's down thrust (a down move pressed in the air), -1 for none.
+    int32 FindDownThrust() const;
+    /// Hops at an unlit bomb and comes down on it with the down thrust; true once started.
+    bool TryLightBomb(tbActor* bomb);
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
     bool TryParry();
-    /// Whether a row started now toward `direction` could carry the fighter to its death: an
-    /// end of its ground that kills lies near that way.
-    bool IsRowRisky(int32 direction) const;
+    /// Whether `row` started now toward `direction` could carry the fighter to its death: an
+    /// end of its ground that kills lies near that way, and the move has not been seen to stop
+    /// well short of it.
+    bool IsRowRisky(int32 row, int32 direction) const;
+    /// How far `row` carried the fighter across when last seen (its farthest state); below 0
+    /// before each of its states has been seen through.
+    f32 RowCarry(int32 row) const;
+    /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
+    /// land on: a little inside the ledge it must come back to. False when the brain does not
+    /// guard (too little skill) or the foe is not off the arena.
+    bool GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) const;
     /// Lets go of the row being pressed (off the stage, the way back comes first).
     void AbandonRow();
+    /// Whether `foe` is swinging away: it began a move of its own a moment ago, or is in one.
+    bool IsSwinging(const btPlayer* foe) const;
     /// The record of parries against threats like `threat` (made when first needed).
     int32 FindParryRecord(const BattleAIThreatObjects::Threat& threat);
     /// The share of parries against such threats that caught them (near 1 before any).
@@ -198,9 +225,36 @@ private:
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
     void ChooseMovement(const tbVector3& from, const tbVector3& to);
-    bool CanMoveBy(int32 kind) const;
+    bool CanMoveBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Whether the fighter's own travelling move of `kind` (4 to 9) suits the trip from `from`
+    /// to `to` now: a move across for a long run on the ground with no deadly end on the way,
+    /// one that climbs for a point higher than a jump reaches.
+    bool CanTravelBy(int32 kind, const tbVector3& from, const tbVector3& to);
+    /// Starts the travelling move the last think chose (once), toward `to`.
+    void StartTravelMove(const tbVector3& to);
+    /// Off the arena, once the recovery move has had its go and the fighter is free and still
+    /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
+    /// was started.
+    bool TryClimbMove(const BattleAISteer& steer);
+    /// The travelling moves read from the movement records (again after they change).
+    const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
     f32 WanderSide() const;
+    /// `point` (where the fighter would stand to strike `target`) moved onto the surface the
+    /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
+    /// it); as given otherwise.
+    tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
+    /// from another place for a while.
+    void NoteRowOutcome(int32 row, bool hit);
+    /// While the brain strikes from another place: sets the side it stands on and brings its
+    /// stand in to `kShiftStand`; the time left (0 when it is not).
+    f32 ShiftStand(f32 dt, f32* side, f32* stand);
+    static constexpr f32 kShiftStand = 0.8f;
+    /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
+    bool IsStuckMissing(int32 row) const;
+    /// Whether the navigation's links lead from where the fighter last stood to `surface`.
+    bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -256,6 +310,13 @@ private:
     tbActorRef m_travelObject;
     tbVector3 m_travelPoint;
     std::vector<BattleAIMovementConfig> m_movements;
+    BattleAITravelMoves m_travelMoves;
+    bool m_travelMovesDirty = true;
+    /// This flight's climbing move was started (its row), and seconds since the recovery move
+    /// was pressed in it (below 0 before).
+    bool m_climbUsed = false;
+    int32 m_climbRow = -1;
+    f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;
     MoveStart m_currentMove;
 
@@ -344,7 +405,23 @@ private:
     bool m_openTaken = false;
     /// This think keeps out of the opponent's reach while it is free.
     bool m_keepAway = false;
+    /// This think's brain fights up close (see kCloseStand).
+    bool m_fightClose = false;
     /// Seconds the brain runs in at an opening it means to take.
     f32 m_closeIn = 0.0f;
     f32 m_targetOpen = 0.0f;
+    /// The last answer of the reach test and the ends it was asked for.
+    const BattleNavGraph* m_reachGraph = nullptr;
+    uint32 m_reachRevision = 0;
+    int32 m_reachFrom = -1;
+    int32 m_reachGoal = -1;
+    bool m_reachable = false;
+    /// Rows started in a row without a strike, and the other place tried after them.
+    int32 m_missStreak = 0;
+    int32 m_missRow = -1;
+    /// The row being watched was started by the brain's own reach (no other way in).
+    bool m_watchPlain = false;
+    f32 m_shiftTime = 0.0f;
+    f32 m_shiftSide = 1.0f;
+    tbVector3 m_shiftFrom;
 };

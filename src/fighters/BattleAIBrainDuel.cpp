@@ -132,6 +132,7 @@ void BattleAIBrain::FinishRowWatch() {
         ++o.tries;
         o.hits += m_watchHit ? 1 : 0;
         o.hurts += m_watchHurt && !m_watchHit ? 1 : 0;
+        if (m_watchPlain) NoteRowOutcome(m_startupRow, m_watchHit);
     }
     m_startupWatch = -1.0f;
 }
@@ -350,7 +351,7 @@ bool BattleAIBrain::TryPunish() {
         return false;
     }
     // A move toward an end that kills could carry the fighter off it.
-    if (IsRowRisky(toward)) return false;
+    if (IsRowRisky(best, toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;

@@ -8,6 +8,7 @@
 
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BonusBubbleItem.h"
 #include "fighters/btPlayer.h"
 #include "math/tbRandom.h"
@@ -37,6 +38,18 @@ constexpr f32 kItemBombReach = 14.0f;
 constexpr f32 kItemKickStand = 1.0f;
 /// The healing power-up.
 constexpr int32 kItemPotionId = 235;
+/// A lit bomb is gone for while more than this is left on its fuse.
+constexpr f32 kItemFuseLeft = 1.0f;
+/// An unlit bomb is lit (struck down on) when an opponent stands within this of it, and kicked
+/// at the opponent otherwise.
+constexpr f32 kItemLightReach = 6.0f;
+/// A bomb is hopped at from within this across, and struck down on from within this across
+/// and this high above it.
+constexpr f32 kItemHopReach = 1.2f;
+constexpr f32 kItemHopHold = 0.12f;
+constexpr f32 kItemOverReach = 0.9f;
+constexpr f32 kItemOverLow = 0.6f;
+constexpr f32 kItemOverHigh = 4.0f;
 /// A trip is given up after this long.
 constexpr f32 kItemTripLimit = 4.0f;
 
@@ -53,8 +66,11 @@ BattleAIBrain::ItemKind BattleAIBrain::KindOfItem(const tbActor* item) {
     if (const auto* bubble = dynamic_cast<const BonusBubbleItem*>(item))
         return bubble->GetHeld() || bubble->GetItemId() == BonusBubbleItem::kNoItem ? kItem_None : kItem_Bubble;
     if (const auto* bomb = dynamic_cast<const Bomb*>(item)) {
-        // A bomb lying about; one a fighter carries or one already going off is not.
+        // A bomb lying about, or one lit with time left on its fuse to send it off; one a
+        // fighter carries or one about to go off is not.
         const int32 state = bomb->GetState();
+        if (bomb->GetKind() == Bomb::kKind_Basket) return kItem_None;
+        if (state == Bomb::kState_Lit) return bomb->GetFuseSeconds() > kItemFuseLeft ? kItem_Bomb : kItem_None;
         return state == Bomb::kState_Resting || state == Bomb::kState_Idle ? kItem_Bomb : kItem_None;
     }
     return kItem_None;
@@ -120,14 +136,53 @@ bool BattleAIBrain::GetItemPoint(f32 dt, tbVector3* point) {
         return false;
     }
     *point = item->GetPosition();
-    if (kind == kItem_Bomb) {
-        // Behind the bomb, so that the kick sends it at the target.
+    if (kind == kItem_Bomb && !WantsBombLit(static_cast<const Bomb*>(item))) {
+        // Behind the bomb, so that the kick sends it at the target (one to be lit is gone at).
         const tbActor* target = m_target.Get();
         const f32 side = target && target->GetPosition().x < point->x ? 1.0f : -1.0f;
         tbVector3 centre, half;
         BattleAIAttacks::GetTargetBox(m_fighter, &centre, &half);
         point->x += side * (half.x + kItemKickStand);
     }
+    return true;
+}
+
+bool BattleAIBrain::WantsBombLit(const Bomb* bomb) const {
+    // Lit by a down thrust on it when the opponent is near enough for the kick that follows;
+    // a fighter with no down thrust kicks it as it lies.
+    const tbActor* target = m_target.Get();
+    if (!bomb || !target || bomb->GetState() == Bomb::kState_Lit || FindDownThrust() < 0) return false;
+    const tbVector3 d = target->GetPosition() - bomb->GetPosition();
+    return d.x * d.x + d.y * d.y < kItemLightReach * kItemLightReach;
+}
+
+int32 BattleAIBrain::FindDownThrust() const {
+    // The down moves pressed in the air (down held, the row classes 2 and 3).
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        const BattleAIAttackEntry* entry = attacks.GetRow(row);
+        if (entry && (entry->m_class == 2 || entry->m_class == 3) && (entry->m_flags & BattleAIAttacks::kRow_Air) &&
+            attacks.PassesRowTest(row, m_skill))
+            return row;
+    }
+    return -1;
+}
+
+bool BattleAIBrain::TryLightBomb(tbActor* bomb) {
+    const tbVector3 at = m_fighter->GetPosition(), b = bomb->GetPosition();
+    const f32 dx = b.x - at.x, above = at.y - b.y;
+    if (m_fighter->IsOnGround()) {
+        // Beside it: a hop, and the thrust comes down on it.
+        if (std::fabs(dx) < kItemHopReach) m_input->Press(BattleAICommandInput::kButton_Jump, kItemHopHold);
+        return false;
+    }
+    if (std::fabs(dx) > kItemOverReach || above < kItemOverLow || above > kItemOverHigh) return false;
+    const int32 row = FindDownThrust();
+    if (row < 0) return false;
+    ++m_calls.bombKicks;
+    m_opportunity.row = row;
+    m_fighter->GetAttacks().SetCurrentAttack(row, bomb);
+    StartRow(row, dx < 0.0f ? -1 : 1);
     return true;
 }
 
@@ -142,17 +197,19 @@ bool BattleAIBrain::TryStrikeItem() {
         kind == kItem_Bomb && target ? (target->GetPosition().x < itemX ? -1 : 1) : (itemX < selfX ? -1 : 1);
     if (kind == kItem_Bomb && (itemX - selfX) * f32(direction) < 0.0f) return false;
     BattleAIAttacks& attacks = m_fighter->GetAttacks();
-    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+    if (kind == kItem_Bomb && WantsBombLit(static_cast<const Bomb*>(item))) return TryLightBomb(item);
+    int32 chosen = -1;
+    for (int32 row = 0; row < attacks.GetRowCount() && chosen < 0; ++row) {
         const BattleAIAttackEntry* entry = attacks.GetRow(row);
         if (!entry || !attacks.PassesRowTest(row, m_skill) || !attacks.IsReachableAt(row, item, direction)) continue;
         // Only a strike of the fighter's own: a throw would fly past it.
-        if (entry->m_flags & BattleAIAttacks::kRow_Thrown) continue;
-        if (kind == kItem_Bomb) ++m_calls.bombKicks;
-        m_opportunity.row = row;
-        attacks.SetCurrentAttack(row, item);
-        StartRow(row, direction);
-        if (kind == kItem_Bubble) m_itemTarget.Set(nullptr);
-        return true;
+        if (!(entry->m_flags & BattleAIAttacks::kRow_Thrown)) chosen = row;
     }
-    return false;
+    if (chosen < 0) return false;
+    if (kind == kItem_Bomb) ++m_calls.bombKicks;
+    m_opportunity.row = chosen;
+    attacks.SetCurrentAttack(chosen, item);
+    StartRow(chosen, direction);
+    if (kind == kItem_Bubble) m_itemTarget.Set(nullptr);
+    return true;
 }

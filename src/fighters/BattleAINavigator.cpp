@@ -38,7 +38,7 @@ constexpr f32 kNavigatorEdgeStep = 0.05f;
 /// Off the stage with no air jump left, the recovery move is pressed within this of the ledge
 /// (across), or at once this far below it.
 constexpr f32 kNavigatorRecoverReach = 3.0f;
-constexpr f32 kNavigatorRecoverDepth = 2.5f;
+constexpr f32 kNavigatorRecoverDepth = 1.0f;
 
 int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
@@ -220,8 +220,11 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
-        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_flightTime < kTakeoffTime) {
-            m_flightTime += dt;
+        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
+            // A fighter whose jump winds up first stands a while after the press: its hold is
+            // timed from when it leaves the ground, as the plan flew it.
+            m_takeoffWait += dt;
+            if (m_takeoffWait <= m_dt) m_flightTime += dt;
             out->linkKind = link.kind;
             out->jump = true;
             out->moveX = NavigatorSign(link.landX - at.x);
@@ -323,7 +326,11 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
         case BattleNavGraph::kLink_Drop:
             // Run at the edge and over it; the next frames are in the air or on the next surface.
             out->moveX = link.dir != 0 ? link.dir : NavigatorSign(toTakeoff);
-            if (link.dir != 0 && NavigatorSign(toTakeoff) == -link.dir && std::fabs(toTakeoff) > kNavigatorTakeoffReach)
+            // Past the take-off point on the take-off surface: a body whose feet still hold the
+            // edge (wider than its box) walks on over it; one farther past walks back.
+            if (link.dir != 0 && NavigatorSign(toTakeoff) == -link.dir &&
+                std::fabs(toTakeoff) >
+                    kNavigatorTakeoffReach + (link.kind == BattleNavGraph::kLink_Drop ? m.halfWidth : 0.0f))
                 out->moveX = -link.dir;
             m_jumpWasDown = false;
             break;
@@ -347,6 +354,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             m_inFlight = true;
             m_airJumped = false;
             m_flightTime = 0.0f;
+            m_takeoffWait = 0.0f;
             break;
         }
         default: break;
@@ -411,6 +419,8 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     const f32 aim = ledgeX <= s.left ? s.left + inset : (ledgeX >= s.right ? s.right - inset : ledgeX);
     const f32 dx = aim - at.x;
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
+    out->ledgeDX = dx;
+    out->ledgeDY = s.y - feet;
     const bool below = feet < s.y + 0.5f;
     const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
     if (below && vy <= 0.0f) {

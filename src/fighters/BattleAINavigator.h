@@ -55,6 +55,9 @@ public:
     /// arena, a hazard) walking off the end of its surface on side `side` (+1 right, -1 left)
     /// that lies within `within` of it; false on the ground's far side of that or off the ground.
     bool IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const;
+    /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it)
+    /// or lands on a hazard; false before the first steer has found the graph.
+    bool IsFallDeadly(f32 x, f32 feetY) const { return m_graph && IsDropDeadly(x, feetY, -1); }
     const BattleNavGraph::Route& GetRoute() const { return m_route; }
     /// The route's next link (the one being taken while in the air).
     int32 GetStep() const { return m_step; }
@@ -90,6 +93,8 @@ private:
     /// The link being flown (its route step), and the time since take-off.
     int32 m_flying = -1;
     f32 m_flightTime = 0.0f;
+    /// Seconds the fighter has stood on its take-off surface since a jump's press.
+    f32 m_takeoffWait = 0.0f;
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;

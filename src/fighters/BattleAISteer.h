@@ -20,6 +20,10 @@ struct BattleAISteer {
     /// Off the arena with no jump left to get back: the fighter's own recovery move (its
     /// special, button 6, with up held) is what would help now.
     bool special = false;
+    /// Off the arena: how far the point the fighter aims for inside the nearest ledge lies
+    /// across and above the fighter's feet (below 0 when below).
+    f32 ledgeDX = 0.0f;
+    f32 ledgeDY = 0.0f;
     /// The kind of the route's link being taken (BattleNavGraph::LinkKind), -1 on the last run
     /// to the target or without a route.
     int32 linkKind = -1;

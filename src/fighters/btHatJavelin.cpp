@@ -63,8 +63,8 @@ btHatJavelin::btHatJavelin(tbEnv* env, const tbVector3& position, const tbVector
     SetPosition(start);
     if (world) {
         tbVector3 half = kJavelinBodyHalf;
-        m_body =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5, "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(start, m_anim, "world_collision").Priority(5).HalfExtentsOut(&half));
         if (!m_body)
             m_body = tbPhysicsUtils::CreateCharacterBody(
                 world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));

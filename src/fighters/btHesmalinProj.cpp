@@ -64,8 +64,8 @@ btHesmalinProj::btHesmalinProj(tbEnv* env, const tbVector3& position, const tbVe
     tbVector3 half = kBtHesmalinProjHalf;
     if (world) {
         // The ball flies straight: no gravity pulls on it.
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &half, 0.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").HalfExtentsOut(&half));
         if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, half));
         if (m_body) {
             m_body->SetCollisionFilter(0, kBtHesmalinProjBodyMask);

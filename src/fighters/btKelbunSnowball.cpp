@@ -61,8 +61,10 @@ btKelbunSnowball::btKelbunSnowball(tbEnv* env, const tbVector3& position, const 
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     m_half = tbVector3(0.5f, 0.5f, 1.0f);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(spawn, m_anim, world, this, &m_half, 0.0f,
-                                                              kBtKelbunSnowballPriority, "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                              tbAnimShapeBodyDef(spawn, m_anim, "world_collision")
+                                                                  .Priority(kBtKelbunSnowballPriority)
+                                                                  .HalfExtentsOut(&m_half));
         if (!m_body)
             m_body = tbPhysicsUtils::CreateCharacterBody(
                 world, this, tbCharacterBodyDef(spawn, m_half).Priority(kBtKelbunSnowballPriority));

@@ -432,7 +432,8 @@ int32 btPlayer::GetGemDropCount() const {
 void btPlayer::ThrowGem(const tbVector3& from, const tbVector3& velocity) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    RirozudoPickup* gem = RirozudoPickup::DropMoney(env, from, uint32(kGemValue), 1.0f, 0, velocity, m_playerIndex);
+    RirozudoPickup* gem = RirozudoPickup::DropMoney(
+        env, GemDropDef(from, uint32(kGemValue)).Side(1.0f).Velocity(velocity).Player(m_playerIndex));
     if (gem) OnDeathDrop(gem);
 }
 

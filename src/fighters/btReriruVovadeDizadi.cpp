@@ -80,8 +80,8 @@ btReriruVovadeDizadi::btReriruVovadeDizadi(tbEnv* env, tbActor* owner, const tbV
         start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kBlockedBack), 0.0f, 0.0f);
     SetPosition(start);
     if (world) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &half, 0.0f, 5,
-                                                              "world_collision_dizadi");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(start, m_anim, "world_collision_dizadi").Priority(5).HalfExtentsOut(&half));
         if (!m_body)
             m_body = tbPhysicsUtils::CreateCharacterBody(
                 world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));

@@ -164,8 +164,8 @@ tbPhysicsCharacterBox2D* btRirirBoomerang::PlaceWithBody(tbActor& boomerang, tbA
         start = owner->GetPosition() - tbVector3(owner->ApplyFacing(kFighterBoomerangStartBack), 0.0f, 0.0f);
     boomerang.SetPosition(start);
     if (!world) return nullptr;
-    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, anim, world, &boomerang, &half,
-                                                                                 0.0f, 5, "world_collision_boom");
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        world, &boomerang, tbAnimShapeBodyDef(start, anim, "world_collision_boom").Priority(5).HalfExtentsOut(&half));
     if (!body)
         body = tbPhysicsUtils::CreateCharacterBody(
             world, &boomerang, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));

@@ -306,6 +306,25 @@ bool btRirozudoRuzeze::IsEffectRecordActive(const btPlayer* victim, const Attack
     return btPlayer::IsEffectRecordActive(victim, hit);
 }
 
+f32 btRirozudoRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
+    if (o.row != kRowAnchorCaught && o.row != kRowAnchorNearBubble) return btPlayer::AIQuery133(o);
+    const auto* target = dynamic_cast<const btPlayer*>(o.target);
+    const tbActor* bubble = GetBubble();
+    if (!target || m_specialCooldown > 0.0f) return 0.0f;
+    const int32 side = target->GetPosition().x < GetPosition().x ? -1 : 1;
+    if (!GetAttacks().IsReachableAt(kRowAnchor, target, side)) return 0.0f;
+    if (o.row == kRowAnchorCaught) {
+        if (GetBubbleVictim(target->GetPlayerIndex()) == target) return 1.0f;
+        // The bubble on the anchor's way to the target.
+        if (!bubble) return 0.0f;
+        const f32 bx = bubble->GetPosition().x, x = GetPosition().x, tx = target->GetPosition().x;
+        return (bx - x) * (tx - bx) > 0.0f ? 0.8f : 0.0f;
+    }
+    if (!bubble) return 0.0f;
+    const tbVector3 d = bubble->GetPosition() - target->GetPosition();
+    return d.x * d.x + d.y * d.y < kAnchorBubbleNear * kAnchorBubbleNear ? 0.8f : 0.0f;
+}
+
 void btRirozudoRuzeze::StopKnockback() {
     m_sideMomentum = 0.0f;
     btPlayer::StopKnockback();

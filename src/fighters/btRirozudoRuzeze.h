@@ -34,6 +34,11 @@ public:
     static constexpr int32 kAnchorGroup = FighterData::kGroup_AnchorAndOrb;
     static constexpr int32 kCoinGroup = FighterData::kGroup_FireShot;
     static constexpr int32 kAttackRowCount = 9;
+    /// The anchor's rows: thrown ahead, and thrown with a bubble out (at a target the bubble
+    /// caught, at one near the bubble).
+    static constexpr int32 kRowAnchor = 2, kRowAnchorCaught = 5, kRowAnchorNearBubble = 6;
+    /// A target this near his bubble is worth the anchor.
+    static constexpr f32 kAnchorBubbleNear = 4.0f;
     static constexpr int32 kChainLinks = 36;
     static constexpr f32 kAnchorOutSpeed = 34.0f, kAnchorReelSpeed = 52.0f, kPullSpeed = 41.0f;
     /// Every hold starts a cooldown of the anchor gun; the third pull in a row ending in the air
@@ -56,6 +61,10 @@ public:
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
+    /// The computer's wish for the anchor thrown with a bubble of his out: row 5 pulls in a
+    /// target his bubble caught or throws through the bubble at the target, row 6 goes after a
+    /// target near the bubble; both only where the anchor's own reach takes in the target.
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

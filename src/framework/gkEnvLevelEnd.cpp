@@ -68,10 +68,17 @@ const ZovaLevelRecord* FindKingRecord(int32 state) {
     return LevelProgressTable::FindZovaRecord(state);
 }
 
-void ChangeWithTransitions(int32 state, int32 kindA, f32 timeA, f32 holdA, int32 kindB, f32 timeB, f32 holdB,
+/// One of a state change's two transitions (as tbGameFlow names them, in and out): its kind, how
+/// long it runs and how long it holds.
+struct LevelEndFade {
+    int32 kind;
+    f32 time, hold;
+};
+
+void ChangeWithTransitions(int32 state, const LevelEndFade& in, const LevelEndFade& out,
                            uint32 colour = tbGameFlowTransitionFade::kDefaultColor) {
-    auto* first = new tbGameFlowTransitionFade(kindA, timeA, holdA);
-    auto* second = new tbGameFlowTransitionFade(kindB, timeB, holdB);
+    auto* first = new tbGameFlowTransitionFade(in.kind, in.time, in.hold);
+    auto* second = new tbGameFlowTransitionFade(out.kind, out.time, out.hold);
     first->SetColor(colour);
     second->SetColor(colour);
     tbGameFlow::ChangeStateWithTransitions(state, first, second);
@@ -92,9 +99,11 @@ void RecordCampaignCleared(uint32 hero) {
 
 void ToEnding(uint32 hero) {
     if (hero == kPlayerType_Devove) {
-        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 9, 1.0f, 0.0f, 12, 1.0f, 2.4f);
+        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_WipeLeftOpen, 1.0f, 0.0f},
+                              {kTransition_WipeRightClose, 1.0f, 2.4f});
     } else {
-        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 18, 2.0f, 0.0f, 19, 4.0f, 2.4f);
+        ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_BlindsOpen, 2.0f, 0.0f},
+                              {kTransition_BlindsClose, 4.0f, 2.4f});
     }
 }
 
@@ -250,7 +259,8 @@ void gkEnvLevelEnd::CompleteStage() {
             StoreLevelState();
             ClearWorldChallengeByte();
             g_saveSlot.fPlayTime = kTimedRunPlayTime;
-            ChangeWithTransitions(GAMESTATE_MENU_DEATHTALLY, 18, 1.0f, 0.0f, 19, 1.0f, 0.0f);
+            ChangeWithTransitions(GAMESTATE_MENU_DEATHTALLY, {kTransition_BlindsOpen, 1.0f, 0.0f},
+                                  {kTransition_BlindsClose, 1.0f, 0.0f});
         } else if (ending) {
             RecordCampaignCleared(hero);
             ClearWorldChallengeByte();
@@ -264,13 +274,14 @@ void gkEnvLevelEnd::CompleteStage() {
             } else {
                 if (hero == kPlayerType_Devove && state != GAMESTATE_ALCHEMY_LAB) next = GAMESTATE_VILLAGE;
                 if (hero == kPlayerType_Gorvin) next = GAMESTATE_DREAM_SEQUENCE;
-                ChangeWithTransitions(next, 18, 2.0f, 0.0f, 19, 3.0f, 1.0f);
+                ChangeWithTransitions(next, {kTransition_BlindsOpen, 2.0f, 0.0f},
+                                      {kTransition_BlindsClose, 3.0f, 1.0f});
             }
         } else {
             if (hero == kPlayerType_Devedid) g_saveManager.Save(true);
             const bool eventOrEncounter = m_env.m_mode == gkEnv::kMode_Event || m_env.m_mode == gkEnv::kMode_Encounter;
-            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter), 4, 0.75f, 0.0f, 19, 2.0f,
-                                  1.0f);
+            ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(eventOrEncounter),
+                                  {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
         }
     }
     m_stageClearDone = 1;
@@ -359,14 +370,17 @@ void gkEnvLevelEnd::CompleteLevel(bool markProgress, bool secret, bool wipe) {
         RecordCampaignCleared(hero);
         ClearWorldChallengeByte();
         if (hero == kPlayerType_Devove) {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 6, 2.0f, 0.0f, 5, 5.0f, 2.4f);
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_SidesOpen, 2.0f, 0.0f},
+                                  {kTransition_SidesClose, 5.0f, 2.4f});
         } else if (hero == kPlayerType_Zova) {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 11, 0.75f, 0.0f, 10, 0.75f, 0.0f);
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_WipeRightOpen, 0.75f, 0.0f},
+                                  {kTransition_WipeLeftClose, 0.75f, 0.0f});
         } else {
-            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, 18, 2.0f, 0.0f, 19, 4.0f, 2.4f);
+            ChangeWithTransitions(GAMESTATE_CINEMA_ENDING_FLYBY_START, {kTransition_BlindsOpen, 2.0f, 0.0f},
+                                  {kTransition_BlindsClose, 4.0f, 2.4f});
         }
     } else if (wipe) {
-        ChangeWithTransitions(next, 4, 0.75f, 0.0f, 19, 2.0f, 1.0f);
+        ChangeWithTransitions(next, {kTransition_BoxOpen, 0.75f, 0.0f}, {kTransition_BlindsClose, 2.0f, 1.0f});
     } else if (IsBalloonState(next)) {
         tbGameFlow::ChangeState(next, kTransition_WipeTopOpen, kTransition_WipeBottomClose, 1.0f, 1.5f, 1.0f);
     } else {
@@ -557,18 +571,19 @@ void gkEnvLevelEnd::SetBossReward(int32 value, bool onlyFirst) {
 }
 
 void gkEnvLevelEnd::ExitWithWhiteWipe() {
-    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), 20, 2.0f, 0.0f, 21, 3.0f, 1.0f,
-                          kWhiteWipeColour);
+    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), {kTransition_RandomBlindsOpen, 2.0f, 0.0f},
+                          {kTransition_RandomBlindsClose, 3.0f, 1.0f}, kWhiteWipeColour);
 }
 
 void gkEnvLevelEnd::LeaveWithSepiaFade() {
-    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), 20, 2.0f, 0.0f, 21, 3.0f, 0.0f,
-                          kWhiteWipeColour);
+    ChangeWithTransitions(g_sessionManager.GetNextStateAfterStage(false), {kTransition_RandomBlindsOpen, 2.0f, 0.0f},
+                          {kTransition_RandomBlindsClose, 3.0f, 0.0f}, kWhiteWipeColour);
 }
 
 void gkEnvLevelEnd::ExitToZovaScene(bool toGlade) {
-    ChangeWithTransitions(toGlade ? GAMESTATE_ZVK_WORLD3_FAIRY_GLADE : GAMESTATE_ZVK_HOUSE, 20, toGlade ? 2.0f : 4.0f,
-                          0.0f, 21, 4.0f, 0.0f, kWhiteColour);
+    ChangeWithTransitions(toGlade ? GAMESTATE_ZVK_WORLD3_FAIRY_GLADE : GAMESTATE_ZVK_HOUSE,
+                          {kTransition_RandomBlindsOpen, toGlade ? 2.0f : 4.0f, 0.0f},
+                          {kTransition_RandomBlindsClose, 4.0f, 0.0f}, kWhiteColour);
 }
 
 bool gkEnvLevelEnd::AreAllCheckpointsBroken() const {

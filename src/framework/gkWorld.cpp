@@ -200,6 +200,26 @@ bool gkWorld::MakeFileNames(int32 state, const char* levelPath, const char* shor
     return true;
 }
 
+std::string gkWorld::LevelArchiveName() const {
+    return m_files.levelName[0] ? std::string(m_files.levelName) + ".pak" : std::string();
+}
+
+void gkWorld::MountLevelArchive() {
+    const std::string pak = LevelArchiveName();
+    if (pak.empty() || !AssetManager::Exists()) return;
+    // A level whose archive is missing loads what the data folder has of it.
+    if (tbFileReader::Exists(pak.c_str())) {
+        AssetManager::GetInstance()->LoadPak(pak.c_str(), AssetManager::kPakGroup_Level);
+    } else {
+        tbLog("The level archive \"%s\" is missing\n", pak.c_str());
+    }
+}
+
+void gkWorld::UnmountLevelArchive() {
+    const std::string pak = LevelArchiveName();
+    if (!pak.empty() && AssetManager::Exists()) AssetManager::GetInstance()->UnloadPak(pak.c_str());
+}
+
 // --- Construction ------------------------------------------------------------------------------
 
 void gkWorld::Install() {
@@ -249,25 +269,19 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
 
     const char* shortName = (state >= 0 && state < kGameStateCount) ? g_gameStates[state].shortName : "";
     MakeFileNames(state, levelPath, shortName, g_saveSlot.uPlayerType, &m_files);
+    MountLevelArchive();
     // The story's intro variants and fighters' endings are levels the data may not have: one
     // missing would leave the run on an empty screen that nothing ends, so the story plays
     // its scene on the left-to-right intro level instead, whose controller leaves on its timer.
+    // The level is looked for once its archive is mounted: the archive is where it lies.
     if ((state == GAMESTATE_BATTLE_STORYCHAR_INTRO || state == GAMESTATE_BATTLE_STORY_OUTRO) &&
         !tbFileReader::IsAvailable(m_files.levelFile)) {
         tbLog("gkWorld: no story scene level \"%s\"; the scene plays on \"%s\"\n", m_files.levelFile, kStorySceneLevel);
+        UnmountLevelArchive();
         std::snprintf(m_files.levelFile, sizeof(m_files.levelFile), "%s.lvb", kStorySceneLevel);
         std::snprintf(m_files.layerFile, sizeof(m_files.layerFile), "%s.ltb", kStorySceneLevel);
         std::snprintf(m_files.levelName, sizeof(m_files.levelName), "%s", kStorySceneName);
-    }
-    char pak[kNameLength + 8] = {};
-    if (m_files.levelName[0]) std::snprintf(pak, sizeof(pak), "%s.pak", m_files.levelName);
-    if (pak[0] && AssetManager::Exists()) {
-        // A level whose archive is missing loads what the data folder has of it.
-        if (tbFileReader::Exists(pak)) {
-            AssetManager::GetInstance()->LoadPak(pak, AssetManager::kPakGroup_Level);
-        } else {
-            tbLog("The level archive \"%s\" is missing\n", pak);
-        }
+        MountLevelArchive();
     }
 
     if (!tbLayerAutoScrollManager::Exists()) m_autoScrolls = new tbLayerAutoScrollManager();
@@ -287,7 +301,9 @@ gkWorld::gkWorld(const char* levelPath, int32 screenMode) : m_screenMode(screenM
     m_env->CreateLevelComponents();
     // After everything read from the level archive: the preload unmounts it.
     if (AssetManager::Exists() && m_env->GetSpawnManager()) {
-        AssetManager::GetInstance()->PreloadLevelAssets(m_env, *m_env->GetSpawnManager(), pak[0] ? pak : nullptr);
+        const std::string pak = LevelArchiveName();
+        AssetManager::GetInstance()->PreloadLevelAssets(m_env, *m_env->GetSpawnManager(),
+                                                        pak.empty() ? nullptr : pak.c_str());
     }
     ChooseLevelMusic();
 }

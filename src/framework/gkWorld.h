@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
 #include "sound/tbSoundHandle.h"
@@ -190,6 +192,11 @@ public:
 
 private:
     void SetupBattleScreen(int32 state);
+    /// The level's own archive, "<level name>.pak"; empty when the level has no name.
+    std::string LevelArchiveName() const;
+    /// Mounts the level's archive (a missing one is logged) and lets it go again.
+    void MountLevelArchive();
+    void UnmountLevelArchive();
     /// The second layer manager: the sky level the airship hub shows behind the ship.
     void CreateBackdropLayers(int32 state, uint32 hero);
     void CreateLayers(int32 state);

@@ -33,7 +33,7 @@ constexpr int32 kChainShotSound = 102;
 constexpr uint32 kChainShotFlags = 67;
 
 void DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, uint32 flags) {
-    RirozudoPickup::DropMoney(env, position, amount, 1.0f, flags, tbVector3(), -1);
+    RirozudoPickup::DropMoney(env, GemDropDef(position, amount).Side(1.0f).Flags(flags));
 }
 
 void SpawnHealthOrb(tbEnv* env, const tbVector3& position, int32 variant) {

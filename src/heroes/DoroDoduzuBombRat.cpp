@@ -115,7 +115,8 @@ DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, cons
     m_lightning.SetTargets(this, m_anim);
     AddComponent(&m_lightning, false);
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_water = new WaterListener(screen, this, m_body, tbVector3(0.54f, 0.54f, 0.0f), false, true, false);
+        m_water =
+            new WaterListener(screen, this, m_body, tbVector3(0.54f, 0.54f, 0.0f), WaterListener::kOption_Splashes);
         AddComponent(m_water, true);
     }
     FloorMirrorReflection::AddIfMirrored(this, m_anim, kBundle, kBombRatMirrorPalette);

@@ -81,7 +81,7 @@ void DoroDoduzu::DropGold() {
     const uint32 amount = held < kKingGoldDropCap ? held : kKingGoldDropCap;
     if (amount == 0 || !m_screen) return;
     PlaySound(kKingSound_GoldDrop);
-    RirozudoPickup::DropMoney(m_screen, GetPosition(), amount, -1.0f, 0, tbVector3(), -1);
+    RirozudoPickup::DropMoney(m_screen, GemDropDef(GetPosition(), amount).Side(-1.0f));
     DebrisEffect::SpawnBurst(m_screen, GetPosition() + tbVector3(0.0f, 0.4f, 0.0f));
     SpendMoney(int32(amount), false);
 }

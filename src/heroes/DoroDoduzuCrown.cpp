@@ -50,8 +50,8 @@ DoroDoduzuCrown::DoroDoduzuCrown(tbEnv* screen, const tbVector3& position, const
     m_anim->SetOffset(tbVector3(0.0f, kCrownPivotY, kCrownDepth));
     AddComponent(m_anim, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(screen)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 2.5f, 3,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Gravity(2.5f).Priority(3));
         if (m_body) {
             m_body->SetCollisionFilter(0, kCrownMask);
             m_body->SetVelocity(velocity);

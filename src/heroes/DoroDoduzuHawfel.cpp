@@ -65,8 +65,8 @@ DoroDoduzuHawfel::DoroDoduzuHawfel(tbEnv* env, DoroDoduzu* hero, const tbVector3
     AddComponent(m_anim, true);
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(GetPosition(), m_anim, world, this, nullptr, 0.0f, 0,
-                                                                 "world_collision");
+        m_physics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(GetPosition(), m_anim, "world_collision"));
         if (m_physics) {
             m_physics->SetTargetTransform(&GetTransform());
             // It touches nothing until it is released from its flight in.

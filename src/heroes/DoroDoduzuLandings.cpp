@@ -153,7 +153,8 @@ void DoroDoduzu::ThrowDirt(const tbVector3& at, f32 height, f32 speedX) {
         s_kingDirtMaker(m_screen, at, tbVector3(speedX, height, 0.0f), tbRandom::Range(-8.0f, 0.0f));
         return;
     }
-    DebrisEffect::SpawnSpread(m_screen, at, speedX >= 0.0f ? 1.0f : -1.0f, 1, height, height, -1.0f);
+    DebrisEffect::SpawnSpread(m_screen,
+                              DebrisSpreadDef(at, 1).Toward(speedX >= 0.0f ? 1.0f : -1.0f).Rise(height, height));
 }
 
 void DoroDoduzu::EnterLandingCommon(int32 s) {
@@ -417,8 +418,9 @@ void DoroDoduzu::UpdateDrill(int32 s, f32 dt, f32 t) {
                 const tbVector3 base = target ? target->GetPosition() : GetPosition();
                 ThrowDirt(base + tbVector3(kDrillDirtX, kDrillDirtY, 0.0f), height, speed * side);
             } else {
-                DebrisEffect::SpawnSpread(m_screen, GetPosition() + tbVector3(0.0f, -1.5f, 0.0f), side, 1,
-                                          height + 1.0f, height + 1.0f, -1.0f);
+                DebrisEffect::SpawnSpread(m_screen, DebrisSpreadDef(GetPosition() + tbVector3(0.0f, -1.5f, 0.0f), 1)
+                                                        .Toward(side)
+                                                        .Rise(height + 1.0f, height + 1.0f));
             }
         }
     }
@@ -436,8 +438,9 @@ void DoroDoduzu::EndDrill(int32 s) {
             f32 x, y, vx, vy;
         } sparks[3] = {{0.4f, -1.2f, 9.0f, 32.0f}, {-0.4f, -1.2f, -9.0f, 32.0f}, {0.0f, 1.2f, 0.0f, 50.0f}};
         for (const auto& k : sparks) {
-            DebrisEffect::SpawnSpread(m_screen, GetPosition() + tbVector3(k.x, k.y, 0.0f), k.vx >= 0.0f ? 1.0f : -1.0f,
-                                      1, k.vy, k.vy, -1.0f);
+            DebrisEffect::SpawnSpread(m_screen, DebrisSpreadDef(GetPosition() + tbVector3(k.x, k.y, 0.0f), 1)
+                                                    .Toward(k.vx >= 0.0f ? 1.0f : -1.0f)
+                                                    .Rise(k.vy, k.vy));
         }
         m_speedX = 0.0f;
     }
@@ -539,8 +542,9 @@ void DoroDoduzu::UpdatePedestal(f32 dt, f32 t) {
     if (LandingEvery(m_debrisTimer, dt, 1.0f / 12.0f) && m_screen) {
         ++m_landingCounter2;
         const f32 h = f32(19 - 3 * int32(tbRandom::Next() % 4u));
-        DebrisEffect::SpawnSpread(m_screen, GetPosition(), m_landingCounter2 % 2 == 1 ? 1.0f : -1.0f, 2, h, h + 4.0f,
-                                  -1.0f);
+        DebrisEffect::SpawnSpread(
+            m_screen,
+            DebrisSpreadDef(GetPosition(), 2).Toward(m_landingCounter2 % 2 == 1 ? 1.0f : -1.0f).Rise(h, h + 4.0f));
     }
     if (t > kPedestalEnd) {
         PlayAnim("superSpinDizzy", 3, 1.0f, 1);

@@ -245,7 +245,8 @@ void FairyFollower::UpdateRailGrind() {
             m_effectTimer = kKickUpPeriod;
             f32 d = ApplyFacing(1.0f);
             if (m_pAnim->IsPlaying("skateTurn")) d = -d;
-            DebrisEffect::SpawnSpread(env, p + tbVector3(d * 0.2f, -1.4f, 0.0f), -d, 1, 18.0f, 22.0f, 0.0f);
+            DebrisEffect::SpawnSpread(
+                env, DebrisSpreadDef(p + tbVector3(d * 0.2f, -1.4f, 0.0f), 1).Toward(-d).Rise(18.0f, 22.0f));
         }
     }
     if (!snapped && IsOwnerOffRail()) {

@@ -32,7 +32,6 @@ constexpr f32 kBurstRingRadius = 0.96f;
 constexpr int32 kWalkTargetType = 124;
 constexpr f32 kSkullFallCap = -34.0f;
 constexpr uint32 kFairyFollowerToyStatesGroundMask = kPhysCategory_Level | kPhysCategory_Ice | kPhysCategory_Carrier;
-constexpr f32 kSprayDepth = 0.0f;
 
 gkEnv* FairyFollowerToyStatesGameplayScreen(tbEnv* env) {
     return (env && g_currentEnv && static_cast<tbEnv*>(g_currentEnv) == env) ? g_currentEnv : nullptr;
@@ -172,8 +171,9 @@ void FairyFollower::UpdatePlayWithToy() {
             m_velocity = tbVector3();
             m_acceleration = tbVector3();
             if (env && FrameChangedTo(1)) {
-                DebrisEffect::SpawnSpread(env, GetPosition(), (tbRandom::Next() & 1u) ? 1.0f : -1.0f, 1, 8.0f, 14.0f,
-                                          kSprayDepth);
+                DebrisEffect::SpawnSpread(
+                    env,
+                    DebrisSpreadDef(GetPosition(), 1).Toward((tbRandom::Next() & 1u) ? 1.0f : -1.0f).Rise(8.0f, 14.0f));
             }
             return;
         }
@@ -200,7 +200,7 @@ void FairyFollower::UpdatePlayWithToy() {
         return;
     }
     if (env && FrameChangedTo(2))
-        DebrisEffect::SpawnSpread(env, GetPosition(), ApplyFacing(1.0f), 1, 8.0f, 14.0f, kSprayDepth);
+        DebrisEffect::SpawnSpread(env, DebrisSpreadDef(GetPosition(), 1).Toward(ApplyFacing(1.0f)).Rise(8.0f, 14.0f));
     const tbVector3 p = GetPosition();
     if (p.y < d.y || std::fabs(p.y - d.y) > 0.1f) MoveByVelocity(tbVector3(0.0f, (d.y - p.y) * 0.03f * 60.0f, 0.0f));
 }

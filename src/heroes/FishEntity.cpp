@@ -94,7 +94,8 @@ FishEntity::FishEntity(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position
         m_noAttract = true;
     }
     if (gkEnv* screen = PickupUtil::GetGameplayScreen(env)) {
-        m_water = new (std::nothrow) WaterListener(screen, this, m_pPhysics, kFishEntityHalf, false, true, false);
+        m_water = new (std::nothrow)
+            WaterListener(screen, this, m_pPhysics, kFishEntityHalf, WaterListener::kOption_Splashes);
         if (m_water) AddComponent(m_water, true);
     }
     // A swimming fish can be caught again by a passing hook.

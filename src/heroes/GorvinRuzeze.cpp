@@ -1382,8 +1382,8 @@ void GorvinRuzeze::UpdateOrnateFlip(f32 dt) {
     m_flipSparkleTimer -= dt;
     if (m_flipSparkleTimer <= 0.0f) {
         m_flipSparkleTimer = 0.05f;
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), 0.0f, 1, 10.0f, 15.0f,
-                                  0.0f);
+        DebrisEffect::SpawnSpread(
+            GetEnv(), DebrisSpreadDef(GetPosition() - tbVector3(Facing(), 0.0f, 0.0f), 1).Rise(10.0f, 15.0f));
     }
     if (m_flipStyle == 4 && m_anim && m_anim->IsPlaying("flip4")) {
         m_flipRotationTimer -= dt;

@@ -223,8 +223,10 @@ void RidizoZedoveBomb::Setup(tbSpawnPoint* spawnPoint, const tbVector3& fallback
     m_halfExtents = tbVector3(kFallbackHalf, kFallbackHalf, 1.0f);
     if (world) {
         if (m_anim->HasNode("world_collision")) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(start, m_anim, world, this, &m_halfExtents, 0.0f,
-                                                                  kRidizoZedoveBombPriority, "world_collision");
+            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                                  tbAnimShapeBodyDef(start, m_anim, "world_collision")
+                                                                      .Priority(kRidizoZedoveBombPriority)
+                                                                      .HalfExtentsOut(&m_halfExtents));
         }
         if (!m_body) {
             tbLog("RidizoZedoveBomb: \"%s\" has no \"world_collision\" box; the bomb takes a box of %.1f\n",

@@ -56,8 +56,8 @@ RidizoZedoveTracer::RidizoZedoveTracer(tbEnv* env, const tbVector3& position, co
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbVector3 half(kHalfFallback, kHalfFallback, 1.0f);
         if (m_anim->HasNode("world_collision")) {
-            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &half, 0.0f, 5,
-                                                                  "world_collision");
+            m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").Priority(5).HalfExtentsOut(&half));
         }
         if (!m_body) {
             tbLog("RidizoZedoveTracer: \"%s\" has no \"world_collision\" box; the tracer takes a box of %.1f\n",

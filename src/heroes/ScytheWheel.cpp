@@ -99,8 +99,8 @@ ScytheWheel::ScytheWheel(tbEnv* env, const tbVector3& position, const tbVector3&
 
     tbVector3 half = kWheelFallbackHalf;
     if (world) {
-        m_body =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(at, m_anim, world, this, &half, 0.0f, 0, "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(at, m_anim, "world_collision").HalfExtentsOut(&half));
         if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(at, half));
         if (m_body) {
             m_body->SetCollisionFilter(0, kWheelBodyMask);

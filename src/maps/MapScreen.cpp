@@ -30,6 +30,7 @@
 #include "menus/MessagePrompt.h"
 #include "menus/PauseMenu.h"
 #include "player/HealthHUD.h"
+#include "ui/tbMenuAction.h"
 #include "render/tbRenderPass.h"
 #include "scene/tbSpawnPoint.h"
 #include "sound/tbSoundManager.h"

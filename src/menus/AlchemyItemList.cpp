@@ -172,7 +172,7 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
         m_menu->AddItem(entry);
         if (touchLayout) {
             const f32 halfY = kind == kAlchemyItemListArcana ? 0.55f : 0.8f;
-            m_touchInput.AddRegion(i, 0.0f, at.y, 0.0f, 4.2f, halfY, 10.0f, false);
+            m_touchInput.AddRegion(i, tbVector3(0.0f, at.y, 0.0f), tbVector3(4.2f, halfY, 10.0f));
             if (i + 1 < count) {
                 tbAnimComponent* border = new tbAnimComponent(pass);
                 if (MenuAnim::Load(border, kTouchBundle)) {
@@ -203,8 +203,8 @@ AlchemyItemList::AlchemyItemList(tbRenderPass* pass, int32 kind, tbTextComponent
         m_menu->SetSelection(first->GetId(), true, false);
     }
     if (touchLayout) {
-        m_touchInput.AddRegion(int32(kOutsideArea), -14.4f, -1.6f, 0.0f, 2.7f, 5.0f, 10.0f, false);
-        m_touchInput.AddRegion(int32(kOutsideArea), 14.4f, -1.6f, 0.0f, 2.7f, 5.0f, 10.0f, false);
+        m_touchInput.AddRegion(int32(kOutsideArea), tbVector3(-14.4f, -1.6f, 0.0f), tbVector3(2.7f, 5.0f, 10.0f));
+        m_touchInput.AddRegion(int32(kOutsideArea), tbVector3(14.4f, -1.6f, 0.0f), tbVector3(2.7f, 5.0f, 10.0f));
         m_shapeDraw = new tbShapeDraw(pass, 0, 4);
         AddComponent(m_shapeDraw, true);
     }

@@ -117,9 +117,9 @@ AlchemyTabMenu::AlchemyTabMenu(tbRenderPass* pass) : m_renderPass(pass), m_touch
         AddComponent(m_rIcons[i], true);
         if (kind == kArcanaKind) {
             // The arcana's area covers its slot and the wide panel beside it.
-            m_touchInput.AddRegion(i, at.x + 8.4f, at.y + 0.1f, 0.0f, 5.4f, 2.2f, 0.0f, false);
+            m_touchInput.AddRegion(i, tbVector3(at.x + 8.4f, at.y + 0.1f, 0.0f), tbVector3(5.4f, 2.2f, 0.0f));
         } else {
-            m_touchInput.AddRegion(i, at.x, at.y, 0.0f, 2.2f, 2.2f, 0.0f, false);
+            m_touchInput.AddRegion(i, tbVector3(at.x, at.y, 0.0f), tbVector3(2.2f, 2.2f, 0.0f));
         }
         if (i >= kFramedSlots) continue;
         tbAnimComponent* frame = new tbAnimComponent(pass);

@@ -40,7 +40,7 @@ ConfirmButton::ConfirmButton(tbRenderPass* pass, f32 x, f32 y, f32 z, const tbSt
     AddComponent(m_label, true);
 
     // The area covers the frame exactly.
-    m_touchInput.AddRegion(0, x - 0.8f, y - 0.8f, z, 3.2f, 1.6f, 0.0f, false);
+    m_touchInput.AddRegion(0, tbVector3(x - 0.8f, y - 0.8f, z), tbVector3(3.2f, 1.6f, 0.0f));
     AddComponent(&m_touchInput, false);
     AddComponent(&m_sound, false);
     m_touchInput.SetEnabled(true);

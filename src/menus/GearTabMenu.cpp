@@ -96,7 +96,7 @@ void GearTabMenu::Build() {
         m_slotItems[i] = item;
         ShowBloodSkull(icon);
         if (item == kBloodSkullItem) icon->SetPosition(at);
-        m_touchInput.AddRegion(i, at.x, at.y, 0.0f, 2.2f, 2.2f, 0.0f, false);
+        m_touchInput.AddRegion(i, tbVector3(at.x, at.y, 0.0f), tbVector3(2.2f, 2.2f, 0.0f));
     }
     RefreshSlots();
     Select(0, false);

@@ -167,7 +167,7 @@ void InventoryTabMenu::Build() {
         m_cellItems[c] = slot != 0 ? GetSubWeaponItemType(slot) : 0;
         m_cellPictures[c] = icon->GetPicture();
         if (reaper && slot == kHealingSkullSlot && save.uGameCompleteCount != 0) icon->ShowOverheat(m_renderPass, true);
-        m_touchInput.AddRegion(c, at.x, at.y, 0.0f, 2.2f, 2.2f, 0.0f, false);
+        m_touchInput.AddRegion(c, tbVector3(at.x, at.y, 0.0f), tbVector3(2.2f, 2.2f, 0.0f));
     }
 
     // The relic the player holds, when it is one of this page's, picks the first selection.

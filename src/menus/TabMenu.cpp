@@ -137,7 +137,7 @@ void TabMenu::Build() {
         AddComponent(frame, true);
         m_frames[i] = frame;
 
-        m_touchInput.AddRegion(i, centreX, kTouchY, 0.0f, std::fabs(c), kTouchHalfY, 0.0f, false);
+        m_touchInput.AddRegion(i, tbVector3(centreX, kTouchY, 0.0f), tbVector3(std::fabs(c), kTouchHalfY, 0.0f));
 
         m_captions[i].Init(tbTextDef(m_renderPass, kTabMenuFont)
                                .Content(CaptionText(i))

@@ -6,9 +6,9 @@
 
 TouchInputComponent::TouchInputComponent(TouchInputListener* listener) : m_listener(listener) {}
 
-void TouchInputComponent::AddRegion(int32 id, f32 x, f32 y, f32, f32 halfX, f32 halfY, f32 halfZ, bool repeat) {
+void TouchInputComponent::AddRegion(int32 id, const tbVector3& centre, const tbVector3& half, bool repeat) {
     Region region;
-    region.shape = tbShape(tbVector3(x, y, 0.0f), halfX, halfY, halfZ);
+    region.shape = tbShape(tbVector3(centre.x, centre.y, 0.0f), half.x, half.y, half.z);
     region.id = id;
     region.repeat = repeat;
     m_regions.push_back(region);

@@ -32,7 +32,7 @@ public:
     void Update(float dt) override;
 
     /// The centre's z is kept at 0.
-    void AddRegion(int32 id, f32 x, f32 y, f32 z, f32 halfX, f32 halfY, f32 halfZ, bool repeat);
+    void AddRegion(int32 id, const tbVector3& centre, const tbVector3& half, bool repeat = false);
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
     const std::vector<Region>& GetRegions() const { return m_regions; }

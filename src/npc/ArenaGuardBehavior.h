@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "npc/NPCBehavior.h"
 #include "scene/tbComponent.h"

@@ -359,7 +359,7 @@ void CardHouseBossBehavior::SnapToPixels() {
 void CardHouseBossBehavior::SpawnTrapdoorEffects() {
     tbVector3 hole;
     if (!FindMarker("hole_pos", &hole, s_cardBossNoMarkerTold)) return;
-    DebrisEffect::SpawnSpread(m_env, hole, 0.0f, kCardBossDebrisPieces, 0.0f, 0.0f, 0.0f);
+    DebrisEffect::SpawnSpread(m_env, DebrisSpreadDef(hole, kCardBossDebrisPieces).Rise(0.0f, 0.0f));
     for (int32 row = -1; row <= 1; ++row) {
         for (int32 col = -1; col <= 1; ++col) {
             const tbVector3 at =

@@ -55,12 +55,12 @@ void DigPileCinemaBehavior::OnEnterState() {
             }
             break;
         case kState_Observe:
-            DebrisEffect::SpawnSpread(m_env, at, -1.0f, 4, 12.0f, 14.5f, -1.0f);
+            DebrisEffect::SpawnSpread(m_env, DebrisSpreadDef(at, 4).Toward(-1.0f).Rise(12.0f, 14.5f));
             if (m_anim) m_anim->PlaySequence("digPileObserving", 2, 1.0f, true);
             break;
         case kState_Travel:
             if (m_anim) m_anim->PlaySequence("digPileRumbleSFKidle", -1, 1.0f, true);
-            DebrisEffect::SpawnSpread(m_env, at, 0.0f, 4, 12.0f, 14.5f, -1.0f);
+            DebrisEffect::SpawnSpread(m_env, DebrisSpreadDef(at, 4).Rise(12.0f, 14.5f));
             if (m_mover) {
                 m_mover->SetSpeed(kDigPileSecondSpeed);
                 m_mover->MoveTo(at.x + kDigPileSecondRun, at.y, at.z);
@@ -104,8 +104,8 @@ void DigPileCinemaBehavior::UpdateState() {
         case kState_PopOut:
             if (!m_anim) break;
             if (m_anim->IsPlaying("buttWiggle") && m_anim->HasFrameChanged() && m_anim->HasBoolNode("popOut")) {
-                DebrisEffect::SpawnSpread(m_env, m_actor->GetPosition() - tbVector3(0.0f, 0.4f, 0.0f), 0.0f, 5, 8.0f,
-                                          12.0f, -1.0f);
+                DebrisEffect::SpawnSpread(
+                    m_env, DebrisSpreadDef(m_actor->GetPosition() - tbVector3(0.0f, 0.4f, 0.0f), 5).Rise(8.0f, 12.0f));
             }
             if (m_anim->IsPlaying("buttWiggle") && m_anim->GetLoopsRemaining() == 0)
                 m_anim->PlaySequence("idleBack", -1, 1.0f, true);

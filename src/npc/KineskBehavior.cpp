@@ -268,8 +268,8 @@ void KineskBehavior::OnEnterState() {
             if (m_body) m_body->SetCollisionFilter(0, 0);
             if (m_env) m_env->AddActor(new AnimEffect(m_env, Position(), 36, false));
             if ((g_saveSlot.uHubFlags & kHub_WingGems) == 0) {
-                RirozudoPickup::DropMoney(m_env, Position() + tbVector3(0.0f, 2.4f, 0.0f), kTipAmount,
-                                          m_npc->IsFacingLeft() ? -1.0f : 1.0f, 0, tbVector3(), -1);
+                RirozudoPickup::DropMoney(m_env, GemDropDef(Position() + tbVector3(0.0f, 2.4f, 0.0f), kTipAmount)
+                                                     .Side(m_npc->IsFacingLeft() ? -1.0f : 1.0f));
             }
             g_saveSlot.uHubFlags |= kHub_WingGems;
             if (tbSpawnPoint* point = m_npc->GetSpawnPoint()) point->SetKeptValue(0, kWingsTorn);

@@ -495,7 +495,7 @@ void NPCComponent::HandOutRewards() {
 void NPCComponent::DropTip(f32 side) {
     tbEnv* env = m_owner->GetEnv();
     const tbVector3 from = m_owner->GetPosition() + tbVector3(0.0f, kDropRaise, 0.0f);
-    if (env) RirozudoPickup::DropMoney(env, from, m_tipAmount, side, 0, tbVector3(), -1);
+    if (env) RirozudoPickup::DropMoney(env, GemDropDef(from, m_tipAmount).Side(side));
     m_tipAmount = 0;
 }
 

@@ -165,7 +165,7 @@ tbPhysicsComponentBox2D* NPCEntity::AttachShapeBody(uint32 category, uint32 mask
     tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(GetEnv());
     if (!m_anim || !world) return nullptr;
     tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
-        GetPosition(), m_anim, world, this, nullptr, kNPCEntityBodyDensity, 0, "world_collision");
+        world, this, tbAnimShapeBodyDef(GetPosition(), m_anim, "world_collision").Gravity(kNPCEntityBodyDensity));
     if (!body) return nullptr;
     body->SetCollisionFilter(category, mask);
     AttachPhysicsComponent(body, true);

@@ -226,8 +226,8 @@ void PetNPC::EnterJump() {
         const uint32 n = m_gemsLeft > 3 ? m_gemsLeft / 4 : m_gemsLeft;
         m_gemsLeft -= n;
         if (GetEnv())
-            RirozudoPickup::DropMoney(GetEnv(), GetPosition() + tbVector3(0.0f, kPetGemHeight, 0.0f), n,
-                                      IsFacingLeft() ? -1.0f : 1.0f, 0, tbVector3(), -1);
+            RirozudoPickup::DropMoney(GetEnv(), GemDropDef(GetPosition() + tbVector3(0.0f, kPetGemHeight, 0.0f), n)
+                                                    .Side(IsFacingLeft() ? -1.0f : 1.0f));
     }
     PlaySequence("jumpRise", -1);
     if (m_body) m_body->SetVelocity(jump);

@@ -102,7 +102,9 @@ void ShipVevavuzuZovaBehavior::MakeSkiffBody() {
     if (!world) return;
     tbVector3 half;
     tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
-        m_npc->GetPosition() + kVevavuzuZovaSkiffBodyAt, m_anim, world, m_npc, &half, 0.0f, 0, "world_collision");
+        world, m_npc,
+        tbAnimShapeBodyDef(m_npc->GetPosition() + kVevavuzuZovaSkiffBodyAt, m_anim, "world_collision")
+            .HalfExtentsOut(&half));
     if (!body) return;
     body->SetCollisionFilter(kVevavuzuZovaSkiffCategory, 0);
     m_npc->AttachPhysicsComponent(body, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/tbTransitionKind.h"
 #include "core/tbTypes.h"
 #include "npc/NPCBehavior.h"
 #include "scene/tbComponent.h"

@@ -107,8 +107,8 @@ AngleBouncer::AngleBouncer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
         m_riderCullOnScreen = true;
     }
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pCharacter = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f, 0,
-                                                                    "world_collision");
+        m_pCharacter = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
     }
     if (m_pCharacter) {
         m_pCharacter->m_acceleration = tbVector3();

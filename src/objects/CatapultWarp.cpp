@@ -129,8 +129,8 @@ void CatapultWarp::CreateBodies(const tbVector3& position, const tbVector3& scal
         return;
     }
     tbVector3 half;
-    m_basket =
-        tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, &half, 0.0f, 0, "world_collision");
+    m_basket = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").HalfExtentsOut(&half));
     if (m_basket) {
         AttachPhysicsComponent(m_basket, true);
         m_basket->SetCollisionFilter(kBasketCategory, 0);

@@ -212,7 +212,7 @@ void CheckpointTorch::PayOut() {
         }
     }
     if (treasure >= kBigGem) {
-        RirozudoPickup::DropMoney(env, GetPosition() - kPayoutDrop, uint32(kBigGem), 0.0f, gemFlags, tbVector3(), -1);
+        RirozudoPickup::DropMoney(env, GemDropDef(GetPosition() - kPayoutDrop, uint32(kBigGem)).Flags(gemFlags));
         treasure -= kBigGem;
     }
     const tbVector3 at = GetPosition();

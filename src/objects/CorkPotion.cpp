@@ -170,8 +170,9 @@ CorkPotion::CorkPotion(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
                                                   kCorkPotionCorner.x * s + kCorkPotionCorner.y * c, 0.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbVector3 half;
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(corner, m_cork, world, this, &half, 0.0f,
-                                                              kCorkPotionPriority, "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(corner, m_cork, "world_collision").Priority(kCorkPotionPriority).HalfExtentsOut(&half));
         if (m_body) {
             m_body->SetCollisionFilter(kBodyCategory, 0);
             m_body->SetContactListener(this);

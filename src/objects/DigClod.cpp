@@ -89,7 +89,7 @@ DigClod::DigClod(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_lightning->SetTargets(this, m_pAnim, nullptr);
     AddComponent(m_lightning, true);
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pPhysics, kDigClodHalfSize, false, false, false);
+        m_pWater = new WaterListener(screen, this, m_pPhysics, kDigClodHalfSize, WaterListener::kOption_None);
         AddComponent(m_pWater, true);
     }
     m_combat = new CombatCore(this);
@@ -226,9 +226,10 @@ void DigClod::Break(bool upward) {
     const tbVector3 foot = GetPosition() - kFoot;
     if (m_kind != kKind_Water) {
         const tbVector3 direction = upward ? tbVector3(0.0f, kBrokenUpSpeed, 0.0f) : tbVector3();
-        RirozudoPickup::DropMoney(GetEnv(), foot, m_money, 0.0f, 0, direction, -1);
+        RirozudoPickup::DropMoney(GetEnv(), GemDropDef(foot, m_money).Velocity(direction));
     }
-    DebrisEffect::SpawnSpread(GetEnv(), foot, 0.0f, DigObject::kDirtCount, DigObject::kDirtSpeedMin,
-                              DigObject::kDirtSpeedMax, DigObject::kDirtDepth);
+    DebrisEffect::SpawnSpread(
+        GetEnv(),
+        DebrisSpreadDef(foot, DigObject::kDirtCount).Rise(DigObject::kDirtSpeedMin, DigObject::kDirtSpeedMax));
     SetFlag(kFlag_DestroyPending);
 }

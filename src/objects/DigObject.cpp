@@ -63,5 +63,5 @@ void DigObject::PlaySound(int32 event) { LevelObjectUtil::PlaySound(m_sound, eve
 
 void DigObject::DropDigMoney(uint32 amount, const tbVector3& at, uint32 gemFlags) {
     m_moneyDropped += amount;
-    RirozudoPickup::DropMoney(GetEnv(), at, amount, m_hitDirX, gemFlags, tbVector3(), -1);
+    RirozudoPickup::DropMoney(GetEnv(), GemDropDef(at, amount).Side(m_hitDirX).Flags(gemFlags));
 }

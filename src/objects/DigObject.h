@@ -52,7 +52,7 @@ public:
     enum Sound : int32 { kSound_Dig = 314, kSound_DugOut = 115 };
     /// Dirt thrown at each dig: four pieces at 19 to 21 units a second, in front.
     static constexpr int32 kDirtCount = 4;
-    static constexpr f32 kDirtSpeedMin = 19.0f, kDirtSpeedMax = 21.0f, kDirtDepth = -1.0f;
+    static constexpr f32 kDirtSpeedMin = 19.0f, kDirtSpeedMax = 21.0f;
 
     DigObject(tbEnv* env, tbSpawnPoint* spawnPoint);
     ~DigObject() override;

@@ -236,7 +236,8 @@ void DigPile::Dig() {
     } else if (m_grave) {
         DebrisEffect::SpawnGraveBones(env, GetPosition(), m_hitDirX);
     } else {
-        DebrisEffect::SpawnSpread(env, GetPosition(), m_hitDirX, kDirtCount, kDirtSpeedMin, kDirtSpeedMax, kDirtDepth);
+        DebrisEffect::SpawnSpread(
+            env, DebrisSpreadDef(GetPosition(), kDirtCount).Toward(m_hitDirX).Rise(kDirtSpeedMin, kDirtSpeedMax));
     }
     PlaySound(kSound_Dig);
     // A dig asked for at once happens once: an attack that asks for it without digging the pile

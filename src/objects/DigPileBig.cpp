@@ -111,8 +111,8 @@ void DigPileBig::UpdateDigging(f32 dt) {
     if (m_recheckWater) {
         m_inWater = IsWaterAt(kDigPileBigDigWaterProbe) ? 1 : 0;
     } else {
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition(), m_hitDirX, kDirtCount, kDirtSpeedMin, kDirtSpeedMax,
-                                  kDirtDepth);
+        DebrisEffect::SpawnSpread(
+            GetEnv(), DebrisSpreadDef(GetPosition(), kDirtCount).Toward(m_hitDirX).Rise(kDirtSpeedMin, kDirtSpeedMax));
     }
     const f32 actorDt = GetDeltaTime();
     if (m_inWater) {

@@ -95,8 +95,8 @@ DrawBridge::DrawBridge(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
         tile.anim->PlaySequence(i == 0 ? "head" : "bridge", -1, 1.0f, false);
         if (world && m_singleBody == kBody_PerTile) {
             tbVector3 half;
-            tile.body = tbPhysicsUtils::CreateCharacterFromAnimShape(m_base, tile.anim, world, this, &half, 0.0f, 0,
-                                                                     "world_collision");
+            tile.body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(m_base, tile.anim, "world_collision").HalfExtentsOut(&half));
             if (tile.body) {
                 tile.body->m_acceleration = tbVector3();
                 tile.body->SetCollisionFilter(m_bodyCategory, 0);

@@ -78,8 +78,8 @@ ExplodingBarrel::ExplodingBarrel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     }
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 1.0f, 0,
-                                                                  "world_collision");
+        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(1.0f));
     }
     if (m_pPhysics) {
         m_pPhysics->m_acceleration = tbVector3();

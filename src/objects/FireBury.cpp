@@ -70,7 +70,8 @@ void FireBury::UpdateState() {
 
 void FireBury::Dig() {
     const tbVector3 at = GetPosition() + kSprayShift;
-    DebrisEffect::SpawnSpread(GetEnv(), at, m_hitDirX, kDirtCount, kDirtSpeedMin, kDirtSpeedMax, kDirtDepth);
+    DebrisEffect::SpawnSpread(GetEnv(),
+                              DebrisSpreadDef(at, kDirtCount).Toward(m_hitDirX).Rise(kDirtSpeedMin, kDirtSpeedMax));
     PlaySound(kSound_Dig);
     // A dig asked for at once happens once: an attack that asks for it without digging the pit
     // out must not pay a portion every frame.

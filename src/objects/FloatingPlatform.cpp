@@ -63,7 +63,8 @@ FloatingPlatform::FloatingPlatform(tbEnv* env, tbSpawnPoint* spawnPoint, const t
         if (period > 0.0f) m_driftPeriod = period;
     }
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pPhysics, kFloatingPlatformWaterSensorHalf, false, false, false);
+        m_pWater =
+            new WaterListener(screen, this, m_pPhysics, kFloatingPlatformWaterSensorHalf, WaterListener::kOption_None);
         AddComponent(m_pWater, true);
     }
     m_anchorX = GetPosition().x;

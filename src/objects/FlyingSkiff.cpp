@@ -103,8 +103,8 @@ FlyingSkiff::FlyingSkiff(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     }
 
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f, 0,
-                                                                  "world_collision");
+        m_pPhysics = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
     }
     uint32 category = kFlyingSkiffCategory;
     if (spawnPoint) {

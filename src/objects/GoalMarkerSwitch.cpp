@@ -54,8 +54,8 @@ GoalMarkerSwitch::GoalMarkerSwitch(tbEnv* env, const tbVector3& position, f32 ro
     const tbVector3 place =
         position + tbVector3(c * kPlacementX - s * kPlacementY, s * kPlacementX + c * kPlacementY, 0.0f);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(place, m_pAnim, world, this, nullptr, 0.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                              tbAnimShapeBodyDef(place, m_pAnim, "world_collision"));
     }
     if (m_body) {
         AttachPhysicsComponent(m_body, true);

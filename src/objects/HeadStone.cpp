@@ -28,7 +28,6 @@ constexpr uint32 kGhostChanceBelow = 5;
 constexpr f32 kDebrisDirection = 0.0f;
 constexpr int32 kDebrisCount = 4;
 constexpr f32 kDebrisSpeedMin = 19.0f, kDebrisSpeedMax = 21.0f;
-constexpr f32 kDebrisDepth = -1.0f;
 constexpr f32 kDebrisRise = 1.2f;
 constexpr f32 kJitterX = 0.22f;
 constexpr f32 kSinkY = -0.6f;
@@ -139,8 +138,10 @@ void HeadStone::OnEnterState() {
 void HeadStone::UpdateState() {
     if (m_state.GetState() != kState_Shaken) return;
     if (m_state.PassedTime(kDebrisTime)) {
-        DebrisEffect::SpawnSpread(GetEnv(), GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisDirection,
-                                  kDebrisCount, kDebrisSpeedMin, kDebrisSpeedMax, kDebrisDepth);
+        DebrisEffect::SpawnSpread(GetEnv(),
+                                  DebrisSpreadDef(GetPosition() + tbVector3(0.0f, kDebrisRise, 0.0f), kDebrisCount)
+                                      .Toward(kDebrisDirection)
+                                      .Rise(kDebrisSpeedMin, kDebrisSpeedMax));
     }
     if (m_state.GetTimeInState() >= kShakeTime) {
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kDepth));

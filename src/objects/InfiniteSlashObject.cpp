@@ -186,8 +186,8 @@ InfiniteSlashObject::InfiniteSlashObject(tbEnv* env, tbSpawnPoint* spawnPoint, c
             PlatformUtil::AttachAnimBody(this, m_pAnim, at, 0, kInfiniteSlashObjectBodyMask, "InfiniteSlashObject");
         if (m_pBody) m_pBody->SetUserIndex(reinterpret_cast<intptr_t>(this));
         if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-            m_pWater =
-                new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf, false, false, false);
+            m_pWater = new WaterListener(screen, this, m_pBody, kInfiniteSlashObjectWaterSensorHalf,
+                                         WaterListener::kOption_None);
             AddComponent(m_pWater, true);
         }
         if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {

@@ -143,8 +143,9 @@ tbPhysicsCharacterBox2D* AttachCharacterFromAnim(tbActor* owner, tbAnimComponent
     tbPhysicsWorldComponent* world = GetPhysicsWorld(owner->GetEnv());
     if (world && anim) {
         tbVector3 half;
-        tbPhysicsCharacterBox2D* body =
-            tbPhysicsUtils::CreateCharacterFromAnimShape(centre, anim, world, owner, &half, 1.0f, priority, shape);
+        tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, owner,
+            tbAnimShapeBodyDef(centre, anim, shape).Gravity(1.0f).Priority(priority).HalfExtentsOut(&half));
         if (body) {
             owner->SetPosition(centre);
             owner->AttachPhysicsComponent(body, true);

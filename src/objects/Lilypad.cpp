@@ -62,7 +62,7 @@ Lilypad::Lilypad(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
         m_bounceSpeed = BounceSpeedFor(spawnPoint->GetPropertyFloat("bounceHeight", 0.0f));
     }
     if (gkEnv* screen = LevelObjectUtil::GetGameplayScreen(env)) {
-        m_pWater = new WaterListener(screen, this, m_pBody, kLilypadWaterSensorHalf, false, false, false);
+        m_pWater = new WaterListener(screen, this, m_pBody, kLilypadWaterSensorHalf, WaterListener::kOption_None);
         AddComponent(m_pWater, true);
     }
     m_state.SetState(kState_Rest);

@@ -78,7 +78,7 @@ tbPhysicsCharacterBox2D* CharacterFromNode(tbActor* owner, tbAnimComponent* anim
     const tbVector3 actorPlace = owner->GetPosition();
     const tbVector3 drawOffset = anim->GetOffset();
     tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, owner, nullptr, 0.0f, 0, node);
+        tbPhysicsUtils::CreateCharacterFromAnimShape(world, owner, tbAnimShapeBodyDef(position, anim, node));
     if (nodeOffset) *nodeOffset = drawOffset - anim->GetOffset();
     anim->SetOffset(drawOffset);
     owner->SetPosition(actorPlace);

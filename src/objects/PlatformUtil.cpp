@@ -20,8 +20,8 @@ tbPhysicsCharacterBox2D* AttachAnimBody(tbActor* owner, tbAnimComponent* anim, c
         owner->SetPosition(position);
         return nullptr;
     }
-    tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterFromAnimShape(position, anim, world, owner, nullptr, 0.0f, 0, "world_collision");
+    tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        world, owner, tbAnimShapeBodyDef(position, anim, "world_collision"));
     if (!body) {
         owner->SetPosition(position);
         return nullptr;

@@ -136,7 +136,8 @@ Rowboat::Rowboat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     if (EntitySplineComponent* path = new (std::nothrow) EntitySplineComponent(this, params)) AddComponent(path, true);
 
     if (m_screen && m_colliders[0]) {
-        m_waterListener = new WaterListener(m_screen, this, m_colliders[0], kRowboatWaterSensor, false, false, false);
+        m_waterListener =
+            new WaterListener(m_screen, this, m_colliders[0], kRowboatWaterSensor, WaterListener::kOption_None);
         AddComponent(m_waterListener, true);
     }
     // A boat that takes no part stays off the screen's list.
@@ -165,8 +166,8 @@ void Rowboat::BuildColliders(const tbVector3& position, bool flipped) {
     }
     tbAnimComponent::RectNodeFields main = {};
     tbAnimComponent::ReadRectNode(m_anim->GetNodeProperty(kRowboatColliderNodes[0]), &main);
-    m_colliders[0] = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                                  kRowboatColliderNodes[0]);
+    m_colliders[0] = tbPhysicsUtils::CreateCharacterFromAnimShape(
+        world, this, tbAnimShapeBodyDef(position, m_anim, kRowboatColliderNodes[0]));
     if (tbPhysicsCharacterBox2D* body = m_colliders[0]) {
         body->m_acceleration = tbVector3(0.0f, kDryGravity, 0.0f);
         body->SetContactListener(this);

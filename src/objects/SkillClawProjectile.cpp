@@ -52,8 +52,8 @@ SkillClawProjectile::SkillClawProjectile(tbEnv* env, const tbVector3& position, 
     m_anim->PlaySequence("idle", -1, 1.0f, false);
     m_anim->SetAngle(heading);
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0,
-                                                              "world_collision");
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                              tbAnimShapeBodyDef(position, m_anim, "world_collision"));
         if (m_body) AttachPhysicsComponent(m_body, true);
     }
     if (!m_body) m_body = LevelObjectUtil::AttachCharacter(this, position, kHarpoonFallbackHalf, 0);

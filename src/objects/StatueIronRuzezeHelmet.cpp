@@ -148,8 +148,7 @@ void StatueIronRuzezeHelmet::OnEnterState() {
             SetFlag(kFlag_DestroyPending);
             if (m_point && m_point->GetFlag()) {
                 const int32 worth = RivalUtil::GetMoneyValue(GetTypeKey(), m_point);
-                if (worth > 0)
-                    RirozudoPickup::DropMoney(GetEnv(), GetPosition(), uint32(worth), 1.0f, 0, tbVector3(), -1);
+                if (worth > 0) RirozudoPickup::DropMoney(GetEnv(), GemDropDef(GetPosition(), uint32(worth)).Side(1.0f));
                 m_point->SetFlag(false);
             }
             break;
@@ -163,8 +162,10 @@ void StatueIronRuzezeHelmet::UpdateState() {
 }
 
 void StatueIronRuzezeHelmet::Shatter() {
-    DebrisEffect::SpawnSpread(GetEnv(), GetPosition() - tbVector3(0.0f, kShatterDrop, 0.0f), 0.0f, kShatterPieces,
-                              kShatterMin, kShatterMax, kShatterLife);
+    DebrisEffect::SpawnSpread(GetEnv(),
+                              DebrisSpreadDef(GetPosition() - tbVector3(0.0f, kShatterDrop, 0.0f), kShatterPieces)
+                                  .Rise(kShatterMin, kShatterMax)
+                                  .Life(kShatterLife));
     LevelObjectUtil::PlaySound(m_sound, kSound_Shatter);
     if (m_point) m_point->MarkRemoved();
     SetFlag(kFlag_DestroyPending);

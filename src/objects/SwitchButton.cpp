@@ -78,8 +78,8 @@ SwitchButton::SwitchButton(tbEnv* env, tbSpawnPoint* point, const tbVector3& pos
     } else {
         m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kAnimDepth));
         if (world) {
-            m_character = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, nullptr, 0.0f, 0,
-                                                                       "world_collision");
+            m_character = tbPhysicsUtils::CreateCharacterFromAnimShape(
+                world, this, tbAnimShapeBodyDef(position, m_pAnim, "world_collision"));
         }
         m_body = m_character;
         if (m_character) {

@@ -79,8 +79,9 @@ Torpedo::Torpedo(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     // The torpedo flies straight: its body feels no gravity.
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         tbVector3 half;
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_art, world, this, &half, 0.0f,
-                                                               kTorpedoPriority, "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(position, m_art, "world_collision").Priority(kTorpedoPriority).HalfExtentsOut(&half));
         if (m_pBody) AttachPhysicsComponent(m_pBody, true);
     }
     if (!m_pBody) {

@@ -45,7 +45,7 @@ tbPhysicsCharacterBox2D* AttachVatBody(tbActor* owner, tbAnimComponent* anim, co
     if (!world) return nullptr;
     const char* name = anim->GetRectNodeSize(box).x > 0.0f ? box : "world_collision";
     tbPhysicsCharacterBox2D* body =
-        tbPhysicsUtils::CreateCharacterFromAnimShape(at, anim, world, owner, nullptr, 0.0f, 0, name);
+        tbPhysicsUtils::CreateCharacterFromAnimShape(world, owner, tbAnimShapeBodyDef(at, anim, name));
     if (!body) return nullptr;
     body->m_pusher = 1;
     body->m_acceleration = tbVector3();

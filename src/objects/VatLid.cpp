@@ -76,7 +76,7 @@ VatLid::VatLid(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
     if (tbPhysicsWorldComponent* world = LevelObjectUtil::GetPhysicsWorld(env)) {
         const char* name =
             (late && m_anim->GetRectNodeSize("world_collision_ex").x > 0.0f) ? "world_collision_ex" : "world_collision";
-        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, nullptr, 0.0f, 0, name);
+        m_body = tbPhysicsUtils::CreateCharacterFromAnimShape(world, this, tbAnimShapeBodyDef(position, m_anim, name));
         if (m_body) {
             m_body->m_pusher = 1;
             m_body->SetCollisionFilter(kLidCategory, Mask());

@@ -247,7 +247,7 @@ void FloatingGemPickup::DropContents() {
             break;
         default: {
             RirozudoPickup* last =
-                RirozudoPickup::DropMoney(env, at - tbVector3(0.0f, 0.2f, 0.0f), kGemMoney, 0.0f, 0, tbVector3(), -1);
+                RirozudoPickup::DropMoney(env, GemDropDef(at - tbVector3(0.0f, 0.2f, 0.0f), kGemMoney));
             if (last) {
                 last->SetCollectDelay(0.3f);
                 last->SetSlideDirection(2.0f);

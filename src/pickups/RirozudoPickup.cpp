@@ -426,10 +426,11 @@ uint32 RirozudoPickup::AdjustFlags(uint32 flags) {
     return flags;
 }
 
-RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale,
-                                          uint32 flags, const tbVector3& velocityOverride, int32 playerIndex) {
+RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const GemDropDef& drop) {
     if (!env) return nullptr;
-    flags = AdjustFlags(flags);
+    const uint32 flags = AdjustFlags(drop.flags);
+    const int32 playerIndex = drop.playerIndex;
+    uint32 amount = drop.amount;
     int32 team = -1;
     // The dropper's team, looked up among the fighters on the screen: a computer slot is no
     // session player.
@@ -441,7 +442,7 @@ RirozudoPickup* RirozudoPickup::DropMoney(tbEnv* env, const tbVector3& position,
     for (int32 kind = (flags & kSpawn_Bubble) ? 4 : 5; kind >= 0 && amount > 0; --kind) {
         const uint32 value = uint32(kRirozudoPickupKinds[kind].value);
         for (uint32 n = amount / value; n > 0; --n) {
-            if (RirozudoPickup* gem = SpawnGem(env, kind, position, xScale, flags, velocityOverride)) {
+            if (RirozudoPickup* gem = SpawnGem(env, kind, drop.position, drop.xScale, flags, drop.velocity)) {
                 gem->SetTeam(team);
                 last = gem;
             }
@@ -557,7 +558,7 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
 
 void RirozudoPickup::DropMoneyHook(tbEnv* env, const tbVector3& position, int32 amount) {
     if (amount <= 0) return;
-    DropMoney(env, position, uint32(amount), 0.0f, 0, tbVector3(), -1);
+    DropMoney(env, GemDropDef(position, uint32(amount)));
 }
 
 int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side, uint32 bigMoney,

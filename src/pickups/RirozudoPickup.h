@@ -3,6 +3,7 @@
 #include "core/tbList.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "pickups/GemDropDef.h"
 #include "pickups/Pickup.h"
 
 class AreaDisplacerComponent;
@@ -86,8 +87,7 @@ public:
     /// Splits the amount greedily into gems from the largest kind (200, or 50 with a bubble);
     /// the last gem made, null when none. In a versus battle a fighter's drop (`playerIndex` 0
     /// or more) marks each gem with that fighter's team.
-    static RirozudoPickup* DropMoney(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
-                                     const tbVector3& velocityOverride, int32 playerIndex);
+    static RirozudoPickup* DropMoney(tbEnv* env, const GemDropDef& drop);
     static RirozudoPickup* SpawnGem(tbEnv* env, int32 kind, const tbVector3& position, f32 xScale, uint32 flags,
                                     const tbVector3& velocityOverride);
     static void SpawnGemRing(tbEnv* env, f32 x, f32 y, f32 z, int32 kind, uint32 amount, uint32 flags);

@@ -315,8 +315,11 @@ void Player::CreateSprite(const char* animResource, int32 paletteIndex) {
 void Player::CreateBody(tbEnv* env, const tbVector3& position) {
     tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
     tbPhysicsCharacterBox2D* character =
-        world ? tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_anim, world, this, &m_collisionOffset, 1.0f,
-                                                             kBodyPriority, kCollisionShape)
+        world ? tbPhysicsUtils::CreateCharacterFromAnimShape(world, this,
+                                                             tbAnimShapeBodyDef(position, m_anim, kCollisionShape)
+                                                                 .Gravity(1.0f)
+                                                                 .Priority(kBodyPriority)
+                                                                 .HalfExtentsOut(&m_collisionOffset))
               : nullptr;
     if (character) {
         character->SetCollisionFilter(kBodyCategory, kBodyMask);

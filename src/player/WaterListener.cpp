@@ -24,16 +24,16 @@ f32 CharacterVelocityY(const tbPhysicsComponentBox2D* body) {
 }  // namespace
 
 WaterListener::WaterListener(gkEnv* env, tbActor* owner, tbPhysicsComponentBox2D* trackedBody,
-                             const tbVector3& halfSize, bool withBubbles, bool splashes, bool extraCategory)
-    : m_env(env), m_trackedBody(trackedBody), m_splashes(splashes ? 1 : 0) {
+                             const tbVector3& halfSize, uint32 options)
+    : m_env(env), m_trackedBody(trackedBody), m_splashes((options & kOption_Splashes) ? 1 : 0) {
     const tbVector3 at = trackedBody ? trackedBody->GetPosition() : tbVector3();
     tbPhysicsWorldComponent* world = env ? env->GetPhysicsWorld() : nullptr;
     if (world) {
         m_sensor = tbPhysicsUtils::CreateBoxComponent(at, halfSize, world, reinterpret_cast<intptr_t>(owner), false);
         m_sensor->SetContactListener(this);
-        m_sensor->SetCollisionFilter(0, extraCategory ? (kWaterMask | kExtraMask) : kWaterMask);
+        m_sensor->SetCollisionFilter(0, (options & kOption_ExtraCategory) ? (kWaterMask | kExtraMask) : kWaterMask);
     }
-    if (withBubbles) m_bubbles = new OxygenBubbleComponent(owner);
+    if (options & kOption_Bubbles) m_bubbles = new OxygenBubbleComponent(owner);
 }
 
 WaterListener::~WaterListener() {

@@ -29,10 +29,18 @@ public:
     static constexpr int32 kSplashEffectKind1 = 13;
     static constexpr f32 kEntrySplashDepth = -1.0f;
 
+    /// What a listener does besides telling when its owner is in water, as bits.
+    enum Option : uint32 {
+        kOption_None = 0,
+        kOption_Bubbles = 1,        ///< oxygen bubbles rise from the owner under water
+        kOption_Splashes = 2,       ///< a splash where the owner falls in and rises out
+        kOption_ExtraCategory = 4,  ///< the sensor also touches category 0x20
+    };
+
     /// The sensor is made at the tracked body's position (zero without one) in the screen's
-    /// physics world; `extraCategory` also lets it touch category 0x20.
+    /// physics world; `options` are Option bits.
     WaterListener(gkEnv* env, tbActor* owner, tbPhysicsComponentBox2D* trackedBody, const tbVector3& halfSize,
-                  bool withBubbles, bool splashes, bool extraCategory);
+                  uint32 options);
     ~WaterListener() override;
 
     void Update(float dt) override;

@@ -295,7 +295,7 @@ VevavuzuFish* VevavuzuZovaNPC::SpawnFishJump(const FishJump& jump) {
     return fish;
 }
 
-void VevavuzuZovaNPC::SpawnFishFountain(f32 s, f32 b, f32 c, int32 n, f32 e, f32 f, f32 g, f32 d, bool m) {
+void VevavuzuZovaNPC::SpawnFishFountain(const FishFountain& fountain) {
     struct Pair {
         f32 k, vyBy, delayBy;
         bool shortHang;
@@ -303,15 +303,15 @@ void VevavuzuZovaNPC::SpawnFishFountain(f32 s, f32 b, f32 c, int32 n, f32 e, f32
     static constexpr Pair kPairs[] = {{-0.2f, 0.0f, 4.0f, true}, {1.0f, 1.0f, 3.0f, true},  {2.0f, 2.0f, 2.0f, true},
                                       {3.0f, 3.0f, 1.0f, true},  {2.5f, 4.0f, 1.0f, true},  {1.5f, 4.5f, 1.0f, true},
                                       {0.5f, 4.0f, 0.0f, false}, {-0.2f, 3.0f, 0.0f, false}};
-    const f32 centre = m_pond.GetCenterRef().x + e;
+    const f32 centre = m_pond.GetCenterRef().x + fountain.shift;
     FishJump jump;
-    jump.beats = n;
-    jump.depth = d;
+    jump.beats = fountain.beats;
+    jump.depth = fountain.depth;
     for (const Pair& pair : kPairs) {
-        const f32 spread = 1.2f + pair.k * s * 1.6f;
-        jump.launchDelay = pair.delayBy * g;
-        jump.hang = m && pair.shortHang ? c - jump.launchDelay : c;
-        jump.velocity = tbVector3(0.0f, f + pair.vyBy * b, 0.0f);
+        const f32 spread = 1.2f + pair.k * fountain.spacing * 1.6f;
+        jump.launchDelay = pair.delayBy * fountain.delayStep;
+        jump.hang = fountain.mirror && pair.shortHang ? fountain.hang - jump.launchDelay : fountain.hang;
+        jump.velocity = tbVector3(0.0f, fountain.vyBase + pair.vyBy * fountain.vyStep, 0.0f);
         jump.x = centre - spread;
         SpawnFishJump(jump);
         jump.x = centre + spread;

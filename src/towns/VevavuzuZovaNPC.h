@@ -116,9 +116,18 @@ public:
     };
     /// A temporary fish of one jump, a child of the king that goes once it lands.
     VevavuzuFish* SpawnFishJump(const FishJump& jump);
-    /// Sixteen temporary fish jumping straight up in eight mirrored pairs about C + `shift`.
-    void SpawnFishFountain(f32 spacing, f32 vyStep, f32 hang, int32 beats, f32 shift, f32 vyBase, f32 delayStep,
-                           f32 depth, bool mirror);
+    /// A fountain of sixteen fish in eight mirrored pairs about the pond's centre + `shift`: the
+    /// pairs stand `spacing` apart and rise at `vyBase` plus steps of `vyStep`, launched
+    /// `delayStep` apart, each hanging `hang` seconds (with `mirror` the first pairs hang less by
+    /// their delay), all `beats` beats long at `depth`.
+    struct FishFountain {
+        f32 spacing = 0.0f, vyStep = 0.0f, hang = 0.0f;
+        int32 beats = 0;
+        f32 shift = 0.0f, vyBase = 0.0f, delayStep = 0.0f, depth = 0.0f;
+        bool mirror = false;
+    };
+    /// Sixteen temporary fish jumping straight up in eight mirrored pairs.
+    void SpawnFishFountain(const FishFountain& fountain);
 
     void RequestState(int32 state, bool force = false) { m_state.SetState(state, force); }
     int32 GetState() const { return m_state.GetState(); }

@@ -186,6 +186,20 @@ struct FountainRow {
     f32 shift, vyBase, delayStep, depth;
     bool mirror;
 };
+/// The row's fountain, its beats `beat` seconds long.
+VevavuzuZovaNPC::FishFountain FountainOf(const FountainRow& row, f32 beat) {
+    VevavuzuZovaNPC::FishFountain fountain;
+    fountain.spacing = row.spacing;
+    fountain.vyStep = row.vyStep;
+    fountain.hang = row.hang + row.hangBeats * beat;
+    fountain.beats = row.beats;
+    fountain.shift = row.shift;
+    fountain.vyBase = row.vyBase;
+    fountain.delayStep = row.delayStep * beat;
+    fountain.depth = row.depth;
+    fountain.mirror = row.mirror;
+    return fountain;
+}
 constexpr FountainRow kAlchemistFountains[] = {
     {1, 1.5f, 5.0f, 0.75f, 0.0f, 25, 0.0f, 28.0f, 0.5f, 2.0f, false},
     {3, 1.0f, 3.5f, 5.1f, 0.0f, 5, -11.6f, 32.0f, 0.5f, 8.0f, true},
@@ -617,8 +631,7 @@ void VevavuzuZovaNPC::SpawnAlchemistPattern(int32 pattern) {
     }
     for (const FountainRow& row : kAlchemistFountains) {
         if (row.pattern != pattern) continue;
-        SpawnFishFountain(row.spacing, row.vyStep, row.hang + row.hangBeats * p, row.beats, row.shift, row.vyBase,
-                          row.delayStep * p, row.depth, row.mirror);
+        SpawnFishFountain(FountainOf(row, p));
     }
     if (pattern == 8 || pattern == 9) {
         // A fan of sixteen pairs crossing from the two sides.
@@ -795,8 +808,7 @@ void VevavuzuZovaNPC::QueuePerformancePattern(int32 pattern) {
         }
         for (const FountainRow& row : kPerformanceFountains) {
             if (row.pattern != pattern) continue;
-            SpawnFishFountain(row.spacing, row.vyStep, row.hang + row.hangBeats * p, row.beats, row.shift, row.vyBase,
-                              row.delayStep * p, row.depth, row.mirror);
+            SpawnFishFountain(FountainOf(row, p));
         }
         return;
     }

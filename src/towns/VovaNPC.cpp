@@ -84,8 +84,9 @@ VovaNPC::VovaNPC(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_pAnim = PickupUtil::AddSprite(this, kBundle, kVovaNPCAnimOffset);
     m_pAnim->PlaySequence("idle", -1, 1.0f, true);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(position, m_pAnim, world, this, &m_halfExtents, 3.0f, 0,
-                                                               "world_collision");
+        m_pBody = tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(position, m_pAnim, "world_collision").Gravity(3.0f).HalfExtentsOut(&m_halfExtents));
     }
     if (m_pBody) {
         m_pBody->SetFriction(1.0f);

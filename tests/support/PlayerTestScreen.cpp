@@ -15,7 +15,7 @@
 
 PlayerTestScreen::PlayerTestScreen(int32 mode) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(GAMESTATE_PLAINS, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_PLAINS, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_PLAINS || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }

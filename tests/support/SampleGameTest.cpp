@@ -138,7 +138,7 @@ void SampleGameTest::TearDown() {
 }
 
 void SampleGameTest::Enter(int32 state, int32 frames, f32 step) {
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     RunUntil(state, frames, step);
 }
 

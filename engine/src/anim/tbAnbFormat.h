@@ -59,7 +59,7 @@ public:
     /// Does nothing when already trimmed or when the kept part would not stand alone.
     void TrimToHeader();
 
-    /// The shared bundle of path, loaded on first use (check IsLoaded); heap names the caller's
+    /// The shared bundle of path, loaded on first use (null when it does not load); heap names the caller's
     /// budget only. Each Acquire is paired with a Release.
     static tbAnbFormat* Acquire(const char* path, tbHeap* heap = nullptr);
     /// Drops one reference; the last one deletes the bundle. Null is ignored.

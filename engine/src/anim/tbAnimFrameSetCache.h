@@ -7,7 +7,7 @@
 class tbAnimFrameSetCache {
 public:
     /// The shared set of path with one more reference, built with options on first request;
-    /// check IsLoaded. Each Get is paired with a Release.
+    /// null when it does not load. Each Get is paired with a Release.
     static tbAnimFrameSet* Get(const char* path, const tbAnimFrameSet::Options& options);
     /// One more reference to a set already held.
     static tbAnimFrameSet* AddReference(tbAnimFrameSet* set);

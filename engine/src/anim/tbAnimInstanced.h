@@ -62,7 +62,7 @@ public:
     /// about the sprite origin, moved to (x, y); unrotated quads take z, turned ones lie at 0.
     void SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, f32 x, f32 y, f32 z, int32 rotation);
 
-    /// Slots handed out so far (never fewer: given-up slots are reused, not compacted).
+    /// Slots handed out so far; a given-up slot stays counted and is handed out again.
     int32 GetCount() const { return m_count; }
     int32 GetMaxCount() const { return m_maxCount; }
     uint32 GetFlag() const { return m_flag; }

@@ -57,7 +57,7 @@ public:
 
     /// Restarts from the begin value over `seconds`; the owner sets begin and change first.
     void Start(uint32 curve, f32 seconds);
-    /// Changes the length without restarting; Step then moves by 1/60 of it a step.
+    /// Changes the length without restarting; each Step then advances 1/60 s of it.
     void SetDuration(f32 seconds);
     /// One 1/60 s step (or one step of the step rate when it was set directly). A negative
     /// step rate runs the tween backward. A zero-length tween completes on its first step.

@@ -11,11 +11,16 @@ class tbPakFile;
 /// stages 1 to 6 to the game. The first game-state change deletes it.
 class tbBootWorld : public tbWorld, public tbStateListener {
 public:
+    /// Starts the store client, moves into the data folder (asserted to exist), starts SDL and the pads,
+    /// takes the language, then calls the game's pre-init hook; the stages follow in the updates.
     tbBootWorld();
+    /// Releases the global archives it loaded.
     ~tbBootWorld() override;
 
+    /// Runs the current boot stage; a step of 0 runs the stage without updating the screens.
     void Update(const float& dt) override;
 
+    /// The boot stage, 0 to 7.
     int32 GetStage() const { return m_stateComponent.GetState(); }
     float GetLastFrameTime() const { return m_lastFrameTime; }
 

@@ -56,6 +56,7 @@ public:
     static void AddWorld(tbWorld* world);
     /// Deletes every world of the current state.
     static void DestroyWorlds();
+    /// The current state's worlds (tbWorld), in the order added.
     static const tbList& GetWorlds();
     /// Deletes the worlds and both transitions.
     static void Shutdown();

@@ -26,14 +26,17 @@ public:
         uint32 colour;
     };
 
+    /// A pattern of kind (a tbTransitionKind) over duration seconds, then hold seconds; builds at once.
     tbGameFlowTransitionFade(int32 kind, float duration, float hold);
     ~tbGameFlowTransitionFade() override;
 
     /// Makes the drawer (room for the kind's rectangles) and the random table afresh. Without
     /// a render device there is no drawer and nothing is drawn; the timing still runs.
     void Build();
+    /// Draws the pattern d units nearer the eye.
     void SetDepthOffset(float d);
 
+    /// Advances the clock and queues this frame's rectangles.
     void Update(float dt) override;
     bool IsDone() const override { return m_elapsed > m_duration + m_hold; }
     bool IsHolding() const override { return m_elapsed > m_duration; }
@@ -45,13 +48,16 @@ public:
     float GetProgress() const;
     /// The pattern's position in [0, 1], running backward for uncovering kinds.
     float GetPatternTime() const;
+    /// True for the uncovering kinds, whose pattern runs backward.
     bool IsReversed() const;
     int32 GetKind() const { return m_kind; }
     float GetDuration() const { return m_duration; }
+    /// The pattern's colour (black by default).
     void SetColor(uint32 colour) { m_color = colour; }
     /// Kinds 18 and 19 draw 66 stripes; call Build() after setting it.
     void SetDoubled(bool doubled) { m_doubled = doubled; }
     const tbShapeDraw* GetShapeDraw() const { return m_shapeDraw; }
+    /// The per-stripe or per-cell offsets Build drew for the random kinds; null for the others.
     const f32* GetRandomTable() const { return m_randomTable; }
 
     /// The default duration of a kind: 0.1 s for kinds 0 to 2, 0.75 s otherwise.

@@ -35,6 +35,7 @@ public:
 
     static tbMain& GetInstance();
 
+    /// The game's hooks, called at boot, each frame and at shutdown (each may be null).
     Hooks& GetHooks() { return m_hooks; }
     void SetHooks(const Hooks& hooks) { m_hooks = hooks; }
 
@@ -52,6 +53,7 @@ public:
     void BeginMainLoop();
     /// One frame: picks the step, polls the events, updates input, the game and the display.
     void RunFrame();
+    /// True once a quit request ended the loop.
     bool IsLoopDone() const { return m_quitFlag; }
 
     /// Asks the main loop to end after the current frame.
@@ -60,23 +62,30 @@ public:
     /// Clears the quit request (a fresh run in the same process).
     static void ClearQuitRequest();
 
+    /// The last frame's step in seconds (1/60 under vsync or the update lock).
     float GetFrameTime() const { return m_frameTime; }
     /// The frame's step clamped to [1/60, 1/30].
     float GetClampedFrameTime() const;
+    /// Seconds of steps since the loop began.
     float GetStepTotal() const { return m_stepTotal; }
+    /// Frames in a row that came back faster than vsync allows; past a threshold the loop paces them.
     int32 GetFastFrameCount() const { return m_fastFrameCount; }
 
     /// The display's sync flags; the render device owns them once it exists.
     void SetDisplaySync(bool vsync, bool variableVsync);
+    /// Above 0: fixed steps, each frame waited out to 1/60 s divided by it (-lockupdate gives 1).
     void SetLockUpdate(float lockUpdate) { m_lockUpdate = lockUpdate; }
 
     /// Pauses the sound while the application is in the background, and resumes it after.
     void SetSuspended(bool suspended);
     bool IsSuspended() const { return m_suspended; }
     bool HasFocus() const { return m_hasFocus; }
+    /// While held, frames run only the game's paused-update hook, not the game flow.
     bool IsHeld() const { return m_held; }
     void SetHeld(bool held) { m_held = held; }
 
+    /// The recorder slot (below kRecorderSlots, unchecked); an active slot's recorder is updated
+    /// every frame after input.
     tbControllerActRecorder*& GetRecorder(int32 slot) { return m_recorders[slot]; }
     void SetRecorderActive(int32 slot, bool active) { m_recorderActive[slot] = active ? 1 : 0; }
 

@@ -33,6 +33,7 @@ public:
     bool Parse(const uint8* data, uint32 size, const char* source);
 
     uint32 GetCount() const { return uint32(m_entries.size()); }
+    /// The entry at index (unchecked: below GetCount).
     const Entry& GetEntry(uint32 index) const { return m_entries[index]; }
     const std::vector<Entry>& GetEntries() const { return m_entries; }
 

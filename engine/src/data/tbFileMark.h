@@ -22,5 +22,6 @@ struct tbFileMark {
     /// The same without the check of the bytes: for an image whose loader already changed it
     /// in place (a second open of a fixed-up copy in a loaded archive).
     const char* CheckMarkOnly(const uint8* data, uint32 size) const;
+    /// The hash over the bytes from the records on (over nothing for an image shorter than that).
     uint32 ComputeCheck(const uint8* data, uint32 size) const;
 };

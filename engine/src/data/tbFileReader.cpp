@@ -45,12 +45,9 @@ bool IsSuppressedWrite(int32 mode) {
     return s_saveWritesOff.load() && (mode == tbFileReader::kMode_WriteSave || mode == tbFileReader::kMode_WriteRemote);
 }
 
-bool DiskFileOpens(const char* path) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
+// Asked without opening the file: a probe is no read, and a trace of what the game opens then
+// lists only the files it reads.
+bool DiskFileReadable(const char* path) { return ::access(path, R_OK) == 0; }
 
 int32 Sync(int32 fd) {
     const tbFileReader::SyncFunction sync = s_sync.load();
@@ -458,9 +455,11 @@ void tbFileReader::FreeBuffer(void* buffer) {
 
 bool tbFileReader::LastReadFromArchive() { return t_lastReadFromArchive; }
 
-bool tbFileReader::IsAvailable(const char* path) { return tbPakFile::FindEntry(path, nullptr) || DiskFileOpens(path); }
+bool tbFileReader::IsAvailable(const char* path) {
+    return tbPakFile::FindEntry(path, nullptr) || DiskFileReadable(path);
+}
 
-bool tbFileReader::Exists(const char* path) { return DiskFileOpens(path); }
+bool tbFileReader::Exists(const char* path) { return DiskFileReadable(path); }
 
 void tbFileReader::SetSaveFolderName(const char* name) { s_saveFolderName = name; }
 const char* tbFileReader::GetSaveFolderName() { return s_saveFolderName; }

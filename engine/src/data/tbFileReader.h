@@ -57,8 +57,11 @@ public:
     /// Removes the file of the name last opened; the result is ignored.
     void Delete();
 
+    /// Whether a file is open or whole-file data is held.
     bool IsValid() const { return m_state > kState_Closed; }
+    /// A kState_ value.
     int32 GetState() const { return m_state; }
+    /// The kMode_ of the last Open.
     int32 GetMode() const { return m_mode; }
     /// The cached size of the file held or open (0: asked of the file).
     uint32 GetFileSize() const { return m_fileSize; }
@@ -109,6 +112,7 @@ public:
 
     /// The last storage failure's text, for the storage-error prompt; empty when none.
     static const char* GetLastStorageError();
+    /// printf rules, cut to kStorageErrorLength - 1 characters; "" clears it.
     static void SetLastStorageError(const char* format, ...) __attribute__((format(printf, 1, 2)));
     /// The store's warning hook: kept for the storage-error prompt while a cloud operation
     /// runs, and logged to "steamDebug.log" with "steamdebug".

@@ -69,6 +69,7 @@ public:
 
     /// Replaces the value of name, or appends a new entry; line breaks in value become blanks.
     void SetString(const char* name, const char* value);
+    /// Integers as decimal text.
     void SetInt(const char* name, int32 value);
     void SetUInt(const char* name, uint32 value);
     void SetU64(const char* name, uint64 value);
@@ -116,7 +117,9 @@ public:
 
     /// Entries in file order.
     const Entry* GetFirstEntry() const;
+    /// The entry after entry; null after the last.
     const Entry* GetNextEntry(const Entry* entry) const;
+    /// An entry's key and its stored text.
     static const char* GetName(const Entry* entry);
     static const char* GetValue(const Entry* entry);
 

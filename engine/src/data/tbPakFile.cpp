@@ -13,11 +13,11 @@
 #include "data/tbFileReader.h"
 
 struct tbPakFile::Record {
-    enum Check : uint8 { kCheck_Unchecked, kCheck_Whole, kCheck_Damaged };
+    enum Check : uint8 { kCheck_Whole, kCheck_Damaged };
     uint32 hash = 0;
     const uint8* entry = nullptr;
     const tbPakFile* owner = nullptr;
-    uint8 check = kCheck_Unchecked;
+    uint8 check = kCheck_Whole;
     tbListNode node;
 };
 
@@ -112,14 +112,23 @@ bool tbPakFile::Register() {
     if (!m_records) return false;
     m_recordCount = count;
     tbList* registry = Registry();
+    uint32 damaged = 0;
     for (uint32 i = 0; i < count; ++i) {
         const uint8* entry = m_block + tbBytes::ReadU64(m_block + table + 8 * uint64(i));
         Record& record = m_records[i];
         record.hash = tbBytes::ReadU32(entry + 16);
         record.entry = entry;
         record.owner = this;
+        // Checked here, while the block is fresh from the disk, so that damage to an entry no
+        // run happens to read is still told with the archive's name.
+        record.check = IsIntact(entry) ? Record::kCheck_Whole : Record::kCheck_Damaged;
+        if (record.check == Record::kCheck_Damaged) ++damaged;
         record.node.SetPayload(&record);
         registry[record.hash & (kRegistryBuckets - 1)].PushBack(&record.node);
+    }
+    if (damaged > 0) {
+        tbFileFault::Report(m_name, "is damaged: %u of its %u files do not match their check and are not read", damaged,
+                            count);
     }
     return true;
 }
@@ -166,18 +175,17 @@ const char* tbPakFile::CheckSignature(const uint8* block, uint32 size) {
 
 uint32 tbPakFile::EntryCheck(const uint8* data, uint32 size) { return tbHash::hashlittle(data, size, kNameHashSeed); }
 
-bool tbPakFile::IsWhole(Record& record, const char* path) {
-    if (record.check == Record::kCheck_Unchecked) {
-        const uint32 size = tbBytes::ReadU32(record.entry);
-        const bool whole =
-            tbBytes::ReadU32(record.entry + kEntryCheckOffset) == EntryCheck(record.entry + kEntryHeaderSize, size);
-        record.check = whole ? Record::kCheck_Whole : Record::kCheck_Damaged;
-        if (!whole) {
-            tbFileFault::Report(path, "is damaged in the archive \"%s\": its bytes do not match their check",
-                                record.owner ? record.owner->m_name : "");
-        }
-    }
-    return record.check == Record::kCheck_Whole;
+bool tbPakFile::IsIntact(const uint8* entry) {
+    const uint32 size = tbBytes::ReadU32(entry);
+    return tbBytes::ReadU32(entry + kEntryCheckOffset) == EntryCheck(entry + kEntryHeaderSize, size);
+}
+
+bool tbPakFile::IsWhole(const Record& record, const char* path) {
+    if (record.check == Record::kCheck_Whole) return true;
+    // The archive told its damage when it loaded; the read that misses the file names it.
+    tbFileFault::Report(path, "is damaged in the archive \"%s\": its bytes do not match their check",
+                        record.owner ? record.owner->m_name : "");
+    return false;
 }
 
 bool tbPakFile::FindOwnEntry(const char* path, Entry* out) const {

@@ -21,7 +21,8 @@ public:
     static constexpr uint32 kVersion = 1;
     static constexpr uint32 kEntryHeaderSize = 32;
     /// Each entry keeps a hash of its bytes in a word the table walk does not read: an entry
-    /// whose bytes no longer match is not served (its path reads as missing).
+    /// whose bytes no longer match is told when the archive loads and is not served (its path
+    /// reads as missing).
     static constexpr uint32 kEntryCheckOffset = 4;
     /// Entry flag: every whole-file read gets its own copy instead of the archive's bytes.
     static constexpr uint32 kEntryFlag_Copy = 1u;
@@ -38,12 +39,16 @@ public:
     explicit tbPakFile(const char* path);
     /// Adopts a whole-file buffer (tbFileReader::AllocBuffer) already holding an archive.
     tbPakFile(const char* name, void* block, uint32 size);
+    /// Unloads.
     ~tbPakFile() override;
 
     bool IsLoaded() const override { return m_block != nullptr; }
     uint32 GetEntryCount() const { return m_recordCount; }
+    /// The whole archive in memory; null when not loaded.
     const uint8* GetBlock() const { return m_block; }
 
+    /// Replaces what the archive held with the file at path; false, told and empty, for a missing
+    /// or damaged one.
     bool Load(const char* path);
     /// Checks every offset and size against the block and marks the header fixed up. Offsets
     /// stay offsets (addresses are made on access), so a block marked before loads the same.
@@ -51,15 +56,19 @@ public:
     /// Unregisters this archive's own entries and frees the block.
     void Unload();
 
+    /// The shared archive of path, loaded on first use (null when it does not load); heap names the caller's
+    /// budget only. Each Acquire is paired with a Release.
     static tbPakFile* Acquire(const char* path, tbHeap* heap = nullptr);
+    /// Drops one reference; the last one unloads and deletes the archive. Null is ignored.
     static void Release(tbPakFile* pak);
+    /// The archives loaded, by path.
     static tbReferenceHash<tbPakFile>& GetCache();
 
     /// An entry of this archive alone, whatever other archives register under the same path.
     bool FindOwnEntry(const char* path, Entry* out) const;
 
-    /// The first registered entry with the path's hash whose bytes match their check (each
-    /// entry is checked the first time it is found; a damaged one is told and skipped).
+    /// The first registered entry with the path's hash whose bytes match their check (a
+    /// damaged one is told by the path and skipped).
     static bool FindEntry(const char* path, Entry* out);
     /// The same by the hash alone (a damaged entry is told by its hash).
     static bool FindEntryByHash(uint32 hash, Entry* out);
@@ -71,7 +80,8 @@ public:
 
 private:
     struct Record;
-    static bool IsWhole(Record& record, const char* path);
+    static bool IsIntact(const uint8* entry);
+    static bool IsWhole(const Record& record, const char* path);
     static bool FindEntry(uint32 hash, const char* path, Entry* out);
     bool Adopt(const char* name, void* block, uint32 size);
     bool Register();

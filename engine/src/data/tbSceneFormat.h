@@ -43,6 +43,7 @@ public:
 
     /// Fills the descriptor table; runs during static initialisation.
     static void RegisterNodeTypes();
+    /// The descriptor of a node type; asserts and gives type 0's for an unknown type.
     static const NodeDesc& GetDesc(uint32 type);
 
     /// True when every node below `node` has a known type, lies inside the blob with all of
@@ -52,6 +53,7 @@ public:
     static bool FixUp(uint8* blob, uint32 size, uint32 node);
     /// Clears the mark; the stored offsets are untouched by fix-up, so nothing else changes.
     static void UnfixUp(uint8* blob, uint32 size, uint32 node);
+    /// Whether FixUp marked the blob.
     static bool IsFixedUp(const uint8* blob, uint32 size);
 
     /// Writes the mark into a built blob of at least kRootOffset bytes (tools, and fuzz

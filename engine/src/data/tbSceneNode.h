@@ -8,14 +8,18 @@
 class tbSceneNode {
 public:
     tbSceneNode() = default;
+    /// The node at offset of a blob of size bytes; invalid when its header does not fit inside.
     tbSceneNode(const uint8* blob, uint32 size, uint32 offset);
 
     bool IsValid() const { return m_blob != nullptr; }
+    /// The node's byte offset in its blob.
     uint32 GetOffset() const { return m_offset; }
     /// Bytes in the whole blob the node lies in.
     uint32 GetBlobSize() const { return m_size; }
+    /// The node's first byte; null for an invalid node.
     const uint8* GetAddress() const { return m_blob ? m_blob + m_offset : nullptr; }
 
+    /// The node's type word (its field at 0).
     uint32 GetType() const;
     /// The child count; 0 when the children array is missing.
     uint32 GetSize() const;
@@ -29,6 +33,7 @@ public:
 
     /// The u32 at a byte offset of the node (0 outside the blob).
     uint32 GetU32(uint32 field) const;
+    /// The same bits read as a float.
     f32 GetF32(uint32 field) const;
     /// The blob offset held in an offset field, 0 for none.
     uint64 GetPtrOffset(uint32 field) const;

@@ -10,7 +10,9 @@ class tbStringTable {
 public:
     static constexpr uint32 kMaxPath = 64;
 
+    /// Not loaded until Load.
     tbStringTable();
+    /// Gives the shared table back.
     ~tbStringTable();
     tbStringTable(const tbStringTable&) = delete;
     tbStringTable& operator=(const tbStringTable&) = delete;
@@ -41,8 +43,10 @@ public:
     /// On: an empty cell reads as "ERR3: No string" instead of null, so a missing text shows on screen.
     void SetShowMissing(bool on);
     bool IsLoaded() const { return m_loaded; }
+    /// Whether the table keeps each language in a segment file of its own (else one column each).
     bool IsSegmented() const { return m_segmented; }
     int32 GetLanguage() const { return m_language; }
+    /// The shared table; null when not loaded.
     tbStringTableFormat* GetFormat() const { return m_format; }
 
     /// The engine-wide reference to the current language archive, held by the game while it

@@ -43,6 +43,7 @@ public:
     /// table unloaded. Without a descriptor the table uses 4 MB buffers of its own and is
     /// segmented exactly when its path holds "loctext".
     tbStringTableFormat(const char* path, const BufferDesc* descriptor, int32 language);
+    /// Frees the buffers it owns.
     ~tbStringTableFormat() override;
 
     bool IsLoaded() const override { return m_master != nullptr; }
@@ -51,7 +52,9 @@ public:
 
     /// The shared table of path, loaded on first use; null when it does not load. Release gives it back.
     static tbStringTableFormat* Acquire(const char* path, const BufferDesc* descriptor, tbHeap* heap, int32 language);
+    /// Drops one reference; the last one deletes the table. Null is ignored.
     static void Release(tbStringTableFormat* table);
+    /// The tables loaded, by path.
     static tbReferenceHash<tbStringTableFormat>& GetCache();
 
     /// Row or column of a name (or name hash); -1 when missing or not loaded.
@@ -79,6 +82,7 @@ public:
     /// one). A segment that cannot be read leaves the English one in its place.
     void LoadLanguage(const char* path, int32 language);
 
+    /// On: an empty cell reads as "ERR3: No string" instead of null.
     void SetShowMissing(bool on) { m_showMissing = on; }
     bool GetShowMissing() const { return m_showMissing; }
 

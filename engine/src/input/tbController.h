@@ -114,8 +114,8 @@ public:
     /// How far the most pressed pad button (triggers included) is down this frame, 0 to 1.
     f32 GetMaxButtonValue() const;
     f32 GetSecondHeldButton(bool includeTouch, int32* index) const;
-    /// True since the last pad button press (or always without a keyboard), for which button glyphs
-    /// the screens show; SetInputType sets it by hand.
+    /// True since the last pad button press, until a key press switches back (always without a
+    /// keyboard): which button glyphs the screens show. SetInputType sets it by hand.
     bool IsUsingPad() const { return m_inputType == kInputPad; }
     /// An InputKind.
     int32 GetInputType() const { return m_inputType; }

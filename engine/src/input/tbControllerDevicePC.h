@@ -69,7 +69,7 @@ public:
     f32 GetTimeSincePresent(int32 channel) const { return m_timeSincePresent[channel]; }
     /// kButtons values of this frame, 0 to 1 (triggers analogue).
     const f32* GetButtonValues(int32 channel) const { return m_buttons[channel]; }
-    /// Seconds since a button of the channel's pad was down; kIdleStart without a pad.
+    /// Seconds since a button of the channel's pad was down; at most kIdleStart without a pad.
     f32 GetIdleTime(int32 channel) const { return m_idle[channel]; }
     /// The dead-zoned sticks, -1 to 1 per axis, up positive.
     const tbVector3& GetLeftStick(int32 channel) const { return m_leftStick[channel]; }

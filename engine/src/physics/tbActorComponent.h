@@ -23,8 +23,10 @@ public:
     tbVector3 GetPosition() const;
     /// Only x ends a move; y and z are kept for the caller.
     void MoveTo(f32 x, f32 y, f32 z);
+    /// Plays a sequence on the anim (asserted to exist).
     void PlayAnim(const char* name, int32 loops, f32 speed);
 
+    /// True once the target x is reached or Stop was called; MoveTo starts again.
     bool IsStopped() const { return m_stopped != 0; }
     void Stop() { m_stopped = 1; }
     /// Walking speed in units per second, taken at the next MoveTo (12 by default).
@@ -33,10 +35,12 @@ public:
     /// the move goes through a body.
     void SetGravity(f32 gravity) { m_gravity = gravity; }
     f32 GetGravity() const { return m_gravity; }
+    /// Multiplies dt for the move (a slowed or hurried walk).
     void SetVelocityScale(f32 scale) { m_velocityScale = scale; }
     f32 GetVelocityScale() const { return m_velocityScale; }
     /// Off: the walk goes on past the target x.
     void SetStopAtTarget(bool on) { m_stopAtTarget = on ? 1 : 0; }
+    /// Units per second, set by MoveTo toward the target.
     const tbVector3& GetVelocity() const { return m_velocity; }
     void SetVelocity(const tbVector3& v) { m_velocity = v; }
     const tbVector3& GetTarget() const { return m_target; }

@@ -8,5 +8,6 @@
 /// whose masks name them.
 class tbContactFilter : public b2ContactFilter {
 public:
+    /// The pairing rule above, by the fixtures' filter records.
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 };

@@ -26,8 +26,11 @@ public:
     /// Characters move in priority order each step (lower first; see SetPriority); not in the world's
     /// manager until AddToManager.
     tbPhysicsCharacterBox2D(tbPhysicsWorldComponent* world, uint32 priority);
+    /// Leaves the manager.
     ~tbPhysicsCharacterBox2D() override;
 
+    /// Takes the step time for this frame, then the component's own update; the move itself runs in
+    /// the manager's passes.
     void Update(float dt) override;
     bool IsType(int32 id) const override;
 
@@ -38,6 +41,7 @@ public:
     /// Joins (RemoveFromManager: leaves) the characters the world moves each step.
     void AddToManager();
     void RemoveFromManager();
+    /// Below kMaxPriority (asserted); a character in the manager moves to its new list at once.
     void SetPriority(uint32 priority);
     uint32 GetPriority() const { return m_priority; }
     bool IsInManager() const { return m_managerNode.IsLinked(); }
@@ -52,6 +56,7 @@ public:
     const tbVector3& GetMotionDone() const { return m_motionDone; }
     /// The displacement planned at the start of the step, before the sweep.
     const tbVector3& GetPlannedDisplacement() const { return m_displacement; }
+    /// Where the sweep has the character during a step, before the body is placed there.
     const tbVector3& GetWorkingPosition() const { return m_workingPosition; }
     /// The first call of a step clears the carry and keeps it over the next step start.
     tbVector3& GetCarryMotion();
@@ -73,6 +78,7 @@ public:
     /// Plans the step's displacement (BeginStep, for every character first) and sweeps it (MoveStep).
     void BeginStep();
     void MoveStep();
+    /// Forgets the pushes queued in the last frame; the manager calls it before every step.
     static void ResetPushQueue();
     /// Merges one push into the carry motion (toi: when the pusher met this character).
     void ApplyPush(tbPhysicsCharacterBox2D* pusher, f32 toi, const tbVector3& normal);

@@ -47,6 +47,7 @@ public:
     // Body.
     /// Makes the body in the world; once only (asserts). The shapes come after.
     void CreateBody(const tbPhysicsBodyDef& def);
+    /// Null before CreateBody.
     b2Body* GetBody() const { return m_pPhysicsBody; }
     tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
     /// A box of halfExtents (world units) on the body's origin, or at centre; the first shape added
@@ -112,6 +113,7 @@ public:
     void ClearMovement() { m_movement = tbVector3(); }
     const tbVector3& GetMovement() const { return m_movement; }
 
+    /// The transform each update writes the body's position into (not owned; null for none).
     void SetTargetTransform(tbTransformComponent* transform) override { m_pTargetTransform = transform; }
     tbTransformComponent* GetTargetTransform() const { return m_pTargetTransform; }
     /// Writes the body position into the target transform now (z 0).
@@ -128,6 +130,7 @@ public:
     void RemoveMaskBits(uint32 bits);
     uint32 GetCategoryBits() const;
     uint32 GetMaskBits() const;
+    /// The same non-zero group decides alone: positive always collides, negative never.
     void SetGroupIndex(int16 group);
     /// The primary shape's friction, also the value restored on landing.
     void SetFriction(f32 friction);
@@ -187,10 +190,12 @@ public:
     void ClearCollisionFlags(uint32 low, uint32 high);
     bool HasCollisionFlags(uint32 low, uint32 high) const;
     uint64 GetCollisionFlags() const { return m_collisionFlags; }
+    /// The flag word itself, for callers that change several bits at once.
     uint64& GetCollisionFlagsRef() { return m_collisionFlags; }
     bool HasFlagBit(int32 bit) const { return ((m_collisionFlags >> bit) & 1u) != 0; }
     void SetFlagBit(int32 bit) { m_collisionFlags |= (uint64(1) << bit); }
     void ClearFlagBit(int32 bit) { m_collisionFlags &= ~(uint64(1) << bit); }
+    /// Hears this body's contacts; not owned, null for none.
     void SetContactListener(tbCollisionListener* listener) { m_pContactListener = listener; }
     tbCollisionListener* GetContactListener() const { return m_pContactListener; }
     /// A word free for the game's use.

@@ -14,6 +14,7 @@ struct tbPhysicsFixtureData {
 
     /// The record of a fixture; a fixture made outside the engine reads as an empty filter.
     static const tbPhysicsFixtureData& Of(const b2Fixture* fixture);
+    /// The record to change in place; null for a null fixture or one made outside the engine.
     static tbPhysicsFixtureData* MutableOf(b2Fixture* fixture);
     static uint32 CategoryOf(const b2Fixture* fixture) { return Of(fixture).category; }
     static uint32 MaskOf(const b2Fixture* fixture) { return Of(fixture).mask; }

@@ -11,6 +11,7 @@ public:
     tbPhysicsShape() = default;
     explicit tbPhysicsShape(b2Fixture* fixture) : m_fixture(fixture) {}
 
+    /// Points the handle at fixture (not owned: the body's destruction frees it).
     void Set(b2Fixture* fixture) { m_fixture = fixture; }
     b2Fixture* Get() const { return m_fixture; }
     bool IsValid() const { return m_fixture != nullptr; }

@@ -94,18 +94,19 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(tbPhysicsWorldCompo
 
 bool tbPhysicsUtils::s_positiveShapeOffsets = false;
 
-tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
-                                                                      tbPhysicsWorldComponent* world, tbActor* owner,
-                                                                      tbVector3* outHalfExtents, f32 gravityFactor,
-                                                                      uint32 priority, const char* shapeName) {
+tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                      const tbAnimShapeBodyDef& def) {
+    tbAnimComponent* anim = def.anim;
+    const char* shapeName = def.shapeName;
     tbVector3 half, offset;
     if (!ReadAnimShape(anim, owner, shapeName, &half, &offset)) {
         ReportMissingShape(anim, shapeName);
         return nullptr;
     }
-    if (outHalfExtents) *outHalfExtents = half;
+    if (def.outHalfExtents) *def.outHalfExtents = half;
     tbPhysicsCharacterBox2D* character = CreateCharacterBody(
-        world, owner, tbCharacterBodyDef(position, half).Gravity(gravityFactor).Priority(priority).PlaceBody());
+        world, owner,
+        tbCharacterBodyDef(def.position, half).Gravity(def.gravityFactor).Priority(def.priority).PlaceBody());
     if (character) anim->SetOffset(anim->GetOffset() - offset);
     return character;
 }

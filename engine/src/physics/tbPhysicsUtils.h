@@ -2,6 +2,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "physics/tbAnimShapeBodyDef.h"
 #include "physics/tbBoxBodyDef.h"
 #include "physics/tbCharacterBodyDef.h"
 
@@ -17,14 +18,12 @@ public:
     /// A character body in `world` as `def` says, its owner placed on the box's centre.
     static tbPhysicsCharacterBox2D* CreateCharacterBody(tbPhysicsWorldComponent* world, tbActor* owner,
                                                         const tbCharacterBodyDef& def);
-    /// A character whose box is the rectangle node `shapeName` of the animation's current frame
-    /// (pixels x 0.1, scaled by the owner's x scale); the animation's draw offset loses the
+    /// A character whose box is the rectangle node `def.shapeName` of the animation's current
+    /// frame (pixels x 0.1, scaled by the owner's x scale); the animation's draw offset loses the
     /// node's offset so the picture stays on the body. Null, with a log line, when the frame
     /// has no such rectangle.
-    static tbPhysicsCharacterBox2D* CreateCharacterFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
-                                                                 tbPhysicsWorldComponent* world, tbActor* owner,
-                                                                 tbVector3* outHalfExtents, f32 gravityFactor,
-                                                                 uint32 priority, const char* shapeName);
+    static tbPhysicsCharacterBox2D* CreateCharacterFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                 const tbAnimShapeBodyDef& def);
     /// The same box as a plain rigid body (CreateBoxBody).
     static tbPhysicsComponentBox2D* CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
                                                             tbPhysicsWorldComponent* world, tbActor* owner,
@@ -67,6 +66,7 @@ public:
     /// a plain body's rigid-body one. A character's Box2D body is kinematic: a velocity given
     /// to it as well would carry the character a second time in the world step of that frame.
     static void SetBodyVelocity(tbPhysicsComponentBox2D* body, const tbVector3& velocity);
+    /// The velocity SetBodyVelocity gives, read back from the same place.
     static tbVector3 GetBodyVelocity(const tbPhysicsComponentBox2D* body);
 
 private:

@@ -33,6 +33,7 @@ public:
 
     /// A world with gravity in units per second squared (x, y; z ignored) and the engine's contact rules.
     explicit tbPhysicsWorldComponent(const tbVector3& gravity);
+    /// Destroys the world with every body left in it and their filter records.
     ~tbPhysicsWorldComponent() override;
 
     /// One step of dt seconds: the pre-step hook, the characters' moves, then the rigid-body step.
@@ -73,6 +74,7 @@ public:
 
     /// Bodies whose integration runs at another rate register here while their scale is not 1.
     void RegisterTimeScaled(tbPhysicsComponentBox2D* component);
+    /// Leaves the list again (scale back at 1, or the body going).
     void UnregisterTimeScaled(tbPhysicsComponentBox2D* component);
 
 private:

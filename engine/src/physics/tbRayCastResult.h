@@ -12,9 +12,11 @@ public:
     /// false rejects a crossing (fraction, point, a null context, the crossed body's component).
     typedef bool (*FilterFn)(f32 fraction, f32 x, f32 y, void* context, tbPhysicsComponentBox2D* component);
 
+    /// Accepts bodies with a fixture in a category of mask and the same group, and that filter (may be null) passes.
     tbRayCastResult(uint32 mask = 0, int32 group = 0, FilterFn filter = nullptr)
         : m_categoryMask(mask), m_group(group), m_filter(filter) {}
 
+    /// Keeps the crossing when accepted and closer than the last; always visits the rest.
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
 
     tbPhysicsComponentBox2D* m_hitComponent = nullptr;

@@ -10,9 +10,12 @@ class tbShapeQuery : public tbRayCastCallback {
 public:
     static constexpr int32 kMaxFound = 16;
 
+    /// Finds bodies with a fixture in a category of include and none of exclude, in group; without
+    /// collectAll the query stops at the first.
     tbShapeQuery(uint32 include = 0, uint32 exclude = 0, bool collectAll = false, int32 group = 0)
         : m_includeMask(include), m_excludeMask(exclude), m_collectAll(collectAll ? 1 : 0), m_group(group) {}
 
+    /// Adds the fixture's component once to m_found and its category to m_foundCategories.
     bool ReportFixture(b2Fixture* fixture) override;
     using tbRayCastCallback::ReportFixture;
 

@@ -43,6 +43,7 @@ struct Applied {
     uint32 colour;
     int32 callCount;
 };
+/// The last effect sent to a device kind (tests); empty outside the kinds.
 Applied GetApplied(int32 deviceKind);
 /// Makes the library count as installed or missing for the next Load, and forgets the effects.
 void SetInstalled(bool installed);

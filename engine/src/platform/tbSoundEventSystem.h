@@ -171,10 +171,13 @@ class tbSoundEventGroup {
 public:
     /// Name of the group itself (not its path).
     int32 GetInfo(const char** name) const;
+    /// The groups directly below this one, and the index-th of them (null past the last); cacheEvents
+    /// is ignored.
     int32 GetNumGroups(int32* count) const;
     int32 GetGroupByIndex(int32 index, bool cacheEvents, tbSoundEventGroup** group) const;
     /// Blocking loads at once; non-blocking loads finish during the next update.
     int32 LoadEventData(int32 resource, int32 mode);
+    /// The group's load state bits (loaded once its event data is in).
     int32 GetState(uint32* state) const;
 
 private:
@@ -187,8 +190,10 @@ private:
     uint32 m_state = 0;
 };
 
+/// The loaded project: its top-level groups.
 class tbSoundEventProject {
 public:
+    /// The groups at the top of the project, and the index-th of them.
     int32 GetNumGroups(int32* count) const;
     int32 GetGroupByIndex(int32 index, bool cacheEvents, tbSoundEventGroup** group) const;
 
@@ -215,16 +220,19 @@ public:
     /// project, or a test's). The description must outlive the project; null removes it.
     static void RegisterProject(const char* path, const tbSoundProjectDesc* desc);
 
+    /// The output the system mixes into (owned by the system).
     int32 GetSystemObject(tbSoundOutput** output);
     /// Starts the output; once only, with at least one channel.
     int32 Init(int32 maxChannels);
     /// A registered description, else the text project file at `path`. A missing file gives
     /// an empty project (logged) so that the game runs silently.
     int32 Load(const char* path, tbSoundEventProject** project);
+    /// The loaded project at index 0; kSoundResult_InvalidParam for another index or before Load.
     int32 GetProjectByIndex(int32 index, tbSoundEventProject** project);
     /// A free instance of event id (owned by the system), or the oldest playing one stolen (its owner
     /// told) when the event allows; kSoundResult_EventFailed when all play.
     int32 GetEventBySystemID(int32 id, int32 mode, tbSoundEventInstance** event);
+    /// The tuning values; SetAdvancedSettings refuses an event queue size below 1.
     int32 GetAdvancedSettings(tbSoundAdvancedSettings* settings) const;
     int32 SetAdvancedSettings(const tbSoundAdvancedSettings* settings);
     /// Moves every playing instance on by dt seconds and delivers the callbacks; finishes the loads.
@@ -232,10 +240,12 @@ public:
     /// Stops everything without callbacks and frees the system.
     int32 Release();
 
+    /// The loaded project's events and groups, and the instances playing now.
     int32 GetEventCount() const { return m_eventCount; }
     int32 GetGroupCount() const { return m_groupCount; }
     int32 GetActiveInstanceCount() const { return m_active.GetSize(); }
 
+    /// Memory through the hooks of SetMemoryHooks (the C heap without them); Free ignores null.
     static void* Alloc(uint32 size);
     static void Free(void* block);
 

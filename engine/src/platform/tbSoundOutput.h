@@ -68,10 +68,12 @@ struct tbSoundHostOverrides {
 /// Sound leaves the program through an SDL audio device; with no sound data it mixes silence.
 class tbSoundOutput {
 public:
+    /// The output kind's name; "UNKNOWN" outside the kinds.
     static const char* GetOutputTypeName(int32 type);
     /// Null restores the real host. The overrides are copied.
     static void SetHostOverrides(const tbSoundHostOverrides* overrides);
 
+    /// The chosen output kind; when left to detect, the kind of SDL's driver. A kSoundResult_ code.
     int32 GetOutput(int32* type) const;
     /// Chooses the output before start-up.
     int32 SetOutput(int32 type);
@@ -80,12 +82,16 @@ public:
     int32 GetDriverInfo(int32 id, char* name, int32 nameLength) const;
     int32 GetDriverCaps(int32 id, uint32* caps, int32* speakerMode) const;
     int32 GetDriver(int32* id) const;
+    /// The mixing buffers, format and speaker mode, taken only before the output runs
+    /// (kSoundResult_Initialized after; kSoundResult_InvalidParam for values out of range).
     int32 SetDSPBufferSize(uint32 length, int32 count);
     int32 SetSoftwareFormat(int32 sampleRate, int32 format, int32 outputChannels, int32 maxInputChannels,
                             int32 resampler);
     int32 SetSpeakerMode(int32 mode);
+    /// 1 to 4 listeners.
     int32 Set3DNumListeners(int32 count);
 
+    /// Whether the event system started the output.
     bool IsRunning() const { return m_running; }
     /// Whether an SDL device is open (false for the no-sound outputs).
     bool HasDevice() const { return m_device != 0; }

@@ -16,6 +16,7 @@ public:
 
     /// Connects to a running client; false when none runs.
     virtual bool Init() { return false; }
+    /// Disconnects from the client.
     virtual void Shutdown() {}
     /// Dispatches pending callbacks (the overlay notification among them).
     virtual void RunCallbacks() {}
@@ -31,6 +32,7 @@ public:
         (void)key;
         (void)value;
     }
+    /// Marks the achievement of the store's name unlocked; StoreStats sends it. False when refused.
     virtual bool SetAchievement(const char* name) {
         (void)name;
         return false;
@@ -66,6 +68,7 @@ public:
         (void)callback;
         (void)user;
     }
+    /// The hook that hears the client's diagnostics; null for none.
     virtual void SetWarningHook(WarningHook hook) { (void)hook; }
 
     /// The installed client; the absent default until one is installed.

@@ -288,9 +288,11 @@ void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
     if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
     const int32 processors = CPU_COUNT(&allowed);
     char value[16];
-    // On two processors the game's thread mostly waits for the frame while it is read back, so
-    // both rasterise: the first stage then shows 51-56 frames a second at 1920 x 1080, against 46-47
-    // with one.
-    snprintf(value, sizeof(value), "%i", processors > 2 ? processors - 1 : (processors > 0 ? processors : 1));
+    // On one or two processors the game's own thread rasterises when it flushes (0 threads): a
+    // frame that starts from what it kept and puts back only what changed asks the rasteriser
+    // for a millisecond or so, and handing that to threads of its own and waiting for them
+    // costs more CPU than it saves (the enemy gym at 1600 x 900 on two cores: 1.41-1.66 ms of
+    // CPU a frame against 1.64-1.85 with two threads, the wall time no longer).
+    snprintf(value, sizeof(value), "%i", processors > 2 ? processors - 1 : 0);
     setenv("LP_NUM_THREADS", value, 0);
 }

@@ -490,10 +490,30 @@ bool Selected(size_t i, size_t q, const Extent* area, double zAbove) {
     return planned.missing[q] && (!area || (planned.z < zAbove + kBaseDepthSlack && Overlaps(planned.rects[q], *area)));
 }
 
+/// The pixels a draw over `area` can test or write: its extent with the pixels `Overlaps`
+/// spares round it, and one more for the rounding to whole pixels.
+PixelRect AreaPixels(const Extent& area) {
+    constexpr double kSpare = 3.0;
+    return {int32(std::floor(area.x0 - kSpare)), int32(std::floor(area.y0 - kSpare)),
+            int32(std::ceil(area.x1 + kSpare)), int32(std::ceil(area.y1 + kSpare))};
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
 /// Writes the depth (and the depth only) the left-out quads of the committed layers would
 /// have written, each through its own program, vertices and texture, so that texels the
 /// shader throws away write none here either: every such quad, or those under `area` of
-/// layers nearer than `zAbove`.
+/// layers nearer than `zAbove`, and then only under the area (the scissor box): a figure
+/// that stands on a tile needs the tile's depth under its feet, not over the whole tile. A
+/// quad so written in part stays missing for later draws elsewhere over it; writing its depth
+/// again where it was written already changes nothing (the test is less or equal, the stencil
+/// kept), so the depth every later test meets is the one the whole quad would have left.
 void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
     bool any = false;
     for (size_t i = 0; i < s_base.layers.size() && !any; ++i) {
@@ -511,12 +531,20 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
         glViewport(s_base.viewport[0], s_base.viewport[1], s_base.viewport[2], s_base.viewport[3]);
-        if (s_base.scissorOn) {
+        // The depth is written only where the draw can meet it: inside the layers' own scissor
+        // box, and under the area.
+        constexpr int32 kFar = 1 << 28;
+        PixelRect box = s_base.scissorOn
+                            ? PixelRect{s_base.scissor[0], s_base.scissor[1], s_base.scissor[0] + s_base.scissor[2] - 1,
+                                        s_base.scissor[1] + s_base.scissor[3] - 1}
+                            : PixelRect{-kFar, -kFar, kFar, kFar};
+        if (area) box = Intersection(box, AreaPixels(*area));
+        if (s_base.scissorOn || area) {
             glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x0, box.y0, std::max(box.x1 - box.x0 + 1, 0), std::max(box.y1 - box.y0 + 1, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glScissor(s_base.scissor[0], s_base.scissor[1], s_base.scissor[2], s_base.scissor[3]);
         const tbVertexFormat::FormatInfo& format = tbVertexFormat::GetFormat(tbVertexFormat::kFormat_PosTex);
         for (size_t i = 0; i < s_base.layers.size(); ++i) {
             Planned& planned = s_base.layers[i];
@@ -551,14 +579,16 @@ void WriteMissingDepth(int32 exclude, const Extent* area, double zAbove) {
                     continue;
                 }
                 int32 end = q;
-                while (end < quads && Selected(i, size_t(end), area, zAbove)) {
-                    planned.missing[size_t(end)] = 0;
-                    --planned.missingCount;
-                    ++end;
-                }
+                while (end < quads && Selected(i, size_t(end), area, zAbove)) ++end;
                 for (int32 k = q; k < end; ++k) {
                     const PixelRect& r = planned.rects[size_t(k)];
-                    tbTargetChanges::AddWrite({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2});
+                    const PixelRect reach = Intersection({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}, box);
+                    tbTargetChanges::AddDepthStencilWrite({reach.x0, reach.y0, reach.x1, reach.y1});
+                    // Written whole: no later draw needs it again.
+                    if (Inside({r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}, box)) {
+                        planned.missing[size_t(k)] = 0;
+                        --planned.missingCount;
+                    }
                 }
                 glDrawElements(GL_TRIANGLES, (end - q) * 6, planned.indexType,
                                (const void*)(uintptr_t)(size_t(firstQuad + q) * 6 * size_t(planned.indexSize)));

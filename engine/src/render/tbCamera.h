@@ -35,10 +35,12 @@ public:
 
     /// The matrix Prepare built; there is one view, so the index is ignored.
     const tbMatrix4& GetViewProjection(int32 viewIndex) const;
+    /// Always 0: no view of this renderer scales depth.
     f32 GetDepthFactor(int32 viewIndex) const;
     const tbMatrix4& GetView() const { return m_view; }
     const tbMatrix4& GetProjection() const { return m_projection; }
 
+    /// Orthographic (HUD, menus) or perspective; takes effect at the next BuildMatrices.
     void SetOrthographic(bool ortho) { m_orthographic = ortho ? 1 : 0; }
     bool IsOrthographic() const { return m_orthographic != 0; }
     /// The visible area in world units at zoom 1; takes effect at the next BuildMatrices.

@@ -41,9 +41,11 @@ public:
     uint32 GetTargetIndex() const { return m_target; }
     /// Draws every object with bounds a second time at the offset fn gives (the screen wrap); null stops it.
     void SetRepeatCallback(RepeatFn fn) { m_repeat = fn; }
+    /// The order the sorted list is drawn in (SortAscending, SortDescending or null for as added).
     SortFn GetSortFunction() const { return m_sort; }
     /// The view being drawn; 0, as the frame has one view.
     int32 GetViewIndex() const { return m_viewIndex; }
+    /// The sorted list and the overlays (tbRenderObject).
     const tbList& GetObjects() const { return m_objects; }
     const tbList& GetOverlayObjects() const { return m_overlayObjects; }
     /// Whether the pass is one of the frame's listed passes.

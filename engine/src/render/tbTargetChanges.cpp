@@ -35,6 +35,9 @@ struct Changes {
     /// (colour); `...Whole`: anywhere.
     tbTargetChanges::Rects sinceStart, sincePresent;
     bool sinceStartWhole = true, sincePresentWhole = true;
+    /// Written since the last start in depth or stencil alone, perhaps outside what
+    /// `sinceStart` holds (never whole on its own: a whole write makes `sinceStart` whole).
+    tbTargetChanges::Rects depthStencilSinceStart;
     tbTargetChanges::Stats stats;
 };
 
@@ -97,6 +100,7 @@ void AddEverywhere(const tbTargetChanges::Rect& r) {
 
 void MarkWhole() {
     s_changes.sinceStart.clear();
+    s_changes.depthStencilSinceStart.clear();
     s_changes.sincePresent.clear();
     s_changes.sinceStartWhole = s_changes.sincePresentWhole = true;
 }
@@ -202,6 +206,13 @@ void tbTargetChanges::AddWrite(const Rect& rect) {
     if (Active()) AddEverywhere(rect);
 }
 
+void tbTargetChanges::AddDepthStencilWrite(const Rect& rect) {
+    if (Active() && !s_changes.sinceStartWhole) {
+        bool whole = false;
+        Merge(&s_changes.depthStencilSinceStart, &whole, rect);
+    }
+}
+
 void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mode) {
     if ((s_changes.sinceStartWhole && s_changes.sincePresentWhole) || !Active()) return;
     GLint framebuffer = 0;
@@ -235,6 +246,7 @@ bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs
     if (partial) {
         *depthStencil = c.sinceStart;
         bool whole = false;
+        for (const Rect& r : c.depthStencilSinceStart) Merge(depthStencil, &whole, r);
         *colourRects = c.sinceStart;
         if (differs) {
             for (const Rect& r : *differs) Merge(colourRects, &whole, r);
@@ -247,6 +259,7 @@ bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs
         ++c.stats.wholeStarts;
     }
     c.sinceStart.clear();
+    c.depthStencilSinceStart.clear();
     c.sinceStartWhole = false;
     c.started = true;
     c.start = kind;

@@ -47,6 +47,10 @@ public:
     static void AddWholeTarget();
     /// A write that stays inside the rectangle (clipped to the target).
     static void AddWrite(const Rect& rect);
+    /// A write of depth or stencil alone (colour writes off) inside the rectangle: the next
+    /// start puts back depth and stencil there, and neither it nor the present has colour to
+    /// copy there for it.
+    static void AddDepthStencilWrite(const Rect& rect);
     /// A draw call through the bound vertex (and, `indexed`, index) buffer with the current
     /// program and its matrix as the device last set it, into the main target: `count` indices
     /// from `first`, or `count` vertices from the first.

@@ -55,14 +55,19 @@ public:
     /// Used colours per palette row; 0 means the whole width.
     void SetPaletteLength(f32 length);
 
+    /// Frees the GL texture and the CPU copy; the texture is then empty.
     void Destroy() override;
+    /// Frees only the GL texture (a lost context); Restore makes it again from the CPU copy.
     void Release() override;
     void Restore() override;
 
+    /// The GL texture name; 0 before an upload or after Release.
     uint32 GetGLName() const { return m_glName; }
     int32 GetWidth() const { return m_width; }
     int32 GetHeight() const { return m_height; }
+    /// Bytes per row of the CPU copy.
     int32 GetPitch() const { return m_pitch; }
+    /// The stored Format (kFormat_Index8 after a palette conversion); GetRequestedFormat: the one asked for.
     int32 GetFormat() const { return m_format; }
     int32 GetRequestedFormat() const { return m_requestedFormat; }
     /// Unique for the process's life; RenewId replaces it when the pixels change.
@@ -70,6 +75,7 @@ public:
     f32 GetPaletteLength() const { return m_paletteLength; }
     /// Whether the CPU copy exists (a palette must have one).
     bool GetStoreTexture() const { return m_hasStoreCopy; }
+    /// The CPU copy; null without one.
     const uint8* GetData() const { return m_devTexData; }
     /// The CPU copy, for callers that change the pixels and then UploadAll and RenewId.
     uint8* GetWritableData() { return m_devTexData; }

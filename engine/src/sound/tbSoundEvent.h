@@ -19,25 +19,31 @@ public:
 
     /// Asks the event to stop; the slot frees itself when the layer reports it finished.
     void Stop(bool fadeOut);
+    /// The event's calls assert that the slot plays an event and do nothing when it does not.
     void SetPaused(bool paused);
     bool IsPaused() const { return m_paused != 0; }
+    /// The event's own volume, played at volume x its scene's volume (kept within 0..1).
     void SetVolume(f32 volume);
     f32 GetVolume() const { return m_volume; }
     void SetPitch(f32 pitch);
+    /// Sets parameter index of the event (an unknown index changes nothing).
     void SetParameterValue(int32 index, f32 value);
     /// Moves every channel of the event to `positionMs`; false without channels.
     bool SetPlayPosition(uint32 positionMs);
     /// Lets the sound run out instead of looping again; false until its sound is known.
     bool StopLooping();
+    /// Seconds into the event; its sound's length and loop points in seconds; 0 when unknown.
     f32 GetPlayPosition() const;
     f32 GetLength() const;
     f32 GetLoopStart() const;
     f32 GetLoopEnd() const;
 
+    /// Whether the slot holds a playing event.
     bool IsInUse() const { return m_inUse != 0; }
     int32 GetEventId() const { return m_eventId; }
     int32 GetSlotNumber() const { return m_slotNumber; }
     tbSoundScene* GetScene() const { return m_scene; }
+    /// The event layer's instance; null while the slot is free.
     tbSoundEventInstance* GetLayerEvent() const { return m_event; }
     int32 GetHandleCount() const { return m_handles.GetSize(); }
 

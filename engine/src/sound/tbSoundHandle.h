@@ -19,6 +19,7 @@ public:
     void Assign(const tbSoundHandle& other);
 
     bool IsEmpty() const { return m_event == nullptr; }
+    /// The followed event; null once it ended.
     tbSoundEvent* GetEvent() const { return m_event; }
     tbSoundEvent* operator->() const { return m_event; }
 

@@ -46,7 +46,9 @@ struct tbSoundInitData {
 /// for the game, and owns the pool of event slots and the scenes every sound plays through.
 class tbSoundManager {
 public:
+    /// Silent until Init.
     tbSoundManager();
+    /// Shuts sound down.
     ~tbSoundManager();
     tbSoundManager(const tbSoundManager&) = delete;
     tbSoundManager& operator=(const tbSoundManager&) = delete;
@@ -97,11 +99,14 @@ public:
     /// Whether Init could not start sound: the game then runs silent and group loads report done.
     bool HasFailed() const { return m_failed != 0; }
 
+    /// The event layer and the output it plays through; null before Init or when the layer could not be made.
     tbSoundEventSystem* GetEventSystem() const { return m_eventSystem; }
     tbSoundOutput* GetOutput() const { return m_system; }
+    /// Slots in the event pool.
     int32 GetEventChannelCount() const { return m_eventChannelCount; }
     /// Slot index of the event pool, or null outside it.
     tbSoundEvent* GetEventSlot(int32 index);
+    /// The game's own table handed in through Init, kept for it; null without one.
     const void* GetExtraTable() const { return m_extra; }
     int32 GetExtraCount() const { return m_extraCount; }
 

@@ -16,15 +16,20 @@ public:
 
     /// The handle follows the started event; it is empty when nothing started.
     void Play(tbSoundHandle& handle, int32 eventId);
+    /// The handle follows the scene's first playing event of that id, or becomes empty.
     void FindEvent(tbSoundHandle& handle, int32 eventId);
     bool IsPlaying(int32 eventId);
     /// Whether a playing event with that id is still before `seconds` into its sound.
     bool IsEventBeforeTime(int32 eventId, f32 seconds);
+    /// Stops the first playing event of that id (StopAll: every one), after its fade-out when asked.
     void Stop(int32 eventId, bool fadeOut);
     void StopAll(bool fadeOut);
+    /// Pauses or resumes every playing event of the scene.
     void SetPaused(bool paused);
+    /// Pauses or resumes the first playing event of that id.
     void SetEventPaused(int32 eventId, bool paused);
     bool IsPaused() const { return m_paused != 0; }
+    /// The volume SetVolume scales; takes effect at the next SetVolume.
     void SetBaseVolume(f32 volume) { m_baseVolume = volume; }
     f32 GetBaseVolume() const { return m_baseVolume; }
     /// Volume := base volume x scale, kept within 0..1; playing events take it at once.

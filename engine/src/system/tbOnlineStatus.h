@@ -7,6 +7,7 @@
 /// failure. There is no online service here, so it stays 0.
 class tbOnlineStatus : public tbSingleton<tbOnlineStatus> {
 public:
+    /// Asks the online service again; there is none here.
     void Refresh() {}
     int32 GetStatus() const { return m_status; }
 

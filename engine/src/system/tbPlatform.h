@@ -30,6 +30,7 @@ public:
     /// The language the game shows (a kLanguage_ value); the store's is kept apart for a reset.
     int32 GetLanguage() const { return m_language; }
     void SetLanguage(int32 language) { m_language = language; }
+    /// Back to the language the store reported at boot.
     void ResetLanguageToStore() { m_language = m_storeLanguage; }
     int32 GetStoreLanguage() const { return m_storeLanguage; }
     void SetStoreLanguage(int32 language) { m_storeLanguage = language; }
@@ -47,12 +48,15 @@ public:
     /// Whether the current language is Japanese in kanji, Korean or either Chinese (kana Japanese
     /// is not counted).
     bool IsCjkLanguage() const;
+    /// Japanese in either script (languages 5 and 6).
     bool IsJapanese() const { return m_language == 5 || m_language == 6; }
     bool IsStoreLanguageJapanese() const { return m_storeLanguage == 5 || m_storeLanguage == 6; }
 
+    /// Whether the store client ran at boot.
     bool IsStoreRunning() const { return m_storeRunning; }
     /// Cloud saves need the store running and the player's permission.
     bool IsCloudStorageUsable() const { return m_storeRunning && m_cloudStorageAllowed; }
+    /// The player's permission for cloud saves.
     void SetCloudStorageAllowed(bool allowed) { m_cloudStorageAllowed = allowed; }
     bool IsSavingEnabled() const { return m_savingEnabled; }
     /// Off: the save manager queues no save writes until it is on again.

@@ -19,8 +19,11 @@ public:
     /// The main loop's per-frame step while a prompt is shown.
     void UpdateShownPrompt(float dt);
 
+    /// Whether a prompt is up (locked: any thread may ask); the main loop holds the game meanwhile.
     bool IsShown();
+    /// The code of the last Report.
     int32 GetLastCode();
+    /// The game's prompt hooks; without them no prompt can show.
     void SetCallbacks(CreatePrompt create, UpdatePrompt update);
     /// Back to the state after construction (tests).
     void Reset();

@@ -8,6 +8,7 @@ class tbTransferService {
 public:
     static tbTransferService& GetInstance();
 
+    /// Ends the service for the rest of the run.
     void Stop() { m_active = false; }
     bool IsActive() const { return m_active; }
     /// Back to the state after construction (tests).

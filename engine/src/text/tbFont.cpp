@@ -78,6 +78,29 @@ bool KeyIs(const Pair& pair, const char* key) {
     return pair.keyLength == n && memcmp(pair.key, key, n) == 0;
 }
 
+bool IsNumber(const Pair& pair) {
+    size_t i = (pair.valueLength > 0 && pair.value[0] == '-') ? 1 : 0;
+    if (i == pair.valueLength) return false;
+    for (; i < pair.valueLength; ++i) {
+        if (pair.value[i] < '0' || pair.value[i] > '9') return false;
+    }
+    return true;
+}
+
+// Whether the rest of a glyph or kerning line reads whole: every word a pair with a value, and
+// the line's own keys numbers. Stray bytes (a flip inside the line) fail it; a key of some other
+// tool's with a value of its own is passed over.
+bool LineReads(const char* cursor, const char* end, const char* const* keys, size_t keyCount) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        if (pair.valueLength == 0) return false;
+        for (size_t k = 0; k < keyCount; ++k) {
+            if (KeyIs(pair, keys[k]) && !IsNumber(pair)) return false;
+        }
+    }
+    return true;
+}
+
 // Decimal integer; anything unreadable gives 0. Values far outside int32 are clamped.
 int32 ToInt(const Pair& pair) {
     char digits[24];
@@ -124,6 +147,8 @@ void tbFont::Clear() {
     m_kernings.clear();
     m_declaredKernings = 0;
     m_kerningsRead = 0;
+    m_damagedGlyphs = 0;
+    m_damagedKernings = 0;
     m_lineHeight = m_base = m_scaleWidth = m_scaleHeight = 0.0f;
     for (tbFontGlyph*& bucket : m_buckets) bucket = nullptr;
     for (f32& pad : m_padding) pad = 0.0f;
@@ -193,6 +218,9 @@ void tbFont::Load() {
             break;
         }
         if (why) tbFileFault::Report(m_path.c_str(), "is not a usable font: %s; its text is not drawn", why);
+    } else if (m_damagedGlyphs > 0 || m_damagedKernings > 0) {
+        tbFileFault::Report(m_path.c_str(), "is damaged: %i glyph and %i kerning lines are unreadable and left out",
+                            m_damagedGlyphs, m_damagedKernings);
     }
     CreateVertexBuffer();
     LinkKerningRuns();
@@ -215,7 +243,7 @@ const char* tbFont::Read(const std::string& path) {
     for (const Page& page : m_pages) {
         if (!page.read) return "a page of it is missing or not a readable image";
     }
-    if (m_declaredGlyphs == 0 || int32(m_glyphs.size()) != m_declaredGlyphs) {
+    if (m_glyphs.empty() || int32(m_glyphs.size()) + m_damagedGlyphs != m_declaredGlyphs) {
         return "it holds fewer glyphs than it declares";
     }
     return nullptr;
@@ -302,6 +330,10 @@ void tbFont::ParseLine(const char* line, size_t length) {
         static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
                                             "xoffset", "yoffset", "xadvance", "page"};
         int32 values[TB_ARRAY_SIZE(kKeys)] = {};
+        if (!LineReads(cursor, end, kKeys, TB_ARRAY_SIZE(kKeys))) {
+            if (int32(m_glyphs.size()) + m_damagedGlyphs < m_declaredGlyphs) ++m_damagedGlyphs;
+            return;
+        }
         while (NextPair(cursor, end, &pair)) {
             for (size_t k = 0; k < TB_ARRAY_SIZE(kKeys); ++k) {
                 if (KeyIs(pair, kKeys[k])) values[k] = ToInt(pair);
@@ -323,6 +355,11 @@ void tbFont::ParseLine(const char* line, size_t length) {
         }
     } else if (kind == "kerning") {
         if (m_kerningsRead >= m_declaredKernings) return;
+        static const char* const kKerningKeys[] = {"first", "second", "amount"};
+        if (!LineReads(cursor, end, kKerningKeys, TB_ARRAY_SIZE(kKerningKeys))) {
+            ++m_damagedKernings;
+            return;
+        }
         tbFontKerning& pairOut = m_kernings[(size_t)m_kerningsRead++];
         while (NextPair(cursor, end, &pair)) {
             if (KeyIs(pair, "first"))

@@ -83,7 +83,8 @@ public:
     /// accepted when its addresses lie inside it.
     static bool FixUp(void* data, uint32 size, const char** reason = nullptr);
 
-    /// The shared layout of path, loaded on first use; each Acquire is paired with a Release.
+    /// The shared layout of path, loaded on first use; null when it does not load. Each Acquire is
+    /// paired with a Release.
     static tbMenuFormat* Acquire(const char* path);
     /// Drops one reference; the last one deletes the layout.
     void Release();

@@ -17,7 +17,7 @@ public:
     tbMenuItem();
     ~tbMenuItem() override = default;
 
-    /// Never sent by the manager; a menu object may call it on its own items.
+    /// Never sent by the manager.
     virtual void OnMenuEvent(int32, int32) {}
     /// Where a cursor should bracket the item: menu objects fill an offset from their visual
     /// and a half size; the plain item leaves both untouched.

@@ -127,7 +127,7 @@ public:
     /// Moves item id's visual by delta (SetItemVisualPosition: to position); the visual, or null.
     tbTransformComponent* MoveItemVisual(uint32 id, const tbVector3& delta);
     tbTransformComponent* SetItemVisualPosition(uint32 id, const tbVector3& position);
-    /// The layout SetLayout took (IsLoaded false when it could not be read); null for none.
+    /// The layout SetLayout took; null for none or when it could not be read.
     tbMenuFormat* GetLayout() const { return m_layoutRef; }
 
     // Options.

@@ -14,14 +14,17 @@ public:
     tbCameraShake(const tbCameraShake&) = delete;
     tbCameraShake& operator=(const tbCameraShake&) = delete;
 
+    /// Counts the time left down by dt and sets this frame's offset.
     virtual void Update(f32 dt) = 0;
 
     /// Negative: endless.
     void SetDuration(f32 seconds);
+    /// Seconds left; the camera deletes the shake at 0 unless it is endless.
     f32 GetTimeLeft() const { return m_timeLeft; }
     bool IsEndless() const { return m_endless != 0; }
     void SetMagnitude(f32 magnitude) { m_magnitude = magnitude; }
     f32 GetMagnitude() const { return m_magnitude; }
+    /// The view offset of this frame, in world units.
     const tbVector3& GetOffset() const { return m_offset; }
     tbListNode& GetNode() { return m_node; }
 

@@ -6,6 +6,7 @@
 class tbCameraShakeRandom : public tbCameraShake {
 public:
     tbCameraShakeRandom() = default;
+    /// Draws both axes every frame (the random stream advances the same) and zeroes the disabled ones.
     void Update(f32 dt) override;
 
     uint8 m_shakeX = 0;

@@ -12,6 +12,7 @@ public:
     tbCameraTarget(const tbCameraTarget&) = delete;
     tbCameraTarget& operator=(const tbCameraTarget&) = delete;
 
+    /// Where the target is now, in world units; the box's corners are offsets from it.
     virtual tbVector3 GetTargetPosition() const = 0;
 
     uint8 m_enabled = 1;

@@ -39,6 +39,7 @@ public:
     /// The camera culling measures against (not owned; no culling without one).
     tbGameCamera* GetGameCamera() const { return m_gameCamera; }
     void SetGameCamera(tbGameCamera* camera) { m_gameCamera = camera; }
+    /// The screen's first layer manager (not owned).
     void SetLayerManager(tbLayerManager* manager) { m_layerManager = manager; }
     /// Off: the actors stand still while components, particles and culling go on.
     void SetUpdateActors(bool update) { m_updateActors = update; }
@@ -48,6 +49,7 @@ public:
     /// Whether the time scale applies; an update without it puts the scale back to 1.
     void SetUseTimeScale(bool use) { m_useTimeScale = use; }
     bool IsUsingTimeScale() const { return m_useTimeScale; }
+    /// The factor dt is scaled by while the time scale applies.
     void SetTimeScale(float scale) { m_timeScale = scale; }
     /// Runs the screen's time at `scale` from the next update on, 1 ending it. The factor alone
     /// lasts no longer than one update: without the switch, the update puts it back to 1.
@@ -75,6 +77,7 @@ public:
     float GetDeltaTime() const { return m_dt; }
     /// Updates since the screen started.
     uint64 GetFrameCounter() const { return m_frameCounter; }
+    /// The screen's level and particle system; null for a screen without them.
     tbLevel* GetLevel() const { return m_level; }
     tbParticleSystem* GetParticleSystem() const { return m_particles; }
     /// The link in the world's list of screens.

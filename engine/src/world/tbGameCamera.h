@@ -43,8 +43,11 @@ public:
     void SetPosition(const tbVector3& p) { m_position = p; }
     /// The raw position, shake included.
     const tbVector3& GetPosition() const { return m_position; }
+    /// Where the camera heads; each update sets it afresh (the position, or the targets' centre),
+    /// so a value set here is read only by code that runs before that update.
     void SetDesiredPosition(const tbVector3& p) { m_desiredPosition = p; }
     const tbVector3& GetDesiredPosition() const { return m_desiredPosition; }
+    /// The eye the matrices look from; UpdateEye places it behind the position.
     void SetEyePoint(const tbVector3& eye) { m_eye = eye; }
     const tbVector3& GetEyePoint() const { return m_eye; }
     /// The zoom the next update takes, clamped to the limits, while no targets are followed
@@ -62,6 +65,7 @@ public:
     /// This frame's shake, already added to the position and eye.
     const tbVector3& GetShakeOffset() const { return m_shakeOffset; }
 
+    /// On (the default): each update heads for the centre of the enabled targets' boxes.
     void SetFollowTargets(bool follow) { m_followTargets = follow ? 1 : 0; }
     bool IsFollowingTargets() const { return m_followTargets != 0; }
     /// Adds a point the camera follows (not owned; ClearTargets forgets all).
@@ -121,7 +125,9 @@ public:
 
     /// Negative duration: endless until ClearShakes.
     tbCameraShakeRandom* AddShake(f32 magnitude, f32 duration);
+    /// Deletes every shake, endless ones too.
     void ClearShakes();
+    /// The strongest shake, whose offset the last update used; null without one.
     const tbCameraShake* GetCurrentShake() const { return m_currentShake; }
     int32 GetShakeCount() const { return m_shakes.GetSize(); }
 

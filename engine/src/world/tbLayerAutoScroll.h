@@ -12,16 +12,23 @@ class tbLayerManager;
 /// objects can change or pause all of them.
 class tbLayerAutoScroll : public tbActor {
 public:
+    /// Reads LAYER, MANAGER, XSPEED, YSPEED, NOWRAP_X/Y and OFFSET(_X/_Y) from the spawn point and
+    /// joins the auto-scroll manager; a missing layer is asserted and leaves it idle.
     tbLayerAutoScroll(tbEnv* env, tbSpawnPoint* pSpawnPoint);
+    /// Leaves the auto-scroll manager's list.
     ~tbLayerAutoScroll() override;
 
+    /// Moves the layer's offset by speed x dt (weighted by how little the layer follows the camera)
+    /// and wraps it within the spawn rectangle.
     void Update(float dt) override;
+    /// Units per second on each axis.
     void SetSpeed(const tbVector3& v) { m_speed = v; }
     const tbVector3& GetSpeed() const { return m_speed; }
     void SetScrollEnabled(bool x, bool y) {
         m_scrollX = x ? 1 : 0;
         m_scrollY = y ? 1 : 0;
     }
+    /// The scrolled layer's index; -1 when the spawn point named none that exists.
     int32 GetLayerIndex() const { return m_layerIndex; }
     f32 GetWrapWidth() const { return m_wrapWidth; }
     f32 GetWrapHeight() const { return m_wrapHeight; }

@@ -13,6 +13,7 @@ public:
     ~tbLayerAutoScrollManager();
 
     void Add(tbListNode& entityNode) { m_entities.PushBack(&entityNode); }
+    /// The first listed entity; null when there is none.
     tbActor* GetFirst() const;
     /// The entity after `entity`; null at the end, for a null entity or one not listed here.
     tbActor* GetNext(const tbListNode* entityNode) const;

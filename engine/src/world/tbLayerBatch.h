@@ -14,7 +14,10 @@ public:
     tbLayerBatch();
     ~tbLayerBatch() override;
 
+    /// Draws the batch's quads in the current pass where the stencil is 0; nothing while hidden or
+    /// without a texture or vertices.
     void Draw() override;
+    /// Fills layer with what the backdrop base needs to paint this batch instead; false when it cannot.
     bool DescribeBackdrop(const tbRenderPass& pass, tbBackdropBase::Layer* layer) const override;
     /// The batch texture, or the animated sequence's frame.
     const tbTexture* GetCurrentTexture() const;

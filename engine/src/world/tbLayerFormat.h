@@ -41,15 +41,19 @@ public:
         kArrayCount
     };
 
+    /// Reads and checks the file; a missing or unusable one is reported and leaves it unloaded.
     explicit tbLayerFormat(const char* path);
     ~tbLayerFormat() override;
     bool IsLoaded() const override { return m_data != nullptr; }
 
+    /// Checks a whole file image; on failure `why` names the first fault.
     static bool Validate(const uint8* data, uint32 size, const char** why);
 
     const uint8* GetData() const { return m_data; }
     uint32 GetSize() const { return m_size; }
+    /// The header word at offset (unchecked: the caller reads the fields the file was checked for).
     uint32 GetU32(uint32 offset) const;
+    /// Elements of an array.
     uint32 GetCount(Array array) const;
     /// Element `index` of an array (inside the file once validated).
     const uint8* GetElement(Array array, uint32 entrySize, uint32 index) const;
@@ -60,6 +64,7 @@ public:
     /// unpack to its pixels; nothing is allocated for a size the stream cannot produce.
     const uint8* GetImagePixels(uint32 image, std::vector<uint8>* scratch) const;
 
+    /// The layer files loaded, by path.
     static tbReferenceHash<tbLayerFormat>& GetCache();
 
 private:

@@ -68,7 +68,9 @@ public:
         int32 m_palettes[13];
     };
 
+    /// Empty and not set up until Load.
     tbLayerManager();
+    /// Unloads.
     ~tbLayerManager();
     tbLayerManager(const tbLayerManager&) = delete;
     tbLayerManager& operator=(const tbLayerManager&) = delete;
@@ -87,17 +89,23 @@ public:
     /// The camera the layers are placed against (not owned); nothing updates without one.
     void SetCamera(tbGameCamera* camera) { m_camera = camera; }
     tbGameCamera* GetCamera() const { return m_camera; }
+    /// On: GetTileAtPoint finds the room whose tile centres surround the point instead of its edges.
     void SetCentredTileLookup(bool on) { m_centredTileLookup = on ? 1 : 0; }
+    /// 1 (the default): every layer takes the camera's shake weighted by its parallax; otherwise by
+    /// the shake factors in its header.
     void SetShakeFactorMode(uint8 mode) { m_shakeFactorMode = mode; }
+    /// On: the layers keep scale 1 whatever the camera's zoom.
     void SetIgnoreZoom(bool on) { m_ignoreZoom = on ? 1 : 0; }
     /// Off: the camera's travel never rebuilds the tiles (only RequestRebuild and RebuildAll do).
     void SetAutomaticRebuildOff(bool off) { m_autoRebuildOff = off ? 1 : 0; }
     /// Whether the travel test runs per layer, with its parallax and offset, instead of on the camera.
     void SetPerLayerRebuildTest(bool on) { m_perLayerRebuildTest = on ? 1 : 0; }
+    /// Leaves out of every rebuild the tiles outside [minimum, maximum] in x (0 for an open side).
     void SetClipX(f32 minimum, f32 maximum) {
         m_clipXMin = minimum;
         m_clipXMax = maximum;
     }
+    /// Whether a Load succeeded.
     bool IsSetup() const { return m_setup; }
 
     uint32 GetLayerCount() const { return m_layers; }
@@ -108,6 +116,7 @@ public:
     int32 GetLayerIndex(const char* name) const;
     int32 FindLayerByHash(uint32 hash) const;
     const LayerHeader* GetLayerHeader(int32 index) const;
+    /// A tile's side in world units; a room is GetRoomWidth x GetRoomHeight tiles.
     f32 GetTileSize() const { return m_tileSize; }
     uint32 GetRoomWidth() const { return m_roomW; }
     uint32 GetRoomHeight() const { return m_roomH; }
@@ -126,6 +135,7 @@ public:
     bool HasLayerPaletteSwap(int32 index, uint32 swap) const;
     /// Off: rebuilds leave the layer's tiles out.
     void SetLayerBuildEnabled(int32 index, bool enabled);
+    /// A byte kept per layer for the game's own use.
     void SetLayerFlag(int32 index, uint8 flag) {
         if (CheckIndex(index)) m_states[uint32(index)].m_flag = flag;
     }
@@ -196,7 +206,9 @@ public:
     bool IsRebuildRequested() const { return m_rebuildRequested != 0; }
     /// Rebuilds the layers from that draw-order position on, keeping those before it.
     void RebuildFrom(uint32 orderPosition);
+    /// Rebuilds since Load, for tests and measurements.
     uint32 GetRebuildCount() const { return m_rebuildCount; }
+    /// The view centre the last rebuild was made around.
     const tbVector3& GetBuildOrigin() const { return m_buildOrigin; }
     /// Tiles that did not fit into a dynamic buffer in the last rebuild.
     uint32 GetDroppedQuads() const { return m_droppedQuads; }

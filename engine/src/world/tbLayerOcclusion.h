@@ -29,6 +29,7 @@ public:
     /// or target, or a second draw of the same batch (the pass runs again, after its clear),
     /// starts a new run and forgets the rectangles.
     static void BeginDraw(uint32 frame, const void* pass, int32 view, uint32 target, const void* batch);
+    /// A rectangle this run's draw covers opaquely; an inverted one is ignored.
     static void Add(const Rect& rect);
     /// Every pixel of the rectangle lies in rectangles of this run nearer than `depth`.
     static bool IsHidden(const Rect& rect);

@@ -35,6 +35,7 @@ public:
 
     /// The static content of env (not owned), empty until Load.
     explicit tbLevel(tbEnv* env);
+    /// Clears the level.
     ~tbLevel() override;
 
     /// False when the file is missing or damaged; the level is then empty.
@@ -51,6 +52,7 @@ public:
     /// The bodies of collision layer index (GetLayerBodyCount of them), owned by the level.
     tbPhysicsComponentBox2D** GetLayerBodies(int32 index) const;
     uint32 GetLayerBodyCount(int32 index) const;
+    /// The physics categories layer index's bodies carry; 0 outside the layers.
     uint32 GetLayerCategory(int32 index) const;
     uint32 GetCollisionLayerCount() const { return m_collisionLayerCount; }
 
@@ -63,6 +65,7 @@ public:
     const tbPropertyList* GetPropertyList() const { return m_properties; }
     /// Bodies can be added: the level was loaded into a physics world.
     bool HasPhysicsWorld() const { return m_pPhysicsWorld != nullptr; }
+    /// The level's "Music" (GetMusicTheme: "MusicTheme") property; null when it has none.
     const char* GetMusic() const;
     bool HasMusic() const { return GetMusic() != nullptr; }
     const char* GetMusicTheme() const;
@@ -73,8 +76,10 @@ public:
     /// Spawn points first, then markers.
     const tbPagedVector<tbSpawnRecord*>& GetSpawnRecords() const { return m_records; }
 
+    /// The layer entries the file lists for the variant the level was loaded in (or for every variant).
     uint32 GetVariantLayerCount() const { return uint32(m_variantLayers.size()); }
     const uint32* GetVariantLayers() const { return m_variantLayers.data(); }
+    /// The variant (0 to 4) the next Load keeps layers and variant entries for.
     void SetVariant(uint8 variant) { m_variant = variant; }
     uint8 GetVariant() const { return m_variant; }
     tbEnv* GetEnv() const { return m_env; }

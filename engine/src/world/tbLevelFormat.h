@@ -42,6 +42,7 @@ public:
     /// the version at 0x30 and a check over everything after the header at 0x44.
     static constexpr tbFileMark kMark = {0x20, 0x30, 0x44, kHeaderSize, 0x564C4254u /* "TBLV" */, 1};
 
+    /// Reads and checks the file; a missing or unusable one is reported and leaves it unloaded.
     explicit tbLevelFormat(const char* path);
     ~tbLevelFormat() override;
 
@@ -52,6 +53,7 @@ public:
 
     const uint8* GetData() const { return m_data; }
     uint32 GetSize() const { return m_size; }
+    /// The header word at offset (unchecked: the caller reads the fields the file was checked for).
     uint32 GetU32(uint32 offset) const;
     /// The address of a table entry; the file has been checked, so indices within the
     /// stored counts are inside it.
@@ -61,6 +63,7 @@ public:
     /// The offset of spline i (0 <= i < spline table count).
     uint32 GetSplineOffset(uint32 index) const;
 
+    /// The level files loaded, by path.
     static tbReferenceHash<tbLevelFormat>& GetCache();
 
 private:

@@ -31,6 +31,7 @@ public:
 
     /// Spawns into env (not owned); no points until Setup.
     explicit tbSpawnManager(tbEnv* env);
+    /// Gives the points back to the shared pool and frees the markers.
     ~tbSpawnManager() override;
 
     /// Makes the level's spawn points (from the shared pool) and markers, replacing the markers of
@@ -70,9 +71,13 @@ public:
     /// Off: Update spawns and re-arms nothing (SpawnRoomAt still works).
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool IsEnabled() const { return m_enabled != 0; }
+    /// On: a culled point of persist mode 9 waits to spawn again.
     void SetRearmContentsOnCull(bool on) { m_rearmContentsOnCull = on ? 1 : 0; }
+    /// The next Setup makes only the spawn points of this variant (and of all variants).
     void SetVariant(uint8 variant) { m_variant = variant; }
+    /// Added to the spawn box's margins (taken from the game resolution), in world units; zero by default.
     void SetBaseExtents(const tbVector3& e) { m_baseExtents = e; }
+    /// Where points spawn this frame: round the view centre plus the activation offset.
     const tbShape& GetSpawnBox() const { return m_spawnBox; }
     /// Moves the spawn box off the view centre (zero unless a level event sets it).
     void SetActivationOffset(const tbVector3& offset) { m_activationOffset = offset; }

@@ -18,8 +18,11 @@ public:
 
     /// Adds a screen, updated after those already there; the world owns it.
     void AddEnv(tbEnv* env);
+    /// The screens (tbEnv), in update order.
     const tbList& GetEnvs() const { return m_envs; }
+    /// Seconds of non-zero updates since the world was made.
     float GetClock() const { return m_clock; }
+    /// The link in the game flow's list of worlds.
     tbListNode& GetFlowNode() { return m_flowNode; }
 
 protected:

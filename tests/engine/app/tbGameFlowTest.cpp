@@ -70,7 +70,7 @@ protected:
     }
     /// Starts in state 1 with one world, in transition finished.
     void EnterFirstState() {
-        tbGameFlow::ChangeState(1, 0, 0, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(1, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
         Frames(6, 0.1f);
         g_log = Log();
     }
@@ -79,8 +79,9 @@ protected:
 
 TEST_F(tbGameFlowTest, FirstChangeHasNoOutTransitionAndBuildsOnTheFourthStep) {
     tbGameFlow::AddWorld(new CountingWorld());  // the boot world
-    EXPECT_EQ(tbGameFlow::ChangeState(288, 6, 5), 1);
-    EXPECT_EQ(tbGameFlow::ChangeState(5, 0, 0), 0);  // dropped: a change is pending
+    EXPECT_EQ(tbGameFlow::ChangeState(288, kTransition_SidesOpen, kTransition_SidesClose), 1);
+    // Dropped: a change is pending.
+    EXPECT_EQ(tbGameFlow::ChangeState(5, kTransition_FadeClose, kTransition_FadeClose), 0);
     Frames(4, 0.1f);
     EXPECT_EQ(g_log.updatesPerFrame, (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(tbGameFlow::GetState(), 288);
@@ -94,7 +95,7 @@ TEST_F(tbGameFlowTest, FirstChangeHasNoOutTransitionAndBuildsOnTheFourthStep) {
 
 TEST_F(tbGameFlowTest, OutTransitionCoversWhileOldWorldsRunThenStepsFreezeThem) {
     EnterFirstState();
-    tbGameFlow::ChangeState(2, 0, 0, 0.1f, 0.15f);
+    tbGameFlow::ChangeState(2, kTransition_FadeClose, kTransition_FadeClose, 0.1f, 0.15f);
     // Out transition of 0.15 s: frames 1 and 2 still run the old world (elapsed 0.1, 0.2 > 0.15
     // only after the second update), then steps 1 to 3 freeze, step 4 builds and runs.
     Frames(7, 0.1f);
@@ -111,7 +112,7 @@ TEST_F(tbGameFlowTest, DefaultDurationsAndExplicitZero) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(tbGameFlowTransitionFade::DefaultDuration(c.kind), c.expected);
 
     EnterFirstState();
-    tbGameFlow::ChangeState(2, 0, 3, -1.0f, 0.0f);
+    tbGameFlow::ChangeState(2, kTransition_FadeClose, kTransition_BoxClose, -1.0f, 0.0f);
     tbGameFlow::Update(0.0f);  // out transition of 0 s, not done until elapsed > 0
     EXPECT_EQ(tbGameFlow::GetChangeStep(), 0);
     tbGameFlow::Update(0.01f);
@@ -123,7 +124,7 @@ TEST_F(tbGameFlowTest, StepwiseChangeRebuildsDuringTheHoldAndShortensIt) {
     EnterFirstState();
     g_log.factoryCost = 450;  // the build takes 0.45 s
     tbGameFlow::SetStepwiseChange(true);
-    tbGameFlow::ChangeState(2, 0, 0, 0.1f, 0.1f, 1.0f);
+    tbGameFlow::ChangeState(2, kTransition_FadeClose, kTransition_FadeClose, 0.1f, 0.1f, 1.0f);
     Frames(2, 0.1f);  // the fade completes; holding
     EXPECT_TRUE(tbGameFlow::IsFadeHolding());
     Frames(4, 0.1f);  // steps 1 to 4 during the hold
@@ -142,7 +143,7 @@ TEST_F(tbGameFlowTest, StepwiseChangeRebuildsDuringTheHoldAndShortensIt) {
 
 TEST_F(tbGameFlowTest, NewRequestDeletesAPlayingInTransition) {
     EnterFirstState();
-    tbGameFlow::ChangeState(2, 3, 0, 5.0f, 0.0f);
+    tbGameFlow::ChangeState(2, kTransition_BoxClose, kTransition_FadeClose, 5.0f, 0.0f);
     Frames(5, 0.01f);
     EXPECT_EQ(tbGameFlow::GetState(), 2);
     EXPECT_TRUE(tbGameFlow::HasTransition());  // the long in transition plays

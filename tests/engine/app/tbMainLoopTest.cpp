@@ -199,7 +199,7 @@ TEST_F(tbMainLoopTest, StorageErrorAndHeldPlayRunOnlyThePausedHook) {
     tbStorageErrorReporter& r = tbStorageErrorReporter::GetInstance();
     r.SetCallbacks(&ShowPrompt, &PromptOpen);
     ASSERT_EQ(r.Report(7), 0);
-    tbGameFlow::ChangeState(3, 0, 0);
+    tbGameFlow::ChangeState(3, kTransition_FadeClose, kTransition_FadeClose);
     Frames(5);
     EXPECT_TRUE(g_updates.empty());
     EXPECT_EQ(g_paused.size(), 5u);

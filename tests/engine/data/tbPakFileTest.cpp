@@ -116,9 +116,12 @@ TEST(tbPakFile, AnEntryWhoseBytesNoLongerMatchTheirCheckReadsAsMissing) {
     const uint64 entry = tbBytes::ReadU64(&pak[32]);
     pak[entry + tbPakFile::kEntryHeaderSize + 3] ^= 0x20;
     folder.WriteFile("flipped.pak", pak);
+    tbLogCapture log;
     tbPakFile* archive = tbPakFile::Acquire("flipped.pak");
     ASSERT_NE(archive, nullptr);
-    tbLogCapture log;
+    // Told as the archive loads, before (and without) any read of the damaged file.
+    EXPECT_TRUE(log.Contains("\"flipped.pak\" is damaged: 1 of its 2 files do not match their check")) << log.Text();
+    EXPECT_FALSE(log.Contains("f.txt")) << log.Text();
     EXPECT_EQ(ReadAllText("f.txt"), "<none>");
     EXPECT_FALSE(tbFileReader::IsAvailable("f.txt"));
     EXPECT_EQ(ReadAllText("g.txt"), "abcdef");

@@ -72,7 +72,11 @@ TEST_F(PhysicsUtilsTest, ACharacterTakesTheRectangleScaledByTheOwnersXScale) {
         tbPhysicsUtils::SetPositiveShapeOffsets(c.positive);
         tbVector3 half;
         tbPhysicsCharacterBox2D* body = tbPhysicsUtils::CreateCharacterFromAnimShape(
-            tbVector3(10.0f, 2.0f, 0.0f), &anim, world.get(), &owner, &half, 1.0f, 1, "world_collision");
+            world.get(), &owner,
+            tbAnimShapeBodyDef(tbVector3(10.0f, 2.0f, 0.0f), &anim, "world_collision")
+                .Gravity(1.0f)
+                .Priority(1)
+                .HalfExtentsOut(&half));
         tbPhysicsUtils::SetPositiveShapeOffsets(false);
         ASSERT_NE(body, nullptr);
         bodies.emplace_back(body);
@@ -108,9 +112,10 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
     tbLogCapture log;
     for (const char* name : {"not_a_rect", "no_such_node"}) {
         tbVector3 half(9.0f, 9.0f, 9.0f);
-        EXPECT_EQ(
-            tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), &anim, world.get(), &owner, &half, 1.0f, 1, name),
-            nullptr)
+        EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(
+                      world.get(), &owner,
+                      tbAnimShapeBodyDef(tbVector3(), &anim, name).Gravity(1.0f).Priority(1).HalfExtentsOut(&half)),
+                  nullptr)
             << name;
         EXPECT_FLOAT_EQ(half.x, 9.0f) << "left untouched";
         EXPECT_EQ(
@@ -118,9 +123,10 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
             nullptr);
     }
     EXPECT_NE(log.Text().find("Collision shape not supported"), std::string::npos);
-    EXPECT_EQ(tbPhysicsUtils::CreateCharacterFromAnimShape(tbVector3(), nullptr, world.get(), &owner, nullptr, 1.0f, 1,
-                                                           "world_collision"),
-              nullptr);
+    EXPECT_EQ(
+        tbPhysicsUtils::CreateCharacterFromAnimShape(
+            world.get(), &owner, tbAnimShapeBodyDef(tbVector3(), nullptr, "world_collision").Gravity(1.0f).Priority(1)),
+        nullptr);
 }
 
 }  // namespace

@@ -169,6 +169,26 @@ TEST_F(tbFontTest, MalformedDescriptorsAreReadSafely) {
     EXPECT_TRUE(log.Contains("names a file of 3010 characters")) << log.Text();
 }
 
+TEST_F(tbFontTest, AGlyphOrKerningLineWithBytesThatAreNoNumbersIsLeftOutAndTold) {
+    // As a flip in the middle of a descriptor leaves it: the line still begins as a glyph's.
+    // A key of another tool's, with a value, is no damage.
+    WriteFont("fonts/flip.fnt", "chars count=4\r\nchar id=68 x=24 y=0 width=8 height=8 letter=\"D\"\r\n" +
+                                    Char(65, 0, 8) + "char id=66 x=8\xdf\x86\xc2\xc8 width=8 page=0\r\n" +
+                                    Char(67, 16, 8) +
+                                    "kernings count=2\r\nkerning first=65 second=67 amount=-2\r\n"
+                                    "kerning first=6\xc6 second=67 amount=1\r\n");
+    tbLogCapture log;
+    const tbFont* font = tbFont::Get("fonts/flip.fnt");
+    EXPECT_EQ(3, font->GetGlyphCount());
+    EXPECT_NE(nullptr, font->FindGlyph('D'));
+    EXPECT_EQ(nullptr, font->FindGlyph('B'));
+    ASSERT_NE(nullptr, font->FindGlyph('C'));
+    EXPECT_EQ(1, font->GetKerningCount());
+    EXPECT_FLOAT_EQ(-0.2f, font->GetKerning('A', 'C'));
+    EXPECT_TRUE(log.Contains("\"fonts/flip.fnt\" is damaged: 1 glyph and 1 kerning lines are unreadable"))
+        << log.Text();
+}
+
 TEST_F(tbFontTest, GlyphValuesAtTheEndsOfTheIntRangeGiveOrderedQuads) {
     // Edges are offset plus size: in 32 bits those sums would overflow.
     const std::string big = "2147483647", small = "-2147483647";

@@ -107,7 +107,7 @@ protected:
     }
     /// Completes a change to the state with instant transitions.
     void EnterState(int32 state) {
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
         for (int i = 0; i < 8; ++i) tbGameFlow::Update(0.1f);
         ASSERT_EQ(tbGameFlow::GetState(), state);
     }

@@ -455,7 +455,7 @@ int32 NoWorldsForTheVillageDouble(int32, int32) { return 0; }
 
 TEST_F(GorvinRuzezeBossTest, TheVillageActorWalksThroughSolidObjects) {
     tbGameFlow::SetWorldFactory(&NoWorldsForTheVillageDouble);
-    tbGameFlow::ChangeState(GAMESTATE_VILLAGE, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_VILLAGE, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_VILLAGE || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }

@@ -423,7 +423,7 @@ TEST(CardDeckManager, AnEmptyCollectionGetsUnlimitedBasicsAndRandomCounts) {
 
 TEST(CardDeckManager, OpponentDecksWrapPastDeckZeroAndAreNeverWrittenBack) {
     Scope s;
-    tbGameFlow::ChangeState(GAMESTATE_CARDURR_DECKUTIL, 0, 0, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_CARDURR_DECKUTIL, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
     for (int32 i = 0; i < 600 && (tbGameFlow::IsChangingState() || tbGameFlow::HasTransition()); ++i)
         tbGameFlow::Update(kStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_CARDURR_DECKUTIL);

@@ -191,6 +191,22 @@ TEST_F(BattleIntroLevelTest, TheEndingRevealsWhatTheRunUnlockedBeforeTheTitle) {
     }
 }
 
+TEST_F(BattleIntroLevelTest, AStorySceneLevelThatLiesOnlyInItsArchiveIsPlayed) {
+    // The loose copies gone, fighter 1's intro variant is still in its archive.
+    for (const char* ext : {".lvb", ".ltb"}) {
+        const std::string path = m_gl.Folder().Path() + "/levels/battle_cinema/intro_RightLeft" + ext;
+        ASSERT_EQ(std::remove(path.c_str()), 0) << path;
+    }
+    BattleSettings::SetSlotCharacter(0, 1);
+    BattleStoryRecord::StartRun(1, BattleSettings::kStory_Medium);
+    m_log.Clear();
+    Enter(GAMESTATE_BATTLE_STORYCHAR_INTRO, 20);
+    ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_STORYCHAR_INTRO);
+    ASSERT_NE(World(), nullptr);
+    EXPECT_STREQ(World()->GetFileNames().levelFile, "levels/battle_cinema/intro_RightLeft.lvb");
+    EXPECT_FALSE(m_log.Contains("no story scene level")) << m_log.Text();
+}
+
 TEST_F(BattleIntroLevelTest, AStorySceneWhoseLevelTheDataLacksPlaysOnTheLeftToRightIntroAndStillLeaves) {
     // A data folder without fighter 1's intro variant and ending.
     for (const char* base : {"levels/battle_cinema/intro_RightLeft", "levels/battle_cinema/outro_BT_Fighter1"}) {

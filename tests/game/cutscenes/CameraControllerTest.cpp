@@ -345,7 +345,7 @@ TEST_F(CameraControllerTest, AnEmptyStopTimeEndsTheVignetteWithThePathAndAPathTh
 
 TEST_F(CameraControllerTest, ASkipInTheFirstHalfSecondIsIgnoredAndOneAfterItGoesToTheFire) {
     g_saveSlot.uPlayerType = kFirst;
-    tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_TR, 0, 0);
+    tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_TR, kTransition_FadeClose, kTransition_FadeClose);
     CameraController* controller = nullptr;
     for (int32 i = 0; i < 600 && !controller; ++i) {
         StepFrames(1);

@@ -217,7 +217,8 @@ TEST_F(DevedidScenesTest, AlchemyLabWalkersTurnAtTheBandTheKnightRisesAndTheAlch
 TEST_F(DevedidScenesTest, SkyGalleonTheWamselLaughsRisesThenBobsAboutHisTargetAndSummonsTheSkiffs) {
     // The level's propeller boat is built in the flyby's own game state, so it waits hidden.
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_FM, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_CINEMA_ENDING_FLYBY_FM, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f,
+                            0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_CINEMA_ENDING_FLYBY_FM; ++i)
         tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_CINEMA_ENDING_FLYBY_FM);

@@ -73,7 +73,7 @@ protected:
         for (int32 i = 0; i < 120 && m_env->GetPage()->IsSliding(); ++i) Frame();
     }
     static void GoTo(int32 state) {
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
         Finish();
     }
     static void Finish() {

@@ -34,7 +34,7 @@ namespace {
 int32 NoWorlds(int32, int32) { return 0; }
 
 void GoTo(int32 state) {
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
     for (int32 i = 0; i < 600 && (tbGameFlow::IsChangingState() || tbGameFlow::HasTransition()); ++i)
         tbGameFlow::Update(MenuTestScope::kStep);
 }

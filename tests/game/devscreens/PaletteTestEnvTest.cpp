@@ -111,7 +111,7 @@ TEST_F(PaletteTestEnvTest, SequencesWrapAndF4RebuildKeepsPaletteSequenceAndShift
     Tap(SDL_SCANCODE_UP);
 
     // The screen runs as its game state, so F4 asks for that state again.
-    tbGameFlow::ChangeState(GAMESTATE_PALETTE_TEST, 0, 0, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_PALETTE_TEST, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
     for (int32 i = 0; i < 600 && tbGameFlow::GetState() != GAMESTATE_PALETTE_TEST; ++i)
         tbGameFlow::Update(MenuTestScope::kStep);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_PALETTE_TEST);

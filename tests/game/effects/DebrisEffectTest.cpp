@@ -1081,7 +1081,7 @@ TEST_F(DebrisEffectTest, WorldPresetsThrowThePiecesOfTheirRows) {
     const f32 any = -100.0f;
     const std::vector<Expect> cases = {
         {"Spread",
-         [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 1.0f, 4, 19.0f, 21.0f, -1.0f); },
+         [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, DebrisSpreadDef(at, 4).Toward(1.0f).Rise(19.0f, 21.0f)); },
          4,
          {0},
          3.0f,
@@ -1091,7 +1091,7 @@ TEST_F(DebrisEffectTest, WorldPresetsThrowThePiecesOfTheirRows) {
          -1.0f,
          -2.0f},
         {"SpreadLife",
-         [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 0.0f, 2, 19.0f, 21.0f, 0.5f); },
+         [&](tbEnv* e) { DebrisEffect::SpawnSpread(e, DebrisSpreadDef(at, 2).Rise(19.0f, 21.0f).Life(0.5f)); },
          2,
          {0},
          0.5f,
@@ -1677,15 +1677,20 @@ TEST_F(DebrisEffectTest, WorldPresetPatternsBySpeedAndPlace) {
     const tbVector3 at(2, 1, 0);
     // A spread of nothing is nothing; a fan of four is spread evenly; its y runs from 2 x minY
     // to minY + maxY.
-    EXPECT_TRUE(spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 1.0f, 0, 10.0f, 14.0f, 0.0f); }).empty());
+    EXPECT_TRUE(spawn([&](tbEnv* e) {
+                    DebrisEffect::SpawnSpread(e, DebrisSpreadDef(at, 0).Toward(1.0f).Rise(10.0f, 14.0f));
+                }).empty());
     std::multiset<f32> xs;
-    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, 0.0f, 4, 10.0f, 14.0f, 0.0f); })) {
+    for (DebrisEffect* p :
+         spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, DebrisSpreadDef(at, 4).Rise(10.0f, 14.0f)); })) {
         xs.insert(p->m_velocity.x);
         EXPECT_GE(p->m_velocity.y, 20.0f);
         EXPECT_LE(p->m_velocity.y, 24.0f);
     }
     EXPECT_EQ(xs, (std::multiset<f32>{-6.0f, -3.0f, 0.0f, 3.0f}));
-    for (DebrisEffect* p : spawn([&](tbEnv* e) { DebrisEffect::SpawnSpread(e, at, -1.0f, 3, 10.0f, 14.0f, 0.0f); })) {
+    for (DebrisEffect* p : spawn([&](tbEnv* e) {
+             DebrisEffect::SpawnSpread(e, DebrisSpreadDef(at, 3).Toward(-1.0f).Rise(10.0f, 14.0f));
+         })) {
         EXPECT_LE(p->m_velocity.x, -8.0f) << "all to the given side";
     }
 
@@ -1749,7 +1754,7 @@ TEST_F(DebrisEffectTest, StruckObjectsThrowRealPiecesThatDraw) {
     DebrisEffect::SpawnChestLock(&Env(), tbVector3(0, 0, 0), 1.0f, 9);
     Run(3.0f * kFrame);
     EXPECT_EQ(Blobs(Shade(9, 0)).size(), 1u) << "the lock flies as a drawn piece";
-    DebrisEffect::SpawnSpread(&Env(), tbVector3(0, 0, 0), 0.0f, 4, 5.0f, 6.0f, 0.0f);
+    DebrisEffect::SpawnSpread(&Env(), DebrisSpreadDef(tbVector3(0, 0, 0), 4).Rise(5.0f, 6.0f));
     Run(24.0f * kFrame);
     size_t dirt = Blobs(Shade(0, 0)).size() + Blobs(Shade(0, 1)).size();
     EXPECT_GE(dirt, 3u) << "the fan's pieces apart from one another";

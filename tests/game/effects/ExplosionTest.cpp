@@ -248,7 +248,7 @@ TEST_F(ExplosionTest, StaggeredRingAndCluster) {
     } clusters[] = {{0, 7}, {Explosion::kShortClusterState, 4}};
     for (const auto& k : clusters) {
         if (k.state) {
-            tbGameFlow::ChangeState(k.state, 0, 0, 0.0f, 0.0f, 0.0f);
+            tbGameFlow::ChangeState(k.state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
             for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != k.state || tbGameFlow::IsChangingState()); ++i) {
                 tbGameFlow::Update(0.05f);
             }

@@ -300,22 +300,22 @@ protected:
     }
 };
 
-// Over half a minute against a dummy set down near and far (two plays from two seeds), every
-// fighter's computer starts at least half of the rows its own rules let it choose, and enters
-// the states of some of them.
+// Over a minute against a dummy set down near and far (two plays from two seeds), every
+// fighter's computer starts at least three in four of the rows its own rules let it choose, and
+// enters the states of some of them.
 TEST_F(BattleAIRowUseTest, EveryFightersComputerStartsMostOfTheRowsItMayChoose) {
     const bool report = std::getenv("TB_ROW_USE_REPORT") != nullptr;
     for (int32 character = 0; character < BattleManager::kLastCharacterIndex; ++character) {
         SCOPED_TRACE(testing::Message() << "character number " << character + 1);
         RowUse use;
-        for (uint32 seed : {5u, 105u}) PlayAgainstDummy(character, 900, seed + uint32(character), &use);
+        for (uint32 seed : {5u, 105u}) PlayAgainstDummy(character, 1800, seed + uint32(character), &use);
         const int32 inPlay = RowUse::Count(use.inPlay), started = RowUse::Count(use.started);
         if (report)
             std::printf("character %2d: rows %2zu in play %2d started %2d entered %2d; never started:%s\n",
                         character + 1, use.inPlay.size(), inPlay, started, RowUse::Count(use.entered),
                         use.Unused().c_str());
         ASSERT_FALSE(use.inPlay.empty());
-        EXPECT_GE(2 * started, inPlay) << "never started:" << use.Unused();
+        EXPECT_GE(4 * started, 3 * inPlay) << "never started:" << use.Unused();
         EXPECT_GT(RowUse::Count(use.entered), 0);
     }
 }

@@ -1,15 +1,21 @@
 // What the fighters tell a computer brain of their own movements: the records each hands over
 // at construction, the pumbis's list once he has no tank, the hat's lists by form, and the
-// movements the king's spin and the hat's cane bounce start.
+// movements the king's spin and the hat's cane bounce start, and which of the records the brain
+// can carry out.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/gkEnv.h"
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAITravelMoves.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btDarkRirir.h"
 #include "fighters/btDoroDoduzu.h"
@@ -105,6 +111,61 @@ TEST_F(BattleAIMovementsTest, TheMilitaryHatClearsTheFancyMovementsWhenLaunched)
     m_screen.Frame();
     EXPECT_TRUE(Kinds(hat).empty());
     EXPECT_EQ(hat->GetBrain()->GetCalls().moveNotices, 0) << "only the fancy form starts a movement";
+}
+
+// A travelling move is carried out by the row its record names: by number with the record's
+// first flag, else by a state the row performs. A record that names no row the table has, or
+// a kind that is no travelling move, is left out.
+TEST(BattleAITravelMovesTest, EachRecordFindsTheRowThatPerformsItOrIsLeftOut) {
+    static const BattleAIAttackEntry kRows[] = {
+        BattleAIAttackEntry::Row(0, "Slash", {102}),
+        BattleAIAttackEntry::Row(1, "Slam", {103, 104}).Class(2),
+        BattleAIAttackEntry::Row(2, "Dash", {105}).Class(1),
+    };
+    BattleAIAttacks attacks;
+    attacks.SetAttacks(3, kRows);
+    const std::vector<BattleAIMovementConfig> records = {
+        {4, {22.4f, 0.0f, 0.0f}, 1, 2, -1, 0x1500, 3, 0, {}},    // row 2 by number
+        {5, {4.8f, 4.8f, 0.0f}, 0, 104, -1, 0x1501, 3, 0, {}},   // the row that performs state 104
+        {6, {0.0f, 14.4f, 0.0f}, 0, 999, -1, 0, 0, 0, {}},       // no row performs it
+        {5, {6.76f, 4.95f, 0.0f}, 1, -1, -1, 0x1600, 2, 8, {}},  // names nothing: the fighter's own
+        {3, {}, 1, 0, -1, 0, 0, 0, {}},                          // a kind the brain always has
+        {6, {0.0f, 14.4f, 0.0f}, 1, 1, -1, 0, 0, 0, {}},
+    };
+    BattleAITravelMoves moves;
+    moves.Build(records, attacks);
+    ASSERT_EQ(moves.GetMoves().size(), 3u);
+    const struct {
+        int32 kind, row;
+        BattleAITravelMoves::Way way;
+    } expected[] = {
+        {4, 2, BattleAITravelMoves::kWay_Across},
+        {5, 1, BattleAITravelMoves::kWay_Climb},
+        {6, 1, BattleAITravelMoves::kWay_Down},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const BattleAITravelMoves::Move& m = moves.GetMoves()[i];
+        EXPECT_EQ(m.kind, expected[i].kind) << i;
+        EXPECT_EQ(m.row, expected[i].row) << i;
+        EXPECT_EQ(BattleAITravelMoves::WayOf(m), expected[i].way) << i;
+    }
+    // A climb is found only among the kinds the fighter names, and only one that rises as high
+    // as the ledge is above.
+    const int32 kinds[] = {1, 2, 5};
+    const auto any = [](const BattleAITravelMoves::Move&) { return true; };
+    const BattleAITravelMoves::Move* climb = moves.FindClimb(3.0f, 4.0f, kinds, 3, any);
+    ASSERT_NE(climb, nullptr);
+    EXPECT_EQ(climb->row, 1);
+    EXPECT_EQ(moves.FindClimb(3.0f, 5.0f, kinds, 3, any), nullptr) << "the ledge lies higher than it rises";
+    EXPECT_EQ(moves.FindClimb(3.0f, 4.0f, kinds, 2, any), nullptr) << "kind 5 is not among the choices";
+    EXPECT_EQ(moves.FindClimb(3.0f, 4.0f, kinds, 3, [](const BattleAITravelMoves::Move&) { return false; }), nullptr);
+    // Kinds past 6 go by their values.
+    for (const auto& c : {std::pair<BattleAITravelMoves::Move, BattleAITravelMoves::Way>{
+                              {7, 0, 0.0f, 0.0f}, BattleAITravelMoves::kWay_None},
+                          {{8, 0, 2.0f, 0.0f}, BattleAITravelMoves::kWay_Across},
+                          {{9, 0, 0.0f, 3.0f}, BattleAITravelMoves::kWay_Climb},
+                          {{8, 0, 8.0f, -6.15f}, BattleAITravelMoves::kWay_Down}})
+        EXPECT_EQ(BattleAITravelMoves::WayOf(c.first), c.second) << c.first.kind;
 }
 
 }  // namespace

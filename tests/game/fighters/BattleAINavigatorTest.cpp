@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -14,6 +18,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAISteer.h"
+#include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
@@ -167,6 +172,70 @@ TEST_F(BattleAINavigatorTest, SteeredByTheNavigatorAloneAFighterCrossesTheGymAnd
     EXPECT_FALSE(steer.arrived);
     EXPECT_EQ(steer.moveX, fighter->GetPosition().x < unreachable.x ? 1 : -1);
     EXPECT_LE(navigator.GetPlanCount() - plans, 2);
+}
+
+// Each fighter travels by its own movement: the spade knight's jump winds up before it leaves
+// the ground and rises far less than the shared jump figures say. Steered by the navigator alone,
+// each fighter reaches every surface of the gym a jump reaches. TB_AI_CHARACTERS (1-based)
+// plays others; TB_AI_REPORT prints what each reached.
+TEST_F(BattleAINavigatorTest, EveryFighterSteeredByTheNavigatorReachesEachOfTheGymsSurfaces) {
+    const bool report = std::getenv("TB_AI_REPORT") != nullptr;
+    std::vector<int32> characters = {0, 1, btFighterFactory::kSpadeKnight - 1};
+    if (const char* text = std::getenv("TB_AI_CHARACTERS")) {
+        characters.clear();
+        for (const char* p = text; *p;) {
+            characters.push_back(std::atoi(p) - 1);
+            while (*p && *p != ',') ++p;
+            if (*p == ',') ++p;
+        }
+    }
+    const f32 stand = gym::kFighterHalfHeight;
+    const struct {
+        const char* name;
+        f32 x, y;
+    } targets[] = {
+        {"the far floor", gym::kGapX - gym::kGapHalfWidth - 2.0f, gym::kFloorTop},
+        {"the near floor", gym::kGapX + gym::kGapHalfWidth + 3.0f, gym::kFloorTop},
+        {"the right platform", gym::kPlatformX, gym::kPlatformTop},
+        {"the ledge", 0.5f * (gym::kLedgeLeft + gym::kLedgeRight), gym::kLedgeTop},
+        {"the left platform", -gym::kPlatformX, gym::kPlatformTop},
+        {"the floor's far end", 12.0f, gym::kFloorTop},
+    };
+    for (int32 character : characters) {
+        SCOPED_TRACE(character + 1);
+        BattleSettings::SetSlotCharacter(0, character);
+        EnterGym();
+        btPlayer* fighter = Fighter(0);
+        ASSERT_NE(fighter, nullptr);
+        BattleAINavigator navigator;
+        std::string missed;
+        int32 reached = 0;
+        for (const auto& t : targets) {
+            const tbVector3 target(t.x, t.y + stand, 0.0f);
+            BattleAISteer steer;
+            bool there = false;
+            for (int32 frames = 0; frames < 600 && !there; ++frames) {
+                fighter = Fighter(0);
+                if (!fighter) break;
+                navigator.Steer(fighter, target, kFrameStep, &steer);
+                there =
+                    steer.arrived && fighter->IsOnGround() &&
+                    std::fabs(fighter->GetPosition().y - fighter->GetBodyShape().GetHalfExtentsRef().y - t.y) < 0.3f;
+                if (!there) SteerFrame(steer);
+            }
+            reached += there ? 1 : 0;
+            if (!there && fighter) {
+                char at[64];
+                std::snprintf(at, sizeof(at), " (at %.1f, %.1f)", fighter->GetPosition().x, fighter->GetPosition().y);
+                missed += std::string(" ") + t.name + at;
+            }
+            for (int32 i = 0; i < 20; ++i) SteerFrame(BattleAISteer());
+        }
+        if (report)
+            std::printf("navigator: character %2d reached %d of %d surfaces; missed:%s\n", character + 1, reached,
+                        int32(sizeof(targets) / sizeof(targets[0])), missed.c_str());
+        EXPECT_EQ(missed, "");
+    }
 }
 
 TEST_F(BattleAINavigatorTest, KnockedIntoTheGapTheFighterSteersForTheNearestLedgeAndStandsAgain) {

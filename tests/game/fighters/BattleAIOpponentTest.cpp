@@ -23,11 +23,13 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "objects/Bomb.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 #include "versus/BattleSettings.h"
+#include "world/tbGameCamera.h"
 
 namespace BattleAIOpponentTests {
 
@@ -52,6 +54,13 @@ std::vector<int32> Characters(std::vector<int32> suite) {
         while (*p && *p != ',') ++p;
         if (*p == ',') ++p;
     }
+    return out;
+}
+
+/// Every fighter's character index.
+std::vector<int32> AllCharacters() {
+    std::vector<int32> out;
+    for (int32 c = 0; c < BattleManager::kLastCharacterIndex; ++c) out.push_back(c);
     return out;
 }
 
@@ -136,6 +145,11 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Seconds from setting a held dummy down in the middle of each of the gym's fight surfaces
+    /// (those of index in `which`, all when empty), the level-9 computer of `character` on the
+    /// floor away from it, to the computer's first hit on it; below 0 where none came within
+    /// `limit` seconds.
+    static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
     }
@@ -292,29 +306,47 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
     }
 }
 
-/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's ledge and
-/// about its height, and how fast it flies on outward and up.
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
+/// above its top, and how fast it flies on outward and up.
 struct KnockOff {
     f32 out, up, vx, vy;
 };
+/// An arena's floor: its widest surface.
+BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
+    BattleNavGraph::Surface floor = graph.GetSurface(0);
+    for (int32 i = 1; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    return floor;
+}
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
-// A level-9 fighter put beyond either end of an open arena flying outward heads for the nearest
-// ledge and presses its recovery move (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, comes back to stand on the arena. Fighters whose recovery does not rise
-// are reported with TB_AI_CHARACTERS.
+// A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
+// falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
+// way back and stands on the arena again (the sample fighters have no air jumps): the shield
+// fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
+// drifts out again), the spade knight by its slam. The others are reported with
+// TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     static constexpr KnockOff kKnockOffs[] = {
-        {2.0f, 1.0f, 6.0f, 4.0f},
-        {1.0f, -1.0f, 4.0f, 0.0f},
-        {2.5f, -4.0f, 1.0f, -3.0f},
+        {2.0f, 2.0f, 6.0f, 6.0f},   // up and out
+        {1.5f, 0.5f, 4.0f, 0.0f},   // level, flying out
+        {3.5f, 3.0f, 3.0f, -2.0f},  // farther out, already falling
+        {1.0f, -1.0f, 2.0f, 0.0f},  // just below the floor's top
     };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    for (int32 character : Characters({kRisingRecovery})) {
-        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_FLAT, 99);
+    // The least each fighter of the suite comes back from: the shield fighter by its recovery,
+    // the spade knight by the slam it offers its brain as a climb (without the climb, none).
+    const auto least = [](int32 character) {
+        if (character == kRisingRecovery) return 7;
+        return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
+    };
+    for (int32 character : Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1})) {
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
@@ -322,14 +354,14 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
-        // The floor: the widest surface; the ledges: the arena's outermost ends.
-        BattleNavGraph::Surface floor = graph->GetSurface(0), leftmost = floor, rightmost = floor;
-        for (int32 i = 1; i < graph->GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (s.right - s.left > floor.right - floor.left) floor = s;
-            if (s.left < leftmost.left) leftmost = s;
-            if (s.right > rightmost.right) rightmost = s;
+        // The floor: its ends are the ledges.
+        const BattleNavGraph::Surface floor = Floor(*graph);
+        f32 leftmost = floor.left, rightmost = floor.right;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            leftmost = std::min(leftmost, graph->GetSurface(i).left);
+            rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
+        int32 mine = 0, mineTries = 0;
         for (const KnockOff& k : kKnockOffs) {
             for (f32 side : {-1.0f, 1.0f}) {
                 // The person stands still in the floor's middle. (A knocked-out fighter comes
@@ -339,38 +371,357 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
                            f->GetState().GetState() != btPlayer::kStateRespawn;
                 };
-                for (int32 i = 0; i < 10 * 60 && !standing(); ++i) StepFrames(1);
+                // Held, the computer finishes what it was doing and stands: no move of its own
+                // carries it on from where it is put.
+                for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
+                    if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
+                    StepFrames(1);
+                }
                 person = Fighter(0);
                 computer = Fighter(1);
                 ASSERT_TRUE(person && computer);
+                computer->GetBrain()->SetHeld(false);
                 MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
                 const int32 deaths = computer->GetDeathCount();
-                const BattleNavGraph::Surface& ledge = side < 0.0f ? leftmost : rightmost;
-                const f32 edge = side < 0.0f ? ledge.left : ledge.right;
-                MoveHero(computer, tbVector3(edge + side * k.out, ledge.y + 1.0f + k.up, 0.0f));
+                const f32 edge = side < 0.0f ? floor.left : floor.right;
+                MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
                 tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+                // Knocked off, a fighter faces the one who struck it: the arena.
+                if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
                 bool back = false;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
                     StepFrames(1);
                     computer = Fighter(1);
                     if (!computer || computer->GetDeathCount() != deaths) break;
                     const f32 x = computer->GetPosition().x;
-                    back = computer->IsOnGround() && x > leftmost.left - 0.5f && x < rightmost.right + 0.5f;
+                    back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
                 }
-                ++tries;
-                returned += back ? 1 : 0;
-                if (!back) lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R");
+                ++mineTries;
+                mine += back ? 1 : 0;
+                if (!back)
+                    lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                            std::to_string(int32(&k - kKnockOffs));
                 if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
                 // Let it land and stand (or come back in) before the next.
                 StepFrames(60);
             }
         }
+        if (report)
+            std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
+                        mineTries,
+                        Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
+        EXPECT_GE(mine, least(character)) << "character " << character + 1;
+        returned += mine;
+        tries += mineTries;
     }
     if (report)
-        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost:%s\n", returned, tries, recoveries,
-                    lost.c_str());
+        std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost (fighter, side, case):%s\n",
+                    returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
-    EXPECT_GE(returned * 6, tries * 5) << "lost:" << lost;
+}
+
+// A computer from level 5 meets an opponent knocked off the arena at the ledge it comes back
+// by and strikes it there: the opponent, a level-9 shield fighter whose recovery rises, is set
+// off either end of the floor; the guard starts a little inside it. TB_AI_LEVELS gives the
+// guards' levels, TB_AI_REPORT prints how often each was at the ledge and struck.
+TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOpponentOffTheArena) {
+    const bool report = Reporting();
+    static constexpr KnockOff kKnockOffs[] = {
+        {3.0f, 3.0f, 0.0f, 0.0f},
+        {1.5f, 0.5f, 0.0f, 0.0f},
+    };
+    // Where the guard starts: inside the floor's end, as after the blow that sent the foe off.
+    constexpr f32 kGuardStart = 5.0f;
+    constexpr int32 kWarmUpFrames = 20 * 60;
+    /// Frames the foe must stay off the arena for the guard to be judged.
+    constexpr int32 kGuardTime = 45;
+    for (int32 level : Levels({5})) {
+        int32 atLedge = 0, struck = 0, lost = 0, tries = 0, guards = 0;
+        StartStockMatch(kRisingRecovery, 9, level, 7000u + uint32(level), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
+        // A while of fighting first: the guard learns how far its moves carry it.
+        StepFrames(kWarmUpFrames);
+        btPlayer* guard = Fighter(1);
+        ASSERT_TRUE(guard && guard->GetBrain());
+        const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        const BattleNavGraph::Surface floor = Floor(*graph);
+        for (int32 round = 0; round < SeedCount(2); ++round) {
+            for (const KnockOff& k : kKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    const auto standing = [](int32 slot) {
+                        const btPlayer* f = Fighter(slot);
+                        return f && f->IsOnGround() && f->CanAct() &&
+                               f->GetState().GetState() != btPlayer::kStateRespawn;
+                    };
+                    for (int32 i = 0; i < 10 * 60 && !(standing(0) && standing(1)); ++i) StepFrames(1);
+                    btPlayer* foe = Fighter(0);
+                    guard = Fighter(1);
+                    ASSERT_TRUE(foe && guard);
+                    const f32 edge = side < 0.0f ? floor.left : floor.right;
+                    MoveHero(guard, tbVector3(edge - side * kGuardStart, floor.y + 1.5f, 0.0f));
+                    MoveHero(foe, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
+                    const int32 deaths = foe->GetDeathCount();
+                    const int32 hurts = foe->GetBrain()->GetCalls().hurts;
+                    bool near = false;
+                    int32 offFrames = 0;
+                    for (int32 i = 0; i < 5 * 60; ++i) {
+                        StepFrames(1);
+                        foe = Fighter(0);
+                        guard = Fighter(1);
+                        if (!foe || !guard || foe->GetDeathCount() != deaths) break;
+                        const f32 out = (foe->GetPosition().x - edge) * side;
+                        if (foe->IsOnGround() && out < 0.0f) break;
+                        offFrames += out > 0.0f ? 1 : 0;
+                        // The ledge the foe heads back to: the nearest end of a surface.
+                        f32 ledgeX = edge;
+                        const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+                        const int32 ledge = graph->FindNearestSurface(foe->GetPosition().x, feet, &ledgeX);
+                        const f32 guardFeet = guard->GetPosition().y - BattleAINavigator::MoverOf(guard).halfHeight;
+                        if (out > 0.0f && std::fabs(guard->GetPosition().x - ledgeX) < 2.0f && guard->IsOnGround() &&
+                            graph->FindStandingSurface(guard->GetPosition().x, guardFeet, 0.3f) == ledge)
+                            near = true;
+                    }
+                    foe = Fighter(0);
+                    // Back too soon for anyone to meet it there: not counted.
+                    if (offFrames < kGuardTime) {
+                        StepFrames(30);
+                        continue;
+                    }
+                    ++tries;
+                    atLedge += near ? 1 : 0;
+                    if (foe && foe->GetBrain() && foe->GetBrain()->GetCalls().hurts != hurts) ++struck;
+                    if (foe && foe->GetDeathCount() != deaths) ++lost;
+                    if ((guard = Fighter(1)) && guard->GetBrain()) guards = guard->GetBrain()->GetCalls().edgeGuards;
+                    StepFrames(30);
+                }
+            }
+        }
+        if (report)
+            std::printf(
+                "edge guard: level %d at the ledge in %d of %d knock-offs, struck the foe in %d, it was lost in %d "
+                "(%d updates guarding)\n",
+                level, atLedge, tries, struck, lost, guards);
+        if (level >= 5) {
+            EXPECT_GT(tries, 0);
+            // (Over 8 seeds: levels 1 and 3 at the ledge in 30 and 44 %, 5 to 9 in 62 to 67 %; the
+            // others shoot at the foe from afar or meet it on a platform it drifts over.)
+            EXPECT_GE(atLedge * 2, tries) << "level " << level;
+        }
+    }
+}
+
+/// The surfaces of the arena a fight is held on: every surface of the navigation graph but the
+/// hazards, the moving ones, the outer walls' tops at the room's ceiling and the climbing walls'
+/// tops (too narrow for two), in the graph's order. On the gym: the floor either side of the
+/// pit, the step, the overhang's top, the two platforms and the ledge.
+std::vector<BattleNavGraph::Surface> StandingSurfaces(const btPlayer* f, f32 ceiling) {
+    std::vector<BattleNavGraph::Surface> out;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(f)) : nullptr;
+    if (!graph) return out;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (!s.hazard && !s.moving && s.right - s.left > 1.0f && s.y < ceiling - 1.0f) out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<f32> BattleAIOpponentTest::FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which,
+                                                     f32 limit) {
+    std::vector<f32> times;
+    StartStockMatch(character, 9, 9, seed, GAMESTATE_BATTLE_GYM, 99);
+    btPlayer* computer = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    if (!computer || !dummy || !computer->GetBrain() || !dummy->GetBrain()) return times;
+    dummy->GetBrain()->SetHeld(true);
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    if (!camera) return times;
+    const std::vector<BattleNavGraph::Surface> surfaces =
+        StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
+    if (surfaces.empty()) return times;
+    const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& s : surfaces) {
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    }
+    for (size_t k = 0; k < surfaces.size(); ++k) {
+        if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+        const BattleNavGraph::Surface& s = surfaces[k];
+        // Both back in play and free before the next try.
+        for (int32 i = 0; i < 10 * 60; ++i) {
+            computer = Fighter(0);
+            dummy = Fighter(1);
+            if (computer && dummy && computer->CanAct() && dummy->CanAct() && !dummy->IsInDeathState() &&
+                !computer->IsInDeathState())
+                break;
+            StepFrames(1);
+        }
+        if (!computer || !dummy) break;
+        dummy->GetBrain()->SetHeld(true);
+        dummy->SetProtectTime(0.0f);
+        MoveHero(dummy, tbVector3(s.Middle(), s.y + stand, 0.0f));
+        dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+        const f32 away = s.Middle() < floor.Middle() ? floor.right - 2.0f : floor.left + 2.0f;
+        MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
+        const f32 dealt = computer->GetDamageDealt();
+        int32 frame = 0;
+        for (; frame < int32(limit * 60.0f); ++frame) {
+            StepFrames(1);
+            computer = Fighter(0);
+            if (!computer || computer->GetDamageDealt() > dealt) break;
+        }
+        times.push_back(computer && computer->GetDamageDealt() > dealt ? f32(frame) / 60.0f : -1.0f);
+    }
+    return times;
+}
+
+/// Every fighter's level-9 computer strikes a held opponent standing on each surface of the gym
+/// within 20 s; per surface the slowest first hit over the seeds (or how many seeds missed) is
+/// printed with TB_AI_REPORT.
+TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEverySurfaceOfTheGym) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(1);
+    std::string missed;
+    for (int32 character : Characters(AllCharacters())) {
+        std::vector<int32> hits;
+        std::vector<f32> worst;
+        for (int32 seed = 0; seed < seeds; ++seed) {
+            const std::vector<f32> times =
+                FirstHitTimes(character, 7000u + uint32(seed) * 7919u + uint32(character), {}, 20.0f);
+            ASSERT_GE(times.size(), 3u);
+            hits.resize(times.size(), 0);
+            worst.resize(times.size(), 0.0f);
+            for (size_t k = 0; k < times.size(); ++k) {
+                if (times[k] >= 0.0f) {
+                    ++hits[k];
+                    worst[k] = std::max(worst[k], times[k]);
+                } else {
+                    missed += " " + std::to_string(character + 1) + "/" + std::to_string(k);
+                }
+            }
+        }
+        if (report) {
+            std::string line;
+            for (size_t k = 0; k < hits.size(); ++k) {
+                char text[32];
+                if (hits[k] == seeds)
+                    std::snprintf(text, sizeof text, " %5.1f", worst[k]);
+                else
+                    std::snprintf(text, sizeof text, "  -%d/%d", seeds - hits[k], seeds);
+                line += text;
+            }
+            std::printf("surfaces: character %2d:%s\n", character + 1, line.c_str());
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << "character/surface never hit within 20 s:" << missed;
+}
+
+// A held opponent on the step, the overhang's top or the ledge is struck from its own surface:
+// from the point beside it over the floor below no row at its height reaches (so the default
+// fighter and the claw digger never struck one on the overhang).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedgeAndTheOverhang) {
+    // The gym's fight surfaces in order: the floor left of the pit, the floor, the step, the
+    // overhang's top, the two platforms, the ledge.
+    const std::vector<size_t> raised = {2, 3, 6};
+    for (int32 character : {0, btFighterFactory::kClawDigger - 1}) {
+        const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), raised, 20.0f);
+        ASSERT_EQ(times.size(), raised.size()) << "character " << character + 1;
+        for (size_t k = 0; k < times.size(); ++k)
+            EXPECT_GE(times[k], 0.0f) << "character " << character + 1 << " surface " << raised[k];
+    }
+}
+
+/// What two computers of one level did with the battle items in a match: items picked up,
+/// trips made for them, bombs struck and struck bombs that went off by an opponent.
+struct ItemUse {
+    int32 pickups = 0, trips = 0, kicks = 0, bombHits = 0;
+};
+
+/// Bombs a fighter struck (the bomb's attack then counts as the striker's) that go off near its
+/// opponent. A battle bomb is removed in the frame
+/// it goes off: each is followed while it lies or flies and judged where it was last seen.
+struct BombWatch {
+    struct Seen {
+        const tbActor* bomb;
+        tbVector3 at;
+        int32 by;
+    };
+    std::vector<Seen> live;
+    void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
+        tbActor* found[32] = {};
+        const uint32 count = env->FindActorsByType(32, found, Bomb::kTypeKey);
+        std::vector<Seen> now;
+        for (uint32 i = 0; i < count; ++i) {
+            const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
+            // The basket's bombs follow their owner and go off by it: only the ones lying about,
+            // which a strike sends off, count.
+            if (bomb && !bomb->IsDestroyPending() && bomb->GetKind() != Bomb::kKind_Basket)
+                now.push_back({bomb, bomb->GetPosition(), bomb->GetCombat().GetAttackPlayerIndex()});
+        }
+        for (const Seen& was : live) {
+            const bool still = std::any_of(now.begin(), now.end(), [&](const Seen& n) { return n.bomb == was.bomb; });
+            const btPlayer* foe = was.by == 0 || was.by == 1 ? fighters[1 - was.by] : nullptr;
+            if (still || !foe) continue;
+            const tbVector3 d = foe->GetPosition() - was.at;
+            if (d.x * d.x + d.y * d.y < kNear * kNear) ++use->bombHits;
+        }
+        live = now;
+    }
+    static constexpr f32 kNear = 3.0f;
+};
+
+// Two computers of one level fight on the gym with items at the highest frequency: a higher
+// level goes for the items more, and strikes the bombs at its opponent.
+TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBombsAtTheirOpponent) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(2);
+    std::vector<ItemUse> byLevel;
+    const std::vector<int32> levels = Levels({1, 5, 9});
+    for (int32 level : levels) {
+        ItemUse use;
+        // The digger, the thrust knight and the hat knight have down thrusts that light a bomb;
+        // the alchemist kicks them as they lie.
+        for (int32 character : Characters({0, 18, 14, 1})) {
+            for (int32 s = 0; s < seeds; ++s) {
+                BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+                BattleSettings::Options& options = BattleSettings::GetOptions();
+                options.stock = 99;
+                options.timeLimit = -1.0f;
+                options.itemsOn = true;
+                options.itemFrequency = 3;
+                for (int32 slot = 0; slot < 2; ++slot) {
+                    BattleSettings::SetSlotCharacter(slot, character);
+                    BattleSettings::SetSlotComputerLevel(slot, level);
+                }
+                const uint32 seed = 8000u + uint32(s) * 7919u + uint32(character);
+                tbRandom::Seed(seed);
+                Enter(GAMESTATE_BATTLE_GYM);
+                tbRandom::Seed(seed);
+                if (BattleManager* manager = Manager()) manager->EndLineUp();
+                BombWatch bombs;
+                for (int32 i = 0; i < 60 * 60; ++i) {
+                    StepFrames(1);
+                    const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
+                    bombs.Step(Screen(), fighters, &use);
+                }
+                for (int32 k = 0; k < 2; ++k) {
+                    const btPlayer* f = Fighter(k);
+                    if (!f || !f->GetBrain()) continue;
+                    use.pickups += f->GetItemsUsed();
+                    use.trips += f->GetBrain()->GetCalls().itemTrips;
+                    use.kicks += f->GetBrain()->GetCalls().bombKicks;
+                }
+            }
+        }
+        if (report)
+            std::printf("items: level %d: %d picked up, %d trips, %d bombs struck, %d went off by the opponent\n",
+                        level, use.pickups, use.trips, use.kicks, use.bombHits);
+        byLevel.push_back(use);
+    }
+    for (size_t i = 1; i < byLevel.size(); ++i) {
+        EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
+    }
+    EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
@@ -379,6 +730,9 @@ struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
     int32 selfFalls = 0, falls = 0;
+    static constexpr int32 kHistory = 8;
+    int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32 next = 0;
     void Step(const btPlayer* f, f32 dt) {
         const int32 state = f->GetState().GetState();
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
@@ -389,6 +743,16 @@ struct FallWatch {
         if (knockedOut && !wasOut) {
             ++falls;
             if (sinceHurt > 1.0f) ++selfFalls;
+            if (std::getenv("TB_AI_TRACE") && sinceHurt > 1.0f) {
+                std::printf("  self fall: at %.1f,%.1f state %d; before:", f->GetPosition().x, f->GetPosition().y,
+                            state);
+                for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
+                std::printf("\n");
+            }
+        }
+        if (state != history[(next + kHistory - 1) % kHistory]) {
+            history[next] = state;
+            next = (next + 1) % kHistory;
         }
         lastState = state;
     }

@@ -190,7 +190,7 @@ TEST_F(btPlayerWrapTauntsTest, ADroppedGemIsRememberedForTwoSecondsOrUntilCollec
     const tbVector3 at = fighter->GetPosition() + tbVector3(0.0f, 2.0f, 0.0f);
     // A knock-out's drop: the gem, then the fighter told of it.
     const auto drop = [&]() {
-        RirozudoPickup* gem = RirozudoPickup::DropMoney(Screen(), at, 1u, 1.0f, 0, tbVector3(), 1);
+        RirozudoPickup* gem = RirozudoPickup::DropMoney(Screen(), GemDropDef(at, 1u).Side(1.0f).Player(1));
         if (gem) fighter->OnDeathDrop(gem);
         return gem;
     };

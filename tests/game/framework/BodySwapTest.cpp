@@ -197,7 +197,7 @@ TEST_F(BodySwapTest, PronounModes) {
     tbPlatform::GetInstance().SetLanguage(0);
 
     // In a versus scene the versus story decides, not the masks.
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_GYM, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_GYM, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_BATTLE_GYM; ++i) tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_GYM);
     EXPECT_EQ(BodySwap::GetPronounMode(kDevove), 0);

@@ -81,11 +81,15 @@ constexpr int32 kBootOnly = -1;
 
 const FileCase kFiles[] = {
     {"Archive", kFolder_Data, nullptr, "global.pak", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
+    // A screen's archive whose flipped bytes fall in an entry the screen never reads.
+    {"ScreenArchive", kFolder_Data, nullptr, "battle_tally.pak", GAMESTATE_BATTLE_TALLY, kOutcome_GoesOn},
     {"Bundle", kFolder_Data, nullptr, "menus/titleScreen.anb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn, nullptr,
      "HUD/HUD.anb"},
     {"TitleLayout", kFolder_Data, nullptr, "menus/title.mnb", GAMESTATE_MENU_TITLE, kOutcome_Notice},
     {"MenuLayout", kFolder_Data, nullptr, "menus/battleSetup.mnb", GAMESTATE_BATTLE_SETUP, kOutcome_GoesOn},
     {"Font", kFolder_Data, nullptr, "fonts/pressStart_8.fnt", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
+    // Its flipped bytes fall inside one glyph line, which still names its character.
+    {"LanguageFont", kFolder_Data, nullptr, "fonts/pixelCyr_7.fnt", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"FontPage", kFolder_Data, nullptr, "fonts/pressStart_8_0.png", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"ActionMap", kFolder_Data, nullptr, "controls_default.imb", GAMESTATE_MENU_TITLE, kOutcome_GoesOn},
     {"SoundProject", kFolder_Data, nullptr, "sound.fev", kBootOnly, kOutcome_GoesOn},
@@ -318,7 +322,7 @@ TEST_P(DamagedDataTest, TheGameGoesOnOrNamesTheFile) {
     Boot();
     ASSERT_EQ(tbGameFlow::GetState(), Game::kSplashState) << log.Text();
     if (file.state != kBootOnly) {
-        tbGameFlow::ChangeState(file.state, 4, 3);
+        tbGameFlow::ChangeState(file.state, kTransition_BoxOpen, kTransition_BoxClose);
         RunUntil(file.state);
         EXPECT_EQ(tbGameFlow::GetState(), file.state);
     }
@@ -418,7 +422,7 @@ protected:
         ASSERT_NE(file, nullptr) << name;
         DamageFile(*file, damage);
         Boot();
-        tbGameFlow::ChangeState(file->state, 4, 3);
+        tbGameFlow::ChangeState(file->state, kTransition_BoxOpen, kTransition_BoxClose);
         RunUntil(file->state);
         for (int32 i = 0; i < kFramesOfMenu; ++i) Frame();
         ASSERT_NE(DataFaultNotice::GetShown(), nullptr);

@@ -160,7 +160,7 @@ TEST_F(DialogueTriggersTest, CardMatchesDemoEndAndTheListener) {
     EXPECT_TRUE(log.Contains("no battle \"someoneElse\""));
 
     // Outside demo mode the demo's end word does nothing; in it, the demo-end screen follows.
-    tbGameFlow::ChangeState(GAMESTATE_PLAINS, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_PLAINS, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_PLAINS; ++i) tbGameFlow::Update(0.05f);
     End("TriggerEndDemo");
     EXPECT_FALSE(tbGameFlow::IsChangingState());
@@ -170,7 +170,7 @@ TEST_F(DialogueTriggersTest, CardMatchesDemoEndAndTheListener) {
     tbGameFlow::Reset();
 
     // The text display screen runs none of them.
-    tbGameFlow::ChangeState(GAMESTATE_TEXT_DISPLAY, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_TEXT_DISPLAY, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_TEXT_DISPLAY; ++i) tbGameFlow::Update(0.05f);
     g_saveSlot.uPlayerMoney = 5000;
     CountingListener listener;

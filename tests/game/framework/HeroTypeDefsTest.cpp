@@ -211,7 +211,7 @@ TEST_F(HeroTypeDefsTest, PalettesByArmourPlayerAndModifiers) {
 TEST_F(HeroTypeDefsTest, TheReaperKeepsItsLookInTheSepiaStates) {
     g_sessionManager.SetFlag(113, true);
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(126, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(126, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetState(), 126);
     EXPECT_EQ(HeroTypeDefs::GetPaletteIndex(2, 4, 0, true, -1), 391);
@@ -259,7 +259,7 @@ class DemoLoadoutTest : public ::testing::Test {
 protected:
     void Enter(int32 state) {
         tbGameFlow::Reset();
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
             tbGameFlow::Update(0.05f);
         }

@@ -149,7 +149,8 @@ TEST_F(ScreenWrapAreaTest, TheTowerRoomShowsEdgeTilesAlongEachSide) {
     std::string error;
     ASSERT_TRUE(tbSampleWrapRoom::WriteBundles(".", &error)) << error;
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD4_TOWER_3, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD4_TOWER_3, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f,
+                            0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_ZVK_WORLD4_TOWER_3; ++i) tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetState(), GAMESTATE_ZVK_WORLD4_TOWER_3);
     // Boxes of 1.6 x 4.8 units (4.8 x 1.6 for top and bottom) about the origin: three tiles.

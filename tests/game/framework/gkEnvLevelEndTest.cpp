@@ -35,7 +35,7 @@ namespace {
 
 void GoToState(int32 state) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }
@@ -933,7 +933,7 @@ TEST_F(gkEnvLevelEndTest, ARestartRequestRestartsOnTheNextUpdateOrMarksTheChange
     ResetSession();
     gkEnv& scripted = MakeEnv(0);
     scripted.RequestRestart();
-    tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, 4, 3);
+    tbGameFlow::ChangeState(GAMESTATE_BR_GROUND, kTransition_BoxOpen, kTransition_BoxClose);
     scripted.Update(1.0f / 60.0f);
     scripted.Update(1.0f / 60.0f);
     ExpectChange({GAMESTATE_BR_GROUND, {4, 0.75f, 0.0f}, {3, 0.75f, 0.0f}}, "a request beside a scripted change");

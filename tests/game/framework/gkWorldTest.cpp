@@ -173,7 +173,7 @@ protected:
     }
     gkWorld* Enter(int32 state) {
         tbGameFlow::SetWorldFactory(&Factory);
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
             tbGameFlow::Update(0.05f);
         }
@@ -310,7 +310,8 @@ TEST_F(gkWorldTest, TransitionFramesHoldTheWorldUntilARoundOverBannerHasShown) {
     gkWorld* world = Enter(GAMESTATE_PLAINS);
     ASSERT_NE(world, nullptr);
     world->Update(1.0f);  // past the start delay
-    ASSERT_TRUE(tbGameFlow::ChangeState(GAMESTATE_PLAINS, 0, 0, 0.1f, 0.1f, 0.0f));
+    ASSERT_TRUE(
+        tbGameFlow::ChangeState(GAMESTATE_PLAINS, kTransition_FadeClose, kTransition_FadeClose, 0.1f, 0.1f, 0.0f));
     world->Update(1.0f / 60);
     EXPECT_EQ(world->GetPauseState(), gkWorld::kPause_Transition);
     EXPECT_TRUE(world->WasHeld());
@@ -327,7 +328,8 @@ TEST_F(gkWorldTest, TransitionFramesHoldTheWorldUntilARoundOverBannerHasShown) {
     EXPECT_FALSE(world->IsTransitionHoldEnabled());
     world->SetPauseState(gkWorld::kPause_None, nullptr);  // the world owned the banner and deletes it
 
-    ASSERT_TRUE(tbGameFlow::ChangeState(GAMESTATE_PLAINS, 0, 0, 0.1f, 0.1f, 0.0f));
+    ASSERT_TRUE(
+        tbGameFlow::ChangeState(GAMESTATE_PLAINS, kTransition_FadeClose, kTransition_FadeClose, 0.1f, 0.1f, 0.0f));
     world->Update(1.0f / 60);
     EXPECT_EQ(world->GetPauseState(), gkWorld::kPause_None) << "no hold any more";
     EXPECT_FALSE(world->WasHeld());

@@ -733,7 +733,7 @@ TEST_F(BattleSetupMenuEnvTest, WithoutTheEntryTableTheScreenGoesBackToTheTitle) 
     AssetManager::GetInstance()->UnloadPak("global.pak");
     Enter(GAMESTATE_BATTLE_TITLE, 60, kFrame);
     BattleSettings::SetMode(BattleSettings::kKind_Versus);
-    tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, 0, 0);
+    tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_FadeClose, kTransition_FadeClose);
     RunUntil(GAMESTATE_BATTLE_SETUP, 120, kFrame);
     RunUntil(GAMESTATE_BATTLE_TITLE, 240, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_BATTLE_TITLE);

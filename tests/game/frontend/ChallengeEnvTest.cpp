@@ -108,7 +108,7 @@ protected:
         GoTo(GAMESTATE_MENU_CHALLENGE);
     }
     static void GoTo(int32 state) {
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
         for (int32 i = 0; i < 600 && (tbGameFlow::IsChangingState() || tbGameFlow::HasTransition()); ++i)
             tbGameFlow::Update(MenuTestScope::kStep);
     }

@@ -469,7 +469,7 @@ TEST_F(CreditsEnvTest, UnhurriedRollSlowsAtTheStatisticsAndBlinksItsEnd) {
 
 TEST_F(CreditsEnvTest, SkipIsIgnoredInTheFirstHalfSecond) {
     g_saveSlot.uPlayerType = 2;
-    tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_CREDITS, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     int32 guard = 0;
     while ((tbGameFlow::GetState() != GAMESTATE_MENU_CREDITS || tbGameFlow::IsChangingState()) && guard++ < 200) {
         Frames(1, 1.0f / 60.0f);

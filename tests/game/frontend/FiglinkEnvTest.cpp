@@ -17,7 +17,7 @@ class FiglinkEnvTest : public SampleGameTest {};
 
 TEST_F(FiglinkEnvTest, PassesOnToTheLevelMap) {
     Enter(GAMESTATE_MENU_CALIBRATE, 60, kFrame);
-    tbGameFlow::ChangeState(GAMESTATE_MENU_FIGLINKSAVE, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_FIGLINKSAVE, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     RunUntil(GAMESTATE_MENU_LEVELMAP, 400, kFrame);
     EXPECT_EQ(tbGameFlow::GetState(), GAMESTATE_MENU_LEVELMAP);
     EXPECT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_MENU_FIGLINKSAVE);
@@ -29,7 +29,9 @@ TEST_F(FiglinkEnvTest, KeepsAskingWhileAnotherChangeRuns) {
     {
         FiglinkEnv stop;
         EXPECT_EQ(tbRenderPass::GetScreenClearColor(), 0xFF000000u);
-        ASSERT_EQ(tbGameFlow::ChangeState(GAMESTATE_MENU_SOUNDTEST, 6, 5, 0.5f, 0.5f), 1);
+        ASSERT_EQ(tbGameFlow::ChangeState(GAMESTATE_MENU_SOUNDTEST, kTransition_SidesOpen, kTransition_SidesClose, 0.5f,
+                                          0.5f),
+                  1);
         for (int32 i = 0; i < 5; ++i) stop.Update(kFrame);
         EXPECT_EQ(tbGameFlow::GetNextState(), GAMESTATE_MENU_SOUNDTEST) << "no second transition";
         for (int32 i = 0; i < 200 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(kFrame);

@@ -128,7 +128,7 @@ protected:
 
 TEST_F(NewGameRunTest, TitleFileSelectNewFileFirstStagePauseAndQuitToTitle) {
     // Boot's last step: the splash, which hands over to the title by itself.
-    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(ReachState(GAMESTATE_MENU_TITLE)) << "state " << tbGameFlow::GetState();
     TitleMenuEnv* title = CurrentScreen<TitleMenuEnv>();
     ASSERT_NE(title, nullptr);

@@ -371,7 +371,7 @@ TEST_F(TitleMenuEnvTest, AnsweredAllClearedNoticeWaitsWhileAnotherChangeRuns) {
     ASSERT_EQ(title->GetMessagePrompt()->GetKind(), TitleMenuEnv::kNotice_AllCleared);
     // Another change is under way when the notice is answered: the step waits (the update
     // ends instead of asking again and again) and the complete screen is not asked for.
-    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 6, 5);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_SidesOpen, kTransition_SidesClose);
     title->GetMessagePrompt()->Close();
     Frames(3);
     EXPECT_EQ(title->GetNoticeStep(), 7);

@@ -434,7 +434,7 @@ TEST(DaveravEruzarTest, HoldingDownCrossesTheArmsOnlyPastSixTenthsOfASecond) {
 
 TEST(DaveravEruzarTest, HoldingDownInTheHubPetsOnlyAPetAtRest) {
     tbGameFlow::SetWorldFactory(&NoWorlds);
-    tbGameFlow::ChangeState(kHubState, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(kHubState, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != kHubState || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }

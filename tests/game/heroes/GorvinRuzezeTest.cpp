@@ -973,7 +973,7 @@ TEST(GorvinRuzezeTest, BackFromTheDeathTallyUnderFlag71HeBringsTheBagBeacon) {
         // The flow walks through the tally (or the title) into a level state before he is built.
         for (const int32 state :
              {fromTally ? int32(GAMESTATE_MENU_DEATHTALLY) : int32(GAMESTATE_MENU_TITLE), int32(GAMESTATE_PLAINS)}) {
-            tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f);
+            tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
             for (int32 i = 0; i < 10 && tbGameFlow::GetState() != state; ++i) tbGameFlow::Update(kFrame);
         }
         ASSERT_EQ(tbGameFlow::GetPreviousState() == int32(GAMESTATE_MENU_DEATHTALLY), fromTally);

@@ -474,7 +474,7 @@ TEST_F(LevelMapZovaTest, FastTravelSetsTheKingDownOnTheChosenWorldsStart) {
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(WaitFor(LevelMapZova::kState_Idle, 120));
     g_sessionManager.GetJoinRecord(0).m_word7 = 2;
-    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, 11, 10);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_LEVELMAP, kTransition_WipeRightOpen, kTransition_WipeLeftClose);
     for (int32 i = 0; i < 600 && (MapScreen() == map || tbGameFlow::IsChangingState()); ++i) Frames(1);
     map = MapScreen();
     ASSERT_NE(map, nullptr);

@@ -54,7 +54,7 @@ protected:
         g_namedColors = g_textColorNames;
         g_saveSlot = SaveData();
         g_saveRecord.uSubMenuTabIndex = 0;
-        tbGameFlow::ChangeState(GAMESTATE_NETWORK_COMMUNITY, 0, 0, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_NETWORK_COMMUNITY, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f);
         for (int32 i = 0; i < 600 && (tbGameFlow::IsChangingState() || tbGameFlow::HasTransition()); ++i)
             tbGameFlow::Update(MenuTestScope::kStep);
     }

@@ -29,8 +29,8 @@ class TouchInputComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_scope.Ok()) << m_scope.Error();
-        m_touch.AddRegion(1, -5.0f, 0.0f, 9.0f, 2.0f, 1.0f, 0.0f, false);
-        m_touch.AddRegion(2, 5.0f, 0.0f, 0.0f, 2.0f, 1.0f, 0.0f, true);
+        m_touch.AddRegion(1, tbVector3(-5.0f, 0.0f, 9.0f), tbVector3(2.0f, 1.0f, 0.0f));
+        m_touch.AddRegion(2, tbVector3(5.0f, 0.0f, 0.0f), tbVector3(2.0f, 1.0f, 0.0f), true);
     }
     void Frame() {
         m_scope.Frame();

@@ -50,7 +50,7 @@ using Props = std::vector<std::pair<const char*, const char*>>;
 
 void GoToChallengeState(int32 state) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
         tbGameFlow::Update(0.05f);
 }
@@ -509,7 +509,7 @@ TEST_F(ChallengeManagerTest, TwoPlayersShareKeyboardAndPadFromTheFirstAttemptOn)
     // A restart keeps whatever pairing the players have by then.
     tbInput::SetPlayerChannel(0, 0);
     tbInput::SetPlayerChannel(1, 1);
-    tbGameFlow::ChangeState(GAMESTATE_CHALLENGE_01, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_CHALLENGE_01, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_CHALLENGE_01);
     Rules({{"multiplayer", ""}});

@@ -219,7 +219,8 @@ TEST_F(EndlessSpawnerManagerTest, AManagedGemIsTimedAndHangsUnlessTheLabPopsIt) 
     const int32 stage = tbGameFlow::GetState();
     for (const bool lab : {false, true}) {
         tbGameFlow::Reset();
-        tbGameFlow::ChangeState(lab ? GAMESTATE_BATTLE_ALCHEMY_LAB : stage, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(lab ? GAMESTATE_BATTLE_ALCHEMY_LAB : stage, kTransition_FadeClose,
+                                kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
         m_screen.Reset(0);
         Manager({{"ID", "1"}, {"MAX", "1"}, {"TIME_MIN", "0.1"}, {"TIME_MAX", "0.1"}});

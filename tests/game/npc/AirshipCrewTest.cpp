@@ -240,7 +240,8 @@ int32 NoWorlds(int32, int32) { return 0; }
 TEST_F(AirshipCrewTest, TheEngineerFliesByInTheEndingOnceFourRecruitsAreAboard) {
     tbGameFlow::Reset();
     tbGameFlow::SetWorldFactory(&NoWorlds);
-    tbGameFlow::ChangeState(ShipCrewBehavior::kGameState_EndingFlyBy, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(ShipCrewBehavior::kGameState_EndingFlyBy, kTransition_FadeClose, kTransition_FadeClose,
+                            0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != ShipCrewBehavior::kGameState_EndingFlyBy; ++i)
         tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetState(), ShipCrewBehavior::kGameState_EndingFlyBy);

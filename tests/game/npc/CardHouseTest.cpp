@@ -93,7 +93,7 @@ void Win(const char* name) { g_saveSlot.SetCardBattleWon(uint32(DialogueTriggers
 
 void GoToState(int32 state) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
         tbGameFlow::Update(0.05f);
 }
@@ -406,7 +406,8 @@ TEST_F(CardHouseTest, TheCardRivalStartsByHisWinsAndWhereTheKingCameFrom) {
         for (const char* name : c.won) Win(name);
         tbGameFlow::Reset();
         if (c.previous) GoToState(c.previous);
-        tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD1_CARD_1, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(GAMESTATE_ZVK_WORLD1_CARD_1, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f,
+                                0.0f);
         for (int32 i = 0; i < 20 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(0.05f);
         NPCEntity* rival = Make("cardRival", tbVector3(0.0f, 1.0f, 0.0f), {}, c.value);
         auto* behavior = Behavior<R>(rival);

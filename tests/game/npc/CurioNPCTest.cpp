@@ -229,7 +229,7 @@ TEST_F(CurioNPCTest, ChallengeMarkersAreFoundByNameAndMissingOnesAreTheZeroVecto
 
 TEST_F(CurioNPCTest, TheArmorChallengeWalksInTalksAndReloadsTheLevelWithTheArmorOn) {
     // The level runs as the tower hub, so that its reload is a change of state.
-    tbGameFlow::ChangeState(GAMESTATE_TOWER_HUB, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_TOWER_HUB, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 10 && tbGameFlow::IsChangingState(); ++i) tbGameFlow::Update(1.0f / 60.0f);
     const int32 level = tbGameFlow::GetState();
     ASSERT_EQ(level, GAMESTATE_TOWER_HUB);

@@ -80,9 +80,9 @@ TEST_F(DevoveIntroEntityTest, AFinishedTutorialOrAReturnAfterDeathSkipsIt) {
     EXPECT_EQ(Minions(), 0);
 
     g_saveSlot = SaveData();
-    tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_DEATHTALLY, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_MENU_DEATHTALLY; ++i) tbGameFlow::Update(0.05f);
-    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_MENU_SPLASH, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && tbGameFlow::GetState() != GAMESTATE_MENU_SPLASH; ++i) tbGameFlow::Update(0.05f);
     ASSERT_EQ(tbGameFlow::GetPreviousState(), GAMESTATE_MENU_DEATHTALLY);
     D* afterDeath = m_screen->Spawn<D>({}, tbVector3());

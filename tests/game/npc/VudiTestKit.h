@@ -29,7 +29,7 @@ protected:
         tbGameFlow::Reset();
         tbGameFlow::SetWorldFactory(&NoWorlds);
         for (int32 state : {previous, current}) {
-            tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+            tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
             for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState() ||
                                          tbGameFlow::HasTransition());
                  ++i)

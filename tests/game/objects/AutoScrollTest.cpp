@@ -302,7 +302,7 @@ TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBe
     ASSERT_TRUE(SplineLevelKit::Load(m_screen->Env(), {{"route", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}}}, {}));
     const auto run = [&](int32 state) {
         tbGameFlow::Reset();
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
             tbGameFlow::Update(0.05f);
         AutoScroll* scroll = Make({{"PATH", "route"}, {"TIME", "20"}, {"TYPE", "REVERSE"}, {"PIT", ""}});
@@ -313,8 +313,8 @@ TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBe
         auto* hero = new TestHero(&m_screen->Env(), nullptr, tbVector3(at.x, bottom - 4.2f, 0.0f), 0);
         m_screen->AddToScreen(hero);
         m_screen->Env().AddPlayer(hero);
-        tbActorRef gem(RirozudoPickup::DropMoney(&m_screen->Env(), tbVector3(at.x + 2.0f, bottom - 3.6f, 0.0f), 1u,
-                                                 1.0f, 0, tbVector3(), -1));
+        tbActorRef gem(RirozudoPickup::DropMoney(
+            &m_screen->Env(), GemDropDef(tbVector3(at.x + 2.0f, bottom - 3.6f, 0.0f), 1u).Side(1.0f)));
         m_screen->Frame();
         m_screen->Frame();
         const bool taken = hero->IsInDeathState(), lost = gem.Get() == nullptr || gem.Get()->IsDestroyPending();
@@ -334,7 +334,7 @@ TEST_F(AutoScrollTest, TheBattleTowersDescentTakesFallersSoonerAndLosesTheGemsBe
 
 TEST_F(AutoScrollTest, PastTheTowersMiddleItSpawnsLowerUntilItGoes) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(GAMESTATE_TOWER_OF_END_3, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(GAMESTATE_TOWER_OF_END_3, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != GAMESTATE_TOWER_OF_END_3 || tbGameFlow::IsChangingState());
          ++i)
         tbGameFlow::Update(0.05f);

@@ -40,7 +40,7 @@ const char* const kLayers[kLayerCount] = {"G0", "G1", "G2", "G3", "G4", "G5"};
 
 void GoToState(int32 state) {
     tbGameFlow::Reset();
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }

@@ -39,7 +39,7 @@ protected:
     }
     static void GoToState(int32 state) {
         tbGameFlow::Reset();
-        tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
             tbGameFlow::Update(0.05f);
         }

@@ -36,7 +36,7 @@ int32 NoWorlds(int32, int32) { return 0; }
 /// The game flow in a state, without worlds of its own.
 void EnterState(int32 state) {
     tbGameFlow::SetWorldFactory(&NoWorlds);
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }

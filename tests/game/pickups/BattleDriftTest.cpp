@@ -243,7 +243,7 @@ TEST_F(BattleDriftTest, AComputerFighterTakesDropsAndBagsByItsSlotThoughItIsNoSe
     ASSERT_EQ(g_sessionManager.GetPlayerCount(), 1);
 
     RirozudoPickup* gem =
-        RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 4.0f, 0.0f), 1, 1.0f, 0, tbVector3(), 1);
+        RirozudoPickup::DropMoney(&m_screen.Env(), GemDropDef(tbVector3(0.0f, 4.0f, 0.0f), 1).Side(1.0f).Player(1));
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->GetTeam(), 3) << "the computer's team";
 

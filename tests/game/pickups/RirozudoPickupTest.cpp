@@ -131,8 +131,8 @@ TEST_F(RirozudoPickupTest, DropMoneySplitsGreedily) {
         {65536 + 200, 0x40, {{200, 328}, {50, 2}, {20, 1}, {10, 1}, {5, 1}, {1, 1}}},
     };
     for (const auto& c : cases) {
-        RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), c.amount, 1.0f, c.flags, tbVector3(),
-                                  -1);
+        RirozudoPickup::DropMoney(&m_screen.Env(),
+                                  GemDropDef(tbVector3(0.0f, 2.0f, 0.0f), c.amount).Side(1.0f).Flags(c.flags));
         EXPECT_EQ(Split(), c.split) << c.amount << " flags " << c.flags;
         Clear();
     }
@@ -194,7 +194,7 @@ TEST_F(RirozudoPickupTest, TheFactoryRowsBuildGems) {
 TEST_F(RirozudoPickupTest, AFightersDropCarriesItsTeamInABattleOnly) {
     TestHero* hero = m_screen.AddHero(0, nullptr, tbVector3(-20.0f, 0.0f, 0.0f));
     hero->SetTeam(2);
-    RirozudoPickup::DropMoney(&m_screen.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0, tbVector3(), 0);
+    RirozudoPickup::DropMoney(&m_screen.Env(), GemDropDef(tbVector3(0.0f, 2.0f, 0.0f), 26).Side(1.0f).Player(0));
     ASSERT_EQ(Gems().size(), 3u);
     for (RirozudoPickup* gem : Gems()) EXPECT_EQ(gem->GetTeam(), -1) << "no teams outside a battle";
 }
@@ -210,8 +210,8 @@ TEST(RirozudoPickupBattleTest, AFightersDropCarriesItsTeam) {
     battle.Env().RegisterPlayer(fighter, true);
     const struct { int32 playerIndex, team; } cases[] = {{0, 2}, {-1, -1}, {7, -1}};
     for (const auto& c : cases) {
-        RirozudoPickup* last = RirozudoPickup::DropMoney(&battle.Env(), tbVector3(0.0f, 2.0f, 0.0f), 26, 1.0f, 0,
-                                                         tbVector3(), c.playerIndex);
+        RirozudoPickup* last = RirozudoPickup::DropMoney(
+            &battle.Env(), GemDropDef(tbVector3(0.0f, 2.0f, 0.0f), 26).Side(1.0f).Player(c.playerIndex));
         ASSERT_NE(last, nullptr);
         int32 gems = 0;
         for (RirozudoPickup* gem : tbRootChildren::LiveOfType<RirozudoPickup>(battle.Env(), RirozudoPickup::kTypeKey)) {

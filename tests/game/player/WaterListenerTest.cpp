@@ -48,7 +48,9 @@ protected:
         Env().AddActor(holder);
     }
     WaterListener* Listen(bool splashes = true) {
-        m_listener = new WaterListener(&Env(), m_owner, m_body, tbVector3(0.4f, 0.4f, 0.0f), true, splashes, false);
+        m_listener = new WaterListener(&Env(), m_owner, m_body, tbVector3(0.4f, 0.4f, 0.0f),
+                                       WaterListener::kOption_Bubbles |
+                                           (splashes ? WaterListener::kOption_Splashes : WaterListener::kOption_None));
         m_owner->AddComponent(m_listener, true);
         return m_listener;
     }

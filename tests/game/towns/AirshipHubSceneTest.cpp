@@ -46,7 +46,7 @@ using Hub = AirshipHubScene;
 constexpr uint64 kHigh = 1ull << 32;
 
 void HubGoToState(int32 state) {
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i) {
         tbGameFlow::Update(0.05f);
     }
@@ -399,7 +399,7 @@ TEST_F(AirshipHubSceneTest, TheFlightSurvivesADefeatAndAReloadOnly) {
         EXPECT_EQ(hub->GetHubEventOfVisit(), 19);
         EXPECT_FALSE(Shown("LADDER"));
         EXPECT_EQ(Hub::s_skyTraffic, 1);
-        tbGameFlow::ChangeState(next, 0, 0, 0.0f, 0.0f, 0.0f);
+        tbGameFlow::ChangeState(next, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
         m_screen.reset();
         const bool kept = next != 116;
         EXPECT_EQ(Hub::s_airborne != 0, kept) << next;

@@ -43,7 +43,7 @@ constexpr uint64 kFirstGroup = 0x2 | 0x80;
 const tbVector3 kSky(0.0f, 40.0f, 0.0f);
 
 void CampFireSceneEnterState(int32 state) {
-    tbGameFlow::ChangeState(state, 0, 0, 0.0f, 0.0f, 0.0f);
+    tbGameFlow::ChangeState(state, kTransition_FadeClose, kTransition_FadeClose, 0.0f, 0.0f, 0.0f);
     for (int32 i = 0; i < 20 && (tbGameFlow::GetState() != state || tbGameFlow::IsChangingState()); ++i)
         tbGameFlow::Update(0.05f);
 }

@@ -1,0 +1,85 @@
+// The computer brain at the arena's edge: a brain of some skill waits at the ledge an opponent
+// knocked off the arena must come back to and strikes it as it climbs, and no brain starts a
+// move toward an end that kills unless it has seen that move stop short of it.
+#include "fighters/BattleAIBrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/btPlayer.h"
+#include "versus/BattleNavGraph.h"
+
+namespace {
+
+/// The lowest difficulty (the computer level less one) that guards the edge.
+constexpr int32 kEdgeGuardDifficulty = 4;
+/// The guard stands this far inside the ledge, so that its own swings keep it on the arena.
+constexpr f32 kEdgeGuardInset = 1.0f;
+/// An opponent this far out past the ledge, or more, is too far to wait for: it is not coming
+/// back by itself.
+constexpr f32 kEdgeGuardFar = 14.0f;
+/// A move seen to carry the fighter this much less far than the end lies may start toward it.
+constexpr f32 kEdgeCarryMargin = 0.5f;
+/// How far an air move not yet seen through is taken to carry the fighter.
+constexpr f32 kAirCarryGuess = 1.5f;
+
+}  // namespace
+
+bool BattleAIBrain::GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) const {
+    const btPlayer* self = m_fighter;
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (m_difficulty < kEdgeGuardDifficulty || !graph || !foe || !self || foe->IsOnGround()) return false;
+    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    // Over something it can land on (or a wrap that brings it down on something), the
+    // opponent is not off the arena.
+    if (graph->FindSurfaceBelow(foe->GetPosition().x, foeFeet) >= 0 ||
+        !m_navigator.IsFallDeadly(foe->GetPosition().x, foeFeet))
+        return false;
+    f32 ledgeX = foe->GetPosition().x;
+    const int32 nearest = graph->FindNearestSurface(foe->GetPosition().x, foeFeet, &ledgeX);
+    if (nearest < 0) return false;
+    const BattleNavGraph::Surface& s = graph->GetSurface(nearest);
+    if (s.hazard || s.moving) return false;
+    int32 side = 0;
+    if (ledgeX <= s.left) side = -1;
+    if (ledgeX >= s.right) side = 1;
+    if (side == 0 || std::fabs(foe->GetPosition().x - ledgeX) > kEdgeGuardFar) return false;
+    const f32 inset = std::min(kEdgeGuardInset, 0.5f * (s.right - s.left));
+    const f32 end = side > 0 ? s.right : s.left;
+    *point = tbVector3(end - f32(side) * inset, s.y + graph->GetMover().halfHeight, self->GetPosition().z);
+    return true;
+}
+
+f32 BattleAIBrain::RowCarry(int32 row) const {
+    const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(row);
+    if (!entry) return -1.0f;
+    const BattleAIMoveNotes& notes = m_threats.GetNotes();
+    f32 carry = -1.0f;
+    for (int32 i = 0; i < entry->m_stateCount; ++i) {
+        const BattleAIMoveNotes::Note* note = notes.Find(m_fighter, entry->m_states[i]);
+        // A state not yet seen to end may carry the fighter anywhere.
+        if (!note || note->duration < 0.0f) return -1.0f;
+        carry = std::max(carry, std::fabs(note->travel.x));
+    }
+    return carry;
+}
+
+bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
+    if (!m_fighter->IsOnGround()) {
+        // In the air over something to land on, a move that carries the fighter out over the
+        // void is risky; one started over the void already is left alone (held back, such
+        // moves lose more fighters than they do started, as many carry the fighter across).
+        const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+        const f32 x = m_fighter->GetPosition().x;
+        if (m_navigator.IsFallDeadly(x, feet)) return false;
+        const f32 carry = RowCarry(row);
+        const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
+        return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
+    }
+    if (!m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook)) return false;
+    // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
+    const f32 carry = RowCarry(row);
+    return carry < 0.0f || m_navigator.IsEdgeDeadly(m_fighter, direction, carry + kEdgeCarryMargin);
+}

@@ -1,0 +1,121 @@
+// The fighters' own travelling moves in the computer brain: a dash across a long run of ground,
+// a move that climbs to a point higher than a jump reaches, and off the arena a climb back
+// toward the ledge once the recovery move has had its go.
+#include "fighters/BattleAIBrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAISteer.h"
+#include "fighters/btPlayer.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
+
+namespace {
+
+/// A move across is taken for a run at least this share of its carry, on ground about level.
+constexpr f32 kTravelAcrossShare = 0.5f;
+constexpr f32 kTravelLevel = 1.0f;
+/// A move across never starts toward a deadly end nearer than its carry and this.
+constexpr f32 kTravelEdgeMargin = 1.0f;
+/// A move down is taken for a point at least this far below, this much farther across than its
+/// reach at most.
+constexpr f32 kTravelDownDepth = 2.0f;
+constexpr f32 kTravelDownSlack = 1.0f;
+/// Off the arena, the climb waits this long after the recovery move was pressed.
+constexpr f32 kClimbAfterRecover = 0.15f;
+/// A climb goes before the recovery move when it rises at least this high and starts at once:
+/// its row is no charged move and no strike from a jump (which rises only off what it hits).
+constexpr f32 kClimbFirstRise = 4.0f;
+constexpr int32 kClimbJumpStrikeClass = 3;
+
+int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
+
+bool IsQuickClimb(const BattleAIAttacks& attacks, const BattleAITravelMoves::Move& m) {
+    const BattleAIAttackEntry* entry = attacks.GetRow(m.row);
+    if (!entry || m.rise < kClimbFirstRise) return false;
+    return !entry->IsCharged() && entry->m_class != kClimbJumpStrikeClass;
+}
+
+}  // namespace
+
+const BattleAITravelMoves& BattleAIBrain::GetTravelMoves() {
+    if (m_travelMovesDirty && m_fighter) {
+        m_travelMoves.Build(m_movements, m_fighter->GetAttacks());
+        m_travelMovesDirty = false;
+    }
+    return m_travelMoves;
+}
+
+bool BattleAIBrain::CanTravelBy(int32 kind, const tbVector3& from, const tbVector3& to) {
+    if (m_moveOnly || m_pressRow >= 0) return false;
+    const BattleAITravelMoves::Move* move = GetTravelMoves().Find(kind);
+    if (!move || !m_fighter->GetAttacks().PassesRowTest(move->row, m_skill)) return false;
+    const f32 dx = to.x - from.x, dy = to.y - from.y;
+    const bool grounded = m_fighter->IsOnGround();
+    switch (BattleAITravelMoves::WayOf(*move)) {
+        case BattleAITravelMoves::kWay_Climb: {
+            // For a point higher than a jump reaches and no farther across than the move.
+            const f32 jump = BattleAINavigator::MoverOf(m_fighter).MaxJumpHeight();
+            return grounded && dy > jump && dy <= move->rise &&
+                   std::fabs(dx) <= move->across + BattleAITravelMoves::kClimbSlack;
+        }
+        case BattleAITravelMoves::kWay_Across:
+            // A long run of about level ground with no deadly end within the move's carry.
+            if (!grounded || std::fabs(dy) > kTravelLevel || std::fabs(dx) < kTravelAcrossShare * move->across)
+                return false;
+            return !m_navigator.IsEdgeDeadly(m_fighter, TravelSign(dx), move->across + kTravelEdgeMargin);
+        case BattleAITravelMoves::kWay_Down: {
+            // From the air onto ground well below, within the move's reach across; never over
+            // the void or a hazard.
+            const BattleNavGraph* graph = m_navigator.GetGraph();
+            if (grounded || !graph || dy > -kTravelDownDepth || std::fabs(dx) > move->across + kTravelDownSlack)
+                return false;
+            const f32 feet = from.y - graph->GetMover().halfHeight;
+            const int32 below = graph->FindSurfaceBelow(from.x, feet);
+            return below >= 0 && !graph->GetSurface(below).hazard;
+        }
+        default: return false;
+    }
+}
+
+void BattleAIBrain::StartTravelMove(const tbVector3& to) {
+    const int32 kind = m_movementKind;
+    m_movementKind = kMovement_Jump;
+    if (m_pressRow >= 0) return;
+    const BattleAITravelMoves::Move* move = GetTravelMoves().Find(kind);
+    if (!move || m_fighter->IsOnGround() != (BattleAITravelMoves::WayOf(*move) != BattleAITravelMoves::kWay_Down))
+        return;
+    ++m_calls.travelMoves;
+    StartRow(move->row, TravelSign(to.x - m_fighter->GetPosition().x));
+}
+
+bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
+    btPlayer* self = m_fighter;
+    if (m_climbUsed || m_moveOnly || m_pressRow >= 0 || self->IsOnGround() || !self->CanAct()) return false;
+    // A climb that is quick to start and rises well goes first; any other waits for the
+    // recovery move to have had its go.
+    const bool waits = m_recoverAge < kClimbAfterRecover;
+    // The kinds the fighter would travel by toward the ledge.
+    int32 codes[btPlayer::kMaxMovementChoices] = {};
+    int32 count = 0;
+    const tbVector3 at = self->GetPosition();
+    self->GetAIMovementChoices(codes, &count, at, at + tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
+    count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
+    const BattleAIAttacks& attacks = self->GetAttacks();
+    const BattleAITravelMoves::Move* move = GetTravelMoves().FindClimb(std::fabs(steer.ledgeDX), steer.ledgeDY, codes,
+                                                                       count, [&](const BattleAITravelMoves::Move& m) {
+                                                                           if (waits && !IsQuickClimb(attacks, m))
+                                                                               return false;
+                                                                           return attacks.PassesRowTest(m.row, m_skill);
+                                                                       });
+    if (!move) return false;
+    m_climbUsed = true;
+    m_climbRow = move->row;
+    ++m_calls.travelMoves;
+    ++m_calls.climbs;
+    StartRow(move->row, TravelSign(steer.ledgeDX));
+    return true;
+}
