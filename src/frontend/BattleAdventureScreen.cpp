@@ -771,7 +771,10 @@ void BattleAdventureScreen::ShowPanel(bool shown, int32 page) {
     m_panelShown = shown;
     m_panelPage = page;
     const bool stage = shown && page == 0, team = shown && page == 1;
-    for (TiledRectAnim* frame : m_panelFrames) frame->SetVisible(stage);
+    // The team page stands in the middle frame as well: its lines are wider than the page's own
+    // small frame, and without the frame behind them the map's lives plate, which the panel
+    // covers, showed through across the opponents' line.
+    for (int32 i = 0; i < 3; ++i) m_panelFrames[i]->SetVisible(stage || (team && i == 1));
     for (tbAnimComponent* anim : {m_namePlate, m_namePlateBorder, m_preview, m_stageFrame}) anim->SetVisible(stage);
     m_stageName->SetVisible(stage);
     // The plate's frame is known once its sequence has run, after the screen was built.

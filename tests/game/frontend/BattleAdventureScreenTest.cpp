@@ -236,6 +236,10 @@ TEST_F(BattleAdventureScreenTest, AFreshRunWalksToTheFirstMarkerAndConfirmLeadsT
     EXPECT_FALSE(screen->GetStageName()->IsVisible());
     EXPECT_STREQ(screen->GetTeamTitle()->GetText(), "Teams");
     EXPECT_TRUE(screen->GetTeamTitle()->IsVisible());
+    // Its lines stand in the panel's middle frame, which covers the map behind the panel.
+    ASSERT_NE(screen->GetPanelFrame(1), nullptr);
+    EXPECT_TRUE(screen->GetPanelFrame(1)->IsVisible());
+    EXPECT_FALSE(screen->GetPanelFrame(0)->IsVisible());
     Press(kSelectKey);
     EXPECT_EQ(screen->GetPanelPage(), 0);
     EXPECT_NE(screen->GetRoundDisplay()->GetState(), BattleRoundDisplay::kState_Hidden) << "the stage number is shown";
