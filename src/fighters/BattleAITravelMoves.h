@@ -33,7 +33,7 @@ public:
     };
 
     /// Reads `records` against the rows of `attacks`; the moves that cannot be carried out are
-    /// left out.
+    /// dropped.
     void Build(const std::vector<BattleAIMovementConfig>& records, const BattleAIAttacks& attacks);
     const std::vector<Move>& GetMoves() const { return m_moves; }
     /// Which way a move takes the fighter (none for one that goes nowhere by its values).

@@ -44,7 +44,7 @@ public:
     /// Starts or stops recording the controller's actions; starting with reset drops the acts
     /// first and clears the disabled actions (asserts without a controller).
     void SetRecording(bool on, bool reset);
-    /// A disabled action is left out of the recording; needs SetRecording called once before.
+    /// A disabled action is not recorded; needs SetRecording called once before.
     void SetActDisabled(int32 action, bool disabled);
     /// Starts or stops the playback; starting with reset replays from the first act with fresh
     /// state for the controller's actions (and keys when recorded), without reset it resumes.

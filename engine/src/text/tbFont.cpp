@@ -219,7 +219,7 @@ void tbFont::Load() {
         }
         if (why) tbFileFault::Report(m_path.c_str(), "is not a usable font: %s; its text is not drawn", why);
     } else if (m_damagedGlyphs > 0 || m_damagedKernings > 0) {
-        tbFileFault::Report(m_path.c_str(), "is damaged: %i glyph and %i kerning lines are unreadable and left out",
+        tbFileFault::Report(m_path.c_str(), "is damaged: %i glyph and %i kerning lines are unreadable and skipped",
                             m_damagedGlyphs, m_damagedKernings);
     }
     CreateVertexBuffer();

@@ -145,7 +145,7 @@ private:
     std::vector<tbFontKerning> m_kernings;  ///< declared count + 1, the last an end marker
     int32 m_declaredKernings = 0;
     int32 m_kerningsRead = 0;
-    /// Glyph and kerning lines left out because they do not read whole (stray bytes in them).
+    /// Glyph and kerning lines skipped because they do not read whole (stray bytes in them).
     int32 m_damagedGlyphs = 0;
     int32 m_damagedKernings = 0;
     f32 m_lineHeight = 0.0f;
