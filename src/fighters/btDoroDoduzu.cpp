@@ -207,10 +207,7 @@ const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
     ZovaRatBashRow(),
 };
 
-btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                           const char* animResource, int32 palette, int32 basePalette,
-                           const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btDoroDoduzu::btDoroDoduzu(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     m_ladderSpeed = kZovaLadderSpeed;
     m_jumpSoundId = kZovaJumpSound;

@@ -19,7 +19,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
-#include "fighters/FighterAttributes.h"
+#include "fighters/FighterDef.h"
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
 #include "framework/ObjectUtil.h"
@@ -203,12 +203,11 @@ const BattleAIAttackEntry btHat::s_attackParameters[kAttackRowCount] = {
         .Curve(HatCurve::Kind2(1.0f, 1.3f)),
 };
 
-btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
+btHat::btHat(tbEnv* env, const FighterDef& def)
+    : btPlayer(env, def),
       // The row as the data gives it: the base already scaled its own copy for the fast-run
       // flag, which the form tuning applies once on whichever movement it picks.
-      m_rowMovement(attributes.movement) {
+      m_rowMovement(def.attributes.movement) {
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);

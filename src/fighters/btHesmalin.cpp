@@ -11,6 +11,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
@@ -133,10 +134,7 @@ const BattleAIAttackEntry btHesmalin::s_attackParameters[kAttackRowCount] = {
                 HesmalinCurve::Kind2(1.0f, 1.3f)),
 };
 
-btHesmalin::btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                       const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                       int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btHesmalin::btHesmalin(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     m_maxFallSpeed = -20.0f;
@@ -151,8 +149,8 @@ btHesmalin::btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_bobTween.Start(kHesmalinCurveSineInOut, kBobHalfCycle);
     if (m_anim) m_baseAnimOffsetY = m_anim->GetOffset().y;
     // The after-images copy her own bundle's flight.
-    if (m_anim && animResource && tbFileReader::IsAvailable(animResource)) {
-        m_flightTrail = new (std::nothrow) AnimTrailComponent(m_anim, animResource, "flight");
+    if (m_anim && def.animResource && tbFileReader::IsAvailable(def.animResource)) {
+        m_flightTrail = new (std::nothrow) AnimTrailComponent(m_anim, def.animResource, "flight");
         if (m_flightTrail) {
             if (PaletteManager::Exists())
                 m_flightTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kHesmalinTrailPalette, true));

@@ -8,7 +8,7 @@
 #include "core/tbAssert.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
-#include "fighters/FighterAttributes.h"
+#include "fighters/FighterDef.h"
 #include "fighters/FighterTrailComponent.h"
 #include "fighters/WinningCrownAnim.h"
 #include "anim/tbAnimComponent.h"
@@ -112,11 +112,10 @@ const BattleAIAttackEntry* btPlayer::GetFairyDashRows(int32* count) {
     return s_fairyDashRows;
 }
 
-btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex)
-    : Player(env, spawnPoint, position, facing, animResource, palette, attributes.movement, playerIndex),
-      m_basePalette(basePalette), m_normalBundle(animResource ? animResource : "") {
+btPlayer::btPlayer(tbEnv* env, const FighterDef& def)
+    : Player(env, nullptr, def.position, def.facing, def.animResource, def.palette, def.attributes.movement,
+             def.playerIndex),
+      m_basePalette(def.basePalette), m_normalBundle(def.animResource ? def.animResource : "") {
     m_attacks.SetOwner(this);
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
@@ -125,15 +124,15 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kEntityType_Player);
     SetBattleWord(1);
 
-    int32 health = int32(attributes.health) + 2 * BattleSettings::GetHealthAdjustment(playerIndex);
+    int32 health = int32(def.attributes.health) + 2 * BattleSettings::GetHealthAdjustment(def.playerIndex);
     if (health < 1) {
-        tbLog("btPlayer: slot %d starts with %d health after its handicap; it gets 1\n", playerIndex, health);
+        tbLog("btPlayer: slot %d starts with %d health after its handicap; it gets 1\n", def.playerIndex, health);
         health = 1;
     }
     SetMaxHealth(health);
-    m_combat.SetAttackPlayerIndex(playerIndex);
+    m_combat.SetAttackPlayerIndex(def.playerIndex);
     m_combat.RefillHealth();
-    m_secondAdjustment = BattleSettings::GetSecondAdjustment(playerIndex);
+    m_secondAdjustment = BattleSettings::GetSecondAdjustment(def.playerIndex);
 
     if (g_sessionManager.IsFlagSet(kSessionFlag_FastRun)) m_move.maxRunSpeed *= kFastRunFactor;
     // Every computer brain plans over the navigation data of the match this fighter joins.
@@ -141,14 +140,14 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 
     // The practice opponent is a computer of a fixed level while it is built; its slot keeps
     // the level the set-up gave it.
-    BattleSettings::Slot* slot = BattleSettings::GetSlot(playerIndex);
+    BattleSettings::Slot* slot = BattleSettings::GetSlot(def.playerIndex);
     int32 level = slot ? slot->computerLevel : 0;
     if (level < 0 || level > BattleSettings::kMaxComputerLevel) {
         const int32 clamped = level < 0 ? 0 : BattleSettings::kMaxComputerLevel;
-        tbLog("btPlayer: slot %d has computer level %d; it plays at %d\n", playerIndex, level, clamped);
+        tbLog("btPlayer: slot %d has computer level %d; it plays at %d\n", def.playerIndex, level, clamped);
         level = clamped;
     }
-    if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && playerIndex == 1)
+    if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && def.playerIndex == 1)
         level = kPracticeComputerLevel;
     if (level > 0) {
         m_computer = true;
@@ -159,13 +158,13 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetAttacks(0, nullptr);
     if (g_sessionManager.IsFlagSet(kSessionFlag_StrongParry)) m_parryStrength = 2.0f;
     // Every slot shares the bundle's indexed frames; each fighter draws them in its own palette.
-    if (m_anim && m_anim->GetRenderObject().m_palette && palette >= 0 && PaletteManager::Exists()) {
-        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(palette, true))
+    if (m_anim && m_anim->GetRenderObject().m_palette && def.palette >= 0 && PaletteManager::Exists()) {
+        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(def.palette, true))
             m_anim->GetRenderObject().m_palette = own;
     }
-    BuildBodyParts(position);
-    BuildDisplays(playerIndex);
-    BuildItemEffects(playerIndex, animResource);
+    BuildBodyParts(def.position);
+    BuildDisplays(def.playerIndex);
+    BuildItemEffects(def.playerIndex, def.animResource);
 
     // The trail of foot points a screen wrap and the followers move along.
     const tbVector3 foot = GetPosition() - tbVector3(0.0f, m_body ? m_body->GetHalfExtents().y : 0.0f, 0.0f);
@@ -182,7 +181,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
     MeasureParryBox();
     if (m_controller)
-        ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(playerIndex), kLightPriority);
+        ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(def.playerIndex), kLightPriority);
     SetNameTagText();
 }
 

@@ -167,10 +167,7 @@ const BattleAIAttackEntry btReriruVovade::s_attackParameters[kAttackRowCount] = 
                   ShieldDash(1.2f, 1.3f, 0.3f, 1.3f, 9.2f, tbVector3(0, 1, 0)), true),
 };
 
-btReriruVovade::btReriruVovade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btReriruVovade::btReriruVovade(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     m_gravity = kGravity;
     ApplyGravity();

@@ -150,11 +150,7 @@ const BattleAIAttackEntry btVezadIzivav::s_attackParameters[kAttackRowCount] = {
         .Curve(SpadeCurve::Kind1(1.0f, 2.0f)),
 };
 
-btVezadIzivav::btVezadIzivav(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                             const char* animResource, int32 palette, int32 basePalette,
-                             const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
-      m_dashCarry(nullptr, 0.0f, 0.0f) {
+btVezadIzivav::btVezadIzivav(tbEnv* env, const FighterDef& def) : btPlayer(env, def), m_dashCarry(nullptr, 0.0f, 0.0f) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetArrowHeight(5.5f);

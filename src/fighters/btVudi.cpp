@@ -204,9 +204,7 @@ const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
         .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
 };
 
-btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btVudi::btVudi(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetArrowHeight(4.8f);

@@ -11,6 +11,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
@@ -79,10 +80,7 @@ const BattleAIAttackEntry btZadorazirOdader::s_attackParameters[kAttackRowCount]
               RapierCurve::Kind3(1.0f, 1.5f)),
 };
 
-btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                     const char* animResource, int32 palette, int32 basePalette,
-                                     const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btZadorazirOdader::btZadorazirOdader(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     SetOverheadBase(kFairyOverhead);
@@ -92,7 +90,7 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     ApplyGravity();
     m_wind.m_strength = 190.0f;
     m_wind.m_maxSpeed = 30.0f;
-    m_wind.m_ownerIndex = playerIndex;
+    m_wind.m_ownerIndex = def.playerIndex;
     AddComponent(&m_wind, false);
     m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
     RenewSparkles();
