@@ -69,32 +69,20 @@ constexpr int32 kFairyDashRowCount = 5;
 /// The unit vector of (1, 1, 0), shared by the tables that dash diagonally.
 const f32 kDiagonal = 0.7071068f;
 
-BattleAIAttackEntry FairyDashRow(int32 index, const char* name, int32 rowClass, uint32 flags, f32 meleeP1, f32 meleeP2,
-                                 const tbVector3& direction) {
-    BattleAIAttackEntry row;
-    row.m_curve = BattleAIScoreCurve::Kind1(1.0f, 2.0f);
-    row.m_enabled = true;
-    row.m_index = index;
-    row.m_class = rowClass;
-    row.m_flags = flags;
-    row.m_name = name;
-    row.m_stateCount = 1;
-    row.m_states[0] = btPlayer::kStateFairyDash;
-    row.m_states[1] = -1;
-    row.m_states[2] = -1;
-    row.m_time = 0.0f;
-    row.m_params[0] = BattleAIAttackParameters::Melee(meleeP1, meleeP2, -0.2f);
-    row.m_params[1] = BattleAIAttackParameters::Dash(0.8f, 0.8f, 5.0f, direction);
-    row.m_params[2] = row.m_params[1];
-    return row;
+/// A fairy dash row: the fighter's own reach at the start, then the dash along `direction`.
+BattleAIAttackEntry FairyDashRow(int32 index, const char* name, f32 reachX, f32 reachY, const tbVector3& direction) {
+    const BattleAIAttackParameters dash = BattleAIAttackParameters::Dash(0.8f, 0.8f, 5.0f, direction);
+    return BattleAIAttackEntry::Row(index, name, {btPlayer::kStateFairyDash})
+        .Records(BattleAIAttackParameters::Melee(reachX, reachY, -0.2f), dash, dash)
+        .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f));
 }
 
 const BattleAIAttackEntry s_fairyDashRows[kFairyDashRowCount] = {
-    FairyDashRow(0, "Dash H", 0, 0x7, 0.8f, 0.8f, tbVector3(1.0f, 0.0f, 0.0f)),
-    FairyDashRow(1, "Dash Angle U", 10, 0x27, 4.2f, 1.2f, tbVector3(kDiagonal, kDiagonal, 0.0f)),
-    FairyDashRow(2, "Dash Angle D", 11, 0x27, 4.2f, 1.2f, tbVector3(kDiagonal, -kDiagonal, 0.0f)),
-    FairyDashRow(3, "Dash U", 10, 0x5006, 4.2f, 1.2f, tbVector3(0.0f, 1.0f, 0.0f)),
-    FairyDashRow(4, "Dash D", 11, 0x5006, 4.2f, 1.2f, tbVector3(0.0f, -1.0f, 0.0f)),
+    FairyDashRow(0, "Dash H", 0.8f, 0.8f, tbVector3(1.0f, 0.0f, 0.0f)).Class(0).Flags(0x7),
+    FairyDashRow(1, "Dash Angle U", 4.2f, 1.2f, tbVector3(kDiagonal, kDiagonal, 0.0f)).Class(10).Flags(0x27),
+    FairyDashRow(2, "Dash Angle D", 4.2f, 1.2f, tbVector3(kDiagonal, -kDiagonal, 0.0f)).Class(11).Flags(0x27),
+    FairyDashRow(3, "Dash U", 4.2f, 1.2f, tbVector3(0.0f, 1.0f, 0.0f)).Class(10).Flags(0x5006),
+    FairyDashRow(4, "Dash D", 4.2f, 1.2f, tbVector3(0.0f, -1.0f, 0.0f)).Class(11).Flags(0x5006),
 };
 
 f32 FighterMoveToward(f32 value, f32 target, f32 step) {
