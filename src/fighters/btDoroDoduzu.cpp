@@ -1062,7 +1062,14 @@ void btDoroDoduzu::ThrowRat() {
     const tbVector3 at = WrapAttackPoint(node + m_anim->GetOffset() + GetPosition() +
                                          tbVector3(ApplyFacing(-kZovaRatSpawnBack), 0.0f, 0.0f));
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    auto* rat = new DoroDoduzuBombRat(env, GetPosition(), at, facing, GetAttackMask(), m_playerIndex, true);
+    DoroDoduzuBombRat::Def def;
+    def.fallback = GetPosition();
+    def.position = at;
+    def.facing = facing;
+    def.flags = GetAttackMask();
+    def.playerIndex = m_playerIndex;
+    def.battle = true;
+    auto* rat = new DoroDoduzuBombRat(env, def);
     SetActorScreenWrapRecursive(rat, false);
     rat->SetPaletteIndex(RatPalette(m_paletteIndex));
     rat->SetLaunchVelocity(tbVector3(kRatThrowSpeedX * facing, kRatThrowSpeedY, 0.0f));
