@@ -18,8 +18,9 @@ state (with the first hero before the others) that opens it; a file no state ope
 unreached. The same pass keeps each state's log on whole data: a damaged run names its file when a
 line of its log that the whole boot did not print holds the file's name.
 
-  tools/damage-matrix.py [--build build] [--out FOLDER] [--jobs 4] [--seconds 3] [--map-seconds 1.5]
-                         [--only SUBSTRING] [--skip SUBSTRING] [--order kinds|paths] [--limit N]
+  tools/damage-matrix.py [--build build] [--out FOLDER] [--jobs 4] [--seconds 3] [--patience 15] [--map-seconds 1.5]
+                         [--only SUBSTRING] [--skip SUBSTRING] [--again VERDICT,...] [--order kinds|paths]
+                         [--limit N]
 
 Run it with `taskset -c 0-11`; --jobs is capped at 8, the most that cores 0-11 bear beside other
 work. Results go to FOLDER/runs.tsv (one line a
@@ -202,10 +203,14 @@ class Matrix:
     # ---- one boot ---------------------------------------------------------------------------
 
     def boot(self, work, home, pin, log_path, display, state=None, strace=None, write_pin=True, seconds=None,
-             hero=0):
+             hero=0, named=None):
         """Boots the game through the pin, waits for the state's world (any pinned state when
         state is None) and a few seconds more, then stops it: (exit code, reached, stuck: still
-        running without reaching it within REACH_LIMIT, hung: did not stop on SIGTERM)."""
+        running without reaching it within REACH_LIMIT, hung: did not stop on SIGTERM). With
+        `named` (a test of the log's text), the few seconds count from the state's world and the
+        log naming the file, whichever is later, and the wait for the name ends --patience
+        seconds after the world: a file read once the state has run a while is still told, and a
+        run whose file is told at once ends as soon as it would otherwise."""
         if write_pin:
             self.write_pin(home, pin, hero)
         env = dict(os.environ, XDG_DATA_HOME=home, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
@@ -220,6 +225,7 @@ class Matrix:
         seconds = self.args.seconds if seconds is None else seconds
         wanted = re.compile(rb"^World for game state (\d+)$", re.M)
         reached_at = None
+        named_at = None
         started = time.monotonic()
         next_press = PRESS_EVERY
         while game.poll() is None:
@@ -230,8 +236,14 @@ class Matrix:
             # The developer menu's own world comes first; with no state named, it is enough.
             if reached_at is None and ((state is not None and state in found) or (state is None and found)):
                 reached_at = now
-            if reached_at is not None and now - reached_at >= seconds:
-                break
+            if named is not None and named_at is None and named(text.decode("utf-8", "replace")):
+                named_at = now
+            if reached_at is not None:
+                since = now - max(reached_at, named_at or reached_at)
+                if since >= seconds and (named is None or named_at is not None):
+                    break
+                if named is not None and named_at is None and now - reached_at >= max(seconds, self.args.patience):
+                    break
             if reached_at is None and now - started >= REACH_LIMIT:
                 break
             # A boot held on a prompt (a damaged save) waits for the player: Escape (its cancel,
@@ -374,14 +386,19 @@ class Matrix:
         with open(target, "wb") as file:
             file.write(damaged(whole, damage))
         log_path = os.path.join(work, "log.txt")
-        code, reached, stuck, hung = self.boot(work, home, pin, log_path, self.display(), state=state, write_pin=False)
-        with open(log_path, "rb") as file:
-            log = file.read().decode("utf-8", "replace")
-        assertion = "tbAssert!" in log
         # Named: a line of this run, not of the same boot on whole data, holds the file's name.
         baseline = set(self.baselines.get(boot_key(pin, hero), ()))
         name = os.path.basename(path)
-        named = any((path in line or name in line) and line not in baseline for line in log.splitlines())
+
+        def names_file(text):
+            return any((path in line or name in line) and line not in baseline for line in text.splitlines())
+
+        code, reached, stuck, hung = self.boot(work, home, pin, log_path, self.display(), state=state, write_pin=False,
+                                               named=names_file)
+        with open(log_path, "rb") as file:
+            log = file.read().decode("utf-8", "replace")
+        assertion = "tbAssert!" in log
+        named = names_file(log)
         # A file of the save folder is kept aside, or left as it was; anything else lost it.
         kept = ""
         if folder == "save":
@@ -427,6 +444,8 @@ class Matrix:
         if os.path.exists(path):
             with open(path) as table:
                 kept = [line.rstrip("\n").split("\t") for line in table][1:]
+        # A stuck or hung run on a machine that was busy for a minute is run again on request.
+        kept = [row for row in kept if row[-1] not in self.args.again]
         done = {(row[0], row[1], row[2]) for row in kept}
         runs = [run for run in runs if run not in done]
         for row in kept:
@@ -460,9 +479,13 @@ def main():
     parser.add_argument("--out", default="damage-matrix")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--seconds", type=float, default=3.0, help="seconds in the state once it is reached")
+    parser.add_argument("--patience", type=float, default=15.0,
+                        help="seconds in the state a run waits for its log to name the file")
     parser.add_argument("--map-seconds", type=float, default=1.5, help="seconds in each state while mapping")
     parser.add_argument("--only", help="only the files whose path holds this")
     parser.add_argument("--skip", help="not the files whose path holds this")
+    parser.add_argument("--again", default="", type=lambda text: set(filter(None, text.split(","))),
+                        help="verdicts whose runs an earlier matrix into the folder made are run again (stuck,hang)")
     parser.add_argument("--order", choices=("kinds", "paths"), default="kinds")
     parser.add_argument("--limit", type=int, help="at most this many runs")
     args = parser.parse_args()
