@@ -145,7 +145,8 @@ bool tbPakFile::Register() {
                                               damaged[check], Record::kWhy[check]);
             if (written > 0) used += size_t(written);
         }
-        tbFileFault::Report(m_name, "is damaged: %u of its %u files are not read: %s", count - damaged[0], count, why);
+        tbFileFault::Report(m_name, "is damaged: %u of its %u files are not read: %s",
+                            count - damaged[Record::kCheck_Whole], count, why);
     }
     return true;
 }
