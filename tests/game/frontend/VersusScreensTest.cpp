@@ -361,6 +361,18 @@ TEST_F(VersusScreensTest, TheTallyReadsClearlyFromItsCountToItsResults) {
     }
     Frames(2);
     faults += Sweep("the tally's results with their statistics");
+    // The loser's column has sunk behind its panel: no sliver of its pedestal shows under the
+    // panel's foot.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        const tbAnimComponent* pedestal = tally->GetPedestal(slot);
+        const TiledRectAnim* panel = tally->GetPanelFrame(slot);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->IsVisible());
+        const f32 panelBottom = panel->GetPosition().y - TiledRectAnim::kTileSize * f32(panel->GetHeight());
+        if (pedestal->IsVisible()) {
+            EXPECT_GE(pedestal->GetPosition().y - 1.0f, panelBottom) << slot;
+        }
+    }
     EXPECT_EQ(faults, "");
 }
 
