@@ -527,6 +527,9 @@ std::vector<std::pair<std::string, std::string>> MenuStrings() {
         {"battle_keys_computer_edit",
          "<b menuaction=up></b><b menuaction=down></b> Choose  <b menuaction=selectMenu></b> OK\n"
          "<b menuaction=left></b><b menuaction=right></b> Other box  <b menuaction=cancelMenu></b> Back"},
+        {"battle_keys_computer_ready",
+         "<b menuaction=buttonR></b> then <b menuaction=left></b><b menuaction=right></b><b menuaction=up></b>"
+         "<b menuaction=down></b>\nto here: Edit"},
         {"battle_keys_level",
          "<b menuaction=left></b><b menuaction=right></b> Level  <b menuaction=selectMenu></b> OK"},
         {"battle_cpu_level", "Level"},
