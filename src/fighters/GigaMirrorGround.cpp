@@ -37,8 +37,7 @@ constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f,
 constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
 
 f32 GroundEase(uint32 curve, f32 t) {
-    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f,
-                                  0.0f);
+    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ const BattleAIAttackEntry btRadar::s_attackParameters[kAttackRowCount] = {
         .Curve(RadarCurve::Kind4(1.0f, 3.0f)),
 };
 
-btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRadar::btRadar(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetChargePose(true);

@@ -41,8 +41,7 @@ public:
     static constexpr f32 kBallSpeed = 18.0f, kBallSpeedMax = 20.0f, kBallSteer = 68.0f, kBallRise = 28.5f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-            int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btRadar(tbEnv* env, const FighterDef& def);
     ~btRadar() override;
 
     void UpdateControl(f32 dt) override;

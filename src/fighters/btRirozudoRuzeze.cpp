@@ -178,10 +178,7 @@ const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] 
         .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
 };
 
-btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                   const char* animResource, int32 palette, int32 basePalette,
-                                   const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     m_gunAnim = new (std::nothrow) tbAnimComponent(&passWorld);

@@ -112,10 +112,7 @@ const BattleAIAttackEntry btZerodivoz::s_attackParameters[kAttackRowCount] = {
         .Curve(ZerodivozCurve::Kind3(1.0f, 1.5f)),
 };
 
-btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                         const char* animResource, int32 palette, int32 basePalette,
-                         const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btZerodivoz::btZerodivoz(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     SetHasChargeAttack(true);

@@ -34,8 +34,7 @@ public:
     static constexpr f32 kRecoilHop = 18.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btZerodivoz(tbEnv* env, const FighterDef& def);
 
     void PostUpdate(f32 dt) override;
     bool RequestAction(int32 kind) override;

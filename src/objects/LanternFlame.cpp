@@ -193,7 +193,7 @@ void LanternFlame::OnEnterState() {
                 m_castY.Start(kTweenCurve_Linear, kCastQuick);
                 m_castAnimSpeed = kCastQuickSpeed;
             } else {
-                m_castX.m_overshoot = (m_size == 3 && m_slot == 0) ? kCastBackForward : kCastBack;
+                m_castX.m_shape.overshoot = (m_size == 3 && m_slot == 0) ? kCastBackForward : kCastBack;
                 m_castX.Start(kTweenCurve_InBack, kCastSlow);
                 m_castY.Start(kTweenCurve_OutSine, kCastSlow);
                 m_castAnimSpeed = 1.0f;
