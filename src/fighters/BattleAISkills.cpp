@@ -7,7 +7,7 @@ namespace {
 /// The levels' skills, measured against each other in seeded matches: a brain that reacts
 /// sooner wins far more than one that aims or parries better, and caution costs a brain more
 /// than it saves, so the reaction and pace columns open the gaps between levels (level 1 slower
-/// than a beginner's figures), the others follow, and only level 9 weighs its answers at all.
+/// than a beginner's figures), the others follow, and only levels 8 and 9 are cautious at all.
 /// The even levels lie halfway between their neighbours.
 constexpr BattleAISkills kLevelSkills[9] = {
     // reaction, aim, parry, choice, caution, stance, openings, pace, general

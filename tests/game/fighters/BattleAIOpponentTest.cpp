@@ -741,8 +741,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     const std::vector<int32> levels = Levels({1, 5, 9});
     for (int32 level : levels) {
         ItemUse use;
-        // The digger, the thrust knight and the hat knight have down thrusts that light a bomb;
-        // the alchemist kicks them as they lie.
+        // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
+        // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
         for (int32 character : Characters({0, 18, 14, 1})) {
             for (int32 s = 0; s < seeds; ++s) {
                 BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
