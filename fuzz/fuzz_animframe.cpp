@@ -34,10 +34,10 @@ void DrawAsTheHud() {
     for (const char* name : {"walk", "idle", "zero", "missing"}) {
         const int32 sequence = icons.GetSequenceIndex(name);
         for (int32 frame = -1; frame < 4; ++frame) {
-            icons.SetInstance((frame + 1) % kSlots, sequence, frame, 1.0f, 2.0f, 0.0f, frame & 3);
+            icons.SetInstance((frame + 1) % kSlots, sequence, frame, tbVector3(1.0f, 2.0f, 0.0f), frame & 3);
         }
     }
-    icons.SetInstance(0, 99, 0, 0.0f, 0.0f, 0.0f, 0);
+    icons.SetInstance(0, 99, 0, tbVector3(), 0);
     icons.Update(1.0f / 60.0f);
 }
 

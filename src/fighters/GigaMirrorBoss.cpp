@@ -71,7 +71,7 @@ constexpr uint32 kGigaDriftCurve = 18, kGigaSlideCurve = 2, kGigaDeathSlideCurve
 
 f32 GigaEase(uint32 curve, f32 fraction) {
     const f32 t = std::clamp(fraction, 0.0f, 1.0f);
-    return tbTween::EvaluateCurve(curve, t, 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f, 0.0f);
+    return tbTween::EvaluateCurve(curve, t, 0.0f, 1.0f, 1.0f);
 }
 
 struct GigaDriftRow {

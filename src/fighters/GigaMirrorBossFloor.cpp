@@ -54,7 +54,7 @@ tbVector3 GigaMirrorBoss::GetSlotOffset(int32 slot) const {
 void GigaMirrorBoss::BuildGround() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    GigaMirrorGround::CreateFloorRow(env, GetPosition(), kFloorSpacing, kFloorOffset, m_retry, nullptr, 0);
+    GigaMirrorGround::CreateFloorRow(env, GetPosition(), kFloorSpacing, kFloorOffset, m_retry);
     tbActor* found[kBlockCount + 1] = {};
     const uint32 count = env->FindActorsByType(kBlockCount + 1, found, GigaMirrorGround::kTypeKey);
     if (count != uint32(kBlockCount)) {
@@ -217,8 +217,7 @@ void GigaMirrorBoss::UpdateFloor(f32 dt) {
             continue;
         }
         m_bobTime[b] = std::min(m_bobTime[b] + dt, m_bobLength[b]);
-        const f32 k = tbTween::EvaluateCurve(m_bobCurve[b], m_bobTime[b] / m_bobLength[b], 0.0f, 1.0f, 1.0f, 1.70158f,
-                                             0.3f, 0.0f);
+        const f32 k = tbTween::EvaluateCurve(m_bobCurve[b], m_bobTime[b] / m_bobLength[b], 0.0f, 1.0f, 1.0f);
         m_bobOffset[b] = m_bobFrom[b] + (m_bobTo[b] - m_bobFrom[b]) * k;
     }
     if (m_rebuildTimer > 0.0f && !m_defeated) {

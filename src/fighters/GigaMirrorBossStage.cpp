@@ -173,9 +173,7 @@ void GigaMirrorBoss::StartScreenFlash() {
 
 uint32 GigaMirrorBoss::RevealLightColor(int32 step) {
     const f32 t = std::clamp(f32(step) / kGigaRevealLightSteps, 0.0f, 1.0f);
-    tbTween ease;
-    const f32 v = tbTween::EvaluateCurve(kTweenCurve_OutElastic, t, 0.0f, 1.0f, 1.0f, ease.m_overshoot,
-                                         ease.m_elasticPeriod, ease.m_elasticAmplitude);
+    const f32 v = tbTween::EvaluateCurve(kTweenCurve_OutElastic, t, 0.0f, 1.0f, 1.0f);
     return 0xFF000000u | uint32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 

@@ -37,8 +37,7 @@ constexpr f32 kWallEdgeDrop = 4.0f, kWallRightInset = 2.4f, kWallTravel = 22.4f,
 constexpr f32 kWallTravelWait = 1.0f, kGroundHiddenAbove = 3.2f;
 
 f32 GroundEase(uint32 curve, f32 t) {
-    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f,
-                                  0.0f);
+    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ GigaMirrorGround::~GigaMirrorGround() {
 }
 
 int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset,
-                                       bool retry, GigaMirrorGround** out, int32 max) {
+                                       bool retry) {
     if (!env) return 0;
     tbVector3 corner = origin;
     if (const tbGameCamera* camera = env->GetGameCamera()) {
@@ -111,7 +110,6 @@ int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 
         env->AddActor(block);
         if (i < kGroundOuterBlocks || i >= kFloorCount - kGroundOuterBlocks)
             block->m_state.SetState(retry ? kState_Gone : kState_Sink, true);
-        if (out && made < max) out[made] = block;
         ++made;
     }
     return made;

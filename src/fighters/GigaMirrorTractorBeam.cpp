@@ -29,8 +29,7 @@ constexpr f32 kBeamBreakReach = 3.0f, kBeamBreakTime = 0.2f, kBeamBreakHold = 0.
 constexpr uint32 kBeamCurveLinear = 40, kBeamCurveRetract = 0, kBeamCurveBreak = 1;
 
 f32 BeamEase(uint32 curve, f32 t) {
-    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f, 1.70158f, 0.3f,
-                                  0.0f);
+    return tbTween::EvaluateCurve(curve, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t), 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace

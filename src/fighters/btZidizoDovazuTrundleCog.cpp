@@ -12,6 +12,7 @@
 #include "fighters/btZidizoDovazu.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsBoxDef.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -75,7 +76,8 @@ btZidizoDovazuTrundleCog::btZidizoDovazuTrundleCog(tbEnv* env, tbActor* owner, c
         if (m_body) {
             m_body->SetCollisionFilter(0, 0);
             m_body->SetCollisionFlags(256, 0);
-            m_body->AddBoxShape(&m_shape, kCogShapeHalf, 0.3f, 1.0f, kCogCategory, 0, 0);
+            m_body->AddBoxShape(tbPhysicsBoxDef(kCogShapeHalf).Friction(0.3f).Density(1.0f).Filter(kCogCategory, 0),
+                                &m_shape);
             m_body->SetContactListener(this);
             m_body->m_pusher = 0;
             m_body->m_pushable = 0;

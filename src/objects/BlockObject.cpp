@@ -230,8 +230,8 @@ BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
         m_pInstanced->SetDrawDepth(offset.z);
         const tbVector3 at = GetPosition();
         m_instance = m_pInstanced->AddInstanceWithOwner(this);
-        m_pInstanced->SetInstance(m_instance, m_pInstanced->GetSequenceIndex("idle"), 0, at.x + offset.x,
-                                  at.y + offset.y, at.z + offset.z, tbAnimInstanced::kRotate_None);
+        m_pInstanced->SetInstance(m_instance, m_pInstanced->GetSequenceIndex("idle"), 0, at + offset,
+                                  tbAnimInstanced::kRotate_None);
         m_pAnim->SetVisible(false);
     }
 

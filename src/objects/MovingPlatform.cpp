@@ -390,10 +390,9 @@ void MovingPlatform::Update(float dt) {
         const f32 clamped =
             m_ghostTimer < 0.0f ? 0.0f : (m_ghostTimer > kRevealSeconds ? kRevealSeconds : m_ghostTimer);
         const f32 progress = kRevealSeconds - clamped;
-        const f32 eased =
-            progress >= kRecoilTweenSeconds
-                ? 1.0f
-                : tbTween::EvaluateCurve(kRecoilCurve, progress, 0.0f, 1.0f, kRecoilTweenSeconds, 1.70158f, 0.3f, 0.0f);
+        const f32 eased = progress >= kRecoilTweenSeconds
+                              ? 1.0f
+                              : tbTween::EvaluateCurve(kRecoilCurve, progress, 0.0f, 1.0f, kRecoilTweenSeconds);
         tbVector3 recoil = m_pushDirection * (-(1.0f - eased) * kRecoilDistance);
         if (m_ghostTimer > 0.0f) {
             SetWallVisible(IsRevealFrameVisible(m_ghostTimer));

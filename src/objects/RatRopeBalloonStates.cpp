@@ -472,7 +472,7 @@ void RatRopeBalloon::ToFront() {
 void RatRopeBalloon::StartMove(uint32 curve, f32 seconds, const tbVector3& from, const tbVector3& to, f32 overshoot) {
     m_tween.m_begin = 0.0f;
     m_tween.m_change = 1.0f;
-    m_tween.m_overshoot = overshoot > 0.0f ? overshoot : 1.70158f;
+    m_tween.m_shape.overshoot = overshoot > 0.0f ? overshoot : tbTweenShape().overshoot;
     m_tween.Start(curve, seconds);
     m_from = from;
     m_to = to;

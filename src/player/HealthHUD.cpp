@@ -109,7 +109,7 @@ void HealthHUD::PlaceBubble(int32 bubble) {
     const Bubble& b = m_bubbles[bubble];
     if (!m_renderer || b.instance < 0) return;
     const f32 z = b.visible ? b.position.z : kHiddenZ;
-    m_renderer->SetInstance(b.instance, m_sequence, b.frame, b.position.x, b.position.y, z, 0);
+    m_renderer->SetInstance(b.instance, m_sequence, b.frame, tbVector3(b.position.x, b.position.y, z), 0);
 }
 
 void HealthHUD::SetFollowed(tbActor* followed) {

@@ -342,8 +342,8 @@ void PlayerHUD::BuildArena(const tbVector3& origin) {
         if (!m_icons || gem < 0) continue;
         m_arenaGemInstances[i] = m_icons->AddInstance();
         if (m_arenaGemInstances[i] >= 0)
-            m_icons->SetInstance(m_arenaGemInstances[i], gem, 0, origin.x - 18.9f + 1.2f * f32(i), origin.y + 9.6f,
-                                 2.0f, 0);
+            m_icons->SetInstance(m_arenaGemInstances[i], gem, 0,
+                                 tbVector3(origin.x - 18.9f + 1.2f * f32(i), origin.y + 9.6f, 2.0f), 0);
     }
     if (!m_second) m_statText = MakeText("0.00", PlayerHUDScreenOffset() + tbVector3(0.0f, 10.0f, 2.0f), true);
 }

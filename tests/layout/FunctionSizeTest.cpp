@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -322,16 +324,25 @@ TEST(FunctionSizeTest, NoFunctionTooLongOrTooDeep) {
 
 TEST(FunctionSizeTest, NoFunctionTakesTooManyParameters) {
     const std::vector<Function> all = ScanTree(TB_SOURCE_DIR, {"engine/src", "src"});
+    // TB_LIST_PARAMETERS=<path prefix> lists every definition taking 7 or more parameters under
+    // that prefix ("engine/src", "src/bosses", or empty for the whole tree), for working the
+    // longest lists down.
+    const char* listPrefix = std::getenv("TB_LIST_PARAMETERS");
     std::ostringstream report;
-    int broken = 0, seven = 0, ten = 0;
+    int broken = 0, seven = 0, ten = 0, listed = 0;
     for (const Function& f : all) {
         seven += f.parameters >= 7;
         ten += f.parameters >= 10;
+        if (listPrefix && f.parameters >= 7 && f.file.compare(0, std::strlen(listPrefix), listPrefix) == 0) {
+            ++listed;
+            std::cout << "  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << "\n";
+        }
         if (f.parameters <= kMaxParameters) continue;
         ++broken;
         report << "\n  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << " parameters";
     }
     std::cout << "function definitions taking 7 or more parameters: " << seven << ", 10 or more: " << ten << "\n";
+    if (listPrefix) std::cout << "listed under \"" << listPrefix << "\": " << listed << "\n";
     EXPECT_EQ(broken, 0) << "functions taking over " << kMaxParameters
                          << " parameters; pass their values in a definition struct:" << report.str();
 }

@@ -324,8 +324,10 @@ void BM_ParticlesAndInstances(benchmark::State& state) {
     for (auto _ : state) {
         system.Update(dt);
         for (int32 i = 0; i < instances; ++i) {
-            batch.SetInstance(i, 0, (int32)((i + frames) % 8), -19.0f + (f32)((i * 37 + frames) % 380) * 0.1f,
-                              -10.0f + (f32)((i * 53) % 200) * 0.1f, 0.0f, (int32)(i % 4));
+            batch.SetInstance(
+                i, 0, (int32)((i + frames) % 8),
+                tbVector3(-19.0f + (f32)((i * 37 + frames) % 380) * 0.1f, -10.0f + (f32)((i * 53) % 200) * 0.1f, 0.0f),
+                (int32)(i % 4));
         }
         batch.Update(dt);
         rd->Render(dt);

@@ -144,7 +144,7 @@ void tbAnimInstanced::SetSlotZ(int32 slot, f32 z) {
     m_dirty = 1;
 }
 
-void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, f32 x, f32 y, f32 z,
+void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, const tbVector3& at,
                                   int32 rotation) {
     if (!(slot >= 0 && slot < m_maxCount)) TB_ASSERT_TEXT("drawIdx < m_maxCount", "slot %i of %i", slot, m_maxCount);
     TB_ASSERT(rotation >= 0 && rotation < (int32)TB_ARRAY_SIZE(kTurns), "rotation %i is not a quarter turn", rotation);
@@ -173,9 +173,9 @@ void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameIn
         for (uint32 k = 0; k < 4; ++k) {
             const f32* v = quad + k * kFloatsPerVertex;
             f32* o = out + k * kFloatsPerVertex;
-            o[0] = v[0] + x;
-            o[1] = v[1] + y;
-            o[2] = z;
+            o[0] = v[0] + at.x;
+            o[1] = v[1] + at.y;
+            o[2] = at.z;
             o[3] = v[3];
             o[4] = v[4];
         }
@@ -192,8 +192,8 @@ void tbAnimInstanced::SetInstance(int32 slot, int32 sequenceIndex, int32 frameIn
         for (uint32 k = 0; k < 4; ++k) {
             const f32* v = quad + k * kFloatsPerVertex;
             f32* o = out + k * kFloatsPerVertex;
-            o[0] = t.a * v[0] + t.c * v[1] + x;
-            o[1] = t.b * v[0] + t.d * v[1] + y;
+            o[0] = t.a * v[0] + t.c * v[1] + at.x;
+            o[1] = t.b * v[0] + t.d * v[1] + at.y;
             o[2] = 0.0f;
             o[3] = v[3];
             o[4] = v[4];

@@ -59,8 +59,8 @@ public:
     /// Hides a slot by moving it to kHiddenZ, or shows it at z 0 (an unrotated slot's own z is lost).
     void SetInstanceVisible(int32 slot, bool visible);
     /// Writes the slot's quad: the frame's first quad, turned by `rotation` (a Rotation)
-    /// about the sprite origin, moved to (x, y); unrotated quads take z, turned ones lie at 0.
-    void SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, f32 x, f32 y, f32 z, int32 rotation);
+    /// about the sprite origin, moved to `at`'s x and y; unrotated quads take its z, turned ones lie at 0.
+    void SetInstance(int32 slot, int32 sequenceIndex, int32 frameInSequence, const tbVector3& at, int32 rotation);
 
     /// Slots handed out so far; a given-up slot stays counted and is handed out again.
     int32 GetCount() const { return m_count; }

@@ -40,9 +40,12 @@ void ElasticShape(f32 c, f32 p, f32 amplitude, f32& a, f32& shift) {
     }
 }
 
-/// The in (form 0), out (1) and in-out (2) forms; the out-in form is built from 0 and 1.
-f32 EvaluateForm(uint32 family, uint32 form, f32 t, f32 b, f32 c, f32 d, f32 s, f32 period, f32 amplitude) {
-    switch (family * 4 + form) {
+/// The in, out and in-out curves; an out-in curve is built from its family's out and in curves.
+f32 EvaluateForm(uint32 curve, f32 t, f32 b, f32 c, f32 d, const tbTweenShape& shape) {
+    f32 s = shape.overshoot;
+    const f32 period = shape.period;
+    const f32 amplitude = shape.amplitude;
+    switch (curve) {
         case kTweenCurve_InQuad: t /= d; return c * t * t + b;
         case kTweenCurve_OutQuad: t /= d; return -c * t * (t - 2.0f) + b;
         case kTweenCurve_InOutQuad:
@@ -144,19 +147,18 @@ f32 EvaluateForm(uint32 family, uint32 form, f32 t, f32 b, f32 c, f32 d, f32 s, 
 
 }  // namespace
 
-f32 tbTween::EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, f32 overshoot, f32 period, f32 amplitude) {
+f32 tbTween::EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, const tbTweenShape& shape) {
     if (curve >= kTweenCurve_Linear) return c * t / d + b;
-    const uint32 family = curve / 4;
-    const uint32 form = curve % 4;
-    if (form != 3) return EvaluateForm(family, form, t, b, c, d, overshoot, period, amplitude);
+    // Each family runs in, out, in-out, out-in.
+    const uint32 in = curve - curve % 4;
+    if (curve % 4 != 3) return EvaluateForm(curve, t, b, c, d, shape);
     const f32 half = c / 2.0f;
-    if (t < d / 2.0f) return EvaluateForm(family, 1, t * 2.0f, b, half, d, overshoot, period, amplitude);
-    return EvaluateForm(family, 0, t * 2.0f - d, b + half, half, d, overshoot, period, amplitude);
+    if (t < d / 2.0f) return EvaluateForm(in + 1, t * 2.0f, b, half, d, shape);
+    return EvaluateForm(in, t * 2.0f - d, b + half, half, d, shape);
 }
 
 f32 tbTween::Evaluate(f32 t) const {
-    return EvaluateCurve(m_curve, t, m_begin, m_change, m_normalisedDuration, m_overshoot, m_elasticPeriod,
-                         m_elasticAmplitude);
+    return EvaluateCurve(m_curve, t, m_begin, m_change, m_normalisedDuration, m_shape);
 }
 
 void tbTween::Start(uint32 curve, f32 seconds) {

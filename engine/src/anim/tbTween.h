@@ -49,6 +49,13 @@ enum tbTweenCurve : uint32 {
     kTweenCurve_Linear = 40,
 };
 
+/// How the back and elastic curves bend; the other curves ignore it.
+struct tbTweenShape {
+    f32 overshoot = 1.70158f;  ///< how far a back curve swings past its ends, in units of the change
+    f32 period = 0.3f;         ///< an elastic wave's period, a fraction of the duration
+    f32 amplitude = 0.0f;      ///< an elastic wave's height; 0, or one below the change, picks the change itself
+};
+
 /// A float that eases from m_begin by m_change as its progress runs from 0 to 1. Stepped at
 /// the fixed 60 Hz rate (Step) or by a measured time (Update). A plain value type.
 class tbTween {
@@ -84,12 +91,11 @@ public:
     f32 m_normalisedDuration = 1.0f;
     f32 m_stepRate = 0.0f;
     f32 m_duration = 1.0f;
-    f32 m_overshoot = 1.70158f;
-    f32 m_elasticPeriod = 0.3f;     ///< a fraction of the normalised duration
-    f32 m_elasticAmplitude = 0.0f;  ///< 0 picks the change itself
+    tbTweenShape m_shape;
 
-    /// The raw curve, for callers that ease without a tween of their own.
-    static f32 EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, f32 overshoot, f32 period, f32 amplitude);
+    /// The raw curve at time t of duration d, from b by c, for callers that ease without a tween
+    /// of their own.
+    static f32 EvaluateCurve(uint32 curve, f32 t, f32 b, f32 c, f32 d, const tbTweenShape& shape = tbTweenShape());
 };
 
 /// Divides each component by s.

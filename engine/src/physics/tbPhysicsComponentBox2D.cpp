@@ -6,6 +6,7 @@
 #include "physics/tbCollisionContact.h"
 #include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsBoxDef.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsFixtureData.h"
@@ -67,20 +68,14 @@ b2Fixture* tbPhysicsComponentBox2D::AddFixture(const void* shape, f32 friction, 
     return fixture;
 }
 
-void tbPhysicsComponentBox2D::AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density,
-                                          uint32 category, uint32 mask, s32 kind) {
-    AddBoxShapeAt(out, halfExtents, tbVector3(), friction, density, category, mask, kind);
-}
-
-void tbPhysicsComponentBox2D::AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre,
-                                            f32 friction, f32 density, uint32 category, uint32 mask, s32 kind) {
+void tbPhysicsComponentBox2D::AddBoxShape(const tbPhysicsBoxDef& def, tbPhysicsShape* out) {
     TB_ASSERT(m_pPhysicsBody);
     if (!m_pPhysicsBody) return;
     b2PolygonShape box;
-    box.SetAsBox(halfExtents.x, halfExtents.y, b2Vec2(centre.x, centre.y), 0.0f);
+    box.SetAsBox(def.halfExtents.x, def.halfExtents.y, b2Vec2(def.centre.x, def.centre.y), 0.0f);
     box.m_radius = kPolygonRadius;
-    b2Fixture* fixture = AddFixture(&box, friction, density, category, mask, kind == kShapeSensor);
-    m_lastShapeKind = kind;
+    b2Fixture* fixture = AddFixture(&box, def.friction, def.density, def.category, def.mask, def.sensor);
+    m_lastShapeKind = def.sensor ? kShapeSensor : kShapeSolid;
     if (out) out->Set(fixture);
 }
 

@@ -12,6 +12,7 @@ class tbCollisionListener;
 class tbPhysicsWorldComponent;
 class tbTransformComponent;
 struct tbPhysicsBodyDef;
+struct tbPhysicsBoxDef;
 
 /// Gives an actor (or a level shape) a body in the physics world, writes the body position
 /// into the owner's transform and turns this frame's contacts into side bits and category
@@ -50,12 +51,9 @@ public:
     /// Null before CreateBody.
     b2Body* GetBody() const { return m_pPhysicsBody; }
     tbPhysicsWorldComponent* GetPhysicsWorld() const { return m_pPhysicsWorld; }
-    /// A box of halfExtents (world units) on the body's origin, or at centre; the first shape added
-    /// becomes the primary one the filters act on. out, when given, receives the shape.
-    void AddBoxShape(tbPhysicsShape* out, const tbVector3& halfExtents, f32 friction, f32 density, uint32 category,
-                     uint32 mask, s32 kind);
-    void AddBoxShapeAt(tbPhysicsShape* out, const tbVector3& halfExtents, const tbVector3& centre, f32 friction,
-                       f32 density, uint32 category, uint32 mask, s32 kind);
+    /// Adds the box the def describes; the first shape added becomes the primary one the filters
+    /// act on. out, when given, receives the shape.
+    void AddBoxShape(const tbPhysicsBoxDef& def, tbPhysicsShape* out = nullptr);
     /// A two-sided segment in body coordinates (level outlines, slopes).
     void AddEdgeShape(tbPhysicsShape* out, const tbVector3& v1, const tbVector3& v2, f32 friction, uint32 category,
                       uint32 mask);

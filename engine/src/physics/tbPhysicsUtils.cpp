@@ -6,6 +6,7 @@
 #include "core/tbAssert.h"
 #include "math/tbMathUtil.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsBoxDef.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -81,7 +82,7 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterBody(tbPhysicsWorldCompo
     def.fixedRotation = 1;
     def.gravityScale = gravityFactor;
     character->CreateBody(def);
-    character->AddBoxShape(nullptr, halfExtents, 0.3f, 1.0f, 0, 0, tbPhysicsComponentBox2D::kShapeSolid);
+    character->AddBoxShape(tbPhysicsBoxDef(halfExtents).Friction(0.3f).Density(1.0f));
     character->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     const tbVector3 centre(position.x, position.y + halfExtents.y + kOwnerLift, position.z);
     if (owner)
@@ -111,17 +112,20 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(tbPhysicsW
     return character;
 }
 
-tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
-                                                                 tbPhysicsWorldComponent* world, tbActor* owner,
-                                                                 f32 gravityScale, uint32 category, uint32 mask,
-                                                                 bool isStatic, const char* shapeName) {
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                 const tbAnimShapeBodyDef& def) {
+    tbAnimComponent* anim = def.anim;
     tbVector3 half, offset;
-    if (!ReadAnimShape(anim, owner, shapeName, &half, &offset)) {
-        ReportMissingShape(anim, shapeName);
+    if (!ReadAnimShape(anim, owner, def.shapeName, &half, &offset)) {
+        ReportMissingShape(anim, def.shapeName);
         return nullptr;
     }
-    tbPhysicsComponentBox2D* body = CreateBoxBody(
-        world, owner, tbBoxBodyDef(position, half).Gravity(gravityScale).Filter(category, mask).Static(isStatic));
+    if (def.outHalfExtents) *def.outHalfExtents = half;
+    tbPhysicsComponentBox2D* body = CreateBoxBody(world, owner,
+                                                  tbBoxBodyDef(def.position, half)
+                                                      .Gravity(def.gravityFactor)
+                                                      .Filter(def.category, def.mask)
+                                                      .Static(def.isStatic));
     if (body) anim->SetOffset(anim->GetOffset() - offset);
     return body;
 }
@@ -135,8 +139,7 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxBody(tbPhysicsWorldComponent* 
     tbPhysicsComponentBox2D* component =
         NewComponentWithBody(pPhysicsWorld, def.isStatic ? tbPhysicsBodyDef::kStatic : tbPhysicsBodyDef::kDynamic,
                              position, def.gravityScale, false);
-    component->AddBoxShape(nullptr, halfExtents, 1.0f, 1.0f, def.category, def.mask,
-                           tbPhysicsComponentBox2D::kShapeSolid);
+    component->AddBoxShape(tbPhysicsBoxDef(halfExtents).Friction(1.0f).Density(1.0f).Filter(def.category, def.mask));
     component->SetUserIndex(reinterpret_cast<intptr_t>(owner));
     if (owner) PlaceOwner(owner, tbVector3(position.x, position.y + halfExtents.y, position.z));
     return component;
@@ -149,8 +152,7 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBoxComponent(const tbVector3& pos
     if (!pPhysicsWorld) return nullptr;
     tbPhysicsComponentBox2D* component =
         NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, false);
-    component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.0f, 0, 0,
-                           solid ? tbPhysicsComponentBox2D::kShapeSolid : tbPhysicsComponentBox2D::kShapeSensor);
+    component->AddBoxShape(tbPhysicsBoxDef(halfExtents).Sensor(!solid));
     component->SetFlagBit(kFlagSensorReport);
     component->SetUserIndex(userWord);
     return component;
@@ -162,7 +164,7 @@ tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBulletBody(const tbVector3& posit
     if (!pPhysicsWorld) return nullptr;
     tbPhysicsComponentBox2D* component =
         NewComponentWithBody(pPhysicsWorld, tbPhysicsBodyDef::kDynamic, position, 0.0f, true);
-    component->AddBoxShape(nullptr, halfExtents, 0.0f, 0.1f, 0, 0, tbPhysicsComponentBox2D::kShapeSolid);
+    component->AddBoxShape(tbPhysicsBoxDef(halfExtents).Density(0.1f));
     component->SetUserIndex(userWord);
     return component;
 }

@@ -11,6 +11,7 @@
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsBoxDef.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsShape.h"
@@ -298,7 +299,7 @@ void tbLevel::BuildBody(const uint8* shape, uint32 category) {
     }
     BeginBody(box.centre);
     if (!m_pCurrentBody) return;
-    m_pCurrentBody->AddBoxShape(nullptr, box.half, 1.0f, 0.0f, category, 0, tbPhysicsComponentBox2D::kShapeSolid);
+    m_pCurrentBody->AddBoxShape(tbPhysicsBoxDef(box.half).Friction(1.0f).Filter(category, 0));
     const uint32 flags = tbBytes::ReadU32(shape + 16);
     if (flags != 0) m_pCurrentBody->SetCollisionFlags(((flags >> 1) & 0xF) << 11, 0);
     m_pCurrentBody->Update(0.0f);
@@ -319,8 +320,8 @@ void tbLevel::AddRoom(const uint8* shape, bool flag) {
 tbPhysicsComponentBox2D* tbLevel::AddCollisionShape(tbPhysicsShape* outShape, const tbShape& desc, uint32 category) {
     BeginBody(desc.GetCenterRef());
     if (!m_pCurrentBody) return nullptr;
-    m_pCurrentBody->AddBoxShape(outShape, desc.GetHalfExtentsRef(), 1.0f, 0.0f, category ? category : 0x10001u, 0,
-                                tbPhysicsComponentBox2D::kShapeSolid);
+    m_pCurrentBody->AddBoxShape(
+        tbPhysicsBoxDef(desc.GetHalfExtentsRef()).Friction(1.0f).Filter(category ? category : 0x10001u, 0), outShape);
     m_pCurrentBody->Update(0.0f);
     tbPhysicsComponentBox2D* body = m_pCurrentBody;
     EndBody();

@@ -92,12 +92,12 @@ TEST_F(tbAnimInstancedTest, OneDrawShowsEveryVisibleInstance) {
     inst.SetRenderPass(&passWorld);
     EXPECT_TRUE(inst.IsRegistered());
 
-    inst.SetInstance(inst.AddInstance(), cells, 0, -4.0f, 0.0f, 0.0f, 0);
-    inst.SetInstance(inst.AddInstance(), cells, 1, 0.0f, 0.0f, 0.0f, 0);
+    inst.SetInstance(inst.AddInstance(), cells, 0, tbVector3(-4.0f, 0.0f, 0.0f), 0);
+    inst.SetInstance(inst.AddInstance(), cells, 1, tbVector3(0.0f, 0.0f, 0.0f), 0);
     const int32 hidden = inst.AddInstance();
-    inst.SetInstance(hidden, cells, 2, 4.0f, 2.0f, 0.0f, 0);
+    inst.SetInstance(hidden, cells, 2, tbVector3(4.0f, 2.0f, 0.0f), 0);
     inst.SetInstanceVisible(hidden, false);
-    inst.SetInstance(inst.AddInstance(), cells, 3, 6.0f, -3.0f, 0.0f, tbAnimInstanced::kRotate_Half);
+    inst.SetInstance(inst.AddInstance(), cells, 3, tbVector3(6.0f, -3.0f, 0.0f), tbAnimInstanced::kRotate_Half);
     inst.Update(0.0f);
     const int64 draws = Frame();
 
@@ -126,9 +126,9 @@ TEST_F(tbAnimInstancedTest, ChangesUploadOnceWithTheLastValues) {
     tbAnimInstanced inst("cells.anb", 8, 0, false, false);
     const int32 a = inst.AddInstance();
     const int32 b = inst.AddInstance();
-    inst.SetInstance(a, 0, 0, 0.0f, 0.0f, 0.0f, 0);
-    inst.SetInstance(b, 0, 0, 1.0f, 0.0f, 0.0f, 0);
-    inst.SetInstance(b, 0, 1, 2.0f, 3.0f, 0.0f, 0);
+    inst.SetInstance(a, 0, 0, tbVector3(0.0f, 0.0f, 0.0f), 0);
+    inst.SetInstance(b, 0, 0, tbVector3(1.0f, 0.0f, 0.0f), 0);
+    inst.SetInstance(b, 0, 1, tbVector3(2.0f, 3.0f, 0.0f), 0);
     tbRenderDeviceGL::ResetStats();
     inst.Update(0.0f);
     EXPECT_EQ(2 * 4 * 20, tbRenderDeviceGL::GetStats().uploadedBytes);
@@ -150,7 +150,7 @@ TEST_F(tbAnimInstancedTest, OwnedSlotsAreReusedLowestFirst) {
     EXPECT_EQ(0, inst.AddInstanceWithOwner(&o1));
     EXPECT_EQ(1, inst.AddInstanceWithOwner(&o2));
     EXPECT_EQ(2, inst.AddInstanceWithOwner(&o1));
-    for (int32 s = 0; s < 3; ++s) inst.SetInstance(s, 0, 0, (f32)s, 0.0f, 0.0f, 0);
+    for (int32 s = 0; s < 3; ++s) inst.SetInstance(s, 0, 0, tbVector3((f32)s, 0.0f, 0.0f), 0);
     inst.Update(0.0f);
 
     // Given up without hiding: still drawn where it was until reused.
@@ -188,7 +188,7 @@ TEST_F(tbAnimInstancedTest, RotationsTurnAboutTheSpriteOrigin) {
     };
     const int32 slot = inst.AddInstance();
     for (const Case& c : cases) {
-        inst.SetInstance(slot, 0, 3, 10.0f, 20.0f, 5.0f, c.rotation);
+        inst.SetInstance(slot, 0, 3, tbVector3(10.0f, 20.0f, 5.0f), c.rotation);
         f32 z = 0.0f;
         const Box b = SlotBox(inst, slot, &z);
         EXPECT_NEAR(c.box.minX + 10.0f, b.minX, 1e-3f) << c.rotation;
@@ -202,8 +202,8 @@ TEST_F(tbAnimInstancedTest, RotationsTurnAboutTheSpriteOrigin) {
 TEST_F(tbAnimInstancedTest, BoundsFollowTheUploadedInstancesAndTheOwner) {
     tbAnimInstanced inst("cells.anb", 4, 0, false, true);
     inst.SetPosition(10.0f, 0.0f, 0.0f);
-    inst.SetInstance(inst.AddInstance(), 0, 0, -4.0f, 0.0f, 0.0f, 0);
-    inst.SetInstance(inst.AddInstance(), 0, 0, 2.0f, 1.0f, 0.0f, 0);
+    inst.SetInstance(inst.AddInstance(), 0, 0, tbVector3(-4.0f, 0.0f, 0.0f), 0);
+    inst.SetInstance(inst.AddInstance(), 0, 0, tbVector3(2.0f, 1.0f, 0.0f), 0);
     inst.Update(0.0f);  // the bounds come from the previous upload: none yet
     const tbParticleEffectAnimRenderer& ro = inst.GetRenderObject();
     EXPECT_FALSE(ro.HasBounds());
@@ -237,7 +237,7 @@ void Misuse(Misuse what) {
     inst.AddInstance();
     inst.AddInstance();
     if (what == kTooMany) inst.AddInstance();
-    if (what == kSlotPastTheEnd) inst.SetInstance(2, 0, 0, 0.0f, 0.0f, 0.0f, 0);
+    if (what == kSlotPastTheEnd) inst.SetInstance(2, 0, 0, tbVector3(0.0f, 0.0f, 0.0f), 0);
 }
 
 TEST(tbAnimInstancedDeathTest, MisuseAsserts) {

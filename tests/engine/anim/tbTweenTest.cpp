@@ -97,9 +97,9 @@ TEST(tbTweenTest, OutElasticAmplitude) {
     // shift), which is what the default 0 gives; a larger one widens the swing.
     tbTween tween = MakeTween(kTweenCurve_OutElastic, 2.0f, 3.0f);
     const f32 automatic = tween.Evaluate(0.2f);
-    tween.m_elasticAmplitude = 3.0f;
+    tween.m_shape.amplitude = 3.0f;
     EXPECT_FLOAT_EQ(tween.Evaluate(0.2f), automatic);
-    tween.m_elasticAmplitude = 6.0f;
+    tween.m_shape.amplitude = 6.0f;
     EXPECT_NEAR(tween.Evaluate(0.2f), 4.25f, 2e-5f);
     EXPECT_NEAR(tween.Evaluate(0.5f), 4.90625f, 2e-5f);
 }

@@ -10,6 +10,7 @@
 #include "physics/tbCollisionListener.h"
 #include "physics/tbPhysicsAllocator.h"
 #include "physics/tbPhysicsBodyDef.h"
+#include "physics/tbPhysicsBoxDef.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -66,7 +67,12 @@ TEST_F(PhysicsWorldTest, ContactNormalSetsSideBitsOnPrimaryShapeOnly) {
     RecordingListener listener;
     tbPhysicsComponentBox2D* a = Box(tbVector3(0, 0, 0), tbVector3(0.5f, 0.5f, 0), false, 0x4, 0x1);
     tbPhysicsShape second;
-    a->AddBoxShapeAt(&second, tbVector3(0.2f, 0.2f, 0), tbVector3(1, 0, 0), 0.3f, 1.0f, 0x4, 0x1, 0);
+    a->AddBoxShape(tbPhysicsBoxDef(tbVector3(0.2f, 0.2f, 0))
+                       .Centre(tbVector3(1, 0, 0))
+                       .Friction(0.3f)
+                       .Density(1.0f)
+                       .Filter(0x4, 0x1),
+                   &second);
     a->SetContactListener(&listener);
     tbPhysicsComponentBox2D* ground = Box(tbVector3(0, -5, 0), tbVector3(5, 0.5f, 0), true, 0x21, 0);
     b2Fixture* groundFixture = ground->GetPrimaryShape().Get();
@@ -306,7 +312,7 @@ TEST_F(PhysicsWorldDeathTest, MisuseAsserts) {
     EXPECT_EXIT(
         {
             tbPhysicsComponentBox2D c(world.get(), nullptr);
-            c.AddBoxShape(nullptr, tbVector3(1, 1, 0), 0, 0, 0, 0, 0);
+            c.AddBoxShape(tbPhysicsBoxDef(tbVector3(1, 1, 0)));
         },
         ::testing::ExitedWithCode(255), "m_pPhysicsBody");
     EXPECT_EXIT(world->QueryShape(tbShape(tbVector3(), 0.1f, 0.1f, 0), 1, 0, true, 0), ::testing::ExitedWithCode(255),
@@ -363,7 +369,7 @@ TEST(PhysicsAllocatorTest, RoutedAllocationsComeBackWhenTheWorldGoes) {
         tbPhysicsWorldComponent w(tbVector3(0, -32, 0));
         tbPhysicsComponentBox2D c(&w, nullptr);
         c.CreateBody(tbPhysicsBodyDef());
-        c.AddBoxShape(nullptr, tbVector3(1, 1, 0), 1, 1, 1, 1, 0);
+        c.AddBoxShape(tbPhysicsBoxDef(tbVector3(1, 1, 0)).Friction(1).Density(1).Filter(1, 1));
         EXPECT_GT(tbPhysicsLiveAllocations(), before);
     }
     EXPECT_EQ(tbPhysicsLiveAllocations(), before);
