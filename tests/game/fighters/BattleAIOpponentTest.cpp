@@ -98,6 +98,41 @@ bool IsMeantToHold(int32 state) {
            state == btPlayer::kStateRespawn;
 }
 
+/// With TB_AI_TRACE set, what a traced match shows of the computer in slot 1: each hit it takes
+/// (the state it was struck in and how long it had been in it, the person's state, how far
+/// apart they stood), each hit it lands (from which state), and at the end how often it started
+/// each row and pressed its recovery move; TB_AI_TRACE_STATES adds every change of state.
+struct HitTrace {
+    bool on = std::getenv("TB_AI_TRACE") != nullptr;
+    bool states = std::getenv("TB_AI_TRACE_STATES") != nullptr;
+    int32 lastState = -1;
+    f32 lastHeld = 0.0f, lastHealth = -1.0f, lastFoeHealth = -1.0f;
+    void Step(int32 frame, const btPlayer* person, int32 personBefore, const btPlayer* computer) {
+        if (!on) return;
+        const f32 health = computer->GetCombat().GetHealth(), foeHealth = person->GetCombat().GetHealth();
+        const int32 state = computer->GetState().GetState();
+        const tbVector3 d = computer->GetPosition() - person->GetPosition();
+        if (lastHealth >= 0.0f && health < lastHealth)
+            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
+                        personBefore, d.x, d.y, frame);
+        if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
+            std::printf("  struck from %d after %.2f s; person in %d\n", lastState, lastHeld, personBefore);
+        if (states && (state != lastState || person->GetState().GetState() != personBefore))
+            std::printf("    %5d computer %3d person %3d dx %.2f\n", frame, state, person->GetState().GetState(), d.x);
+        lastHealth = health;
+        lastFoeHealth = foeHealth;
+        lastState = state;
+        lastHeld = computer->GetState().GetTimeInState();
+    }
+    void End(const btPlayer* computer) const {
+        if (!on || !computer || !computer->GetBrain()) return;
+        std::printf("  rows started:");
+        for (int32 row = 0; row < computer->GetAttacks().GetRowCount(); ++row)
+            std::printf(" %d", computer->GetBrain()->GetCalls().rowStarts[row]);
+        std::printf("; recoveries %d\n", computer->GetBrain()->GetCalls().recoveries);
+    }
+};
+
 struct MatchResult {
     int32 winner = -1;
     int32 lost[2] = {};
@@ -180,12 +215,15 @@ protected:
         MatchResult r;
         const int32 frames = int32(seconds * 60.0f);
         int32 i = 0;
+        HitTrace trace;
         for (; i < frames; ++i) {
             btPlayer* a = Fighter(0);
             btPlayer* b = Fighter(1);
             if (!a || !b) break;
             if (tapper) tapper->Step(a, b);
+            const int32 personBefore = a->GetState().GetState();
             StepFrames(1);
+            trace.Step(i, a, personBefore, b);
             r.lost[0] = a->GetDeathCount();
             r.lost[1] = b->GetDeathCount();
             if (r.lost[0] >= 3 || r.lost[1] >= 3) break;
@@ -205,6 +243,7 @@ protected:
                 r.attacks[k] = f->GetBrain() ? f->GetBrain()->GetCalls().attacks : 0;
             }
         }
+        trace.End(Fighter(1));
         if (r.lost[0] >= 3) r.winner = 1;
         if (r.lost[1] >= 3) r.winner = 0;
         return r;
