@@ -721,7 +721,12 @@ void btDaveravEruzar::ThrowSickle() {
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("projectile_point") : tbVector3();
     const tbVector3 point =
         WrapAttackPoint(GetPosition() + tbVector3(node.x, node.y, 0.0f) + tbVector3(0.0f, -0.8f, 0.0f));
-    auto* sickle = new ThrowingSickle(env, point, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), this, false, 0.0f, true);
+    ThrowingSickle::Def def;
+    def.position = point;
+    def.direction = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
+    def.owner = this;
+    def.battle = true;
+    auto* sickle = new ThrowingSickle(env, def);
     sickle->SetPaletteIndex(SicklePalette(m_paletteIndex, WearsAltCostume()));
     SetActorScreenWrapRecursive(sickle, false);
     ModifyCombatCore(&sickle->GetCombat(), true, false);

@@ -1062,7 +1062,14 @@ void btDoroDoduzu::ThrowRat() {
     const tbVector3 at = WrapAttackPoint(node + m_anim->GetOffset() + GetPosition() +
                                          tbVector3(ApplyFacing(-kZovaRatSpawnBack), 0.0f, 0.0f));
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    auto* rat = new DoroDoduzuBombRat(env, GetPosition(), at, facing, GetAttackMask(), m_playerIndex, true);
+    DoroDoduzuBombRat::Def def;
+    def.fallback = GetPosition();
+    def.position = at;
+    def.facing = facing;
+    def.flags = GetAttackMask();
+    def.playerIndex = m_playerIndex;
+    def.battle = true;
+    auto* rat = new DoroDoduzuBombRat(env, def);
     SetActorScreenWrapRecursive(rat, false);
     rat->SetPaletteIndex(RatPalette(m_paletteIndex));
     rat->SetLaunchVelocity(tbVector3(kRatThrowSpeedX * facing, kRatThrowSpeedY, 0.0f));
@@ -1536,10 +1543,10 @@ int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opp
             if (state != kState_ShoulderBash) return 5;
             break;
         case 3:
-            if (ratOut) return 5;
-            break;
         case 4:
-            if (!ratOut) return 5;
+            if (ratOut != (row == 4)) return 5;
+            // A special pressed mid-bash cuts the bash short: the rat waits for the bash to end.
+            if (state >= kState_ShoulderBash && state <= kState_ShoulderBashRecoil) return 5;
             break;
         case 5: return 5;
         default: break;

@@ -1289,7 +1289,8 @@ protected:
     void UpdateMirrorHeld(f32 t, f32 dt);
     void UpdateMirrorAbsorbed(f32 t, f32 dt);
     void DropMirrorTrail();
-    static void RestartWobble(tbTween& tween, bool& flip, f32 current, f32 pull, f32 base, f32* origin, f32* target);
+    /// Starts the held wobble's next swing on one axis, across its base the other way.
+    void RestartWobble(bool vertical);
     void StepLineUpTaunt();
     void ThrowAppearBurst();
     void FaceCamera();

@@ -636,8 +636,13 @@ void btRirozudoRuzeze::FireAnchor() {
     const tbVector3 gun = GunPoint();
     m_atWrapEdge = IsFrontInWrapArea();
     const tbVector3 origin = (m_gunPose == 0 && m_atWrapEdge) ? WrapAttackPoint(GetPosition() + gun) : tbVector3();
-    const tbTexture* palette = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
-    auto* anchor = new (std::nothrow) btRirozudoAnchor(env, this, gun, m_throwDirection, kChainLinks, palette, origin);
+    btRirozudoAnchor::Def def;
+    def.originOffset = gun;
+    def.direction = m_throwDirection;
+    def.linkCount = kChainLinks;
+    def.palette = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
+    def.overrideOrigin = origin;
+    auto* anchor = new (std::nothrow) btRirozudoAnchor(env, this, def);
     if (!anchor) return;
     m_anchor.Set(anchor);
     anchor->SetAttackActive(true);

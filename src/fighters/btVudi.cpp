@@ -312,10 +312,14 @@ void btVudi::ThrowPotion(f32 charge) {
     tbEnv* env = GetEnv();
     if (!env) return;
     const tbVector3 target = GetSnapTargetPoint();
-    const tbVector3 at = WrapAttackPoint(target);
-    auto* potion = new (std::nothrow) btVudiPotion(env, at, MakeFacingVector(1.0f, 1.0f),
-                                                   tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f), this,
-                                                   m_playerIndex, power, GetPaletteIndex());
+    btVudiPotion::Def def;
+    def.position = WrapAttackPoint(target);
+    def.velocity = tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f);
+    def.owner = this;
+    def.ownerIndex = m_playerIndex;
+    def.power = power;
+    def.palette = GetPaletteIndex();
+    auto* potion = new (std::nothrow) btVudiPotion(env, def);
     if (potion) {
         ModifyCombatCore(&potion->GetCombat(), true, false);
         if (HasActorFlag1()) potion->SetFlag(kFlag_UnscaledTime);
