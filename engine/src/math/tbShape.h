@@ -61,6 +61,7 @@ public:
     /// out := the point of the box nearest to p (p itself when inside).
     void ClosestPoint(tbVector3& out, const tbVector3& p) const;
 
+    /// Whether p lies inside the box on all three axes, faces included (Contains is the same test).
     bool ContainsPoint(const tbVector3& p) const;
     bool Contains(const tbVector3& p) const { return ContainsPoint(p); }
     /// Whether other lies wholly inside, faces included.
