@@ -173,8 +173,12 @@ void BossClasses::Register() {
     for (const BossClassRow& row : kBossClasses) EntityFactory::RegisterClass(row.className, row.create);
     VevavuzuZovaBattle::Hooks pondKing;
     pondKing.spit = [](tbEnv* env, const tbVector3& from, const tbVector3& target) {
-        if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, from, target, 0, 0, 2.0f, true))
-            env->AddActor(spit);
+        VevavuzuZovaBossSpit::Def def;
+        def.origin = from;
+        def.target = target;
+        def.heightBonus = 2.0f;
+        def.versus = true;
+        if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, def)) env->AddActor(spit);
     };
     pondKing.leap = [](tbEnv* env, const tbVector3& from, f32 x, f32 vx, f32 vy, f32 delay) {
         auto* fish =

@@ -217,8 +217,11 @@ void DaveravEruzarEXBoss::SpawnCurio(int32 state, const tbVector3& at) {
     int32 group = -1;
     switch (state) {
         case kState_Sickle: {
-            auto* sickle = new (std::nothrow) ThrowingSickle(env, at + tbVector3(0.0f, -0.8f, 0.0f),
-                                                             tbVector3(sign, 0.0f, 0.0f), this, false, 0.0f, false);
+            ThrowingSickle::Def def;
+            def.position = at + tbVector3(0.0f, -0.8f, 0.0f);
+            def.direction = tbVector3(sign, 0.0f, 0.0f);
+            def.owner = this;
+            auto* sickle = new (std::nothrow) ThrowingSickle(env, def);
             if (sickle) sickle->GetCombat().SetAttackMask(kMoveCurioMask);
             made = sickle;
             group = FighterData::kGroup_Sickle;

@@ -4,7 +4,7 @@
 
 GigaDevoveLaser::GigaDevoveLaser(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
                                  const tbVector3& acceleration, f32 limit)
-    : GigaDevoveProj(env, position, velocity, acceleration, kBundle, "bottomLaser", -1.0f), m_limit(limit),
+    : GigaDevoveProj(env, position, velocity, acceleration, {kBundle, "bottomLaser", -1.0f}), m_limit(limit),
       m_start(position) {}
 
 tbVector3 GigaDevoveLaser::Limit(const tbVector3& p) const {

@@ -15,10 +15,10 @@ constexpr int32 kGigaDevoveProjPogoAttack = 4, kGigaDevoveProjBodyAttack = 1;
 
 GigaDevoveProj::GigaDevoveProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
                                const tbVector3& acceleration)
-    : GigaDevoveProj(env, position, velocity, acceleration, kBundle, "bubble", -0.75f) {}
+    : GigaDevoveProj(env, position, velocity, acceleration, {kBundle, "bubble", -0.75f}) {}
 
 GigaDevoveProj::GigaDevoveProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity,
-                               const tbVector3& acceleration, const char* bundle, const char* sequence, f32 depth)
+                               const tbVector3& acceleration, const Look& look)
     : EnemyShot(env, nullptr), m_state(this), m_lightning(this), m_velocity(velocity), m_acceleration(acceleration) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
@@ -26,8 +26,8 @@ GigaDevoveProj::GigaDevoveProj(tbEnv* env, const tbVector3& position, const tbVe
     if (velocity.x < 0.0f) FaceLeft();
     m_state.SetState(kState_Fly);
     AddComponent(&m_state, false);
-    m_pAnim = PickupUtil::AddSprite(this, bundle, tbVector3(0.0f, 0.0f, depth));
-    if (m_pAnim) m_pAnim->PlaySequence(sequence, -1, 1.0f, true);
+    m_pAnim = PickupUtil::AddSprite(this, look.bundle, tbVector3(0.0f, 0.0f, look.depth));
+    if (m_pAnim) m_pAnim->PlaySequence(look.sequence, -1, 1.0f, true);
     AddSound();
     SetUpCombat(env, 0, 0, nullptr);
     m_combat.SetFollowFacing(false);

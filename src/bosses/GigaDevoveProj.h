@@ -36,8 +36,14 @@ public:
     const tbVector3& GetVelocity() const { return m_velocity; }
 
 protected:
+    /// The sprite a kind of shot shows.
+    struct Look {
+        const char* bundle = nullptr;
+        const char* sequence = nullptr;
+        f32 depth = 0.0f;
+    };
     GigaDevoveProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, const tbVector3& acceleration,
-                   const char* bundle, const char* sequence, f32 depth);
+                   const Look& look);
     /// The position after the step: the laser holds its height there.
     virtual tbVector3 Limit(const tbVector3& p) const { return p; }
 

@@ -552,7 +552,13 @@ void GigaHesmalinBoss::StartAttack() {
 void GigaHesmalinBoss::Fire(const tbVector3& from, const tbVector3& velocity, int32 kind, f32 delay, bool aimed) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* shot = new (std::nothrow) GigaHesmalinProj(env, from, velocity, this, m_twoHand, kind, tbVector3());
+    GigaHesmalinProj::Def def;
+    def.velocity = velocity;
+    def.owner = this;
+    def.hand = m_twoHand;
+    def.kind = kind;
+    def.acceleration = tbVector3();
+    auto* shot = new (std::nothrow) GigaHesmalinProj(env, from, def);
     if (!shot) return;
     if (delay > 0.0f) shot->SetDelay(delay);
     if (aimed) shot->SetAimed(true);
@@ -605,14 +611,20 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
             if (due(1.6f)) {
                 PlaySound(kGigaHesmalinSound_Shot);
                 tbEnv* env = GetEnv();
-                auto* left = env ? new (std::nothrow)
-                                       GigaHesmalinProj(env, a, tbVector3(-5.0f, -4.6f, 0.0f), this, m_twoHand,
-                                                        GigaHesmalinProj::kKind_Weave, tbVector3())
-                                 : nullptr;
-                auto* right = env ? new (std::nothrow)
-                                        GigaHesmalinProj(env, a, tbVector3(5.0f, -4.6f, 0.0f), this, m_twoHand,
-                                                         GigaHesmalinProj::kKind_Weave, tbVector3())
-                                  : nullptr;
+                GigaHesmalinProj::Def def;
+                def.velocity = tbVector3(-5.0f, -4.6f, 0.0f);
+                def.owner = this;
+                def.hand = m_twoHand;
+                def.kind = GigaHesmalinProj::kKind_Weave;
+                def.acceleration = tbVector3();
+                auto* left = env ? new (std::nothrow) GigaHesmalinProj(env, a, def) : nullptr;
+                GigaHesmalinProj::Def gigaHesmalinProjDef;
+                gigaHesmalinProjDef.velocity = tbVector3(5.0f, -4.6f, 0.0f);
+                gigaHesmalinProjDef.owner = this;
+                gigaHesmalinProjDef.hand = m_twoHand;
+                gigaHesmalinProjDef.kind = GigaHesmalinProj::kKind_Weave;
+                gigaHesmalinProjDef.acceleration = tbVector3();
+                auto* right = env ? new (std::nothrow) GigaHesmalinProj(env, a, gigaHesmalinProjDef) : nullptr;
                 if (left && right) {
                     left->SetPartner(right);
                     right->SetPartner(left);

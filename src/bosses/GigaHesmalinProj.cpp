@@ -39,13 +39,12 @@ f32 GigaFireRandomUnit() { return f32(tbRandom::Next()) / 2147483647.0f; }
 
 }  // namespace
 
-GigaHesmalinProj::GigaHesmalinProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, tbActor* owner,
-                                   bool hand, int32 kind, const tbVector3& acceleration)
-    : EnemyShot(env, nullptr), m_kind(kind), m_hand(hand), m_state(this), m_acceleration(acceleration) {
-    m_owner.Set(owner);
+GigaHesmalinProj::GigaHesmalinProj(tbEnv* env, const tbVector3& position, const Def& def)
+    : EnemyShot(env, nullptr), m_kind(def.kind), m_hand(def.hand), m_state(this), m_acceleration(def.acceleration) {
+    m_owner.Set(def.owner);
     m_state.SetState(kState_Fly);
     AddComponent(&m_state, false);
-    const char* sequence = !hand ? "smallProjectile" : (Minimal() ? "fireballMinimal" : "fireball");
+    const char* sequence = !def.hand ? "smallProjectile" : (Minimal() ? "fireballMinimal" : "fireball");
     m_pAnim = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, kGigaFireDepth));
     if (m_pAnim) m_pAnim->PlaySequence(sequence, -1, 1.0f, true);
     AddSound();
@@ -53,10 +52,10 @@ GigaHesmalinProj::GigaHesmalinProj(tbEnv* env, const tbVector3& position, const 
     SetPosition(position);
     SetCullMode(kCull_Never);
     SetTypeKey(kTypeKey);
-    if (kind == kKind_Orbit || kind == kKind_OrbitSpiral) {
+    if (def.kind == kKind_Orbit || def.kind == kKind_OrbitSpiral) {
         m_base = position - OwnerPosition();
     } else {
-        m_velocity = velocity;
+        m_velocity = def.velocity;
         m_base = position;
     }
 }

@@ -24,8 +24,14 @@ public:
     static constexpr f32 kMouthDamage = 3.0f, kHandDamage = 2.0f, kVolleyDamage = 10000.0f;
     static constexpr f32 kLaunchSpeed = 20.0f;
 
-    GigaHesmalinProj(tbEnv* env, const tbVector3& position, const tbVector3& velocity, tbActor* owner, bool hand,
-                     int32 kind, const tbVector3& acceleration);
+    struct Def {
+        tbVector3 velocity;
+        tbActor* owner = nullptr;
+        bool hand = false;
+        int32 kind = 0;
+        tbVector3 acceleration;
+    };
+    GigaHesmalinProj(tbEnv* env, const tbVector3& position, const Def& def);
     ~GigaHesmalinProj() override;
 
     /// The kill volley's shot: lethal.

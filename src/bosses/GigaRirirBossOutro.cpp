@@ -240,8 +240,14 @@ void GigaRirirBoss::MakeFlames() {
         const tbVector3 orbit =
             origin + tbVector3(std::cos(angle), std::sin(angle), 0.0f) * RedemptionFlame::kOrbitRadius;
         const tbVector3 end(m_savedCamera.x + kGigaRirirOutroFlameRow + 2.0f * f32(k), rowY, 0.0f);
-        auto* flame = new (std::nothrow)
-            RedemptionFlame(env, nullptr, origin, orbit, end, 0.2f * f32(k), 2.6f + 0.05f * f32(k), angle);
+        RedemptionFlame::Def def;
+        def.start = origin;
+        def.orbitPoint = orbit;
+        def.end = end;
+        def.wait = 0.2f * f32(k);
+        def.orbitTime = 2.6f + 0.05f * f32(k);
+        def.angle = angle;
+        auto* flame = new (std::nothrow) RedemptionFlame(env, nullptr, def);
         if (!flame) continue;
         env->AddActor(flame);
         m_flames[k].Set(flame);
@@ -258,7 +264,11 @@ void GigaRirirBoss::MakeSparkFlame() {
     const tbVector3 cam = CameraPosition();
     const tbVector3 end(cam.x + kGigaRirirOutroFlameRow + tbRandom::Range(2.0f, 16.0f),
                         cam.y - ViewHalfHeight() + 5.2f + tbRandom::Range(0.0f, 1.5f), 0.0f);
-    auto* spark = new (std::nothrow) RedemptionFlame(env, nullptr, origin, origin, end, 0.0f, 0.0f, 0.0f);
+    RedemptionFlame::Def def;
+    def.start = origin;
+    def.orbitPoint = origin;
+    def.end = end;
+    auto* spark = new (std::nothrow) RedemptionFlame(env, nullptr, def);
     if (!spark) return;
     env->AddActor(spark);
     spark->RequestState(RedemptionFlame::kState_Spark);

@@ -136,7 +136,13 @@ void GigaZovaBoss::FireBeams() {
         const tbVector3 dir = sideways ? tbVector3(left ? 1.0f : -1.0f, 0.0f, 0.0f) : tbVector3(0.0f, -1.0f, 0.0f);
         const tbVector3 zero;
         const f32 speed = 24.0f;
-        auto* beam = new ZovaHawfelLaser(env, origin, dir, zero, speed, 0, nullptr, ZovaHawfelLaser::kKind_GiantKing);
+        ZovaHawfelLaser::Def def;
+        def.origin = origin;
+        def.dir = dir;
+        def.offset = zero;
+        def.speed = speed;
+        def.kind = ZovaHawfelLaser::kKind_GiantKing;
+        auto* beam = new ZovaHawfelLaser(env, def);
         beam->m_nextDir = sideways ? tbVector3(0.0f, -1.0f, 0.0f) : tbVector3(left ? 1.0f : -1.0f, 0.0f, 0.0f);
         beam->m_maxBounces = sideways ? 2 : 1;
         env->AddActor(beam);

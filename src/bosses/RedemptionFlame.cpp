@@ -32,12 +32,11 @@ void RedemptionFlameShake(tbEnv* env, f32 magnitude, f32 seconds) {
 
 }  // namespace
 
-RedemptionFlame::RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVector3& start,
-                                 const tbVector3& orbitPoint, const tbVector3& end, f32 wait, f32 orbitTime, f32 angle)
-    : tbActor(env, spawnRecord), m_p0(start), m_p1(orbitPoint), m_p2(end), m_state(this), m_wait(wait),
-      m_orbitTime(orbitTime), m_angle(angle) {
+RedemptionFlame::RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const Def& def)
+    : tbActor(env, spawnRecord), m_p0(def.start), m_p1(def.orbitPoint), m_p2(def.end), m_state(this), m_wait(def.wait),
+      m_orbitTime(def.orbitTime), m_angle(def.angle) {
     SetCullMode(kCull_Never);
-    SetPosition(start);
+    SetPosition(def.start);
     m_state.SetState(kState_Wait);
     AddComponent(&m_state, false);
     m_sprite = PickupUtil::AddSprite(this, kBundle, tbVector3(0.0f, 0.0f, -1.5f));

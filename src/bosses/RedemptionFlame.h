@@ -29,8 +29,15 @@ public:
         kState_Gone = 6,
     };
 
-    RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const tbVector3& start, const tbVector3& orbitPoint,
-                    const tbVector3& end, f32 wait, f32 orbitTime, f32 angle);
+    struct Def {
+        tbVector3 start;
+        tbVector3 orbitPoint;
+        tbVector3 end;
+        f32 wait = 0.0f;
+        f32 orbitTime = 0.0f;
+        f32 angle = 0.0f;
+    };
+    RedemptionFlame(tbEnv* env, tbSpawnPoint* spawnRecord, const Def& def);
     ~RedemptionFlame() override;
 
     // tbStateListener.

@@ -565,8 +565,12 @@ void RirozudoRuzezeBoss::EnterDeath() {
     }
     DropAnchor();
     if (tbEnv* env = GetEnv()) {
-        auto* broken =
-            new RirozudoRuzezeBrokenAnchor(env, nullptr, start, velocity, angle, SuppressesDrops(), KnightBundle());
+        RirozudoRuzezeBrokenAnchor::Def def;
+        def.velocity = velocity;
+        def.angle = angle;
+        def.arena = SuppressesDrops();
+        def.bundle = KnightBundle();
+        auto* broken = new RirozudoRuzezeBrokenAnchor(env, nullptr, start, def);
         if (!IsFacingLeft()) broken->FaceLeft();
         env->AddActor(broken);
         if (SuppressesDrops()) {

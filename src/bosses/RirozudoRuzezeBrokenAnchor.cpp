@@ -35,15 +35,14 @@ enum RirozudoRuzezeBrokenAnchorSound : int32 { kBrokenSound_BoulderLand = 138, k
 }  // namespace
 
 RirozudoRuzezeBrokenAnchor::RirozudoRuzezeBrokenAnchor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                                       const tbVector3& velocity, f32 angle, bool arena,
-                                                       const char* bundle)
-    : tbActor(env, nullptr), m_state(this), m_start(position), m_arena(arena) {
+                                                       const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_start(position), m_arena(def.arena) {
     (void)spawnPoint;
     SetPosition(position);
-    m_pAnim = PickupUtil::AddSprite(this, bundle, kBrokenAnchorOffset);
+    m_pAnim = PickupUtil::AddSprite(this, def.bundle, kBrokenAnchorOffset);
     m_pAnim->PlaySequence("anchorDeath", -1, 1.0f);
-    m_pAnim->SetAngle(angle);
-    if (arena) {
+    m_pAnim->SetAngle(def.angle);
+    if (def.arena) {
         tbVector3 offset = m_pAnim->GetOffset();
         offset.y = kBrokenAnchorArenaOffsetY;
         m_pAnim->SetOffset(offset);
@@ -53,9 +52,9 @@ RirozudoRuzezeBrokenAnchor::RirozudoRuzezeBrokenAnchor(tbEnv* env, tbSpawnPoint*
             world, this, tbCharacterBodyDef(position, kBrokenAnchorHalf).Priority(kBrokenAnchorPriority).PlaceBody());
     }
     if (m_pBody) {
-        if (!arena) m_pBody->SetCollisionFilter(0, kBrokenAnchorMask);
+        if (!def.arena) m_pBody->SetCollisionFilter(0, kBrokenAnchorMask);
         AttachPhysicsComponent(m_pBody, true);
-        m_pBody->SetVelocity(velocity);
+        m_pBody->SetVelocity(def.velocity);
         m_pBody->m_acceleration = tbVector3(0.0f, kGravity, 0.0f);
     } else {
         tbLog("RirozudoRuzezeBrokenAnchor: no physics world; the anchor cannot fall\n");

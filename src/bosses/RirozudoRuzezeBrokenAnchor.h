@@ -22,8 +22,13 @@ public:
     static constexpr f32 kHoverTime = 0.6f;
     static constexpr f32 kGravity = -32.0f, kDropGravity = -64.0f;
 
-    RirozudoRuzezeBrokenAnchor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                               const tbVector3& velocity, f32 angle, bool arena, const char* bundle);
+    struct Def {
+        tbVector3 velocity;
+        f32 angle = 0.0f;
+        bool arena = false;
+        const char* bundle = nullptr;
+    };
+    RirozudoRuzezeBrokenAnchor(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~RirozudoRuzezeBrokenAnchor() override;
 
     void Update(float dt) override;

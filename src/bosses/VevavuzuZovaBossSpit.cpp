@@ -45,14 +45,12 @@ f32 VevavuzuZovaBossSpit::MinUpSpeed(f32 gap, f32 heightBonus) {
     return std::max(0.0f, gap + heightBonus + kLift);
 }
 
-VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, const tbVector3& target, int32 gooValue,
-                                           int32 owner, f32 heightBonus, bool versus)
-    : tbActor(env, nullptr), m_state(this) {
+VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const Def& def) : tbActor(env, nullptr), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(kState_Flying);
     m_sound = new (std::nothrow) tbSoundComponent();
-    m_gooValue = gooValue;
-    m_owner = owner;
+    m_gooValue = def.gooValue;
+    m_owner = def.owner;
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OutsideActive);
 
@@ -69,28 +67,28 @@ VevavuzuZovaBossSpit::VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, 
         m_core->Init(env, m_anim, 1.0f, 0, 0);
         m_core->SetAttackMask(1);
         m_core->SetDefenseMask(4);
-        m_core->SetAttack(versus ? kBossSpitVersusAttack : kBossSpitAttack);
+        m_core->SetAttack(def.versus ? kBossSpitVersusAttack : kBossSpitAttack);
         m_core->SetOwnerEntity(this);
         m_core->GetAttackData().SetAttacker(this);
         m_core->SetShapesRotate(true);
         AddComponent(m_core, true);
     }
     if (m_sound) AddComponent(m_sound, true);
-    m_versus = versus;
+    m_versus = def.versus;
 
-    SetPosition(origin);
-    const f32 gravity = versus ? kVersusLaunchGravity : kGravity;
+    SetPosition(def.origin);
+    const f32 gravity = def.versus ? kVersusLaunchGravity : kGravity;
     m_acceleration = tbVector3(0.0f, gravity, 0.0f);
-    m_target = target;
-    f32 top = target.y;
+    m_target = def.target;
+    f32 top = def.target.y;
     const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     if (camera) {
         tbShape view;
         camera->GetViewBounds(view);
         top = view.GetMax().y;
     }
-    m_velocity =
-        tbPhysicsUtils::ComputeLaunchVelocity(origin, target, gravity, MinUpSpeed(top - target.y, heightBonus), true);
+    m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(def.origin, def.target, gravity,
+                                                       MinUpSpeed(top - def.target.y, def.heightBonus), true);
     m_velocity.y = std::min(m_velocity.y, kMaxUpSpeed);
 }
 

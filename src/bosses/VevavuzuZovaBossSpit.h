@@ -33,8 +33,15 @@ public:
     /// The least upward speed of the launch for a view top `gap` above the target.
     static f32 MinUpSpeed(f32 gap, f32 heightBonus);
 
-    VevavuzuZovaBossSpit(tbEnv* env, const tbVector3& origin, const tbVector3& target, int32 gooValue, int32 owner,
-                         f32 heightBonus, bool versus);
+    struct Def {
+        tbVector3 origin;
+        tbVector3 target;
+        int32 gooValue = 0;
+        int32 owner = 0;
+        f32 heightBonus = 0.0f;
+        bool versus = false;
+    };
+    VevavuzuZovaBossSpit(tbEnv* env, const Def& def);
     ~VevavuzuZovaBossSpit() override;
 
     void Update(float dt) override;

@@ -386,8 +386,11 @@ void VevavuzuZovaBoss::SpitAtTarget() {
         mouth += m_pAnim->GetOffset();
     }
     const tbVector3 target = GetTargetPosition() + tbVector3(0.0f, 0.5f, 0.0f);
-    if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, mouth, target, 0, 0, 2.0f, false))
-        env->AddActor(spit);
+    VevavuzuZovaBossSpit::Def def;
+    def.origin = mouth;
+    def.target = target;
+    def.heightBonus = 2.0f;
+    if (auto* spit = new (std::nothrow) VevavuzuZovaBossSpit(env, def)) env->AddActor(spit);
 }
 
 void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {

@@ -277,9 +277,13 @@ void VezadIzivavBoss::CreateSpikeRow(int32 first, int32 count) {
         }
         if (GetCell(i)) continue;
         tbEnv* env = GetEnv();
+        VezadIzivavSpike::Def def;
+        def.facing = tbVector3(1.0f, 1.0f, 1.0f);
+        def.roundTable = m_roundTable;
+        def.reworked = m_reworked;
+        def.kingCampaign = IsKing();
         auto* cell =
-            new (std::nothrow) VezadIzivavSpike(env, nullptr, m_rowOrigin + tbVector3(kCell * f32(i), 0.0f, 0.0f),
-                                                tbVector3(1.0f, 1.0f, 1.0f), m_roundTable, m_reworked, IsKing());
+            new (std::nothrow) VezadIzivavSpike(env, nullptr, m_rowOrigin + tbVector3(kCell * f32(i), 0.0f, 0.0f), def);
         if (!cell) continue;
         cell->Update(1.0f / 60.0f);
         AddChild(cell);

@@ -59,18 +59,17 @@ tbVector3 VezadIzivavSpike::StrikeVelocity(int32 step, bool facingLeft, bool fas
     return v;
 }
 
-VezadIzivavSpike::VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                   const tbVector3& facing, bool roundTable, bool reworked, bool kingCampaign)
-    : tbActor(env, spawnPoint), gkPostTransformObject(this), m_state(this), m_roundTable(roundTable),
-      m_reworked(reworked), m_king(kingCampaign) {
+VezadIzivavSpike::VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : tbActor(env, spawnPoint), gkPostTransformObject(this), m_state(this), m_roundTable(def.roundTable),
+      m_reworked(def.reworked), m_king(def.kingCampaign) {
     m_state.SetState(kState_Covered);
     AddComponent(&m_state, false);
-    if (facing.x < 0.0f) FaceLeft();
+    if (def.facing.x < 0.0f) FaceLeft();
     const tbVector3 at = SnapToGrid(position);
     SetPosition(at);
-    m_floorHalf = tbVector3(kVezadIzivavSpikeHalf + (reworked ? 0.2f : 0.02f),
-                            kVezadIzivavSpikeHalf + (roundTable ? 0.01f : 0.0f), kVezadIzivavSpikeDepth);
-    const tbVector3 spikeHalf(kVezadIzivavSpikeHalf, kVezadIzivavSpikeHalf + (roundTable ? 0.01f : 0.0f),
+    m_floorHalf = tbVector3(kVezadIzivavSpikeHalf + (def.reworked ? 0.2f : 0.02f),
+                            kVezadIzivavSpikeHalf + (def.roundTable ? 0.01f : 0.0f), kVezadIzivavSpikeDepth);
+    const tbVector3 spikeHalf(kVezadIzivavSpikeHalf, kVezadIzivavSpikeHalf + (def.roundTable ? 0.01f : 0.0f),
                               kVezadIzivavSpikeDepth);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_floor = tbPhysicsUtils::CreateBoxBody(world, this, tbBoxBodyDef(at, m_floorHalf).Filter(0, 8).Static());
@@ -97,7 +96,7 @@ VezadIzivavSpike::VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const t
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     SetCullMode(kCull_Never);
-    if (roundTable) {
+    if (def.roundTable) {
         m_refillDelay = tbRandom::Range(0.0f, kKelbunCellMaxRefillDelay);
         m_state.SetState(kState_RefillWait);
     }

@@ -37,8 +37,13 @@ public:
         kState_RemovedQuiet = 5,
     };
 
-    VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing,
-                     bool roundTable, bool reworked, bool kingCampaign);
+    struct Def {
+        tbVector3 facing;
+        bool roundTable = false;
+        bool reworked = false;
+        bool kingCampaign = false;
+    };
+    VezadIzivavSpike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~VezadIzivavSpike() override;
 
     void Update(float dt) override;

@@ -548,8 +548,12 @@ void ZovaHawfelBoss::FireLaser() {
     if (!env) return;
     const f32 f = ApplyFacing(1.0f);
     const f32 speed = kLaserSpeed;
-    auto* laser = new (std::nothrow) ZovaHawfelLaser(env, GetPosition() + tbVector3(1.1f * f, 1.0f, 0.0f),
-                                                     tbVector3(f, 0.0f, 0.0f), tbVector3(), speed, 0, nullptr, 0);
+    ZovaHawfelLaser::Def def;
+    def.origin = GetPosition() + tbVector3(1.1f * f, 1.0f, 0.0f);
+    def.dir = tbVector3(f, 0.0f, 0.0f);
+    def.offset = tbVector3();
+    def.speed = speed;
+    auto* laser = new (std::nothrow) ZovaHawfelLaser(env, def);
     if (laser) env->AddActor(laser);
 }
 

@@ -47,25 +47,23 @@ const ZovaHawfelLaser::KindRow& ZovaHawfelLaser::Row(int32 kind) {
     return kZovaLaserKinds[(kind >= 0 && kind < kKinds) ? kind : 0];
 }
 
-ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVector3& dir, const tbVector3& offset,
-                                 const f32& speed, int32 depth, ZovaHawfelLaser* parent, int32 kind)
-    : tbActor(env, nullptr), m_state(this) {
+ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const Def& def) : tbActor(env, nullptr), m_state(this) {
     AddComponent(&m_state, false);
     m_state.SetState(kState_Extend);
-    m_parent.Set(parent);
-    m_kind = (kind >= 0 && kind < kKinds) ? kind : kKind_BirdKing;
+    m_parent.Set(def.parent);
+    m_kind = (def.kind >= 0 && def.kind < kKinds) ? def.kind : kKind_BirdKing;
     SetCullMode(m_kind == kKind_GiantKing ? kCull_OutsideActive : kCull_Never);
-    m_dir = dir;
-    m_speed = speed;
-    m_tail = origin;
-    m_depth = depth;
-    bool vertical = std::fabs(dir.y) > 0.1f;
+    m_dir = def.dir;
+    m_speed = def.speed;
+    m_tail = def.origin;
+    m_depth = def.depth;
+    bool vertical = std::fabs(def.dir.y) > 0.1f;
     f32 angle = 0.0f;
-    if (m_kind == kKind_GiantKing && std::fabs(dir.y) == 1.0f) {
+    if (m_kind == kKind_GiantKing && std::fabs(def.dir.y) == 1.0f) {
         vertical = false;
         angle = -kZovaLaserPi * 0.5f;
-    } else if (vertical && dir.y > 0.0f) {
-        angle = dir.x >= 0.0f ? kZovaLaserPi * 0.5f : -kZovaLaserPi * 0.5f;
+    } else if (vertical && def.dir.y > 0.0f) {
+        angle = def.dir.x >= 0.0f ? kZovaLaserPi * 0.5f : -kZovaLaserPi * 0.5f;
     }
     const KindRow& row = Row(m_kind);
     for (int32 i = 0; i < kSegments; ++i) {
@@ -104,12 +102,12 @@ ZovaHawfelLaser::ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVe
         m_blastAnim->PlaySequence("laserBlast", -1, 1.0f, false);
         m_blastAnim->SetVisible(false);
     }
-    if (dir.x < 0.0f) {
+    if (def.dir.x < 0.0f) {
         tbVector3 scale = GetTransform().GetScale();
         scale.x = -scale.x;
         GetTransform().SetScale(scale);
     }
-    SetPosition(origin + offset);
+    SetPosition(def.origin + def.offset);
     SetTypeKey(kTypeKey);
     AddComponent(&m_sound, false);
     // The waist laser hums a little higher; without that event it plays the plain beam sound.
@@ -235,7 +233,15 @@ void ZovaHawfelLaser::SpawnReflection() {
     const f32 r = m_step.Length() * (1.0f - m_hit.m_fraction);
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* child = new (std::nothrow) ZovaHawfelLaser(env, GetPosition(), d, d * r, m_speed, m_depth + 1, this, m_kind);
+    ZovaHawfelLaser::Def def;
+    def.origin = GetPosition();
+    def.dir = d;
+    def.offset = d * r;
+    def.speed = m_speed;
+    def.depth = m_depth + 1;
+    def.parent = this;
+    def.kind = m_kind;
+    auto* child = new (std::nothrow) ZovaHawfelLaser(env, def);
     if (!child) return;
     env->AddActor(child);
     m_child.Set(child);

@@ -47,8 +47,16 @@ public:
     };
     static const KindRow& Row(int32 kind);
 
-    ZovaHawfelLaser(tbEnv* env, const tbVector3& origin, const tbVector3& dir, const tbVector3& offset,
-                    const f32& speed, int32 depth, ZovaHawfelLaser* parent, int32 kind);
+    struct Def {
+        tbVector3 origin;
+        tbVector3 dir;
+        tbVector3 offset;
+        f32 speed = 0.0f;
+        int32 depth = 0;
+        ZovaHawfelLaser* parent = nullptr;
+        int32 kind = 0;
+    };
+    ZovaHawfelLaser(tbEnv* env, const Def& def);
     ~ZovaHawfelLaser() override;
 
     void OffsetStoredPositions(const tbVector3& delta) override;

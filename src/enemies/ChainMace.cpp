@@ -75,10 +75,10 @@ const tbTexture* ChainMacePalette(int32 index) {
 
 const AttackDef ChainMace::kMaceAttack = MakeMaceAttack();
 
-ChainMace::ChainMace(tbEnv* env, tbTransformComponent* pivot, const tbVector3& offset, f32 swingDir, f32 startAngle,
-                     f32 length, f32 swingSpeed, int32 variant)
-    : tbActor(env, nullptr), m_stateMachine(this), m_combatCore(this), m_pPivot(pivot), m_offset(offset),
-      m_length(length), m_angle(startAngle), m_swingDir(swingDir), m_swingSpeed(swingSpeed), m_variant(variant) {
+ChainMace::ChainMace(tbEnv* env, tbTransformComponent* pivot, const Def& def)
+    : tbActor(env, nullptr), m_stateMachine(this), m_combatCore(this), m_pPivot(pivot), m_offset(def.offset),
+      m_length(def.length), m_angle(def.startAngle), m_swingDir(def.swingDir), m_swingSpeed(def.swingSpeed),
+      m_variant(def.variant) {
     SetTypeKey(kTypeKey);
 }
 

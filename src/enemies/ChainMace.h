@@ -57,9 +57,16 @@ public:
         ~Owner() = default;
     };
 
+    struct Def {
+        tbVector3 offset;
+        f32 swingDir = 0.0f;
+        f32 startAngle = 0.0f;
+        f32 length = 0.0f;
+        f32 swingSpeed = 0.0f;
+        int32 variant = 0;
+    };
     /// A knight's mace: turns about `pivot` (the owner's transform) at `offset`.
-    ChainMace(tbEnv* env, tbTransformComponent* pivot, const tbVector3& offset, f32 swingDir, f32 startAngle,
-              f32 length, f32 swingSpeed, int32 variant);
+    ChainMace(tbEnv* env, tbTransformComponent* pivot, const Def& def);
     /// A level mace (entity type 252).
     ChainMace(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& scale);
     ~ChainMace() override;

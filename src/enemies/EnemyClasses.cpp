@@ -97,8 +97,10 @@ tbActor* MakeWorm(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, extents, rotation, leader, index): a level's point makes a lead
 /// fish, which builds its school.
 tbActor* MakeSkyFish(const EntityCreateArgs& args) {
-    return new (std::nothrow) SkyFish(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
-                                      args.GetFloat(4), nullptr, 0);
+    SkyFish::Def def;
+    def.facing = args.GetVector(3);
+    def.rotation = args.GetFloat(4);
+    return new (std::nothrow) SkyFish(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), def);
 }
 
 /// (screen, spawn point, position, extents, rotation): the rotation is the surface it walks on.
@@ -161,8 +163,12 @@ tbActor* MakeGhost(const EntityCreateArgs& args) {
 
 /// (screen, spawn point, position, facing left, palette, head type, flip).
 tbActor* MakeSkeletonHead(const EntityCreateArgs& args) {
-    return new (std::nothrow) SkeletonHead(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3) != 0,
-                                           args.GetInt(4), args.GetInt(5), args.GetInt(6) != 0);
+    SkeletonHead::Def def;
+    def.faceLeft = args.GetInt(3) != 0;
+    def.palette = args.GetInt(4);
+    def.type = args.GetInt(5);
+    def.flip = args.GetInt(6) != 0;
+    return new (std::nothrow) SkeletonHead(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), def);
 }
 
 /// (screen, spawn point, position, extents, summoned flag).

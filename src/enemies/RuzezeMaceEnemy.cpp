@@ -130,8 +130,14 @@ RuzezeMaceEnemy::RuzezeMaceEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
     if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.y = kGravity;
 
     const tbVector3 offset = anim->GetNodePosition("chain_point") + anim->GetOffset();
-    m_mace = new ChainMace(env, &GetTransform(), tbVector3(offset.x, offset.y, 0.0f), swingDir, startAngle, length,
-                           swingSpeed, m_isHawfelHerder);
+    ChainMace::Def def;
+    def.offset = tbVector3(offset.x, offset.y, 0.0f);
+    def.swingDir = swingDir;
+    def.startAngle = startAngle;
+    def.length = length;
+    def.swingSpeed = swingSpeed;
+    def.variant = m_isHawfelHerder;
+    m_mace = new ChainMace(env, &GetTransform(), def);
     m_mace->SetOwner(this);
     m_mace->LendSpawnPoint(spawnPoint);
     if (noSpike) m_mace->SetUnspiked();

@@ -281,7 +281,12 @@ void SkeletonEnemy::DropHead() {
         if (world->QueryShape(box, kPhysMask_Solid, 0, false, 0)) at.x = GetPosition().x + ApplyFacing(0.1f);
     }
     const int32 headType = m_type == kType_Heavy ? SkeletonHead::kHead_Heavy : SkeletonHead::kHead_Normal;
-    auto* head = new SkeletonHead(env, nullptr, at, IsFacingLeft(), m_paletteIndex, headType, m_killedByType34);
+    SkeletonHead::Def def;
+    def.faceLeft = IsFacingLeft();
+    def.palette = m_paletteIndex;
+    def.type = headType;
+    def.flip = m_killedByType34;
+    auto* head = new SkeletonHead(env, nullptr, at, def);
     head->GetCombat().CopyDamageTimeouts(m_combat);
     env->AddActor(head);
 }

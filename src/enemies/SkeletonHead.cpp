@@ -62,13 +62,12 @@ const SkeletonHead::HeadRow SkeletonHead::kHeads[5] = {
 
 const AttackDef SkeletonHead::kHeadAttack = MakeHeadAttack();
 
-SkeletonHead::SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool faceLeft,
-                           int32 palette, int32 type, bool flip)
-    : tbActor(env, spawnPoint), m_combat(this), m_lightningFlash(this), m_flip(flip) {
+SkeletonHead::SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : tbActor(env, spawnPoint), m_combat(this), m_lightningFlash(this), m_flip(def.flip) {
     SetTypeKey(kTypeKey);
     SetPosition(position);
-    m_palette = palette;
-    m_type = type;
+    m_palette = def.palette;
+    m_type = def.type;
     if (spawnPoint) {
         m_palette = kSkeletonHeadSpawnPalette;
         m_type = kHead_Normal;
@@ -80,7 +79,7 @@ SkeletonHead::SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3
     if (m_type < kHead_Normal || m_type > kHead_Pit) m_type = kHead_Normal;
     const HeadRow& row = kHeads[m_type];
     if (row.palette > 0) m_palette = row.palette;
-    if (faceLeft) FaceLeft();
+    if (def.faceLeft) FaceLeft();
     m_pAnim = PickupUtil::AddSprite(this, row.bundle, tbVector3(0.0f, -row.halfSize.y, row.depth));
     m_pAnim->PlaySequence(row.sequence, -1, 1.0f, true);
     if (row.palette >= 0 && PaletteManager::Exists()) {
@@ -124,7 +123,10 @@ SkeletonHead::~SkeletonHead() {
 void SkeletonHead::PlaySound(int32 event) { PickupUtil::PlaySound(m_sound, event, -1.0f); }
 
 tbActor* SkeletonHead::ThrowPaper(tbEnv* env, const tbVector3& position, bool faceLeft) {
-    auto* paper = new SkeletonHead(env, nullptr, position, faceLeft, 0, kHead_Paper, false);
+    SkeletonHead::Def def;
+    def.faceLeft = faceLeft;
+    def.type = kHead_Paper;
+    auto* paper = new SkeletonHead(env, nullptr, position, def);
     paper->SetCullMode(kSkeletonHeadPaperCullMode);
     paper->SetVelocity(tbVector3(kPaperSpeedX, 0.0f, 0.0f));
     env->AddActor(paper);

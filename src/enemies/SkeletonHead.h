@@ -35,9 +35,14 @@ public:
     static constexpr f32 kGravity = -64.0f;
     static const AttackDef kHeadAttack;
 
+    struct Def {
+        bool faceLeft = false;
+        int32 palette = 0;
+        int32 type = 0;
+        bool flip = false;
+    };
     /// With a spawn point its type comes from "TYPE" and its palette is 48.
-    SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool faceLeft, int32 palette,
-                 int32 type, bool flip);
+    SkeletonHead(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~SkeletonHead() override;
 
     void Update(float dt) override;

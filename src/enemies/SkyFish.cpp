@@ -36,21 +36,21 @@ f32 SkyFish::PatrolStepFactor(f32 countdown, f32 straight, f32 turnTime) {
     return 1.0f;
 }
 
-SkyFish::SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing, f32 rotation,
-                 SkyFish* leader, int32 index)
-    : EnemyEntity(env, spawnPoint, position), m_followerNode(this), m_leader(leader), m_index(index), m_base(position) {
+SkyFish::SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : EnemyEntity(env, spawnPoint, position), m_followerNode(this), m_leader(def.leader), m_index(def.index),
+      m_base(position) {
     SetTypeKey(kTypeKey);
-    m_lead = leader == nullptr;
-    m_vertical = rotation != 0.0f;
+    m_lead = def.leader == nullptr;
+    m_vertical = def.rotation != 0.0f;
     if (spawnPoint) {
         ReadKeys(*spawnPoint);
         m_spawnFlag = spawnPoint->GetFlag() ? 1 : 0;
     }
-    if (leader) {
-        m_patrolTime = leader->m_patrolTime;
-        m_patrolOffset = leader->m_patrolOffset;
-        m_fire = leader->m_fire;
-        m_turnToPlayer = leader->m_turnToPlayer;
+    if (def.leader) {
+        m_patrolTime = def.leader->m_patrolTime;
+        m_patrolOffset = def.leader->m_patrolOffset;
+        m_fire = def.leader->m_fire;
+        m_turnToPlayer = def.leader->m_turnToPlayer;
     }
     tbAnimComponent* anim =
         MakeSprite(m_lead ? kLeadBundle : (m_fire ? kFireBundle : kSmallBundle), kSkyFishSpriteOffset);
@@ -70,13 +70,18 @@ SkyFish::SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position
     m_combat.GetAttackData().SetAttacker(this);
     AddEnemyFlags(kSkyFishOwnFlags);
     SetCullMode(kCull_OnAreaChange);
-    if (facing.x < 0.0f) FaceLeft();
+    if (def.facing.x < 0.0f) FaceLeft();
     if (m_lead) {
         // A random lead is drawn within the school; a "RED" past it keeps every place for a follower.
         if (m_leadIndex < 0) m_leadIndex = int32(tbRandom::Next() % uint32(m_count));
         for (int32 i = 0; i < m_count; ++i) {
             if (i == m_leadIndex) continue;
-            auto* follower = new SkyFish(env, spawnPoint, position, facing, rotation, this, i);
+            SkyFish::Def skyFishDef;
+            skyFishDef.facing = def.facing;
+            skyFishDef.rotation = def.rotation;
+            skyFishDef.leader = this;
+            skyFishDef.index = i;
+            auto* follower = new SkyFish(env, spawnPoint, position, skyFishDef);
             m_followers.PushBack(&follower->m_followerNode);
             if (env) env->AddActor(follower);
         }

@@ -32,9 +32,14 @@ public:
         kState_DeathShake,
     };
 
+    struct Def {
+        tbVector3 facing;
+        f32 rotation = 0.0f;
+        SkyFish* leader = nullptr;
+        int32 index = 0;
+    };
     /// `leader` null makes the lead fish, which builds its school.
-    SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing, f32 rotation,
-            SkyFish* leader, int32 index);
+    SkyFish(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~SkyFish() override;
 
     /// The patrol's step factor for a leg countdown: easing in over the turn time after a leg

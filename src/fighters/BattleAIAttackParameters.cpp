@@ -26,6 +26,12 @@ void BattleAIAttackParameters::MakeGrenade(BattleAIAttackParameters* out, const 
     out->SampleTrajectory();
 }
 
+BattleAIAttackParameters BattleAIAttackParameters::Grenade(const FlightDef& def, int32 followRow) {
+    BattleAIAttackParameters p;
+    MakeGrenade(&p, def, followRow);
+    return p;
+}
+
 void BattleAIAttackParameters::MakeMeleeGrenade(BattleAIAttackParameters* out, const FlightDef& def, f32 speedY) {
     out->Reset();
     out->m_type = kMeleeGrenadeAttack;

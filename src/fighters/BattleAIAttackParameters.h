@@ -67,6 +67,8 @@ struct BattleAIAttackParameters {
     };
     /// A grenade record launched as `def` says, followed by `followRow`; its flight sampled.
     static void MakeGrenade(BattleAIAttackParameters* out, const FlightDef& def, int32 followRow);
+    /// The same grenade record, returned for a row table.
+    static BattleAIAttackParameters Grenade(const FlightDef& def, int32 followRow = -1);
     /// A melee-grenade record launched as `def` says, with `speedY` kept in `m_speedY`.
     static void MakeMeleeGrenade(BattleAIAttackParameters* out, const FlightDef& def, f32 speedY);
     /// A grenade record that carries the fighter's own `data` (its `aux` stays 0).

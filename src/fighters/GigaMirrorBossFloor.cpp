@@ -54,7 +54,7 @@ tbVector3 GigaMirrorBoss::GetSlotOffset(int32 slot) const {
 void GigaMirrorBoss::BuildGround() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    GigaMirrorGround::CreateFloorRow(env, GetPosition(), kFloorSpacing, kFloorOffset, m_retry, nullptr, 0);
+    GigaMirrorGround::CreateFloorRow(env, GetPosition(), kFloorSpacing, kFloorOffset, m_retry);
     tbActor* found[kBlockCount + 1] = {};
     const uint32 count = env->FindActorsByType(kBlockCount + 1, found, GigaMirrorGround::kTypeKey);
     if (count != uint32(kBlockCount)) {

@@ -94,7 +94,7 @@ GigaMirrorGround::~GigaMirrorGround() {
 }
 
 int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset,
-                                       bool retry, GigaMirrorGround** out, int32 max) {
+                                       bool retry) {
     if (!env) return 0;
     tbVector3 corner = origin;
     if (const tbGameCamera* camera = env->GetGameCamera()) {
@@ -110,7 +110,6 @@ int32 GigaMirrorGround::CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 
         env->AddActor(block);
         if (i < kGroundOuterBlocks || i >= kFloorCount - kGroundOuterBlocks)
             block->m_state.SetState(retry ? kState_Gone : kState_Sink, true);
-        if (out && made < max) out[made] = block;
         ++made;
     }
     return made;

@@ -54,9 +54,8 @@ public:
 
     /// The floor row: 30 blocks with bodies from the left of the room view at `origin`,
     /// `spacing` apart, lifted by `offset`; the outer three at each end sink away (or start gone
-    /// on a retry). The blocks made, at most `max`, left to right in `out`; their count.
-    static int32 CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset, bool retry,
-                                GigaMirrorGround** out, int32 max);
+    /// on a retry). The count of blocks made.
+    static int32 CreateFloorRow(tbEnv* env, const tbVector3& origin, f32 spacing, const tbVector3& offset, bool retry);
 
     /// The two bodiless tower walls of the room view at `origin`: on the left 3 columns of 20
     /// rows rising from below the view, on the right 3 columns falling from above it. Unless on

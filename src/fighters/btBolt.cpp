@@ -124,9 +124,7 @@ const BattleAIAttackEntry btBolt::s_attackParameters[kAttackRowCount] = {
         .Curve(BoltCurve::Kind2(0.9f, 1.3f)),
 };
 
-btBolt::btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btBolt::btBolt(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetShapeMargin(3, 0.1f);
     SetArrowHeight(kBoltOverheadHeight);

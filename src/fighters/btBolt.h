@@ -42,8 +42,7 @@ public:
     static constexpr int32 kStrikeRow = 4;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btBolt(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-           int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btBolt(tbEnv* env, const FighterDef& def);
     ~btBolt() override;
 
     void OnWrapped(const tbVector3& offset) override;

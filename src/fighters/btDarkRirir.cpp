@@ -11,6 +11,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "effects/AnimEffect.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -153,10 +154,7 @@ const BattleAIAttackEntry btDarkRirir::s_attackParameters[kAttackRowCount] = {
         .Curve(RiririCurve::Kind3(1.0f, 1.5f)),
 };
 
-btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                         const char* animResource, int32 palette, int32 basePalette,
-                         const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btDarkRirir::btDarkRirir(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetKnockbackScale(1.05f);
     SetCharacterType(kCharacterId);
     SetOverheadBase(kRiririFairyOverhead);
@@ -168,8 +166,8 @@ btDarkRirir::btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     m_gravity = kGravity;
     SetBodyGravity(kGravity);
     if (m_anim) {
-        const bool present = animResource && tbFileReader::IsAvailable(animResource);
-        m_diveTrail = new AnimTrailComponent(m_anim, present ? animResource : nullptr, nullptr);
+        const bool present = def.animResource && tbFileReader::IsAvailable(def.animResource);
+        m_diveTrail = new AnimTrailComponent(m_anim, present ? def.animResource : nullptr, nullptr);
         m_diveTrail->SetCopyCount(kRiririTrailCopies);
         m_diveTrail->SetEnabled(false);
         AddComponent(m_diveTrail, true);

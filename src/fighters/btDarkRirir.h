@@ -40,8 +40,7 @@ public:
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btDarkRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btDarkRirir(tbEnv* env, const FighterDef& def);
     ~btDarkRirir() override;
 
     void OnWrapped(const tbVector3& offset) override;

@@ -18,6 +18,7 @@
 #include "effects/DebrisEffect.h"
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -125,11 +126,8 @@ const BattleAIAttackEntry btDaveravEruzar::s_attackParameters[kAttackRowCount] =
         .Curve(ScytheCurve::Kind3(1.0f, 1.5f)),
 };
 
-btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                 const char* animResource, int32 palette, int32 basePalette,
-                                 const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
-      m_snapPosition(position), m_lastPosition(position) {
+btDaveravEruzar::btDaveravEruzar(tbEnv* env, const FighterDef& def)
+    : btPlayer(env, def), m_snapPosition(def.position), m_lastPosition(def.position) {
     if (!IsCopyActor()) {
         SetCharacterType(kCharacterId);
         m_maxFallSpeed = kMaxFallSpeed;
@@ -143,7 +141,7 @@ btDaveravEruzar::btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbV
         SetOverheadBase(kScytheFairyOverhead);
     }
     const char* glow = WearsAltCostume() ? kGlowBundleAlt : kGlowBundle;
-    const tbTexture* tint = ScythePalette(palette);
+    const tbTexture* tint = ScythePalette(def.palette);
     for (tbAnimComponent** piece : {&m_glowTip, &m_glowEnd}) {
         auto* anim = new (std::nothrow) tbAnimComponent(&passWorld);
         if (!anim) continue;
@@ -723,7 +721,12 @@ void btDaveravEruzar::ThrowSickle() {
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("projectile_point") : tbVector3();
     const tbVector3 point =
         WrapAttackPoint(GetPosition() + tbVector3(node.x, node.y, 0.0f) + tbVector3(0.0f, -0.8f, 0.0f));
-    auto* sickle = new ThrowingSickle(env, point, tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f), this, false, 0.0f, true);
+    ThrowingSickle::Def def;
+    def.position = point;
+    def.direction = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
+    def.owner = this;
+    def.battle = true;
+    auto* sickle = new ThrowingSickle(env, def);
     sickle->SetPaletteIndex(SicklePalette(m_paletteIndex, WearsAltCostume()));
     SetActorScreenWrapRecursive(sickle, false);
     ModifyCombatCore(&sickle->GetCombat(), true, false);

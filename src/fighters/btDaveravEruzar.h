@@ -49,9 +49,7 @@ public:
     static constexpr uint32 kGrabAllowed = 0x80000000u;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btDaveravEruzar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                    const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                    int32 playerIndex);
+    btDaveravEruzar(tbEnv* env, const FighterDef& def);
     ~btDaveravEruzar() override;
 
     /// The thrown sickle's palette for the fighter's palette index; `altCostume` swaps two rows.

@@ -41,10 +41,7 @@ const BattleAIAttackEntry btDefaultFighter::s_attackParameters[kAttackRowCount] 
         .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f)),
 };
 
-btDefaultFighter::btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                   const char* animResource, int32 palette, int32 basePalette,
-                                   const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btDefaultFighter::btDefaultFighter(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     m_combat.SetAttackMask(0);
     m_combat.SetDefenseMask(0);
     SetAttacks(kAttackRowCount, s_attackParameters);

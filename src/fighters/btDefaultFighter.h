@@ -16,9 +16,7 @@ public:
     /// The plain attack's row: a tap of attack that strikes the box in front of the body.
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btDefaultFighter(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                     const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                     int32 playerIndex);
+    btDefaultFighter(tbEnv* env, const FighterDef& def);
 
     /// The attack button starts the plain attack on the ground; every other kind is the base's.
     bool RequestAction(int32 kind) override;

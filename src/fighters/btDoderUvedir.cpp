@@ -154,10 +154,7 @@ const BattleAIAttackEntry btDoderUvedir::s_attackParameters[kAttackRowCount] = {
              3),
 };
 
-btDoderUvedir::btDoderUvedir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                             const char* animResource, int32 palette, int32 basePalette,
-                             const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btDoderUvedir::btDoderUvedir(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetChargePose(true);

@@ -41,8 +41,7 @@ public:
     static constexpr int32 kDodgePassType1 = 44, kDodgePassType2 = 51;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btDoderUvedir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                  int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btDoderUvedir(tbEnv* env, const FighterDef& def);
     ~btDoderUvedir() override;
 
     void PostUpdate(f32 dt) override;

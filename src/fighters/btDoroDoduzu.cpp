@@ -110,12 +110,6 @@ using ZovaCurve = BattleAIScoreCurve;
 
 ZovaParams ZovaMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return ZovaParams::Melee(sizeX, sizeY, offsetY); }
 
-ZovaParams ZovaGrenade(f32 vx, f32 vy, f32 ay, f32 t, f32 size, f32 offsetX, f32 offsetY, f32 aux) {
-    ZovaParams p;
-    ZovaParams::MakeGrenade(&p, {size, {vx, vy, 0.0f}, {0.0f, ay, 0.0f}, t, offsetX, offsetY, aux}, -1);
-    return p;
-}
-
 ZovaParams ZovaRollFlight(f32 size, f32 offsetX) {
     ZovaParams p;
     ZovaParams::MakeMeleeGrenade(&p, {size, {25.0f, 0.0f, 0.0f}, {0.0f, -70.0f, 0.0f}, 0.367f, offsetX, 0.1f, 22.0f},
@@ -196,8 +190,9 @@ const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
         .Class(1)
         .Flags(0x47)
         .Time(0.18333334f)
-        .Records(ZovaMelee(2.0f, 0.7f, 0.7f), ZovaGrenade(8.0f, 35.0f, -96.0f, 4.0f, 0.6f, 0.6f, 0.1f, 9.0f),
-                 ZovaGrenade(8.0f, 35.0f, -96.0f, 2.0f, 0.6f, 0.6f, 0.1f, 9.0f))
+        .Records(ZovaMelee(2.0f, 0.7f, 0.7f),
+                 ZovaParams::Grenade({0.6f, {8.0f, 35.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 4.0f, 0.6f, 0.1f, 9.0f}),
+                 ZovaParams::Grenade({0.6f, {8.0f, 35.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 2.0f, 0.6f, 0.1f, 9.0f}))
         .Curve(ZovaCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Row(4, "Redirect", {94})
         .Class(1)
@@ -207,10 +202,7 @@ const BattleAIAttackEntry btDoroDoduzu::s_attackParameters[kAttackRowCount] = {
     ZovaRatBashRow(),
 };
 
-btDoroDoduzu::btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                           const char* animResource, int32 palette, int32 basePalette,
-                           const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btDoroDoduzu::btDoroDoduzu(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     m_ladderSpeed = kZovaLadderSpeed;
     m_jumpSoundId = kZovaJumpSound;
@@ -1070,7 +1062,14 @@ void btDoroDoduzu::ThrowRat() {
     const tbVector3 at = WrapAttackPoint(node + m_anim->GetOffset() + GetPosition() +
                                          tbVector3(ApplyFacing(-kZovaRatSpawnBack), 0.0f, 0.0f));
     const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
-    auto* rat = new DoroDoduzuBombRat(env, GetPosition(), at, facing, GetAttackMask(), m_playerIndex, true);
+    DoroDoduzuBombRat::Def def;
+    def.fallback = GetPosition();
+    def.position = at;
+    def.facing = facing;
+    def.flags = GetAttackMask();
+    def.playerIndex = m_playerIndex;
+    def.battle = true;
+    auto* rat = new DoroDoduzuBombRat(env, def);
     SetActorScreenWrapRecursive(rat, false);
     rat->SetPaletteIndex(RatPalette(m_paletteIndex));
     rat->SetLaunchVelocity(tbVector3(kRatThrowSpeedX * facing, kRatThrowSpeedY, 0.0f));
@@ -1544,10 +1543,10 @@ int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opp
             if (state != kState_ShoulderBash) return 5;
             break;
         case 3:
-            if (ratOut) return 5;
-            break;
         case 4:
-            if (!ratOut) return 5;
+            if (ratOut != (row == 4)) return 5;
+            // A special pressed mid-bash cuts the bash short: the rat waits for the bash to end.
+            if (state >= kState_ShoulderBash && state <= kState_ShoulderBashRecoil) return 5;
             break;
         case 5: return 5;
         default: break;

@@ -65,8 +65,7 @@ public:
     /// The largest size of a value the king's own test lets through.
     static constexpr f32 kHeroTestLimit = 0.3f;
 
-    btDoroDoduzu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btDoroDoduzu(tbEnv* env, const FighterDef& def);
     ~btDoroDoduzu() override;
 
     /// Whether a one-way fixture whose body has these collision flags lets a contact with normal

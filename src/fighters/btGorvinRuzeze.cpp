@@ -100,10 +100,7 @@ const BattleAIAttackEntry btGorvinRuzeze::s_attackParameters[kAttackRowCount] = 
     GorvinChargeRow(),
 };
 
-btGorvinRuzeze::btGorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btGorvinRuzeze::btGorvinRuzeze(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetChargeFlashPreset(kChargeFlash);

@@ -43,9 +43,7 @@ public:
     static constexpr int32 kTargetModeType = 425;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btGorvinRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex);
+    btGorvinRuzeze(tbEnv* env, const FighterDef& def);
     ~btGorvinRuzeze() override;
 
     void PostUpdate(f32 dt) override;

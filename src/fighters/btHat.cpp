@@ -19,7 +19,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
-#include "fighters/FighterAttributes.h"
+#include "fighters/FighterDef.h"
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
 #include "framework/ObjectUtil.h"
@@ -77,12 +77,6 @@ using HatCurve = BattleAIScoreCurve;
 
 HatParams HatMelee(f32 sizeX, f32 sizeY, f32 offsetY) { return HatParams::Melee(sizeX, sizeY, offsetY); }
 
-HatParams HatGrenade(f32 sizeX, f32 offsetX, f32 offsetY, f32 vx, f32 vy, f32 ay, f32 time) {
-    HatParams p;
-    HatParams::MakeGrenade(&p, {sizeX, {vx, vy, 0.0f}, {0.0f, ay, 0.0f}, time, offsetX, offsetY, 0.0f}, -1);
-    return p;
-}
-
 HatParams HatProjectile(f32 sizeX, f32 offsetX, f32 offsetY, f32 speedX, f32 speedY, f32 time) {
     return HatParams::Projectile({sizeX, sizeX, offsetX, offsetY, speedX, speedY, time});
 }
@@ -97,10 +91,10 @@ const HatParams kHatR1 = HatMelee(4.5f, 2.35f, 0.75f);
 const HatParams kHatR2 = HatMelee(5.2f, 2.35f, 0.75f);
 
 HatParams HatCupGrenade(f32 offsetX, f32 offsetY) {
-    return HatGrenade(0.5f, offsetX, offsetY, 8.0f, 29.0f, -70.4f, 1.15f);
+    return HatParams::Grenade({0.5f, {8.0f, 29.0f, 0.0f}, {0.0f, -70.4f, 0.0f}, 1.15f, offsetX, offsetY});
 }
 HatParams HatJavelinGrenade(f32 sizeX, f32 vx, f32 vy, f32 time) {
-    return HatGrenade(sizeX, 1.7f, 1.7f, vx, vy, -64.0f, time);
+    return HatParams::Grenade({sizeX, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, time, 1.7f, 1.7f});
 }
 
 }  // namespace
@@ -203,12 +197,11 @@ const BattleAIAttackEntry btHat::s_attackParameters[kAttackRowCount] = {
         .Curve(HatCurve::Kind2(1.0f, 1.3f)),
 };
 
-btHat::btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
+btHat::btHat(tbEnv* env, const FighterDef& def)
+    : btPlayer(env, def),
       // The row as the data gives it: the base already scaled its own copy for the fast-run
       // flag, which the form tuning applies once on whichever movement it picks.
-      m_rowMovement(attributes.movement) {
+      m_rowMovement(def.attributes.movement) {
     SetCharacterType(kCharacterId);
     SetInchOutAllowed(true);
     SetHasChargeAttack(true);

@@ -47,8 +47,7 @@ public:
     static constexpr int32 kAttackRowCount = 13;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btHat(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-          int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btHat(tbEnv* env, const FighterDef& def);
     ~btHat() override;
 
     void PostUpdate(f32 dt) override;

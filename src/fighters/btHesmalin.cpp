@@ -11,6 +11,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
@@ -90,17 +91,6 @@ HesmalinParams HesmalinCustom() {
     return p;
 }
 
-BattleAIAttackEntry HesmalinRow(int32 index, const char* name, std::initializer_list<int32> states, int32 kind,
-                                uint32 flags, f32 time, const HesmalinParams& melee, const HesmalinParams& other,
-                                const HesmalinCurve& curve) {
-    return BattleAIAttackEntry::Row(index, name, states)
-        .Class(kind)
-        .Flags(flags)
-        .Time(time)
-        .Records(melee, other, other)
-        .Curve(curve);
-}
-
 // The computer's travelling moves: the two dashes, the flight and the hovering jump.
 const BattleAIMovementConfig kHesmalinMovements[] = {
     {5, {8.0f, 5.91f, 0.0f}, 1, 3, -1, 0x1F01, 3, 0x10, {0, 4, 0, 0}},
@@ -112,31 +102,52 @@ const BattleAIMovementConfig kHesmalinMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btHesmalin::s_attackParameters[kAttackRowCount] = {
-    HesmalinRow(0, "Fireball", {kStateShot, kStateShotAir}, 0, 0x7, 0.2666667f,
-                HesmalinParams::Melee(2.5f, 0.9f, -0.2f), HesmalinBall(-0.3f, kBallSpeed, 0.0f),
-                HesmalinCurve::Kind3(1.0f, 1.5f)),
-    HesmalinRow(1, "Fireball Up", {kStateShot, kStateShotAir}, 10, 0x7, 0.2666667f,
-                HesmalinParams::Melee(2.5f, 1.25f, 1.75f),
-                HesmalinBall(2.3f, kBallSpeed* kHesmalinDiagonal, kBallSpeed* kHesmalinDiagonal),
-                HesmalinCurve::Kind3(1.0f, 1.5f)),
-    HesmalinRow(2, "Fireball Down", {kStateShot, kStateShotAir}, 11, 0x7, 0.2666667f,
-                HesmalinParams::Melee(1.0f, 1.0f, -0.8f),
-                HesmalinBall(-1.6f, kBallSpeed* kHesmalinDiagonal, -kBallSpeed* kHesmalinDiagonal),
-                HesmalinCurve::Kind3(1.0f, 1.5f)),
-    HesmalinRow(3, "Dash Up", {kStateDash, kStateDashEnd}, 1, 0x7, 1.0f / 12.0f,
-                HesmalinParams::Melee(2.2f, 1.1f, 1.5f), HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y),
-                HesmalinCurve::Kind1(1.0f, 2.0f)),
-    HesmalinRow(4, "Dash Down", {kStateDash, kStateDashEnd}, 14, 0x7, 1.0f / 12.0f,
-                HesmalinParams::Melee(2.2f, 1.1f, -1.2f), HesmalinDash(1.5f, -1.2f, -kHesmalinDashWay.y),
-                HesmalinCurve::Kind1(1.0f, 2.0f)),
-    HesmalinRow(5, "Flight", {kStateFlightStart}, 5, 0x807, 0.0f, HesmalinCustom(), HesmalinCustom(),
-                HesmalinCurve::Kind2(1.0f, 1.3f)),
+    BattleAIAttackEntry::Row(0, "Fireball", {kStateShot, kStateShotAir})
+        .Class(0)
+        .Flags(0x7)
+        .Time(0.2666667f)
+        .Records(HesmalinParams::Melee(2.5f, 0.9f, -0.2f), HesmalinBall(-0.3f, kBallSpeed, 0.0f),
+                 HesmalinBall(-0.3f, kBallSpeed, 0.0f))
+        .Curve(HesmalinCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(1, "Fireball Up", {kStateShot, kStateShotAir})
+        .Class(10)
+        .Flags(0x7)
+        .Time(0.2666667f)
+        .Records(HesmalinParams::Melee(2.5f, 1.25f, 1.75f),
+                 HesmalinBall(2.3f, kBallSpeed* kHesmalinDiagonal, kBallSpeed* kHesmalinDiagonal),
+                 HesmalinBall(2.3f, kBallSpeed* kHesmalinDiagonal, kBallSpeed* kHesmalinDiagonal))
+        .Curve(HesmalinCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(2, "Fireball Down", {kStateShot, kStateShotAir})
+        .Class(11)
+        .Flags(0x7)
+        .Time(0.2666667f)
+        .Records(HesmalinParams::Melee(1.0f, 1.0f, -0.8f),
+                 HesmalinBall(-1.6f, kBallSpeed* kHesmalinDiagonal, -kBallSpeed* kHesmalinDiagonal),
+                 HesmalinBall(-1.6f, kBallSpeed* kHesmalinDiagonal, -kBallSpeed* kHesmalinDiagonal))
+        .Curve(HesmalinCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Dash Up", {kStateDash, kStateDashEnd})
+        .Class(1)
+        .Flags(0x7)
+        .Time(1.0f / 12.0f)
+        .Records(HesmalinParams::Melee(2.2f, 1.1f, 1.5f), HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y),
+                 HesmalinDash(1.1f, 1.5f, kHesmalinDashWay.y))
+        .Curve(HesmalinCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(4, "Dash Down", {kStateDash, kStateDashEnd})
+        .Class(14)
+        .Flags(0x7)
+        .Time(1.0f / 12.0f)
+        .Records(HesmalinParams::Melee(2.2f, 1.1f, -1.2f), HesmalinDash(1.5f, -1.2f, -kHesmalinDashWay.y),
+                 HesmalinDash(1.5f, -1.2f, -kHesmalinDashWay.y))
+        .Curve(HesmalinCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(5, "Flight", {kStateFlightStart})
+        .Class(5)
+        .Flags(0x807)
+        .Time(0.0f)
+        .Records(HesmalinCustom(), HesmalinCustom(), HesmalinCustom())
+        .Curve(HesmalinCurve::Kind2(1.0f, 1.3f)),
 };
 
-btHesmalin::btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                       const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                       int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btHesmalin::btHesmalin(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     m_maxFallSpeed = -20.0f;
@@ -151,8 +162,8 @@ btHesmalin::btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_bobTween.Start(kHesmalinCurveSineInOut, kBobHalfCycle);
     if (m_anim) m_baseAnimOffsetY = m_anim->GetOffset().y;
     // The after-images copy her own bundle's flight.
-    if (m_anim && animResource && tbFileReader::IsAvailable(animResource)) {
-        m_flightTrail = new (std::nothrow) AnimTrailComponent(m_anim, animResource, "flight");
+    if (m_anim && def.animResource && tbFileReader::IsAvailable(def.animResource)) {
+        m_flightTrail = new (std::nothrow) AnimTrailComponent(m_anim, def.animResource, "flight");
         if (m_flightTrail) {
             if (PaletteManager::Exists())
                 m_flightTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kHesmalinTrailPalette, true));

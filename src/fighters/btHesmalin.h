@@ -44,8 +44,7 @@ public:
     static constexpr f32 kTrailRadius = 0.8f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btHesmalin(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btHesmalin(tbEnv* env, const FighterDef& def);
     ~btHesmalin() override;
 
     void UpdateControl(f32 dt) override;

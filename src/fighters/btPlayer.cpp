@@ -8,7 +8,7 @@
 #include "core/tbAssert.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIBrain.h"
-#include "fighters/FighterAttributes.h"
+#include "fighters/FighterDef.h"
 #include "fighters/FighterTrailComponent.h"
 #include "fighters/WinningCrownAnim.h"
 #include "anim/tbAnimComponent.h"
@@ -69,32 +69,20 @@ constexpr int32 kFairyDashRowCount = 5;
 /// The unit vector of (1, 1, 0), shared by the tables that dash diagonally.
 const f32 kDiagonal = 0.7071068f;
 
-BattleAIAttackEntry FairyDashRow(int32 index, const char* name, int32 rowClass, uint32 flags, f32 meleeP1, f32 meleeP2,
-                                 const tbVector3& direction) {
-    BattleAIAttackEntry row;
-    row.m_curve = BattleAIScoreCurve::Kind1(1.0f, 2.0f);
-    row.m_enabled = true;
-    row.m_index = index;
-    row.m_class = rowClass;
-    row.m_flags = flags;
-    row.m_name = name;
-    row.m_stateCount = 1;
-    row.m_states[0] = btPlayer::kStateFairyDash;
-    row.m_states[1] = -1;
-    row.m_states[2] = -1;
-    row.m_time = 0.0f;
-    row.m_params[0] = BattleAIAttackParameters::Melee(meleeP1, meleeP2, -0.2f);
-    row.m_params[1] = BattleAIAttackParameters::Dash(0.8f, 0.8f, 5.0f, direction);
-    row.m_params[2] = row.m_params[1];
-    return row;
+/// A fairy dash row: the fighter's own reach at the start, then the dash along `direction`.
+BattleAIAttackEntry FairyDashRow(int32 index, const char* name, f32 reachX, f32 reachY, const tbVector3& direction) {
+    const BattleAIAttackParameters dash = BattleAIAttackParameters::Dash(0.8f, 0.8f, 5.0f, direction);
+    return BattleAIAttackEntry::Row(index, name, {btPlayer::kStateFairyDash})
+        .Records(BattleAIAttackParameters::Melee(reachX, reachY, -0.2f), dash, dash)
+        .Curve(BattleAIScoreCurve::Kind1(1.0f, 2.0f));
 }
 
 const BattleAIAttackEntry s_fairyDashRows[kFairyDashRowCount] = {
-    FairyDashRow(0, "Dash H", 0, 0x7, 0.8f, 0.8f, tbVector3(1.0f, 0.0f, 0.0f)),
-    FairyDashRow(1, "Dash Angle U", 10, 0x27, 4.2f, 1.2f, tbVector3(kDiagonal, kDiagonal, 0.0f)),
-    FairyDashRow(2, "Dash Angle D", 11, 0x27, 4.2f, 1.2f, tbVector3(kDiagonal, -kDiagonal, 0.0f)),
-    FairyDashRow(3, "Dash U", 10, 0x5006, 4.2f, 1.2f, tbVector3(0.0f, 1.0f, 0.0f)),
-    FairyDashRow(4, "Dash D", 11, 0x5006, 4.2f, 1.2f, tbVector3(0.0f, -1.0f, 0.0f)),
+    FairyDashRow(0, "Dash H", 0.8f, 0.8f, tbVector3(1.0f, 0.0f, 0.0f)).Class(0).Flags(0x7),
+    FairyDashRow(1, "Dash Angle U", 4.2f, 1.2f, tbVector3(kDiagonal, kDiagonal, 0.0f)).Class(10).Flags(0x27),
+    FairyDashRow(2, "Dash Angle D", 4.2f, 1.2f, tbVector3(kDiagonal, -kDiagonal, 0.0f)).Class(11).Flags(0x27),
+    FairyDashRow(3, "Dash U", 4.2f, 1.2f, tbVector3(0.0f, 1.0f, 0.0f)).Class(10).Flags(0x5006),
+    FairyDashRow(4, "Dash D", 4.2f, 1.2f, tbVector3(0.0f, -1.0f, 0.0f)).Class(11).Flags(0x5006),
 };
 
 f32 FighterMoveToward(f32 value, f32 target, f32 step) {
@@ -112,11 +100,10 @@ const BattleAIAttackEntry* btPlayer::GetFairyDashRows(int32* count) {
     return s_fairyDashRows;
 }
 
-btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex)
-    : Player(env, spawnPoint, position, facing, animResource, palette, attributes.movement, playerIndex),
-      m_basePalette(basePalette), m_normalBundle(animResource ? animResource : "") {
+btPlayer::btPlayer(tbEnv* env, const FighterDef& def)
+    : Player(env, nullptr, def.position, def.facing, def.animResource, def.palette, def.attributes.movement,
+             def.playerIndex),
+      m_basePalette(def.basePalette), m_normalBundle(def.animResource ? def.animResource : "") {
     m_attacks.SetOwner(this);
     m_attacks.SetFairyTable(kFairyDashRowCount, s_fairyDashRows);
     // A short wait between knock-out and respawn when only two people play or outside plain versus.
@@ -125,15 +112,15 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetTypeKey(kEntityType_Player);
     SetBattleWord(1);
 
-    int32 health = int32(attributes.health) + 2 * BattleSettings::GetHealthAdjustment(playerIndex);
+    int32 health = int32(def.attributes.health) + 2 * BattleSettings::GetHealthAdjustment(def.playerIndex);
     if (health < 1) {
-        tbLog("btPlayer: slot %d starts with %d health after its handicap; it gets 1\n", playerIndex, health);
+        tbLog("btPlayer: slot %d starts with %d health after its handicap; it gets 1\n", def.playerIndex, health);
         health = 1;
     }
     SetMaxHealth(health);
-    m_combat.SetAttackPlayerIndex(playerIndex);
+    m_combat.SetAttackPlayerIndex(def.playerIndex);
     m_combat.RefillHealth();
-    m_secondAdjustment = BattleSettings::GetSecondAdjustment(playerIndex);
+    m_secondAdjustment = BattleSettings::GetSecondAdjustment(def.playerIndex);
 
     if (g_sessionManager.IsFlagSet(kSessionFlag_FastRun)) m_move.maxRunSpeed *= kFastRunFactor;
     // Every computer brain plans over the navigation data of the match this fighter joins.
@@ -141,14 +128,14 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
 
     // The practice opponent is a computer of a fixed level while it is built; its slot keeps
     // the level the set-up gave it.
-    BattleSettings::Slot* slot = BattleSettings::GetSlot(playerIndex);
+    BattleSettings::Slot* slot = BattleSettings::GetSlot(def.playerIndex);
     int32 level = slot ? slot->computerLevel : 0;
     if (level < 0 || level > BattleSettings::kMaxComputerLevel) {
         const int32 clamped = level < 0 ? 0 : BattleSettings::kMaxComputerLevel;
-        tbLog("btPlayer: slot %d has computer level %d; it plays at %d\n", playerIndex, level, clamped);
+        tbLog("btPlayer: slot %d has computer level %d; it plays at %d\n", def.playerIndex, level, clamped);
         level = clamped;
     }
-    if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && playerIndex == 1)
+    if (BattleSettings::GetBattleMode() == BattleSettings::kBattleMode_Practice && def.playerIndex == 1)
         level = kPracticeComputerLevel;
     if (level > 0) {
         m_computer = true;
@@ -159,13 +146,13 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     SetAttacks(0, nullptr);
     if (g_sessionManager.IsFlagSet(kSessionFlag_StrongParry)) m_parryStrength = 2.0f;
     // Every slot shares the bundle's indexed frames; each fighter draws them in its own palette.
-    if (m_anim && m_anim->GetRenderObject().m_palette && palette >= 0 && PaletteManager::Exists()) {
-        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(palette, true))
+    if (m_anim && m_anim->GetRenderObject().m_palette && def.palette >= 0 && PaletteManager::Exists()) {
+        if (const tbTexture* own = PaletteManager::GetInstance()->GetPalette(def.palette, true))
             m_anim->GetRenderObject().m_palette = own;
     }
-    BuildBodyParts(position);
-    BuildDisplays(playerIndex);
-    BuildItemEffects(playerIndex, animResource);
+    BuildBodyParts(def.position);
+    BuildDisplays(def.playerIndex);
+    BuildItemEffects(def.playerIndex, def.animResource);
 
     // The trail of foot points a screen wrap and the followers move along.
     const tbVector3 foot = GetPosition() - tbVector3(0.0f, m_body ? m_body->GetHalfExtents().y : 0.0f, 0.0f);
@@ -182,7 +169,7 @@ btPlayer::btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& positi
     }
     MeasureParryBox();
     if (m_controller)
-        ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(playerIndex), kLightPriority);
+        ControllerLight::SetColor(m_controller, BattleSettings::GetPlayerColor(def.playerIndex), kLightPriority);
     SetNameTagText();
 }
 

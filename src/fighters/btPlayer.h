@@ -29,7 +29,7 @@ class tbTexture;
 class WinningCrownAnim;
 struct AttackDef;
 struct BattleAIAttackEntry;
-struct FighterAttributes;
+struct FighterDef;
 
 /// The base of every versus fighter: a hero with a battle slot, a computer brain for computer
 /// slots, the input helpers that read either the controller or the brain's virtual pad, the
@@ -233,10 +233,7 @@ public:
     /// The states in which the charge flash never shows.
     static constexpr int32 kTransformHealth = 4;
 
-    /// `facing` negative for facing left; `palette` the slot colour's palette, `basePalette` the
-    /// character's; `playerIndex` the battle slot 0 to 7.
-    btPlayer(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btPlayer(tbEnv* env, const FighterDef& def);
     ~btPlayer() override;
 
     // --- Player operations the fighter replaces ------------------------------------------------
@@ -1292,7 +1289,8 @@ protected:
     void UpdateMirrorHeld(f32 t, f32 dt);
     void UpdateMirrorAbsorbed(f32 t, f32 dt);
     void DropMirrorTrail();
-    static void RestartWobble(tbTween& tween, bool& flip, f32 current, f32 pull, f32 base, f32* origin, f32* target);
+    /// Starts the held wobble's next swing on one axis, across its base the other way.
+    void RestartWobble(bool vertical);
     void StepLineUpTaunt();
     void ThrowAppearBurst();
     void FaceCamera();

@@ -396,11 +396,16 @@ bool btPlayer::UpdateMatchState(int32 state) {
     }
 }
 
-void btPlayer::RestartWobble(tbTween& tween, bool& flip, f32 current, f32 pull, f32 base, f32* origin, f32* target) {
+void btPlayer::RestartWobble(bool vertical) {
+    tbTween& tween = vertical ? m_mirrorTween : m_koTween;
+    bool& flip = vertical ? m_wobbleFlipY : m_wobbleFlipX;
     StartMatchTween(tween, kCurve_WobbleStep, tbRandom::Range(kWobbleMin, kWobbleMax));
     flip = !flip;
-    *origin = current - pull;
-    *target = flip ? base + kWobbleReach : base - kWobbleReach;
+    const f32 current = vertical ? GetPosition().y : GetPosition().x;
+    const f32 pull = vertical ? m_mirrorPull.y : m_mirrorPull.x;
+    const f32 base = vertical ? m_wobbleBase.y : m_wobbleBase.x;
+    (vertical ? m_moveOrigin.y : m_moveOrigin.x) = current - pull;
+    (vertical ? m_moveTarget.y : m_moveTarget.x) = flip ? base + kWobbleReach : base - kWobbleReach;
 }
 
 void btPlayer::UpdateMirrorHeld(f32 t, f32 dt) {
@@ -431,12 +436,8 @@ void btPlayer::UpdateMirrorHeld(f32 t, f32 dt) {
         m_mirrorTween.Update(dt);
         m_pullTween.Update(dt);
         SetPosition(tbVector3(x, y, GetPosition().z) + tbVector3(m_mirrorPull.x, m_mirrorPull.y, 0.0f), true);
-        if (m_mirrorTween.IsDone())
-            RestartWobble(m_mirrorTween, m_wobbleFlipY, GetPosition().y, m_mirrorPull.y, m_wobbleBase.y,
-                          &m_moveOrigin.y, &m_moveTarget.y);
-        if (m_koTween.IsDone())
-            RestartWobble(m_koTween, m_wobbleFlipX, GetPosition().x, m_mirrorPull.x, m_wobbleBase.x, &m_moveOrigin.x,
-                          &m_moveTarget.x);
+        if (m_mirrorTween.IsDone()) RestartWobble(true);
+        if (m_koTween.IsDone()) RestartWobble(false);
     }
     SetSpriteDepth(kMirrorHeldDepth);
     if (t >= kHeldTime) RequestState(kStateMirrorAbsorbed);

@@ -111,9 +111,7 @@ const BattleAIAttackEntry btRadar::s_attackParameters[kAttackRowCount] = {
         .Curve(RadarCurve::Kind4(1.0f, 3.0f)),
 };
 
-btRadar::btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRadar::btRadar(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetChargePose(true);
@@ -358,18 +356,11 @@ tbVector3 btRadar::HookPoint() const {
 
 // --- Lightning ----------------------------------------------------------------------------------
 
-tbActor* btRadar::MakeBolt(const tbVector3& at, const tbVector3& velocity, const char* anim, f32 size, f32 life,
-                           uint32 flags, int32 sound) {
+tbActor* btRadar::MakeBolt(const tbVector3& at, const tbVector3& velocity, ProjectileParams params) {
     tbEnv* env = GetEnv();
     if (!env) return nullptr;
-    ProjectileParams params;
     params.anbPath = kBoltBundle;
-    params.animName = anim;
     params.collisionCategory = 7;
-    params.size = tbVector3(size, size, 0.0f);
-    params.hitSound = sound;
-    params.lifetime = life;
-    params.flags = flags;
     params.attack = kRadarElectrify;
     auto* bolt = new (std::nothrow) Projectile(env, at, velocity, params);
     if (!bolt) return nullptr;
@@ -393,10 +384,15 @@ void btRadar::CallSkyBolts() {
     const f32 y = GetPosition().y;
     const f32 top = SkyBoltTop(y, viewTop);
     const f32 speed = SkyBoltSpeed(y, top);
+    ProjectileParams look;
+    look.animName = "lightningBolt";
+    look.size = tbVector3(1.0f, 1.0f, 0.0f);
+    look.hitSound = kRadarFighterSoundBolt;
+    look.lifetime = kSkyBoltLife;
+    look.flags = 14;
     for (int32 i = 0; i < 2; ++i) {
         const tbVector3 at(GetPosition().x - (i == 0 ? kRadarBoltSide : 0.0f), top, 0.0f);
-        auto* bolt = static_cast<Projectile*>(MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), "lightningBolt", 1.0f,
-                                                       kSkyBoltLife, 14, kRadarFighterSoundBolt));
+        auto* bolt = static_cast<Projectile*>(MakeBolt(at, tbVector3(0.0f, -speed, 0.0f), look));
         if (!bolt) continue;
         bolt->SetRotation(-kRadarQuarterTurn);
         if (bolt->GetPhysics() && m_body) {
@@ -417,12 +413,15 @@ void btRadar::ElectrifyBurst() {
         if (!IsVisible()) SetActorVisibleRecursive(spark, false);
         env->AddActor(spark);
     }
+    ProjectileParams look;
+    look.size = tbVector3(0.2f, 0.2f, 0.0f);
+    look.lifetime = 0.1333333f;
+    look.flags = 12;
     for (int32 i = 0; i < 8; ++i) {
         const bool angled = i < 4;
         const tbVector3 v = BurstVelocity(i);
-        auto* bolt = static_cast<Projectile*>(MakeBolt(GetPosition() + BurstOffset(i), v,
-                                                       angled ? "lightningBoltAngle" : "lightningBolt", 0.2f,
-                                                       0.1333333f, 12, -1));
+        look.animName = angled ? "lightningBoltAngle" : "lightningBolt";
+        auto* bolt = static_cast<Projectile*>(MakeBolt(GetPosition() + BurstOffset(i), v, look));
         if (!bolt) continue;
         if (angled && v.y > 0.0f) bolt->FlipVertical();
         if (!angled && v.x == 0.0f) bolt->SetRotation(kRadarQuarterTurn);

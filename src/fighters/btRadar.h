@@ -5,6 +5,7 @@
 #include "scene/tbActorRef.h"
 
 class tbAnimComponent;
+struct ProjectileParams;
 
 /// The whip fighter: a long lash on the ground and in the air, a grapple that throws the whip to
 /// a hook ahead and above and swings him forward on it into a bouncing ball roll, a straight drop
@@ -41,8 +42,7 @@ public:
     static constexpr f32 kBallSpeed = 18.0f, kBallSpeedMax = 20.0f, kBallSteer = 68.0f, kBallRise = 28.5f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btRadar(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-            int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btRadar(tbEnv* env, const FighterDef& def);
     ~btRadar() override;
 
     void UpdateControl(f32 dt) override;
@@ -123,8 +123,9 @@ private:
     void UpdateWhipOrigin();
     void SetWhipTarget(bool on, const tbVector3& target);
     tbVector3 HookPoint() const;
-    tbActor* MakeBolt(const tbVector3& at, const tbVector3& velocity, const char* anim, f32 size, f32 life,
-                      uint32 flags, int32 sound);
+    /// A bolt of his with the look, life and flags of `params`; its bundle, body and attack are
+    /// always his own.
+    tbActor* MakeBolt(const tbVector3& at, const tbVector3& velocity, ProjectileParams params);
 
     f32 m_attackWindow = 0.0f;
     f32 m_skyBoltCooldown = 0.0f;

@@ -80,12 +80,11 @@ ShieldParams ShieldDash(f32 sizeX, f32 sizeY, f32 offsetX, f32 offsetY, f32 spee
     return record;
 }
 
-BattleAIAttackEntry ShieldTossRow(int32 index, const char* name, int32 inputKind, f32 time, const ShieldParams& melee,
+BattleAIAttackEntry ShieldTossRow(int32 index, const char* name, int32 inputKind, const ShieldParams& melee,
                                   const tbVector3& velocity, f32 lift) {
     return BattleAIAttackEntry::Row(index, name, {btReriruVovade::kStateToss, btReriruVovade::kStateTossAir})
         .Class(inputKind)
         .Flags(0x27)
-        .Time(time)
         .Records(melee, ShieldThrow(0.8f, 0.8f, 1.8f, lift, velocity), ShieldThrow(1.2f, 1.2f, 0.0f, 0.0f, velocity))
         .Curve(ShieldCurve::Kind3(1.0f, 2.25f));
 }
@@ -152,9 +151,10 @@ const tbVector3& btReriruVovade::GetUpThrow() {
 }
 
 const BattleAIAttackEntry btReriruVovade::s_attackParameters[kAttackRowCount] = {
-    ShieldTossRow(0, "Toss", 0, 0.18333334f, ShieldMelee(3.0f, 2.0f, 0.0f), tbVector3(kThrowSpeed, 0.0f, 0.0f), 2.0f),
-    ShieldTossRow(1, "Toss up", 10, 0.0f, ShieldMelee(3.0f, 0.6f, 0.6f), GetUpThrow() * kThrowSpeed, 2.8f),
-    ShieldTossRow(2, "Toss down", 11, 0.0f, ShieldMelee(3.0f, 0.6f, -0.2f), GetDownThrow() * kThrowSpeed, 2.8f),
+    ShieldTossRow(0, "Toss", 0, ShieldMelee(3.0f, 2.0f, 0.0f), tbVector3(kThrowSpeed, 0.0f, 0.0f), 2.0f)
+        .Time(0.18333334f),
+    ShieldTossRow(1, "Toss up", 10, ShieldMelee(3.0f, 0.6f, 0.6f), GetUpThrow() * kThrowSpeed, 2.8f),
+    ShieldTossRow(2, "Toss down", 11, ShieldMelee(3.0f, 0.6f, -0.2f), GetDownThrow() * kThrowSpeed, 2.8f),
     BattleAIAttackEntry::Row(3, "Blow", {kStatePunch, kStatePunchAir})
         .Class(0)
         .Flags(0x7)
@@ -167,10 +167,7 @@ const BattleAIAttackEntry btReriruVovade::s_attackParameters[kAttackRowCount] = 
                   ShieldDash(1.2f, 1.3f, 0.3f, 1.3f, 9.2f, tbVector3(0, 1, 0)), true),
 };
 
-btReriruVovade::btReriruVovade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btReriruVovade::btReriruVovade(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     m_gravity = kGravity;
     ApplyGravity();

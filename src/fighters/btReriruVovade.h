@@ -38,9 +38,7 @@ public:
     static constexpr uint32 kShieldDefence = 4;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btReriruVovade(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex);
+    btReriruVovade(tbEnv* env, const FighterDef& def);
     ~btReriruVovade() override;
 
     /// The throw directions, normalised once: down-forward and up-forward, facing right.

@@ -158,10 +158,7 @@ const BattleAIAttackEntry btRidizoZedove::s_attackParameters[kAttackRowCount] = 
         1),
 };
 
-btRidizoZedove::btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRidizoZedove::btRidizoZedove(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetChargeFlashPreset(kChargeFlash);

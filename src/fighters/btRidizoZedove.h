@@ -42,9 +42,7 @@ public:
     static constexpr int32 kBurstType = 48;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btRidizoZedove(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex);
+    btRidizoZedove(tbEnv* env, const FighterDef& def);
     ~btRidizoZedove() override;
 
     /// A pending palette flash ends here: his own palette comes back once no flash runs.

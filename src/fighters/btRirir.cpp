@@ -150,9 +150,7 @@ const BattleAIAttackEntry btRirir::s_attackParameters[kAttackRowCount] = {
     RirirDiveRow(),
 };
 
-btRirir::btRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                 int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRirir::btRirir(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetKnockbackScale(kRirirKnockbackScale);
     m_jumpSoundVolume = kRirirJumpVolume;
     SetCharacterType(kCharacterId);

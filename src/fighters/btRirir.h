@@ -48,8 +48,7 @@ public:
     static constexpr int32 kTrailPalette = 998;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btRirir(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-            int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btRirir(tbEnv* env, const FighterDef& def);
     ~btRirir() override;
 
     void OnWrapped(const tbVector3& offset) override;

@@ -43,11 +43,9 @@ constexpr f32 kBtAnchorSoundOutVolume = 0.9f;
 
 }  // namespace
 
-btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& originOffset,
-                                   const tbVector3& direction, int32 linkCount, const tbTexture* palette,
-                                   const tbVector3& overrideOrigin)
-    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_originOffset(originOffset),
-      m_overrideOrigin(overrideOrigin), m_direction(direction), m_flash(this) {
+btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_core(this), m_owner(owner), m_originOffset(def.originOffset),
+      m_overrideOrigin(def.overrideOrigin), m_direction(def.direction), m_flash(this) {
     SetCullMode(kCull_Never);
     const bool facingLeft = owner && owner->IsFacingLeft();
     auto* screen = dynamic_cast<gkEnv*>(env);
@@ -55,12 +53,12 @@ btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& 
     AnimEffect::LoadBundle(m_anim, screen && screen->IsModeBattle() ? kBattleBundle : kBundle);
     m_anim->SetFollowTarget(&GetTransform(), 5);
     m_anim->SetOffset(
-        tbVector3(-kBtAnchorAnimBack * direction.x, -kBtAnchorAnimBack * direction.y, kBtAnchorAnimDepth));
+        tbVector3(-kBtAnchorAnimBack * def.direction.x, -kBtAnchorAnimBack * def.direction.y, kBtAnchorAnimDepth));
     // A vertical throw turns the anchor a quarter, the way the gun points.
     f32 angle = 0.0f;
-    if (IsVertical()) angle = ((direction.y > 0.0f) != facingLeft) ? kBtAnchorHalfPi : -kBtAnchorHalfPi;
+    if (IsVertical()) angle = ((def.direction.y > 0.0f) != facingLeft) ? kBtAnchorHalfPi : -kBtAnchorHalfPi;
     m_anim->SetAngle(angle);
-    m_anim->SetOverridePalette(palette);
+    m_anim->SetOverridePalette(def.palette);
     if (m_anim->HasSequence("anchor")) m_anim->PlaySequence("anchor", -1, 1.0f, true);
     AddComponent(m_anim, true);
 
@@ -92,7 +90,7 @@ btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& 
     m_flash.SetTargets(this, m_anim);
     AddComponent(&m_flash, false);
 
-    for (int32 i = 0; i < linkCount; ++i) {
+    for (int32 i = 0; i < def.linkCount; ++i) {
         auto* link = new tbAnimComponent(&passWorld);
         AnimEffect::LoadBundle(link, kBattleBundle);
         link->SetFollowTarget(&GetTransform(), 5);
@@ -102,7 +100,7 @@ btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& 
         link->SetOffset(IsVertical() ? tbVector3(0.0f, -m_direction.y * back, kBtAnchorLinkDepth)
                                      : tbVector3(-back, 0.0f, kBtAnchorLinkDepth));
         link->SetAngle(angle);
-        link->SetOverridePalette(palette);
+        link->SetOverridePalette(def.palette);
         if (link->HasSequence("chain")) link->PlaySequence("chain", -1, 1.0f, true);
         link->SetVisible(false);
         AddComponent(link, true);

@@ -38,11 +38,18 @@ public:
     /// How far before the chain origin the reel counts as back, and where links hide.
     static constexpr f32 kOriginMargin = -0.2f, kLinkMargin = -2.4f;
 
-    /// `owner` is the fighter that fired it (read only while it lives), `originOffset` the gun
-    /// point relative to the owner, `direction` the unit throw direction; a non-zero
-    /// `overrideOrigin` is an absolute chain origin used in place of the owner's position.
-    btRirozudoAnchor(tbEnv* env, tbActor* owner, const tbVector3& originOffset, const tbVector3& direction,
-                     int32 linkCount, const tbTexture* palette, const tbVector3& overrideOrigin);
+    /// How an anchor leaves the gun.
+    struct Def {
+        tbVector3 originOffset;  ///< the gun point relative to the owner
+        tbVector3 direction;     ///< the unit throw direction
+        int32 linkCount = 0;
+        const tbTexture* palette = nullptr;
+        /// A non-zero absolute chain origin, used in place of the owner's position.
+        tbVector3 overrideOrigin;
+    };
+
+    /// `owner` is the fighter that fired it (read only while it lives).
+    btRirozudoAnchor(tbEnv* env, tbActor* owner, const Def& def);
     ~btRirozudoAnchor() override;
 
     void Update(float dt) override;

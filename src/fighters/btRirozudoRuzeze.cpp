@@ -178,10 +178,7 @@ const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] 
         .Curve(RirozudoCurve::Kind1(1.0f, 2.0f)),
 };
 
-btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                   const char* animResource, int32 palette, int32 basePalette,
-                                   const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btRirozudoRuzeze::btRirozudoRuzeze(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     m_gunAnim = new (std::nothrow) tbAnimComponent(&passWorld);
@@ -639,8 +636,13 @@ void btRirozudoRuzeze::FireAnchor() {
     const tbVector3 gun = GunPoint();
     m_atWrapEdge = IsFrontInWrapArea();
     const tbVector3 origin = (m_gunPose == 0 && m_atWrapEdge) ? WrapAttackPoint(GetPosition() + gun) : tbVector3();
-    const tbTexture* palette = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
-    auto* anchor = new (std::nothrow) btRirozudoAnchor(env, this, gun, m_throwDirection, kChainLinks, palette, origin);
+    btRirozudoAnchor::Def def;
+    def.originOffset = gun;
+    def.direction = m_throwDirection;
+    def.linkCount = kChainLinks;
+    def.palette = m_anim ? m_anim->GetRenderObject().m_palette : nullptr;
+    def.overrideOrigin = origin;
+    auto* anchor = new (std::nothrow) btRirozudoAnchor(env, this, def);
     if (!anchor) return;
     m_anchor.Set(anchor);
     anchor->SetAttackActive(true);

@@ -49,9 +49,7 @@ public:
     static constexpr f32 kSideMomentumFade = 20.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btRirozudoRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                     const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                     int32 playerIndex);
+    btRirozudoRuzeze(tbEnv* env, const FighterDef& def);
     ~btRirozudoRuzeze() override;
 
     f32 PreUpdate(f32 dt) override;

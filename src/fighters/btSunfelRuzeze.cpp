@@ -107,10 +107,7 @@ const BattleAIAttackEntry btSunfelRuzeze::s_attackParameters[kAttackRowCount] = 
         .Curve(SunfelCurve::Kind3(1.0f, 1.5f)),
 };
 
-btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btSunfelRuzeze::btSunfelRuzeze(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetArrowHeight(kOverheadHeight);

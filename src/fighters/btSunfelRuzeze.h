@@ -46,9 +46,7 @@ public:
     static constexpr f32 kBlockBreakTime = 0.266667f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btSunfelRuzeze(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex);
+    btSunfelRuzeze(tbEnv* env, const FighterDef& def);
     ~btSunfelRuzeze() override;
 
     void Update(f32 dt) override;

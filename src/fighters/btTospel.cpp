@@ -15,7 +15,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
-#include "fighters/FighterAttributes.h"
+#include "fighters/FighterDef.h"
 #include "fighters/PropellerPack.h"
 #include "framework/ObjectUtil.h"
 #include "framework/SaveRecord.h"
@@ -159,10 +159,7 @@ const BattleAIAttackEntry btTospel::s_attackParameters[kAttackRowCount] = {
         .Curve(TospelCurve::Kind3(1.0f, 1.5f)),
 };
 
-btTospel::btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btTospel::btTospel(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetKnockbackScale(1.1f);
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);

@@ -63,8 +63,7 @@ public:
     static constexpr f32 kTacticResetAfter = -20.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btTospel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-             int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btTospel(tbEnv* env, const FighterDef& def);
     ~btTospel() override;
 
     /// Switches the movement values, gravity, sounds and pass byte to the blob's or back to the

@@ -70,6 +70,8 @@ constexpr uint32 kSpadeMaxSnowballs = 128;
 using SpadeParams = BattleAIAttackParameters;
 using SpadeCurve = BattleAIScoreCurve;
 
+const tbVector3 kSpadeThrowGravity(0.0f, -64.0f, 0.0f);
+
 const SpadeParams kSpadeReach = SpadeParams::Melee(7.0f, 2.35f, -0.15f);
 const SpadeParams kSpadeReachFar = SpadeParams::Melee(7.1f, 2.35f, -0.15f);
 
@@ -82,12 +84,6 @@ SpadeParams SpadeCustom() {
 SpadeParams SpadeMeleeThrow(f32 c) {
     SpadeParams p;
     SpadeParams::MakeMeleeGrenade(&p, {1.15f, {24.0f, 0.0f, 0.0f}, {0.0f, -96.0f, 0.0f}, 1.0f, 0.0f, c, 24.0f}, 0.0f);
-    return p;
-}
-
-SpadeParams SpadeThrow(f32 a, f32 vx, f32 vy, f32 t, f32 b, f32 c, f32 d) {
-    SpadeParams p;
-    SpadeParams::MakeGrenade(&p, {a, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, t, b, c, d}, -1);
     return p;
 }
 
@@ -133,8 +129,9 @@ const BattleAIAttackEntry btVezadIzivav::s_attackParameters[kAttackRowCount] = {
         .Class(1)
         .Flags(0x247)
         .Time(4.0f / 15.0f)
-        .Records(SpadeParams::Melee(6.6f, 0.95f, -1.0f), SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, -2.2f, 16.0f),
-                 SpadeThrow(1.9f, 16.0f, 0.0f, 2.0f, 1.2f, 0.0f, 16.0f))
+        .Records(SpadeParams::Melee(6.6f, 0.95f, -1.0f),
+                 SpadeParams::Grenade({1.9f, {16.0f, 0.0f, 0.0f}, kSpadeThrowGravity, 2.0f, 1.2f, -2.2f, 16.0f}),
+                 SpadeParams::Grenade({1.9f, {16.0f, 0.0f, 0.0f}, kSpadeThrowGravity, 2.0f, 1.2f, 0.0f, 16.0f}))
         .Curve(SpadeCurve::Kind4(1.0f, 3.0f)),
     BattleAIAttackEntry::Row(4, "Slash Snow", {kStateDigSlash, kStateDigSlashAir})
         .Class(0)
@@ -144,17 +141,13 @@ const BattleAIAttackEntry btVezadIzivav::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Row(5, "Scoop Snow", {kStateDigSlash, kStateDigSlashAir})
         .Class(16)
         .Flags(0x1000)
-        .Records(SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
-                 SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f),
-                 SpadeThrow(1.9f, 19.0f, 32.5f, 1.5f, 0.6f, 0.1f, 9.0f))
+        .Records(SpadeParams::Grenade({1.9f, {19.0f, 32.5f, 0.0f}, kSpadeThrowGravity, 1.5f, 0.6f, 0.1f, 9.0f}),
+                 SpadeParams::Grenade({1.9f, {19.0f, 32.5f, 0.0f}, kSpadeThrowGravity, 1.5f, 0.6f, 0.1f, 9.0f}),
+                 SpadeParams::Grenade({1.9f, {19.0f, 32.5f, 0.0f}, kSpadeThrowGravity, 1.5f, 0.6f, 0.1f, 9.0f}))
         .Curve(SpadeCurve::Kind1(1.0f, 2.0f)),
 };
 
-btVezadIzivav::btVezadIzivav(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                             const char* animResource, int32 palette, int32 basePalette,
-                             const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex),
-      m_dashCarry(nullptr, 0.0f, 0.0f) {
+btVezadIzivav::btVezadIzivav(tbEnv* env, const FighterDef& def) : btPlayer(env, def), m_dashCarry(nullptr, 0.0f, 0.0f) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetArrowHeight(5.5f);

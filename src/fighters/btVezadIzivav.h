@@ -36,8 +36,7 @@ public:
     static constexpr f32 kTrailRadius = 2.4f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btVezadIzivav(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                  int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btVezadIzivav(tbEnv* env, const FighterDef& def);
     ~btVezadIzivav() override;
 
     void PostUpdate(f32 dt) override;

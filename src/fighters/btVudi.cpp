@@ -60,6 +60,8 @@ constexpr f32 kVudiBookTweenTime = 0.2333333f;
 using VudiParams = BattleAIAttackParameters;
 using VudiCurve = BattleAIScoreCurve;
 
+const tbVector3 kVudiThrowGravity(0.0f, -64.0f, 0.0f);
+
 VudiParams VudiCustom() {
     VudiParams p;
     p.m_type = VudiParams::kNoAttack;
@@ -73,12 +75,6 @@ VudiParams VudiMelee(f32 w, f32 h, f32 y, int32 first = -1, int32 second = -1) {
     return p;
 }
 
-VudiParams VudiThrow(f32 size, f32 vx, f32 vy, f32 t, f32 x, f32 y, int32 follow) {
-    VudiParams p;
-    VudiParams::MakeGrenade(&p, {size, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, t, x, y, 0.0f}, follow);
-    return p;
-}
-
 VudiParams VudiShot(f32 vy) {
     VudiParams p;
     p.m_type = VudiParams::kProjectileAttack;
@@ -89,8 +85,8 @@ VudiParams VudiShot(f32 vy) {
 }
 
 // The flights of a potion her book strikes back: the ground swing's and the air swing's.
-const VudiParams kHazardFlights[2] = {VudiThrow(0.6f, 20.0f, 14.0f, 1.0f, 0.0f, 0.0f, -1),
-                                      VudiThrow(0.6f, 19.25f, -11.0f, 1.0f, 0.0f, 0.0f, -1)};
+const VudiParams kHazardFlights[2] = {VudiParams::Grenade({0.6f, {20.0f, 14.0f, 0.0f}, kVudiThrowGravity, 1.0f}),
+                                      VudiParams::Grenade({0.6f, {19.25f, -11.0f, 0.0f}, kVudiThrowGravity, 1.0f})};
 // The book's reach for the hazard test, ground and air: its length ahead, its half height and
 // the height of its middle (raised a little over the swing's own).
 constexpr f32 kHazardBookReach[2] = {5.8f, 5.3f}, kHazardBookHalfHeight[2] = {1.1f, 2.1f};
@@ -127,38 +123,38 @@ const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
     BattleAIAttackEntry::Row(2, "Burst", {kStateBurstWindUp})
         .Class(5)
         .Flags(7)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8),
-                 VudiThrow(0.6f, 0.0f, 0.0f, 0.6f, 0.0f, 0.0f, 8))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 0.6f}, 8),
+                 VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 0.6f}, 8))
         .Curve(VudiCurve::Kind3(0.7f, 1.5f)),
     BattleAIAttackEntry::Row(3, "Potion", {kStateSnap})
         .Class(1)
         .Flags(0x10007)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, -1),
-                 VudiThrow(1.0f, 0.0f, 0.0f, 1.25f, 5.0f, 5.2f, -1))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 1.25f, 4.0f, 5.2f}),
+                 VudiParams::Grenade({1.0f, {}, kVudiThrowGravity, 1.25f, 5.0f, 5.2f}))
         .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Row(4, "Potion 2", {kStateSnap})
         .Class(1)
         .Flags(0x30007)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1),
-                 VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 8.8f, 5.2f, -1))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 1.25f, 8.8f, 5.2f}),
+                 VudiParams::Grenade({1.3f, {}, kVudiThrowGravity, 1.25f, 8.8f, 5.2f}))
         .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Row(5, "Potion 3", {kStateSnap})
         .Class(1)
         .Flags(0x30007)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 13.6f, 5.2f, -1),
-                 VudiThrow(1.3f, 0.0f, 0.0f, 1.25f, 13.0f, 5.2f, -1))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 1.25f, 13.6f, 5.2f}),
+                 VudiParams::Grenade({1.3f, {}, kVudiThrowGravity, 1.25f, 13.0f, 5.2f}))
         .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
     BattleAIAttackEntry::Row(6, "Potion Sub-Hazard", {kStateSnap})
         .Class(1)
         .Flags(0x10007)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 9),
-                 VudiThrow(1.5f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 9))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 1.25f, 4.0f, 5.2f}, 9),
+                 VudiParams::Grenade({1.5f, {}, kVudiThrowGravity, 1.25f, 5.5f, 5.2f}, 9))
         .Curve(VudiCurve::Kind4(1.0f, 3.5f)),
     BattleAIAttackEntry::Row(7, "Potion Hazard", {kStateSnap})
         .Class(1)
         .Flags(0x10007)
-        .Records(VudiCustom(), VudiThrow(0.6f, 0.0f, 0.0f, 1.25f, 4.0f, 5.2f, 10),
-                 VudiThrow(1.9f, 0.0f, 0.0f, 1.25f, 5.5f, 5.2f, 10))
+        .Records(VudiCustom(), VudiParams::Grenade({0.6f, {}, kVudiThrowGravity, 1.25f, 4.0f, 5.2f}, 10),
+                 VudiParams::Grenade({1.9f, {}, kVudiThrowGravity, 1.25f, 5.5f, 5.2f}, 10))
         .Curve(VudiCurve::Kind4(1.0f, 3.5f)),
     BattleAIAttackEntry::Row(8, "Potion", {kStateSnap})
         .Class(1)
@@ -204,9 +200,7 @@ const BattleAIAttackEntry btVudi::s_attackParameters[kAttackRowCount] = {
         .Curve(VudiCurve::Kind3(1.0f, 1.5f)),
 };
 
-btVudi::btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-               int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btVudi::btVudi(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetHasChargeAttack(true);
     SetArrowHeight(4.8f);
@@ -318,10 +312,14 @@ void btVudi::ThrowPotion(f32 charge) {
     tbEnv* env = GetEnv();
     if (!env) return;
     const tbVector3 target = GetSnapTargetPoint();
-    const tbVector3 at = WrapAttackPoint(target);
-    auto* potion = new (std::nothrow) btVudiPotion(env, at, MakeFacingVector(1.0f, 1.0f),
-                                                   tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f), this,
-                                                   m_playerIndex, power, GetPaletteIndex());
+    btVudiPotion::Def def;
+    def.position = WrapAttackPoint(target);
+    def.velocity = tbVector3(kThrowSpeedX * m_throwDirection, kThrowSpeedY, 0.0f);
+    def.owner = this;
+    def.ownerIndex = m_playerIndex;
+    def.power = power;
+    def.palette = GetPaletteIndex();
+    auto* potion = new (std::nothrow) btVudiPotion(env, def);
     if (potion) {
         ModifyCombatCore(&potion->GetCombat(), true, false);
         if (HasActorFlag1()) potion->SetFlag(kFlag_UnscaledTime);

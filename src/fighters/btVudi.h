@@ -40,8 +40,7 @@ public:
     /// back at an opponent.
     static constexpr int32 kHazardGroundRow = 14, kHazardAirRow = 15;
 
-    btVudi(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-           int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btVudi(tbEnv* env, const FighterDef& def);
     ~btVudi() override;
 
     void PostUpdate(f32 dt) override;

@@ -47,17 +47,15 @@ constexpr int32 kBtVudiPotionReflectTypes[] = {1, 4, 5, 26, 34, 35};
 
 }  // namespace
 
-btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector3& direction, const tbVector3& velocity,
-                           tbActor* owner, int32 ownerIndex, int32 power, int32 palette)
-    : tbActor(env, nullptr), m_owner(owner), m_core(this), m_power(power) {
-    (void)direction;
+btVudiPotion::btVudiPotion(tbEnv* env, const Def& def)
+    : tbActor(env, nullptr), m_owner(def.owner), m_core(this), m_power(def.power) {
     SetTypeKey(kTypeKey);
     m_anim = new tbAnimComponent(&passWorld);
     AnimEffect::LoadBundle(m_anim, kBundle);
     if (m_anim->HasSequence("Default")) m_anim->PlaySequence("Default", -1, 1.0f, true);
     m_anim->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kBtVudiPotionDepth));
-    const int32 shown = PaletteFor(power, palette);
+    const int32 shown = PaletteFor(def.power, def.palette);
     if (shown >= 0 && PaletteManager::Exists())
         m_anim->GetRenderObject().m_palette = PaletteManager::GetInstance()->GetPalette(shown, true);
 
@@ -65,29 +63,29 @@ btVudiPotion::btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
     if (world) {
         m_body = tbPhysicsUtils::CreateCharacterBody(
-            world, this, tbCharacterBodyDef(position, kBtVudiPotionHalf).Gravity(kBtVudiPotionGravityFactor));
+            world, this, tbCharacterBodyDef(def.position, kBtVudiPotionHalf).Gravity(kBtVudiPotionGravityFactor));
         if (m_body) {
             // It touches nothing until it arms.
             m_body->SetCollisionFilter(0, 0);
-            m_body->SetVelocity(velocity);
+            m_body->SetVelocity(def.velocity);
             AttachPhysicsComponent(m_body, true);
         }
     }
     AddComponent(m_anim, true);
     m_core.Init(env, m_anim, kBtVudiPotionHealth, kBtVudiPotionDefense, kBtVudiPotionAttackMask);
     m_core.SetOwnerEntity(this);
-    m_core.SetAttackPlayerIndex(ownerIndex);
+    m_core.SetAttackPlayerIndex(def.ownerIndex);
     m_core.SetAttack(kAttack);
     m_core.GetAttackData().SetAttacker(this);
-    m_core.GetAttackData().SetPlayerIndex(ownerIndex);
+    m_core.GetAttackData().SetPlayerIndex(def.ownerIndex);
     m_core.SetAttackEnabled(false);
     AddComponent(&m_core, false);
     AddComponent(&m_sound, false);
     SetCullMode(kCull_OutsideView);
-    SetPosition(position);
+    SetPosition(def.position);
     SetActorScreenWrapRecursive(this, false);
-    if (power == 1 || power == 2) m_core.GetAttackData().AddFlags(kSurvivesBlockFlag);
-    if (velocity.x < 0.0f) FaceLeft();
+    if (def.power == 1 || def.power == 2) m_core.GetAttackData().AddFlags(kSurvivesBlockFlag);
+    if (def.velocity.x < 0.0f) FaceLeft();
 }
 
 btVudiPotion::~btVudiPotion() {

@@ -34,9 +34,17 @@ public:
     static constexpr uint32 kWorldMask = 0x82C7;
     static const AttackDef kAttack;
 
-    /// `owner` the girl who threw it (may be null); `palette` hers, which a weak potion wears.
-    btVudiPotion(tbEnv* env, const tbVector3& position, const tbVector3& direction, const tbVector3& velocity,
-                 tbActor* owner, int32 ownerIndex, int32 power, int32 palette);
+    /// How a potion leaves her hand.
+    struct Def {
+        tbVector3 position;
+        tbVector3 velocity;
+        tbActor* owner = nullptr;  ///< the girl who threw it, or null
+        int32 ownerIndex = 0;      ///< her battle slot
+        int32 power = 0;
+        int32 palette = 0;  ///< hers, which a weak potion wears
+    };
+
+    btVudiPotion(tbEnv* env, const Def& def);
     ~btVudiPotion() override;
 
     void Update(float dt) override;

@@ -11,6 +11,7 @@
 #include "effects/DebrisEffect.h"
 #include "effects/ParticlePresets.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
@@ -47,16 +48,6 @@ using RapierCurve = BattleAIScoreCurve;
 
 RapierParams RapierNone() { return RapierParams::None(); }
 
-BattleAIAttackEntry RapierRow(int32 index, const char* name, std::initializer_list<int32> states, int32 inputKind,
-                              uint32 flags, f32 time, const RapierParams& melee, const RapierCurve& curve) {
-    return BattleAIAttackEntry::Row(index, name, states)
-        .Class(inputKind)
-        .Flags(flags)
-        .Time(time)
-        .Records(melee, RapierNone(), RapierNone())
-        .Curve(curve);
-}
-
 // The computer's travelling moves: the charged lunge, the dive kick and its bounce.
 const BattleAIMovementConfig kRapierMovements[] = {
     {4, {8.0f, 0.0f, 0.0f}, 1, 1, -1, 6657, 3, 1024, {0, 0, 0, 0}},
@@ -67,22 +58,39 @@ const BattleAIMovementConfig kRapierMovements[] = {
 }  // namespace
 
 const BattleAIAttackEntry btZadorazirOdader::s_attackParameters[kAttackRowCount] = {
-    RapierRow(0, "Strike", {kStateLungeCharge, kStateLunge, kStateLungeOutro}, 0, 0x7, 1.0f / 6.0f,
-              RapierParams::Melee(6.3f, 0.9f, 0.0f), RapierCurve::Kind1(1.0f, 2.0f)),
-    RapierRow(1, "Lunge", {kStateLungeCharge, kStateLunge, kStateLungeOutro}, 4, 0x7, 1.0f / 6.0f,
-              RapierParams::Melee(11.4f, 0.9f, 0.0f), RapierCurve::Kind4(1.0f, 2.0f)),
-    RapierRow(2, "Wind", {kStateBlowStart, kStateBlowing, kStateBlowEnd}, 1, 0x18007, 0.2f,
-              RapierParams::Melee(15.0f, 1.5f, -0.2f), RapierCurve::Kind3(0.7f, 1.5f)),
-    RapierRow(3, "Wind In", {kStateBlowStart, kStateBlowing, kStateBlowEnd}, 1, 0x18007, 0.0f,
-              RapierParams::Melee(3.7f, 0.7f, -0.2f), RapierCurve::Kind3(0.7f, 1.5f)),
-    RapierRow(4, "Kick", {kStateDiveKick}, 12, 0x3, 0.233333f, RapierParams::Melee(1.5f, 1.0f, -1.4f),
-              RapierCurve::Kind3(1.0f, 1.5f)),
+    BattleAIAttackEntry::Row(0, "Strike", {kStateLungeCharge, kStateLunge, kStateLungeOutro})
+        .Class(0)
+        .Flags(0x7)
+        .Time(1.0f / 6.0f)
+        .Records(RapierParams::Melee(6.3f, 0.9f, 0.0f), RapierNone(), RapierNone())
+        .Curve(RapierCurve::Kind1(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(1, "Lunge", {kStateLungeCharge, kStateLunge, kStateLungeOutro})
+        .Class(4)
+        .Flags(0x7)
+        .Time(1.0f / 6.0f)
+        .Records(RapierParams::Melee(11.4f, 0.9f, 0.0f), RapierNone(), RapierNone())
+        .Curve(RapierCurve::Kind4(1.0f, 2.0f)),
+    BattleAIAttackEntry::Row(2, "Wind", {kStateBlowStart, kStateBlowing, kStateBlowEnd})
+        .Class(1)
+        .Flags(0x18007)
+        .Time(0.2f)
+        .Records(RapierParams::Melee(15.0f, 1.5f, -0.2f), RapierNone(), RapierNone())
+        .Curve(RapierCurve::Kind3(0.7f, 1.5f)),
+    BattleAIAttackEntry::Row(3, "Wind In", {kStateBlowStart, kStateBlowing, kStateBlowEnd})
+        .Class(1)
+        .Flags(0x18007)
+        .Time(0.0f)
+        .Records(RapierParams::Melee(3.7f, 0.7f, -0.2f), RapierNone(), RapierNone())
+        .Curve(RapierCurve::Kind3(0.7f, 1.5f)),
+    BattleAIAttackEntry::Row(4, "Kick", {kStateDiveKick})
+        .Class(12)
+        .Flags(0x3)
+        .Time(0.233333f)
+        .Records(RapierParams::Melee(1.5f, 1.0f, -1.4f), RapierNone(), RapierNone())
+        .Curve(RapierCurve::Kind3(1.0f, 1.5f)),
 };
 
-btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                                     const char* animResource, int32 palette, int32 basePalette,
-                                     const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btZadorazirOdader::btZadorazirOdader(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     SetOverheadBase(kFairyOverhead);
@@ -92,7 +100,7 @@ btZadorazirOdader::btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const
     ApplyGravity();
     m_wind.m_strength = 190.0f;
     m_wind.m_maxSpeed = 30.0f;
-    m_wind.m_ownerIndex = playerIndex;
+    m_wind.m_ownerIndex = def.playerIndex;
     AddComponent(&m_wind, false);
     m_gleam = MakeAttachedAnim(kGleamBundle, "idle", nullptr);
     RenewSparkles();

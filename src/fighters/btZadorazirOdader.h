@@ -55,9 +55,7 @@ public:
     static constexpr uint32 kParriedHitFlags = 0x2;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btZadorazirOdader(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                      const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                      int32 playerIndex);
+    btZadorazirOdader(tbEnv* env, const FighterDef& def);
     ~btZadorazirOdader() override;
 
     void Update(f32 dt) override;

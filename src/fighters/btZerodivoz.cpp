@@ -112,10 +112,7 @@ const BattleAIAttackEntry btZerodivoz::s_attackParameters[kAttackRowCount] = {
         .Curve(ZerodivozCurve::Kind3(1.0f, 1.5f)),
 };
 
-btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                         const char* animResource, int32 palette, int32 basePalette,
-                         const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btZerodivoz::btZerodivoz(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetCharacterType(kCharacterId);
     SetArrowHeight(kOverheadHeight);
     SetHasChargeAttack(true);
@@ -124,17 +121,17 @@ btZerodivoz::btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
 
 // --- Tables -------------------------------------------------------------------------------------
 
-uint32 btZerodivoz::ShieldHitFlags(int32 state, bool shieldAnim, int32 type, uint32 hitFlags, const tbVector3& origin,
-                                   f32 knockX, bool facingLeft) {
-    if (hitFlags & kZerodivozNoShield) return 0;
-    if (state == kStateBlockUp) {
-        if (type == 4) return 70;
-        const bool high = origin.y >= kZerodivozHighOrigin;
-        if (high && (type == 20 || type == 27 || type == 48 || type == 2)) return 38;
+uint32 btZerodivoz::ShieldHitFlags(const ShieldPose& pose, const ShieldHit& hit) {
+    if (hit.flags & kZerodivozNoShield) return 0;
+    if (pose.state == kStateBlockUp) {
+        if (hit.type == 4) return 70;
+        const bool high = hit.origin.y >= kZerodivozHighOrigin;
+        if (high && (hit.type == 20 || hit.type == 27 || hit.type == 48 || hit.type == 2)) return 38;
         return 0;
     }
-    if (state == kStateShield || shieldAnim) {
-        const bool front = facingLeft ? (origin.x < 0.0f && knockX > 0.0f) : (origin.x > 0.0f && knockX < 0.0f);
+    if (pose.state == kStateShield || pose.shieldAnim) {
+        const bool front =
+            pose.facingLeft ? (hit.origin.x < 0.0f && hit.knockX > 0.0f) : (hit.origin.x > 0.0f && hit.knockX < 0.0f);
         if (front) return 6;
     }
     return 0;
@@ -203,8 +200,10 @@ int32 btZerodivoz::GetMoveBlockReason(int32 row, const BattleAIOpportunity* oppo
 
 uint32 btZerodivoz::ComputeHitFlags(const AttackData& hit) {
     const bool shieldAnim = m_anim && (m_anim->IsPlaying("fallDizadi") || m_anim->IsPlaying("jumpRiseDizadi"));
-    const uint32 shield = ShieldHitFlags(m_state.GetState(), shieldAnim, hit.GetType(), uint32(hit.GetFlags()),
-                                         hit.GetOrigin() - GetPosition(), hit.GetKnockbackDir().x, IsFacingLeft());
+    const ShieldPose pose{m_state.GetState(), shieldAnim, IsFacingLeft()};
+    const ShieldHit incoming{hit.GetType(), uint32(hit.GetFlags()), hit.GetOrigin() - GetPosition(),
+                             hit.GetKnockbackDir().x};
+    const uint32 shield = ShieldHitFlags(pose, incoming);
     return shield ? shield : btPlayer::ComputeHitFlags(hit);
 }
 

@@ -34,8 +34,7 @@ public:
     static constexpr f32 kRecoilHop = 18.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
-    btZerodivoz(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing, const char* animResource,
-                int32 palette, int32 basePalette, const FighterAttributes& attributes, int32 playerIndex);
+    btZerodivoz(tbEnv* env, const FighterDef& def);
 
     void PostUpdate(f32 dt) override;
     bool RequestAction(int32 kind) override;
@@ -50,10 +49,21 @@ public:
     void UpdateState() override;
     void OnExitState() override;
 
-    /// The shield's hit flags in `state` for an attack of `type` and `hitFlags` from `origin`
-    /// (relative to him), with knockback x `knockX`, facing left or not; 0 leaves it to the base.
-    static uint32 ShieldHitFlags(int32 state, bool shieldAnim, int32 type, uint32 hitFlags, const tbVector3& origin,
-                                 f32 knockX, bool facingLeft);
+    /// Where his shield is when a hit comes.
+    struct ShieldPose {
+        int32 state = 0;
+        bool shieldAnim = false;  ///< a fall or rise pose that carries the shield
+        bool facingLeft = false;
+    };
+    /// The hit as his shield meets it.
+    struct ShieldHit {
+        int32 type = 0;
+        uint32 flags = 0;
+        tbVector3 origin;  ///< relative to him
+        f32 knockX = 0.0f;
+    };
+    /// The shield's hit flags; 0 leaves it to the base.
+    static uint32 ShieldHitFlags(const ShieldPose& pose, const ShieldHit& hit);
     /// The block's push: its speed and deceleration, negative when the attacker stands right.
     static void BlockPush(uint32 hitFlags, const tbVector3& origin, f32 knockX, f32* speed, f32* deceleration);
     /// The travel vectors the battle AI reads for him.

@@ -192,10 +192,7 @@ const char* const btZidizoDovazu::kWrenchSwaps[11][2] = {
     {"inchOut", "inchOutNoWrench"},
 };
 
-btZidizoDovazu::btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                               const char* animResource, int32 palette, int32 basePalette,
-                               const FighterAttributes& attributes, int32 playerIndex)
-    : btPlayer(env, spawnPoint, position, facing, animResource, palette, basePalette, attributes, playerIndex) {
+btZidizoDovazu::btZidizoDovazu(tbEnv* env, const FighterDef& def) : btPlayer(env, def) {
     SetKnockbackScale(kPumbisKnockbackScale);
     SetCharacterType(kCharacterId);
     SetDepthBase(kPumbisDepthBase);

@@ -43,9 +43,7 @@ public:
     static constexpr int32 kWrenchGroup = 16;
     static constexpr int32 kTreadsGroup = 21;
 
-    btZidizoDovazu(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, f32 facing,
-                   const char* animResource, int32 palette, int32 basePalette, const FighterAttributes& attributes,
-                   int32 playerIndex);
+    btZidizoDovazu(tbEnv* env, const FighterDef& def);
     ~btZidizoDovazu() override;
 
     /// The tank state that replaces a base state while the pumbis rides; the state itself

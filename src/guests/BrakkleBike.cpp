@@ -65,7 +65,7 @@ constexpr f32 kBrakkleBikeRampStep = 3.2f, kBrakkleBikeRampLead = 16.0f;
 }  // namespace
 
 BrakkleBike::BrakkleBike(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position)
-    : GuestHeroEnemy(env, spawnPoint, position, kTypeKey, kBundle, "idle", kBrakkleBikeSpriteOffset, kFloorOffset) {
+    : GuestHeroEnemy(env, spawnPoint, position, {kTypeKey, kBundle, "idle", kBrakkleBikeSpriteOffset, kFloorOffset}) {
     m_state.SetState(kState_Wait);
     FaceRight();
     m_baseHeight = GetSpriteOffsetY();

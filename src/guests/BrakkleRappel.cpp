@@ -90,7 +90,7 @@ bool BrakkleRappelSpared(int32 type) {
 }  // namespace
 
 BrakkleRappel::BrakkleRappel(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, bool withRope)
-    : GuestHeroEnemy(env, spawnPoint, position, kTypeKey, kRopeBundle, "rappel", kBrakkleRappelSpriteOffset, 0.0f) {
+    : GuestHeroEnemy(env, spawnPoint, position, {kTypeKey, kRopeBundle, "rappel", kBrakkleRappelSpriteOffset, 0.0f}) {
     m_state.SetState(kState_DropIn);
     FaceLeft();
     m_halfHealth = tbGameFlow::GetState() == kRappelChallengeState ? 1 : 0;

@@ -14,13 +14,12 @@
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
 
-GuestHeroEnemy::GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 typeKey,
-                               const char* bundle, const char* sequence, const tbVector3& offset, f32 shadowOffset)
+GuestHeroEnemy::GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
     : EnemyEntity(env, spawnPoint, position) {
-    SetTypeKey(typeKey);
+    SetTypeKey(def.typeKey);
     SetCullMode(kCull_Never);
-    tbAnimComponent* anim = MakeSprite(bundle, offset);
-    anim->PlaySequence(sequence, -1, 0.0f, true);
+    tbAnimComponent* anim = MakeSprite(def.bundle, def.offset);
+    anim->PlaySequence(def.sequence, -1, 0.0f, true);
     if (tbPhysicsCharacterBox2D* body = MakeCharacter(position, nullptr, 1.0f, 0)) {
         body->SetFriction(1.0f);
         body->SetCollisionFilter(kCategory, kMask);
@@ -30,7 +29,7 @@ GuestHeroEnemy::GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
     SetEnemyFlags(kEnemyFlags);
     m_home = position;
     AddComponent(&m_shadow, false);
-    m_shadow.Init(this, anim, shadowOffset);
+    m_shadow.Init(this, anim, def.shadowOffset);
     m_shadow.SetVisible(true);
     if (tbRenderDevice::Exists() && (m_deathFlash = new (std::nothrow) BossDeathFlash())) {
         m_deathFlash->SetOwner(this);

@@ -37,10 +37,16 @@ public:
     bool IsShadowShown() const { return m_shadow.IsVisible(); }
 
 protected:
+    struct Def {
+        int32 typeKey = 0;
+        const char* bundle = nullptr;
+        const char* sequence = nullptr;
+        tbVector3 offset;
+        f32 shadowOffset = 0.0f;
+    };
     /// The main sprite is `bundle` playing `sequence` (held) at `offset`; the shadow lies
     /// `shadowOffset` below the position.
-    GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 typeKey, const char* bundle,
-                   const char* sequence, const tbVector3& offset, f32 shadowOffset);
+    GuestHeroEnemy(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
 
     void Play(const char* sequence, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     /// Brakes the body's speed on each axis toward 0 (its acceleration cleared).

@@ -95,8 +95,13 @@ void DaveravEruzar::UpdateThrownCurio(int32 state, f32 dt) {
             case kCurioState_Sickle: {
                 f32 extra = m_heavyThrow ? kSickleHeavyExtra : 0.0f;
                 if (g_sessionManager.IsFlagSet(kCurioSession_FastSickle)) extra += f * kSickleFastExtra;
-                auto* sickle = new ThrowingSickle(env, point + kSickleReleaseOffset, tbVector3(f, 0.0f, 0.0f), this,
-                                                  CurioUpgrade(kCurio_Sickle) != 0, extra, false);
+                ThrowingSickle::Def def;
+                def.position = point + kSickleReleaseOffset;
+                def.direction = tbVector3(f, 0.0f, 0.0f);
+                def.owner = this;
+                def.upgraded = CurioUpgrade(kCurio_Sickle) != 0;
+                def.extraSpeedX = extra;
+                auto* sickle = new ThrowingSickle(env, def);
                 ModifyCombatCore(&sickle->GetCombat(), true, false);
                 m_fighter.Register(FighterData::kGroup_Sickle, sickle);
                 env->AddActor(sickle);

@@ -72,17 +72,16 @@ tbActor* ContactOwner(const tbPhysicsComponentBox2D* body) {
 
 const AttackDef DoroDoduzuBombRat::kAttack = MakeBombRatAttack();
 
-DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, const tbVector3& position, f32 facing,
-                                     uint32 flags, int32 playerIndex, bool battle)
-    : tbActor(env, nullptr), m_state(this), m_combat(this), m_lightning(this), m_flags(flags | 6u),
-      m_playerIndex(playerIndex), m_battle(battle) {
+DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_combat(this), m_lightning(this), m_flags(def.flags | 6u),
+      m_playerIndex(def.playerIndex), m_battle(def.battle) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
-    if (facing < 0.0f) FaceDirection(-1.0f);
-    const tbVector3 start = position - tbVector3(0.0f, kHalfSize, 0.0f);
+    if (def.facing < 0.0f) FaceDirection(-1.0f);
+    const tbVector3 start = def.position - tbVector3(0.0f, kHalfSize, 0.0f);
     SetPosition(start);
     m_anim = new tbAnimComponent(&passWorld);
-    m_anim->SetAnimResource(battle ? kBattleBundle : kBundle);
+    m_anim->SetAnimResource(def.battle ? kBattleBundle : kBundle);
     m_anim->SetFollowTarget(&GetTransform(), 5);
     m_anim->SetOffset(kBombRatAnimOffset);
     m_anim->PlaySequence("move", -1, 1.0f, true);
@@ -110,7 +109,7 @@ DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, cons
     AttackDef attack = kAttack;
     attack.m_pAttacker = this;
     m_combat.SetAttack(attack);
-    m_combat.SetAttackPlayerIndex(playerIndex);
+    m_combat.SetAttackPlayerIndex(def.playerIndex);
     AddComponent(&m_combat, false);
     m_lightning.SetTargets(this, m_anim);
     AddComponent(&m_lightning, false);
@@ -123,7 +122,7 @@ DoroDoduzuBombRat::DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, cons
     m_state.SetState(kState_Launched);
     // Thrown into a wall it tries the thrower's side; a second wall bursts it at once.
     if (BoxBlocked(start)) {
-        const tbVector3 back = fallback + tbVector3(-0.3f * Facing(), 0.0f, 0.0f);
+        const tbVector3 back = def.fallback + tbVector3(-0.3f * Facing(), 0.0f, 0.0f);
         SetPosition(back);
         if (BoxBlocked(back)) m_state.SetState(kState_Burst, true);
     }

@@ -46,10 +46,17 @@ public:
     static constexpr f32 kTurnCooldown = 0.23333333f;
     static const AttackDef kAttack;
 
+    struct Def {
+        tbVector3 fallback;
+        tbVector3 position;
+        f32 facing = 0.0f;
+        uint32 flags = 0;
+        int32 playerIndex = 0;
+        bool battle = false;
+    };
     /// `fallback` is where it goes when it was thrown into a wall (the thrower's place);
     /// `flags` is the thrower's attack mask.
-    DoroDoduzuBombRat(tbEnv* env, const tbVector3& fallback, const tbVector3& position, f32 facing, uint32 flags,
-                      int32 playerIndex, bool battle);
+    DoroDoduzuBombRat(tbEnv* env, const Def& def);
     ~DoroDoduzuBombRat() override;
 
     void Update(float dt) override;

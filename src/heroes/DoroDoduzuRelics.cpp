@@ -287,8 +287,14 @@ void DoroDoduzu::UpdateRatThrow(f32 dt, f32 t) {
     if (!m_anim->HasNode("throw")) return;
     const tbVector3 hand = m_anim->GetNodePosition("throw") + m_anim->GetOffset();
     const tbVector3 at = GetPosition() + hand - tbVector3(kRatBehind * Facing(), 0.0f, 0.0f);
-    auto* rat = new (std::nothrow) DoroDoduzuBombRat(m_screen, GetPosition(), at, Facing(), m_combat.GetAttackMask(),
-                                                     m_playerIndex, LevelObjectUtil::IsBattleScreen(m_screen));
+    DoroDoduzuBombRat::Def def;
+    def.fallback = GetPosition();
+    def.position = at;
+    def.facing = Facing();
+    def.flags = m_combat.GetAttackMask();
+    def.playerIndex = m_playerIndex;
+    def.battle = LevelObjectUtil::IsBattleScreen(m_screen);
+    auto* rat = new (std::nothrow) DoroDoduzuBombRat(m_screen, def);
     if (!rat) return;
     rat->SetLaunchVelocity(tbVector3(kRatLaunchX * Facing(), kRatLaunchY, 0.0f));
     SpendMagicForRelic(27);

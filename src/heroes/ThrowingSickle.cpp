@@ -54,14 +54,13 @@ bool SickleHolds(const int32 (&list)[N], int32 v) {
 
 }  // namespace
 
-ThrowingSickle::ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVector3& direction, tbActor* owner,
-                               bool upgraded, f32 extraSpeedX, bool battle)
-    : tbActor(env, nullptr), m_owner(owner), m_upgraded(upgraded), m_extraSpeedX(extraSpeedX), m_battle(battle),
-      m_state(this), m_combat(this) {
+ThrowingSickle::ThrowingSickle(tbEnv* env, const Def& def)
+    : tbActor(env, nullptr), m_owner(def.owner), m_upgraded(def.upgraded), m_extraSpeedX(def.extraSpeedX),
+      m_battle(def.battle), m_state(this), m_combat(this) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
     tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env);
-    const bool inWall = world && world->QueryShape(tbShape(position, kSicklePlacementHalf.x, kSicklePlacementHalf.y,
+    const bool inWall = world && world->QueryShape(tbShape(def.position, kSicklePlacementHalf.x, kSicklePlacementHalf.y,
                                                            kSicklePlacementHalf.z),
                                                    kSickleLevelMask, 0, false, 0);
 
@@ -79,7 +78,7 @@ ThrowingSickle::ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVe
 
     if (world) {
         m_body = tbPhysicsUtils::CreateBoxBody(
-            world, this, tbBoxBodyDef(position, kSickleHalf).Gravity(kSickleDensity).Filter(0, kSickleLevelMask));
+            world, this, tbBoxBodyDef(def.position, kSickleHalf).Gravity(kSickleDensity).Filter(0, kSickleLevelMask));
         if (m_body) {
             m_body->EnableGravity(false);
             AttachPhysicsComponent(m_body, true);
@@ -101,15 +100,16 @@ ThrowingSickle::ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVe
     m_combat.SetAttack(attack);
     m_combat.SetAttackEnabled(true);
     m_combat.SetFollowFacing(false);
-    m_combat.GetAttackData().SetKnockbackDir(tbVector3(direction.x, m_battle ? kSickleBattleLift : 0.0f, 0.0f));
+    m_combat.GetAttackData().SetKnockbackDir(tbVector3(def.direction.x, m_battle ? kSickleBattleLift : 0.0f, 0.0f));
     AddComponent(&m_combat, false);
     m_lightning.SetTargets(this, m_anim);
     AddComponent(&m_lightning, false);
 
-    SetPosition(position);
+    SetPosition(def.position);
     SetCullMode(m_battle ? kCull_OutsideView : kCull_OutsideActive);
-    if (direction.x < 0.0f) FaceLeft();
-    if (m_body) m_body->SetLinearVelocity(tbVector3(direction.x * FlightOf().launchSpeed + m_extraSpeedX, 0.0f, 0.0f));
+    if (def.direction.x < 0.0f) FaceLeft();
+    if (m_body)
+        m_body->SetLinearVelocity(tbVector3(def.direction.x * FlightOf().launchSpeed + m_extraSpeedX, 0.0f, 0.0f));
     m_state.SetState(!m_upgraded && !m_battle && inWall ? kState_Drop : kState_Fly);
 }
 

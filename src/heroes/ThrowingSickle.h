@@ -33,9 +33,16 @@ public:
     static constexpr f32 kCatchDistance = 1.8f;
     static constexpr f32 kDropTime = 2.5f, kBattleDropTime = 0.5f;
 
+    struct Def {
+        tbVector3 position;
+        tbVector3 direction;
+        tbActor* owner = nullptr;
+        bool upgraded = false;
+        f32 extraSpeedX = 0.0f;
+        bool battle = false;
+    };
     /// `owner` is watched: once it is gone the sickle flies its time out and drops.
-    ThrowingSickle(tbEnv* env, const tbVector3& position, const tbVector3& direction, tbActor* owner, bool upgraded,
-                   f32 extraSpeedX, bool battle);
+    ThrowingSickle(tbEnv* env, const Def& def);
     ~ThrowingSickle() override;
 
     /// The palette manager's index for the sickle's picture.

@@ -52,12 +52,12 @@ LanternFlame::CastShotMaker s_lanternCastShotMaker = nullptr;
 
 }  // namespace
 
-LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, int32 slot, uint32 size,
-                           int32 variant, int32 playerIndex, int32 kind)
-    : tbActor(env, nullptr), m_state(this), m_variant(variant), m_slot(slot), m_manager(manager), m_kind(kind) {
+LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_variant(def.variant), m_slot(def.slot), m_manager(manager),
+      m_kind(def.kind) {
     SetTypeKey(kTypeKey);
     AddComponent(&m_state, false);
-    if (kind == kKind_King) {
+    if (def.kind == kKind_King) {
         m_pAnim = LevelObjectUtil::AddSprite(this, kKingBundle, tbVector3(0.0f, 0.0f, kLanternFlameDepth));
         m_pAnim->PlaySequence("projectileL1Small", -1, 1.0f, false);
     } else {
@@ -74,11 +74,11 @@ LanternFlame::LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameMa
     m_combat->SetOwnerEntity(this);
     m_combat->SetAttack(kLanternFlameFlameAttack);
     m_combat->GetAttackData().SetTimeout(kDamageTimeout);
-    m_combat->SetAttackPlayerIndex(playerIndex);
+    m_combat->SetAttackPlayerIndex(def.playerIndex);
     m_combat->SetFollowFacing(false);
     SetPosition(position);
     m_centre = position;
-    SetSize(size);
+    SetSize(def.size);
     m_state.SetState(kState_Orbit);
 }
 

@@ -58,8 +58,14 @@ public:
     enum State : int32 { kState_Orbit = 0, kState_Fired = 1, kState_Outro = 3, kState_Blink = 4, kState_Cast = 5 };
     enum Kind : int32 { kKind_Reaper = 0, kKind_King = 1 };
 
-    LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, int32 slot, uint32 size,
-                 int32 variant, int32 playerIndex, int32 kind);
+    struct Def {
+        int32 slot = 0;
+        uint32 size = 0;
+        int32 variant = 0;
+        int32 playerIndex = 0;
+        int32 kind = 0;
+    };
+    LanternFlame(tbEnv* env, const tbVector3& position, LanternFlameManager* manager, const Def& def);
     ~LanternFlame() override;
 
     /// Reaper flames: 0..2, playing "small", "idle" or "large"; king flames: 0..3.

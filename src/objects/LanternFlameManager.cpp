@@ -72,7 +72,13 @@ void LanternFlameManager::Start(f32 facing, int32 variant, int32 palette) {
 }
 
 LanternFlame* LanternFlameManager::SpawnFlame(int32 slot) {
-    auto* flame = new LanternFlame(m_pEnv, GetAnchor(), this, slot, m_charge, m_variant, HeroPlayerIndex(), m_kind);
+    LanternFlame::Def def;
+    def.slot = slot;
+    def.size = m_charge;
+    def.variant = m_variant;
+    def.playerIndex = HeroPlayerIndex();
+    def.kind = m_kind;
+    auto* flame = new LanternFlame(m_pEnv, GetAnchor(), this, def);
     if (m_palette != 0 && PaletteManager::Exists() && flame->GetAnim()) {
         flame->GetAnim()->SetOverridePalette(PaletteManager::GetInstance()->GetPalette(m_palette, true));
     }

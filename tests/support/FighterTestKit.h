@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 /// A fixture for one versus fighter class on a plain floor: the fighter's sample bundle written
 /// once, fighters added and settled on the floor, forced into a state, and frames run until a
@@ -27,8 +28,7 @@ protected:
     ~FighterTestKit() override { BattleSettings::Reset(); }
 
     Fighter* AddFighter(const tbVector3& at = tbVector3(0, 1, 0), int32 playerIndex = 0) {
-        auto* fighter =
-            new Fighter(&m_screen.Env(), nullptr, at, 1.0f, m_bundle, 0, 0, FighterAttributes(), playerIndex);
+        auto* fighter = new Fighter(&m_screen.Env(), GymFighterDef(at, 1.0f, m_bundle, playerIndex));
         m_screen.Env().AddActor(fighter);
         return fighter;
     }

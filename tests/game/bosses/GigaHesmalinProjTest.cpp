@@ -36,7 +36,13 @@ protected:
     void TearDown() override { m_kit.reset(); }
     Fire* Shot(const tbVector3& at, const tbVector3& velocity, bool hand, int32 kind,
                const tbVector3& acceleration = tbVector3()) {
-        return m_kit->Shoot<Fire>(at, velocity, m_owner, hand, kind, acceleration);
+        Fire::Def def;
+        def.velocity = velocity;
+        def.owner = m_owner;
+        def.hand = hand;
+        def.kind = kind;
+        def.acceleration = acceleration;
+        return m_kit->Shoot<Fire>(at, def);
     }
 
     std::unique_ptr<EnemyTestKit> m_kit;

@@ -33,7 +33,14 @@ TEST_F(RedemptionFlameTest, WaitsCirclesFliesToItsPlaceBurnsAndBursts) {
     const tbVector3 origin(0.0f, 2.0f, 0.0f), end(6.0f, -8.0f, 0.0f);
     const f32 angle = 0.5f;
     const tbVector3 orbit = origin + tbVector3(std::cos(angle), std::sin(angle), 0.0f) * RF::kOrbitRadius;
-    auto* flame = new RF(m_kit.ScreenEnv(), nullptr, origin, orbit, end, 0.2f, 0.5f, angle);
+    RF::Def def;
+    def.start = origin;
+    def.orbitPoint = orbit;
+    def.end = end;
+    def.wait = 0.2f;
+    def.orbitTime = 0.5f;
+    def.angle = angle;
+    auto* flame = new RF(m_kit.ScreenEnv(), nullptr, def);
     m_kit.AddToScreen(flame);
     m_kit.Frames(3);
     EXPECT_EQ(flame->GetState(), RF::kState_Wait);
@@ -68,7 +75,10 @@ TEST_F(RedemptionFlameTest, WaitsCirclesFliesToItsPlaceBurnsAndBursts) {
 TEST_F(RedemptionFlameTest, ASparkFlameStreamsToItsEndWithinAFifthToTwoFifthsOfASecond) {
     for (int32 i = 0; i < 6; ++i) {
         const tbVector3 origin(0.0f, 0.0f, 0.0f), end(8.0f, -6.0f, 0.0f);
-        auto* spark = new RF(m_kit.ScreenEnv(), nullptr, origin, origin, end, 0.0f, 0.0f, 0.0f);
+        RF::Def def;
+        def.start = def.orbitPoint = origin;
+        def.end = end;
+        auto* spark = new RF(m_kit.ScreenEnv(), nullptr, def);
         m_kit.AddToScreen(spark);
         spark->RequestState(RF::kState_Spark);
         tbActorRef watch(spark);

@@ -125,6 +125,15 @@ TEST(VevavuzuZovaTables, SpitLiftByGapAndTheCapOnItsUpSpeed) {
 
 // --- The live king -------------------------------------------------------------------------------
 
+/// The king's blob spat from the origin at `target`, two units over its straight arc.
+VevavuzuZovaBossSpit::Def SpitAt(const tbVector3& target, bool versus) {
+    VevavuzuZovaBossSpit::Def def;
+    def.target = target;
+    def.heightBonus = 2.0f;
+    def.versus = versus;
+    return def;
+}
+
 class VevavuzuZovaBossTest : public ::testing::Test {
 protected:
     explicit VevavuzuZovaBossTest(int32 mode = 0) : m_kit(true, mode) {
@@ -290,13 +299,13 @@ TEST_F(VevavuzuZovaBossTest, ADanceCutShortByHitsSubmerges) {
 TEST_F(VevavuzuZovaBossTest, TheSpitArcsUnderItsCapCannotBeHitAndAVersusBlobFallsAtTheFullPull) {
     using S = VevavuzuZovaBossSpit;
     // A far, high target: the up speed is held at the cap and the blob undershoots.
-    S* far = m_kit.Shoot<S>(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(60.0f, 40.0f, 0.0f), 0, 0, 2.0f, false);
+    S* far = m_kit.Shoot<S>(SpitAt(tbVector3(60.0f, 40.0f, 0.0f), false));
     EXPECT_LE(far->GetVelocity().y, S::kMaxUpSpeed);
     EXPECT_FLOAT_EQ(far->GetAcceleration().y, S::kGravity);
     EXPECT_EQ(far->GetHitFlags(EnemyTestKit::Blow(1, far->GetPosition())), 0u);
     EXPECT_FLOAT_EQ(far->GetCombat()->GetAttackData().GetDamage(), 1.0f);
 
-    S* versus = m_kit.Shoot<S>(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true);
+    S* versus = m_kit.Shoot<S>(SpitAt(tbVector3(8.0f, 0.0f, 0.0f), true));
     EXPECT_FLOAT_EQ(versus->GetAcceleration().y, S::kVersusLaunchGravity);
     EXPECT_FLOAT_EQ(versus->GetCombat()->GetAttackData().GetDamage(), 0.0f);
     m_kit.Frames(1);
@@ -322,17 +331,17 @@ TEST_F(VevavuzuZovaBossTest, AVersusBlobLandingOnAFighterTellsTheStagesKingAndTh
         return n;
     };
     // The fish king's own blob tells no one.
-    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, false)->OnAttackLanded(&hero->GetCombat(), 1);
+    m_kit.Shoot<S>(SpitAt(tbVector3(8.0f, 0.0f, 0.0f), false))->OnAttackLanded(&hero->GetCombat(), 1);
     EXPECT_FALSE(stageKing->HasLanded());
     EXPECT_EQ(results(), 0);
-    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    m_kit.Shoot<S>(SpitAt(tbVector3(8.0f, 0.0f, 0.0f), true))->OnAttackLanded(&hero->GetCombat(), 1);
     EXPECT_TRUE(stageKing->HasLanded());
     EXPECT_EQ(results(), 1);
     // Without the stage's king the fighter is still told.
     stageKing->Destroy();
     m_kit.Frames(1);
     ASSERT_EQ(VevavuzuZovaBattle::s_instance, nullptr);
-    m_kit.Shoot<S>(tbVector3(), tbVector3(8.0f, 0.0f, 0.0f), 0, 0, 2.0f, true)->OnAttackLanded(&hero->GetCombat(), 1);
+    m_kit.Shoot<S>(SpitAt(tbVector3(8.0f, 0.0f, 0.0f), true))->OnAttackLanded(&hero->GetCombat(), 1);
     EXPECT_EQ(results(), 2);
 }
 

@@ -64,7 +64,12 @@ protected:
     }
     Laser* Fire(const tbVector3& origin, const tbVector3& dir) {
         const f32 speed = 24.0f;
-        auto* beam = new Laser(Kit().ScreenEnv(), origin, dir, tbVector3(), speed, 0, nullptr, Laser::kKind_BirdKing);
+        Laser::Def def;
+        def.origin = origin;
+        def.dir = dir;
+        def.speed = speed;
+        def.kind = Laser::kKind_BirdKing;
+        auto* beam = new Laser(Kit().ScreenEnv(), def);
         Kit().AddToScreen(beam);
         m_watch.emplace_back(new tbActorWatch(beam));
         return beam;
@@ -148,8 +153,12 @@ TEST_F(ZovaHawfelLaserTest, AWaistLaserBeamHandedToAFighterStrikesAsHisUnseenAnd
     Kit().AddSolid(2.0f, 4.0f, 0.0f, 12.0f);
     TestHero* hero = Kit().AddHero(tbVector3(-10.0f, 0.0f, 0.0f));
     const f32 speed = 44.0f;
-    auto* beam = new Laser(Kit().ScreenEnv(), tbVector3(-3.0f, 5.0f, 0.0f), tbVector3(1.0f, 0.0f, 0.0f), tbVector3(),
-                           speed, 0, nullptr, Laser::kKind_WaistLaser);
+    Laser::Def def;
+    def.origin = tbVector3(-3.0f, 5.0f, 0.0f);
+    def.dir = tbVector3(1.0f, 0.0f, 0.0f);
+    def.speed = speed;
+    def.kind = Laser::kKind_WaistLaser;
+    auto* beam = new Laser(Kit().ScreenEnv(), def);
     beam->HandTo(*hero);
     Kit().AddToScreen(beam);
     m_watch.emplace_back(new tbActorWatch(beam));

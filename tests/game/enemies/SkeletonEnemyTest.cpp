@@ -176,7 +176,9 @@ TEST(SkeletonEnemyHeadLimitTest, ADyingSkeletonLeavesItsHeadUnlessSixLieAbout) {
     for (const int32 before : {0, 5, 6}) {
         EnemyTestKit kit;
         for (int32 i = 0; i < before; ++i) {
-            kit.Spawn<SkeletonHead>({}, tbVector3(-15.0f + 2.0f * i, 0.5f, 0), false, 48, 0, false);
+            SkeletonHead::Def def;
+            def.palette = 48;
+            kit.Spawn<SkeletonHead>({}, tbVector3(-15.0f + 2.0f * i, 0.5f, 0), def);
         }
         auto* s = kit.Spawn<SkeletonEnemy>({{"TYPE", "HEAVY"}}, tbVector3(8, 0, 0), tbVector3(1, 1, 1), false);
         kit.Frames(2);

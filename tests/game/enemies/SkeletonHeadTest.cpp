@@ -11,6 +11,14 @@
 
 namespace SkeletonHeadTests {
 
+/// A head facing right, unflipped, in `palette` and of `type`.
+SkeletonHead::Def HeadDef(int32 palette, int32 type) {
+    SkeletonHead::Def def;
+    def.palette = palette;
+    def.type = type;
+    return def;
+}
+
 TEST(SkeletonHeadHitTest, AnswersByAttackTypeHeadAndCampaign) {
     using H = SkeletonHead;
     const struct {
@@ -38,7 +46,7 @@ TEST(SkeletonHeadTest, AStruckHeadBouncesBetweenWallsUntilItShattersUnlessHeavy)
         kit.AddSolid(-4.0f, -3.0f, -12.0f, 12.0f);
         kit.AddSolid(3.0f, 4.0f, -12.0f, 12.0f);
         kit.AddSolid(-4.0f, 4.0f, -14.0f, -11.0f);
-        auto* head = kit.Spawn<SkeletonHead>({}, tbVector3(0.0f, 8.0f, 0.0f), false, 48, type, false);
+        auto* head = kit.Spawn<SkeletonHead>({}, tbVector3(0.0f, 8.0f, 0.0f), HeadDef(48, type));
         tbActorWatch watch(head);
         kit.Frames(1);
         head->OnDamaged(EnemyTestKit::Blow(1, tbVector3(-1.0f, 8.0f, 0.0f), 1.0f));
@@ -70,7 +78,7 @@ TEST(SkeletonHeadTest, LandingsByType) {
     };
     for (const auto& c : cases) {
         EnemyTestKit kit;
-        auto* head = kit.Spawn<SkeletonHead>({}, tbVector3(0.0f, 4.0f, 0.0f), false, 48, c.type, false);
+        auto* head = kit.Spawn<SkeletonHead>({}, tbVector3(0.0f, 4.0f, 0.0f), HeadDef(48, c.type));
         tbActorWatch watch(head);
         kit.Frames(1);
         if (c.struck) head->OnDamaged(EnemyTestKit::Blow(1, tbVector3(-1.0f, 4.0f, 0.0f), 1.0f));
@@ -86,9 +94,9 @@ TEST(SkeletonHeadTest, LandingsByType) {
 
 TEST(SkeletonHeadTest, ASpawnPointPicksTheTypeAndPalette) {
     EnemyTestKit kit;
-    auto* plain = kit.Spawn<SkeletonHead>({{"NAME", "x"}}, tbVector3(0, 1, 0), false, 7, 3, false);
-    auto* unbreakable = kit.Spawn<SkeletonHead>({{"TYPE", "UNBREAKABLE"}}, tbVector3(4, 1, 0), false, 7, 0, false);
-    auto* heavy = kit.Spawn<SkeletonHead>({{"TYPE", "HEAVY"}}, tbVector3(8, 1, 0), false, 7, 0, false);
+    auto* plain = kit.Spawn<SkeletonHead>({{"NAME", "x"}}, tbVector3(0, 1, 0), HeadDef(7, 3));
+    auto* unbreakable = kit.Spawn<SkeletonHead>({{"TYPE", "UNBREAKABLE"}}, tbVector3(4, 1, 0), HeadDef(7, 0));
+    auto* heavy = kit.Spawn<SkeletonHead>({{"TYPE", "HEAVY"}}, tbVector3(8, 1, 0), HeadDef(7, 0));
     EXPECT_EQ(plain->GetHeadType(), SkeletonHead::kHead_Normal);
     EXPECT_EQ(plain->GetPalette(), 48);
     EXPECT_EQ(unbreakable->GetHeadType(), SkeletonHead::kHead_Unbreakable);

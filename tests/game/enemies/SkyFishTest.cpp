@@ -31,7 +31,9 @@ std::vector<SkyFish*> Followers(EnemyTestKit& kit, const SkyFish* lead) {
 }
 
 SkyFish* School(EnemyTestKit& kit, const EnemyTestKit::Properties& keys, const tbVector3& at = tbVector3(-10, 4, 0)) {
-    return kit.Spawn<SkyFish>(keys, at, tbVector3(1, 1, 1), 0.0f, nullptr, 0);
+    SkyFish::Def def;
+    def.facing = tbVector3(1, 1, 1);
+    return kit.Spawn<SkyFish>(keys, at, def);
 }
 
 TEST(SkyFishRulesTest, ThePatrolEasesInAfterALegStartsAndOutPastItsEnd) {

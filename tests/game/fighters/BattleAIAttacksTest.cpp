@@ -13,6 +13,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace BattleAIAttacksTests {
 
@@ -136,7 +137,7 @@ TEST(BattleAIAttacksTest, ReasonGateAndBrainSkill) {
 class HoldingFighter : public btPlayer {
 public:
     HoldingFighter(tbEnv* env, int32 index)
-        : btPlayer(env, nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), index) {}
+        : btPlayer(env, GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, index)) {}
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override {
         *seconds = 0.05f;
         return row == 1;

@@ -26,6 +26,7 @@
 #include "tbSampleRiririFighter.h"
 #include "tbSampleZovaFighter.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace BattleAIMovementsTests {
 
@@ -50,8 +51,7 @@ protected:
 
     template <class Fighter>
     Fighter* Computer(const char* bundle) {
-        auto* fighter = new Fighter(&m_screen.Env(), nullptr, tbVector3(0, 1, 0), 1.0f, bundle, 0, 0,
-                                    FighterAttributes(), kComputerSlot);
+        auto* fighter = new Fighter(&m_screen.Env(), GymFighterDef(tbVector3(0, 1, 0), 1.0f, bundle, kComputerSlot));
         m_screen.Env().AddActor(fighter);
         return fighter;
     }

@@ -12,6 +12,7 @@
 #include "framework/gkEnv.h"
 #include "tbSampleBattleGym.h"
 #include "tbToolFiles.h"
+#include "GymFighterDef.h"
 
 namespace FighterTrailComponentTests {
 
@@ -30,8 +31,8 @@ protected:
     FighterTrailComponentTest() {
         std::string error;
         EXPECT_TRUE(SampleBundleCache::Write(&WriteTrailData, ".", &error)) << error;
-        m_owner = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), 1.0f,
-                                       tbSampleBattleGym::kFighterBundle, 0, 0, FighterAttributes(), 0);
+        m_owner = new btDefaultFighter(&m_screen.Env(),
+                                       GymFighterDef(tbVector3(0, 5, 0), 1.0f, tbSampleBattleGym::kFighterBundle, 0));
         m_screen.Env().AddActor(m_owner);
     }
     /// A trail past its burst, its last emission where the owner stands.

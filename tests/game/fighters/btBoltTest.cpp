@@ -37,6 +37,7 @@
 #include "tbSampleEffects.h"
 #include "versus/BattleSettings.h"
 #include "world/tbGameCamera.h"
+#include "GymFighterDef.h"
 
 namespace btBoltTests {
 
@@ -56,8 +57,7 @@ protected:
     ~btBoltTest() override { BattleSettings::Reset(); }
 
     btBolt* AddBolt(const tbVector3& at = tbVector3(2, 1, 0), int32 index = 0) {
-        auto* bolt = new btBolt(&m_screen.Env(), nullptr, at, 1.0f, tbSampleBoltFighter::kBundle, 0, 0,
-                                FighterAttributes(), index);
+        auto* bolt = new btBolt(&m_screen.Env(), GymFighterDef(at, 1.0f, tbSampleBoltFighter::kBundle, index));
         m_screen.Env().AddActor(bolt);
         return bolt;
     }

@@ -29,6 +29,7 @@
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleCostumeTable.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btDaveravEruzarTests {
 
@@ -57,8 +58,8 @@ protected:
     }
 
     btDaveravEruzar* AddReaper(const tbVector3& at = tbVector3(0, 1, 0), int32 palette = 0) {
-        auto* reaper = new btDaveravEruzar(&m_screen.Env(), nullptr, at, 1.0f, tbSampleReaperFighter::kBundle, palette,
-                                           0, FighterAttributes(), 0);
+        auto* reaper = new btDaveravEruzar(
+            &m_screen.Env(), GymFighterDef(at, 1.0f, tbSampleReaperFighter::kBundle, 0, FighterAttributes(), palette));
         m_screen.Env().AddActor(reaper);
         return reaper;
     }
@@ -78,8 +79,8 @@ protected:
     /// A default fighter of another player index standing as a dash-slash target; its defence
     /// answers the team bits given (the reaper's own team is 1).
     btDefaultFighter* AddTarget(const tbVector3& at, int32 index = 1, uint32 defence = 2) {
-        auto* target = new btDefaultFighter(&m_screen.Env(), nullptr, at, -1.0f, tbSampleBattleGym::kFighterBundle, 0,
-                                            0, FighterAttributes(), index);
+        auto* target =
+            new btDefaultFighter(&m_screen.Env(), GymFighterDef(at, -1.0f, tbSampleBattleGym::kFighterBundle, index));
         m_screen.Env().AddActor(target);
         Frame();
         Enter(target, btPlayer::kStateAir);

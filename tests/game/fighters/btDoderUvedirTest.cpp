@@ -21,6 +21,7 @@
 #include "tbSampleEffects.h"
 #include "tbSampleShooters.h"
 #include "tbToolFiles.h"
+#include "GymFighterDef.h"
 
 namespace btDoderUvedirTests {
 
@@ -268,8 +269,8 @@ TEST_F(btDoderUvedirTest, TheDodgeHopCarriesHimBackAndForgetsTheRunHeCameFrom) {
 
 TEST_F(btDoderUvedirTest, TheDodgeNotesTheRivalWhoseShotReachesItsBox) {
     btDoderUvedir* knight = StandingFighter();
-    auto* rival = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(8, 1, 0), -1.0f,
-                                       tbSampleBattleGym::kFighterBundle, 0, 0, FighterAttributes(), 1);
+    auto* rival = new btDefaultFighter(&m_screen.Env(),
+                                       GymFighterDef(tbVector3(8, 1, 0), -1.0f, tbSampleBattleGym::kFighterBundle, 1));
     m_screen.Env().AddActor(rival);
     m_screen.Env().AddPlayer(knight);
     m_screen.Env().AddPlayer(rival);

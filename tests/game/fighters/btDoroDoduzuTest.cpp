@@ -55,6 +55,7 @@
 #include "tbSampleZovaRelics.h"
 #include "versus/BattleCostumeTable.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btDoroDoduzuTests {
 
@@ -75,8 +76,8 @@ protected:
     ~btDoroDoduzuTest() override { BattleSettings::Reset(); }
 
     King* AddKing(const tbVector3& at = tbVector3(0, 1, 0), f32 facing = 1.0f, int32 palette = 0) {
-        auto* king = new King(&m_screen.Env(), nullptr, at, facing, tbSampleZovaFighter::kBundle, palette, 0,
-                              FighterAttributes(), 0);
+        auto* king = new King(&m_screen.Env(),
+                              GymFighterDef(at, facing, tbSampleZovaFighter::kBundle, 0, FighterAttributes(), palette));
         m_screen.Env().AddActor(king);
         return king;
     }
@@ -447,8 +448,8 @@ TEST_F(btDoroDoduzuTest, AThrowWithoutItsThrowPointThrowsNoRat) {
     // The default fighter's body has no throw at all.
     ASSERT_TRUE(tbToolFiles::Write(tbSampleBattleGym::kFighterBundle, tbSampleBattleGym::FighterBundle(), &error))
         << error;
-    auto* king = new King(&m_screen.Env(), nullptr, tbVector3(0, 1, 0), 1.0f, tbSampleBattleGym::kFighterBundle, 0, 0,
-                          FighterAttributes(), 0);
+    auto* king =
+        new King(&m_screen.Env(), GymFighterDef(tbVector3(0, 1, 0), 1.0f, tbSampleBattleGym::kFighterBundle, 0));
     m_screen.Env().AddActor(king);
     for (int32 i = 0; i < 60 && !king->IsOnGround(); ++i) m_screen.Frame();
     Enter(king, btPlayer::kStateIdle);
@@ -466,8 +467,16 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
         int32 state;
         int32 reason;  // -1: the base rule decides
     } cases[] = {
-        {0, btPlayer::kStateIdle, -1},   {0, King::kState_ShoulderBash, 5},  {1, btPlayer::kStateIdle, 5},
-        {2, btPlayer::kStateIdle, 5},    {2, King::kState_ShoulderBash, -1}, {5, btPlayer::kStateIdle, 5},
+        {0, btPlayer::kStateIdle, -1},
+        {0, King::kState_ShoulderBash, 5},
+        {1, btPlayer::kStateIdle, 5},
+        {2, btPlayer::kStateIdle, 5},
+        {2, King::kState_ShoulderBash, -1},
+        {5, btPlayer::kStateIdle, 5},
+        // The rat waits out the bash: a special pressed in it would cut it short.
+        {3, btPlayer::kStateIdle, -1},
+        {3, King::kState_ShoulderBash, 5},
+        {3, King::kState_ShoulderBashRecoil, 5},
         {1, King::kState_SpinAttack, 0},
     };
     for (const auto& c : cases) {

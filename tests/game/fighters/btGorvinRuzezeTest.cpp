@@ -21,6 +21,7 @@
 #include "tbRootChildren.h"
 #include "tbSampleShooters.h"
 #include "tbToolFiles.h"
+#include "GymFighterDef.h"
 
 namespace btGorvinRuzezeTests {
 
@@ -182,8 +183,8 @@ TEST_F(btGorvinRuzezeTest, ChargeSlashTurnsOnceOnATargetModeTarget) {
 
 TEST_F(btGorvinRuzezeTest, VictimMarksFollowTheMarkFlagAndIgnoreBadIndices) {
     btGorvinRuzeze* digger = StandingDigger();
-    auto* victim = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(4, 1, 0), -1.0f,
-                                        tbSampleBattleGym::kFighterBundle, 0, 0, FighterAttributes(), 3);
+    auto* victim = new btDefaultFighter(&m_screen.Env(),
+                                        GymFighterDef(tbVector3(4, 1, 0), -1.0f, tbSampleBattleGym::kFighterBundle, 3));
     m_screen.Env().AddActor(victim);
     AttackData marked, plain;
     marked.SetFlags(btGorvinRuzeze::kMarkHitFlag);

@@ -26,6 +26,7 @@
 #include "scene/tbActorRef.h"
 #include "tbSampleHatFighter.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btHatTests {
 
@@ -344,8 +345,7 @@ TEST_F(btHatTest, ContactResponseStopsOnFloorsAndBouncesOffWalls) {
 
 TEST_F(btHatTest, HitsInBothFormsAndWithACounterSetEveryFormBit) {
     btHat* hat = StandingHat();
-    auto* victim = new btHat(&m_screen.Env(), nullptr, tbVector3(4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
-                             FighterAttributes(), 1);
+    auto* victim = new btHat(&m_screen.Env(), GymFighterDef(tbVector3(4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 1));
     m_screen.Env().AddActor(victim);
     const AttackData hit;
     hat->SetForm(btHat::kForm_Military);
@@ -359,8 +359,8 @@ TEST_F(btHatTest, HitsInBothFormsAndWithACounterSetEveryFormBit) {
     hat->RecordDamageDealt(victim, nullptr);
     EXPECT_EQ(hat->GetFormHitBits(), 0x3u);
     // A victim outside the eight battle slots records nothing (and writes nowhere).
-    auto* stranger = new btHat(&m_screen.Env(), nullptr, tbVector3(-4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 0, 0,
-                               FighterAttributes(), 8);
+    auto* stranger =
+        new btHat(&m_screen.Env(), GymFighterDef(tbVector3(-4, 1, 0), 1.0f, tbSampleHatFighter::kBundle, 8));
     m_screen.Env().AddActor(stranger);
     hat->OnVictimHit(stranger, &hit);
     EXPECT_EQ(hat->GetVictimForm(8), 0);

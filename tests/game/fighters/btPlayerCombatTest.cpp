@@ -24,6 +24,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btPlayerCombatTests {
 
@@ -33,7 +34,7 @@ namespace {
 class CombatFighter final : public btPlayer {
 public:
     CombatFighter(tbEnv* env, const tbVector3& at, int32 index)
-        : btPlayer(env, nullptr, at, 1.0f, TestHero::kBundlePath, 0, 0, Attributes(), index) {}
+        : btPlayer(env, GymFighterDef(at, 1.0f, TestHero::kBundlePath, index, Attributes())) {}
     static FighterAttributes Attributes() {
         FighterAttributes a;
         a.health = 8;
@@ -244,7 +245,7 @@ TEST_F(btPlayerCombatTest, KnockOutRecordIsFoundAboutTheTimeItWasMade) {
 class RecordingFighter final : public btPlayer {
 public:
     RecordingFighter(tbEnv* env, int32 index)
-        : btPlayer(env, nullptr, tbVector3(20, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), index) {}
+        : btPlayer(env, GymFighterDef(tbVector3(20, 3, 0), 1.0f, TestHero::kBundlePath, index)) {}
     bool IsEffectRecordActive(const btPlayer*, const AttackData*) const override { return true; }
     void StepRecords(f32 step) { UpdateTimedLists(step); }
 };
@@ -350,8 +351,8 @@ TEST_F(btPlayerCombatTest, ModifyCombatCoreMakesACoreStrikeForTheFighter) {
 }
 
 TEST_F(btPlayerCombatTest, LandedHitRecoilsAndTheDefaultFighterSoftensIt) {
-    auto* plain = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(14, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0,
-                                       CombatFighter::Attributes(), 2);
+    auto* plain = new btDefaultFighter(&m_screen.Env(), GymFighterDef(tbVector3(14, 3, 0), 1.0f, TestHero::kBundlePath,
+                                                                      2, CombatFighter::Attributes()));
     m_screen.Env().AddActor(plain);
     m_screen.Frame();
     ASSERT_TRUE(plain->IsFacingRight());

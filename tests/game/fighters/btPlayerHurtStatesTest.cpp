@@ -18,6 +18,7 @@
 #include "physics/tbPhysicsUtils.h"
 #include "render/tbRenderObject.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btPlayerHurtStatesTests {
 
@@ -45,8 +46,8 @@ protected:
         m_screen.AddFloor();
         FighterAttributes attributes;
         attributes.health = 8;
-        m_fighter = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0,
-                                         0, attributes, 0);
+        m_fighter = new btDefaultFighter(&m_screen.Env(),
+                                         GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, attributes));
         m_screen.Env().AddActor(m_fighter);
         m_screen.Env().AddPlayer(m_fighter);
         for (int32 i = 0; i < 60 && !m_fighter->IsOnGround(); ++i) m_screen.Frame();
@@ -284,7 +285,7 @@ class MovingFighter final : public btPlayer {
 public:
     static constexpr int32 kMoveState = kStateFirstOwn;
     explicit MovingFighter(tbEnv* env)
-        : btPlayer(env, nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, FighterAttributes(), 2) {}
+        : btPlayer(env, GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 2)) {}
     bool RequestAction(int32 kind) override {
         if (kind != kAction_Attack) return btPlayer::RequestAction(kind);
         RequestState(kMoveState, true);

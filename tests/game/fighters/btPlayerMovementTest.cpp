@@ -20,6 +20,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btPlayerMovementTests {
 
@@ -29,7 +30,7 @@ namespace {
 class OpenFighter : public btPlayer {
 public:
     OpenFighter(tbEnv* env, const tbVector3& at, const FighterAttributes& attributes = FighterAttributes())
-        : btPlayer(env, nullptr, at, 1.0f, TestHero::kBundlePath, 0, 0, attributes, 0) {}
+        : btPlayer(env, GymFighterDef(at, 1.0f, TestHero::kBundlePath, 0, attributes)) {}
     void SetDoubleSize(bool on) { m_doubleSize = on; }
     void SetSpeed(f32 speed) { m_speedX = speed; }
     void SetPalette(int32 index) { m_paletteIndex = index; }

@@ -9,6 +9,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/gkEnv.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btPlayerStatesTests {
 
@@ -22,8 +23,8 @@ protected:
     btPlayerStatesTest() {
         BattleSettings::Reset();
         m_screen.AddFloor();
-        m_fighter = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0,
-                                         0, FighterAttributes(), 0);
+        m_fighter =
+            new btDefaultFighter(&m_screen.Env(), GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0));
         m_screen.Env().AddActor(m_fighter);
         for (int32 i = 0; i < 60 && !m_fighter->IsOnGround(); ++i) m_screen.Frame();
         Enter(btPlayer::kStateIdle);

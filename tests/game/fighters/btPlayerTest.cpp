@@ -22,6 +22,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/WindSource.h"
 #include "versus/BattleSettings.h"
+#include "GymFighterDef.h"
 
 namespace btPlayerTests {
 
@@ -33,7 +34,7 @@ public:
     static constexpr int32 kMoveState = kStateFirstOwn;
 
     RecordingFighter(tbEnv* env, const FighterAttributes& attributes, int32 playerIndex)
-        : btPlayer(env, nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0, 0, attributes, playerIndex) {}
+        : btPlayer(env, GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, playerIndex, attributes)) {}
 
     bool RequestAction(int32 kind) override {
         actions.push_back(kind);
@@ -77,8 +78,8 @@ protected:
         attributes.health = health;
         T* fighter;
         if constexpr (std::is_same<T, btDefaultFighter>::value) {
-            fighter = new btDefaultFighter(&m_screen.Env(), nullptr, tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, 0,
-                                           0, attributes, index);
+            fighter = new btDefaultFighter(
+                &m_screen.Env(), GymFighterDef(tbVector3(2, 3, 0), 1.0f, TestHero::kBundlePath, index, attributes));
         } else {
             fighter = new T(&m_screen.Env(), attributes, index);
         }

@@ -47,8 +47,11 @@ protected:
         return diver;
     }
     btRirozudoAnchor* AddAnchor(btRirozudoRuzeze* owner, const tbVector3& direction) {
-        auto* anchor = new btRirozudoAnchor(&m_screen.Env(), owner, tbVector3(1.0f, 0.5f, 0.0f), direction, 8, nullptr,
-                                            tbVector3());
+        btRirozudoAnchor::Def def;
+        def.originOffset = tbVector3(1.0f, 0.5f, 0.0f);
+        def.direction = direction;
+        def.linkCount = 8;
+        auto* anchor = new btRirozudoAnchor(&m_screen.Env(), owner, def);
         m_screen.Env().AddActor(anchor);
         return anchor;
     }

@@ -75,7 +75,12 @@ protected:
 
     void Frame() { m_screen.Frame(); }
     Potion* MakePotion(const tbVector3& at, int32 power, const tbVector3& velocity = tbVector3()) {
-        auto* potion = new Potion(&m_screen.Env(), at, tbVector3(1, 1, 0), velocity, nullptr, 1, power, 0);
+        Potion::Def def;
+        def.position = at;
+        def.velocity = velocity;
+        def.ownerIndex = 1;
+        def.power = power;
+        auto* potion = new Potion(&m_screen.Env(), def);
         m_screen.Env().AddActor(potion);
         return potion;
     }

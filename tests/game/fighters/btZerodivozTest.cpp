@@ -58,7 +58,8 @@ TEST(btZerodivozTableTest, ShieldHitFlagsAndBlockPush) {
                  {K::kStateIdle, false, 1, 0, right, -0.5f, false, 0},
                  {K::kStateShield, false, 1, 0x400, right, -0.5f, false, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(K::ShieldHitFlags(c.state, c.shieldAnim, c.type, c.flags, c.origin, c.knockX, c.facingLeft), c.out)
+        EXPECT_EQ(K::ShieldHitFlags({c.state, c.shieldAnim, c.facingLeft}, {c.type, c.flags, c.origin, c.knockX}),
+                  c.out)
             << c.state << " type " << c.type;
 
     const struct {

@@ -427,8 +427,12 @@ TEST_F(DoroDoduzuGymTest, ARatDroppedOnTheGymsSpinPadSpringsOffItAndBurstsWhereI
     K* king = EnterGym();
     ASSERT_NE(king, nullptr);
     const tbVector3 above(Gym::kSpinPadX, Gym::kFloorTop + 2.4f, 0.0f);
+    DoroDoduzuBombRat::Def def;
+    def.fallback = above;
+    def.position = above;
+    def.facing = -1.0f;
     // Facing left, away from the whirlwind by the right wall.
-    auto* rat = new DoroDoduzuBombRat(Screen(), above, above, -1.0f, 0, 0, false);
+    auto* rat = new DoroDoduzuBombRat(Screen(), def);
     rat->SetLaunchVelocity(tbVector3());
     Screen()->AddActor(rat);
     bool sprung = false;

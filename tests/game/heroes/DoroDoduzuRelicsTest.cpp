@@ -33,6 +33,15 @@ using Follower = DoroDoduzuFollower;
 using Bomb = DoroDoduzuFollowerBomb;
 using Rat = DoroDoduzuBombRat;
 
+/// A rat thrown to the right from `at`, going back to `fallback` when it meets a wall.
+Rat* NewRat(tbEnv* env, const tbVector3& fallback, const tbVector3& at) {
+    Rat::Def def;
+    def.fallback = fallback;
+    def.position = at;
+    def.facing = 1.0f;
+    return new Rat(env, def);
+}
+
 AttackData RelicHit(int32 type, int32 playerIndex = -1) {
     AttackDef def;
     def.m_damage = 1.0f;
@@ -201,11 +210,10 @@ TEST(DoroDoduzuRelicsTest, ABombThatHitsSomethingLightsAtOnceAndBurstsWhenTheFus
 TEST(DoroDoduzuRelicsTest, ARatThrownIntoAWallStartsAtTheKingOrBurstsWhenHeIsInOneToo) {
     KingTestGym gym(kWall);
     const tbVector3 king(1.0f, 1.0f, 0.0f);
-    auto* moved = new Rat(&gym.Screen().Env(), king, tbVector3(4.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
+    auto* moved = NewRat(&gym.Screen().Env(), king, tbVector3(4.0f, 1.0f, 0.0f));
     gym.Screen().Env().AddActor(moved);
     EXPECT_NEAR(moved->GetPosition().x, 0.7f, 0.01f) << "moved to the king's point, a little behind him";
-    auto* burst =
-        new Rat(&gym.Screen().Env(), tbVector3(4.2f, 1.0f, 0.0f), tbVector3(4.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
+    auto* burst = NewRat(&gym.Screen().Env(), tbVector3(4.2f, 1.0f, 0.0f), tbVector3(4.0f, 1.0f, 0.0f));
     gym.Screen().Env().AddActor(burst);
     gym.Frames(1);
     EXPECT_NE(moved->GetState(), Rat::kState_Burst);
@@ -215,8 +223,7 @@ TEST(DoroDoduzuRelicsTest, ARatThrownIntoAWallStartsAtTheKingOrBurstsWhenHeIsInO
 
 TEST(DoroDoduzuRelicsTest, ARatStruckTwiceDropsOneOrb) {
     KingTestGym gym;
-    auto* rat =
-        new Rat(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f), 1.0f, 0, 0, false);
+    auto* rat = NewRat(&gym.Screen().Env(), tbVector3(0.0f, 1.0f, 0.0f), tbVector3(1.0f, 1.0f, 0.0f));
     gym.Screen().Env().AddActor(rat);
     gym.Frames(20);
     rat->OnKilled(RelicHit(1, 1));
@@ -247,7 +254,7 @@ TEST(DoroDoduzuRelicsTest, ThrownObjectsMeetAnEnemyInTheirWay) {
         KingTestGym gym;
         dummyAt(gym, c.strikes);
         const tbVector3 hand(0.0f, 2.0f, 0.0f);
-        auto* rat = new Rat(&gym.Screen().Env(), hand, hand, 1.0f, 0, 0, false);
+        auto* rat = NewRat(&gym.Screen().Env(), hand, hand);
         gym.Screen().Env().AddActor(rat);
         for (int32 i = 0; i < 120 && rat->IsActive(); ++i) gym.Frames(1);
         gym.Frames(1);

@@ -46,7 +46,12 @@ public:
         return owner;
     }
     S* Throw(const tbVector3& at, f32 dirX, tbActor* owner, bool upgraded = false) {
-        S* s = new S(&m_screen.Env(), at, tbVector3(dirX, 0.0f, 0.0f), owner, upgraded, 0.0f, false);
+        S::Def def;
+        def.position = at;
+        def.direction = tbVector3(dirX, 0.0f, 0.0f);
+        def.owner = owner;
+        def.upgraded = upgraded;
+        S* s = new S(&m_screen.Env(), def);
         m_screen.Env().AddActor(s);
         m_watch = std::make_unique<tbActorWatch>(s);
         return s;
