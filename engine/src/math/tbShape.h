@@ -28,6 +28,7 @@ public:
     /// Copies type, centre and half extents (a derived shape's own fields stay as they are).
     void Assign(const tbShape& other);
 
+    /// A kShapeType_ value: kShapeType_AABB for a plain box, a derived shape's own otherwise.
     s32 GetType() const { return m_type; }
     void SetCenter(const tbVector3& c) { m_center = c; }
     void SetHalfExtents(const tbVector3& h) { m_halfExtents = h; }
