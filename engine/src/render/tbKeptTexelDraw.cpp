@@ -34,7 +34,7 @@ struct Box {
 };
 
 /// A run of pixels or texels along one axis, both ends included; -1, -1 for none.
-struct AxisSpan {
+struct TexelSpan {
     int32 first, last;
 };
 
@@ -91,7 +91,7 @@ int32 Clamp(double t, int32 size) {
 /// The pixels whose centres may lie where texture coordinate t (running linearly from ta at
 /// window position a to tb at b) is within [lo, hi], a pixel to spare at each side; the
 /// quad's own pixels where t does not change along it.
-AxisSpan PixelSpan(double a, double b, double ta, double tb, double lo, double hi) {
+TexelSpan PixelSpan(double a, double b, double ta, double tb, double lo, double hi) {
     double p0 = std::min(a, b), p1 = std::max(a, b);
     if (ta != tb) {
         const double pa = a + (lo - ta) * (b - a) / (tb - ta);
@@ -105,7 +105,7 @@ AxisSpan PixelSpan(double a, double b, double ta, double tb, double lo, double h
 /// Widens `kept` (-1, -1 for none so far) to the first and last texel among a row's `columns`
 /// whose key byte is not 0; true when some texel there is clear. Sixteen bytes at a time: a
 /// figure's texels are looked at on every draw.
-bool KeptSpan(const uint8* row, AxisSpan columns, TexelLayout texel, AxisSpan* kept) {
+bool KeptSpan(const uint8* row, TexelSpan columns, TexelLayout texel, TexelSpan* kept) {
     const int32 texelBytes = texel.bytes, keyByte = texel.keyByte, c1 = columns.last;
     int32* first = &kept->first;
     int32* last = &kept->last;
@@ -151,7 +151,7 @@ const RowSummary& Summary(const tbTexture* texture, TexelLayout texel) {
     summary.full.assign(size_t(h), 0);
     for (int32 r = 0; r < h; ++r) {
         const uint8* row = texture->GetData() + size_t(r) * size_t(texture->GetPitch());
-        AxisSpan kept = {-1, -1};
+        TexelSpan kept = {-1, -1};
         const bool clear = KeptSpan(row, {0, w - 1}, texel, &kept);
         summary.first[size_t(r)] = kept.first;
         summary.last[size_t(r)] = kept.last;
@@ -226,7 +226,7 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     const RowSummary& summary = Summary(texture, texel);
     // The row's texels among `columns` not clear, from the summary where it can say; true when
     // one there is clear.
-    auto rowSpan = [&](int32 r, AxisSpan columns, AxisSpan* kept) {
+    auto rowSpan = [&](int32 r, TexelSpan columns, TexelSpan* kept) {
         if (summary.full[size_t(r)]) {
             *kept = columns;
             return false;
@@ -263,15 +263,15 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
             std::min(th - 1, Clamp(std::max(va, vb) * th - reach + kSampleSlack, th) + (reach > 0 ? 1 : 0));
         if (int64(c1 - c0 + 1) * int64(r1 - r0 + 1) > kMaxTexels) return;
 
-        const AxisSpan quadX = PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0);
-        const AxisSpan quadY = PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0);
+        const TexelSpan quadX = PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0);
+        const TexelSpan quadY = PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0);
         const Box whole = {quadX.first, quadY.first, quadX.last, quadY.last};
         const int32 first = int32(s_boxes.size());
         if (Area(whole) < kCutGapPixels) {
             // Too small to gain from boxes: only whether any texel is clear, and any kept.
             bool anyKept = false, anyClear = false;
             for (int32 r = r0; r <= r1 && !(anyKept && anyClear); ++r) {
-                AxisSpan kept = {-1, -1};
+                TexelSpan kept = {-1, -1};
                 if (rowSpan(r, {c0, c1}, &kept)) anyClear = true;
                 if (kept.first >= 0) anyKept = true;
             }
@@ -282,7 +282,7 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         }
         int64 kept = 0;
         for (int32 r = r0; r <= r1; ++r) {
-            AxisSpan row = {-1, -1};
+            TexelSpan row = {-1, -1};
             if (rowSpan(r, {c0, c1}, &row)) noneClear = false;
             if (row.first < 0) continue;
             const int32 a = row.first, b = row.last;
@@ -292,8 +292,8 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
             const double uhi = b == c1 ? kHuge : (b + 1 + reach + kSampleSlack) / tw;
             const double vlo = r == r0 ? -kHuge : (r - reach - kSampleSlack) / th;
             const double vhi = r == r1 ? kHuge : (r + 1 + reach + kSampleSlack) / th;
-            const AxisSpan xs = PixelSpan(ax, bx, ua, ub, ulo, uhi);
-            const AxisSpan ys = PixelSpan(ay, by, va, vb, vlo, vhi);
+            const TexelSpan xs = PixelSpan(ax, bx, ua, ub, ulo, uhi);
+            const TexelSpan ys = PixelSpan(ay, by, va, vb, vlo, vhi);
             const Box box = {xs.first, ys.first, xs.last, ys.last};
             if (Area(box) == 0) continue;
             // Rows come in order along y (either way): a box meeting the last, or close
