@@ -116,13 +116,13 @@ bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathS
 BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
     for (f32& t : m_rowStartup) t = -1.0f;
     for (f32& t : m_rowCommitment) t = -1.0f;
-    const f32 skill = f32(difficulty) * 0.125f;
-    m_skill = skill < 0.0f ? 0.0f : (skill > 1.0f ? 1.0f : skill);
+    SetLevel(difficulty + 1);
 }
 
 void BattleAIBrain::SetLevel(int32 level) {
     m_difficulty = level > 0 ? level - 1 : 0;
-    m_skill = std::min(1.0f, std::max(0.0f, f32(m_difficulty) * 0.125f));
+    m_skills = BattleAISkills::ForLevel(m_difficulty + 1);
+    m_skill = m_skills.general;
 }
 
 void BattleAIBrain::Attach(btPlayer* fighter, int32 character) {
@@ -140,15 +140,15 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber) {
 }
 
 f32 BattleAIBrain::DrawReactionTime() {
-    const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skill;
-    return base + kReactionSpread * (1.0f - m_skill) * Roll();
+    const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.reaction;
+    return base + kReactionSpread * (1.0f - m_skills.reaction) * Roll();
 }
 
 f32 BattleAIBrain::GetParryRate() const {
     if (m_parryMode == kParry_Always) return 1.0f;
     if (m_parryMode == kParry_Never) return 0.0f;
     // Rising faster toward the top: the last steps are where a parry decides most.
-    return (kParryBase + (1.0f - kParryBase) * m_skill * std::sqrt(m_skill)) * kParryBest;
+    return (kParryBase + (1.0f - kParryBase) * m_skills.parry * std::sqrt(m_skills.parry)) * kParryBest;
 }
 
 void BattleAIBrain::SetOpportunity(const BattleAIOpportunity& o) {
@@ -255,11 +255,11 @@ btPlayer* BattleAIBrain::ChooseTarget() {
         if (!IsFighting(other) || other == self || other->GetTeam() == self->GetTeam()) continue;
         const tbVector3 d = other->GetPosition() - self->GetPosition();
         f32 score = -std::sqrt(d.x * d.x + d.y * d.y);
-        if (battle && battle->IsLeader(slot)) score += kLeaderPull * m_skill;
-        if (slot == attacker) score += kAttackerPull * m_skill;
+        if (battle && battle->IsLeader(slot)) score += kLeaderPull * m_skills.choice;
+        if (slot == attacker) score += kAttackerPull * m_skills.choice;
         // Staying on one target is worth a little: a brain that flips between two gets nowhere.
         if (other == m_target.Get()) score += 2.0f;
-        score += (1.0f - m_skill) * 6.0f * (Roll() - 0.5f);
+        score += (1.0f - m_skills.choice) * 6.0f * (Roll() - 0.5f);
         if (!best || score > bestScore) {
             best = other;
             bestScore = score;
@@ -319,17 +319,18 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
         score /= 1.0f + f32(attacks.GetRepeatCount(row));
         score *= RarityBonus(row) * RowSuccess(row);
         // A skilled brain weighs whether the row would land before the target could answer.
-        if (strikes && m_skill > 0.0f) {
+        if (strikes && m_skills.caution > 0.0f) {
             const f32 hit = RowHitTime(row, target, toward);
             if (hit >= 0.0f)
-                score *= hit + kSafeMargin < foeTime ? 1.0f + kSafeBonus * m_skill : 1.0f - kUnsafeCut * m_skill;
+                score *= hit + kSafeMargin < foeTime ? 1.0f + kSafeBonus * m_skills.caution
+                                                     : 1.0f - kUnsafeCut * m_skills.caution;
         }
         // A long move next to a free opponent is a long time to be struck in.
         if (open <= 0.0f && m_rowCommitment[row] > kCommitFree) {
             const f32 near = std::clamp((kCommitFar - distance) / (kCommitFar - kCommitNear), 0.0f, 1.0f);
-            score /= 1.0f + kCommitWeight * (m_rowCommitment[row] - kCommitFree) * near * m_skill;
+            score /= 1.0f + kCommitWeight * (m_rowCommitment[row] - kCommitFree) * near * m_skills.caution;
         }
-        score *= 1.0f + kChoiceNoise * (1.0f - m_skill) * (Roll() - 0.5f) * 2.0f;
+        score *= 1.0f + kChoiceNoise * (1.0f - m_skills.choice) * (Roll() - 0.5f) * 2.0f;
         // Variety: a little randomness even at full skill, so every row gets its turn.
         score *= 0.85f + 0.3f * Roll();
         if (bestRow < 0 || score > bestScore) {
@@ -350,8 +351,8 @@ void BattleAIBrain::Think() {
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
     // One draw for both: a think that fights up close keeps away in none of its moments.
     const f32 stance = Roll();
-    m_keepAway = stance < kKeepAwayRate * m_skill;
-    m_fightClose = stance < std::pow(m_skill, kCloseFightPower);
+    m_keepAway = stance < kKeepAwayRate * m_skills.stance;
+    m_fightClose = stance < std::pow(m_skills.stance, kCloseFightPower);
     if (auto* foe = dynamic_cast<btPlayer*>(m_target.Get())) PlanCloseIn(foe);
     // A row being pressed is seen through before the brain thinks again.
     if (m_pressRow >= 0) return;
@@ -417,8 +418,9 @@ bool BattleAIBrain::IsRowReady(int32 row, btPlayer* target, int32 direction) con
         (attacks.GetCurrentWord() != 0 || attacks.GetArcScoreAt(row, target, direction) >= kReadyArcLow))
         return true;
     // A less skilled brain swings at near misses too.
-    const f32 needed = kReadyArcLow + (1.0f - kReadyArcLow) * m_skill;
-    return m_skill < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed && Roll() < 1.0f - m_skill;
+    const f32 needed = kReadyArcLow + (1.0f - kReadyArcLow) * m_skills.caution;
+    return m_skills.caution < 1.0f && attacks.GetArcScoreAt(row, target, direction) >= needed &&
+           Roll() < 1.0f - m_skills.caution;
 }
 
 void BattleAIBrain::StartRow(int32 row, int32 direction) {
@@ -540,7 +542,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     self->OnAIAttackEnd(m_pressRow);
     m_pressRow = -1;
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
-    m_attackCooldown = kAttackPauseLow + (kAttackPauseHigh - kAttackPauseLow) * m_skill;
+    m_attackCooldown = kAttackPauseLow + (kAttackPauseHigh - kAttackPauseLow) * m_skills.pace;
     m_thinkTimer = std::min(m_thinkTimer, m_attackCooldown);
 }
 
@@ -553,7 +555,7 @@ bool BattleAIBrain::TryParry() {
     for (int32 i = 0; i < m_threats.GetCount(); ++i) {
         const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
         if (t.impact < 0.0f || t.impact > kParryWindow || t.unsure || t.id == m_parryThreat) continue;
-        if (t.age < kParrySightSlow * (1.0f - m_skill)) continue;
+        if (t.age < kParrySightSlow * (1.0f - m_skills.reaction)) continue;
         if (!due || t.impact < due->impact) due = &t;
     }
     if (!due) return false;
@@ -810,7 +812,7 @@ bool BattleAIBrain::TryDodge(const BattleAIThreatObjects::Threat& threat) {
     if (above > 0.5f * mover.MaxJumpHeight()) return false;
     const tbActor* target = m_target.Get();
     if (target && (target->GetPosition().x - centre.x) * v.x > 0.0f) return false;
-    if (Roll() >= kDodgeRate * m_skill) return false;
+    if (Roll() >= kDodgeRate * m_skills.pace) return false;
     ++m_calls.dodges;
     m_input->Press(BattleAICommandInput::kButton_Jump);
     m_dodgeHold = mover.maxHold;

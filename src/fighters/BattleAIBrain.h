@@ -7,6 +7,7 @@
 #include "fighters/BattleAIMovementProfile.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAISkills.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
@@ -20,8 +21,8 @@ class Bomb;
 /// parries some), and every reaction time thinks anew: it picks a target, weighs every row of
 /// the fighter's attack table toward it with the chooser's tests and the fighter's own hooks,
 /// and travels through the navigator to where the best row strikes; once the row would hit it
-/// presses the row's buttons for the row's time. Its skill (from the difficulty) shortens the
-/// reaction time, narrows the aim error, raises the parry rate and sharpens the choice.
+/// presses the row's buttons for the row's time. Its level's skills (BattleAISkills, one column
+/// a knob) set the reaction time, the aim error, the parry rate, the choice's noise and the rest.
 class BattleAIBrain {
 public:
     /// `difficulty` 0 to 8 (the slot's computer level, 1 to 9, minus 1).
@@ -51,7 +52,8 @@ public:
     f32 GetRespawnWait() const { return m_respawnWait; }
 
     int32 GetDifficulty() const { return m_difficulty; }
-    /// min(1, max(0, difficulty x 0.125)).
+    /// The general skill: min(1, max(0, difficulty x 0.125)); the knobs that set a level's
+    /// strength have their own (BattleAISkills).
     f32 GetSkill() const { return m_skill; }
     /// x + (1 - x) x skill.
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
@@ -96,7 +98,7 @@ public:
     /// The chance that the brain parries a threat it sees coming.
     f32 GetParryRate() const;
     /// How far off the brain's travel aims, at most, in world units.
-    f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skill); }
+    f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }
     static constexpr f32 kAimErrorMax = 2.0f;
     /// An air row started from the ground waits this long after the jump, and a row that turns
     /// the fighter round this long after the turn.
@@ -303,6 +305,7 @@ private:
 
     int32 m_difficulty;
     f32 m_skill;
+    BattleAISkills m_skills;
     btPlayer* m_fighter = nullptr;
     BattleAICommandInput* m_input = nullptr;
     f32 m_respawnWait = 0.0f;

@@ -275,12 +275,12 @@ bool BattleAIBrain::IsRowSafe(int32 row, const btPlayer* target, int32 direction
         if (!first || first->impact > GetRowStartup(row) + kDuelTradeMargin) return true;
     }
     // A strike into a parry is caught and countered: it must come once the stance is over.
-    if (target->GetState().GetState() == btPlayer::kStateParry && DuelRoll() < m_skill) {
+    if (target->GetState().GetState() == btPlayer::kStateParry && DuelRoll() < m_skills.caution) {
         const f32 startup = hit >= 0.0f ? hit : GetRowStartup(row);
         if (startup < kDuelStanceTime - target->GetState().GetTimeInState()) return false;
     }
     // A brain of little skill strikes into what is coming as often as not.
-    return DuelRoll() >= m_skill;
+    return DuelRoll() >= m_skills.caution;
 }
 
 bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {
@@ -297,7 +297,7 @@ bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {
         const f32 step = std::min(run * walk, std::max(0.0f, std::fabs(dx) - kDuelCloseNearest));
         const tbVector3 from = self->GetPosition() + tbVector3(f32(toward) * step, 0.0f, 0.0f);
         for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
-            if (!attacks.PassesRowTest(row, m_skill) || RowSuccess(row) < kDuelSureSuccess * m_skill) continue;
+            if (!attacks.PassesRowTest(row, m_skill) || RowSuccess(row) < kDuelSureSuccess * m_skills.caution) continue;
             const f32 hit = RowHitTimeFrom(row, target, toward, from, false);
             if (hit < 0.0f || walk + hit + kDuelTradeMargin >= foe) continue;
             m_closeIn = walk + hit;
@@ -332,7 +332,7 @@ bool BattleAIBrain::TryPunish() {
         const f32 hit = RowHitTime(row, target, toward);
         if (hit < 0.0f || hit + kDuelTradeMargin >= foe) continue;
         const f32 success = RowSuccess(row);
-        if (success < kDuelSureSuccess * m_skill) continue;
+        if (success < kDuelSureSuccess * m_skills.caution) continue;
         const f32 score =
             success * RarityBonus(row) * (0.85f + 0.3f * DuelRoll()) / (1.0f + f32(attacks.GetRepeatCount(row)));
         if (best < 0 || score > bestScore) {
@@ -342,9 +342,9 @@ bool BattleAIBrain::TryPunish() {
     }
     // Whether the brain takes an opening is drawn once, as it opens; it needs its reaction
     // time to see it, and a press while the fighter is still in its last move would be lost.
-    if (m_openSeen <= 0.0f) m_openTaken = DuelRoll() < Blend(kDuelTakeBase);
+    if (m_openSeen <= 0.0f) m_openTaken = DuelRoll() < kDuelTakeBase + (1.0f - kDuelTakeBase) * m_skills.openings;
     m_openSeen += m_fighter->GetDeltaTime();
-    if (!m_openTaken || m_openSeen < kDuelSightSlow * (1.0f - m_skill) || !m_fighter->CanAct()) return false;
+    if (!m_openTaken || m_openSeen < kDuelSightSlow * (1.0f - m_skills.reaction) || !m_fighter->CanAct()) return false;
     // Nothing lands from here: a short run in may, and the rows are weighed again on the way.
     if (best < 0) {
         if (m_closeIn <= 0.0f) PlanCloseIn(target);

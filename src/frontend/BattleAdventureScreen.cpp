@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "anim/tbAnimComponent.h"
 #include "anim/tbSplineFormat.h"

@@ -23,6 +23,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "effects/Explosion.h"
 #include "objects/Bomb.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
@@ -41,6 +42,7 @@ namespace {
 /// The figures go to the output with TB_AI_REPORT set; TB_AI_SEEDS gives more seeds a case for
 /// tuning outside the suite, TB_AI_CHARACTERS a comma list of character numbers to play.
 bool Reporting() { return std::getenv("TB_AI_REPORT") != nullptr; }
+bool Tracing() { return std::getenv("TB_AI_TRACE") != nullptr; }
 int32 SeedCount(int32 suite) {
     const char* text = std::getenv("TB_AI_SEEDS");
     return text ? std::max(1, std::atoi(text)) : suite;
@@ -632,19 +634,22 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedge
 }
 
 /// What two computers of one level did with the battle items in a match: items picked up,
-/// trips made for them, bombs struck and struck bombs that went off by an opponent.
+/// trips made for them, bombs struck, bombs gone off, and struck bombs that went off by the
+/// striker's opponent (and by the striker itself).
 struct ItemUse {
-    int32 pickups = 0, trips = 0, kicks = 0, bombHits = 0;
+    int32 pickups = 0, trips = 0, kicks = 0, bombs = 0, lit = 0, blasts = 0, bombHits = 0, selfHits = 0;
 };
 
-/// Bombs a fighter struck (the bomb's attack then counts as the striker's) that go off near its
-/// opponent. A battle bomb is removed in the frame
-/// it goes off: each is followed while it lies or flies and judged where it was last seen.
+/// Follows the bombs lying about (the basket's follow their owner and go off by it): a bomb whose
+/// speed jumps while a fighter in a move of its own is close was struck by that fighter (a
+/// battle bomb keeps no striker of its own), and where it goes off is judged against the
+/// striker's opponent.
 struct BombWatch {
     struct Seen {
-        const tbActor* bomb;
-        tbVector3 at;
+        const Bomb* bomb;
+        tbVector3 at, velocity;
         int32 by;
+        bool lit;
     };
     std::vector<Seen> live;
     void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
@@ -653,21 +658,78 @@ struct BombWatch {
         std::vector<Seen> now;
         for (uint32 i = 0; i < count; ++i) {
             const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
-            // The basket's bombs follow their owner and go off by it: only the ones lying about,
-            // which a strike sends off, count.
-            if (bomb && !bomb->IsDestroyPending() && bomb->GetKind() != Bomb::kKind_Basket)
-                now.push_back({bomb, bomb->GetPosition(), bomb->GetCombat().GetAttackPlayerIndex()});
+            if (!bomb || bomb->IsDestroyPending() || bomb->GetKind() == Bomb::kKind_Basket) continue;
+            Seen seen{bomb, bomb->GetPosition(), bomb->GetVelocity(), -1, false};
+            bool known = false;
+            for (const Seen& was : live) {
+                if (was.bomb != bomb) continue;
+                known = true;
+                seen.by = was.by;
+                seen.lit = was.lit;
+                const tbVector3 dv = seen.velocity - was.velocity;
+                const tbVector3& v = seen.velocity;
+                if (dv.x * dv.x + dv.y * dv.y > kStrikeSpeed * kStrikeSpeed &&
+                    v.x * v.x + v.y * v.y > kStrikeSpeed * kStrikeSpeed) {
+                    const int32 striker = StrikerNear(seen.at, fighters);
+                    if (striker >= 0) seen.by = striker;
+                    if (striker >= 0 && Tracing())
+                        std::printf(
+                            "  bomb struck by %d at %.1f,%.1f: v %.1f,%.1f, state %d fuse %.2f; foe at %.1f,%.1f\n",
+                            striker, seen.at.x, seen.at.y, seen.velocity.x, seen.velocity.y, bomb->GetState(),
+                            bomb->GetFuseSeconds(),
+                            fighters[1 - striker] ? fighters[1 - striker]->GetPosition().x : 0.0f,
+                            fighters[1 - striker] ? fighters[1 - striker]->GetPosition().y : 0.0f);
+                }
+            }
+            if (!known) ++use->bombs;
+            if (!seen.lit && bomb->GetState() == Bomb::kState_Lit) {
+                seen.lit = true;
+                ++use->lit;
+            }
+            now.push_back(seen);
         }
+        // A battle bomb is removed in the frame it goes off, leaving its blasts where it was; one
+        // gone with no blast there fell out of the view.
+        tbActor* blasts[32] = {};
+        const uint32 blastCount = env->FindActorsByType(32, blasts, Explosion::kTypeKey);
         for (const Seen& was : live) {
-            const bool still = std::any_of(now.begin(), now.end(), [&](const Seen& n) { return n.bomb == was.bomb; });
-            const btPlayer* foe = was.by == 0 || was.by == 1 ? fighters[1 - was.by] : nullptr;
-            if (still || !foe) continue;
-            const tbVector3 d = foe->GetPosition() - was.at;
-            if (d.x * d.x + d.y * d.y < kNear * kNear) ++use->bombHits;
+            if (std::any_of(now.begin(), now.end(), [&](const Seen& n) { return n.bomb == was.bomb; })) continue;
+            const bool blew = std::any_of(blasts, blasts + blastCount, [&](const tbActor* b) {
+                const tbVector3 d = b->GetPosition() - was.at;
+                return d.x * d.x + d.y * d.y < kBlastSpread * kBlastSpread;
+            });
+            if (!blew) continue;
+            ++use->blasts;
+            if (Tracing())
+                std::printf("  bomb gone off at %.1f,%.1f (struck by %d); fighters at %.1f,%.1f and %.1f,%.1f\n",
+                            was.at.x, was.at.y, was.by, fighters[0] ? fighters[0]->GetPosition().x : 0.0f,
+                            fighters[0] ? fighters[0]->GetPosition().y : 0.0f,
+                            fighters[1] ? fighters[1]->GetPosition().x : 0.0f,
+                            fighters[1] ? fighters[1]->GetPosition().y : 0.0f);
+            if (was.by < 0) continue;
+            if (Near(fighters[1 - was.by], was.at)) ++use->bombHits;
+            if (Near(fighters[was.by], was.at)) ++use->selfHits;
         }
         live = now;
     }
+    static bool Near(const btPlayer* f, const tbVector3& at) {
+        if (!f) return false;
+        const tbVector3 d = f->GetPosition() - at;
+        return d.x * d.x + d.y * d.y < kNear * kNear;
+    }
+    static int32 StrikerNear(const tbVector3& at, const btPlayer* const fighters[2]) {
+        for (int32 k = 0; k < 2; ++k) {
+            const btPlayer* f = fighters[k];
+            if (!f || f->GetState().GetState() < btPlayer::kStateFirstOwn) continue;
+            const tbVector3 d = f->GetPosition() - at;
+            if (d.x * d.x + d.y * d.y < kStrikeReach * kStrikeReach) return k;
+        }
+        return -1;
+    }
     static constexpr f32 kNear = 3.0f;
+    static constexpr f32 kStrikeSpeed = 6.0f;
+    static constexpr f32 kStrikeReach = 3.5f;
+    static constexpr f32 kBlastSpread = 3.5f;
 };
 
 // Two computers of one level fight on the gym with items at the highest frequency: a higher
@@ -679,8 +741,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     const std::vector<int32> levels = Levels({1, 5, 9});
     for (int32 level : levels) {
         ItemUse use;
-        // The digger, the thrust knight and the hat knight have down thrusts that light a bomb;
-        // the alchemist kicks them as they lie.
+        // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
+        // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
         for (int32 character : Characters({0, 18, 14, 1})) {
             for (int32 s = 0; s < seeds; ++s) {
                 BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
@@ -714,14 +776,69 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
             }
         }
         if (report)
-            std::printf("items: level %d: %d picked up, %d trips, %d bombs struck, %d went off by the opponent\n",
-                        level, use.pickups, use.trips, use.kicks, use.bombHits);
+            std::printf(
+                "items: level %d: %d picked up, %d trips; %d bombs, %d kicks pressed, %d lit, %d gone off, %d of them "
+                "by the striker's opponent, %d by the striker\n",
+                level, use.pickups, use.trips, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.selfHits);
         byLevel.push_back(use);
     }
     for (size_t i = 1; i < byLevel.size(); ++i) {
         EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
     }
     EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
+}
+
+// A bomb set down between a computer and a held opponent on the gym's floor: the computer
+// sends it off by the opponent (lit and kicked, or kicked lit) more often the higher its level.
+TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
+    const bool report = Reporting();
+    const int32 seeds = SeedCount(4);
+    std::vector<ItemUse> byLevel;
+    const std::vector<int32> levels = Levels({1, 5, 9});
+    for (int32 level : levels) {
+        ItemUse use;
+        for (int32 character : Characters({0, 18, 14, 1})) {
+            for (int32 s = 0; s < seeds; ++s) {
+                const uint32 seed = 9000u + uint32(s) * 7919u + uint32(character);
+                StartStockMatch(character, level, level, seed, GAMESTATE_BATTLE_GYM, 99);
+                btPlayer* computer = Fighter(0);
+                btPlayer* dummy = Fighter(1);
+                ASSERT_TRUE(computer && dummy && dummy->GetBrain());
+                dummy->GetBrain()->SetHeld(true);
+                const std::vector<BattleNavGraph::Surface> surfaces = StandingSurfaces(dummy, 1.0e9f);
+                ASSERT_FALSE(surfaces.empty());
+                BattleNavGraph::Surface floor = surfaces[0];
+                for (const BattleNavGraph::Surface& f : surfaces)
+                    if (f.right - f.left > floor.right - floor.left) floor = f;
+                const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+                const f32 side = s % 2 == 0 ? 1.0f : -1.0f;
+                const f32 middle = floor.Middle();
+                MoveHero(dummy, tbVector3(middle + side * 4.0f, floor.y + stand, 0.0f));
+                MoveHero(computer, tbVector3(middle - side * 4.0f, floor.y + stand, 0.0f));
+                auto* bomb = new Bomb(Screen(), nullptr, tbVector3(middle - side * f32(s % 3), floor.y + 2.0f, 0.0f),
+                                      false, -1, Bomb::kKind_Plain);
+                Screen()->AddActor(bomb);
+                if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
+                BombWatch bombs;
+                for (int32 i = 0; i < 15 * 60; ++i) {
+                    StepFrames(1);
+                    const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
+                    bombs.Step(Screen(), fighters, &use);
+                }
+                if (const btPlayer* f = Fighter(0)) {
+                    use.kicks += f->GetBrain() ? f->GetBrain()->GetCalls().bombKicks : 0;
+                    use.trips += f->GetBrain() ? f->GetBrain()->GetCalls().itemTrips : 0;
+                }
+            }
+        }
+        if (report)
+            std::printf(
+                "bomb: level %d: %d bombs, %d struck, %d lit, %d gone off, %d by the opponent, %d by the "
+                "computer\n",
+                level, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.selfHits);
+        byLevel.push_back(use);
+    }
+    EXPECT_GT(byLevel.back().bombHits, byLevel.front().bombHits);
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than

@@ -39,6 +39,7 @@ struct Saving {
 
 uint64 CutQuads() { return tbKeptTexelDraw::GetStats().cutQuads; }
 uint64 OpaqueDraws() { return tbKeptTexelDraw::GetStats().opaqueDraws; }
+uint64 OutOfSight() { return tbKeptTexelDraw::GetStats().outOfSight; }
 
 class SoftwareFrameTest : public SampleGameTest {
 protected:
@@ -115,6 +116,10 @@ TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
          &tbKeptTexelDraw::SetEnabled,
          &CutQuads,
          {GAMESTATE_PLAINS, GAMESTATE_ENEMY_GYM}},
+        {"figures out of sight left without a draw's state",
+         &tbKeptTexelDraw::SetEnabled,
+         &OutOfSight,
+         {GAMESTATE_ENEMY_GYM}},
         {"figures without the discard",
          &tbKeptTexelDraw::SetEnabled,
          &OpaqueDraws,
