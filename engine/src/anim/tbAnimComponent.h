@@ -46,6 +46,7 @@ public:
     /// Starts the named sequence from its first frame; loops -1 repeats for ever. The sequence already
     /// playing goes on unless restart; a name the bundle lacks plays nothing.
     void PlaySequence(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
+    /// As PlaySequence, by the hash of the sequence's name.
     void PlaySequenceByHash(uint32 hash, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     /// As PlaySequence, by the bundle's sequence order; an index past the end is logged and plays nothing.
     void PlaySequenceByIndex(uint32 index, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
@@ -64,6 +65,7 @@ public:
     void RewindFrameTime(f32 t) { m_frameTime -= t; }
     /// Sets the current frame's clock so t seconds of it remain.
     void SetFrameTimeLeft(f32 t);
+    /// Starts GetSequenceTime over from 0, leaving the frame, the lap and their clocks alone.
     void ClearSequenceTime() { m_sequenceTime = 0.0f; }
     /// Play rate: 1 as authored, 2 twice as fast, below 0 backwards.
     void SetSpeed(f32 speed) { m_speed = speed; }
@@ -140,6 +142,7 @@ public:
     /// The text of a string property (node type 8) found as GetNodeProperty finds it; null when
     /// there is none, it is another kind of node, or its bytes do not end inside the bundle.
     const char* GetStringNode(const char* name, int32 frameIndex = -1) const;
+    /// The text of a node already found, checked as GetStringNode checks it; null when it has none.
     static const char* ReadStringNode(const tbSceneNode& node);
     /// A point node's position in world units, scaled by the sprite (mirrored with it), relative to
     /// the sprite's origin; zero when missing.
@@ -164,6 +167,8 @@ public:
 
     tbAnimRenderObject& GetRenderObject() { return m_renderObject; }
     const tbAnimRenderObject& GetRenderObject() const { return m_renderObject; }
+    /// The loaded frames and bundle (null before SetAnimResource or when its file failed), and the
+    /// frame drawn (null while none is).
     tbAnimFrameSet* GetFrameSet() const { return m_frameSet; }
     tbAnbFormat* GetBundle() const { return m_bundle; }
     const tbAnimFrame* GetCurrentFrame() const { return m_currentFrame; }

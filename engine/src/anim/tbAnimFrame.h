@@ -47,10 +47,12 @@ public:
     /// The number of quad vertices a frame node needs (4 per quad).
     static uint32 CountVertices(const tbSceneNode& frameNode);
 
+    /// The set's shared texture, or the frame's own once decoded (null before, and again once evicted).
     tbTexture* GetTexture() const { return m_texture; }
     const tbTexture* GetPalette() const { return m_palette; }
     uint16 GetFirstVertex() const { return m_firstVertex; }
     uint16 GetVertexCount() const { return m_vertexCount; }
+    /// The frame's box in its own pixels, not scaled: its centre, then its size.
     f32 GetCentreX() const { return m_centreX; }
     f32 GetCentreY() const { return m_centreY; }
     f32 GetWidth() const { return m_width; }

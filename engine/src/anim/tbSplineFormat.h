@@ -13,6 +13,7 @@ struct tbBezier {
     f32 m_length;
     f32 m_start;
 
+    /// The point of the cubic curve at t: m_p0 at 0, m_p3 at 1, pulled toward m_p1 and m_p2 between.
     tbVector3 Evaluate(f32 t) const;
 };
 

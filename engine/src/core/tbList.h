@@ -8,6 +8,7 @@ class tbListIterator;
 /// A link that lives inside the object it links. The payload is set once, by the owner.
 class tbListNode {
 public:
+    /// Payload is what the list hands back for this node (Front, Next); not owned.
     explicit tbListNode(void* payload = nullptr) : m_payload(payload) {}
     /// Unlinks the node, so an object can go without its owner touching the list.
     ~tbListNode();
@@ -22,8 +23,10 @@ public:
         return static_cast<T*>(m_payload);
     }
 
+    /// The list holding the node; null while it is in none.
     tbList* GetList() const { return m_list; }
     bool IsLinked() const { return m_list != nullptr; }
+    /// The neighbours in its list; null at either end.
     tbListNode* GetNext() const { return m_next; }
     tbListNode* GetPrev() const { return m_prev; }
 

@@ -24,6 +24,7 @@ public:
     /// Moves to the next code point: the first one looked ahead, else a fresh one.
     void Advance();
 
+    /// The code point Advance moved to (Previous: the one before it); 0 past the end.
     uint32 GetCurrent() const { return m_current; }
     uint32 GetPrevious() const { return m_previous; }
     /// Where the current code point starts in the text (for a substituted code point, the

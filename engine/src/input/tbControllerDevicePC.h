@@ -43,6 +43,7 @@ public:
     static void ReadEnvironmentMapping();
     /// The copy ReadEnvironmentMapping kept; null when the variable was unset.
     static const char* GetEnvironmentMapping();
+    /// Frees the kept copy; GetEnvironmentMapping answers null until the next read.
     static void FreeEnvironmentMapping();
     /// Rewrites, in place, the GUID of every line that begins with a USB bus GUID
     /// ("03000000...") into the vendor/product form "VVVVPPPP000000000000504944564944".

@@ -28,6 +28,7 @@ public:
     /// Copies type, centre and half extents (a derived shape's own fields stay as they are).
     void Assign(const tbShape& other);
 
+    /// A kShapeType_ value: kShapeType_AABB for a plain box, a derived shape's own otherwise.
     s32 GetType() const { return m_type; }
     void SetCenter(const tbVector3& c) { m_center = c; }
     void SetHalfExtents(const tbVector3& h) { m_halfExtents = h; }
@@ -61,6 +62,7 @@ public:
     /// out := the point of the box nearest to p (p itself when inside).
     void ClosestPoint(tbVector3& out, const tbVector3& p) const;
 
+    /// Whether p lies inside the box on all three axes, faces included (Contains is the same test).
     bool ContainsPoint(const tbVector3& p) const;
     bool Contains(const tbVector3& p) const { return ContainsPoint(p); }
     /// Whether other lies wholly inside, faces included.

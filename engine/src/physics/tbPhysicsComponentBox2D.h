@@ -165,6 +165,7 @@ public:
     uint32 GetContactFlags() const { return m_contactCategories; }
     uint8 GetContactBits() const { return m_contactBits; }
     uint8 GetPreviousContactBits() const { return m_prevContactBits; }
+    /// Marks contact sides (kContact... bits) as touched in this step, as a reported contact would.
     void AddContactBits(uint8 bits) { m_contactBits |= bits; }
     /// Forgets the contacts reported so far, as an awake body's update does every frame: for
     /// the owner of a static body (never awake) that reads what moving characters touch it with

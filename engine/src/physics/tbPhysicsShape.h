@@ -9,6 +9,7 @@ class b2Fixture;
 class tbPhysicsShape {
 public:
     tbPhysicsShape() = default;
+    /// Wraps a fixture its body owns; null for none.
     explicit tbPhysicsShape(b2Fixture* fixture) : m_fixture(fixture) {}
 
     /// Points the handle at fixture (not owned: the body's destruction frees it).

@@ -45,6 +45,7 @@ public:
     /// Destroys a body and the filter records of its fixtures.
     void DestroyBody(b2Body* body);
 
+    /// The Box2D world and its contact listener, both owned by the component and deleted with it.
     b2World* GetWorld() const { return m_world; }
     tbPhysicsCharacterManager& GetCharacterManager() { return m_characterManager; }
     tbContactListener* GetContactListener() const { return m_contactListener; }

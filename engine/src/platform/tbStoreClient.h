@@ -37,6 +37,7 @@ public:
         (void)name;
         return false;
     }
+    /// Sends the achievements set so far to the store; false when refused, and always without a store.
     virtual bool StoreStats() { return false; }
     /// The user's game language as the store names it ("german", "latam", ...); null when unknown.
     virtual const char* GetCurrentGameLanguage() const { return nullptr; }
@@ -56,6 +57,7 @@ public:
         (void)size;
         return 0;
     }
+    /// Replaces the whole cloud file with `size` bytes; false on failure.
     virtual bool FileWrite(const char* name, const void* data, int32 size) {
         (void)name;
         (void)data;

@@ -37,6 +37,7 @@ public:
     /// The display the window is on; negative when unknown.
     virtual int32 GetWindowDisplayIndex() = 0;
     virtual void ShowCursor(bool show) = 0;
+    /// Keeps the desktop's screen saver and display sleep off while the game runs.
     virtual void DisableScreenSaver() = 0;
 
     /// EGL display, surface and context for the current window; false when a step failed.

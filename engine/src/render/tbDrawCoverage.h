@@ -65,6 +65,7 @@ public:
             tintAlpha = value;
             return *this;
         }
+        /// The quads blend over what is below; without blending every texel drawn covers its pixel.
         Quads& Blending(bool value) {
             blending = value;
             return *this;

@@ -31,6 +31,7 @@ public:
     void Release() override;
     void Restore() override;
 
+    /// The vertex format id and its stride in bytes; vertices in use and room for them; the room in bytes.
     int32 GetFormat() const { return m_format; }
     int32 GetStride() const { return m_stride; }
     int32 GetVertexCount() const { return m_vertexCount; }

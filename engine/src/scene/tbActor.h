@@ -135,11 +135,14 @@ public:
     /// Picks the cull mode from the spawn point's persist mode (modes it does not name keep the current one).
     void SetCullModeFromSpawn();
 
+    /// The actor's kind key: the one its class sets, else the entity type it spawned as.
     int32 GetTypeKey() const { return m_typeKey; }
     void SetTypeKey(int32 key) { m_typeKey = key; }
+    /// The screen the actor was made for; not owned.
     tbEnv* GetEnv() const { return m_env; }
     int32 GetCullMode() const { return m_cullMode; }
     void SetCullMode(int32 mode) { m_cullMode = mode; }
+    /// The point that spawned the actor; null for one made at run time or after ClearSpawnPoint.
     tbSpawnPoint* GetSpawnPoint() const { return m_spawnPoint; }
     /// Forgets the spawn point without telling it anything.
     void ClearSpawnPoint() { m_spawnPoint = nullptr; }

@@ -8,6 +8,7 @@ class tbActor;
 class tbActorRef {
 public:
     tbActorRef() : m_node(this) {}
+    /// Refers to target (null for none) until the actor is deleted.
     explicit tbActorRef(tbActor* target) : m_node(this) { Set(target); }
     tbActorRef(const tbActorRef& other) : m_node(this) { Set(other.m_target); }
     tbActorRef& operator=(const tbActorRef& other) {

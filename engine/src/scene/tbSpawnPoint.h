@@ -102,6 +102,7 @@ public:
     void SetOwner(tbSpawnPoint* owner) { m_owner = owner; }
     bool HasDependants() const { return m_hasDependants != 0; }
     void SetHasDependants(bool on) { m_hasDependants = on ? 1 : 0; }
+    /// Whether the points held inside this one (persist mode 9) are let go once they spawn, to persist on their own.
     bool ReleasesContents() const { return m_releasesContents != 0; }
     void SetReleasesContents(bool on) { m_releasesContents = on ? 1 : 0; }
     /// A flag free for the game's use; set on a fresh point.

@@ -9,6 +9,7 @@ class tbSoundEvent;
 class tbSoundHandle {
 public:
     tbSoundHandle() : m_node(this) {}
+    /// Stops following the event; the sound itself plays on.
     ~tbSoundHandle() { Release(); }
     tbSoundHandle(const tbSoundHandle&) = delete;
     tbSoundHandle& operator=(const tbSoundHandle&) = delete;

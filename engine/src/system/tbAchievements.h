@@ -8,6 +8,7 @@
 class tbAchievementNotification {
 public:
     tbAchievementNotification() : m_node(this) {}
+    /// Leaves the pop-up queue, so a pop-up may go before its turn.
     virtual ~tbAchievementNotification() { m_node.Unlink(); }
     tbAchievementNotification(const tbAchievementNotification&) = delete;
     tbAchievementNotification& operator=(const tbAchievementNotification&) = delete;

@@ -65,6 +65,7 @@ public:
     void StartState(int32 state);
 
     tbDevMenuPage* GetRoot() const { return m_root; }
+    /// The pinned state's name as saved; empty when none is pinned.
     const char* GetPinned() const { return m_pinned; }
     const char* GetPinnedLabel() const { return m_pinnedLabel.GetText(); }
     tbDevMenuSearch* GetSearch() const { return m_search; }

@@ -21,6 +21,7 @@ public:
     /// Select or right starts the state, pin pins it; the rest goes to the page.
     bool Input(int32 code) override;
 
+    /// The game state the entry starts and pins.
     int32 GetState() const { return m_state; }
 
 private:

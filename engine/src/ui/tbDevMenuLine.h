@@ -52,6 +52,7 @@ public:
 
     int32 GetId() const { return m_id; }
     const char* GetName() const { return m_text.GetText(); }
+    /// The page the line is on (null for the root), and its neighbours there (null at either end).
     tbDevMenuPage* GetParent() const { return m_parent; }
     tbDevMenuLine* GetPrevious() const { return m_previous; }
     tbDevMenuLine* GetNext() const { return m_next; }

@@ -8,6 +8,7 @@
 class tbCameraTarget {
 public:
     tbCameraTarget() : m_node(this) {}
+    /// Leaves the camera's targets, so a target may go without telling the camera.
     virtual ~tbCameraTarget() { m_node.Unlink(); }
     tbCameraTarget(const tbCameraTarget&) = delete;
     tbCameraTarget& operator=(const tbCameraTarget&) = delete;

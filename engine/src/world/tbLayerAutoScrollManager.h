@@ -12,6 +12,7 @@ public:
     tbLayerAutoScrollManager();
     ~tbLayerAutoScrollManager();
 
+    /// Lists an entity by its own node, whose payload is the entity; the node must be in no other list.
     void Add(tbListNode& entityNode) { m_entities.PushBack(&entityNode); }
     /// The first listed entity; null when there is none.
     tbActor* GetFirst() const;

@@ -57,6 +57,7 @@ public:
     uint32 GetCollisionLayerCount() const { return m_collisionLayerCount; }
 
     uint32 GetSplineCount() const { return uint32(m_splines.size()); }
+    /// The level's GetSplineCount splines; null when it has none.
     const tbSplineFormat* const* GetSplines() const { return m_splines.empty() ? nullptr : m_splines.data(); }
     /// The level's spline of that name, or null.
     const tbSplineFormat* FindSpline(const char* name) const;
