@@ -11,15 +11,19 @@ as a player answers it) or hung (did not stop on SIGTERM), whether the log names
 aside. A run that exits cleanly while its log never names the damaged file is a silent load.
 
 Which state reads a file is measured, not guessed: a first pass boots every pinnable state of the
-state table once on whole data under strace and notes the files each opens. A file the title
-opens is booted through the title's pin; a file no state opens is reported as unreached. The same
-pass keeps each state's log on whole data: a damaged run names its file when a line of its log
-that the whole boot did not print holds the file's name.
+state table once on whole data under strace and notes the files each opens, once with each hero
+(the pin's "uGameType") for every state a hero plays, since a hero's own files are read only with
+that hero. A file the title opens is booted through the title's pin, any other through the first
+state (with the first hero before the others) that opens it; a file no state opens is reported as
+unreached. The same pass keeps each state's log on whole data: a damaged run names its file when a
+line of its log that the whole boot did not print holds the file's name.
 
-  tools/damage-matrix.py [--build build] [--out FOLDER] [--jobs 4] [--seconds 3] [--map-seconds 1.5]
-                         [--only SUBSTRING] [--order kinds|paths] [--limit N]
+  tools/damage-matrix.py [--build build] [--out FOLDER] [--jobs 4] [--seconds 3] [--patience 15] [--map-seconds 1.5]
+                         [--only SUBSTRING] [--skip SUBSTRING] [--again VERDICT,...] [--order kinds|paths]
+                         [--limit N]
 
-Run it with `taskset -c 0-11`; --jobs is capped at 4. Results go to FOLDER/runs.tsv (one line a
+Run it with `taskset -c 0-11`; --jobs is capped at 8, the most that cores 0-11 bear beside other
+work. Results go to FOLDER/runs.tsv (one line a
 run, written as runs end, so an interrupted run keeps what it measured; run again into the same
 folder, it goes on with the runs it lacks) and FOLDER/summary.txt.
 """
@@ -42,6 +46,11 @@ ROOT = os.path.dirname(HERE)
 DAMAGES = ("cut", "flip", "zero", "empty")
 SAVE_SUBFOLDER = os.path.join("Tamberlow Games", "Gorvin Ruzeze")
 TITLE_PIN = "Menus|Title#Screen"
+# The developer menu's heroes ("uGameType" in its file): the first hero, the alchemist, the
+# reaper and the king. The versus states choose their fighters by their own set-up, not by it.
+HEROES = (0, 1, 2, 3)
+HEROLESS_CATEGORIES = ("Battle",)
+MAX_JOBS = 8
 # A player's file in slot 1: a name, a hero, money and a stage time.
 SAVE_TEXT = ("uSaveID=11247750\nuSaveVersion=8\nuProfCreated=1\nuPlayerType_1=0\nm_rPlayerName_1=ADA\n"
              "uPlayerMoney_1=4321\nrStageTimes_1=X3F800000\n")
@@ -74,6 +83,11 @@ def pinnable_states():
         text = table.read()
     return [(int(m.group(1)), m.group(3) + "|" + m.group(2).replace(" ", "#")) for m in pattern.finditer(text)
             if m.group(2) and m.group(3)]
+
+
+def boot_key(pin, hero):
+    """The key of one mapped boot: a state's pin with the hero it was played with."""
+    return "%s@%d" % (pin, hero)
 
 
 class Pool(concurrent.futures.ThreadPoolExecutor):
@@ -178,22 +192,27 @@ class Matrix:
             return self.displays[ident]
 
     @staticmethod
-    def write_pin(home, pin):
+    def write_pin(home, pin, hero=0):
         # The settings text as tool_settings writes it, unsealed (as a pin written by hand is):
         # written here, so that a rebuild of the tools while the matrix runs cannot stop it.
         save = os.path.join(home, SAVE_SUBFOLDER)
         os.makedirs(save, exist_ok=True)
         with open(os.path.join(save, "devmenu.bin"), "w") as out:
-            out.write("TBFS=1\nuAutoBootGameState=%s\n" % pin)
+            out.write("TBFS=1\nuAutoBootGameState=%s\nuGameType=%d\n" % (pin, hero))
 
     # ---- one boot ---------------------------------------------------------------------------
 
-    def boot(self, work, home, pin, log_path, display, state=None, strace=None, write_pin=True, seconds=None):
+    def boot(self, work, home, pin, log_path, display, state=None, strace=None, write_pin=True, seconds=None,
+             hero=0, named=None):
         """Boots the game through the pin, waits for the state's world (any pinned state when
         state is None) and a few seconds more, then stops it: (exit code, reached, stuck: still
-        running without reaching it within REACH_LIMIT, hung: did not stop on SIGTERM)."""
+        running without reaching it within REACH_LIMIT, hung: did not stop on SIGTERM). With
+        `named` (a test of the log's text), the few seconds count from the state's world and the
+        log naming the file, whichever is later, and the wait for the name ends --patience
+        seconds after the world: a file read once the state has run a while is still told, and a
+        run whose file is told at once ends as soon as it would otherwise."""
         if write_pin:
-            self.write_pin(home, pin)
+            self.write_pin(home, pin, hero)
         env = dict(os.environ, XDG_DATA_HOME=home, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
                    SDL_AUDIODRIVER="dummy", TB_HEADLESS="1", LD_LIBRARY_PATH=os.path.join(self.base, "lib"))
         command = ["./bin/game", "-window", "-devmenu"]
@@ -206,6 +225,7 @@ class Matrix:
         seconds = self.args.seconds if seconds is None else seconds
         wanted = re.compile(rb"^World for game state (\d+)$", re.M)
         reached_at = None
+        named_at = None
         started = time.monotonic()
         next_press = PRESS_EVERY
         while game.poll() is None:
@@ -216,8 +236,14 @@ class Matrix:
             # The developer menu's own world comes first; with no state named, it is enough.
             if reached_at is None and ((state is not None and state in found) or (state is None and found)):
                 reached_at = now
-            if reached_at is not None and now - reached_at >= seconds:
-                break
+            if named is not None and named_at is None and named(text.decode("utf-8", "replace")):
+                named_at = now
+            if reached_at is not None:
+                since = now - max(reached_at, named_at or reached_at)
+                if since >= seconds and (named is None or named_at is not None):
+                    break
+                if named is not None and named_at is None and now - reached_at >= max(seconds, self.args.patience):
+                    break
             if reached_at is None and now - started >= REACH_LIMIT:
                 break
             # A boot held on a prompt (a damaged save) waits for the player: Escape (its cancel,
@@ -249,20 +275,23 @@ class Matrix:
             self.readers, self.baselines = kept["readers"], kept["baselines"]
             return
         self.baselines = {}
+        # Every state with the first hero, then every state a hero plays with each other hero.
         states = pinnable_states()
+        boots = [(number, pin, hero) for hero in HEROES for number, pin in states
+                 if hero == HEROES[0] or not pin.startswith(HEROLESS_CATEGORIES)]
         opened = {}
-        # Each state's result is kept as it ends, so that a mapping cut short resumes.
+        # Each boot's result is kept as it ends, so that a mapping cut short resumes.
         partial = os.path.join(self.out, "readers-partial.jsonl")
         done = {}
         if os.path.exists(partial):
             with open(partial) as file:
                 for line in file:
                     entry = json.loads(line)
-                    done[entry["pin"]] = entry
+                    done[boot_key(entry["pin"], entry.get("hero", 0))] = entry
 
         def trace(entry):
-            number, pin = entry
-            work = os.path.join(self.scratch, "map-%d" % number)
+            number, pin, hero = entry
+            work = os.path.join(self.scratch, "map-%d-%d" % (number, hero))
             os.makedirs(work)
             self.link_game(work)
             os.symlink(os.path.join(self.base, "data"), os.path.join(work, "data"))
@@ -270,7 +299,7 @@ class Matrix:
             shutil.copytree(self.base_save, home)
             strace = os.path.join(work, "strace.txt")
             self.boot(work, home, pin, os.path.join(work, "log.txt"), self.display(), state=number, strace=strace,
-                      seconds=self.args.map_seconds)
+                      seconds=self.args.map_seconds, hero=hero)
             files = set()
             # The game works in its data folder: what it opens there is named relative to it.
             pattern = re.compile(r'open(?:at)?\((?:AT_FDCWD, )?"([^"/][^"]*)"[^=]*= \d+')
@@ -283,27 +312,29 @@ class Matrix:
             with open(os.path.join(work, "log.txt"), "rb") as log:
                 lines = sorted(set(log.read().decode("utf-8", "replace").splitlines()))
             shutil.rmtree(work, ignore_errors=True)
-            return number, pin, files, lines
+            return number, pin, hero, files, lines
 
-        for entry in done.values():
-            opened[entry["pin"]] = (entry["number"], set(entry["files"]))
-            self.baselines[entry["pin"]] = entry["lines"]
+        for key, entry in done.items():
+            opened[key] = (entry["number"], set(entry["files"]))
+            self.baselines[key] = entry["lines"]
         with Pool(self.args.jobs) as pool, open(partial, "a") as kept:
-            for number, pin, files, lines in pool.map(trace, [s for s in states if s[1] not in done]):
-                opened[pin] = (number, files)
-                self.baselines[pin] = lines
-                kept.write(json.dumps({"pin": pin, "number": number, "files": sorted(files), "lines": lines}) + "\n")
+            for number, pin, hero, files, lines in pool.map(
+                    trace, [b for b in boots if boot_key(b[1], b[2]) not in done]):
+                opened[boot_key(pin, hero)] = (number, files)
+                self.baselines[boot_key(pin, hero)] = lines
+                kept.write(json.dumps({"pin": pin, "hero": hero, "number": number, "files": sorted(files),
+                                       "lines": lines}) + "\n")
                 kept.flush()
-                print("mapped %s: %d files" % (pin, len(files)), flush=True)
-        title = opened.get(TITLE_PIN, (None, set()))[1]
+                print("mapped %s with hero %d: %d files" % (pin, hero, len(files)), flush=True)
+        title = opened.get(boot_key(TITLE_PIN, 0), (None, set()))[1]
         self.readers = {}
         for path in self.data_files:
             if path in title:
-                self.readers[path] = [TITLE_PIN, opened[TITLE_PIN][0]]
+                self.readers[path] = [TITLE_PIN, opened[boot_key(TITLE_PIN, 0)][0], 0]
                 continue
-            for number, pin in states:
-                if path in opened[pin][1]:
-                    self.readers[path] = [pin, number]
+            for number, pin, hero in boots:
+                if path in opened[boot_key(pin, hero)][1]:
+                    self.readers[path] = [pin, number, hero]
                     break
         with open(cached, "w") as file:
             json.dump({"readers": self.readers, "baselines": self.baselines}, file, indent=0)
@@ -314,6 +345,8 @@ class Matrix:
         cases = [("save", name) for name in self.save_files] + [("data", path) for path in self.data_files]
         if self.args.only:
             cases = [c for c in cases if self.args.only in c[1]]
+        if self.args.skip:
+            cases = [c for c in cases if self.args.skip not in c[1]]
         if self.args.order == "kinds":
             # One file of each folder and kind first, so that a run cut short has seen them all.
             seen, first, rest = set(), [], []
@@ -328,10 +361,10 @@ class Matrix:
     def run_one(self, run):
         folder, path, damage = run
         if folder == "data" and path not in self.readers:
-            return dict(folder=folder, path=path, damage=damage, pin="", exit="", assertion="", hang="", named="",
+            return dict(folder=folder, path=path, damage=damage, pin="", hero="", exit="", assertion="", hang="", named="",
                         kept="", reached="", verdict="unreached")
         # A file of the save folder is read at boot, before the pin is entered.
-        pin, state = (self.readers[path] if folder == "data" else (TITLE_PIN, None))
+        pin, state, hero = (self.readers[path] if folder == "data" else (TITLE_PIN, None, 0))
         work = tempfile.mkdtemp(prefix="run-", dir=self.scratch)
         self.link_game(work)
         home = os.path.join(work, "home")
@@ -339,7 +372,7 @@ class Matrix:
         # The developer menu's own file is damaged as the game wrote it (sealed, its pin the
         # first stage's); every other run gets its pin.
         if (folder, path) != ("save", "devmenu.bin"):
-            self.write_pin(home, pin)
+            self.write_pin(home, pin, hero)
         if folder == "data":
             # Links to the one copy, and a new file in the damaged one's place.
             subprocess.run(["cp", "-al", os.path.join(self.base, "data"), os.path.join(work, "data")], check=True)
@@ -353,14 +386,19 @@ class Matrix:
         with open(target, "wb") as file:
             file.write(damaged(whole, damage))
         log_path = os.path.join(work, "log.txt")
-        code, reached, stuck, hung = self.boot(work, home, pin, log_path, self.display(), state=state, write_pin=False)
+        # Named: a line of this run, not of the same boot on whole data, holds the file's name.
+        baseline = set(self.baselines.get(boot_key(pin, hero), ()))
+        name = os.path.basename(path)
+
+        def names_file(text):
+            return any((path in line or name in line) and line not in baseline for line in text.splitlines())
+
+        code, reached, stuck, hung = self.boot(work, home, pin, log_path, self.display(), state=state, write_pin=False,
+                                               named=names_file)
         with open(log_path, "rb") as file:
             log = file.read().decode("utf-8", "replace")
         assertion = "tbAssert!" in log
-        # Named: a line of this run, not of the same boot on whole data, holds the file's name.
-        baseline = set(self.baselines.get(pin, ()))
-        name = os.path.basename(path)
-        named = any((path in line or name in line) and line not in baseline for line in log.splitlines())
+        named = names_file(log)
         # A file of the save folder is kept aside, or left as it was; anything else lost it.
         kept = ""
         if folder == "save":
@@ -390,7 +428,7 @@ class Matrix:
             os.makedirs(keep, exist_ok=True)
             shutil.copy(log_path, os.path.join(keep, "%s-%s-%s.log" % (folder, path.replace("/", "_"), damage)))
         shutil.rmtree(work, ignore_errors=True)
-        return dict(folder=folder, path=path, damage=damage, pin=pin, exit=code, assertion="yes" if assertion else "no",
+        return dict(folder=folder, path=path, damage=damage, pin=pin, hero=hero, exit=code, assertion="yes" if assertion else "no",
                     hang="yes" if hung else "no", named="yes" if named else "no", kept=kept,
                     reached="yes" if reached else "no", verdict=verdict)
 
@@ -398,7 +436,7 @@ class Matrix:
         self.prepare()
         self.map_readers()
         runs = self.cases()
-        columns = ("folder", "path", "damage", "pin", "exit", "assertion", "hang", "named", "kept", "reached", "verdict")
+        columns = ("folder", "path", "damage", "pin", "hero", "exit", "assertion", "hang", "named", "kept", "reached", "verdict")
         counts = {}
         # The runs of an earlier matrix into the same folder are kept, and not run again.
         path = os.path.join(self.out, "runs.tsv")
@@ -406,6 +444,8 @@ class Matrix:
         if os.path.exists(path):
             with open(path) as table:
                 kept = [line.rstrip("\n").split("\t") for line in table][1:]
+        # A stuck or hung run on a machine that was busy for a minute is run again on request.
+        kept = [row for row in kept if row[-1] not in self.args.again]
         done = {(row[0], row[1], row[2]) for row in kept}
         runs = [run for run in runs if run not in done]
         for row in kept:
@@ -439,12 +479,17 @@ def main():
     parser.add_argument("--out", default="damage-matrix")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--seconds", type=float, default=3.0, help="seconds in the state once it is reached")
+    parser.add_argument("--patience", type=float, default=15.0,
+                        help="seconds in the state a run waits for its log to name the file")
     parser.add_argument("--map-seconds", type=float, default=1.5, help="seconds in each state while mapping")
     parser.add_argument("--only", help="only the files whose path holds this")
+    parser.add_argument("--skip", help="not the files whose path holds this")
+    parser.add_argument("--again", default="", type=lambda text: set(filter(None, text.split(","))),
+                        help="verdicts whose runs an earlier matrix into the folder made are run again (stuck,hang)")
     parser.add_argument("--order", choices=("kinds", "paths"), default="kinds")
     parser.add_argument("--limit", type=int, help="at most this many runs")
     args = parser.parse_args()
-    args.jobs = max(1, min(args.jobs, 4))
+    args.jobs = max(1, min(args.jobs, MAX_JOBS))
     for tool in ("Xvfb", "strace", "xdotool"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)

@@ -22,6 +22,10 @@ constexpr f32 kNavigatorHopHold = 0.15f;
 constexpr f32 kNavigatorGoalMove = 4.0f;
 /// Feet this far above a surface's top still stand on it (a body settling on a slope).
 constexpr f32 kNavigatorStandTolerance = 0.3f;
+/// A body moving up or down slower than this may rest on a surface, its feet at most this far
+/// into it.
+constexpr f32 kNavigatorRestSpeed = 0.5f;
+constexpr f32 kNavigatorRestDepth = 0.12f;
 /// How long the special is pressed for a recovery.
 constexpr f32 kNavigatorSpecialHold = 0.1f;
 /// A drop or jump link counts as under way when the fighter leaves the ground this near its
@@ -206,9 +210,13 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
                 m_flightTime = 0.0f;
             }
         }
-        // Nothing under the body but the void: back to the nearest ledge.
-        if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet) < 0) {
-            SteerOffStage(fighter, *graph, at, fighter->GetBodyVelocity().y, out);
+        // Nothing under the body but the void: back to the nearest ledge. A body held still on
+        // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
+        // little into it, and that surface is still under it.
+        const f32 vy = fighter->GetBodyVelocity().y;
+        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+        if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
+            SteerOffStage(fighter, *graph, at, vy, out);
             m_hasLast = false;
             return;
         }

@@ -1543,10 +1543,10 @@ int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opp
             if (state != kState_ShoulderBash) return 5;
             break;
         case 3:
-            if (ratOut) return 5;
-            break;
         case 4:
-            if (!ratOut) return 5;
+            if (ratOut != (row == 4)) return 5;
+            // A special pressed mid-bash cuts the bash short: the rat waits for the bash to end.
+            if (state >= kState_ShoulderBash && state <= kState_ShoulderBashRecoil) return 5;
             break;
         case 5: return 5;
         default: break;

@@ -106,6 +106,7 @@ public:
     bool IsBackCycling() const { return m_backCycling; }
     bool IsPortraitDefeated() const { return m_portraitDefeated; }
     const char* GetPortraitPath() const { return m_portraitPath; }
+    tbAnimComponent* GetPortrait() const { return m_portrait; }
     tbTextComponent* GetNameText() const { return m_nameText; }
     tbTextComponent* GetStockText() const { return m_stockText; }
     tbTextComponent* GetGemText() const { return m_gemText; }

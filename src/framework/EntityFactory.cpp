@@ -80,9 +80,9 @@ int32 GetCurrentChallengeSecondStart(tbEnv* env) {
     return challenge ? challenge->GetSecondStart() : 0;
 }
 
-tbActor* EngineFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position,
-                       const tbVector3& extents, f32 rotation, uint32 storedValue, int32 noRedirect) {
-    return EntityFactory::Create(env, point, int32(type), position, extents, rotation, int32(storedValue), noRedirect);
+tbActor* EngineFactory(const tbEntitySpawn& spawn) {
+    return EntityFactory::Create(spawn.env, spawn.point, int32(spawn.type), spawn.position, spawn.creation,
+                                 spawn.creationFloat, int32(spawn.layerIndex), spawn.reserved);
 }
 
 // A layer that cannot be found would stop the game in the scroller's constructor: a level

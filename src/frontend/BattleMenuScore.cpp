@@ -28,8 +28,10 @@ constexpr int32 kScoreMaskBits = 32;
 /// Frame tiles are 1.6 units; the outline stands 0.1 clear of the first frame.
 constexpr f32 kScoreHalfTile = 0.8f;
 constexpr f32 kScoreOutlineMargin = 0.1f;
-/// The story box's outline also takes in the best-time frame below the first.
-constexpr f32 kScoreStoryOutlineDrop = 1.2f;
+/// The story box stands as two frames, one under the other and 0.2 apart: the first holds the
+/// clear and the best time, the second the fighter's name. The outline takes in both.
+constexpr f32 kScoreStoryNameFrameTop = -1.8f;
+constexpr f32 kScoreStoryOutlineDrop = 1.7f;
 constexpr f32 kScoreOutlineDepth = 0.2f;
 constexpr const char* kScoreDifficultyKeys[3] = {"battle_cpu_1", "battle_cpu_2", "battle_cpu_3"};
 constexpr const char* kScoreBadges[3] = {"easy", "medium", "hard"};
@@ -88,7 +90,10 @@ void BattleMenuScore::Build() {
         m_frames[i] = new TiledRectAnim(kScoreFrameStyle);
         m_frames[i]->SetRenderList(&passMenu);
         m_frames[i]->SetSize(kWidth, heights[i], 1);
-        m_frames[i]->SetVisible(i < 2 || m_kind == kKind_StoryTime);
+        // The story box's bar frame would lie across its first frame's edges: its two texts
+        // stand in the first frame alone.
+        const bool shown = m_kind == kKind_StoryTime ? i != 1 || m_narrow : i < 2;
+        m_frames[i]->SetVisible(shown);
         AddComponent(m_frames[i], true);
     }
     if (tbRenderDevice::Exists()) {
@@ -202,7 +207,7 @@ void BattleMenuScore::LayOut() {
         const f32 n = m_narrow ? 1.0f : 0.0f;
         m_frames[0]->SetPosition(p.x - 5.6f, p.y + 3.2f + 3.8f * n, p.z);
         m_frames[1]->SetPosition(p.x - 5.6f, p.y + 2.4f - 0.1f * n, p.z - 0.1f);
-        m_frames[2]->SetPosition(p.x - 5.6f, p.y - 0.8f - 1.6f * n, p.z + 0.1f);
+        m_frames[2]->SetPosition(p.x - 5.6f, m_narrow ? p.y - 2.4f : p.y + kScoreStoryNameFrameTop, p.z + 0.1f);
         m_title->SetPosition(tbVector3(p.x + 0.2f, p.y + 1.9f + 2.52f * n, p.z - 1.0f));
         m_label->SetPosition(tbVector3(p.x + 0.2f, p.y - 0.5f + 0.3f * n, p.z - 1.0f));
         m_value->SetPosition(tbVector3(p.x + 0.2f, p.y - 0.5f + 0.3f * n, p.z - 1.0f));
@@ -221,7 +226,7 @@ void BattleMenuScore::DrawOutline() {
     if (!m_outline || !m_frames[0]) return;
     const tbVector3& f = m_frames[0]->GetPosition();
     const f32 w = f32(m_frames[0]->GetWidth()), h = f32(m_frames[0]->GetHeight());
-    const f32 drop = m_kind == kKind_StoryTime ? kScoreStoryOutlineDrop : 0.0f;
+    const f32 drop = m_kind != kKind_StoryTime ? 0.0f : (m_narrow ? 1.2f : kScoreStoryOutlineDrop);
     const tbVector3 centre(f.x + kScoreHalfTile * w, f.y - kScoreHalfTile * h - drop, f.z + kScoreOutlineDepth);
     const uint32 colour = m_owner ? m_owner->GetThemeColor() : kScoreWhite;
     m_outline->AddRect(tbShape(centre, kScoreHalfTile * w + kScoreOutlineMargin,

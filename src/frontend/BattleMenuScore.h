@@ -51,6 +51,8 @@ public:
     tbAnimComponent* GetIcon() const { return m_icon; }
     /// The outline round the first frame (null before the first SetContent or without a device).
     tbShapeDraw* GetOutline() const { return m_outline; }
+    /// One of the three frames (null before the box is first filled or for a bad index).
+    TiledRectAnim* GetFrame(int32 index) const { return index >= 0 && index < 3 ? m_frames[index] : nullptr; }
     bool IsSliding() const { return m_moving; }
 
     /// The hardest story difficulty the save has `character` clear on: 2 hard, 1 medium, 0 easy,

@@ -694,7 +694,9 @@ const char* BattlePlayerMenu::GetKeysKey() const {
     // What the box's player may press now, in the states that wait for a press.
     switch (GetMenuState()) {
         case kState_Choosing: return "battle_keys_fighter";
-        case kState_Ready: return m_isComputer ? nullptr : "battle_keys_ready";
+        // A ready computer is edited from its own box, which the computer key and the arrows
+        // reach: its box says so, or a player would never find it.
+        case kState_Ready: return m_isComputer ? "battle_keys_computer_ready" : "battle_keys_ready";
         case kState_LeavePrompt:
         case kState_BindQuestion: return "battle_keys_choice";
         case kState_ComputerJoin: return "battle_keys_computer_join";

@@ -77,6 +77,8 @@ constexpr int32 kTallyKoSound = 192, kTallyCountSound = 170, kTallyClinkSound = 
 constexpr int32 kTallyTickSound = 86, kTallyTickEndSound = 87, kTallyRollSound = 118;
 constexpr f32 kTallyKoPitch = -0.1f, kTallyKoSoundGap = 0.07f;
 constexpr f32 kTallyColumnTop = 6.6f, kTallyColumnBase = -9.0f;
+/// Half the pedestal picture's height: its top stands this far over its place.
+constexpr f32 kTallyPedestalHalfHeight = 1.0f;
 // A statistics panel's frame top, the room above its first row and the drop of a shorter list.
 // It stands in front of the columns' fighters and pedestals, which sink behind it. Its player
 // tag hangs from over its top edge into it (the tag's place is its top) and its rows begin under
@@ -642,7 +644,15 @@ void BattleTallyScreen::SetColumnHeight(int32 slot, f32 height) {
     PlaceOverHead(slot);
     if (m_fighter[slot])
         m_fighter[slot]->SetOffset(tbVector3(m_columnX[slot] + m_defeatShift[slot], top - 0.2f + m_bob[slot], -10.0f));
-    if (m_pedestal[slot]) m_pedestal[slot]->SetOffset(tbVector3(m_columnX[slot], top - 2.0f, -11.0f));
+    if (m_pedestal[slot]) {
+        const f32 y = top - 2.0f;
+        m_pedestal[slot]->SetOffset(tbVector3(m_columnX[slot], y, -11.0f));
+        // A pedestal sunk behind its shown statistics panel is covered but for a sliver under
+        // the panel's foot at the screen's edge: it goes with the column it carried.
+        const TiledRectAnim* panel = m_panelFrame[slot];
+        const bool covered = panel && panel->IsVisible() && y + kTallyPedestalHalfHeight <= panel->GetPosition().y;
+        m_pedestal[slot]->SetVisible(!covered);
+    }
 }
 
 void BattleTallyScreen::PlaceOverHead(int32 slot) {

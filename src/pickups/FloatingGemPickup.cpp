@@ -94,8 +94,8 @@ FloatingGemPickup::FloatingGemPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const
     PlaceContents(kContents[m_contentsKind].bundle);
 
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_holder, world, this, 0.0f, 0,
-                                                         kFloatingGemPickupMask, false, "world_collision");
+        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(
+            world, this, tbAnimShapeBodyDef(position, m_holder, "world_collision").Filter(0, kFloatingGemPickupMask));
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetContactListener(this);

@@ -74,8 +74,11 @@ WallGem::WallGem(tbEnv* env, tbSpawnPoint* spawnPoint, f32 facing, const tbVecto
     m_sprite->SetSpeed(0.0f);
     m_sprite->SetFrame(m_gemType);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
-        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(position, m_sprite, world, this, 0.0f, 1, 0, true,
-                                                         m_tall ? "world_collision_tall" : "world_collision");
+        m_body = tbPhysicsUtils::CreateBodyFromAnimShape(
+            world, this,
+            tbAnimShapeBodyDef(position, m_sprite, m_tall ? "world_collision_tall" : "world_collision")
+                .Filter(1, 0)
+                .Static());
         if (m_body) {
             m_body->SetUnitMass();
             m_body->SetContactListener(this);

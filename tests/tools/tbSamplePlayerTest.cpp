@@ -30,10 +30,12 @@ std::vector<int32> FlatThrough(const tbAnbBundleWriter::Picture& p) {
     std::vector<int32> flat;
     std::vector<uint32> row(8);
     for (int32 palette = 0; palette < kPaletteCount; ++palette) {
-        // The sepia copy of the global palette tones whole scenes, and the damage palette
-        // lights a struck figure up for a moment: neither is a hero's look.
+        // The sepia copy of the global palette tones whole scenes, the damage palette lights a
+        // struck figure up for a moment, and the grey one fades a knocked-out fighter's portrait
+        // or a locked fighter's picture: none is a hero's look.
         if (palette == kPalette_GlobalSepia ||
-            std::strcmp(g_paletteTable[palette].path, "palettes/enemy_damage.png") == 0)
+            std::strcmp(g_paletteTable[palette].path, "palettes/enemy_damage.png") == 0 ||
+            std::strcmp(g_paletteTable[palette].path, "palettes/globalPaletteGrey.png") == 0)
             continue;
         for (int32 i = 0; i < 8; ++i) row[size_t(i)] = tbSampleAssets::PaletteRowColour(palette, i);
         std::set<uint32> colours;

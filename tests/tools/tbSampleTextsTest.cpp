@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "tbSampleDataCopy.h"
 #include "tbTempFolder.h"
 #include "ui/tbMenuFormat.h"
+#include "versus/BattleItemTable.h"
 #include "versus/BattleRouletteRules.h"
 #include "versus/BattleUnlocks.h"
 
@@ -382,6 +384,54 @@ TEST(tbSampleTexts, EveryKeyTheGameAsksOfItsMenuTextsHasATextInEveryLanguage) {
     std::string list;
     for (const std::string& line : missing) list += "  " + line + "\n";
     EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a real text:\n" << list;
+}
+
+TEST(tbSampleTexts, EveryRuleItemAndMoveSaysMoreThanItsOwnName) {
+    tbTempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tbSampleDataCopy::Fill(folder.Path(), &error)) << error;
+    AssetManager::Create();
+    AssetManager::GetInstance()->LoadLocalizedText();
+    tbStringTable table;
+    table.Load("loctext/menus.stb", 0);
+    ASSERT_TRUE(table.IsLoaded());
+    const auto text = [&table](const std::string& key) {
+        const char* found = table.GetString(key.c_str());
+        return std::string(found ? found : "");
+    };
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::vector<std::string> bare;
+    // A description that only gives the name back again, or nothing more, tells a player nothing.
+    const auto check = [&](const std::string& nameKey, const std::string& descriptionKey, bool required) {
+        const std::string name = text(nameKey), description = text(descriptionKey);
+        if (description.empty() && !required) return;
+        const std::string n = lower(name), d = lower(description);
+        if (d.empty() || d == n || d == n + "." || d.size() <= n.size())
+            bare.push_back(nameKey + " \"" + name + "\": \"" + description + "\"");
+    };
+    for (int32 rule = 1; rule < BattleRouletteRules::kRuleCount; ++rule) {
+        const std::string key = BattleRouletteRules::Get(rule).key;
+        check(key, key + "_desc", true);
+    }
+    for (int32 row = 0; row < BattleItemTable::kItemCount; ++row) {
+        const std::string key = BattleItemTable::Get(row)->nameKey;
+        check(key, key + "_desc", false);
+    }
+    for (const BattleMoveTable::Record& record : BattleMoveTable::kMoveTable) {
+        for (const BattleMoveTable::Move& move : record.moves) {
+            if (!move.name) break;
+            if (move.description && *move.description && lower(text(move.description)) == lower(text(move.name)))
+                bare.push_back(std::string(move.name) + ": its description is its name");
+        }
+    }
+    table.Release();
+    AssetManager::Destroy();
+    std::string list;
+    for (const std::string& line : bare) list += "  " + line + "\n";
+    EXPECT_TRUE(bare.empty()) << list;
 }
 
 TEST(tbSampleTexts, EveryButtonGlyphInTheTextsNamesAnActionTheControlsBind) {

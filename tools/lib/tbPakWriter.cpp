@@ -138,8 +138,10 @@ std::vector<uint8> tbPakWriter::Build() const {
         tbBytes::WriteU32(&out[at], uint32(file.data.size()));
         tbBytes::WriteU32(&out[at + tbPakFile::kEntryCheckOffset],
                           tbPakFile::EntryCheck(file.data.data(), uint32(file.data.size())));
-        tbBytes::WriteU32(&out[at + 16], file.hash);
-        tbBytes::WriteU32(&out[at + 20], (file.copy || IsListed(file.path)) ? 1u : 0u);
+        tbBytes::WriteU32(&out[at + tbPakFile::kEntryHashOffset], file.hash);
+        tbBytes::WriteU32(&out[at + tbPakFile::kEntryFlagsOffset],
+                          (file.copy || IsListed(file.path)) ? tbPakFile::kEntryFlag_Copy : 0u);
+        tbBytes::WriteU32(&out[at + tbPakFile::kEntryHeaderCheckOffset], tbPakFile::EntryHeaderCheck(&out[at]));
         if (!file.data.empty()) std::memcpy(&out[at + kEntryHeaderSize], file.data.data(), file.data.size());
     }
     return out;

@@ -42,6 +42,14 @@ constexpr int kPaletteWidth = 16;
 constexpr int kPaletteColours = 8;
 constexpr uint32 kTerminator = 0xFF00FF00u;
 constexpr const char* kDamageFlashPath = "palettes/enemy_damage.png";
+constexpr const char* kGreyPalettePath = "palettes/globalPaletteGrey.png";
+
+// The colour's brightness as a grey, kept opaque as it was.
+uint32 Grey(uint32 c) {
+    const uint32 r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    const uint32 shade = (r * 299 + g * 587 + b * 114) / 1000;
+    return (c & 0xFF000000u) | (shade << 16) | (shade << 8) | shade;
+}
 
 uint32 Sepia(uint32 c) {
     const float r = float(c & 0xFF) / 255.0f, g = float((c >> 8) & 0xFF) / 255.0f, b = float((c >> 16) & 0xFF) / 255.0f;
@@ -65,12 +73,20 @@ std::vector<uint8> EncodeRow(const std::vector<uint32>& row) {
 // through an override changes every sample palette.
 std::vector<uint32> PaletteRow(int index) {
     std::vector<uint32> row(kPaletteWidth, 0xFF000000u);
+    const bool grey =
+        index >= 0 && index < kPaletteCount && std::strcmp(g_paletteTable[index].path, kGreyPalettePath) == 0;
     const bool global = index == kPalette_Global || index == kPalette_GlobalSepia;
-    const int count = global ? kPaletteWidth - 1 : kPaletteColours;
+    const int count = global || grey ? kPaletteWidth - 1 : kPaletteColours;
     for (int i = 0; i < count; ++i) {
         const uint32 c = global ? tbSampleAssets::PaletteColour(i)
                                 : tbSampleAssets::PaletteColour((index + i) % (kPaletteWidth - 1));
         row[i] = index == kPalette_GlobalSepia ? Sepia(c) : c;
+    }
+    // The grey palette is the global one in greys, place for place: what is remapped through it
+    // (a knocked-out fighter's plate portrait, a locked fighter's picture) keeps its shading and
+    // loses its colour, instead of taking the colours of some other palette.
+    if (grey) {
+        for (int i = 0; i < count; ++i) row[size_t(i)] = Grey(tbSampleAssets::PaletteColour(i));
     }
     // The damage palette is the flash a struck enemy and a knocked-out fighter show: white
     // and light greys, so that the shape reads as the same figure lit up by the blow. Shifted

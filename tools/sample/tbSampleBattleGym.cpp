@@ -64,6 +64,19 @@ Writer::Picture Pose(int32 w, int32 h, int32 stride, int32 eyeRow, int32 reach) 
 
 int32 Standing(Writer& w, const Writer::Picture& p) { return w.AddFrame(p, -kFighterW * 0.5f, -f32(p.height)); }
 
+/// The winner's cheer: both arms thrown up over the head, drawn standing or `hop` pixels up, so
+/// that a celebration reads as a jump for joy and not as the idle pose's breathing.
+int32 Cheering(Writer& w, int32 hop) {
+    constexpr int32 kArm = 8;
+    const Writer::Picture body = Pose(kFighterW, kFighterH, 0, 5, 0);
+    Writer::Picture p = Writer::SolidPicture(kFighterW, kFighterH + kArm, 0);
+    for (int32 y = 0; y < kArm; ++y) {
+        for (int32 x : {0, 1, kFighterW - 2, kFighterW - 1}) p.pixels[size_t(y * kFighterW + x)] = kTrimColour;
+    }
+    std::copy(body.pixels.begin(), body.pixels.end(), p.pixels.begin() + kArm * kFighterW);
+    return w.AddFrame(p, -kFighterW * 0.5f, -f32(p.height + hop));
+}
+
 void Loop(Writer& w, const char* name, std::initializer_list<int32> frames, f32 seconds,
           std::initializer_list<Node> nodes = {}) {
     const int32 s = w.AddSequence(name);
@@ -386,8 +399,10 @@ void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& o
                                                 "parryAttack",    "parryAttackIntro",
                                                 "parryAttackAir", "getHit",
                                                 "stunned"};
+    // A winner cheers in the arena, on the tally and in the story's scenes alike.
+    if (!ownSequence("celebrate")) Loop(w, "celebrate", {Cheering(w, 0), Cheering(w, 6), Cheering(w, 4)}, 0.12f);
     for (const char* pose : tbSampleBattleCinema::StoryPoses()) {
-        if (ownSequence(pose)) continue;
+        if (ownSequence(pose) || std::strcmp(pose, "celebrate") == 0) continue;
         if (std::find_if(std::begin(kOwnSequences), std::end(kOwnSequences),
                          [pose](const char* own) { return std::strcmp(own, pose) == 0; }) != std::end(kOwnSequences)) {
             continue;
@@ -398,8 +413,8 @@ void AddFighterSequences(tbAnbBundleWriter& w, const std::vector<std::string>& o
     // The match's own poses: the taunts, the celebration, the line-up stances, the tally's
     // defeats and the story's game over, where the beaten fall and land.
     const auto story = tbSampleBattleCinema::StoryPoses();
-    for (const char* pose : {"taunt", "tauntIntro", "tauntUp", "celebrate", "hatlessIdle", "idleStanding", "idleDown",
-                             "death", "cry", "deathLand"}) {
+    for (const char* pose :
+         {"taunt", "tauntIntro", "tauntUp", "hatlessIdle", "idleStanding", "idleDown", "death", "cry", "deathLand"}) {
         if (ownSequence(pose)) continue;
         if (std::find_if(story.begin(), story.end(), [pose](const char* p) { return std::strcmp(p, pose) == 0; }) !=
             story.end()) {

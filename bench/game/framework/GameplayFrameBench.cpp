@@ -381,6 +381,26 @@ void BM_FirstStageLayerPixels(benchmark::State& state) {
     state.counters["layer_pixels_cut"] = double(covered[1]);
 }
 
+/// Not a timing: one frame of the enemy gym, in play, with every draw's pixels counted.
+void BM_EnemyGymDrawPixels(benchmark::State& state) {
+    tbBenchDevice device("GameplayFrameBench", (int)state.range(0), (int)state.range(1));
+    tbRenderDevice* rd = tbRenderDevice::GetInstance();
+    GymGame game(device.Folder());
+    if (!Started(state, game)) return;
+    if (!game.Enter(rd, GAMESTATE_ENEMY_GYM)) {
+        state.SkipWithError("the scene never started");
+        return;
+    }
+    ScenePlay play(rd, true);
+    for (int i = 0; i < kWarmUpFrames; ++i) play();
+    for (auto _ : state) {
+        tbDrawCoverage::Begin(1600, 900);
+        play();
+        tbDrawCoverage::End();
+        std::fprintf(stderr, "%s", tbDrawCoverage::Format().c_str());
+    }
+}
+
 // A scene's run builds the sample data and boots the level: a fixed number of frames keeps it
 // to one run, four seconds of play. Both window sizes: the main target shown as it is, and
 // stretched by 1.2.
@@ -462,5 +482,6 @@ BENCHMARK(BM_EnemyGymFrameClearCopiesInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FirstStageLayerPixels)->Args({1600, 900})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyGymDrawPixels)->Args({1600, 900})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,6 +68,17 @@ void tbAnimRenderObject::Draw() {
     if (!spriteFirst) DrawOnce(tint, add, tbVector3());
 }
 
+void tbAnimRenderObject::AddCoverage(const tbMatrix4& wvp, bool tintUsed, uint32 tint) const {
+    if (!tbDrawCoverage::IsOn()) return;
+    tbDrawCoverage::AddQuads(
+        tbDrawCoverage::Quads("figures", wvp, m_texture)
+            .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex, m_vertexCount)
+            .Discards(m_opaque == 0)
+            .Indexed(m_palette != nullptr)
+            .TintAlpha(tintUsed ? tint >> 24 : 255u)
+            .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
+}
+
 void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3& offset) {
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
     tbCamera* camera = pass->GetCamera(m_cameraIndex);
@@ -114,6 +125,12 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
     quads.nearest = m_nearest != 0;
     quads.indexed = m_palette != nullptr;
     tbKeptTexelDraw kept(quads);
+    if (kept.OutOfSight()) {
+        // Nothing of it reaches the target: none of the state below would serve a draw. A
+        // scene's figures off screen are most of its figures.
+        AddCoverage(wvp, tintUsed, tint);
+        return;
+    }
     const bool opaque = m_opaque != 0 || (kept.NoneClear() && m_palette == nullptr);
     m_shader = tbShader::GetAnimShader(tintUsed, m_paletteCycleStart > 1.0f, m_palette != nullptr, opaque, addUsed);
     m_shader->Bind();
@@ -144,15 +161,7 @@ void tbAnimRenderObject::DrawOnce(uint32 tint, uint32 addColour, const tbVector3
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
     kept.Draw();
-    if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads(
-            tbDrawCoverage::Quads("figures", wvp, m_texture)
-                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), m_firstVertex, m_vertexCount)
-                .Discards(m_opaque == 0)
-                .Indexed(m_palette != nullptr)
-                .TintAlpha(tintUsed ? tint >> 24 : 255u)
-                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
-    }
+    AddCoverage(wvp, tintUsed, tint);
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);
         glDisable(GL_STENCIL_TEST);

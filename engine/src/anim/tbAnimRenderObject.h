@@ -46,4 +46,6 @@ public:
 
 private:
     void DrawOnce(uint32 tint, uint32 addColour, const tbVector3& offset);
+    /// The draw's quads counted where the coverage counts are on.
+    void AddCoverage(const tbMatrix4& wvp, bool tintUsed, uint32 tint) const;
 };

@@ -123,6 +123,17 @@ int32 tbParticleEffectAnimRenderer::FindSequenceIndex(const char* name) const {
     return -1;
 }
 
+void tbParticleEffectAnimRenderer::AddCoverage(const tbMatrix4& wvp, int32 indexCount, uint32 tintAlpha) const {
+    if (!tbDrawCoverage::IsOn()) return;
+    tbDrawCoverage::AddQuads(
+        tbDrawCoverage::Quads("particles", wvp, m_texture)
+            .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indexCount / 6 * 4)
+            .Discards(true)
+            .Indexed(m_palette != nullptr)
+            .TintAlpha(tintAlpha)
+            .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
+}
+
 void tbParticleEffectAnimRenderer::Draw() {
     if (!m_vertexBuffer || m_vertexBuffer->GetVertexCount() == 0 || !m_texture) return;
     const tbRenderPass* pass = tbRenderPass::GetCurrent();
@@ -163,6 +174,11 @@ void tbParticleEffectAnimRenderer::Draw() {
     quads.wvp = &wvp;
     quads.texture = m_palette == nullptr && (!addUsed || (m_addColour >> 24) == 0) ? m_texture : nullptr;
     tbKeptTexelDraw kept(quads);
+    if (kept.OutOfSight()) {
+        // None of the state below would serve a draw.
+        AddCoverage(wvp, indexCount, tintUsed ? tint >> 24 : 255u);
+        return;
+    }
     tbShader::GetAnimShader(tintUsed, false, m_palette != nullptr, kept.NoneClear(), addUsed)->Bind();
 
     tbRenderDeviceGL::BindVertexBuffer(m_vertexBuffer);
@@ -187,15 +203,7 @@ void tbParticleEffectAnimRenderer::Draw() {
         glStencilFunc(GL_EQUAL, 0, 0xff);
     }
     kept.Draw();
-    if (tbDrawCoverage::IsOn()) {
-        tbDrawCoverage::AddQuads(
-            tbDrawCoverage::Quads("particles", wvp, m_texture)
-                .Vertices(m_vertexBuffer->GetData(), m_vertexBuffer->GetStride(), 0, indexCount / 6 * 4)
-                .Discards(true)
-                .Indexed(m_palette != nullptr)
-                .TintAlpha(tintUsed ? tint >> 24 : 255u)
-                .Blending(glIsEnabled(GL_BLEND) == GL_TRUE));
-    }
+    AddCoverage(wvp, indexCount, tintUsed ? tint >> 24 : 255u);
     if (m_stencilMasked) {
         glStencilFunc(GL_ALWAYS, 0, 0);
         glDisable(GL_STENCIL_TEST);

@@ -64,5 +64,7 @@ public:
     uint8 m_computeBounds = 0;  ///< the owner derives the bounds from the vertices it writes
 
 private:
+    /// The draw's quads counted where the coverage counts are on.
+    void AddCoverage(const tbMatrix4& wvp, int32 indexCount, uint32 tintAlpha) const;
     const tbTexture* m_sharedPalette = nullptr;
 };

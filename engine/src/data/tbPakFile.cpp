@@ -1,6 +1,7 @@
 #include "data/tbPakFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/tbAssert.h"
@@ -13,7 +14,15 @@
 #include "data/tbFileReader.h"
 
 struct tbPakFile::Record {
-    enum Check : uint8 { kCheck_Whole, kCheck_Damaged };
+    // Why an entry is not served, in the order they are checked.
+    enum Check : uint8 { kCheck_Whole, kCheck_Header, kCheck_Flags, kCheck_Bytes, kCheck_Count };
+    // What each check that fails says, in the archive's line and in the read that misses the file.
+    static constexpr const char* kWhy[kCheck_Count] = {
+        "",
+        "whose name hash or flags do not match their check",
+        "with flags this reader does not know",
+        "whose bytes do not match their check",
+    };
     uint32 hash = 0;
     const uint8* entry = nullptr;
     const tbPakFile* owner = nullptr;
@@ -112,23 +121,32 @@ bool tbPakFile::Register() {
     if (!m_records) return false;
     m_recordCount = count;
     tbList* registry = Registry();
-    uint32 damaged = 0;
+    uint32 damaged[Record::kCheck_Count] = {};
     for (uint32 i = 0; i < count; ++i) {
         const uint8* entry = m_block + tbBytes::ReadU64(m_block + table + 8 * uint64(i));
         Record& record = m_records[i];
-        record.hash = tbBytes::ReadU32(entry + 16);
+        record.hash = tbBytes::ReadU32(entry + kEntryHashOffset);
         record.entry = entry;
         record.owner = this;
         // Checked here, while the block is fresh from the disk, so that damage to an entry no
         // run happens to read is still told with the archive's name.
-        record.check = IsIntact(entry) ? Record::kCheck_Whole : Record::kCheck_Damaged;
-        if (record.check == Record::kCheck_Damaged) ++damaged;
+        record.check = CheckEntry(entry);
+        ++damaged[record.check];
         record.node.SetPayload(&record);
         registry[record.hash & (kRegistryBuckets - 1)].PushBack(&record.node);
     }
-    if (damaged > 0) {
-        tbFileFault::Report(m_name, "is damaged: %u of its %u files do not match their check and are not read", damaged,
-                            count);
+    if (damaged[Record::kCheck_Whole] < count) {
+        // One line for the archive, however many of its entries are damaged and how.
+        char why[160] = "";
+        size_t used = 0;
+        for (uint8 check = Record::kCheck_Header; check < Record::kCheck_Count; ++check) {
+            if (damaged[check] == 0 || used >= sizeof(why)) continue;
+            const int written = std::snprintf(why + used, sizeof(why) - used, "%s%u %s", used ? ", " : "",
+                                              damaged[check], Record::kWhy[check]);
+            if (written > 0) used += size_t(written);
+        }
+        tbFileFault::Report(m_name, "is damaged: %u of its %u files are not read: %s",
+                            count - damaged[Record::kCheck_Whole], count, why);
     }
     return true;
 }
@@ -159,7 +177,7 @@ namespace {
 void ReadEntry(const uint8* entry, tbPakFile::Entry* out) {
     if (!out) return;
     out->size = tbBytes::ReadU32(entry);
-    out->flags = tbBytes::ReadU32(entry + 20);
+    out->flags = tbBytes::ReadU32(entry + tbPakFile::kEntryFlagsOffset);
     out->data = entry + tbPakFile::kEntryHeaderSize;
 }
 
@@ -175,16 +193,28 @@ const char* tbPakFile::CheckSignature(const uint8* block, uint32 size) {
 
 uint32 tbPakFile::EntryCheck(const uint8* data, uint32 size) { return tbHash::hashlittle(data, size, kNameHashSeed); }
 
-bool tbPakFile::IsIntact(const uint8* entry) {
+uint32 tbPakFile::EntryHeaderCheck(const uint8* header) {
+    uint8 words[kEntryHeaderSize];
+    std::memcpy(words, header, sizeof(words));
+    tbBytes::WriteU32(words + kEntryHeaderCheckOffset, 0);
+    return tbHash::hashlittle(words, sizeof(words), kNameHashSeed);
+}
+
+uint8 tbPakFile::CheckEntry(const uint8* entry) {
+    // The header first: a damaged size or flag word makes the rest meaningless.
+    if (tbBytes::ReadU32(entry + kEntryHeaderCheckOffset) != EntryHeaderCheck(entry)) return Record::kCheck_Header;
+    if ((tbBytes::ReadU32(entry + kEntryFlagsOffset) & ~kEntryFlags_Known) != 0) return Record::kCheck_Flags;
     const uint32 size = tbBytes::ReadU32(entry);
-    return tbBytes::ReadU32(entry + kEntryCheckOffset) == EntryCheck(entry + kEntryHeaderSize, size);
+    if (tbBytes::ReadU32(entry + kEntryCheckOffset) != EntryCheck(entry + kEntryHeaderSize, size))
+        return Record::kCheck_Bytes;
+    return Record::kCheck_Whole;
 }
 
 bool tbPakFile::IsWhole(const Record& record, const char* path) {
     if (record.check == Record::kCheck_Whole) return true;
     // The archive told its damage when it loaded; the read that misses the file names it.
-    tbFileFault::Report(path, "is damaged in the archive \"%s\": its bytes do not match their check",
-                        record.owner ? record.owner->m_name : "");
+    tbFileFault::Report(path, "is damaged in the archive \"%s\": an entry %s", record.owner ? record.owner->m_name : "",
+                        Record::kWhy[record.check]);
     return false;
 }
 

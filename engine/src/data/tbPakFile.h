@@ -18,14 +18,24 @@ public:
     static constexpr uint32 kVersionOffset = 28;
     static constexpr uint32 kSignedHeaderSize = 32;
     static constexpr uint32 kMagic = 0x4B504254u;  // "TBPK"
-    static constexpr uint32 kVersion = 1;
+    /// Version 2 added the entry header's check.
+    static constexpr uint32 kVersion = 2;
     static constexpr uint32 kEntryHeaderSize = 32;
     /// Each entry keeps a hash of its bytes in a word the table walk does not read: an entry
     /// whose bytes no longer match is told when the archive loads and is not served (its path
     /// reads as missing).
     static constexpr uint32 kEntryCheckOffset = 4;
+    /// The entry's name hash and flags are not covered by that check, and the entry does not
+    /// keep its name to hash again: a second word holds a hash of the entry's header (with this
+    /// word read as zero), so that a changed name hash or flag word is told the same way.
+    static constexpr uint32 kEntryHeaderCheckOffset = 8;
+    static constexpr uint32 kEntryHashOffset = 16;
+    static constexpr uint32 kEntryFlagsOffset = 20;
     /// Entry flag: every whole-file read gets its own copy instead of the archive's bytes.
     static constexpr uint32 kEntryFlag_Copy = 1u;
+    /// Every flag this reader knows; an entry with another set is not read, since reading it
+    /// in place could be wrong for it.
+    static constexpr uint32 kEntryFlags_Known = kEntryFlag_Copy;
 
     /// One registered file as whole-file reads see it.
     struct Entry {
@@ -74,13 +84,15 @@ public:
     static bool FindEntryByHash(uint32 hash, Entry* out);
     /// The hash an entry's bytes are checked against (tools write it).
     static uint32 EntryCheck(const uint8* data, uint32 size);
+    /// The hash an entry's header is checked against, from its 32 bytes (tools write it).
+    static uint32 EntryHeaderCheck(const uint8* header);
 
     /// Null when the block begins as an archive of this version, else what is wrong.
     static const char* CheckSignature(const uint8* block, uint32 size);
 
 private:
     struct Record;
-    static bool IsIntact(const uint8* entry);
+    static uint8 CheckEntry(const uint8* entry);
     static bool IsWhole(const Record& record, const char* path);
     static bool FindEntry(uint32 hash, const char* path, Entry* out);
     bool Adopt(const char* name, void* block, uint32 size);

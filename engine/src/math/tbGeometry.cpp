@@ -6,8 +6,8 @@
 #include "math/tbQuaternion.h"
 #include "math/tbVector3.h"
 
-void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0, const tbVector3& b1,
-                                tbVector3& point, f32& s, f32& t) {
+tbSegmentsClosest ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0,
+                                             const tbVector3& b1) {
     const tbVector3 d1 = a1 - a0;
     const tbVector3 d2 = b1 - b0;
     const tbVector3 r = a0 - b0;
@@ -19,9 +19,11 @@ void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const 
     const f32 sRaw = (b * f - c * e) / (a * e - b * b);
     // t is taken from the unclamped s on purpose: callers rely on this pairing.
     const f32 tRaw = (f + b * sRaw) / e;
-    s = ClampF(sRaw, 0.0f, 1.0f);
-    t = ClampF(tRaw, 0.0f, 1.0f);
-    point = a0 + d1 * s;
+    tbSegmentsClosest closest;
+    closest.s = ClampF(sRaw, 0.0f, 1.0f);
+    closest.t = ClampF(tRaw, 0.0f, 1.0f);
+    closest.point = a0 + d1 * closest.s;
+    return closest;
 }
 
 bool IntersectSegments2D(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0, const tbVector3& b1,

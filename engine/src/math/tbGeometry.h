@@ -1,14 +1,21 @@
 #pragma once
 
 #include "core/tbTypes.h"
+#include "math/tbVector3.h"
 
 struct tbQuaternion;
-struct tbVector3;
 
-/// Closest points of two segments: s and t are the clamped parameters on a and b, point
-/// lies on a. Parallel or degenerate segments divide by zero; callers avoid them.
-void ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0, const tbVector3& b1,
-                                tbVector3& point, f32& s, f32& t);
+/// Where two segments come closest: s and t are the clamped parameters on a and b, point lies on a.
+struct tbSegmentsClosest {
+    tbVector3 point;
+    f32 s = 0.0f;
+    f32 t = 0.0f;
+};
+
+/// Closest points of segments a0-a1 and b0-b1. Parallel or degenerate segments divide by zero;
+/// callers avoid them.
+tbSegmentsClosest ClosestPointSegmentSegment(const tbVector3& a0, const tbVector3& a1, const tbVector3& b0,
+                                             const tbVector3& b1);
 
 /// 2D crossing of two segments (x and y); point and s (the parameter on a) are written only
 /// on a hit. Parallel segments never cross.

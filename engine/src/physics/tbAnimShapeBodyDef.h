@@ -7,7 +7,8 @@ class tbAnimComponent;
 
 /// A body whose box is a rectangle node of an animation's current frame, each value named at
 /// the call: where it stands (the bottom centre of the box), the animation and the node's name;
-/// the rest has defaults: no gravity, priority 0 and the box's half extents kept to itself.
+/// the rest has defaults: no gravity, priority 0 and the box's half extents kept to itself, and
+/// for a plain rigid body filter category and mask 0, dynamic.
 struct tbAnimShapeBodyDef {
     tbAnimShapeBodyDef(const tbVector3& at, tbAnimComponent* from, const char* node)
         : position(at), anim(from), shapeName(node) {}
@@ -27,11 +28,26 @@ struct tbAnimShapeBodyDef {
         outHalfExtents = out;
         return *this;
     }
+    /// A rigid body's collision category bits and the categories it collides with (a character
+    /// takes its filter from the character manager instead).
+    tbAnimShapeBodyDef& Filter(uint32 categoryBits, uint32 maskBits) {
+        category = categoryBits;
+        mask = maskBits;
+        return *this;
+    }
+    /// A static rigid body never moves; a dynamic one does.
+    tbAnimShapeBodyDef& Static(bool on = true) {
+        isStatic = on;
+        return *this;
+    }
 
     tbVector3 position;
     tbAnimComponent* anim;
     const char* shapeName;
     f32 gravityFactor = 0.0f;
-    uint32 priority = 0;
+    uint32 priority = 0;  ///< characters only
     tbVector3* outHalfExtents = nullptr;
+    uint32 category = 0;    ///< rigid bodies only
+    uint32 mask = 0;        ///< rigid bodies only
+    bool isStatic = false;  ///< rigid bodies only
 };

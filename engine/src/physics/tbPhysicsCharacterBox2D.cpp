@@ -332,7 +332,7 @@ private:
         tbPhysicsCharacterBox2D* otherCharacter = AsCharacter(other);
         const b2Transform otherXf = TransformOf(fixture, otherCharacter);
         const tbTimeOfImpact::Result toi =
-            tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), 0, otherXf, CastSlop());
+            tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), otherXf, CastSlop());
         if (toi.state != tbTimeOfImpact::kTouching || !(toi.t < 1.0f)) return;
 
         b2Vec2 n = toi.pointB - toi.pointA;
@@ -490,7 +490,7 @@ private:
 
         const b2Transform otherXf = TransformOf(fixture, other);
         const tbTimeOfImpact::Result toi =
-            tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), 0, otherXf, CastSlop());
+            tbTimeOfImpact::Compute(own->GetShape(), start, motion, fixture->GetShape(), otherXf, CastSlop());
         const bool touching = toi.state == tbTimeOfImpact::kTouching && toi.t < 1.0f;
         const bool overlapped = pushOverlapped && toi.state == tbTimeOfImpact::kOverlapped;
         if (!touching && !overlapped) return;

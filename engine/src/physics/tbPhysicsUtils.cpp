@@ -112,17 +112,20 @@ tbPhysicsCharacterBox2D* tbPhysicsUtils::CreateCharacterFromAnimShape(tbPhysicsW
     return character;
 }
 
-tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
-                                                                 tbPhysicsWorldComponent* world, tbActor* owner,
-                                                                 f32 gravityScale, uint32 category, uint32 mask,
-                                                                 bool isStatic, const char* shapeName) {
+tbPhysicsComponentBox2D* tbPhysicsUtils::CreateBodyFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                                 const tbAnimShapeBodyDef& def) {
+    tbAnimComponent* anim = def.anim;
     tbVector3 half, offset;
-    if (!ReadAnimShape(anim, owner, shapeName, &half, &offset)) {
-        ReportMissingShape(anim, shapeName);
+    if (!ReadAnimShape(anim, owner, def.shapeName, &half, &offset)) {
+        ReportMissingShape(anim, def.shapeName);
         return nullptr;
     }
-    tbPhysicsComponentBox2D* body = CreateBoxBody(
-        world, owner, tbBoxBodyDef(position, half).Gravity(gravityScale).Filter(category, mask).Static(isStatic));
+    if (def.outHalfExtents) *def.outHalfExtents = half;
+    tbPhysicsComponentBox2D* body = CreateBoxBody(world, owner,
+                                                  tbBoxBodyDef(def.position, half)
+                                                      .Gravity(def.gravityFactor)
+                                                      .Filter(def.category, def.mask)
+                                                      .Static(def.isStatic));
     if (body) anim->SetOffset(anim->GetOffset() - offset);
     return body;
 }

@@ -24,11 +24,10 @@ public:
     /// has no such rectangle.
     static tbPhysicsCharacterBox2D* CreateCharacterFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
                                                                  const tbAnimShapeBodyDef& def);
-    /// The same box as a plain rigid body (CreateBoxBody).
-    static tbPhysicsComponentBox2D* CreateBodyFromAnimShape(const tbVector3& position, tbAnimComponent* anim,
-                                                            tbPhysicsWorldComponent* world, tbActor* owner,
-                                                            f32 gravityScale, uint32 category, uint32 mask,
-                                                            bool isStatic, const char* shapeName);
+    /// The same box as a plain rigid body (CreateBoxBody) centred at `def.position`, with the
+    /// def's filter and gravity share; null, with a log line, when the frame has no such rectangle.
+    static tbPhysicsComponentBox2D* CreateBodyFromAnimShape(tbPhysicsWorldComponent* world, tbActor* owner,
+                                                            const tbAnimShapeBodyDef& def);
     /// While set, the shape factories above keep both parts of the node's offset non-negative;
     /// game code sets it around one object's construction.
     static void SetPositiveShapeOffsets(bool on) { s_positiveShapeOffsets = on; }

@@ -10,8 +10,7 @@ constexpr int32 kMaxIterations = 64;
 }
 
 tbTimeOfImpact::Result tbTimeOfImpact::Compute(const b2Shape* moving, const b2Transform& start, const b2Vec2& motion,
-                                               const b2Shape* still, int32 stillChild,
-                                               const b2Transform& stillTransform, f32 slop) {
+                                               const b2Shape* still, const b2Transform& stillTransform, f32 slop) {
     if (slop <= 0.0f) slop = kDefaultSlop;
     const f32 totalRadius = moving->m_radius + still->m_radius;
     const f32 target = std::max(slop, totalRadius - 3.0f * slop);
@@ -19,7 +18,7 @@ tbTimeOfImpact::Result tbTimeOfImpact::Compute(const b2Shape* moving, const b2Tr
 
     b2DistanceInput input;
     input.proxyA.Set(moving, 0);
-    input.proxyB.Set(still, stillChild);
+    input.proxyB.Set(still, 0);
     input.transformB = stillTransform;
     input.useRadii = false;
     b2SimplexCache cache;

@@ -24,7 +24,8 @@ public:
         b2Vec2 pointB = b2Vec2(0.0f, 0.0f);
     };
 
+    /// `moving` from `start` along `motion` against `still` (its first child) at `stillTransform`;
     /// slop 0 means kDefaultSlop.
     static Result Compute(const b2Shape* moving, const b2Transform& start, const b2Vec2& motion, const b2Shape* still,
-                          int32 stillChild, const b2Transform& stillTransform, f32 slop);
+                          const b2Transform& stillTransform, f32 slop);
 };

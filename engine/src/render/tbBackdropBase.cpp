@@ -143,11 +143,15 @@ bool CoveredRange(double a, double b, int32 lo, int32 hi, int32* first, int32* l
     return true;
 }
 
-/// The texel each pixel of [first, last] samples, where coordinate t runs from ta at window
-/// position a to tb at b; false when a centre lies too close to a texel edge (where the clamp
-/// to the texture's edge does not make both sides the same texel). Worked out from the first
-/// pixel on, so that the tiles of a grid, which repeat one another's placement there, share
-/// the last answer (`memo`).
+/// A quad along one axis: texture coordinate t runs from ta at window position a to tb at b.
+struct AxisRun {
+    double a, b, ta, tb;
+};
+
+/// The texel each pixel of [first, last] samples along `run`, into `memo->indices`; false when
+/// a centre lies too close to a texel edge (where the clamp to the texture's edge does not make
+/// both sides the same texel). Worked out from the first pixel on, so that the tiles of a grid,
+/// which repeat one another's placement there, share the last answer.
 struct TexelMemo {
     double a = 0.0, b = 0.0, ta = 0.0, tb = 0.0;
     int32 size = 0, count = -1;
@@ -155,11 +159,10 @@ struct TexelMemo {
     std::vector<int32> indices;
 };
 
-bool TexelIndices(double a, double b, double ta, double tb, int32 size, int32 first, int32 last, TexelMemo* memo,
-                  const std::vector<int32>** out) {
-    const double ra = a - double(first), rb = b - double(first);
+bool TexelIndices(const AxisRun& run, int32 size, int32 first, int32 last, TexelMemo* memo) {
+    const double ta = run.ta, tb = run.tb;
+    const double ra = run.a - double(first), rb = run.b - double(first);
     const int32 count = last - first + 1;
-    *out = &memo->indices;
     if (memo->count == count && memo->a == ra && memo->b == rb && memo->ta == ta && memo->tb == tb &&
         memo->size == size) {
         return memo->ok;
@@ -253,8 +256,8 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
     }
     TexelMemo columnMemo, rowMemo;
     std::vector<uint32> expanded;  // one texel row, magnified to the quad's columns
-    const std::vector<int32>* columnsOut = nullptr;
-    const std::vector<int32>* rowsOut = nullptr;
+    const std::vector<int32>& columns = columnMemo.indices;
+    const std::vector<int32>& rows = rowMemo.indices;
     for (int32 q = 0; q < quads; ++q) {
         if (marked) {
             const PixelRect& r = planned->rects[size_t(q)];
@@ -299,8 +302,8 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
             planned->inBase[size_t(q)] = 1;
             continue;
         }
-        if (!TexelIndices(x0, x1, ua, ub, tw, cx0, cx1, &columnMemo, &columnsOut) ||
-            !TexelIndices(y0, y1, va, vb, th, cy0, cy1, &rowMemo, &rowsOut)) {
+        if (!TexelIndices({x0, x1, ua, ub}, tw, cx0, cx1, &columnMemo) ||
+            !TexelIndices({y0, y1, va, vb}, th, cy0, cy1, &rowMemo)) {
             continue;
         }
         planned->inBase[size_t(q)] = 1;
@@ -308,10 +311,10 @@ void PaintLayer(Planned* planned, uint8* image, int32 width, const int32* clip, 
         if (!marked) {
             std::vector<int32>& texels = *planned->texels;
             planned->texelAt[size_t(q)] = uint32(texels.size());
-            texels.insert(texels.end(), columnsOut->begin(), columnsOut->end());
-            texels.insert(texels.end(), rowsOut->begin(), rowsOut->end());
+            texels.insert(texels.end(), columns.begin(), columns.end());
+            texels.insert(texels.end(), rows.begin(), rows.end());
         }
-        const QuadSamples samples = {*columnsOut, *rowsOut, cx0, cy0};
+        const QuadSamples samples = {columns, rows, cx0, cy0};
         const PaintedPicture picture = {image, width};
         if (!only) {
             PaintQuadPart(layer, samples, {cx0, cy0, cx1, cy1}, picture, &expanded);

@@ -33,6 +33,17 @@ struct Box {
     int32 x0, y0, x1, y1;  ///< inclusive pixels
 };
 
+/// A run of pixels or texels along one axis, both ends included; -1, -1 for none.
+struct TexelSpan {
+    int32 first, last;
+};
+
+/// How a texture's texels are laid out: bytes per texel, and the byte whose 0 marks a clear one.
+struct TexelLayout {
+    int32 bytes;
+    int32 keyByte;
+};
+
 /// Per quad of the draw being weighed: its boxes in s_boxes (count -1: drawn whole).
 struct QuadBoxes {
     int32 first;
@@ -80,7 +91,7 @@ int32 Clamp(double t, int32 size) {
 /// The pixels whose centres may lie where texture coordinate t (running linearly from ta at
 /// window position a to tb at b) is within [lo, hi], a pixel to spare at each side; the
 /// quad's own pixels where t does not change along it.
-void PixelSpan(double a, double b, double ta, double tb, double lo, double hi, int32* first, int32* last) {
+TexelSpan PixelSpan(double a, double b, double ta, double tb, double lo, double hi) {
     double p0 = std::min(a, b), p1 = std::max(a, b);
     if (ta != tb) {
         const double pa = a + (lo - ta) * (b - a) / (tb - ta);
@@ -88,16 +99,18 @@ void PixelSpan(double a, double b, double ta, double tb, double lo, double hi, i
         p0 = std::max(p0, std::min(pa, pb));
         p1 = std::min(p1, std::max(pa, pb));
     }
-    *first = int32(std::ceil(p0 - 0.5)) - 1;
-    *last = int32(std::floor(p1 - 0.5)) + 1;
+    return {int32(std::ceil(p0 - 0.5)) - 1, int32(std::floor(p1 - 0.5)) + 1};
 }
 
-/// The first and last texel of [c0, c1] of a row whose key byte is not 0 (-1 for none); true
-/// when some texel there is clear. Sixteen bytes at a time: a figure's texels are looked at on
-/// every draw.
-bool KeptSpan(const uint8* row, int32 c0, int32 c1, int32 texelBytes, int32 keyByte, int32* first, int32* last) {
+/// Widens `kept` (-1, -1 for none so far) to the first and last texel among a row's `columns`
+/// whose key byte is not 0; true when some texel there is clear. Sixteen bytes at a time: a
+/// figure's texels are looked at on every draw.
+bool KeptSpan(const uint8* row, TexelSpan columns, TexelLayout texel, TexelSpan* kept) {
+    const int32 texelBytes = texel.bytes, keyByte = texel.keyByte, c1 = columns.last;
+    int32* first = &kept->first;
+    int32* last = &kept->last;
     bool anyClear = false;
-    int32 c = c0;
+    int32 c = columns.first;
 #if defined(__SSE2__)
     const int32 lanes = 16 / texelBytes;
     const __m128i zero = _mm_setzero_si128();
@@ -108,11 +121,11 @@ bool KeptSpan(const uint8* row, int32 c0, int32 c1, int32 texelBytes, int32 keyB
         // One bit a texel: set where it is clear.
         const uint32 clear = texelBytes == 4 ? uint32(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero))))
                                              : uint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        const uint32 kept = ~clear & all;
+        const uint32 keptBits = ~clear & all;
         if (clear) anyClear = true;
-        if (!kept) continue;
-        if (*first < 0) *first = c + __builtin_ctz(kept);
-        *last = c + 31 - __builtin_clz(kept);
+        if (!keptBits) continue;
+        if (*first < 0) *first = c + __builtin_ctz(keptBits);
+        *last = c + 31 - __builtin_clz(keptBits);
     }
 #endif
     for (; c <= c1; ++c) {
@@ -127,8 +140,8 @@ bool KeptSpan(const uint8* row, int32 c0, int32 c1, int32 texelBytes, int32 keyB
 }
 
 /// The texture's row summary for the key byte (alpha 3 or index 0), made on first use.
-const RowSummary& Summary(const tbTexture* texture, int32 texelBytes, int32 keyByte) {
-    RowSummary& summary = (*SummariesFor(keyByte))[texture];
+const RowSummary& Summary(const tbTexture* texture, TexelLayout texel) {
+    RowSummary& summary = (*SummariesFor(texel.keyByte))[texture];
     const int32 w = texture->GetWidth(), h = texture->GetHeight();
     if (summary.width == w && summary.height == h && !summary.full.empty()) return summary;
     summary.width = w;
@@ -138,8 +151,10 @@ const RowSummary& Summary(const tbTexture* texture, int32 texelBytes, int32 keyB
     summary.full.assign(size_t(h), 0);
     for (int32 r = 0; r < h; ++r) {
         const uint8* row = texture->GetData() + size_t(r) * size_t(texture->GetPitch());
-        const bool clear =
-            KeptSpan(row, 0, w - 1, texelBytes, keyByte, &summary.first[size_t(r)], &summary.last[size_t(r)]);
+        TexelSpan kept = {-1, -1};
+        const bool clear = KeptSpan(row, {0, w - 1}, texel, &kept);
+        summary.first[size_t(r)] = kept.first;
+        summary.last[size_t(r)] = kept.last;
         summary.full[size_t(r)] = clear ? 0 : 1;
     }
     return summary;
@@ -205,24 +220,22 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         return;
     }
     const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
-    const int32 texelBytes = format == tbTexture::kFormat_RGBA8888 ? 4 : 1;
-    const int32 keyByte = format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0;
+    const TexelLayout texel = {format == tbTexture::kFormat_RGBA8888 ? 4 : 1,
+                               format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0};
     const uint8* texels = texture->GetData();
-    const RowSummary& summary = Summary(texture, texelBytes, keyByte);
-    // The row's texels in [c0, c1] not clear, from the summary where it can say; true when one
-    // there is clear.
-    auto rowSpan = [&](int32 r, int32 c0, int32 c1, int32* a, int32* b) {
+    const RowSummary& summary = Summary(texture, texel);
+    // The row's texels among `columns` not clear, from the summary where it can say; true when
+    // one there is clear.
+    auto rowSpan = [&](int32 r, TexelSpan columns, TexelSpan* kept) {
         if (summary.full[size_t(r)]) {
-            *a = c0;
-            *b = c1;
+            *kept = columns;
             return false;
         }
-        if (c0 == 0 && c1 == tw - 1) {
-            *a = summary.first[size_t(r)];
-            *b = summary.last[size_t(r)];
+        if (columns.first == 0 && columns.last == tw - 1) {
+            *kept = {summary.first[size_t(r)], summary.last[size_t(r)]};
             return true;
         }
-        return KeptSpan(texels + size_t(r) * size_t(pitch), c0, c1, texelBytes, keyByte, a, b);
+        return KeptSpan(texels + size_t(r) * size_t(pitch), columns, texel, kept);
     };
     // A bilinear sample weighs the texel pair either side of its position, half a texel off.
     const double reach = quads.nearest ? 0.0 : 0.5;
@@ -250,18 +263,17 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
             std::min(th - 1, Clamp(std::max(va, vb) * th - reach + kSampleSlack, th) + (reach > 0 ? 1 : 0));
         if (int64(c1 - c0 + 1) * int64(r1 - r0 + 1) > kMaxTexels) return;
 
-        int32 quadX0, quadX1, quadY0, quadY1;
-        PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0, &quadX0, &quadX1);
-        PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0, &quadY0, &quadY1);
-        const Box whole = {quadX0, quadY0, quadX1, quadY1};
+        const TexelSpan quadX = PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0);
+        const TexelSpan quadY = PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0);
+        const Box whole = {quadX.first, quadY.first, quadX.last, quadY.last};
         const int32 first = int32(s_boxes.size());
         if (Area(whole) < kCutGapPixels) {
             // Too small to gain from boxes: only whether any texel is clear, and any kept.
             bool anyKept = false, anyClear = false;
             for (int32 r = r0; r <= r1 && !(anyKept && anyClear); ++r) {
-                int32 a = -1, b = -1;
-                if (rowSpan(r, c0, c1, &a, &b)) anyClear = true;
-                if (a >= 0) anyKept = true;
+                TexelSpan kept = {-1, -1};
+                if (rowSpan(r, {c0, c1}, &kept)) anyClear = true;
+                if (kept.first >= 0) anyKept = true;
             }
             if (anyClear) noneClear = false;
             if (!anyKept) m_anyCut = true;
@@ -270,18 +282,19 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         }
         int64 kept = 0;
         for (int32 r = r0; r <= r1; ++r) {
-            int32 a = -1, b = -1;
-            if (rowSpan(r, c0, c1, &a, &b)) noneClear = false;
-            if (a < 0) continue;
+            TexelSpan row = {-1, -1};
+            if (rowSpan(r, {c0, c1}, &row)) noneClear = false;
+            if (row.first < 0) continue;
+            const int32 a = row.first, b = row.last;
             // Where pixels may sample the row's kept texels; at the footprint's edge the clamp
             // to the texture's edge carries them to the quad's edge.
             const double ulo = a == c0 ? -kHuge : (a - reach - kSampleSlack) / tw;
             const double uhi = b == c1 ? kHuge : (b + 1 + reach + kSampleSlack) / tw;
             const double vlo = r == r0 ? -kHuge : (r - reach - kSampleSlack) / th;
             const double vhi = r == r1 ? kHuge : (r + 1 + reach + kSampleSlack) / th;
-            Box box;
-            PixelSpan(ax, bx, ua, ub, ulo, uhi, &box.x0, &box.x1);
-            PixelSpan(ay, by, va, vb, vlo, vhi, &box.y0, &box.y1);
+            const TexelSpan xs = PixelSpan(ax, bx, ua, ub, ulo, uhi);
+            const TexelSpan ys = PixelSpan(ay, by, va, vb, vlo, vhi);
+            const Box box = {xs.first, ys.first, xs.last, ys.last};
             if (Area(box) == 0) continue;
             // Rows come in order along y (either way): a box meeting the last, or close
             // enough to it, joins it.

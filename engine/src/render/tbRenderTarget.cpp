@@ -213,13 +213,12 @@ uint32 tbRenderTarget::GetFramebuffer(uint32 index) {
 
 bool tbRenderTarget::IsSetup() { return s_targets[kTarget_Main].m_setup; }
 
-void tbRenderTarget::ComputeMainTargetSize(int32 gameWidth, int32 gameHeight, bool cropped, int32 screenWidth,
-                                           int32 screenHeight, bool lowres, uint32* width, uint32* height) {
-    const int32 baseW = gameWidth;
-    const int32 baseH = cropped ? gameHeight - tbRenderDevice::kCropPixels : gameHeight;
+void tbRenderTarget::ComputeMainTargetSize(const MainTargetSizing& sizing, uint32* width, uint32* height) {
+    const int32 baseW = sizing.gameWidth;
+    const int32 baseH = sizing.cropped ? sizing.gameHeight - tbRenderDevice::kCropPixels : sizing.gameHeight;
     int32 w = baseW, h = baseH;
-    if (!lowres && baseW > 0 && baseH > 0) {
-        while (w + baseW <= screenWidth && h + baseH <= screenHeight) {
+    if (!sizing.lowres && baseW > 0 && baseH > 0) {
+        while (w + baseW <= sizing.screenWidth && h + baseH <= sizing.screenHeight) {
             w += baseW;
             h += baseH;
         }
@@ -233,12 +232,13 @@ void tbRenderTarget::ResizeMainTarget() {
     const tbRenderDevice::Hooks& hooks = tbRenderDevice::GetHooks();
     if (hooks.mainTargetResized) hooks.mainTargetResized();
     tbRenderDevice* device = tbRenderDevice::GetInstance();
-    int32 gameW = 0, gameH = 0, screenW = 0, screenH = 0;
-    device->GetGameResolution(&gameW, &gameH);
-    device->GetScreenSize(&screenW, &screenH);
+    MainTargetSizing sizing = {};
+    device->GetGameResolution(&sizing.gameWidth, &sizing.gameHeight);
+    device->GetScreenSize(&sizing.screenWidth, &sizing.screenHeight);
+    sizing.cropped = device->IsCroppedHeight();
+    sizing.lowres = tbCommandLine::HasSwitch("lowres");
     uint32 width = 0, height = 0;
-    ComputeMainTargetSize(gameW, gameH, device->IsCroppedHeight(), screenW, screenH, tbCommandLine::HasSwitch("lowres"),
-                          &width, &height);
+    ComputeMainTargetSize(sizing, &width, &height);
     Setup(width, height);
 }
 

@@ -37,11 +37,17 @@ public:
 
     /// Re-makes the main target for the device's game resolution and screen size.
     static void ResizeMainTarget();
+    /// What the main target's size follows, in pixels.
+    struct MainTargetSizing {
+        int32 gameWidth, gameHeight;  ///< the game resolution
+        bool cropped;                 ///< the device crops the game's height
+        int32 screenWidth, screenHeight;
+        bool lowres;  ///< the "lowres" switch: no scaling up
+    };
     /// The main target's size: the base size (the game resolution, 15 pixels lower when
     /// cropped) times the largest whole k >= 1 that fits the screen; the base size itself
     /// with `lowres`.
-    static void ComputeMainTargetSize(int32 gameWidth, int32 gameHeight, bool cropped, int32 screenWidth,
-                                      int32 screenHeight, bool lowres, uint32* width, uint32* height);
+    static void ComputeMainTargetSize(const MainTargetSizing& sizing, uint32* width, uint32* height);
 
     /// Around a context re-creation: the framebuffer and renderbuffer go and come back; the
     /// colour texture, a render resource, rebuilds itself.

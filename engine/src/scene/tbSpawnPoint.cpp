@@ -60,8 +60,15 @@ tbShape tbSpawnPoint::IsRectCheck() const {
 
 tbActor* tbSpawnPoint::Spawn(tbActor* screenRoot, bool updateNow) {
     m_state.m_state = kState_Spawned;
-    tbActor* actor = tbEntityFactory::Create(m_env, this, m_type, GetPosition(), m_creation, m_creationFloat,
-                                             m_state.m_layerIndex, 0);
+    tbEntitySpawn spawn;
+    spawn.env = m_env;
+    spawn.point = this;
+    spawn.type = m_type;
+    spawn.position = GetPosition();
+    spawn.creation = m_creation;
+    spawn.creationFloat = m_creationFloat;
+    spawn.layerIndex = m_state.m_layerIndex;
+    tbActor* actor = tbEntityFactory::Create(spawn);
     if (!actor) return nullptr;
     if (actor->GetTypeKey() == 0) actor->SetTypeKey(int32(m_type));
     if (updateNow) actor->Update(0.0f);

@@ -120,7 +120,10 @@ TEST(tbPakFile, AnEntryWhoseBytesNoLongerMatchTheirCheckReadsAsMissing) {
     tbPakFile* archive = tbPakFile::Acquire("flipped.pak");
     ASSERT_NE(archive, nullptr);
     // Told as the archive loads, before (and without) any read of the damaged file.
-    EXPECT_TRUE(log.Contains("\"flipped.pak\" is damaged: 1 of its 2 files do not match their check")) << log.Text();
+    EXPECT_TRUE(
+        log.Contains("\"flipped.pak\" is damaged: 1 of its 2 files are not read: 1 whose bytes do not match "
+                     "their check"))
+        << log.Text();
     EXPECT_FALSE(log.Contains("f.txt")) << log.Text();
     EXPECT_EQ(ReadAllText("f.txt"), "<none>");
     EXPECT_FALSE(tbFileReader::IsAvailable("f.txt"));
@@ -129,6 +132,47 @@ TEST(tbPakFile, AnEntryWhoseBytesNoLongerMatchTheirCheckReadsAsMissing) {
     char told[tbFileFault::kLineLength];
     EXPECT_TRUE(tbFileFault::Find("f.txt", told, sizeof(told)));
     tbPakFile::Release(archive);
+}
+
+TEST(tbPakFile, AnEntryWithADamagedNameHashOrFlagWordIsNotRead) {
+    tbTempFolder folder;
+    const std::vector<uint8> good = MakePak({{"f.txt", "0123456789"}, {"g.txt", "abcdef"}});
+    const uint64 entry = tbBytes::ReadU64(&good[32]);
+    struct Case {
+        const char* name;
+        uint32 offset;
+        uint32 value;
+        bool restamp;  // the header's check written again, as a writer that knew the flag would
+        const char* why;
+    };
+    const uint32 hash = tbBytes::ReadU32(&good[entry + tbPakFile::kEntryHashOffset]);
+    const Case cases[] = {
+        {"name hash", tbPakFile::kEntryHashOffset, hash ^ 0x00010000u, false,
+         "1 whose name hash or flags do not match their check"},
+        // A changed copy flag would change who owns the bytes a read is handed.
+        {"copy flag", tbPakFile::kEntryFlagsOffset, tbPakFile::kEntryFlag_Copy, false,
+         "1 whose name hash or flags do not match their check"},
+        {"unknown flag", tbPakFile::kEntryFlagsOffset, 0x100u, true, "1 with flags this reader does not know"},
+        {"reserved word", 28, 0xFFu, false, "1 whose name hash or flags do not match their check"},
+    };
+    for (const Case& c : cases) {
+        tbFileFault::Reset();
+        tbLogOnceReset();
+        std::vector<uint8> pak = good;
+        tbBytes::WriteU32(&pak[entry + c.offset], c.value);
+        if (c.restamp)
+            tbBytes::WriteU32(&pak[entry + tbPakFile::kEntryHeaderCheckOffset],
+                              tbPakFile::EntryHeaderCheck(&pak[entry]));
+        folder.WriteFile("bad.pak", pak);
+        tbLogCapture log;
+        tbPakFile* archive = tbPakFile::Acquire("bad.pak");
+        ASSERT_NE(archive, nullptr) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("\"bad.pak\" is damaged: 1 of its 2 files are not read: ") + c.why))
+            << c.name << ": " << log.Text();
+        EXPECT_EQ(ReadAllText("f.txt"), "<none>") << c.name;
+        EXPECT_EQ(ReadAllText("g.txt"), "abcdef") << c.name;
+        tbPakFile::Release(archive);
+    }
 }
 
 TEST(tbPakFile, UnloadLeavesTheOtherArchivesRecordOfASharedPath) {

@@ -92,11 +92,11 @@ TEST(tbGeometry, Segments) {
     EXPECT_TRUE(
         IntersectSegments2D(tbVector3(0, 0, 0), tbVector3(1, 0, 0), tbVector3(1, -1, 0), tbVector3(1, 1, 0), p, s));
 
-    f32 t = -1.0f;
-    ClosestPointSegmentSegment(tbVector3(0, 0, 0), tbVector3(4, 0, 0), tbVector3(1, 1, 0), tbVector3(1, 3, 0), p, s, t);
-    EXPECT_EQ(p, tbVector3(1, 0, 0));
-    EXPECT_EQ(s, 0.25f);
-    EXPECT_EQ(t, 0.0f);
+    const tbSegmentsClosest closest =
+        ClosestPointSegmentSegment(tbVector3(0, 0, 0), tbVector3(4, 0, 0), tbVector3(1, 1, 0), tbVector3(1, 3, 0));
+    EXPECT_EQ(closest.point, tbVector3(1, 0, 0));
+    EXPECT_EQ(closest.s, 0.25f);
+    EXPECT_EQ(closest.t, 0.0f);
 
     const tbVector3 a(0, 0, 0), b(4, 0, 0);
     EXPECT_EQ(ClosestPointOnSegment(a, b, tbVector3(-3, 1, 0)), a);

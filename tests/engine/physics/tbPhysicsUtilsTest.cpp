@@ -97,7 +97,7 @@ TEST_F(PhysicsUtilsTest, ACharacterTakesTheRectangleScaledByTheOwnersXScale) {
 
 TEST_F(PhysicsUtilsTest, ARigidBodyTakesTheSameBoxAndFilter) {
     tbPhysicsComponentBox2D* body = tbPhysicsUtils::CreateBodyFromAnimShape(
-        tbVector3(0.0f, 0.0f, 0.0f), &anim, world.get(), &owner, 0.0f, 0x10, 0x3, true, "world_collision");
+        world.get(), &owner, tbAnimShapeBodyDef(tbVector3(), &anim, "world_collision").Filter(0x10, 0x3).Static());
     ASSERT_NE(body, nullptr);
     bodies.emplace_back(body);
     EXPECT_FALSE(tbPhysicsCharacterBox2D::IsCharacter(body));
@@ -118,9 +118,9 @@ TEST_F(PhysicsUtilsTest, AMissingRectangleIsReportedAndGivesNoBody) {
                   nullptr)
             << name;
         EXPECT_FLOAT_EQ(half.x, 9.0f) << "left untouched";
-        EXPECT_EQ(
-            tbPhysicsUtils::CreateBodyFromAnimShape(tbVector3(), &anim, world.get(), &owner, 1.0f, 1, 1, false, name),
-            nullptr);
+        EXPECT_EQ(tbPhysicsUtils::CreateBodyFromAnimShape(
+                      world.get(), &owner, tbAnimShapeBodyDef(tbVector3(), &anim, name).Gravity(1.0f).Filter(1, 1)),
+                  nullptr);
     }
     EXPECT_NE(log.Text().find("Collision shape not supported"), std::string::npos);
     EXPECT_EQ(

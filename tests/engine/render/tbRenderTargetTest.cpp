@@ -11,28 +11,27 @@ namespace {
 
 TEST(tbRenderTargetSizeTest, LargestWholeMultipleThatFits) {
     struct Case {
-        int32 gameW, gameH;
-        bool cropped;
-        int32 screenW, screenH;
-        bool lowres;
+        tbRenderTarget::MainTargetSizing in;
         uint32 w, h;
     };
     const Case cases[] = {
-        {400, 240, true, 1920, 1080, false, 1600, 900},
-        {400, 240, false, 1920, 1080, false, 1600, 960},
-        {640, 360, false, 1920, 1080, false, 1920, 1080},
-        {400, 240, true, 1280, 720, false, 1200, 675},
-        {400, 240, true, 300, 200, false, 400, 225},  // smaller than the base: never below k = 1
-        {400, 240, true, 800, 450, false, 800, 450},  // exactly twice
-        {400, 240, true, 799, 450, false, 400, 225},
-        {400, 240, true, 1920, 1080, true, 400, 225},  // lowres keeps the base size
-        {640, 360, false, 3840, 2160, true, 640, 360},
+        {{400, 240, true, 1920, 1080, false}, 1600, 900},
+        {{400, 240, false, 1920, 1080, false}, 1600, 960},
+        {{640, 360, false, 1920, 1080, false}, 1920, 1080},
+        {{400, 240, true, 1280, 720, false}, 1200, 675},
+        {{400, 240, true, 300, 200, false}, 400, 225},  // smaller than the base: never below k = 1
+        {{400, 240, true, 800, 450, false}, 800, 450},  // exactly twice
+        {{400, 240, true, 799, 450, false}, 400, 225},
+        {{400, 240, true, 1920, 1080, true}, 400, 225},  // lowres keeps the base size
+        {{640, 360, false, 3840, 2160, true}, 640, 360},
     };
     for (const Case& c : cases) {
         uint32 w = 0, h = 0;
-        tbRenderTarget::ComputeMainTargetSize(c.gameW, c.gameH, c.cropped, c.screenW, c.screenH, c.lowres, &w, &h);
-        EXPECT_EQ(c.w, w) << c.gameW << "x" << c.gameH << " on " << c.screenW << "x" << c.screenH;
-        EXPECT_EQ(c.h, h) << c.gameW << "x" << c.gameH << " on " << c.screenW << "x" << c.screenH;
+        tbRenderTarget::ComputeMainTargetSize(c.in, &w, &h);
+        EXPECT_EQ(c.w, w) << c.in.gameWidth << "x" << c.in.gameHeight << " on " << c.in.screenWidth << "x"
+                          << c.in.screenHeight;
+        EXPECT_EQ(c.h, h) << c.in.gameWidth << "x" << c.in.gameHeight << " on " << c.in.screenWidth << "x"
+                          << c.in.screenHeight;
     }
 }
 

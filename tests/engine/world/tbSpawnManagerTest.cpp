@@ -33,20 +33,19 @@ FactoryLog* g_log = nullptr;
 constexpr uint32 kRemovesItself = 7;
 constexpr uint32 kReleasesItsPoint = 8;
 
-tbActor* TestFactory(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position, const tbVector3&, f32,
-                     uint32, int32) {
-    if (type == 0) return nullptr;
+tbActor* TestFactory(const tbEntitySpawn& spawn) {
+    if (spawn.type == 0) return nullptr;
     if (g_log) {
-        g_log->types.push_back(type);
-        g_log->positions.push_back(position);
+        g_log->types.push_back(spawn.type);
+        g_log->positions.push_back(spawn.position);
     }
-    tbActor* actor = new tbActor(env, point);
-    actor->SetPosition(position);
+    tbActor* actor = new tbActor(spawn.env, spawn.point);
+    actor->SetPosition(spawn.position);
     // Type 7 removes itself as it is built, as an NPC whose appear rule fails does; type 8 lets
     // go of its point for good as it is built and lives on, as a bomb lit from the start does.
-    if (type == kRemovesItself) actor->Destroy();
-    if (type == kReleasesItsPoint && point) {
-        point->MarkRemoved();
+    if (spawn.type == kRemovesItself) actor->Destroy();
+    if (spawn.type == kReleasesItsPoint && spawn.point) {
+        spawn.point->MarkRemoved();
         actor->ClearSpawnPoint();
     }
     return actor;

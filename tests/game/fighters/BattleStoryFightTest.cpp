@@ -12,7 +12,11 @@
 #include "app/tbGameFlow.h"
 #include "fighters/btPlayer.h"
 #include "input/tbInput.h"
+#include "FrontendScreens.h"
+#include "framework/DialogueManager.h"
+#include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
+#include "frontend/BattleAdventureScreen.h"
 #include "math/tbRandom.h"
 #include "pickups/RirozudoPickup.h"
 #include "versus/BattleManager.h"
@@ -69,30 +73,52 @@ protected:
         ++m_frame;
     }
 
-    /// The run's first fight on easy for `character`, played to its end by the simple player
-    /// (or by nobody); whether the player won it.
+    /// The run's first fight on easy for `character`, reached as a player reaches it (the
+    /// story's set-up, its map and the VS panel's fight key) and played to its end by the simple
+    /// player (or by nobody); whether the player won it.
     bool PlayFirstFight(int32 character, uint32 seed, bool plays) {
         BattleSettings::Reset();
+        BattleStoryRecord::Reset();
         // The story's screens hand the first player a channel of their own: he plays on the keyboard.
         tbInput::SetPlayerChannel(0, tbInput::kKeyboardChannel);
         BattleSettings::SetMode(BattleSettings::kKind_Story);
+        BattleSettings::GetOptions().storyDifficulty = BattleSettings::kStory_Easy;
+        BattleSettings::GetOptions().noSave = true;
         BattleSettings::SetSlotCharacter(0, character);
-        BattleStoryRecord::StartRun(character, BattleSettings::kStory_Easy);
-        const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(0);
-        BattleSettings::OpponentGroup* group = BattleSettings::GetCurrentOpponentGroup();
-        *group = BattleSettings::OpponentGroup();
-        group->count = 1;
-        group->entries[0].character = stage->opponent;
-        const int32 arena = BattleStageTable::GetStage(stage->arena).state;
-        m_frame = 0;
-        m_stuck = false;
         tbRandom::Seed(seed);
-        Enter(arena);
-        m_manager = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
-        if (!m_manager || !Fighter(0) || !Fighter(1)) {
-            ADD_FAILURE() << "the fight has its two fighters";
+        Enter(GAMESTATE_BATTLE_SETUP, 40, kFrameStep);
+        Enter(GAMESTATE_BATTLE_ADVENTURE, 40, kFrameStep);
+        using Map = BattleAdventureScreen;
+        Map* map = CurrentScreen<Map>();
+        if (!map) {
+            ADD_FAILURE() << "the story's map opens";
             return false;
         }
+        DialogueManager::GetInstance().CloseNow();
+        for (int32 i = 0; i < 900 && CurrentScreen<Map>() == map && map->GetState() != Map::kState_Versus; ++i)
+            StepFrames(1);
+        if (CurrentScreen<Map>() != map || map->GetState() != Map::kState_Versus) {
+            ADD_FAILURE() << "the VS panel of the first stage opens";
+            return false;
+        }
+        EXPECT_EQ(BattleStoryRecord::s_difficulty, BattleSettings::kStory_Easy);
+        const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(0);
+        const int32 arena = BattleStageTable::GetStage(stage->arena).state;
+        // The fight key, pressed again while the panel still stands, as a player does.
+        for (int32 i = 0; i < 900 && (tbGameFlow::GetState() != arena || tbGameFlow::IsChangingState()); ++i) {
+            if (i % 60 == 59 && CurrentScreen<Map>() == map && map->GetState() == Map::kState_Versus)
+                Press(kConfirmKey);
+            StepFrames(1);
+        }
+        m_frame = 0;
+        m_stuck = false;
+        m_manager = Screen() ? dynamic_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
+        if (tbGameFlow::GetState() != arena || !m_manager || !Fighter(0) || !Fighter(1)) {
+            ADD_FAILURE() << "the fight has its arena and its two fighters; in state " << tbGameFlow::GetState()
+                          << ", the map in state " << (CurrentScreen<Map>() ? CurrentScreen<Map>()->GetState() : -1);
+            return false;
+        }
+        EXPECT_EQ(BattleSettings::GetCurrentOpponentGroup()->entries[0].character, stage->opponent);
         EXPECT_EQ(BattleSettings::GetSlot(1)->computerLevel, BattleManager::kStoryOpponentLevels[0])
             << "the opponent plays at the easy level";
         EXPECT_GT(BattleSettings::GetSlot(1)->computerLevel, 0) << "with a brain";
@@ -108,6 +134,7 @@ protected:
         const bool won = BattleSettings::HasSlotWon(0);
         // On to the story's next screen, out of the arena.
         for (int32 frame = 0; frame < 600 && tbGameFlow::IsChangingState(); ++frame) StepFrames(1);
+        EXPECT_NE(tbGameFlow::GetState(), arena);
         return won;
     }
     static constexpr int32 kFightFrames = 60 * 60 * 6;

@@ -467,8 +467,16 @@ TEST_F(btDoroDoduzuTest, BlockReasonsAndAIAnswers) {
         int32 state;
         int32 reason;  // -1: the base rule decides
     } cases[] = {
-        {0, btPlayer::kStateIdle, -1},   {0, King::kState_ShoulderBash, 5},  {1, btPlayer::kStateIdle, 5},
-        {2, btPlayer::kStateIdle, 5},    {2, King::kState_ShoulderBash, -1}, {5, btPlayer::kStateIdle, 5},
+        {0, btPlayer::kStateIdle, -1},
+        {0, King::kState_ShoulderBash, 5},
+        {1, btPlayer::kStateIdle, 5},
+        {2, btPlayer::kStateIdle, 5},
+        {2, King::kState_ShoulderBash, -1},
+        {5, btPlayer::kStateIdle, 5},
+        // The rat waits out the bash: a special pressed in it would cut it short.
+        {3, btPlayer::kStateIdle, -1},
+        {3, King::kState_ShoulderBash, 5},
+        {3, King::kState_ShoulderBashRecoil, 5},
         {1, King::kState_SpinAttack, 0},
     };
     for (const auto& c : cases) {

@@ -10,10 +10,12 @@
 #include "fighters/btPlayerHUD.h"
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
+#include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
+#include "anim/tbAnimComponent.h"
 #include "player/HealthHUD.h"
 #include "text/tbTextComponent.h"
 #include "versus/BattleCharacterTable.h"
@@ -210,6 +212,34 @@ TEST_F(btPlayerHUDTest, HitShakesThePlateAndItsBubblesFlashOnlyAtTwoHealth) {
     EXPECT_FLOAT_EQ(plate->GetShakeTimer(), 0.0f);
     EXPECT_EQ(plate->GetBubblePalette(), btPlayerHUD::kBubblePalette);
     EXPECT_FLOAT_EQ(plate->GetBubbleFlash(), 0.0f);
+}
+
+TEST_F(btPlayerHUDTest, AKnockedOutFightersPortraitTurnsGreyAndComesBackInItsColours) {
+    EnterGym();
+    btPlayerHUD* plate = Plate(0);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(plate->GetPortrait(), nullptr);
+    const tbTexture* own = plate->GetPortrait()->GetRenderObject().m_palette;
+    ASSERT_NE(own, nullptr);
+    Fighter(0)->GetCombat().SetHealth(0.0f);
+    StepFrames(1);
+    ASSERT_TRUE(plate->IsPortraitDefeated());
+    const tbTexture* drawn = plate->GetPortrait()->GetRenderObject().m_palette;
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(drawn, own);
+    int32 coloured = 0;
+    for (int32 i = 1; i < PaletteManager::GetUsedWidth(drawn); ++i) {
+        const uint32 c = PaletteManager::GetTextureColor(drawn, i);
+        const uint32 r = c & 0xFFu, g = (c >> 8) & 0xFFu, b = (c >> 16) & 0xFFu;
+        if (PaletteManager::GetTextureColor(own, i) != 0u) {
+            EXPECT_TRUE(r == g && g == b) << "colour " << i;
+        }
+        coloured += PaletteManager::GetTextureColor(own, i) != c ? 1 : 0;
+    }
+    EXPECT_GT(coloured, 0) << "the portrait's own colours are replaced";
+    Fighter(0)->GetCombat().SetHealth(5.0f);
+    StepFrames(1);
+    EXPECT_EQ(plate->GetPortrait()->GetRenderObject().m_palette, own);
 }
 
 TEST_F(btPlayerHUDTest, PlateOfAGoneFighterReadsNothingMore) {

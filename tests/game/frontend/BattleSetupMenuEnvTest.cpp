@@ -19,6 +19,7 @@
 #include "framework/AssetManager.h"
 #include "framework/GameStateTable.h"
 #include "framework/SaveRecord.h"
+#include "framework/TiledRectAnim.h"
 #include "framework/ButtonGlyphTag.h"
 #include "framework/InputButtonAnim.h"
 #include "frontend/BattleCharacterGrid.h"
@@ -1444,12 +1445,12 @@ TEST_F(BattleSetupMenuEnvTest, TheStoryDifficultyStartsOnMediumRepeatsWhileHeldA
 
 TEST_F(BattleSetupMenuEnvTest, RecordBoxesAreOutlinedInTheThemeColourRoundTheirFirstFrame) {
     // Each box stands at (13, y, -3); the outline is 0.1 clear of its first frame (7 tiles
-    // wide), and in the story kind it reaches 1.2 further down over the best-time frame.
+    // wide), and in the story kind it reaches down round the name's frame under it too.
     const struct {
         int32 kind, box;
         f32 bottom, top;
     } cases[] = {
-        {BattleSettings::kKind_Story, 0, -0.4f - 4.1f, -0.4f + 3.3f},
+        {BattleSettings::kKind_Story, 0, -0.4f - 5.1f, -0.4f + 3.3f},
         {BattleSettings::kKind_Targets, 0, -0.4f - 3.3f, -0.4f + 3.3f},
         {BattleSettings::kKind_Targets, 1, -6.8f - 3.3f, -6.8f + 3.3f},
     };
@@ -1470,6 +1471,24 @@ TEST_F(BattleSetupMenuEnvTest, RecordBoxesAreOutlinedInTheThemeColourRoundTheirF
         EXPECT_NEAR(outline.z, -3.0f + 0.2f, 1e-4f);
         EXPECT_EQ(outline.colour, setup->GetThemeColor()) << c.kind;
         EXPECT_EQ(score->GetOutline()->GetDrawnLineVertCount(), 8) << "one closed rectangle";
+        // The story box's frames stand apart, each inside the outline: none lies across
+        // another's edge.
+        if (c.kind != BattleSettings::kKind_Story) continue;
+        std::vector<std::pair<f32, f32>> spans;
+        for (int32 i = 0; i < 3; ++i) {
+            const TiledRectAnim* frame = score->GetFrame(i);
+            ASSERT_NE(frame, nullptr);
+            if (!frame->IsVisible()) continue;
+            const f32 top = frame->GetPosition().y;
+            const f32 bottom = top - TiledRectAnim::kTileSize * f32(frame->GetHeight());
+            EXPECT_LE(top, outline.maxY) << c.kind << " frame " << i;
+            EXPECT_GE(bottom, outline.minY) << c.kind << " frame " << i;
+            for (const auto& other : spans)
+                EXPECT_TRUE(bottom >= other.first - 1e-4f || top <= other.second + 1e-4f)
+                    << c.kind << " frame " << i << " overlaps another";
+            spans.push_back({top, bottom});
+        }
+        EXPECT_EQ(spans.size(), 2u) << "the clear and time over the name";
     }
 }
 

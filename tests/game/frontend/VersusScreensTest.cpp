@@ -45,6 +45,7 @@
 #include "render/tbRenderPass.h"
 #include "versus/BattleResults.h"
 #include "frontend/TitleMenuBattle.h"
+#include "frontend/TitleMenuEnv.h"
 #include "tbTestFrame.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
@@ -114,6 +115,38 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(VersusScreensTest, TheMainAndTheVersusTitlesNameTheKeysTheyTake) {
+    GameTextTagsScope tags;
+    // The store notices of a fresh save are not what this looks at.
+    g_saveRecord.uMessagePromptsViewed = TitleMenuBattle::kViewed_NoStore | TitleMenuBattle::kViewed_NoCloudSave;
+    const struct {
+        int32 state;
+        std::vector<const char*> actions;
+    } titles[] = {{GAMESTATE_MENU_TITLE, {"up", "down", "selectMenu"}},
+                  {GAMESTATE_BATTLE_TITLE, {"up", "down", "left", "right", "selectMenu"}}};
+    std::string faults;
+    for (const auto& title : titles) {
+        SCOPED_TRACE(g_gameStates[title.state].displayName);
+        Enter(title.state, 120, kFrame);
+        Frames(60);
+        tbMenuManager* menu = nullptr;
+        if (TitleMenuEnv* main = CurrentScreen<TitleMenuEnv>()) menu = main->GetMenu();
+        if (TitleMenuBattle* versus = CurrentScreen<TitleMenuBattle>()) menu = versus->GetMenu();
+        ASSERT_NE(menu, nullptr);
+        tbMenuItem* footer = menu->FindItemByName("footer");
+        ASSERT_NE(footer, nullptr);
+        const tbTextComponent* line = footer->FindComponent<tbTextComponent>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->IsVisible());
+        const std::string text = line->GetText();
+        for (const char* action : title.actions)
+            EXPECT_NE(text.find(std::string("<b menuaction=") + action + ">"), std::string::npos)
+                << "the title names " << action << ": " << text;
+        faults += Sweep(g_gameStates[title.state].displayName);
+    }
+    EXPECT_EQ(faults, "");
+}
 
 TEST_F(VersusScreensTest, ComputersAreAddedEditedAndRemovedFromTheirOwnBoxesAndEveryStepNamesItsKeys) {
     GameTextTagsScope tags;
@@ -328,6 +361,18 @@ TEST_F(VersusScreensTest, TheTallyReadsClearlyFromItsCountToItsResults) {
     }
     Frames(2);
     faults += Sweep("the tally's results with their statistics");
+    // The loser's column has sunk behind its panel: no sliver of its pedestal shows under the
+    // panel's foot.
+    for (int32 slot = 0; slot < 2; ++slot) {
+        const tbAnimComponent* pedestal = tally->GetPedestal(slot);
+        const TiledRectAnim* panel = tally->GetPanelFrame(slot);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->IsVisible());
+        const f32 panelBottom = panel->GetPosition().y - TiledRectAnim::kTileSize * f32(panel->GetHeight());
+        if (pedestal->IsVisible()) {
+            EXPECT_GE(pedestal->GetPosition().y - 1.0f, panelBottom) << slot;
+        }
+    }
     EXPECT_EQ(faults, "");
 }
 
