@@ -867,8 +867,7 @@ void BoltBoss::EnterVanished() {
         const bool good = IsGoodDefeat();
         m_ringKind = good ? 5 : 0;
         m_ringTotal = good ? 2000 : 10;
-        RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition().x, GetPosition().y, GetPosition().z, m_ringKind,
-                                     uint32(m_ringTotal), 0x40);
+        RirozudoPickup::SpawnGemRing(GetEnv(), GetPosition(), m_ringKind, uint32(m_ringTotal), 0x40);
     }
     if (GetCampaign() != kBoltBossCampaign_Alchemist) {
         m_dialogue = false;

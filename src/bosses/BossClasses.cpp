@@ -185,7 +185,7 @@ void BossClasses::Register() {
             new (std::nothrow) VevavuzuFishEnemy(env, nullptr, from, tbVector3(vx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f));
         if (!fish) return;
         env->AddActor(fish);
-        fish->QueueLeap(x, vx, vy, 0.0f, 0, 0.0f, 0.0f, 0.0f);
+        fish->QueueLeap(x, tbVector3(vx, vy, 0.0f), 0, 0.0f);
         fish->m_queuedDelay = delay;
         fish->m_oneShot = true;
     };

@@ -644,11 +644,17 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
                 if (m_bossType == 1) {
                     screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0x80001);
                     screen->AddScreenWallsAt(8, 0.0f, 500.0f, 0.0f, 0x80001);
-                    screen->AddScreenWalls(2, 0.0f, 32.0f, 0.0f, 0.0f, 0, 0.0f);
+                    gkEnvRooms::WallsDef walls;
+                    walls.sides = 2;
+                    walls.yOffset = 32.0f;
+                    screen->AddScreenWalls(walls);
                 } else {
                     screen->AddScreenWallsAt(4, 1.0f, 500.0f, 0.0f, 1);
                     screen->AddScreenWallsAt(8, -1.0f, 500.0f, 0.0f, 1);
-                    screen->AddScreenWalls(2, 0.0f, 32.0f, 0.0f, 0.0f, 0, 0.0f);
+                    gkEnvRooms::WallsDef walls;
+                    walls.sides = 2;
+                    walls.yOffset = 32.0f;
+                    screen->AddScreenWalls(walls);
                 }
             }
             if (m_bossType == 1) {

@@ -110,7 +110,10 @@ void DoderUvedirBoss::EnterFightStart() {
         } else {
             screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
         }
-        screen->AddScreenWalls(gkEnv::kWall_Top, 0.0f, 32.0f, 0.0f, 0.0f, 0, 0.0f);
+        gkEnvRooms::WallsDef walls;
+        walls.sides = gkEnv::kWall_Top;
+        walls.yOffset = 32.0f;
+        screen->AddScreenWalls(walls);
     }
     m_wingsOut = false;
     const FightStartRow& row = kFightStart[m_bossType];

@@ -137,9 +137,13 @@ DoroDoduzuBoss::DoroDoduzuBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
 
     if (m_reworked) {
         if (m_pAnim) m_pAnim->SetVisible(true);
+        DoroDoduzuGround::RowDef def;
+        def.spacing = 3.2f;
+        def.offset = tbVector3(3.1f, 4.8f, 0.0f);
+        def.standing = true;
+        def.style = DoroDoduzuGround::kStyle_King;
         // The row hands back its own pieces: another floor on the screen never counts as his.
-        const std::vector<DoroDoduzuGround*> row = DoroDoduzuGround::CreateRow(
-            env, GetPosition(), 3.2f, tbVector3(3.1f, 4.8f, 0.0f), true, false, DoroDoduzuGround::kStyle_King);
+        const std::vector<DoroDoduzuGround*> row = DoroDoduzuGround::CreateRow(env, GetPosition(), def);
         for (DoroDoduzuGround* piece : row) {
             if (m_groundCount < kGroundCount) m_ground[m_groundCount++].Set(piece);
         }

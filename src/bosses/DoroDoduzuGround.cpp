@@ -108,15 +108,14 @@ f32 DoroDoduzuGround::TowerOffsetX(int32 index) {
     return x;
 }
 
-std::vector<DoroDoduzuGround*> DoroDoduzuGround::CreateRow(tbEnv* env, const tbVector3& point, f32 spacing,
-                                                           const tbVector3& offset, bool standing, bool raise,
-                                                           int32 style) {
+std::vector<DoroDoduzuGround*> DoroDoduzuGround::CreateRow(tbEnv* env, const tbVector3& point, const RowDef& def) {
     std::vector<DoroDoduzuGround*> pieces;
-    const tbVector3 corner = GroundRowCorner(env, point, offset);
+    const tbVector3 corner = GroundRowCorner(env, point, def.offset);
     for (int32 i = 0; i < kRowCount; ++i) {
-        DoroDoduzuGround* piece = GroundRowPiece(env, corner.x + spacing * f32(i), corner.y, i, raise, style);
+        DoroDoduzuGround* piece =
+            GroundRowPiece(env, corner.x + def.spacing * f32(i), corner.y, i, def.raise, def.style);
         if (!piece) continue;
-        if (standing) {
+        if (def.standing) {
             piece->m_state.SetState(kState_Standing);
         } else {
             piece->m_dropOffset = (i & 1) ? -kStep : 0.0f;

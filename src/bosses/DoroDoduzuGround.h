@@ -39,11 +39,17 @@ public:
     DoroDoduzuGround(tbEnv* env, const tbVector3& position, int32 index, int32 style);
     ~DoroDoduzuGround() override;
 
+    struct RowDef {
+        f32 spacing = 0.0f;
+        tbVector3 offset;
+        bool standing = false;
+        bool raise = false;
+        int32 style = 0;
+    };
     /// Twelve pieces side by side from the left of the view at `point` (`spacing` apart, moved by
     /// `offset`), added to `env`; odd pieces 1.6 higher with `raise`. Standing pieces start in
     /// state 2; the others wait with odd ones due to drop 1.6. Answers the pieces made, in order.
-    static std::vector<DoroDoduzuGround*> CreateRow(tbEnv* env, const tbVector3& point, f32 spacing,
-                                                    const tbVector3& offset, bool standing, bool raise, int32 style);
+    static std::vector<DoroDoduzuGround*> CreateRow(tbEnv* env, const tbVector3& point, const RowDef& def);
     /// The tower's five pieces: 8.8 apart after the second and third, 6.4 apart elsewhere.
     static std::vector<DoroDoduzuGround*> CreateTowerRow(tbEnv* env, const tbVector3& point, const tbVector3& offset,
                                                          bool raise, int32 style);

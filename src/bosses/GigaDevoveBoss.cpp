@@ -536,8 +536,8 @@ void GigaDevoveBoss::UpdateOutroToss(f32 dt) {
             if (tbEnv* env = GetEnv()) {
                 const tbVector3 from = actor->GetPosition() + node + heroAnim->GetOffset();
                 const f32 side = actor->IsFacingLeft() ? -1.0f : 1.0f;
-                auto* flask = new (std::nothrow) RidizoZedoveBomb(
-                    env, nullptr, from, tbVector3(8.5f * side, 18.0f, 0.0f), RidizoZedoveBomb::kKind_Serum, false, 0);
+                auto* flask = new (std::nothrow) RidizoZedoveBomb(env, {from, tbVector3(8.5f * side, 18.0f, 0.0f), 0},
+                                                                  RidizoZedoveBomb::kKind_Serum, false);
                 if (flask) {
                     if (tbAnimComponent* flaskAnim = flask->GetAnim()) {
                         tbVector3 offset = flaskAnim->GetOffset();

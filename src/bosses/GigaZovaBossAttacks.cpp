@@ -187,7 +187,7 @@ void GigaZovaBoss::SpawnLeapingFish(f32 x, f32 delay) {
     }
     AddChild(fish);
     // One leap straight up out of the pit, after the delay; then the fish is gone.
-    fish->QueueLeap(x, 0.0f, kGigaZovaAtkFishLeap, 0.0f, 1, 0.0f, 0.0f, 0.0f);
+    fish->QueueLeap(x, tbVector3(0.0f, kGigaZovaAtkFishLeap, 0.0f), 1, 0.0f);
     fish->m_queuedDelay = std::fmax(delay, 0.0f);
     fish->m_oneShot = true;
     fish->CountDownLeap();
@@ -892,8 +892,9 @@ void GigaZovaBoss::UpdateFlightStep(f32 t) {
             leadCurveY = otherCurveY = kGigaZovaAtkSineInOut;
             leadNext = otherNext = GZH::kState_Orbit;
         }
-        if (lead) lead->MoveToSplit(m_leadTarget, leadNext, false, kGigaZovaAtkSineInOut, xs, leadCurveY, leadY);
-        if (other) other->MoveToSplit(m_otherTarget, otherNext, false, kGigaZovaAtkSineInOut, xs, otherCurveY, otherY);
+        if (lead) lead->MoveToSplit(m_leadTarget, leadNext, false, {kGigaZovaAtkSineInOut, xs, leadCurveY, leadY});
+        if (other)
+            other->MoveToSplit(m_otherTarget, otherNext, false, {kGigaZovaAtkSineInOut, xs, otherCurveY, otherY});
     }
     if (t > m_flightDelay + 0.55f) {
         m_tweenX.Update(dt);
@@ -915,7 +916,7 @@ void GigaZovaBoss::UpdateFlightStep(f32 t) {
         if (lead && leadState != GZH::kState_CentreFloat && leadState != GZH::kState_Move &&
             (otherRidden || m_hitsInState >= 2)) {
             lead->MoveToSplit(GetPosition() - tbVector3(0.0f, 10.4f, 0.0f), GZH::kState_CentreFloat, false,
-                              kGigaZovaAtkSineInOut, 1.5f, kGigaZovaAtkSineOut, 1.5f);
+                              {kGigaZovaAtkSineInOut, 1.5f, kGigaZovaAtkSineOut, 1.5f});
             if (otherRidden) other->Flare();
             if (m_hitsInState >= 2 && step != 3) {
                 m_state.SetState(kState_Swoop);

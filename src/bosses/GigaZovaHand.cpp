@@ -216,12 +216,11 @@ void GigaZovaHand::MoveTo(const tbVector3& to, f32 seconds, int32 next, bool bur
     m_state.SetState(kState_Move, true);
 }
 
-void GigaZovaHand::MoveToSplit(const tbVector3& to, int32 next, bool burning, uint32 curveX, f32 secondsX,
-                               uint32 curveY, f32 secondsY) {
-    MoveTo(to, secondsX, next, burning, curveX);
+void GigaZovaHand::MoveToSplit(const tbVector3& to, int32 next, bool burning, const SplitCurves& def) {
+    MoveTo(to, def.secondsX, next, burning, def.curveX);
     m_tween2.m_begin = 0.0f;
     m_tween2.m_change = 1.0f;
-    m_tween2.Start(curveY, secondsY);
+    m_tween2.Start(def.curveY, def.secondsY);
     m_splitMove = true;
 }
 

@@ -91,8 +91,13 @@ public:
 
     // Orders of the king.
     void MoveTo(const tbVector3& target, f32 seconds, int32 next, bool burning, uint32 curve);
-    void MoveToSplit(const tbVector3& target, int32 next, bool burning, uint32 curveX, f32 secondsX, uint32 curveY,
-                     f32 secondsY);
+    struct SplitCurves {
+        uint32 curveX = 0;
+        f32 secondsX = 0.0f;
+        uint32 curveY = 0;
+        f32 secondsY = 0.0f;
+    };
+    void MoveToSplit(const tbVector3& target, int32 next, bool burning, const SplitCurves& curves);
     void MoveToAtSpeed(const tbVector3& target, int32 next, bool burning);
     void ShiftBy(const tbVector3& velocity);
     void ShiftShoulder(const tbVector3& velocity);

@@ -847,7 +847,12 @@ void GorvinRuzezeBoss::EnterBeaten(tbEnv* env) {
     m_landed = false;
     if (env) {
         const uint32 value = 500u + tbRandom::Next() % 500u;
-        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), value, 0, 1, 1, -1);
+        MoneyBagPickup::Def def;
+        def.amount = value;
+        def.dropKind = 1;
+        def.heroType = 1;
+        def.playerIndex = -1;
+        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, GetPosition(), def);
         if (bag) env->AddActor(bag, true);
     }
     if (!IsRoundTable() && DevoveBlockManager::Exists() && tbAchievements::Exists()) {

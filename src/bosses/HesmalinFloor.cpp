@@ -73,8 +73,10 @@ void HesmalinFloor::Build() {
     for (int32 r = 0; r < kRows; ++r) {
         for (int32 c = 0; c < kColumns; ++c) {
             const int32 i = r * kColumns + c;
-            auto* block =
-                new BlockObject(env, nullptr, CellPosition(r, c), m_blockKind, BlockObject::kVariant_Big, 0, nullptr);
+            BlockObject::Def def;
+            def.kind = m_blockKind;
+            def.variant = BlockObject::kVariant_Big;
+            auto* block = new BlockObject(env, nullptr, CellPosition(r, c), def);
             block->Update(0.0f);
             if (block->GetCombat()) block->GetCombat()->SetDefenseMask(0);
             m_floor[i] = Cell();
@@ -97,8 +99,10 @@ void HesmalinFloor::Rebuild(f32 chance) {
             if (feet[c] >= 0 && r <= feet[c]) continue;
             if (!(chance >= Draw01())) continue;
             if (m_altCampaign && i == 3 * kColumns) continue;
-            auto* block = new BlockObject(env, nullptr, CellPosition(r, c) + tbVector3(0.0f, 0.0f, 0.4f * f32(r)),
-                                          m_blockKind, BlockObject::kVariant_Big, 0, nullptr);
+            BlockObject::Def def;
+            def.kind = m_blockKind;
+            def.variant = BlockObject::kVariant_Big;
+            auto* block = new BlockObject(env, nullptr, CellPosition(r, c) + tbVector3(0.0f, 0.0f, 0.4f * f32(r)), def);
             block->Form();
             cell = Cell();
             cell.block = block;
@@ -125,7 +129,10 @@ void HesmalinFloor::RaiseBlocks(int32 column, int32 width, int32 rows, f32 peekW
         cell.state = width > 0 ? kCell_Tracking : kCell_Waiting;
         const tbVector3 at(m_origin.x + kCell * f32(used), m_origin.y - kRaiseDepth - kCell * f32(k),
                            m_origin.z + 0.4f * f32(k));
-        auto* block = new BlockObject(env, nullptr, at, m_blockKind, BlockObject::kVariant_Big, 0, nullptr);
+        BlockObject::Def def;
+        def.kind = m_blockKind;
+        def.variant = BlockObject::kVariant_Big;
+        auto* block = new BlockObject(env, nullptr, at, def);
         block->Form();
         cell.block = block;
         if (m_altCampaign) {

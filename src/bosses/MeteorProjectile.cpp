@@ -274,7 +274,9 @@ void MeteorProjectile::UpdateDestroyed(const f32 t) {
             }
             m_chunks[i].Set(nullptr);
         }
-        Explosion::SpawnCluster(GetEnv(), GetPosition(), 0, true, false, 0.0f, 0.0f, -1, -1);
+        ExplosionPatternDef burst(GetEnv(), GetPosition(), 0);
+        burst.hitsEnemies = false;
+        Explosion::SpawnCluster(burst);
         SetFlag(kFlag_DestroyPending);
         Shake(kMeteorLandShake, kMeteorLandShakeTime);
         Sound(kMeteorSound_Blast);

@@ -156,7 +156,7 @@ void MoleMinionBoss::OnEnterState() {
         case kState_Killed:
             Play("thrustIntro", 1);
             if (m_pAnim) m_pAnim->SetSpeed(0.0f);
-            StartExplodingDeath(kMoleBossDeathFlash, 0.0f, 5, 3.0f, 2.0f, 5.0f, 1.0f);
+            StartExplodingDeath({kMoleBossDeathFlash, 0.0f, 5, 3.0f, 2.0f, 5.0f, 1.0f});
             PlaySound(kMoleBossSound_Die);
             m_combat.SetAttackEnabled(false);
             break;

@@ -219,7 +219,11 @@ void RadarBoss::EnterFightState(int32 state) {
             if (screen) {
                 screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
                 screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
-                screen->AddScreenWalls(gkEnv::kWall_Bottom, 0.0f, 0.0f, m_zovaVariant ? 3.2f : 1.6f, 0.0f, 0, 500.0f);
+                gkEnvRooms::WallsDef walls;
+                walls.sides = gkEnv::kWall_Bottom;
+                walls.extraHeight = m_zovaVariant ? 3.2f : 1.6f;
+                walls.bottomExtension = 500.0f;
+                screen->AddScreenWalls(walls);
             }
             m_fleeing = 0;
             m_jumpReason = kJump_Back;

@@ -443,8 +443,12 @@ void RadarBoss::UpdateBeaten() {
                     const f32 side = TearSide(m_tearsLeft);
                     const tbVector3 at =
                         GetPosition() + MakeFacingVector(0.8f, 0.0f) + tbVector3(0.5f * side, -0.4f, 0.0f);
-                    RirozudoPickup::DropRandomGem(GetEnv(), at, kRadarSceneGemAmount, side, 0, kRadarSceneGemRichness,
-                                                  kRadarSceneGemDelay);
+                    RirozudoPickup::RandomGemDef def;
+                    def.amount = kRadarSceneGemAmount;
+                    def.xScale = side;
+                    def.richness = kRadarSceneGemRichness;
+                    def.collectDelay = kRadarSceneGemDelay;
+                    RirozudoPickup::DropRandomGem(GetEnv(), at, def);
                     m_tearTime = kRadarSceneTearGap;
                 }
             }

@@ -120,7 +120,10 @@ RainbowBird::RainbowBird(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& 
     if (gkEnv* screen = GetScreen()) {
         screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, kRainbowBirdWallHeight, 0.0f, 0);
         screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, kRainbowBirdWallHeight, 0.0f, 0);
-        screen->AddScreenWalls(gkEnv::kWall_Top, 0.0f, kRainbowBirdTopWall, 0.0f, 0.0f, 0, 0.0f);
+        gkEnvRooms::WallsDef walls;
+        walls.sides = gkEnv::kWall_Top;
+        walls.yOffset = kRainbowBirdTopWall;
+        screen->AddScreenWalls(walls);
     }
     m_baseAnimOffset = kRainbowBirdSpriteOffset;
 }

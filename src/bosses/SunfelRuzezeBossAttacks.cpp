@@ -633,8 +633,11 @@ void SunfelRuzezeBoss::UpdatePassIn() {
 
 tbActor* SunfelRuzezeBoss::MakeBlock(f32 x, f32 y, int32 kind, int32 variant) {
     if (!GetEnv()) return nullptr;
-    auto* block = new (std::nothrow) BlockObject(GetEnv(), nullptr, tbVector3(x, y, GetPosition().z), kind, variant,
-                                                 BlockObject::kDynamic_Armed, nullptr);
+    BlockObject::Def def;
+    def.kind = kind;
+    def.variant = variant;
+    def.dynamicMode = BlockObject::kDynamic_Armed;
+    auto* block = new (std::nothrow) BlockObject(GetEnv(), nullptr, tbVector3(x, y, GetPosition().z), def);
     if (!block) return nullptr;
     block->SetCullMode(kCull_Never);
     AddChild(block);

@@ -426,8 +426,8 @@ void VevavuzuZovaBoss::UpdateBeatClock(f32 dt) {
 
 // --- Lil vevavuzus -------------------------------------------------------------------------------
 
-VevavuzuFishEnemy* VevavuzuZovaBoss::LaunchLilVevavuzu(int32 slot, f32 x, f32 vx, f32 vy, f32 vz, int32 beats,
-                                                       f32 hangTime, f32 delay, bool heals) {
+VevavuzuFishEnemy* VevavuzuZovaBoss::LaunchLilVevavuzu(const VolleyLaunch& launch, int32 beats) {
+    const int32 slot = launch.slot;
     if (slot >= kSlotCount || slot < -1) {
         static bool s_told = false;
         tbLogOnce(s_told, "VevavuzuZovaBoss: a lil vevavuzu into slot %d, outside the %d slots, is ignored\n", slot,
@@ -447,9 +447,9 @@ VevavuzuFishEnemy* VevavuzuZovaBoss::LaunchLilVevavuzu(int32 slot, f32 x, f32 vx
         }
         AddChild(fish);
     }
-    fish->QueueLeap(x, vx, vy, vz, beats, 0.0f, 0.0f, hangTime);
-    fish->m_queuedDelay = delay;
-    fish->m_spitAtApex = heals;
+    fish->QueueLeap(launch.x, launch.velocity, beats, launch.hangTime);
+    fish->m_queuedDelay = launch.delay;
+    fish->m_spitAtApex = launch.heals;
     if (slot < 0) fish->m_oneShot = true;
     return fish;
 }
@@ -478,8 +478,7 @@ void VevavuzuZovaBoss::UpdateVolley(bool onBeat, bool onHalfBeat, f32 interval) 
         VolleyLaunch plan[kMaxVolley];
         const int32 n = PlanVolley(m_attackParam, m_volleyCount, IsFacingLeft(), x0, edgeX, interval, plan);
         for (int32 i = 0; i < n; ++i) {
-            const VolleyLaunch& l = plan[i];
-            LaunchLilVevavuzu(l.slot, l.x, l.velocity.x, l.velocity.y, l.velocity.z, 1, l.hangTime, l.delay, l.heals);
+            LaunchLilVevavuzu(plan[i], 1);
         }
         m_volleyStarted = true;
     };

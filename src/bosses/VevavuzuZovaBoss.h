@@ -151,9 +151,9 @@ public:
     int32 StartNextAttack();
     /// Adds three health unless dying.
     void Heal();
-    /// Arms a fish of `slot` (-1 a new temporary one); null when the slot is refused.
-    VevavuzuFishEnemy* LaunchLilVevavuzu(int32 slot, f32 x, f32 vx, f32 vy, f32 vz, int32 beats, f32 hangTime,
-                                         f32 delay, bool heals);
+    /// Arms a fish of the launch's slot (-1 a new temporary one) to leap on the `beats`th beat;
+    /// null when the slot is refused.
+    VevavuzuFishEnemy* LaunchLilVevavuzu(const VolleyLaunch& launch, int32 beats);
     void UpdateVolley(bool onBeat, bool onHalfBeat, f32 interval);
     void PushBoatsAside();
     void SpawnGuests();

@@ -544,7 +544,10 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
                 SetHardLayerFilter(0, 0);
             } else if (screen) {
                 screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
-                if (m_reworked) screen->AddScreenWalls(gkEnv::kWall_Top, 0.0f, 0.0f, 0.0f, 0.0f, 32, 0.0f);
+                gkEnvRooms::WallsDef walls;
+                walls.sides = gkEnv::kWall_Top;
+                walls.collisionData = 32;
+                if (m_reworked) screen->AddScreenWalls(walls);
             }
             m_combat.SetMasks(kKelbunDefenseMask, kKelbunAttackMask);
             SetBodyAttack(kBodyAttack);

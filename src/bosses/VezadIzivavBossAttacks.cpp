@@ -102,7 +102,7 @@ void VezadIzivavBoss::SpawnPillar(int32 slot, f32 x, f32 y, f32 z, int32 height,
             ++m_specialPillars;
         }
     }
-    auto* pillar = new (std::nothrow) VezadIzivavPillar(env, x, y, z, height, column, special);
+    auto* pillar = new (std::nothrow) VezadIzivavPillar(env, tbVector3(x, y, z), height, column, special);
     if (!pillar) return;
     if (env) env->AddActor(pillar);
     m_pillars[slot].Set(pillar);

@@ -48,7 +48,7 @@ void PillarShake(tbEnv* env) {
 
 }  // namespace
 
-VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 height, int32 column, bool special)
+VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, const tbVector3& at, int32 height, int32 column, bool special)
     : tbActor(env, nullptr), m_state(this), m_combat(this), m_column(column) {
     AddComponent(&m_state, false);
     m_sound = new tbSoundComponent();
@@ -56,11 +56,11 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_Never);
     m_state.SetState(kState_Falling);
-    SetPosition(tbVector3(x, y, z));
+    SetPosition(at);
     m_half = tbVector3(kKelbunPillarPillarHalfWidth, HalfHeightFor(height), 0.0f);
     if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(env)) {
         m_body = tbPhysicsUtils::CreateCharacterBody(
-            world, this, tbCharacterBodyDef(tbVector3(x, y - m_half.y, z), m_half).PlaceBody());
+            world, this, tbCharacterBodyDef(tbVector3(at.x, at.y - m_half.y, at.z), m_half).PlaceBody());
     }
     if (m_body) {
         m_body->SetCollisionFilter(kKelbunPillarPillarCategory, kKelbunPillarPillarMask);
@@ -92,8 +92,8 @@ VezadIzivavPillar::VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 heig
         m_segments.push_back(segment);
     }
     if (special && env) {
-        auto* wolf =
-            new (std::nothrow) DireWolf(env, nullptr, tbVector3(x, y + m_half.y, z), tbVector3(1.0f, 1.0f, 1.0f));
+        auto* wolf = new (std::nothrow)
+            DireWolf(env, nullptr, tbVector3(at.x, at.y + m_half.y, at.z), tbVector3(1.0f, 1.0f, 1.0f));
         if (wolf) {
             wolf->GetStateComponent().SetState(DireWolf::kWolfState_Wait);
             if (VezadIzivavBoss* boss = g_vezadIzivavBoss) wolf->SetFollowBoss(boss);

@@ -31,7 +31,7 @@ public:
     enum State : int32 { kState_Falling = 0, kState_Landed = 1, kState_Standing = 2, kState_Shattered = 3 };
     static const AttackDef kPillarAttack;
 
-    VezadIzivavPillar(tbEnv* env, f32 x, f32 y, f32 z, int32 height, int32 column, bool special);
+    VezadIzivavPillar(tbEnv* env, const tbVector3& at, int32 height, int32 column, bool special);
     ~VezadIzivavPillar() override;
 
     /// The body's half height for a pillar of `height` middle segments.

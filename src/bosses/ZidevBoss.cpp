@@ -240,7 +240,7 @@ void ZidevBoss::PlaceBesidePlayer(f32 distance, bool behind) {
 void ZidevBoss::ThrowBomb(const tbVector3& at, const tbVector3& velocity, int32 casing, int32 fuse, int32 powder) {
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, nullptr, at, velocity, casing, fuse, powder, false, 0);
+    auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, {at, velocity, 0}, {casing, fuse, powder}, false);
     if (!bomb) return;
     bomb->SetOwner(this);
     env->AddActor(bomb);

@@ -762,6 +762,6 @@ void ZidizoDovazuBoss::EnterChaseDestroyed() {
     const tbVector3 at = GetPosition();
     // The exploding death bursts over the machine, not over the knight on its top.
     SetPosition(m_machinePos + tbVector3(0.0f, 10.0f, 0.0f));
-    StartExplodingDeath(1.0f, 5.0f, ExplodingDeath::kDrop_Nothing, 8.0f, 6.0f, 50.0f, 0.3f);
+    StartExplodingDeath({1.0f, 5.0f, ExplodingDeath::kDrop_Nothing, 8.0f, 6.0f, 50.0f, 0.3f});
     SetPosition(at);
 }

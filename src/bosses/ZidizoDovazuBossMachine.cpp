@@ -659,8 +659,8 @@ void ZidizoDovazuBoss::EnterMachineDestroyed() {
     m_beltVelocity = tbVector3();
     m_visualTimer = 0.0f;
     const bool strong = GetEssence() && g_saveSlot.uPlayerType == kPlayerType_Devove;
-    StartExplodingDeath(strong ? 1.0f : 2.0f, 5.0f, ExplodingDeath::kDrop_Nothing, 8.0f, 6.0f, strong ? 50.0f : 25.0f,
-                        0.3f);
+    StartExplodingDeath(
+        {strong ? 1.0f : 2.0f, 5.0f, ExplodingDeath::kDrop_Nothing, 8.0f, 6.0f, strong ? 50.0f : 25.0f, 0.3f});
 }
 
 void ZidizoDovazuBoss::StartCrumble(int32 width, int32 rows, Crumble* crumble) {

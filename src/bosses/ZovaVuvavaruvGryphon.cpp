@@ -142,7 +142,14 @@ void ZovaVuvavaruvGryphon::OnEnterState() {
             break;
         case kState_Killed: {
             Play("mouthOpen", -1);
-            ExplodingDeath* death = StartExplodingDeath(kVuvGryphonHurtFlash, 0.0f, 3, 3.0f, 2.0f, 5.0f, 1.0f);
+            EnemyEntity::ExplodingDeathDef def;
+            def.seconds = kVuvGryphonHurtFlash;
+            def.dropKind = 3;
+            def.halfWidth = 3.0f;
+            def.halfHeight = 2.0f;
+            def.count = 5.0f;
+            def.interval = 1.0f;
+            ExplodingDeath* death = StartExplodingDeath(def);
             if (death && (GetDeathFlags() & kDeath_BonusMoney)) death->EnableLootDrop();
             PlaySound(g_sessionManager.IsJapanese() ? kVuvGryphonSound_DeathJapanese : kVuvGryphonSound_Death);
             break;

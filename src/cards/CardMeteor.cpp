@@ -61,7 +61,10 @@ void CardMeteor::OnEnterState() {
         case kState_Impact: {
             tbEnv* screen = GetEnv();
             const tbVector3 at = GetPosition();
-            Explosion::SpawnCluster(screen, at, kMeteorExplosionType, false, false, 0.0f, 0.0f, -1, -1);
+            ExplosionPatternDef burst(screen, at, kMeteorExplosionType);
+            burst.hasAttack = false;
+            burst.hitsEnemies = false;
+            Explosion::SpawnCluster(burst);
             m_manager->ShakeBoard(kMeteorShake, kMeteorShakeTime);
             DebrisEffect::SpawnMeteorChunks(screen, at);
             MenuSound::Play(m_sound, kSound_MeteorImpact, MenuSound::kScene_Game);

@@ -51,14 +51,13 @@ f32 gkAttackListenerSignOf(f32 x) { return x < 0.0f ? -1.0f : 1.0f; }
 
 gkAttackListener::gkAttackListener(tbEnv* screen, tbAnimComponent* anim) : m_pScreen(screen), m_pAnim(anim) {}
 
-void gkAttackListener::Spark(const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored,
-                             bool upsideDown, bool lethal) {
+void gkAttackListener::Spark(const HitSpark& spark) {
     if (!s_sparkMaker) {
         static bool s_told = false;
         tbLogOnce(s_told, "gkAttackListener: no spark maker is installed; hits draw no sparks\n");
         return;
     }
-    s_sparkMaker(m_pScreen, position, facing, row, delay, mirrored, upsideDown, lethal);
+    s_sparkMaker(m_pScreen, spark);
 }
 
 void gkAttackListener::SetSparkMaker(SparkMaker maker) { s_sparkMaker = maker; }
@@ -86,37 +85,40 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
             if (m_sparkMode == 1) {
                 const f32 firstX = side * (1.0f + tbRandom::Float(kSpread));
                 const f32 firstY = 0.5f + tbRandom::Float(kSpread);
-                Spark(toward + tbVector3(firstX, firstY, 0.0f), knockback.x, kSpark_Scatter, 0.05f, false, false,
-                      false);
+                Spark({toward + tbVector3(firstX, firstY, 0.0f), knockback.x, kSpark_Scatter, 0.05f});
                 const f32 secondX = side * (-0.6f - tbRandom::Float(kSpread));
                 const f32 secondY = 0.5f + tbRandom::Float(kSpread);
-                Spark(toward + tbVector3(secondX, secondY, 0.0f), knockback.x, kSpark_Scatter, 0.1f, false, false,
-                      false);
+                Spark({toward + tbVector3(secondX, secondY, 0.0f), knockback.x, kSpark_Scatter, 0.1f});
             } else {
                 const f32 x = tbRandom::Float(kSpread) * side;
-                Spark(toward + tbVector3(x, 1.0f, 0.0f), knockback.x, kSpark_Scatter, 0.05f, false, false, false);
+                Spark({toward + tbVector3(x, 1.0f, 0.0f), knockback.x, kSpark_Scatter, 0.05f});
             }
             return;
         }
         int32 row = kSpark_Damage;
         if (type == kType_NoDamageSpark || damage == 0.0f) row = kSpark_NoDamage;
         if (sub == kSub_Heavy && damage != 0.0f) row = kSpark_Heavy;
-        Spark(toward, knockback.x, row, 0.0f, knockback.x < 0.0f, false, (flags & kHitFlag_Lethal) != 0);
+        HitSpark spark{toward, knockback.x, row};
+        spark.mirrored = knockback.x < 0.0f;
+        spark.lethal = (flags & kHitFlag_Lethal) != 0;
+        Spark(spark);
         return;
     }
 
     if ((flags & kHitFlag_Burst) && (type == kType_BurstA || type == kType_BurstB) && sub != kSub_Special &&
         sub != kSub_BounceTyped) {
-        Spark(animPosition, knockback.x, kSpark_Burst, 0.0f, false, false, false);
+        Spark({animPosition, knockback.x, kSpark_Burst});
     }
     if (type == kgkAttackListenerType_Thrust && sub == kSub_Thrust && !(flags & kHitFlag_Special)) {
         const tbVector3 at = origin + tbVector3(knockback.x * 3.3f, knockback.y * 2.4f + 1.4f, 0.0f);
         const int32 row = (flags & kHitFlag_ReflectedSpark) ? kSpark_Reflected : kSpark_Burst;
-        Spark(at, knockback.x, row, 0.0f, false, knockback.y < 0.0f, false);
+        HitSpark spark{at, knockback.x, row};
+        spark.upsideDown = knockback.y < 0.0f;
+        Spark(spark);
     }
     if ((sub == kSub_Bounce || (sub == kSub_BounceTyped && type == kType_Bounce)) &&
         (flags & (kHitFlag_Protection | kHitFlag_Probe | kHitFlag_Bounce))) {
-        Spark(origin - tbVector3(0.0f, 1.5f, 0.0f), animFacing, kSpark_Bounce, 0.0f, false, false, false);
+        Spark({origin - tbVector3(0.0f, 1.5f, 0.0f), animFacing, kSpark_Bounce});
     }
     if (sub == kSub_Rising) {
         const int32 rows[3] = {kSpark_Rising, kSpark_RisingSmall, kSpark_Rising};
@@ -126,7 +128,7 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
             at.y += f32(n) * 0.4f;
             tbVector3 spark = at;
             if (n % 2 == 0) spark.x += (tbRandom::Next() % 2 == 0) ? -0.4f : 0.4f;
-            Spark(spark, side, rows[n], delays[n], false, false, false);
+            Spark({spark, side, rows[n], delays[n]});
         }
     }
     if (sub == kSub_Slash && !(flags & kHitFlag_NotLethalForPrediction)) {
@@ -135,10 +137,10 @@ void gkAttackListener::OnHit(uint32 flags, const AttackData& attack) {
         const tbActor* attacker = attack.GetAttacker();
         const f32 facing = attacker ? attacker->GetTransform().GetScale().x : animFacing;
         const int32 row = (s_slashSparkCounter++ % 2 == 0) ? kSpark_SlashA : kSpark_SlashB;
-        Spark(at, facing, row, 0.0f, false, false, false);
+        Spark({at, facing, row});
     }
     if (sub == kSub_Special && (flags & (kHitFlag_Damage | kHitFlag_Protection)) && !(flags & kHitFlag_Lethal)) {
-        Spark(animPosition + tbVector3(0.0f, 0.4f, 0.0f), animFacing, kSpark_Special, 0.0f, false, false, false);
+        Spark({animPosition + tbVector3(0.0f, 0.4f, 0.0f), animFacing, kSpark_Special});
     }
 }
 

@@ -26,10 +26,19 @@ public:
         kSpark_SlashB = 19,
     };
 
-    /// Makes one hit spark on a screen: (screen, position, facing, spark row, delay, mirrored,
-    /// upside down, lethal). The effects module installs it; without one no spark is drawn.
-    using SparkMaker = void (*)(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay,
-                                bool mirrored, bool upsideDown, bool lethal);
+    /// One hit spark: where, which way, which spark row and after how long.
+    struct HitSpark {
+        tbVector3 position;
+        f32 facing = 1.0f;
+        int32 row = 0;
+        f32 delay = 0.0f;
+        bool mirrored = false;
+        bool upsideDown = false;
+        bool lethal = false;
+    };
+    /// Makes one hit spark on a screen. The effects module installs it; without one no spark
+    /// is drawn.
+    using SparkMaker = void (*)(tbEnv* screen, const HitSpark& spark);
     static void SetSparkMaker(SparkMaker maker);
 
     gkAttackListener(tbEnv* screen, tbAnimComponent* anim);
@@ -46,8 +55,7 @@ public:
     int32 GetSparkMode() const { return m_sparkMode; }
 
 private:
-    void Spark(const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored, bool upsideDown,
-               bool lethal);
+    void Spark(const HitSpark& spark);
 
     tbEnv* m_pScreen;
     tbAnimComponent* m_pAnim;

@@ -181,9 +181,11 @@ void CinemaEventZovaFlybyCardHouse::UpdateBombThrows(f32 t) {
                 const tbVector3 from = devove->GetPosition() + anim->GetOffset() + node;
                 const tbVector3 v(tbRandom::Range(kZchBombMinX, kZchBombMaxX),
                                   tbRandom::Range(kZchBombMinY, kZchBombMaxY), 0.0f);
-                m_env->AddActor(new RidizoZedoveBomb(m_env, nullptr, from, v, RidizoZedoveBomb::kCasing_Bounce,
-                                                     RidizoZedoveBomb::kFuse_Standard, RidizoZedoveBomb::kPowder_Black,
-                                                     true, -1));
+                m_env->AddActor(
+                    new RidizoZedoveBomb(m_env, {from, v, -1},
+                                         {RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Standard,
+                                          RidizoZedoveBomb::kPowder_Black},
+                                         true));
                 ++m_bombsThrown;
             }
         }

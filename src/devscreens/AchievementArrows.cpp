@@ -14,14 +14,13 @@ tbAnimComponent* MakeArrow(tbRenderPass* pass, const char* sequence, const tbVec
 
 }  // namespace
 
-AchievementArrows::AchievementArrows(tbEnv* env, tbRenderPass* pass, const tbVector3& left, const tbVector3& right,
-                                     int32 minimum, int32 maximum, bool blink, bool wrap)
-    : tbActor(env, nullptr), m_left(MakeArrow(pass, "arrow_left", left)),
-      m_right(MakeArrow(pass, "arrow_right", right)), m_minimum(minimum), m_maximum(maximum), m_value(minimum),
-      m_blink(blink), m_wrap(wrap) {
+AchievementArrows::AchievementArrows(tbEnv* env, tbRenderPass* pass, const Def& def)
+    : tbActor(env, nullptr), m_left(MakeArrow(pass, "arrow_left", def.left)),
+      m_right(MakeArrow(pass, "arrow_right", def.right)), m_minimum(def.minimum), m_maximum(def.maximum),
+      m_value(def.minimum), m_blink(def.blink), m_wrap(def.wrap) {
     AddComponent(m_left, true);
     AddComponent(m_right, true);
-    SetValue(minimum);
+    SetValue(def.minimum);
 }
 
 void AchievementArrows::SetValue(int32 value) {

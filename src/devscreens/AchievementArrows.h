@@ -12,8 +12,15 @@ class AchievementArrows : public tbActor {
 public:
     static constexpr const char* kBundle = "menus/cursors.anb";
 
-    AchievementArrows(tbEnv* env, tbRenderPass* pass, const tbVector3& left, const tbVector3& right, int32 minimum,
-                      int32 maximum, bool blink, bool wrap);
+    struct Def {
+        tbVector3 left;
+        tbVector3 right;
+        int32 minimum = 0;
+        int32 maximum = 0;
+        bool blink = false;
+        bool wrap = false;
+    };
+    AchievementArrows(tbEnv* env, tbRenderPass* pass, const Def& def);
     ~AchievementArrows() override = default;
 
     void SetValue(int32 value);

@@ -59,15 +59,14 @@ f32 AchievementPage::GetFirstRowY() {
     return 7.52f;
 }
 
-AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 screens, const tbStringTable& strings,
-                                 int32 transition, int32 rowsPerPage)
-    : tbActor(env, nullptr), m_state(this), m_kind(kind), m_scroll(scroll),
-      m_rowsPerPage(rowsPerPage < kMaxRows ? rowsPerPage : kMaxRows), m_first(kRowX, GetFirstRowY(), 0.0f) {
+AchievementPage::AchievementPage(tbEnv* env, const tbStringTable& strings, const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_kind(def.kind), m_scroll(def.scroll),
+      m_rowsPerPage(def.rowsPerPage < kMaxRows ? def.rowsPerPage : kMaxRows), m_first(kRowX, GetFirstRowY(), 0.0f) {
     AddComponent(&m_state, false);
     int32 seen = 0;
     for (int32 i = 0; i < AchievementDefines::kAchievementCount && m_rowCount < m_rowsPerPage; ++i) {
-        if (int32(AchievementDefines::kAchievementTable[i].kind) != kind) continue;
-        if (seen++ < scroll * m_rowsPerPage) continue;
+        if (int32(AchievementDefines::kAchievementTable[i].kind) != def.kind) continue;
+        if (seen++ < def.scroll * m_rowsPerPage) continue;
         AchievementRow* row = new AchievementRow(env, strings, i);
         AddChild(row);
         m_rows[m_rowCount++] = row;
@@ -75,15 +74,16 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
 
     m_scrollBar = new MenuVScrollBar(env, &passScreenOverlay, kBarScale);
     AddChild(m_scrollBar);
-    if (screens > 1) {
+    if (def.screens > 1) {
         m_barOffset = kBarAt - m_first;
-        m_scrollBar->SetScrollFraction(f32(scroll) / f32(screens - 1));
+        m_scrollBar->SetScrollFraction(f32(def.scroll) / f32(def.screens - 1));
     } else {
         m_barOffset = kBarHidden - m_first;
     }
 
-    const char* title = kind == int32(kBattleKind) ? strings.GetString("battle_achivement_title")
-                                                   : SpeakerName(kHeroSpeakers[kind >= 1 && kind <= 3 ? kind : 0]);
+    const char* title = def.kind == int32(kBattleKind)
+                            ? strings.GetString("battle_achivement_title")
+                            : SpeakerName(kHeroSpeakers[def.kind >= 1 && def.kind <= 3 ? def.kind : 0]);
     m_title = new tbTextComponent();
     m_title->Init(tbTextDef(&passScreenOverlay, kAchievementPageFont)
                       .Content(title ? title : "")
@@ -93,13 +93,13 @@ AchievementPage::AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 scr
     m_title->GetRenderObject().SetPixelSnap(true);
     m_titleOffset = tbVector3(0.0f, Game::IsCjkLanguage() ? 8.16f : 8.32f, -2.0f) - m_first;
     AddComponent(m_title, true);
-    if (kind == int32(kBattleKind))
+    if (def.kind == int32(kBattleKind))
         m_accent = 0xff0000ffu;
     else if (!title || !LeadingColour(title, &m_accent))
         m_accent = 0xffffffffu;
 
     Place();
-    m_state.SetState(transition, true);
+    m_state.SetState(def.transition, true);
 }
 
 AchievementPage::~AchievementPage() = default;

@@ -31,8 +31,14 @@ public:
     static constexpr f32 kRowX = -15.2f;
     static constexpr uint32 kBattleKind = 6;
 
-    AchievementPage(tbEnv* env, int32 kind, int32 scroll, int32 screens, const tbStringTable& strings, int32 transition,
-                    int32 rowsPerPage);
+    struct Def {
+        int32 kind = 0;
+        int32 scroll = 0;
+        int32 screens = 0;
+        int32 transition = 0;
+        int32 rowsPerPage = 0;
+    };
+    AchievementPage(tbEnv* env, const tbStringTable& strings, const Def& def);
     ~AchievementPage() override;
 
     void Update(float dt) override;

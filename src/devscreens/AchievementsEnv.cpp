@@ -137,8 +137,12 @@ AchievementsEnv::AchievementsEnv(bool fromPause) : m_fromPause(fromPause ? 1 : 0
         m_portraits[i]->SetSelected(i == 0);
     }
     if (m_tabCount > 1) {
-        m_arrows = new AchievementArrows(this, &passScreenOverlay, tbVector3(-19.6f, -0.16f, -1.0f),
-                                         tbVector3(19.2f, -0.16f, -1.0f), 0, m_tabCount - 1, false, true);
+        AchievementArrows::Def def;
+        def.left = tbVector3(-19.6f, -0.16f, -1.0f);
+        def.right = tbVector3(19.2f, -0.16f, -1.0f);
+        def.maximum = m_tabCount - 1;
+        def.wrap = true;
+        m_arrows = new AchievementArrows(this, &passScreenOverlay, def);
         AddActor(m_arrows);
     }
 
@@ -222,7 +226,13 @@ void AchievementsEnv::ShowPage(int32 kind, int32 scroll, int32 screens, int32 tr
             default: m_page->SetState(AchievementPage::kState_Retired); break;
         }
     }
-    m_page = new AchievementPage(this, kind, scroll, screens, m_strings, transition, m_rowsPerPage);
+    AchievementPage::Def def;
+    def.kind = kind;
+    def.scroll = scroll;
+    def.screens = screens;
+    def.transition = transition;
+    def.rowsPerPage = m_rowsPerPage;
+    m_page = new AchievementPage(this, m_strings, def);
     AddActor(m_page);
     if (!rebuild) return;
     const int32 slot = SlotOfKind(kind);
@@ -290,9 +300,13 @@ void AchievementsEnv::Update(float dt) {
             scroll = up ? (scroll == 0 ? screens - 1 : scroll - 1) : (scroll == screens - 1 ? 0 : scroll + 1);
             m_page->SetScrollIndex(f32(scroll) / f32(screens - 1));
             m_page->SetState(up ? AchievementPage::kState_OutDown : AchievementPage::kState_OutUp);
-            m_page = new AchievementPage(this, kind, scroll, screens, m_strings,
-                                         up ? AchievementPage::kState_InFromAbove : AchievementPage::kState_InFromBelow,
-                                         m_rowsPerPage);
+            AchievementPage::Def def;
+            def.kind = kind;
+            def.scroll = scroll;
+            def.screens = screens;
+            def.transition = up ? AchievementPage::kState_InFromAbove : AchievementPage::kState_InFromBelow;
+            def.rowsPerPage = m_rowsPerPage;
+            m_page = new AchievementPage(this, m_strings, def);
             AddActor(m_page);
         } else if ((right || left) && settled) {
             PlaySound(kTabSound, MenuSound::kScene_Game);

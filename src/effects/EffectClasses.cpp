@@ -35,13 +35,12 @@ tbActor* MakeBGPaletteLight(const EntityCreateArgs& args) {
     return new (std::nothrow) BGPaletteLight(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2));
 }
 
-void MakeHitSpark(tbEnv* screen, const tbVector3& position, f32 facing, int32 row, f32 delay, bool mirrored,
-                  bool upsideDown, bool lethal) {
+void MakeHitSpark(tbEnv* screen, const gkAttackListener::HitSpark& hit) {
     if (!screen) return;
-    SpakEffect* spark = new SpakEffect(screen, position, facing, row, delay);
-    spark->SetMirrored(mirrored);
-    spark->SetUpsideDown(upsideDown);
-    spark->SetLethal(lethal);
+    SpakEffect* spark = new SpakEffect(screen, hit.position, hit.facing, hit.row, hit.delay);
+    spark->SetMirrored(hit.mirrored);
+    spark->SetUpsideDown(hit.upsideDown);
+    spark->SetLethal(hit.lethal);
     screen->AddActor(spark);
 }
 

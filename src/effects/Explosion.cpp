@@ -478,21 +478,20 @@ f32 RingDelay(int32 k) { return f32(k % 3) * 4.0f * kExplosionFrame + 2.0f * kEx
 
 }  // namespace
 
-void Explosion::SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                               int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat) {
+void Explosion::SpawnStaggered(const ExplosionPatternDef& def) {
     int32 id = 0;
     for (const Offset& p : kStaggered) {
-        Explosion* e = Add(env, ExplosionDef(centre + tbVector3(p.x, p.y, 0.0f), type)
-                                    .Attack(hasAttack)
-                                    .Delay(p.delay)
-                                    .Weak(weak)
-                                    .Player(playerIndex));
+        Explosion* e = Add(def.env, ExplosionDef(def.centre + tbVector3(p.x, p.y, 0.0f), def.type)
+                                        .Attack(def.hasAttack)
+                                        .Delay(p.delay)
+                                        .Weak(def.weak)
+                                        .Player(def.playerIndex));
         if (!e) return;
-        e->m_isThreat = isThreat;
-        if (!hasAttack) continue;
+        e->m_isThreat = def.isThreat;
+        if (!def.hasAttack) continue;
         ShareId(e, &id);
-        if (!hitsEnemies) e->m_combat.RemoveAttackMask(kMask_Enemies);
-        if (!hitsHeroes) e->m_combat.RemoveAttackMask(kMask_Heroes);
+        if (!def.hitsEnemies) e->m_combat.RemoveAttackMask(kMask_Enemies);
+        if (!def.hitsHeroes) e->m_combat.RemoveAttackMask(kMask_Heroes);
     }
 }
 
@@ -593,27 +592,26 @@ void Explosion::SpawnPlus(const ExplosionPatternDef& def) {
     }
 }
 
-void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                            f32 zOffset, f32 depthBias, int32 playerIndex) {
-    const f32 r = RadiusOf(type);
+void Explosion::SpawnColumn(const ExplosionPatternDef& def) {
+    const f32 r = RadiusOf(def.type);
     int32 id = 0;
     for (int32 k = 0; k <= 3; ++k) {
         const bool column = k < 3;
-        const tbVector3 at = column ? centre + tbVector3(0.0f, r * f32(k), 0.0f) : centre;
-        Explosion* e = Add(env, ExplosionDef(at, type)
-                                    .Attack(hasAttack)
-                                    .Delay(column ? f32(k) * 4.0f * kExplosionFrame : 0.0f)
-                                    .Weak(true)
-                                    .Player(playerIndex));
+        const tbVector3 at = column ? def.centre + tbVector3(0.0f, r * f32(k), 0.0f) : def.centre;
+        Explosion* e = Add(def.env, ExplosionDef(at, def.type)
+                                        .Attack(def.hasAttack)
+                                        .Delay(column ? f32(k) * 4.0f * kExplosionFrame : 0.0f)
+                                        .Weak(true)
+                                        .Player(def.playerIndex));
         if (!e) return;
-        e->SetDepthBias(e->GetDepthBias() + depthBias);
-        e->AddZOffset(zOffset);
-        if (!hasAttack || !e->m_hasAttack) continue;
+        e->SetDepthBias(e->GetDepthBias() + def.depthBias);
+        e->AddZOffset(def.zOffset);
+        if (!def.hasAttack || !e->m_hasAttack) continue;
         ShareId(e, &id);
         e->m_combat.GetAttackData().AddFlags(0xC00);
         e->m_combat.AddAttackMask(kMask_Buried);
         if (column) {
-            if (!hitsEnemies)
+            if (!def.hitsEnemies)
                 e->m_combat.RemoveAttackMask(kMask_Enemies);
             else
                 ScaleByModifiers(e);
@@ -623,35 +621,35 @@ void Explosion::SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, boo
     }
 }
 
-void Explosion::SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, int32 playerIndex,
-                            bool usePlayerPalette, bool symmetric) {
-    const f32 r = RadiusOf(type);
+void Explosion::SpawnPillar(const ExplosionPatternDef& def) {
+    const f32 r = RadiusOf(def.type);
     static constexpr f32 kSymmetricY[] = {0.0f, 1.0f, -1.0f};
     static constexpr f32 kSymmetricDelay[] = {0.0f, 8.0f * kExplosionFrame, 8.0f * kExplosionFrame};
     int32 id = 0;
     for (int32 k = 0; k < 3; ++k) {
-        const f32 y = symmetric ? kSymmetricY[k] * r : f32(k) * r;
-        const f32 delay = symmetric ? kSymmetricDelay[k] : f32(k) * 4.0f * kExplosionFrame;
-        Explosion* e =
-            Add(env, ExplosionDef(centre + tbVector3(0.0f, y, 0.0f), type).Delay(delay).Weak(true).Player(playerIndex));
+        const f32 y = def.symmetric ? kSymmetricY[k] * r : f32(k) * r;
+        const f32 delay = def.symmetric ? kSymmetricDelay[k] : f32(k) * 4.0f * kExplosionFrame;
+        Explosion* e = Add(def.env, ExplosionDef(def.centre + tbVector3(0.0f, y, 0.0f), def.type)
+                                        .Delay(delay)
+                                        .Weak(true)
+                                        .Player(def.playerIndex));
         if (!e) return;
         e->m_isThreat = true;
-        e->AddZOffset(zOffset);
+        e->AddZOffset(def.zOffset);
         if (!e->m_hasAttack) continue;
         ShareId(e, &id);
         e->m_combat.GetAttackData().AddFlags(0xC00);
         e->m_combat.AddAttackMask(kMask_Buried);
-        if (playerIndex >= 0) {
-            ModifyForPlayer(env, playerIndex, &e->m_combat);
-            if (usePlayerPalette) UsePlayerPalette(e, playerIndex);
+        if (def.playerIndex >= 0) {
+            ModifyForPlayer(def.env, def.playerIndex, &e->m_combat);
+            if (def.usePlayerPalette) UsePlayerPalette(e, def.playerIndex);
             e->m_flags |= kFlag_NoOutline;
         }
         ScaleByModifiers(e);
     }
 }
 
-void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                             f32 zOffset, f32 depthBias, int32 playerIndex, int32 renderPass) {
+void Explosion::SpawnCluster(const ExplosionPatternDef& def) {
     const bool shortRing = tbGameFlow::GetState() == kShortClusterState;
     const int32 count = shortRing ? kClusterRingShort : kClusterRing;
     int32 id = 0;
@@ -659,20 +657,21 @@ void Explosion::SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bo
         const bool ring = k < count;
         if (!ring && shortRing) break;
         const tbVector3 at =
-            ring ? OnCircle(centre, f32(k) * 360.0f / f32(count), kClusterRadius, kClusterRadius) : centre;
-        Explosion* e =
-            Add(env, ExplosionDef(at, type).Attack(hasAttack).Delay(ring ? RingDelay(k) : 0.0f).Player(playerIndex));
+            ring ? OnCircle(def.centre, f32(k) * 360.0f / f32(count), kClusterRadius, kClusterRadius) : def.centre;
+        Explosion* e = Add(
+            def.env,
+            ExplosionDef(at, def.type).Attack(def.hasAttack).Delay(ring ? RingDelay(k) : 0.0f).Player(def.playerIndex));
         if (!e) return;
-        if (renderPass >= 0 && renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) &&
+        if (def.renderPass >= 0 && def.renderPass < int32(sizeof(kExplosionPasses) / sizeof(kExplosionPasses[0])) &&
             e->m_pAnim) {
-            e->m_pAnim->SetRenderPass(kExplosionPasses[renderPass]);
+            e->m_pAnim->SetRenderPass(kExplosionPasses[def.renderPass]);
         }
         if (ring) e->SetBlinking(true);
-        e->SetDepthBias(e->GetDepthBias() + depthBias);
-        e->AddZOffset(zOffset);
-        if (!hasAttack || !e->m_hasAttack) continue;
+        e->SetDepthBias(e->GetDepthBias() + def.depthBias);
+        e->AddZOffset(def.zOffset);
+        if (!def.hasAttack || !e->m_hasAttack) continue;
         ShareId(e, &id);
-        if (!ring || !hitsEnemies) e->m_combat.RemoveAttackMask(kMask_Enemies);
+        if (!ring || !def.hitsEnemies) e->m_combat.RemoveAttackMask(kMask_Enemies);
     }
 }
 

@@ -35,12 +35,17 @@ struct ExplosionPatternDef {
     f32 depthBias = 0.0f;
     uint32 hitFlags = 0;  ///< plus: attack flags its explosions add
     int32 playerIndex = -1;
-    int32 maskOverride = -1;       ///< the attack mask of every explosion; -1 keeps their own
-    int32 attackId = 0;            ///< ellipse: the attack id its explosions share
-    bool ignoreTimeScale = false;  ///< ellipse: runs on the screen's real time
-    bool setOrigin = false;        ///< series
-    int32 tiers = 1;               ///< series: how many rings, 0 to 3
-    int32 armLength = 0;           ///< cross: explosions on each arm
+    int32 maskOverride = -1;        ///< the attack mask of every explosion; -1 keeps their own
+    int32 attackId = 0;             ///< ellipse: the attack id its explosions share
+    bool ignoreTimeScale = false;   ///< ellipse: runs on the screen's real time
+    bool setOrigin = false;         ///< series
+    int32 tiers = 1;                ///< series: how many rings, 0 to 3
+    int32 armLength = 0;            ///< cross: explosions on each arm
+    bool weak = false;              ///< staggered: the lighter attack
+    bool isThreat = false;          ///< staggered: the computer brains keep clear of it
+    bool usePlayerPalette = false;  ///< pillar: in the striking player's colours
+    bool symmetric = false;         ///< pillar: one above and one below the centre, not a column
+    int32 renderPass = -1;          ///< cluster: a render pass of its own; -1 keeps the default
 };
 
 /// One explosion: its type at a point, whether it strikes (`weak`: with the lighter attack), how
@@ -152,19 +157,15 @@ public:
     static constexpr f32 kBlinkPeriod = 1.0f / 60.0f;
 
     // The spawn operations: each adds its explosions to the screen.
-    static void SpawnStaggered(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                               int32 playerIndex, bool weak, bool hitsHeroes, bool isThreat);
+    static void SpawnStaggered(const ExplosionPatternDef& def);
     /// Returns the attack id the ring and its centre share.
     static int32 SpawnRing(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin, int32 playerIndex,
                            int32 attackId);
     static void SpawnBigBurst(tbEnv* env, const tbVector3& centre, int32 type, const tbVector3& origin);
     static void SpawnPlus(const ExplosionPatternDef& def);
-    static void SpawnColumn(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                            f32 zOffset, f32 depthBias, int32 playerIndex);
-    static void SpawnPillar(tbEnv* env, const tbVector3& centre, int32 type, f32 zOffset, int32 playerIndex,
-                            bool usePlayerPalette, bool symmetric);
-    static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
-                             f32 zOffset, f32 depthBias, int32 playerIndex, int32 renderPass);
+    static void SpawnColumn(const ExplosionPatternDef& def);
+    static void SpawnPillar(const ExplosionPatternDef& def);
+    static void SpawnCluster(const ExplosionPatternDef& def);
     static void SpawnEllipse(const ExplosionPatternDef& def);
     static void SpawnSeries(const ExplosionPatternDef& def);
     static void SpawnMapBurst(tbEnv* env, const tbVector3& centre);
@@ -234,7 +235,11 @@ public:
     /// A cluster with no offsets, bias or render pass of its own.
     static void SpawnCluster(tbEnv* env, const tbVector3& centre, int32 type, bool hasAttack, bool hitsEnemies,
                              int32 playerIndex) {
-        SpawnCluster(env, centre, type, hasAttack, hitsEnemies, 0.0f, 0.0f, playerIndex, -1);
+        ExplosionPatternDef def(env, centre, type);
+        def.hasAttack = hasAttack;
+        def.hitsEnemies = hitsEnemies;
+        def.playerIndex = playerIndex;
+        SpawnCluster(def);
     }
 
     static constexpr int32 kSeriesCount = 3;

@@ -6,16 +6,17 @@
 #include "math/tbVector3.h"
 #include "world/tbEnv.h"
 
-void ScreenWrapEffect::Show(tbEnv* screen, f32 x, f32 z, f32 outroY, f32 introY, f32 introDelay, f32 introLife) {
+void ScreenWrapEffect::Show(tbEnv* screen, const Def& def) {
     if (!screen) return;
     const tbTexture* palette =
         PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(kPalette, true) : nullptr;
     const struct {
         const char* sequence;
         f32 y, depth, delay, life;
-    } edges[] = {{"outro", outroY, kOutroDepth, 0.0f, 0.0f}, {"intro", introY, kIntroDepth, introDelay, introLife}};
+    } edges[] = {{"outro", def.outroY, kOutroDepth, 0.0f, 0.0f},
+                 {"intro", def.introY, kIntroDepth, def.introDelay, def.introLife}};
     for (const auto& edge : edges) {
-        auto* effect = new AnimEffect(screen, tbVector3(x, edge.y, z), kBundle, edge.sequence, 0, false);
+        auto* effect = new AnimEffect(screen, tbVector3(def.x, edge.y, def.z), kBundle, edge.sequence, 0, false);
         effect->SetDepth(edge.depth);
         if (edge.delay > 0.0f) effect->SetDelay(edge.delay);
         if (edge.life > 0.0f) effect->m_lifetime = edge.life;

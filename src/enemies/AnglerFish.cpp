@@ -272,8 +272,10 @@ void AnglerFish::OnDamaged(const AttackData& attack) {
         Play(m_chestAnim, "idleStalk");
         tbVector3 lure;
         GetLurePoint(nullptr, &lure);
-        Explosion::SpawnStaggered(GetEnv(), lure - tbVector3(0.0f, 3.2f, 0.0f), 0, false, false, -1, false, false,
-                                  false);
+        ExplosionPatternDef burst(GetEnv(), lure - tbVector3(0.0f, 3.2f, 0.0f), 0);
+        burst.hasAttack = false;
+        burst.hitsEnemies = false;
+        Explosion::SpawnStaggered(burst);
         AnglerFishShake(this, 7.0f, 1.2f);
     }
 }

@@ -370,8 +370,8 @@ void BigFish::OnEnterState() {
                 body->m_acceleration = tbVector3();
                 body->SetVelocity(tbVector3());
             }
-            StartExplodingDeath(kBigFishDeathFlash, 0.0f, kBigFishDeathDrop, kBigFishDeathHalfWidth,
-                                kBigFishDeathHalfHeight, kBigFishDeathBursts, kBigFishDeathInterval);
+            StartExplodingDeath({kBigFishDeathFlash, 0.0f, kBigFishDeathDrop, kBigFishDeathHalfWidth,
+                                 kBigFishDeathHalfHeight, kBigFishDeathBursts, kBigFishDeathInterval});
             PlaySound(kBigFishSound_Die);
             PlaySound(kBigFishSound_Roar);
             break;

@@ -222,9 +222,9 @@ void BubbleDragon::OnEnterState() {
             break;
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kBubbleDragonDeathFlash, kBubbleDragonDeathDrop, kDeathItem,
-                                kBubbleDragonDeathHalfWidth, kBubbleDragonDeathHalfHeight, kBubbleDragonDeathBursts,
-                                kBubbleDragonDeathInterval);
+            StartExplodingDeath({kBubbleDragonDeathFlash, kBubbleDragonDeathDrop, kDeathItem,
+                                 kBubbleDragonDeathHalfWidth, kBubbleDragonDeathHalfHeight, kBubbleDragonDeathBursts,
+                                 kBubbleDragonDeathInterval});
             PlaySound(g_sessionManager.IsJapanese() ? kBubbleDragonSound_DieJapanese : kBubbleDragonSound_Die);
             SetSpeedX(0.0f);
             break;

@@ -140,8 +140,11 @@ void DudadiRaz::OnEnterState() {
             if (m_uDeathFlags & kDeath_BonusMoney) {
                 SpawnDeathEffect();
             } else {
-                Explosion::SpawnCluster(GetEnv(), GetPosition() + tbVector3(0.0f, kDudadiRazBurstRise, 0.0f),
-                                        kBurstExplosionType, false, false, 0.0f, 0.0f, -1, -1);
+                ExplosionPatternDef burst(GetEnv(), GetPosition() + tbVector3(0.0f, kDudadiRazBurstRise, 0.0f),
+                                          kBurstExplosionType);
+                burst.hasAttack = false;
+                burst.hitsEnemies = false;
+                Explosion::SpawnCluster(burst);
                 PlaySound(kDudadiRazSound_Explode);
             }
             break;

@@ -110,9 +110,11 @@ void Encroacher::OnEnterState() {
         case kEncroacherState_Burst: {
             OnDefeated(m_fDeathDirection, false);
             SetFlag(kFlag_DestroyPending);
+            ExplosionPatternDef burst(GetEnv(), GetPosition() + tbVector3(0.0f, kBurstRaise, 0.0f), 0);
+            burst.hitsEnemies = false;
+            burst.playerIndex = m_fatalAttack.GetPlayerIndex();
             // The ring strikes as one attack and spares the other enemies.
-            Explosion::SpawnCluster(GetEnv(), GetPosition() + tbVector3(0.0f, kBurstRaise, 0.0f), 0, true, false, 0.0f,
-                                    0.0f, m_fatalAttack.GetPlayerIndex(), -1);
+            Explosion::SpawnCluster(burst);
             if (m_sound) m_sound->StopAll(true);
             PlaySound(kSound_Burst);
             break;

@@ -940,20 +940,20 @@ int32 EnemyEntity::TakeMoneyValue() {
 
 int32 EnemyEntity::GetMoneyValue() const { return RivalUtil::GetMoneyValue(GetTypeKey(), nullptr); }
 
-ExplodingDeath* EnemyEntity::StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight,
-                                                 f32 count, f32 interval) {
+ExplodingDeath* EnemyEntity::StartExplodingDeath(const ExplodingDeathDef& def) {
     static constexpr f32 kBurstBoxRaise = 3.0f;
     static constexpr uint32 kDropFlag_Loot = 0x10;
     m_combat.SetDead(true);
     m_combat.ClearAttackMask();
-    StartHurtFlash(seconds, -1);
+    StartHurtFlash(def.seconds, -1);
     RecordKill();
-    const tbVector3 at = GetPosition() - tbVector3(0.0f, drop, 0.0f);
+    const tbVector3 at = GetPosition() - tbVector3(0.0f, def.drop, 0.0f);
     const int32 money = TakeMoneyValue();
-    auto* death = new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, seconds)
-                                                   .Drop(dropKind, uint32(money > 0 ? money : 0))
-                                                   .Box(tbVector3(0.0f, kBurstBoxRaise, 0.0f), halfWidth, halfHeight)
-                                                   .Bursts(count, interval));
+    auto* death =
+        new ExplodingDeath(GetEnv(), ExplodingDeath::Def(at, def.seconds)
+                                         .Drop(def.dropKind, uint32(money > 0 ? money : 0))
+                                         .Box(tbVector3(0.0f, kBurstBoxRaise, 0.0f), def.halfWidth, def.halfHeight)
+                                         .Bursts(def.count, def.interval));
     if (uint32(GetDropFlags()) & kDropFlag_Loot) death->EnableLootDrop();
     AddComponent(death, true);
     return death;

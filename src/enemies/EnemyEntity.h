@@ -205,12 +205,20 @@ public:
     tbActor* GetEssence() const { return m_essence.Get(); }
     int32 TakeMoneyValue();
     int32 GetMoneyValue() const;
+    struct ExplodingDeathDef {
+        f32 seconds = 0.0f;
+        f32 drop = 0.0f;
+        int32 dropKind = 0;
+        f32 halfWidth = 0.0f;
+        f32 halfHeight = 0.0f;
+        f32 count = 0.0f;
+        f32 interval = 0.0f;
+    };
     /// The death of a large enemy: the core dead and disarmed, a hurt flash of `seconds`, the kill
     /// recorded and an exploding death (owned) at the position lowered by `drop`, its burst box
     /// 3 above that, paying the enemy's money and dropping `dropKind`. The enemy stays until its
     /// flash has run out.
-    ExplodingDeath* StartExplodingDeath(f32 seconds, f32 drop, int32 dropKind, f32 halfWidth, f32 halfHeight, f32 count,
-                                        f32 interval);
+    ExplodingDeath* StartExplodingDeath(const ExplodingDeathDef& def);
 
     /// The wave spawner that adopted the enemy (a `BattleBarSpawner`), null for none.
     void* GetWaveOwner() const { return m_pWave; }

@@ -162,9 +162,12 @@ void FlyingRat::OnKilled(const AttackData& attack) {
             const tbVector3 at = GetPosition() + tbVector3(0.0f, kFlyingRatGemRise, 0.0f);
             const uint8* gems = JuggleGems(m_juggleHits);
             for (int32 i = 0; i < 4 && gems[i] != 0; ++i) {
-                RirozudoPickup::DropRandomGem(GetEnv(), at, gems[i],
-                                              tbRandom::Range(-kFlyingRatGemSpread, kFlyingRatGemSpread), 0, kGemTier,
-                                              kFlyingRatGemDelay);
+                RirozudoPickup::RandomGemDef def;
+                def.amount = gems[i];
+                def.xScale = tbRandom::Range(-kFlyingRatGemSpread, kFlyingRatGemSpread);
+                def.richness = kGemTier;
+                def.collectDelay = kFlyingRatGemDelay;
+                RirozudoPickup::DropRandomGem(GetEnv(), at, def);
             }
         }
         ++m_juggleHits;

@@ -228,8 +228,8 @@ void GryphonEnemy::OnEnterState() {
         }
         case kState_Death:
             m_pAnim->PlaySequence("mouthOpen", -1, 1.0f);
-            StartExplodingDeath(kGryphonEnemyDeathFlash, 0.0f, kGryphonEnemyDeathDrop, kGryphonEnemyDeathHalfWidth,
-                                kGryphonEnemyDeathHalfHeight, kGryphonEnemyDeathBursts, kGryphonEnemyDeathInterval);
+            StartExplodingDeath({kGryphonEnemyDeathFlash, 0.0f, kGryphonEnemyDeathDrop, kGryphonEnemyDeathHalfWidth,
+                                 kGryphonEnemyDeathHalfHeight, kGryphonEnemyDeathBursts, kGryphonEnemyDeathInterval});
             PlaySound(g_sessionManager.IsJapanese() ? kGryphonEnemySound_DieJapanese : kGryphonEnemySound_Die);
             break;
         default: EnemyEntity::OnEnterState(); break;

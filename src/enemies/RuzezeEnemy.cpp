@@ -323,9 +323,13 @@ void RuzezeEnemy::OnWrapped(const tbVector3& offset) {
             tbRenderDevice::GetInstance()->GetScreenOffset(&screenOffset);
             if (tbRenderDevice::GetInstance()->IsCroppedHeight()) drop += kRuzezeEnemyWrapIntroDropCropped;
         }
-        ScreenWrapEffect::Show(env, GetPosition().x, camera->GetPosition().z,
-                               view.GetMin().y + kRuzezeEnemyWrapOutroLift, view.GetMax().y + screenOffset.y - drop,
-                               kWrapIntroDelay);
+        ScreenWrapEffect::Def def;
+        def.x = GetPosition().x;
+        def.z = camera->GetPosition().z;
+        def.outroY = view.GetMin().y + kRuzezeEnemyWrapOutroLift;
+        def.introY = view.GetMax().y + screenOffset.y - drop;
+        def.introDelay = kWrapIntroDelay;
+        ScreenWrapEffect::Show(env, def);
     }
     PlaySound(kRuzezeEnemySound_Wrap);
     SetVelocityY(0.0f);

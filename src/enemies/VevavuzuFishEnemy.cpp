@@ -177,13 +177,10 @@ VevavuzuFishEnemy::LeapPose VevavuzuFishEnemy::LeapPoseFor(bool up, bool fromSpa
     return pose;
 }
 
-void VevavuzuFishEnemy::QueueLeap(f32 leapInX, f32 vx, f32 vy, f32 vz, int32 count, f32 unusedA, f32 unusedB,
-                                  f32 hangTime) {
-    (void)unusedA;
-    (void)unusedB;
+void VevavuzuFishEnemy::QueueLeap(f32 leapInX, const tbVector3& velocity, int32 count, f32 hangTime) {
     m_state.SetState(kFishState_Hidden);
     m_leapInX = leapInX;
-    m_bossVelocity = tbVector3(vx, vy, vz);
+    m_bossVelocity = velocity;
     m_leapCount = count;
     m_bossHangTime = hangTime;
     m_leaping = false;

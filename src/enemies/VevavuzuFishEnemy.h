@@ -71,8 +71,8 @@ public:
     static LeapPose LeapPoseFor(bool up, bool fromSpawnPoint, f32 vy, bool facingRight);
 
     /// Hides the fish for a boss-driven leap from `leapInX` at `velocity`, launched by the
-    /// `count`th CountDownLeap; `unusedA` and `unusedB` are accepted and not read.
-    void QueueLeap(f32 leapInX, f32 vx, f32 vy, f32 vz, int32 count, f32 unusedA, f32 unusedB, f32 hangTime);
+    /// `count`th CountDownLeap.
+    void QueueLeap(f32 leapInX, const tbVector3& velocity, int32 count, f32 hangTime);
     void CountDownLeap();
 
     /// The body's gravity (its acceleration; zero without a body).

@@ -194,7 +194,11 @@ void btAttackerFairyBomb::OnEnterState() {
     if (m_state.GetState() != kState_Exploding) return;
     m_wind.SetActive(false);
     Explosion::PlayEvent(m_sound, kFairyBombSoundBurst);
-    Explosion::SpawnStaggered(GetEnv(), GetPosition(), 0, true, true, m_core.GetAttackPlayerIndex(), true, false, true);
+    ExplosionPatternDef burst(GetEnv(), GetPosition(), 0);
+    burst.playerIndex = m_core.GetAttackPlayerIndex();
+    burst.weak = true;
+    burst.isThreat = true;
+    Explosion::SpawnStaggered(burst);
     m_anim->SetVisible(false);
     LevelObjectUtil::ShakeCamera(GetEnv(), kFairyBombShake, kFairyBombShakeTime);
     SetFlag(kFlag_DestroyPending);

@@ -586,7 +586,10 @@ void btHat::RemoveOrbitHats() {
 
 void btHat::ExplodeSaucers() {
     m_objectRefs.ForEach(kGroup_Saucer, [&](tbActor* saucer) {
-        Explosion::SpawnColumn(GetEnv(), saucer->GetPosition(), kHatExplosion, true, false, 0.0f, 0.0f, m_playerIndex);
+        ExplosionPatternDef burst(GetEnv(), saucer->GetPosition(), kHatExplosion);
+        burst.hitsEnemies = false;
+        burst.playerIndex = m_playerIndex;
+        Explosion::SpawnColumn(burst);
     });
     m_objectRefs.ClearAll(kGroup_Saucer);
 }

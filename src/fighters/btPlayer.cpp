@@ -210,8 +210,8 @@ void btPlayer::BuildDisplays(int32 playerIndex) {
         m_hudSprites->SetRenderPass(&passHud);
         AddComponent(m_hudSprites, true);
     }
-    m_healthHud = new HealthHUD(m_hudSprites, kHealthRowOffset.x, kHealthRowOffset.y, kHealthRowOffset.z,
-                                HealthHUD::kMaxHealth, GetTeam() + kHealthRowStyleBase, this, false);
+    m_healthHud = new HealthHUD(m_hudSprites, kHealthRowOffset, HealthHUD::kMaxHealth, GetTeam() + kHealthRowStyleBase,
+                                this, false);
     m_healthHud->SetBubblesVisible(false);
     AddComponent(m_healthHud, true);
 

@@ -259,8 +259,8 @@ void btPlayerHUD::Init() {
         kind = HealthHUD::kKind_Boss;
         if (EnemyEntity* boss = GetBoss()) m_maxHealth = int32(boss->GetCombat().GetMaxHealth());
     }
-    m_health = new HealthHUD(m_battleRenderer, m_x + kPlateBubblesAt.x, m_y + kPlateBubblesAt.y, m_z, kPlateMaxBubbles,
-                             kind, fighter, m_bossForm);
+    m_health = new HealthHUD(m_battleRenderer, tbVector3(m_x + kPlateBubblesAt.x, m_y + kPlateBubblesAt.y, m_z),
+                             kPlateMaxBubbles, kind, fighter, m_bossForm);
     m_health->SetMaxHealth(m_bossForm ? kPlateMaxBubbles : m_maxHealth);
     AddComponent(m_health, true);
     UpdateLayout(0.0f, 0.0f, 0.0f);

@@ -407,9 +407,9 @@ void btRidizoZedove::ThrowBomb(bool air) {
     const tbVector3 offset = m_anim->GetOffset();
     const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(offset.x + node.x, offset.y + node.y, 0.0f));
     const tbVector3 velocity(ApplyFacing(kBombSpeed), air ? -kBombSpeed : 0.0f, 0.0f);
-    auto* bomb = new (std::nothrow)
-        RidizoZedoveBomb(env, nullptr, at, velocity, RidizoZedoveBomb::kCasing_Float, RidizoZedoveBomb::kFuse_Quick,
-                         RidizoZedoveBomb::kPowder_Black, air, m_playerIndex);
+    auto* bomb = new (std::nothrow) RidizoZedoveBomb(
+        env, {at, velocity, m_playerIndex},
+        {RidizoZedoveBomb::kCasing_Float, RidizoZedoveBomb::kFuse_Quick, RidizoZedoveBomb::kPowder_Black}, air);
     if (!bomb) return;
     bomb->SetOwner(this);
     SetActorScreenWrapRecursive(bomb, false);

@@ -881,9 +881,9 @@ void btVudi::SpawnBurstObjects() {
     }
     const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
     const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(offset.x, offset.y + kVudiBombRaise, 0.0f));
-    auto* bomb = new (std::nothrow)
-        RidizoZedoveBomb(env, nullptr, at, tbVector3(), RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Quick,
-                         RidizoZedoveBomb::kPowder_Black, true, m_playerIndex);
+    auto* bomb = new (std::nothrow) RidizoZedoveBomb(
+        env, {at, tbVector3(), m_playerIndex},
+        {RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Quick, RidizoZedoveBomb::kPowder_Black}, true);
     if (!bomb) return;
     bomb->SetOwner(this);
     SetActorScreenWrapRecursive(bomb, false);

@@ -40,16 +40,22 @@ enum : uint32 { kAnimTitle = 0, kAnimTitleChinese = 1, kAnimTitleBattle = 2 };
 
 TitleAnim MakeAnim(const char* path) { return {path, tbReferenceCounted::HashPath(path)}; }
 
-TitleLogo MakeLogo(const char* name, const char* japanese, uint32 main, uint32 simplifiedAnim, const char* simplified,
-                   uint32 traditionalAnim, const char* traditional) {
+/// A Chinese logo: its animation and its name there.
+struct ChineseLogo {
+    uint32 anim;
+    const char* name;
+};
+
+TitleLogo MakeLogo(const char* name, const char* japanese, uint32 main, const ChineseLogo& simplified,
+                   const ChineseLogo& traditional) {
     return {main,
             tbHash::HashString(name),
             tbHash::HashString(japanese),
             1,
-            simplifiedAnim,
-            tbHash::HashString(simplified),
-            traditionalAnim,
-            tbHash::HashString(traditional)};
+            simplified.anim,
+            tbHash::HashString(simplified.name),
+            traditional.anim,
+            tbHash::HashString(traditional.name)};
 }
 
 // Languages whose fonts are tried, in order, when the current one cannot draw a text.
@@ -157,20 +163,20 @@ const TitleAnim g_titleAnims[kTitleAnimCount] = {
 };
 
 const TitleLogo g_titleLogos[kTitleLogoCount] = {
-    MakeLogo("title", "titleJPN", kAnimTitle, kAnimTitleChinese, "title_simple", kAnimTitleChinese,
-             "title_traditional"),
-    MakeLogo("title_devove", "title_devoveJPN", kAnimTitle, kAnimTitleChinese, "Ashvale_simple", kAnimTitleChinese,
-             "Ashvale_traditional"),
-    MakeLogo("title_devedid", "title_devedidJPN", kAnimTitle, kAnimTitleChinese, "Duskmere_simple", kAnimTitleChinese,
-             "Duskmere_traditional"),
-    MakeLogo("title_zova", "title_zovaJPN", kAnimTitle, kAnimTitleChinese, "Crownhollow_simple", kAnimTitleChinese,
-             "Crownhollow_traditional"),
-    MakeLogo("title_battle", "title_battleJPN", kAnimTitleBattle, kAnimTitleBattle, "title_battleCHS", kAnimTitleBattle,
-             "title_battleCHT"),
-    MakeLogo("title_gorvin", "title_gorvinJPN", kAnimTitle, kAnimTitleChinese, "Emberfall_simple", kAnimTitleChinese,
-             "Emberfall_traditional"),
-    MakeLogo("title_Hoardstone", "title_HoardstoneJPN", kAnimTitle, kAnimTitleChinese, "Hoardstone_simple",
-             kAnimTitleChinese, "Hoardstone_traditional"),
+    MakeLogo("title", "titleJPN", kAnimTitle, {kAnimTitleChinese, "title_simple"},
+             {kAnimTitleChinese, "title_traditional"}),
+    MakeLogo("title_devove", "title_devoveJPN", kAnimTitle, {kAnimTitleChinese, "Ashvale_simple"},
+             {kAnimTitleChinese, "Ashvale_traditional"}),
+    MakeLogo("title_devedid", "title_devedidJPN", kAnimTitle, {kAnimTitleChinese, "Duskmere_simple"},
+             {kAnimTitleChinese, "Duskmere_traditional"}),
+    MakeLogo("title_zova", "title_zovaJPN", kAnimTitle, {kAnimTitleChinese, "Crownhollow_simple"},
+             {kAnimTitleChinese, "Crownhollow_traditional"}),
+    MakeLogo("title_battle", "title_battleJPN", kAnimTitleBattle, {kAnimTitleBattle, "title_battleCHS"},
+             {kAnimTitleBattle, "title_battleCHT"}),
+    MakeLogo("title_gorvin", "title_gorvinJPN", kAnimTitle, {kAnimTitleChinese, "Emberfall_simple"},
+             {kAnimTitleChinese, "Emberfall_traditional"}),
+    MakeLogo("title_Hoardstone", "title_HoardstoneJPN", kAnimTitle, {kAnimTitleChinese, "Hoardstone_simple"},
+             {kAnimTitleChinese, "Hoardstone_traditional"}),
 };
 
 void ShuffleArray(int32 count, int32* values) {

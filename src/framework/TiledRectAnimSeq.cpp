@@ -26,8 +26,8 @@ void TiledRectAnimSeq::Clear() {
     m_columns = m_rows = 0;
 }
 
-void TiledRectAnimSeq::PlacePiece(int32 column, int32 row, const char* own, const char* fallback, f32 turn, f32 shiftX,
-                                  f32 shiftY) {
+void TiledRectAnimSeq::PlacePiece(int32 column, int32 row, const char* own, const char* fallback, f32 turn,
+                                  const tbVector3& shift) {
     tbAnimComponent* tile = GetTile(column, row);
     if (!tile) return;
     const tbVector3 cell = m_position + tbVector3(kTileSize * f32(column), -kTileSize * f32(row), 0.0f);
@@ -38,7 +38,7 @@ void TiledRectAnimSeq::PlacePiece(int32 column, int32 row, const char* own, cons
     } else if (fallback) {
         tile->PlaySequence(fallback, -1, 1.0f, false);
         tile->SetAngle(turn);
-        tile->SetPosition(cell + tbVector3(shiftX, shiftY, 0.0f));
+        tile->SetPosition(cell + shift);
     }
 }
 
@@ -80,14 +80,16 @@ void TiledRectAnimSeq::Build(int32 columns, int32 rows, bool stencilMasked) {
 
     const int32 lastC = columns - 1, lastR = rows - 1;
     // The shifts keep a turned tile inside its own cell: a tile turns about its top-left corner.
-    PlacePiece(0, 0, topLeft, m_cornerAnim, 0.0f, 0.0f, 0.0f);
-    PlacePiece(lastC, 0, topRight, m_cornerAnim, -kHalfPi, kTileSize, 0.0f);
-    PlacePiece(lastC, lastR, bottomRight, m_cornerAnim, kPi, kTileSize, -kTileSize);
-    PlacePiece(0, lastR, bottomLeft, m_cornerAnim, kHalfPi, 0.0f, -kTileSize);
-    for (int32 c = 1; c < lastC; ++c) PlacePiece(c, 0, m_topAnim, m_barAnim, 0.0f, 0.0f, 0.0f);
-    for (int32 c = 1; c < lastC; ++c) PlacePiece(c, lastR, m_bottomAnim, m_barAnim, kPi, kTileSize, -kTileSize);
-    for (int32 r = 1; r < lastR; ++r) PlacePiece(lastC, r, right, m_barAnim, -kHalfPi, kTileSize, 0.0f);
-    for (int32 r = 1; r < lastR; ++r) PlacePiece(0, r, left, m_barAnim, kHalfPi, 0.0f, -kTileSize);
+    PlacePiece(0, 0, topLeft, m_cornerAnim, 0.0f, tbVector3());
+    PlacePiece(lastC, 0, topRight, m_cornerAnim, -kHalfPi, tbVector3(kTileSize, 0.0f, 0.0f));
+    PlacePiece(lastC, lastR, bottomRight, m_cornerAnim, kPi, tbVector3(kTileSize, -kTileSize, 0.0f));
+    PlacePiece(0, lastR, bottomLeft, m_cornerAnim, kHalfPi, tbVector3(0.0f, -kTileSize, 0.0f));
+    for (int32 c = 1; c < lastC; ++c) PlacePiece(c, 0, m_topAnim, m_barAnim, 0.0f, tbVector3());
+    for (int32 c = 1; c < lastC; ++c)
+        PlacePiece(c, lastR, m_bottomAnim, m_barAnim, kPi, tbVector3(kTileSize, -kTileSize, 0.0f));
+    for (int32 r = 1; r < lastR; ++r)
+        PlacePiece(lastC, r, right, m_barAnim, -kHalfPi, tbVector3(kTileSize, 0.0f, 0.0f));
+    for (int32 r = 1; r < lastR; ++r) PlacePiece(0, r, left, m_barAnim, kHalfPi, tbVector3(0.0f, -kTileSize, 0.0f));
 
     for (int32 i = 0; i < m_tileCount; ++i) m_tiles[i]->SetAngle(m_tiles[i]->GetAngle() + m_rotation);
 }

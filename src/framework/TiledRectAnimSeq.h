@@ -68,7 +68,7 @@ public:
 private:
     /// Plays the piece's own name unturned, or else the default turned and shifted within its
     /// cell; nothing when neither is set.
-    void PlacePiece(int32 column, int32 row, const char* own, const char* fallback, f32 turn, f32 shiftX, f32 shiftY);
+    void PlacePiece(int32 column, int32 row, const char* own, const char* fallback, f32 turn, const tbVector3& shift);
 
     tbRenderPass* m_renderPass;
     const tbTransformComponent* m_parent = nullptr;

@@ -343,12 +343,15 @@ public:
     int32 GetRoomCounter() const { return m_rooms.GetRoomCounter(); }
     void SetViewOffset(f32 x, f32 y, f32 z, bool cameraOnly);
     const tbVector3& GetPreviousViewOffset() const { return m_previousViewOffset; }
-    void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
-                        f32 bottomExtension) {
-        m_rooms.AddScreenWalls(sides, xOffset, yOffset, extraHeight, thickness, collisionData, bottomExtension);
-    }
+    void AddScreenWalls(const gkEnvRooms::WallsDef& def) { m_rooms.AddScreenWalls(def); }
     void AddScreenWallsAt(int32 sides, f32 xOffset, f32 extraHeight, f32 thickness, uint32 collisionData) {
-        m_rooms.AddScreenWalls(sides, xOffset, 0.0f, extraHeight, thickness, collisionData, 0.0f);
+        gkEnvRooms::WallsDef def;
+        def.sides = sides;
+        def.xOffset = xOffset;
+        def.extraHeight = extraHeight;
+        def.thickness = thickness;
+        def.collisionData = collisionData;
+        m_rooms.AddScreenWalls(def);
     }
     void RemoveScreenWalls(int32 sides) { m_rooms.RemoveScreenWalls(sides); }
     /// Shows or hides the level layer `name` of the first layer set; false when there is none.

@@ -510,16 +510,15 @@ int32 gkEnvRooms::GetRoomKey(bool raw) const {
     return m_currentRoomIndex;
 }
 
-void gkEnvRooms::AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness,
-                                uint32 collisionData, f32 bottomExtension) {
+void gkEnvRooms::AddScreenWalls(const WallsDef& def) {
     const tbGameCamera* camera = m_env.GetGameCamera();
     // A screen whose level holds no physics world (one a tool builds) has nothing to wall in.
     if (!camera || !m_env.GetLevel() || !m_env.GetLevel()->HasPhysicsWorld()) return;
-    RemoveScreenWalls(sides);
+    RemoveScreenWalls(def.sides);
     const tbShape& room = camera->GetBoundsOverride();
     const tbVector3 lo = room.GetMin(), hi = room.GetMax();
-    const f32 w = thickness + kWallUnit, dx = xOffset * kWallUnit, dy = yOffset * kWallUnit;
-    const f32 h = extraHeight, e = bottomExtension;
+    const f32 w = def.thickness + kWallUnit, dx = def.xOffset * kWallUnit, dy = def.yOffset * kWallUnit;
+    const f32 h = def.extraHeight, e = def.bottomExtension;
     struct Wall {
         int32 side;
         f32 x0, x1, y0, y1;
@@ -531,10 +530,10 @@ void gkEnvRooms::AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extra
         {gkEnv::kWall_Bottom, lo.x + dx - e, hi.x + dx + e, lo.y + dy - w - h, lo.y + dy + h},
     };
     for (const Wall& wall : walls) {
-        if (!(sides & wall.side)) continue;
+        if (!(def.sides & wall.side)) continue;
         tbShape box;
         box.SetFromCorners(tbVector3(wall.x0, wall.y0, -1.0f), tbVector3(wall.x1, wall.y1, 1.0f));
-        m_env.GetLevel()->AddCollisionShape(&m_walls[WallSlot(wall.side)], box, collisionData);
+        m_env.GetLevel()->AddCollisionShape(&m_walls[WallSlot(wall.side)], box, def.collisionData);
     }
 }
 

@@ -50,8 +50,17 @@ public:
     bool IsCameraFollowAfter() const { return m_cameraFollowAfter != 0; }
     void IncrementRoomCounter() { ++m_roomCounter; }
     int32 GetRoomCounter() const { return m_roomCounter; }
-    void AddScreenWalls(int32 sides, f32 xOffset, f32 yOffset, f32 extraHeight, f32 thickness, uint32 collisionData,
-                        f32 bottomExtension);
+    /// Walls round the camera's room: which sides, moved by whole wall units, grown and thickened.
+    struct WallsDef {
+        int32 sides = 0;
+        f32 xOffset = 0.0f;
+        f32 yOffset = 0.0f;
+        f32 extraHeight = 0.0f;
+        f32 thickness = 0.0f;
+        uint32 collisionData = 0;
+        f32 bottomExtension = 0.0f;  ///< the bottom wall's reach past the room's sides
+    };
+    void AddScreenWalls(const WallsDef& def);
     void RemoveScreenWalls(int32 sides);
     const tbPhysicsShape& GetScreenWall(int32 side) const;
 

@@ -283,8 +283,14 @@ const tbTexture* BattleMovesMenu::GetPortraitPalette(int32 slot) const {
 
 void BattleMovesMenu::BuildPages() {
     const int32 fighter = m_selected >= 0 ? GetSlotFighter(m_selected) : BattleSettings::kNoCharacter;
-    m_movePage.reset(new MoveListPage(fighter, 0, m_moveCount, m_lineHeight, m_selected < 0 ? m_player : m_selected,
-                                      &m_menu->GetStringTable(), m_cjk));
+    MoveListPage::Def def;
+    def.fighter = fighter;
+    def.count = m_moveCount;
+    def.lineHeight = m_lineHeight;
+    def.player = m_selected < 0 ? m_player : m_selected;
+    def.strings = &m_menu->GetStringTable();
+    def.cjk = m_cjk;
+    m_movePage.reset(new MoveListPage(def));
     MovesShow(m_pageArrows[1], m_movePage->IsMultiPage());
 }
 

@@ -140,9 +140,9 @@ bool OptionShoulderPressed(const tbController* controller, bool* left, bool* rig
 }
 }  // namespace
 
-BattleOptionObject::BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager* menu, uint32 id, f32 x, f32 y, f32 z,
+BattleOptionObject::BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager* menu, uint32 id, const tbVector3& at,
                                        int32 kind)
-    : OptionMenuObject(menu, id, OptionLabel(kind), kType_List, 0, x, y, z, &passMenu), m_screen(screen), m_kind(kind) {
+    : OptionMenuObject(menu, {id, OptionLabel(kind), kType_List, at, &passMenu}, 0), m_screen(screen), m_kind(kind) {
     m_isButton = true;
     BuildList();
     const bool wide = VersusWideLanguage::IsSet();
@@ -162,7 +162,7 @@ BattleOptionObject::BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager
         if (kind == kKind_Platters) frame = kOptionIconPlatters;
         if (kind == kKind_Bubbles) frame = kOptionIconBubbles;
         if (kind >= kKind_FirstItem) frame = g_battleItems[kind - kKind_FirstItem].iconFrame;
-        m_icon = MenuAnim::Make(&passMenu, kOptionItemIcons, "idle", tbVector3(x - 1.2f, y, z - 0.1f));
+        m_icon = MenuAnim::Make(&passMenu, kOptionItemIcons, "idle", tbVector3(at.x - 1.2f, at.y, at.z - 0.1f));
         // The icon scrolls with its row.
         m_icon->SetFollowTarget(GetTransform(), tbTransformFollowerComponent::kFollow_Position);
         m_icon->SetOffset(tbVector3(-1.2f, 0.0f, -0.1f));
@@ -524,7 +524,8 @@ void BattleOptionObject::BuildPopupRows() {
     m_groupList->m_drawBands = false;
     m_groupList->m_proportional = false;
     const auto add = [&](int32 kind, f32 step) {
-        BattleOptionObject* row = new BattleOptionObject(m_screen, m_popupMenu, id, x, y, kOptionPopupZ - 1.0f, kind);
+        BattleOptionObject* row =
+            new BattleOptionObject(m_screen, m_popupMenu, id, tbVector3(x, y, kOptionPopupZ - 1.0f), kind);
         row->SetGroup(m_groupList);
         m_popupMenu->AddItem(row);
         if (id > BattleSetupMenuEnv::kOptionFirstId)

@@ -43,7 +43,7 @@ public:
     static constexpr int32 kPrompt_Cheats = 37, kPrompt_Items = 38, kPrompt_Teams = 39;
     static constexpr int32 kSound_Reset = 78, kSound_Open = 386, kSound_Close = 385, kSound_Teams = 72;
 
-    BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager* menu, uint32 id, f32 x, f32 y, f32 z, int32 kind);
+    BattleOptionObject(BattleSetupMenuEnv* screen, tbMenuManager* menu, uint32 id, const tbVector3& at, int32 kind);
     ~BattleOptionObject() override;
 
     void Update(float dt) override;

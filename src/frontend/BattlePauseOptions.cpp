@@ -69,7 +69,7 @@ void BattlePauseOptions::BuildOptions() {
     uint32 above = m_menu->FindActionById(kReturnItem) ? kReturnItem : 0;
     for (int32 k = 0; k < kRowCount; ++k) {
         const uint32 id = kFirstRowId + uint32(k);
-        auto* row = new BattleOptionObject(nullptr, m_menu, id, kRowX, kRowTop - kRowStep * f32(k), 0.0f, k);
+        auto* row = new BattleOptionObject(nullptr, m_menu, id, tbVector3(kRowX, kRowTop - kRowStep * f32(k), 0.0f), k);
         row->SetPage("options");
         m_menu->AddItem(row);
         if (above) m_menu->AppendAction(id, above, kMenuInput_Down, kMenuInput_Up);

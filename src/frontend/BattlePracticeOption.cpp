@@ -52,8 +52,8 @@ int32 BattlePracticeOption::s_lastItem = 0;
 
 BattlePracticeOption::BattlePracticeOption(BattlePracticeMenu* menu, tbMenuManager* manager, uint32 id, int32 kind,
                                            bool wide, const tbVector3& at)
-    : OptionMenuObject(manager, id, kPracticeTitles[(kind >= 0 && kind < kKindCount) ? kind : 0], kType_List, 0, at.x,
-                       at.y, at.z, &passTop),
+    : OptionMenuObject(manager,
+                       {id, kPracticeTitles[(kind >= 0 && kind < kKindCount) ? kind : 0], kType_List, at, &passTop}, 0),
       m_owner(menu), m_kind(kind) {
     BuildList();
     const int32 language = tbPlatform::GetInstance().GetLanguage();

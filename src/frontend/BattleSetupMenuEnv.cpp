@@ -682,7 +682,7 @@ void BattleSetupMenuEnv::BuildOptionsPage() {
     f32 y = (language == 9 || language == 10 || language == 11) ? 8.2f : 7.6f;
     for (int32 kind = 0; kind < kOptionRowCount; ++kind) {
         const uint32 id = kOptionFirstId + uint32(kind);
-        BattleOptionObject* row = new BattleOptionObject(this, m_menu, id, -13.0f, y, -2.0f, kind);
+        BattleOptionObject* row = new BattleOptionObject(this, m_menu, id, tbVector3(-13.0f, y, -2.0f), kind);
         row->SetPage("Options");
         m_menu->AddItem(row);
         if (kind > 0) m_menu->AppendAction(id, id - 1, kMenuInput_Down, kMenuInput_Up);

@@ -136,8 +136,12 @@ BattleUnlocksEnv::BattleUnlocksEnv(bool inGame) : m_inGame(inGame) {
     m_rules = new tbShapeDraw(&passMenu, 16, 32);
     AddComponent(m_rules, true);
 
-    m_grid =
-        new UnlockGrid(this, &m_strings, m_order, 0, m_pageCount, m_single, UnlockGrid::kState_Shown, m_cellsPerPage);
+    UnlockGrid::Def def;
+    def.pageCount = m_pageCount;
+    def.singleList = m_single;
+    def.state = UnlockGrid::kState_Shown;
+    def.cellsPerPage = m_cellsPerPage;
+    m_grid = new UnlockGrid(this, &m_strings, m_order, def);
     AddActor(m_grid);
     m_grid->Update(0.0f);
     RefreshTexts();
@@ -202,8 +206,13 @@ void BattleUnlocksEnv::TurnPage(int32 step) {
     if (m_oldGrid) m_oldGrid->Destroy();
     m_oldGrid = m_grid;
     m_oldGrid->SetState(step > 0 ? UnlockGrid::kState_OutUp : UnlockGrid::kState_OutDown);
-    m_grid = new UnlockGrid(this, &m_strings, m_order, m_page, m_pageCount, m_single,
-                            step > 0 ? UnlockGrid::kState_InFromBelow : UnlockGrid::kState_InFromAbove, m_cellsPerPage);
+    UnlockGrid::Def def;
+    def.page = m_page;
+    def.pageCount = m_pageCount;
+    def.singleList = m_single;
+    def.state = step > 0 ? UnlockGrid::kState_InFromBelow : UnlockGrid::kState_InFromAbove;
+    def.cellsPerPage = m_cellsPerPage;
+    m_grid = new UnlockGrid(this, &m_strings, m_order, def);
     AddActor(m_grid);
 }
 

@@ -22,21 +22,25 @@ int32 MoveListPage::Lay(const int32* lines, int32 count, f32 lineHeight, bool cj
     return page + 1;
 }
 
-MoveListPage::MoveListPage(int32 fighter, int32 first, int32 count, f32 lineHeight, int32 player,
-                           const tbStringTable* strings, bool cjk)
-    : m_cjk(cjk) {
-    const BattleMoveTable::Record* record = BattleMoveTable::Find(fighter);
+MoveListPage::MoveListPage(const Def& def) : m_cjk(def.cjk) {
+    const BattleMoveTable::Record* record = BattleMoveTable::Find(def.fighter);
     if (!record) return;
     int32 lines[kRowMax] = {};
-    for (int32 k = 0; k < kRowMax && first + k < count && first + k < BattleMoveTable::kMoveMax; ++k) {
-        const BattleMoveTable::Move& move = record->moves[first + k];
+    for (int32 k = 0; k < kRowMax && def.first + k < def.count && def.first + k < BattleMoveTable::kMoveMax; ++k) {
+        const BattleMoveTable::Move& move = record->moves[def.first + k];
         if (!move.name) break;
-        m_rows[k] = new MoveListRow(move, strings, k, player, fighter, lineHeight, cjk);
+        MoveListRow::Def rowDef;
+        rowDef.index = k;
+        rowDef.player = def.player;
+        rowDef.fighter = def.fighter;
+        rowDef.lineHeight = def.lineHeight;
+        rowDef.cjk = def.cjk;
+        m_rows[k] = new MoveListRow(move, def.strings, rowDef);
         lines[k] = m_rows[k]->GetLineCount();
         m_rowCount = k + 1;
     }
     Place places[kRowMax];
-    m_pageCount = Lay(lines, m_rowCount, lineHeight, cjk, places);
+    m_pageCount = Lay(lines, m_rowCount, def.lineHeight, def.cjk, places);
     for (int32 k = 0; k < m_rowCount; ++k) m_rows[k]->Place(places[k].lineOffset, places[k].page);
     Update(0.0f);
 }

@@ -22,10 +22,18 @@ public:
     /// Places `count` rows of `lines[i]` lines each; returns the number of pages.
     static int32 Lay(const int32* lines, int32 count, f32 lineHeight, bool cjk, Place* out);
 
+    struct Def {
+        int32 fighter = 0;
+        int32 first = 0;
+        int32 count = 0;
+        f32 lineHeight = 0.0f;
+        int32 player = 0;
+        const tbStringTable* strings = nullptr;
+        bool cjk = false;
+    };
     /// The rows of `fighter`'s moves from `first`, at most `count` of them; a fighter without a
     /// record gets an empty list.
-    MoveListPage(int32 fighter, int32 first, int32 count, f32 lineHeight, int32 player, const tbStringTable* strings,
-                 bool cjk);
+    MoveListPage(const Def& def);
     ~MoveListPage();
     MoveListPage(const MoveListPage&) = delete;
     MoveListPage& operator=(const MoveListPage&) = delete;

@@ -55,16 +55,15 @@ const char* MoveRowParryOverride(int32 player) {
 
 }  // namespace
 
-MoveListRow::MoveListRow(const BattleMoveTable::Move& move, const tbStringTable* strings, int32 index, int32 player,
-                         int32 fighter, f32 lineHeight, bool cjk)
-    : m_index(index), m_lineHeight(lineHeight), m_cjk(cjk) {
+MoveListRow::MoveListRow(const BattleMoveTable::Move& move, const tbStringTable* strings, const Def& def)
+    : m_index(def.index), m_lineHeight(def.lineHeight), m_cjk(def.cjk) {
     const int32 language = tbPlatform::GetInstance().GetLanguage();
     const char* buttons = MoveRowText(strings, move.buttons);
     if (move.name && std::strcmp(move.name, "battle_moves_general_parry") == 0) {
-        if (const char* parry = MoveRowParryOverride(player)) buttons = parry;
+        if (const char* parry = MoveRowParryOverride(def.player)) buttons = parry;
     }
     f32 descriptionWidth = kMoveRowDescriptionWidth;
-    if (fighter == 15 && (language == 9 || language == 11)) descriptionWidth = 15.9f;
+    if (def.fighter == 15 && (language == 9 || language == 11)) descriptionWidth = 15.9f;
     f32 descriptionSpacing = 0.2f;
     if (language == 5) descriptionSpacing = 0.0f;
     if (language == 9) descriptionSpacing = 0.1f;

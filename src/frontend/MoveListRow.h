@@ -21,8 +21,14 @@ public:
     static constexpr const char* kParryShoulderL = "<b action=buttonL></b>";
     static constexpr const char* kParryShoulderR = "<b action=buttonR></b>";
 
-    MoveListRow(const BattleMoveTable::Move& move, const tbStringTable* strings, int32 index, int32 player,
-                int32 fighter, f32 lineHeight, bool cjk);
+    struct Def {
+        int32 index = 0;
+        int32 player = 0;
+        int32 fighter = 0;
+        f32 lineHeight = 0.0f;
+        bool cjk = false;
+    };
+    MoveListRow(const BattleMoveTable::Move& move, const tbStringTable* strings, const Def& def);
     ~MoveListRow();
     MoveListRow(const MoveListRow&) = delete;
     MoveListRow& operator=(const MoveListRow&) = delete;

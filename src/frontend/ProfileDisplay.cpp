@@ -105,7 +105,8 @@ ProfileDisplay::ProfileDisplay() {
         m_pIconRenderer->SetVisible(true);
         AddComponent(m_pIconRenderer, true);
     }
-    m_pHealth = new HealthHUD(m_pIconRenderer, kBase.x + 0.4f, kBase.y - 1.5f, kBase.z, 20, 0, nullptr, false);
+    m_pHealth =
+        new HealthHUD(m_pIconRenderer, tbVector3(kBase.x + 0.4f, kBase.y - 1.5f, kBase.z), 20, 0, nullptr, false);
     m_pHealth->SetBubblesVisible(false);
     AddComponent(m_pHealth, true);
     m_pMagicIcon = MakeAnim(kProfileDisplayHudBundle, "profileMagic", kBase.x + 0.45f, kBase.y - 3.0f, kBase.z);

@@ -261,8 +261,7 @@ void TitleMenuBattle::BuildSelector() {
     if (!place) return;
     const tbVector3 at = place->GetVisualPosition();
     m_menu->RemoveAction(kEntry_Mode, true);
-    m_selector = new OptionMenuObject(m_menu, kEntry_Mode, "", OptionMenuObject::kType_ListInLabel, 0, at.x, at.y, at.z,
-                                      &passMenu);
+    m_selector = new OptionMenuObject(m_menu, {kEntry_Mode, "", OptionMenuObject::kType_ListInLabel, at, &passMenu}, 0);
     // The selector stands in a centred entry's place: its label is centred as the entries around
     // it are, not drawn rightwards from the middle as an options row's label is.
     if (tbTextComponent* label = m_selector->GetLabel())

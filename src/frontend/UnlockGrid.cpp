@@ -21,42 +21,41 @@ f32 UnlockGrid::GetGridTop() {
     return 7.52f;
 }
 
-UnlockGrid::UnlockGrid(tbEnv* env, const tbStringTable* strings, const std::vector<int32>& order, int32 page,
-                       int32 pageCount, bool singleList, int32 state, int32 cellsPerPage)
-    : tbActor(env, nullptr), m_state(this), m_page(page), m_cellsPerPage(cellsPerPage) {
+UnlockGrid::UnlockGrid(tbEnv* env, const tbStringTable* strings, const std::vector<int32>& order, const Def& def)
+    : tbActor(env, nullptr), m_state(this), m_page(def.page), m_cellsPerPage(def.cellsPerPage) {
     AddComponent(&m_state, false);
-    int32 skip = page * cellsPerPage;
-    int32 row = page * cellsPerPage;
+    int32 skip = def.page * def.cellsPerPage;
+    int32 row = def.page * def.cellsPerPage;
     for (int32 entry : order) {
         if (!BattleUnlocks::IsListed(entry)) continue;
         if (skip > 0) {
             --skip;
             continue;
         }
-        if (int32(m_cells.size()) >= cellsPerPage) break;
+        if (int32(m_cells.size()) >= def.cellsPerPage) break;
         UnlockCell* cell = new UnlockCell(env, strings, ++row, entry);
-        cell->Refresh(singleList);
+        cell->Refresh(def.singleList);
         AddChild(cell);
         m_cells.push_back(cell);
     }
     m_scrollBar = new MenuVScrollBar(env, &passMenu, 8.0f);
     AddChild(m_scrollBar);
-    if (pageCount < 2) {
+    if (def.pageCount < 2) {
         m_scrollBar->SetPosition(tbVector3(-33.6f, 4.8f, 1000.0f));
     } else {
         m_scrollBar->SetPosition(tbVector3(-18.4f, 4.3f, 0.0f));
-        m_scrollBar->SetScrollFraction(f32(page) / f32(pageCount - 1));
+        m_scrollBar->SetScrollFraction(f32(def.page) / f32(def.pageCount - 1));
     }
     // A page that slides in starts beyond the list on its side.
     const f32 top = GetGridTop() - 0.5f;
-    switch (state) {
+    switch (def.state) {
         case kState_InFromLeft: m_offset = tbVector3(kUnlockGridOutLeft, top, 0.0f); break;
         case kState_InFromRight: m_offset = tbVector3(kUnlockGridOutRight, top, 0.0f); break;
         case kState_InFromBelow: m_offset = tbVector3(kLeft, top - kSlideDistance, 0.0f); break;
         case kState_InFromAbove: m_offset = tbVector3(kLeft, top + kSlideDistance, 0.0f); break;
         default: m_offset = tbVector3(kLeft, top, 0.0f); break;
     }
-    m_state.SetState(state, true);
+    m_state.SetState(def.state, true);
     PlaceCells(true);
 }
 

@@ -32,9 +32,15 @@ public:
     /// How far beyond its place a page that slides in starts.
     static constexpr f32 kSlideDistance = 13.2f;
 
+    struct Def {
+        int32 page = 0;
+        int32 pageCount = 0;
+        bool singleList = false;
+        int32 state = 0;
+        int32 cellsPerPage = 0;
+    };
     /// `order` the entries in list order; the page holds the shown ones after `page` full pages.
-    UnlockGrid(tbEnv* env, const tbStringTable* strings, const std::vector<int32>& order, int32 page, int32 pageCount,
-               bool singleList, int32 state, int32 cellsPerPage);
+    UnlockGrid(tbEnv* env, const tbStringTable* strings, const std::vector<int32>& order, const Def& def);
 
     void OnEnterState() override {}
     void UpdateState() override;

@@ -165,8 +165,11 @@ gkEnvTimer* CreateCountdownTimer(tbLevel* level, tbLayerManager* layers, const c
 
 tbActor* CreateCreditsFairy(tbEnv* env, int32 kind) {
     if (!FairyFollower::IsValidKind(kind)) return nullptr;
-    auto* fairy =
-        new (std::nothrow) FairyFollower(env, nullptr, nullptr, tbVector3(), kind, false, FairyFollower::kMode_Credits);
+    FairyFollower::Def def;
+    def.position = tbVector3();
+    def.kind = kind;
+    def.mode = FairyFollower::kMode_Credits;
+    auto* fairy = new (std::nothrow) FairyFollower(env, nullptr, nullptr, def);
     if (fairy) env->AddActor(fairy);
     return fairy;
 }

@@ -141,8 +141,8 @@ void DoroDoduzu::ThrowLeapConfetti() {
             // The right hand's middle piece and the left hand's outer ones swing first to +x, so
             // the two fans cross.
             const bool swing = right ? i == 1 : i != 1;
-            auto* piece = new (std::nothrow) SubweaponConfetti(env, at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f,
-                                                               0.0f, false, swing, GetPlayerIndex(), -1);
+            auto* piece = new (std::nothrow)
+                SubweaponConfetti(env, {at, target, tbRandom::Range(0.0f, 1.0f) < 0.5f}, swing, GetPlayerIndex(), -1);
             if (!piece) {
                 tbLog("DoroDoduzu: out of memory for the leap's confetti\n");
                 return;

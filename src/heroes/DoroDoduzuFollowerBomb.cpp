@@ -101,8 +101,9 @@ void DoroDoduzuFollowerBomb::OnEnterState() {
     if (m_state.GetState() != kState_Burst) return;
     m_wind.SetActive(false);
     LevelObjectUtil::PlaySound(m_sound, kFollowerBombSound_Burst);
-    Explosion::SpawnStaggered(GetEnv(), GetPosition(), 0, true, true, m_combat.GetAttackPlayerIndex(), false, false,
-                              false);
+    ExplosionPatternDef burst(GetEnv(), GetPosition(), 0);
+    burst.playerIndex = m_combat.GetAttackPlayerIndex();
+    Explosion::SpawnStaggered(burst);
     m_anim->SetVisible(false);
     LevelObjectUtil::ShakeCamera(GetEnv(), kFollowerBombShake, kFollowerBombShakeTime);
     SetFlag(kFlag_DestroyPending);

@@ -361,8 +361,8 @@ void DoroDoduzu::SummonTrumpets() {
         const f32 x = left ? centre.x - halfWidth + 1.0f : centre.x + halfWidth - 1.0f;
         for (int32 i = 0; i < 3; ++i) {
             const tbVector3 rest(x, centre.y + 2.0f + 1.1f * f32(i), centre.z + 0.1f * f32(i));
-            auto* horn = new (std::nothrow) SubweaponConfettiHorn(m_screen, centre, rest, left, uint32(3 - i),
-                                                                  0.1f * f32(3 - i), m_playerIndex, attackId);
+            auto* horn = new (std::nothrow) SubweaponConfettiHorn(
+                m_screen, centre, {rest, left, uint32(3 - i), 0.1f * f32(3 - i)}, m_playerIndex, attackId);
             if (!horn) continue;
             if (tbAnimComponent* anim = horn->GetAnim()) {
                 tbVector3 offset = anim->GetOffset();

@@ -31,7 +31,7 @@ ConfettiPiece::Tuning FairyTuning() {
 
 FairyConfetti::FairyConfetti(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side, f32 delay,
                              bool removeAfterLaunch)
-    : ConfettiPiece(env, position, target, side, delay, removeAfterLaunch, FairyTuning()) {
+    : ConfettiPiece(env, {position, target, side, delay, removeAfterLaunch}, FairyTuning()) {
     SetTypeKey(kTypeKey);
     SetLook(kBundle, kFairyConfettiSequences, nullptr);
     m_state.SetState(kState_Launch);

@@ -237,13 +237,12 @@ int32 FairyFollower::KindForCampaign(int32 campaign) {
 
 // --- Creation ---------------------------------------------------------------------------------
 
-FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const tbVector3& position, int32 kind,
-                             bool withEntrance, int32 mode)
+FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const Def& def)
     : tbActor(env, spawnPoint), m_companionNode(static_cast<PlayerCompanion*>(this)), m_stateMachine(this),
-      m_combat(this), m_kind(kind), m_mode(mode) {
+      m_combat(this), m_kind(def.kind), m_mode(def.mode) {
     // The owner first, and the screen's fairy registry (credits fairies stay out of it).
     m_ownerRef.Set(owner);
-    if (mode != kMode_Credits) {
+    if (def.mode != kMode_Credits) {
         if (gkEnv* screen = FairyFollowerGameplayScreen(env))
             screen->GetRegistry(gkEnv::kRegistry_Fairies).PushBack(&m_companionNode);
     }
@@ -254,7 +253,7 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     m_wanderTimer = 0.3f + 0.7f * FairyFollowerUnit();
     m_sceneTimer = 5.0f + 15.0f * FairyFollowerUnit();
     m_randomDelay = 0.1f + 1.9f * FairyFollowerUnit();
-    m_homePoint = position;
+    m_homePoint = def.position;
     if (spawnPoint) ReadSpawnProperties(spawnPoint);
     // The creators refuse kinds outside the table; one that slips through is said and never
     // used to index it.
@@ -262,11 +261,11 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
         tbLog("FairyFollower: kind %d is no companion kind; built as kind 0\n", int(m_kind));
         m_kind = kKind_Ghost;
     }
-    if (mode == kMode_Credits) {
+    if (def.mode == kMode_Credits) {
         m_stateMachine.SetState(kFairyState_CreditsWait);
-    } else if (mode == kMode_Level) {
+    } else if (def.mode == kMode_Level) {
         m_stateMachine.SetState((m_bHasRegion || m_kind == kKind_Sowop) ? kFairyState_Regroup : kFairyState_RoamRegion);
-    } else if (withEntrance) {
+    } else if (def.withEntrance) {
         m_stateMachine.SetState(kFairyState_Appear);
     } else {
         m_stateMachine.SetState(m_kind == kKind_Bee ? kFairyState_BeeFollow : kFairyState_Follow);
@@ -284,12 +283,12 @@ FairyFollower::FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner
     m_pAnim->SetVisible(m_stateMachine.GetPendingState() != kFairyState_Appear);
     m_pAnim->PlaySequence("idle", -1, 1.0f, false);
     AddComponent(m_pAnim, true);
-    if (mode != kMode_Credits && m_kind >= kKind_Gorvin) {
+    if (def.mode != kMode_Credits && m_kind >= kKind_Gorvin) {
         m_pSweatBubbles = new OxygenBubbleComponent(this);
         AddComponent(m_pSweatBubbles, true);
     }
 
-    Place(position, withEntrance);
+    Place(def.position, def.withEntrance);
 
     m_statePointB = tbVector3();
     const FollowSettings follow = GetFollowSettings(m_kind, m_mode);
@@ -388,14 +387,22 @@ tbActor* FairyFollower::CreateLevelCompanion(const EntityCreateArgs& args) {
               type ? type : "");
         return nullptr;
     }
-    return new FairyFollower(args.GetEnv(), point, nullptr, args.GetVector(3), kind, false, kMode_Level);
+    FairyFollower::Def def;
+    def.position = args.GetVector(3);
+    def.kind = kind;
+    def.mode = kMode_Level;
+    return new FairyFollower(args.GetEnv(), point, nullptr, def);
 }
 
 PlayerCompanion* FairyFollower::CreateHeroCompanion(Player* owner, int32 campaign, bool withEntrance) {
     const int32 kind = KindForCampaign(campaign);
     if (!owner || !IsValidKind(kind)) return nullptr;
-    auto* companion =
-        new FairyFollower(owner->GetEnv(), nullptr, owner, owner->GetPosition(), kind, withEntrance, kMode_Owned);
+    FairyFollower::Def def;
+    def.position = owner->GetPosition();
+    def.kind = kind;
+    def.withEntrance = withEntrance;
+    def.mode = kMode_Owned;
+    auto* companion = new FairyFollower(owner->GetEnv(), nullptr, owner, def);
     owner->GetEnv()->AddActor(companion);
     return companion;
 }
@@ -1227,7 +1234,11 @@ void FairyFollower::SummonSkeleton() {
     tbActor* target = m_bossRef.Get() ? m_bossRef.Get() : this;
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* skeleton = new FairyFollower(env, nullptr, GetOwner(), GetPosition(), kKind_Skeleton, false, kMode_Owned);
+    FairyFollower::Def def;
+    def.position = GetPosition();
+    def.kind = kKind_Skeleton;
+    def.mode = kMode_Owned;
+    auto* skeleton = new FairyFollower(env, nullptr, GetOwner(), def);
     m_summonRefs[0].Set(skeleton);
     skeleton->m_stateMachine.SetState(kFairyState_SkullDrop);
     skeleton->m_summonTargetRef.Set(target);

@@ -145,10 +145,15 @@ public:
         bool faceLeft;
     };
 
+    struct Def {
+        tbVector3 position;
+        int32 kind = 0;
+        bool withEntrance = false;
+        int32 mode = 0;
+    };
     /// A null owner builds a level or credits companion. A kind outside 0..38 builds nothing
     /// (the creators check it): see IsValidKind.
-    FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const tbVector3& position, int32 kind,
-                  bool withEntrance, int32 mode);
+    FairyFollower(tbEnv* env, tbSpawnPoint* spawnPoint, Player* owner, const Def& def);
     ~FairyFollower() override;
 
     /// The entity factory's creator of the level companion (spawn type 409): the kind comes from

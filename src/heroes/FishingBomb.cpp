@@ -40,8 +40,7 @@ constexpr uint32 kFishingBombDraws = 50, kFishingBombMagicDraws = 5;
 
 FishingBomb::FishingBomb(tbEnv* env, const tbVector3& position, const tbVector3& origin, const tbVector3& velocity)
     // The bomb that fell here already counted as thrown.
-    : RidizoZedoveBomb(env, nullptr, position + tbVector3(0.0f, kFishingBombLift, 0.0f), velocity, kKind_Fishing, false,
-                       -1),
+    : RidizoZedoveBomb(env, {position + tbVector3(0.0f, kFishingBombLift, 0.0f), velocity, -1}, kKind_Fishing, false),
       m_anchor(origin - tbVector3(0.0f, kFishingBombAnchorDrop, 0.0f)) {
     m_targetPoint = origin;
     if (m_anim) m_anim->SetVisible(false);
@@ -156,8 +155,10 @@ void FishingBomb::Burst(bool inLava) {
     LevelObjectUtil::PlaySound(m_sound, kFishingBombSound_Burst);
     if (GetEnv() && GetEnv()->GetGameCamera())
         GetEnv()->GetGameCamera()->AddShake(kFishingBombShake, kFishingBombShakeTime);
-    Explosion::SpawnColumn(GetEnv(), GetPosition() + tbVector3(0.0f, kFishingBombLift, 0.0f), kFishingBombColumn, false,
-                           false, 0.0f, 0.0f, -1);
+    ExplosionPatternDef burst(GetEnv(), GetPosition() + tbVector3(0.0f, kFishingBombLift, 0.0f), kFishingBombColumn);
+    burst.hasAttack = false;
+    burst.hitsEnemies = false;
+    Explosion::SpawnColumn(burst);
     if (inLava) {
         DebrisEffect::SpawnScatter(GetEnv(), GetPosition());
     } else {
@@ -184,5 +185,11 @@ void FishingBomb::SpawnCatch() {
         if (kind == FishingDefines::kCatch_Trash && !(hooks.pondEventStarted && hooks.pondEventStarted())) return;
     }
     f32 facing = GetPosition().x < m_anchor.x ? -1.0f : 1.0f;
-    FishingDefines::SpawnCatch(GetEnv(), m_spot, GetPosition(), m_anchor, &facing, nullptr, kind, m_ownerIndex);
+    FishingDefines::CatchDef def;
+    def.position = GetPosition();
+    def.origin = m_anchor;
+    def.facing = &facing;
+    def.kind = kind;
+    def.owner = m_ownerIndex;
+    FishingDefines::SpawnCatch(GetEnv(), m_spot, def);
 }

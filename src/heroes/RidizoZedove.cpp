@@ -678,8 +678,8 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
     if (RidizoZedoveSession(kSession_ClusterOnly)) powder = kPowder_Cluster;
     // The bombs themselves, each handed to the bomb manager.
     const auto make = [&](const tbVector3& at, const tbVector3& v) {
-        RidizoZedoveBomb* bomb = new (std::nothrow)
-            RidizoZedoveBomb(GetEnv(), nullptr, hero, v, casing, fuse, powder, airborne, m_playerIndex);
+        RidizoZedoveBomb* bomb =
+            new (std::nothrow) RidizoZedoveBomb(GetEnv(), {hero, v, m_playerIndex}, {casing, fuse, powder}, airborne);
         if (!bomb) return;
         bomb->SetPosition(at);
         if (GetEnv()) GetEnv()->AddActor(bomb);

@@ -508,7 +508,7 @@ void RidizoZedove::UpdateSpecialBomb(int32 state, f32 dt) {
         }
         v.x *= Facing();
         if (GetEnv()) {
-            auto* bomb = new (std::nothrow) RidizoZedoveBomb(GetEnv(), nullptr, hero, v, kind, false, m_playerIndex);
+            auto* bomb = new (std::nothrow) RidizoZedoveBomb(GetEnv(), {hero, v, m_playerIndex}, kind, false);
             if (bomb) {
                 bomb->SetPosition(spawn);
                 GetEnv()->AddActor(bomb);

@@ -149,26 +149,23 @@ int32 TypeOf(const CombatCore* core) {
 
 // --- Construction ----------------------------------------------------------------------------------
 
-RidizoZedoveBomb::RidizoZedoveBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& fallback,
-                                   const tbVector3& velocity, int32 kind, bool countsStatistic, int32 playerIndex)
-    : tbActor(env, spawnPoint), m_state(this), m_combat(this) {
+RidizoZedoveBomb::RidizoZedoveBomb(tbEnv* env, const Throw& toss, int32 kind, bool countsStatistic)
+    : tbActor(env, nullptr), m_state(this), m_combat(this) {
     m_kind = kind < kKind_Assembled || kind > kKind_Serum ? kKind_Assembled : kind;
     m_countsStatistic = countsStatistic ? 1 : 0;
-    Setup(spawnPoint, fallback, velocity, playerIndex);
+    Setup(nullptr, toss.fallback, toss.velocity, toss.playerIndex);
 }
 
-RidizoZedoveBomb::RidizoZedoveBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& fallback,
-                                   const tbVector3& velocity, int32 casing, int32 fuse, int32 powder, bool thrownInAir,
-                                   int32 playerIndex)
-    : tbActor(env, spawnPoint), m_state(this), m_combat(this) {
+RidizoZedoveBomb::RidizoZedoveBomb(tbEnv* env, const Throw& toss, const Recipe& recipe, bool thrownInAir)
+    : tbActor(env, nullptr), m_state(this), m_combat(this) {
     // Component indices come from the save slot's equipment: anything else takes the first.
     auto clamp = [](int32 i) { return i < 0 || i >= kComponentCount ? 0 : i; };
-    m_casing = clamp(casing);
-    m_fuse = clamp(fuse);
-    m_powder = clamp(powder);
+    m_casing = clamp(recipe.casing);
+    m_fuse = clamp(recipe.fuse);
+    m_powder = clamp(recipe.powder);
     m_thrownInAir = thrownInAir ? 1 : 0;
     m_countsStatistic = 1;
-    Setup(spawnPoint, fallback, velocity, playerIndex);
+    Setup(nullptr, toss.fallback, toss.velocity, toss.playerIndex);
 }
 
 RidizoZedoveBomb::~RidizoZedoveBomb() {

@@ -61,12 +61,23 @@ public:
     static constexpr uint32 kLevelMask = kPhysMask_Solid;
     static constexpr f32 kReferenceDepth = 0.7f;
 
+    /// How a bomb leaves the hand; a bomb never comes from a level's spawn point.
+    struct Throw {
+        tbVector3 fallback;
+        tbVector3 velocity;
+        int32 playerIndex = -1;
+    };
+    /// The three components an assembled bomb is made of.
+    struct Recipe {
+        int32 casing = 0;
+        int32 fuse = 0;
+        int32 powder = 0;
+    };
+
     /// A special bomb: no casing, fuse or powder.
-    RidizoZedoveBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& fallback, const tbVector3& velocity,
-                     int32 kind, bool countsStatistic, int32 playerIndex);
+    RidizoZedoveBomb(tbEnv* env, const Throw& toss, int32 kind, bool countsStatistic);
     /// An assembled bomb.
-    RidizoZedoveBomb(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& fallback, const tbVector3& velocity,
-                     int32 casing, int32 fuse, int32 powder, bool thrownInAir, int32 playerIndex);
+    RidizoZedoveBomb(tbEnv* env, const Throw& toss, const Recipe& recipe, bool thrownInAir);
     ~RidizoZedoveBomb() override;
 
     void Update(float dt) override;

@@ -43,10 +43,9 @@ AttackDef MakeSubweaponConfettiAttack() {
 
 const AttackDef SubweaponConfetti::kAttack = MakeSubweaponConfettiAttack();
 
-SubweaponConfetti::SubweaponConfetti(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side,
-                                     f32 delay, bool leave, bool swingRight, int32 playerIndex, int32 attackId)
-    : ConfettiPiece(env, position, target, side, delay, leave, SubweaponTuning(attackId != -1)),
-      m_playerIndex(playerIndex), m_attackId(attackId) {
+SubweaponConfetti::SubweaponConfetti(tbEnv* env, const Flight& flight, bool swingRight, int32 playerIndex,
+                                     int32 attackId)
+    : ConfettiPiece(env, flight, SubweaponTuning(attackId != -1)), m_playerIndex(playerIndex), m_attackId(attackId) {
     SetTypeKey(kTypeKey);
     SetCullMode(kCull_OnAreaChange);
     m_swingRight = swingRight;

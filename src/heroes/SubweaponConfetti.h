@@ -12,10 +12,9 @@ public:
     static constexpr const char* kBundle = "playerZova/confetti.anb";
     static constexpr f32 kStrikeTimeout = 44.0f / 60.0f;
 
-    /// `side` true shoots it to the right; `delay` lengthens its drift; `leave` ends it after the
-    /// drift; `swingRight` sends its first swing to +x; `attackId` -1 gives it an id of its own.
-    SubweaponConfetti(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side, f32 delay, bool leave,
-                      bool swingRight, int32 playerIndex, int32 attackId);
+    /// `flight`'s removal after launch ends it after the drift; `swingRight` sends its first
+    /// swing to +x; `attackId` -1 gives it an id of its own.
+    SubweaponConfetti(tbEnv* env, const Flight& flight, bool swingRight, int32 playerIndex, int32 attackId);
 
     /// Flies to its target, then flutters near it, first swinging right when asked.
     void Gather(bool swingRight);

@@ -32,9 +32,9 @@ int32 SubweaponConfettiHorn::VolleySize(uint32 index, bool party, int32 piecesOu
     return 8 + (randomDraw % 5 + 5) % 5;
 }
 
-SubweaponConfettiHorn::SubweaponConfettiHorn(tbEnv* env, const tbVector3& camera, const tbVector3& rest, bool side,
-                                             uint32 index, f32 delay, int32 playerIndex, int32 attackId)
-    : ConfettiHorn(env, rest, side, index, delay, kBundle, nullptr), m_playerIndex(playerIndex), m_attackId(attackId),
+SubweaponConfettiHorn::SubweaponConfettiHorn(tbEnv* env, const tbVector3& camera, const Place& rest, int32 playerIndex,
+                                             int32 attackId)
+    : ConfettiHorn(env, rest, {kBundle, nullptr}), m_playerIndex(playerIndex), m_attackId(attackId),
       m_lastCamera(camera) {
     m_anim->GetRenderObject().m_flags |= kRenderFlag;
 }
@@ -100,8 +100,8 @@ void SubweaponConfettiHorn::Burst() {
         } else {
             target.x -= kSubweaponHornAim * facing;
         }
-        auto* piece = new (std::nothrow)
-            SubweaponConfetti(GetEnv(), spawn, target, m_side, delay, false, swing, m_playerIndex, id);
+        auto* piece =
+            new (std::nothrow) SubweaponConfetti(GetEnv(), {spawn, target, m_side, delay}, swing, m_playerIndex, id);
         if (!piece) {
             tbLog("SubweaponConfettiHorn: out of memory for a confetti piece\n");
             return;

@@ -19,8 +19,7 @@ public:
     static constexpr f32 kPieceSpacing = 42.0f / 60.0f;
 
     /// `camera` is the camera's position the rest point was taken from.
-    SubweaponConfettiHorn(tbEnv* env, const tbVector3& camera, const tbVector3& rest, bool side, uint32 index,
-                          f32 delay, int32 playerIndex, int32 attackId);
+    SubweaponConfettiHorn(tbEnv* env, const tbVector3& camera, const Place& rest, int32 playerIndex, int32 attackId);
 
     /// How many pieces the last volley made.
     int32 GetVolleyCount() const { return m_volleyCount; }

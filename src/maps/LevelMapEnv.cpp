@@ -396,8 +396,7 @@ void LevelMapEnv::SetupPaths(const std::vector<uint32>& splineGroups) {
         if (fromName == tower || toName == tower) kind = MapPath::kKind_Hesmalin;
         if (fromName == arena || toName == arena) kind = MapPath::kKind_Dirt;
         if (kind >= 0) {
-            MapPath* path = new MapPath(a.x, a.y, a.z, b.x, b.y, b.z,
-                                        revealed ? MapPath::kReveal_Dots : MapPath::kReveal_Shown, kind, false);
+            MapPath* path = new MapPath(a, b, revealed ? MapPath::kReveal_Dots : MapPath::kReveal_Shown, kind, false);
             AddComponent(path, true);
             m_paths.push_back(path);
             if (kind == MapPath::kKind_Dirt) path->GetRevealEntry().m_needsCameraPan = 1;

@@ -516,7 +516,7 @@ void LevelMapZova::UpdateProgress() {
         MapNode* from = m_nodes[g.startNode];
         MapNode* to = m_nodes[g.endNode];
         const tbVector3 a = from->GetPosition(), b = to->GetPosition();
-        MapPath* path = new MapPath(a.x, a.y, a.z, b.x, b.y, b.z, g.mode, MapPath::kKind_Tiles, true);
+        MapPath* path = new MapPath(a, b, g.mode, MapPath::kKind_Tiles, true);
         path->SetNodes(from, to);
         path->SetTrim(g.trim);
         path->SetReverse(g.drawFromEnd);

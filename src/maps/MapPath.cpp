@@ -28,10 +28,9 @@ int32 MapPath::CountDots(f32 length, bool kingMap) {
     return count > kMaxDots ? kMaxDots : count;
 }
 
-MapPath::MapPath(f32 startX, f32 startY, f32 startZ, f32 endX, f32 endY, f32 endZ, int32 revealMode, int32 kind,
-                 bool kingMap)
-    : m_start(startX, startY, startZ), m_end(endX, endY, endZ), m_revealMode(revealMode), m_stepTimer(0.0f),
-      m_revealEntry(this, 0.0f), m_kingMap(kingMap ? 1 : 0), m_kind(kind) {
+MapPath::MapPath(const tbVector3& start, const tbVector3& end, int32 revealMode, int32 kind, bool kingMap)
+    : m_start(start), m_end(end), m_revealMode(revealMode), m_stepTimer(0.0f), m_revealEntry(this, 0.0f),
+      m_kingMap(kingMap ? 1 : 0), m_kind(kind) {
     const tbVector3 d = MapPathNormalised(m_end - m_start);
     const bool alongX = std::fabs(d.x) > std::fabs(d.y);
     const f32 length = std::fabs(alongX ? m_end.x - m_start.x : m_end.y - m_start.y);

@@ -28,8 +28,7 @@ public:
     static constexpr f32 kKingStep = 1.0f / 6.0f;
     static constexpr int32 kSound_Dot = 193;
 
-    MapPath(f32 startX, f32 startY, f32 startZ, f32 endX, f32 endY, f32 endZ, int32 revealMode, int32 kind,
-            bool kingMap);
+    MapPath(const tbVector3& start, const tbVector3& end, int32 revealMode, int32 kind, bool kingMap);
     ~MapPath() override;
 
     void Update(float dt) override;

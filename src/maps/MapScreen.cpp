@@ -582,8 +582,7 @@ void MapScreen::CreateHealthRow(const tbVector3& place, int32 maxHealth) {
         m_hudIcons->SetVisible(true);
         AddComponent(m_hudIcons, true);
     }
-    m_healthRow =
-        new HealthHUD(m_hudIcons, place.x, place.y, place.z, maxHealth, HealthHUD::kKind_Player, nullptr, true);
+    m_healthRow = new HealthHUD(m_hudIcons, place, maxHealth, HealthHUD::kKind_Player, nullptr, true);
     m_healthRow->SetBubblesVisible(true);
     AddComponent(m_healthRow, true);
 }

@@ -5,8 +5,8 @@
 
 AlchemyQuickSelectOption::AlchemyQuickSelectOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z,
                                                    tbRenderPass* arrowPass)
-    : SaveFlagOption(menu, actionId, "option_alchemyQuickSelect", kType_OffOn, &g_saveRecord.uAlchemyQuickSelect, x, y,
-                     z, arrowPass) {
+    : SaveFlagOption(menu, {actionId, "option_alchemyQuickSelect", kType_OffOn, tbVector3(x, y, z), arrowPass},
+                     &g_saveRecord.uAlchemyQuickSelect) {
     m_changeable = true;
     Follow();
 }

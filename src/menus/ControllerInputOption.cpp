@@ -11,8 +11,8 @@ int32 InitialIndex() {
 
 ControllerInputOption::ControllerInputOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z,
                                              tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, "option_controllerInput", kType_DisabledEnabled, InitialIndex(), x, y, z,
-                       arrowPass) {}
+    : OptionMenuObject(menu, {actionId, "option_controllerInput", kType_DisabledEnabled, tbVector3(x, y, z), arrowPass},
+                       InitialIndex()) {}
 
 void ControllerInputOption::OnValueChanged() {
     const bool on = GetIndex() != 0;

@@ -10,7 +10,8 @@ int32 DeviceDisplay() { return MonitorOptionDevice() ? MonitorOptionDevice()->Ge
 }  // namespace
 
 MonitorOption::MonitorOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, "video_monitor", kType_Digits, DeviceDisplay(), x, y, z, arrowPass) {
+    : OptionMenuObject(menu, {actionId, "video_monitor", kType_Digits, tbVector3(x, y, z), arrowPass},
+                       DeviceDisplay()) {
     m_changeable = false;
 }
 

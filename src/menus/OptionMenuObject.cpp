@@ -81,19 +81,20 @@ tbTextComponent* MakeText(tbRenderPass* pass, const tbTransformComponent* follow
 
 }  // namespace
 
-OptionMenuObject::OptionMenuObject(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type,
-                                   int32 initial, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : m_menu(menu), m_value(initial), m_previous(initial), m_max(InitialMax(type)), m_type(type),
-      m_wrapMax(InitialMax(type)) {
-    SetId(actionId);
+OptionMenuObject::OptionMenuObject(tbMenuManager* menu, const Row& row, int32 initial)
+    : m_menu(menu), m_value(initial), m_previous(initial), m_max(InitialMax(row.type)), m_type(row.type),
+      m_wrapMax(InitialMax(row.type)) {
+    const int32 type = row.type;
+    const tbVector3& at = row.at;
+    SetId(row.actionId);
     tbRenderPass* pass = menu && menu->GetRenderPass() ? menu->GetRenderPass() : &passMenu;
 
     // The action comes first: its update runs the widget before the visuals update.
-    m_action = new OptionMenuAction(menu, actionId, this);
+    m_action = new OptionMenuAction(menu, row.actionId, this);
     AddComponent(m_action, true);
 
     m_transform = new tbTransformComponent();
-    m_transform->SetPosition(tbVector3(x, y, z));
+    m_transform->SetPosition(at);
     AddComponent(m_transform, true);
 
     m_anim = new tbAnimComponent(pass);
@@ -102,18 +103,18 @@ OptionMenuObject::OptionMenuObject(tbMenuManager* menu, uint32 actionId, const c
     AddComponent(m_anim, true);
 
     m_label = MakeText(pass, m_transform, tbVector3(0.0f, 0.0f, 0.0f));
-    m_label->SetText(type == kType_None ? (labelKey ? labelKey : "") : Lookup(labelKey));
-    m_label->SetPosition(tbVector3(x, y, z));
+    m_label->SetText(type == kType_None ? (row.labelKey ? row.labelKey : "") : Lookup(row.labelKey));
+    m_label->SetPosition(at);
     AddComponent(m_label, true);
 
     if (HasValueText(type)) {
         m_valueText = MakeText(pass, m_transform, tbVector3(kValueTextX, 0.0f, 0.0f));
-        m_valueText->SetPosition(tbVector3(x + kValueTextX, y, z));
+        m_valueText->SetPosition(tbVector3(at.x + kValueTextX, at.y, at.z));
         AddComponent(m_valueText, true);
     }
     AddComponent(&m_sound, false);
 
-    if (arrowPass) CreateArrows(arrowPass);
+    if (row.arrowPass) CreateArrows(row.arrowPass);
     RefreshText();
 }
 

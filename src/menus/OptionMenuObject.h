@@ -58,9 +58,18 @@ public:
     static constexpr uint32 kFlashEarly = 0xFF007CACu;
     static constexpr uint32 kTextAlign = 17;
 
-    /// `arrowPass` null: no arrows. The label of type 0 shows `labelKey` as it stands.
-    OptionMenuObject(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, int32 initial, f32 x,
-                     f32 y, f32 z, tbRenderPass* arrowPass);
+    /// Where a widget sits and what it shows, shared by every kind of option row.
+    struct Row {
+        uint32 actionId = 0;
+        /// The label of type 0 shows it as it stands; the others look it up.
+        const char* labelKey = nullptr;
+        int32 type = 0;
+        tbVector3 at;
+        tbRenderPass* arrowPass = nullptr;  ///< null: no arrows
+    };
+
+    /// The row starts on value index `initial`.
+    OptionMenuObject(tbMenuManager* menu, const Row& row, int32 initial);
     ~OptionMenuObject() override;
 
     /// The widget's frame (input throttling, stepping, read-back, flash, arrows). The menu

@@ -671,14 +671,18 @@ void OptionsMenu::BuildControls() {
     const f32 x = kColumnX;
     const f32 start = StartHeight();
     if (IsVersus()) {
-        SaveFlagOption* config = new SaveFlagOption(m_menu, kFirstWidgetId + 1, "option_configAllowed",
-                                                    OptionMenuObject::kType_DisabledEnabled,
-                                                    &g_saveRecord.sBattleInputConfig, x, start, 0.0f, &passMenu);
+        SaveFlagOption* config =
+            new SaveFlagOption(m_menu,
+                               {kFirstWidgetId + 1, "option_configAllowed", OptionMenuObject::kType_DisabledEnabled,
+                                tbVector3(x, start, 0.0f), &passMenu},
+                               &g_saveRecord.sBattleInputConfig);
         config->AlignValueRight(24.0f);
         AddWidget(config, "controlsBattle", 17);
         SaveFlagOption* swap =
-            new SaveFlagOption(m_menu, kFirstWidgetId + 2, "option_confirmCancel", OptionMenuObject::kType_InputAB,
-                               &g_saveRecord.uInputConfirmCancelSwap, x, start - kRowStep, 0.0f, &passMenu);
+            new SaveFlagOption(m_menu,
+                               {kFirstWidgetId + 2, "option_confirmCancel", OptionMenuObject::kType_InputAB,
+                                tbVector3(x, start - kRowStep, 0.0f), &passMenu},
+                               &g_saveRecord.uInputConfirmCancelSwap);
         swap->AlignValueRight(23.4f);
         AddWidget(swap, "controlsBattle", kFirstWidgetId + 1);
         m_menu->SetSelection(17, true, false);
@@ -701,9 +705,10 @@ void OptionsMenu::BuildControls() {
     if (Game::HasCampaignDevedid())
         add(new AlchemyQuickSelectOption(m_menu, kFirstWidgetId + 2, x, y, 0.0f, &passMenu));
     if (!coop) add(new ControllerInputOption(m_menu, kFirstWidgetId + 3, x, y, 0.0f, &passMenu));
-    SaveFlagOption* swap =
-        new SaveFlagOption(m_menu, kFirstWidgetId + 4, "option_confirmCancel", OptionMenuObject::kType_InputAB,
-                           &g_saveRecord.uInputConfirmCancelSwap, x, y, 0.0f, &passMenu);
+    SaveFlagOption* swap = new SaveFlagOption(
+        m_menu,
+        {kFirstWidgetId + 4, "option_confirmCancel", OptionMenuObject::kType_InputAB, tbVector3(x, y, 0.0f), &passMenu},
+        &g_saveRecord.uInputConfirmCancelSwap);
     swap->AlignValueRight(23.4f);
     add(swap);
     const int32 previous = m_state.GetPreviousState();
@@ -756,7 +761,7 @@ void OptionsMenu::BuildSubweaponInputs() {
     uint32 id = kFirstWidgetId;
     for (uint32 hero = 0; hero < 4; ++hero) {
         if (!Game::HasCampaignForHero(hero)) continue;
-        RelicInputOption* widget = new RelicInputOption(m_menu, id++, hero, kColumnX, y, 0.0f, &passMenu);
+        RelicInputOption* widget = new RelicInputOption(m_menu, id++, hero, tbVector3(kColumnX, y, 0.0f), &passMenu);
         AddWidget(widget, "subweaponsEdit", above);
         above = widget->GetId();
         y -= 2.24f;
@@ -768,8 +773,9 @@ void OptionsMenu::BuildGame() {
     f32 y = StartHeight() - kRowStep;
     uint32 above = 30;
     auto add = [&](uint32 id, const char* label, uint32* flag) {
-        SaveFlagOption* widget = new SaveFlagOption(m_menu, id, label, OptionMenuObject::kType_DisabledEnabled, flag,
-                                                    kColumnX, y, 0.0f, &passMenu);
+        SaveFlagOption* widget = new SaveFlagOption(
+            m_menu, {id, label, OptionMenuObject::kType_DisabledEnabled, tbVector3(kColumnX, y, 0.0f), &passMenu},
+            flag);
         if (OptionsMenuLanguage() == kLanguage_BrazilianPortuguese) widget->AlignValueRight(24.0f);
         AddWidget(widget, "game", above);
         above = id;
@@ -792,9 +798,11 @@ void OptionsMenu::BuildVideo() {
         above = widget->GetId();
         y -= kRowStep;
     };
-    add(new OptionMenuObject(m_menu, kFirstWidgetId, "video_border", OptionMenuObject::kType_DisabledEnabled,
-                             tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->GetDisplaySettings().border > 0,
-                             kColumnX, y, 0.0f, &passMenu));
+    add(new OptionMenuObject(
+        m_menu,
+        {kFirstWidgetId, "video_border", OptionMenuObject::kType_DisabledEnabled, tbVector3(kColumnX, y, 0.0f),
+         &passMenu},
+        tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->GetDisplaySettings().border > 0));
     add(new WindowModeOption(m_menu, kFirstWidgetId + 1, kColumnX, y, 0.0f, &passMenu));
     add(new MonitorOption(m_menu, kFirstWidgetId + 2, kColumnX, y, 0.0f, &passMenu));
     m_vsync = new VsyncOption(m_menu, kFirstWidgetId + 3, kColumnX, y, 0.0f, &passMenu);
@@ -812,15 +820,20 @@ void OptionsMenu::BuildAudio() {
     m_sliders[1] = new SliderMenuObject(m_menu, NameHash("BGM"), kColumnX, y, 0.0f, SliderMenuObject::kKind_Music);
     AddWidget(m_sliders[1], "audio", m_sliders[0]->GetId());
     y -= kRowStep;
-    OptionMenuObject* defaults = new OptionMenuObject(m_menu, NameHash("SDEF"), Text("settings_default"),
-                                                      OptionMenuObject::kType_None, 0, kColumnX, y, 0.0f, nullptr);
+    OptionMenuObject* defaults =
+        new OptionMenuObject(m_menu,
+                             {NameHash("SDEF"), Text("settings_default"), OptionMenuObject::kType_None,
+                              tbVector3(kColumnX, y, 0.0f), nullptr},
+                             0);
     defaults->SetSelectToItem(false);
     AddWidget(defaults, "audio", m_sliders[1]->GetId());
     if (IsVersus()) {
         y -= kRowStep;
-        SaveFlagOption* music = new SaveFlagOption(m_menu, NameHash("BTBGM"), "battle_option_stagemusic",
-                                                   OptionMenuObject::kType_StageMusic, &g_saveRecord.uBattleStageMusic,
-                                                   kColumnX, y, 0.0f, &passMenu);
+        SaveFlagOption* music =
+            new SaveFlagOption(m_menu,
+                               {NameHash("BTBGM"), "battle_option_stagemusic", OptionMenuObject::kType_StageMusic,
+                                tbVector3(kColumnX, y, 0.0f), &passMenu},
+                               &g_saveRecord.uBattleStageMusic);
         music->SetValueTextX(23.0f);
         AddWidget(music, "audio", defaults->GetId());
     }
@@ -838,19 +851,25 @@ void OptionsMenu::BuildAudio() {
 void OptionsMenu::BuildAccessibility() {
     f32 y = StartHeight();
     ScreenEffectOption* effects =
-        new ScreenEffectOption(m_menu, kFirstWidgetId, "option_screenEffect", OptionMenuObject::kType_FullMinimal,
-                               ScreenEffectOption::kBit_Minimal, kColumnX, y, 0.0f, &passMenu);
+        new ScreenEffectOption(m_menu,
+                               {kFirstWidgetId, "option_screenEffect", OptionMenuObject::kType_FullMinimal,
+                                tbVector3(kColumnX, y, 0.0f), &passMenu},
+                               ScreenEffectOption::kBit_Minimal);
     AddWidget(effects, "accessibility", 52);
     y -= kRowStep;
     ScreenEffectOption* shake =
-        new ScreenEffectOption(m_menu, kFirstWidgetId + 1, "option_screenShake", OptionMenuObject::kType_OnOff,
-                               ScreenEffectOption::kBit_ShakeOff, kColumnX, y, 0.0f, &passMenu);
+        new ScreenEffectOption(m_menu,
+                               {kFirstWidgetId + 1, "option_screenShake", OptionMenuObject::kType_OnOff,
+                                tbVector3(kColumnX, y, 0.0f), &passMenu},
+                               ScreenEffectOption::kBit_ShakeOff);
     AddWidget(shake, "accessibility", effects->GetId());
     if (Game::HasCampaignZova() && !IsVersus()) {
         y -= kRowStep;
-        ScreenEffectOption* cards = new ScreenEffectOption(
-            m_menu, kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
-            ScreenEffectOption::kBit_Colorblind, kColumnX, y, 0.0f, &passMenu);
+        ScreenEffectOption* cards =
+            new ScreenEffectOption(m_menu,
+                                   {kFirstWidgetId + 2, "option_cardcolors_mode", OptionMenuObject::kType_Colorblind,
+                                    tbVector3(kColumnX, y, 0.0f), &passMenu},
+                                   ScreenEffectOption::kBit_Colorblind);
         cards->m_noteOnFirstChange = m_cardGame;
         m_cardColours = cards;
         AddWidget(cards, "accessibility", shake->GetId());
@@ -870,8 +889,10 @@ void OptionsMenu::BuildLanguage() {
         if (!platform.IsLanguageAvailable(language)) continue;
         LanguageKey(language, key, sizeof(key));
         OptionMenuObject* entry =
-            new OptionMenuObject(m_menu, kFirstWidgetId + uint32(language), Text(key), OptionMenuObject::kType_None, 0,
-                                 kColumnX, top - kRowStep * f32(entries), 1.0f, nullptr);
+            new OptionMenuObject(m_menu,
+                                 {kFirstWidgetId + uint32(language), Text(key), OptionMenuObject::kType_None,
+                                  tbVector3(kColumnX, top - kRowStep * f32(entries), 1.0f), nullptr},
+                                 0);
         entry->SetSelectToItem(false);
         if (tbTextComponent* label = entry->GetLabel()) label->SetColor(language == current ? kWhite : kGrey);
         AddWidget(entry, "language", previous ? previous->GetId() : 0);
@@ -948,8 +969,8 @@ void OptionsMenu::UpdateLanguageScroll(float dt) {
 
 void OptionsMenu::BuildResolution() {
     const f32 start = StartHeight();
-    AddWidget(new ResolutionOption(m_menu, kFirstWidgetId + 1, 0, 0, ResolutionOption::kKind_Header, kColumnX,
-                                   start + 2.56f, 0.0f),
+    AddWidget(new ResolutionOption(m_menu, kFirstWidgetId + 1, 0, 0, ResolutionOption::kKind_Header,
+                                   tbVector3(kColumnX, start + 2.56f, 0.0f)),
               "resolution", 0);
     tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
     int32 largestW = 0, largestH = 0;
@@ -962,7 +983,7 @@ void OptionsMenu::BuildResolution() {
     f32 y = start - kRowStep;
     uint32 above = 39;
     auto add = [&](uint32 id, int32 w, int32 h, int32 kind) {
-        ResolutionOption* entry = new ResolutionOption(m_menu, id, w, h, kind, kColumnX, y, 0.0f);
+        ResolutionOption* entry = new ResolutionOption(m_menu, id, w, h, kind, tbVector3(kColumnX, y, 0.0f));
         AddWidget(entry, "resolution", above);
         above = id;
         y -= kRowStep;

@@ -21,10 +21,11 @@ int32 InitialIndex(uint32 hero) {
 }
 }  // namespace
 
-RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, f32 x, f32 y, f32 z,
+RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, const tbVector3& at,
                                    tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, LabelKey(heroType), kType_UseOption, InitialIndex(heroType), x + kIndent, y, z,
-                       arrowPass),
+    : OptionMenuObject(
+          menu, {actionId, LabelKey(heroType), kType_UseOption, tbVector3(at.x + kIndent, at.y, at.z), arrowPass},
+          InitialIndex(heroType)),
       m_hero(heroType) {
     if (tbTextComponent* label = GetLabel()) label->SetColor(HeroTypeDefs::GetLabelColor(heroType));
     const int32 language = RelicInputOptionLanguage();
@@ -37,7 +38,7 @@ RelicInputOption::RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 
         m_icon->PlaySequence("idle", 1, 0.0f, true);
         m_icon->SetFrame(0);
     }
-    m_icon->SetPosition(tbVector3(x + 0.8f, y - 1.0f + d, z));
+    m_icon->SetPosition(tbVector3(at.x + 0.8f, at.y - 1.0f + d, at.z));
     AddComponent(m_icon, true);
 }
 

@@ -10,7 +10,7 @@ class tbAnimComponent;
 /// that other actions use.
 class RelicInputOption : public OptionMenuObject {
 public:
-    RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, f32 x, f32 y, f32 z,
+    RelicInputOption(tbMenuManager* menu, uint32 actionId, uint32 heroType, const tbVector3& at,
                      tbRenderPass* arrowPass);
 
     void OnValueChanged() override;

@@ -6,8 +6,8 @@
 
 RelicQuickSelectOption::RelicQuickSelectOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z,
                                                tbRenderPass* arrowPass)
-    : SaveFlagOption(menu, actionId, "option_subweaponQuickSelect", kType_OffOn, &g_saveRecord.uRelicQuickSelect, x, y,
-                     z, arrowPass) {}
+    : SaveFlagOption(menu, {actionId, "option_subweaponQuickSelect", kType_OffOn, tbVector3(x, y, z), arrowPass},
+                     &g_saveRecord.uRelicQuickSelect) {}
 
 void RelicQuickSelectOption::OnValueChanged() {
     SaveFlagOption::OnValueChanged();

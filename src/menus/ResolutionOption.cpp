@@ -25,10 +25,10 @@ tbRenderDevice* ResolutionOptionDevice() { return tbRenderDevice::Exists() ? tbR
 const int32 ResolutionOption::kPresets[kPresetCount][2] = {
     {1920, 1080}, {1600, 900}, {1280, 720}, {1152, 648}, {1024, 576}};
 
-ResolutionOption::ResolutionOption(tbMenuManager* menu, uint32 actionId, int32 width, int32 height, int32 kind, f32 x,
-                                   f32 y, f32 z)
-    : OptionMenuObject(menu, actionId, EntryLabel(width, height, kind), kType_None, 0, x, y, z, nullptr),
-      m_width(width), m_height(height), m_kind(kind) {
+ResolutionOption::ResolutionOption(tbMenuManager* menu, uint32 actionId, int32 width, int32 height, int32 kind,
+                                   const tbVector3& at)
+    : OptionMenuObject(menu, {actionId, EntryLabel(width, height, kind), kType_None, at, nullptr}, 0), m_width(width),
+      m_height(height), m_kind(kind) {
     SetSelectToItem(false);
     if (kind == kKind_Header) RefreshHeader();
 }

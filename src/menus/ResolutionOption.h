@@ -18,7 +18,7 @@ public:
     static constexpr int32 kPresetCount = 5;
     static const int32 kPresets[kPresetCount][2];
 
-    ResolutionOption(tbMenuManager* menu, uint32 actionId, int32 width, int32 height, int32 kind, f32 x, f32 y, f32 z);
+    ResolutionOption(tbMenuManager* menu, uint32 actionId, int32 width, int32 height, int32 kind, const tbVector3& at);
 
     void Update(float dt) override;
     /// Sets the device to this entry's size; nothing for the header or without a device.

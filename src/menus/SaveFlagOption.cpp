@@ -7,14 +7,11 @@ namespace {
 constexpr uint32 kRightAligned = tbRenderObjectFont::kAlign_Right | tbRenderObjectFont::kAlign_Top;
 }  // namespace
 
-SaveFlagOption::SaveFlagOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, uint32* flag,
-                               f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, labelKey, type, flag && *flag != 0 ? 1 : 0, x, y, z, arrowPass), m_flag(flag) {}
+SaveFlagOption::SaveFlagOption(tbMenuManager* menu, const Row& row, uint32* flag)
+    : OptionMenuObject(menu, row, flag && *flag != 0 ? 1 : 0), m_flag(flag) {}
 
-SaveFlagOption::SaveFlagOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, int32* flag,
-                               f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, labelKey, type, flag && *flag > 0 ? 1 : 0, x, y, z, arrowPass),
-      m_signedFlag(flag) {}
+SaveFlagOption::SaveFlagOption(tbMenuManager* menu, const Row& row, int32* flag)
+    : OptionMenuObject(menu, row, flag && *flag > 0 ? 1 : 0), m_signedFlag(flag) {}
 
 void SaveFlagOption::OnValueChanged() {
     const int32 on = GetIndex() != 0 ? 1 : 0;

@@ -7,10 +7,8 @@
 /// non-zero (above zero for a signed word) and a change writes 1 or 0 into it.
 class SaveFlagOption : public OptionMenuObject {
 public:
-    SaveFlagOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, uint32* flag, f32 x, f32 y,
-                   f32 z, tbRenderPass* arrowPass);
-    SaveFlagOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, int32* flag, f32 x, f32 y,
-                   f32 z, tbRenderPass* arrowPass);
+    SaveFlagOption(tbMenuManager* menu, const Row& row, uint32* flag);
+    SaveFlagOption(tbMenuManager* menu, const Row& row, int32* flag);
 
     void OnValueChanged() override;
     /// Right-aligns the value text at `x` from the widget.

@@ -9,8 +9,7 @@ class ScreenEffectOption : public OptionMenuObject {
 public:
     enum Bit : uint32 { kBit_Minimal = 0x1, kBit_ShakeOff = 0x2, kBit_Colorblind = 0x4 };
 
-    ScreenEffectOption(tbMenuManager* menu, uint32 actionId, const char* labelKey, int32 type, uint32 bit, f32 x, f32 y,
-                       f32 z, tbRenderPass* arrowPass);
+    ScreenEffectOption(tbMenuManager* menu, const Row& row, uint32 bit);
 
     void OnValueChanged() override;
 

@@ -14,7 +14,7 @@ int32 VsyncOption::DeviceValue() {
 }
 
 VsyncOption::VsyncOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, "video_vsync", kType_Vsync, DeviceValue(), x, y, z, arrowPass) {
+    : OptionMenuObject(menu, {actionId, "video_vsync", kType_Vsync, tbVector3(x, y, z), arrowPass}, DeviceValue()) {
     m_wrapMax = 2;
 }
 

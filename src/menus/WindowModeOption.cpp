@@ -11,7 +11,8 @@ int32 DeviceMode() { return WindowModeOptionDevice() ? WindowModeOptionDevice()-
 }  // namespace
 
 WindowModeOption::WindowModeOption(tbMenuManager* menu, uint32 actionId, f32 x, f32 y, f32 z, tbRenderPass* arrowPass)
-    : OptionMenuObject(menu, actionId, "video_fullscreen", kType_WindowMode, DeviceMode(), x, y, z, arrowPass) {
+    : OptionMenuObject(menu, {actionId, "video_fullscreen", kType_WindowMode, tbVector3(x, y, z), arrowPass},
+                       DeviceMode()) {
     // The widget steps itself: no repeats, no throttle.
     m_changeable = false;
     if (GetValueText()) m_valueX = GetValueText()->GetOffset().x;

@@ -81,21 +81,20 @@ FishCatchToss FishingDefines::ComputeToss(const tbSpawnPoint* spot, const tbVect
     return toss;
 }
 
-void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
-                                f32* facing, tbPhysicsComponentBox2D* hook, int32 kind, int32 owner) {
-    if (!GetCatchDef(kind)) {
-        tbLog("FishingDefines: catch kind %d has no row; nothing is caught\n", kind);
+void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const CatchDef& def) {
+    if (!GetCatchDef(def.kind)) {
+        tbLog("FishingDefines: catch kind %d has no row; nothing is caught\n", def.kind);
         return;
     }
-    const f32 face = facing ? *facing : 1.0f;
-    const FishCatchToss toss = ComputeToss(spot, position, origin, face, kind);
+    const f32 face = def.facing ? *def.facing : 1.0f;
+    const FishCatchToss toss = ComputeToss(spot, def.position, def.origin, face, def.kind);
     FishingHooks& hooks = FishingHooks::Get();
     if (env && IsPondShowerDue()) {
-        SpawnPondShower(env, spot, position, toss, face, hook);
+        SpawnPondShower(env, spot, def.position, toss, face, def.hook);
     } else if (hooks.makeCatch && env) {
-        hooks.makeCatch(env, spot, kind, toss, face, hook, owner);
+        hooks.makeCatch(env, spot, def.kind, toss, face, def.hook, def.owner);
     }
-    RecordCatch(spot, kind);
+    RecordCatch(spot, def.kind);
 }
 
 bool FishingDefines::IsOverLavaPool(tbEnv* env, const tbVector3& at) {

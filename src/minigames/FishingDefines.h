@@ -57,10 +57,17 @@ public:
     /// keys lift it from the spot's own place instead, "HANG" above 0 straight up.
     static FishCatchToss ComputeToss(const tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
                                      f32 facing, int32 kind);
+    struct CatchDef {
+        tbVector3 position;
+        tbVector3 origin;
+        f32* facing = nullptr;
+        tbPhysicsComponentBox2D* hook = nullptr;
+        int32 kind = 0;
+        int32 owner = 0;
+    };
     /// Makes the catch of `kind` where the hook or bomb is: hanging on `hook` when given, else
     /// tossed toward the fisher; then the spot's bookkeeping. A kind without a row makes nothing.
-    static void SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const tbVector3& origin,
-                           f32* facing, tbPhysicsComponentBox2D* hook, int32 kind, int32 owner);
+    static void SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const CatchDef& def);
     /// The spot gave a catch of `kind`: a health fish removes it for good, any other catch
     /// empties it; a spot reached for the first time counts a caught fish (the fifth unlocks
     /// the fishing achievement).

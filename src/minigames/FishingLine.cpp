@@ -209,8 +209,14 @@ void FishingLine::OnEnterState() {
             if (m_state.GetPreviousState() != kState_Landed) PlaySound(kFishingLineSound_Reel);
             if (m_hooked && m_hookBody) {
                 f32 facing = GetFacing();
-                FishingDefines::SpawnCatch(GetEnv(), m_spot, m_hookBody->GetPosition(), tbVector3(), &facing,
-                                           m_hookBody, m_catchKind, m_player);
+                FishingDefines::CatchDef def;
+                def.position = m_hookBody->GetPosition();
+                def.origin = tbVector3();
+                def.facing = &facing;
+                def.hook = m_hookBody;
+                def.kind = m_catchKind;
+                def.owner = m_player;
+                FishingDefines::SpawnCatch(GetEnv(), m_spot, def);
             }
             break;
         case kState_Done:

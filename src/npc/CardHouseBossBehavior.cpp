@@ -272,7 +272,7 @@ void CardHouseBossBehavior::MakeTableFlag(const tbVector3& at) {
     const tbLayerManager* layers = m_env ? m_env->GetLayerManager(0) : nullptr;
     const int32 layer = layers ? layers->GetLayerIndex(kTableLayer) : -1;
     CardHouseTableFlag* flag =
-        m_env ? CardHouseTableFlag::Create(m_env, nullptr, at, tbVector3(), layer, kTableFlagBattle, true) : nullptr;
+        m_env ? CardHouseTableFlag::Create(m_env, nullptr, at, {tbVector3(), layer, kTableFlagBattle, true}) : nullptr;
     if (flag) m_env->AddActor(flag);
     m_tableFlag.Set(flag);
 }

@@ -129,7 +129,7 @@ CardTableBossBehavior::CardTableBossBehavior(const Context& context) : ShipCrewB
     // The flag lives in the environment, which frees it; the table only keeps a handle.
     CardHouseTableFlag* flag = m_env
                                    ? CardHouseTableFlag::Create(m_env, nullptr, m_npc->GetPosition() + kCardTableFlagAt,
-                                                                tbVector3(), layer, battle, true)
+                                                                {tbVector3(), layer, battle, true})
                                    : nullptr;
     if (flag) m_env->AddActor(flag);
     m_tableFlag.Set(flag);

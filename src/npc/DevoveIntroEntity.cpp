@@ -124,7 +124,7 @@ void DevoveIntroEntity::ThrowBomb(Demo& demo) {
     const tbVector3 start =
         minion->GetPosition() + animOffset + tbVector3(minion->ApplyFacing(-kIntroBombBack), kIntroBombRaise, 0.0f);
     const tbVector3 velocity(minion->ApplyFacing(kIntroBombVelocity.x), kIntroBombVelocity.y, 0.0f);
-    auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, nullptr, start, velocity, 0, 0, 0, false, 0);
+    auto* bomb = new (std::nothrow) RidizoZedoveBomb(env, {start, velocity, 0}, {0, 0, 0}, false);
     if (bomb) env->AddActor(bomb);
 }
 

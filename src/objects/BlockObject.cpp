@@ -166,12 +166,12 @@ int32 BlockObject::s_puyoLoopCount = 0;
 
 // --- Construction --------------------------------------------------------------------------------
 
-BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 kind, int32 variant,
-                         uint32 dynamicMode, tbAnimInstanced* instanced)
-    : tbActor(env, spawnPoint), m_dynamicMode(dynamicMode), m_pInstanced(instanced), m_state(this), m_kind(kind),
-      m_variant(variant == kVariant_Small ? kVariant_Small : kVariant_Big), m_madeAtRunTime(spawnPoint == nullptr) {
-    if (kind < 0 || kind >= kKindCount) {
-        tbLog("BlockObject: kind %d is not a block kind; a dirt block stands in its place\n", int(kind));
+BlockObject::BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : tbActor(env, spawnPoint), m_dynamicMode(def.dynamicMode), m_pInstanced(def.instanced), m_state(this),
+      m_kind(def.kind), m_variant(def.variant == kVariant_Small ? kVariant_Small : kVariant_Big),
+      m_madeAtRunTime(spawnPoint == nullptr) {
+    if (def.kind < 0 || def.kind >= kKindCount) {
+        tbLog("BlockObject: kind %d is not a block kind; a dirt block stands in its place\n", int(def.kind));
         m_kind = kKind_Dirt;
     }
     AddComponent(&m_state, false);

@@ -117,9 +117,14 @@ public:
     static const AttackDef kDynamicAttack;
     static const AttackDef kDevoveAttack;
 
+    struct Def {
+        int32 kind = 0;
+        int32 variant = 0;
+        uint32 dynamicMode = 0;
+        tbAnimInstanced* instanced = nullptr;
+    };
     /// `instanced` (not owned) draws the block as one of its instances; null for its own sprite.
-    BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, int32 kind, int32 variant,
-                uint32 dynamicMode, tbAnimInstanced* instanced);
+    BlockObject(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~BlockObject() override;
 
     // CombatListener.

@@ -593,8 +593,10 @@ void Bomb::EnterExploding() {
         SetFlag(kFlag_DestroyPending);
         return;
     }
-    Explosion::SpawnStaggered(env, at, kLevelExplosionType, true, true, m_combat->GetAttackPlayerIndex(), false, true,
-                              false);
+    ExplosionPatternDef burst(env, at, kLevelExplosionType);
+    burst.playerIndex = m_combat->GetAttackPlayerIndex();
+    burst.hitsHeroes = true;
+    Explosion::SpawnStaggered(burst);
     m_pAnim->SetVisible(false);
     if (m_hazard) {
         LevelObjectUtil::ShakeCamera(env, kBattleShake, kHazardShakeTime);

@@ -216,7 +216,7 @@ void CheckpointTorch::PayOut() {
         treasure -= kBigGem;
     }
     const tbVector3 at = GetPosition();
-    RirozudoPickup::SpawnGemRing(env, at.x, at.y, at.z, m_gem, uint32(treasure), 0);
+    RirozudoPickup::SpawnGemRing(env, at, m_gem, uint32(treasure), 0);
 }
 
 void CheckpointTorch::Strike() {

@@ -709,8 +709,13 @@ void Chest::UpdatePayout() {
         m_payoutTimer -= dt;
         if (m_payoutTimer <= 0.0f) {
             const int32 size = (f32(m_moneyTotal) < kPayoutSmallLimit && time < kPayoutSmallTime) ? 3 : 4;
-            const int32 value = RirozudoPickup::SpawnPayoutGem(GetEnv(), GetPosition() + kPayoutLift, m_money - m_paid,
-                                                               m_side, m_bigMoney, size, 1.0f);
+            RirozudoPickup::PayoutGemDef def;
+            def.amountLeft = m_money - m_paid;
+            def.side = m_side;
+            def.bigMoney = m_bigMoney;
+            def.sizeClass = size;
+            def.speed = 1.0f;
+            const int32 value = RirozudoPickup::SpawnPayoutGem(GetEnv(), GetPosition() + kPayoutLift, def);
             m_paid += value;
             m_side = m_side <= 0.0f ? 1.0f : -1.0f;
             if (m_paid < m_money && value > 0) {

@@ -39,9 +39,9 @@ void ConfettiHorn::VolleyTable::Take(int32 n, f32 step, int32 wrap) {
     if (++counter >= wrap) counter = 0;
 }
 
-ConfettiHorn::ConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32 slot, f32 delay, const char* bundle,
-                           tbRenderPass* pass)
-    : tbActor(env, nullptr), m_state(this), m_delay(delay), m_side(side) {
+ConfettiHorn::ConfettiHorn(tbEnv* env, const Place& place, const Look& look)
+    : tbActor(env, nullptr), m_state(this), m_delay(place.delay), m_side(place.side) {
+    uint32 slot = place.slot;
     // The volley tables are read at 2 x slot - 2 and slot - 1: a slot outside 1..3 would read
     // before or past them.
     if (slot < 1 || slot > 3) {
@@ -51,8 +51,8 @@ ConfettiHorn::ConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32
     m_slot = slot;
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
-    m_anim = new tbAnimComponent(pass ? pass : &passWorld);
-    m_anim->SetAnimResource(bundle);
+    m_anim = new tbAnimComponent(look.pass ? look.pass : &passWorld);
+    m_anim->SetAnimResource(look.bundle);
     m_anim->SetFollowTarget(
         &GetTransform(), tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale);
     m_anim->SetOffset(tbVector3(0.0f, 0.0f, kSpriteDepth));
@@ -60,8 +60,10 @@ ConfettiHorn::ConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32
     m_sound = new tbSoundComponent();
     AddComponent(m_sound, true);
     const f32 s = f32(m_slot);
-    m_start = point + tbVector3(side ? -kConfettiHornOffscreen : kConfettiHornOffscreen, -kConfettiHornOffscreen, 0.0f);
-    m_end = point +
+    const bool side = place.side;
+    m_start =
+        place.point + tbVector3(side ? -kConfettiHornOffscreen : kConfettiHornOffscreen, -kConfettiHornOffscreen, 0.0f);
+    m_end = place.point +
             tbVector3(side ? -kConfettiHornSlotStep * s : kConfettiHornSlotStep * s, -kConfettiHornSlotStep * s, 0.0f);
     if (!side) FlipFacing();
     SetPosition(m_start);

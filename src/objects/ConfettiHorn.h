@@ -50,9 +50,20 @@ public:
         void Take(int32 n, f32 step, int32 wrap);
     };
 
-    /// `slot` 1 to 3 (clamped): its place counted from the screen's centre.
-    ConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32 slot, f32 delay, const char* bundle,
-                 tbRenderPass* pass);
+    /// Where a horn stands and when it fires.
+    struct Place {
+        tbVector3 point;
+        bool side = false;
+        uint32 slot = 1;  ///< 1 to 3 (clamped): its place counted from the screen's centre
+        f32 delay = 0.0f;
+    };
+    /// The horn's sprite bundle and render pass.
+    struct Look {
+        const char* bundle = nullptr;
+        tbRenderPass* pass = nullptr;
+    };
+
+    ConfettiHorn(tbEnv* env, const Place& place, const Look& look);
     ~ConfettiHorn() override;
 
     // tbStateListener.

@@ -20,10 +20,9 @@ tbVector3 ConfettiPieceLerp(const tbVector3& a, const tbVector3& b, f32 t) { ret
 
 }  // namespace
 
-ConfettiPiece::ConfettiPiece(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side, f32 delay,
-                             bool removeAfterLaunch, const Tuning& tuning)
-    : tbActor(env, nullptr), m_state(this), m_target(target), m_side(side), m_delay(delay),
-      m_removeAfterLaunch(removeAfterLaunch), m_tuning(tuning) {
+ConfettiPiece::ConfettiPiece(tbEnv* env, const Flight& flight, const Tuning& tuning)
+    : tbActor(env, nullptr), m_state(this), m_target(flight.target), m_side(flight.side), m_delay(flight.delay),
+      m_removeAfterLaunch(flight.removeAfterLaunch), m_tuning(tuning) {
     SetCullMode(kCull_Never);
     AddComponent(&m_state, false);
     m_anim = new tbAnimComponent(&passWorld);
@@ -33,7 +32,7 @@ ConfettiPiece::ConfettiPiece(tbEnv* env, const tbVector3& position, const tbVect
     m_color = int32(tbRandom::Next() % 3u);
     m_swingRight = (tbRandom::Next() % 2u) == 0;
     m_combat = new CombatCore(this);
-    SetPosition(position);
+    SetPosition(flight.position);
 }
 
 ConfettiPiece::~ConfettiPiece() {

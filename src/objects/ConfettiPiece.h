@@ -47,8 +47,16 @@ public:
         uint32 defenseMask;
     };
 
-    ConfettiPiece(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side, f32 delay,
-                  bool removeAfterLaunch, const Tuning& tuning);
+    /// Where a piece is shot from and to.
+    struct Flight {
+        tbVector3 position;
+        tbVector3 target;
+        bool side = false;  ///< true shoots it to the right
+        f32 delay = 0.0f;   ///< lengthens its drift
+        bool removeAfterLaunch = false;
+    };
+
+    ConfettiPiece(tbEnv* env, const Flight& flight, const Tuning& tuning);
     ~ConfettiPiece() override;
 
     // tbStateListener.

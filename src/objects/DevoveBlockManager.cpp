@@ -96,8 +96,11 @@ BlockObject* DevoveBlockManager::MakeBlock(int32 row, int32 col, bool owned) {
     // own sprites rather than ask for a slot that is not there.
     tbAnimInstanced* instanced = owned ? m_renderer : nullptr;
     if (instanced && CountInstanced() >= instanced->GetMaxCount()) instanced = nullptr;
-    auto* block = new BlockObject(m_env, nullptr, TilePosition(row, col), m_gridMode,
-                                  owned ? BlockObject::kVariant_Small : BlockObject::kVariant_Big, 0, instanced);
+    BlockObject::Def def;
+    def.kind = m_gridMode;
+    def.variant = owned ? BlockObject::kVariant_Small : BlockObject::kVariant_Big;
+    def.instanced = instanced;
+    auto* block = new BlockObject(m_env, nullptr, TilePosition(row, col), def);
     block->SetTypeKey(kBlockTypeKey);
     block->SetCullMode(tbActor::kCull_Never);
     // The instanced floor is struck only through the grid's own hit test.

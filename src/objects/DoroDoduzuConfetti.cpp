@@ -59,7 +59,7 @@ const char* DoroDoduzuConfetti::BundleFor(int32 gameState, uint32 heroType, bool
 
 DoroDoduzuConfetti::DoroDoduzuConfetti(tbEnv* env, const tbVector3& position, const tbVector3& target, bool side,
                                        f32 delay, bool removeAfterLaunch)
-    : ConfettiPiece(env, position, target, side, delay, removeAfterLaunch, KingTuning()) {
+    : ConfettiPiece(env, {position, target, side, delay, removeAfterLaunch}, KingTuning()) {
     const int32 gameState = tbGameFlow::GetState();
     bool menuPass = false;
     const char* bundle = BundleFor(gameState, LevelObjectUtil::GetHeroType(), &menuPass);

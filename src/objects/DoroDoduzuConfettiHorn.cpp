@@ -55,7 +55,7 @@ const char* DoroDoduzuConfettiHorn::BundleFor(int32 gameState, bool* menuPass) {
 }
 
 DoroDoduzuConfettiHorn::DoroDoduzuConfettiHorn(tbEnv* env, const tbVector3& point, bool side, uint32 slot, f32 delay)
-    : ConfettiHorn(env, point, side, slot, delay, HornBundle(nullptr), HornPass()) {}
+    : ConfettiHorn(env, {point, side, slot, delay}, {HornBundle(nullptr), HornPass()}) {}
 
 tbVector3 DoroDoduzuConfettiHorn::BurstPoint() const {
     const f32 z = GetPosition().z;

@@ -160,14 +160,20 @@ tbActor* MakeTurnedPastExtents(const EntityCreateArgs& args) {
 /// (screen, spawn point, position, kind, variant, dynamic mode, instanced renderer): level
 /// blocks are never dynamic and draw themselves.
 tbActor* MakeBlock(const EntityCreateArgs& args) {
-    return new (std::nothrow) BlockObject(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetInt(3),
-                                          args.GetInt(4), uint32(args.GetInt(5)), nullptr);
+    BlockObject::Def def;
+    def.kind = args.GetInt(3);
+    def.variant = args.GetInt(4);
+    def.dynamicMode = uint32(args.GetInt(5));
+    return new (std::nothrow) BlockObject(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), def);
 }
 
 /// (screen, spawn point, position, extents, value, kind).
 tbActor* MakeGrindRail(const EntityCreateArgs& args) {
-    return new (std::nothrow) GrindRail(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
-                                        args.GetInt(4), args.GetInt(5));
+    GrindRail::Def def;
+    def.extents = args.GetVector(3);
+    def.value = args.GetInt(4);
+    def.kind = args.GetInt(5);
+    return new (std::nothrow) GrindRail(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), def);
 }
 
 /// (screen, spawn point, position, size, extents, rotation): the extents' x gives the facing.

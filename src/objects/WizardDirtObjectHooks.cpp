@@ -10,8 +10,10 @@
 namespace {
 
 tbActor* MakeWizardDirtBlock(tbEnv* env, const tbVector3& position) {
-    auto* block = new (std::nothrow)
-        BlockObject(env, nullptr, position, BlockObject::kKind_WizardDirt, BlockObject::kVariant_Big, 0, nullptr);
+    BlockObject::Def def;
+    def.kind = BlockObject::kKind_WizardDirt;
+    def.variant = BlockObject::kVariant_Big;
+    auto* block = new (std::nothrow) BlockObject(env, nullptr, position, def);
     if (block) env->AddActor(block);
     return block;
 }

@@ -69,10 +69,9 @@ const char* BagAnim(int32 heroType) {
 
 }  // namespace
 
-MoneyBagPickup::MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, uint32 amount,
-                               int32 recordTag, int32 dropKind, int32 heroType, int32 playerIndex)
-    : Pickup(env, spawnPoint, position), m_amount(amount), m_recordTag(recordTag), m_dropKind(dropKind),
-      m_playerIndex(playerIndex) {
+MoneyBagPickup::MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : Pickup(env, spawnPoint, position), m_amount(def.amount), m_recordTag(def.recordTag), m_dropKind(def.dropKind),
+      m_playerIndex(def.playerIndex) {
     SetTypeKey(kTypeKey);
     // A bag drifting out of view still holds a player's money: it is never culled.
     SetCullMode(kCull_Never);
@@ -92,7 +91,7 @@ MoneyBagPickup::MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVec
         Setup("objects/flyingGemBattle.anb", "idle", tbVector3(1.2f, 0.7f, 1.0f), -1, false, true);
         m_collectStyle = kCollect_Gem;
     } else {
-        Setup(BagAnim(heroType), GetBagSequence(m_amount), tbVector3(1.2f, 1.2f, 1.0f), -1, false, true);
+        Setup(BagAnim(def.heroType), GetBagSequence(m_amount), tbVector3(1.2f, 1.2f, 1.0f), -1, false, true);
     }
     AddAreaDisplacer();
     SetDepth(kRestDepth);
@@ -170,26 +169,30 @@ int32 MoneyBagPickup::SplitAmount(uint32 amount, bool coop, uint32 out[3]) {
     return made;
 }
 
-MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, uint32 amount, bool launchHigh,
-                                     bool ignoreCelebration, int32 heroType, int32 playerIndex) {
+MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, const DropDef& def) {
     uint32 shares[3];
-    const int32 count = SplitAmount(amount, PlayerUtil::IsCoop(), shares);
+    const int32 count = SplitAmount(def.amount, PlayerUtil::IsCoop(), shares);
     if (count == 0 || !env) return nullptr;
     const bool battle = PickupUtil::IsBattleScreen(env);
     const int32 state = tbGameFlow::GetState();
     int32 side = int32(tbRandom::Next() % 3);
     MoneyBagPickup* last = nullptr;
     for (int32 i = 0; i < count; ++i) {
-        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, position, shares[i], 0, 1, heroType, playerIndex);
+        MoneyBagPickup::Def bagDef;
+        bagDef.amount = shares[i];
+        bagDef.dropKind = 1;
+        bagDef.heroType = def.heroType;
+        bagDef.playerIndex = def.playerIndex;
+        auto* bag = new (std::nothrow) MoneyBagPickup(env, nullptr, position, bagDef);
         if (!bag) {
             tbLog("MoneyBagPickup: no memory for a bag of %u\n", shares[i]);
             continue;
         }
         bag->SetTimed(battle);
-        bag->m_ignoreCelebration = ignoreCelebration;
+        bag->m_ignoreCelebration = def.ignoreCelebration;
         const f32 sideX = f32(side * 3 - 3);
         tbVector3 v(sideX + f32(int32(tbRandom::Next() % 3) - 1), 19.0f, 0.0f);
-        if (launchHigh) {
+        if (def.launchHigh) {
             v.y = 21.0f + tbRandom::Range(0.0f, 8.0f);
             PlayerStageRecord record;
             g_sessionManager.CopyPlayerRecord(&record, 0);
@@ -214,7 +217,7 @@ MoneyBagPickup* MoneyBagPickup::Drop(tbEnv* env, const tbVector3& position, uint
             }
         }
         if (g_sessionManager.IsFlagSet(kMoneyBagPickupFlag_FixedDrops))
-            v = tbVector3(sideX, launchHigh ? 24.0f : 19.0f, 0.0f);
+            v = tbVector3(sideX, def.launchHigh ? 24.0f : 19.0f, 0.0f);
         if (bag->m_pPhysics) {
             bag->Launch(v, false);
             bag->LaunchDrifting(v);
@@ -269,11 +272,21 @@ void MoneyBagPickup::DropDeathLossHook(gkEnvPlayer* who, int32 loss, bool moveUp
         const f32 width = std::fmin(f32(lost), 9.6f);
         for (uint32 i = 0; i < lost; ++i) {
             const f32 x = lost > 1 ? -0.5f - width * 0.5f + width * f32(i) / f32(lost - 1) : 0.0f;
-            Drop(env, drop + tbVector3(x, 0.5f * f32(i), 0.0f), 1, moveUp, false, -1, player->GetPlayerIndex());
+            MoneyBagPickup::DropDef def;
+            def.amount = 1;
+            def.launchHigh = moveUp;
+            def.heroType = -1;
+            def.playerIndex = player->GetPlayerIndex();
+            Drop(env, drop + tbVector3(x, 0.5f * f32(i), 0.0f), def);
         }
         return;
     }
-    Drop(env, drop, lost, moveUp, false, -1, player->GetPlayerIndex());
+    MoneyBagPickup::DropDef dropDef;
+    dropDef.amount = lost;
+    dropDef.launchHigh = moveUp;
+    dropDef.heroType = -1;
+    dropDef.playerIndex = player->GetPlayerIndex();
+    Drop(env, drop, dropDef);
 }
 
 void MoneyBagPickup::Burst() {

@@ -23,14 +23,26 @@ public:
     static constexpr int32 kCollectSound = 287;
     static constexpr int32 kPalette_Solo = 143;
 
-    MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, uint32 amount, int32 recordTag,
-                   int32 dropKind, int32 heroType, int32 playerIndex);
+    struct Def {
+        uint32 amount = 0;
+        int32 recordTag = 0;
+        int32 dropKind = 0;
+        int32 heroType = 0;
+        int32 playerIndex = 0;
+    };
+    MoneyBagPickup(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~MoneyBagPickup() override;
 
+    struct DropDef {
+        uint32 amount = 0;
+        bool launchHigh = false;
+        bool ignoreCelebration = false;
+        int32 heroType = 0;
+        int32 playerIndex = 0;
+    };
     /// Splits the amount into one to three bags that spring up drifting; the last bag made, or
     /// null for an amount of 0.
-    static MoneyBagPickup* Drop(tbEnv* env, const tbVector3& position, uint32 amount, bool launchHigh,
-                                bool ignoreCelebration, int32 heroType, int32 playerIndex);
+    static MoneyBagPickup* Drop(tbEnv* env, const tbVector3& position, const DropDef& def);
     /// The amount of each bag `Drop` makes, in order; returns how many (at most 3).
     static int32 SplitAmount(uint32 amount, bool coop, uint32 out[3]);
     static int32 GetBagSize(uint32 amount);

@@ -23,9 +23,13 @@ tbActor* CreateRirozudo(const EntityCreateArgs& args) {
 // Row 89: (screen, spawn point, position, amount, record tag, drop kind, hero type, player index).
 tbActor* CreateMoneyBag(const EntityCreateArgs& args) {
     const int32 amount = args.GetInt(3);
-    return new (std::nothrow)
-        MoneyBagPickup(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), amount > 0 ? uint32(amount) : 0u,
-                       args.GetInt(4), args.GetInt(5), args.GetInt(6), args.GetInt(7));
+    MoneyBagPickup::Def def;
+    def.amount = amount > 0 ? uint32(amount) : 0u;
+    def.recordTag = args.GetInt(4);
+    def.dropKind = args.GetInt(5);
+    def.heroType = args.GetInt(6);
+    def.playerIndex = args.GetInt(7);
+    return new (std::nothrow) MoneyBagPickup(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), def);
 }
 
 // Rows 31, 32, 72, 102, 196, 207, 242, 244 and 269: (screen, spawn point, position, item id).

@@ -313,7 +313,12 @@ void RirozudoPickup::ShowWrapEffects() {
     const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
     const f32 lift = cropped ? kWrapIntroLiftCropped : kWrapIntroLift;
     const tbVector3 at = GetPosition();
-    ScreenWrapEffect::Show(env, at.x, at.z, view.GetMin().y, view.GetMax().y + lift);
+    ScreenWrapEffect::Def def;
+    def.x = at.x;
+    def.z = at.z;
+    def.outroY = view.GetMin().y;
+    def.introY = view.GetMax().y + lift;
+    ScreenWrapEffect::Show(env, def);
 }
 
 // Versus battles.
@@ -501,11 +506,11 @@ RirozudoPickup* RirozudoPickup::SpawnGem(tbEnv* env, int32 kind, const tbVector3
     return gem;
 }
 
-void RirozudoPickup::SpawnGemRing(tbEnv* env, f32 x, f32 y, f32 z, int32 kind, uint32 amount, uint32 flags) {
+void RirozudoPickup::SpawnGemRing(tbEnv* env, const tbVector3& position, int32 kind, uint32 amount, uint32 flags) {
     if (!env) return;
     const uint32 value = uint32(GetKindRow(kind).value);
     const int32 n = int32(amount / value);
-    const tbVector3 centre(x, y + 0.2f, z);
+    const tbVector3 centre(position.x, position.y + 0.2f, position.z);
     for (int32 i = 0; i < n; ++i) {
         const f32 angle = f32(i) * 2.0f * kPi / f32(n);
         const tbVector3 at = centre + tbVector3(std::cos(angle) * 0.8f, std::sin(angle) * 0.8f, 0.0f);
@@ -522,21 +527,20 @@ void RirozudoPickup::SpawnGemRing(tbEnv* env, f32 x, f32 y, f32 z, int32 kind, u
     }
 }
 
-int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
-                                    int32 richness, f32 collectDelay) {
+int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, const RandomGemDef& def) {
     if (!env) return 0;
-    flags = AdjustFlags(flags);
+    const uint32 flags = AdjustFlags(def.flags);
     int32 kinds;
     if (flags & kSpawn_RandomRange) {
         static constexpr int32 kRange[] = {3, 5, 4, 6, 6};
         kinds = kRange[tbRandom::Next() % 5];
     } else {
         static constexpr int32 kRange[] = {2, 4, 3, 5};
-        kinds = kRange[(richness > 3 ? 1 : 0) + int32(tbRandom::Next() % 3)];
+        kinds = kRange[(def.richness > 3 ? 1 : 0) + int32(tbRandom::Next() % 3)];
     }
     int32 kind = -1;
     for (int32 k = kinds - 1; k >= 0; --k) {
-        if (uint32(kRirozudoPickupKinds[k].value) <= amount) {
+        if (uint32(kRirozudoPickupKinds[k].value) <= def.amount) {
             kind = k;
             break;
         }
@@ -544,7 +548,7 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
     if (kind < 0) return 0;
     auto* gem = new RirozudoPickup(env, nullptr, position, kind);
     env->AddActor(gem);
-    const tbVector3 v((4.05f + tbRandom::Range(0.0f, 3.95f)) * xScale, 27.0f + RandomWhole(0, 2), 0.0f);
+    const tbVector3 v((4.05f + tbRandom::Range(0.0f, 3.95f)) * def.xScale, 27.0f + RandomWhole(0, 2), 0.0f);
     if (gem->GetPhysics()) {
         if (flags & kSpawn_Slide) {
             gem->LaunchSliding(v, true);
@@ -552,7 +556,7 @@ int32 RirozudoPickup::DropRandomGem(tbEnv* env, const tbVector3& position, uint3
             gem->Launch(v, true);
         }
     }
-    gem->SetCollectDelay(collectDelay);
+    gem->SetCollectDelay(def.collectDelay);
     return kRirozudoPickupKinds[kind].value;
 }
 
@@ -561,24 +565,24 @@ void RirozudoPickup::DropMoneyHook(tbEnv* env, const tbVector3& position, int32 
     DropMoney(env, GemDropDef(position, uint32(amount)));
 }
 
-int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side, uint32 bigMoney,
-                                     int32 sizeClass, f32 speed) {
+int32 RirozudoPickup::SpawnPayoutGem(tbEnv* env, const tbVector3& position, const PayoutGemDef& def) {
     constexpr int32 kBigCaps[] = {10, 50, 20, 200};
     constexpr int32 kCaps[] = {20, 10, 50};
     constexpr int32 kSmallCaps[] = {5, 20, 10};
     constexpr int32 kLargeSizeClass = 4;
-    if (!env || amountLeft <= 0) return 0;
+    if (!env || def.amountLeft <= 0) return 0;
     const uint32 roll = tbRandom::Next();
     int32 cap;
-    if (bigMoney) {
+    if (def.bigMoney) {
         cap = kBigCaps[roll % 4];
     } else {
-        cap = sizeClass < kLargeSizeClass ? kSmallCaps[roll % 3] : kCaps[roll % 3];
+        cap = def.sizeClass < kLargeSizeClass ? kSmallCaps[roll % 3] : kCaps[roll % 3];
     }
-    if (cap > amountLeft) cap = amountLeft;
+    if (cap > def.amountLeft) cap = def.amountLeft;
     int32 kind = kKindCount - 1;
     while (kind > 0 && kRirozudoPickupKinds[kind].value > cap) --kind;
-    const tbVector3 velocity(side * (2.0f + RandomWhole(0, 3)) * speed, (16.0f + RandomWhole(0, 5)) * speed, 0.0f);
+    const tbVector3 velocity(def.side * (2.0f + RandomWhole(0, 3)) * def.speed, (16.0f + RandomWhole(0, 5)) * def.speed,
+                             0.0f);
     if (!SpawnGem(env, kind, position, 0.0f, 0, velocity)) return 0;
     return kRirozudoPickupKinds[kind].value;
 }

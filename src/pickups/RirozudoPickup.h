@@ -90,15 +90,27 @@ public:
     static RirozudoPickup* DropMoney(tbEnv* env, const GemDropDef& drop);
     static RirozudoPickup* SpawnGem(tbEnv* env, int32 kind, const tbVector3& position, f32 xScale, uint32 flags,
                                     const tbVector3& velocityOverride);
-    static void SpawnGemRing(tbEnv* env, f32 x, f32 y, f32 z, int32 kind, uint32 amount, uint32 flags);
+    static void SpawnGemRing(tbEnv* env, const tbVector3& at, int32 kind, uint32 amount, uint32 flags);
+    struct RandomGemDef {
+        uint32 amount = 0;
+        f32 xScale = 0.0f;
+        uint32 flags = 0;
+        int32 richness = 0;
+        f32 collectDelay = 0.0f;
+    };
     /// One gem of a random allowed kind that fits the amount; its value (0 when none fits).
-    static int32 DropRandomGem(tbEnv* env, const tbVector3& position, uint32 amount, f32 xScale, uint32 flags,
-                               int32 richness, f32 collectDelay);
+    static int32 DropRandomGem(tbEnv* env, const tbVector3& position, const RandomGemDef& def);
+    struct PayoutGemDef {
+        int32 amountLeft = 0;
+        f32 side = 0.0f;
+        uint32 bigMoney = 0;
+        int32 sizeClass = 0;
+        f32 speed = 0.0f;
+    };
     /// One gem of a chest's payout, thrown toward `side`, worth at most the amount left and a
     /// cap drawn per gem (20, 10 or 50; 5, 20 or 10 below size class 4; 10, 50, 20 or 200 with
     /// the big-money flag); its value, 0 when nothing is left.
-    static int32 SpawnPayoutGem(tbEnv* env, const tbVector3& position, int32 amountLeft, f32 side, uint32 bigMoney,
-                                int32 sizeClass, f32 speed);
+    static int32 SpawnPayoutGem(tbEnv* env, const tbVector3& position, const PayoutGemDef& def);
     /// Reads "TYPE": 0 to 5, anything else 0.
     static int32 ReadKind(const tbSpawnPoint* point);
     /// Reads "RIROZUDOID": 0 to 31, anything else -1 (none).

@@ -94,15 +94,14 @@ void GrindRail::Register() {
         screen->GetRegistry(gkEnv::kRegistry_GrindRails).PushBack(&m_registryNode);
 }
 
-GrindRail::GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
-                     int32 value, int32 kind, int32 pathIndex)
-    : tbActor(env, spawnPoint), m_kind(kind), m_registryNode(this) {
+GrindRail::GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : tbActor(env, spawnPoint), m_kind(def.kind), m_registryNode(this) {
     SetTypeKey(kTypeKey);
     SetCullModeFromSpawn();
     SetPosition(position);
     ReadKeys(spawnPoint);
     char key[16] = "PATH";
-    if (pathIndex > 0) std::snprintf(key, sizeof(key), "PATH_%d", int(pathIndex));
+    if (def.pathIndex > 0) std::snprintf(key, sizeof(key), "PATH_%d", int(def.pathIndex));
     const char* path = spawnPoint ? spawnPoint->GetProperty(key) : nullptr;
     tbLevel* level = env ? env->GetLevel() : nullptr;
     m_spline = (path && level) ? level->FindSpline(path) : nullptr;
@@ -117,12 +116,17 @@ GrindRail::GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& posi
     SetTint(spawnPoint && spawnPoint->HasProperty("DARK"));
     Register();
     // A spawn point with further paths lays one more rail per path, until the first missing key.
-    if (pathIndex == 0 && env) {
+    if (def.pathIndex == 0 && env) {
         for (int32 i = 1; i <= kMaxExtraPaths; ++i) {
             char extra[16];
             std::snprintf(extra, sizeof(extra), "PATH_%d", int(i));
             if (!spawnPoint->HasProperty(extra)) break;
-            env->AddActor(new GrindRail(env, spawnPoint, position, extents, value, kind, i));
+            GrindRail::Def pieceDef;
+            pieceDef.extents = def.extents;
+            pieceDef.value = def.value;
+            pieceDef.kind = def.kind;
+            pieceDef.pathIndex = i;
+            env->AddActor(new GrindRail(env, spawnPoint, position, pieceDef));
         }
     }
 }

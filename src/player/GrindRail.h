@@ -47,9 +47,14 @@ public:
         tbVector3 position;
     };
 
+    struct Def {
+        tbVector3 extents;
+        int32 value = 0;
+        int32 kind = 0;
+        int32 pathIndex = 0;
+    };
     /// From the level: "PATH" (or, with `pathIndex` 1..7, "PATH_%i") names the spline.
-    GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents, int32 value,
-              int32 kind, int32 pathIndex = 0);
+    GrindRail(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     /// Built by code at `position`: kind 1 a flat 1.6 piece, 2 a rise by (3.2, 1.6), 3 a fall
     /// by (3.2, -1.6), 4 and 5 no spline, any other a flat 3.2 piece.
     GrindRail(tbEnv* env, const tbVector3& position, int32 kind);

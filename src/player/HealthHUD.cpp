@@ -71,9 +71,9 @@ bool HealthHUD::CanDrawFrom(const char* path, const char* who) {
     return false;
 }
 
-HealthHUD::HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed,
+HealthHUD::HealthHUD(tbAnimInstanced* renderer, const tbVector3& at, int32 maxHealth, int32 kind, tbActor* followed,
                      bool full)
-    : m_renderer(renderer), m_kind(HealthHUDClampKind(kind)), m_position(x, y, z) {
+    : m_renderer(renderer), m_kind(HealthHUDClampKind(kind)), m_position(at) {
     if (maxHealth % 2 != 0) tbLog("HealthHUD: an odd largest health of %d shows its last bubble half\n", maxHealth);
     const int32 capped = maxHealth > kMaxHealth ? kMaxHealth : (maxHealth < 0 ? 0 : maxHealth);
     m_followed.Set(followed);
@@ -88,7 +88,7 @@ HealthHUD::HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHe
         m_bubbles[i].visible = i < m_count ? 1 : 0;
     }
     IssueInstances();
-    Relayout(x, y, z, false, false);
+    Relayout(at.x, at.y, at.z, false, false);
 }
 
 HealthHUD::~HealthHUD() = default;

@@ -38,7 +38,7 @@ public:
 
     /// `renderer` the shared bubble renderer (not owned; may be null); `followed` the actor whose
     /// combat health is shown (null: the fixed `maxHealth`); `full` starts the row full without one.
-    HealthHUD(tbAnimInstanced* renderer, f32 x, f32 y, f32 z, int32 maxHealth, int32 kind, tbActor* followed,
+    HealthHUD(tbAnimInstanced* renderer, const tbVector3& at, int32 maxHealth, int32 kind, tbActor* followed,
               bool full);
     ~HealthHUD() override;
 

@@ -862,9 +862,13 @@ void Player::OnWrapped(const tbVector3& offset) {
         tbShape view;
         camera->GetViewBounds(view);
         const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
-        ScreenWrapEffect::Show(env, GetPosition().x, GetPosition().z, view.GetMin().y + kPlayerWrapOutroLift,
-                               view.GetMax().y - (cropped ? kPlayerWrapIntroDropCropped : kPlayerWrapIntroDrop), 0.0f,
-                               kWrapIntroLife);
+        ScreenWrapEffect::Def def;
+        def.x = GetPosition().x;
+        def.z = GetPosition().z;
+        def.outroY = view.GetMin().y + kPlayerWrapOutroLift;
+        def.introY = view.GetMax().y - (cropped ? kPlayerWrapIntroDropCropped : kPlayerWrapIntroDrop);
+        def.introLife = kWrapIntroLife;
+        ScreenWrapEffect::Show(env, def);
     }
     StartHitStop(kWrapHitStop);
     PlaySound(kSound_ScreenWrap);

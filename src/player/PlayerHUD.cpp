@@ -313,7 +313,8 @@ void PlayerHUD::BuildHealth(f32 shift) {
     }
     if (m_mode != kMode_ReaperPlus) {
         m_lastMaxHealth = hero ? hero->GetMaxHealth() : 0;
-        m_healthBubbles = new HealthHUD(m_icons, at.x, at.y + shift, at.z, m_lastMaxHealth, kind, hero, false);
+        m_healthBubbles =
+            new HealthHUD(m_icons, tbVector3(at.x, at.y + shift, at.z), m_lastMaxHealth, kind, hero, false);
         AddComponent(m_healthBubbles, true);
     }
     int32 max = kTargetMax;
@@ -327,7 +328,7 @@ void PlayerHUD::BuildHealth(f32 shift) {
         max = reaper ? 16 : 12;
         x = reaper ? 12.8f : 14.7f;
     }
-    m_targetHealth = new HealthHUD(m_icons, x, 9.3f + shift, 0.0f, max,
+    m_targetHealth = new HealthHUD(m_icons, tbVector3(x, 9.3f + shift, 0.0f), max,
                                    m_fancy ? HealthHUD::kKind_BossGold : HealthHUD::kKind_Boss, nullptr, false);
     // The row belongs to a fight: with nothing to follow it would be a row of empty slots in a
     // level that has no boss, so it stays hidden until a target is set.

@@ -24,23 +24,22 @@ constexpr f32 kTableFlagRiseDelay = 0.3f;
 }  // namespace
 
 CardHouseTableFlag* CardHouseTableFlag::Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                               const tbVector3& extents, int32 layerIndex, int32 index, bool byBattle) {
-    if (index < 0 && !spawnPoint) {
+                                               const Def& def) {
+    if (def.index < 0 && !spawnPoint) {
         tbLog("CardHouseTableFlag: a level's table flag needs its spawn point; none is built\n");
         return nullptr;
     }
-    return new (std::nothrow) CardHouseTableFlag(env, spawnPoint, position, extents, layerIndex, index, byBattle);
+    return new (std::nothrow) CardHouseTableFlag(env, spawnPoint, position, def);
 }
 
-CardHouseTableFlag::CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                       const tbVector3& extents, int32 layerIndex, int32 index, bool byBattle)
-    : AnimTile(env, spawnPoint, position, extents, layerIndex), m_state(this), m_byBattle(byBattle) {
+CardHouseTableFlag::CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def)
+    : AnimTile(env, spawnPoint, position, def.extents, def.layerIndex), m_state(this), m_byBattle(def.byBattle) {
     SetTypeKey(kTypeKey);
-    if (index < 0) {
+    if (def.index < 0) {
         const char* property = spawnPoint->GetProperty("INDEX");
         m_index = property ? std::atoi(property) : 0;
     } else {
-        m_index = index;
+        m_index = def.index;
         if (!m_pAnim) {
             m_pAnim = new tbAnimComponent(&passWorld);
             if (MenuAnim::IsAvailable(kFlagBundle)) {

@@ -16,11 +16,16 @@ public:
     enum State : int32 { kState_Hidden = 0, kState_Rising = 1, kState_Raised = 2 };
     static constexpr const char* kFlagBundle = "levels/tilesets/cardHouse/animatedTiles/tableWinFlag.anb";
 
-    /// `index` below 0: the level's flag, whose index is its spawn point's "INDEX"; 0 or more: a
-    /// flag code puts on a table, which builds its own anim. Null (logged) for a level's flag
-    /// without a spawn point.
-    static CardHouseTableFlag* Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position,
-                                      const tbVector3& extents, int32 layerIndex, int32 index, bool byBattle);
+    struct Def {
+        tbVector3 extents;
+        int32 layerIndex = 0;
+        /// Below 0: the level's flag, whose index is its spawn point's "INDEX"; 0 or more: a
+        /// flag code puts on a table, which builds its own anim.
+        int32 index = 0;
+        bool byBattle = false;
+    };
+    /// Null (logged) for a level's flag without a spawn point.
+    static CardHouseTableFlag* Create(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
     ~CardHouseTableFlag() override;
 
     bool IsWon() const;
@@ -34,8 +39,7 @@ public:
     int32 GetState() const { return m_state.GetState(); }
 
 private:
-    CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& extents,
-                       int32 layerIndex, int32 index, bool byBattle);
+    CardHouseTableFlag(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const Def& def);
 
     tbStateComponent m_state;
     int32 m_index = 0;

@@ -80,8 +80,8 @@ tbActor* MakeCardHouseTableFlag(const EntityCreateArgs& args) {
         tbLog("TownClasses: a CardHouseTableFlag needs its spawn point or an index; none is built\n");
         return nullptr;
     }
-    return CardHouseTableFlag::Create(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2), args.GetVector(3),
-                                      args.GetInt(4), args.GetInt(5), args.GetInt(6) != 0);
+    return CardHouseTableFlag::Create(args.GetEnv(), args.GetSpawnPoint(), args.GetVector(2),
+                                      {args.GetVector(3), args.GetInt(4), args.GetInt(5), args.GetInt(6) != 0});
 }
 
 /// (screen, spawn point, position, extents).

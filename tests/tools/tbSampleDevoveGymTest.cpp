@@ -33,9 +33,9 @@ TEST_F(tbSampleDevoveGymTest, TracersRunOverTheBlockAndTheVatBreaksBelowTheDrop)
     Explosion::ClearRecent();
 
     const f32 middle = (Gym::kBlockLeft + Gym::kBlockRight) * 0.5f;
-    auto* bomb = new RidizoZedoveBomb(env, nullptr, tbVector3(middle, Gym::kBlockTop + 1.0f, 0.0f),
-                                      tbVector3(1.0f, -10.0f, 0.0f), RidizoZedoveBomb::kCasing_Bounce,
-                                      RidizoZedoveBomb::kFuse_Impact, RidizoZedoveBomb::kPowder_Tracer, false, 0);
+    auto* bomb = new RidizoZedoveBomb(
+        env, {tbVector3(middle, Gym::kBlockTop + 1.0f, 0.0f), tbVector3(1.0f, -10.0f, 0.0f), 0},
+        {RidizoZedoveBomb::kCasing_Bounce, RidizoZedoveBomb::kFuse_Impact, RidizoZedoveBomb::kPowder_Tracer}, false);
     env->AddActor(bomb);
     tbActor* tracers[2] = {};
     for (int32 i = 0; i < 20 && env->FindActorsByType(2, tracers, RidizoZedoveTracer::kTypeKey) < 2; ++i) Frames(1);

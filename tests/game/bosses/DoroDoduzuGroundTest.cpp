@@ -49,7 +49,13 @@ protected:
 
 TEST_F(DoroDoduzuGroundTest, RowsAreLaidFromTheViewsCorner) {
     const tbVector3 offset(3.1f, 4.8f, 0.0f);
-    const std::vector<G*> row = G::CreateRow(m_kit.ScreenEnv(), tbVector3(), 3.2f, offset, true, true, G::kStyle_King);
+    DoroDoduzuGround::RowDef def;
+    def.spacing = 3.2f;
+    def.offset = offset;
+    def.standing = true;
+    def.raise = true;
+    def.style = G::kStyle_King;
+    const std::vector<G*> row = G::CreateRow(m_kit.ScreenEnv(), tbVector3(), def);
     ASSERT_EQ(row.size(), size_t(G::kRowCount));
     const tbVector3 corner = Corner(offset);
     for (int32 i = 0; i < G::kRowCount; ++i) {
@@ -74,8 +80,12 @@ TEST_F(DoroDoduzuGroundTest, RowsAreLaidFromTheViewsCorner) {
 }
 
 TEST_F(DoroDoduzuGroundTest, ARippleWobblesUpAndSettlesLevelAStepOffOrIntoAPit) {
-    const std::vector<G*> row =
-        G::CreateRow(m_kit.ScreenEnv(), tbVector3(), 3.2f, tbVector3(3.1f, 4.8f, 0.0f), true, false, G::kStyle_King);
+    DoroDoduzuGround::RowDef def;
+    def.spacing = 3.2f;
+    def.offset = tbVector3(3.1f, 4.8f, 0.0f);
+    def.standing = true;
+    def.style = G::kStyle_King;
+    const std::vector<G*> row = G::CreateRow(m_kit.ScreenEnv(), tbVector3(), def);
     m_kit.Frames(2);
     for (G* piece : row) EXPECT_EQ(piece->GetState(), G::kState_Standing);
     G* hole = row[3];
@@ -102,8 +112,12 @@ TEST_F(DoroDoduzuGroundTest, ARippleWobblesUpAndSettlesLevelAStepOffOrIntoAPit) 
 }
 
 TEST_F(DoroDoduzuGroundTest, APitPieceRisesBackFromBelowAndTheHighRiseClimbs) {
-    const std::vector<G*> row =
-        G::CreateRow(m_kit.ScreenEnv(), tbVector3(), 3.2f, tbVector3(3.1f, 4.8f, 0.0f), true, false, G::kStyle_King);
+    DoroDoduzuGround::RowDef def;
+    def.spacing = 3.2f;
+    def.offset = tbVector3(3.1f, 4.8f, 0.0f);
+    def.standing = true;
+    def.style = G::kStyle_King;
+    const std::vector<G*> row = G::CreateRow(m_kit.ScreenEnv(), tbVector3(), def);
     G* piece = row[0];
     m_kit.Frames(1);
     piece->GetStateComponent().SetState(G::kState_RiseHigh);

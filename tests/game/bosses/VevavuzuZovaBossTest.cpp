@@ -134,6 +134,11 @@ VevavuzuZovaBossSpit::Def SpitAt(const tbVector3& target, bool versus) {
     return def;
 }
 
+/// A lil vevavuzu's launch straight up at `vy`.
+VevavuzuZovaBoss::VolleyLaunch Launch(int32 slot, f32 x, f32 vy, f32 hangTime, f32 delay, bool heals) {
+    return {slot, x, tbVector3(0.0f, vy, 0.0f), hangTime, delay, heals};
+}
+
 class VevavuzuZovaBossTest : public ::testing::Test {
 protected:
     explicit VevavuzuZovaBossTest(int32 mode = 0) : m_kit(true, mode) {
@@ -230,20 +235,19 @@ TEST_F(VevavuzuZovaBossTest, RamsHurtByExactlyOneAndADyingKingHealsNothing) {
 
 TEST_F(VevavuzuZovaBossTest, TheLauncherRefusesSlotsOutsideItsFishAndUsedSlotsWithoutAFish) {
     VZ* boss = Make();
-    EXPECT_EQ(boss->LaunchLilVevavuzu(128, 0.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), nullptr);
-    EXPECT_EQ(boss->LaunchLilVevavuzu(-2, 0.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), nullptr);
-    VevavuzuFishEnemy* fish = boss->LaunchLilVevavuzu(3, 2.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.25f, false);
+    EXPECT_EQ(boss->LaunchLilVevavuzu(Launch(128, 0.0f, 40.0f, 0.0f, 0.0f, false), 1), nullptr);
+    EXPECT_EQ(boss->LaunchLilVevavuzu(Launch(-2, 0.0f, 40.0f, 0.0f, 0.0f, false), 1), nullptr);
+    VevavuzuFishEnemy* fish = boss->LaunchLilVevavuzu(Launch(3, 2.0f, 40.0f, 0.0f, 0.25f, false), 1);
     ASSERT_NE(fish, nullptr);
     EXPECT_TRUE(boss->IsSlotUsed(3));
     EXPECT_FLOAT_EQ(fish->m_queuedDelay, 0.25f);
-    EXPECT_EQ(boss->LaunchLilVevavuzu(3, 4.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), fish)
-        << "the slot's fish again";
+    EXPECT_EQ(boss->LaunchLilVevavuzu(Launch(3, 4.0f, 40.0f, 0.0f, 0.0f, false), 1), fish) << "the slot's fish again";
     // Its fish gone, the used slot refuses a new one.
     fish->SetFlag(tbActor::kFlag_DestroyPending);
     m_kit.Frames(2);
     EXPECT_EQ(boss->GetSlotFish(3), nullptr);
-    EXPECT_EQ(boss->LaunchLilVevavuzu(3, 4.0f, 0.0f, 40.0f, 0.0f, 1, 0.0f, 0.0f, false), nullptr);
-    VevavuzuFishEnemy* healer = boss->LaunchLilVevavuzu(-1, 0.0f, 0.0f, 40.0f, 0.0f, 1, 0.4f, 0.0f, true);
+    EXPECT_EQ(boss->LaunchLilVevavuzu(Launch(3, 4.0f, 40.0f, 0.0f, 0.0f, false), 1), nullptr);
+    VevavuzuFishEnemy* healer = boss->LaunchLilVevavuzu(Launch(-1, 0.0f, 40.0f, 0.4f, 0.0f, true), 1);
     ASSERT_NE(healer, nullptr);
     EXPECT_TRUE(healer->m_oneShot);
     EXPECT_TRUE(healer->m_spitAtApex);

@@ -203,7 +203,11 @@ TEST_F(ExplosionTest, StrikesByMask) {
 
 TEST_F(ExplosionTest, StaggeredRingAndCluster) {
     const tbVector3 c(10, 5, 0);
-    Explosion::SpawnStaggered(&Env(), c, 0, true, false, -1, false, true, true);
+    ExplosionPatternDef burst(&Env(), c, 0);
+    burst.hitsEnemies = false;
+    burst.hitsHeroes = true;
+    burst.isThreat = true;
+    Explosion::SpawnStaggered(burst);
     std::vector<Explosion*> e = Explosions();
     ASSERT_EQ(e.size(), 5u);
     const f32 staggered[5][3] = {{2, -2, 2}, {2, 2, 4}, {-2, -2, 6}, {-2, 2, 8}, {0, 0, 0}};
@@ -254,7 +258,10 @@ TEST_F(ExplosionTest, StaggeredRingAndCluster) {
             }
             ASSERT_EQ(tbGameFlow::GetState(), k.state);
         }
-        Explosion::SpawnCluster(&Env(), c, 8, true, false, 0.0f, 0.0f, 0, -1);
+        ExplosionPatternDef burst(&Env(), c, 8);
+        burst.hitsEnemies = false;
+        burst.playerIndex = 0;
+        Explosion::SpawnCluster(burst);
         e = Explosions();
         EXPECT_EQ(e.size(), k.count) << k.state;
         for (size_t i = 0; i < e.size(); ++i) {
@@ -291,7 +298,7 @@ TEST_F(ExplosionTest, PlusColumnPillarEllipseAndSquare) {
     for (Explosion* x : e) x->DeleteActor();
 
     g_sessionManager.SetFlag(220, true);
-    Explosion::SpawnColumn(&Env(), c, 0, true, true, 0.0f, 0.0f, -1);
+    Explosion::SpawnColumn(ExplosionPatternDef(&Env(), c, 0));
     e = Explosions();
     ASSERT_EQ(e.size(), 4u);
     for (int32 k = 0; k < 4; ++k) {
@@ -307,7 +314,9 @@ TEST_F(ExplosionTest, PlusColumnPillarEllipseAndSquare) {
     for (Explosion* x : e) x->DeleteActor();
     g_sessionManager.SetFlag(220, false);
 
-    Explosion::SpawnPillar(&Env(), c, 9, 0.0f, -1, false, true);
+    ExplosionPatternDef pillarDef(&Env(), c, 9);
+    pillarDef.symmetric = true;
+    Explosion::SpawnPillar(pillarDef);
     e = Explosions();
     ASSERT_EQ(e.size(), 3u);
     const f32 pillar[3][2] = {{0, 0}, {1.6f, 8}, {-1.6f, 8}};

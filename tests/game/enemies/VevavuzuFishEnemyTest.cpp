@@ -367,7 +367,7 @@ TEST(VevavuzuFishSceneTest, BossFishLeapOnTheirCountHangAndSinkBackHidden) {
         F* fish = pond.Fish({}, tbVector3(0.0f, -6.0f, 0.0f), 1.0f);
         tbActorWatch watch(fish);
         pond.kit.Frames(2);
-        fish->QueueLeap(3.0f, 4.0f, 30.0f, 0.0f, 2, 99.0f, 99.0f, c.hang);
+        fish->QueueLeap(3.0f, tbVector3(4.0f, 30.0f, 0.0f), 2, c.hang);
         fish->m_spitAtApex = c.spitAtApex;
         fish->m_oneShot = c.oneShot;
         pond.kit.Frames(2);

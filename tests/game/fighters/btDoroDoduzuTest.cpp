@@ -637,8 +637,9 @@ TEST_F(btDoroDoduzuTest, MidBashOnlyAnotherBashGetsThrough) {
 
 TEST_F(btDoroDoduzuTest, AHotBlockBashedStrikesOneUpdateLater) {
     BlockTestKit::WriteBundles();
-    auto* block =
-        new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), BlockObject::kKind_Hot, 0, 0, nullptr);
+    BlockObject::Def def;
+    def.kind = BlockObject::kKind_Hot;
+    auto* block = new BlockObject(&m_screen.Env(), nullptr, tbVector3(3.0f, 0.3f, 0.0f), def);
     block->SetTypeKey(BlockObject::kTypeKey_Hot);
     m_screen.Env().AddActor(block);
     King* king = StandingKing();

@@ -616,7 +616,15 @@ TEST_F(gkEnvTest, ScreenWallsAlongTheRoom) {
 
     const tbPhysicsShape first = env.GetScreenWall(gkEnv::kWall_Left);
     EXPECT_EQ(first.GetCategoryBits(), 0x1u);
-    env.AddScreenWalls(gkEnv::kWall_Left | gkEnv::kWall_Top | gkEnv::kWall_Bottom, 1, 1, 0.5f, 0.4f, 0x1, 2.0f);
+    gkEnvRooms::WallsDef wallsDef;
+    wallsDef.sides = gkEnv::kWall_Left | gkEnv::kWall_Top | gkEnv::kWall_Bottom;
+    wallsDef.xOffset = 1;
+    wallsDef.yOffset = 1;
+    wallsDef.extraHeight = 0.5f;
+    wallsDef.thickness = 0.4f;
+    wallsDef.collisionData = 0x1;
+    wallsDef.bottomExtension = 2.0f;
+    env.AddScreenWalls(wallsDef);
     EXPECT_NE(env.GetScreenWall(gkEnv::kWall_Left).Get(), first.Get()) << "only the second handle is kept";
     EXPECT_EQ(first.GetCategoryBits(), 0u) << "the first wall stays with an empty filter";
     EXPECT_EQ(first.GetMaskBits(), 0u);

@@ -34,8 +34,8 @@ protected:
         m_screen.reset();
     }
     Bomb* Add(int32 powder, int32 fuse = Bomb::kFuse_Long, f32 x = 0.0f) {
-        auto* bomb = new Bomb(&m_screen->Env(), nullptr, tbVector3(x, 8.0f, 0.0f), tbVector3(), Bomb::kCasing_Orbit,
-                              fuse, powder, false, 0);
+        auto* bomb = new Bomb(&m_screen->Env(), {tbVector3(x, 8.0f, 0.0f), tbVector3(), 0},
+                              {Bomb::kCasing_Orbit, fuse, powder}, false);
         m_screen->AddToScreen(bomb);
         m_manager->AddBomb(bomb);
         return bomb;

@@ -206,8 +206,11 @@ TEST(DevoveEssenceSceneTest, AbsorptionStagesPausesAndBottleFlightFollowTheScene
 
 TEST(DevoveEssenceSceneTest, TheAlchemistsFairyEscortsTheOrbsIntoTheMachineInTurn) {
     SceneGym gym;
-    auto* fairy = new FairyFollower(&gym.Env(), nullptr, gym.Hero(), gym.Hero()->GetPosition() + tbVector3(-2, 2, 0),
-                                    FairyFollower::kKind_Devove, false, FairyFollower::kMode_Owned);
+    FairyFollower::Def def;
+    def.position = gym.Hero()->GetPosition() + tbVector3(-2, 2, 0);
+    def.kind = FairyFollower::kKind_Devove;
+    def.mode = FairyFollower::kMode_Owned;
+    auto* fairy = new FairyFollower(&gym.Env(), nullptr, gym.Hero(), def);
     gym.Env().AddActor(fairy);
     gym.Frames(30);
     E* orb = gym.Orb(28, gym.Hero()->GetPosition() + tbVector3(0.8f, 3.36f, 0));

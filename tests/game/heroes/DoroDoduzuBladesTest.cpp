@@ -477,9 +477,11 @@ TEST(DoroDoduzuBladesTest, AFairyCatchCatchesOnlyTheFirstFairyInItsBoxAndTheNext
     FairyFollower* fairies[2] = {};
     const int32 kinds[2] = {FairyFollower::kKind_Zova, FairyFollower::kKind_Devove};
     for (int32 i = 0; i < 2; ++i) {
-        fairies[i] =
-            new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, king->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f),
-                              kinds[i], false, FairyFollower::kMode_Level);
+        FairyFollower::Def def;
+        def.position = king->GetPosition() + tbVector3(2.0f, 0.0f, 0.0f);
+        def.kind = kinds[i];
+        def.mode = FairyFollower::kMode_Level;
+        fairies[i] = new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, def);
         gym.Screen().Env().AddActor(fairies[i]);
     }
     gym.Frames(2);

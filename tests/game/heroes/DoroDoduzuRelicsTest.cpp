@@ -372,7 +372,7 @@ TEST(DoroDoduzuRelicsTest, TwoPiecesOfOneVolleyStrikeATargetOnceWithinTheTimeout
         dummy->SetDefenseBox(view + target, 4.0f, 4.0f);
         const int32 id = c.shared ? AttackData::NextId() : -1;
         for (int32 i = 0; i < 2; ++i) {
-            env.AddActor(new SubweaponConfetti(&env, view + target, target, i == 0, 0.0f, false, i == 0, 0, id));
+            env.AddActor(new SubweaponConfetti(&env, {view + target, target, i == 0}, i == 0, 0, id));
         }
         // The drift lasts 0.6 s; both are then in the box well within the 44/60 s timeout.
         gym.Frames(36 + 20);

@@ -323,7 +323,11 @@ TEST(DoroDoduzuRidesTest, GrabbingTheExitBalloonTakesEveryGemInViewButOnlyTheMon
         const tbVector3 where = at + tbVector3(p.dx, 1.0f, 0.0f);
         tbEnv* env = &gym.Screen().Env();
         Pickup* pickup = nullptr;
-        if (p.kind == kBag) pickup = new MoneyBagPickup(env, nullptr, where, 50, 0, 1, -1, 0);
+        MoneyBagPickup::Def def;
+        def.amount = 50;
+        def.dropKind = 1;
+        def.heroType = -1;
+        if (p.kind == kBag) pickup = new MoneyBagPickup(env, nullptr, where, def);
         if (p.kind == kGem) pickup = new RirozudoPickup(env, nullptr, where, 0);
         if (p.kind == kDeathGem) pickup = new BounceGemPickup(env, nullptr, where, 100, false);
         // Out of view a pickup would be culled: kept, a deleted one was taken.

@@ -95,8 +95,11 @@ TEST(DoroDoduzuSeatTest, PresentingGathersTheFairiesHeHoldsBesideHimAndLetsThemG
     FairyFollower* held = nullptr;
     FairyFollower* loose = nullptr;
     for (FairyFollower** f : {&held, &loose}) {
-        *f = new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, away, FairyFollower::kKind_Zova, false,
-                               FairyFollower::kMode_Level);
+        FairyFollower::Def def;
+        def.position = away;
+        def.kind = FairyFollower::kKind_Zova;
+        def.mode = FairyFollower::kMode_Level;
+        *f = new FairyFollower(&gym.Screen().Env(), nullptr, nullptr, def);
         gym.Screen().Env().AddActor(*f);
     }
     held->MoveTo(away.x, away.y, away.z);

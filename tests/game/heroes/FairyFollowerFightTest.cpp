@@ -40,7 +40,7 @@ public:
         return m_kit.Spawn<TestEnemy>({}, feet, health);
     }
     F* Fairy(int32 kind, const tbVector3& at = tbVector3(-4, 3, 0)) {
-        auto* fairy = new F(m_kit.ScreenEnv(), nullptr, m_hero, at, kind, false, F::kMode_Owned);
+        auto* fairy = new F(m_kit.ScreenEnv(), nullptr, m_hero, F::Def{at, kind, false, F::kMode_Owned});
         m_kit.AddToScreen(fairy);
         m_kit.Frames(2);
         fairy->SetAttentionCooldown(100.0f);  // no engage check of its own

@@ -46,7 +46,7 @@ public:
     TestHero* Hero() { return m_hero; }
     PlayerTestScreen& Screen() { return m_screen; }
     F* Companion(int32 mode, const tbVector3& at, int32 kind = 9) {
-        F* fairy = new F(&m_screen.Env(), nullptr, nullptr, at, kind, false, mode);
+        F* fairy = new F(&m_screen.Env(), nullptr, nullptr, F::Def{at, kind, false, mode});
         m_screen.Env().AddActor(fairy);
         return fairy;
     }

@@ -65,7 +65,8 @@ public:
     ~RailRoom() { m_rails.clear(); }
     TestHero* Hero() { return m_hero; }
     F* Fairy(int32 kind) {
-        auto* fairy = new F(m_kit.ScreenEnv(), nullptr, m_hero, m_hero->GetPosition(), kind, false, F::kMode_Owned);
+        auto* fairy =
+            new F(m_kit.ScreenEnv(), nullptr, m_hero, F::Def{m_hero->GetPosition(), kind, false, F::kMode_Owned});
         m_kit.AddToScreen(fairy);
         m_kit.Frames(2);
         fairy->SetAttentionCooldown(100.0f);

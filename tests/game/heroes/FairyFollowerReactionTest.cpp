@@ -42,7 +42,8 @@ public:
         return hero;
     }
     F* Fairy(Player* owner, int32 kind) {
-        auto* fairy = new F(m_kit.ScreenEnv(), nullptr, owner, owner->GetPosition(), kind, false, F::kMode_Owned);
+        auto* fairy =
+            new F(m_kit.ScreenEnv(), nullptr, owner, F::Def{owner->GetPosition(), kind, false, F::kMode_Owned});
         m_kit.AddToScreen(fairy);
         m_kit.Frames(20);
         return fairy;

@@ -35,7 +35,7 @@ public:
     }
     F* Companion(int32 kind) {
         F* fairy = new F(&m_screen.Env(), nullptr, static_cast<Player*>(m_hero),
-                         m_hero->GetPosition() + tbVector3(-2, 2, 0), kind, false, F::kMode_Owned);
+                         F::Def{m_hero->GetPosition() + tbVector3(-2, 2, 0), kind, false, F::kMode_Owned});
         m_screen.Env().AddActor(fairy);
         Frames(30);
         return fairy;

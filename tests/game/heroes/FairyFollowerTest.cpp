@@ -64,7 +64,7 @@ public:
     }
     F* Companion(Player* owner, int32 kind, int32 mode = F::kMode_Owned, bool entrance = false,
                  tbSpawnPoint* point = nullptr, const tbVector3& at = tbVector3(0, 4, 0)) {
-        F* fairy = new F(&Env(), point, owner, at, kind, entrance, mode);
+        F* fairy = new F(&Env(), point, owner, F::Def{at, kind, entrance, mode});
         Env().AddActor(fairy);
         return fairy;
     }

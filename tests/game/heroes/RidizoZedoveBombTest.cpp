@@ -45,12 +45,12 @@ protected:
 
     Bomb* Throw(const tbVector3& at, const tbVector3& velocity, int32 casing, int32 fuse, int32 powder,
                 int32 player = -1) {
-        auto* bomb = new Bomb(&m_screen->Env(), nullptr, at, velocity, casing, fuse, powder, false, player);
+        auto* bomb = new Bomb(&m_screen->Env(), {at, velocity, player}, {casing, fuse, powder}, false);
         m_screen->AddToScreen(bomb);
         return bomb;
     }
     Bomb* Special(const tbVector3& at, const tbVector3& velocity, int32 kind) {
-        auto* bomb = new Bomb(&m_screen->Env(), nullptr, at, velocity, kind, true, -1);
+        auto* bomb = new Bomb(&m_screen->Env(), {at, velocity, -1}, kind, true);
         m_screen->AddToScreen(bomb);
         return bomb;
     }
@@ -203,8 +203,8 @@ TEST_F(RidizoZedoveBombTest, SpawnCheck) {
     // Thrown from inside the block: the fallback point is tried, and with both blocked it bursts.
     Bomb* moved = Throw(tbVector3(0.0f, 6.0f, 0.0f), tbVector3(), Bomb::kCasing_Bounce, Bomb::kFuse_Long, 0);
     (void)moved;
-    auto* blocked = new Bomb(&m_screen->Env(), nullptr, tbVector3(8.0f, 1.6f, 0.0f), tbVector3(), Bomb::kCasing_Bounce,
-                             Bomb::kFuse_Long, Bomb::kPowder_Black, false, -1);
+    auto* blocked = new Bomb(&m_screen->Env(), {tbVector3(8.0f, 1.6f, 0.0f), tbVector3(), -1},
+                             {Bomb::kCasing_Bounce, Bomb::kFuse_Long, Bomb::kPowder_Black}, false);
     m_screen->AddToScreen(blocked);
     tbActorWatch watch(blocked);
     m_screen->Frame();

@@ -598,12 +598,14 @@ TEST_F(LevelMapEnvTest, PathDotsKeysAndRevealSteps) {
         f32 key;
     } keys[] = {{3.0f, 9.0f, 3.0f}, {9.0f, 3.0f, 3.0f}, {4.0f, 4.0f, 3.999f}, {-2.0f, 5.0f, 0.001f}};
     for (const auto& k : keys) {
-        MapPath path(k.x0, 0.0f, 0.0f, k.x1, 1.0f, 0.0f, MapPath::kReveal_Dots, MapPath::kKind_Hesmalin, false);
+        MapPath path(tbVector3(k.x0, 0.0f, 0.0f), tbVector3(k.x1, 1.0f, 0.0f), MapPath::kReveal_Dots,
+                     MapPath::kKind_Hesmalin, false);
         EXPECT_NEAR(path.GetRevealEntry().GetKey(), k.key, 1e-5f) << k.x0 << " " << k.x1;
     }
 
     // A dot reveal of n dots is busy for n steps; the first dot shows after one step.
-    MapPath path(0.0f, 0.0f, 0.0f, 4.8f, 0.0f, 0.0f, MapPath::kReveal_Dots, MapPath::kKind_Dirt, false);
+    MapPath path(tbVector3(0.0f, 0.0f, 0.0f), tbVector3(4.8f, 0.0f, 0.0f), MapPath::kReveal_Dots, MapPath::kKind_Dirt,
+                 false);
     ASSERT_EQ(path.GetDotCount(), 4);
     EXPECT_FALSE(path.GetDot(0)->IsVisible());
     path.StartReveal();

@@ -183,8 +183,9 @@ TEST_F(MenuKitHeadlessTest, WidgetTextsStandOnWholePixels) {
     } cases[] = {
         {"option widget label and value",
          [&] {
-             return new OptionMenuObject(&m_menu, 1000, "QUICK SELECT", OptionMenuObject::kType_Digits, 1, -12.0f, 2.6f,
-                                         0.0f, nullptr);
+             return new OptionMenuObject(
+                 &m_menu,
+                 {1000, "QUICK SELECT", OptionMenuObject::kType_Digits, tbVector3(-12.0f, 2.6f, 0.0f), nullptr}, 1);
          },
          -12.5f, 0.5f, 8.0f, 3.5f},
         {"slider label", [&] { return new SliderMenuObject(&m_menu, 1001, -12.0f, 2.6f, 0.0f, 1); }, -12.5f, 1.0f,

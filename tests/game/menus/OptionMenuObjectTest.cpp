@@ -41,7 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(OptionMenuObjectTest, HeldRightStepsAtTheRepeatTimes) {
-    OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_Digits, 0, 0, 0, 0, nullptr);
+    OptionMenuObject w(&m_menu, {1, "label", OptionMenuObject::kType_Digits, tbVector3(0, 0, 0), nullptr}, 0);
     w.m_min = 0;
     std::vector<f32> steps;
     int32 last = w.GetIndex();
@@ -64,7 +64,7 @@ TEST_F(OptionMenuObjectTest, StepsWrapBetweenMinimumAndWrapMaximum) {
         {1, 1, kMenuInput_Left, 3},  {3, 1, kMenuInput_Right, 1}, {2, 0, kMenuInput_Select, 3},
     };
     for (const auto& c : cases) {
-        OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_Digits, c.start, 0, 0, 0, nullptr);
+        OptionMenuObject w(&m_menu, {1, "label", OptionMenuObject::kType_Digits, tbVector3(0, 0, 0), nullptr}, c.start);
         w.m_min = c.min;
         m_scope.TakeSounds();
         Frame(w, c.input);
@@ -75,7 +75,7 @@ TEST_F(OptionMenuObjectTest, StepsWrapBetweenMinimumAndWrapMaximum) {
 }
 
 TEST_F(OptionMenuObjectTest, OneEntryListRefusesAndButtonsActivate) {
-    OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_None, 0, 0, 0, 0, nullptr);
+    OptionMenuObject w(&m_menu, {1, "label", OptionMenuObject::kType_None, tbVector3(0, 0, 0), nullptr}, 0);
     const OptionMenuObject::Option one[] = {{"only", 5.0f}};
     w.SetOptions(1, one, 0, true);
     EXPECT_EQ(w.GetType(), OptionMenuObject::kType_List);
@@ -90,7 +90,7 @@ TEST_F(OptionMenuObjectTest, OneEntryListRefusesAndButtonsActivate) {
         using OptionMenuObject::OptionMenuObject;
         void OnActivate() override { ++activations; }
         int32 activations = 0;
-    } fixed(&m_menu, 2, "label", OptionMenuObject::kType_OnOff, 1, 0, 0, 0, nullptr);
+    } fixed(&m_menu, {2, "label", OptionMenuObject::kType_OnOff, tbVector3(0, 0, 0), nullptr}, 1);
     fixed.m_changeable = false;
     Frame(fixed, kMenuInput_Left);
     EXPECT_EQ(fixed.GetIndex(), 1);
@@ -100,7 +100,7 @@ TEST_F(OptionMenuObjectTest, OneEntryListRefusesAndButtonsActivate) {
 TEST_F(OptionMenuObjectTest, BoundVariablesAreWrittenAndReadBack) {
     int32 bound = 0;
     f32 volume = 0.0f;
-    OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_None, 0, 0, 0, 0, nullptr);
+    OptionMenuObject w(&m_menu, {1, "label", OptionMenuObject::kType_None, tbVector3(0, 0, 0), nullptr}, 0);
     const OptionMenuObject::Option options[] = {{"a", 10.0f}, {"b", 20.0f}, {"c", 30.0f}};
     w.SetOptions(3, options, 0, true);
     w.m_optionValues = true;
@@ -128,15 +128,15 @@ TEST_F(OptionMenuObjectTest, TextsByTypeAndNumericFormats) {
         const char* key;  // the text shown, or the key when the table has no entry
     } cases[] = {{OptionMenuObject::kType_Digits, 2, "3"}, {OptionMenuObject::kType_Digits, 9, "4"}, {99, 0, ""}};
     for (const auto& c : cases) {
-        OptionMenuObject w(&m_menu, 1, "label", c.type, c.index, 0, 0, 0, nullptr);
+        OptionMenuObject w(&m_menu, {1, "label", c.type, tbVector3(0, 0, 0), nullptr}, c.index);
         ASSERT_NE(w.GetValueText(), nullptr);
         EXPECT_STREQ(w.GetValueText()->GetText(), c.key) << c.type;
     }
-    OptionMenuObject none(&m_menu, 1, "plain", OptionMenuObject::kType_None, 0, 0, 0, 0, nullptr);
+    OptionMenuObject none(&m_menu, {1, "plain", OptionMenuObject::kType_None, tbVector3(0, 0, 0), nullptr}, 0);
     EXPECT_EQ(none.GetValueText(), nullptr);
     EXPECT_STREQ(none.GetLabel()->GetText(), "plain");
 
-    OptionMenuObject numeric(&m_menu, 1, "label", OptionMenuObject::kType_None, 1, 0, 0, 0, nullptr);
+    OptionMenuObject numeric(&m_menu, {1, "label", OptionMenuObject::kType_None, tbVector3(0, 0, 0), nullptr}, 1);
     const OptionMenuObject::Option formats[] = {{"%i x", 0.0f}, {"%i x", 2.5f}, {"%s broken", 3.0f}};
     numeric.m_numeric = true;
     numeric.m_zeroBased = false;
@@ -155,7 +155,7 @@ TEST_F(OptionMenuObjectTest, OptionValuesReachTheirTextsInTheKindTheyAsk) {
         {"Unlimited", -1.0f}, {"x%.0f", 2.0f}, {"%.1f minutes", 0.5f}, {"%d minutes", 3.0f}, {"1 minute", 1.0f}};
     const char* const shown[] = {"Unlimited", "x2", "0.5 minutes", "3 minutes", "1 minute"};
     tbLogCapture log;
-    OptionMenuObject w(&m_menu, 1, "label", OptionMenuObject::kType_None, 0, 0, 0, 0, nullptr);
+    OptionMenuObject w(&m_menu, {1, "label", OptionMenuObject::kType_None, tbVector3(0, 0, 0), nullptr}, 0);
     w.m_numeric = true;
     w.m_optionValues = true;
     w.SetOptions(5, rows, 0, true);
@@ -194,12 +194,15 @@ TEST_F(OptionMenuObjectTest, SettingsWriteTheSaveData) {
     g_saveRecord.uPauseOnLostFocus = 0;
     g_saveRecord.sBattleInputConfig = 3;
     g_saveRecord.uScreenEffectType = ScreenEffectOption::kBit_Colorblind;
-    SaveFlagOption focus(&m_menu, 1, "option_pauseOnLostFocus", OptionMenuObject::kType_DisabledEnabled,
-                         &g_saveRecord.uPauseOnLostFocus, 0, 0, 0, nullptr);
-    SaveFlagOption config(&m_menu, 2, "option_configAllowed", OptionMenuObject::kType_DisabledEnabled,
-                          &g_saveRecord.sBattleInputConfig, 0, 0, 0, nullptr);
-    ScreenEffectOption shake(&m_menu, 3, "option_screenShake", OptionMenuObject::kType_OnOff,
-                             ScreenEffectOption::kBit_ShakeOff, 0, 0, 0, nullptr);
+    SaveFlagOption focus(
+        &m_menu, {1, "option_pauseOnLostFocus", OptionMenuObject::kType_DisabledEnabled, tbVector3(0, 0, 0), nullptr},
+        &g_saveRecord.uPauseOnLostFocus);
+    SaveFlagOption config(
+        &m_menu, {2, "option_configAllowed", OptionMenuObject::kType_DisabledEnabled, tbVector3(0, 0, 0), nullptr},
+        &g_saveRecord.sBattleInputConfig);
+    ScreenEffectOption shake(&m_menu,
+                             {3, "option_screenShake", OptionMenuObject::kType_OnOff, tbVector3(0, 0, 0), nullptr},
+                             ScreenEffectOption::kBit_ShakeOff);
     EXPECT_EQ(config.GetIndex(), 1);
     Frame(focus, kMenuInput_Right);
     Frame(config, kMenuInput_Left);

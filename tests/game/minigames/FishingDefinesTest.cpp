@@ -121,7 +121,9 @@ TEST(FishingDefines, ACatchEmptiesItsSpotAndCountsFirstVisitsUpToTheCap) {
     for (int32 i = 0; i < 3; ++i) {
         FishingDefinesSpot once({{"FISH", "small"}}, tbVector3());
         once.spot.SetKeptValue(1, 1.0f);
-        FishingDefines::SpawnCatch(nullptr, &once.spot, tbVector3(), tbVector3(), &facing, nullptr, 0, 0);
+        FishingDefines::CatchDef def;
+        def.facing = &facing;
+        FishingDefines::SpawnCatch(nullptr, &once.spot, def);
         EXPECT_FALSE(once.spot.GetFlag()) << "emptied";
         EXPECT_FALSE(once.spot.IsRemoved());
     }
@@ -144,8 +146,10 @@ TEST(FishingDefines, ACatchEmptiesItsSpotAndCountsFirstVisitsUpToTheCap) {
     EXPECT_EQ(g_saveSlot.uFishingSpotsFished, 255u);
 
     FishingDefinesSpot none({{"FISH", "boot"}}, tbVector3());
-    FishingDefines::SpawnCatch(nullptr, &none.spot, tbVector3(), tbVector3(), &facing, nullptr,
-                               FishingDefines::kCatch_None, 0);
+    FishingDefines::CatchDef catchDef;
+    catchDef.facing = &facing;
+    catchDef.kind = FishingDefines::kCatch_None;
+    FishingDefines::SpawnCatch(nullptr, &none.spot, catchDef);
     EXPECT_TRUE(none.spot.GetFlag()) << "no row, no catch, the spot stays stocked";
     EXPECT_EQ(g_fishingDefinesMade, 0) << "no screen, nothing made";
 
@@ -193,8 +197,10 @@ TEST(FishingDefines, ThePondKingsShowerReplacesTheCatchAndBringsTheSongOnce) {
         }
         f32 facing = 1.0f;
         FishingDefinesSpot spot({{"FISH", "small"}}, tbVector3());
-        FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, tbVector3(), tbVector3(0.0f, 8.0f, 0.0f), &facing,
-                                   nullptr, 0, 0);
+        FishingDefines::CatchDef def;
+        def.origin = tbVector3(0.0f, 8.0f, 0.0f);
+        def.facing = &facing;
+        FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, def);
         EXPECT_EQ(g_fishingDefinesMade, 0) << c.name << ": no ordinary catch";
         int32 scrolls = 0, hearts = 0;
         for (const auto& item : g_fishingDefinesShower) {
@@ -223,7 +229,9 @@ TEST(FishingDefines, ThePondKingsShowerReplacesTheCatchAndBringsTheSongOnce) {
     g_fishingDefinesShower.clear();
     f32 facing = 1.0f;
     FishingDefinesSpot spot({{"FISH", "small"}}, tbVector3());
-    FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, tbVector3(), tbVector3(), &facing, nullptr, 0, 0);
+    FishingDefines::CatchDef catchDef;
+    catchDef.facing = &facing;
+    FishingDefines::SpawnCatch(kit.ScreenEnv(), &spot.spot, catchDef);
     EXPECT_EQ(g_fishingDefinesMade, 1);
     EXPECT_TRUE(g_fishingDefinesShower.empty());
     g_saveSlot.uSongScrollsCollected = 0;

@@ -87,8 +87,11 @@ TEST_F(FairyGladeTest, TheShowLinesUpTheFreeFairiesRaisesThePodiumsAndTheAttenti
     ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.0f, 0.0f));
     FairyFollower* fairies[3];
     for (int32 i = 0; i < 3; ++i) {
-        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, tbVector3(-4.0f + f32(i), 3.0f, 0.0f),
-                                       FairyFollower::kKind_Friendly, false, FairyFollower::kMode_Level);
+        FairyFollower::Def def;
+        def.position = tbVector3(-4.0f + f32(i), 3.0f, 0.0f);
+        def.kind = FairyFollower::kKind_Friendly;
+        def.mode = FairyFollower::kMode_Level;
+        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, def);
         m_screen->Env().AddActor(fairies[i]);
     }
     FairyGladeBehavior* glade = Make();
@@ -124,8 +127,11 @@ TEST_F(FairyGladeTest, HerFirstTalkCallsEveryFairyToHerAndAChosenFairyEndsTheVis
     ObjectTestHero* hero = ObjectTestHero::Add(*m_screen, tbVector3(-6.0f, 1.0f, 0.0f));
     FairyFollower* fairies[2];
     for (int32 i = 0; i < 2; ++i) {
-        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, tbVector3(-10.0f + f32(i), 3.0f, 0.0f),
-                                       FairyFollower::kKind_Friendly, false, FairyFollower::kMode_Level);
+        FairyFollower::Def def;
+        def.position = tbVector3(-10.0f + f32(i), 3.0f, 0.0f);
+        def.kind = FairyFollower::kKind_Friendly;
+        def.mode = FairyFollower::kMode_Level;
+        fairies[i] = new FairyFollower(&m_screen->Env(), nullptr, hero, def);
         m_screen->Env().AddActor(fairies[i]);
     }
     FairyGladeBehavior* glade = Make();

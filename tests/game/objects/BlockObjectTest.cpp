@@ -72,7 +72,11 @@ protected:
     BlockObject* Make(int32 kind, int32 variant = 0, const ObjectTestScreen::Properties* keys = nullptr,
                       const tbVector3& at = tbVector3(), uint32 dynamic = 0) {
         tbSpawnPoint* point = keys ? m_screen->MakePoint(*keys, at) : nullptr;
-        auto* block = new BlockObject(&m_screen->Env(), point, at, kind, variant, dynamic, nullptr);
+        BlockObject::Def def;
+        def.kind = kind;
+        def.variant = variant;
+        def.dynamicMode = dynamic;
+        auto* block = new BlockObject(&m_screen->Env(), point, at, def);
         m_screen->Env().AddActor(block);
         m_screen->Frame();
         return block;
@@ -233,7 +237,11 @@ TEST_F(BlockObjectTest, EachVariantAndModeStandsOnItsOwnBody) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " variant " << c.variant << " mode " << c.dynamic);
-        auto* block = new BlockObject(&m_screen->Env(), nullptr, tbVector3(), c.kind, c.variant, c.dynamic, nullptr);
+        BlockObject::Def def;
+        def.kind = c.kind;
+        def.variant = c.variant;
+        def.dynamicMode = c.dynamic;
+        auto* block = new BlockObject(&m_screen->Env(), nullptr, tbVector3(), def);
         m_screen->Env().AddActor(block);
         EXPECT_NEAR(block->GetPosition().x, c.position.x, 1e-4f);
         EXPECT_NEAR(block->GetPosition().y, c.position.y, 1e-4f);
@@ -401,8 +409,9 @@ TEST_F(BlockObjectTest, GooSpreadsThroughTouchingHotBlocksInTurn) {
 
 TEST_F(BlockObjectTest, TheBubbleBlockIsForCoopOnlyWhenItSaysSo) {
     const ObjectTestScreen::Properties coopOnly = {{"COOP_ONLY", "1"}};
-    BlockObject* single = new BlockObject(&m_screen->Env(), m_screen->MakePoint(coopOnly), tbVector3(),
-                                          Kind::kKind_Bubble, 0, 0, nullptr);
+    BlockObject::Def def;
+    def.kind = Kind::kKind_Bubble;
+    BlockObject* single = new BlockObject(&m_screen->Env(), m_screen->MakePoint(coopOnly), tbVector3(), def);
     EXPECT_TRUE(single->IsDestroyPending());
     delete single;
     g_sessionManager.SetCoop(true);

@@ -59,8 +59,10 @@ protected:
     }
     /// A small devove block centred at (x, 0) in a cell of the grid.
     BlockObject* Place(int32 column, f32 x) {
-        auto* block = new BlockObject(&m_screen->Env(), nullptr, tbVector3(x, -0.8f, 0.0f), BlockObject::kKind_Devove,
-                                      BlockObject::kVariant_Small, 0, nullptr);
+        BlockObject::Def def;
+        def.kind = BlockObject::kKind_Devove;
+        def.variant = BlockObject::kVariant_Small;
+        auto* block = new BlockObject(&m_screen->Env(), nullptr, tbVector3(x, -0.8f, 0.0f), def);
         m_screen->Env().AddActor(block);
         m_manager->SetBlock(column, 0, block, 1);
         return block;
@@ -123,8 +125,10 @@ TEST_F(DevoveBlockManagerTest, ProbesOnlyTestAndSkippedOrGoneCellsAreLeftAlone) 
     probed->SetFlag(tbActor::kFlag_DestroyPending);
     m_screen->Frame();
     EXPECT_EQ(m_manager->GetBlock(0, 0), nullptr);
-    BlockObject* last = new BlockObject(&m_screen->Env(), nullptr, tbVector3(0.5f, -0.8f, 0.0f),
-                                        BlockObject::kKind_Devove, BlockObject::kVariant_Small, 0, nullptr);
+    BlockObject::Def def;
+    def.kind = BlockObject::kKind_Devove;
+    def.variant = BlockObject::kVariant_Small;
+    BlockObject* last = new BlockObject(&m_screen->Env(), nullptr, tbVector3(0.5f, -0.8f, 0.0f), def);
     m_screen->Env().AddActor(last);
     m_manager->SetBlock(1, DevoveBlockManager::kColumnCells - 1, last, 1);
     m_screen->Frame();

@@ -210,7 +210,11 @@ TEST_F(BattleDriftTest, TheFinalPhaseShowsTheLastSequenceAndAnEndedMatchTakesThe
 
 TEST_F(BattleDriftTest, AMoneyBagLeftBehindIsPushedTheSameWay) {
     m_battle->m_scroll = tbVector3(2.0f, 0.0f, 0.0f);
-    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(-19.5f, 4.0f, 0.0f), 100, false, true, 0, -1);
+    MoneyBagPickup::DropDef def;
+    def.amount = 100;
+    def.ignoreCelebration = true;
+    def.playerIndex = -1;
+    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(-19.5f, 4.0f, 0.0f), def);
     ASSERT_NE(bag, nullptr);
     tbActorWatch watch(bag);
     bool pushed = false;
@@ -250,7 +254,10 @@ TEST_F(BattleDriftTest, AComputerFighterTakesDropsAndBagsByItsSlotThoughItIsNoSe
     computer->SetCelebrating(true);
     EXPECT_EQ(BattleDrift::FindCelebratingTaker(gem), computer);
 
-    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(0.0f, 1.0f, 0.0f), 150, false, false, -1, 0);
+    MoneyBagPickup::DropDef def;
+    def.amount = 150;
+    def.heroType = -1;
+    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(0.0f, 1.0f, 0.0f), def);
     ASSERT_NE(bag, nullptr);
     bag->SetCollectDelay(0.0f);
     const int32 before = computer->GetMoney();

@@ -138,7 +138,10 @@ TEST_F(MoneyBagPickupTest, TheHeroDiesAndTakesItsBagsBack) {
 
 TEST_F(MoneyBagPickupTest, AStrikeTakesTheBagForTheStriker) {
     m_hero->SetMoney(0, false);
-    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(5.0f, 1.0f, 0.0f), 150, false, false, -1, 0);
+    MoneyBagPickup::DropDef def;
+    def.amount = 150;
+    def.heroType = -1;
+    MoneyBagPickup* bag = MoneyBagPickup::Drop(&m_screen.Env(), tbVector3(5.0f, 1.0f, 0.0f), def);
     ASSERT_NE(bag, nullptr);
     tbActorWatch watch(bag);
     const struct {
@@ -173,7 +176,10 @@ TEST_F(MoneyBagPickupTest, ABagComesBackFromItsSpawnPointAndHovers) {
     m_point.Init(&m_screen.Env(), tbSpawnPointDef(MoneyBagPickup::kTypeKey)
                                       .At(tbVector3(3.0f, 2.0f, 0.0f))
                                       .Creation(tbVector3(500.0f, 1.0f, 0.0f), 0.0f));
-    auto* bag = new MoneyBagPickup(&m_screen.Env(), &m_point, tbVector3(3.0f, 2.0f, 0.0f), 0, 0, 0, -1, -1);
+    MoneyBagPickup::Def def;
+    def.heroType = -1;
+    def.playerIndex = -1;
+    auto* bag = new MoneyBagPickup(&m_screen.Env(), &m_point, tbVector3(3.0f, 2.0f, 0.0f), def);
     m_screen.Env().AddActor(bag);
     tbActorWatch watch(bag);
     EXPECT_EQ(bag->GetAmount(), 500u);

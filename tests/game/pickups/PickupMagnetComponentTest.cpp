@@ -60,7 +60,11 @@ TEST_F(PickupMagnetComponentTest, CatchesWithinItsRangeAndSkipsPlainPickupsWhenA
     RirozudoPickup* beyond = Gem(-PickupMagnetComponent::kDefaultRange - 0.05f);
     const tbVector3 at = m_hero->GetPosition();
     auto* plain = Add(new PlainPickup(&m_screen.Env(), m_point(), at + tbVector3(2.0f, 0.0f, 0.0f)));
-    auto* bag = Add(new MoneyBagPickup(&m_screen.Env(), nullptr, at + tbVector3(-3.0f, 0.0f, 0.0f), 50, 0, 1, -1, 0));
+    MoneyBagPickup::Def def;
+    def.amount = 50;
+    def.dropKind = 1;
+    def.heroType = -1;
+    auto* bag = Add(new MoneyBagPickup(&m_screen.Env(), nullptr, at + tbVector3(-3.0f, 0.0f, 0.0f), def));
     bag->SetCollectDelay(0.0f);
     // The range reaches the edge gem exactly; the other lies a little farther.
     const f32 edgeDistance = (edge->GetPosition() - at).Length();

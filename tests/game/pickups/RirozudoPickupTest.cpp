@@ -139,22 +139,29 @@ TEST_F(RirozudoPickupTest, DropMoneySplitsGreedily) {
 }
 
 TEST_F(RirozudoPickupTest, RingsAndRandomGems) {
-    RirozudoPickup::SpawnGemRing(&m_screen.Env(), 0.0f, 3.0f, 0.0f, 3, 100, 0x40);
+    RirozudoPickup::SpawnGemRing(&m_screen.Env(), tbVector3(0.0f, 3.0f, 0.0f), 3, 100, 0x40);
     std::vector<RirozudoPickup*> ring = Gems();
     ASSERT_EQ(ring.size(), 5u);
     for (RirozudoPickup* gem : ring) EXPECT_FALSE(gem->IsTimed()) << "0x40 untimed";
     Frames(1);
     EXPECT_EQ(ring[0]->GetState(), Pickup::kState_Ring);
     Clear();
-    RirozudoPickup::SpawnGemRing(&m_screen.Env(), 0.0f, 3.0f, 0.0f, 4, 40, 0);
+    RirozudoPickup::SpawnGemRing(&m_screen.Env(), tbVector3(0.0f, 3.0f, 0.0f), 4, 40, 0);
     EXPECT_TRUE(Gems().empty()) << "less than one gem's value makes no ring";
 
     for (int32 i = 0; i < 20; ++i) {
-        const int32 value = RirozudoPickup::DropRandomGem(&m_screen.Env(), tbVector3(), 60, 1.0f, 0, 0, 0.5f);
+        RirozudoPickup::RandomGemDef def;
+        def.amount = 60;
+        def.xScale = 1.0f;
+        def.collectDelay = 0.5f;
+        const int32 value = RirozudoPickup::DropRandomGem(&m_screen.Env(), tbVector3(), def);
         EXPECT_GT(value, 0);
         EXPECT_LE(value, 50);
     }
-    EXPECT_EQ(RirozudoPickup::DropRandomGem(&m_screen.Env(), tbVector3(), 0, 1.0f, 0, 0, 0.5f), 0);
+    RirozudoPickup::RandomGemDef dropDef;
+    dropDef.xScale = 1.0f;
+    dropDef.collectDelay = 0.5f;
+    EXPECT_EQ(RirozudoPickup::DropRandomGem(&m_screen.Env(), tbVector3(), dropDef), 0);
 }
 
 TEST_F(RirozudoPickupTest, TimedAndSparkleInGems) {

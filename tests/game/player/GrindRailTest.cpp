@@ -116,14 +116,14 @@ TEST_F(GrindRailTest, LevelRailsClampTheirKeysAndWithoutASplineGo) {
                  {"10", "100", 10.0f, 10.0f / 60.0f}};
     for (const auto& c : cases) {
         tbSpawnPoint* point = m_screen->MakePoint({{"SPEED", c.speed}, {"ACCELTIME", c.ramp}, {"PATH", "missing"}});
-        GrindRail rail(&m_screen->Env(), point, tbVector3(), tbVector3(), 0, -1);
+        GrindRail rail(&m_screen->Env(), point, tbVector3(), GrindRail::Def{tbVector3(), 0, -1, 0});
         EXPECT_TRUE(rail.IsDestroyPending()) << "no spline of that name";
         EXPECT_NEAR(rail.GetSignedSpeed(), c.wantSpeed, 1e-5f) << c.speed;
         EXPECT_NEAR(rail.GetAcceleration(), c.wantAccel, 1e-4f) << c.speed << " " << c.ramp;
         EXPECT_EQ(rail.IsIce(), c.wantSpeed == 0.0f);
     }
     tbSpawnPoint* left = m_screen->MakePoint({{"DIR", "left"}, {"ID", "12"}});
-    GrindRail reversed(&m_screen->Env(), left, tbVector3(), tbVector3(), 0, -1);
+    GrindRail reversed(&m_screen->Env(), left, tbVector3(), GrindRail::Def{tbVector3(), 0, -1, 0});
     EXPECT_LT(reversed.GetSignedSpeed(), 0.0f);
     EXPECT_NEAR(reversed.GetPriority(), 3.05f, 1e-6f);
     EXPECT_EQ(reversed.GetSwitchId(), -1) << "a channel past the switch manager's ten is ignored";

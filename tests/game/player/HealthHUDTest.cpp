@@ -58,7 +58,7 @@ TEST(HealthHUDTest, FramesFollowTheHealthByKind) {
     for (const auto& c : cases) {
         Followed target;
         target.SetHealth(c.health);
-        HealthHUD hud(nullptr, 0.0f, 0.0f, 0.0f, c.max, c.kind, target.Actor(), false);
+        HealthHUD hud(nullptr, tbVector3(0.0f, 0.0f, 0.0f), c.max, c.kind, target.Actor(), false);
         hud.SetBonusCount(c.bonus, false);
         Settle(hud);
         EXPECT_EQ(Frames(hud), c.frames) << c.what;
@@ -68,7 +68,7 @@ TEST(HealthHUDTest, FramesFollowTheHealthByKind) {
 TEST(HealthHUDTest, TheShownValueMovesAtTheRateAndBossBarsTick) {
     Followed boss;
     boss.SetHealth(20.0f);
-    HealthHUD bar(nullptr, 0.0f, 0.0f, 0.0f, 20, HealthHUD::kKind_Boss, nullptr, false);
+    HealthHUD bar(nullptr, tbVector3(0.0f, 0.0f, 0.0f), 20, HealthHUD::kKind_Boss, nullptr, false);
     bar.Update(kFrame);
     EXPECT_EQ(bar.GetShown(), 0.0f) << "a boss bar follows nothing yet and waits";
     bar.SetFollowed(boss.Actor());
@@ -85,13 +85,13 @@ TEST(HealthHUDTest, TheShownValueMovesAtTheRateAndBossBarsTick) {
     EXPECT_EQ(bar.GetFillTicks(), 10) << "draining does not tick";
 
     // Without a followed actor the row shows its fixed value.
-    HealthHUD fixed(nullptr, 0.0f, 0.0f, 0.0f, 6, HealthHUD::kKind_Player, nullptr, true);
+    HealthHUD fixed(nullptr, tbVector3(0.0f, 0.0f, 0.0f), 6, HealthHUD::kKind_Player, nullptr, true);
     fixed.Update(kFrame);
     EXPECT_EQ(Frames(fixed), (std::vector<int32>{0, 0, 0}));
 }
 
 TEST(HealthHUDTest, TheRowKeepsToTenBubblesAndRoundsAnOddLargestUp) {
-    HealthHUD hud(nullptr, 1.0f, 2.0f, 3.0f, 24, HealthHUD::kKind_Player, nullptr, true);
+    HealthHUD hud(nullptr, tbVector3(1.0f, 2.0f, 3.0f), 24, HealthHUD::kKind_Player, nullptr, true);
     EXPECT_EQ(hud.GetCount(), 10) << "24 counts as 20";
     hud.SetMaxHealth(24);
     EXPECT_EQ(hud.GetCount(), 10) << "and keeps the cap when it changes";
@@ -101,7 +101,7 @@ TEST(HealthHUDTest, TheRowKeepsToTenBubblesAndRoundsAnOddLargestUp) {
     EXPECT_FALSE(hud.IsBubbleShown(4));
     hud.Update(kFrame);
     EXPECT_EQ(Frames(hud), (std::vector<int32>{0, 0, 0, 1}));
-    HealthHUD odd(nullptr, 0.0f, 0.0f, 0.0f, 5, HealthHUD::kKind_Player, nullptr, true);
+    HealthHUD odd(nullptr, tbVector3(0.0f, 0.0f, 0.0f), 5, HealthHUD::kKind_Player, nullptr, true);
     EXPECT_EQ(odd.GetCount(), 3);
 
     // Positions by the kind's spacing; a centred row straddles its x.
@@ -115,7 +115,7 @@ TEST(HealthHUDTest, TheRowKeepsToTenBubblesAndRoundsAnOddLargestUp) {
 }
 
 TEST(HealthHUDTest, TheLastBubbleBlinksAndAnEmptyRowDoesNothing) {
-    HealthHUD hud(nullptr, 0.0f, 0.0f, 0.0f, 6, HealthHUD::kKind_Player, nullptr, true);
+    HealthHUD hud(nullptr, tbVector3(0.0f, 0.0f, 0.0f), 6, HealthHUD::kKind_Player, nullptr, true);
     hud.PopLastBubble(0.5f);
     std::vector<bool> shown;
     for (int32 i = 0; i < 12; ++i) {
@@ -128,7 +128,7 @@ TEST(HealthHUDTest, TheLastBubbleBlinksAndAnEmptyRowDoesNothing) {
     for (int32 i = 0; i < 30; ++i) hud.Update(kFrame);
     EXPECT_TRUE(hud.IsBubbleShown(2)) << "shown again once the blink ends";
 
-    HealthHUD empty(nullptr, 0.0f, 0.0f, 0.0f, 0, HealthHUD::kKind_Player, nullptr, true);
+    HealthHUD empty(nullptr, tbVector3(0.0f, 0.0f, 0.0f), 0, HealthHUD::kKind_Player, nullptr, true);
     empty.PopLastBubble(1.0f);
     empty.Update(kFrame);
     for (int32 i = 0; i < HealthHUD::kMaxBubbles; ++i) EXPECT_FALSE(empty.IsBubbleShown(i)) << i;

@@ -177,13 +177,15 @@ TEST_F(CardHouseTest, BannersAndTableFlagsStartFromTheSave) {
             screen->Spawn<CardHouseFlag>({{"INDEX", std::to_string(c.index)}}, tbVector3(), tbVector3(), 0));
     }
     // A level's table flag needs its spawn point.
-    EXPECT_EQ(CardHouseTableFlag::Create(&screen->Env(), nullptr, tbVector3(), tbVector3(), 0, -1, false), nullptr);
+    EXPECT_EQ(CardHouseTableFlag::Create(&screen->Env(), nullptr, tbVector3(),
+                                         (CardHouseTableFlag::Def{tbVector3(), 0, -1, false})),
+              nullptr);
     // Table flags: the regular's match and the final puzzle (INDEX 4) are won, a later table not.
     const Case tables[] = {{0, true}, {4, true}, {2, false}};
     std::vector<CardHouseTableFlag*> flags;
     for (const Case& c : tables) {
-        flags.push_back(
-            CardHouseTableFlag::Create(&screen->Env(), nullptr, tbVector3(), tbVector3(), 0, c.index, false));
+        flags.push_back(CardHouseTableFlag::Create(&screen->Env(), nullptr, tbVector3(),
+                                                   (CardHouseTableFlag::Def{tbVector3(), 0, c.index, false})));
         ASSERT_NE(flags.back(), nullptr);
         screen->AddToScreen(flags.back());
     }
