@@ -180,6 +180,15 @@ struct DebrisEffectLook {
         noTimeScale = on;
         return *this;
     }
+    DebrisEffectLook& FaceLeft(bool on) {
+        faceLeft = on;
+        return *this;
+    }
+    /// Given to the piece's constructor, so the sprite loads with it unless its row names one.
+    DebrisEffectLook& LoadPalette(const tbTexture* p) {
+        loadPalette = p;
+        return *this;
+    }
 
     uint32 set = 0;
     f32 life = 0.0f, gravity = 0.0f, blink = 0.0f, blinkPeriod = 0.0f;
@@ -188,14 +197,14 @@ struct DebrisEffectLook {
     uint32 colour = 0xFFFFFFFFu;
     int32 frame = 0;
     tbRenderPass* pass = nullptr;
-    bool front = false, cull0 = false, noTimeScale = false;
+    const tbTexture* loadPalette = nullptr;
+    bool front = false, cull0 = false, noTimeScale = false, faceLeft = false;
 };
 
 /// Builds one piece, applies the preset's fields, and adds it to the screen.
-DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int32 anim, const DebrisEffectLook& look,
-                    bool faceLeft = false, const tbTexture* loadPalette = nullptr) {
+DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int32 anim, const DebrisEffectLook& look) {
     if (!env) return nullptr;
-    auto* piece = new DebrisEffect(env, at, speed, anim, loadPalette);
+    auto* piece = new DebrisEffect(env, at, speed, anim, look.loadPalette);
     tbAnimComponent* sprite = piece->GetAnim();
     if (look.set & DebrisEffectLook::kSet_Blink) piece->m_blinkTimer = look.blink;
     if (look.set & DebrisEffectLook::kSet_BlinkPeriod) piece->m_blinkPeriod = look.blinkPeriod;
@@ -214,7 +223,7 @@ DebrisEffect* Throw(tbEnv* env, const tbVector3& at, const tbVector3& speed, int
     if (look.set & DebrisEffectLook::kSet_Palette) piece->SetPalette(look.palette);
     if (look.set & DebrisEffectLook::kSet_Colour) piece->SetColour(look.colour);
     if (look.cull0) piece->SetCullMode(tbActor::kCull_Never);
-    if (faceLeft) piece->FaceLeft();
+    if (look.faceLeft) piece->FaceLeft();
     if (look.noTimeScale) piece->SetFlag(tbActor::kFlag_UnscaledTime);
     env->AddActor(piece, look.front);
     return piece;
@@ -236,7 +245,7 @@ void ThrowPattern(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)[N]
     for (const PatternPiece& row : rows) {
         const int32 anim = row.anim == kAnimByPalette ? byPalette : row.anim;
         Throw(env, at + tbVector3(row.ox * directionX, row.oy, 0.0f), tbVector3(row.vx * directionX, row.vy, row.vz),
-              anim, look, row.faceLeft);
+              anim, DebrisEffectLook(look).FaceLeft(row.faceLeft));
     }
 }
 
@@ -320,7 +329,8 @@ void ThrowSmallBurst(tbEnv* env, const tbVector3& at, const PatternPiece (&rows)
         const uint32 slot = (variant + uint32(i)) % 4;
         const int32 anim = (slot == 1 || slot == 2) ? DebrisEffect::kAnim_BurstB : DebrisEffect::kAnim_BurstA;
         const PatternPiece& row = rows[i];
-        Throw(env, at + tbVector3(row.ox, row.oy, 0.0f), tbVector3(row.vx, row.vy, row.vz), anim, look, row.faceLeft);
+        Throw(env, at + tbVector3(row.ox, row.oy, 0.0f), tbVector3(row.vx, row.vy, row.vz), anim,
+              DebrisEffectLook(look).FaceLeft(row.faceLeft));
     }
 }
 
@@ -816,8 +826,8 @@ DebrisEffect* DebrisEffect::SpawnTossedPiece(tbEnv* env, const tbVector3& positi
     constexpr f32 kTossSpeed = 10.0f;
     if (kind < 0 || kind >= kAnimCount) return nullptr;
     const f32 side = direction < 0.0f ? -1.0f : 1.0f;
-    return Throw(env, position, tbVector3(kTossSpeed * side, kTossSpeed, 0.0f), kind, DebrisEffectLook().Front(),
-                 side < 0.0f);
+    return Throw(env, position, tbVector3(kTossSpeed * side, kTossSpeed, 0.0f), kind,
+                 DebrisEffectLook().Front().FaceLeft(side < 0.0f));
 }
 
 DebrisEffect* DebrisEffect::SpawnHaloSpark(tbEnv* env, const tbVector3& point) {
@@ -1340,8 +1350,8 @@ void DebrisEffect::SpawnMoleDirtSpray(tbEnv* env, const tbVector3& position, int
                   .Life(0.75f)
                   .Hold(1.0f / 30.0f)
                   .Unscaled(noTimeScale)
-                  .Front(),
-              false, DebrisEffectPalette(paletteNumber));
+                  .Front()
+                  .LoadPalette(DebrisEffectPalette(paletteNumber)));
     }
 }
 
@@ -1364,7 +1374,8 @@ void DebrisEffect::SpawnMoleDirtSpread(tbEnv* env, const tbVector3& position, f3
     for (int32 i = 0; i < int32(count); ++i) {
         const f32 vx = direction != 0.0f ? (8.0f + step * f32(i)) * direction : step * f32(i) - 6.0f;
         const f32 vy = minY + Range(minY, maxY);
-        Throw(env, position, tbVector3(vx, vy, 0.0f), 137, look, false, DebrisEffectPalette(paletteNumber));
+        Throw(env, position, tbVector3(vx, vy, 0.0f), 137,
+              DebrisEffectLook(look).LoadPalette(DebrisEffectPalette(paletteNumber)));
     }
 }
 
@@ -1387,8 +1398,8 @@ void DebrisEffect::SpawnGraveBones(tbEnv* env, const tbVector3& position, f32 di
 
 void DebrisEffect::SpawnDigClodHalves(tbEnv* env, const tbVector3& position, f32 direction) {
     for (int32 anim : {3, 4}) {
-        Throw(env, position, tbVector3(), anim, DebrisEffectLook().Blink(0.016f).Life(0.7f).Gravity(0.0f),
-              direction < 0.0f);
+        Throw(env, position, tbVector3(), anim,
+              DebrisEffectLook().Blink(0.016f).Life(0.7f).Gravity(0.0f).FaceLeft(direction < 0.0f));
     }
 }
 
@@ -1484,8 +1495,8 @@ void DebrisEffect::SpawnSidePiece(tbEnv* env, const tbVector3& position, int32 a
     DebrisEffectLook look =
         DebrisEffectLook().Blink(kDebrisEffectBlinkFast).Gravity(-0.3f).Life(2.0f / 3.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
-    Throw(env, position, tbVector3(3.0f * direction, 8.0f, 0.0f), animIndex, look, direction < 0.0f,
-          DebrisEffectPalette(kPalette_SidePiece));
+    Throw(env, position, tbVector3(3.0f * direction, 8.0f, 0.0f), animIndex,
+          DebrisEffectLook(look).FaceLeft(direction < 0.0f).LoadPalette(DebrisEffectPalette(kPalette_SidePiece)));
 }
 
 void DebrisEffect::SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint32 colour, bool alternate,
@@ -1499,8 +1510,8 @@ void DebrisEffect::SpawnSkullPieces(tbEnv* env, const tbVector3& position, uint3
             offset.x = -offset.x;
             speed.x = -speed.x;
         }
-        Throw(env, position + offset, speed, alternate ? 82 : 33, DebrisEffectLook().Colour(colour).Depth(-0.5f), false,
-              palette);
+        Throw(env, position + offset, speed, alternate ? 82 : 33,
+              DebrisEffectLook().Colour(colour).Depth(-0.5f).LoadPalette(palette));
     }
 }
 
@@ -1559,7 +1570,7 @@ void DebrisEffect::SpawnSlimeSpray(tbEnv* env, const tbVector3& position, bool l
         const tbVector3 offset = UnitDirection() * reach;
         tbVector3 speed(2.0f + 3.0f * DebrisEffectR(), 7.0f * DebrisEffectR() - 2.0f, 0.0f);
         if (left) speed.x = -speed.x;
-        Throw(env, position + offset, speed, 59, DebrisEffectLook().Life(0.8f).Gravity(-0.3f), left);
+        Throw(env, position + offset, speed, 59, DebrisEffectLook().Life(0.8f).Gravity(-0.3f).FaceLeft(left));
     }
 }
 
@@ -1593,8 +1604,10 @@ void DebrisEffect::SpawnSlimeSplash(tbEnv* env, const tbVector3& position, const
             offset.y += 0.2f;
         }
         Throw(env, position + offset, speed, 59,
-              DebrisEffectLook(look).WithPalette(DebrisEffectPalette(kPalette_Slime)), speed.x < 0.0f,
-              DebrisEffectPalette(kPalette_Slime));
+              DebrisEffectLook(look)
+                  .WithPalette(DebrisEffectPalette(kPalette_Slime))
+                  .FaceLeft(speed.x < 0.0f)
+                  .LoadPalette(DebrisEffectPalette(kPalette_Slime)));
     }
 }
 
@@ -1604,8 +1617,12 @@ void DebrisEffect::SpawnSlimePair(tbEnv* env, const tbVector3& position) {
         const tbVector3 offset(0.2f * side, 0.75f * DebrisEffectR() - 0.25f, 0.0f);
         const tbVector3 speed((3.0f + 3.0f * DebrisEffectR()) * side, 5.0f + DebrisEffectR(), 0.0f);
         Throw(env, position + offset, speed, 59,
-              DebrisEffectLook().WithPalette(DebrisEffectPalette(kPalette_Slime)).Life(0.6f).Gravity(-0.4f),
-              speed.x < 0.0f, DebrisEffectPalette(kPalette_Slime));
+              DebrisEffectLook()
+                  .WithPalette(DebrisEffectPalette(kPalette_Slime))
+                  .Life(0.6f)
+                  .Gravity(-0.4f)
+                  .FaceLeft(speed.x < 0.0f)
+                  .LoadPalette(DebrisEffectPalette(kPalette_Slime)));
     }
 }
 
@@ -1626,7 +1643,7 @@ DebrisEffect* DebrisEffect::SpawnFallingRat(tbEnv* env, const tbVector3& positio
 void DebrisEffect::SpawnHealingSkull(tbEnv* env, const tbVector3& position, f32 direction, f32 facing,
                                      const tbTexture* palette, bool held) {
     DebrisEffect* piece = Throw(env, position, tbVector3(10.0f * direction, 8.0f, 0.0f), held ? 64 : 63,
-                                DebrisEffectLook().WithPalette(palette).Life(4.0f).Gravity(-1.0f), false, palette);
+                                DebrisEffectLook().WithPalette(palette).Life(4.0f).Gravity(-1.0f).LoadPalette(palette));
     if (piece && facing < 0.0f) piece->FlipFacing();
     AddFlash(piece);
 }
@@ -1683,8 +1700,13 @@ void DebrisEffect::SpawnArmorPieces(tbEnv* env, const tbVector3& position, f32 d
         const tbVector3 offset(direction * a.x, a.y, 0.0f);
         const f32 vx = a.x == 0.0f ? direction * kArmorMiddleSpeed : direction * a.x * kArmorSpread;
         Throw(env, position + offset, tbVector3(vx, kArmorRise, 0.0f), 72,
-              DebrisEffectLook().Frame(k).Playback(0.0f).ZOffset(a.z + kArmorZ).Gravity(-2.4f).Depth(-0.5f),
-              direction < 0.0f);
+              DebrisEffectLook()
+                  .Frame(k)
+                  .Playback(0.0f)
+                  .ZOffset(a.z + kArmorZ)
+                  .Gravity(-2.4f)
+                  .Depth(-0.5f)
+                  .FaceLeft(direction < 0.0f));
         ++k;
     }
 }
@@ -2255,10 +2277,11 @@ void DebrisEffect::SpawnOrbitRing(tbEnv* env, const tbVector3& position, int32 a
 
 namespace {
 
-DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY, int32 anim,
+/// A glide piece starting anywhere within +-extent (x and y) of the point.
+DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, const tbVector3& extent, int32 anim,
                          const tbTexture* palette, bool noTimeScale) {
     if (!env) return nullptr;
-    const tbVector3 start = position + tbVector3(Range(-extentX, extentX), Range(-extentY, extentY), 0.0f);
+    const tbVector3 start = position + tbVector3(Range(-extent.x, extent.x), Range(-extent.y, extent.y), 0.0f);
     DebrisEffectLook look =
         DebrisEffectLook().Life(0.5f).Gravity(0.0f).Frame(int32(Rand() % 3)).Playback(0.0f).Unscaled(noTimeScale);
     if (palette) look.WithPalette(palette);
@@ -2271,14 +2294,14 @@ DebrisEffect* ThrowGlide(tbEnv* env, const tbVector3& position, f32 extentX, f32
 
 DebrisEffect* DebrisEffect::SpawnHomingSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY,
                                                tbActor* target, const tbTexture* palette) {
-    DebrisEffect* piece = ThrowGlide(env, position, extentX, extentY, kAnim_OrbGlide, palette, true);
+    DebrisEffect* piece = ThrowGlide(env, position, tbVector3(extentX, extentY, 0.0f), kAnim_OrbGlide, palette, true);
     if (piece) piece->SetGlideTarget(target);
     return piece;
 }
 
 DebrisEffect* DebrisEffect::SpawnGlideSparkle(tbEnv* env, const tbVector3& position, f32 extentX, f32 extentY, f32 endX,
                                               f32 endY, const tbTexture* palette) {
-    DebrisEffect* piece = ThrowGlide(env, position, extentX, extentY, kAnim_OrbPath, palette, false);
+    DebrisEffect* piece = ThrowGlide(env, position, tbVector3(extentX, extentY, 0.0f), kAnim_OrbPath, palette, false);
     if (!piece) return nullptr;
     piece->m_fallSpeedLimit = endX;
     piece->m_floorHeight = endY;
@@ -2484,15 +2507,26 @@ void DebrisEffect::SpawnRisingParticles(tbEnv* env, const tbVector3& position) {
 
 namespace {
 
-void ThrowRipples(tbEnv* env, const tbVector3& at, int32 count, f32 reachX, f32 lowY, f32 highY, f32 spread,
-                  bool high) {
-    for (int32 i = 0; i < count; ++i) {
-        const tbVector3 offset(Range(-reachX, reachX), Range(lowY, highY), -0.1f);
+/// How a preset scatters its eye ripples: `count` of them over x within +-reachX and y from
+/// lowY to highY, appearing one after another over `spread` seconds.
+struct RippleScatter {
+    int32 count;
+    f32 reachX, lowY, highY, spread;
+};
+constexpr RippleScatter kRipplePool = {12, 2.0f, -2.0f, 3.0f, 0.8f};
+constexpr RippleScatter kRippleTrio = {3, 1.0f, -1.0f, 1.0f, 0.3f};
+
+void ThrowRipples(tbEnv* env, const tbVector3& at, const RippleScatter& scatter, bool high) {
+    for (int32 i = 0; i < scatter.count; ++i) {
+        const tbVector3 offset(Range(-scatter.reachX, scatter.reachX), Range(scatter.lowY, scatter.highY), -0.1f);
         const bool left = Odd();
-        DebrisEffectLook look =
-            DebrisEffectLook().Gravity(0.0f).Delay(f32(i) / f32(count) * spread + 0.01f).Life(0.01f);
+        DebrisEffectLook look = DebrisEffectLook()
+                                    .Gravity(0.0f)
+                                    .Delay(f32(i) / f32(scatter.count) * scatter.spread + 0.01f)
+                                    .Life(0.01f)
+                                    .FaceLeft(left);
         if (high) look.ZOffset(kRippleZOffset);
-        DebrisEffect* piece = Throw(env, at + offset, tbVector3(), kAnim_EyeRipple, look, left);
+        DebrisEffect* piece = Throw(env, at + offset, tbVector3(), kAnim_EyeRipple, look);
         if (piece) piece->m_endSequence = "rippleEffect";
     }
 }
@@ -2500,11 +2534,11 @@ void ThrowRipples(tbEnv* env, const tbVector3& at, int32 count, f32 reachX, f32 
 }  // namespace
 
 void DebrisEffect::SpawnRipples(tbEnv* env, f32 x, f32 y, f32 z) {
-    ThrowRipples(env, tbVector3(x, y, z), 12, 2.0f, -2.0f, 3.0f, 0.8f, true);
+    ThrowRipples(env, tbVector3(x, y, z), kRipplePool, true);
 }
 
 void DebrisEffect::SpawnRippleTrio(tbEnv* env, f32 x, f32 y, f32 z, bool high) {
-    ThrowRipples(env, tbVector3(x, y, z), 3, 1.0f, -1.0f, 1.0f, 0.3f, high);
+    ThrowRipples(env, tbVector3(x, y, z), kRippleTrio, high);
 }
 
 DebrisEffect* DebrisEffect::SpawnFrog(tbEnv* env, const tbVector3& position, f32 direction, tbActor* floorMirror) {
