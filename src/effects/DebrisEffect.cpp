@@ -2621,15 +2621,14 @@ void DebrisEffect::SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 dir
           DebrisEffectLook().Life(kLife).Depth(-2.0f));
 }
 
-DebrisEffect* DebrisEffect::SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
-                                       f32 frameTime, f32 life) {
+DebrisEffect* DebrisEffect::SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, const PieceDef& def) {
     if (!env || !GetAnimRow(kind)) return nullptr;
     ++s_spawnCounts[kPattern_Piece];
     auto* piece = new DebrisEffect(env, point, tbVector3(), kind, nullptr);
-    piece->m_gravity *= weight;
-    piece->m_holdTime = frameTime;
-    piece->m_life = life;
-    piece->GetAnim()->SetSpeed(animRate);
+    piece->m_gravity *= def.weight;
+    piece->m_holdTime = def.frameTime;
+    piece->m_life = def.life;
+    piece->GetAnim()->SetSpeed(def.animRate);
     env->AddActor(piece);
     return piece;
 }

@@ -368,11 +368,19 @@ public:
 
     /// A sparkle thrown from the point, drifting toward `directionX`, at `speedY`; counted.
     static void SpawnFallingSpark(tbEnv* env, const tbVector3& point, f32 directionX, f32 speedY);
-    /// One piece of debris animation `kind` at rest at the point: its gravity is the default
-    /// times `weight`, its animation plays at `animRate` (negative plays it backwards), it holds
-    /// still for `frameTime` seconds and lives `life` seconds. The piece is returned.
-    static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, f32 weight, f32 animRate,
-                                    f32 frameTime, f32 life);
+    /// How a resting piece of SpawnPiece moves and lasts; the defaults are a plain piece's.
+    struct PieceDef {
+        /// Scales the piece's default gravity.
+        f32 weight = 1.0f;
+        /// The animation's speed; negative plays it backwards.
+        f32 animRate = 1.0f;
+        /// Seconds the piece holds still before it falls.
+        f32 frameTime = 0.0f;
+        f32 life = 3.0f;
+    };
+    /// One piece of debris animation `kind` at rest at the point, moving and lasting as `def`
+    /// says. The piece is returned.
+    static DebrisEffect* SpawnPiece(tbEnv* env, const tbVector3& point, int32 kind, const PieceDef& def);
     /// How many times a counted preset was asked for.
     static uint32 GetSpawnCount(int32 pattern);
 

@@ -265,10 +265,14 @@ void Player::OnInvulnerableEnd() {
         const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
         const tbVector3 pieces[] = {first, first + tbVector3(1.0f * facing, -0.1f - 0.6f, 0.0f),
                                     first + tbVector3(-0.3f * facing, -0.6f - 1.2f, 0.0f)};
+        DebrisEffect::PieceDef ice;
+        ice.weight = kIcePieceWeight;
+        ice.animRate = -1.0f;
+        ice.frameTime = kCombatFrame;
         for (int32 i = 0; i < 3; ++i) {
             // Each piece lingers four frames longer than the one before.
-            const f32 life = f32(i * 4 + 8) * kCombatFrame + kIcePieceLife;
-            DebrisEffect::SpawnPiece(env, pieces[i], kDebris_Ice, kIcePieceWeight, -1.0f, kCombatFrame, life);
+            ice.life = f32(i * 4 + 8) * kCombatFrame + kIcePieceLife;
+            DebrisEffect::SpawnPiece(env, pieces[i], kDebris_Ice, ice);
         }
     }
     m_animSlowTime = kIceSlowTime;

@@ -2020,7 +2020,12 @@ TEST_F(DebrisEffectTest, RipplesAppearOneAfterAnotherAndPlayOutOnce) {
 
 TEST_F(DebrisEffectTest, ASinglePieceTakesItsWeightRateHoldAndLifeAndAFallingSparkIsOnlyCounted) {
     const uint32 pieces = DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece);
-    DebrisEffect* piece = DebrisEffect::SpawnPiece(&Env(), tbVector3(1.0f, 2.0f, 0.0f), 31, 0.2f, -1.0f, 0.06f, 0.5f);
+    DebrisEffect::PieceDef def;
+    def.weight = 0.2f;
+    def.animRate = -1.0f;
+    def.frameTime = 0.06f;
+    def.life = 0.5f;
+    DebrisEffect* piece = DebrisEffect::SpawnPiece(&Env(), tbVector3(1.0f, 2.0f, 0.0f), 31, def);
     ASSERT_NE(piece, nullptr);
     piece->SetCullMode(0);
     EXPECT_EQ(piece->GetAnimIndex(), 31);
@@ -2040,7 +2045,8 @@ TEST_F(DebrisEffectTest, ASinglePieceTakesItsWeightRateHoldAndLifeAndAFallingSpa
         bool screen;
     } refused[] = {{DebrisEffect::kAnimCount, true}, {-1, true}, {31, false}};
     for (const auto& c : refused) {
-        EXPECT_EQ(DebrisEffect::SpawnPiece(c.screen ? &Env() : nullptr, tbVector3(), c.kind, 1, 1, 0, 1), nullptr)
+        EXPECT_EQ(DebrisEffect::SpawnPiece(c.screen ? &Env() : nullptr, tbVector3(), c.kind, DebrisEffect::PieceDef()),
+                  nullptr)
             << c.kind;
     }
     EXPECT_EQ(DebrisEffect::GetSpawnCount(DebrisEffect::kPattern_Piece), pieces + 1) << "refused pieces count nothing";
