@@ -272,10 +272,20 @@ PresetSpec BubblesSpec(uint32 max, f32 depth) {
     return s;
 }
 
-PresetSpec StarColumn(uint32 max, f32 rate, f32 range, f32 w, f32 h, f32 life, f32 b, int32 slot) {
-    PresetSpec s = Rate(max, rate, range);
-    s.extents = tbVector3(w, h, 0.0f);
-    Life(s, life, 0.2f);
+/// What tells one rising star column from another: how many stars at most, how fast they
+/// come (rate and its range), the column's height and each star's life.
+struct StarColumnShape {
+    uint32 max;
+    f32 rate, range, height, life;
+};
+constexpr StarColumnShape kRespawnStarColumn = {40, 10.0f, 15.0f, 2.0f, 0.1f};
+constexpr StarColumnShape kDarkStarColumn = {80, 20.0f, 25.0f, 4.0f, 0.2f};
+
+/// A column `w` wide whose stars are gone above twice `b`, seen by camera `slot`.
+PresetSpec StarColumn(const StarColumnShape& shape, f32 w, f32 b, int32 slot) {
+    PresetSpec s = Rate(shape.max, shape.rate, shape.range);
+    s.extents = tbVector3(w, shape.height, 0.0f);
+    Life(s, shape.life, 0.2f);
     Kill(s, 2.0f * b, tbParticleBoundKill::kMode_AboveY);
     s.channels = kChannels_Seeded;
     s.cameraSlot = slot;
@@ -574,13 +584,13 @@ tbParticleEffectComponent* ParticlePresets::Hearts(tbEnv* env) {
 }
 
 tbParticleEffectComponent* ParticlePresets::RespawnStars(tbEnv* env, f32 w, f32 b, f32 depth, int32 cameraSlot) {
-    PresetSpec s = StarColumn(40, 10.0f, 15.0f, w, 2.0f, 0.1f, b, cameraSlot);
+    PresetSpec s = StarColumn(kRespawnStarColumn, w, b, cameraSlot);
     s.look = {"battle/respawnStars.anb", "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, depth};
     return Build(env, s, "RespawnStars");
 }
 
 tbParticleEffectComponent* ParticlePresets::DarkStars(tbEnv* env, f32 w, f32 b, f32 depth, int32 cameraSlot) {
-    PresetSpec s = StarColumn(80, 20.0f, 25.0f, w, 4.0f, 0.2f, b, cameraSlot);
+    PresetSpec s = StarColumn(kDarkStarColumn, w, b, cameraSlot);
     s.look = {"effects/darkRirirStars.anb", "credits", tbParticleAnimRenderer::kFrameMode_Fixed, 24.0f, true, depth};
     return Build(env, s, "DarkStars");
 }
