@@ -281,10 +281,10 @@ NPCEntity* ArmoryBattle::GetTownsfolk(int32 index) const {
     return index >= 0 && index < kTownsfolkCount ? static_cast<NPCEntity*>(m_folk[index].Get()) : nullptr;
 }
 NPCEntity* ArmoryBattle::GetLeftCrowd(int32 index) const {
-    return index >= 0 && index < m_leftCount ? static_cast<NPCEntity*>(m_left[index].Get()) : nullptr;
+    return index >= 0 && index < m_left.count ? static_cast<NPCEntity*>(m_left.slots[index].Get()) : nullptr;
 }
 NPCEntity* ArmoryBattle::GetRightCrowd(int32 index) const {
-    return index >= 0 && index < m_rightCount ? static_cast<NPCEntity*>(m_right[index].Get()) : nullptr;
+    return index >= 0 && index < m_right.count ? static_cast<NPCEntity*>(m_right.slots[index].Get()) : nullptr;
 }
 
 void ArmoryBattle::SpawnTownsfolk() {
@@ -317,22 +317,22 @@ void ArmoryBattle::WalkTownsfolk() {
     }
 }
 
-void ArmoryBattle::SpawnCrowd(tbActorRef* slots, tbVector3* velocities, int32* count, int32 size, f32 x0, f32 x1,
-                              bool faceLeft) {
-    for (int32 i = 0; i < *count; ++i) {
-        if (tbActor* old = slots[i].Get()) old->SetFlag(kFlag_DestroyPending);
-        slots[i].Set(nullptr);
+void ArmoryBattle::SpawnCrowd(Crowd& crowd, int32 size, f32 x0, f32 x1, bool faceLeft) {
+    for (int32 i = 0; i < crowd.count; ++i) {
+        if (tbActor* old = crowd.slots[i].Get()) old->SetFlag(kFlag_DestroyPending);
+        crowd.slots[i].Set(nullptr);
     }
-    *count = 0;
+    crowd.count = 0;
     const f32 y = m_arena.GetMin().y;
-    for (int32 i = 0; i < size && *count < kCrowdMax; ++i) {
+    for (int32 i = 0; i < size && crowd.count < kCrowdMax; ++i) {
         NPCEntity* npc = MakeNPC(tbVector3(tbRandom::RangeF(x0, x1), y, 0.0f), kCrowdBundle);
         if (!npc) continue;
         npc->PlaySequence("walk", -1);
         if (faceLeft) npc->FaceLeft();
-        slots[*count].Set(npc);
-        velocities[*count] = tbVector3(kArmoryCrowdSpeedBase + ArmoryUnit() * kArmoryCrowdSpeedSpread, 0.0f, 0.0f);
-        ++*count;
+        crowd.slots[crowd.count].Set(npc);
+        crowd.velocity[crowd.count] =
+            tbVector3(kArmoryCrowdSpeedBase + ArmoryUnit() * kArmoryCrowdSpeedSpread, 0.0f, 0.0f);
+        ++crowd.count;
     }
 }
 
@@ -341,7 +341,7 @@ void ArmoryBattle::SpawnLeftRuzezes(bool aroundCamera) {
     const f32 base = aroundCamera ? CameraPosition().x : m_arena.GetMin().x;
     const f32 x0 = aroundCamera ? base - kArmoryCameraFar : base + kArmoryLeftMinX;
     const f32 x1 = aroundCamera ? base - kArmoryCameraNear : base + kArmoryLeftMaxX;
-    SpawnCrowd(m_left, m_leftVelocity, &m_leftCount, size, x0, x1, false);
+    SpawnCrowd(m_left, size, x0, x1, false);
 }
 
 void ArmoryBattle::SpawnRightRuzezes(bool aroundCamera) {
@@ -349,16 +349,16 @@ void ArmoryBattle::SpawnRightRuzezes(bool aroundCamera) {
     const f32 base = aroundCamera ? CameraPosition().x : m_arena.GetMin().x;
     const f32 x0 = aroundCamera ? base + kArmoryCameraNear : base + kArmoryRightMinX;
     const f32 x1 = aroundCamera ? base + kArmoryCameraFar : base + kArmoryRightMaxX;
-    SpawnCrowd(m_right, m_rightVelocity, &m_rightCount, size, x0, x1, aroundCamera);
+    SpawnCrowd(m_right, size, x0, x1, aroundCamera);
 }
 
 void ArmoryBattle::WalkRuzezes(bool leaving) {
     const f32 dt = m_state.GetDeltaTime();
-    auto walk = [&](tbActorRef* slots, const tbVector3* velocities, int32 count, f32 towards) {
-        for (int32 i = 0; i < count; ++i) {
-            auto* npc = static_cast<NPCEntity*>(slots[i].Get());
+    auto walk = [&](const Crowd& crowd, f32 towards) {
+        for (int32 i = 0; i < crowd.count; ++i) {
+            auto* npc = static_cast<NPCEntity*>(crowd.slots[i].Get());
             if (!npc) continue;
-            const f32 speed = velocities[i].x;
+            const f32 speed = crowd.velocity[i].x;
             // Leaving, each crowd turns back the way it came, at half speed.
             const f32 vx = leaving ? -towards * speed * 0.5f : towards * speed;
             npc->PlaySequence("walk", -1, leaving ? 1.0f : CrowdAnimRate(speed), false);
@@ -366,29 +366,29 @@ void ArmoryBattle::WalkRuzezes(bool leaving) {
             npc->FaceDirection(vx);
         }
     };
-    walk(m_left, m_leftVelocity, m_leftCount, 1.0f);
-    walk(m_right, m_rightVelocity, m_rightCount, -1.0f);
+    walk(m_left, 1.0f);
+    walk(m_right, -1.0f);
 }
 
 void ArmoryBattle::CheerRuzezes() {
-    auto cheer = [](tbActorRef* slots, int32 count) {
-        for (int32 i = 0; i < count; ++i) {
-            auto* npc = static_cast<NPCEntity*>(slots[i].Get());
+    auto cheer = [](const Crowd& crowd) {
+        for (int32 i = 0; i < crowd.count; ++i) {
+            auto* npc = static_cast<NPCEntity*>(crowd.slots[i].Get());
             if (npc) npc->PlaySequence((tbRandom::Next() & 1u) != 0 ? "celebrate" : "idle", -1);
         }
     };
-    cheer(m_left, m_leftCount);
-    cheer(m_right, m_rightCount);
+    cheer(m_left);
+    cheer(m_right);
 }
 
 void ArmoryBattle::RemoveCrowds() {
     for (int32 i = 0; i < kCrowdMax; ++i) {
-        if (tbActor* npc = m_left[i].Get()) npc->SetFlag(kFlag_DestroyPending);
-        if (tbActor* npc = m_right[i].Get()) npc->SetFlag(kFlag_DestroyPending);
-        m_left[i].Set(nullptr);
-        m_right[i].Set(nullptr);
+        if (tbActor* npc = m_left.slots[i].Get()) npc->SetFlag(kFlag_DestroyPending);
+        if (tbActor* npc = m_right.slots[i].Get()) npc->SetFlag(kFlag_DestroyPending);
+        m_left.slots[i].Set(nullptr);
+        m_right.slots[i].Set(nullptr);
     }
-    m_leftCount = m_rightCount = 0;
+    m_left.count = m_right.count = 0;
 }
 
 void ArmoryBattle::RemoveTownsfolk() {

@@ -120,12 +120,12 @@ public:
     BattleBar* GetBattle() const { return static_cast<BattleBar*>(m_battle.Get()); }
     NPCEntity* GetTownsfolk(int32 index) const;
     const tbVector3& GetTownsfolkVelocity(int32 index) const { return m_folkVelocity[index]; }
-    int32 GetLeftCrowdCount() const { return m_leftCount; }
-    int32 GetRightCrowdCount() const { return m_rightCount; }
+    int32 GetLeftCrowdCount() const { return m_left.count; }
+    int32 GetRightCrowdCount() const { return m_right.count; }
     NPCEntity* GetLeftCrowd(int32 index) const;
     NPCEntity* GetRightCrowd(int32 index) const;
-    const tbVector3& GetLeftCrowdVelocity(int32 index) const { return m_leftVelocity[index]; }
-    const tbVector3& GetRightCrowdVelocity(int32 index) const { return m_rightVelocity[index]; }
+    const tbVector3& GetLeftCrowdVelocity(int32 index) const { return m_left.velocity[index]; }
+    const tbVector3& GetRightCrowdVelocity(int32 index) const { return m_right.velocity[index]; }
     const tbVector3& GetShipVelocity() const { return m_shipVelocity; }
     f32 GetDeckLeftLimit() const { return m_deckLeftLimit; }
 
@@ -143,7 +143,14 @@ public:
 private:
     tbSpawnManager* Spawns() const;
     NPCEntity* MakeNPC(const tbVector3& at, const char* bundle);
-    void SpawnCrowd(tbActorRef* slots, tbVector3* velocities, int32* count, int32 size, f32 x0, f32 x1, bool faceLeft);
+    /// One side's walking crowd: its NPCs and the speed each was given.
+    struct Crowd {
+        tbActorRef slots[kCrowdMax];
+        tbVector3 velocity[kCrowdMax];
+        int32 count = 0;
+    };
+
+    void SpawnCrowd(Crowd& crowd, int32 size, f32 x0, f32 x1, bool faceLeft);
     void RemoveCrowds();
     void RemoveTownsfolk();
     void SetShipLayersVisible(bool visible);
@@ -174,12 +181,8 @@ private:
     tbActorRef m_folk[kTownsfolkCount];
     tbVector3 m_folkVelocity[kTownsfolkCount];
     f32 m_deckTimer[kTownsfolkCount] = {};
-    tbActorRef m_left[kCrowdMax];
-    tbVector3 m_leftVelocity[kCrowdMax];
-    int32 m_leftCount = 0;
-    tbActorRef m_right[kCrowdMax];
-    tbVector3 m_rightVelocity[kCrowdMax];
-    int32 m_rightCount = 0;
+    Crowd m_left;
+    Crowd m_right;
     BattleBarSpawnDef m_records[kSpawnRecordCount];
     BattleBarWaveTable m_waves{kWaveTypeCount};
     f32 m_deckLeftLimit = 0.0f;

@@ -72,10 +72,9 @@ const char* DoroDoduzuBossCard::ArrowSequence(int32 arrow) {
     }
 }
 
-tbActor* DoroDoduzuBossCard::MakeForHorn(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side,
-                                         f32 delay, bool decoy, f32 depthBias) {
-    auto* card = new (std::nothrow) DoroDoduzuBossCard(env, position, placed, side, delay, decoy);
-    if (card && decoy && card->m_anim) card->m_anim->GetRenderObject().m_drawDepth = depthBias;
+tbActor* DoroDoduzuBossCard::MakeForHorn(tbEnv* env, const DoroDoduzuConfettiHorn::CardDef& def) {
+    auto* card = new (std::nothrow) DoroDoduzuBossCard(env, def.position, def.placed, def.side, def.delay, def.decoy);
+    if (card && def.decoy && card->m_anim) card->m_anim->GetRenderObject().m_drawDepth = def.depthBias;
     return card;
 }
 

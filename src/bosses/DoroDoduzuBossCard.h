@@ -6,6 +6,7 @@
 #include "combat/CombatListener.h"
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "objects/DoroDoduzuConfettiHorn.h"
 #include "scene/tbActor.h"
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
@@ -40,8 +41,7 @@ public:
     static const char* ArrowSequence(int32 arrow);
 
     /// A horn's card (the horns' card maker): a decoy draws with `depthBias`.
-    static tbActor* MakeForHorn(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side, f32 delay,
-                                bool decoy, f32 depthBias);
+    static tbActor* MakeForHorn(tbEnv* env, const DoroDoduzuConfettiHorn::CardDef& def);
 
     /// Sets off in an arc (the king's pocket throw).
     void Throw(f32 vx, f32 vy, f32 vz);

@@ -100,12 +100,18 @@ public:
     static constexpr tbVector3 kOrbitCentre = tbVector3(0.0f, 0.8f, 0.0f);
     static constexpr f32 kOrbitTilt = 0.3f, kOrbitRadiusX = 6.0f, kOrbitRadiusY = 0.4f;
 
-    /// Where a crystal of `kind` placed in `mode` goes: `bossX` her x, `side` her facing (-1
-    /// left), `homeY` her home height, `playerX` the targeted player's x and `centreX` the
-    /// camera's. Draws from `tbRandom`. Sets `extraDelay` to the seconds the crystal waits
-    /// beyond its placement delay.
-    static tbVector3 PlacementTarget(int32 kind, int32 mode, f32 bossX, f32 side, f32 homeY, f32 playerX, f32 centreX,
-                                     f32* extraDelay);
+    /// What a crystal's placement aims by: `bossX` her x, `side` her facing (-1 left), `homeY`
+    /// her home height, `playerX` the targeted player's x and `centreX` the camera's.
+    struct PlacementScene {
+        f32 bossX = 0.0f;
+        f32 side = 1.0f;
+        f32 homeY = 0.0f;
+        f32 playerX = 0.0f;
+        f32 centreX = 0.0f;
+    };
+    /// Where a crystal of `kind` placed in `mode` goes. Draws from `tbRandom`. Sets `extraDelay`
+    /// to the seconds the crystal waits beyond its placement delay.
+    static tbVector3 PlacementTarget(int32 kind, int32 mode, const PlacementScene& scene, f32* extraDelay);
 
     GigaCardiaBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position);
     ~GigaCardiaBoss() override;

@@ -240,9 +240,10 @@ void GigaCardiaBoss::CancelCrystals() {
     ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kGigaCardiaScriptLightPriority);
 }
 
-tbVector3 GigaCardiaBoss::PlacementTarget(int32 kind, int32 mode, f32 bossX, f32 side, f32 homeY, f32 playerX,
-                                          f32 centreX, f32* extraDelay) {
+tbVector3 GigaCardiaBoss::PlacementTarget(int32 kind, int32 mode, const PlacementScene& scene, f32* extraDelay) {
     using tbRandom::RangeF;
+    const f32 bossX = scene.bossX, side = scene.side, homeY = scene.homeY;
+    const f32 playerX = scene.playerX, centreX = scene.centreX;
     const f32 hy = homeY + RangeF(-1.5f, 1.5f);
     auto F = [side](f32 d) { return side * d; };
     if (extraDelay) *extraDelay = 0.0f;
@@ -302,8 +303,9 @@ void GigaCardiaBoss::PlaceCrystal(int32 mode) {
     tbVector3 centre = GetPosition();
     if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->GetViewCentre(&centre);
     f32 extraDelay = 0.0f;
-    const tbVector3 target = PlacementTarget(crystal->GetKind(), mode, GetPosition().x, IsFacingLeft() ? -1.0f : 1.0f,
-                                             m_home.y, AimPoint(GetEnv()).x, centre.x, &extraDelay);
+    const PlacementScene scene = {GetPosition().x, IsFacingLeft() ? -1.0f : 1.0f, m_home.y, AimPoint(GetEnv()).x,
+                                  centre.x};
+    const tbVector3 target = PlacementTarget(crystal->GetKind(), mode, scene, &extraDelay);
     crystal->SetTarget(target.x, target.y, target.z, mode);
     crystal->AddPlacementDelay(extraDelay);
 }

@@ -329,8 +329,9 @@ int32 GorvinRuzezeBoss::ChoosePattern(int32 last, f32 healthFraction, PatternRow
     return next;
 }
 
-f32 GorvinRuzezeBoss::PlanClimb(const int32 depths[kColumns], f32 arenaMaxY, f32 bossY, int32 bossLeft, int32 bossRight,
-                                int32 targetLeft, int32 targetRight, bool destinationRight) {
+f32 GorvinRuzezeBoss::PlanClimb(const int32 depths[kColumns], f32 arenaMaxY, f32 bossY, ColumnSpan boss,
+                                ColumnSpan target, bool destinationRight) {
+    const int32 bossLeft = boss.left, bossRight = boss.right, targetLeft = target.left, targetRight = target.right;
     auto inGrid = [](int32 c) { return c >= 0 && c < kColumns; };
     if (!inGrid(targetLeft) || !inGrid(targetRight)) return 0.0f;
     auto clamp = [](int32 c) { return c < 0 ? 0 : (c >= kColumns ? kColumns - 1 : c); };
@@ -1757,11 +1758,11 @@ void GorvinRuzezeBoss::ThinkClimb(const ThinkFrame& f, const tbVector3& destinat
                 const tbVector3 half = body ? body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 0.0f);
                 Player* hero = dynamic_cast<Player*>(target->GetActor());
                 const tbVector3 targetHalf = hero ? hero->GetCollisionOffset() : tbVector3(0.5f, 1.0f, 0.0f);
-                int32 bossLeft = 0, bossRight = 0, targetLeft = 0, targetRight = 0;
-                grid->GetColumnRange(p, half, &bossLeft, &bossRight);
-                grid->GetColumnRange(destination, targetHalf, &targetLeft, &targetRight);
-                const f32 height = PlanClimb(depths, m_arena.GetMax().y, p.y, bossLeft, bossRight, targetLeft,
-                                             targetRight, p.x < destination.x);
+                ColumnSpan bossColumns, targetColumns;
+                grid->GetColumnRange(p, half, &bossColumns.left, &bossColumns.right);
+                grid->GetColumnRange(destination, targetHalf, &targetColumns.left, &targetColumns.right);
+                const f32 height =
+                    PlanClimb(depths, m_arena.GetMax().y, p.y, bossColumns, targetColumns, p.x < destination.x);
                 if (height != 0.0f) {
                     m_jumpTargetHeight = height;
                     m_climbMark = m_holdMark = true;

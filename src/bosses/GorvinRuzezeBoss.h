@@ -176,10 +176,15 @@ public:
     static int32 ChoosePattern(int32 last, f32 healthFraction, PatternRow* row);
     /// The allowed word of a pattern row at a health fraction (the close attack added below 70%).
     static uint32 AllowedWord(const PatternRow& row, f32 healthFraction);
-    /// The climbing jump's target height over the grid's column depths, 0 for no climb.
-    /// Columns are given for the boss (left, right) and the target (left, right).
-    static f32 PlanClimb(const int32 depths[kColumns], f32 arenaMaxY, f32 bossY, int32 bossLeft, int32 bossRight,
-                         int32 targetLeft, int32 targetRight, bool destinationRight);
+    /// The grid columns a body covers, left to right.
+    struct ColumnSpan {
+        int32 left = 0;
+        int32 right = 0;
+    };
+    /// The climbing jump's target height over the grid's column depths, 0 for no climb, from
+    /// the columns of the boss and of the target.
+    static f32 PlanClimb(const int32 depths[kColumns], f32 arenaMaxY, f32 bossY, ColumnSpan boss, ColumnSpan target,
+                         bool destinationRight);
     /// The vertical speed while the jump is held.
     static f32 HeldJumpSpeed(f32 vy, f32 holdTime, bool holdMark);
     /// Whether a mid-air turn toward the destination stands.

@@ -141,9 +141,9 @@ public:
     /// (a value outside them is told and taken as 0).
     static int32 StalkMarker(f32 progress, int32 markers);
     /// The drop jump's landing x for the low two bits of the jump count: X the target's x, B
-    /// the boss's, C the override's centre, f the facing; the preferred spot is kept strictly
-    /// inside the override's x range, more than 1.6 and less than 32 from the boss.
-    static f32 DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 centreX, f32 facing, f32 minX, f32 maxX);
+    /// the boss's, C the centre of the camera's `bounds`, f the facing; the preferred spot is
+    /// kept strictly inside the bounds' x range, more than 1.6 and less than 32 from the boss.
+    static f32 DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 facing, const tbShape& bounds);
     /// The extra wall clings of a sword dash run for a jump count.
     static int32 DashClings(uint32 jumpCount) { return ((jumpCount & 3u) == 0u || (jumpCount & 3u) == 2u) ? 1 : 0; }
     /// The horse's gallop pause for a gallop count.

@@ -52,7 +52,8 @@ const tbVector3 kCrownStoneOffset(0.0f, -1.4f, 0.0f);
 
 // --- Rules ---------------------------------------------------------------------------------------
 
-f32 HatBoss::DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 centreX, f32 facing, f32 minX, f32 maxX) {
+f32 HatBoss::DropLandingX(uint32 bits, f32 targetX, f32 bossX, f32 facing, const tbShape& bounds) {
+    const f32 centreX = bounds.GetCenterRef().x, minX = bounds.GetMin().x, maxX = bounds.GetMax().x;
     f32 preferred = targetX, fallback = centreX;
     switch (bits & 3u) {
         case 0: fallback = centreX + 6.4f * facing; break;
@@ -286,8 +287,8 @@ void HatBoss::EnterCrown(int32 state) {
             m_hopTo.y -= m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
             const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
             const tbShape bounds = camera ? camera->GetBoundsOverride() : m_arenaBounds;
-            m_hopTo.x = DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x, bounds.GetCenterRef().x,
-                                     ApplyFacing(1.0f), bounds.GetMin().x, bounds.GetMax().x);
+            m_hopTo.x =
+                DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x, ApplyFacing(1.0f), bounds);
             SetGravity(kCrownDropGravity);
             SetVelocity(
                 tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kCrownDropGravity, kCrownDropUp, false));

@@ -37,8 +37,10 @@ constexpr int32 kMoleBossMaxPoles = 32;
 
 }  // namespace
 
-int32 MoleMinionBoss::ChooseNext(int32 count, int32 streak, int32 pauseSlot, f32 t, f32 targetDistance,
-                                 bool waitForPole, bool poleNear, bool* setWait) {
+int32 MoleMinionBoss::ChooseNext(const PaceView& view, bool* setWait) {
+    const int32 count = view.count, streak = view.streak, pauseSlot = view.pauseSlot;
+    const f32 t = view.timeInState, targetDistance = view.targetDistance;
+    const bool waitForPole = view.waitForPole, poleNear = view.poleNear;
     if (setWait) *setWait = false;
     if (streak > 2 && count % 3 == pauseSlot) {
         return (t >= 1.8333334f && targetDistance <= 1.92f) ? kState_Pause : 0;
@@ -269,8 +271,15 @@ void MoleMinionBoss::UpdatePace() {
     }
     if (dashing) return;
     bool setWait = false;
-    const int32 next = ChooseNext(m_attackCount, m_attackStreak, m_pauseSlot, m_state.GetTimeInState(),
-                                  std::fabs(target - x), m_waitForPole, IsPoleNear(), &setWait);
+    PaceView view;
+    view.count = m_attackCount;
+    view.streak = m_attackStreak;
+    view.pauseSlot = m_pauseSlot;
+    view.timeInState = m_state.GetTimeInState();
+    view.targetDistance = std::fabs(target - x);
+    view.waitForPole = m_waitForPole;
+    view.poleNear = IsPoleNear();
+    const int32 next = ChooseNext(view, &setWait);
     if (setWait) m_waitForPole = true;
     if (next == 0) return;
     m_dashTimer = 0.0f;

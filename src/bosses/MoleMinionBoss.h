@@ -28,10 +28,20 @@ public:
         kState_Thrust = 20,
     };
 
-    /// What the pacing boss does next: 0 go on pacing, else the state it goes to. `count` and
-    /// `streak` are its attacks so far and since its last pause.
-    static int32 ChooseNext(int32 count, int32 streak, int32 pauseSlot, f32 timeInState, f32 targetDistance,
-                            bool waitForPole, bool poleNear, bool* setWait);
+    /// What the pacing boss weighs each frame. `count` and `streak` are its attacks so far and
+    /// since its last pause.
+    struct PaceView {
+        int32 count = 0;
+        int32 streak = 0;
+        int32 pauseSlot = 0;
+        f32 timeInState = 0.0f;
+        f32 targetDistance = 0.0f;
+        bool waitForPole = false;
+        bool poleNear = false;
+    };
+    /// What the pacing boss does next: 0 go on pacing, else the state it goes to. Sets `setWait`
+    /// when it should wait for the pole in front to pass.
+    static int32 ChooseNext(const PaceView& view, bool* setWait);
 
     MoleMinionBoss(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& facing);
 

@@ -348,8 +348,9 @@ int32 ReriruVovadeBoss::RandomStep() {
     return (tbRandom::Next() % 2) == 0 ? -v : v;
 }
 
-void ReriruVovadeBoss::BuildPlatform(int32 i, int32 start, int32 end, int32 stepStart, int32 stepEnd, int32 previousEnd,
-                                     int32* outStart, int32* outEnd) {
+ReriruVovadeBoss::PlatformSpan ReriruVovadeBoss::BuildPlatform(int32 i, PlatformSpan span, int32 stepStart,
+                                                               int32 stepEnd, int32 previousEnd) {
+    const int32 start = span.start, end = span.end;
     const int32 bound = kPlatformBound[i];
     const int32 s1 = std::min(std::max(start + stepStart, 0), end - 1);
     const int32 e1 = end + (s1 - start);
@@ -364,8 +365,7 @@ void ReriruVovadeBoss::BuildPlatform(int32 i, int32 start, int32 end, int32 step
         s3 = std::max(s2, previousEnd + 3);
         e4 = e3 + (s3 - s2);
     }
-    *outStart = s3;
-    *outEnd = std::min(e4, bound);
+    return {s3, std::min(e4, bound)};
 }
 
 void ReriruVovadeBoss::BuildTopRow() {
@@ -373,8 +373,10 @@ void ReriruVovadeBoss::BuildTopRow() {
     for (int32 i = 0; i < 3; ++i) {
         const int32 stepStart = RandomStep();
         const int32 stepEnd = RandomStep();
-        BuildPlatform(i, m_platformStart[i], m_platformEnd[i], stepStart, stepEnd, previousEnd, &m_platformStart[i],
-                      &m_platformEnd[i]);
+        const PlatformSpan built =
+            BuildPlatform(i, {m_platformStart[i], m_platformEnd[i]}, stepStart, stepEnd, previousEnd);
+        m_platformStart[i] = built.start;
+        m_platformEnd[i] = built.end;
         previousEnd = m_platformEnd[i];
     }
     for (int32 i = 0; i < 3; ++i) {

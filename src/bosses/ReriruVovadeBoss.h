@@ -121,10 +121,14 @@ public:
     int32 GetPlatformEnd(int32 i) const { return m_platformEnd[i]; }
     /// A random step of -2 to 2, 0 twice as likely as any other.
     static int32 RandomStep();
-    /// The top row's platform `i` after one build from (start, end) under the given two steps
-    /// and the end of the platform before it (ignored for platform 0); start > end is none.
-    static void BuildPlatform(int32 i, int32 start, int32 end, int32 stepStart, int32 stepEnd, int32 previousEnd,
-                              int32* outStart, int32* outEnd);
+    /// A top-row platform's first and last column; start > end is none.
+    struct PlatformSpan {
+        int32 start;
+        int32 end;
+    };
+    /// The top row's platform `i` after one build from `span` under the given two steps
+    /// and the end of the platform before it (ignored for platform 0).
+    static PlatformSpan BuildPlatform(int32 i, PlatformSpan span, int32 stepStart, int32 stepEnd, int32 previousEnd);
 
     // The pattern engine.
     bool ChooseNextAction();

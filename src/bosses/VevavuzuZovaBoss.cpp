@@ -85,8 +85,9 @@ void VevavuzuZovaBoss::FillPattern(int32 cycle, int32 healDances, int32* kinds, 
     }
 }
 
-int32 VevavuzuZovaBoss::PlanVolley(int32 param, int32 volleyCount, bool facingLeft, f32 x0, f32 edgeX, f32 interval,
-                                   VolleyLaunch* out) {
+int32 VevavuzuZovaBoss::PlanVolley(int32 param, int32 volleyCount, const VolleyStage& stage, VolleyLaunch* out) {
+    const bool facingLeft = stage.facingLeft;
+    const f32 x0 = stage.x0, edgeX = stage.edgeX, interval = stage.interval;
     const auto F = [facingLeft](f32 v) { return facingLeft ? -v : v; };
     int32 n = 0;
     auto add = [&](int32 slot, f32 x, f32 vx, f32 vy, f32 hang, f32 delay, bool heals) {
@@ -476,7 +477,7 @@ void VevavuzuZovaBoss::UpdateVolley(bool onBeat, bool onHalfBeat, f32 interval) 
     const f32 edgeX = IsFacingLeft() ? m_room.GetMax().x : m_room.GetMin().x;
     const auto build = [&] {
         VolleyLaunch plan[kMaxVolley];
-        const int32 n = PlanVolley(m_attackParam, m_volleyCount, IsFacingLeft(), x0, edgeX, interval, plan);
+        const int32 n = PlanVolley(m_attackParam, m_volleyCount, {IsFacingLeft(), x0, edgeX, interval}, plan);
         for (int32 i = 0; i < n; ++i) {
             LaunchLilVevavuzu(plan[i], 1);
         }

@@ -113,11 +113,17 @@ public:
     /// Fills a pattern of `cycle` (patterns built before it) into `kinds` and `params`; the
     /// healing-dance opener only while fewer than three healing dances were danced.
     static void FillPattern(int32 cycle, int32 healDances, int32* kinds, int32* params);
-    /// The fish of one volley of dance or attack `param`, as the `volleyCount`th of its attack,
-    /// from the king at `x0` (facing left or right), with the room's edge on his facing side at
-    /// `edgeX`; answers how many were written to `out` (room for kMaxVolley).
-    static int32 PlanVolley(int32 param, int32 volleyCount, bool facingLeft, f32 x0, f32 edgeX, f32 interval,
-                            VolleyLaunch* out);
+    /// Where a volley starts from: the king at `x0` (facing left or right), the room's edge on
+    /// his facing side at `edgeX`, and the beat `interval` the launches are spaced by.
+    struct VolleyStage {
+        bool facingLeft = false;
+        f32 x0 = 0.0f;
+        f32 edgeX = 0.0f;
+        f32 interval = 0.0f;
+    };
+    /// The fish of one volley of dance or attack `param`, as the `volleyCount`th of its attack;
+    /// answers how many were written to `out` (room for kMaxVolley).
+    static int32 PlanVolley(int32 param, int32 volleyCount, const VolleyStage& stage, VolleyLaunch* out);
     /// The beat test of the dance clock: a beat of `period` starts between the two clock values.
     static bool CrossesBeat(f32 prevClock, f32 clock, f32 period);
     /// Dance time, active time and the hits that cut the dance of `param` short (0 never).

@@ -182,10 +182,16 @@ public:
     struct ArenaView {
         f32 left, right, bottom, top;
     };
-    /// The body of `side` (4 left wall, 8 right wall, 1 floor) around `view`, moved by `xOffset`
-    /// tiles, reaching `reach` beyond it and `thickness` + 1.6 thick; false for any other side.
-    static bool ArenaBodyFor(int32 side, const ArenaView& view, f32 xOffset, f32 reach, f32 thickness, bool king,
-                             ArenaBody* out);
+    /// Which arena body to stand and how: `side` (4 left wall, 8 right wall, 1 floor), moved by
+    /// `xOffset` tiles, reaching `reach` beyond the view and `thickness` + 1.6 thick.
+    struct ArenaBodyDef {
+        int32 side = 0;
+        f32 xOffset = 0.0f;
+        f32 reach = 0.0f;
+        f32 thickness = 0.0f;
+    };
+    /// The body `def` asks for around `view`; false for a side other than the three.
+    static bool ArenaBodyFor(const ArenaBodyDef& def, const ArenaView& view, bool king, ArenaBody* out);
 
     /// One frame of the food platter's slide in from the left: it moves by `*vx` and slows by
     /// 42 per second; true once it stops, at `stopX` or where its speed runs out (it never

@@ -110,12 +110,12 @@ ZidizoDovazuBoss::ChaseBlock ZidizoDovazuBoss::DrawChaseBlock(int32 stage, bool 
     return b;
 }
 
-bool ZidizoDovazuBoss::ArenaBodyFor(int32 side, const ArenaView& view, f32 xOffset, f32 reach, f32 thickness, bool king,
-                                    ArenaBody* out) {
+bool ZidizoDovazuBoss::ArenaBodyFor(const ArenaBodyDef& def, const ArenaView& view, bool king, ArenaBody* out) {
     const f32 left = view.left, right = view.right, bottom = view.bottom, top = view.top;
-    const f32 x = xOffset * 1.6f;
-    const f32 w = thickness + 1.6f;
-    switch (side) {
+    const f32 x = def.xOffset * 1.6f;
+    const f32 w = def.thickness + 1.6f;
+    const f32 reach = def.reach;
+    switch (def.side) {
         case 4:
             *out = ArenaBody{left + x - w, bottom - reach, left + x, top + reach, king ? 0x81001u : 0x11001u};
             return true;
@@ -204,7 +204,8 @@ void ZidizoDovazuBoss::AddArenaBodies(int32 side, f32 xOffset, f32 reach, f32 th
     tbShape view = m_bounds;
     if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) view = camera->GetBoundsOverride();
     const ArenaView around{view.GetMin().x, view.GetMax().x, view.GetMin().y, view.GetMax().y};
-    if (index < 0 || !ArenaBodyFor(side, around, xOffset, reach, thickness, ZidizoDovazuChaseIsKing(), &box)) {
+    const ArenaBodyDef def = {side, xOffset, reach, thickness};
+    if (index < 0 || !ArenaBodyFor(def, around, ZidizoDovazuChaseIsKing(), &box)) {
         tbLog("ZidizoDovazuBoss: no arena body for side %d\n", side);
         return;
     }

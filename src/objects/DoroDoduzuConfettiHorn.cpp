@@ -123,7 +123,8 @@ void DoroDoduzuConfettiHorn::Burst() {
             const f32 r = NextPiece(j, lifted, &spawn, &target);
             const bool decoy = j > 0;
             const f32 delay = decoy ? 0.0f : g_burstTable.delay[g_burstTable.order[m_slot - 1]];
-            tbActor* card = g_hornCardMaker(GetEnv(), spawn, target, m_side, delay, decoy, bias + (2.0f * r - 3.0f));
+            const CardDef def = {spawn, target, m_side, delay, decoy, bias + (2.0f * r - 3.0f)};
+            tbActor* card = g_hornCardMaker(GetEnv(), def);
             if (!card) {
                 tbLog("DoroDoduzuConfettiHorn: out of memory for a card\n");
                 return;

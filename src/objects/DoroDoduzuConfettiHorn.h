@@ -13,10 +13,18 @@ public:
 
     static constexpr int32 kVolley = 6;
 
-    /// Makes one of the boss's cards (the boss registers it: its cards are not this area's).
+    /// One card a horn throws: where it starts, where it lands, and how it pops out.
     /// `decoy` cards pop out and vanish, and draw with `depthBias`.
-    using CardMaker = tbActor* (*)(tbEnv* env, const tbVector3& position, const tbVector3& placed, bool side, f32 delay,
-                                   bool decoy, f32 depthBias);
+    struct CardDef {
+        tbVector3 position;
+        tbVector3 placed;
+        bool side = false;
+        f32 delay = 0.0f;
+        bool decoy = false;
+        f32 depthBias = 0.0f;
+    };
+    /// Makes one of the boss's cards (the boss registers it: its cards are not this area's).
+    using CardMaker = tbActor* (*)(tbEnv* env, const CardDef& def);
     static void SetCardMaker(CardMaker maker);
     static constexpr int32 kSoundRat = 144;
 

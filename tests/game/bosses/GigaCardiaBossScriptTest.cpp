@@ -151,11 +151,12 @@ TEST(GigaCardiaBossPlacement, TargetsByKindAndMode) {
         {3, -8, -5.0f, -5.0f, 6.2f, 6.2f, 0.0f},    {3, -7, -5.0f, -5.0f, 9.4f, 9.4f, 0.0f},
         {3, -6, -5.0f, -5.0f, 12.6f, 12.6f, 0.0f},
     };
+    const G::PlacementScene scene = {10.0f, -1.0f, 4.0f, -6.0f, 0.0f};
     tbRandom::Seed(7);
     for (const auto& r : rows) {
         for (int32 draw = 0; draw < 20; ++draw) {
             f32 extra = -1.0f;
-            const tbVector3 t = G::PlacementTarget(r.kind, r.mode, 10.0f, -1.0f, 4.0f, -6.0f, 0.0f, &extra);
+            const tbVector3 t = G::PlacementTarget(r.kind, r.mode, scene, &extra);
             EXPECT_GE(t.x, r.xMin - 1e-4f) << r.kind << " " << r.mode;
             EXPECT_LE(t.x, r.xMax + 1e-4f) << r.kind << " " << r.mode;
             EXPECT_GE(t.y, r.yMin - 1e-4f) << r.kind << " " << r.mode;

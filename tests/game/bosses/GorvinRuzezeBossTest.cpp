@@ -143,22 +143,20 @@ TEST(GorvinRuzezeBossTables, ClimbHeightsOnATestGrid) {
     const f32 top = 24.0f - 4.8f;
     const f32 floorY = top - 10 * 1.6f;
     const struct {
-        int32 bossLeft, bossRight, targetLeft, targetRight;
+        B::ColumnSpan boss, target;
         bool right;
         f32 bossY, height;
     } cases[] = {
-        {3, 4, 6, 7, true, floorY + 0.1f, top - 7 * 1.6f + 0.8f},  // climbs onto the first step
-        {4, 5, 6, 7, true, floorY + 0.1f, 0.0f},                   // its right column is the step already
-        {3, 4, 6, 7, true, floorY - 1.0f, 0.0f},                   // below its own floor: no plan
-        {3, 4, 25, 26, true, floorY + 0.1f, 0.0f},                 // the target off the grid
-        {-3, -2, 6, 7, true, floorY + 0.1f, 0.0f},                 // the boss left of the grid: clamped
-        {24, 27, 6, 7, false, floorY + 0.1f, 0.0f},                // and right of it
+        {{3, 4}, {6, 7}, true, floorY + 0.1f, top - 7 * 1.6f + 0.8f},  // climbs onto the first step
+        {{4, 5}, {6, 7}, true, floorY + 0.1f, 0.0f},                   // its right column is the step already
+        {{3, 4}, {6, 7}, true, floorY - 1.0f, 0.0f},                   // below its own floor: no plan
+        {{3, 4}, {25, 26}, true, floorY + 0.1f, 0.0f},                 // the target off the grid
+        {{-3, -2}, {6, 7}, true, floorY + 0.1f, 0.0f},                 // the boss left of the grid: clamped
+        {{24, 27}, {6, 7}, false, floorY + 0.1f, 0.0f},                // and right of it
     };
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(
-            B::PlanClimb(depths, 24.0f, c.bossY, c.bossLeft, c.bossRight, c.targetLeft, c.targetRight, c.right),
-            c.height)
-            << c.bossLeft << ".." << c.bossRight;
+        EXPECT_FLOAT_EQ(B::PlanClimb(depths, 24.0f, c.bossY, c.boss, c.target, c.right), c.height)
+            << c.boss.left << ".." << c.boss.right;
     }
 }
 

@@ -184,11 +184,12 @@ TEST(HatBossTables, DropLandingSpotsDashClingsAndGallopPauses) {
         {3, -5.0f, -11.4f}, {3, 19.0f, 25.4f},  // the preferred spot, even outside
         {4, -5.0f, -5.0f},                      // only the low two bits count
     };
+    const tbShape bounds(tbVector3(0.0f, 0.0f, 0.0f), 20.0f, 10.0f, 1.0f);
     for (const auto& r : rows) {
-        EXPECT_FLOAT_EQ(H::DropLandingX(r.bits, r.target, 10.0f, 0.0f, 1.0f, -20.0f, 20.0f), r.landing)
-            << r.bits << " " << r.target;
+        EXPECT_FLOAT_EQ(H::DropLandingX(r.bits, r.target, 10.0f, 1.0f, bounds), r.landing) << r.bits << " " << r.target;
     }
-    EXPECT_FLOAT_EQ(H::DropLandingX(1, 10.0f, -30.0f, 0.0f, 1.0f, -40.0f, 40.0f), 0.0f) << "32 or more away";
+    const tbShape wide(tbVector3(0.0f, 0.0f, 0.0f), 40.0f, 10.0f, 1.0f);
+    EXPECT_FLOAT_EQ(H::DropLandingX(1, 10.0f, -30.0f, 1.0f, wide), 0.0f) << "32 or more away";
 
     const struct {
         uint32 count;

@@ -29,34 +29,33 @@ namespace {
 using M = MoleMinionBoss;
 
 TEST(MoleMinionBossRules, ChoicesByCountStreakPauseSlotAndPole) {
+    // Each row: {count, streak, pause slot, time in state, target distance, wait for pole, pole near}.
     const struct {
-        int32 count, streak, slot;
-        f32 t, distance;
-        bool wait, pole;
+        M::PaceView in;
         int32 next;
         bool setWait;
     } rows[] = {
         // Every third attack is a volley, after 1.23 s of pacing.
-        {0, 0, 0, 1.2f, 9.0f, false, false, 0, false},
-        {0, 0, 0, 1.25f, 9.0f, false, false, M::kState_Shoot, false},
+        {{0, 0, 0, 1.2f, 9.0f, false, false}, 0, false},
+        {{0, 0, 0, 1.25f, 9.0f, false, false}, M::kState_Shoot, false},
         // The others are thrusts: from 0.7 s with the target close.
-        {1, 1, 0, 0.8f, 2.0f, false, false, 0, false},
-        {1, 1, 0, 0.8f, 1.2f, false, false, M::kState_Thrust, false},
-        {1, 1, 0, 0.5f, 1.0f, false, false, 0, false},
+        {{1, 1, 0, 0.8f, 2.0f, false, false}, 0, false},
+        {{1, 1, 0, 0.8f, 1.2f, false, false}, M::kState_Thrust, false},
+        {{1, 1, 0, 0.5f, 1.0f, false, false}, 0, false},
         // A pole in front first makes it wait for the pole to go.
-        {2, 1, 0, 0.8f, 1.0f, false, true, 0, true},
-        {2, 1, 0, 0.8f, 9.0f, true, true, 0, false},
-        {2, 1, 0, 0.3f, 9.0f, true, false, M::kState_Thrust, false},
+        {{2, 1, 0, 0.8f, 1.0f, false, true}, 0, true},
+        {{2, 1, 0, 0.8f, 9.0f, true, true}, 0, false},
+        {{2, 1, 0, 0.3f, 9.0f, true, false}, M::kState_Thrust, false},
         // After a streak of three, the pause slot's count pauses with the target near.
-        {4, 3, 1, 1.9f, 1.5f, false, false, M::kState_Pause, false},
-        {4, 3, 1, 1.9f, 3.0f, false, false, 0, false},
-        {4, 3, 0, 0.8f, 1.0f, false, false, M::kState_Thrust, false},
+        {{4, 3, 1, 1.9f, 1.5f, false, false}, M::kState_Pause, false},
+        {{4, 3, 1, 1.9f, 3.0f, false, false}, 0, false},
+        {{4, 3, 0, 0.8f, 1.0f, false, false}, M::kState_Thrust, false},
     };
     for (const auto& r : rows) {
         bool setWait = false;
-        EXPECT_EQ(M::ChooseNext(r.count, r.streak, r.slot, r.t, r.distance, r.wait, r.pole, &setWait), r.next)
-            << r.count << " " << r.t << " " << r.distance;
-        EXPECT_EQ(setWait, r.setWait) << r.count << " " << r.t;
+        EXPECT_EQ(M::ChooseNext(r.in, &setWait), r.next)
+            << r.in.count << " " << r.in.timeInState << " " << r.in.targetDistance;
+        EXPECT_EQ(setWait, r.setWait) << r.in.count << " " << r.in.timeInState;
     }
 }
 

@@ -158,10 +158,9 @@ TEST(ReriruVovadeCeilingTest, PlatformBuildCases) {
         {2, 23, 24, 0, 0, 23, 26, 24},  // pushed past its bound: none
     };
     for (const auto& c : cases) {
-        int32 s = -1, e = -1;
-        B::BuildPlatform(c.i, c.start, c.end, c.stepStart, c.stepEnd, c.previousEnd, &s, &e);
-        EXPECT_EQ(s, c.outStart) << c.i << " " << c.start << "-" << c.end;
-        EXPECT_EQ(e, c.outEnd) << c.i << " " << c.start << "-" << c.end;
+        const B::PlatformSpan out = B::BuildPlatform(c.i, {c.start, c.end}, c.stepStart, c.stepEnd, c.previousEnd);
+        EXPECT_EQ(out.start, c.outStart) << c.i << " " << c.start << "-" << c.end;
+        EXPECT_EQ(out.end, c.outEnd) << c.i << " " << c.start << "-" << c.end;
     }
 }
 

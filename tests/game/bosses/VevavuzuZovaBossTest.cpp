@@ -62,7 +62,7 @@ TEST(VevavuzuZovaTables, SideStepVolleysAlternateTheLowSlotsWithTheHighOnes) {
     std::vector<int32> left, right;
     VZ::VolleyLaunch plan[VZ::kMaxVolley];
     for (int32 count = 0; count < 8; ++count) {
-        ASSERT_EQ(VZ::PlanVolley(1, count, true, 0.0f, 20.0f, 0.4f, plan), 2);
+        ASSERT_EQ(VZ::PlanVolley(1, count, {true, 0.0f, 20.0f, 0.4f}, plan), 2);
         left.push_back(plan[0].slot);
         right.push_back(plan[1].slot);
         EXPECT_FLOAT_EQ(plan[0].x, -16.0f);
@@ -75,27 +75,27 @@ TEST(VevavuzuZovaTables, SideStepVolleysAlternateTheLowSlotsWithTheHighOnes) {
 TEST(VevavuzuZovaTables, VolleyPlansByAttack) {
     VZ::VolleyLaunch plan[VZ::kMaxVolley];
     // The dash: three pairs of temporary fish from the facing edge, each later by half a beat.
-    ASSERT_EQ(VZ::PlanVolley(5, 0, true, 0.0f, 20.0f, 0.4f, plan), 6);
+    ASSERT_EQ(VZ::PlanVolley(5, 0, {true, 0.0f, 20.0f, 0.4f}, plan), 6);
     EXPECT_EQ(plan[0].slot, -1);
     EXPECT_NEAR(plan[0].x, 20.0f - 1.3f * 1.6f, 1e-4f);
     EXPECT_FLOAT_EQ(plan[0].velocity.x, -1.0f);
     EXPECT_FLOAT_EQ(plan[5].delay, 0.6f);
     EXPECT_FLOAT_EQ(plan[5].hangTime, 0.4f);
     // The plain dance: slots 0..3 and 4..7, swapped on odd volleys.
-    ASSERT_EQ(VZ::PlanVolley(3, 1, false, 0.0f, 0.0f, 0.4f, plan), 8);
+    ASSERT_EQ(VZ::PlanVolley(3, 1, {false, 0.0f, 0.0f, 0.4f}, plan), 8);
     EXPECT_EQ(plan[0].slot, 4);
     EXPECT_EQ(plan[1].slot, 0);
     EXPECT_FLOAT_EQ(plan[0].x, 12.8f);
     // The healing dance: one fish that heals.
-    ASSERT_EQ(VZ::PlanVolley(7, 0, false, 1.0f, 0.0f, 0.4f, plan), 1);
+    ASSERT_EQ(VZ::PlanVolley(7, 0, {false, 1.0f, 0.0f, 0.4f}, plan), 1);
     EXPECT_TRUE(plan[0].heals);
     EXPECT_FLOAT_EQ(plan[0].x, 17.8f);
     // The fountain: two pairs first, one later, nothing after ten.
-    EXPECT_EQ(VZ::PlanVolley(4, 0, false, 0.0f, 0.0f, 0.4f, plan), 4);
+    EXPECT_EQ(VZ::PlanVolley(4, 0, {false, 0.0f, 0.0f, 0.4f}, plan), 4);
     EXPECT_FLOAT_EQ(plan[0].velocity.y, 50.0f);
-    EXPECT_EQ(VZ::PlanVolley(4, 3, false, 0.0f, 0.0f, 0.4f, plan), 2);
-    EXPECT_EQ(VZ::PlanVolley(4, 10, false, 0.0f, 0.0f, 0.4f, plan), 0);
-    EXPECT_EQ(VZ::PlanVolley(6, 0, false, 0.0f, 0.0f, 0.4f, plan), 0) << "the sneak attack launches no fish";
+    EXPECT_EQ(VZ::PlanVolley(4, 3, {false, 0.0f, 0.0f, 0.4f}, plan), 2);
+    EXPECT_EQ(VZ::PlanVolley(4, 10, {false, 0.0f, 0.0f, 0.4f}, plan), 0);
+    EXPECT_EQ(VZ::PlanVolley(6, 0, {false, 0.0f, 0.0f, 0.4f}, plan), 0) << "the sneak attack launches no fish";
 }
 
 TEST(VevavuzuZovaTables, BeatClockCountsBeatsHalfBeatsAndQuarterBeats) {

@@ -177,29 +177,27 @@ TEST(ZidizoDovazuBossTables, ChaseBlocksByStageCampaignAndCount) {
 TEST(ZidizoDovazuBossTables, ArenaBodiesAroundAFixedView) {
     // The chase's three calls around a view from (0, 0) to (32, 18).
     const struct {
-        int32 side;
-        f32 xOffset, reach;
+        Z::ArenaBodyDef def;
         bool king;
         Z::ArenaBody body;
     } cases[] = {
-        {4, 0.0f, 500.0f, false, {-1.6f, -500.0f, 0.0f, 518.0f, 0x11001u}},
-        {4, 0.0f, 500.0f, true, {-1.6f, -500.0f, 0.0f, 518.0f, 0x81001u}},
-        {8, 0.0f, 500.0f, false, {32.0f, -500.0f, 33.6f, 518.0f, 0x11004u}},
-        {8, 0.0f, 500.0f, true, {32.0f, -500.0f, 33.6f, 518.0f, 0x81004u}},
-        {1, -0.5f, 0.0f, false, {-1000.8f, -8.0f, 1031.2f, -6.4f, 32u}},
+        {{4, 0.0f, 500.0f}, false, {-1.6f, -500.0f, 0.0f, 518.0f, 0x11001u}},
+        {{4, 0.0f, 500.0f}, true, {-1.6f, -500.0f, 0.0f, 518.0f, 0x81001u}},
+        {{8, 0.0f, 500.0f}, false, {32.0f, -500.0f, 33.6f, 518.0f, 0x11004u}},
+        {{8, 0.0f, 500.0f}, true, {32.0f, -500.0f, 33.6f, 518.0f, 0x81004u}},
+        {{1, -0.5f, 0.0f}, false, {-1000.8f, -8.0f, 1031.2f, -6.4f, 32u}},
     };
     for (const auto& c : cases) {
         Z::ArenaBody b{};
-        ASSERT_TRUE(Z::ArenaBodyFor(c.side, {0.0f, 32.0f, 0.0f, 18.0f}, c.xOffset, c.reach, 0.0f, c.king, &b))
-            << c.side;
-        EXPECT_NEAR(b.left, c.body.left, 1e-3f) << c.side;
-        EXPECT_NEAR(b.bottom, c.body.bottom, 1e-3f) << c.side;
-        EXPECT_NEAR(b.right, c.body.right, 1e-3f) << c.side;
-        EXPECT_NEAR(b.top, c.body.top, 1e-3f) << c.side;
-        EXPECT_EQ(b.category, c.body.category) << c.side;
+        ASSERT_TRUE(Z::ArenaBodyFor(c.def, {0.0f, 32.0f, 0.0f, 18.0f}, c.king, &b)) << c.def.side;
+        EXPECT_NEAR(b.left, c.body.left, 1e-3f) << c.def.side;
+        EXPECT_NEAR(b.bottom, c.body.bottom, 1e-3f) << c.def.side;
+        EXPECT_NEAR(b.right, c.body.right, 1e-3f) << c.def.side;
+        EXPECT_NEAR(b.top, c.body.top, 1e-3f) << c.def.side;
+        EXPECT_EQ(b.category, c.body.category) << c.def.side;
     }
     Z::ArenaBody unused{};
-    EXPECT_FALSE(Z::ArenaBodyFor(2, {0.0f, 32.0f, 0.0f, 18.0f}, 0.0f, 0.0f, 0.0f, false, &unused));
+    EXPECT_FALSE(Z::ArenaBodyFor({2}, {0.0f, 32.0f, 0.0f, 18.0f}, false, &unused));
 }
 
 TEST(ZidizoDovazuBossTables, ThePlatterSlidesInAndStopsAtItsMarkOrWhereItsSpeedRunsOut) {
