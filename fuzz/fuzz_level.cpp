@@ -34,25 +34,24 @@ void ReadPoint(const tbSpawnPoint* point) {
     if (point->HasExtents()) g_sink = size_t(point->IsRectCheck().GetHalfExtentsRef().x);
 }
 
-tbActor* BuildAsTheFactoryDoes(tbEnv* env, tbSpawnPoint* point, uint32 type, const tbVector3& position,
-                               const tbVector3& creation, f32 creationFloat, uint32, int32) {
+tbActor* BuildAsTheFactoryDoes(const tbEntitySpawn& spawn) {
     // Ids outside the table build nothing, as in the game.
-    if (type < 1 || type > uint32(kEntityTypeCount) || !point) return nullptr;
+    if (spawn.type < 1 || spawn.type > uint32(kEntityTypeCount) || !spawn.point) return nullptr;
     EntityRequest request;
-    request.env = env;
-    request.point = point;
-    request.typeId = int32(type);
-    request.position = position;
-    request.extents = creation;
-    request.rotation = creationFloat;
-    const EntityCreateArgs args(request, g_entityTypes[type - 1]);
+    request.env = spawn.env;
+    request.point = spawn.point;
+    request.typeId = int32(spawn.type);
+    request.position = spawn.position;
+    request.extents = spawn.creation;
+    request.rotation = spawn.creationFloat;
+    const EntityCreateArgs args(request, g_entityTypes[spawn.type - 1]);
     for (int32 i = 0; i < args.GetCount(); ++i) {
         g_sink = size_t(args.GetInt(i) + args.GetFloat(i) + args.GetVector(i).x);
     }
-    ReadPoint(point);
-    if (const tbSpawnPoint* owner = point->GetOwner()) ReadPoint(owner);
-    tbActor* actor = new tbActor(env, point);
-    actor->SetPosition(position);
+    ReadPoint(spawn.point);
+    if (const tbSpawnPoint* owner = spawn.point->GetOwner()) ReadPoint(owner);
+    tbActor* actor = new tbActor(spawn.env, spawn.point);
+    actor->SetPosition(spawn.position);
     return actor;
 }
 
