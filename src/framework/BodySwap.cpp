@@ -298,7 +298,7 @@ int32 BodySwap::ApplyWord(char* text, int32 length, int32 at, int32 character, i
         const char* word = row.forms[written];
         if (!tbString::BeginsWithNoCase(text + at, word)) continue;
         const char* replacement = alternative ? alternative : row.forms[replacementColumn];
-        return TextSplice::Replace(text, length, kTextBufferSize, at, int32(std::strlen(word)), replacement,
+        return TextSplice::Replace({text, length, kTextBufferSize}, at, int32(std::strlen(word)), replacement,
                                    int32(std::strlen(replacement)));
     }
     return length;
@@ -337,7 +337,7 @@ const char* BodySwap::ApplyPronouns(const char* text) {
                 i = tokenStart + tokenLength;
             } else {
                 ++insertions;
-                length = TextSplice::Replace(buffer, length, kTextBufferSize, tokenStart, tokenLength, inserted,
+                length = TextSplice::Replace({buffer, length, kTextBufferSize}, tokenStart, tokenLength, inserted,
                                              int32(std::strlen(inserted)));
                 i = tokenStart;
             }
@@ -358,7 +358,7 @@ const char* BodySwap::ApplyPronouns(const char* text) {
         }
         if (alternative && (s_state.neutral & BodySwapBit(character))) alternative = NeutralPartner(alternative);
         const int32 mode = GetPronounMode(character);
-        length = TextSplice::Replace(buffer, length, kTextBufferSize, tokenStart, tokenLength, nullptr, 0);
+        length = TextSplice::Replace({buffer, length, kTextBufferSize}, tokenStart, tokenLength, nullptr, 0);
         if (HasPronounForms(character) && (mode == kPronoun_Other || mode == kPronoun_Neutral)) {
             length = ApplyWord(buffer, length, tokenStart, character, mode, alternative);
         }

@@ -294,7 +294,7 @@ void DialogueTextFilter::ReplacePlaceholders(char* text) {
             valueLength = MakeFullWidth(value, s_fullWidth, sizeof(s_fullWidth));
             value = s_fullWidth;
         }
-        length = TextSplice::Replace(text, length, kTextBufferSize, i, 2, value, valueLength);
+        length = TextSplice::Replace({text, length, kTextBufferSize}, i, 2, value, valueLength);
         // The search resumes after what was inserted (less when the end of the buffer cut it).
         i += valueLength < length - i ? valueLength : length - i;
     }

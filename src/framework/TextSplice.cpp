@@ -15,9 +15,10 @@ int32 Copy(char* out, int32 capacity, const char* text) {
     return length;
 }
 
-int32 Replace(char* text, int32 length, int32 capacity, int32 at, int32 removeCount, const char* insert,
-              int32 insertLength) {
-    const int32 limit = capacity - 1;
+int32 Replace(const Buffer& buffer, int32 at, int32 removeCount, const char* insert, int32 insertLength) {
+    char* text = buffer.text;
+    int32 length = buffer.length;
+    const int32 limit = buffer.capacity - 1;
     if (!text || limit < 0) return 0;
     if (length > limit) length = limit;
     if (at < 0) at = 0;

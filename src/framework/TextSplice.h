@@ -10,10 +10,15 @@ namespace TextSplice {
 /// length copied.
 int32 Copy(char* out, int32 capacity, const char* text);
 
-/// In a terminated text of `length` bytes in a buffer of `capacity` bytes, replaces the
-/// `removeCount` bytes at `at` by `insertLength` bytes of `insert`, which must not lie inside
-/// the buffer. Returns the new length.
-int32 Replace(char* text, int32 length, int32 capacity, int32 at, int32 removeCount, const char* insert,
-              int32 insertLength);
+/// A terminated text of `length` bytes in a buffer of `capacity` bytes.
+struct Buffer {
+    char* text;
+    int32 length;
+    int32 capacity;
+};
+
+/// In `buffer`, replaces the `removeCount` bytes at `at` by `insertLength` bytes of `insert`,
+/// which must not lie inside the buffer. Returns the new length.
+int32 Replace(const Buffer& buffer, int32 at, int32 removeCount, const char* insert, int32 insertLength);
 
 }  // namespace TextSplice

@@ -40,12 +40,12 @@ bool FishingLinksIsLavaPool(const tbActor* pool) {
 }
 
 /// A tossed catch rises toward the fisher; one on the hook hangs there until the line lets go.
-void FishingLinksPlace(tbEnv* env, Pickup* pickup, const FishCatchToss& toss, f32 facing, tbPhysicsComponentBox2D* hook,
-                       f32 hang, bool collisionOff) {
+void FishingLinksPlace(tbEnv* env, Pickup* pickup, const FishCatchLanding& landing, f32 hang, bool collisionOff) {
     env->AddActor(pickup);
-    if (hook) {
-        pickup->HangOnHook(hook, facing, collisionOff);
+    if (landing.hook) {
+        pickup->HangOnHook(landing.hook, landing.facing, collisionOff);
     } else {
+        const FishCatchToss& toss = landing.toss;
         pickup->LaunchToHeight(tbVector3(toss.speedX, toss.speedY, 0.0f), toss.targetHeight, hang);
     }
 }
@@ -53,13 +53,16 @@ void FishingLinksPlace(tbEnv* env, Pickup* pickup, const FishCatchToss& toss, f3
 constexpr int32 kFishingLinksCoinItem = 61;
 constexpr f32 kFishingLinksCoinDepth = -4.5f;
 
-tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32 facing,
-                               tbPhysicsComponentBox2D* hook, int32 owner) {
+tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchLanding& landing,
+                               int32 owner) {
     const FishCatchDef* def = FishingDefines::GetCatchDef(kind);
     if (!def || !env) return nullptr;
+    const FishCatchToss& toss = landing.toss;
+    const f32 facing = landing.facing;
+    tbPhysicsComponentBox2D* hook = landing.hook;
     if (def->itemId != 0) {
         auto* item = new ItemPickup(env, spot, toss.position, def->itemId);
-        FishingLinksPlace(env, item, toss, facing, hook, toss.hang, true);
+        FishingLinksPlace(env, item, landing, toss.hang, true);
         // A tossed coin flies in front of the pit's art and touches nothing but the heroes.
         if (!hook && def->itemId == kFishingLinksCoinItem)
             item->SetDepthAndMask(kFishingLinksCoinDepth, Pickup::kPlayerCategory);
@@ -67,7 +70,7 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
     }
     if (kind == FishingDefines::kCatch_Diamond) {
         auto* gem = new RirozudoPickup(env, nullptr, toss.position, kFishingLinksGemKind);
-        FishingLinksPlace(env, gem, toss, facing, hook, 0.0f, false);
+        FishingLinksPlace(env, gem, landing, 0.0f, false);
         return gem;
     }
     if (kind == FishingDefines::kCatch_Lava) {
@@ -79,7 +82,7 @@ tbActor* FishingLinksMakeCatch(tbEnv* env, tbSpawnPoint* spot, int32 kind, const
     FishEntity* fish = FishEntity::Make(env, spot, toss.position, tbVector3(facing, 0.0f, 0.0f), kind);
     if (!fish) return nullptr;
     fish->SetOwner(owner);
-    FishingLinksPlace(env, fish, toss, facing, hook, 0.0f, false);
+    FishingLinksPlace(env, fish, landing, 0.0f, false);
     return fish;
 }
 
@@ -130,10 +133,10 @@ void FishingLinksPondCatchReaction() {
 }
 
 tbActor* FishingLinksMakeShowerItem(tbEnv* env, tbSpawnPoint* spot, const FishShowerItem& shower) {
-    auto* item = new (std::nothrow) ItemPickup(env, spot, shower.toss.position, shower.itemId);
+    auto* item = new (std::nothrow) ItemPickup(env, spot, shower.landing.toss.position, shower.itemId);
     if (!item) return nullptr;
     if (shower.song != 0) item->SetSongIndex(shower.song);
-    FishingLinksPlace(env, item, shower.toss, shower.facing, shower.hook, 0.0f, true);
+    FishingLinksPlace(env, item, shower.landing, 0.0f, true);
     return item;
 }
 

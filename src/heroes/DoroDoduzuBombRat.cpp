@@ -293,8 +293,10 @@ void DoroDoduzuBombRat::EnterOrbless(int32 s) {
 void DoroDoduzuBombRat::Burst() {
     ++m_bursts;
     const f32 ahead = m_battle ? 0.5f : 0.6f;
-    DoroDoduzuBombRatOrb::Explode(GetEnv(), m_sound, GetPosition() + tbVector3(ahead * Facing(), 0.4f, 0.0f), Facing(),
-                                  m_playerIndex, m_battle, m_combat, HasFlag(kFlag_UnscaledTime));
+    DoroDoduzuBombRatOrb::BlastDef blast = DoroDoduzuBombRatOrb::MakeBlast(
+        GetPosition() + tbVector3(ahead * Facing(), 0.4f, 0.0f), Facing(), m_playerIndex, m_battle, m_combat);
+    blast.unscaledTime = HasFlag(kFlag_UnscaledTime);
+    DoroDoduzuBombRatOrb::Explode(GetEnv(), m_sound, blast);
     SetBodyVelocity(tbVector3(-9.0f * Facing(), 21.0f, 0.0f));
 }
 

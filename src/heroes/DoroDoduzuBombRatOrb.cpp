@@ -74,31 +74,44 @@ void DoroDoduzuBombRatOrb::Launch(const tbVector3& velocity) {
 
 tbVector3 DoroDoduzuBombRatOrb::GetGravity() const { return m_body ? m_body->m_acceleration : tbVector3(); }
 
-void DoroDoduzuBombRatOrb::Explode(tbEnv* env, tbSoundComponent* sound, const tbVector3& at, f32 direction,
-                                   int32 playerIndex, bool battle, const CombatCore& core, bool unscaledTime) {
+DoroDoduzuBombRatOrb::BlastDef DoroDoduzuBombRatOrb::MakeBlast(const tbVector3& at, f32 direction, int32 playerIndex,
+                                                               bool battle, const CombatCore& core) {
+    BlastDef blast;
+    blast.at = at;
+    blast.direction = direction;
+    blast.playerIndex = playerIndex;
+    blast.battle = battle;
+    blast.attackMask = core.GetAttackMask();
+    blast.defenseMask = core.GetDefenseMask();
+    return blast;
+}
+
+void DoroDoduzuBombRatOrb::Explode(tbEnv* env, tbSoundComponent* sound, const BlastDef& blast) {
     LevelObjectUtil::PlaySound(sound, kBombOrbSound_Burst);
     if (!env) return;
-    if (battle) {
-        if (Explosion* blast = Explosion::AddToScreen(env, at, kBombOrbBattleType, 0.0f, playerIndex)) {
-            Explosion::Request& request = blast->GetRequest();
+    if (blast.battle) {
+        if (Explosion* explosion = Explosion::AddToScreen(env, blast.at, kBombOrbBattleType, 0.0f, blast.playerIndex)) {
+            Explosion::Request& request = explosion->GetRequest();
             request.force = 10.0f;
             request.knockback = tbVector3(1.0f, 1.5f, 0.0f);
-            request.attackMaskAdd = core.GetAttackMask();
-            request.defenseMaskAdd = core.GetDefenseMask();
+            request.attackMaskAdd = blast.attackMask;
+            request.defenseMaskAdd = blast.defenseMask;
             request.hitFlags = uint64(8) << 32;
-            request.unscaledTime = unscaledTime;
+            request.unscaledTime = blast.unscaledTime;
         }
         return;
     }
     LevelObjectUtil::ShakeCamera(env, kBombOrbShake, kBombOrbShakeTime);
-    Explosion::SpawnSeries(env, at, kBombOrbSeriesType, direction, playerIndex);
+    Explosion::SpawnSeries(env, blast.at, kBombOrbSeriesType, blast.direction, blast.playerIndex);
 }
 
 void DoroDoduzuBombRatOrb::Burst() {
     if (IsDestroyPending()) return;
     m_wind.SetActive(false);
-    Explode(GetEnv(), m_sound, GetPosition(), IsFacingRight() ? 1.0f : -1.0f, m_combat.GetAttackPlayerIndex(), m_battle,
-            m_combat, HasFlag(kFlag_UnscaledTime));
+    BlastDef blast =
+        MakeBlast(GetPosition(), IsFacingRight() ? 1.0f : -1.0f, m_combat.GetAttackPlayerIndex(), m_battle, m_combat);
+    blast.unscaledTime = HasFlag(kFlag_UnscaledTime);
+    Explode(GetEnv(), m_sound, blast);
     SetFlag(kFlag_DestroyPending);
 }
 

@@ -29,10 +29,23 @@ public:
     tbVector3 GetGravity() const;
     /// Goes off once, at its place.
     void Burst();
-    /// The burst of a rat's bomb at `at`: in a versus battle one explosion with the masks of
-    /// `core`, elsewhere a camera shake and a row of explosions along `direction`.
-    static void Explode(tbEnv* env, tbSoundComponent* sound, const tbVector3& at, f32 direction, int32 playerIndex,
-                        bool battle, const CombatCore& core, bool unscaledTime);
+    /// A rat's bomb going off: where, which way, whose, and the masks of the bomb's combat core
+    /// that a versus battle's explosion adds to its own.
+    struct BlastDef {
+        tbVector3 at;
+        f32 direction = 1.0f;
+        int32 playerIndex = -1;
+        bool battle = false;
+        uint32 attackMask = 0;
+        uint32 defenseMask = 0;
+        bool unscaledTime = false;
+    };
+    /// The bomb's sound on `sound`, then in a versus battle one explosion with the blast's
+    /// masks, elsewhere a camera shake and a row of explosions along its direction.
+    static void Explode(tbEnv* env, tbSoundComponent* sound, const BlastDef& blast);
+    /// The blast of a bomb carried by `core`.
+    static BlastDef MakeBlast(const tbVector3& at, f32 direction, int32 playerIndex, bool battle,
+                              const CombatCore& core);
 
     /// The hit flags a hit of that attack type gets from `attackerIndex` (own player `ownIndex`).
     static uint32 HitFlagsFor(int32 type, int32 attackerIndex, int32 ownIndex, bool battle);

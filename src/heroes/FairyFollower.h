@@ -491,9 +491,9 @@ private:
     /// The follow point, the tweens and the bob start again from where the companion is.
     void RestartFollow();
     void BeginHover();
-    /// Bobs about m_focusPoint with amplitudes (ax, ay).
+    /// Bobs about m_focusPoint by `reach` across (x) and up and down (y; z unused).
     /// The y legs take their own duration range when one is given.
-    void HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY = -1.0f,
+    void HoverBob(const tbVector3& reach, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY = -1.0f,
                   f32 maxSecondsY = -1.0f);
     void ChaseDirect(const tbVector3& target, f32 gain);
     void StopSweat();

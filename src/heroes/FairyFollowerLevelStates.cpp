@@ -351,7 +351,9 @@ void FairyFollower::UpdateLevelState(int32 state) {
             break;
         case kFairyState_StandAtSpot: UpdateStandAtSpot(); break;
         case kFairyState_Swoop: StepSwoop(); break;
-        case kFairyState_HoverInPlace: HoverBob(0.5f, 0.5f, kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f); break;
+        case kFairyState_HoverInPlace:
+            HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerLevelStatesCurveInOut, 2.0f, 4.5f);
+            break;
         case kFairyState_CreditsWait:
             if (m_pAnim->IsVisible() && m_stateMachine.GetTimeInState() > 0.5f) StepSwoop();
             break;

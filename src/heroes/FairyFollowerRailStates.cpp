@@ -353,7 +353,7 @@ void FairyFollower::UpdateBalloon(int32 state) {
     const f32 dt = StateStep();
     switch (state) {
         case kFairyState_BalloonApproach:
-            HoverBob(0.5f, 0.5f, kFairyFollowerRailStatesCurveBob, 0.25f, 0.5f);
+            HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerRailStatesCurveBob, 0.25f, 0.5f);
             if (!balloon) {
                 ReturnToFollow();
                 break;

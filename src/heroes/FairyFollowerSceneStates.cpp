@@ -338,7 +338,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
                 }
                 break;
             }
-            HoverBob(0.8f, 2.0f, kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
+            HoverBob(tbVector3(0.8f, 2.0f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
             // A finished painting gets her close-up pose.
             if (m_pAnim->GetSequenceTime() > 4.0f && g_currentPaintingPictures == 3) {
                 m_bStepDone = true;
@@ -400,7 +400,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
             for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
                 if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
             }
-            HoverBob(0.5f, 0.5f, kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
+            HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
             tbVector3 p = GetPosition();
             p.z = kMachineZ;
             SetPosition(p);

@@ -73,8 +73,9 @@ void FairyFollower::BeginHover() {
     m_bBobSignY = FairyFollowerStatesRandomBool();
 }
 
-void FairyFollower::HoverBob(f32 ax, f32 ay, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY,
+void FairyFollower::HoverBob(const tbVector3& reach, uint32 curve, f32 minSeconds, f32 maxSeconds, f32 minSecondsY,
                              f32 maxSecondsY) {
+    const f32 ax = reach.x, ay = reach.y;
     if (minSecondsY < 0.0f) {
         minSecondsY = minSeconds;
         maxSecondsY = maxSeconds;
@@ -727,7 +728,7 @@ void FairyFollower::UpdateBeeFollow() {
 
 void FairyFollower::UpdateBeeHover() {
     ScanForInterests();
-    HoverBob(0.5f, 0.5f, kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
+    HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
     const f32 s = DistanceSqToOwnerPoint();
     if (s > 2.56f) {
         if (Player* owner = GetOwner()) FaceActor(*owner);
@@ -801,7 +802,7 @@ void FairyFollower::UpdateHoverInterest() {
         factor = 2.0f;
         if (m_interestRounds < 2) limit = 1.5f;
     }
-    HoverBob(amplitude, amplitude, kFairyFollowerStatesCurveLinear, 0.1f * factor, 0.2f * factor);
+    HoverBob(tbVector3(amplitude, amplitude, 0.0f), kFairyFollowerStatesCurveLinear, 0.1f * factor, 0.2f * factor);
     if (m_stateMachine.GetTimeInState() > limit || DistanceSqToOwnerPoint() > 207.36f) {
         bool lift = false;
         if (m_kind == kKind_Gorvin || m_kind == kKind_Devove) {
@@ -847,7 +848,7 @@ void FairyFollower::UpdateHoopKid() {
     FaceTowardX(m_focusPoint.x + kid->ApplyFacing(2.0f));
     const f32 dt = StateStep();
     const tbVector3 before = GetPosition();
-    HoverBob(0.1f, 0.1f, kFairyFollowerStatesCurveLinear, 0.3f, 0.5f);
+    HoverBob(tbVector3(0.1f, 0.1f, 0.0f), kFairyFollowerStatesCurveLinear, 0.3f, 0.5f);
     // The hover point is reached by a capped velocity rather than placed.
     const tbVector3 eased = GetPosition();
     SetPosition(before);
@@ -876,6 +877,6 @@ void FairyFollower::UpdateSeekGrave() {
 }
 
 void FairyFollower::UpdateHauntGrave() {
-    HoverBob(0.5f, 0.5f, kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
+    HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerStatesCurveBob, 0.5f, 1.0f);
     if (!m_graveRef.Get()) ReturnToFollow();
 }

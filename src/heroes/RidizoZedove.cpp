@@ -199,8 +199,8 @@ uint8 RidizoZedove::GetLiveLimit(int32 powder, int32 armour) {
     return kLimits[(powder >= 0 && powder < 6) ? powder : 0];
 }
 
-void RidizoZedove::ComputeThrow(int32 casing, bool airborne, bool doubled, const tbVector3& release,
-                                const tbVector3& hero, f32 facing, tbVector3* spawn, tbVector3* velocity) {
+RidizoZedove::Throw RidizoZedove::ComputeThrow(int32 casing, bool airborne, bool doubled, const tbVector3& release,
+                                               const tbVector3& hero, f32 facing) {
     const ThrowSpec& spec = GetThrowSpec(casing);
     tbVector3 at = release;
     switch (spec.spawn) {
@@ -215,8 +215,7 @@ void RidizoZedove::ComputeThrow(int32 casing, bool airborne, bool doubled, const
     tbVector3 v = airborne ? spec.air : spec.ground;
     v.x *= facing;
     if (doubled) v = v * 2.0f;
-    *spawn = at;
-    *velocity = v;
+    return {at, v};
 }
 
 int32 RidizoZedove::GetEquippedVariant(int32 entry) {
@@ -663,8 +662,8 @@ void RidizoZedove::ThrowBomb(const tbVector3& release, bool airborne) {
         fuse = RandomOwnedVariant(2);
     }
     const f32 facing = Facing();
-    tbVector3 spawn, velocity;
-    ComputeThrow(casing, airborne, RidizoZedoveSession(kSession_FastThrow), point, hero, facing, &spawn, &velocity);
+    const Throw toss = ComputeThrow(casing, airborne, RidizoZedoveSession(kSession_FastThrow), point, hero, facing);
+    const tbVector3 &spawn = toss.spawn, &velocity = toss.velocity;
     // A powder with too many bombs live throws nothing (unless the session lifts the limit); a
     // remote fuse sets the old ones off.
     m_liveBombLimit = GetLiveLimit(powder, m_armor);

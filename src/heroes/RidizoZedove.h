@@ -102,10 +102,15 @@ public:
     static const ThrowSpec& GetThrowSpec(int32 casing);
     /// How many bombs of the powder may be alive at once under the armour.
     static uint8 GetLiveLimit(int32 powder, int32 armour);
-    /// The spawn point and velocity of a throw: `release` the anim's release point, `hero` the
-    /// hero's position, `facing` +1 or -1.
-    static void ComputeThrow(int32 casing, bool airborne, bool doubled, const tbVector3& release, const tbVector3& hero,
-                             f32 facing, tbVector3* spawn, tbVector3* velocity);
+    /// Where a thrown bomb starts and how fast it flies.
+    struct Throw {
+        tbVector3 spawn;
+        tbVector3 velocity;
+    };
+    /// The throw of a casing: `release` the anim's release point, `hero` the hero's position,
+    /// `facing` +1 or -1.
+    static Throw ComputeThrow(int32 casing, bool airborne, bool doubled, const tbVector3& release,
+                              const tbVector3& hero, f32 facing);
     /// The component index of the slot's equipment entry (0 casing, 1 powder, 2 fuse, 3
     /// detonation); an id outside the entry's category reads the category's first row.
     static int32 GetEquippedVariant(int32 entry);

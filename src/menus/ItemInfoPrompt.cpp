@@ -112,8 +112,8 @@ const char* ItemInfoPrompt::String(const char* key) const {
     return text ? text : (key ? key : " ");
 }
 
-tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, f32 boxWidth, uint32 align, uint32 lines,
-                                          const tbVector3& at, bool mapped) {
+tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, const TextBox& box, const tbVector3& at,
+                                          bool mapped) {
     if (mapped && PaletteManager::Exists() && PaletteManager::GetInstance()->IsOverrideActive()) {
         colour = PaletteManager::GetInstance()->MapColor(colour);
     }
@@ -121,9 +121,9 @@ tbTextComponent* ItemInfoPrompt::MakeText(const char* text, uint32 colour, f32 b
     component->Init(tbTextDef(&passMenu, kFont)
                         .Content(text ? text : " ")
                         .Colour(colour)
-                        .Box(true, boxWidth, 0.0f)
-                        .Align(align)
-                        .VisibleLines(lines));
+                        .Box(true, box.width, 0.0f)
+                        .Align(box.align)
+                        .VisibleLines(box.lines));
     component->SetSpacing(0.2f);
     component->SetPosition(at);
     component->SetVisible(true);
@@ -245,7 +245,7 @@ void ItemInfoPrompt::BuildTexts() {
         ty += 0.4f;
         icon.y += 0.2f;
     }
-    m_pTitle = MakeText(String(row.nameKey), kTitleColor, 17.0f, kItemInfoPromptAlignCentre, 2,
+    m_pTitle = MakeText(String(row.nameKey), kTitleColor, {17.0f, kItemInfoPromptAlignCentre, 2},
                         p + tbVector3(tx, ty, 0.0f), true);
     m_pTitle->Update(kItemInfoPromptStep);
     icon.x = -0.5f * m_pTitle->GetTextWidth() - 1.0f;
@@ -287,7 +287,7 @@ void ItemInfoPrompt::BuildTexts() {
             d += 0.8f;
         } else {
             const char* key = SaveData::UsesRelicInputForCampaign() ? "iteminfo_use_alt" : "iteminfo_use";
-            m_pHint = MakeText(String(key), kWhite, 30.0f, kItemInfoPromptAlignCentre, 0,
+            m_pHint = MakeText(String(key), kWhite, {30.0f, kItemInfoPromptAlignCentre, 0},
                                tbVector3(p.x - 0.01f, p.y + d + 3.0f, p.z), true);
             m_pHint->Update(0.0f);
         }
@@ -314,7 +314,7 @@ void ItemInfoPrompt::BuildTexts() {
         text = text + (asian ? "\n<f cn=en>" : " <f cn=en>") + String(key2) + "</f>";
         if (asian) descriptionWidth -= 1.0f;
     }
-    m_pDescription = MakeText(text.c_str(), kWhite, descriptionWidth, kAlignDescription, 0,
+    m_pDescription = MakeText(text.c_str(), kWhite, {descriptionWidth, kAlignDescription, 0},
                               tbVector3(p.x, p.y + d + 1.0f, p.z), true);
     if (item == 64) m_pDescription->SetSpacing(0.3f);
     m_pIcon = new ItemIcon(&passMenu, icon, false, item);
@@ -350,23 +350,24 @@ void ItemInfoPrompt::BuildCardContents() {
     } else if (IsCheatCard(item)) {
         title = String(ItemDefines::Get(item).nameKey);
     }
-    m_pTitle = MakeText(title, kTitleColor, titleWidth, kItemInfoPromptAlignCentre, 2,
+    m_pTitle = MakeText(title, kTitleColor, {titleWidth, kItemInfoPromptAlignCentre, 2},
                         tbVector3(p.x, p.y + ty + 5.0f, p.z), true);
     m_pTitle->SetVisible(!m_hasReveal);
     m_pTitle->Update(kItemInfoPromptStep);
     if (!IsCheatCard(item)) {
         tbTextComponent* reminder = MakeText(String(item == 183 ? "deck_addMultiReminder" : "deck_addToReminder"),
-                                             kWhite, language == 0 ? 17.0f : 20.0f, kItemInfoPromptAlignCentre, 2,
+                                             kWhite, {language == 0 ? 17.0f : 20.0f, kItemInfoPromptAlignCentre, 2},
                                              tbVector3(p.x, p.y - 4.0f, p.z), true);
         reminder->SetVisible(!m_hasReveal);
         reminder->Update(kItemInfoPromptStep);
         const bool wide = ItemInfoPromptInRange(language, 1, 4) || language == 7 || language == 8;
         const f32 dx = wide ? 4.2f : 2.0f;
         const f32 dy = (language == 10 || language == 11) ? 0.4f : 0.0f;
-        tbTextComponent* edit = MakeText(String("card_menu_edit"), kWhite, f32(m_textWidth), kItemInfoPromptAlignLeft,
-                                         0, tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
+        tbTextComponent* edit =
+            MakeText(String("card_menu_edit"), kWhite, {f32(m_textWidth), kItemInfoPromptAlignLeft, 0},
+                     tbVector3(p.x - dx, p.y + dy - 7.2f, p.z), false);
         tbTextComponent* confirm =
-            MakeText(String("card_menu_confirm"), kWhite, f32(m_textWidth), kItemInfoPromptAlignRight, 0,
+            MakeText(String("card_menu_confirm"), kWhite, {f32(m_textWidth), kItemInfoPromptAlignRight, 0},
                      tbVector3(p.x + dx, p.y + dy - 7.2f, p.z), false);
         edit->SetVisible(!m_hasReveal);
         confirm->SetVisible(!m_hasReveal);
@@ -377,8 +378,9 @@ void ItemInfoPrompt::BuildCardContents() {
         }
     }
     if (ItemInfoPromptInRange(item, 180, 182)) {
-        tbTextComponent* description = MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, 20.0f,
-                                                kItemInfoPromptAlignCentre, 3, tbVector3(p.x, p.y - 2.6f, p.z), true);
+        tbTextComponent* description =
+            MakeText(String(ItemDefines::Get(item).descriptionKey), kWhite, {20.0f, kItemInfoPromptAlignCentre, 3},
+                     tbVector3(p.x, p.y - 2.6f, p.z), true);
         description->Update(kItemInfoPromptStep);
     }
 }

@@ -81,8 +81,14 @@ private:
     void BuildCardContents();
     void SpawnSparkles(int32 count);
     void Close();
-    tbTextComponent* MakeText(const char* text, uint32 colour, f32 boxWidth, uint32 align, uint32 lines,
-                              const tbVector3& at, bool mapped);
+    /// The wrap box of a prompt text: its width, its alignment and how many lines show (0 all).
+    struct TextBox {
+        f32 width;
+        uint32 align;
+        uint32 lines;
+    };
+    /// A text of the prompt; a mapped colour follows the palette override while one is active.
+    tbTextComponent* MakeText(const char* text, uint32 colour, const TextBox& box, const tbVector3& at, bool mapped);
     const char* String(const char* key) const;
     void UpdateWaiting(f32 dt);
     void UpdateReveal(f32 dt);

@@ -247,8 +247,8 @@ bool EndlessSpawnerManager::IsOnScreen(const tbVector3& position, const gkEnvBat
            point.y >= centre.y - halfH + margin && point.y <= centre.y + halfH - margin;
 }
 
-int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places, int32 count, const tbVector3* players,
-                                            const bool* leading, const bool* trailing, int32 playerCount) {
+int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places, int32 count, const PlayerMark* players,
+                                            int32 playerCount) {
     if (count <= 0) return -1;
     if (mode == kLoc_Random) return int32(tbRandom::Next() % uint32(count));
     f32 nearest[kEndlessSpawners_Max], farthest[kEndlessSpawners_Max];
@@ -256,7 +256,7 @@ int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places,
         nearest[c] = kEndlessManagerFarStart;
         farthest[c] = 0.0f;
         for (int32 p = 0; p < playerCount; ++p) {
-            const f32 d = EndlessManagerDistanceSq(places[c], players[p]);
+            const f32 d = EndlessManagerDistanceSq(places[c], players[p].position);
             nearest[c] = std::min(nearest[c], d);
             farthest[c] = std::max(farthest[c], d);
         }
@@ -270,14 +270,14 @@ int32 EndlessSpawnerManager::ChooseLocation(int32 mode, const tbVector3* places,
     }
     if (mode == kLoc_FarEq) {
         bool anyLeader = false;
-        for (int32 p = 0; p < playerCount; ++p) anyLeader = anyLeader || leading[p];
+        for (int32 p = 0; p < playerCount; ++p) anyLeader = anyLeader || players[p].leading;
         for (int32 c = 0; c < count; ++c) {
             bool leaderNear = false, narrow = false;
             for (int32 p = 0; p < playerCount; ++p) {
-                const bool near = EndlessManagerDistanceSq(places[c], players[p]) < kNearDistanceSq;
+                const bool near = EndlessManagerDistanceSq(places[c], players[p].position) < kNearDistanceSq;
                 if (!near) continue;
-                if (leading[p]) leaderNear = true;
-                if (trailing[p] || (anyLeader && !leading[p])) narrow = true;
+                if (players[p].leading) leaderNear = true;
+                if (players[p].trailing || (anyLeader && !players[p].leading)) narrow = true;
             }
             const f32 shift = kSpreadShift * (farthest[c] - nearest[c]);
             if (leaderNear) {
@@ -423,16 +423,15 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
     }
     if (spawnCount == 0 || count == 0) return;
 
-    tbVector3 players[kEndlessManagerMaxPlayers];
-    bool leading[kEndlessManagerMaxPlayers] = {}, trailing[kEndlessManagerMaxPlayers] = {};
+    PlayerMark players[kEndlessManagerMaxPlayers];
     int32 playerCount = 0;
     const int32 active = std::min(PlayerUtil::GetPlayerActiveCount(), kEndlessManagerMaxPlayers);
     for (int32 p = 0; p < active; ++p) {
         const tbActor* player = PlayerUtil::GetPlayerActiveEntity(p);
         if (!player) continue;
-        players[playerCount] = player->GetPosition();
-        leading[playerCount] = battle && battle->IsSlotLeading(p);
-        trailing[playerCount] = battle && battle->IsSlotTrailing(p);
+        players[playerCount].position = player->GetPosition();
+        players[playerCount].leading = battle && battle->IsSlotLeading(p);
+        players[playerCount].trailing = battle && battle->IsSlotTrailing(p);
         ++playerCount;
     }
     (void)screen;
@@ -441,7 +440,7 @@ void EndlessSpawnerManager::RunCycle(gkEnv* screen, gkEnvBattle* battle) {
         if (count == 0) return;
         tbVector3 places[kEndlessSpawners_Max];
         for (int32 c = 0; c < count; ++c) places[c] = candidates[c].spawner->GetPosition();
-        int32 chosen = ChooseLocation(m_location, places, count, players, leading, trailing, playerCount);
+        int32 chosen = ChooseLocation(m_location, places, count, players, playerCount);
         if (chosen < 0) return;
         if (g_targetPracticeManager) {
             chosen = ChooseGrounded(candidates, count);

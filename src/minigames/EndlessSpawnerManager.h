@@ -71,10 +71,16 @@ public:
     f32 GetCloseGemTime() const { return m_closeGemTime; }
     int32 GetCloseGemCount() const { return m_closeGemCount; }
 
-    /// The candidate the location mode picks among `count` places (the players at
-    /// `players`); -1 when the mode finds none. Leading and trailing marks per player.
-    static int32 ChooseLocation(int32 mode, const tbVector3* places, int32 count, const tbVector3* players,
-                                const bool* leading, const bool* trailing, int32 playerCount);
+    /// A player as the location modes see one: where, and whether the battle has them ahead or behind.
+    struct PlayerMark {
+        tbVector3 position;
+        bool leading = false;
+        bool trailing = false;
+    };
+    /// The candidate the location mode picks among `count` places (the players as
+    /// `players` marks them); -1 when the mode finds none.
+    static int32 ChooseLocation(int32 mode, const tbVector3* places, int32 count, const PlayerMark* players,
+                                int32 playerCount);
 
 private:
     struct Candidate {

@@ -87,12 +87,15 @@ void FishingDefines::SpawnCatch(tbEnv* env, tbSpawnPoint* spot, const CatchDef& 
         return;
     }
     const f32 face = def.facing ? *def.facing : 1.0f;
-    const FishCatchToss toss = ComputeToss(spot, def.position, def.origin, face, def.kind);
+    FishCatchLanding landing;
+    landing.toss = ComputeToss(spot, def.position, def.origin, face, def.kind);
+    landing.facing = face;
+    landing.hook = def.hook;
     FishingHooks& hooks = FishingHooks::Get();
     if (env && IsPondShowerDue()) {
-        SpawnPondShower(env, spot, def.position, toss, face, def.hook);
+        SpawnPondShower(env, spot, def.position, landing);
     } else if (hooks.makeCatch && env) {
-        hooks.makeCatch(env, spot, def.kind, toss, face, def.hook, def.owner);
+        hooks.makeCatch(env, spot, def.kind, landing, def.owner);
     }
     RecordCatch(spot, def.kind);
 }
@@ -119,7 +122,8 @@ bool FishingDefines::IsPondShowerDue() {
 }
 
 void FishingDefines::SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position,
-                                     const FishCatchToss& toss, f32 facing, tbPhysicsComponentBox2D* hook) {
+                                     const FishCatchLanding& landing) {
+    const FishCatchToss& toss = landing.toss;
     const FishingHooks& hooks = FishingHooks::Get();
     // The song scroll comes once: not when its song is known, not while a loose scroll lies about.
     tbActor* loose[1];
@@ -128,21 +132,19 @@ void FishingDefines::SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVec
         FishShowerItem scroll;
         scroll.itemId = kShowerSongItem;
         scroll.song = kShowerSong;
-        scroll.toss = toss;
-        scroll.toss.position = position;
-        scroll.facing = facing;
-        scroll.hook = hook;
+        scroll.landing = landing;
+        scroll.landing.toss.position = position;
         hooks.makeShowerItem(env, spot, scroll);
     }
     FishShowerItem heart;
     heart.itemId = kShowerHeartItem;
-    heart.toss.position = toss.position;
-    heart.hook = hook;
+    heart.landing.toss.position = toss.position;
+    heart.landing.hook = landing.hook;
     for (int32 i = 0; i < kShowerHearts; ++i) {
-        heart.facing = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
-        heart.toss.speedX = tbRandom::RangeF(-15.0f, 15.0f);
-        heart.toss.speedY = tbRandom::RangeF(20.0f, 50.0f);
-        heart.toss.targetHeight = toss.targetHeight + tbRandom::RangeF(-2.0f, 5.0f);
+        heart.landing.facing = (tbRandom::Next() & 1u) ? 1.0f : -1.0f;
+        heart.landing.toss.speedX = tbRandom::RangeF(-15.0f, 15.0f);
+        heart.landing.toss.speedY = tbRandom::RangeF(20.0f, 50.0f);
+        heart.landing.toss.targetHeight = toss.targetHeight + tbRandom::RangeF(-2.0f, 5.0f);
         hooks.makeShowerItem(env, spot, heart);
         if (hooks.pondCatchReaction) hooks.pondCatchReaction();
     }

@@ -78,8 +78,8 @@ public:
     /// The pond king waits for a catch in his event: a catch is his shower instead.
     static bool IsPondShowerDue();
     /// The pond king's shower: the song-10 scroll once (at `position`), then eighteen hearts.
-    static void SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position, const FishCatchToss& toss,
-                                f32 facing, tbPhysicsComponentBox2D* hook);
+    static void SpawnPondShower(tbEnv* env, tbSpawnPoint* spot, const tbVector3& position,
+                                const FishCatchLanding& landing);
 
     /// The pools' entity type and how far from a hook or bomb one counts.
     static constexpr int32 kPoolTypeKey = 61;

@@ -22,25 +22,30 @@ struct FishCatchToss {
     tbVector3 position;
 };
 
-/// One item of the pond king's shower: its item type, the song a scroll names (else 0), where
-/// it is made and how it is tossed (the toss's hang is not used), and the hook it hangs on
-/// instead when there is one, facing `facing`.
-struct FishShowerItem {
-    int32 itemId = 0;
-    int32 song = 0;
+/// Where a catch goes: hanging on `hook` when there is one (facing `facing`), else tossed as
+/// `toss` says.
+struct FishCatchLanding {
     FishCatchToss toss;
     f32 facing = 1.0f;
     tbPhysicsComponentBox2D* hook = nullptr;
+};
+
+/// One item of the pond king's shower: its item type, the song a scroll names (else 0), and
+/// where it goes (it is made at the toss's position; the toss's hang is not used).
+struct FishShowerItem {
+    int32 itemId = 0;
+    int32 song = 0;
+    FishCatchLanding landing;
 };
 
 /// What fishing needs from the areas above it: the catches themselves (fish, items, gems and
 /// the lava fish are pickups and enemies) and the lava pools a hook or bomb sinks into. The
 /// game installs them; without them a catch is nothing and no pool is lava.
 struct FishingHooks {
-    /// Makes the catch of `kind` (0 to 15) and adds it to the screen: hanging on `hook` when
-    /// given (facing `facing`), else tossed as `toss` says. Null when nothing was made.
-    tbActor* (*makeCatch)(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32 facing,
-                          tbPhysicsComponentBox2D* hook, int32 owner) = nullptr;
+    /// Makes the catch of `kind` (0 to 15) at the toss's position and adds it to the screen,
+    /// landing as `landing` says. Null when nothing was made.
+    tbActor* (*makeCatch)(tbEnv* env, tbSpawnPoint* spot, int32 kind, const FishCatchLanding& landing,
+                          int32 owner) = nullptr;
     /// The actor (of the pools' type) is a lava pool rather than a goo pool.
     bool (*isLavaPool)(const tbActor* pool) = nullptr;
     /// A fishing spot's sparkle, owned by `owner` at its position (count 5 over 1.28 x 1.28, at

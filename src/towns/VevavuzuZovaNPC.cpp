@@ -270,14 +270,23 @@ f32 VevavuzuZovaNPC::PondX(int32 from, f32 offset) const {
     }
 }
 
-void VevavuzuZovaNPC::Jump(int32 fish, f32 x, f32 vx, f32 vy, int32 beats, f32 depth, f32 depthChange, f32 hang,
-                           f32 delay) {
+VevavuzuZovaNPC::FishJump VevavuzuZovaNPC::PondJump(f32 x, f32 vx, f32 vy, int32 beats, f32 depth, f32 depthChange) {
+    FishJump jump;
+    jump.x = x;
+    jump.velocity = tbVector3(vx, vy, 0.0f);
+    jump.beats = beats;
+    jump.depth = depth;
+    jump.depthChange = depthChange;
+    return jump;
+}
+
+void VevavuzuZovaNPC::Jump(int32 fish, const FishJump& jump) {
     if (fish < 0 || fish >= kFishCount || !m_fish[fish]) {
         tbLog("VevavuzuZovaNPC: a dance names fish %d of %d; the jump is skipped\n", fish, kFishCount);
         return;
     }
-    m_fish[fish]->ArmJump(x, tbVector3(vx, vy, 0.0f), beats, depth, depthChange, hang);
-    if (delay > 0.0f) m_fish[fish]->SetLaunchDelay(delay);
+    m_fish[fish]->ArmJump(jump.x, jump.velocity, jump.beats, jump.depth, jump.depthChange, jump.hang);
+    if (jump.launchDelay > 0.0f) m_fish[fish]->SetLaunchDelay(jump.launchDelay);
 }
 
 VevavuzuFish* VevavuzuZovaNPC::SpawnFishJump(const FishJump& jump) {

@@ -113,6 +113,17 @@ public:
         f32 hang = 0.0f;
         f32 launchDelay = 0.0f;
         bool dancer = false;
+
+        FishJump WithHang(f32 seconds) const {
+            FishJump jump = *this;
+            jump.hang = seconds;
+            return jump;
+        }
+        FishJump WithLaunchDelay(f32 seconds) const {
+            FishJump jump = *this;
+            jump.launchDelay = seconds;
+            return jump;
+        }
     };
     /// A temporary fish of one jump, a child of the king that goes once it lands.
     VevavuzuFish* SpawnFishJump(const FishJump& jump);
@@ -190,8 +201,10 @@ private:
     void FaceAllPlayersToKing();
     /// x of a fish jump from the pond's left edge (0), right edge (1) or centre (2).
     f32 PondX(int32 from, f32 offset) const;
-    void Jump(int32 fish, f32 x, f32 vx, f32 vy, int32 beats, f32 depth, f32 depthChange = -4.0f, f32 hang = 0.0f,
-              f32 delay = 0.0f);
+    /// A pond fish's jump: sinking 4 a second unless told otherwise, no hang, no launch delay.
+    static FishJump PondJump(f32 x, f32 vx, f32 vy, int32 beats, f32 depth, f32 depthChange = -4.0f);
+    /// Arms pond fish `fish` (of `m_fish`) with `jump`; its dancer flag is for temporary fish only.
+    void Jump(int32 fish, const FishJump& jump);
 
     // The pond dance (states 12 and 13).
     void EnterPondDance(bool shortDance);

@@ -794,10 +794,10 @@ void VevavuzuZovaNPC::QueuePerformancePattern(int32 pattern) {
     if (pattern == 6) {
         for (int32 k = 0; k < 12; ++k) {
             const f32 depth = 1.2f * f32(k);
-            Jump(k, c - 24.0f + 0.8f * f32(k), 30.0f, 48.0f, k, depth);
-            Jump(12 + k, c - 20.8f + 0.8f * f32(k), 30.0f, 48.0f, k, depth);
-            Jump(24 + k, c + 24.0f - 0.8f * f32(k), -30.0f, 48.0f, k, depth);
-            Jump(36 + k, c + 20.8f - 0.8f * f32(k), -30.0f, 48.0f, k, depth);
+            Jump(k, PondJump(c - 24.0f + 0.8f * f32(k), 30.0f, 48.0f, k, depth));
+            Jump(12 + k, PondJump(c - 20.8f + 0.8f * f32(k), 30.0f, 48.0f, k, depth));
+            Jump(24 + k, PondJump(c + 24.0f - 0.8f * f32(k), -30.0f, 48.0f, k, depth));
+            Jump(36 + k, PondJump(c + 20.8f - 0.8f * f32(k), -30.0f, 48.0f, k, depth));
         }
         return;
     }
@@ -820,9 +820,9 @@ void VevavuzuZovaNPC::QueuePerformancePattern(int32 pattern) {
             for (int32 k = 0; k < 6; ++k) {
                 const f32 x = 17.6f - 1.6f * f32(k);
                 if (pattern == 1) {
-                    Jump(kLeftFish[k], c - x, 5.0f, 44.0f, k + 1, 2.0f);
+                    Jump(kLeftFish[k], PondJump(c - x, 5.0f, 44.0f, k + 1, 2.0f));
                 } else {
-                    Jump(7 + k, c + x, -5.0f, 44.0f, k + 1, 2.0f);
+                    Jump(7 + k, PondJump(c + x, -5.0f, 44.0f, k + 1, 2.0f));
                 }
             }
             break;
@@ -832,8 +832,9 @@ void VevavuzuZovaNPC::QueuePerformancePattern(int32 pattern) {
             for (int32 k = 0; k < 8; ++k) {
                 const f32 side = pattern == 2 ? 1.0f : -1.0f;
                 const int32 first = pattern == 2 ? 0 : 16;
-                Jump(first + k, c - side * (20.8f - 0.8f * f32(k)), side * 15.0f, 50.0f, k, 1.2f * f32(k));
-                Jump(first + 8 + k, c - side * (11.2f - 0.8f * f32(k)), side * 15.0f, 50.0f, k, 1.2f * f32(k));
+                Jump(first + k, PondJump(c - side * (20.8f - 0.8f * f32(k)), side * 15.0f, 50.0f, k, 1.2f * f32(k)));
+                Jump(first + 8 + k,
+                     PondJump(c - side * (11.2f - 0.8f * f32(k)), side * 15.0f, 50.0f, k, 1.2f * f32(k)));
             }
             break;
         default: break;

@@ -303,7 +303,7 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
     switch (pattern) {
         case 1:
             for (const PondJumpRow& row : kPondPatternOne) {
-                Jump(row.fish, PondX(row.from, row.x), row.vx, row.vy, dir + row.beats, row.depth);
+                Jump(row.fish, PondJump(PondX(row.from, row.x), row.vx, row.vy, dir + row.beats, row.depth));
             }
             break;
         case 2:
@@ -320,8 +320,8 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
                 const Pair& pair = kPairs[j];
                 const f32 d0 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
                 const f32 d1 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
-                Jump(2 * j, c + pair.x0, pair.vx, 34.0f, dir + pair.beats + later, d0);
-                Jump(2 * j + 1, c + pair.x1, pair.vx, 34.0f, dir + pair.beats + later, d1);
+                Jump(2 * j, PondJump(c + pair.x0, pair.vx, 34.0f, dir + pair.beats + later, d0));
+                Jump(2 * j + 1, PondJump(c + pair.x1, pair.vx, 34.0f, dir + pair.beats + later, d1));
             }
             static constexpr f32 kUpX[] = {11.2f, 8.0f, 4.8f, 1.6f};
             static constexpr f32 kUpVy[] = {40.0f, 40.0f, 45.0f, 50.0f};
@@ -329,8 +329,8 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             static constexpr f32 kUpDepthFixed[] = {0.0f, 8.0f, 4.0f, 0.0f};
             for (int32 j = 0; j < 4; ++j) {
                 const f32 depth = pattern == 8 ? kUpDepthFixed[j] : kUpDepth[j];
-                Jump(8 + 2 * j, c - kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth, -4.0f, 0.2f);
-                Jump(9 + 2 * j, c + kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth, -4.0f, 0.2f);
+                Jump(8 + 2 * j, PondJump(c - kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
+                Jump(9 + 2 * j, PondJump(c + kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
             }
             break;
         }
@@ -346,7 +346,7 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
                 {6, 8.0f, -18.0f, 45.0f, 7},  {7, -8.0f, 18.0f, 45.0f, 7},  {8, 1.6f, 6.0f, 45.0f, 10},
                 {9, -1.6f, -6.0f, 45.0f, 10},
             };
-            for (const One& j : kJumps) Jump(j.fish, c + j.x, j.vx, j.vy, dir + j.beats, RandomJumpDepth());
+            for (const One& j : kJumps) Jump(j.fish, PondJump(c + j.x, j.vx, j.vy, dir + j.beats, RandomJumpDepth()));
             break;
         }
         case 4:
@@ -358,10 +358,10 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             break;
         case 5: {
             for (int32 k = 0; k < 3; ++k) {
-                Jump(k, c - 12.8f, 10.0f, 34.0f, dir + 1 + k, 2.0f);
-                Jump(3 + k, c - 1.6f, -10.0f, 34.0f, dir + 4 + k, 8.0f);
-                Jump(6 + k, c + 12.8f, -10.0f, 34.0f, dir + 1 + k, 8.0f);
-                Jump(9 + k, c + 1.6f, 10.0f, 34.0f, dir + 4 + k, 2.0f);
+                Jump(k, PondJump(c - 12.8f, 10.0f, 34.0f, dir + 1 + k, 2.0f));
+                Jump(3 + k, PondJump(c - 1.6f, -10.0f, 34.0f, dir + 4 + k, 8.0f));
+                Jump(6 + k, PondJump(c + 12.8f, -10.0f, 34.0f, dir + 1 + k, 8.0f));
+                Jump(9 + k, PondJump(c + 1.6f, 10.0f, 34.0f, dir + 4 + k, 2.0f));
             }
             struct File {
                 int32 first, last;
@@ -373,33 +373,35 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
                                               {24, 31, 15.2f, -22.0f, 6.0f}};
             for (const File& file : kFiles) {
                 for (int32 k = 0; k < 5; ++k) {
-                    Jump(k < 4 ? file.first + k : file.last, c + file.x, file.vx, 45.5f, dir + 7 + k, file.depth);
+                    Jump(k < 4 ? file.first + k : file.last,
+                         PondJump(c + file.x, file.vx, 45.5f, dir + 7 + k, file.depth));
                 }
             }
             for (int32 k = 0; k < 3; ++k) {
-                Jump(33 + k, c + 8.0f, -12.0f, 35.0f, dir + 10 + k, 8.5f);
-                Jump(36 + k, c - 8.0f, 12.0f, 35.0f, dir + 10 + k, 1.5f);
+                Jump(33 + k, PondJump(c + 8.0f, -12.0f, 35.0f, dir + 10 + k, 8.5f));
+                Jump(36 + k, PondJump(c - 8.0f, 12.0f, 35.0f, dir + 10 + k, 1.5f));
             }
             break;
         }
         case 6:
             for (int32 k = 0; k < 6; ++k) {
                 const f32 a = kPondPi / 8.0f - 0.1f * f32(k);
-                Jump(k, c + 12.8f, 45.0f * std::sin(a), 45.0f * std::cos(a), dir + 1 + k, 1.2f * f32(k));
-                Jump(6 + k, c - 12.8f, 45.0f * std::sin(-a), 45.0f * std::cos(-a), dir + 1 + k, 1.2f * f32(k));
+                Jump(k, PondJump(c + 12.8f, 45.0f * std::sin(a), 45.0f * std::cos(a), dir + 1 + k, 1.2f * f32(k)));
+                Jump(6 + k,
+                     PondJump(c - 12.8f, 45.0f * std::sin(-a), 45.0f * std::cos(-a), dir + 1 + k, 1.2f * f32(k)));
                 const f32 b = -0.2073f;
                 const f32 vx = 45.0f * std::sin(b) - 8.0f, vy = 45.0f * std::cos(b) - 10.0f;
                 for (int32 wave = 0; wave < 2; ++wave) {
                     const int32 beats = dir + 7 + 6 * wave + k;
-                    Jump(12 + 12 * wave + k, c + 12.8f, vx, vy, beats, 4.0f + 1.2f * f32(k));
-                    Jump(18 + 12 * wave + k, c - 12.8f, -vx, vy, beats, 4.0f + 1.2f * f32(k));
+                    Jump(12 + 12 * wave + k, PondJump(c + 12.8f, vx, vy, beats, 4.0f + 1.2f * f32(k)));
+                    Jump(18 + 12 * wave + k, PondJump(c - 12.8f, -vx, vy, beats, 4.0f + 1.2f * f32(k)));
                 }
-                Jump(36 + k, c, 10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k));
-                Jump(42 + k, c, -10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k));
-                Jump(48 + k, c + 2.4f * f32(k), 1.0f + 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k), -4.0f, 0.0f,
-                     0.05f * f32(k));
-                Jump(54 + k, c - 2.4f * f32(k), -1.0f - 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k), -4.0f, 0.0f,
-                     0.05f * f32(k));
+                Jump(36 + k, PondJump(c, 10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
+                Jump(42 + k, PondJump(c, -10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
+                Jump(48 + k, PondJump(c + 2.4f * f32(k), 1.0f + 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
+                                 .WithLaunchDelay(0.05f * f32(k)));
+                Jump(54 + k, PondJump(c - 2.4f * f32(k), -1.0f - 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
+                                 .WithLaunchDelay(0.05f * f32(k)));
             }
             break;
         case 7: {
@@ -410,24 +412,24 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             static constexpr f32 kDepthRight[] = {5.0f, 10.0f, 10.0f, 5.0f};
             for (int32 i = 0; i < 8; ++i) {
                 const int32 pair = i / 2;
-                Jump(i, c + kX[i] - 4.8f, kVx[pair], kVy[pair], dir + 1, kDepthLeft[pair]);
-                Jump(8 + i, c + kX[i] + 4.8f, kVx[pair], kVy[pair], dir + 4, kDepthRight[pair]);
+                Jump(i, PondJump(c + kX[i] - 4.8f, kVx[pair], kVy[pair], dir + 1, kDepthLeft[pair]));
+                Jump(8 + i, PondJump(c + kX[i] + 4.8f, kVx[pair], kVy[pair], dir + 4, kDepthRight[pair]));
             }
             for (int32 k = 0; k < 6; ++k) {
                 const f32 vy = 36.0f + 3.0f * f32(k);
-                Jump(16 + k, c + 9.6f - 3.2f * f32(k), -10.0f, vy, dir + 7 + k, 1.25f * f32(k));
-                Jump(28 + k, c - 9.6f + 3.2f * f32(k), 10.0f, vy, dir + 7 + k, 1.25f * f32(k));
+                Jump(16 + k, PondJump(c + 9.6f - 3.2f * f32(k), -10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
+                Jump(28 + k, PondJump(c - 9.6f + 3.2f * f32(k), 10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
             }
             if (!shortDance) {
                 for (int32 k = 0; k < 6; ++k) {
                     const f32 vy = 36.0f + 3.0f * f32(k);
-                    Jump(34 + k, c - 1.6f * f32(k), 5.0f, vy, dir + 12 + k, 10.0f - f32(k));
-                    Jump(40 + k, c + 1.6f * f32(k), -5.0f, vy, dir + 12 + k, 10.0f - f32(k));
+                    Jump(34 + k, PondJump(c - 1.6f * f32(k), 5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
+                    Jump(40 + k, PondJump(c + 1.6f * f32(k), -5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
                 }
-                Jump(47, c - 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f, 0.2f);
-                Jump(48, c + 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f, 0.2f);
-                Jump(49, c - 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f, 0.2f);
-                Jump(50, c + 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f, 0.2f);
+                Jump(47, PondJump(c - 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
+                Jump(48, PondJump(c + 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
+                Jump(49, PondJump(c - 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
+                Jump(50, PondJump(c + 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
             }
             break;
         }
@@ -435,8 +437,10 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             for (int32 wave = 0; wave < 2; ++wave) {
                 for (int32 k = 0; k < 5; ++k) {
                     const int32 beats = dir + 1 + 5 * wave + k;
-                    Jump(16 + 12 * wave + k, c - 1.6f - 2.4f * f32(k), 0.0f, 50.0f, beats, 1.2f * f32(k), -4.0f, 0.2f);
-                    Jump(22 + 12 * wave + k, c + 1.6f + 2.4f * f32(k), 0.0f, 50.0f, beats, 1.2f * f32(k), -4.0f, 0.2f);
+                    Jump(16 + 12 * wave + k,
+                         PondJump(c - 1.6f - 2.4f * f32(k), 0.0f, 50.0f, beats, 1.2f * f32(k)).WithHang(0.2f));
+                    Jump(22 + 12 * wave + k,
+                         PondJump(c + 1.6f + 2.4f * f32(k), 0.0f, 50.0f, beats, 1.2f * f32(k)).WithHang(0.2f));
                 }
             }
             break;

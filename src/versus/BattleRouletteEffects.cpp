@@ -29,18 +29,31 @@ constexpr uint32 kMirrorRows = RowBit(BattleItemTable::kRow_Mirror);
 constexpr uint32 kEveryRow = (1u << uint32(BattleItemTable::kRowCount)) - 1u;
 constexpr int32 kGemsHalfAgain = 31, kGemsDouble = 32;
 
-SetupChange RouletteSetup(int32 stock, f32 time, int32 sudden, int32 gems, uint32 rows, bool noItems, bool noHazards) {
+// Each rule changes only a few fields; these name the few and leave the rest at "leave alone".
+SetupChange RouletteStock(int32 stock, f32 time = 0.0f, int32 sudden = -1) {
     SetupChange c;
     c.stock = stock;
     c.timeLimit = time;
     c.suddenDeath = sudden;
-    c.gems = gems;
-    c.itemRows = rows;
-    c.noItems = noItems;
-    c.noHazards = noHazards;
     return c;
 }
-SetupChange RouletteItems(uint32 rows) { return RouletteSetup(-1, 0.0f, -1, -1, rows, false, false); }
+SetupChange RouletteGems(int32 gems, bool noItems) {
+    SetupChange c;
+    c.gems = gems;
+    c.noItems = noItems;
+    return c;
+}
+SetupChange RouletteItems(uint32 rows) {
+    SetupChange c;
+    c.itemRows = rows;
+    return c;
+}
+SetupChange RouletteBareArena() {
+    SetupChange c;
+    c.noItems = true;
+    c.noHazards = true;
+    return c;
+}
 MatchChange RouletteMatch(int32 flag, f32 pace = 1.0f, bool hide = false, bool quick = false) {
     MatchChange c;
     c.sessionFlag = flag;
@@ -52,31 +65,31 @@ MatchChange RouletteMatch(int32 flag, f32 pace = 1.0f, bool hide = false, bool q
 
 // One row per rule of the roulette table, in its order.
 const SetupChange kRouletteSetup[BattleRouletteRules::kRuleCount] = {
-    SetupChange(),                                                // 0 no rule
-    RouletteSetup(1, 2.0f, 1, -1, 0, false, false),               // suddendeath: one stock, two minutes, sudden death
-    SetupChange(),                                                // giant
-    SetupChange(),                                                // speed
-    RouletteSetup(-1, 0.0f, -1, -1, 0, true, true),               // omega: no items, no hazards
-    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),              // onestock
-    RouletteItems(kBombRows),                                     // bombsaway
-    RouletteSetup(-1, 0.0f, -1, kGemsDouble, 0, false, false),    // rirozudo: a treasure match to twice the gems
-    RouletteSetup(3, 0.0f, -1, -1, 0, false, false),              // clashmoor: a survival match on three stocks
-    RouletteSetup(0, -1.0f, -1, -1, 0, false, false),             // unending_show: no clock, no stock limit
-    RouletteSetup(-1, 0.0f, -1, kGemsHalfAgain, 0, true, false),  // justgems: no items, half as many gems again
-    RouletteItems(kBubbleRows),                                   // justbubbles
-    RouletteItems(kFairyRows),                                    // justfairy
-    RouletteItems(kMagnetRows),                                   // justmagnet
-    SetupChange(),                                                // knockout
-    SetupChange(),                                                // hurricane
-    RouletteItems(kEveryRow),                                     // bumkel: every item at once
-    SetupChange(),                                                // winnertakes
-    RouletteSetup(1, 0.0f, -1, -1, 0, false, false),              // onehit: one stock, every hit heavy
-    RouletteItems(kLaserRows),                                    // laser
-    RouletteItems(kBasketRows),                                   // basket
-    RouletteItems(kHawfelRows),                                   // hawfel
-    RouletteItems(kEggRows),                                      // egg
-    RouletteItems(kMirrorRows),                                   // mirror
-    SetupChange(),                                                // hud
+    SetupChange(),                       // 0 no rule
+    RouletteStock(1, 2.0f, 1),           // suddendeath: one stock, two minutes, sudden death
+    SetupChange(),                       // giant
+    SetupChange(),                       // speed
+    RouletteBareArena(),                 // omega: no items, no hazards
+    RouletteStock(1),                    // onestock
+    RouletteItems(kBombRows),            // bombsaway
+    RouletteGems(kGemsDouble, false),    // rirozudo: a treasure match to twice the gems
+    RouletteStock(3),                    // clashmoor: a survival match on three stocks
+    RouletteStock(0, -1.0f),             // unending_show: no clock, no stock limit
+    RouletteGems(kGemsHalfAgain, true),  // justgems: no items, half as many gems again
+    RouletteItems(kBubbleRows),          // justbubbles
+    RouletteItems(kFairyRows),           // justfairy
+    RouletteItems(kMagnetRows),          // justmagnet
+    SetupChange(),                       // knockout
+    SetupChange(),                       // hurricane
+    RouletteItems(kEveryRow),            // bumkel: every item at once
+    SetupChange(),                       // winnertakes
+    RouletteStock(1),                    // onehit: one stock, every hit heavy
+    RouletteItems(kLaserRows),           // laser
+    RouletteItems(kBasketRows),          // basket
+    RouletteItems(kHawfelRows),          // hawfel
+    RouletteItems(kEggRows),             // egg
+    RouletteItems(kMirrorRows),          // mirror
+    SetupChange(),                       // hud
 };
 
 const MatchChange kRouletteMatch[BattleRouletteRules::kRuleCount] = {

@@ -44,9 +44,9 @@ protected:
         m_screen = DevoveBombKit::MakeGym();
         g_catches.clear();
         m_saved = FishingHooks::Get();
-        FishingHooks::Get().makeCatch = [](tbEnv*, tbSpawnPoint* spot, int32 kind, const FishCatchToss& toss, f32,
-                                           tbPhysicsComponentBox2D*, int32) -> tbActor* {
-            g_catches.push_back({kind, spot, toss});
+        FishingHooks::Get().makeCatch = [](tbEnv*, tbSpawnPoint* spot, int32 kind, const FishCatchLanding& landing,
+                                           int32) -> tbActor* {
+            g_catches.push_back({kind, spot, landing.toss});
             return nullptr;
         };
         FishingHooks::Get().isLavaPool = [](const tbActor* pool) {

@@ -407,8 +407,8 @@ TEST(RidizoZedoveTest, ThrowSpawnPointAndVelocityByCasing) {
         {5, true, true, -1.0f, {10.0f, 3.0f, 0}, {-84.0f, -72.0f, 0}},
     };
     for (const auto& c : cases) {
-        tbVector3 spawn, velocity;
-        R::ComputeThrow(c.casing, c.air, c.doubled, release, hero, c.facing, &spawn, &velocity);
+        const R::Throw toss = R::ComputeThrow(c.casing, c.air, c.doubled, release, hero, c.facing);
+        const tbVector3 &spawn = toss.spawn, &velocity = toss.velocity;
         SCOPED_TRACE(::testing::Message() << c.casing << (c.air ? " air" : " ground") << (c.doubled ? " x2" : ""));
         EXPECT_NEAR(spawn.x, c.spawn.x, 1e-4f);
         EXPECT_NEAR(spawn.y, c.spawn.y, 1e-4f);

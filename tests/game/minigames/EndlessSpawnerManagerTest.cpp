@@ -117,25 +117,26 @@ TEST_F(EndlessSpawnerManagerTest, KeysAreReadAndLevelDataIsKeptInBounds) {
 
 TEST(EndlessSpawnerManagerLocationTest, EachModeChoosesItsPlace) {
     const tbVector3 places[] = {tbVector3(0, 0, 0), tbVector3(10, 0, 0), tbVector3(20, 0, 0), tbVector3(35, 0, 0)};
-    const tbVector3 players[] = {tbVector3(0, 0, 0), tbVector3(20, 0, 0)};
-    const bool none[] = {false, false};
+    EndlessSpawnerManager::PlayerMark players[2];
+    players[0].position = tbVector3(0, 0, 0);
+    players[1].position = tbVector3(20, 0, 0);
     // FAR: the place whose nearest player is farthest: 35 (15 from the second player).
-    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(1, places, 4, players, none, none, 2), 3);
+    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(1, places, 4, players, 2), 3);
     // FAR_EQ: the most even place (10, equally far from both) wins over the far one.
-    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(2, places, 4, players, none, none, 2), 1);
+    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(2, places, 4, players, 2), 1);
     // FAR_EQBOSS: only 10 is even enough; it is drawn whatever the draw.
     for (const uint32 seed : {1u, 2u, 3u}) {
         tbRandom::Seed(seed);
-        EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(3, places, 4, players, none, none, 2), 1) << seed;
+        EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(3, places, 4, players, 2), 1) << seed;
     }
     // No players: FAR takes the first place.
-    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(1, places, 4, players, none, none, 0), 0);
+    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(1, places, 4, players, 0), 0);
     // Random stays within the candidates.
     for (int32 i = 0; i < 20; ++i) {
-        const int32 c = EndlessSpawnerManager::ChooseLocation(0, places, 3, players, none, none, 2);
+        const int32 c = EndlessSpawnerManager::ChooseLocation(0, places, 3, players, 2);
         EXPECT_TRUE(c >= 0 && c < 3);
     }
-    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(2, places, 0, players, none, none, 2), -1);
+    EXPECT_EQ(EndlessSpawnerManager::ChooseLocation(2, places, 0, players, 2), -1);
 }
 
 TEST_F(EndlessSpawnerManagerTest, RegistrationRefusesStrangersAndASixtyFifthSpawner) {

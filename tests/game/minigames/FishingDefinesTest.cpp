@@ -104,8 +104,7 @@ TEST(FishingDefines, TossValuesByHeightHangAndDistance) {
 }
 
 int32 g_fishingDefinesMade = 0;
-tbActor* FishingDefinesCountCatch(tbEnv*, tbSpawnPoint*, int32, const FishCatchToss&, f32, tbPhysicsComponentBox2D*,
-                                  int32) {
+tbActor* FishingDefinesCountCatch(tbEnv*, tbSpawnPoint*, int32, const FishCatchLanding&, int32) {
     ++g_fishingDefinesMade;
     return nullptr;
 }
@@ -174,8 +173,8 @@ TEST(FishingDefines, ThePondKingsShowerReplacesTheCatchAndBringsTheSongOnce) {
     hooks.pondAwaitingCatch = [] { return true; };
     hooks.pondCatchReaction = [] { ++g_fishingDefinesReactions; };
     hooks.makeShowerItem = [](tbEnv*, tbSpawnPoint*, const FishShowerItem& item) -> tbActor* {
-        g_fishingDefinesShower.push_back(
-            {item.itemId, item.song, item.toss.speedX, item.toss.speedY, item.toss.targetHeight});
+        g_fishingDefinesShower.push_back({item.itemId, item.song, item.landing.toss.speedX, item.landing.toss.speedY,
+                                          item.landing.toss.targetHeight});
         return nullptr;
     };
     const struct {

@@ -28,9 +28,8 @@ struct MadeCatch {
 };
 std::vector<MadeCatch> g_madeCatches;
 
-tbActor* RecordCatch(tbEnv*, tbSpawnPoint* spot, int32 kind, const FishCatchToss&, f32 facing,
-                     tbPhysicsComponentBox2D* hook, int32 owner) {
-    g_madeCatches.push_back({kind, spot, hook, facing, owner});
+tbActor* RecordCatch(tbEnv*, tbSpawnPoint* spot, int32 kind, const FishCatchLanding& landing, int32 owner) {
+    g_madeCatches.push_back({kind, spot, landing.hook, landing.facing, owner});
     return nullptr;
 }
 
