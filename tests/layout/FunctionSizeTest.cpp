@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +25,44 @@ namespace {
 
 constexpr int kMaxLines = 200;
 constexpr int kMaxDepth = 5;
-constexpr int kMaxParameters = 9;
+constexpr int kMaxParameters = 6;
+
+// Functions that keep a longer argument list: each is an interface other modules are written
+// against (the entity factory's spawn request, the hero constructor, the money hook, the
+// debris and ring presets, the card board's push rules, the course and passer-by spawners),
+// so their lists stay as the callers know them.
+const char* const kKeptLongLists[] = {
+    "DebrisEffect::SpawnBurst",
+    "DebrisEffect::SpawnSparkleLine",
+    "DebrisEffect::SpawnDirtSpread",
+    "DebrisEffect::SpawnRandomPiece",
+    "DebrisEffect::SpawnSparkleDrift",
+    "DebrisEffect::SpawnDirectedPiece",
+    "DebrisEffect::SpawnMoleDirtSpread",
+    "DebrisEffect::SpawnOrbitRing",
+    "DebrisEffect::SpawnGlideSparkle",
+    "DebrisEffect::SpawnSpinningSkull",
+    "DebrisEffect::SpawnPipePiece",
+    "AnimEffect::SpawnRing",
+    "EntityFactory::Create",
+    "EntityFactory::CreatePlayer",
+    "CardGameManager::StepPushFeedback",
+    "CardGameManager::BuildPushActions",
+    "CardGameAI::ApplyPush",
+    "CardGameAI::FindHintPath",
+    "GigaRirirBoss::PushSpawn",
+    "NPCPasserbyCreator::Spawn",
+    "GorvinRuzeze::AddMoney",
+    "Player::Player",
+    "Player::AddMoney",
+};
+
+bool KeepsLongList(const std::string& name) {
+    for (const char* kept : kKeptLongLists) {
+        if (name == kept) return true;
+    }
+    return false;
+}
 
 struct Function {
     std::string name;
@@ -330,6 +368,7 @@ TEST(FunctionSizeTest, NoFunctionTakesTooManyParameters) {
     const char* listPrefix = std::getenv("TB_LIST_PARAMETERS");
     std::ostringstream report;
     int broken = 0, seven = 0, ten = 0, listed = 0;
+    std::set<std::string> kept;
     for (const Function& f : all) {
         seven += f.parameters >= 7;
         ten += f.parameters >= 10;
@@ -337,9 +376,14 @@ TEST(FunctionSizeTest, NoFunctionTakesTooManyParameters) {
             ++listed;
             std::cout << "  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << "\n";
         }
-        if (f.parameters <= kMaxParameters) continue;
+        if (f.parameters >= 7 && KeepsLongList(f.name)) kept.insert(f.name);
+        if (f.parameters <= kMaxParameters || KeepsLongList(f.name)) continue;
         ++broken;
         report << "\n  " << f.file << ":" << f.line << " " << f.name << ": " << f.parameters << " parameters";
+    }
+    // A kept list that got shorter, or a function that is gone, leaves the table.
+    for (const char* name : kKeptLongLists) {
+        EXPECT_TRUE(kept.count(name) == 1) << name << " no longer takes a long list: take it out of kKeptLongLists";
     }
     std::cout << "function definitions taking 7 or more parameters: " << seven << ", 10 or more: " << ten << "\n";
     if (listPrefix) std::cout << "listed under \"" << listPrefix << "\": " << listed << "\n";
