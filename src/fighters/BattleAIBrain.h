@@ -246,6 +246,14 @@ private:
     /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
     /// it); as given otherwise.
     tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// For a fighter that hangs in the air above a grounded target (`btPlayer::GetAIPerch`):
+    /// true while jump is to be held to rise to that height or hover in it.
+    bool HoldsPerch(const tbActor* target) const;
+    /// At the perch: a fighter sunk into the band's lower part starts its lift row.
+    void KeepPerch(const tbActor* target);
+    /// A shot flying level below a fighter at its perch passes under it: no parry, which would
+    /// stop its hover and drop it into the stream.
+    bool PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const;
     /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
     /// from another place for a while.
     void NoteRowOutcome(int32 row, bool hit);

@@ -397,6 +397,8 @@ public:
     void ResolveOverlap();
     /// Whether a box of these half extents at the point overlaps the level.
     bool OverlapsLevel(const tbVector3& at, f32 hx, f32 hy, f32 hz) const;
+    /// Whether the line between two points meets a body of the categories in `mask`.
+    bool IsLineBlocked(const tbVector3& from, const tbVector3& to, uint32 mask) const;
     /// Swaps the playing ground and air sequences for where the fighter is, keeping their time.
     void MatchAnimToGround(const char* groundName, const char* airName);
     void NudgeDepth(f32 d);
@@ -758,6 +760,25 @@ public:
     virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
     virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
+    /// Where the shot of record `index` of `row` really starts and flies from where the fighter
+    /// is now, for a fighter whose shots leave from another place than the record says (one
+    /// state shooting several ways, or from another point in the air than on the ground); false
+    /// leaves the record as it stands. The brain reckons such a row by this record alone.
+    virtual bool GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const {
+        return (void)row, (void)index, (void)record, false;
+    }
+    /// The collision categories that stop the fighter's shots: the brain fires no shot whose
+    /// line to the target meets one (0: it does not look).
+    virtual uint32 GetAIShotBlockMask() const { return 0; }
+    /// Where a fighter that can hang in the air (a held hover) keeps above a grounded target:
+    /// the height band above its middle (`low` to `high`) from which the fighter's air shots
+    /// strike it and its shots along the ground pass below, and the row whose move lifts the
+    /// fighter back up (-1 for none). False: the fighter has no perch.
+    struct AIPerch {
+        f32 low = 0.0f, high = 0.0f;
+        int32 liftRow = -1;
+    };
+    virtual bool GetAIPerch(AIPerch* perch) const { return (void)perch, false; }
     /// The movement codes the brain may try from `from` to `to`: always eight.
     virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
     /// The base's walk test of the movement choices: near, at running speed, or a skill roll.

@@ -113,12 +113,14 @@ struct HitTrace {
         const int32 state = computer->GetState().GetState();
         const tbVector3 d = computer->GetPosition() - person->GetPosition();
         if (lastHealth >= 0.0f && health < lastHealth)
-            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
-                        personBefore, d.x, d.y, frame);
+            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f)\n",
+                        lastState, lastHeld, personBefore, d.x, d.y, frame, computer->GetPosition().x,
+                        computer->GetPosition().y);
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
             std::printf("  struck from %d after %.2f s; person in %d\n", lastState, lastHeld, personBefore);
         if (states && (state != lastState || person->GetState().GetState() != personBefore))
-            std::printf("    %5d computer %3d person %3d dx %.2f\n", frame, state, person->GetState().GetState(), d.x);
+            std::printf("    %5d computer %3d person %3d dx %.2f dy %.2f\n", frame, state,
+                        person->GetState().GetState(), d.x, d.y);
         lastHealth = health;
         lastFoeHealth = foeHealth;
         lastState = state;
