@@ -746,7 +746,7 @@ void BattleAIBrain::Travel(f32 dt) {
 
     // A floating fighter rises to and hangs at its perch over a grounded target, its shots
     // pressed from there too.
-    const bool perch = !steer.offStage && !guarding && HoldsPerch(target);
+    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target);
     if (perch && !self->IsOnGround()) {
         m_input->Press(BattleAICommandInput::kButton_Jump);
         KeepPerch(target);

@@ -23,6 +23,9 @@ constexpr f32 kPerchLevelShot = 0.3f;
 constexpr f32 kPerchPassMargin = 0.2f;
 /// Above this many times the band's top, the fighter falls freely.
 constexpr f32 kPerchFarAbove = 2.0f;
+/// Seconds at the perch without a strike before the fighter leaves it, and for how long.
+constexpr f32 kPerchPatience = 8.0f;
+constexpr f32 kPerchRest = 3.0f;
 /// The lift is started in this lower share of the band (or below it).
 constexpr f32 kPerchLiftShare = 0.4f;
 
@@ -45,24 +48,54 @@ bool BattleAIBrain::HoldsPerch(const tbActor* target) const {
     return d.y < kPerchFarAbove * perch.high;
 }
 
-void BattleAIBrain::KeepPerch(const tbActor* target) {
+bool BattleAIBrain::UpdatePerch(f32 dt, const tbActor* target) {
+    if (m_perchRest > 0.0f) {
+        m_perchRest -= dt;
+        return false;
+    }
+    if (!HoldsPerch(target)) return false;
+    const f32 dealt = m_fighter->GetDamageDealt();
+    if (dealt > m_perchDealt) m_perchTime = 0.0f;
+    m_perchDealt = dealt;
+    m_perchTime += dt;
+    if (m_perchTime < kPerchPatience) return true;
+    m_perchTime = 0.0f;
+    m_perchRest = kPerchRest;
+    return false;
+}
+
+void BattleAIBrain::KeepPerch(tbActor* target) {
     btPlayer* self = m_fighter;
     btPlayer::AIPerch perch;
-    if (m_pressRow >= 0 || m_moveOnly || !target || !self->CanAct() || !self->GetAIPerch(&perch) || perch.liftRow < 0 ||
+    if (m_pressRow >= 0 || m_moveOnly || !target || !self->CanAct() || !self->GetAIPerch(&perch) ||
         self->GetBodyVelocity().y > 0.0f)
         return;
     const tbVector3 d = self->GetPosition() - target->GetPosition();
-    if (d.y > perch.low + kPerchLiftShare * (perch.high - perch.low) || d.y < kPerchLevel) return;
-    const BattleAIAttacks& attacks = self->GetAttacks();
-    if (!attacks.PassesRowTest(perch.liftRow, m_skill)) return;
-    m_opportunity.row = perch.liftRow;
-    StartRow(perch.liftRow, d.x > 0.0f ? -1 : 1);
+    const int32 toward = d.x > 0.0f ? -1 : 1;
+    BattleAIAttacks& attacks = self->GetAttacks();
+    const auto* foe = dynamic_cast<const btPlayer*>(target);
+    // The perch is for shooting: a shot that lands from here goes as soon as the brain's pace
+    // and caution allow, whatever else the think weighed; else, sunk into the band's lower
+    // part, the lift.
+    int32 row = perch.shotRow;
+    const bool shoots = row >= 0 && m_attackCooldown <= 0.0f && attacks.PassesRowTest(row, m_skill) &&
+                        attacks.PredictsHitAt(row, target, toward) && foe && IsRowSafe(row, foe, toward);
+    if (!shoots) {
+        row = perch.liftRow;
+        const bool sinking = d.y <= perch.low + kPerchLiftShare * (perch.high - perch.low) && d.y >= kPerchLevel;
+        if (row < 0 || !sinking || !attacks.PassesRowTest(row, m_skill)) return;
+    }
+    m_opportunity.row = row;
+    attacks.SetCurrentAttack(row, target);
+    StartRow(row, toward);
 }
 
 bool BattleAIBrain::PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const {
     const btPlayer* self = m_fighter;
     btPlayer::AIPerch perch;
-    if (threat.move || self->IsOnGround() || !self->GetAIPerch(&perch) || !HoldsPerch(m_target.Get())) return false;
+    if (threat.move || self->IsOnGround() || m_perchRest > 0.0f || !self->GetAIPerch(&perch) ||
+        !HoldsPerch(m_target.Get()))
+        return false;
     const tbVector3& v = threat.velocity;
     if (std::fabs(v.y) > kPerchLevelShot * std::fabs(v.x)) return false;
     return self->GetPosition().y - threat.position.y > perch.low - kPerchPassMargin;

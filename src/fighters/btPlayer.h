@@ -772,11 +772,12 @@ public:
     virtual uint32 GetAIShotBlockMask() const { return 0; }
     /// Where a fighter that can hang in the air (a held hover) keeps above a grounded target:
     /// the height band above its middle (`low` to `high`) from which the fighter's air shots
-    /// strike it and its shots along the ground pass below, and the row whose move lifts the
-    /// fighter back up (-1 for none). False: the fighter has no perch.
+    /// strike it and its shots along the ground pass below, the row it fires from there and
+    /// the row whose move lifts the fighter back up (-1 for none). False: the fighter has no
+    /// perch.
     struct AIPerch {
         f32 low = 0.0f, high = 0.0f;
-        int32 liftRow = -1;
+        int32 shotRow = -1, liftRow = -1;
     };
     virtual bool GetAIPerch(AIPerch* perch) const { return (void)perch, false; }
     /// The movement codes the brain may try from `from` to `to`: always eight.

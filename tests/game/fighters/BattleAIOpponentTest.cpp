@@ -279,6 +279,32 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
     }
 }
 
+// A person who fires along the ground strikes a floating computer that stays on the ground: the
+// computer sorceress rises above that line, hangs there and strikes from it.
+TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
+    constexpr int32 kSorceress = 11;
+    const int32 seeds = SeedCount(2);
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorceress, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorceress));
+        Tapper tapper;
+        int32 frames = 0, perched = 0;
+        for (; frames < 20 * 60; ++frames) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer);
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const f32 above = computer->GetPosition().y - person->GetPosition().y;
+            // (The person's shot holds it still a moment off its ground.)
+            const bool level = person->IsOnGround() || std::fabs(person->GetBodyVelocity().y) < 0.5f;
+            if (level && !computer->IsOnGround() && above > 1.8f && above < 3.0f) ++perched;
+        }
+        EXPECT_GT(perched, frames / 20) << "frames above the person's line";
+        EXPECT_GT(Fighter(1)->GetDamageDealt(), 0.0f);
+    }
+}
+
 TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMatches) {
     const bool report = Reporting();
     const int32 seeds = SeedCount(2);
