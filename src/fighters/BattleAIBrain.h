@@ -252,7 +252,8 @@ private:
     /// Whether the fighter keeps to its perch this update: a perch from which nothing has struck
     /// the target for a while is left for a while (the target's line may be out of reach there).
     bool UpdatePerch(f32 dt, const tbActor* target);
-    /// At the perch: a fighter sunk into the band's lower part starts its lift row.
+    /// At the perch: the shot row when it lands and the pace and caution allow, else the lift
+    /// row once the fighter has sunk into the band's lower part.
     void KeepPerch(tbActor* target);
     /// A shot flying level below a fighter at its perch passes under it: no parry, which would
     /// stop its hover and drop it into the stream.

@@ -1,7 +1,7 @@
 // A fighter that floats can hang above an opponent on the ground: from a little above its
 // head, the fighter's own shots from the air strike it, while what it fires along the ground
-// passes below. The brain jumps to that height, holds jump (a hover) while it is there and
-// starts the fighter's lifting move as it sinks.
+// passes below. The brain jumps to that height, holds jump (a hover) while it is there, shoots
+// from it and starts the fighter's lifting move as it sinks.
 #include "fighters/BattleAIBrain.h"
 
 #include <cmath>

@@ -62,7 +62,7 @@ constexpr f32 kHesmalinBallHalf = 0.5f;
 constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
 constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
-constexpr int32 kLevelShotRow = 0, kDownShotRow = 2;
+constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
 constexpr int32 kHesmalinTrailPalette = 993;
@@ -358,8 +358,8 @@ uint32 btHesmalin::GetAIShotBlockMask() const { return btHesmalinProj::kBodyMask
 bool btHesmalin::GetAIPerch(AIPerch* perch) const {
     perch->low = kHesmalinPerchLow;
     perch->high = kHesmalinPerchHigh;
-    perch->shotRow = kLevelShotRow;
-    perch->liftRow = kDownShotRow;
+    perch->shotRow = kHesmalinLevelShotRow;
+    perch->liftRow = kHesmalinDownShotRow;
     return true;
 }
 

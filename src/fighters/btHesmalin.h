@@ -63,8 +63,7 @@ public:
     bool GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const override;
     uint32 GetAIShotBlockMask() const override;
     /// Hovering 2 to 2.5 above a grounded opponent, her level shot from the hand strikes it and
-    /// its own level balls pass under her.
-    /// Her down shot lifts her: it brings her back up into the band.
+    /// its own level balls pass under her; her down shot lifts her back up into that band.
     bool GetAIPerch(AIPerch* perch) const override;
     /// The shot rows count their time only while the shot goes their way; the dash rows by its way.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
