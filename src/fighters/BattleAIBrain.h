@@ -360,10 +360,13 @@ private:
         int32 owner = -1;
         int32 state = -1;
         bool move = false;
+        /// How far off its owner stood, in bands (a move only): one move catches near and
+        /// whiffs a little farther off.
+        int32 band = -1;
         int32 caught = 0;
         int32 missed = 0;
     };
-    static constexpr int32 kParryRecords = 16;
+    static constexpr int32 kParryRecords = 32;
     ParryRecord m_parryRecords[kParryRecords];
     int32 m_parryRecordCount = 0;
     /// The record of the parry under way, and of the counter it led to (-1 for none): a

@@ -118,7 +118,8 @@ struct HitTrace {
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
             std::printf("  struck from %d after %.2f s; person in %d\n", lastState, lastHeld, personBefore);
         if (states && (state != lastState || person->GetState().GetState() != personBefore))
-            std::printf("    %5d computer %3d person %3d dx %.2f\n", frame, state, person->GetState().GetState(), d.x);
+            std::printf("    %5d computer %3d person %3d dx %.2f dy %.2f y %.2f\n", frame, state,
+                        person->GetState().GetState(), d.x, d.y, computer->GetPosition().y);
         lastHealth = health;
         lastFoeHealth = foeHealth;
         lastState = state;
