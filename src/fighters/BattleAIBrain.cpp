@@ -67,12 +67,6 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// What a parry's catches count for before the first parry against a kind of threat.
-constexpr f32 kParryPrior = 1.0f;
-/// A move's parries are reckoned apart by how far off its owner stands: bands this wide, the
-/// last one open-ended.
-constexpr f32 kParryBandWidth = 1.0f;
-constexpr int32 kParryBands = 4;
 /// A walk stops this far from an end that kills.
 constexpr f32 kEdgeStop = 0.6f;
 /// Jump held this many updates on the ground has started nothing.
@@ -580,10 +574,7 @@ bool BattleAIBrain::TryParry() {
 
 int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat) {
     const int32 state = threat.move ? threat.state : -1;
-    const int32 band =
-        threat.move ? std::min(int32(std::fabs(threat.position.x - m_fighter->GetPosition().x) / kParryBandWidth),
-                               kParryBands - 1)
-                    : -1;
+    const int32 band = ParryBand(threat);
     for (int32 i = 0; i < m_parryRecordCount; ++i) {
         const ParryRecord& r = m_parryRecords[i];
         if (r.owner == threat.owner && r.state == state && r.move == threat.move && r.band == band) return i;
@@ -596,11 +587,6 @@ int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat
     m_parryRecords[i].move = threat.move;
     m_parryRecords[i].band = band;
     return i;
-}
-
-f32 BattleAIBrain::ParryReliability(const BattleAIThreatObjects::Threat& threat) {
-    const ParryRecord& r = m_parryRecords[FindParryRecord(threat)];
-    return (f32(r.caught) + kParryPrior) / (f32(r.caught + r.missed) + kParryPrior);
 }
 
 void BattleAIBrain::WatchParry() {
