@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIRecordSlot.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
 #include "combat/AttackShape.h"
@@ -579,8 +580,9 @@ int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat
         const ParryRecord& r = m_parryRecords[i];
         if (r.owner == threat.owner && r.state == state && r.move == threat.move && r.band == band) return i;
     }
-    // A full table starts over with its oldest.
-    const int32 i = m_parryRecordCount < kParryRecords ? m_parryRecordCount++ : 0;
+    // A full table starts over with its oldest, never with a record still being watched.
+    const int32 i =
+        TakeRecordSlot(kParryRecords, &m_parryRecordCount, &m_parryRecordOldest, m_parryWatch, m_counterWatch);
     m_parryRecords[i] = ParryRecord();
     m_parryRecords[i].owner = threat.owner;
     m_parryRecords[i].state = state;

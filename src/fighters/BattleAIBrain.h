@@ -373,6 +373,8 @@ private:
     static constexpr int32 kParryRecords = 32;
     ParryRecord m_parryRecords[kParryRecords];
     int32 m_parryRecordCount = 0;
+    /// Where a full table's next record goes (its oldest).
+    int32 m_parryRecordOldest = 0;
     /// The record of the parry under way, and of the counter it led to (-1 for none): a
     /// counter struck through counts as a miss.
     int32 m_parryWatch = -1;
