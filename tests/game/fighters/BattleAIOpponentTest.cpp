@@ -486,7 +486,7 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOppone
         const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(guard));
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
         const BattleNavGraph::Surface floor = Floor(*graph);
-        for (int32 round = 0; round < SeedCount(2); ++round) {
+        for (int32 round = 0; round < SeedCount(4); ++round) {
             for (const KnockOff& k : kKnockOffs) {
                 for (f32 side : {-1.0f, 1.0f}) {
                     const auto standing = [](int32 slot) {
@@ -544,8 +544,9 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveAComputerGuardsTheLedgeAgainstAnOppone
                 level, atLedge, tries, struck, lost, guards);
         if (level >= 5) {
             EXPECT_GT(tries, 0);
-            // (Over 8 seeds: levels 1 and 3 at the ledge in 30 and 44 %, 5 to 9 in 62 to 67 %; the
-            // others shoot at the foe from afar or meet it on a platform it drifts over.)
+            // (Over 8 seeds: levels 1 and 3, which do not guard, at the ledge in 5 and 32 %, levels
+            // 5, 7 and 9 in 71, 64 and 62 %; the others are in a move of their own as the foe goes
+            // off, or meet it on a platform it drifts over.)
             EXPECT_GE(atLedge * 2, tries) << "level " << level;
         }
     }
