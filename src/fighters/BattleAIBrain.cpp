@@ -94,6 +94,8 @@ constexpr f32 kCloseFightPower = 2.0f;
 constexpr f32 kCloseStand = 1.2f;
 /// An opponent free for less than this since its last move is swinging away.
 constexpr f32 kSwingingFree = 0.5f;
+/// A guard this near its point (across) is there.
+constexpr f32 kGuardAtPoint = 1.0f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -141,6 +143,10 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber) {
 f32 BattleAIBrain::DrawReactionTime() {
     const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.reaction;
     return base + kReactionSpread * (1.0f - m_skills.reaction) * Roll();
+}
+
+f32 BattleAIBrain::GetGuardSightTime() const {
+    return kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.guard;
 }
 
 f32 BattleAIBrain::GetParryRate() const {
@@ -383,6 +389,9 @@ void BattleAIBrain::Think() {
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
+    // On its way to the ledge a guard starts nothing: any swing holds it short of the ledge
+    // (and a shot from afar at a climbing opponent seldom stops it).
+    if (m_guarding && !m_atGuardPoint) return;
     // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
@@ -705,6 +714,16 @@ void BattleAIBrain::Travel(f32 dt) {
         point = m_wanderPoint;
     }
 
+    // An opponent just gone off the arena is seen within the guard's own sight time, however
+    // slowly the brain thinks otherwise: the way to the ledge is chosen anew, and a row under
+    // way is let go, or the guard stands where it is while the opponent climbs back.
+    if (guarding && !m_guarding) {
+        m_chooseMovement = true;
+        AbandonRow();
+        m_thinkTimer = std::min(m_thinkTimer, GetGuardSightTime());
+    }
+    m_guarding = guarding;
+    m_atGuardPoint = guarding && self->IsOnGround() && std::fabs(point.x - at.x) < kGuardAtPoint;
     if (m_chooseMovement) {
         m_chooseMovement = false;
         ChooseMovement(at, point);
