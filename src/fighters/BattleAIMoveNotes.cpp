@@ -229,7 +229,7 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlay
     target.centre = centre;
     target.half = half;
     return FollowChain(NotesKind(fighter), state, fighter->GetState().GetTimeInState(), {from, facing}, target,
-                       horizon);
+                       {horizon, fighter->CanAIThrow()});
 }
 
 BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighter, int32 state, const MoveStart& start,
@@ -237,24 +237,26 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighte
     const Note* n = fighter && NotesOwnState(state) ? FindKind(NotesKind(fighter), state) : nullptr;
     *known = n && n->duration >= 0.0f;
     if (!*known) return Strike();
-    return FollowChain(NotesKind(fighter), state, 0.0f, start, target, horizon);
+    Look look;
+    look.horizon = horizon;
+    return FollowChain(NotesKind(fighter), state, 0.0f, start, target, look);
 }
 
 BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start,
-                                                         const TargetBox& target, f32 horizon) const {
+                                                         const TargetBox& target, const Look& look) const {
     Strike out;
     f32 wait = 0.0f;
-    for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= horizon; ++step) {
+    for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= look.horizon; ++step) {
         const Note* n = FindKind(kind, state);
         if (!n) return out;
         for (int32 i = 0; i < n->strikeCount; ++i) {
             const StrikeSample& s = n->strikes[i];
-            if (s.time < elapsed) continue;
+            if (s.time < elapsed || (!s.attached && !look.thrown)) continue;
             tbVector3 at, size;
             NotesWorldBox(*n, s, start.from, start.facing, &at, &size);
             const f32 t = wait + s.time - elapsed;
             const tbVector3 there = target.centre + target.velocity * t + target.acceleration * (0.5f * t * t);
-            if (t <= horizon && NotesBoxesMeet(at, size, there, target.half) && (out.time < 0.0f || t < out.time))
+            if (t <= look.horizon && NotesBoxesMeet(at, size, there, target.half) && (out.time < 0.0f || t < out.time))
                 out.time = t;
         }
         if (out.time >= 0.0f || n->duration < 0.0f || n->next < 0) return out;
@@ -273,6 +275,8 @@ bool BattleAIMoveNotes::QuickReach(int32 slot, const btPlayer* fighter, f32 with
     const Key kind = NotesKind(fighter);
     if (!kind.kind || slot < 0 || slot >= kMaxWatched) return false;
     const Watched& w = m_watched[slot];
+    // A thrower with all it throws still out strikes next with its own boxes alone.
+    const bool thrown = fighter->CanAIThrow();
     bool any = false;
     for (const Note& n : m_notes) {
         if (!(n.kind == kind.kind && n.slot == kind.slot) || n.strikeAt < 0.0f || n.strikeAt > within ||
@@ -284,7 +288,7 @@ bool BattleAIMoveNotes::QuickReach(int32 slot, const btPlayer* fighter, f32 with
             tbVector3 centre, half;
             NotesWorldBox(n, s, tbVector3(), 1.0f, &centre, &half);
             const tbVector3 low = centre - half, high = centre + half;
-            if (s.time > within || high.x > farthest) continue;
+            if (s.time > within || high.x > farthest || (!s.attached && !thrown)) continue;
             if (!any) {
                 out->low = low;
                 out->high = high;

@@ -148,7 +148,14 @@ private:
     void WatchObjects(Watched* w, const btPlayer* fighter);
     /// The soonest strike into `target` along the chain of notes from `state`, `elapsed` into
     /// it, begun at `start`: each later state begins where the one before it took the fighter.
-    Strike FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start, const TargetBox& target, f32 horizon) const;
+    /// How far ahead a chain is followed, and whether the strikes of the things the moves threw
+    /// count as well as the fighter's own.
+    struct Look {
+        f32 horizon = 0.0f;
+        bool thrown = true;
+    };
+    Strike FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start, const TargetBox& target,
+                       const Look& look) const;
 
     std::vector<Note> m_notes;
     Watched m_watched[kMaxWatched];

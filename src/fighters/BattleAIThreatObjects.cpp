@@ -76,6 +76,8 @@ bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
     } else if (const auto* cup = dynamic_cast<const btHatTeaProjectile*>(object)) {
         t.velocity = cup->GetVelocity();
         t.time = cup->GetTimeLeft();
+        // Tossed high: read as a straight line, a falling cup seems to reach far past where it lands.
+        t.gravity = tbVector3(0.0f, btHatTeaProjectile::kGravity, 0.0f);
     } else if (const auto* cog = dynamic_cast<const btZidizoDovazuTrundleCog*>(object)) {
         // Only the driving treads run anyone over.
         t.velocity = cog->GetThreatVelocity();
