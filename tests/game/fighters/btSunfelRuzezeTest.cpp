@@ -1,6 +1,6 @@
 // The claw fighter on a plain floor: its move requests by burrow and ground, the dig pile that
 // swallows hits and its unlock, the slide's speed and stop rules, the dive onto soft and hard
-// ground and the Erupt's rise.
+// ground, the Erupt's rise, and what the computer makes of its pile.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -102,6 +103,23 @@ TEST_F(btSunfelRuzezeTest, DigPileSwallowsOneHitThenBreaks) {
     AttackData second = Hit(1);
     mole->PrepareHit(second);
     EXPECT_GT(second.GetDamage(), 0.0f) << "no pile is left to swallow the next";
+}
+
+TEST_F(btSunfelRuzezeTest, TheComputersSwipeFromThePileJumpsOutOfIt) {
+    // Under the ground the attack does nothing; only the swipe jumps, and only from a pile.
+    const struct {
+        bool burrowed;
+        int32 row;
+        bool jumps;
+    } cases[] = {{true, 0, true}, {true, Sunfel::kEruptRow, false}, {false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "burrowed " << c.burrowed << " row " << c.row);
+        Sunfel* mole = c.burrowed ? Burrowed() : StandingFighter();
+        mole->BeginAIAttack(c.row);
+        EXPECT_EQ(mole->GetAIInput().Get(BattleAICommandInput::kButton_Jump) != BattleAICommandInput::kUp, c.jumps);
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
 }
 
 TEST_F(btSunfelRuzezeTest, TenthAbsorbedHitOfAHumanUnlocks) {
