@@ -1,6 +1,6 @@
 // The claw fighter on a plain floor: its move requests by burrow and ground, the dig pile that
 // swallows hits and its unlock, the slide's speed and stop rules, the dive onto soft and hard
-// ground, the Erupt's rise, and what the computer makes of its pile.
+// ground, the Erupt's rise, and what the computer makes of its pile and its swipe.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +8,12 @@
 
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
+#include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIMoveNotes.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
@@ -120,6 +123,32 @@ TEST_F(btSunfelRuzezeTest, TheComputersSwipeFromThePileJumpsOutOfIt) {
         mole->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
     }
+}
+
+TEST_F(btSunfelRuzezeTest, ABrainWatchingTheSwipeForeseesItsBlowOnlyWhileItsBoxIsOut) {
+    Sunfel* mole = StandingFighter();
+    BattleAIMoveNotes notes;
+    auto watch = [&] {
+        m_screen.Frame();
+        notes.Watch(0, mole, PlayerTestScreen::kStep);
+    };
+    auto boxOut = [&] {
+        const AttackShape* shape = mole->GetCombat().GetAttackShape();
+        return mole->GetCombat().IsAttackEnabled() && shape && shape->GetBox(0);
+    };
+    // One whole swipe seen, then the next one up to the moment its box is out.
+    Enter(mole, Sunfel::kStateSwipe);
+    for (int32 i = 0; i < 120 && State(mole) == Sunfel::kStateSwipe; ++i) watch();
+    ASSERT_NE(State(mole), Sunfel::kStateSwipe);
+    Enter(mole, Sunfel::kStateSwipe);
+    for (int32 i = 0; i < 30 && !boxOut(); ++i) watch();
+    ASSERT_TRUE(boxOut());
+    const tbShape* box = mole->GetCombat().GetAttackShape()->GetBox(0);
+    const tbVector3 centre = box->GetCenterRef(), half(0.5f, 0.5f, 0.0f);
+    EXPECT_GE(notes.NextStrike(0, mole, centre, half, 1.0f).time, 0.0f) << "the blow in front of it";
+    // Its frames cut short: the blow the notes saw now does not come this time.
+    mole->GetCombat().SetAttackEnabled(false);
+    EXPECT_LT(notes.NextStrike(0, mole, centre, half, 1.0f).time, 0.0f);
 }
 
 TEST_F(btSunfelRuzezeTest, TenthAbsorbedHitOfAHumanUnlocks) {
