@@ -53,6 +53,7 @@
 #include "world/tbEnv.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbDrawCoverage.h"
+#include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "world/tbLayerOcclusion.h"
 
@@ -201,6 +202,7 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
 
+    tbKeptPass::ResetStats();
     const double cpu0 = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     int64 frames = 0;
@@ -216,6 +218,8 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     state.counters["floor_cpu_ms"] = floorCpuMs;
     state.counters["x_floor"] = floorMs > 0.0 ? frameMs / floorMs : 0.0;
     state.counters["x_floor_cpu"] = floorCpuMs > 0.0 ? cpuMs / floorCpuMs : 0.0;
+    // The share of frames whose HUD stood as the last frame left it.
+    state.counters["hud_kept"] = double(tbKeptPass::GetStats().kept) / double(frames);
     // Asked for after the frames: a hero who fell in them reloaded the level and its env.
     tbEnv* env = gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr;
     state.counters["actors"] = double(env ? env->GetRootActor()->GetChildren().GetSize() : 0);

@@ -14,9 +14,12 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "platform/tbFrameScaler.h"
 #include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbBackdropBase.h"
+#include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderTarget.h"
@@ -48,6 +51,7 @@ protected:
         tbRenderTarget::SetClearByCopy(true);
         tbTargetChanges::SetEnabled(true);
         tbBackdropBase::SetEnabled(true);
+        tbKeptPass::SetEnabled(true);
         SampleGameTest::TearDown();
     }
 
@@ -182,6 +186,51 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         tbTargetChanges::SetEnabled(true);
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
         EXPECT_GE(tbTargetChanges::GetStats().starts, 5u) << scene.what << ": starts put back in part";
+    }
+}
+
+TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
+    // Frame after frame while the scene moves on: each drawn with the HUD left as the last
+    // frame drew it wherever its draws are the same, then the same game frame with the HUD
+    // drawn. In the gym the hero loses health and picks up money, whose figure then counts up
+    // over the frames after: the HUD changes between frames where it stands.
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const Scene& scene : kScenes) {
+        Enter(scene.state, 200, kFrameStep);
+        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
+        StepFrames(30);
+        const bool gym = scene.state == GAMESTATE_ENEMY_GYM;
+        gkEnvPlayer* hero = Screen() ? Screen()->GetPlayer(0) : nullptr;
+        if (gym) {
+            ASSERT_NE(nullptr, hero);
+        }
+        tbKeptPass::ResetStats();
+        size_t differ = 0;
+        for (int32 frame = 0; frame < 16; ++frame) {
+            StepFrames(1);
+            if (gym && frame == 4) hero->SetCombatHealth(hero->GetCombatHealth() - 1.0f);
+            if (gym && frame == 9) hero->GiveMoney(25);
+            tbKeptPass::SetEnabled(true);
+            RenderFrame();
+            const std::vector<uint32> kept = ReadTarget();
+            tbKeptPass::SetEnabled(false);
+            RenderFrame();
+            const std::vector<uint32> drawn = ReadTarget();
+            ASSERT_EQ(drawn.size(), kept.size());
+            for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != kept[i] ? 1 : 0;
+        }
+        tbKeptPass::SetEnabled(true);
+        EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
+        // The title menu's HUD draws nothing, and the versus arena draws its world again over
+        // the HUD's rectangles every frame: there the HUD is drawn every frame.
+        const tbKeptPass::Stats& stats = tbKeptPass::GetStats();
+        if (scene.state == GAMESTATE_PLAINS || gym) {
+            EXPECT_GE(stats.kept, 3u) << scene.what << ": frames whose HUD stood";
+        }
+        if (gym) {
+            EXPECT_GE(stats.putBack, 2u) << scene.what << ": HUDs left, then put back and drawn";
+        }
     }
 }
 
