@@ -399,6 +399,7 @@ void tbKeptPass::OnTextureUpload(uint32 glName) { s_kept.uploads[glName] = ++s_k
 void tbKeptPass::Forget() {
     s_kept.programs.clear();
     s_kept.lastWhole = false;
+    s_kept.nowWhole = false;
     s_kept.last.clear();
 }
 

@@ -50,7 +50,8 @@ public:
 
     /// A texture's pixels were uploaded (GL name): draws sampling it are not the same.
     static void OnTextureUpload(uint32 glName);
-    /// The context and its programs are new: nothing learnt of them holds.
+    /// The context or a program is new: nothing learnt of the programs holds, and the pass is
+    /// drawn again.
     static void Forget();
 
     struct Stats {
