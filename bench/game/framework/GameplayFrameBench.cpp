@@ -350,6 +350,18 @@ void ChangesOnlyInTurn(benchmark::State& state, int32 gameState, bool attacks) {
     state.counters["part_presents"] = frames > 0 ? double(stats.presents) / frames : 0.0;
 }
 
+/// The HUD left as the last frame drew it wherever its draws are the same, and drawn every
+/// frame; the count says how many of the frames meant to keep it did.
+void KeptHudInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbKeptPass::SetEnabled, &tbKeptPass::ResetStats, cpuMs)) return;
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["hud_kept"] = frames > 0 ? double(tbKeptPass::GetStats().kept) / frames : 0.0;
+}
+
+void BM_FirstStageFrameKeptHudInTurn(benchmark::State& state) { KeptHudInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameKeptHudInTurn(benchmark::State& state) { KeptHudInTurn(state, GAMESTATE_ENEMY_GYM, true); }
+
 void BM_FirstStageFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 
@@ -480,6 +492,18 @@ BENCHMARK(BM_FirstStageFrameClearCopiesInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameClearCopiesInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameKeptHudInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameKeptHudInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)
