@@ -322,6 +322,7 @@ bool TakeDownDraw(std::vector<uint8>* out, bool indexed, int32 first, int32 coun
 bool PutStartBack() {
     tbTargetChanges::Rects rects;
     if (!tbTargetChanges::TakeLeft(&rects)) return false;
+    if (!tbRenderTarget::IsSetup()) return true;
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     if (tbTargetChanges::GetLastStart() == tbTargetChanges::kStart_Picture) {
@@ -376,6 +377,8 @@ void tbKeptPass::Render(void (*applyState)(), void (*drawObjects)()) {
 }
 
 void tbKeptPass::Skip() { PutStartBack(); }
+
+void tbKeptPass::PutLeftBack() { PutStartBack(); }
 
 void tbKeptPass::EndFrame() {
     s_state = kState_Idle;

@@ -48,6 +48,10 @@ public:
     /// not kept this frame.
     static void CannotKeep();
 
+    /// A write is about to reach what the frame's start left of the pass before the pass took
+    /// its turn: the start is put back there now (tbTargetChanges calls it).
+    static void PutLeftBack();
+
     /// A texture's pixels were uploaded (GL name): draws sampling it are not the same.
     static void OnTextureUpload(uint32 glName);
     /// The context or a program is new: nothing learnt of the programs holds, and the pass is

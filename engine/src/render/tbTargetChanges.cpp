@@ -136,6 +136,17 @@ bool AnyOverlap(const tbTargetChanges::Rects& a, const tbTargetChanges::Rects& b
     return false;
 }
 
+/// A write about to be made over what this frame's start left of the kept pass (`r`, or
+/// anywhere when null) before the pass took its turn: the start is put back there first, as
+/// a start that left nothing would have had it.
+void BeforeWrite(const tbTargetChanges::Rect* r) {
+    const Changes& c = s_changes;
+    if (!c.keptLeft || c.inKeptPass) return;
+    bool over = r == nullptr;
+    for (size_t i = 0; i < c.left.size() && !over; ++i) over = Overlap(*r, c.left[i]);
+    if (over) tbKeptPass::PutLeftBack();
+}
+
 /// A draw of this many quads or fewer through the shared quad indices is followed quad by quad
 /// (a string of text, a handful of particles); more, as one rectangle round them.
 constexpr int32 kQuadsOneByOne = 32;
@@ -236,16 +247,19 @@ void tbTargetChanges::AddTo(Rects* rects, const Rect& rect) {
 
 void tbTargetChanges::AddWholeTarget() {
     if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(nullptr);
     MarkWhole();
 }
 
 void tbTargetChanges::AddWrite(const Rect& rect) {
     if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(&rect);
     if (Active()) AddEverywhere(rect);
 }
 
 void tbTargetChanges::AddDepthStencilWrite(const Rect& rect) {
     if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(&rect);
     if (Active() && s_changes.inKeptPass) {
         Merge(&s_changes.kept, &s_changes.keptWhole, rect);
     } else if (Active() && !s_changes.sinceStartWhole) {
@@ -265,6 +279,7 @@ void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mod
     static Rects s_reach;
     // Points take their size from the shader: no reach to tell.
     if (mode == GL_POINTS || !DrawReach(indexed, first, count, &s_reach)) {
+        BeforeWrite(nullptr);
         MarkWhole();
         return;
     }
@@ -274,7 +289,11 @@ void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mod
         glGetFloatv(GL_LINE_WIDTH, &width);
         spread = int32(std::ceil(width));
     }
-    for (const Rect& r : s_reach) AddEverywhere({r.x0 - spread, r.y0 - spread, r.x1 + spread, r.y1 + spread});
+    for (const Rect& r : s_reach) {
+        const Rect reach = {r.x0 - spread, r.y0 - spread, r.x1 + spread, r.y1 + spread};
+        BeforeWrite(&reach);
+        AddEverywhere(reach);
+    }
 }
 
 bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs, bool canPart, Rects* colourRects,

@@ -111,9 +111,10 @@ TEST(tbTargetChanges, KeptPassIsLeftByTheStartOnlyWhereNothingElseReachesIt) {
             ASSERT_TRUE(tbTargetChanges::TakeChangedSincePresent(&shown));
             EXPECT_FALSE(Holds(shown, {20, 55, 20, 55})) << c.what;
         } else {
-            // Not standing, what was left is put back late and shown.
-            EXPECT_EQ(c.left, tbTargetChanges::TakeLeft(&late)) << c.what;
-            if (c.left) {
+            // Not standing, what was left is put back and shown: late, or at once where a
+            // write before the pass reached it.
+            EXPECT_EQ(c.left && c.before.empty(), tbTargetChanges::TakeLeft(&late)) << c.what;
+            if (c.left && c.before.empty()) {
                 EXPECT_TRUE(Holds(late, hud)) << c.what;
             }
             tbTargetChanges::BeginKeptPass();

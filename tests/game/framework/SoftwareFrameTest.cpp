@@ -18,11 +18,15 @@
 #include "framework/gkEnvPlayer.h"
 #include "platform/tbFrameScaler.h"
 #include "platform/tbWindowFramebufferPresent.h"
+#include "math/tbShape.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "render/tbRenderTarget.h"
+#include "render/tbCamera.h"
 #include "render/tbTargetChanges.h"
 #include "world/tbLayerBatch.h"
 #include "world/tbLayerManager.h"
@@ -219,6 +223,31 @@ TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
             const std::vector<uint32> drawn = ReadTarget();
             ASSERT_EQ(drawn.size(), kept.size());
             for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != kept[i] ? 1 : 0;
+        }
+        if (gym) {
+            // A translucent sheet over the whole screen, drawn before the HUD: it reaches what
+            // the start left of the HUD before the HUD takes its turn.
+            tbShapeDraw sheet(&passBackground, 2, 0);
+            tbVector3 at;
+            tbRenderPass::GetGameCamera()->GetPosition(&at);
+            std::vector<uint32> before = ReadTarget();
+            size_t shown = 0;
+            for (int32 frame = 0; frame < 3; ++frame) {
+                StepFrames(1);
+                sheet.AddRect(tbShape(tbVector3(at.x, at.y, 0.0f), 500.0f, 500.0f, 0.0f), 0x80ff8040u, true);
+                sheet.Update(0.0f);
+                tbKeptPass::SetEnabled(true);
+                RenderFrame();
+                const std::vector<uint32> kept = ReadTarget();
+                tbKeptPass::SetEnabled(false);
+                RenderFrame();
+                const std::vector<uint32> drawn = ReadTarget();
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    differ += drawn[i] != kept[i] ? 1 : 0;
+                    shown += frame == 0 && drawn[i] != before[i] ? 1 : 0;
+                }
+            }
+            EXPECT_GT(shown, before.size() / 2) << "the sheet shows";
         }
         tbKeptPass::SetEnabled(true);
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
