@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIRecordSlot.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
 #include "combat/AttackShape.h"
@@ -67,8 +68,6 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// What a parry's catches count for before the first parry against a kind of threat.
-constexpr f32 kParryPrior = 1.0f;
 /// A walk stops this far from an end that kills.
 constexpr f32 kEdgeStop = 0.6f;
 /// Jump held this many updates on the ground has started nothing.
@@ -95,6 +94,8 @@ constexpr f32 kCloseFightPower = 2.0f;
 constexpr f32 kCloseStand = 1.2f;
 /// An opponent free for less than this since its last move is swinging away.
 constexpr f32 kSwingingFree = 0.5f;
+/// A guard this near its point (across) is there.
+constexpr f32 kGuardAtPoint = 1.0f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -142,6 +143,10 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber) {
 f32 BattleAIBrain::DrawReactionTime() {
     const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.reaction;
     return base + kReactionSpread * (1.0f - m_skills.reaction) * Roll();
+}
+
+f32 BattleAIBrain::GetGuardSightTime() const {
+    return kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.guard;
 }
 
 f32 BattleAIBrain::GetParryRate() const {
@@ -384,6 +389,9 @@ void BattleAIBrain::Think() {
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
+    // On its way to the ledge a guard starts nothing: any swing holds it short of the ledge
+    // (and a shot from afar at a climbing opponent seldom stops it).
+    if (m_guarding && !m_atGuardPoint) return;
     // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
@@ -576,22 +584,20 @@ bool BattleAIBrain::TryParry() {
 
 int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat) {
     const int32 state = threat.move ? threat.state : -1;
+    const int32 band = ParryBand(threat);
     for (int32 i = 0; i < m_parryRecordCount; ++i) {
         const ParryRecord& r = m_parryRecords[i];
-        if (r.owner == threat.owner && r.state == state && r.move == threat.move) return i;
+        if (r.owner == threat.owner && r.state == state && r.move == threat.move && r.band == band) return i;
     }
-    // A full table starts over with its oldest.
-    const int32 i = m_parryRecordCount < kParryRecords ? m_parryRecordCount++ : 0;
+    // A full table starts over with its oldest, never with a record still being watched.
+    const int32 i =
+        TakeRecordSlot(kParryRecords, &m_parryRecordCount, &m_parryRecordOldest, m_parryWatch, m_counterWatch);
     m_parryRecords[i] = ParryRecord();
     m_parryRecords[i].owner = threat.owner;
     m_parryRecords[i].state = state;
     m_parryRecords[i].move = threat.move;
+    m_parryRecords[i].band = band;
     return i;
-}
-
-f32 BattleAIBrain::ParryReliability(const BattleAIThreatObjects::Threat& threat) {
-    const ParryRecord& r = m_parryRecords[FindParryRecord(threat)];
-    return (f32(r.caught) + kParryPrior) / (f32(r.caught + r.missed) + kParryPrior);
 }
 
 void BattleAIBrain::WatchParry() {
@@ -708,6 +714,16 @@ void BattleAIBrain::Travel(f32 dt) {
         point = m_wanderPoint;
     }
 
+    // An opponent just gone off the arena is seen within the guard's own sight time, however
+    // slowly the brain thinks otherwise: the way to the ledge is chosen anew, and a row under
+    // way is let go, or the guard stands where it is while the opponent climbs back.
+    if (guarding && !m_guarding) {
+        m_chooseMovement = true;
+        AbandonRow();
+        m_thinkTimer = std::min(m_thinkTimer, GetGuardSightTime());
+    }
+    m_guarding = guarding;
+    m_atGuardPoint = guarding && self->IsOnGround() && std::fabs(point.x - at.x) < kGuardAtPoint;
     if (m_chooseMovement) {
         m_chooseMovement = false;
         ChooseMovement(at, point);

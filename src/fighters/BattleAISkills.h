@@ -9,6 +9,9 @@
 struct BattleAISkills {
     /// How quickly it thinks again and sees a threat or an opening.
     f32 reaction = 0.0f;
+    /// How soon it sees an opponent go off the arena and makes for the ledge it must come back
+    /// by, between two thinks; 0 for a brain that does not guard the ledge at all.
+    f32 guard = 0.0f;
     /// How near its travel comes to the point it aims for.
     f32 aim = 0.0f;
     /// How often it parries a threat it sees coming.
@@ -26,6 +29,9 @@ struct BattleAISkills {
     f32 pace = 0.0f;
     /// Everything else: the rows' own skill gates, the items, the reach checks.
     f32 general = 0.0f;
+    /// How well it reads the first exchange with an opponent: whether its parries against a
+    /// move are judged by how far off the move was started.
+    f32 exchange = 0.0f;
 
     /// The skills of computer level `level` (1 to 9; clamped).
     static const BattleAISkills& ForLevel(int32 level);
