@@ -75,6 +75,22 @@ protected:
         return ReadTarget();
     }
 
+    /// The same game frame drawn with a saving on, then off (its frame in `without`): the pixels
+    /// that differ.
+    size_t DifferWithAndWithout(void (*use)(bool), std::vector<uint32>* without = nullptr) {
+        use(true);
+        RenderFrame();
+        const std::vector<uint32> with = ReadTarget();
+        use(false);
+        RenderFrame();
+        std::vector<uint32> drawn = ReadTarget();
+        EXPECT_EQ(drawn.size(), with.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < drawn.size() && i < with.size(); ++i) differ += drawn[i] != with[i] ? 1 : 0;
+        if (without) without->swap(drawn);
+        return differ;
+    }
+
     /// Which scenes the frame tests walk through: still ones and ones whose figures move.
     struct Scene {
         const char* what;
@@ -178,14 +194,7 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         size_t differ = 0;
         for (int32 frame = 0; frame < 6; ++frame) {
             StepFrames(1);
-            tbTargetChanges::SetEnabled(true);
-            RenderFrame();
-            const std::vector<uint32> part = ReadTarget();
-            tbTargetChanges::SetEnabled(false);
-            RenderFrame();
-            const std::vector<uint32> whole = ReadTarget();
-            ASSERT_EQ(whole.size(), part.size());
-            for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != part[i] ? 1 : 0;
+            differ += DifferWithAndWithout(&tbTargetChanges::SetEnabled);
         }
         tbTargetChanges::SetEnabled(true);
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
@@ -215,14 +224,7 @@ TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
             StepFrames(1);
             if (gym && frame == 4) hero->SetCombatHealth(hero->GetCombatHealth() - 1.0f);
             if (gym && frame == 9) hero->GiveMoney(25);
-            tbKeptPass::SetEnabled(true);
-            RenderFrame();
-            const std::vector<uint32> kept = ReadTarget();
-            tbKeptPass::SetEnabled(false);
-            RenderFrame();
-            const std::vector<uint32> drawn = ReadTarget();
-            ASSERT_EQ(drawn.size(), kept.size());
-            for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != kept[i] ? 1 : 0;
+            differ += DifferWithAndWithout(&tbKeptPass::SetEnabled);
         }
         if (gym) {
             // A translucent sheet over the whole screen, drawn before the HUD: it reaches what
@@ -230,21 +232,16 @@ TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
             tbShapeDraw sheet(&passBackground, 2, 0);
             tbVector3 at;
             tbRenderPass::GetGameCamera()->GetPosition(&at);
-            std::vector<uint32> before = ReadTarget();
+            const std::vector<uint32> before = ReadTarget();
             size_t shown = 0;
             for (int32 frame = 0; frame < 3; ++frame) {
                 StepFrames(1);
                 sheet.AddRect(tbShape(tbVector3(at.x, at.y, 0.0f), 500.0f, 500.0f, 0.0f), 0x80ff8040u, true);
                 sheet.Update(0.0f);
-                tbKeptPass::SetEnabled(true);
-                RenderFrame();
-                const std::vector<uint32> kept = ReadTarget();
-                tbKeptPass::SetEnabled(false);
-                RenderFrame();
-                const std::vector<uint32> drawn = ReadTarget();
-                for (size_t i = 0; i < drawn.size(); ++i) {
-                    differ += drawn[i] != kept[i] ? 1 : 0;
-                    shown += frame == 0 && drawn[i] != before[i] ? 1 : 0;
+                std::vector<uint32> drawn;
+                differ += DifferWithAndWithout(&tbKeptPass::SetEnabled, &drawn);
+                for (size_t i = 0; frame == 0 && i < drawn.size() && i < before.size(); ++i) {
+                    shown += drawn[i] != before[i] ? 1 : 0;
                 }
             }
             EXPECT_GT(shown, before.size() / 2) << "the sheet shows";
