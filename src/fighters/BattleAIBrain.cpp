@@ -220,6 +220,7 @@ void BattleAIBrain::Update(f32 dt) {
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
     m_threats.Update(self, dt);
+    m_bombKicks.Update(dt);
     WatchRowStartup(dt);
     WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
@@ -636,6 +637,8 @@ void BattleAIBrain::Travel(f32 dt) {
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
+    } else if (GetBombClearPoint(&point)) {
+        // Out of a bomb's blast before it goes off.
     } else if (GetItemPoint(dt, &point)) {
         // On the way to a battle item.
     } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
