@@ -339,6 +339,8 @@ private:
     tbActorRef m_itemTarget;
     f32 m_itemTime = 0.0f;
     BattleAIBombKicks m_bombKicks;
+    /// The last travel went out of a bomb's blast: no row starts until it is clear.
+    bool m_clearingBomb = false;
     f32 m_thinkTimer = 0.0f;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.

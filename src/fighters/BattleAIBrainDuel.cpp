@@ -308,6 +308,8 @@ bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {
 }
 
 bool BattleAIBrain::TryPunish() {
+    // No opening is worth standing in a blast for.
+    if (m_clearingBomb) return false;
     if (m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid) return false;
     auto* target = dynamic_cast<btPlayer*>(m_target.Get());
     if (!target) return false;

@@ -69,7 +69,8 @@ constexpr f32 kItemAimSkill = 0.5f;
 constexpr f32 kItemTripLimit = 4.0f;
 /// A fighter keeps this far from a bomb that is about to go off: a lit one with less than the
 /// fuse below left (from a beginner's to the best's), or one fizzling. Getting clear sooner
-/// leaves the opponent room to get clear too.
+/// leaves the opponent time to get clear too (and the fight by a bomb left to go off by the
+/// target mostly holds the opponent there).
 constexpr f32 kClearAcross = 4.6f;
 constexpr f32 kClearUp = 3.2f;
 constexpr f32 kClearFuseLow = 0.35f;
