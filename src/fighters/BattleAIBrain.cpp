@@ -637,7 +637,7 @@ void BattleAIBrain::Travel(f32 dt) {
     bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
     tbVector3 clearPoint;
-    const bool clearing = GetBombClearPoint(&clearPoint);
+    const bool clearing = GetBombClearPoint(dt, &clearPoint);
     m_clearingBomb = clearing;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();

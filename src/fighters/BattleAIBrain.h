@@ -188,13 +188,15 @@ private:
     /// none or gave it up (a lit bomb by the target is left to go off there).
     bool GetItemPoint(f32 dt, tbVector3* point);
     /// Where the fighter gets clear of a bomb about to go off near it; false for none.
-    bool GetBombClearPoint(tbVector3* point) const;
+    bool GetBombClearPoint(f32 dt, tbVector3* point);
+    /// Whether `bomb` is about to go off close enough to get clear of.
+    bool IsBombToClear(const Bomb* bomb) const;
     /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
     /// a bomb is kicked so that it comes down by the target (an unlit one by the target struck
     /// down on first, which lights it).
     bool TryStrikeItem();
-    /// Whether the brain means to light `bomb` where it lies: unlit, with the target within its
-    /// blast and a strike that lights it.
+    /// Whether the brain means to light `bomb` where it lies: unlit, with the target near it and
+    /// a strike that lights it.
     bool WantsBombLit(const Bomb* bomb) const;
     /// The fighter's strike that lights a bomb (a down move pressed in the air, not seen to fail
     /// at it), -1 for none.
@@ -339,8 +341,11 @@ private:
     tbActorRef m_itemTarget;
     f32 m_itemTime = 0.0f;
     BattleAIBombKicks m_bombKicks;
-    /// The last travel went out of a bomb's blast: no row starts until it is clear.
+    /// The last travel went out of a bomb's blast: no row starts until it is clear. The bomb it
+    /// gets clear of, and seconds to the next look for one.
     bool m_clearingBomb = false;
+    tbActorRef m_clearBomb;
+    f32 m_clearLook = 0.0f;
     f32 m_thinkTimer = 0.0f;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.

@@ -77,6 +77,9 @@ constexpr f32 kClearFuseLow = 0.35f;
 constexpr f32 kClearFuseHigh = 0.75f;
 /// The bomb the fighter goes to kick is kicked, not run from, while this much fuse is left.
 constexpr f32 kClearKickFuse = 0.8f;
+/// Seconds between looks for a lit bomb to watch, within this many times the distance kept.
+constexpr f32 kClearLookStep = 0.1f;
+constexpr f32 kClearWatchScale = 2.0f;
 
 f32 ItemRoll() { return tbRandom::UnitF(); }
 
@@ -209,39 +212,49 @@ bool BattleAIBrain::GetItemPoint(f32 dt, tbVector3* point) {
     return true;
 }
 
-bool BattleAIBrain::GetBombClearPoint(tbVector3* point) const {
-    // The nearest bomb about to go off around the fighter; a more skilled brain sees one coming
-    // sooner.
-    tbEnv* env = m_fighter->GetEnv();
-    if (!env) return false;
-    const tbVector3 at = m_fighter->GetPosition();
+bool BattleAIBrain::IsBombToClear(const Bomb* bomb) const {
+    // About to go off around the fighter; a more skilled brain sees one coming sooner.
+    if (!bomb || bomb->IsDestroyPending() || bomb->GetKind() == Bomb::kKind_Basket) return false;
+    const int32 state = bomb->GetState();
+    if (state != Bomb::kState_Lit && state != Bomb::kState_Fizzling) return false;
+    const tbVector3 b = bomb->GetPosition();
+    if (!WithinBlast(b, m_fighter->GetPosition(), kClearAcross, kClearUp)) return false;
+    if (state == Bomb::kState_Fizzling) return true;
+    const f32 fuse = bomb->GetFuseSeconds();
+    if (fuse > kClearFuseLow + (kClearFuseHigh - kClearFuseLow) * m_skill) return false;
+    // The bomb it goes to kick is kicked while a kick can still carry it off.
     const tbActor* target = m_target.Get();
-    const f32 soon = kClearFuseLow + (kClearFuseHigh - kClearFuseLow) * m_skill;
-    tbActor* found[kItemSearchMax] = {};
-    const uint32 count = env->FindActorsByType(kItemSearchMax, found, Bomb::kTypeKey);
-    const Bomb* nearest = nullptr;
-    f32 nearestDistance = 0.0f;
-    for (uint32 i = 0; i < count; ++i) {
-        const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
-        if (!bomb || bomb->IsDestroyPending() || bomb->GetKind() == Bomb::kKind_Basket) continue;
-        const int32 state = bomb->GetState();
-        if (state != Bomb::kState_Lit && state != Bomb::kState_Fizzling) continue;
-        const tbVector3 b = bomb->GetPosition();
-        if (!WithinBlast(b, at, kClearAcross, kClearUp)) continue;
-        const bool left = target && WithinBlast(b, target->GetPosition(), kBlastAcross, kBlastUp);
-        const f32 fuse = bomb->GetFuseSeconds();
-        if (state == Bomb::kState_Lit && fuse > soon) continue;
-        // The bomb it goes to kick is kicked while a kick can still carry it off.
-        if (state == Bomb::kState_Lit && bomb == m_itemTarget.Get() && !left && fuse > kClearKickFuse) continue;
-        const f32 distance = std::fabs(b.x - at.x);
-        if (!nearest || distance < nearestDistance) {
-            nearest = bomb;
-            nearestDistance = distance;
+    const bool left = target && WithinBlast(b, target->GetPosition(), kBlastAcross, kBlastUp);
+    return bomb != m_itemTarget.Get() || left || fuse <= kClearKickFuse;
+}
+
+bool BattleAIBrain::GetBombClearPoint(f32 dt, tbVector3* point) {
+    // The arena is looked over now and then for the nearest lit bomb close by (a scan of its
+    // actors each update would cost more than the rest of the brain), and that one is watched
+    // each update until it is about to go off.
+    m_clearLook -= dt;
+    tbEnv* env = m_fighter->GetEnv();
+    if (m_clearLook <= 0.0f && env) {
+        m_clearLook = kClearLookStep;
+        const tbVector3 at = m_fighter->GetPosition();
+        tbActor* found[kItemSearchMax] = {};
+        const uint32 count = env->FindActorsByType(kItemSearchMax, found, Bomb::kTypeKey);
+        Bomb* nearest = nullptr;
+        for (uint32 i = 0; i < count; ++i) {
+            auto* bomb = dynamic_cast<Bomb*>(found[i]);
+            if (!bomb || bomb->IsDestroyPending() || bomb->GetKind() == Bomb::kKind_Basket) continue;
+            if (bomb->GetState() != Bomb::kState_Lit && bomb->GetState() != Bomb::kState_Fizzling) continue;
+            const tbVector3 b = bomb->GetPosition();
+            if (!WithinBlast(b, at, kClearAcross * kClearWatchScale, kClearUp * kClearWatchScale)) continue;
+            if (!nearest || std::fabs(b.x - at.x) < std::fabs(nearest->GetPosition().x - at.x)) nearest = bomb;
         }
+        m_clearBomb.Set(nearest);
     }
-    if (!nearest) return false;
+    const auto* bomb = dynamic_cast<const Bomb*>(m_clearBomb.Get());
+    if (!IsBombToClear(bomb)) return false;
     // Away from it on the fighter's own side; straight over it, away from the target.
-    const tbVector3 b = nearest->GetPosition();
+    const tbVector3 at = m_fighter->GetPosition(), b = bomb->GetPosition();
+    const tbActor* target = m_target.Get();
     f32 side = at.x < b.x ? -1.0f : 1.0f;
     if (std::fabs(at.x - b.x) < kItemHopReach && target) side = target->GetPosition().x < b.x ? 1.0f : -1.0f;
     *point = tbVector3(b.x + side * (kClearAcross + kItemKickStand), at.y, at.z);
