@@ -86,9 +86,3 @@ bool BattleAIBombKicks::MayLight(int32 row) const {
     const Kick& kick = Get(row);
     return kick.lit > 0 || kick.unlit < kUnlitLimit;
 }
-
-void BattleAIBombKicks::Reset() {
-    for (Kick& kick : m_kicks) kick = Kick();
-    m_bomb.Set(nullptr);
-    m_row = -1;
-}

@@ -11,7 +11,7 @@ class Bomb;
 /// has seen it: the speed it sends the bomb off with (across, in the way the row faced, and up),
 /// and whether the strike lit an unlit bomb. A kicked bomb flies on its own gravity and stops
 /// where it comes down, so the speed says where it will lie; from it the brain picks the row that
-/// sends a bomb by its target, and it lights bombs only with the rows it has seen light one.
+/// sends a bomb by its target, and it stops lighting bombs with a row it has seen fail to.
 class BattleAIBombKicks {
 public:
     /// A bomb's speed has changed by more than this when a strike has sent it off.
@@ -47,9 +47,8 @@ public:
     /// Whether `row` is worth a try at a bomb to see what it does: not seen striking one yet,
     /// and not missing one over and over.
     bool IsWorthTrying(int32 row) const;
+    bool HasSeen(int32 row) const { return Get(row).seen > 0; }
     const Kick& Get(int32 row) const;
-    bool IsWatching() const { return m_row >= 0; }
-    void Reset();
 
 private:
     Kick m_kicks[BattleAIAttacks::kMaxRows];
