@@ -225,6 +225,7 @@ void BattleAIBrain::Update(f32 dt) {
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
     m_threats.Update(self, dt);
+    m_bombKicks.Update(dt);
     WatchRowStartup(dt);
     WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
@@ -385,7 +386,8 @@ void BattleAIBrain::Think() {
     // A battle item worth the trip goes before the fight, unless a row lands now.
     if (!reach) ChooseItem();
     if (m_itemTarget.Get() && !reach) return;
-    if (row < 0 || m_attackCooldown > 0.0f) return;
+    // A row would hold the fighter where a bomb is about to go off.
+    if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
@@ -641,8 +643,14 @@ void BattleAIBrain::Travel(f32 dt) {
     tbVector3 point = at;
     bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
+    tbVector3 clearPoint;
+    const bool clearing = GetBombClearPoint(dt, &clearPoint);
+    m_clearingBomb = clearing;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
+    } else if (clearing) {
+        // Out of a bomb's blast before it goes off.
+        point = clearPoint;
     } else if (GetItemPoint(dt, &point)) {
         // On the way to a battle item.
     } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
