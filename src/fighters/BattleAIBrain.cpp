@@ -69,8 +69,10 @@ constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
 /// What a parry's catches count for before the first parry against a kind of threat.
 constexpr f32 kParryPrior = 1.0f;
-/// A walk stops this far from an end that kills.
+/// A walk stops this far from an end that kills, and farther by the ground it covers in this
+/// long at its speed (a run skids on before it stops).
 constexpr f32 kEdgeStop = 0.6f;
+constexpr f32 kEdgeStopTime = 0.15f;
 /// Jump held this many updates on the ground has started nothing.
 constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
@@ -182,7 +184,7 @@ void BattleAIBrain::ClearPlan() {
 void BattleAIBrain::Update(f32 dt) {
     ++m_calls.updates;
     if (m_respawnWait > 0.0f) m_respawnWait -= dt;
-    if (!m_input || !m_fighter) return;
+    if (!m_input || !m_fighter || m_padScripted) return;
     m_input->Update(dt);
     btPlayer* self = m_fighter;
     if (!IsFighting(self) || m_held) {
@@ -194,15 +196,23 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbUsed = false;
         m_climbRow = -1;
         m_recoverAge = -1.0f;
+        m_offStagePressed = false;
+        m_hasGroundStep = false;
         return;
     }
-    if (self->IsOnGround()) {
+    const bool grounded = self->IsOnGround();
+    const f32 x = self->GetPosition().x;
+    m_groundSpeed = grounded && m_hasGroundStep && dt > 0.0f ? std::fabs(x - m_groundStepX) / dt : 0.0f;
+    m_hasGroundStep = grounded;
+    m_groundStepX = x;
+    if (grounded) {
         m_airborneCount = 0;
         m_lastGround = self->GetPosition();
         m_hasGround = true;
         m_climbUsed = false;
         m_climbRow = -1;
         m_recoverAge = -1.0f;
+        m_offStagePressed = false;
     } else {
         ++m_airborneCount;
         if (m_recoverAge >= 0.0f) m_recoverAge += dt;
@@ -560,6 +570,11 @@ bool BattleAIBrain::TryParry() {
     }
     if (!due) return false;
     m_parryThreat = due->id;
+    // A parry in the air stops the fighter where it is: over the void, it falls from there.
+    if (!m_fighter->IsOnGround() &&
+        m_navigator.IsFallDeadly(m_fighter->GetPosition().x,
+                                 m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight))
+        return false;
     // A shot flying low along the ground is jumped over on the way to its thrower, when the
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
@@ -726,6 +741,7 @@ void BattleAIBrain::Travel(f32 dt) {
         // below it, then asks for the recovery move (the special with up held). A row being
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
+        PressOffStageFirst(&steer);
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
@@ -735,11 +751,19 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     // Never off an end that kills of its own accord: a route's jumps and drops land by
     // their plan, anything else stops at the edge.
-    if (steer.moveX != 0 && !steer.jump && !steer.offStage && steer.linkKind != BattleNavGraph::kLink_Jump &&
-        steer.linkKind != BattleNavGraph::kLink_Drop && steer.linkKind != BattleNavGraph::kLink_Bounce &&
-        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
+    const bool routeLeaps = steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
+                            steer.linkKind == BattleNavGraph::kLink_Drop ||
+                            steer.linkKind == BattleNavGraph::kLink_Bounce;
+    if (steer.moveX != 0 && !routeLeaps && !steer.offStage &&
+        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop + m_groundSpeed * kEdgeStopTime)) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;
+    }
+    // A body whose middle stands past such an end slips off once it leaves the ground: it
+    // steps back in first.
+    if (!routeLeaps && !steer.offStage) {
+        const int32 lip = m_navigator.GetDeadlyLipSide(self);
+        if (lip != 0) steer.moveX = -lip;
     }
     m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
 
