@@ -44,6 +44,12 @@ constexpr f32 kNavigatorEdgeStep = 0.05f;
 constexpr f32 kNavigatorRecoverReach = 3.0f;
 constexpr f32 kNavigatorRecoverDepth = 1.0f;
 
+/// A flight whose feet fall this far below the top it meant to land on, over nothing, came up
+/// short.
+constexpr f32 kNavigatorShortFall = 0.3f;
+/// A body that comes down on a surface holds it with this much of its box at least; less, and
+/// it slips off the corner (seen at 0.1, held at 0.25).
+constexpr f32 kNavigatorFootHold = 0.2f;
 /// In the air over ground, a drift is checked when a straight drop this far ahead is lost; its
 /// flight is then flown with the stick held that way (as far as this).
 constexpr f32 kNavigatorDriftLook = 1.0f;
@@ -145,8 +151,26 @@ bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
     launch.feetY = feetY;
     launch.steerX = x;
     launch.ignore = ignore;
-    const BattleNavGraph::Flight f = m_graph->Fly(launch);
-    return f.lost || (f.surface >= 0 && m_graph->GetSurface(f.surface).hazard);
+    return IsLaunchDeadly(*m_graph, launch);
+}
+
+bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch) {
+    BattleNavGraph::Flight f = graph.Fly(launch);
+    if (!f.lost && f.surface >= 0) {
+        // A body that comes down on no more than the corner of a surface slips off it: where it
+        // falls from there is where it ends.
+        const BattleNavGraph::Surface& s = graph.GetSurface(f.surface);
+        const f32 hw = graph.GetMover().halfWidth;
+        if (std::fmin(f.x + hw, s.right) - std::fmax(f.x - hw, s.left) < kNavigatorFootHold) {
+            BattleNavGraph::Launch slip;
+            slip.x = f.x;
+            slip.feetY = f.feetY;
+            slip.steerX = f.x;
+            slip.ignore = f.surface;
+            f = graph.Fly(slip);
+        }
+    }
+    return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);
 }
 
 void BattleAINavigator::Press(const BattleAISteer& steer, BattleAICommandInput* input) {
@@ -254,6 +278,14 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // little into it, and that surface is still under it.
         const f32 vy = fighter->GetBodyVelocity().y;
         const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+        // A flight that came up short (falling below the top it meant to land on, nothing under
+        // it) is over: the way back to a ledge is all that is left.
+        if (m_inFlight && vy < 0.0f && m_flightLink.to >= 0 && m_flightLink.to < graph->GetSurfaceCount() &&
+            feet < graph->GetSurface(m_flightLink.to).y - kNavigatorShortFall &&
+            graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
+            m_inFlight = false;
+            m_flying = -1;
+        }
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
             if (IsLanding(*graph, at.x, feet, vy)) {
                 // Down from a fall the route did not plan: planned anew from where it stands.
@@ -479,8 +511,7 @@ bool BattleAINavigator::IsFlightDeadly(const BattleNavGraph& graph, const tbVect
     launch.feetY = feet;
     launch.vy = vy;
     launch.steerX = at.x + f32(moveX) * kNavigatorDriftFar;
-    const BattleNavGraph::Flight f = graph.Fly(launch);
-    return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);
+    return IsLaunchDeadly(graph, launch);
 }
 
 void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy,

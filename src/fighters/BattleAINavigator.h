@@ -76,6 +76,9 @@ private:
     /// A body dropped straight from its feet at (x, feetY), landing on no surface `ignore`: lost
     /// or on a hazard.
     bool IsDropDeadly(f32 x, f32 feetY, int32 ignore) const;
+    /// Whether a body flown from `launch` is lost or ends on a hazard, slipping off a surface it
+    /// comes down on with no more than a corner.
+    static bool IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch);
     void Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX);
     void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
     void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
