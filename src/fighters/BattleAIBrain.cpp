@@ -742,6 +742,9 @@ void BattleAIBrain::Travel(f32 dt) {
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
         PressOffStageFirst(&steer);
+        // A recovery move that carries the fighter across but does not rise takes it under the
+        // ledge and into the arena's side: such a fighter comes back by drifting alone.
+        if (self->GetAIOffStagePress() == btPlayer::kAIOffStage_AttackOnly) steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)

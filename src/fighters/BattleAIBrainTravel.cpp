@@ -136,11 +136,7 @@ void BattleAIBrain::PressOffStageFirst(BattleAISteer* steer) {
             steer->up = true;
             steer->special = true;
             break;
-        case btPlayer::kAIOffStage_DownAttack:
-            m_input->Press(B::kButton_Down, kOffStagePressTime);
-            m_input->Press(B::kButton_Attack, kOffStagePressTime);
-            break;
-        case btPlayer::kAIOffStage_Attack: m_input->Press(B::kButton_Attack, kOffStagePressTime); break;
+        case btPlayer::kAIOffStage_AttackOnly: m_input->Press(B::kButton_Attack, kOffStagePressTime); break;
         default: break;
     }
 }

@@ -160,7 +160,7 @@ public:
     bool IsSweating() const;
 
     /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_Attack; }
+    int32 GetAIOffStagePress() const override { return kAIOffStage_AttackOnly; }
 
 private:
     /// The first stop of `rays` side-by-side rays of a bash toward `direction`; false when none hits.
