@@ -361,6 +361,14 @@ BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
     }
     return floor;
 }
+/// The knock-offs the recovery cases set: out and up, level and flying out, farther out and
+/// already falling, just below the floor's top.
+constexpr KnockOff kRecoveryKnockOffs[] = {
+    {2.0f, 2.0f, 6.0f, 6.0f},
+    {1.5f, 0.5f, 4.0f, 0.0f},
+    {3.5f, 3.0f, 3.0f, -2.0f},
+    {1.0f, -1.0f, 2.0f, 0.0f},
+};
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
@@ -368,25 +376,22 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps): the shield
 // fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
-// drifts out again), the spade knight by its slam. The others are reported with
-// TB_AI_CHARACTERS.
+// drifts out again), the spade knight by its slam, the king by his air attack. The others are
+// reported with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
-    static constexpr KnockOff kKnockOffs[] = {
-        {2.0f, 2.0f, 6.0f, 6.0f},   // up and out
-        {1.5f, 0.5f, 4.0f, 0.0f},   // level, flying out
-        {3.5f, 3.0f, 3.0f, -2.0f},  // farther out, already falling
-        {1.0f, -1.0f, 2.0f, 0.0f},  // just below the floor's top
-    };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // The least each fighter of the suite comes back from: the shield fighter by its recovery,
-    // the spade knight by the slam it offers its brain as a climb (without the climb, none).
+    // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
+    // king by his air attack and no recovery move (with it, none).
     const auto least = [](int32 character) {
         if (character == kRisingRecovery) return 7;
+        if (character == btFighterFactory::kKing - 1) return 6;
         return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
     };
-    for (int32 character : Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1})) {
+    for (int32 character :
+         Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1, btFighterFactory::kKing - 1})) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
@@ -403,7 +408,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
         int32 mine = 0, mineTries = 0;
-        for (const KnockOff& k : kKnockOffs) {
+        for (const KnockOff& k : kRecoveryKnockOffs) {
             for (f32 side : {-1.0f, 1.0f}) {
                 // The person stands still in the floor's middle. (A knocked-out fighter comes
                 // back as a new actor: each is looked up again.)
@@ -441,7 +446,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 mine += back ? 1 : 0;
                 if (!back)
                     lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                            std::to_string(int32(&k - kKnockOffs));
+                            std::to_string(int32(&k - kRecoveryKnockOffs));
                 if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
                 // Let it land and stand (or come back in) before the next.
                 StepFrames(60);
@@ -460,15 +465,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
 }
-
-/// The knock-offs the recovery cases set: out and up, level and flying out, farther out and
-/// already falling, just below the floor's top.
-constexpr KnockOff kRecoveryKnockOffs[] = {
-    {2.0f, 2.0f, 6.0f, 6.0f},
-    {1.5f, 0.5f, 4.0f, 0.0f},
-    {3.5f, 3.0f, 3.0f, -2.0f},
-    {1.0f, -1.0f, 2.0f, 0.0f},
-};
 
 /// What a searched press holds on the pad (the stick is held toward the ledge throughout), and
 /// for how many frames.
