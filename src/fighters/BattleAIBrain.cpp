@@ -197,6 +197,7 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbRow = -1;
         m_recoverAge = -1.0f;
         m_offStagePressed = false;
+        m_offStageDownHold = 0.0f;
         m_hasGroundStep = false;
         return;
     }
@@ -213,6 +214,7 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbRow = -1;
         m_recoverAge = -1.0f;
         m_offStagePressed = false;
+        m_offStageDownHold = 0.0f;
     } else {
         ++m_airborneCount;
         if (m_recoverAge >= 0.0f) m_recoverAge += dt;
@@ -741,10 +743,12 @@ void BattleAIBrain::Travel(f32 dt) {
         // below it, then asks for the recovery move (the special with up held). A row being
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        PressOffStageFirst(&steer);
+        PressOffStageFirst(dt, &steer);
         // A recovery move that carries the fighter across but does not rise takes it under the
         // ledge and into the arena's side: such a fighter comes back by drifting alone.
-        if (self->GetAIOffStagePress() == btPlayer::kAIOffStage_AttackOnly) steer.special = false;
+        const int32 first = self->GetAIOffStagePress();
+        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
+            steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)

@@ -244,7 +244,7 @@ private:
     bool TryClimbMove(const BattleAISteer& steer);
     /// Knocked off with no air jump left, presses once a flight what the fighter answers
     /// `btPlayer::GetAIOffStagePress` (the recovery move through `steer`).
-    void PressOffStageFirst(BattleAISteer* steer);
+    void PressOffStageFirst(f32 dt, BattleAISteer* steer);
     /// The travelling moves read from the movement records (again after they change).
     const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
@@ -327,6 +327,7 @@ private:
     bool m_climbUsed = false;
     /// This flight's first press off the arena was made.
     bool m_offStagePressed = false;
+    f32 m_offStageDownHold = 0.0f;
     int32 m_climbRow = -1;
     f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;

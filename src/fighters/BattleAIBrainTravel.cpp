@@ -123,8 +123,13 @@ bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     return true;
 }
 
-void BattleAIBrain::PressOffStageFirst(BattleAISteer* steer) {
+void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     btPlayer* self = m_fighter;
+    // Down stays held with the first press's attack for the press's time.
+    if (m_offStageDownHold > 0.0f) {
+        m_offStageDownHold -= dt;
+        steer->down = true;
+    }
     if (m_offStagePressed || m_moveOnly || m_pressRow >= 0 || !self->CanAct()) return;
     if (int32(self->GetAirJumpCount()) < BattleAINavigator::MoverOf(self).airJumps) return;
     // Once a flight, the fighter's own first answer to being knocked off: what stops its fall
@@ -135,6 +140,11 @@ void BattleAIBrain::PressOffStageFirst(BattleAISteer* steer) {
         case btPlayer::kAIOffStage_Recovery:
             steer->up = true;
             steer->special = true;
+            break;
+        case btPlayer::kAIOffStage_DownAttackOnly:
+            m_offStageDownHold = kOffStagePressTime;
+            steer->down = true;
+            m_input->Press(B::kButton_Attack, kOffStagePressTime);
             break;
         case btPlayer::kAIOffStage_AttackOnly: m_input->Press(B::kButton_Attack, kOffStagePressTime); break;
         default: break;

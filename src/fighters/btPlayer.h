@@ -765,12 +765,14 @@ public:
     /// What the brain presses first when the fighter is knocked off the arena with no air jump
     /// left: nothing of its own (the brain drifts in and then presses the recovery move), the
     /// recovery move at once (one that stops the fall where the fighter is), or the air attack
-    /// and then no recovery move at all (the attack holds the fighter up while it drifts back;
-    /// its recovery move carries it across under the ledge without rising).
+    /// (plain, or with down held) and then no recovery move at all (the attack holds the fighter
+    /// up while it drifts back; its recovery move carries it across under the ledge without
+    /// rising).
     enum AIOffStagePress : int32 {
         kAIOffStage_None = 0,
         kAIOffStage_Recovery = 1,
         kAIOffStage_AttackOnly = 2,
+        kAIOffStage_DownAttackOnly = 3,
     };
     virtual int32 GetAIOffStagePress() const { return kAIOffStage_None; }
     virtual bool CanLandCancel() const { return true; }
