@@ -210,15 +210,10 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     const tbVector3 at = fighter->GetPosition();
     const f32 feet = at.y - mover.halfHeight;
     const bool grounded = fighter->IsOnGround();
-    // The feet a frame ago (for a landing), kept whatever way this frame's steer returns.
-    struct FeetKeeper {
-        BattleAINavigator* self;
-        f32 feet;
-        ~FeetKeeper() {
-            self->m_lastFeet = feet;
-            self->m_hasLastFeet = true;
-        }
-    } keeper{this, feet};
+    // Where the feet were at the last steer (for a landing).
+    const f32 lastFeet = m_hasLastFeet ? m_lastFeet : feet;
+    m_lastFeet = feet;
+    m_hasLastFeet = true;
 
     BattleNavManager* nav = GetBattleNavigationData();
     const BattleNavGraph* graph = nav ? nav->GetGraph(mover) : nullptr;
@@ -287,7 +282,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
             m_flying = -1;
         }
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
-            if (IsLanding(*graph, at.x, feet, vy)) {
+            if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
                 // Down from a fall the route did not plan: planned anew from where it stands.
                 m_hasRoute = false;
                 m_replan = true;
@@ -490,16 +485,16 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
 }
 
-bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 vy) const {
+bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy) {
     // On its landing frame a falling body's feet sit up to a frame's fall into the surface under
     // its middle, before the ground contact is read: it has not left the arena. Only a surface
     // whose top the feet passed since the last frame counts (a body that rose through a one-way
     // platform and sinks back under it is not landing), and only under the body's middle (one
     // sliding down beside a ledge holds it with no more than the edge of its box).
-    if (vy >= 0.0f || !m_hasLastFeet) return false;
+    if (vy >= 0.0f) return false;
     for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph.GetSurface(i);
-        if (x >= s.left && x <= s.right && feet <= s.y && m_lastFeet >= s.y) return true;
+        if (x >= s.left && x <= s.right && feet <= s.y && lastFeet >= s.y) return true;
     }
     return false;
 }
@@ -517,7 +512,7 @@ bool BattleAINavigator::IsFlightDeadly(const BattleNavGraph& graph, const tbVect
 void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy,
                                        BattleAISteer* out) const {
     // A planned flight lands where its plan says; only a drift of the fighter's own (toward a
-    // target in the air, a wander, a hop) is checked. Most frames the ground ahead is safe.
+    // target in the air, a wander) is checked. Most frames the ground ahead is safe.
     if (m_inFlight) return;
     // Coming down with its middle past the end of what is under it, a body slips off the corner:
     // it drifts back over the surface.

@@ -86,9 +86,9 @@ private:
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
-    /// Whether a body falling at `vy` with its feet at (x, feet) is on its landing frame: its
-    /// middle over a surface whose top its feet passed within the frame.
-    bool IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 vy) const;
+    /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
+    /// is on its landing frame: its middle over a surface whose top its feet passed since.
+    static bool IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy);
     /// Whether a body flown from `at` (feet at `feet`, rising at `vy`) with the stick held
     /// `moveX` is lost or comes down on a hazard.
     bool IsFlightDeadly(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, int32 moveX) const;
