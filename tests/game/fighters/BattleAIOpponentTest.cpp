@@ -167,6 +167,12 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
+/// above its top, and how fast it flies on outward and up.
+struct KnockOff {
+    f32 out, up, vx, vy;
+};
+
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -187,6 +193,17 @@ protected:
     /// floor away from it, to the computer's first hit on it; below 0 where none came within
     /// `limit` seconds.
     static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
+    /// Puts the person in the middle of `floor` and the computer knocked off beyond the floor's
+    /// end on `side` (-1 left, +1 right) as `k` says, facing the arena.
+    static void SetKnockedOff(btPlayer* person, btPlayer* computer, const BattleNavGraph::Surface& floor,
+                              const KnockOff& k, f32 side) {
+        MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
+        const f32 edge = side < 0.0f ? floor.left : floor.right;
+        MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+        // Knocked off, a fighter faces the one who struck it: the arena.
+        if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+    }
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
     }
@@ -347,11 +364,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
     }
 }
 
-/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
-/// above its top, and how fast it flies on outward and up.
-struct KnockOff {
-    f32 out, up, vx, vy;
-};
 /// An arena's floor: its widest surface.
 BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
     BattleNavGraph::Surface floor = graph.GetSurface(0);
@@ -427,13 +439,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 computer = Fighter(1);
                 ASSERT_TRUE(person && computer);
                 computer->GetBrain()->SetHeld(false);
-                MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
                 const int32 deaths = computer->GetDeathCount();
-                const f32 edge = side < 0.0f ? floor.left : floor.right;
-                MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
-                tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
-                // Knocked off, a fighter faces the one who struck it: the arena.
-                if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+                SetKnockedOff(person, computer, floor, k, side);
                 bool back = false;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
                     StepFrames(1);
@@ -537,12 +544,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
         btPlayer* computer = Fighter(1);
         if (!person || !computer) return false;
         B& pad = computer->GetAIInput();
-        MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
         const int32 deaths = computer->GetDeathCount();
-        const f32 edge = side < 0.0f ? floor.left : floor.right;
-        MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
-        if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+        SetKnockedOff(person, computer, floor, k, side);
         const int32 toward = side < 0.0f ? B::kButton_Right : B::kButton_Left;
         // The ground contact of where it stood lasts a frame: a jump pressed then would leave
         // from the air as from the ground.
