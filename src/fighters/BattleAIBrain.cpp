@@ -67,8 +67,6 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// What a parry's catches count for before the first parry against a kind of threat.
-constexpr f32 kParryPrior = 1.0f;
 /// A walk stops this far from an end that kills, and farther by the ground it covers in this
 /// long at its speed (a run skids on before it stops).
 constexpr f32 kEdgeStop = 0.6f;
@@ -593,9 +591,10 @@ bool BattleAIBrain::TryParry() {
 
 int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat) {
     const int32 state = threat.move ? threat.state : -1;
+    const int32 band = ParryBand(threat);
     for (int32 i = 0; i < m_parryRecordCount; ++i) {
         const ParryRecord& r = m_parryRecords[i];
-        if (r.owner == threat.owner && r.state == state && r.move == threat.move) return i;
+        if (r.owner == threat.owner && r.state == state && r.move == threat.move && r.band == band) return i;
     }
     // A full table starts over with its oldest.
     const int32 i = m_parryRecordCount < kParryRecords ? m_parryRecordCount++ : 0;
@@ -603,12 +602,8 @@ int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat
     m_parryRecords[i].owner = threat.owner;
     m_parryRecords[i].state = state;
     m_parryRecords[i].move = threat.move;
+    m_parryRecords[i].band = band;
     return i;
-}
-
-f32 BattleAIBrain::ParryReliability(const BattleAIThreatObjects::Threat& threat) {
-    const ParryRecord& r = m_parryRecords[FindParryRecord(threat)];
-    return (f32(r.caught) + kParryPrior) / (f32(r.caught + r.missed) + kParryPrior);
 }
 
 void BattleAIBrain::WatchParry() {

@@ -220,8 +220,12 @@ private:
     bool IsSwinging(const btPlayer* foe) const;
     /// The record of parries against threats like `threat` (made when first needed).
     int32 FindParryRecord(const BattleAIThreatObjects::Threat& threat);
-    /// The share of parries against such threats that caught them (near 1 before any).
+    /// The share of parries against such threats that caught them (near 1 before any): at full
+    /// `exchange` skill from the threat's own band of distance, with less skill more from all
+    /// bands together.
     f32 ParryReliability(const BattleAIThreatObjects::Threat& threat);
+    /// The band of distance from the fighter to the owner of the move `threat` (0 for a shot).
+    int32 ParryBand(const BattleAIThreatObjects::Threat& threat) const;
     /// Sees how the parry under way ends.
     void WatchParry();
     /// Jumps over a shot flying low toward the fighter from the way it travels; false when it
@@ -370,14 +374,17 @@ private:
     uint32 m_parryThreat = 0;
     /// What came of the parries against each kind of threat (an opponent's move or its shots):
     /// a brain parries what it has seen itself catch, and less what its parries missed.
+    /// A move's record is kept for each band of distance to its owner (see ParryBand): from
+    /// farther off, a parry catches what falls short no more, and its counter reaches nothing.
     struct ParryRecord {
         int32 owner = -1;
         int32 state = -1;
+        int32 band = 0;
         bool move = false;
         int32 caught = 0;
         int32 missed = 0;
     };
-    static constexpr int32 kParryRecords = 16;
+    static constexpr int32 kParryRecords = 32;
     ParryRecord m_parryRecords[kParryRecords];
     int32 m_parryRecordCount = 0;
     /// The record of the parry under way, and of the counter it led to (-1 for none): a

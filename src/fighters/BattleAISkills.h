@@ -26,6 +26,9 @@ struct BattleAISkills {
     f32 pace = 0.0f;
     /// Everything else: the rows' own skill gates, the items, the reach checks.
     f32 general = 0.0f;
+    /// How well it reads the first exchange with an opponent: whether its parries against a
+    /// move are judged by how far off the move was started.
+    f32 exchange = 0.0f;
 
     /// The skills of computer level `level` (1 to 9; clamped).
     static const BattleAISkills& ForLevel(int32 level);

@@ -40,12 +40,18 @@ namespace {
 /// disabled in the suite: the brain does not yet meet their marks, and a match count that would
 /// judge them is more than the suite can afford. Run them with --gtest_also_run_disabled_tests.
 /// The figures go to the output with TB_AI_REPORT set; TB_AI_SEEDS gives more seeds a case for
-/// tuning outside the suite, TB_AI_CHARACTERS a comma list of character numbers to play.
+/// tuning outside the suite (TB_AI_FIRST_SEED skips some, for another batch), TB_AI_CHARACTERS a comma
+/// list of character numbers to play.
 bool Reporting() { return std::getenv("TB_AI_REPORT") != nullptr; }
 bool Tracing() { return std::getenv("TB_AI_TRACE") != nullptr; }
 int32 SeedCount(int32 suite) {
     const char* text = std::getenv("TB_AI_SEEDS");
     return text ? std::max(1, std::atoi(text)) : suite;
+}
+/// TB_AI_FIRST_SEED skips that many of a case's seeds: a second batch of seeds for tuning.
+int32 FirstSeed() {
+    const char* text = std::getenv("TB_AI_FIRST_SEED");
+    return text ? std::max(0, std::atoi(text)) : 0;
 }
 std::vector<int32> Characters(std::vector<int32> suite) {
     const char* text = std::getenv("TB_AI_CHARACTERS");
@@ -105,7 +111,7 @@ bool IsMeantToHold(int32 state) {
 struct HitTrace {
     bool on = std::getenv("TB_AI_TRACE") != nullptr;
     bool states = std::getenv("TB_AI_TRACE_STATES") != nullptr;
-    int32 lastState = -1;
+    int32 lastState = -1, lastDeaths[2] = {};
     f32 lastHeld = 0.0f, lastHealth = -1.0f, lastFoeHealth = -1.0f;
     void Step(int32 frame, const btPlayer* person, int32 personBefore, const btPlayer* computer) {
         if (!on) return;
@@ -116,7 +122,13 @@ struct HitTrace {
             std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
                         personBefore, d.x, d.y, frame);
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
-            std::printf("  struck from %d after %.2f s; person in %d\n", lastState, lastHeld, personBefore);
+            std::printf("  struck from %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
+                        personBefore, d.x, d.y, frame);
+        if (computer->GetDeathCount() != lastDeaths[1] || person->GetDeathCount() != lastDeaths[0])
+            std::printf("  stocks lost: person %d computer %d at %d\n", person->GetDeathCount(),
+                        computer->GetDeathCount(), frame);
+        lastDeaths[0] = person->GetDeathCount();
+        lastDeaths[1] = computer->GetDeathCount();
         if (states && (state != lastState || person->GetState().GetState() != personBefore))
             std::printf("    %5d computer %3d person %3d dx %.2f\n", frame, state, person->GetState().GetState(), d.x);
         lastHealth = health;
@@ -275,7 +287,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
         for (int32 level : levels) {
             int32 wins = 0, unfinished = 0;
             MatchResult all;
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 StartStockMatch(character, 0, level, 1000u + uint32(s) * 7919u + uint32(character));
                 Tapper tapper;
                 const MatchResult r = PlayOut(&tapper, 360.0f);
