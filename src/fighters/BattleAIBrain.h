@@ -374,8 +374,8 @@ private:
     uint32 m_parryThreat = 0;
     /// What came of the parries against each kind of threat (an opponent's move or its shots):
     /// a brain parries what it has seen itself catch, and less what its parries missed.
-    /// A move's record is kept for each band of distance to its owner (see ParryBand): from
-    /// farther off, a parry catches what falls short no more, and its counter reaches nothing.
+    /// A move's record is kept for each band of distance to its owner (see ParryBand): a swing
+    /// started farther off may fall short of the parry, and the counter may not reach its owner.
     struct ParryRecord {
         int32 owner = -1;
         int32 state = -1;

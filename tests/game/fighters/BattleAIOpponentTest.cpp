@@ -130,7 +130,8 @@ struct HitTrace {
         lastDeaths[0] = person->GetDeathCount();
         lastDeaths[1] = computer->GetDeathCount();
         if (states && (state != lastState || person->GetState().GetState() != personBefore))
-            std::printf("    %5d computer %3d person %3d dx %.2f\n", frame, state, person->GetState().GetState(), d.x);
+            std::printf("    %5d computer %3d person %3d dx %.2f dy %.2f y %.2f\n", frame, state,
+                        person->GetState().GetState(), d.x, d.y, computer->GetPosition().y);
         lastHealth = health;
         lastFoeHealth = foeHealth;
         lastState = state;
