@@ -68,10 +68,8 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// A walk stops this far from an end that kills, and farther by the ground it covers in this
-/// long at its speed (a run skids on before it stops).
+/// A walk stops this far from an end that kills.
 constexpr f32 kEdgeStop = 0.6f;
-constexpr f32 kEdgeStopTime = 0.15f;
 /// Jump held this many updates on the ground has started nothing.
 constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
@@ -203,15 +201,9 @@ void BattleAIBrain::Update(f32 dt) {
         m_recoverAge = -1.0f;
         m_offStagePressed = false;
         m_offStageDownHold = 0.0f;
-        m_hasGroundStep = false;
         return;
     }
-    const bool grounded = self->IsOnGround();
-    const f32 x = self->GetPosition().x;
-    m_groundSpeed = grounded && m_hasGroundStep && dt > 0.0f ? std::fabs(x - m_groundStepX) / dt : 0.0f;
-    m_hasGroundStep = grounded;
-    m_groundStepX = x;
-    if (grounded) {
+    if (self->IsOnGround()) {
         m_airborneCount = 0;
         m_lastGround = self->GetPosition();
         m_hasGround = true;
@@ -777,8 +769,7 @@ void BattleAIBrain::Travel(f32 dt) {
     const bool routeLeaps = steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
                             steer.linkKind == BattleNavGraph::kLink_Drop ||
                             steer.linkKind == BattleNavGraph::kLink_Bounce;
-    if (steer.moveX != 0 && !routeLeaps && !steer.offStage &&
-        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop + m_groundSpeed * kEdgeStopTime)) {
+    if (steer.moveX != 0 && !routeLeaps && !steer.offStage && m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;
     }

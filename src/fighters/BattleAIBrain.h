@@ -364,10 +364,6 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
-    /// Where the fighter stood on the ground the update before, and how fast it moves along it.
-    f32 m_groundStepX = 0.0f;
-    bool m_hasGroundStep = false;
-    f32 m_groundSpeed = 0.0f;
     /// Updates in a row the jump button has been held on the ground.
     int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.
