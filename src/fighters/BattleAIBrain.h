@@ -93,6 +93,10 @@ public:
     /// A held brain presses nothing (its fighter stands) until let go.
     void SetHeld(bool on) { m_held = on; }
     bool IsHeld() const { return m_held; }
+    /// Set aside, the brain neither presses nor lets go of anything: the pad is the caller's to
+    /// press and to age (`BattleAICommandInput::Update`), as a headless search of a fighter's
+    /// inputs does.
+    void SetPadScripted(bool on) { m_padScripted = on; }
 
     /// The seconds between two think steps (random within a skill's range).
     f32 DrawReactionTime();
@@ -254,6 +258,9 @@ private:
     /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
     /// was started.
     bool TryClimbMove(const BattleAISteer& steer);
+    /// Knocked off with no air jump left, presses once a flight what the fighter answers
+    /// `btPlayer::GetAIOffStagePress` (the recovery move through `steer`).
+    void PressOffStageFirst(f32 dt, BattleAISteer* steer);
     /// The travelling moves read from the movement records (again after they change).
     const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
@@ -346,6 +353,9 @@ private:
     /// This flight's climbing move was started (its row), and seconds since the recovery move
     /// was pressed in it (below 0 before).
     bool m_climbUsed = false;
+    /// This flight's first press off the arena was made.
+    bool m_offStagePressed = false;
+    f32 m_offStageDownHold = 0.0f;
     int32 m_climbRow = -1;
     f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;
@@ -416,6 +426,7 @@ private:
     f32 m_wanderTime = 0.0f;
     bool m_moveOnly = false;
     bool m_held = false;
+    bool m_padScripted = false;
     int32 m_movementKind = kMovement_Jump;
     /// A think asks for the movement choices once the travel point is known.
     bool m_chooseMovement = true;
