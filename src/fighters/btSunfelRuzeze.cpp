@@ -359,8 +359,7 @@ bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {
     return there.m_hitComponent->GetCategoryBits() == here.m_hitComponent->GetCategoryBits();
 }
 
-bool btSunfelRuzeze::IsAIDigOpen(const tbActor* target) const {
-    if (IsAIDigGroundShared(target)) return true;
+bool btSunfelRuzeze::IsAIDigOverhead(const tbActor* target) const {
     if (!target || !m_body) return false;
     const tbVector3 over = GetPosition() + tbVector3(kSunfelDigOverX, kSunfelDigOverY, 0.0f);
     if (BattleAIAttacks::ScoreBoxAgainst(over, tbVector3(kSunfelDigOverHalfX, kSunfelDigOverHalfY, 0.0f), target) <=
@@ -373,7 +372,7 @@ bool btSunfelRuzeze::IsAIDigOpen(const tbActor* target) const {
 
 f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
     if (o.row != kDigRow || !o.valid) return btPlayer::AIQuery133(o);
-    return IsAIDigOpen(o.target) ? 1.0f : 0.0f;
+    return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
 }
 
 void btSunfelRuzeze::StartAIDigTravel() {
@@ -393,31 +392,26 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();
         if (brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kDigRow || !CanAct() || state >= kStateFirstOwn ||
-            !IsOnDiggableGround() || !IsAIDigOpen(target))
+            !IsOnDiggableGround())
             return false;
-        StartAIDigTravel();
         // A dig for the ground under both runs long; one under a target overhead is short.
-        m_aiDig.time = IsAIDigGroundShared(target) ? SunfelRandom(kSunfelDigLongMin, kSunfelDigLongMax)
-                                                   : SunfelRandom(kSunfelDigShortMin, kSunfelDigShortMax);
+        const bool shared = IsAIDigGroundShared(target);
+        if (!shared && !IsAIDigOverhead(target)) return false;
+        StartAIDigTravel();
+        m_aiDig.time = shared ? SunfelRandom(kSunfelDigLongMin, kSunfelDigLongMax)
+                              : SunfelRandom(kSunfelDigShortMin, kSunfelDigShortMax);
         return true;
     }
     if (state != kStateDigIn && state != kStateBurrowed) {
-        m_aiDig.time -= dt;
         // Out of the pile (or the dig never began): the brain takes over again.
-        if (m_aiDig.firstStep && state < kStateFirstOwn && m_aiDig.time > 0.0f &&
-            m_aiDig.aimTimer < kSunfelDigStartWait) {
-            m_aiDig.aimTimer += dt;
-            return true;
-        }
+        m_aiDig.startAge += dt;
+        if (m_aiDig.firstStep && state < kStateFirstOwn && m_aiDig.startAge < kSunfelDigStartWait) return true;
         m_aiDig.active = false;
         m_aiInput.Release(B::kButton_Left);
         m_aiInput.Release(B::kButton_Right);
         return false;
     }
-    if (m_aiDig.firstStep) {
-        m_aiDig.firstStep = false;
-        m_aiDig.aimTimer = 0.0f;
-    }
+    m_aiDig.firstStep = false;
     StepAIDigTravel(brain, dt);
     return true;
 }

@@ -113,7 +113,8 @@ private:
     void BreakBlockBelow();
     /// The ground under the target and under him is of one kind (and the dig timer is out).
     bool IsAIDigGroundShared(const tbActor* target) const;
-    bool IsAIDigOpen(const tbActor* target) const;
+    /// The target stands close over him, where the pile shields him.
+    bool IsAIDigOverhead(const tbActor* target) const;
     void StartAIDigTravel();
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
@@ -125,6 +126,7 @@ private:
         int32 aimSide = 0;
         f32 time = 0.0f;
         f32 aimTimer = 0.0f;
+        f32 startAge = 0.0f;
         f32 aimX = 0.0f;
     };
 
