@@ -10,6 +10,7 @@
 /// that perform it and its three parameter records.
 struct BattleAIAttackEntry {
     static constexpr int32 kMaxStates = 3;
+    static constexpr int32 kRecordCount = 3;
 
     bool m_enabled = true;
     int32 m_index = 0;
@@ -22,7 +23,7 @@ struct BattleAIAttackEntry {
     int32 m_states[kMaxStates] = {-1, -1, -1};
     int32 m_tail[2] = {};
     f32 m_time = 0.0f;
-    BattleAIAttackParameters m_params[3];
+    BattleAIAttackParameters m_params[kRecordCount];
     BattleAIScoreCurve m_curve;
 
     /// Starts a fighter's own table row, to be filled by the named setters below in one

@@ -231,13 +231,31 @@ f32 BattleAIAttacks::FacingFor(int32 direction) const {
     return (m_owner && m_owner->IsFacingLeft()) ? -1.0f : 1.0f;
 }
 
+const BattleAIAttackParameters& BattleAIAttacks::RecordOf(int32 row, const BattleAIAttackEntry& entry, int32 index,
+                                                          BattleAIAttackParameters* scratch) const {
+    // The fairy form's rows are the fairy table's, which the fighter knows nothing of.
+    if (!m_fairy && m_owner && m_owner->GetAIShotRecord(row, index, scratch)) return *scratch;
+    return entry.m_params[index];
+}
+
+bool BattleAIAttacks::IsShotByRecord(int32 row) const {
+    const BattleAIAttackEntry* entry = GetRow(row);
+    BattleAIAttackParameters scratch;
+    for (int32 i = 0; entry && i < BattleAIAttackEntry::kRecordCount; ++i) {
+        if (&RecordOf(row, *entry, i, &scratch) == &scratch) return true;
+    }
+    return false;
+}
+
 f32 BattleAIAttacks::GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half,
                               const tbVector3& velocity, bool lead) const {
     const BattleAIAttackEntry* entry = GetRow(row);
     if (!entry || !m_owner) return kChooserFar;
     const tbVector3 origin = m_owner->GetPosition();
     f32 best = kChooserFar;
-    for (const BattleAIAttackParameters& record : entry->m_params) {
+    for (int32 r = 0; r < BattleAIAttackEntry::kRecordCount; ++r) {
+        BattleAIAttackParameters scratch;
+        const BattleAIAttackParameters& record = RecordOf(row, *entry, r, &scratch);
         ChooserPiece pieces[4];
         const int32 count = ChooserPieces(record, origin, facing, pieces);
         for (int32 i = 0; i < count; ++i) {
@@ -271,14 +289,32 @@ f32 BattleAIAttacks::GetArcScoreAt(int32 row, const tbActor* target, int32 direc
     return std::max(0.0f, 1.0f - gap / kArcFalloff);
 }
 
-bool BattleAIAttacks::PredictsHitAt(int32 row, const tbActor* target, int32 direction) const {
+bool BattleAIAttacks::PredictsHitAt(int32 row, const tbActor* target, int32 direction, f32* flight) const {
     const BattleAIAttackEntry* entry = GetRow(row);
     if (!entry || !target || !m_owner) return false;
+    if (flight) *flight = 0.0f;
     bool flying = false;
-    for (const BattleAIAttackParameters& record : entry->m_params) {
+    const tbVector3 origin = m_owner->GetPosition();
+    const f32 facing = FacingFor(direction);
+    const uint32 walls = m_fairy ? 0u : m_owner->GetAIShotBlockMask();
+    for (int32 r = 0; r < BattleAIAttackEntry::kRecordCount; ++r) {
+        BattleAIAttackParameters scratch;
+        const BattleAIAttackParameters& record = RecordOf(row, *entry, r, &scratch);
         if (!IsChooserFlightKind(record.m_type)) continue;
         flying = true;
-        if (PredictFlight(record, m_owner->GetPosition(), FacingFor(direction), target, nullptr)) return true;
+        tbVector3 where;
+        if (!PredictFlight(record, origin, facing, target, &where)) continue;
+        // A shot that meets a wall, a floor or an overhang on its way bursts there.
+        const tbVector3 launch = PredictFlightPoint(record, origin, facing, 0.0f);
+        if (walls && m_owner->IsLineBlocked(launch, where, walls)) continue;
+        if (flight) {
+            const bool straight = record.m_type == BattleAIAttackParameters::kProjectileAttack;
+            const tbVector3 v = straight ? tbVector3(record.m_speedX, record.m_speedY, 0.0f) : record.m_velocity;
+            const f32 speed = std::sqrt(v.x * v.x + v.y * v.y);
+            const tbVector3 d = where - launch;
+            *flight = speed > 0.0f ? std::sqrt(d.x * d.x + d.y * d.y) / speed : 0.0f;
+        }
+        return true;
     }
     return flying ? false : CanHitAt(row, target, direction);
 }

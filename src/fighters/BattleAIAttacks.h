@@ -132,7 +132,11 @@ public:
     f32 GetArcScoreAt(int32 row, const tbActor* target, int32 direction) const;
     /// For a thrown or flying record, the flight meets the target where the target will be
     /// at each sampled time; for the others, `CanHitAt`.
-    bool PredictsHitAt(int32 row, const tbActor* target, int32 direction) const;
+    /// With `flight`, the seconds the shot flies to where it meets (0 for a strike of the body).
+    /// A shot whose line to that point meets what stops the owner's shots lands nowhere.
+    bool PredictsHitAt(int32 row, const tbActor* target, int32 direction, f32* flight = nullptr) const;
+    /// Whether the owner gives the row's shot a record of its own (`btPlayer::GetAIShotRecord`).
+    bool IsShotByRecord(int32 row) const;
     /// The score of an attack box toward the current target: 1 when it overlaps the target's
     /// box, else falling over kArcFalloff of gap.
     f32 ScoreBox(const tbVector3& centre, const tbVector3& half) const;
@@ -174,6 +178,10 @@ public:
 
 private:
     f32 FacingFor(int32 direction) const;
+    /// Record `index` of `entry` (row `row`), or the owner's own record of where its shot
+    /// really flies, kept in `scratch`.
+    const BattleAIAttackParameters& RecordOf(int32 row, const BattleAIAttackEntry& entry, int32 index,
+                                             BattleAIAttackParameters* scratch) const;
     /// The gap between the row's strike and the box (0 when they meet); a large number when
     /// the row strikes nowhere. `lead` moves the box by `velocity` x (the record's time).
     f32 GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half, const tbVector3& velocity,

@@ -578,6 +578,7 @@ bool BattleAIBrain::TryParry() {
     }
     if (!due) return false;
     m_parryThreat = due->id;
+    if (PerchLetsPass(*due)) return false;
     // A parry in the air stops the fighter where it is: over the void, it falls from there.
     if (!m_fighter->IsOnGround() &&
         m_navigator.IsFallDeadly(m_fighter->GetPosition().x,
@@ -793,6 +794,13 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
 
+    // A floating fighter rises to and hangs at its perch over a grounded target, its shots
+    // pressed from there too.
+    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target);
+    if (perch && !self->IsOnGround()) {
+        m_input->Press(BattleAICommandInput::kButton_Jump);
+        KeepPerch(target);
+    }
     // While a row is pressed the stick stays with it.
     if (m_pressRow >= 0) return;
     using B = BattleAICommandInput;
@@ -817,6 +825,7 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Down);
     else
         m_input->Release(B::kButton_Down);
+    if (perch) steer.jump = true;
     // A jump held on the ground for more than a moment (held since before the fighter landed)
     // starts nothing: it is let go for a frame, so that the next press is a fresh one.
     m_groundJumpHeld = self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld ? m_groundJumpHeld + 1 : 0;

@@ -276,6 +276,18 @@ private:
     /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
     /// it); as given otherwise.
     tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// For a fighter that hangs in the air above a grounded target (`btPlayer::GetAIPerch`):
+    /// true while jump is to be held to rise to that height or hover in it.
+    bool HoldsPerch(const tbActor* target) const;
+    /// Whether the fighter keeps to its perch this update: a perch from which nothing has struck
+    /// the target for a while is left for a while (the target's line may be out of reach there).
+    bool UpdatePerch(f32 dt, const tbActor* target);
+    /// At the perch: the shot row when it lands and the pace and caution allow, else the lift
+    /// row once the fighter has sunk into the band's lower part.
+    void KeepPerch(tbActor* target);
+    /// A shot flying level below a fighter at its perch passes under it: no parry, which would
+    /// stop its hover and drop it into the stream.
+    bool PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const;
     /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
     /// from another place for a while.
     void NoteRowOutcome(int32 row, bool hit);
@@ -444,6 +456,9 @@ private:
     };
     RowOutcome m_rowOutcomes[64];
     f32 m_watchHealth = 0.0f;
+    /// Time at the perch since the fighter last struck, the rest from it still to run, and the
+    /// damage the fighter had dealt when last seen.
+    f32 m_perchTime = 0.0f, m_perchRest = 0.0f, m_perchDealt = 0.0f;
     bool m_watchHit = false;
     bool m_watchHurt = false;
     /// How long each row kept the fighter busy (below 0 before its first use).

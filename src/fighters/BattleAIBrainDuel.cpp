@@ -179,7 +179,16 @@ f32 BattleAIBrain::RowHitTimeFrom(int32 row, const btPlayer* target, int32 direc
     const BattleAIMoveNotes& notes = m_threats.GetNotes();
     f32 best = -1.0f;
     bool known = false;
-    for (int32 i = 0; i < entry->m_stateCount && i < BattleAIAttackEntry::kMaxStates; ++i) {
+    // A shot the fighter reckons for itself (its state shoots other ways for other rows, so
+    // what the notes saw of the state is no guide) goes by its record from where it stands.
+    const bool byRecord = attacks.IsShotByRecord(row);
+    if (byRecord) {
+        f32 flight = 0.0f;
+        if (!here || !attacks.PredictsHitAt(row, target, direction, &flight)) return kHitMiss;
+        best = GetRowStartup(row) + flight;
+        known = true;
+    }
+    for (int32 i = 0; !byRecord && i < entry->m_stateCount && i < BattleAIAttackEntry::kMaxStates; ++i) {
         if (!DuelStartsMove(notes.Find(self, entry->m_states[i]))) continue;
         bool seen = false;
         const BattleAIMoveNotes::Strike s =
@@ -221,7 +230,7 @@ f32 BattleAIBrain::FoeStrikeTime(const btPlayer* foe) {
     for (int32 i = 0; i < m_threats.GetCount(); ++i) {
         const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
         const bool its = t.move ? t.object == foe : t.owner == foe->GetPlayerIndex();
-        if (its && t.impact >= 0.0f) soonest = std::min(soonest, t.impact);
+        if (its && t.impact >= 0.0f && !PerchLetsPass(t)) soonest = std::min(soonest, t.impact);
     }
     // Then a quick move of its own once it is free, turned toward the fighter, after it has
     // come within reach.

@@ -56,6 +56,13 @@ constexpr f32 kHesmalinFlightRead = 1.0f / 15.0f, kHesmalinFlightHold = 0.566666
 constexpr f32 kHesmalinHoverAnimSpeed = 1.5f, kHesmalinDeathFallBelow = 2.0f, kHesmalinLaunchOpen = 0.1333333f;
 constexpr f32 kHesmalinAboveViewDrop = 2.8f, kHesmalinParryDepth = -1.0f;
 constexpr f32 kHesmalinAIReach = 10.0f;
+/// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
+/// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
+constexpr f32 kHesmalinBallHalf = 0.5f;
+constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
+constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
+constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
+constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
 constexpr int32 kHesmalinTrailPalette = 993;
@@ -332,6 +339,28 @@ bool btHesmalin::GetAIAttackHoldTime(int32 row, f32* seconds) const {
         case 3: return m_dashUp;
         default: return true;
     }
+}
+
+bool btHesmalin::GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const {
+    if (row < 0 || row > 2 || index < 1 || index >= BattleAIAttackEntry::kRecordCount) return false;
+    *record = s_attackParameters[row].m_params[index];
+    const f32* hand = row == 0 ? kHesmalinHandLevel : (row == 1 ? kHesmalinHandUp : kHesmalinHandDown);
+    record->m_sizeX = record->m_sizeY = kHesmalinBallHalf;
+    record->m_offsetX = hand[0];
+    record->m_offsetY = hand[1];
+    // On the ground a hand below her middle lies in the floor: the ball starts from her middle.
+    if (IsOnGround() && hand[1] < 0.0f) record->m_offsetX = record->m_offsetY = 0.0f;
+    return true;
+}
+
+uint32 btHesmalin::GetAIShotBlockMask() const { return btHesmalinProj::kBodyMask; }
+
+bool btHesmalin::GetAIPerch(AIPerch* perch) const {
+    perch->low = kHesmalinPerchLow;
+    perch->high = kHesmalinPerchHigh;
+    perch->shotRow = kHesmalinLevelShotRow;
+    perch->liftRow = kHesmalinDownShotRow;
+    return true;
 }
 
 f32 btHesmalin::AIQuery133(const BattleAIOpportunity& o) const {

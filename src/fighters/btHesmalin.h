@@ -57,6 +57,14 @@ public:
     bool IsCooldownOver() const override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     int32 GetAIGroundKind() const override;
+    /// Her shot rows share their states, and her ball leaves from her hand in the air but from
+    /// her middle on the ground (a ball from a hand inside the floor starts from its shooter):
+    /// each row's ball from where she is now.
+    bool GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const override;
+    uint32 GetAIShotBlockMask() const override;
+    /// Hovering 2 to 2.5 above a grounded opponent, her level shot from the hand strikes it and
+    /// its own level balls pass under her; her down shot lifts her back up into that band.
+    bool GetAIPerch(AIPerch* perch) const override;
     /// The shot rows count their time only while the shot goes their way; the dash rows by its way.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// The flight's score: a usable row, the flight timer run out and the target within reach.

@@ -28,7 +28,6 @@ namespace {
 
 constexpr uint32 kBtHesmalinProjWorldMask = 0x82C7;
 constexpr uint32 kBtHesmalinProjStandOn = 0x8042;
-constexpr uint32 kBtHesmalinProjBodyMask = 0x2C7;
 constexpr f32 kBtHesmalinProjDepth = -0.75f;
 constexpr uint32 kBtHesmalinProjUntinted = 0xFFFFFFFFu;
 constexpr f32 kBtHesmalinProjPi = 3.14159265f;
@@ -68,7 +67,7 @@ btHesmalinProj::btHesmalinProj(tbEnv* env, const tbVector3& position, const tbVe
             world, this, tbAnimShapeBodyDef(position, m_anim, "world_collision").HalfExtentsOut(&half));
         if (!m_body) m_body = tbPhysicsUtils::CreateCharacterBody(world, this, tbCharacterBodyDef(position, half));
         if (m_body) {
-            m_body->SetCollisionFilter(0, kBtHesmalinProjBodyMask);
+            m_body->SetCollisionFilter(0, kBodyMask);
             m_body->SetVelocity(velocity);
             m_body->m_acceleration = acceleration;
             AttachPhysicsComponent(m_body, true);

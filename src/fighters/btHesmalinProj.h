@@ -24,6 +24,8 @@ public:
     enum : int32 { kState_Flying = 0, kState_Burst = 1, kState_Reflected = 2 };
     static constexpr const char* kBundle = "battle/btHesmalinEnergyBall.anb";
     static constexpr f32 kLifeTime = 1.0f;
+    /// What stops a ball: the level and the bodies it bursts on (fighters are struck, not met).
+    static constexpr uint32 kBodyMask = 0x2C7;
     /// Below this speed on one axis the diagonal look turns straight, for good.
     static constexpr f32 kStraightenSpeed = 3.0f;
     static constexpr f32 kReflectSpeedUp = 1.15f;

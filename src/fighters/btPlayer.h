@@ -397,6 +397,8 @@ public:
     void ResolveOverlap();
     /// Whether a box of these half extents at the point overlaps the level.
     bool OverlapsLevel(const tbVector3& at, f32 hx, f32 hy, f32 hz) const;
+    /// Whether the line between two points meets a body of the categories in `mask`.
+    bool IsLineBlocked(const tbVector3& from, const tbVector3& to, uint32 mask) const;
     /// Swaps the playing ground and air sequences for where the fighter is, keeping their time.
     void MatchAnimToGround(const char* groundName, const char* airName);
     void NudgeDepth(f32 d);
@@ -762,6 +764,26 @@ public:
     virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
     virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
+    /// Where the shot of record `index` of `row` really starts and flies from where the fighter
+    /// is now, for a fighter whose shots leave from another place than the record says (one
+    /// state shooting several ways, or from another point in the air than on the ground); false
+    /// leaves the record as it stands. The brain reckons such a row by this record alone.
+    virtual bool GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const {
+        return (void)row, (void)index, (void)record, false;
+    }
+    /// The collision categories that stop the fighter's shots: the brain fires no shot whose
+    /// line to the target meets one (0: it does not look).
+    virtual uint32 GetAIShotBlockMask() const { return 0; }
+    /// Where a fighter that can hang in the air (a held hover) keeps above a grounded target:
+    /// the height band above its middle (`low` to `high`) from which the fighter's air shots
+    /// strike it and its shots along the ground pass below, the row it fires from there and
+    /// the row whose move lifts the fighter back up (-1 for none). False: the fighter has no
+    /// perch.
+    struct AIPerch {
+        f32 low = 0.0f, high = 0.0f;
+        int32 shotRow = -1, liftRow = -1;
+    };
+    virtual bool GetAIPerch(AIPerch* perch) const { return (void)perch, false; }
     /// Whether the move the fighter is in (or, free, the quick move it would begin) can still
     /// throw something of its own: a thrower whose handles are all taken throws empty-handed,
     /// and a brain that reads the empty throw as a shot to come parries thin air.

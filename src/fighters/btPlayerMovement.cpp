@@ -291,6 +291,11 @@ bool btPlayer::OverlapsLevel(const tbVector3& at, f32 hx, f32 hy, f32 hz) const 
     return world->QueryShape(tbShape(at, less(hx), less(hy), hz), kNudgeMask, 0, false, 0);
 }
 
+bool btPlayer::IsLineBlocked(const tbVector3& from, const tbVector3& to, uint32 mask) const {
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    return world && world->RayCastHit(from, to, mask);
+}
+
 bool btPlayer::NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical) {
     const tbVector3 at = GetPosition();
     if (!OverlapsLevel(at, hx, hy, hz)) return true;

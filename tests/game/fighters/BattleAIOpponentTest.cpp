@@ -125,8 +125,9 @@ struct HitTrace {
         const int32 state = computer->GetState().GetState();
         const tbVector3 d = computer->GetPosition() - person->GetPosition();
         if (lastHealth >= 0.0f && health < lastHealth)
-            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
-                        personBefore, d.x, d.y, frame);
+            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f)\n",
+                        lastState, lastHeld, personBefore, d.x, d.y, frame, computer->GetPosition().x,
+                        computer->GetPosition().y);
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
             std::printf("  struck from %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
                         personBefore, d.x, d.y, frame);
@@ -310,6 +311,32 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
                     all.damage[1], all.damage[0], all.parries[1], all.parries[0], all.counters[1], all.counters[0],
                     all.attacks[1]);
         }
+    }
+}
+
+// A person who fires along the ground strikes a floating computer that stays on the ground: the
+// computer sorceress rises above that line, hangs there and strikes from it.
+TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
+    constexpr int32 kSorceress = 11;
+    const int32 seeds = SeedCount(2);
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorceress, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorceress));
+        Tapper tapper;
+        int32 frames = 0, perched = 0;
+        for (; frames < 20 * 60; ++frames) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer);
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const f32 above = computer->GetPosition().y - person->GetPosition().y;
+            // (The person's shot holds it still a moment off its ground.)
+            const bool level = person->IsOnGround() || std::fabs(person->GetBodyVelocity().y) < 0.5f;
+            if (level && !computer->IsOnGround() && above > 1.8f && above < 3.0f) ++perched;
+        }
+        EXPECT_GT(perched, frames / 20) << "frames above the person's line";
+        EXPECT_GT(Fighter(1)->GetDamageDealt(), 0.0f);
     }
 }
 

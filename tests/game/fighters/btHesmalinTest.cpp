@@ -8,6 +8,7 @@
 #include "effects/AnimTrailComponent.h"
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
+#include "fighters/BattleAIAttackParameters.h"
 #include "fighters/btHesmalin.h"
 #include "fighters/btHesmalinProj.h"
 #include "math/tbShape.h"
@@ -125,6 +126,43 @@ TEST_F(btHesmalinTest, TheAimHeldThroughTheIntroPicksTheShotAndTheBallsWay) {
         }
         ASSERT_LT(FramesUntil(60, [&] { return State(s) < Sorceress::kStateFirstOwn; }), 60);
         EXPECT_EQ(s->CountBalls(), 1) << "one ball a shot";
+        if (c.held >= 0) Hold(s, c.held, false);
+        s->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+// The computer reckons each shot row by the record she gives for where she is: the ball must
+// start where that record says, from her hand in the air and from her middle where the hand
+// lies in the floor.
+TEST_F(btHesmalinTest, EachShotRowsRecordStartsWhereItsBallDoes) {
+    const struct {
+        int32 row, held;
+        bool air;
+    } cases[] = {{0, -1, false}, {2, Player::kScripted_DownHeld, false}, {1, Player::kScripted_UpHeld, false},
+                 {0, -1, true},  {1, Player::kScripted_UpHeld, true},    {2, Player::kScripted_DownHeld, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.air ? " in the air" : " on the ground"));
+        Sorceress* s = c.air ? Floating() : StandingFighter();
+        if (c.held >= 0) Hold(s, c.held, true);
+        Enter(s, c.air ? Sorceress::kStateShotAir : Sorceress::kStateShot);
+        tbVector3 at = s->GetPosition();
+        BattleAIAttackParameters record;
+        bool given = false;
+        ASSERT_LT(FramesUntil(60,
+                              [&] {
+                                  if (s->CountBalls() > 0) return true;
+                                  at = s->GetPosition();
+                                  given = s->GetAIShotRecord(c.row, 1, &record);
+                                  return false;
+                              }),
+                  60);
+        ASSERT_TRUE(given);
+        // Read after the frame it was shot in, the ball has flown on that frame's way across.
+        tbVector3 ball = s->GetBall(0)->GetPosition() - at;
+        ball.x -= BallVelocity(s->GetBall(0)).x / 60.0f;
+        EXPECT_NEAR(s->IsFacingLeft() ? -ball.x : ball.x, record.m_offsetX, 0.2f);
+        EXPECT_NEAR(ball.y, record.m_offsetY, 0.2f);
         if (c.held >= 0) Hold(s, c.held, false);
         s->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
