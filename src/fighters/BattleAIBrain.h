@@ -261,6 +261,13 @@ private:
     bool IsStuckMissing(int32 row) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
+    /// For a target on surface `own` that the fighter does not get onto (no way up, a way up
+    /// that keeps failing, no room beside the target): the end of a nearby surface from which one of the fighter's rows has been
+    /// seen to strike a target where this one stands, the quickest to get to (the answer is
+    /// kept for a few frames).
+    bool FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, tbVector3* out);
+    /// False once the fighter has stood at its strike place a while without striking anything.
+    bool IsPlaceWorking();
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -426,6 +433,21 @@ private:
     int32 m_reachFrom = -1;
     int32 m_reachGoal = -1;
     bool m_reachable = false;
+    /// The last answer of the strike-place search: for which surface, the point, and the frames
+    /// it still holds.
+    int32 m_placeGoal = -1;
+    bool m_placeFound = false;
+    tbVector3 m_placePoint;
+    /// The target's surface and the frames the fighter has made for it without standing on it.
+    int32 m_ownGoal = -1;
+    int32 m_ownTry = 0;
+    /// Frames stood at the place since the last strike, and the damage dealt then.
+    int32 m_placeStay = 0;
+    f32 m_placeDealt = 0.0f;
+    /// Where (across) strikes from a place missed, on that surface.
+    static constexpr size_t kMaxPlacesMissed = 8;
+    std::vector<f32> m_placesMissed;
+    int32 m_placeFrames = 0;
     /// Rows started in a row without a strike, and the other place tried after them.
     int32 m_missStreak = 0;
     int32 m_missRow = -1;
