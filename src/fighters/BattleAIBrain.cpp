@@ -6,6 +6,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIRecordSlot.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
 #include "combat/AttackShape.h"
@@ -93,6 +94,8 @@ constexpr f32 kCloseFightPower = 2.0f;
 constexpr f32 kCloseStand = 1.2f;
 /// An opponent free for less than this since its last move is swinging away.
 constexpr f32 kSwingingFree = 0.5f;
+/// A guard this near its point (across) is there.
+constexpr f32 kGuardAtPoint = 1.0f;
 /// A no-skill brain's choice is this noisy (a share of each score).
 constexpr f32 kChoiceNoise = 0.8f;
 
@@ -140,6 +143,10 @@ void BattleAIBrain::Init(btPlayer* fighter, int32 characterNumber) {
 f32 BattleAIBrain::DrawReactionTime() {
     const f32 base = kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.reaction;
     return base + kReactionSpread * (1.0f - m_skills.reaction) * Roll();
+}
+
+f32 BattleAIBrain::GetGuardSightTime() const {
+    return kReactionSlow + (kReactionQuick - kReactionSlow) * m_skills.guard;
 }
 
 f32 BattleAIBrain::GetParryRate() const {
@@ -382,6 +389,9 @@ void BattleAIBrain::Think() {
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
+    // On its way to the ledge a guard starts nothing: any swing holds it short of the ledge
+    // (and a shot from afar at a climbing opponent seldom stops it).
+    if (m_guarding && !m_atGuardPoint) return;
     // A fighter whose hook found another way in (off a wall, say) keeps its own direction.
     if (attacks.GetCurrentWord() != 0 && attacks.GetDirectionValue() != 0.0f)
         direction = SideSign(attacks.GetDirectionValue());
@@ -579,8 +589,9 @@ int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat
         const ParryRecord& r = m_parryRecords[i];
         if (r.owner == threat.owner && r.state == state && r.move == threat.move && r.band == band) return i;
     }
-    // A full table starts over with its oldest.
-    const int32 i = m_parryRecordCount < kParryRecords ? m_parryRecordCount++ : 0;
+    // A full table starts over with its oldest, never with a record still being watched.
+    const int32 i =
+        TakeRecordSlot(kParryRecords, &m_parryRecordCount, &m_parryRecordOldest, m_parryWatch, m_counterWatch);
     m_parryRecords[i] = ParryRecord();
     m_parryRecords[i].owner = threat.owner;
     m_parryRecords[i].state = state;
@@ -703,6 +714,16 @@ void BattleAIBrain::Travel(f32 dt) {
         point = m_wanderPoint;
     }
 
+    // An opponent just gone off the arena is seen within the guard's own sight time, however
+    // slowly the brain thinks otherwise: the way to the ledge is chosen anew, and a row under
+    // way is let go, or the guard stands where it is while the opponent climbs back.
+    if (guarding && !m_guarding) {
+        m_chooseMovement = true;
+        AbandonRow();
+        m_thinkTimer = std::min(m_thinkTimer, GetGuardSightTime());
+    }
+    m_guarding = guarding;
+    m_atGuardPoint = guarding && self->IsOnGround() && std::fabs(point.x - at.x) < kGuardAtPoint;
     if (m_chooseMovement) {
         m_chooseMovement = false;
         ChooseMovement(at, point);

@@ -95,6 +95,8 @@ public:
 
     /// The seconds between two think steps (random within a skill's range).
     f32 DrawReactionTime();
+    /// The seconds from an opponent going off the arena to the think that sees it.
+    f32 GetGuardSightTime() const;
     /// The chance that the brain parries a threat it sees coming.
     f32 GetParryRate() const;
     /// How far off the brain's travel aims, at most, in world units.
@@ -367,8 +369,8 @@ private:
     uint32 m_parryThreat = 0;
     /// What came of the parries against each kind of threat (an opponent's move or its shots):
     /// a brain parries what it has seen itself catch, and less what its parries missed.
-    /// A move's record is kept for each band of distance to its owner (see ParryBand): from
-    /// farther off, a parry catches what falls short no more, and its counter reaches nothing.
+    /// A move's record is kept for each band of distance to its owner (see ParryBand): a swing
+    /// started farther off may fall short of the parry, and the counter may not reach its owner.
     struct ParryRecord {
         int32 owner = -1;
         int32 state = -1;
@@ -380,6 +382,8 @@ private:
     static constexpr int32 kParryRecords = 32;
     ParryRecord m_parryRecords[kParryRecords];
     int32 m_parryRecordCount = 0;
+    /// Where a full table's next record goes (its oldest).
+    int32 m_parryRecordOldest = 0;
     /// The record of the parry under way, and of the counter it led to (-1 for none): a
     /// counter struck through counts as a miss.
     int32 m_parryWatch = -1;
@@ -426,6 +430,10 @@ private:
     bool m_fightClose = false;
     /// Seconds the brain runs in at an opening it means to take.
     f32 m_closeIn = 0.0f;
+    /// Whether the last update met an opponent off the arena at its ledge.
+    bool m_guarding = false;
+    /// Whether the guard stands at its ledge already.
+    bool m_atGuardPoint = false;
     f32 m_targetOpen = 0.0f;
     /// The last answer of the reach test and the ends it was asked for.
     const BattleNavGraph* m_reachGraph = nullptr;

@@ -13,8 +13,6 @@
 
 namespace {
 
-/// The lowest difficulty (the computer level less one) that guards the edge.
-constexpr int32 kEdgeGuardDifficulty = 4;
 /// The guard stands this far inside the ledge, so that its own swings keep it on the arena.
 constexpr f32 kEdgeGuardInset = 1.0f;
 /// An opponent this far out past the ledge, or more, is too far to wait for: it is not coming
@@ -30,7 +28,7 @@ constexpr f32 kAirCarryGuess = 1.5f;
 bool BattleAIBrain::GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) const {
     const btPlayer* self = m_fighter;
     const BattleNavGraph* graph = m_navigator.GetGraph();
-    if (m_difficulty < kEdgeGuardDifficulty || !graph || !foe || !self || foe->IsOnGround()) return false;
+    if (m_skills.guard <= 0.0f || !graph || !foe || !self || foe->IsOnGround()) return false;
     const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
     // Over something it can land on (or a wrap that brings it down on something), the
     // opponent is not off the arena.

@@ -27,6 +27,8 @@ constexpr int32 kNotesOftenShare = 10;
 constexpr f32 kNotesPatienceBlend = 0.1f;
 /// How much a new sighting moves a duration kept from the earlier ones.
 constexpr f32 kNotesBlend = 0.5f;
+/// A box the notes saw this near the moment the move is at now should be there now.
+constexpr f32 kNotesBoxDue = 1.0f / 30.0f;
 
 /// Whose notes: the fighter in its slot, in its present form (a transformed fighter's states
 /// are other moves).
@@ -215,6 +217,14 @@ void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
     w->objectCount = count;
 }
 
+bool BattleAIMoveNotes::HasStrikeBox(const btPlayer* fighter) {
+    const AttackShape* shape = fighter->GetCombat().GetAttackShape();
+    if (!shape || !fighter->GetCombat().IsAttackEnabled()) return false;
+    for (int32 i = 0; i < CombatShape::kCombatShapeCount; ++i)
+        if (shape->GetBox(i)) return true;
+    return false;
+}
+
 BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlayer* fighter, const tbVector3& centre,
                                                         const tbVector3& half, f32 horizon) const {
     if (!fighter || !NotesKind(fighter).kind || slot < 0 || slot >= kMaxWatched) return Strike();
@@ -228,8 +238,15 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::NextStrike(int32 slot, const btPlay
     TargetBox target;
     target.centre = centre;
     target.half = half;
-    return FollowChain(NotesKind(fighter), state, fighter->GetState().GetTimeInState(), {from, facing}, target,
-                       horizon);
+    const f32 elapsed = fighter->GetState().GetTimeInState();
+    // A blow the notes saw at this moment of the move, with no attack box now, does not come in
+    // this performance (the frames that carry it were cut short or skipped).
+    bool spent = false;
+    const Note* n = HasStrikeBox(fighter) ? nullptr : FindKind(NotesKind(fighter), state);
+    for (int32 i = 0; n && i < n->strikeCount && !spent; ++i)
+        spent = n->strikes[i].attached && std::fabs(n->strikes[i].time - elapsed) <= kNotesBoxDue;
+    return FollowChain(NotesKind(fighter), state, elapsed, {from, facing}, target,
+                       {horizon, fighter->CanAIThrow(), spent});
 }
 
 BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighter, int32 state, const MoveStart& start,
@@ -237,24 +254,26 @@ BattleAIMoveNotes::Strike BattleAIMoveNotes::StrikeOfMove(const btPlayer* fighte
     const Note* n = fighter && NotesOwnState(state) ? FindKind(NotesKind(fighter), state) : nullptr;
     *known = n && n->duration >= 0.0f;
     if (!*known) return Strike();
-    return FollowChain(NotesKind(fighter), state, 0.0f, start, target, horizon);
+    Look look;
+    look.horizon = horizon;
+    return FollowChain(NotesKind(fighter), state, 0.0f, start, target, look);
 }
 
 BattleAIMoveNotes::Strike BattleAIMoveNotes::FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start,
-                                                         const TargetBox& target, f32 horizon) const {
+                                                         const TargetBox& target, const Look& look) const {
     Strike out;
     f32 wait = 0.0f;
-    for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= horizon; ++step) {
+    for (int32 step = 0; step < kNotesChainLimit && NotesOwnState(state) && wait <= look.horizon; ++step) {
         const Note* n = FindKind(kind, state);
         if (!n) return out;
         for (int32 i = 0; i < n->strikeCount; ++i) {
             const StrikeSample& s = n->strikes[i];
-            if (s.time < elapsed) continue;
+            if (s.time < elapsed || (!s.attached && !look.thrown) || (s.attached && look.spent && step == 0)) continue;
             tbVector3 at, size;
             NotesWorldBox(*n, s, start.from, start.facing, &at, &size);
             const f32 t = wait + s.time - elapsed;
             const tbVector3 there = target.centre + target.velocity * t + target.acceleration * (0.5f * t * t);
-            if (t <= horizon && NotesBoxesMeet(at, size, there, target.half) && (out.time < 0.0f || t < out.time))
+            if (t <= look.horizon && NotesBoxesMeet(at, size, there, target.half) && (out.time < 0.0f || t < out.time))
                 out.time = t;
         }
         if (out.time >= 0.0f || n->duration < 0.0f || n->next < 0) return out;
@@ -273,6 +292,8 @@ bool BattleAIMoveNotes::QuickReach(int32 slot, const btPlayer* fighter, f32 with
     const Key kind = NotesKind(fighter);
     if (!kind.kind || slot < 0 || slot >= kMaxWatched) return false;
     const Watched& w = m_watched[slot];
+    // A thrower with all it throws still out strikes next with its own boxes alone.
+    const bool thrown = fighter->CanAIThrow();
     bool any = false;
     for (const Note& n : m_notes) {
         if (!(n.kind == kind.kind && n.slot == kind.slot) || n.strikeAt < 0.0f || n.strikeAt > within ||
@@ -284,7 +305,7 @@ bool BattleAIMoveNotes::QuickReach(int32 slot, const btPlayer* fighter, f32 with
             tbVector3 centre, half;
             NotesWorldBox(n, s, tbVector3(), 1.0f, &centre, &half);
             const tbVector3 low = centre - half, high = centre + half;
-            if (s.time > within || high.x > farthest) continue;
+            if (s.time > within || high.x > farthest || (!s.attached && !thrown)) continue;
             if (!any) {
                 out->low = low;
                 out->high = high;

@@ -68,6 +68,8 @@ public:
 
     /// Watches one opponent (by its slot) for one update of `dt` seconds.
     void Watch(int32 slot, const btPlayer* fighter, f32 dt);
+    /// Whether the fighter's attack is on with a box of it out now.
+    static bool HasStrikeBox(const btPlayer* fighter);
     /// The note of the fighter's kind and state, or null.
     const Note* Find(const btPlayer* fighter, int32 state) const;
     /// The next strike into the box (`centre`, `half`) of the fighter watched in `slot`, from
@@ -148,7 +150,16 @@ private:
     void WatchObjects(Watched* w, const btPlayer* fighter);
     /// The soonest strike into `target` along the chain of notes from `state`, `elapsed` into
     /// it, begun at `start`: each later state begins where the one before it took the fighter.
-    Strike FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start, const TargetBox& target, f32 horizon) const;
+    /// How far ahead a chain is followed and which of its strikes count: those of the things the
+    /// moves threw unless not `thrown`, the fighter's own blows in the state it is in unless
+    /// `spent`.
+    struct Look {
+        f32 horizon = 0.0f;
+        bool thrown = true;
+        bool spent = false;
+    };
+    Strike FollowChain(Key kind, int32 state, f32 elapsed, MoveStart start, const TargetBox& target,
+                       const Look& look) const;
 
     std::vector<Note> m_notes;
     Watched m_watched[kMaxWatched];

@@ -9,6 +9,9 @@
 struct BattleAISkills {
     /// How quickly it thinks again and sees a threat or an opening.
     f32 reaction = 0.0f;
+    /// How soon it sees an opponent go off the arena and makes for the ledge it must come back
+    /// by, between two thinks; 0 for a brain that does not guard the ledge at all.
+    f32 guard = 0.0f;
     /// How near its travel comes to the point it aims for.
     f32 aim = 0.0f;
     /// How often it parries a threat it sees coming.

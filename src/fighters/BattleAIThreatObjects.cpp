@@ -20,6 +20,7 @@
 #include "fighters/btZidizoDovazuTrundleCog.h"
 #include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazuWrench.h"
+#include "combat/CombatCore.h"
 #include "enemies/Projectile.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
@@ -76,6 +77,8 @@ bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
     } else if (const auto* cup = dynamic_cast<const btHatTeaProjectile*>(object)) {
         t.velocity = cup->GetVelocity();
         t.time = cup->GetTimeLeft();
+        // Tossed high: read as a straight line, a falling cup seems to reach far past where it lands.
+        t.gravity = tbVector3(0.0f, btHatTeaProjectile::kGravity, 0.0f);
     } else if (const auto* cog = dynamic_cast<const btZidizoDovazuTrundleCog*>(object)) {
         // Only the driving treads run anyone over.
         t.velocity = cog->GetThreatVelocity();
@@ -221,6 +224,15 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
     // threw where it appeared): the sooner of the two.
     const bool framed = m_forecast.HasStrikeFrames(other);
     f32 impact = framed ? m_forecast.TimeToStrike(other, centre, half, kHorizon) : -1.0f;
+    // Frames that struck a reading ago and strike now, with the attack on and no box of it out,
+    // strike nothing this time: the blow was cut short or skipped, and a parry against it stands
+    // open in its miss. (A box may come out a reading after its frames say.)
+    if (impact >= 0.0f && impact < kStep && other->GetCombat().IsAttackEnabled() &&
+        !BattleAIMoveNotes::HasStrikeBox(other)) {
+        t.boxDue = true;
+        for (int32 k = 0; k < m_previousCount; ++k)
+            if (m_previous[k].boxDue && t.Continues(m_previous[k])) impact = -1.0f;
+    }
     if (impact >= 0.0f && !other->GetCombat().IsAttackEnabled()) {
         // Boxes in frames that strike nothing yet: the move's code switches its attack on
         // later, when the notes say it struck before (or never, when it never did).
@@ -241,7 +253,8 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
         t.source = impact == next.time ? 2 : 1;
         t.impact = impact;
         t.time = impact + kThreatMoveSoon;
-        if (impact >= 0.0f) Add(t);
+        // One whose box is due is kept for the next reading to see, striking or not.
+        if (impact >= 0.0f || t.boxDue) Add(t);
         return;
     }
     const BattleAIAttacks& rows = other->GetAttacks();

@@ -50,6 +50,8 @@ public:
         /// For a move, the opponent's state and its time in it (a new swing is a new threat).
         int32 state = -1;
         f32 since = 0.0f;
+        /// A move whose frames strike now while its attack shows no box.
+        bool boxDue = false;
         /// The same threat keeps its number from one reading to the next.
         uint32 id = 0;
         /// Whether this reading goes on from `earlier`, a reading of the update before.

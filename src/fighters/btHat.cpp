@@ -1336,6 +1336,22 @@ int32 btHat::AIQuery135(const BattleAIOpportunity& o) const {
     return GetMoveBlockReason(o.row, &o) == 0 ? 1 : 0;
 }
 
+bool btHat::CanAIThrow() const {
+    int32 group = -1;
+    switch (m_state.GetState()) {
+        case kState_CupToss:
+        case kState_CupTossAir:
+        case kState_CupTossDodge: group = kGroup_TeaCup; break;
+        case kState_Saucer: group = kGroup_Saucer; break;
+        case kState_JavelinThrow: group = kGroup_Javelin; break;
+        default:
+            // Free, the fancy form's quick move is the toss.
+            return m_form == kForm_Military || !m_objectRefs.AreAllSet(kGroup_TeaCup);
+    }
+    // A thing already out flies on its own and is read as itself.
+    return !m_projectileThrown && !m_objectRefs.AreAllSet(group);
+}
+
 bool btHat::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row != 4) return true;
     m_aiHopTime -= m_state.GetDeltaTime();

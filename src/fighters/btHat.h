@@ -76,6 +76,7 @@ public:
         (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
     }
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    bool CanAIThrow() const override;
 
     /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.
     static tbVector3 ContactResponse(const tbVector3& velocity, const tbVector3& normal);

@@ -758,6 +758,10 @@ public:
     virtual bool AIQuery138(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool FighterQuery139(int32 a, int32 b, int32 c) const { return (void)a, (void)b, (void)c, false; }
     virtual bool AIQuery140(const BattleAIOpportunity& o) const { return (void)o, true; }
+    /// Whether the move the fighter is in (or, free, the quick move it would begin) can still
+    /// throw something of its own: a thrower whose handles are all taken throws empty-handed,
+    /// and a brain that reads the empty throw as a shot to come parries thin air.
+    virtual bool CanAIThrow() const { return true; }
     /// The movement codes the brain may try from `from` to `to`: always eight.
     virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
     /// The base's walk test of the movement choices: near, at running speed, or a skill roll.

@@ -11,6 +11,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "math/tbRandom.h"
@@ -33,6 +34,8 @@ const AttackDef kSunfelErupt = {1.0f, 34.0f, {0.44f, 1.15f, 0.0f}, 17, 1, 0.5333
 constexpr uint32 kSunfelSwipeFlags = 0x2c80080, kSunfelSlideFlags = 0x2c90080, kSunfelBounceFlags = 0x2c80080;
 constexpr uint32 kSunfelDiveFlags = 0x6c00080, kSunfelDigInFlags = 0x400080, kSunfelDiveLandFlags = 0x490080;
 constexpr uint32 kSunfelBurrowFlags = 0x408000, kSunfelPileExitFlags = 0x400080, kSunfelEruptFlags = 0x490080;
+/// How long the computer holds the jump that takes it out of its pile.
+constexpr f32 kSunfelAIExitJump = 0.2f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -311,6 +314,12 @@ bool btSunfelRuzeze::IsAIAttackStateActive(int32 row) const {
     if (row == kEruptRow) return m_state.GetState() == kStateErupt && !IsOnGround() && VelocityY() <= 0.0f;
     if (row == kDigRow) return IsPlaying("diveStartAttack");
     return btPlayer::IsAIAttackStateActive(row);
+}
+
+void btSunfelRuzeze::BeginAIAttack(int32 row) {
+    // Under the ground the attack does nothing: the swipe's way out of the pile is a jump,
+    // which its block reason asks for.
+    if (row == 0 && IsBurrowed()) m_aiInput.Press(BattleAICommandInput::kButton_Jump, kSunfelAIExitJump);
 }
 
 void btSunfelRuzeze::FighterHook121() {

@@ -61,6 +61,7 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
     bool IsAIAttackStateActive(int32 row) const override;
+    void BeginAIAttack(int32 row) override;
     /// The respawn draws the computer's dig timers again.
     void FighterHook121() override;
     void OnEnterState() override;

@@ -53,6 +53,7 @@
 #include "world/tbEnv.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbDrawCoverage.h"
+#include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "world/tbLayerOcclusion.h"
 
@@ -201,6 +202,7 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     ScenePlay play(rd, attacks);
     for (int i = 0; i < kWarmUpFrames; ++i) play();
 
+    tbKeptPass::ResetStats();
     const double cpu0 = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     int64 frames = 0;
@@ -216,6 +218,8 @@ void SceneFrames(benchmark::State& state, int32 gameState, bool attacks) {
     state.counters["floor_cpu_ms"] = floorCpuMs;
     state.counters["x_floor"] = floorMs > 0.0 ? frameMs / floorMs : 0.0;
     state.counters["x_floor_cpu"] = floorCpuMs > 0.0 ? cpuMs / floorCpuMs : 0.0;
+    // The share of frames whose HUD stood as the last frame left it.
+    state.counters["hud_kept"] = double(tbKeptPass::GetStats().kept) / double(frames);
     // Asked for after the frames: a hero who fell in them reloaded the level and its env.
     tbEnv* env = gkWorld::Exists() ? gkWorld::GetInstance()->GetEnv() : nullptr;
     state.counters["actors"] = double(env ? env->GetRootActor()->GetChildren().GetSize() : 0);
@@ -345,6 +349,18 @@ void ChangesOnlyInTurn(benchmark::State& state, int32 gameState, bool attacks) {
     state.counters["part_starts"] = frames > 0 ? double(stats.starts) / frames : 0.0;
     state.counters["part_presents"] = frames > 0 ? double(stats.presents) / frames : 0.0;
 }
+
+/// The HUD left as the last frame drew it wherever its draws are the same, and drawn every
+/// frame; the count says how many of the frames meant to keep it did.
+void KeptHudInTurn(benchmark::State& state, int32 gameState, bool attacks) {
+    double cpuMs[2];
+    if (!FramesInTurn(state, gameState, attacks, &tbKeptPass::SetEnabled, &tbKeptPass::ResetStats, cpuMs)) return;
+    const double frames = double(state.iterations()) / 2.0;
+    state.counters["hud_kept"] = frames > 0 ? double(tbKeptPass::GetStats().kept) / frames : 0.0;
+}
+
+void BM_FirstStageFrameKeptHudInTurn(benchmark::State& state) { KeptHudInTurn(state, GAMESTATE_PLAINS, false); }
+void BM_EnemyGymFrameKeptHudInTurn(benchmark::State& state) { KeptHudInTurn(state, GAMESTATE_ENEMY_GYM, true); }
 
 void BM_FirstStageFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_PLAINS, false); }
 void BM_EnemyGymFrameChangesOnlyInTurn(benchmark::State& state) { ChangesOnlyInTurn(state, GAMESTATE_ENEMY_GYM, true); }
@@ -476,6 +492,18 @@ BENCHMARK(BM_FirstStageFrameClearCopiesInTurn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EnemyGymFrameClearCopiesInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstStageFrameKeptHudInTurn)
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Iterations(800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnemyGymFrameKeptHudInTurn)
     ->Args({1600, 900})
     ->Args({1920, 1080})
     ->Iterations(800)

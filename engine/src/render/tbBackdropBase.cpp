@@ -946,23 +946,17 @@ void ChangedRects(const std::vector<Planned>& layers, const std::vector<size_t>&
     }
 }
 
-/// The frame's start from the picture: put back where the frames since the last start wrote,
-/// and where the picture differs from the last one (`differs`; null: anywhere), with the depth
-/// and stencil cleared there.
-void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* differs) {
-    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
-    tbTargetChanges::Rects colourRects, depthStencilRects;
-    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differs, copyReady, &colourRects,
-                                                  &depthStencilRects);
+/// The picture into the main target: whole, or inside the rectangles.
+void UploadPicture(const tbTargetChanges::Rects* rects) {
     GLint bound = 0, alignment = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glBindTexture(GL_TEXTURE_2D, tbRenderTarget::GetTexture(tbRenderTarget::kTarget_Main)->GetGLName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (part) {
+    if (rects) {
         // The rectangles straight out of the picture's rows.
         glPixelStorei(GL_UNPACK_ROW_LENGTH, s_base.width);
-        for (const tbTargetChanges::Rect& r : colourRects) {
+        for (const tbTargetChanges::Rect& r : *rects) {
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y0);
             glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -979,7 +973,17 @@ void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* diff
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
 
+/// The frame's start from the picture: put back where the frames since the last start wrote,
+/// and where the picture differs from the last one (`differs`; null: anywhere), with the depth
+/// and stencil cleared there.
+void PutPictureBack(f32 depth, uint8 stencil, const tbTargetChanges::Rects* differs) {
+    const bool copyReady = tbRenderTarget::PrepareClearCopy(false, 0, true, depth, stencil);
+    tbTargetChanges::Rects colourRects, depthStencilRects;
+    const bool part = tbTargetChanges::BeginStart(tbTargetChanges::kStart_Picture, 0, differs, copyReady, &colourRects,
+                                                  &depthStencilRects);
+    UploadPicture(part ? &colourRects : nullptr);
     if (copyReady) {
         tbRenderTarget::CopyClear(false, true, part ? &depthStencilRects : nullptr);
     } else {
@@ -1211,6 +1215,17 @@ void tbBackdropBase::AfterPass(const tbRenderPass* pass) {
     // A planned layer that did not draw: its pixels must show what lies under it after all.
     if (AnyPending()) Abandon();
     s_watching = AnyDepthMissing(-1);
+}
+
+bool tbBackdropBase::LeavesPlanAlone(bool indexed, int32 first, int32 count) {
+    if (!s_watching || s_base.fixing) return true;
+    if (tbRenderDevice::GetInstance()->GetCurrentTarget() != tbRenderTarget::kTarget_Main) return true;
+    return (!AnyPending() || KeepsLayersOut(indexed, first, count)) && !AnyDepthMissing(s_base.current);
+}
+
+void tbBackdropBase::PutPictureBackIn(const tbTargetChanges::Rects& rects) {
+    UploadPicture(&rects);
+    tbRenderTarget::CopyClear(false, true, &rects);
 }
 
 void tbBackdropBase::BeforeDraw(bool indexed, int32 first, int32 count) {

@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbMatrix4.h"
+#include "render/tbTargetChanges.h"
 
 class tbRenderObject;
 class tbRenderPass;
@@ -84,6 +85,12 @@ public:
 
     /// Whether draws must be looked at (a plan is pending or left-out quads have no depth).
     static bool IsWatching() { return s_watching; }
+    /// Whether the draw about to be made would leave the plan as it stands (BeforeDraw would
+    /// neither give it up nor write depth for it): a draw left unmade must not change it.
+    static bool LeavesPlanAlone(bool indexed, int32 first, int32 count);
+    /// Puts this frame's starting picture back inside the rectangles, with depth 1 and stencil
+    /// 0 there, after the start (which was made from a picture, in part).
+    static void PutPictureBackIn(const tbTargetChanges::Rects& rects);
     /// Every draw call, before it goes to GL: indexed (through the bound index buffer, from
     /// `first`) or not, of `count` indices or vertices.
     static void BeforeDraw(bool indexed, int32 first, int32 count);

@@ -7,6 +7,7 @@
 #include "platform/tbWindowFramebufferPresent.h"
 #include "render/tbBackdropBase.h"
 #include "render/tbIndexBuffer.h"
+#include "render/tbKeptPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbShader.h"
 #include "render/tbTargetChanges.h"
@@ -67,6 +68,10 @@ void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
     if (vertCount <= 0 || !s_boundIndexBuffer) return;
     TB_ASSERT((startIndex + vertCount) < s_boundIndexBuffer->GetCount(), "%i + %i < %i", startIndex, vertCount,
               s_boundIndexBuffer->GetCount());
+    if (tbKeptPass::IsTakingDown()) {
+        tbKeptPass::TakeDown(true, startIndex, vertCount, GL_TRIANGLES);
+        if (tbKeptPass::IsOnlyTakingDown()) return;
+    }
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(true, startIndex, vertCount);
     tbTargetChanges::AddDraw(true, startIndex, vertCount, GL_TRIANGLES);
     glDrawElements(GL_TRIANGLES, vertCount, s_boundIndexBuffer->GetIndexType(),
@@ -77,6 +82,10 @@ void tbRenderDeviceGL::DrawIndexedTriangles(int32 startIndex, int32 vertCount) {
 void tbRenderDeviceGL::DrawArrays(uint32 mode, int32 vertCount) {
     TB_ASSERT(vertCount > 0);
     if (vertCount <= 0) return;
+    if (tbKeptPass::IsTakingDown()) {
+        tbKeptPass::TakeDown(false, 0, vertCount, mode);
+        if (tbKeptPass::IsOnlyTakingDown()) return;
+    }
     if (tbBackdropBase::IsWatching()) tbBackdropBase::BeforeDraw(false, 0, vertCount);
     tbTargetChanges::AddDraw(false, 0, vertCount, mode);
     glDrawArrays(mode, 0, vertCount);

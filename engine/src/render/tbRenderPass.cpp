@@ -6,6 +6,7 @@
 #include "render/tbBackdropBase.h"
 #include "render/tbCamera.h"
 #include "render/tbCaptureRenderPass.h"
+#include "render/tbKeptPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderObject.h"
 #include "render/tbRenderObjectPostScale.h"
@@ -41,6 +42,8 @@ tbList s_passList;
 tbRenderPass* s_currentPass = nullptr;
 tbCamera s_builtInGameCamera;
 tbCamera* s_gameCamera = &s_builtInGameCamera;
+/// The pass tbKeptPass is drawing.
+tbRenderPass* s_keptPass = nullptr;
 
 constexpr uint32 kBackBuffer = tbRenderTarget::kTarget_BackBuffer;
 constexpr uint32 kMain = tbRenderTarget::kTarget_Main;
@@ -244,6 +247,7 @@ void tbRenderPass::RenderAllPasses(f32 dt) {
         tbBackdropBase::AfterPass(pass);
         if (!device->IsRenderingOn()) break;
     }
+    tbKeptPass::EndFrame();
     s_currentPass = nullptr;
 }
 
@@ -270,13 +274,8 @@ void SortObjects(tbList& list, tbRenderPass::SortFn sort) {
 
 }  // namespace
 
-void tbRenderPass::RenderPass(tbRenderPass* pass) {
-    // A hidden pass draws nothing but still clears its target: the menus that hide the world's
-    // passes would otherwise leave every earlier frame under what they move.
-    const bool clears = pass->m_clearColourFlag || pass->m_clearDepthFlag;
-    if ((!pass->m_enabled && !clears) || !pass->m_cameras[0]) return;
+void tbRenderPass::ApplyState(tbRenderPass* pass) {
     tbRenderDevice* device = tbRenderDevice::GetInstance();
-
     device->SetCurrentTarget(pass->m_target);
     if (pass->m_target == tbRenderTarget::kTarget_BackBuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -326,22 +325,9 @@ void tbRenderPass::RenderPass(tbRenderPass* pass) {
         glDisable(GL_STENCIL_TEST);
     }
     glStencilOp(GL_KEEP, GL_KEEP, pass->m_stencilIncrement ? GL_INCR : GL_KEEP);
+}
 
-    if (clears) {
-        // The frame's first clear may start from the world's farthest layers painted on the
-        // CPU instead of the clear colour.
-        const bool fromBase = pass == &passBackground && pass->m_clearColourFlag && pass->m_clearDepthFlag &&
-                              pass->m_target == tbRenderTarget::kTarget_Main &&
-                              tbBackdropBase::ClearMainTarget(&passWorld, pass->m_clearColour, pass->m_clearDepth, 0);
-        if (!fromBase) {
-            device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth, 0);
-        }
-    }
-    if (!pass->m_enabled) return;
-
-    if (pass->m_sort) SortObjects(pass->m_objects, pass->m_sort);
-
-    s_currentPass = pass;
+void tbRenderPass::DrawObjects(tbRenderPass* pass) {
     tbListIterator it(pass->m_objects);
     while (tbRenderObject* object = it.NextItem<tbRenderObject>()) {
         object->Draw();
@@ -359,6 +345,46 @@ void tbRenderPass::RenderPass(tbRenderPass* pass) {
     }
     tbListIterator overlays(pass->m_overlayObjects);
     while (tbRenderObject* object = overlays.NextItem<tbRenderObject>()) object->Draw();
+}
+
+void tbRenderPass::RenderPass(tbRenderPass* pass) {
+    // The HUD draws first after the frame's start, and mostly stands still: on a software
+    // rasteriser it may stay as the last frame left it.
+    const bool kept = pass == &passHud && tbKeptPass::IsActive();
+    // A hidden pass draws nothing but still clears its target: the menus that hide the world's
+    // passes would otherwise leave every earlier frame under what they move.
+    const bool clears = pass->m_clearColourFlag || pass->m_clearDepthFlag;
+    if ((!pass->m_enabled && !clears) || !pass->m_cameras[0]) {
+        if (kept) tbKeptPass::Skip();
+        return;
+    }
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    ApplyState(pass);
+
+    if (clears) {
+        // The frame's first clear may start from the world's farthest layers painted on the
+        // CPU instead of the clear colour.
+        const bool fromBase = pass == &passBackground && pass->m_clearColourFlag && pass->m_clearDepthFlag &&
+                              pass->m_target == tbRenderTarget::kTarget_Main &&
+                              tbBackdropBase::ClearMainTarget(&passWorld, pass->m_clearColour, pass->m_clearDepth, 0);
+        if (!fromBase) {
+            device->Clear(pass->m_clearColourFlag, pass->m_clearColour, pass->m_clearDepthFlag, pass->m_clearDepth, 0);
+        }
+    }
+    if (!pass->m_enabled) {
+        if (kept) tbKeptPass::Skip();
+        return;
+    }
+
+    if (pass->m_sort) SortObjects(pass->m_objects, pass->m_sort);
+
+    s_currentPass = pass;
+    if (kept) {
+        s_keptPass = pass;
+        tbKeptPass::Render([] { ApplyState(s_keptPass); }, [] { DrawObjects(s_keptPass); });
+        return;
+    }
+    DrawObjects(pass);
 }
 
 namespace {

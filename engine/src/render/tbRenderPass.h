@@ -91,6 +91,11 @@ public:
 private:
     friend struct tbRenderPassTable;
 
+    /// Binds the pass's target and sets its viewport, cameras, depth, blend, cull and stencil.
+    static void ApplyState(tbRenderPass* pass);
+    /// The sorted list (with its repeats), then the overlays.
+    static void DrawObjects(tbRenderPass* pass);
+
     tbListNode m_listNode;
     tbList m_objects;
     int32 m_viewIndex = 0;

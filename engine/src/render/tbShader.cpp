@@ -10,6 +10,7 @@
 #include "core/tbHash.h"
 #include "core/tbMutex.h"
 #include "data/tbFileReader.h"
+#include "render/tbKeptPass.h"
 
 namespace {
 
@@ -380,6 +381,8 @@ void tbShader::BuildAll() {
 }
 
 void tbShader::Build() {
+    // A new program may take the name of one gone, whose uniforms the kept pass learnt.
+    tbKeptPass::Forget();
     m_program = glCreateProgram();
     m_vertexShader = CompileStage(GL_VERTEX_SHADER, m_vertexText, m_vertexName.c_str());
     glAttachShader(m_program, m_vertexShader);

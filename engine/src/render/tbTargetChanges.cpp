@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/tbIndexBuffer.h"
+#include "render/tbKeptPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderTarget.h"
@@ -38,6 +39,16 @@ struct Changes {
     /// Written since the last start in depth or stencil alone, perhaps outside what
     /// `sinceStart` holds (never whole on its own: a whole write makes `sinceStart` whole).
     tbTargetChanges::Rects depthStencilSinceStart;
+    /// Written by the kept pass when it last drew (colour, depth or stencil), kept out of
+    /// `sinceStart`; `keptWhole`: not known.
+    tbTargetChanges::Rects kept;
+    bool keptWhole = true;
+    bool inKeptPass = false;
+    bool leavingKept = true;
+    /// This frame's start left `left` (the kept rectangles) as they were, until the pass stands
+    /// or they are put back.
+    bool keptLeft = false;
+    tbTargetChanges::Rects left;
     tbTargetChanges::Stats stats;
 };
 
@@ -94,7 +105,11 @@ void Merge(tbTargetChanges::Rects* list, bool* whole, tbTargetChanges::Rect r) {
 }
 
 void AddEverywhere(const tbTargetChanges::Rect& r) {
-    Merge(&s_changes.sinceStart, &s_changes.sinceStartWhole, r);
+    if (s_changes.inKeptPass) {
+        Merge(&s_changes.kept, &s_changes.keptWhole, r);
+    } else {
+        Merge(&s_changes.sinceStart, &s_changes.sinceStartWhole, r);
+    }
     Merge(&s_changes.sincePresent, &s_changes.sincePresentWhole, r);
 }
 
@@ -103,6 +118,33 @@ void MarkWhole() {
     s_changes.depthStencilSinceStart.clear();
     s_changes.sincePresent.clear();
     s_changes.sinceStartWhole = s_changes.sincePresentWhole = true;
+    // What a start left stays to be put back: only the pass's own rectangles are unknown now.
+    s_changes.kept.clear();
+    s_changes.keptWhole = true;
+}
+
+bool Overlap(const tbTargetChanges::Rect& a, const tbTargetChanges::Rect& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+bool AnyOverlap(const tbTargetChanges::Rects& a, const tbTargetChanges::Rects& b) {
+    for (const tbTargetChanges::Rect& x : a) {
+        for (const tbTargetChanges::Rect& y : b) {
+            if (Overlap(x, y)) return true;
+        }
+    }
+    return false;
+}
+
+/// A write about to be made over what this frame's start left of the kept pass (`r`, or
+/// anywhere when null) before the pass took its turn: the start is put back there first, as
+/// a start that left nothing would have had it.
+void BeforeWrite(const tbTargetChanges::Rect* r) {
+    const Changes& c = s_changes;
+    if (!c.keptLeft || c.inKeptPass) return;
+    bool over = r == nullptr;
+    for (size_t i = 0; i < c.left.size() && !over; ++i) over = Overlap(*r, c.left[i]);
+    if (over) tbKeptPass::PutLeftBack();
 }
 
 /// A draw of this many quads or fewer through the shared quad indices is followed quad by quad
@@ -193,6 +235,9 @@ void tbTargetChanges::Forget(uint32 width, uint32 height) {
     s_changes.width = int32(width);
     s_changes.height = int32(height);
     MarkWhole();
+    s_changes.keptLeft = false;
+    s_changes.left.clear();
+    tbKeptPass::Forget();
 }
 
 void tbTargetChanges::AddTo(Rects* rects, const Rect& rect) {
@@ -200,21 +245,31 @@ void tbTargetChanges::AddTo(Rects* rects, const Rect& rect) {
     Merge(rects, &whole, rect);
 }
 
-void tbTargetChanges::AddWholeTarget() { MarkWhole(); }
+void tbTargetChanges::AddWholeTarget() {
+    if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(nullptr);
+    MarkWhole();
+}
 
 void tbTargetChanges::AddWrite(const Rect& rect) {
+    if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(&rect);
     if (Active()) AddEverywhere(rect);
 }
 
 void tbTargetChanges::AddDepthStencilWrite(const Rect& rect) {
-    if (Active() && !s_changes.sinceStartWhole) {
+    if (tbKeptPass::IsOnlyTakingDown()) tbKeptPass::CannotKeep();
+    BeforeWrite(&rect);
+    if (Active() && s_changes.inKeptPass) {
+        Merge(&s_changes.kept, &s_changes.keptWhole, rect);
+    } else if (Active() && !s_changes.sinceStartWhole) {
         bool whole = false;
         Merge(&s_changes.depthStencilSinceStart, &whole, rect);
     }
 }
 
 void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mode) {
-    if ((s_changes.sinceStartWhole && s_changes.sincePresentWhole) || !Active()) return;
+    if ((s_changes.sinceStartWhole && s_changes.sincePresentWhole && !s_changes.inKeptPass) || !Active()) return;
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     if (!tbRenderTarget::IsSetup() ||
@@ -224,6 +279,7 @@ void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mod
     static Rects s_reach;
     // Points take their size from the shader: no reach to tell.
     if (mode == GL_POINTS || !DrawReach(indexed, first, count, &s_reach)) {
+        BeforeWrite(nullptr);
         MarkWhole();
         return;
     }
@@ -233,7 +289,11 @@ void tbTargetChanges::AddDraw(bool indexed, int32 first, int32 count, uint32 mod
         glGetFloatv(GL_LINE_WIDTH, &width);
         spread = int32(std::ceil(width));
     }
-    for (const Rect& r : s_reach) AddEverywhere({r.x0 - spread, r.y0 - spread, r.x1 + spread, r.y1 + spread});
+    for (const Rect& r : s_reach) {
+        const Rect reach = {r.x0 - spread, r.y0 - spread, r.x1 + spread, r.y1 + spread};
+        BeforeWrite(&reach);
+        AddEverywhere(reach);
+    }
 }
 
 bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs, bool canPart, Rects* colourRects,
@@ -243,13 +303,32 @@ bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs
                          c.start == kind && (kind == kStart_Picture ? differs != nullptr : c.startColour == colour);
     colourRects->clear();
     depthStencil->clear();
+    bool whole = false;
+    // A start made without the kept pass taking its turn since the last: what that one left
+    // was never put back.
+    if (c.keptLeft) {
+        for (const Rect& r : c.left) Merge(&c.sinceStart, &c.sinceStartWhole, r);
+    }
+    c.keptLeft = false;
+    c.left.clear();
     if (partial) {
         *depthStencil = c.sinceStart;
-        bool whole = false;
         for (const Rect& r : c.depthStencilSinceStart) Merge(depthStencil, &whole, r);
         *colourRects = c.sinceStart;
         if (differs) {
             for (const Rect& r : *differs) Merge(colourRects, &whole, r);
+        }
+        // The kept pass's rectangles stay as they are where nothing of the start reaches them
+        // (the rectangles joined as put back, not only the writes).
+        if (c.leavingKept && !c.keptWhole && !c.kept.empty() && !AnyOverlap(*colourRects, c.kept) &&
+            !AnyOverlap(*depthStencil, c.kept)) {
+            c.left = c.kept;
+            c.keptLeft = true;
+        } else {
+            for (const Rect& r : c.kept) {
+                Merge(colourRects, &whole, r);
+                Merge(depthStencil, &whole, r);
+            }
         }
         for (const Rect& r : *colourRects) Merge(&c.sincePresent, &c.sincePresentWhole, r);
         ++c.stats.starts;
@@ -257,6 +336,10 @@ bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs
         c.sincePresent.clear();
         c.sincePresentWhole = true;
         ++c.stats.wholeStarts;
+    }
+    if (!c.keptLeft) {
+        c.kept.clear();
+        c.keptWhole = false;
     }
     c.sinceStart.clear();
     c.depthStencilSinceStart.clear();
@@ -267,6 +350,43 @@ bool tbTargetChanges::BeginStart(Start kind, uint32 colour, const Rects* differs
     c.known = Active();
     return partial;
 }
+
+void tbTargetChanges::BeginKeptPass() {
+    Changes& c = s_changes;
+    c.inKeptPass = true;
+    c.kept.clear();
+    c.keptWhole = false;
+}
+
+void tbTargetChanges::EndKeptPass() { s_changes.inKeptPass = false; }
+
+bool tbTargetChanges::KeptPassStands() {
+    const Changes& c = s_changes;
+    return c.keptLeft && !c.keptWhole && c.enabled && Active() && !c.sinceStartWhole &&
+           !AnyOverlap(c.sinceStart, c.kept) && !AnyOverlap(c.depthStencilSinceStart, c.kept);
+}
+
+void tbTargetChanges::KeepPass() {
+    s_changes.keptLeft = false;
+    s_changes.left.clear();
+}
+
+bool tbTargetChanges::TakeLeft(Rects* rects) {
+    Changes& c = s_changes;
+    rects->clear();
+    if (!c.keptLeft) return false;
+    *rects = c.left;
+    for (const Rect& r : c.left) Merge(&c.sincePresent, &c.sincePresentWhole, r);
+    c.keptLeft = false;
+    c.left.clear();
+    c.kept.clear();
+    c.keptWhole = false;
+    return true;
+}
+
+void tbTargetChanges::SetLeavingKept(bool on) { s_changes.leavingKept = on; }
+
+tbTargetChanges::Start tbTargetChanges::GetLastStart() { return s_changes.start; }
 
 bool tbTargetChanges::TakeChangedSincePresent(Rects* changed) {
     Changes& c = s_changes;

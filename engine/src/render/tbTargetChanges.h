@@ -64,6 +64,23 @@ public:
     static bool BeginStart(Start kind, uint32 colour, const Rects* differs, bool canPart, Rects* colourRects,
                            Rects* depthStencil);
 
+    /// The kept pass (tbKeptPass): between these, its writes are its own, not the frame's since
+    /// the start, so that the next start can leave them where nothing else wrote over them.
+    static void BeginKeptPass();
+    static void EndKeptPass();
+    /// Whether this frame's start left the kept pass's rectangles as the last frame drew them
+    /// and nothing wrote into them since: the pass may stand as it is.
+    static bool KeptPassStands();
+    /// The pass stands as it is this frame.
+    static void KeepPass();
+    /// What the start left of the kept pass, for the caller to put the start back there (and
+    /// which the present then shows); false when it left nothing. Either way nothing is left.
+    static bool TakeLeft(Rects* rects);
+    /// What the last start put back: the clear colour or a picture.
+    static Start GetLastStart();
+    /// Whether the next starts may leave the kept pass's rectangles (off: put back with the rest).
+    static void SetLeavingKept(bool on);
+
     /// At the present of the main target: what changed since the last present, and forgets it.
     /// False: anything may have.
     static bool TakeChangedSincePresent(Rects* changed);

@@ -10,6 +10,7 @@
 #include "core/tbAssert.h"
 #include "data/tbFileReader.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDeviceGL.h"
 
@@ -141,6 +142,7 @@ void tbTexture::CreateFromPixels(const void* pixels, int32 width, int32 height, 
 
 void tbTexture::UploadToGL(const void* data) {
     tbKeptTexelDraw::Forget(this);
+    tbKeptPass::OnTextureUpload(m_glName);
     const FormatInfo& info = GetFormatInfo(m_format);
     tbRenderDeviceGL::SelectTextureUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_glName);
@@ -202,6 +204,7 @@ void tbTexture::UploadPixels(uint32 flags) {
     tbKeptTexelDraw::Forget(this);
     if (flags & kUpload_Skip) return;
     if (!m_devTexData || !m_glName) return;
+    tbKeptPass::OnTextureUpload(m_glName);
     const FormatInfo& info = GetFormatInfo(m_format);
     tbRenderDeviceGL::SelectTextureUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_glName);

@@ -13,6 +13,7 @@
 #include "render/tbCamera.h"
 #include "render/tbDrawCoverage.h"
 #include "render/tbIndexBuffer.h"
+#include "render/tbKeptPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -516,7 +517,13 @@ void tbRenderObjectFont::BuildStaticBuffer() {
 
 void tbRenderObjectFont::Draw() {
     if (!m_enabled || !m_text || m_textLength == 0 || !m_baseFont) return;
-    if (m_selfUpdateStep != 0.0f) Update(m_selfUpdateStep);
+    if (m_selfUpdateStep != 0.0f) {
+        // A kept pass may be run twice in a frame, its draws only taken down the first time:
+        // the text moves on once, in the first.
+        const uint32 frame = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance()->GetFrameNumber() : 0;
+        if (!tbKeptPass::IsTakingDown() || m_selfUpdatedFrame != frame) Update(m_selfUpdateStep);
+        m_selfUpdatedFrame = tbKeptPass::IsOnlyTakingDown() ? frame : 0;
+    }
     if ((m_colour >> 24) == 0 || m_visibleChars == 0) return;
 
     const bool outline = (m_outlineColour >> 24) != 0;

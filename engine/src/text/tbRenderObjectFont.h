@@ -180,6 +180,8 @@ private:
     uint32 m_languageMask = 0;
     bool m_relativeLines = true;
     f32 m_selfUpdateStep = 1.0f / 60.0f;
+    /// The frame whose kept pass moved the text on while only taking its draws down (0: none).
+    uint32 m_selfUpdatedFrame = 0;
     tbRenderPass* m_tagPass = nullptr;
     tbTextLine m_lines[tbTextFormatter::kMaxLines];
     tbTextFormatResults* m_formatResults = nullptr;

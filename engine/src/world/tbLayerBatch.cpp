@@ -10,6 +10,7 @@
 #include "render/tbCamera.h"
 #include "render/tbIndexBuffer.h"
 #include "render/tbDrawCoverage.h"
+#include "render/tbKeptPass.h"
 #include "render/tbRenderDevice.h"
 #include "render/tbRenderDeviceGL.h"
 #include "render/tbRenderPass.h"
@@ -116,6 +117,11 @@ const tbTexture* tbLayerBatch::GetCurrentTexture() const {
 }
 
 void tbLayerBatch::Draw() {
+    // A layer's draw tells the occlusion what this frame drew: one left unmade must not.
+    if (tbKeptPass::IsOnlyTakingDown()) {
+        tbKeptPass::CannotKeep();
+        return;
+    }
     const tbTexture* texture = GetCurrentTexture();
     if (!m_visible || !texture || !m_vertexBuffer || m_vertexCount == 0 || m_modeEnabled != 1) return;
     const tbRenderPass* pass = tbRenderPass::GetCurrent();

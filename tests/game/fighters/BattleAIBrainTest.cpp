@@ -14,6 +14,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIRecordSlot.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
@@ -97,6 +98,30 @@ struct StillWatch {
         longest = std::max(longest, ++run);
     }
 };
+
+// A full table of parry records starts over with its oldest and never with one a parry or its
+// counter is still reporting to (it used to take the first slot every time).
+TEST(BattleAIRecordSlotTest, AFullTableTakesItsOldestInTurnAndPassesOverTheWatchedOnes) {
+    struct Case {
+        const char* name;
+        int32 keepA, keepB;
+        std::vector<int32> slots;
+    };
+    const Case cases[] = {
+        {"filling, then the oldest in turn", -1, -1, {0, 1, 2, 0, 1, 2, 0}},
+        {"the watched parry's record is passed over", 0, -1, {0, 1, 2, 1, 2, 1, 2}},
+        {"so are the parry's and the counter's", 1, 2, {0, 1, 2, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        int32 count = 0, oldest = 0;
+        std::vector<int32> got;
+        for (size_t i = 0; i < c.slots.size(); ++i) got.push_back(TakeRecordSlot(3, &count, &oldest, c.keepA, c.keepB));
+        EXPECT_EQ(got, c.slots) << c.name;
+        EXPECT_EQ(count, 3) << c.name;
+    }
+    int32 count = 0, oldest = 0;
+    EXPECT_EQ(TakeRecordSlot(0, &count, &oldest), -1) << "a table of no slots";
+}
 
 TEST_F(BattleAIMatchTest, ComputersMoveAttackAndLandHitsInTheFirstTenSecondsAndNeverStandAbout) {
     const struct {

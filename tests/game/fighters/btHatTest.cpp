@@ -20,6 +20,7 @@
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "world/tbGameCamera.h"
@@ -166,6 +167,36 @@ TEST_F(btHatTest, CupTossThrowsACupThatShattersOnTheFloorWithOnePoof) {
     tbActorRef ref(cup);
     ASSERT_LT(FramesUntil(120, [&] { return ref.Get() == nullptr || cup->HasShattered(); }), 120);
     EXPECT_TRUE(ref.Get() == nullptr || cup->GetTimeLeft() > 0.0f) << "the floor ended it before its time";
+}
+
+TEST_F(btHatTest, ABrainReadsTheTeacupsArcAndNoShotInATossWithBothCupsOut) {
+    btHat* hat = StandingHat();
+    Enter(hat, btHat::kState_CupToss);
+    ASSERT_TRUE(hat->CanAIThrow()) << "a toss with a cup to throw";
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetObjectRefs().CountLive(btHat::kGroup_TeaCup) == 1; }), 30);
+    EXPECT_FALSE(hat->CanAIThrow()) << "its cup is out and flies as itself";
+    // The cup falls as it flies: where it is half a second on is where its reading meets.
+    auto* cup = static_cast<btHatTeaProjectile*>(hat->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0));
+    BattleAIThreatObjects::Threat threat;
+    ASSERT_TRUE(BattleAIThreatObjects::ReadObject(cup, &threat));
+    EXPECT_EQ(threat.gravity.y, btHatTeaProjectile::kGravity);
+    for (int32 i = 0; i < 30; ++i) m_screen.Frame();
+    const tbVector3 later = cup->GetPosition();
+    ASSERT_FALSE(cup->HasShattered());
+    EXPECT_NEAR(BattleAIThreatObjects::PredictImpact(threat, later, tbVector3(0.3f, 0.3f, 0.0f)), 0.5f, 0.1f);
+    // The second cup; then, with both out, a free hat and its next toss throw nothing.
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == btPlayer::kStateIdle; }), 60);
+    EXPECT_TRUE(hat->CanAIThrow());
+    Enter(hat, btHat::kState_CupToss);
+    ASSERT_LT(FramesUntil(30, [&] { return hat->GetObjectRefs().AreAllSet(btHat::kGroup_TeaCup); }), 30);
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == btPlayer::kStateIdle; }), 60);
+    ASSERT_TRUE(hat->GetObjectRefs().AreAllSet(btHat::kGroup_TeaCup));
+    EXPECT_FALSE(hat->CanAIThrow());
+    Enter(hat, btHat::kState_CupToss);
+    EXPECT_FALSE(hat->CanAIThrow()) << "an empty-handed toss";
+    ASSERT_LT(FramesUntil(60, [&] { return State(hat) == btPlayer::kStateIdle; }), 60);
+    hat->SetForm(btHat::kForm_Military);
+    EXPECT_TRUE(hat->CanAIThrow()) << "the military form's quick moves are its slashes";
 }
 
 TEST_F(btHatTest, TeacupFallingPastItsSpawnShattersEightBelow) {

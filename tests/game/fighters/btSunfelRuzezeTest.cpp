@@ -1,6 +1,6 @@
 // The claw fighter on a plain floor: its move requests by burrow and ground, the dig pile that
 // swallows hits and its unlock, the slide's speed and stop rules, the dive onto soft and hard
-// ground and the Erupt's rise.
+// ground, the Erupt's rise, and what the computer makes of its pile and its swipe.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,12 @@
 
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
+#include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIMoveNotes.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
@@ -102,6 +106,49 @@ TEST_F(btSunfelRuzezeTest, DigPileSwallowsOneHitThenBreaks) {
     AttackData second = Hit(1);
     mole->PrepareHit(second);
     EXPECT_GT(second.GetDamage(), 0.0f) << "no pile is left to swallow the next";
+}
+
+TEST_F(btSunfelRuzezeTest, TheComputersSwipeFromThePileJumpsOutOfIt) {
+    // Under the ground the attack does nothing; only the swipe jumps, and only from a pile.
+    const struct {
+        bool burrowed;
+        int32 row;
+        bool jumps;
+    } cases[] = {{true, 0, true}, {true, Sunfel::kEruptRow, false}, {false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "burrowed " << c.burrowed << " row " << c.row);
+        Sunfel* mole = c.burrowed ? Burrowed() : StandingFighter();
+        mole->BeginAIAttack(c.row);
+        EXPECT_EQ(mole->GetAIInput().Get(BattleAICommandInput::kButton_Jump) != BattleAICommandInput::kUp, c.jumps);
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+TEST_F(btSunfelRuzezeTest, ABrainWatchingTheSwipeForeseesItsBlowOnlyWhileItsBoxIsOut) {
+    Sunfel* mole = StandingFighter();
+    BattleAIMoveNotes notes;
+    auto watch = [&] {
+        m_screen.Frame();
+        notes.Watch(0, mole, PlayerTestScreen::kStep);
+    };
+    auto boxOut = [&] {
+        const AttackShape* shape = mole->GetCombat().GetAttackShape();
+        return mole->GetCombat().IsAttackEnabled() && shape && shape->GetBox(0);
+    };
+    // One whole swipe seen, then the next one up to the moment its box is out.
+    Enter(mole, Sunfel::kStateSwipe);
+    for (int32 i = 0; i < 120 && State(mole) == Sunfel::kStateSwipe; ++i) watch();
+    ASSERT_NE(State(mole), Sunfel::kStateSwipe);
+    Enter(mole, Sunfel::kStateSwipe);
+    for (int32 i = 0; i < 30 && !boxOut(); ++i) watch();
+    ASSERT_TRUE(boxOut());
+    const tbShape* box = mole->GetCombat().GetAttackShape()->GetBox(0);
+    const tbVector3 centre = box->GetCenterRef(), half(0.5f, 0.5f, 0.0f);
+    EXPECT_GE(notes.NextStrike(0, mole, centre, half, 1.0f).time, 0.0f) << "the blow in front of it";
+    // Its frames cut short: the blow the notes saw now does not come this time.
+    mole->GetCombat().SetAttackEnabled(false);
+    EXPECT_LT(notes.NextStrike(0, mole, centre, half, 1.0f).time, 0.0f);
 }
 
 TEST_F(btSunfelRuzezeTest, TenthAbsorbedHitOfAHumanUnlocks) {

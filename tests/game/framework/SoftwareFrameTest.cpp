@@ -14,12 +14,19 @@
 #include "SampleGameTest.h"
 #include "app/tbGameFlow.h"
 #include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "platform/tbFrameScaler.h"
 #include "platform/tbWindowFramebufferPresent.h"
+#include "math/tbShape.h"
 #include "render/tbBackdropBase.h"
+#include "render/tbKeptPass.h"
 #include "render/tbKeptTexelDraw.h"
 #include "render/tbRenderDevice.h"
+#include "render/tbRenderPass.h"
+#include "render/tbShapeDraw.h"
 #include "render/tbRenderTarget.h"
+#include "render/tbCamera.h"
 #include "render/tbTargetChanges.h"
 #include "world/tbLayerBatch.h"
 #include "world/tbLayerManager.h"
@@ -48,6 +55,7 @@ protected:
         tbRenderTarget::SetClearByCopy(true);
         tbTargetChanges::SetEnabled(true);
         tbBackdropBase::SetEnabled(true);
+        tbKeptPass::SetEnabled(true);
         SampleGameTest::TearDown();
     }
 
@@ -65,6 +73,22 @@ protected:
         if (on) RenderFrame();
         RenderFrame();
         return ReadTarget();
+    }
+
+    /// The same game frame drawn with a saving on, then off (its frame in `without`): the pixels
+    /// that differ.
+    size_t DifferWithAndWithout(void (*use)(bool), std::vector<uint32>* without = nullptr) {
+        use(true);
+        RenderFrame();
+        const std::vector<uint32> with = ReadTarget();
+        use(false);
+        RenderFrame();
+        std::vector<uint32> drawn = ReadTarget();
+        EXPECT_EQ(drawn.size(), with.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < drawn.size() && i < with.size(); ++i) differ += drawn[i] != with[i] ? 1 : 0;
+        if (without) without->swap(drawn);
+        return differ;
     }
 
     /// Which scenes the frame tests walk through: still ones and ones whose figures move.
@@ -170,18 +194,69 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
         size_t differ = 0;
         for (int32 frame = 0; frame < 6; ++frame) {
             StepFrames(1);
-            tbTargetChanges::SetEnabled(true);
-            RenderFrame();
-            const std::vector<uint32> part = ReadTarget();
-            tbTargetChanges::SetEnabled(false);
-            RenderFrame();
-            const std::vector<uint32> whole = ReadTarget();
-            ASSERT_EQ(whole.size(), part.size());
-            for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != part[i] ? 1 : 0;
+            differ += DifferWithAndWithout(&tbTargetChanges::SetEnabled);
         }
         tbTargetChanges::SetEnabled(true);
         EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
         EXPECT_GE(tbTargetChanges::GetStats().starts, 5u) << scene.what << ": starts put back in part";
+    }
+}
+
+TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
+    // Frame after frame while the scene moves on: each drawn with the HUD left as the last
+    // frame drew it wherever its draws are the same, then the same game frame with the HUD
+    // drawn. In the gym the hero loses health and picks up money, whose figure then counts up
+    // over the frames after: the HUD changes between frames where it stands.
+    LoadMenuAssets();
+    BuildHeroes();
+    for (const Scene& scene : kScenes) {
+        Enter(scene.state, 200, kFrameStep);
+        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
+        StepFrames(30);
+        const bool gym = scene.state == GAMESTATE_ENEMY_GYM;
+        gkEnvPlayer* hero = Screen() ? Screen()->GetPlayer(0) : nullptr;
+        if (gym) {
+            ASSERT_NE(nullptr, hero);
+        }
+        tbKeptPass::ResetStats();
+        size_t differ = 0;
+        for (int32 frame = 0; frame < 16; ++frame) {
+            StepFrames(1);
+            if (gym && frame == 4) hero->SetCombatHealth(hero->GetCombatHealth() - 1.0f);
+            if (gym && frame == 9) hero->GiveMoney(25);
+            differ += DifferWithAndWithout(&tbKeptPass::SetEnabled);
+        }
+        if (gym) {
+            // A translucent sheet over the whole screen, drawn before the HUD: it reaches what
+            // the start left of the HUD before the HUD takes its turn.
+            tbShapeDraw sheet(&passBackground, 2, 0);
+            tbVector3 at;
+            tbRenderPass::GetGameCamera()->GetPosition(&at);
+            const std::vector<uint32> before = ReadTarget();
+            size_t shown = 0;
+            for (int32 frame = 0; frame < 3; ++frame) {
+                StepFrames(1);
+                sheet.AddRect(tbShape(tbVector3(at.x, at.y, 0.0f), 500.0f, 500.0f, 0.0f), 0x80ff8040u, true);
+                sheet.Update(0.0f);
+                std::vector<uint32> drawn;
+                differ += DifferWithAndWithout(&tbKeptPass::SetEnabled, &drawn);
+                for (size_t i = 0; frame == 0 && i < drawn.size() && i < before.size(); ++i) {
+                    shown += drawn[i] != before[i] ? 1 : 0;
+                }
+            }
+            EXPECT_GT(shown, before.size() / 2) << "the sheet shows";
+        }
+        tbKeptPass::SetEnabled(true);
+        EXPECT_EQ(0u, differ) << scene.what << ": pixels that differ";
+        // The title menu's HUD draws nothing, and the versus arena draws its world again over
+        // the HUD's rectangles every frame: there the HUD is drawn every frame.
+        const tbKeptPass::Stats& stats = tbKeptPass::GetStats();
+        if (scene.state == GAMESTATE_PLAINS || gym) {
+            EXPECT_GE(stats.kept, 3u) << scene.what << ": frames whose HUD stood";
+        }
+        if (gym) {
+            EXPECT_GE(stats.putBack, 2u) << scene.what << ": HUDs left, then put back and drawn";
+        }
     }
 }
 
