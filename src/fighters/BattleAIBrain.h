@@ -263,11 +263,12 @@ private:
     bool IsStuckMissing(int32 row) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
-    /// For a target on surface `own` that the fighter does not get onto (no way up, a way up
-    /// that keeps failing, no room beside the target): the end of a nearby surface from which one of the fighter's rows has been
+    /// For a target on surface `own` that the fighter does not get onto (raised with no way up,
+    /// or a way up that keeps failing): the end of a nearby surface from which one of the fighter's rows has been
     /// seen to strike a target where this one stands, the quickest to get to (the answer is
     /// kept for a few frames).
-    bool FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, tbVector3* out);
+    bool FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, bool reachable,
+                         tbVector3* out);
     /// False once the fighter has stood at its strike place a while without striking anything.
     bool IsPlaceWorking();
     /// Whether the current row would strike its target now.

@@ -27,9 +27,10 @@ constexpr f32 kReachShiftTime = 2.5f;
 /// No row is started until the fighter has moved this far from where its strikes missed.
 constexpr f32 kReachShiftMove = 1.0f;
 /// A surface is fought from a nearby one when the fighter has made for it this many frames
-/// without getting there; the nearby surface's end lies within this of its run across and
+/// within this of its run across without getting there; the nearby surface's end lies within this of its run across and
 /// this far above or below it at most.
 constexpr int32 kReachOwnTry = 300;
+constexpr f32 kReachOwnNear = 6.0f;
 constexpr f32 kReachPlaceAcross = 2.0f;
 constexpr f32 kReachPlaceRise = 3.0f;
 /// Frames before a surface with no strike place is looked at again.
@@ -103,15 +104,18 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     // nearby one where a row strikes it from (unless strikes from there have missed).
     const bool reachable = CanReachSurface(*graph, nav->GetRevision(), own);
     tbVector3 place;
-    // The time spent off the target's surface on another level: a way up that keeps failing.
+    // The time spent near the target's surface but on another level: a way up that keeps
+    // failing (a long walk toward it counts nothing).
     const int32 on = m_fighter->IsOnGround() ? graph->FindStandingSurface(m_fighter->GetPosition().x,
                                                                           m_fighter->GetPosition().y - mover.halfHeight,
                                                                           kReachStandTolerance)
                                              : -1;
+    const f32 fx = m_fighter->GetPosition().x;
+    const f32 across = fx < s.left ? s.left - fx : (fx > s.right ? fx - s.right : 0.0f);
     if (own != m_ownGoal || on == own || (m_fighter->IsOnGround() && on < 0) ||
         (on >= 0 && std::fabs(graph->GetSurface(on).y - s.y) < kReachOtherLevel))
         m_ownTry = 0;
-    else
+    else if (across < kReachOwnNear)
         ++m_ownTry;
     m_ownGoal = own;
     // Strikes missed, or none was struck from the place for a while: another place is looked
@@ -121,7 +125,7 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
         m_placeFound = false;
         m_placeFrames = 0;
     }
-    if (!force && FindStrikePlace(*graph, target, own, &place)) return place;
+    if (!force && FindStrikePlace(*graph, target, own, reachable, &place)) return place;
     if (point.x >= s.left && point.x <= s.right) return point;
     // Off the target's surface: keep it where it still stands on ground about as high (unless
     // strikes from there have missed).
@@ -151,7 +155,8 @@ bool BattleAIBrain::IsPlaceWorking() {
     return ++m_placeStay < kReachPlaceTry;
 }
 
-bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, tbVector3* out) {
+bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, bool reachable,
+                                    tbVector3* out) {
     if (own != m_placeGoal) {
         m_placesMissed.clear();
         m_placeFound = false;
@@ -173,12 +178,10 @@ bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer*
     const BattleNavGraph::Surface& s = graph.GetSurface(own);
     const tbVector3 at = target->GetPosition();
     const f32 speed = std::max(mover.walkSpeed, 1.0f);
-    // Most raised targets have room beside them and a way up that works: nothing else is
-    // looked at.
-    const f32 body = 2.0f * mover.halfWidth;
-    const f32 half = BattleAINavigator::MoverOf(target).halfWidth;
-    const bool crowded = at.x - half - s.left < body && s.right - at.x - half < body;
-    if (!crowded && m_ownTry < kReachOwnTry) return false;
+    // Most raised targets have a way up that works: nothing else is looked at. (A target on
+    // the fighter's own level that no route reaches is one the graph places oddly.)
+    const bool raised = s.y - graph.GetSurface(from).y >= kReachOtherLevel;
+    if (!(raised && !reachable) && m_ownTry < kReachOwnTry) return false;
     BattleNavGraph::Route route;
     const BattleAIAttacks& attacks = m_fighter->GetAttacks();
     f32 best = kReachNoWay;
