@@ -187,7 +187,7 @@ void BattleAIBrain::ClearPlan() {
 void BattleAIBrain::Update(f32 dt) {
     ++m_calls.updates;
     if (m_respawnWait > 0.0f) m_respawnWait -= dt;
-    if (!m_input || !m_fighter) return;
+    if (!m_input || !m_fighter || m_padScripted) return;
     m_input->Update(dt);
     btPlayer* self = m_fighter;
     if (!IsFighting(self) || m_held) {
@@ -199,6 +199,8 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbUsed = false;
         m_climbRow = -1;
         m_recoverAge = -1.0f;
+        m_offStagePressed = false;
+        m_offStageDownHold = 0.0f;
         return;
     }
     if (self->IsOnGround()) {
@@ -208,6 +210,8 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbUsed = false;
         m_climbRow = -1;
         m_recoverAge = -1.0f;
+        m_offStagePressed = false;
+        m_offStageDownHold = 0.0f;
     } else {
         ++m_airborneCount;
         if (m_recoverAge >= 0.0f) m_recoverAge += dt;
@@ -225,6 +229,7 @@ void BattleAIBrain::Update(f32 dt) {
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
     m_threats.Update(self, dt);
+    m_bombKicks.Update(dt);
     WatchRowStartup(dt);
     WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
@@ -385,7 +390,8 @@ void BattleAIBrain::Think() {
     // A battle item worth the trip goes before the fight, unless a row lands now.
     if (!reach) ChooseItem();
     if (m_itemTarget.Get() && !reach) return;
-    if (row < 0 || m_attackCooldown > 0.0f) return;
+    // A row would hold the fighter where a bomb is about to go off.
+    if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
@@ -568,6 +574,11 @@ bool BattleAIBrain::TryParry() {
     }
     if (!due) return false;
     m_parryThreat = due->id;
+    // A parry in the air stops the fighter where it is: over the void, it falls from there.
+    if (!m_fighter->IsOnGround() &&
+        m_navigator.IsFallDeadly(m_fighter->GetPosition().x,
+                                 m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight))
+        return false;
     // A shot flying low along the ground is jumped over on the way to its thrower, when the
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
@@ -640,8 +651,14 @@ void BattleAIBrain::Travel(f32 dt) {
     tbVector3 point = at;
     bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
+    tbVector3 clearPoint;
+    const bool clearing = GetBombClearPoint(dt, &clearPoint);
+    m_clearingBomb = clearing;
     if (tbActor* object = m_travelObject.Get()) {
         point = object->GetPosition();
+    } else if (clearing) {
+        // Out of a bomb's blast before it goes off.
+        point = clearPoint;
     } else if (GetItemPoint(dt, &point)) {
         // On the way to a battle item.
     } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
@@ -742,6 +759,12 @@ void BattleAIBrain::Travel(f32 dt) {
         // below it, then asks for the recovery move (the special with up held). A row being
         // pressed gives way to that, or the way back is lost to a swing at nothing.
         m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
+        PressOffStageFirst(dt, &steer);
+        // A recovery move that carries the fighter across but does not rise takes it under the
+        // ledge and into the arena's side: such a fighter comes back by drifting alone.
+        const int32 first = self->GetAIOffStagePress();
+        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
+            steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;
         if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
@@ -751,11 +774,18 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     // Never off an end that kills of its own accord: a route's jumps and drops land by
     // their plan, anything else stops at the edge.
-    if (steer.moveX != 0 && !steer.jump && !steer.offStage && steer.linkKind != BattleNavGraph::kLink_Jump &&
-        steer.linkKind != BattleNavGraph::kLink_Drop && steer.linkKind != BattleNavGraph::kLink_Bounce &&
-        m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
+    const bool routeLeaps = steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
+                            steer.linkKind == BattleNavGraph::kLink_Drop ||
+                            steer.linkKind == BattleNavGraph::kLink_Bounce;
+    if (steer.moveX != 0 && !routeLeaps && !steer.offStage && m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;
+    }
+    // A body whose middle stands past such an end slips off once it leaves the ground: it
+    // steps back in first.
+    if (!routeLeaps && !steer.offStage) {
+        const int32 lip = m_navigator.GetDeadlyLipSide(self);
+        if (lip != 0) steer.moveX = -lip;
     }
     m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/tbTypes.h"
+#include "fighters/BattleAIBombKicks.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIMovementProfile.h"
 #include "fighters/BattleAINavigator.h"
@@ -92,6 +93,10 @@ public:
     /// A held brain presses nothing (its fighter stands) until let go.
     void SetHeld(bool on) { m_held = on; }
     bool IsHeld() const { return m_held; }
+    /// Set aside, the brain neither presses nor lets go of anything: the pad is the caller's to
+    /// press and to age (`BattleAICommandInput::Update`), as a headless search of a fighter's
+    /// inputs does.
+    void SetPadScripted(bool on) { m_padScripted = on; }
 
     /// The seconds between two think steps (random within a skill's range).
     f32 DrawReactionTime();
@@ -181,22 +186,31 @@ private:
     static ItemKind KindOfItem(const tbActor* item);
     /// What an item is worth to the fighter now (0 for nothing).
     f32 ItemValue(const tbActor* item, ItemKind kind) const;
+    /// What the power-up with item id `id` does for the fighter now.
+    f32 PowerUpValue(int32 id) const;
     /// Now and then (more often, and farther, with skill) picks the item most worth a trip.
     void ChooseItem();
     /// Where the fighter goes for its item (behind a bomb from the target); false when it has
-    /// none or gave it up.
+    /// none or gave it up (a lit bomb by the target is left to go off there).
     bool GetItemPoint(f32 dt, tbVector3* point);
+    /// Where the fighter gets clear of a bomb about to go off near it; false for none.
+    bool GetBombClearPoint(f32 dt, tbVector3* point);
+    /// Whether `bomb` is about to go off close enough to get clear of.
+    bool IsBombToClear(const Bomb* bomb) const;
     /// Strikes the item the fighter went for when a row of its own reaches it: a bubble pops,
-    /// a bomb is kicked at the target (an unlit one near the target struck down on first, which
-    /// lights it).
+    /// a bomb is kicked so that it comes down by the target (an unlit one by the target struck
+    /// down on first, which lights it).
     bool TryStrikeItem();
-    /// Whether the brain means to light `bomb` before it kicks it: unlit, with the target near
-    /// it and a down thrust to light it with.
+    /// Whether the brain means to light `bomb` where it lies: unlit, with the target near it and
+    /// a strike that lights it.
     bool WantsBombLit(const Bomb* bomb) const;
-    /// The fighter's down thrust (a down move pressed in the air), -1 for none.
-    int32 FindDownThrust() const;
-    /// Hops at an unlit bomb and comes down on it with the down thrust; true once started.
-    bool TryLightBomb(tbActor* bomb);
+    /// The fighter's strike that lights a bomb (a down move pressed in the air, not seen to fail
+    /// at it), -1 for none.
+    int32 FindLightRow() const;
+    /// Hops at an unlit bomb and comes down on it with the lighting strike; true once started.
+    bool TryLightBomb(Bomb* bomb);
+    /// The row that kicks `bomb` toward `direction` best (-1 for none).
+    int32 ChooseKickRow(const Bomb* bomb, int32 direction) const;
     /// Starts pressing the opportunity's row toward `direction`.
     void StartRow(int32 row, int32 direction);
     void UpdateRowPress(f32 dt);
@@ -244,6 +258,9 @@ private:
     /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
     /// was started.
     bool TryClimbMove(const BattleAISteer& steer);
+    /// Knocked off with no air jump left, presses once a flight what the fighter answers
+    /// `btPlayer::GetAIOffStagePress` (the recovery move through `steer`).
+    void PressOffStageFirst(f32 dt, BattleAISteer* steer);
     /// The travelling moves read from the movement records (again after they change).
     const BattleAITravelMoves& GetTravelMoves();
     /// -1 or +1: the way a fighter that has stood too long walks off.
@@ -332,6 +349,9 @@ private:
     /// This flight's climbing move was started (its row), and seconds since the recovery move
     /// was pressed in it (below 0 before).
     bool m_climbUsed = false;
+    /// This flight's first press off the arena was made.
+    bool m_offStagePressed = false;
+    f32 m_offStageDownHold = 0.0f;
     int32 m_climbRow = -1;
     f32 m_recoverAge = -1.0f;
     BattleAIMovementProfile m_profile;
@@ -344,6 +364,12 @@ private:
     /// A battle item the brain goes for, and how long it has been on its way.
     tbActorRef m_itemTarget;
     f32 m_itemTime = 0.0f;
+    BattleAIBombKicks m_bombKicks;
+    /// The last travel went out of a bomb's blast: no row starts until it is clear. The bomb it
+    /// gets clear of, and seconds to the next look for one.
+    bool m_clearingBomb = false;
+    tbActorRef m_clearBomb;
+    f32 m_clearLook = 0.0f;
     f32 m_thinkTimer = 0.0f;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.
@@ -396,6 +422,7 @@ private:
     f32 m_wanderTime = 0.0f;
     bool m_moveOnly = false;
     bool m_held = false;
+    bool m_padScripted = false;
     int32 m_movementKind = kMovement_Jump;
     /// A think asks for the movement choices once the travel point is known.
     bool m_chooseMovement = true;

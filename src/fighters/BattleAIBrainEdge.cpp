@@ -76,6 +76,8 @@ bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
         const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
         return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
     }
+    // On the lip of such an end, a move that lifts the body lets it slip off.
+    if (m_navigator.GetDeadlyLipSide(m_fighter) != 0) return true;
     if (!m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook)) return false;
     // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
     const f32 carry = RowCarry(row);

@@ -31,6 +31,9 @@ constexpr f32 kClimbAfterRecover = 0.15f;
 constexpr f32 kClimbFirstRise = 4.0f;
 constexpr int32 kClimbJumpStrikeClass = 3;
 
+/// How long the first press off the arena holds its buttons.
+constexpr f32 kOffStagePressTime = 0.1f;
+
 int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
 
 bool IsQuickClimb(const BattleAIAttacks& attacks, const BattleAITravelMoves::Move& m) {
@@ -118,4 +121,32 @@ bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     ++m_calls.climbs;
     StartRow(move->row, TravelSign(steer.ledgeDX));
     return true;
+}
+
+void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
+    btPlayer* self = m_fighter;
+    // Down stays held with the first press's attack for the press's time.
+    if (m_offStageDownHold > 0.0f) {
+        m_offStageDownHold -= dt;
+        steer->down = true;
+    }
+    if (m_offStagePressed || m_moveOnly || m_pressRow >= 0 || !self->CanAct()) return;
+    if (int32(self->GetAirJumpCount()) < BattleAINavigator::MoverOf(self).airJumps) return;
+    // Once a flight, the fighter's own first answer to being knocked off: what stops its fall
+    // out there comes before the drift back, or the drift starts too low.
+    m_offStagePressed = true;
+    using B = BattleAICommandInput;
+    switch (self->GetAIOffStagePress()) {
+        case btPlayer::kAIOffStage_Recovery:
+            steer->up = true;
+            steer->special = true;
+            break;
+        case btPlayer::kAIOffStage_DownAttackOnly:
+            m_offStageDownHold = kOffStagePressTime;
+            steer->down = true;
+            m_input->Press(B::kButton_Attack, kOffStagePressTime);
+            break;
+        case btPlayer::kAIOffStage_AttackOnly: m_input->Press(B::kButton_Attack, kOffStagePressTime); break;
+        default: break;
+    }
 }

@@ -44,6 +44,17 @@ constexpr f32 kNavigatorEdgeStep = 0.05f;
 constexpr f32 kNavigatorRecoverReach = 3.0f;
 constexpr f32 kNavigatorRecoverDepth = 1.0f;
 
+/// A flight whose feet fall this far below the top it meant to land on, over nothing, came up
+/// short.
+constexpr f32 kNavigatorShortFall = 0.3f;
+/// A body that comes down on a surface holds it with this much of its box at least; less, and
+/// it slips off the corner (seen at 0.1, held at 0.25).
+constexpr f32 kNavigatorFootHold = 0.2f;
+/// In the air over ground, a drift is checked when a straight drop this far ahead is lost; its
+/// flight is then flown with the stick held that way (as far as this).
+constexpr f32 kNavigatorDriftLook = 1.0f;
+constexpr f32 kNavigatorDriftFar = 20.0f;
+
 int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
 }  // namespace
@@ -66,6 +77,7 @@ void BattleAINavigator::Reset() {
     m_stuckTime = 0.0f;
     m_hopTime = 0.0f;
     m_jumpWasDown = false;
+    m_hasLastFeet = false;
 }
 
 BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
@@ -94,19 +106,43 @@ BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
     return m;
 }
 
-bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
-    if (!m_graph || !fighter || side == 0 || !fighter->IsOnGround()) return false;
+int32 BattleAINavigator::FindGroundSurface(const btPlayer* fighter) const {
+    if (!m_graph || !fighter || !fighter->IsOnGround()) return -1;
     const BattleNavMover& m = m_graph->GetMover();
     const tbVector3 at = fighter->GetPosition();
     const f32 feet = at.y - m.halfHeight;
     const int32 surface = m_graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance);
+    if (surface >= 0) return surface;
+    // On the very lip, the body's box still holds an end that its middle has passed.
+    f32 x = at.x;
+    const int32 nearest = m_graph->FindNearestSurface(at.x, feet, &x);
+    if (nearest < 0 || std::fabs(x - at.x) > m.halfWidth + kNavigatorEdgeStep ||
+        std::fabs(m_graph->GetSurface(nearest).y - feet) > kNavigatorStandTolerance)
+        return -1;
+    return nearest;
+}
+
+bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
+    if (side == 0) return false;
+    const int32 surface = FindGroundSurface(fighter);
     if (surface < 0) return false;
+    const BattleNavMover& m = m_graph->GetMover();
+    const f32 x = fighter->GetPosition().x;
     const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
     const f32 edge = side > 0 ? s.right : s.left;
-    if (std::fabs(edge - at.x) > within) return false;
+    if (std::fabs(edge - x) > within && (x - edge) * f32(side) < 0.0f) return false;
     // Stepped off slowly (a move that carries the fighter over the end and stops): straight
     // down from just past it. What a run would clear, a stumble may not.
     return IsDropDeadly(edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep), s.y, surface);
+}
+
+int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
+    const int32 surface = FindGroundSurface(fighter);
+    if (surface < 0) return 0;
+    const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
+    const f32 x = fighter->GetPosition().x;
+    const int32 side = x > s.right ? 1 : (x < s.left ? -1 : 0);
+    return side != 0 && IsEdgeDeadly(fighter, side, 0.0f) ? side : 0;
 }
 
 bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
@@ -115,8 +151,26 @@ bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
     launch.feetY = feetY;
     launch.steerX = x;
     launch.ignore = ignore;
-    const BattleNavGraph::Flight f = m_graph->Fly(launch);
-    return f.lost || (f.surface >= 0 && m_graph->GetSurface(f.surface).hazard);
+    return IsLaunchDeadly(*m_graph, launch);
+}
+
+bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch) {
+    BattleNavGraph::Flight f = graph.Fly(launch);
+    if (!f.lost && f.surface >= 0) {
+        // A body that comes down on no more than the corner of a surface slips off it: where it
+        // falls from there is where it ends.
+        const BattleNavGraph::Surface& s = graph.GetSurface(f.surface);
+        const f32 hw = graph.GetMover().halfWidth;
+        if (std::fmin(f.x + hw, s.right) - std::fmax(f.x - hw, s.left) < kNavigatorFootHold) {
+            BattleNavGraph::Launch slip;
+            slip.x = f.x;
+            slip.feetY = f.feetY;
+            slip.steerX = f.x;
+            slip.ignore = f.surface;
+            f = graph.Fly(slip);
+        }
+    }
+    return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);
 }
 
 void BattleAINavigator::Press(const BattleAISteer& steer, BattleAICommandInput* input) {
@@ -156,6 +210,10 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     const tbVector3 at = fighter->GetPosition();
     const f32 feet = at.y - mover.halfHeight;
     const bool grounded = fighter->IsOnGround();
+    // Where the feet were at the last steer (for a landing).
+    const f32 lastFeet = m_hasLastFeet ? m_lastFeet : feet;
+    m_lastFeet = feet;
+    m_hasLastFeet = true;
 
     BattleNavManager* nav = GetBattleNavigationData();
     const BattleNavGraph* graph = nav ? nav->GetGraph(mover) : nullptr;
@@ -215,12 +273,28 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // little into it, and that surface is still under it.
         const f32 vy = fighter->GetBodyVelocity().y;
         const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+        // A flight that came up short (falling below the top it meant to land on, nothing under
+        // it) is over: the way back to a ledge is all that is left.
+        if (m_inFlight && vy < 0.0f && m_flightLink.to >= 0 && m_flightLink.to < graph->GetSurfaceCount() &&
+            feet < graph->GetSurface(m_flightLink.to).y - kNavigatorShortFall &&
+            graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
+            m_inFlight = false;
+            m_flying = -1;
+        }
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
+            if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
+                // Down from a fall the route did not plan: planned anew from where it stands.
+                m_hasRoute = false;
+                m_replan = true;
+                m_hasLast = false;
+                return;
+            }
             SteerOffStage(fighter, *graph, at, vy, out);
             m_hasLast = false;
             return;
         }
         SteerAirborne(*graph, at, target, out);
+        KeepOverGround(*graph, at, feet, vy, out);
         m_hasLast = false;
         return;
     }
@@ -409,6 +483,55 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
     if (!out->jump) m_jumpWasDown = false;
     const f32 dx = aim - at.x;
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
+}
+
+bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy) {
+    // On its landing frame a falling body's feet sit up to a frame's fall into the surface under
+    // its middle, before the ground contact is read: it has not left the arena. Only a surface
+    // whose top the feet passed since the last frame counts (a body that rose through a one-way
+    // platform and sinks back under it is not landing), and only under the body's middle (one
+    // sliding down beside a ledge holds it with no more than the edge of its box).
+    if (vy >= 0.0f) return false;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (x >= s.left && x <= s.right && feet <= s.y && lastFeet >= s.y) return true;
+    }
+    return false;
+}
+
+bool BattleAINavigator::IsFlightDeadly(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy,
+                                       int32 moveX) const {
+    BattleNavGraph::Launch launch;
+    launch.x = at.x;
+    launch.feetY = feet;
+    launch.vy = vy;
+    launch.steerX = at.x + f32(moveX) * kNavigatorDriftFar;
+    return IsLaunchDeadly(graph, launch);
+}
+
+void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy,
+                                       BattleAISteer* out) const {
+    // A planned flight lands where its plan says; only a drift of the fighter's own (toward a
+    // target in the air, a wander) is checked. Most frames the ground ahead is safe.
+    if (m_inFlight) return;
+    // Coming down with its middle past the end of what is under it, a body slips off the corner:
+    // it drifts back over the surface.
+    const int32 below = graph.FindSurfaceBelow(at.x, feet);
+    if (below >= 0) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(below);
+        const int32 side = at.x > s.right ? 1 : (at.x < s.left ? -1 : 0);
+        if (side != 0 && IsDropDeadly(at.x + f32(side) * graph.GetMover().halfWidth, feet, below)) {
+            out->moveX = -side;
+            return;
+        }
+    }
+    if (out->moveX == 0 || !IsDropDeadly(at.x + f32(out->moveX) * kNavigatorDriftLook, feet, -1)) return;
+    if (!IsFlightDeadly(graph, at, feet, vy, out->moveX)) return;
+    // Held still it comes down on what is under it, or turned back on what it left.
+    if (!IsFlightDeadly(graph, at, feet, vy, 0))
+        out->moveX = 0;
+    else if (!IsFlightDeadly(graph, at, feet, vy, -out->moveX))
+        out->moveX = -out->moveX;
 }
 
 void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,

@@ -53,8 +53,13 @@ public:
     const BattleNavGraph* GetGraph() const { return m_graph; }
     /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the
     /// arena, a hazard) walking off the end of its surface on side `side` (+1 right, -1 left)
-    /// that lies within `within` of it; false on the ground's far side of that or off the ground.
+    /// that lies within `within` of it (or that its middle has passed); false on the ground's far
+    /// side of that or off the ground.
     bool IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const;
+    /// The side (+1 right, -1 left, 0 neither) of the fighter's surface whose end its middle
+    /// stands past, where a drop is lost: a body on that lip slips off as soon as it leaves the
+    /// ground (a move that lifts it, a hop).
+    int32 GetDeadlyLipSide(const btPlayer* fighter) const;
     /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it)
     /// or lands on a hazard; false before the first steer has found the graph.
     bool IsFallDeadly(f32 x, f32 feetY) const { return m_graph && IsDropDeadly(x, feetY, -1); }
@@ -65,9 +70,15 @@ public:
     int32 GetPlanCount() const { return m_plans; }
 
 private:
+    /// The surface a grounded fighter stands on, its box holding the end its middle has passed
+    /// too; -1 for none.
+    int32 FindGroundSurface(const btPlayer* fighter) const;
     /// A body dropped straight from its feet at (x, feetY), landing on no surface `ignore`: lost
     /// or on a hazard.
     bool IsDropDeadly(f32 x, f32 feetY, int32 ignore) const;
+    /// Whether a body flown from `launch` is lost or ends on a hazard, slipping off a surface it
+    /// comes down on with no more than a corner.
+    static bool IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch);
     void Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX);
     void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
     void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
@@ -75,6 +86,15 @@ private:
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
+    /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
+    /// is on its landing frame: its middle over a surface whose top its feet passed since.
+    static bool IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy);
+    /// Whether a body flown from `at` (feet at `feet`, rising at `vy`) with the stick held
+    /// `moveX` is lost or comes down on a hazard.
+    bool IsFlightDeadly(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, int32 moveX) const;
+    /// In the air over ground, lets go of (or turns back) a stick that would carry the fighter out
+    /// over the void.
+    void KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, BattleAISteer* out) const;
     void WatchStuck(const tbVector3& at, bool grounded, f32 dt, BattleAISteer* out);
 
     const BattleNavGraph* m_graph = nullptr;
@@ -108,4 +128,7 @@ private:
     f32 m_hopTime = 0.0f;
     /// Recovery jumps are pressed afresh: the button goes up for a frame between them.
     bool m_jumpWasDown = false;
+    /// Where the fighter's feet were at the last steer.
+    f32 m_lastFeet = 0.0f;
+    bool m_hasLastFeet = false;
 };

@@ -89,6 +89,9 @@ public:
     /// it is free (the fighter would stay).
     bool FindTeleportPlace(const tbVector3& target, tbVector3* out) const;
 
+    /// Knocked off with no air jump left: his recovery move stops the fall out there; drifted in first, it starts too low.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+
 private:
     void EnterCombo();
     void UpdateCombo(f32 dt);

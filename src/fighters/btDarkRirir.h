@@ -90,6 +90,10 @@ public:
     f32 GetFlameTime() const { return m_flameTime; }
     void SetBufferTime(f32 seconds) { m_bufferTime = seconds; }
 
+    /// Knocked off with no air jump left: the down air attack holds the fighter up while it
+    /// drifts back; its recovery move carries it across under the ledge without rising.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_DownAttackOnly; }
+
 private:
     void ThrowBoomerang();
     void UpdateThrow();

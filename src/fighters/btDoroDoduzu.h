@@ -159,6 +159,9 @@ public:
     f32 GetSpinClock() const { return m_spinClock; }
     bool IsSweating() const;
 
+    /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_AttackOnly; }
+
 private:
     /// The first stop of `rays` side-by-side rays of a bash toward `direction`; false when none hits.
     bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;

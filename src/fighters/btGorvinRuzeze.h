@@ -67,6 +67,9 @@ public:
     const btPlayer* GetMarkedVictim(int32 index) const;
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
+    /// Knocked off with no air jump left: its recovery move stops the fall out there; drifted in first, it starts too low.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+
 private:
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateChargeSlash(f32 t, f32 dt);

@@ -766,6 +766,19 @@ public:
     virtual void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to);
     /// The base's walk test of the movement choices: near, at running speed, or a skill roll.
     bool IsAIWalkChoice(const tbVector3& from, const tbVector3& to) const;
+    /// What the brain presses first when the fighter is knocked off the arena with no air jump
+    /// left: nothing of its own (the brain drifts in and then presses the recovery move), the
+    /// recovery move at once (one that stops the fall where the fighter is), or the air attack
+    /// (plain, or with down held) and then no recovery move at all (the attack holds the fighter
+    /// up while it drifts back; its recovery move carries it across under the ledge without
+    /// rising).
+    enum AIOffStagePress : int32 {
+        kAIOffStage_None = 0,
+        kAIOffStage_Recovery = 1,
+        kAIOffStage_AttackOnly = 2,
+        kAIOffStage_DownAttackOnly = 3,
+    };
+    virtual int32 GetAIOffStagePress() const { return kAIOffStage_None; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

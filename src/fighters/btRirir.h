@@ -97,6 +97,10 @@ public:
     /// The forward jump's drift (also run in the fall and the air tornado).
     void UpdateBoost(f32 dt);
 
+    /// Knocked off with no air jump left: the down air attack holds the fighter up while it
+    /// drifts back; its recovery move carries it across under the ledge without rising.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_DownAttackOnly; }
+
 private:
     void Throw();
     void UpdateThrow();

@@ -92,6 +92,9 @@ public:
     }
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
+    /// Knocked off with no air jump left: her recovery move stops the fall out there; drifted in first, it starts too low.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+
 private:
     void EnterSnap(int32 previous);
     void UpdateBook(f32 t, f32 dt);

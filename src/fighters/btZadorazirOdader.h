@@ -93,6 +93,9 @@ public:
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
     static tbShape WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l);
 
+    /// Knocked off with no air jump left: its recovery move stops the fall out there; drifted in first, it starts too low.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+
 private:
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);

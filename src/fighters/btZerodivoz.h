@@ -75,6 +75,9 @@ public:
     int32 GetThrustCount() const { return m_thrustCount; }
     f32 GetBlockUpTime() const { return m_blockUpTime; }
 
+    /// Knocked off with no air jump left: his recovery move stops the fall out there; drifted in first, it starts too low.
+    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+
 private:
     bool ShieldCondition() const;
     void UpdateFlurry(f32 t, f32 dt);

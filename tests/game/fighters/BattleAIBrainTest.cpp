@@ -13,6 +13,7 @@
 #include "SampleGameTest.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBombKicks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIRecordSlot.h"
 #include "fighters/btDefaultFighter.h"
@@ -26,6 +27,7 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
+#include "objects/Bomb.h"
 #include "pickups/Pickup.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
@@ -202,6 +204,69 @@ TEST_F(BattleAIMatchTest, ComputersGoAfterTheBattleItemsNearThem) {
     for (int32 i = 0; i < 900; ++i) StepFrames(1);
     EXPECT_GT(Fighter(0)->GetBrain()->GetCalls().itemTrips + Fighter(1)->GetBrain()->GetCalls().itemTrips, 0);
     EXPECT_LT(items(), before) << "some were picked up";
+}
+
+// What a brain learns of its kicks at a bomb: the speed a strike sent it off with says where
+// it comes down (the same strike carries it the other way when the row faces the other way, and
+// the big bomb slower and shorter), a press that never struck it is a miss, and a strike that
+// bounced it unlit twice means the row lights none.
+TEST_F(BattleAIMatchTest, ABrainLearnsWhereItsKicksSendABombAndWhichStrikesLightOne) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    const auto makeBomb = [](int32 kind) {
+        auto* bomb = new Bomb(Screen(), nullptr, tbVector3(0.0f, 0.0f, 0.0f), false, -1, kind);
+        Screen()->AddActor(bomb);
+        return bomb;
+    };
+    Bomb* plain = makeBomb(Bomb::kKind_Plain);
+    Bomb* big = makeBomb(Bomb::kKind_Big);
+    BattleAIBombKicks kicks;
+    constexpr f32 kStep = 1.0f / 60.0f;
+    // A strike of row 0 facing left sends the plain bomb off left at 10 and up at 34.
+    kicks.Watch(plain, 0, -1, 0.2f);
+    kicks.Update(kStep);
+    plain->SetVelocity(tbVector3(-10.0f, 34.0f, 0.0f));
+    kicks.Update(kStep);
+    ASSERT_TRUE(kicks.HasSeen(0));
+    const f32 flight = 2.0f * 34.0f / -Bomb::kGravity;
+    struct Case {
+        const char* what;
+        Bomb* bomb;
+        int32 direction;
+        f32 across, time;
+    };
+    const Case cases[] = {
+        {"facing right", plain, 1, 10.0f * flight, flight},
+        {"facing left", plain, -1, -10.0f * flight, flight},
+        {"the big bomb", big, 1, 10.0f * flight * Bomb::kBigKickFactor * Bomb::kBigKickFactor,
+         flight * Bomb::kBigKickFactor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f32 across = 0.0f, time = 0.0f;
+        ASSERT_TRUE(kicks.Landing(0, c.bomb, c.direction, &across, &time));
+        EXPECT_NEAR(across, c.across, 0.01f);
+        EXPECT_NEAR(time, c.time, 0.01f);
+    }
+    f32 across = 0.0f, time = 0.0f;
+    EXPECT_FALSE(kicks.Landing(1, plain, 1, &across, &time)) << "a row not seen at a bomb";
+
+    // Row 1 pressed at the bomb twice, and the bomb never moved.
+    EXPECT_TRUE(kicks.IsWorthTrying(1));
+    for (int32 k = 0; k < BattleAIBombKicks::kMissLimit; ++k) {
+        kicks.Watch(plain, 1, 1, 0.1f);
+        for (int32 i = 0; i < 30; ++i) kicks.Update(kStep);
+    }
+    EXPECT_FALSE(kicks.IsWorthTrying(1));
+
+    // Row 2 strikes the unlit bomb from above twice and it stays unlit.
+    EXPECT_TRUE(kicks.MayLight(2));
+    for (int32 k = 0; k < BattleAIBombKicks::kUnlitLimit; ++k) {
+        plain->SetVelocity(tbVector3(0.0f, 0.0f, 0.0f));
+        kicks.Watch(plain, 2, 1, 0.1f);
+        plain->SetVelocity(tbVector3(0.0f, Bomb::kBounceSpeed, 0.0f));
+        kicks.Update(kStep);
+    }
+    EXPECT_FALSE(kicks.MayLight(2));
 }
 
 TEST_F(BattleAIMatchTest, EightComputersFightOnTheGym) {

@@ -186,6 +186,12 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
+/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
+/// above its top, and how fast it flies on outward and up.
+struct KnockOff {
+    f32 out, up, vx, vy;
+};
+
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
     void SetUp() override {
@@ -206,6 +212,17 @@ protected:
     /// floor away from it, to the computer's first hit on it; below 0 where none came within
     /// `limit` seconds.
     static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
+    /// Puts the person in the middle of `floor` and the computer knocked off beyond the floor's
+    /// end on `side` (-1 left, +1 right) as `k` says, facing the arena.
+    static void SetKnockedOff(btPlayer* person, btPlayer* computer, const BattleNavGraph::Surface& floor,
+                              const KnockOff& k, f32 side) {
+        MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
+        const f32 edge = side < 0.0f ? floor.left : floor.right;
+        MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
+        // Knocked off, a fighter faces the one who struck it: the arena.
+        if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+    }
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
     }
@@ -366,11 +383,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHold
     }
 }
 
-/// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
-/// above its top, and how fast it flies on outward and up.
-struct KnockOff {
-    f32 out, up, vx, vy;
-};
 /// An arena's floor: its widest surface.
 BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
     BattleNavGraph::Surface floor = graph.GetSurface(0);
@@ -380,6 +392,14 @@ BattleNavGraph::Surface Floor(const BattleNavGraph& graph) {
     }
     return floor;
 }
+/// The knock-offs the recovery cases set: out and up, level and flying out, farther out and
+/// already falling, just below the floor's top.
+constexpr KnockOff kRecoveryKnockOffs[] = {
+    {2.0f, 2.0f, 6.0f, 6.0f},
+    {1.5f, 0.5f, 4.0f, 0.0f},
+    {3.5f, 3.0f, 3.0f, -2.0f},
+    {1.0f, -1.0f, 2.0f, 0.0f},
+};
 /// A fighter (by character index) whose recovery move rises.
 constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
@@ -387,25 +407,22 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps): the shield
 // fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
-// drifts out again), the spade knight by its slam. The others are reported with
-// TB_AI_CHARACTERS.
+// drifts out again), the spade knight by its slam, the king by his air attack. The others are
+// reported with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
-    static constexpr KnockOff kKnockOffs[] = {
-        {2.0f, 2.0f, 6.0f, 6.0f},   // up and out
-        {1.5f, 0.5f, 4.0f, 0.0f},   // level, flying out
-        {3.5f, 3.0f, 3.0f, -2.0f},  // farther out, already falling
-        {1.0f, -1.0f, 2.0f, 0.0f},  // just below the floor's top
-    };
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // The least each fighter of the suite comes back from: the shield fighter by its recovery,
-    // the spade knight by the slam it offers its brain as a climb (without the climb, none).
+    // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
+    // king by his air attack and no recovery move (with it, none).
     const auto least = [](int32 character) {
         if (character == kRisingRecovery) return 7;
+        if (character == btFighterFactory::kKing - 1) return 6;
         return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
     };
-    for (int32 character : Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1})) {
+    for (int32 character :
+         Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1, btFighterFactory::kKing - 1})) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
@@ -422,7 +439,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
         int32 mine = 0, mineTries = 0;
-        for (const KnockOff& k : kKnockOffs) {
+        for (const KnockOff& k : kRecoveryKnockOffs) {
             for (f32 side : {-1.0f, 1.0f}) {
                 // The person stands still in the floor's middle. (A knocked-out fighter comes
                 // back as a new actor: each is looked up again.)
@@ -441,13 +458,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 computer = Fighter(1);
                 ASSERT_TRUE(person && computer);
                 computer->GetBrain()->SetHeld(false);
-                MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
                 const int32 deaths = computer->GetDeathCount();
-                const f32 edge = side < 0.0f ? floor.left : floor.right;
-                MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
-                tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
-                // Knocked off, a fighter faces the one who struck it: the arena.
-                if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+                SetKnockedOff(person, computer, floor, k, side);
                 bool back = false;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
                     StepFrames(1);
@@ -460,7 +472,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 mine += back ? 1 : 0;
                 if (!back)
                     lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                            std::to_string(int32(&k - kKnockOffs));
+                            std::to_string(int32(&k - kRecoveryKnockOffs));
                 if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
                 // Let it land and stand (or come back in) before the next.
                 StepFrames(60);
@@ -478,6 +490,162 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         std::printf("recovery: %d of %d knock-offs returned, %d recovery moves; lost (fighter, side, case):%s\n",
                     returned, tries, recoveries, lost.c_str());
     EXPECT_GT(recoveries, 0) << "the recovery move was never pressed";
+}
+
+/// What a searched press holds on the pad (the stick is held toward the ledge throughout), and
+/// for how many frames.
+struct SearchCombo {
+    const char* name;
+    int32 buttons[2];
+    int32 frames;
+};
+constexpr int32 kNoButton = -1;
+constexpr SearchCombo kSearchCombos[] = {
+    {"jump", {BattleAICommandInput::kButton_Jump, kNoButton}, 12},
+    {"up+special", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 6},
+    {"special", {BattleAICommandInput::kButton_Item, kNoButton}, 6},
+    {"down+special", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Item}, 6},
+    {"attack", {BattleAICommandInput::kButton_Attack, kNoButton}, 6},
+    {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6},
+    {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
+    {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
+};
+constexpr int32 kSearchComboCount = int32(sizeof(kSearchCombos) / sizeof(kSearchCombos[0]));
+/// A searched input sequence: up to two presses, each a combo at a frame after the knock-off
+/// (-1 for none).
+struct SearchTry {
+    int32 combo[2] = {-1, -1};
+    int32 frame[2] = {0, 0};
+};
+
+/// Every sequence the search tries, simplest first: one press at each start, then two, where
+/// one of them is the recovery move or the side special.
+std::vector<SearchTry> SearchTries() {
+    static constexpr int32 kStarts[] = {0, 12, 30};
+    static constexpr int32 kGaps[] = {10, 25};
+    std::vector<SearchTry> out;
+    for (int32 c = 0; c < kSearchComboCount; ++c)
+        for (int32 f : kStarts) out.push_back({{c, -1}, {f, 0}});
+    for (int32 a = 0; a < kSearchComboCount; ++a)
+        for (int32 b = 0; b < kSearchComboCount; ++b) {
+            if (a != 1 && a != 2 && b != 1 && b != 2) continue;
+            for (int32 f : kStarts)
+                for (int32 g : kGaps) out.push_back({{a, b}, {f, f + g}});
+        }
+    return out;
+}
+
+// A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
+// timings, one or two presses, the stick toward the ledge) for a way back from each set
+// knock-off: what no sequence returns from, the brain cannot either. TB_AI_CHARACTERS picks the
+// fighters; the figures are printed with TB_AI_REPORT.
+TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromEachKnockOff) {
+    const std::vector<SearchTry> tries = SearchTries();
+    // With the brain set aside, plays `t` on the computer knocked off as `k` on side `side` of
+    // the floor: whether it stands on the arena again within 6 s.
+    BattleNavGraph::Surface floor;
+    f32 leftmost = 0.0f, rightmost = 0.0f;
+    const auto playsBack = [&floor, &leftmost, &rightmost](const SearchTry& t, const KnockOff& k, f32 side) {
+        using B = BattleAICommandInput;
+        // Standing and free on the arena first (back from a knock-out, where the last try was lost).
+        const auto standing = [] {
+            const btPlayer* f = Fighter(1);
+            return Fighter(0) && f && f->IsOnGround() && f->CanAct() && f->GetState().GetState() == 0;
+        };
+        for (int32 i = 0; i < 12 * 60 && !standing(); ++i) {
+            if (btPlayer* f = Fighter(1)) {
+                f->GetBrain()->SetPadScripted(true);
+                f->GetAIInput().ReleaseAll();
+            }
+            StepFrames(1);
+        }
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        if (!person || !computer) return false;
+        B& pad = computer->GetAIInput();
+        const int32 deaths = computer->GetDeathCount();
+        SetKnockedOff(person, computer, floor, k, side);
+        const int32 toward = side < 0.0f ? B::kButton_Right : B::kButton_Left;
+        // The ground contact of where it stood lasts a frame: a jump pressed then would leave
+        // from the air as from the ground.
+        for (int32 i = 0; i < 5 && computer->IsOnGround(); ++i) {
+            StepFrames(1);
+            computer = Fighter(1);
+            if (!computer) return false;
+        }
+        for (int32 i = 0; i < 6 * 60; ++i) {
+            pad.Update(kFrameStep);
+            for (int32 p = 0; p < 2; ++p) {
+                const int32 c = t.combo[p];
+                if (c < 0) continue;
+                const SearchCombo& combo = kSearchCombos[c];
+                for (int32 button : combo.buttons) {
+                    if (button == kNoButton) continue;
+                    if (i == t.frame[p]) pad.Press(button);
+                    if (i == t.frame[p] + combo.frames) pad.Release(button);
+                }
+            }
+            pad.Press(toward);
+            StepFrames(1);
+            computer = Fighter(1);
+            if (!computer || computer->GetDeathCount() != deaths) break;
+            const f32 x = computer->GetPosition().x;
+            if (computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f) {
+                pad.ReleaseAll();
+                return true;
+            }
+        }
+        if (Fighter(1)) Fighter(1)->GetAIInput().ReleaseAll();
+        return false;
+    };
+    int32 returnable = 0, all = 0;
+    std::string none;
+    for (int32 character : Characters(AllCharacters())) {
+        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
+        StepFrames(30);
+        ASSERT_TRUE(Fighter(1) && Fighter(1)->GetBrain());
+        const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(1)));
+        ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
+        floor = Floor(*graph);
+        leftmost = floor.left;
+        rightmost = floor.right;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            leftmost = std::min(leftmost, graph->GetSurface(i).left);
+            rightmost = std::max(rightmost, graph->GetSurface(i).right);
+        }
+        int32 mine = 0;
+        for (const KnockOff& k : kRecoveryKnockOffs) {
+            for (f32 side : {-1.0f, 1.0f}) {
+                ++all;
+                const SearchTry* found = nullptr;
+                for (const SearchTry& t : tries) {
+                    if (playsBack(t, k, side)) {
+                        found = &t;
+                        break;
+                    }
+                }
+                const std::string name = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                                         std::to_string(int32(&k - kRecoveryKnockOffs));
+                if (!found) {
+                    none += " " + name;
+                    continue;
+                }
+                ++mine;
+                if (Reporting()) {
+                    std::printf("search: %s back by %s at %d", name.c_str(), kSearchCombos[found->combo[0]].name,
+                                found->frame[0]);
+                    if (found->combo[1] >= 0)
+                        std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
+                    std::printf("\n");
+                }
+            }
+        }
+        if (Reporting()) std::printf("search: character %2d can return from %d of 8\n", character + 1, mine);
+        returnable += mine;
+    }
+    if (Reporting())
+        std::printf("search: %d of %d knock-offs returnable; none found:%s\n", returnable, all, none.c_str());
+    if (btPlayer* f = Fighter(1)) f->GetBrain()->SetPadScripted(false);
 }
 
 // A computer from level 5 meets an opponent knocked off the arena at the ledge it comes back
@@ -920,7 +1088,10 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
-/// the lethal hit's, with no knock-back in the second before it.
+/// the lethal hit's, with no knock-back in the second before it. With TB_AI_TRACE set, each is
+/// printed with the fighter's last two seconds (every fourth frame: where it was, its speed
+/// up, its state, whether it stood, the brain's row and movement kind and the pad's buttons as
+/// bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special, 128 parry).
 struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
@@ -928,8 +1099,43 @@ struct FallWatch {
     static constexpr int32 kHistory = 8;
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
-    void Step(const btPlayer* f, f32 dt) {
+    struct Frame {
+        f32 x = 0.0f, y = 0.0f, vy = 0.0f;
+        int32 state = -1, row = -1, kind = -1, buttons = 0;
+        bool ground = false;
+    };
+    static constexpr int32 kFrames = 120;
+    Frame frames[kFrames];
+    int32 frameAt = 0;
+    void Note(btPlayer* f, int32 state) {
+        Frame& n = frames[frameAt++ % kFrames];
+        n = Frame();
+        n.x = f->GetPosition().x;
+        n.y = f->GetPosition().y;
+        n.vy = f->GetBodyVelocity().y;
+        n.state = state;
+        n.ground = f->IsOnGround();
+        if (const BattleAIBrain* b = f->GetBrain()) {
+            n.row = b->GetOpportunity().row;
+            n.kind = b->GetMovementKind();
+            for (int32 k = 0; k < BattleAICommandInput::kButtonCount; ++k)
+                n.buttons |= f->GetAIInput().IsDown(k) ? 1 << k : 0;
+        }
+    }
+    void Print(const btPlayer* f, int32 state) const {
+        std::printf("  self fall: character %d at %.1f,%.1f state %d; before:", f->GetCharacterType() + 1,
+                    f->GetPosition().x, f->GetPosition().y, state);
+        for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
+        std::printf("\n");
+        for (int32 i = 0; i < kFrames; i += 4) {
+            const Frame& n = frames[(frameAt + i) % kFrames];
+            std::printf("    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d\n", i - kFrames, n.x, n.y,
+                        n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons);
+        }
+    }
+    void Step(btPlayer* f, f32 dt) {
         const int32 state = f->GetState().GetState();
+        if (Tracing()) Note(f, state);
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
                           state == btPlayer::kStateStunned || state == btPlayer::kStateKOLaunch;
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
@@ -938,12 +1144,7 @@ struct FallWatch {
         if (knockedOut && !wasOut) {
             ++falls;
             if (sinceHurt > 1.0f) ++selfFalls;
-            if (std::getenv("TB_AI_TRACE") && sinceHurt > 1.0f) {
-                std::printf("  self fall: at %.1f,%.1f state %d; before:", f->GetPosition().x, f->GetPosition().y,
-                            state);
-                for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
-                std::printf("\n");
-            }
+            if (Tracing() && sinceHurt > 1.0f) Print(f, state);
         }
         if (state != history[(next + kHistory - 1) % kHistory]) {
             history[next] = state;
@@ -971,10 +1172,19 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         tbRandom::Seed(4000u + uint32(s));
         if (BattleManager* manager = Manager()) manager->EndLineUp();
         FallWatch watch[4];
+        if (s == 0 && Tracing() && Fighter(0)) {
+            // The arena as the first fighter's graph has it (where the traced falls lie).
+            const BattleNavGraph* g = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(0)));
+            for (int32 i = 0; g && i < g->GetSurfaceCount(); ++i) {
+                const BattleNavGraph::Surface& a = g->GetSurface(i);
+                std::printf("  surface %d: %.2f to %.2f at %.2f%s%s\n", i, a.left, a.right, a.y,
+                            a.hazard ? " hazard" : "", a.oneWay ? " one-way" : "");
+            }
+        }
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 4; ++k) {
-                if (const btPlayer* f = Fighter(k)) watch[k].Step(f, kFrameStep);
+                if (btPlayer* f = Fighter(k)) watch[k].Step(f, kFrameStep);
             }
         }
         for (const FallWatch& w : watch) {
