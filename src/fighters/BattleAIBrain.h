@@ -281,9 +281,9 @@ private:
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// For a target on surface `own` that the fighter does not get onto (raised with no way up,
-    /// or a way up that keeps failing): the end of a nearby surface from which one of the fighter's rows has been
-    /// seen to strike a target where this one stands, the quickest to get to (the answer is
-    /// kept for a few frames).
+    /// or a way up that keeps failing): the end of a nearby surface to strike it from, the
+    /// quickest to get to of those where the brain has seen a row strike a target standing so
+    /// (else the nearest untried one); kept until it fails.
     bool FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, bool reachable,
                          tbVector3* out);
     /// False once the fighter has stood at its strike place a while without striking anything.
@@ -469,11 +469,12 @@ private:
     int32 m_reachFrom = -1;
     int32 m_reachGoal = -1;
     bool m_reachable = false;
-    /// The last answer of the strike-place search: for which surface, the point, and the frames
-    /// it still holds.
+    /// The strike place: for which surface, the point, and (with none) the frames before the
+    /// next search.
     int32 m_placeGoal = -1;
     bool m_placeFound = false;
     tbVector3 m_placePoint;
+    int32 m_placeFrames = 0;
     /// The target's surface and the frames the fighter has made for it without standing on it.
     int32 m_ownGoal = -1;
     int32 m_ownTry = 0;
@@ -483,7 +484,6 @@ private:
     /// Where (across) strikes from a place missed, on that surface.
     static constexpr size_t kMaxPlacesMissed = 8;
     std::vector<f32> m_placesMissed;
-    int32 m_placeFrames = 0;
     /// Rows started in a row without a strike, and the other place tried after them.
     int32 m_missStreak = 0;
     int32 m_missRow = -1;

@@ -26,11 +26,12 @@ constexpr f32 kReachMissesUnskilled = 8.0f;
 constexpr f32 kReachShiftTime = 2.5f;
 /// No row is started until the fighter has moved this far from where its strikes missed.
 constexpr f32 kReachShiftMove = 1.0f;
-/// A surface is fought from a nearby one when the fighter has made for it this many frames
-/// within this of its run across without getting there; the nearby surface's end lies within this of its run across and
-/// this far above or below it at most.
+/// A surface is fought from a nearby one also when the fighter has spent this many frames
+/// within this of its run across, on another level, without getting onto it.
 constexpr int32 kReachOwnTry = 300;
 constexpr f32 kReachOwnNear = 6.0f;
+/// The nearby surface's end lies within this (and a half body) of the target's run across, this
+/// far above or below it at most.
 constexpr f32 kReachPlaceAcross = 2.0f;
 constexpr f32 kReachPlaceRise = 3.0f;
 /// Frames before a surface with no strike place is looked at again.
@@ -100,8 +101,8 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     const int32 own = graph->FindStandingSurface(at.x, targetFeet, kReachStandTolerance);
     if (own < 0) return point;
     const BattleNavGraph::Surface& s = graph->GetSurface(own);
-    // A surface the fighter gets onto only by a long way round, or not at all, is fought from a
-    // nearby one where a row strikes it from (unless strikes from there have missed).
+    // A raised surface the fighter cannot get onto, or whose way up keeps failing, is fought
+    // from the end of a nearby one where a row strikes it from (unless strikes have missed).
     const bool reachable = CanReachSurface(*graph, nav->GetRevision(), own);
     tbVector3 place;
     // The time spent near the target's surface but on another level: a way up that keeps
