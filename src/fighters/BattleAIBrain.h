@@ -278,6 +278,8 @@ private:
     static constexpr f32 kShiftStand = 0.8f;
     /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
     bool IsStuckMissing(int32 row) const;
+    /// The surface the fighter last stood on, or -1.
+    int32 LastGroundSurface(const BattleNavGraph& graph) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
     /// For a target on surface `own` that the fighter does not get onto (raised with no way up,

@@ -49,9 +49,14 @@ constexpr f32 kReachPlaceSame = 0.5f;
 
 }  // namespace
 
+int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
+    if (!m_hasGround) return -1;
+    return graph.FindStandingSurface(m_lastGround.x, m_lastGround.y - graph.GetMover().halfHeight,
+                                     kReachStandTolerance);
+}
+
 bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface) {
-    const f32 feet = m_lastGround.y - graph.GetMover().halfHeight;
-    const int32 from = m_hasGround ? graph.FindStandingSurface(m_lastGround.x, feet, kReachStandTolerance) : -1;
+    const int32 from = LastGroundSurface(graph);
     if (from < 0) return false;
     // The breadth-first search runs again only when either end changes.
     if (from != m_reachFrom || surface != m_reachGoal || &graph != m_reachGraph || revision != m_reachRevision) {
@@ -173,8 +178,7 @@ bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer*
     m_placeFrames = kReachNoPlaceFrames;
     m_placeStay = 0;
     const BattleNavMover& mover = graph.GetMover();
-    const f32 feet = m_lastGround.y - mover.halfHeight;
-    const int32 from = m_hasGround ? graph.FindStandingSurface(m_lastGround.x, feet, kReachStandTolerance) : -1;
+    const int32 from = LastGroundSurface(graph);
     if (from < 0 || from == own) return false;
     const BattleNavGraph::Surface& s = graph.GetSurface(own);
     const tbVector3 at = target->GetPosition();
