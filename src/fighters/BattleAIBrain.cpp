@@ -239,6 +239,10 @@ void BattleAIBrain::Update(f32 dt) {
         return;
     }
 
+    if (self->UpdateAICustomAttack(dt)) {
+        UpdateRowPress(dt);
+        return;
+    }
     m_thinkTimer -= dt;
     if (m_thinkTimer <= 0.0f) {
         Think();

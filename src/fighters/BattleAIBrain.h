@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "core/tbTypes.h"
@@ -56,6 +57,10 @@ public:
     /// The general skill: min(1, max(0, difficulty x 0.125)); the knobs that set a level's
     /// strength have their own (BattleAISkills).
     f32 GetSkill() const { return m_skill; }
+    /// `value` raised toward 1 by the level: all the way at level 8 and up.
+    f32 ScaleByDifficulty(f32 value) const {
+        return value + (1.0f - value) * std::clamp(f32(GetLevel()) * 0.125f, 0.0f, 1.0f);
+    }
     /// x + (1 - x) x skill.
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
     btPlayer* GetFighter() const { return m_fighter; }
@@ -72,6 +77,8 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
+    /// A row's buttons are being pressed now.
+    bool IsPressingRow() const { return m_pressRow >= 0; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
     void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).

@@ -740,6 +740,10 @@ public:
     virtual bool IsAIAttackStateActive(int32 row) const { return (void)row, true; }
     /// True lets the row's time grow up to `*seconds` (2 s unless changed).
     virtual bool GetAIAttackHoldTime(int32 row, f32* seconds) const { return (void)row, (void)seconds, true; }
+    /// A move of the fighter's own that it steers itself once started (a travel under the
+    /// ground, say): one step of it each brain update; true while it runs, and the brain then
+    /// neither thinks nor travels (a row being pressed is still seen through).
+    virtual bool UpdateAICustomAttack(f32 dt) { return (void)dt, false; }
     virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }

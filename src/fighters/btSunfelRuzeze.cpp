@@ -1,5 +1,7 @@
 #include "fighters/btSunfelRuzeze.h"
 
+#include <cmath>
+
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
@@ -10,6 +12,7 @@
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIMovementConfig.h"
@@ -17,6 +20,7 @@
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
 #include "versus/BattleUnlocks.h"
@@ -36,6 +40,23 @@ constexpr uint32 kSunfelDiveFlags = 0x6c00080, kSunfelDigInFlags = 0x400080, kSu
 constexpr uint32 kSunfelBurrowFlags = 0x408000, kSunfelPileExitFlags = 0x400080, kSunfelEruptFlags = 0x490080;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
+// The computer's dig travel. The ground under both is looked for this far down (from just
+// above the target's feet and from his middle); a solid layer other than the breakable blocks
+// is looked for too while timer B is out, so the travel also runs under those.
+constexpr f32 kSunfelDigRay = 8.0f, kSunfelDigRayLift = 1.0f, kSunfelDigOverRay = 12.0f;
+constexpr uint32 kSunfelDigMask = 0x82c7, kSunfelDigMaskLate = 0x2c7;
+// A target within this box over him is worth a short dig (the pile shields him from its drop).
+constexpr f32 kSunfelDigOverHalfX = 1.8f, kSunfelDigOverHalfY = 3.7f, kSunfelDigOverX = 0.0f, kSunfelDigOverY = 5.3f;
+constexpr f32 kSunfelDigOverScore = 0.5f;
+constexpr f32 kSunfelDigLongMin = 0.8f, kSunfelDigLongMax = 5.0f, kSunfelDigShortMin = 0.2f, kSunfelDigShortMax = 1.0f;
+constexpr f32 kSunfelDigAimMin = 0.025f, kSunfelDigAimMax = 0.05f;
+// A brain below this difficulty keeps the first point it aimed at; above, a target that crosses
+// over or moves this far is aimed at anew.
+constexpr f32 kSunfelDigReaimSkill = 0.35f, kSunfelDigReaimShift = 0.3f;
+constexpr f32 kSunfelDigStop = 0.4f;
+// A dig the fighter has not started this soon after the press is given up.
+constexpr f32 kSunfelDigStartWait = 0.3f;
+constexpr f32 kSunfelDigPress = 0.2f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -320,6 +341,110 @@ void btSunfelRuzeze::BeginAIAttack(int32 row) {
     // Under the ground the attack does nothing: the swipe's way out of the pile is a jump,
     // which its block reason asks for.
     if (row == 0 && IsBurrowed()) m_aiInput.Press(BattleAICommandInput::kButton_Jump, kSunfelAIExitJump);
+}
+
+bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {
+    if (!target || !m_body || m_aiDigTimerA > 0.0f) return false;
+    tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
+    if (!world) return false;
+    const uint32 mask = m_aiDigTimerB < 0.0f ? kSunfelDigMaskLate : kSunfelDigMask;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    const tbVector3 under(centre.x, centre.y - half.y + kSunfelDigRayLift, GetPosition().z);
+    const tbVector3 at = GetPosition();
+    const tbVector3 down(0.0f, kSunfelDigRay, 0.0f);
+    const tbRayCastResult there = world->RayCast(under, under - down, mask);
+    const tbRayCastResult here = world->RayCast(at, at - down, mask);
+    if (!there.m_hit || !here.m_hit || !there.m_hitComponent || !here.m_hitComponent) return false;
+    return there.m_hitComponent->GetCategoryBits() == here.m_hitComponent->GetCategoryBits();
+}
+
+bool btSunfelRuzeze::IsAIDigOverhead(const tbActor* target) const {
+    if (!target || !m_body) return false;
+    const tbVector3 over = GetPosition() + tbVector3(kSunfelDigOverX, kSunfelDigOverY, 0.0f);
+    if (BattleAIAttacks::ScoreBoxAgainst(over, tbVector3(kSunfelDigOverHalfX, kSunfelDigOverHalfY, 0.0f), target) <=
+        kSunfelDigOverScore)
+        return false;
+    tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
+    const tbVector3 at = GetPosition();
+    return world && world->RayCastHit(at, at - tbVector3(0.0f, kSunfelDigOverRay, 0.0f), kSunfelDigMask);
+}
+
+f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
+    if (o.row != kDigRow || !o.valid) return btPlayer::AIQuery133(o);
+    return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
+}
+
+void btSunfelRuzeze::StartAIDigTravel() {
+    m_aiDig = AIDigTravel();
+    m_aiDig.active = true;
+    m_aiDig.firstStep = true;
+    m_aiInput.Press(BattleAICommandInput::kButton_Down, kSunfelDigPress);
+    m_aiInput.Press(BattleAICommandInput::kButton_Item, kSunfelDigPress);
+}
+
+bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
+    BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    const int32 state = m_state.GetState();
+    using B = BattleAICommandInput;
+    if (!m_aiDig.active) {
+        // The brain chose the dig and the ground takes one: he digs in from where he stands.
+        const tbActor* target = brain->GetTarget();
+        if (brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kDigRow || !CanAct() || state >= kStateFirstOwn ||
+            !IsOnDiggableGround())
+            return false;
+        // A dig for the ground under both runs long; one under a target overhead is short.
+        const bool shared = IsAIDigGroundShared(target);
+        if (!shared && !IsAIDigOverhead(target)) return false;
+        StartAIDigTravel();
+        m_aiDig.time = shared ? SunfelRandom(kSunfelDigLongMin, kSunfelDigLongMax)
+                              : SunfelRandom(kSunfelDigShortMin, kSunfelDigShortMax);
+        return true;
+    }
+    if (state != kStateDigIn && state != kStateBurrowed) {
+        // Out of the pile (or the dig never began): the brain takes over again.
+        m_aiDig.startAge += dt;
+        if (m_aiDig.firstStep && state < kStateFirstOwn && m_aiDig.startAge < kSunfelDigStartWait) return true;
+        m_aiDig.active = false;
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+        return false;
+    }
+    m_aiDig.firstStep = false;
+    StepAIDigTravel(brain, dt);
+    return true;
+}
+
+void btSunfelRuzeze::StepAIDigTravel(BattleAIBrain* brain, f32 dt) {
+    using B = BattleAICommandInput;
+    m_aiDig.aimTimer -= dt;
+    const tbActor* target = brain->GetTarget();
+    if (m_aiDig.aimTimer <= 0.0f && target) {
+        tbVector3 centre, half;
+        BattleAIAttacks::GetTargetBox(target, &centre, &half);
+        const int32 side = centre.x > GetPosition().x ? 1 : -1;
+        const bool moved = side != m_aiDig.aimSide || std::fabs(centre.x - m_aiDig.aimX) > kSunfelDigReaimShift;
+        if (!m_aiDig.hasAim || (brain->ScaleByDifficulty(0.0f) >= kSunfelDigReaimSkill && moved)) {
+            m_aiDig.hasAim = true;
+            m_aiDig.aimX = centre.x;
+            m_aiDig.aimSide = side;
+            m_aiDig.aimTimer = SunfelRandom(kSunfelDigAimMin, kSunfelDigAimMax);
+        }
+    }
+    m_aiDig.time -= dt;
+    const f32 dx = m_aiDig.hasAim ? m_aiDig.aimX - GetPosition().x : 0.0f;
+    m_aiInput.Release(dx < 0.0f ? B::kButton_Right : B::kButton_Left);
+    if (std::fabs(dx) > kSunfelDigStop)
+        m_aiInput.Press(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
+    else
+        m_aiInput.Release(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
+    if (!m_bounced && m_aiDig.time > 0.0f) return;
+    // Time is out or a wall turned him back: up out of the pile once it lets him jump.
+    if (m_flags.HasAnyFlag(kAllow_Jump)) {
+        m_aiInput.Release(B::kButton_Jump);
+        m_aiInput.Press(B::kButton_Jump, kSunfelAIExitJump);
+    }
 }
 
 void btSunfelRuzeze::FighterHook121() {

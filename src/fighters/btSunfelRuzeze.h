@@ -62,6 +62,16 @@ public:
     void OnWrapped(const tbVector3& offset) override;
     bool IsAIAttackStateActive(int32 row) const override;
     void BeginAIAttack(int32 row) override;
+    /// The computer's dig travel: worth a dig when the ground under him and under the target is
+    /// one, or when the target stands over him.
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// Under the ground the computer steers toward the target and leaves the pile by a jump
+    /// when its dig time is over or it bounced off a wall.
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIDigTravelling() const { return m_aiDig.active; }
+    f32 GetAIDigTime() const { return m_aiDig.time; }
+    f32 GetAIDigTimerA() const { return m_aiDigTimerA; }
+    void SetAIDigTimerA(f32 seconds) { m_aiDigTimerA = seconds; }
     /// The respawn draws the computer's dig timers again.
     void FighterHook121() override;
     void OnEnterState() override;
@@ -101,6 +111,24 @@ private:
     void RenewBuffers();
     /// The invisible hit under the fighter that breaks a block it leaves the ground from.
     void BreakBlockBelow();
+    /// The ground under the target and under him is of one kind (and the dig timer is out).
+    bool IsAIDigGroundShared(const tbActor* target) const;
+    /// The target stands close over him, where the pile shields him.
+    bool IsAIDigOverhead(const tbActor* target) const;
+    void StartAIDigTravel();
+    void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
+
+    /// The computer's travel under the ground, from digging in to leaving the pile.
+    struct AIDigTravel {
+        bool active = false;
+        bool firstStep = false;
+        bool hasAim = false;
+        int32 aimSide = 0;
+        f32 time = 0.0f;
+        f32 aimTimer = 0.0f;
+        f32 startAge = 0.0f;
+        f32 aimX = 0.0f;
+    };
 
     tbTween m_moveTween;
     tbTween m_slideStopTween;
@@ -114,6 +142,7 @@ private:
     f32 m_flameLandDelay = 0.0f;
     f32 m_aiDigTimerA = 0.0f;
     f32 m_aiDigTimerB = 0.0f;
+    AIDigTravel m_aiDig;
     bool m_slideStop = false;
     bool m_bounced = false;
     bool m_eruptBoost = false;

@@ -19,6 +19,7 @@
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazu.h"
@@ -779,6 +780,66 @@ TEST_F(BattleAIMatchTest, TheBrainTravelsByTheFirstMovementChoiceOfItsFighterTha
     }
     EXPECT_EQ(kinds[4] + kinds[5], 0) << "her bomb bursts are no movement the brain plays";
     EXPECT_GT(kinds[BattleAIBrain::kMovement_Run] + kinds[BattleAIBrain::kMovement_Jump], 0);
+}
+
+// A computer claw digger whose dig timer is out digs in on the gym's floor toward a target that
+// stands still, travels under the ground and comes up beside it; while the timer runs he digs
+// only the short way, under a target close by.
+TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceItsDigTimerIsOut) {
+    for (const bool timerOut : {true, false}) {
+        SCOPED_TRACE(timerOut ? "timer out" : "timer running");
+        int32 travels = 0, burrowedFrames = 0;
+        f32 longestDig = 0.0f;
+        f32 nearestExit = 1.0e9f;
+        for (uint32 seed : {1u, 2u}) {
+            SCOPED_TRACE(seed);
+            BattleSettings::SetSlotCharacter(0, btFighterFactory::kClawDigger - 1);
+            BattleSettings::SetSlotCharacter(1, 0);
+            BattleSettings::SetSlotComputerLevel(0, 9);
+            BattleSettings::SetSlotComputerLevel(1, 5);
+            Enter(GAMESTATE_BATTLE_GYM);
+            ClearBattleItemPickups();
+            tbRandom::Seed(seed);
+            static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
+            StepFrames(1);
+            auto* digger = dynamic_cast<btSunfelRuzeze*>(Fighter(0));
+            btPlayer* target = Fighter(1);
+            ASSERT_NE(digger, nullptr);
+            ASSERT_NE(target, nullptr);
+            target->GetBrain()->SetHeld(true);
+            for (int32 i = 0; i < 240 && !(digger->IsOnGround() && target->IsOnGround()); ++i) StepFrames(1);
+            bool wasTravelling = false;
+            for (int32 i = 0; i < 900; ++i) {
+                if (i % 150 == 0 && !digger->IsAIDigTravelling()) {
+                    // The target stands well off across the floor, out of the swipe's reach.
+                    const f32 side = digger->GetPosition().x < 0.0f ? 1.0f : -1.0f;
+                    MoveHero(target, tbVector3(digger->GetPosition().x + side * 7.0f, digger->GetPosition().y, 0.0f));
+                    target->GetCombat().SetHealth(target->GetCombat().GetMaxHealth());
+                    digger->GetCombat().SetHealth(digger->GetCombat().GetMaxHealth());
+                }
+                digger->SetAIDigTimerA(timerOut ? 0.0f : 10.0f);
+                StepFrames(1);
+                if (Fighter(0) != digger) break;
+                const bool travelling = digger->IsAIDigTravelling();
+                if (travelling && !wasTravelling) {
+                    ++travels;
+                    longestDig = std::max(longestDig, digger->GetAIDigTime());
+                }
+                if (travelling && digger->IsBurrowed()) ++burrowedFrames;
+                if (digger->GetState().GetState() == btSunfelRuzeze::kStatePileExit)
+                    nearestExit = std::min(nearestExit, std::fabs(digger->GetPosition().x - target->GetPosition().x));
+                wasTravelling = travelling;
+            }
+        }
+        if (timerOut) {
+            EXPECT_GT(travels, 0) << "he dug in";
+            EXPECT_GT(longestDig, 1.0f) << "for a long travel";
+            EXPECT_GT(burrowedFrames, 20) << "and travelled under the ground";
+            EXPECT_LT(nearestExit, 2.5f) << "and came up by the target";
+        } else {
+            EXPECT_LE(longestDig, 1.0f) << "a long travel started while the timer ran";
+        }
+    }
 }
 
 }  // namespace
