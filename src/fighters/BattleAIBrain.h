@@ -297,8 +297,18 @@ private:
     static constexpr f32 kShiftStand = 0.8f;
     /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
     bool IsStuckMissing(int32 row) const;
+    /// The surface the fighter last stood on, or -1.
+    int32 LastGroundSurface(const BattleNavGraph& graph) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.
     bool CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface);
+    /// For a target on surface `own` that the fighter does not get onto (raised with no way up,
+    /// or a way up that keeps failing): the end of a nearby surface to strike it from, the
+    /// quickest to get to of those where the brain has seen a row strike a target standing so
+    /// (else the nearest untried one); kept until it fails.
+    bool FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, bool reachable,
+                         tbVector3* out);
+    /// False once the fighter has stood at its strike place a while without striking anything.
+    bool IsPlaceWorking();
     /// Whether the current row would strike its target now.
     bool IsRowReady(int32 row, btPlayer* target, int32 direction) const;
     void ClearPlan();
@@ -483,6 +493,21 @@ private:
     int32 m_reachFrom = -1;
     int32 m_reachGoal = -1;
     bool m_reachable = false;
+    /// The strike place: for which surface, the point, and (with none) the frames before the
+    /// next search.
+    int32 m_placeGoal = -1;
+    bool m_placeFound = false;
+    tbVector3 m_placePoint;
+    int32 m_placeFrames = 0;
+    /// The target's surface and the frames the fighter has made for it without standing on it.
+    int32 m_ownGoal = -1;
+    int32 m_ownTry = 0;
+    /// Frames stood at the place since the last strike, and the damage dealt then.
+    int32 m_placeStay = 0;
+    f32 m_placeDealt = 0.0f;
+    /// Where (across) strikes from a place missed, on that surface.
+    static constexpr size_t kMaxPlacesMissed = 8;
+    std::vector<f32> m_placesMissed;
     /// Rows started in a row without a strike, and the other place tried after them.
     int32 m_missStreak = 0;
     int32 m_missRow = -1;

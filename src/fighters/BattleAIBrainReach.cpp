@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/btPlayer.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
@@ -24,12 +26,37 @@ constexpr f32 kReachMissesUnskilled = 8.0f;
 constexpr f32 kReachShiftTime = 2.5f;
 /// No row is started until the fighter has moved this far from where its strikes missed.
 constexpr f32 kReachShiftMove = 1.0f;
+/// A surface is fought from a nearby one also when the fighter has spent this many frames
+/// within this of its run across, on another level, without getting onto it.
+constexpr int32 kReachOwnTry = 300;
+constexpr f32 kReachOwnNear = 6.0f;
+/// The nearby surface's end lies within this (and a half body) of the target's run across, this
+/// far above or below it at most.
+constexpr f32 kReachPlaceAcross = 2.0f;
+constexpr f32 kReachPlaceRise = 3.0f;
+/// Frames before a surface with no strike place is looked at again.
+constexpr int32 kReachNoPlaceFrames = 20;
+/// Seconds a place no row has been seen to strike from counts for more on the way there (and
+/// the walk from there to the target), and a cost that no route has.
+constexpr f32 kReachUntried = 3.0f;
+constexpr f32 kReachNoWay = 1.0e9f;
+/// A place is given up this many frames after the fighter first stood there (this near it)
+/// without a strike.
+constexpr f32 kReachPlaceNear = 1.0f;
+constexpr int32 kReachPlaceTry = 150;
+/// Places whose strikes missed are not tried again on that surface: they are this near.
+constexpr f32 kReachPlaceSame = 0.5f;
 
 }  // namespace
 
+int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
+    if (!m_hasGround) return -1;
+    return graph.FindStandingSurface(m_lastGround.x, m_lastGround.y - graph.GetMover().halfHeight,
+                                     kReachStandTolerance);
+}
+
 bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface) {
-    const f32 feet = m_lastGround.y - graph.GetMover().halfHeight;
-    const int32 from = m_hasGround ? graph.FindStandingSurface(m_lastGround.x, feet, kReachStandTolerance) : -1;
+    const int32 from = LastGroundSurface(graph);
     if (from < 0) return false;
     // The breadth-first search runs again only when either end changes.
     if (from != m_reachFrom || surface != m_reachGoal || &graph != m_reachGraph || revision != m_reachRevision) {
@@ -79,16 +106,119 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     const int32 own = graph->FindStandingSurface(at.x, targetFeet, kReachStandTolerance);
     if (own < 0) return point;
     const BattleNavGraph::Surface& s = graph->GetSurface(own);
+    // A raised surface the fighter cannot get onto, or whose way up keeps failing, is fought
+    // from the end of a nearby one where a row strikes it from (unless strikes have missed).
+    const bool reachable = CanReachSurface(*graph, nav->GetRevision(), own);
+    tbVector3 place;
+    // The time spent near the target's surface but on another level: a way up that keeps
+    // failing (a long walk toward it counts nothing).
+    const int32 on = m_fighter->IsOnGround() ? graph->FindStandingSurface(m_fighter->GetPosition().x,
+                                                                          m_fighter->GetPosition().y - mover.halfHeight,
+                                                                          kReachStandTolerance)
+                                             : -1;
+    const f32 fx = m_fighter->GetPosition().x;
+    const f32 across = fx < s.left ? s.left - fx : (fx > s.right ? fx - s.right : 0.0f);
+    if (own != m_ownGoal || on == own || (m_fighter->IsOnGround() && on < 0) ||
+        (on >= 0 && std::fabs(graph->GetSurface(on).y - s.y) < kReachOtherLevel))
+        m_ownTry = 0;
+    else if (across < kReachOwnNear)
+        ++m_ownTry;
+    m_ownGoal = own;
+    // Strikes missed, or none was struck from the place for a while: another place is looked
+    // for.
+    if (own == m_placeGoal && m_placeFound && (force || !IsPlaceWorking())) {
+        if (m_placesMissed.size() < kMaxPlacesMissed) m_placesMissed.push_back(m_placePoint.x);
+        m_placeFound = false;
+        m_placeFrames = 0;
+    }
+    if (!force && FindStrikePlace(*graph, target, own, reachable, &place)) return place;
     if (point.x >= s.left && point.x <= s.right) return point;
     // Off the target's surface: keep it where it still stands on ground about as high (unless
     // strikes from there have missed).
     const int32 below = graph->FindSurfaceBelow(point.x, s.y + kReachStandTolerance);
     if (!force && below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel) return point;
     // A surface the fighter cannot get onto (a wall's top) is fought from below.
-    if (!CanReachSurface(*graph, nav->GetRevision(), own)) return point;
+    if (!reachable) return point;
     tbVector3 out = point;
     const f32 inset = std::min(mover.halfWidth, 0.5f * (s.right - s.left));
     out.x = std::clamp(point.x, s.left + inset, s.right - inset);
     out.y = s.y + mover.halfHeight;
     return out;
+}
+
+bool BattleAIBrain::IsPlaceWorking() {
+    // The trial starts once the fighter first stands there; its own moves may carry it off a
+    // little after.
+    const tbVector3 d = m_fighter->GetPosition() - m_placePoint;
+    if (m_placeStay == 0) {
+        if (!m_fighter->IsOnGround() || d.x * d.x + d.y * d.y > kReachPlaceNear * kReachPlaceNear) return true;
+        m_placeDealt = m_fighter->GetDamageDealt();
+    }
+    if (m_fighter->GetDamageDealt() > m_placeDealt) {
+        m_placeStay = 0;
+        return true;
+    }
+    return ++m_placeStay < kReachPlaceTry;
+}
+
+bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer* target, int32 own, bool reachable,
+                                    tbVector3* out) {
+    if (own != m_placeGoal) {
+        m_placesMissed.clear();
+        m_placeFound = false;
+        m_placeFrames = 0;
+    }
+    m_placeGoal = own;
+    // A place found is kept until it fails; the want of one is asked about again now and then.
+    if (m_placeFound || m_placeFrames > 0) {
+        --m_placeFrames;
+        *out = m_placePoint;
+        return m_placeFound;
+    }
+    m_placeFrames = kReachNoPlaceFrames;
+    m_placeStay = 0;
+    const BattleNavMover& mover = graph.GetMover();
+    const int32 from = LastGroundSurface(graph);
+    if (from < 0 || from == own) return false;
+    const BattleNavGraph::Surface& s = graph.GetSurface(own);
+    const tbVector3 at = target->GetPosition();
+    const f32 speed = std::max(mover.walkSpeed, 1.0f);
+    // Most raised targets have a way up that works: nothing else is looked at. (A target on
+    // the fighter's own level that no route reaches is one the graph places oddly.)
+    const bool raised = s.y - graph.GetSurface(from).y >= kReachOtherLevel;
+    if (!(raised && !reachable) && m_ownTry < kReachOwnTry) return false;
+    BattleNavGraph::Route route;
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    f32 best = kReachNoWay;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& near = graph.GetSurface(i);
+        if (i == own || near.hazard || near.moving || std::fabs(near.y - s.y) > kReachPlaceRise) continue;
+        const f32 inset = std::min(mover.halfWidth, 0.5f * (near.right - near.left));
+        for (const f32 x : {near.left + inset, near.right - inset}) {
+            // Off the target's run, and beside it.
+            const f32 gap = x < s.left ? s.left - x : x - s.right;
+            if (gap < 0.0f || gap > kReachPlaceAcross + mover.halfWidth) continue;
+            if (std::any_of(m_placesMissed.begin(), m_placesMissed.end(),
+                            [&](f32 missed) { return std::fabs(missed - x) < kReachPlaceSame; }))
+                continue;
+            if (!graph.FindRoute(from, m_lastGround.x, i, x, &route) || route.cost >= best) continue;
+            // A place no row has been seen to strike from is only tried, behind those that have.
+            const tbVector3 stand(x, near.y + mover.halfHeight, 0.0f);
+            const int32 toward = x < at.x ? 1 : -1;
+            const tbVector3 off = stand - at;
+            f32 cost = route.cost + kReachUntried + std::sqrt(off.x * off.x + off.y * off.y) / speed;
+            for (int32 row = 0; row < attacks.GetRowCount() && cost > route.cost; ++row) {
+                const BattleAIAttackEntry* entry = attacks.GetRow(row);
+                // Whether the row may be started there, not here and now.
+                if (!entry || !entry->m_enabled || !attacks.IsRowSelectable(row)) continue;
+                if (RowHitTimeFrom(row, target, toward, stand, false) >= 0.0f) cost = route.cost;
+            }
+            if (cost >= best) continue;
+            best = cost;
+            m_placeFound = true;
+            m_placePoint = stand;
+        }
+    }
+    *out = m_placePoint;
+    return m_placeFound;
 }

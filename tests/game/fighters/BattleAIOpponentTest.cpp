@@ -894,6 +894,18 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedge
     }
 }
 
+// A held opponent on the step in the gym's right corner (1.2 wide between the wall and a higher
+// block: no link leads onto it) is struck from the end of a surface beside it. (Fighting it from
+// wherever the navigation got nearest, the diver and the alchemist never struck it in 20 s.)
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTheCornerFromBesideIt) {
+    const std::vector<size_t> step = {2};
+    for (int32 character : {btFighterFactory::kDiver - 1, btFighterFactory::kAlchemist - 1}) {
+        const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), step, 20.0f);
+        ASSERT_EQ(times.size(), step.size()) << "character " << character + 1;
+        EXPECT_GE(times[0], 0.0f) << "character " << character + 1;
+    }
+}
+
 /// What two computers of one level did with the battle items in a match: items picked up,
 /// trips made for them, bombs struck, bombs gone off, and struck bombs that went off by the
 /// striker's opponent (and by the striker itself).
