@@ -102,6 +102,14 @@ protected:
         {"the title menu", GAMESTATE_MENU_TITLE},
         {"a versus arena", GAMESTATE_BATTLE_GYM},
     };
+
+    /// Enters the scene's state and lets it run `settle` frames; false when it was not entered.
+    bool EnterScene(const Scene& scene, int32 settle) {
+        Enter(scene.state, 200, kFrameStep);
+        if (tbGameFlow::GetState() != scene.state) return false;
+        StepFrames(settle);
+        return true;
+    }
 };
 
 constexpr SoftwareFrameTest::Scene SoftwareFrameTest::kScenes[];
@@ -154,9 +162,7 @@ TEST_F(SoftwareFrameTest, ScenesDrawTheSameFrameWithEachSavingAndWithout) {
          {GAMESTATE_PLAINS, GAMESTATE_ENEMY_GYM, GAMESTATE_MENU_TITLE, GAMESTATE_BATTLE_GYM}},
     };
     for (const Scene& scene : kScenes) {
-        Enter(scene.state, 200, kFrameStep);
-        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
-        StepFrames(60);
+        ASSERT_TRUE(EnterScene(scene, 60)) << scene.what;
         for (const Saving& saving : savings) {
             const std::vector<uint32> without = Draw(saving, false);
             const uint64 before = saving.made();
@@ -187,9 +193,7 @@ TEST_F(SoftwareFrameTest, FramesPutBackInPartDrawWhatWholeStartsDraw) {
     LoadMenuAssets();
     BuildHeroes();
     for (const Scene& scene : kScenes) {
-        Enter(scene.state, 200, kFrameStep);
-        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
-        StepFrames(30);
+        ASSERT_TRUE(EnterScene(scene, 30)) << scene.what;
         tbTargetChanges::ResetStats();
         size_t differ = 0;
         for (int32 frame = 0; frame < 6; ++frame) {
@@ -210,9 +214,7 @@ TEST_F(SoftwareFrameTest, HudsKeptFromTheLastFrameDrawWhatDrawnHudsDraw) {
     LoadMenuAssets();
     BuildHeroes();
     for (const Scene& scene : kScenes) {
-        Enter(scene.state, 200, kFrameStep);
-        ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
-        StepFrames(30);
+        ASSERT_TRUE(EnterScene(scene, 30)) << scene.what;
         const bool gym = scene.state == GAMESTATE_ENEMY_GYM;
         gkEnvPlayer* hero = Screen() ? Screen()->GetPlayer(0) : nullptr;
         if (gym) {
@@ -343,9 +345,7 @@ TEST_F(SoftwareFrameTest, PresentsOfWhatChangedShowTheWholeFrame) {
             for (const Scene& scene : kScenes) {
                 // A level, a menu and a versus arena; the gym's figures are the level's kind.
                 if (scene.state == GAMESTATE_ENEMY_GYM) continue;
-                Enter(scene.state, 200, kFrameStep);
-                ASSERT_EQ(scene.state, tbGameFlow::GetState()) << scene.what;
-                StepFrames(30);
+                ASSERT_TRUE(EnterScene(scene, 30)) << scene.what;
                 int32 parts = 0;
                 size_t differ = 0;
                 for (int32 k = 0; k < 5; ++k) {
