@@ -1226,6 +1226,65 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // carry a fighter farther than it looks (about two a minute among four, over 30 seeds).
     EXPECT_LE(self, 4 * seeds);
 }
+// Where a person standing still and tapping attack five times a second strikes: a held fighter
+// of the same character is set down each frame at each offset from it (ahead along its facing,
+// above its feet) for five seconds, its health kept full, and the hits of the last four are
+// printed, a row per height (TB_AI_CHARACTERS picks the fighter, the hat knight by default;
+// TB_PROBE_AIR makes the person jump every second as well).
+TEST_F(BattleAIOpponentTest, DISABLED_MapsWhereAStandingTappersMovesStrike) {
+    const int32 character = Characters({btFighterFactory::kHatKnight - 1})[0];
+    StartStockMatch(character, 0, 9, 4242u, GAMESTATE_BATTLE_GYM, 99);
+    btPlayer* person = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    ASSERT_TRUE(person && dummy && dummy->GetBrain());
+    dummy->GetBrain()->SetHeld(true);
+    const tbGameCamera* camera = Screen()->GetGameCamera();
+    const std::vector<BattleNavGraph::Surface> surfaces =
+        StandingSurfaces(dummy, camera->GetBoundsOverride().GetMax().y);
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& s : surfaces)
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+    const bool air = std::getenv("TB_PROBE_AIR") != nullptr;
+    const std::vector<f32> aheads = {-2.0f, -1.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f,
+                                     5.0f,  5.5f,  6.0f, 6.5f, 7.0f, 7.5f, 8.0f, 8.5f, 9.0f, 10.0f};
+    std::string header;
+    for (f32 dx : aheads) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %4.1f", dx);
+        header += text;
+    }
+    std::printf("probe ahead:%s\n", header.c_str());
+    for (f32 dy : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}) {
+        std::string line;
+        for (f32 dx : aheads) {
+            const tbVector3 home(floor.Middle() - 4.0f, floor.y + stand, 0.0f);
+            MoveHero(person, home);
+            if (person->IsFacingLeft()) person->FlipFacing();
+            int32 hits = 0;
+            f32 last = dummy->GetCombat().GetHealth();
+            for (int32 f = 0; f < 300; ++f) {
+                for (int32 b : {Player::kScripted_LeftHeld, Player::kScripted_RightHeld,
+                                Player::kScripted_AttackPressed, Player::kScripted_JumpPressed})
+                    person->SetScriptedInput(b, false);
+                if (f % 12 == 0) person->SetScriptedInput(Player::kScripted_AttackPressed, true);
+                if (air && f % 60 == 0) person->SetScriptedInput(Player::kScripted_JumpPressed, true);
+                MoveHero(dummy, tbVector3(person->GetPosition().x + dx, home.y + dy, 0.0f));
+                tbPhysicsUtils::SetBodyVelocity(dummy->GetBody(), tbVector3());
+                StepFrames(1);
+                const f32 h = dummy->GetCombat().GetHealth();
+                if (f >= 60 && h < last) ++hits;
+                dummy->GetCombat().SetHealth(dummy->GetCombat().GetMaxHealth());
+                last = dummy->GetCombat().GetHealth();
+            }
+            char text[16];
+            std::snprintf(text, sizeof text, " %4d", hits);
+            line += text;
+        }
+        std::printf("probe up %4.1f:%s\n", dy, line.c_str());
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIOpponentTests
