@@ -77,6 +77,7 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
+    const BattleAINavigator& GetNavigator() const { return m_navigator; }
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).

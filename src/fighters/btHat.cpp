@@ -1354,6 +1354,7 @@ bool btHat::CanAIThrow() const {
 
 bool btHat::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row != 4) return true;
+    if (m_state.GetState() != kState_CaneHop) return true;
     m_aiHopTime -= m_state.GetDeltaTime();
     return m_aiHopTime > 0.0f;
 }

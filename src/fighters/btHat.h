@@ -77,6 +77,10 @@ public:
     }
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     bool CanAIThrow() const override;
+    bool UpdateAICustomAttack(f32 dt) override;
+    /// The fancy form keeps its hat while its cane hop reaches the target: the military form has
+    /// no move the target cannot strike.
+    bool AIQuery140(const BattleAIOpportunity& o) const override;
 
     /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.
     static tbVector3 ContactResponse(const tbVector3& velocity, const tbVector3& normal);
@@ -133,6 +137,15 @@ private:
     /// The computer's javelin test: turns toward a stuck javelin in reach and queues the launch
     /// when it can hit from there.
     bool TryJavelinLaunch();
+    /// Whether the computer's cane hop can be carried onto `target` (Its own file holds the hop.)
+    bool IsAIHopTarget(const tbActor* target) const;
+    /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): clear of
+    /// the target's tosses, down just behind it, round a surface between.
+    int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
+    /// Whether the fighter stands where `target`'s teacup tosses strike (reaching `margin` farther).
+    bool IsInAITossReach(const btPlayer& target, f32 margin) const;
+    /// Keeps the hop plan's watch; false while the plan rests.
+    bool WatchAIHopPlan(const btPlayer* target, f32 dt);
 
     bool m_projectileThrown = false;
     int32 m_form = kForm_Fancy;
@@ -151,6 +164,15 @@ private:
     mutable f32 m_aiHopTime = 0.0f;
     mutable f32 m_aiSwapTime = 0.0f;
     bool m_aiStartMilitary = false;
+    bool m_aiHopPressed = false;
+    /// Time left for the computer's jump before a hop to leave the ground.
+    f32 m_aiHopJumpTime = 0.0f;
+    /// The hop plan's watch: how long it has struck nothing, and the rest it takes then.
+    f32 m_aiHopIdle = 0.0f, m_aiHopRest = 0.0f;
+    tbActorRef m_aiHopFoe;
+    f32 m_aiHopFoeHealth = 0.0f;
+    /// Time left after a computer's hop in which it waits to hop again.
+    f32 m_aiHopGap = 0.0f;
     bool m_swapHadProjectiles = false;
     bool m_parryFlareShown = false;
     tbActorRef m_parryFlare;

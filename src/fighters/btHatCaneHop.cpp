@@ -1,0 +1,175 @@
+// The computer hat knight's cane hop against a fighter tossing teacups. Measured against a held
+// fighter set down at offsets from a tapping one, the tosses strike all the air from half a unit
+// to six ahead of it up to seven above, and nothing behind it, farther ahead or higher: walking
+// in, a computer is struck inside that reach whatever it does there. So the computer stands off
+// beyond it, hops from there, rises straight over its top, and comes down just behind the
+// target; each bounce on the target strikes it and throws the hopper up again.
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btHat.h"
+#include "versus/BattleNavGraph.h"
+
+namespace {
+
+constexpr int32 kHopRow = 4, kSwapRow = 5;
+/// How far across and up an opponent may be for the hop plan to take it on.
+constexpr f32 kHopReachX = 14.0f, kHopReachUp = 8.0f;
+/// Where a teacup tossing fighter's tosses strike: from this near to this far ahead of it, up
+/// to this high above it.
+constexpr f32 kTossNear = 0.5f, kTossFar = 6.5f, kTossTop = 8.0f;
+/// How far behind the target the hop comes down.
+constexpr f32 kHopBehind = 0.6f;
+/// Within this much across of where it steers the hopper holds still.
+constexpr f32 kHopOver = 0.3f;
+/// How far past the end of a surface between the hopper and its target it aims, to drop past it.
+constexpr f32 kHopClearEnd = 1.2f;
+/// How long after a hop the fighter waits to be free to hop again.
+constexpr f32 kHopGap = 0.3f;
+/// On the ground the hop starts from a jump: pressed this long, and down once the fighter is up
+/// (given up after the wait).
+constexpr f32 kHopJumpPress = 0.05f, kHopJumpWait = 0.3f;
+/// A plan that has not struck the target for this long is left to the brain for the rest time.
+constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
+
+}  // namespace
+
+bool btHat::IsAIHopTarget(const tbActor* target) const {
+    const auto* foe = dynamic_cast<const btPlayer*>(target);
+    if (!foe || m_form != kForm_Fancy) return false;
+    const tbVector3 d = target->GetPosition() - GetPosition();
+    return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp;
+}
+
+bool btHat::IsInAITossReach(const btPlayer& target, f32 margin) const {
+    const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
+    const f32 ahead = (GetPosition().x - target.GetPosition().x) * facing;
+    const f32 up = GetPosition().y - target.GetPosition().y;
+    return up < kTossTop && ahead > kTossNear && ahead < kTossFar + margin;
+}
+
+int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
+    const f32 x = GetPosition().x;
+    const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
+    const f32 ahead = (x - target.GetPosition().x) * facing;
+    const f32 up = GetPosition().y - target.GetPosition().y;
+    f32 goal = target.GetPosition().x - facing * kHopBehind;
+    if (up < kTossTop && ahead >= kTossFar) return 0;  // beyond the reach and below its top: up first
+    // Inside the reach: out the nearer way, behind the target or away from it.
+    if (IsInAITossReach(target, 0.0f) && ahead > 0.5f * kTossFar)
+        goal = target.GetPosition().x + facing * (kTossFar + kHopOver);
+    if (const BattleNavGraph* graph = brain.GetNavigator().GetGraph()) {
+        // A surface between the hopper and the target below would take the bounce: round its end.
+        const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+        const f32 targetFeet = target.GetPosition().y - BattleAINavigator::MoverOf(&target).halfHeight;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            if (goal < s.left || goal > s.right || s.y >= feet + 0.1f || s.y <= targetFeet + 0.1f) continue;
+            const f32 left = s.left - kHopClearEnd, right = s.right + kHopClearEnd;
+            goal = std::fabs(x - left) < std::fabs(x - right) ? left : right;
+            break;
+        }
+    }
+    const f32 dx = goal - x;
+    return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
+}
+
+bool btHat::AIQuery140(const BattleAIOpportunity& o) const {
+    // The fancy form keeps its hat while its hop can be carried onto the target.
+    return o.row != kSwapRow || !IsAIHopTarget(o.target);
+}
+
+bool btHat::WatchAIHopPlan(const btPlayer* target, f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiHopRest > 0.0f) {
+        m_aiHopRest -= dt;
+        return false;
+    }
+    const f32 health = target ? target->GetCombat().GetHealth() : 0.0f;
+    const bool struck = target == m_aiHopFoe.Get() && health < m_aiHopFoeHealth;
+    m_aiHopFoe.Set(const_cast<btPlayer*>(target));
+    m_aiHopFoeHealth = health;
+    m_aiHopIdle = struck ? 0.0f : m_aiHopIdle + dt;
+    if (m_aiHopIdle < kHopPlanPatience) return true;
+    // A plan that strikes nothing (the target out of the hop's way, a wall between) is left to
+    // the brain a while.
+    m_aiHopIdle = 0.0f;
+    m_aiHopRest = kHopPlanRest;
+    m_aiHopJumpTime = 0.0f;
+    m_aiHopPressed = false;
+    for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+    return false;
+}
+
+bool btHat::UpdateAICustomAttack(f32 dt) {
+    BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    using B = BattleAICommandInput;
+    const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    BattleAIOpportunity o;
+    o.row = kHopRow;
+    o.valid = true;
+    o.target = brain->GetTarget();
+    if (!WatchAIHopPlan(target, dt)) return false;
+    if (m_state.GetState() != kState_CaneHop) {
+        m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
+        const bool pressed = m_aiHopPressed;
+        m_aiHopPressed = false;
+        if (m_aiHopJumpTime > 0.0f) {
+            // The hop starts in the air: down once the jump has left the ground.
+            m_aiHopJumpTime -= dt;
+            if (IsOnGround()) return m_aiHopJumpTime > 0.0f;
+            m_aiHopJumpTime = 0.0f;
+            m_aiHopPressed = true;
+            m_aiInput.Press(B::kButton_Down);
+            return true;
+        }
+        if (pressed) {
+            // The press started no hop: the brain goes on.
+            m_aiInput.Release(B::kButton_Down);
+            m_aiHopGap = 0.0f;
+            return false;
+        }
+        if (!IsAIHopTarget(target) || brain->IsPressingRow()) return false;
+        // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
+        // there stops it in the air under the target's tosses.
+        const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
+        if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill())) return gap;
+        m_aiInput.ReleaseAll();
+        AIQuery131(o);
+        if (IsOnGround()) {
+            m_aiInput.Press(B::kButton_Jump, kHopJumpPress);
+            m_aiHopJumpTime = kHopJumpWait;
+            return true;
+        }
+        m_aiHopPressed = true;
+        m_aiInput.Press(B::kButton_Down);
+        return true;
+    }
+    m_aiHopPressed = false;
+    // The hold lasts as the fighter's own hop time says; then it is let go, and a target still
+    // in reach is hopped at again at once.
+    if (!AIQuery138(o) || !IsAIHopTarget(target)) {
+        m_aiInput.Release(B::kButton_Down);
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+        m_aiHopGap = kHopGap;
+        return true;
+    }
+    m_aiInput.Press(B::kButton_Down);
+    const int32 steer = AIHopSteer(*brain, *target);
+    m_aiInput.Release(steer < 0 ? B::kButton_Right : B::kButton_Left);
+    if (steer != 0) {
+        m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);
+    } else {
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+    }
+    return true;
+}
