@@ -146,6 +146,8 @@ private:
     bool IsInAITossReach(const btPlayer& target, f32 margin) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
+    /// Whether the computer hops in now, by its skill.
+    bool DecideAIHop(const BattleAIBrain& brain, f32 dt);
 
     bool m_projectileThrown = false;
     int32 m_form = kForm_Fancy;
@@ -169,6 +171,8 @@ private:
     f32 m_aiHopJumpTime = 0.0f;
     /// The hop plan's watch: how long it has struck nothing, and the rest it takes then.
     f32 m_aiHopIdle = 0.0f, m_aiHopRest = 0.0f;
+    /// Time to the computer's next look whether to hop in.
+    f32 m_aiHopLook = 0.0f;
     tbActorRef m_aiHopFoe;
     f32 m_aiHopFoeHealth = 0.0f;
     /// Time left after a computer's hop in which it waits to hop again.

@@ -14,6 +14,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btHat.h"
+#include "math/tbRandom.h"
 #include "versus/BattleNavGraph.h"
 
 namespace {
@@ -35,6 +36,9 @@ constexpr f32 kHopGap = 0.3f;
 /// On the ground the hop starts from a jump: pressed this long, and down once the fighter is up
 /// (given up after the wait).
 constexpr f32 kHopJumpPress = 0.05f, kHopJumpWait = 0.3f;
+/// How often a computer that did not hop in looks again, and the power of its skill that gives
+/// the share of looks that do.
+constexpr f32 kHopLookEvery = 1.0f, kHopLookPower = 3.0f;
 /// A plan that has not struck the target for this long is left to the brain for the rest time.
 constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
 
@@ -107,6 +111,17 @@ bool btHat::WatchAIHopPlan(const btPlayer* target, f32 dt) {
     return false;
 }
 
+bool btHat::DecideAIHop(const BattleAIBrain& brain, f32 dt) {
+    // A less skilled computer sees the way in less often: it takes the hop in a share of its
+    // looks (its skill cubed: level 7 in four of ten, level 5 in one of eight) and fights as the
+    // brain does between them.
+    m_aiHopLook -= dt;
+    if (m_aiHopLook > 0.0f) return false;
+    if (tbRandom::Range(0.0f, 1.0f) < std::pow(brain.GetSkill(), kHopLookPower)) return true;
+    m_aiHopLook = kHopLookEvery;
+    return false;
+}
+
 bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
@@ -141,6 +156,7 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         // there stops it in the air under the target's tosses.
         const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
         if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill())) return gap;
+        if (!gap && !DecideAIHop(*brain, dt)) return false;
         m_aiInput.ReleaseAll();
         AIQuery131(o);
         if (IsOnGround()) {
