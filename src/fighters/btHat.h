@@ -79,7 +79,7 @@ public:
     bool CanAIThrow() const override;
     bool UpdateAICustomAttack(f32 dt) override;
     /// The fancy form keeps its hat while its cane hop reaches the target: the military form has
-    /// no move the target cannot strike.
+    /// no hop.
     bool AIQuery140(const BattleAIOpportunity& o) const override;
 
     /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.
@@ -137,13 +137,13 @@ private:
     /// The computer's javelin test: turns toward a stuck javelin in reach and queues the launch
     /// when it can hit from there.
     bool TryJavelinLaunch();
-    /// Whether the computer's cane hop can be carried onto `target` (Its own file holds the hop.)
+    /// Whether the computer's cane hop can be carried onto `target` (the hop's own file holds these).
     bool IsAIHopTarget(const tbActor* target) const;
     /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): clear of
     /// the target's tosses, down just behind it, round a surface between.
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
-    /// Whether the fighter stands where `target`'s teacup tosses strike (reaching `margin` farther).
-    bool IsInAITossReach(const btPlayer& target, f32 margin) const;
+    /// Whether the fighter is where `target`'s teacup tosses strike.
+    bool IsInAITossReach(const btPlayer& target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Whether the computer hops in now, by its skill.

@@ -1,9 +1,10 @@
 // The computer hat knight's cane hop against a fighter tossing teacups. Measured against a held
-// fighter set down at offsets from a tapping one, the tosses strike all the air from half a unit
-// to six ahead of it up to seven above, and nothing behind it, farther ahead or higher: walking
-// in, a computer is struck inside that reach whatever it does there. So the computer stands off
-// beyond it, hops from there, rises straight over its top, and comes down just behind the
-// target; each bounce on the target strikes it and throws the hopper up again.
+// fighter set down at offsets from a tapping one, the tosses strike the air from half a unit to
+// six ahead of it up to seven above, and never farther ahead, higher, or behind it above the
+// ground: every way in on foot crosses them. So the computer hops from where it is, rises
+// straight while it is beyond their reach and below their top, leaves the reach the nearer way,
+// and comes down just behind the target; each bounce on the target strikes it and throws the
+// hopper up again, and when a hop's time runs out the next starts at once.
 
 #include <algorithm>
 #include <cmath>
@@ -51,11 +52,11 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
     return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp;
 }
 
-bool btHat::IsInAITossReach(const btPlayer& target, f32 margin) const {
+bool btHat::IsInAITossReach(const btPlayer& target) const {
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     const f32 ahead = (GetPosition().x - target.GetPosition().x) * facing;
     const f32 up = GetPosition().y - target.GetPosition().y;
-    return up < kTossTop && ahead > kTossNear && ahead < kTossFar + margin;
+    return up < kTossTop && ahead > kTossNear && ahead < kTossFar;
 }
 
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
@@ -66,12 +67,15 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
     f32 goal = target.GetPosition().x - facing * kHopBehind;
     if (up < kTossTop && ahead >= kTossFar) return 0;  // beyond the reach and below its top: up first
     // Inside the reach: out the nearer way, behind the target or away from it.
-    if (IsInAITossReach(target, 0.0f) && ahead > 0.5f * kTossFar)
+    if (IsInAITossReach(target) && ahead > 0.5f * kTossFar)
         goal = target.GetPosition().x + facing * (kTossFar + kHopOver);
-    if (const BattleNavGraph* graph = brain.GetNavigator().GetGraph()) {
+    const BattleAINavigator& navigator = brain.GetNavigator();
+    const f32 targetFeet = target.GetPosition().y - BattleAINavigator::MoverOf(&target).halfHeight;
+    // Behind a target at the arena's end lies the void: onto the target then.
+    if (navigator.IsFallDeadly(goal, targetFeet)) goal = target.GetPosition().x;
+    if (const BattleNavGraph* graph = navigator.GetGraph()) {
         // A surface between the hopper and the target below would take the bounce: round its end.
         const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-        const f32 targetFeet = target.GetPosition().y - BattleAINavigator::MoverOf(&target).halfHeight;
         for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph->GetSurface(i);
             if (goal < s.left || goal > s.right || s.y >= feet + 0.1f || s.y <= targetFeet + 0.1f) continue;
@@ -170,7 +174,12 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     }
     m_aiHopPressed = false;
     // The hold lasts as the fighter's own hop time says; then it is let go, and a target still
-    // in reach is hopped at again at once.
+    // in reach is hopped at again at once. Over the void the brain's way back takes over.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) {
+        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        return false;
+    }
     if (!AIQuery138(o) || !IsAIHopTarget(target)) {
         m_aiInput.Release(B::kButton_Down);
         m_aiInput.Release(B::kButton_Left);
