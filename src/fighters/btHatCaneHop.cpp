@@ -46,8 +46,9 @@ constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
 }  // namespace
 
 bool btHat::IsAIHopTarget(const tbActor* target) const {
-    const auto* foe = dynamic_cast<const btPlayer*>(target);
-    if (!foe || m_form != kForm_Fancy) return false;
+    // The reach it keeps clear of is the teacup toss's: the plan is for a hat knight that tosses.
+    const auto* foe = dynamic_cast<const btHat*>(target);
+    if (!foe || m_form != kForm_Fancy || foe->GetForm() != kForm_Fancy) return false;
     const tbVector3 d = target->GetPosition() - GetPosition();
     return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp;
 }
@@ -180,15 +181,18 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         return false;
     }
-    if (!AIQuery138(o) || !IsAIHopTarget(target)) {
+    if (!AIQuery138(o) || !target) {
         m_aiInput.Release(B::kButton_Down);
         m_aiInput.Release(B::kButton_Left);
         m_aiInput.Release(B::kButton_Right);
-        m_aiHopGap = kHopGap;
+        m_aiHopGap = IsAIHopTarget(target) ? kHopGap : 0.0f;
         return true;
     }
     m_aiInput.Press(B::kButton_Down);
-    const int32 steer = AIHopSteer(*brain, *target);
+    // A hop the brain chose against another fighter goes straight at it.
+    const f32 toward = target->GetPosition().x - GetPosition().x;
+    const int32 steer = IsAIHopTarget(target) ? AIHopSteer(*brain, *target)
+                                              : (std::fabs(toward) <= kHopOver ? 0 : (toward < 0.0f ? -1 : 1));
     m_aiInput.Release(steer < 0 ? B::kButton_Right : B::kButton_Left);
     if (steer != 0) {
         m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);

@@ -18,6 +18,7 @@
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btHat.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -311,6 +312,29 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
                     all.damage[1], all.damage[0], all.parries[1], all.parries[0], all.counters[1], all.counters[0],
                     all.attacks[1]);
         }
+    }
+}
+
+// A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
+// drawn time (2 to 4 s): the hop row was never chosen, its hold answer refusing it before a hop
+// had drawn its time, and a row's press is a tap.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupTosser) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    for (int32 s = 0; s < SeedCount(2); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 0, 9, 1000u + uint32(s) * 7919u + uint32(kHat));
+        Tapper tapper;
+        f32 longest = 0.0f;
+        for (int32 frame = 0; frame < 20 * 60 && longest < 2.0f; ++frame) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer);
+            tapper.Step(person, computer);
+            StepFrames(1);
+            if (computer->GetState().GetState() == btHat::kState_CaneHop)
+                longest = std::max(longest, computer->GetState().GetTimeInState());
+        }
+        EXPECT_GE(longest, 2.0f) << "the longest hop within 20 s";
     }
 }
 

@@ -417,6 +417,27 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
         << "without down held the hop ends in the air";
 }
 
+// The hop's hold answer counts down only in a hop: asked before one (the row being weighed), it
+// offers the row and leaves the hold's time alone.
+TEST_F(btHatTest, TheHopRowIsOfferedOutsideAHopAndOnlyAHopSpendsItsHold) {
+    btHat* hat = StandingHat();
+    BattleAIOpportunity o;
+    o.row = 4;
+    EXPECT_TRUE(hat->AIQuery138(o)) << "before any hop has drawn its time";
+    hat->AIQuery131(o);
+    const f32 hold = hat->GetAIHopTime();
+    ASSERT_GE(hold, 2.0f);
+    for (int32 i = 0; i < 10; ++i) {
+        m_screen.Frame();
+        EXPECT_TRUE(hat->AIQuery138(o));
+    }
+    EXPECT_EQ(hat->GetAIHopTime(), hold);
+    Enter(hat, btHat::kState_CaneHop);
+    m_screen.Frame();
+    EXPECT_TRUE(hat->AIQuery138(o));
+    EXPECT_LT(hat->GetAIHopTime(), hold) << "a hop spends it";
+}
+
 TEST_F(btHatTest, HerLaunchesLiftHerUpToALowCeilingAndNoFurther) {
     // Each launch is her character body's own velocity, so its sweep stops her at the ceiling.
     const struct { int32 state, frames; } cases[] = {{btHat::kState_CupTossDodge, 20}, {btHat::kState_CaneHop, 40}};
