@@ -1,7 +1,7 @@
 // The computer hat knight's cane hop against a fighter tossing teacups. Measured against a held
 // fighter set down at offsets from a tapping one, the tosses strike the air from half a unit to
-// six ahead of it up to seven above, and never farther ahead, higher, or behind it above the
-// ground: every way in on foot crosses them. So the computer hops from where it is, rises
+// six ahead of it up to seven above, and never farther ahead or higher, and hardly ever behind
+// it off the ground: every way in on foot crosses them. So the computer hops from where it is, rises
 // straight while it is beyond their reach and below their top, leaves the reach the nearer way,
 // and comes down just behind the target; each bounce on the target strikes it and throws the
 // hopper up again, and when a hop's time runs out the next starts at once.
