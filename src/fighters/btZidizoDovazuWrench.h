@@ -78,6 +78,7 @@ public:
     const tbVector3& GetVelocity() const { return m_velocity; }
     f32 GetAirTime() const { return m_airTime; }
     CombatCore& GetCombat() { return m_core; }
+    const CombatCore& GetCombat() const { return m_core; }
     tbAnimComponent* GetAnim() const { return m_anim; }
 
 private:

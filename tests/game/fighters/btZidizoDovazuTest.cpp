@@ -230,10 +230,15 @@ TEST_F(btZidizoDovazuTest, AWrenchThrownIntoTheWrapComesBackBehindItsSpawn) {
 TEST_F(btZidizoDovazuTest, WrenchThreatTimesAndHitAnswers) {
     Wrench straight(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(26.6f, 0, 0), Wrench::kKind_Straight);
     EXPECT_NEAR(straight.GetThreatTime(), Wrench::kOutTime, 1e-5f);
-    for (int32 kind : {Wrench::kKind_Halted, Wrench::kKind_Rain, Wrench::kKind_Toss, Wrench::kKind_Return}) {
+    for (int32 kind : {Wrench::kKind_Halted, Wrench::kKind_Rain, Wrench::kKind_Toss}) {
         Wrench other(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(1, 0, 0), kind);
         EXPECT_EQ(other.GetThreatTime(), 0.25f) << kind;
     }
+    // Flying home (to the origin, with no owner) it threatens only until it is caught, a unit short.
+    Wrench home(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(-26.6f, 0, 0), Wrench::kKind_Return);
+    EXPECT_NEAR(home.GetThreatTime(), 4.0f / 26.6f, 1e-4f);
+    Wrench caught(&m_screen.Env(), nullptr, tbVector3(0, 1.01f, 0), tbVector3(-26.6f, 0, 0), Wrench::kKind_Return);
+    EXPECT_EQ(caught.GetThreatTime(), 0.05f) << "never below 0.05";
     auto* aged = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(), Wrench::kKind_Straight);
     m_screen.Env().AddActor(aged);
     for (int32 i = 0; i < 25; ++i) m_screen.Frame();
