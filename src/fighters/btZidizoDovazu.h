@@ -77,11 +77,21 @@ public:
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override { return (void)o, 1; }
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override {
         (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
     }
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// Against a pumbis whose wrench is in hand, the computer leaps over its line of fire and
+    /// throws while that wrench is out.
+    bool UpdateAICustomAttack(f32 dt) override;
+    /// Seconds until the pumbis holds its wrench again: 0 while it does, a long time while the
+    /// wrench is still flying out.
+    f32 GetAIHandBackTime() const;
+    /// Whether `foe` holds its wrench (or will within the brain's lead), free to throw it, with
+    /// `at` in its line of fire; `ahead` gets how far in front of it `at` lies.
+    static bool IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead);
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
@@ -136,6 +146,9 @@ private:
     void EnterFlight();
     void FlipRun(f32 turnTime);
     void SpawnHopSpark(const tbVector3& offset);
+    bool StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe);
+    bool StepAILeap(const btZidizoDovazu* foe, f32 dt);
+    bool HasAILandingAt(f32 x) const;
     /// The brain's profile value that the pumbis's AI hooks compare with one half.
     f32 GetAIProfileValue() const;
     void RollGearWait();
@@ -182,6 +195,19 @@ private:
     f32 m_lastGroundTime = 0.0f;
     bool m_ceilingContact = false;
     bool m_ceilingIsSoft = false;
+    /// The computer's leap over a loaded pumbis's line of fire, and the throw after it.
+    struct AILeap {
+        int32 phase = 0;  // 0 none, 1 taking off, 2 in the air, 3 landed and turning to throw
+        f32 time = 0.0f;
+        f32 side = 1.0f;  // the way across, toward and past the foe
+        f32 passX = 0.0f;
+        /// Whether to leap is decided once each time the foe holds its wrench again: `share`
+        /// adds up the level's rate, and each whole one it passes is a leap.
+        bool rolled = false;
+        bool go = false;
+        f32 share = 0.0f;
+    };
+    AILeap m_aiLeap;
     /// Watched, so a victim the screen removed is never read.
     tbActorRef m_trippedPlayers[8];
 };

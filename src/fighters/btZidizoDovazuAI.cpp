@@ -1,0 +1,175 @@
+#include <cmath>
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btZidizoDovazu.h"
+#include "fighters/btZidizoDovazuWrench.h"
+#include "framework/gkEnv.h"
+#include "physics/tbPhysicsWorldComponent.h"
+
+// A pumbis's straight wrench strikes everything in front of him along his line, out to the
+// view's edge and back, and close in it leaves his hand inside whoever stands there: on the
+// ground before a pumbis holding his wrench there is no safe place, and whoever throws first
+// wins. A pumbis whose wrench is flying cannot throw again until it is back. So a computer
+// pumbis meets a loaded one in the air: close in it leaps over him (the wrench passes below,
+// and from behind him its return cannot reach), farther off it jumps as his throw starts, and
+// once down it throws while his wrench is still out.
+
+namespace {
+
+/// A wrench coming home within this long counts as in hand: his next throw is a tap away.
+constexpr f32 kPumbisAILead = 0.1f;
+/// What a wrench still flying out counts as: longer than any leap waits for.
+constexpr f32 kPumbisAIHandBackFar = 1.0f;
+/// The straight wrench's line: how far in front of him and how far above or below it strikes.
+constexpr f32 kPumbisAILineReach = 12.0f;
+constexpr f32 kPumbisAILineHeight = 2.0f;
+/// Standing this far behind his middle still counts as in front: he turns round in a moment.
+constexpr f32 kPumbisAIBehindSlack = 0.5f;
+/// Within this the leap carries over him; farther off the jump waits for his throw to start.
+constexpr f32 kPumbisAILeapReach = 5.0f;
+/// The leap lets go of the way across this far past him, so it comes down just behind him.
+constexpr f32 kPumbisAILeapPast = 1.5f;
+/// Ground must lie within this below the place the leap comes down on.
+constexpr f32 kPumbisAILandingDrop = 4.0f;
+/// The leap's chance at no skill; a skilled brain leaps every time.
+constexpr f32 kPumbisAILeapRateLow = 0.2f;
+constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAITurnLimit = 0.2f;
+constexpr uint32 kPumbisAILevelMask = 0x82C7;
+
+}  // namespace
+
+f32 btZidizoDovazu::GetAIHandBackTime() const {
+    const btZidizoDovazuWrench* wrench = GetWrench();
+    if (!wrench || wrench->IsFinished()) return 0.0f;
+    if (wrench->GetKind() != btZidizoDovazuWrench::kKind_Return) return kPumbisAIHandBackFar;
+    const tbVector3 d = wrench->GetPosition() - GetPosition();
+    const tbVector3& v = wrench->GetVelocity();
+    const f32 speed = std::sqrt(v.x * v.x + v.y * v.y);
+    return speed > 1.0f ? std::sqrt(d.x * d.x + d.y * d.y) / speed : kPumbisAIHandBackFar;
+}
+
+bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead) {
+    if (!foe || foe->IsInGear() || foe->IsInDeathState() || foe->GetAIHandBackTime() > kPumbisAILead) return false;
+    // Winding up a throw with the wrench still in hand counts as free to throw.
+    const bool windingUp = foe->GetState().GetState() == kStatePumbisThrow && !foe->GetWrench();
+    if (!windingUp && !foe->CanAct()) return false;
+    const tbVector3 d = at - foe->GetPosition();
+    *ahead = foe->IsFacingLeft() ? -d.x : d.x;
+    return *ahead > -kPumbisAIBehindSlack && *ahead < kPumbisAILineReach && std::fabs(d.y) < kPumbisAILineHeight;
+}
+
+bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
+    // Close in, a throw or a trip dive into a pumbis who holds his wrench, free and facing this
+    // one, loses the race: his wrench comes out first. The leap over his line goes in instead.
+    // Farther off the wrenches cross and both strike.
+    if (o.row != 0 && o.row != 1) return true;
+    f32 ahead = 0.0f;
+    return !IsAILoadedAt(dynamic_cast<const btZidizoDovazu*>(o.target), GetPosition(), &ahead) ||
+           ahead > kPumbisAILeapReach;
+}
+
+bool btZidizoDovazu::HasAILandingAt(f32 x) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    const tbVector3 from(x, GetPosition().y, GetPosition().z);
+    return world && world->RayCastHit(from, from - tbVector3(0.0f, kPumbisAILandingDrop, 0.0f), kPumbisAILevelMask);
+}
+
+bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {
+    BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btZidizoDovazu*>(brain->GetTarget()) : nullptr;
+    if (!foe || foe == this) {
+        m_aiLeap.phase = 0;
+        return false;
+    }
+    if (m_aiLeap.phase != 0) return StepAILeap(foe, dt);
+    return StartAILeap(brain, foe);
+}
+
+bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe) {
+    if (foe->GetAIHandBackTime() > kPumbisAILead) {
+        m_aiLeap.rolled = false;
+        return false;
+    }
+    if (m_inGear || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || brain->IsPressingRow() ||
+        !m_flags.HasAnyFlag(kAllow_Jump))
+        return false;
+    f32 ahead = 0.0f;
+    if (!IsAILoadedAt(foe, GetPosition(), &ahead)) return false;
+    if (!m_aiLeap.rolled) {
+        // Spread evenly at the level's rate, leaving the match's random numbers alone.
+        m_aiLeap.rolled = true;
+        const f32 rate = kPumbisAILeapRateLow + (1.0f - kPumbisAILeapRateLow) * brain->GetSkill();
+        const f32 before = m_aiLeap.share;
+        m_aiLeap.share += rate;
+        m_aiLeap.go = std::floor(m_aiLeap.share) > std::floor(before);
+    }
+    if (!m_aiLeap.go) return false;
+    const f32 toFoe = foe->GetPosition().x - GetPosition().x;
+    m_aiLeap.side = toFoe < 0.0f ? -1.0f : 1.0f;
+    const bool over = ahead <= kPumbisAILeapReach;
+    // Farther off there is time to see the throw start before jumping.
+    if (!over && foe->GetState().GetState() != kStatePumbisThrow) return false;
+    m_aiLeap.passX = foe->GetPosition().x + m_aiLeap.side * kPumbisAILeapPast;
+    // Over him only where the far side has ground to come down on; else straight up.
+    if (!over || !HasAILandingAt(m_aiLeap.passX)) m_aiLeap.passX = GetPosition().x;
+    using B = BattleAICommandInput;
+    m_aiInput.Release(B::kButton_Left);
+    m_aiInput.Release(B::kButton_Right);
+    m_aiInput.Press(B::kButton_Jump, BattleAINavigator::MoverOf(this).maxHold);
+    m_aiLeap.phase = 1;
+    m_aiLeap.time = 0.0f;
+    return true;
+}
+
+bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    const int32 across = m_aiLeap.side < 0.0f ? B::kButton_Left : B::kButton_Right;
+    const int32 back = m_aiLeap.side < 0.0f ? B::kButton_Right : B::kButton_Left;
+    m_aiLeap.time += dt;
+    const int32 state = m_state.GetState();
+    const bool jumping = state == kStateJump || state == kStateJumpRise || state == kStateAir;
+    bool over = false;
+    if (m_aiLeap.phase == 1) {
+        // Taking off.
+        if (!IsOnGround()) m_aiLeap.phase = 2;
+        over = m_aiLeap.time > kPumbisAITakeoffWait;
+    } else if (m_aiLeap.phase == 2) {
+        // Across until past him, then straight down behind him.
+        const bool short_ = (m_aiLeap.passX - GetPosition().x) * m_aiLeap.side > 0.0f;
+        m_aiInput.Release(back);
+        if (short_)
+            m_aiInput.Press(across);
+        else
+            m_aiInput.Release(across);
+        if (IsOnGround() && m_aiLeap.time > kPumbisAITakeoffWait) {
+            m_aiLeap.phase = 3;
+            m_aiLeap.time = 0.0f;
+            m_aiInput.Release(across);
+        }
+        over = (!jumping && !IsOnGround()) || m_aiLeap.time > kPumbisAIAirLimit;
+    } else {
+        // Down: while his wrench is out, turn to him and throw.
+        m_aiInput.Release(across);
+        m_aiInput.Release(back);
+        const f32 toFoe = foe->GetPosition().x - GetPosition().x;
+        const bool facing = (toFoe < 0.0f) == IsFacingLeft();
+        if (GetWrench() || foe->GetAIHandBackTime() <= kPumbisAILead || !CanAct() ||
+            m_aiLeap.time > kPumbisAITurnLimit) {
+            over = true;
+        } else if (!facing) {
+            m_aiInput.Press(toFoe < 0.0f ? B::kButton_Left : B::kButton_Right);
+        } else {
+            m_aiInput.Press(B::kButton_Attack);
+            over = true;
+        }
+    }
+    if (over) {
+        m_aiLeap.phase = 0;
+        m_aiInput.Release(across);
+        m_aiInput.Release(back);
+    }
+    return true;
+}
