@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
@@ -18,8 +19,11 @@
 
 namespace {
 
-/// A wrench coming home within this long counts as in hand: his next throw is a tap away.
-constexpr f32 kPumbisAILead = 0.1f;
+/// Down from the leap, the throw goes only while his wrench is longer than this from home.
+constexpr f32 kPumbisAIThrowLead = 0.1f;
+/// The leap goes this long before his wrench is back: a jump needs that to rise clear of its
+/// line, and of its way home through whoever stands before him.
+constexpr f32 kPumbisAILeapLead = 0.3f;
 /// What a wrench still flying out counts as: longer than any leap waits for.
 constexpr f32 kPumbisAIHandBackFar = 1.0f;
 /// The straight wrench's line: how far in front of him and how far above or below it strikes.
@@ -33,8 +37,8 @@ constexpr f32 kPumbisAILeapReach = 5.0f;
 constexpr f32 kPumbisAILeapPast = 1.5f;
 /// Ground must lie within this below the place the leap comes down on.
 constexpr f32 kPumbisAILandingDrop = 4.0f;
-/// The leap's chance at no skill; a skilled brain leaps every time.
-constexpr f32 kPumbisAILeapRateLow = 0.2f;
+/// The leap's rate at no skill, and how fast it rises with the skill: every time from level 5.
+constexpr f32 kPumbisAILeapRateLow = 0.2f, kPumbisAILeapRateRise = 1.6f;
 constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAITurnLimit = 0.2f;
 constexpr uint32 kPumbisAILevelMask = 0x82C7;
 
@@ -51,7 +55,7 @@ f32 btZidizoDovazu::GetAIHandBackTime() const {
 }
 
 bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead) {
-    if (!foe || foe->IsInGear() || foe->IsInDeathState() || foe->GetAIHandBackTime() > kPumbisAILead) return false;
+    if (!foe || foe->IsInGear() || foe->IsInDeathState() || foe->GetAIHandBackTime() > kPumbisAILeapLead) return false;
     // Winding up a throw with the wrench still in hand counts as free to throw.
     const bool windingUp = foe->GetState().GetState() == kStatePumbisThrow && !foe->GetWrench();
     if (!windingUp && !foe->CanAct()) return false;
@@ -66,8 +70,10 @@ bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
     // Farther off the wrenches cross and both strike.
     if (o.row != 0 && o.row != 1) return true;
     f32 ahead = 0.0f;
-    return !IsAILoadedAt(dynamic_cast<const btZidizoDovazu*>(o.target), GetPosition(), &ahead) ||
-           ahead > kPumbisAILeapReach;
+    const auto* foe = dynamic_cast<const btZidizoDovazu*>(o.target);
+    // The trip dive ends lying down, and his wrench is back long before this one is up again.
+    if (o.row == 1 && foe) return false;
+    return !IsAILoadedAt(foe, GetPosition(), &ahead) || ahead > kPumbisAILeapReach;
 }
 
 bool btZidizoDovazu::HasAILandingAt(f32 x) const {
@@ -89,7 +95,7 @@ bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {
 }
 
 bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe) {
-    if (foe->GetAIHandBackTime() > kPumbisAILead) {
+    if (foe->GetAIHandBackTime() > kPumbisAILeapLead) {
         m_aiLeap.rolled = false;
         return false;
     }
@@ -101,7 +107,7 @@ bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe
     if (!m_aiLeap.rolled) {
         // Spread evenly at the level's rate, leaving the match's random numbers alone.
         m_aiLeap.rolled = true;
-        const f32 rate = kPumbisAILeapRateLow + (1.0f - kPumbisAILeapRateLow) * brain->GetSkill();
+        const f32 rate = std::min(1.0f, kPumbisAILeapRateLow + kPumbisAILeapRateRise * brain->GetSkill());
         const f32 before = m_aiLeap.share;
         m_aiLeap.share += rate;
         m_aiLeap.go = std::floor(m_aiLeap.share) > std::floor(before);
@@ -156,7 +162,7 @@ bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
         m_aiInput.Release(back);
         const f32 toFoe = foe->GetPosition().x - GetPosition().x;
         const bool facing = (toFoe < 0.0f) == IsFacingLeft();
-        if (GetWrench() || foe->GetAIHandBackTime() <= kPumbisAILead || !CanAct() ||
+        if (GetWrench() || foe->GetAIHandBackTime() <= kPumbisAIThrowLead || !CanAct() ||
             m_aiLeap.time > kPumbisAITurnLimit) {
             over = true;
         } else if (!facing) {
