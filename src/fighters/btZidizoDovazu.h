@@ -92,6 +92,9 @@ public:
     /// Whether `foe` holds its wrench (or will within the brain's lead), free to throw it, with
     /// `at` in its line of fire; `ahead` gets how far in front of it `at` lies.
     static bool IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead);
+    /// Whether `foe`'s wrench, back in his hand within `within` seconds, passes through `at` on
+    /// its way; `apart` gets how far across `at` lies from him.
+    static bool IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3& at, f32 within, f32* apart);
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 

@@ -12,10 +12,11 @@
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the
 // ground before a pumbis holding his wrench there is no safe place, and whoever throws first
-// wins. A pumbis whose wrench is flying cannot throw again until it is back. So a computer
-// pumbis meets a loaded one in the air: close in it leaps over him (the wrench passes below,
-// and from behind him its return cannot reach), farther off it jumps as his throw starts, and
-// once down it throws while his wrench is still out.
+// wins. A pumbis whose wrench is flying cannot throw again until it is back, and on its way home
+// it strikes whoever stands between. So a computer pumbis meets a loaded one in the air: close
+// in it leaps over him (the wrench passes below, and from behind him its return cannot reach),
+// farther off it jumps as his throw starts, it leaps over him too before his wrench comes home
+// through it, and once down it throws while his wrench is still out.
 
 namespace {
 
@@ -41,17 +42,46 @@ constexpr f32 kPumbisAILandingDrop = 4.0f;
 constexpr f32 kPumbisAILeapRateLow = 0.2f, kPumbisAILeapRateRise = 1.6f;
 constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAITurnLimit = 0.2f;
 constexpr uint32 kPumbisAILevelMask = 0x82C7;
+/// A throw holds him in its pose this long: one started later than this before the other's
+/// wrench passes through him on its way home is struck in it.
+constexpr f32 kPumbisAIPoseClear = 0.8f;
+/// The throw is a tap: held on, the attack charges the trip dive.
+constexpr f32 kPumbisAITapTime = 0.05f;
 
 }  // namespace
 
 f32 btZidizoDovazu::GetAIHandBackTime() const {
     const btZidizoDovazuWrench* wrench = GetWrench();
     if (!wrench || wrench->IsFinished()) return 0.0f;
-    if (wrench->GetKind() != btZidizoDovazuWrench::kKind_Return) return kPumbisAIHandBackFar;
     const tbVector3 d = wrench->GetPosition() - GetPosition();
-    const tbVector3& v = wrench->GetVelocity();
-    const f32 speed = std::sqrt(v.x * v.x + v.y * v.y);
-    return speed > 1.0f ? std::sqrt(d.x * d.x + d.y * d.y) / speed : kPumbisAIHandBackFar;
+    const f32 apart = std::sqrt(d.x * d.x + d.y * d.y);
+    const f32 speed = wrench->GetSpeed();
+    if (speed <= 1.0f) return kPumbisAIHandBackFar;
+    const f32 catchAt = std::sqrt(btZidizoDovazuWrench::kCatchDistanceSq);
+    switch (wrench->GetKind()) {
+        case btZidizoDovazuWrench::kKind_Return: return std::max(0.0f, apart - catchAt) / speed;
+        case btZidizoDovazuWrench::kKind_Straight: {
+            // Out until its time is up, then home from there.
+            const f32 out = std::max(0.0f, btZidizoDovazuWrench::kOutTime - wrench->GetAirTime());
+            return out + std::max(0.0f, apart + out * speed - catchAt) / speed;
+        }
+        case btZidizoDovazuWrench::kKind_Halted: {
+            const f32 wait = std::max(0.0f, btZidizoDovazuWrench::kHaltTime - wrench->GetAirTime());
+            return wait + std::max(0.0f, apart - catchAt) / speed;
+        }
+        default: return kPumbisAIHandBackFar;
+    }
+}
+
+bool btZidizoDovazu::IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3& at, f32 within, f32* apart) {
+    const btZidizoDovazuWrench* wrench = foe ? foe->GetWrench() : nullptr;
+    if (!wrench || wrench->IsFinished() || wrench->GetKind() == btZidizoDovazuWrench::kKind_Rain ||
+        wrench->GetKind() == btZidizoDovazuWrench::kKind_Toss || foe->GetAIHandBackTime() > within)
+        return false;
+    const f32 mine = at.x - foe->GetPosition().x, its = wrench->GetPosition().x - foe->GetPosition().x;
+    *apart = std::fabs(mine);
+    return mine * its > 0.0f && std::fabs(mine) < std::fabs(its) + kPumbisAIBehindSlack &&
+           std::fabs(at.y - wrench->GetPosition().y) < kPumbisAILineHeight;
 }
 
 bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead) {
@@ -65,14 +95,16 @@ bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at
 }
 
 bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
-    // Close in, a throw or a trip dive into a pumbis who holds his wrench, free and facing this
-    // one, loses the race: his wrench comes out first. The leap over his line goes in instead.
-    // Farther off the wrenches cross and both strike.
     if (o.row != 0 && o.row != 1) return true;
     f32 ahead = 0.0f;
     const auto* foe = dynamic_cast<const btZidizoDovazu*>(o.target);
     // The trip dive ends lying down, and his wrench is back long before this one is up again.
     if (o.row == 1 && foe) return false;
+    // A throw whose pose still holds him when the other's wrench comes home through him is
+    // struck in it: the leap over goes first.
+    if (IsAIInWrenchPath(foe, GetPosition(), kPumbisAIPoseClear, &ahead)) return false;
+    // Close in, a throw into a pumbis who holds his wrench, free and facing this one, loses the
+    // race: his wrench comes out first. Farther off the wrenches cross and both strike.
     return !IsAILoadedAt(foe, GetPosition(), &ahead) || ahead > kPumbisAILeapReach;
 }
 
@@ -99,11 +131,13 @@ bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe
         m_aiLeap.rolled = false;
         return false;
     }
-    if (m_inGear || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || brain->IsPressingRow() ||
+    if (m_inGear || !IsOnGround() || m_state.GetState() >= kStateFirstOwn || brain->IsPressingRow() ||
         !m_flags.HasAnyFlag(kAllow_Jump))
         return false;
     f32 ahead = 0.0f;
-    if (!IsAILoadedAt(foe, GetPosition(), &ahead)) return false;
+    const bool loaded = IsAILoadedAt(foe, GetPosition(), &ahead);
+    const bool path = !loaded && IsAIInWrenchPath(foe, GetPosition(), kPumbisAILeapLead, &ahead);
+    if (!loaded && !path) return false;
     if (!m_aiLeap.rolled) {
         // Spread evenly at the level's rate, leaving the match's random numbers alone.
         m_aiLeap.rolled = true;
@@ -117,7 +151,7 @@ bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe
     m_aiLeap.side = toFoe < 0.0f ? -1.0f : 1.0f;
     const bool over = ahead <= kPumbisAILeapReach;
     // Farther off there is time to see the throw start before jumping.
-    if (!over && foe->GetState().GetState() != kStatePumbisThrow) return false;
+    if (!over && !path && foe->GetState().GetState() != kStatePumbisThrow) return false;
     m_aiLeap.passX = foe->GetPosition().x + m_aiLeap.side * kPumbisAILeapPast;
     // Over him only where the far side has ground to come down on; else straight up.
     if (!over || !HasAILandingAt(m_aiLeap.passX)) m_aiLeap.passX = GetPosition().x;
@@ -168,7 +202,7 @@ bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
         } else if (!facing) {
             m_aiInput.Press(toFoe < 0.0f ? B::kButton_Left : B::kButton_Right);
         } else {
-            m_aiInput.Press(B::kButton_Attack);
+            m_aiInput.Press(B::kButton_Attack, kPumbisAITapTime);
             over = true;
         }
     }
