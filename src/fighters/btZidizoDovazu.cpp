@@ -288,6 +288,7 @@ void btZidizoDovazu::UpdateControl(f32 dt) {
     if (const btZidizoDovazuWrench* wrench = GetWrench()) {
         if (wrench->IsFinished()) m_wrench.Set(nullptr);
     }
+    m_wrenchHeldTime = GetWrench() ? 0.0f : m_wrenchHeldTime + dt;
     if (IsOnGround()) {
         m_lastGroundCategories = m_body ? m_body->GetGroundCategories() : 0;
         m_lastGroundTime = kPumbisGroundMemory;

@@ -89,6 +89,8 @@ public:
     /// Seconds until the pumbis holds its wrench again: 0 while it does, a long time while the
     /// wrench is still flying out.
     f32 GetAIHandBackTime() const;
+    /// Seconds since his last wrench came home (or since he came in) without a throw.
+    f32 GetWrenchHeldTime() const { return m_wrenchHeldTime; }
     /// Whether `foe` holds its wrench (or will within the brain's lead), free to throw it, with
     /// `at` in its line of fire; `ahead` gets how far in front of it `at` lies.
     static bool IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead);
@@ -211,6 +213,7 @@ private:
         f32 share = 0.0f;
     };
     AILeap m_aiLeap;
+    f32 m_wrenchHeldTime = 0.0f;
     /// Watched, so a victim the screen removed is never read.
     tbActorRef m_trippedPlayers[8];
 };

@@ -25,6 +25,8 @@ constexpr f32 kPumbisAIThrowLead = 0.1f;
 /// The leap goes this long before his wrench is back: a jump needs that to rise clear of its
 /// line, and of its way home through whoever stands before him.
 constexpr f32 kPumbisAILeapLead = 0.3f;
+/// A pumbis who has held his wrench this long since it came home is not throwing at once.
+constexpr f32 kPumbisAIEagerTime = 0.5f;
 /// What a wrench still flying out counts as: longer than any leap waits for.
 constexpr f32 kPumbisAIHandBackFar = 1.0f;
 /// The straight wrench's line: how far in front of him and how far above or below it strikes.
@@ -86,6 +88,9 @@ bool btZidizoDovazu::IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3
 
 bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead) {
     if (!foe || foe->IsInGear() || foe->IsInDeathState() || foe->GetAIHandBackTime() > kPumbisAILeapLead) return false;
+    // One who has held his wrench a while without throwing is not about to: the first throw is
+    // then anyone's (and two computers do not leap over each other for ever).
+    if (foe->GetWrenchHeldTime() > kPumbisAIEagerTime) return false;
     // Winding up a throw with the wrench still in hand counts as free to throw.
     const bool windingUp = foe->GetState().GetState() == kStatePumbisThrow && !foe->GetWrench();
     if (!windingUp && !foe->CanAct()) return false;
