@@ -314,6 +314,20 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
     }
 }
 
+// Before a pumbis who throws his wrench again as soon as it is back, the ground in front of him
+// holds no safe place and whoever throws first wins: a level-9 computer pumbis leaps over his
+// line and throws while his wrench is out, and wins every match (on the tool's own seeds).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTaps) {
+    constexpr int32 kPumbis = btFighterFactory::kPumbis - 1;
+    for (int32 s = 0; s < SeedCount(3); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kPumbis, 0, 9, 1000u + uint32(s) * 7919u + uint32(kPumbis));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
