@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "core/tbHash.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
@@ -503,6 +504,39 @@ TEST_F(btZidizoDovazuTest, BlockReasonsByRowOnFootAndRiding) {
     f32 value = 0.0f;
     rider->AIQuery136(0, &kind, &vector, &value);
     EXPECT_EQ(kind, btPlayer::kAIAim_Target);
+}
+
+// A wrench strikes each fighter once within its hit timeout, out and on its way home: a brain
+// that sees it coming back through it then parries nothing. So the threat reader counts a wrench
+// that struck the fighter lately as no threat while the fighter's timeout for it runs.
+TEST_F(btZidizoDovazuTest, AWrenchThatStruckAFighterLatelyIsNoThreatToItWhileItsTimeoutRuns) {
+    Pumbis* thrower = Standing(tbVector3(0, 1, 0), 0);
+    Pumbis* target = Standing(tbVector3(2.5f, 1, 0), 1);
+    BattleAIThreatObjects threats;
+    const auto wrenchImpact = [&](const Wrench* wrench) {
+        threats.Update(target, 1.0f / 60.0f);
+        for (int32 i = 0; i < threats.GetCount(); ++i)
+            if (threats.Get(i).object == wrench) return threats.Get(i).impact;
+        return -2.0f;
+    };
+    const f32 health = target->GetCombat().GetHealth();
+    Wrench* wrench = Throw(thrower);
+    ASSERT_NE(wrench, nullptr);
+    tbActorRef ref(wrench);
+    bool seen = false;
+    for (int32 i = 0; i < 30 && target->GetCombat().GetHealth() == health; ++i) {
+        seen = seen || wrenchImpact(wrench) >= 0.0f;
+        m_screen.Frame();
+    }
+    ASSERT_LT(target->GetCombat().GetHealth(), health) << "struck on the wrench's way out";
+    EXPECT_TRUE(seen) << "the wrench was read as coming before it struck";
+    // Hold the target in the wrench's way home while its timeout runs.
+    const tbVector3 at = target->GetPosition();
+    for (int32 i = 0; i < 40 && ref.Get(); ++i) {
+        target->SetPosition(at);
+        EXPECT_LT(wrenchImpact(wrench), 0.0f) << "frame " << i << " of the timeout, wrench kind " << wrench->GetKind();
+        m_screen.Frame();
+    }
 }
 
 }  // namespace
