@@ -83,16 +83,18 @@ public:
         (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
     }
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
-    /// Against a pumbis whose wrench is in hand, the computer leaps over its line of fire and
-    /// throws while that wrench is out.
+    /// Against a pumbis who throws as soon as his wrench is home, the computer leaps over his
+    /// line of fire (and over him before his wrench comes home through it) and throws while that
+    /// wrench is out.
     bool UpdateAICustomAttack(f32 dt) override;
-    /// Seconds until the pumbis holds its wrench again: 0 while it does, a long time while the
-    /// wrench is still flying out.
+    /// Seconds until the pumbis holds his wrench again, reckoned from where and how it flies: 0
+    /// while he holds it.
     f32 GetAIHandBackTime() const;
     /// Seconds since his last wrench came home (or since he came in) without a throw.
     f32 GetWrenchHeldTime() const { return m_wrenchHeldTime; }
-    /// Whether `foe` holds its wrench (or will within the brain's lead), free to throw it, with
-    /// `at` in its line of fire; `ahead` gets how far in front of it `at` lies.
+    /// Whether `foe` holds his wrench (or will within the leap's lead) and has not held it long
+    /// without throwing, free to throw, with `at` in his line of fire; `ahead` gets how far in
+    /// front of him `at` lies.
     static bool IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead);
     /// Whether `foe`'s wrench, back in his hand within `within` seconds, passes through `at` on
     /// its way; `apart` gets how far across `at` lies from him.
@@ -153,7 +155,8 @@ private:
     void SpawnHopSpark(const tbVector3& offset);
     bool StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe);
     bool StepAILeap(const btZidizoDovazu* foe, f32 dt);
-    bool HasAILandingAt(f32 x) const;
+    /// Level ground within `depth` straight below `from`.
+    bool HasAIGroundBelow(const tbVector3& from, f32 depth) const;
     /// The brain's profile value that the pumbis's AI hooks compare with one half.
     f32 GetAIProfileValue() const;
     void RollGearWait();
@@ -201,8 +204,9 @@ private:
     bool m_ceilingContact = false;
     bool m_ceilingIsSoft = false;
     /// The computer's leap over a loaded pumbis's line of fire, and the throw after it.
+    enum AILeapPhase : int32 { kAILeap_None, kAILeap_TakeOff, kAILeap_Air, kAILeap_Down };
     struct AILeap {
-        int32 phase = 0;  // 0 none, 1 taking off, 2 in the air, 3 landed and turning to throw
+        int32 phase = kAILeap_None;
         f32 time = 0.0f;
         f32 side = 1.0f;  // the way across, toward and past the foe
         f32 passX = 0.0f;

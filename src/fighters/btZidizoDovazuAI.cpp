@@ -6,8 +6,6 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuWrench.h"
-#include "framework/gkEnv.h"
-#include "physics/tbPhysicsWorldComponent.h"
 
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the
@@ -43,7 +41,6 @@ constexpr f32 kPumbisAILandingDrop = 4.0f;
 /// The leap's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kPumbisAILeapRateLow = 0.2f, kPumbisAILeapRateRise = 1.6f;
 constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAITurnLimit = 0.2f;
-constexpr uint32 kPumbisAILevelMask = 0x82C7;
 /// A throw holds him in its pose this long: one started later than this before the other's
 /// wrench passes through him on its way home is struck in it.
 constexpr f32 kPumbisAIPoseClear = 0.8f;
@@ -113,21 +110,14 @@ bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
     return !IsAILoadedAt(foe, GetPosition(), &ahead) || ahead > kPumbisAILeapReach;
 }
 
-bool btZidizoDovazu::HasAILandingAt(f32 x) const {
-    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
-    const tbVector3 from(x, GetPosition().y, GetPosition().z);
-    return world && world->RayCastHit(from, from - tbVector3(0.0f, kPumbisAILandingDrop, 0.0f), kPumbisAILevelMask);
-}
-
 bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btZidizoDovazu*>(brain->GetTarget()) : nullptr;
     if (!foe || foe == this) {
-        m_aiLeap.phase = 0;
+        m_aiLeap.phase = kAILeap_None;
         return false;
     }
-    if (m_aiLeap.phase != 0) return StepAILeap(foe, dt);
+    if (m_aiLeap.phase != kAILeap_None) return StepAILeap(foe, dt);
     return StartAILeap(brain, foe);
 }
 
@@ -159,12 +149,13 @@ bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe
     if (!over && !path && foe->GetState().GetState() != kStatePumbisThrow) return false;
     m_aiLeap.passX = foe->GetPosition().x + m_aiLeap.side * kPumbisAILeapPast;
     // Over him only where the far side has ground to come down on; else straight up.
-    if (!over || !HasAILandingAt(m_aiLeap.passX)) m_aiLeap.passX = GetPosition().x;
+    if (!over || !HasAIGroundBelow(tbVector3(m_aiLeap.passX, GetPosition().y, GetPosition().z), kPumbisAILandingDrop))
+        m_aiLeap.passX = GetPosition().x;
     using B = BattleAICommandInput;
     m_aiInput.Release(B::kButton_Left);
     m_aiInput.Release(B::kButton_Right);
     m_aiInput.Press(B::kButton_Jump, BattleAINavigator::MoverOf(this).maxHold);
-    m_aiLeap.phase = 1;
+    m_aiLeap.phase = kAILeap_TakeOff;
     m_aiLeap.time = 0.0f;
     return true;
 }
@@ -177,20 +168,19 @@ bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
     const int32 state = m_state.GetState();
     const bool jumping = state == kStateJump || state == kStateJumpRise || state == kStateAir;
     bool over = false;
-    if (m_aiLeap.phase == 1) {
-        // Taking off.
-        if (!IsOnGround()) m_aiLeap.phase = 2;
+    if (m_aiLeap.phase == kAILeap_TakeOff) {
+        if (!IsOnGround()) m_aiLeap.phase = kAILeap_Air;
         over = m_aiLeap.time > kPumbisAITakeoffWait;
-    } else if (m_aiLeap.phase == 2) {
+    } else if (m_aiLeap.phase == kAILeap_Air) {
         // Across until past him, then straight down behind him.
-        const bool short_ = (m_aiLeap.passX - GetPosition().x) * m_aiLeap.side > 0.0f;
+        const bool shortOfIt = (m_aiLeap.passX - GetPosition().x) * m_aiLeap.side > 0.0f;
         m_aiInput.Release(back);
-        if (short_)
+        if (shortOfIt)
             m_aiInput.Press(across);
         else
             m_aiInput.Release(across);
         if (IsOnGround() && m_aiLeap.time > kPumbisAITakeoffWait) {
-            m_aiLeap.phase = 3;
+            m_aiLeap.phase = kAILeap_Down;
             m_aiLeap.time = 0.0f;
             m_aiInput.Release(across);
         }
@@ -212,7 +202,7 @@ bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
         }
     }
     if (over) {
-        m_aiLeap.phase = 0;
+        m_aiLeap.phase = kAILeap_None;
         m_aiInput.Release(across);
         m_aiInput.Release(back);
     }
