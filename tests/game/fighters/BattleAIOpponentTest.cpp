@@ -187,6 +187,13 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
+/// TB_AI_ARENA plays a measurement on another arena (its game state number): the gym's sides
+/// differ, so a side's share of a mirror there mixes the arena with the brain.
+int32 Arena(int32 suite) {
+    const char* text = std::getenv("TB_AI_ARENA");
+    return text ? std::atoi(text) : suite;
+}
+
 /// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
 /// above its top, and how fast it flies on outward and up.
 struct KnockOff {
@@ -370,7 +377,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
         for (int32 level : Levels({5, 9})) {
             int32 wins = 0, unfinished = 0;
             for (int32 s = 0; s < seeds; ++s) {
-                StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level));
+                StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level),
+                                Arena(GAMESTATE_BATTLE_GYM));
                 const MatchResult r = PlayOut(nullptr, 360.0f);
                 wins += r.winner == 0 ? 1 : 0;
                 unfinished += r.winner < 0 ? 1 : 0;
