@@ -233,14 +233,15 @@ void BattleAIBrain::Update(f32 dt) {
     WatchRowStartup(dt);
     WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
-    // A move the fighter steers itself goes first: a parry or an opening taken would let go of
-    // the buttons that keep it going.
-    if (self->UpdateAICustomAttack(dt)) {
-        UpdateRowPress(dt);
-        return;
+    if (!self->IsAIOwnMoveHeld()) {
+        if (TryParry()) return;
+        if (TryPunish()) {
+            UpdateRowPress(dt);
+            return;
+        }
     }
-    if (TryParry()) return;
-    if (TryPunish()) {
+
+    if (self->UpdateAICustomAttack(dt)) {
         UpdateRowPress(dt);
         return;
     }

@@ -78,6 +78,8 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     bool CanAIThrow() const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    /// The computer's cane hop, the jump into it and the moment between two hops.
+    bool IsAIOwnMoveHeld() const override;
     /// The fancy form keeps its hat while its cane hop reaches the target: the military form has
     /// no hop.
     bool AIQuery140(const BattleAIOpportunity& o) const override;

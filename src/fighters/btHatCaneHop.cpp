@@ -127,6 +127,12 @@ bool btHat::DecideAIHop(const BattleAIBrain& brain, f32 dt) {
     return false;
 }
 
+bool btHat::IsAIOwnMoveHeld() const {
+    if (m_aiHopRest > 0.0f) return false;
+    return m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed ||
+           (m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState()));
+}
+
 bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;

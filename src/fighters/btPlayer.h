@@ -748,6 +748,9 @@ public:
     /// ground, say): one step of it each brain update; true while it runs, and the brain then
     /// neither thinks nor travels (a row being pressed is still seen through).
     virtual bool UpdateAICustomAttack(f32 dt) { return (void)dt, false; }
+    /// True while a move the fighter steers itself must not give way to the brain's parry or
+    /// openings, whose presses would let go of the buttons that keep it going.
+    virtual bool IsAIOwnMoveHeld() const { return false; }
     virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }
