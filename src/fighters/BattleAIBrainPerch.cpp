@@ -57,7 +57,7 @@ bool BattleAIBrain::HoldsPerch(const tbActor* target) const {
     // From the ground a jump rises through the target's line quickly; in the air the hover
     // slows every fall toward the band (the lift brings the fighter back up into it), and a
     // fighter far above comes down freely.
-    if (self->IsOnGround()) return std::fabs(d.y) < kPerchLevel;
+    if (self->IsOnGround()) return d.y > -kPerchLevel && d.y < perch.low;
     return d.y < kPerchFarAbove * perch.high;
 }
 
@@ -184,10 +184,13 @@ bool BattleAIBrain::SteerPerch(tbActor* target, BattleAISteer* steer) {
 bool BattleAIBrain::PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const {
     const btPlayer* self = m_fighter;
     btPlayer::AIPerch perch;
-    if (threat.move || self->IsOnGround() || (m_perchRest > 0.0f && !m_perchShift) || !self->GetAIPerch(&perch) ||
+    if (threat.move || (m_perchRest > 0.0f && !m_perchShift) || !self->GetAIPerch(&perch) ||
         !HoldsPerch(m_target.Get()))
         return false;
     const tbVector3& v = threat.velocity;
     if (std::fabs(v.y) > kPerchLevelShot * std::fabs(v.x)) return false;
+    // On the ground, about to rise, a parry would hold the fighter in a stream whose next shot
+    // strikes its counter: it rises instead.
+    if (self->IsOnGround()) return PerchRoomAt(self->GetPosition().x, m_target.Get(), perch.high);
     return self->GetPosition().y - threat.position.y > perch.low - kPerchPassMargin;
 }
