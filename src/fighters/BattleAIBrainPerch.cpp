@@ -167,9 +167,6 @@ bool BattleAIBrain::SteerPerch(tbActor* target, BattleAISteer* steer) {
     KeepPerch(target);
     if (m_pressRow < 0) {
         steer->moveX = out != 0 ? out : PerchDrift(target, perch.high);
-        if (m_perchShift && steer->moveX == 0 &&
-            std::fabs(target->GetPosition().x - m_fighter->GetPosition().x) >= kPerchDriftNear)
-            m_perchShift = false;
         return true;
     }
     // A shot aims by the stick as it goes: the stick holds the way the row faces (a drift held
