@@ -4,6 +4,7 @@
 // from it and starts the fighter's lifting move as it sinks.
 #include "fighters/BattleAIBrain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fighters/btPlayer.h"
@@ -20,6 +21,8 @@ constexpr f32 kPerchKeepReach = 32.0f;
 /// At the perch the fighter drifts toward a target farther across than this, and away from one
 /// nearer than the other: a target right under it jumps and fires into the perch.
 constexpr f32 kPerchDriftFar = 14.0f, kPerchDriftNear = 6.5f;
+/// About how far a shot's recoil carries the fighter back.
+constexpr f32 kPerchRecoilCarry = 4.5f;
 /// How far ahead of a drift the fall below and the room above are looked at.
 constexpr f32 kPerchDriftLook = 1.5f;
 /// Room above the band's top for the head, and how far to each side (by which steps) a fighter
@@ -97,8 +100,12 @@ void BattleAIBrain::KeepPerch(tbActor* target) {
     // and caution allow, whatever else the think weighed; else, sunk into the band's lower
     // part, the lift.
     int32 row = perch.shotRow;
-    const bool shoots = row >= 0 && !m_perchShift && m_attackCooldown <= 0.0f && attacks.PassesRowTest(row, m_skill) &&
-                        attacks.PredictsHitAt(row, target, toward) && foe && IsRowSafe(row, foe, toward);
+    // A shot's recoil carries the fighter back a few units: not in under a ceiling, from which
+    // it could not drift back out at its height.
+    const bool backClear = PerchRoomAt(self->GetPosition().x - f32(toward) * kPerchRecoilCarry, target, perch.high);
+    const bool shoots = row >= 0 && !m_perchShift && backClear && m_attackCooldown <= 0.0f &&
+                        attacks.PassesRowTest(row, m_skill) && attacks.PredictsHitAt(row, target, toward) && foe &&
+                        IsRowSafe(row, foe, toward);
     if (!shoots) {
         row = perch.liftRow;
         const bool sinking = d.y <= perch.low + kPerchLiftShare * (perch.high - perch.low) && d.y >= kPerchLevel;
@@ -109,6 +116,8 @@ void BattleAIBrain::KeepPerch(tbActor* target) {
     // The lift's recoil pushes the fighter back from the way it faces: away from a target off
     // its near edge it faces away and is pushed back in (its ball strikes nothing from there).
     m_perchFaceAway = row == perch.liftRow && std::fabs(d.x) > kPerchDriftNear;
+    // The lift only keeps the fighter up: the pause it would leave after it is not the shots'.
+    m_perchLiftPause = row == perch.liftRow ? m_attackCooldown : -1.0f;
     StartRow(row, toward);
 }
 
@@ -164,6 +173,10 @@ bool BattleAIBrain::SteerPerch(tbActor* target, BattleAISteer* steer) {
     }
     using B = BattleAICommandInput;
     m_input->Press(B::kButton_Jump);
+    if (m_pressRow < 0 && m_perchLiftPause >= 0.0f) {
+        m_attackCooldown = std::min(m_attackCooldown, m_perchLiftPause);
+        m_perchLiftPause = -1.0f;
+    }
     KeepPerch(target);
     if (m_pressRow < 0) {
         steer->moveX = out != 0 ? out : PerchDrift(target, perch.high);
