@@ -410,8 +410,6 @@ void BattleAIBrain::Think() {
     if (IsRowRisky(row, direction)) return;
     if (IsStuckMissing(row)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
-    // Hovering at its perch, the fighter fires by the perch's own rules.
-    if (m_perchHeld && !self->IsOnGround()) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think
     if (!self->AIQuery131(m_opportunity)) return;
     // A row started because the brain's own notes said it reaches (not by a hook's other way
@@ -799,7 +797,6 @@ void BattleAIBrain::Travel(f32 dt) {
     // A floating fighter rises to and hangs at its perch over a grounded target, its shots
     // pressed from there too.
     const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target) && SteerPerch(target, &steer);
-    m_perchHeld = perch;
     // While a row is pressed the stick stays with it.
     if (m_pressRow >= 0) return;
     using B = BattleAICommandInput;

@@ -483,8 +483,6 @@ private:
     bool m_perchFaceAway = false;
     /// Over the rest's time after a perch struck nothing, the fighter drifts in (still hovering).
     bool m_perchShift = false;
-    /// Whether the last update kept to the perch.
-    bool m_perchHeld = false;
     /// The pause before the next shot as the perch's lift started (below 0: no lift under way).
     f32 m_perchLiftPause = -1.0f;
     bool m_watchHit = false;

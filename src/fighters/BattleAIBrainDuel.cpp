@@ -319,8 +319,6 @@ bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {
 bool BattleAIBrain::TryPunish() {
     // No opening is worth standing in a blast for.
     if (m_clearingBomb) return false;
-    // Hovering at its perch, the fighter fires by the perch's own rules.
-    if (m_perchHeld && !m_fighter->IsOnGround()) return false;
     // A guard on its way to the ledge takes no opening on the way (it would stop short).
     if (m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid || (m_guarding && !m_atGuardPoint)) return false;
     auto* target = dynamic_cast<btPlayer*>(m_target.Get());
