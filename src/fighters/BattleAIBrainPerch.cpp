@@ -21,8 +21,6 @@ constexpr f32 kPerchKeepReach = 32.0f;
 /// At the perch the fighter drifts toward a target farther across than this, and away from one
 /// nearer than the other: a target right under it jumps and fires into the perch.
 constexpr f32 kPerchDriftFar = 14.0f, kPerchDriftNear = 6.5f;
-/// About how far a shot's recoil carries the fighter back.
-constexpr f32 kPerchRecoilCarry = 4.5f;
 /// How far ahead of a drift the fall below and the room above are looked at.
 constexpr f32 kPerchDriftLook = 1.5f;
 /// Room above the band's top for the head, and how far to each side (by which steps) a fighter
@@ -100,12 +98,8 @@ void BattleAIBrain::KeepPerch(tbActor* target) {
     // and caution allow, whatever else the think weighed; else, sunk into the band's lower
     // part, the lift.
     int32 row = perch.shotRow;
-    // A shot's recoil carries the fighter back a few units: not in under a ceiling, from which
-    // it could not drift back out at its height.
-    const bool backClear = PerchRoomAt(self->GetPosition().x - f32(toward) * kPerchRecoilCarry, target, perch.high);
-    const bool shoots = row >= 0 && !m_perchShift && backClear && m_attackCooldown <= 0.0f &&
-                        attacks.PassesRowTest(row, m_skill) && attacks.PredictsHitAt(row, target, toward) && foe &&
-                        IsRowSafe(row, foe, toward);
+    const bool shoots = row >= 0 && !m_perchShift && m_attackCooldown <= 0.0f && attacks.PassesRowTest(row, m_skill) &&
+                        attacks.PredictsHitAt(row, target, toward) && foe && IsRowSafe(row, foe, toward);
     if (!shoots) {
         row = perch.liftRow;
         const bool sinking = d.y <= perch.low + kPerchLiftShare * (perch.high - perch.low) && d.y >= kPerchLevel;
