@@ -62,9 +62,6 @@ constexpr f32 kHesmalinBallHalf = 0.5f;
 constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
 constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
-/// A grounded opponent's level balls fly from this far below her perch's low edge down to this
-/// far below its middle.
-constexpr f32 kHesmalinLineMargin = 0.3f, kHesmalinLineBelow = 1.5f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
 constexpr int32 kHesmalinSoundDash = 688, kHesmalinSoundFlight = 214, kHesmalinSoundShot = 687;
@@ -445,14 +442,6 @@ bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
 bool btHesmalin::AIQuery134(f32 seconds) const {
     (void)seconds;
     return true;
-}
-
-bool btHesmalin::AIQuery131(const BattleAIOpportunity& o) const {
-    if (o.row < 0 || o.row > kHesmalinDownShotRow || IsOnGround() || !o.target) return true;
-    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
-    if (!foe || !foe->IsOnGround()) return true;
-    const f32 above = GetPosition().y - foe->GetPosition().y;
-    return above < -kHesmalinLineBelow || above >= kHesmalinPerchLow - kHesmalinLineMargin;
 }
 
 void btHesmalin::BeginAIAttack(int32 row) {

@@ -71,9 +71,6 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// The flight under way: the next one waits 11 to 23 s.
     bool AIQuery134(f32 seconds) const override;
-    /// No shot in the air while she passes through a grounded target's line on her way to the
-    /// perch: a shot stops her there, in the stream of its own.
-    bool AIQuery131(const BattleAIOpportunity& o) const override;
     void BeginAIAttack(int32 row) override;
     /// For the flight's row, whether a flight reaches the target (the direction it found kept).
     bool AIQuery132(const BattleAIOpportunity& o) const override;
