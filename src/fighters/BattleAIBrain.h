@@ -292,6 +292,8 @@ private:
     bool PerchRoomAt(f32 x, const tbActor* target, f32 bandTop) const;
     /// The way (-1, +1) to the nearest place with room to rise to the band; 0 where there is room.
     int32 PerchWayOut(const tbActor* target, f32 bandTop) const;
+    /// Whether `target` has made a move of its own lately (a shooter keeps firing below the perch).
+    bool IsPerchTargetFiring(const tbActor* target) const;
     /// At the perch: the way (-1, 0, +1) the fighter drifts across to keep its distance from
     /// `target`, never out over a deadly fall nor under a ceiling.
     int32 PerchDrift(const tbActor* target, f32 bandTop) const;

@@ -39,6 +39,8 @@ constexpr f32 kPerchFarAbove = 2.0f;
 /// Seconds at the perch without a strike before the fighter leaves it, and for how long.
 constexpr f32 kPerchPatience = 8.0f;
 constexpr f32 kPerchRest = 3.0f;
+/// Seconds without a move of its own after which a target is taken to fire nothing below.
+constexpr f32 kPerchQuiet = 3.0f;
 /// The lift is started in this lower share of the band (or below it).
 constexpr f32 kPerchLiftShare = 0.4f;
 
@@ -76,11 +78,12 @@ bool BattleAIBrain::UpdatePerch(f32 dt, const tbActor* target) {
     m_perchDealt = dealt;
     m_perchTime += dt;
     if (m_perchTime < kPerchPatience) return true;
-    // Nothing struck from here: the fighter first drifts in toward the target for the rest's
-    // time (a line out of reach may open nearer), and lets go where the drift is stopped.
+    // Nothing struck from here. Over a target that fires, the fighter drifts in toward it for
+    // the rest's time, still hovering (a line out of reach may open nearer, and a drop lands in
+    // the stream); from one that does not, it leaves the perch to strike another way.
     m_perchTime = 0.0f;
     m_perchRest = kPerchRest;
-    m_perchShift = !m_fighter->IsOnGround();
+    m_perchShift = !m_fighter->IsOnGround() && IsPerchTargetFiring(target);
     return m_perchShift;
 }
 
@@ -137,6 +140,11 @@ int32 BattleAIBrain::PerchWayOut(const tbActor* target, f32 bandTop) const {
     return 0;
 }
 
+bool BattleAIBrain::IsPerchTargetFiring(const tbActor* target) const {
+    const auto* foe = dynamic_cast<const btPlayer*>(target);
+    return foe && m_threats.GetNotes().GetFreeTime(foe->GetPlayerIndex()) <= kPerchQuiet;
+}
+
 int32 BattleAIBrain::PerchDrift(const tbActor* target, f32 bandTop) const {
     const btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
@@ -174,6 +182,11 @@ bool BattleAIBrain::SteerPerch(tbActor* target, BattleAISteer* steer) {
     KeepPerch(target);
     if (m_pressRow < 0) {
         steer->moveX = out != 0 ? out : PerchDrift(target, perch.high);
+        // A drift in stopped by a wall hanging low is let go of once the target has fired
+        // nothing for a while: there is no stream below to drop into.
+        if (m_perchShift && steer->moveX == 0 && !IsPerchTargetFiring(target) &&
+            std::fabs(target->GetPosition().x - m_fighter->GetPosition().x) >= kPerchDriftNear)
+            m_perchShift = false;
         return true;
     }
     // A shot aims by the stick as it goes: the stick holds the way the row faces (a drift held
