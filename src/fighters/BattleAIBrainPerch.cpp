@@ -26,7 +26,8 @@ constexpr f32 kPerchDriftLook = 1.5f;
 /// Room above the band's top for the head, and how far to each side (by which steps) a fighter
 /// under a ceiling looks for room to rise.
 constexpr f32 kPerchHeadroom = 0.1f, kPerchRoomSearch = 6.0f, kPerchRoomStep = 0.5f;
-/// Only over a target standing about as high as the fighter's own ground.
+/// Only over a target standing no more than this above the fighter's own ground (which may lie
+/// up to the band's low edge above the target: a respawn platform).
 constexpr f32 kPerchLevel = 1.0f;
 /// A target moving up or down slower than this keeps to its height.
 constexpr f32 kPerchStill = 0.5f;
