@@ -180,6 +180,30 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
     EXPECT_LE(radar->GetBurstsDone(), 2);
 }
 
+// His computer powers up only at a foe who cannot strike him in the charge (one stunned), never
+// at one standing free; his other rows are left to their own tests.
+TEST_F(btRadarTest, TheComputerPowersUpOnlyAtAFoeWhoCannotStrikeBack) {
+    btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
+    btRadar* foe = AddFighter(tbVector3(2, 1, 0), 1);
+    Frame();
+    const auto allowed = [&](int32 row) {
+        BattleAIOpportunity o;
+        o.target = foe;
+        o.row = row;
+        o.valid = true;
+        return radar->AIQuery138(o);
+    };
+    EXPECT_FALSE(allowed(btRadar::kElectrifyRow)) << "a foe standing free";
+    EXPECT_TRUE(allowed(btRadar::kSwingRow));
+    foe->GetState().SetState(btPlayer::kStateStunned, true);
+    Frame();
+    ASSERT_EQ(State(foe), btPlayer::kStateStunned);
+    EXPECT_TRUE(allowed(btRadar::kElectrifyRow)) << "a stunned foe";
+    BattleAIOpportunity none;
+    none.row = btRadar::kElectrifyRow;
+    EXPECT_FALSE(radar->AIQuery138(none)) << "no target";
+}
+
 TEST_F(btRadarTest, HisFollowUpsOnAFighterHeCaughtUnlockHisEntryAndThePowerUpCountsAnew) {
     ASSERT_TRUE(BattleUnlocks::MayRecord());
     ASSERT_FALSE(BattleUnlocks::IsUnlocked(btRadar::kComboUnlockEntry));
