@@ -11,6 +11,7 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/btZadorazirOdader.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -124,6 +125,33 @@ TEST_F(btZadorazirOdaderTest, ChargeTurnsThrownAttacksFromTheFront) {
         hit.SetOrigin(at + tbVector3(3.0f * c.side, 0.0f, 0.0f));
         EXPECT_EQ(rapier->ComputeHitFlags(hit) == Rapier::kParriedHitFlags, c.turned);
     }
+}
+
+// His computer blows the gusts (which strike nothing, they push) only from the air or at a foe in
+// the air; on the ground at a foe on the ground it keeps to the rows that strike.
+TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* foe = StandingFighter(tbVector3(3, 1, 0), 1);
+    const auto allowed = [&](int32 row) {
+        BattleAIOpportunity o;
+        o.target = foe;
+        o.row = row;
+        o.valid = true;
+        return rapier->AIQuery138(o);
+    };
+    EXPECT_FALSE(allowed(2));
+    EXPECT_FALSE(allowed(3));
+    EXPECT_TRUE(allowed(0)) << "the strike is no gust";
+    foe->SetPosition(tbVector3(3, 8, 0));
+    Enter(foe, btPlayer::kStateAir);
+    ASSERT_FALSE(foe->IsOnGround());
+    EXPECT_TRUE(allowed(2)) << "at a foe in the air";
+    EXPECT_TRUE(allowed(3));
+    Rapier* flier = Flying();
+    BattleAIOpportunity grounded;
+    grounded.target = StandingFighter(tbVector3(6, 1, 0), 2);
+    grounded.row = 2;
+    EXPECT_TRUE(flier->AIQuery138(grounded)) << "from the air";
 }
 
 TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
