@@ -11,7 +11,6 @@
 #include "anim/tbParticleEffectComponent.h"
 #include "combat/AttackData.h"
 #include "combat/CombatCore.h"
-#include "fighters/BattleAIOpportunity.h"
 #include "fighters/btZadorazirOdader.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -132,13 +131,7 @@ TEST_F(btZadorazirOdaderTest, ChargeTurnsThrownAttacksFromTheFront) {
 TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
     Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
     Rapier* foe = StandingFighter(tbVector3(3, 1, 0), 1);
-    const auto allowed = [&](int32 row) {
-        BattleAIOpportunity o;
-        o.target = foe;
-        o.row = row;
-        o.valid = true;
-        return rapier->AIQuery138(o);
-    };
+    const auto allowed = [&](int32 row) { return rapier->AIQuery138(Opportunity(foe, row)); };
     EXPECT_FALSE(allowed(2));
     EXPECT_FALSE(allowed(3));
     EXPECT_TRUE(allowed(0)) << "the strike is no gust";
@@ -148,10 +141,7 @@ TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
     EXPECT_TRUE(allowed(2)) << "at a foe in the air";
     EXPECT_TRUE(allowed(3));
     Rapier* flier = Flying();
-    BattleAIOpportunity grounded;
-    grounded.target = StandingFighter(tbVector3(6, 1, 0), 2);
-    grounded.row = 2;
-    EXPECT_TRUE(flier->AIQuery138(grounded)) << "from the air";
+    EXPECT_TRUE(flier->AIQuery138(Opportunity(StandingFighter(tbVector3(6, 1, 0), 2), 2))) << "from the air";
 }
 
 TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
