@@ -741,10 +741,12 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
         case kStrikeRow:
             // The strike is his charge's release: held attack for the charge time, then let go.
             // The base asks for a charge attack of the fighter's own, which he has not, and so
-            // would never let the brain start it.
+            // would never let the brain start it. A charge builds while attack is held in any
+            // move, so mid-move the strike is only not yet ready: a brain that found every row
+            // shut would walk in on the foe until its next think.
             if (!m_blockChecks) return 0;
-            if (!m_flags.HasAnyFlag(kAllow_Attack) || !m_actionAllowed || !IsInputEnabled()) return 5;
-            return IsChargeComplete() ? 0 : 3;
+            if (!m_actionAllowed || !IsInputEnabled()) return 5;
+            return m_flags.HasAnyFlag(kAllow_Attack) && IsChargeComplete() ? 0 : 3;
         case 5:
             if (m_teleportCount != 0 && !ground) return 5;
             break;
