@@ -46,8 +46,9 @@ constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.
 // The brain fires it from 5.5, out of a foil thrust's reach.
 constexpr f32 kBoltStrikeStand = 5.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
               kBoltStrikeBelow = 0.5f;
-// In front of a swinging foe, within this across and up, the foil rows are not started.
-constexpr f32 kBoltFoilDanger = 5.0f, kBoltFoilDangerUp = 2.5f;
+// In front of a swinging foe, within this across (about half a view) and up, the foil rows are
+// not started: chosen from afar they run him in onto the foe's swing before he thinks again.
+constexpr f32 kBoltFoilDanger = 12.0f, kBoltFoilDangerUp = 2.5f;
 constexpr int32 kLastFoilRow = 3;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
