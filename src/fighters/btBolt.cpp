@@ -43,8 +43,8 @@ constexpr uint32 kBoltTweenCurve = 16;
 constexpr uint32 kBoltAIRayMask = 0x82C7;
 constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.5f;
 // Where the lightning ball lands from (measured on a held target): 4 to 8 across, up to 3 above.
-// The brain fires it from 5.5, out of a foil thrust's reach.
-constexpr f32 kBoltStrikeStand = 5.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
+// The brain fires it from 6.5, out of a foil thrust's reach and a step of its lunge more.
+constexpr f32 kBoltStrikeStand = 6.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
               kBoltStrikeBelow = 0.5f;
 // In front of a swinging foe, within this across (about half a view) and up, the foil rows are
 // not started: chosen from afar they run him in onto the foe's swing before he thinks again.
