@@ -66,13 +66,15 @@ void VudiPotionStandOff::Stop(btVudi* self) {
 bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     m_rest = std::max(0.0f, m_rest - dt);
     auto* target = dynamic_cast<btPlayer*>(brain->GetTarget());
-    m_sinceSwing = (target && target->GetState().GetState() == btVudi::kStateBook) ? 0.0f : m_sinceSwing + dt;
+    // How much of the last second or so the opponent spent swinging.
+    const f32 swinging = (target && target->GetState().GetState() == btVudi::kStateBook) ? 1.0f : 0.0f;
+    m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
     if (m_phase == kStrike) return StepStrike(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
     if (RideHop(self, target, dt)) return true;
     if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !self->CanAct() || !target ||
-        m_sinceSwing > kSwingMemory || !Applies(self, target)) {
+        m_swingShare < kSwingShare || !Applies(self, target)) {
         if (m_phase != kIdle) Stop(self);
         return false;
     }

@@ -14,7 +14,7 @@ class BattleAIBrain;
 /// strike it back (only where nothing overhead catches it first); and the moment a swing of the
 /// opponent's has struck and the next is not yet out, a step in and a swing of her own land
 /// first. The computer takes it from level 5 (the edge guard's first level), against an
-/// opponent that swings.
+/// opponent that swings on and on.
 class VudiPotionStandOff {
 public:
     /// Where she throws from: the potion comes down 6.44 ahead (conjured 4 ahead, carried on at
@@ -50,9 +50,10 @@ public:
     /// The longest she walks for a stand point before leaving the fight to the brain for a
     /// while, how near a deadly end she may walk and how long she leaves it then.
     static constexpr f32 kWalkLimit = 2.0f, kEdgeMargin = 1.5f, kRest = 1.5f;
-    /// How long since the opponent's last swing the stand-off keeps to it: one that does not
-    /// swing is fought up close by the brain.
-    static constexpr f32 kSwingMemory = 1.0f;
+    /// The share of its time (over about `kShareTime` seconds) an opponent must spend swinging
+    /// for the stand-off to keep to it: one that swings now and then, or not at all, is fought
+    /// by the brain.
+    static constexpr f32 kSwingShare = 0.35f, kShareTime = 2.0f;
     /// The first computer level that takes the stand-off.
     static constexpr int32 kFirstLevel = 5;
 
@@ -80,5 +81,5 @@ private:
     f32 m_time = 0.0f;
     f32 m_rest = 0.0f;
     f32 m_air = 0.0f;
-    f32 m_sinceSwing = kSwingMemory + 1.0f;
+    f32 m_swingShare = 0.0f;
 };
