@@ -3,6 +3,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btVudi.h"
+#include "fighters/btVudiPotion.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 
@@ -47,7 +48,7 @@ bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
     tbPhysicsComponentBox2D* body = self->GetBody();
     tbPhysicsWorldComponent* world = body ? body->GetPhysicsWorld() : nullptr;
     const tbVector3 head = target->GetPosition() + tbVector3(0.0f, kHeadRoom, 0.0f);
-    return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), kPotionMask);
+    return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), btVudiPotion::kWorldMask);
 }
 
 bool VudiPotionStandOff::IsSwingSpent(const btPlayer* target) {

@@ -38,10 +38,9 @@ public:
     /// The most the two may stand apart in height on the same level, and how high an opponent
     /// in the air may be for her to wait for it to come down.
     static constexpr f32 kLevelSlack = 0.6f, kAirAbove = 3.0f;
-    /// The column a potion falls down over the opponent (from above its head) and what stops a
-    /// potion in it.
+    /// The column a potion falls down over the opponent (from above its head; what stops a
+    /// potion in it is the potion's own world mask).
     static constexpr f32 kHeadRoom = 1.6f, kDropHeight = 5.0f;
-    static constexpr uint32 kPotionMask = 0x82C7;
     /// The jump and fall states, and how long a hop may last for the stand-off to ride it out.
     static constexpr int32 kJumpState = 6, kFallState = 4;
     static constexpr f32 kHopLimit = 1.0f;
