@@ -64,6 +64,7 @@ public:
     /// x + (1 - x) x skill.
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
     btPlayer* GetFighter() const { return m_fighter; }
+    const BattleAINavigator& GetNavigator() const { return m_navigator; }
     /// Where the brain's travel heads: an object (watched) and a point.
     void SetTravelTarget(tbActor* object, const tbVector3& point) {
         m_travelObject.Set(object);
@@ -77,7 +78,6 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
-    const BattleAINavigator& GetNavigator() const { return m_navigator; }
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
