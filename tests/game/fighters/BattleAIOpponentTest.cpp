@@ -17,7 +17,9 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
+#include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -321,6 +323,23 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
     }
 }
 
+// A tapping lightning sorcerer's thrusts cover the ground up to 3 ahead of him: the computer
+// sorcerer wins by his strike, whose ball lands from beyond that, fired from where he stands off.
+TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesFromAfar) {
+    constexpr int32 kSorcerer = 15, kStrikeRow = 4;
+    const int32 seeds = SeedCount(2);
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
+        const btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(computer && computer->GetBrain());
+        EXPECT_GT(computer->GetBrain()->GetCalls().rowStarts[kStrikeRow], 0);
+    }
+}
+
 // Before a pumbis who throws his wrench again as soon as it is back, the ground in front of him
 // holds no safe place and whoever throws first wins: a level-9 computer pumbis leaps over his
 // line and throws while his wrench is out, and wins every match (on the tool's own seeds).
@@ -332,6 +351,33 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTa
         Tapper tapper;
         const MatchResult r = PlayOut(&tapper, 360.0f);
         EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
+// A potion the computer alchemist girl drops on her opponent falls from high over its head: on
+// the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
+// floor, and there she does not throw (her potions burst on the platforms, far above it).
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothingOverheadCatchesThem) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u);
+    StepFrames(30);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    const f32 floor = person->GetPosition().y;
+    struct Case {
+        f32 x;
+        bool clear;
+    };
+    // The platforms span 6.4 to 12.8 either side, the climbing walls 3.6 to 4.4 and the overhang
+    // 13.2 to 15.6.
+    for (const Case& c : {Case{0.0f, true}, Case{-5.5f, true}, Case{-9.0f, false}, Case{9.5f, false},
+                          Case{-4.0f, false}, Case{14.5f, false}}) {
+        SCOPED_TRACE(testing::Message() << "person at " << c.x);
+        MoveHero(person, tbVector3(c.x, floor + 0.05f, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::DropClear(computer, person), c.clear);
     }
 }
 
@@ -358,6 +404,21 @@ TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndS
         }
         EXPECT_GT(perched, frames / 20) << "frames above the person's line";
         EXPECT_GT(Fighter(1)->GetDamageDealt(), 0.0f);
+    }
+}
+
+// Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
+// about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
+TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
+    constexpr int32 kSorceress = 11, kSeeds = 4, kWinsNeeded = 3;
+    for (int32 level : {9, 5}) {
+        int32 wins = 0;
+        for (int32 s = 0; s < kSeeds; ++s) {
+            StartStockMatch(kSorceress, 0, level, 1000u + uint32(s) * 7919u + uint32(kSorceress));
+            Tapper tapper;
+            wins += PlayOut(&tapper, 360.0f).winner == 1 ? 1 : 0;
+        }
+        EXPECT_GE(wins, kWinsNeeded) << "level " << level;
     }
 }
 
