@@ -9,6 +9,7 @@
 #include "scene/tbStateComponent.h"
 #include "scene/tbStateListener.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/BattleSettings.h"
 
 class BattleSetupMenuEnv;
 class tbAnimComponent;

@@ -1,0 +1,118 @@
+// How a computer brain answers an opponent who attacks in a stream (BattleAIStreamReader): the
+// rhythm says when the next move comes, so the brain strikes in the gap before it with a row
+// that lands first, and parries the move as it comes without waiting to see it. Against an
+// opponent whose moves come at no steady rhythm (another computer) none of this takes part.
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/btPlayer.h"
+#include "math/tbRandom.h"
+
+namespace {
+
+/// A row struck in the gap must land at least this much before the opponent's next strike.
+constexpr f32 kStreamMargin = 0.05f;
+/// The next move's first strike before the brain has seen any of its quick moves.
+constexpr f32 kStreamFirstStrike = 0.07f;
+/// The runs in (seconds) that a gap is tried with, and the nearest a run goes.
+constexpr f32 kStreamRuns[] = {0.05f, 0.1f, 0.15f, 0.2f};
+constexpr f32 kStreamNearest = 0.8f;
+/// How often, at full skill, a stream's move is parried (before its record says how well).
+constexpr f32 kStreamParryRate = 0.9f;
+
+}  // namespace
+
+void BattleAIBrain::WatchStream(f32 dt) {
+    const auto* target = dynamic_cast<const btPlayer*>(m_target.Get());
+    if (m_skills.stream <= 0.0f || !target) {
+        m_stream.Clear();
+        return;
+    }
+    const int32 slot = target->GetPlayerIndex();
+    m_stream.Watch(slot, m_threats.GetNotes().GetStartCount(slot), dt);
+}
+
+bool BattleAIBrain::ReadsStreamOf(const btPlayer* foe) const {
+    return m_skills.stream > 0.0f && foe && foe->GetPlayerIndex() == m_stream.GetSlot() && m_stream.IsSteady();
+}
+
+bool BattleAIBrain::TryAnswerStream() {
+    if (m_clearingBomb || m_moveOnly || m_pressRow >= 0 || !m_opportunity.valid || m_attackCooldown > 0.0f ||
+        (m_guarding && !m_atGuardPoint))
+        return false;
+    auto* target = dynamic_cast<btPlayer*>(m_target.Get());
+    if (!ReadsStreamOf(target) || !m_fighter->CanAct()) return false;
+    // Whether the brain strikes in this gap is drawn once, as the gap opens.
+    if (m_stream.GetStartNumber() != m_streamDrawn) {
+        m_streamDrawn = m_stream.GetStartNumber();
+        m_streamTaken = tbRandom::UnitF() < m_skills.stream;
+    }
+    if (!m_streamTaken) return false;
+    const f32 foe = StreamStrikeTime(target);
+    BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const int32 toward = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
+    int32 best = -1;
+    f32 bestScore = 0.0f;
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
+        BattleAIOpportunity o = m_opportunity;
+        o.row = row;
+        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
+        const f32 hit = RowHitTime(row, target, toward);
+        if (hit < 0.0f || hit + kStreamMargin >= foe) continue;
+        // The row that goes well most often, a little less each time it was just used.
+        const f32 score = RowSuccess(row) * RarityBonus(row) / (1.0f + f32(attacks.GetRepeatCount(row)));
+        if (best < 0 || score > bestScore) {
+            best = row;
+            bestScore = score;
+        }
+    }
+    if (best < 0 || IsRowRisky(best, toward)) return false;
+    m_opportunity.row = best;
+    attacks.SetCurrentAttack(best, target);
+    if (!m_fighter->AIQuery131(m_opportunity)) return false;
+    ++m_calls.streamAnswers;
+    StartRow(best, toward);
+    return true;
+}
+
+f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) const {
+    // What it has under way, or the first strike of the move now due.
+    f32 foe = m_stream.NextStartIn();
+    BattleAIMoveNotes::Reach reach;
+    foe += GetFoeReach(target, 1.0e6f, &reach) ? reach.startup : kStreamFirstStrike;
+    for (int32 i = 0; i < m_threats.GetCount(); ++i) {
+        const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
+        const bool its = t.move ? t.object == target : t.owner == target->GetPlayerIndex();
+        if (its && t.impact >= 0.0f) foe = std::min(foe, t.impact);
+    }
+    return foe;
+}
+
+f32 BattleAIBrain::StreamStand(const btPlayer* foe, f32 stand) const {
+    if (!ReadsStreamOf(foe) || !m_streamTaken) return stand;
+    const btPlayer* self = m_fighter;
+    if (!self->IsOnGround()) return stand;
+    // In a gap that a short run and a row fit into, in; else just out of its reach.
+    const f32 strike = StreamStrikeTime(foe);
+    const f32 run = self->GetMovement().maxRunSpeed;
+    const f32 dx = foe->GetPosition().x - self->GetPosition().x;
+    const int32 toward = dx < 0.0f ? -1 : 1;
+    const BattleAIAttacks& attacks = self->GetAttacks();
+    for (f32 walk : kStreamRuns) {
+        const f32 step = std::min(run * walk, std::max(0.0f, std::fabs(dx) - kStreamNearest));
+        const tbVector3 from = self->GetPosition() + tbVector3(f32(toward) * step, 0.0f, 0.0f);
+        for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+            if (!attacks.PassesRowTest(row, m_skill)) continue;
+            const f32 hit = RowHitTimeFrom(row, foe, toward, from, false);
+            if (hit >= 0.0f && walk + hit + kStreamMargin < strike) return kStreamNearest;
+        }
+    }
+    return std::max(stand, KeepAwayDistance(foe));
+}
+
+f32 BattleAIBrain::StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const {
+    if (m_stream.GetSlot() != threat.owner || !m_stream.IsSteady()) return rate;
+    return std::max(rate, kStreamParryRate * m_skills.stream);
+}
