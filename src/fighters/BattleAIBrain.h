@@ -10,6 +10,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAISkills.h"
+#include "fighters/BattleAIStreamReader.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
@@ -168,6 +169,8 @@ public:
         int32 bombKicks = 0;
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
+        /// Rows started in the gap of an opponent's stream of moves.
+        int32 streamAnswers = 0;
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
@@ -349,6 +352,22 @@ private:
     /// A row that lands on the target before it can strike back, started at once (an opening
     /// is taken as often as the skill says).
     bool TryPunish();
+    /// Reads the target's rhythm of moves for this update.
+    void WatchStream(f32 dt);
+    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
+    bool ReadsStreamOf(const btPlayer* foe) const;
+    /// Against a target attacking in a stream, a row that lands in the gap before its next
+    /// move, started at once (in as many gaps as the skill says).
+    bool TryAnswerStream();
+    /// Seconds before a target attacking in a stream strikes: what it has under way, or the
+    /// first strike of its next move as the rhythm says.
+    f32 StreamStrikeTime(const btPlayer* target) const;
+    /// Where the brain stands from a target attacking in a stream it reads (`stand` as the
+    /// think chose otherwise): in when a short run and a row land in the gap before its next
+    /// strike, else just outside its reach.
+    f32 StreamStand(const btPlayer* foe, f32 stand) const;
+    /// The chance of parrying `threat`, raised for a move of a stream the brain reads.
+    f32 StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const;
     /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
     f32 RarityBonus(int32 row) const;
     /// How well `row` has gone: the share of its starts that struck the target, less the share
@@ -476,6 +495,11 @@ private:
     /// How long the target has been open (a brain needs its reaction time to see it).
     f32 m_openSeen = 0.0f;
     bool m_openTaken = false;
+    /// The target's rhythm of moves, and the start whose gap the brain last drew for (and
+    /// whether it strikes in it).
+    BattleAIStreamReader m_stream;
+    int32 m_streamDrawn = -1;
+    bool m_streamTaken = false;
     /// This think keeps out of the opponent's reach while it is free.
     bool m_keepAway = false;
     /// This think's brain fights up close (see kCloseStand).
