@@ -703,7 +703,6 @@ void BattleAIBrain::Travel(f32 dt) {
         else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
             stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
                                                     : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
-        stand = StreamStand(foe, stand);
         f32 shiftSide = side;
         const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
         point.x += shiftSide * stand;

@@ -169,7 +169,9 @@ public:
         int32 bombKicks = 0;
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
-        /// Rows started in the gap of an opponent's stream of moves.
+        /// Updates in which the brain read its target's moves as a stream, and rows it started
+        /// in the stream's gaps.
+        int32 streamReads = 0;
         int32 streamAnswers = 0;
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
@@ -360,12 +362,8 @@ private:
     /// move, started at once (in as many gaps as the skill says).
     bool TryAnswerStream();
     /// Seconds before a target attacking in a stream strikes: what it has under way, or the
-    /// first strike of its next move as the rhythm says.
-    f32 StreamStrikeTime(const btPlayer* target) const;
-    /// Where the brain stands from a target attacking in a stream it reads (`stand` as the
-    /// think chose otherwise): in when a short run and a row land in the gap before its next
-    /// strike, else just outside its reach.
-    f32 StreamStand(const btPlayer* foe, f32 stand) const;
+    /// first strike of its next move (on the rhythm's next beat, or as soon as it is free).
+    f32 StreamStrikeTime(const btPlayer* target);
     /// The chance of parrying `threat`, raised for a move of a stream the brain reads.
     f32 StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const;
     /// More than 1 for a row the brain has seldom started: a player mixes their moves up.

@@ -3,7 +3,6 @@
 // that lands first, and parries the move as it comes without waiting to see it. Against an
 // opponent whose moves come at no steady rhythm (another computer) none of this takes part.
 #include <algorithm>
-#include <cmath>
 
 #include "fighters/BattleAIBrain.h"
 #include "fighters/btPlayer.h"
@@ -15,11 +14,8 @@ namespace {
 constexpr f32 kStreamMargin = 0.05f;
 /// The next move's first strike before the brain has seen any of its quick moves.
 constexpr f32 kStreamFirstStrike = 0.07f;
-/// The runs in (seconds) that a gap is tried with, and the nearest a run goes.
-constexpr f32 kStreamRuns[] = {0.05f, 0.1f, 0.15f, 0.2f};
-constexpr f32 kStreamNearest = 0.8f;
 /// How often, at full skill, a stream's move is parried (before its record says how well).
-constexpr f32 kStreamParryRate = 0.9f;
+constexpr f32 kStreamParryRate = 1.0f;
 
 }  // namespace
 
@@ -29,8 +25,13 @@ void BattleAIBrain::WatchStream(f32 dt) {
         m_stream.Clear();
         return;
     }
-    const int32 slot = target->GetPlayerIndex();
-    m_stream.Watch(slot, m_threats.GetNotes().GetStartCount(slot), dt);
+    BattleAIStreamReader::Sight sight;
+    sight.slot = target->GetPlayerIndex();
+    sight.starts = m_threats.GetNotes().GetStartCount(sight.slot);
+    sight.state = target->GetState().GetState();
+    sight.freeFor = m_threats.GetNotes().GetFreeTime(sight.slot);
+    m_stream.Watch(sight, dt);
+    if (m_stream.IsSteady()) ++m_calls.streamReads;
 }
 
 bool BattleAIBrain::ReadsStreamOf(const btPlayer* foe) const {
@@ -77,9 +78,10 @@ bool BattleAIBrain::TryAnswerStream() {
     return true;
 }
 
-f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) const {
-    // What it has under way, or the first strike of the move now due.
-    f32 foe = m_stream.NextStartIn();
+f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) {
+    // What it has under way, or the first strike of its next move: on the rhythm's next beat,
+    // or as soon as it is free.
+    f32 foe = m_stream.IsRhythmic() ? m_stream.NextStartIn() : TargetOpenTime(target);
     BattleAIMoveNotes::Reach reach;
     foe += GetFoeReach(target, 1.0e6f, &reach) ? reach.startup : kStreamFirstStrike;
     for (int32 i = 0; i < m_threats.GetCount(); ++i) {
@@ -88,28 +90,6 @@ f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) const {
         if (its && t.impact >= 0.0f) foe = std::min(foe, t.impact);
     }
     return foe;
-}
-
-f32 BattleAIBrain::StreamStand(const btPlayer* foe, f32 stand) const {
-    if (!ReadsStreamOf(foe) || !m_streamTaken) return stand;
-    const btPlayer* self = m_fighter;
-    if (!self->IsOnGround()) return stand;
-    // In a gap that a short run and a row fit into, in; else just out of its reach.
-    const f32 strike = StreamStrikeTime(foe);
-    const f32 run = self->GetMovement().maxRunSpeed;
-    const f32 dx = foe->GetPosition().x - self->GetPosition().x;
-    const int32 toward = dx < 0.0f ? -1 : 1;
-    const BattleAIAttacks& attacks = self->GetAttacks();
-    for (f32 walk : kStreamRuns) {
-        const f32 step = std::min(run * walk, std::max(0.0f, std::fabs(dx) - kStreamNearest));
-        const tbVector3 from = self->GetPosition() + tbVector3(f32(toward) * step, 0.0f, 0.0f);
-        for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
-            if (!attacks.PassesRowTest(row, m_skill)) continue;
-            const f32 hit = RowHitTimeFrom(row, foe, toward, from, false);
-            if (hit >= 0.0f && walk + hit + kStreamMargin < strike) return kStreamNearest;
-        }
-    }
-    return std::max(stand, KeepAwayDistance(foe));
 }
 
 f32 BattleAIBrain::StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const {
