@@ -575,7 +575,7 @@ bool BattleAIBrain::TryParry() {
         const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
         if (t.impact < 0.0f || t.impact > kParryWindow || t.unsure || t.id == m_parryThreat) continue;
         // A stream's move is known before it is seen.
-        if (t.age < kParrySightSlow * (1.0f - m_skills.reaction) && StreamParryRate(t, 0.0f) <= 0.0f) continue;
+        if (t.age < kParrySightSlow * (1.0f - m_skills.reaction) && !IsStreamThreat(t)) continue;
         if (!due || t.impact < due->impact) due = &t;
     }
     if (!due) return false;
@@ -590,7 +590,7 @@ bool BattleAIBrain::TryParry() {
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
     if (TryDodge(*due)) return false;
-    if (Roll() >= StreamParryRate(*due, GetParryRate()) * ParryReliability(*due)) return false;
+    if (Roll() >= ParryChance(*due)) return false;
     ++m_calls.parries;
     m_parryWatch = FindParryRecord(*due);
     m_input->ReleaseAll();

@@ -364,8 +364,11 @@ private:
     /// Seconds before a target attacking in a stream strikes: what it has under way, or the
     /// first strike of its next move (on the rhythm's next beat, or as soon as it is free).
     f32 StreamStrikeTime(const btPlayer* target);
-    /// The chance of parrying `threat`, raised for a move of a stream the brain reads.
-    f32 StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const;
+    /// Whether `threat` comes from a target whose stream of moves the brain reads.
+    bool IsStreamThreat(const BattleAIThreatObjects::Threat& threat) const;
+    /// The chance that the brain parries `threat`: its parry rate times how well its parries
+    /// against such threats have caught, and for a stream's threat at least the stream skill.
+    f32 ParryChance(const BattleAIThreatObjects::Threat& threat);
     /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
     f32 RarityBonus(int32 row) const;
     /// How well `row` has gone: the share of its starts that struck the target, less the share

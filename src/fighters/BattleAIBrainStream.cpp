@@ -14,7 +14,7 @@ namespace {
 constexpr f32 kStreamMargin = 0.05f;
 /// The next move's first strike before the brain has seen any of its quick moves.
 constexpr f32 kStreamFirstStrike = 0.07f;
-/// How often, at full skill, a stream's move is parried (before its record says how well).
+/// How often, at full skill, a stream's move is parried, whatever the record of the parries.
 constexpr f32 kStreamParryRate = 1.0f;
 
 }  // namespace
@@ -92,7 +92,15 @@ f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) {
     return foe;
 }
 
-f32 BattleAIBrain::StreamParryRate(const BattleAIThreatObjects::Threat& threat, f32 rate) const {
-    if (m_stream.GetSlot() != threat.owner || !m_stream.IsSteady()) return rate;
-    return std::max(rate, kStreamParryRate * m_skills.stream);
+bool BattleAIBrain::IsStreamThreat(const BattleAIThreatObjects::Threat& threat) const {
+    return m_skills.stream > 0.0f && m_stream.GetSlot() == threat.owner && m_stream.IsSteady();
+}
+
+f32 BattleAIBrain::ParryChance(const BattleAIThreatObjects::Threat& threat) {
+    const f32 chance = GetParryRate() * ParryReliability(threat);
+    if (!IsStreamThreat(threat)) return chance;
+    // A stream's next move comes whether or not the last parry caught: one caught is a counter
+    // into the gap, one missed no worse than the blow let through. The record of the parries,
+    // kept against moves that came at their own times, says little of those.
+    return std::max(chance, kStreamParryRate * m_skills.stream);
 }
