@@ -51,6 +51,18 @@ const btPlayer* ThreatFighter(const btPlayer* any, int32 slot) {
     return player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
 }
 
+/// How long `self` is still kept from another hit of `object`'s attack (a flying wrench strikes
+/// on its way out and again on its way home, each victim once within its timeout).
+f32 TimeoutLeft(const btPlayer* self, const tbActor* object) {
+    const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object);
+    if (!wrench) return 0.0f;
+    const int32 id = wrench->GetCombat().GetAttackData().GetId();
+    const CombatCore& own = self->GetCombat();
+    for (int32 i = 0; i < own.GetDamageTimeoutCount(); ++i)
+        if (own.GetDamageTimeoutEntry(i).m_id == id) return own.GetDamageTimeoutEntry(i).m_seconds;
+    return 0.0f;
+}
+
 }  // namespace
 
 bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
@@ -200,6 +212,8 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
                 break;
             }
             t.impact = PredictImpact(t, centre, half);
+            // One that struck us lately passes through harmless while our timeout for it runs.
+            if (t.impact >= 0.0f && t.impact < TimeoutLeft(m_self, object)) t.impact = -1.0f;
             Add(t);
         }
     }

@@ -271,6 +271,8 @@ public:
     void RunDeferredFighterStep() override { RunMirrorShuffle(); }
     /// Every frame of the match: the attack rows' times and the controller flash.
     void UpdateFighter(f32 dt) override;
+    /// The brain's (or the practice dummy's) presses for the frame, before any fighter moves.
+    void ThinkBeforeActors(f32 dt) override;
     /// The entry of the largest value in the fighter's list of collected money (its serial).
     bool GetLeadingEntryId(int32* id) const override;
     /// Written by the battle manager's ranking.
@@ -958,6 +960,8 @@ protected:
     void UpdateHeavyHitBurst(f32 dt);
     /// The practice dummy's frame; true when its brain ran.
     bool UpdatePracticeDummy();
+    /// The brain's or the practice dummy's presses for the frame.
+    void Think(f32 dt);
     void UpdateTimedLists(f32 step);
     void UpdateKoCredit();
     void UpdateOverheadDisplay(f32 step);
@@ -1030,6 +1034,8 @@ protected:
     bool m_hasPropeller = false;
     bool m_fairyForm = false;
     bool m_computer = false;
+    /// The frame's presses were made before the actor walk (`ThinkBeforeActors`).
+    bool m_thoughtAhead = false;
     int32 m_jumpBuf = 0;
     int32 m_attackBuf = 0;
     int32 m_itemBuf = 0;

@@ -94,10 +94,8 @@ f32 btPlayer::PreUpdate(f32 dt) {
     else
         m_airTime += dt;
     UpdateHeavyHitBurst(dt);
-    const bool brainRan = UpdatePracticeDummy();
-    if (m_brain && m_computer && !brainRan) {
-        m_brain->Update(dt);
-    }
+    if (!m_thoughtAhead) Think(dt);
+    m_thoughtAhead = false;
     // The lists run on real time even while the screen is slowed, unless the fighter is too.
     f32 step = GetDeltaTime();
     if (m_screen) step = std::fmax(step, m_screen->GetUnscaledDelta() * m_screen->GetTimeScale());
@@ -148,6 +146,17 @@ void btPlayer::UpdateFairySparkle(f32 dt) {
     SetActorScreenWrapRecursive(effect, false);
     SetEntityPausedRecursive(effect, false);
     m_screen->AddActor(effect, true);
+}
+
+void btPlayer::ThinkBeforeActors(f32 dt) {
+    if (IsDestroyPending()) return;
+    Think(dt);
+    m_thoughtAhead = true;
+}
+
+void btPlayer::Think(f32 dt) {
+    const bool brainRan = UpdatePracticeDummy();
+    if (m_brain && m_computer && !brainRan) m_brain->Update(dt);
 }
 
 f32 btPlayer::UpdateSlowMotion(f32 dt) {

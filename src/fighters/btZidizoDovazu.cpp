@@ -288,6 +288,7 @@ void btZidizoDovazu::UpdateControl(f32 dt) {
     if (const btZidizoDovazuWrench* wrench = GetWrench()) {
         if (wrench->IsFinished()) m_wrench.Set(nullptr);
     }
+    m_wrenchHeldTime = GetWrench() ? 0.0f : m_wrenchHeldTime + dt;
     if (IsOnGround()) {
         m_lastGroundCategories = m_body ? m_body->GetGroundCategories() : 0;
         m_lastGroundTime = kPumbisGroundMemory;
@@ -1366,12 +1367,16 @@ bool btZidizoDovazu::AIQuery131(const BattleAIOpportunity& o) const {
     return true;
 }
 
-f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
-    if (!GetAttacks().IsInRange(o.row, o.target)) return 0.0f;
+bool btZidizoDovazu::HasAIGroundBelow(const tbVector3& from, f32 depth) const {
     auto* screen = dynamic_cast<gkEnv*>(GetEnv());
     tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    return world && world->RayCastHit(from, from - tbVector3(0.0f, depth, 0.0f), kPumbisLevelMask);
+}
+
+f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
+    if (!GetAttacks().IsInRange(o.row, o.target)) return 0.0f;
     const tbVector3 from = GetPosition();
-    const bool ground = world && world->RayCastHit(from, from - tbVector3(0.0f, 32.0f, 0.0f), kPumbisLevelMask);
+    const bool ground = HasAIGroundBelow(from, 32.0f);
     if (o.row == 6) return ((m_aiGearKeepTime <= 0.0f && GetAIProfileValue() > 0.5f) || !ground) ? 1.0f : 0.0f;
     const f32 distance = o.target ? std::fabs(o.target->GetPosition().x - from.x) : 0.0f;
     return (m_aiGearWaitTime <= 0.0f && ground && distance > 8.0f) ? 1.0f : 0.0f;

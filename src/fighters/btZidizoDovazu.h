@@ -77,11 +77,28 @@ public:
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     int32 AIQuery135(const BattleAIOpportunity& o) const override { return (void)o, 1; }
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override {
         (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
     }
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// Against a pumbis who throws as soon as his wrench is home, the computer leaps over his
+    /// line of fire (and over him before his wrench comes home through it) and throws while that
+    /// wrench is out.
+    bool UpdateAICustomAttack(f32 dt) override;
+    /// Seconds until the pumbis holds his wrench again, reckoned from where and how it flies: 0
+    /// while he holds it.
+    f32 GetAIHandBackTime() const;
+    /// Seconds since his last wrench came home (or since he came in) without a throw.
+    f32 GetWrenchHeldTime() const { return m_wrenchHeldTime; }
+    /// Whether `foe` holds his wrench (or will within the leap's lead) and has not held it long
+    /// without throwing, free to throw, with `at` in his line of fire; `ahead` gets how far in
+    /// front of him `at` lies.
+    static bool IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead);
+    /// Whether `foe`'s wrench, back in his hand within `within` seconds, passes through `at` on
+    /// its way; `apart` gets how far across `at` lies from him.
+    static bool IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3& at, f32 within, f32* apart);
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
@@ -136,6 +153,10 @@ private:
     void EnterFlight();
     void FlipRun(f32 turnTime);
     void SpawnHopSpark(const tbVector3& offset);
+    bool StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe);
+    bool StepAILeap(const btZidizoDovazu* foe, f32 dt);
+    /// Level ground within `depth` straight below `from`.
+    bool HasAIGroundBelow(const tbVector3& from, f32 depth) const;
     /// The brain's profile value that the pumbis's AI hooks compare with one half.
     f32 GetAIProfileValue() const;
     void RollGearWait();
@@ -182,6 +203,21 @@ private:
     f32 m_lastGroundTime = 0.0f;
     bool m_ceilingContact = false;
     bool m_ceilingIsSoft = false;
+    /// The computer's leap over a loaded pumbis's line of fire, and the throw after it.
+    enum AILeapPhase : int32 { kAILeap_None, kAILeap_TakeOff, kAILeap_Air, kAILeap_Down };
+    struct AILeap {
+        int32 phase = kAILeap_None;
+        f32 time = 0.0f;
+        f32 side = 1.0f;  // the way across, toward and past the foe
+        f32 passX = 0.0f;
+        /// Whether to leap is decided once each time the foe holds its wrench again: `share`
+        /// adds up the level's rate, and each whole one it passes is a leap.
+        bool rolled = false;
+        bool go = false;
+        f32 share = 0.0f;
+    };
+    AILeap m_aiLeap;
+    f32 m_wrenchHeldTime = 0.0f;
     /// Watched, so a victim the screen removed is never read.
     tbActorRef m_trippedPlayers[8];
 };

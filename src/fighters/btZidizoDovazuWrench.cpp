@@ -95,6 +95,12 @@ bool btZidizoDovazuWrench::IsFinished() const {
 }
 
 f32 btZidizoDovazuWrench::GetThreatTime() const {
+    if (m_kind == kKind_Return && m_speed > 0.0f) {
+        // Flying home it strikes only until it is caught, short of the thrower's middle.
+        const tbVector3 d = m_returnPoint - GetPosition();
+        const f32 left = (std::sqrt(d.x * d.x + d.y * d.y) - std::sqrt(kCatchDistanceSq)) / m_speed;
+        return left < 0.05f ? 0.05f : left;
+    }
     if (m_kind != kKind_Straight) return 0.25f;
     const f32 left = kOutTime - GetClock();
     return left < 0.05f ? 0.05f : left;

@@ -77,7 +77,10 @@ public:
     bool IsFinished() const;
     const tbVector3& GetVelocity() const { return m_velocity; }
     f32 GetAirTime() const { return m_airTime; }
+    /// The speed it flies out with and comes home at.
+    f32 GetSpeed() const { return m_speed; }
     CombatCore& GetCombat() { return m_core; }
+    const CombatCore& GetCombat() const { return m_core; }
     tbAnimComponent* GetAnim() const { return m_anim; }
 
 private:

@@ -370,6 +370,19 @@ void gkEnv::ClearBlockSounds() {
     for (uint8& played : s_blockSounds) played = 0;
 }
 
+void gkEnv::BeforeActors() {
+    // Every computer in a match decides from the same picture of it: the one the screen shows,
+    // as a person at the pad does. A brain thinking inside its own fighter's update would see
+    // what the fighters before it in the walk started this very frame, and those after it would
+    // always answer one frame sooner.
+    if (!m_pBattleManager) return;
+    for (gkEnvPlayer* fighter : m_pPlayer) {
+        tbActor* actor = fighter ? fighter->GetActor() : nullptr;
+        const f32 step = actor ? ActorStep(*actor) : -1.0f;
+        if (step >= 0.0f) fighter->ThinkBeforeActors(step);
+    }
+}
+
 void gkEnv::Update(float dt) {
     ClearBlockSounds();
     m_paletteClock -= kPaletteClockRate * dt;

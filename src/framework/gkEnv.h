@@ -131,6 +131,7 @@ public:
     static void (*s_releasePasserbyTable)();
 
     void Update(float dt) override;
+    void BeforeActors() override;
     /// The gameplay world's layer manager of that index; the screen's own without a world.
     tbLayerManager* GetLayerManager(int32 index) override;
 

@@ -354,6 +354,9 @@ public:
     virtual void RunDeferredFighterStep() {}
     /// Every frame of a versus match, with the scaled time.
     virtual void UpdateFighter(f32 dt) { (void)dt; }
+    /// The fighter's decision for the frame, made before any actor of the frame updates, with
+    /// the step its own update gets.
+    virtual void ThinkBeforeActors(f32 dt) { (void)dt; }
     /// The fighter's HUD and effects, with the unscaled time.
     virtual void UpdateFighterHud(f32 dt) { (void)dt; }
     /// The battle ranking's place (0 first) and whether the fighter stands one point from winning.

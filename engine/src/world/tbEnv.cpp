@@ -53,27 +53,33 @@ void tbEnv::Update(float dt) {
     }
     m_envTime += scaled;
     UpdateComponents(scaled);
-    if (m_updateActors) UpdateActors(dt, scaled);
+    if (m_updateActors) {
+        m_walkDt = dt;
+        m_walkScaledDt = scaled;
+        BeforeActors();
+        UpdateActors(dt, scaled);
+    }
     UpdateParticles(scaled);
     CullActors(false, m_area);
     m_rootActor->DeleteDestroyedChildren();
     ++m_frameCounter;
 }
 
+float tbEnv::ActorStep(const tbActor& actor) const {
+    if (!m_useTimeScale) return m_walkScaledDt;
+    if (actor.HasFlag(tbActor::kFlag_UnscaledTime)) return m_walkDt;
+    if (m_walkScaledDt != 0.0f) return m_walkScaledDt;
+    // A frozen actor sees exactly one zero step.
+    return actor.GetDeltaTime() != 0.0f ? 0.0f : -1.0f;
+}
+
 void tbEnv::UpdateActors(float dt, float scaledDt) {
-    const bool useTimeScale = m_useTimeScale;
+    m_walkDt = dt;
+    m_walkScaledDt = scaledDt;
     m_inActorWalk = true;
-    m_rootActor->GetChildren().ForEach<tbActor>([=](tbActor* actor) {
-        if (!useTimeScale) {
-            actor->Update(scaledDt);
-        } else if (actor->HasFlag(tbActor::kFlag_UnscaledTime)) {
-            actor->Update(dt);
-        } else if (scaledDt != 0.0f) {
-            actor->Update(scaledDt);
-        } else if (actor->GetDeltaTime() != 0.0f) {
-            // A frozen actor sees exactly one zero step.
-            actor->Update(0.0f);
-        }
+    m_rootActor->GetChildren().ForEach<tbActor>([this](tbActor* actor) {
+        const float step = ActorStep(*actor);
+        if (step >= 0.0f) actor->Update(step);
     });
     m_inActorWalk = false;
 }

@@ -109,6 +109,13 @@ public:
     /// still bound to its area (a cull mode above `tbActor::kCull_OutsideNewArea`).
     void CullHeldActors(std::vector<tbActorRef>& held);
 
+protected:
+    /// Runs once a frame after the components (the physics step) and before the actor walk,
+    /// only on frames the actors update.
+    virtual void BeforeActors() {}
+    /// The step the actor walk gives `actor` this frame, or a negative one when it skips it.
+    float ActorStep(const tbActor& actor) const;
+
 private:
     /// The boxes one cull pass tests against; false when no cull runs now.
     struct CullBoxes {
@@ -128,6 +135,7 @@ private:
     tbListNode m_worldNode;
     tbActor* m_rootActor;
     bool m_updateActors = true;
+    float m_walkDt = 0.0f, m_walkScaledDt = 0.0f;
     bool m_inActorWalk = false;
     bool m_useTimeScale = false;
     float m_timeScale = 1.0f;

@@ -746,7 +746,10 @@ TEST_F(BattleAIMatchTest, TheBrainTravelsByTheFirstMovementChoiceOfItsFighterTha
         if (!pumbis->IsInGear()) ++onFoot[std::clamp(pumbis->GetBrain()->GetMovementKind(), 0, 10)];
     }
     pumbis->GetBrain()->SetHeld(true);
-    for (int32 i = 0; i < 240 && !pumbis->IsOnGround(); ++i) StepFrames(1);
+    // Down, out of a throw's pose and free to summon (he may have just leapt and thrown).
+    for (int32 i = 0; i < 240 && !(pumbis->IsOnGround() && pumbis->GetThrowPoseTime() <= 0.0f && pumbis->IsGearReady());
+         ++i)
+        StepFrames(1);
     if (!pumbis->IsInGear()) {
         ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
         for (int32 i = 0; i < 120 && !pumbis->IsInGear(); ++i) StepFrames(1);

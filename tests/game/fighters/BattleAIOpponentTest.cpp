@@ -187,6 +187,13 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
+/// TB_AI_ARENA plays a measurement on another arena (its game state number): the gym's sides
+/// differ, so a side's share of a mirror there mixes the arena with the brain.
+int32 Arena(int32 suite) {
+    const char* text = std::getenv("TB_AI_ARENA");
+    return text ? std::atoi(text) : suite;
+}
+
 /// A knock-off as the test sets it: where the fighter is put, beyond the main floor's end and
 /// above its top, and how fast it flies on outward and up.
 struct KnockOff {
@@ -314,6 +321,20 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
     }
 }
 
+// Before a pumbis who throws his wrench again as soon as it is back, the ground in front of him
+// holds no safe place and whoever throws first wins: a level-9 computer pumbis leaps over his
+// line and throws while his wrench is out, and wins every match (on the tool's own seeds).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTaps) {
+    constexpr int32 kPumbis = btFighterFactory::kPumbis - 1;
+    for (int32 s = 0; s < SeedCount(3); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kPumbis, 0, 9, 1000u + uint32(s) * 7919u + uint32(kPumbis));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
@@ -363,6 +384,50 @@ TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMa
     }
 }
 
+// Two computers decide from the same picture of the match whichever of them the actor walk
+// updates first: a brain thinking inside its own fighter's update would see what the fighter
+// before it started that frame, and the later one would always answer a frame sooner.
+TEST_F(BattleAIOpponentTest, TwoComputersPlayTheSameMatchWhicheverUpdatesFirst) {
+    struct Frame {
+        tbVector3 at[2];
+        int32 state[2];
+        f32 health[2];
+    };
+    auto play = [&](bool swapWalk) {
+        StartStockMatch(0, 9, 9, 4242u);
+        if (swapWalk) {
+            // The second fighter goes to the front of the walk.
+            tbActor* second = Fighter(1);
+            Screen()->RemoveActor(second);
+            Screen()->AddActor(second, true);
+        }
+        std::vector<Frame> frames;
+        for (int32 i = 0; i < 900; ++i) {
+            StepFrames(1);
+            Frame f;
+            for (int32 slot = 0; slot < 2; ++slot) {
+                f.at[slot] = Fighter(slot)->GetPosition();
+                f.state[slot] = Fighter(slot)->GetState().GetState();
+                f.health[slot] = Fighter(slot)->GetDamageDealt();
+            }
+            frames.push_back(f);
+        }
+        return frames;
+    };
+    const std::vector<Frame> usual = play(false);
+    const std::vector<Frame> swapped = play(true);
+    ASSERT_EQ(usual.size(), swapped.size());
+    int32 firstApart = -1;
+    for (size_t i = 0; i < usual.size() && firstApart < 0; ++i) {
+        for (int32 slot = 0; slot < 2; ++slot) {
+            if (usual[i].state[slot] != swapped[i].state[slot] || usual[i].at[slot].x != swapped[i].at[slot].x ||
+                usual[i].health[slot] != swapped[i].health[slot])
+                firstApart = int32(i);
+        }
+    }
+    EXPECT_EQ(firstApart, -1) << "the matches part at frame " << firstApart;
+}
+
 TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
     const bool report = Reporting();
     const int32 seeds = SeedCount(2);
@@ -370,7 +435,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
         for (int32 level : Levels({5, 9})) {
             int32 wins = 0, unfinished = 0;
             for (int32 s = 0; s < seeds; ++s) {
-                StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level));
+                StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level),
+                                Arena(GAMESTATE_BATTLE_GYM));
                 const MatchResult r = PlayOut(nullptr, 360.0f);
                 wins += r.winner == 0 ? 1 : 0;
                 unfinished += r.winner < 0 ? 1 : 0;

@@ -140,6 +140,8 @@ TEST_F(btPlayerHUDTest, EveryFighterGetsAPlateThatCountsItsTeamGems) {
     ASSERT_NE(Plate(0)->GetPortraitPath(), nullptr);
     EXPECT_STREQ(Plate(0)->GetPortraitPath(), BattleCharacterTable::GetAnimBundle(1));
 
+    // The computer's blows would knock gems out of the person and move the count under test.
+    Fighter(0)->ExtendInvulnerability(60.0f);
     m_manager->SetScore(BattleSettings::GetTeamOrSlot(0), 250);
     EXPECT_GT(Plate(0)->GetGemFlashTimer(), 0.0f) << "a gain flashes the gems";
     StepFrames(1);

@@ -10,6 +10,7 @@
 #include "combat/AttackData.h"
 #include "core/tbHash.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "fighters/FighterAttributes.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
@@ -230,10 +231,15 @@ TEST_F(btZidizoDovazuTest, AWrenchThrownIntoTheWrapComesBackBehindItsSpawn) {
 TEST_F(btZidizoDovazuTest, WrenchThreatTimesAndHitAnswers) {
     Wrench straight(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(26.6f, 0, 0), Wrench::kKind_Straight);
     EXPECT_NEAR(straight.GetThreatTime(), Wrench::kOutTime, 1e-5f);
-    for (int32 kind : {Wrench::kKind_Halted, Wrench::kKind_Rain, Wrench::kKind_Toss, Wrench::kKind_Return}) {
+    for (int32 kind : {Wrench::kKind_Halted, Wrench::kKind_Rain, Wrench::kKind_Toss}) {
         Wrench other(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(1, 0, 0), kind);
         EXPECT_EQ(other.GetThreatTime(), 0.25f) << kind;
     }
+    // Flying home (to the origin, with no owner) it threatens only until it is caught, a unit short.
+    Wrench home(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(-26.6f, 0, 0), Wrench::kKind_Return);
+    EXPECT_NEAR(home.GetThreatTime(), 4.0f / 26.6f, 1e-4f);
+    Wrench caught(&m_screen.Env(), nullptr, tbVector3(0, 1.01f, 0), tbVector3(-26.6f, 0, 0), Wrench::kKind_Return);
+    EXPECT_EQ(caught.GetThreatTime(), 0.05f) << "never below 0.05";
     auto* aged = new Wrench(&m_screen.Env(), nullptr, tbVector3(0, 5, 0), tbVector3(), Wrench::kKind_Straight);
     m_screen.Env().AddActor(aged);
     for (int32 i = 0; i < 25; ++i) m_screen.Frame();
@@ -498,6 +504,39 @@ TEST_F(btZidizoDovazuTest, BlockReasonsByRowOnFootAndRiding) {
     f32 value = 0.0f;
     rider->AIQuery136(0, &kind, &vector, &value);
     EXPECT_EQ(kind, btPlayer::kAIAim_Target);
+}
+
+// A wrench strikes each fighter once within its hit timeout, out and on its way home: a brain
+// that sees it coming back through it then parries nothing. So the threat reader counts a wrench
+// that struck the fighter lately as no threat while the fighter's timeout for it runs.
+TEST_F(btZidizoDovazuTest, AWrenchThatStruckAFighterLatelyIsNoThreatToItWhileItsTimeoutRuns) {
+    Pumbis* thrower = Standing(tbVector3(0, 1, 0), 0);
+    Pumbis* target = Standing(tbVector3(2.5f, 1, 0), 1);
+    BattleAIThreatObjects threats;
+    const auto wrenchImpact = [&](const Wrench* wrench) {
+        threats.Update(target, 1.0f / 60.0f);
+        for (int32 i = 0; i < threats.GetCount(); ++i)
+            if (threats.Get(i).object == wrench) return threats.Get(i).impact;
+        return -2.0f;
+    };
+    const f32 health = target->GetCombat().GetHealth();
+    Wrench* wrench = Throw(thrower);
+    ASSERT_NE(wrench, nullptr);
+    tbActorRef ref(wrench);
+    bool seen = false;
+    for (int32 i = 0; i < 30 && target->GetCombat().GetHealth() == health; ++i) {
+        seen = seen || wrenchImpact(wrench) >= 0.0f;
+        m_screen.Frame();
+    }
+    ASSERT_LT(target->GetCombat().GetHealth(), health) << "struck on the wrench's way out";
+    EXPECT_TRUE(seen) << "the wrench was read as coming before it struck";
+    // Hold the target in the wrench's way home while its timeout runs.
+    const tbVector3 at = target->GetPosition();
+    for (int32 i = 0; i < 40 && ref.Get(); ++i) {
+        target->SetPosition(at);
+        EXPECT_LT(wrenchImpact(wrench), 0.0f) << "frame " << i << " of the timeout, wrench kind " << wrench->GetKind();
+        m_screen.Frame();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <cmath>
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btZidizoDovazu.h"
+#include "fighters/btZidizoDovazuWrench.h"
+
+// A pumbis's straight wrench strikes everything in front of him along his line, out to the
+// view's edge and back, and close in it leaves his hand inside whoever stands there: on the
+// ground before a pumbis holding his wrench there is no safe place, and whoever throws first
+// wins. A pumbis whose wrench is flying cannot throw again until it is back, and on its way home
+// it strikes whoever stands between. So a computer pumbis meets a loaded one in the air: close
+// in it leaps over him (the wrench passes below, and from behind him its return cannot reach),
+// farther off it jumps as his throw starts, it leaps over him too before his wrench comes home
+// through it, and once down it throws while his wrench is still out.
+
+namespace {
+
+/// Down from the leap, the throw goes only while his wrench is longer than this from home.
+constexpr f32 kPumbisAIThrowLead = 0.1f;
+/// The leap goes this long before his wrench is back: a jump needs that to rise clear of its
+/// line, and of its way home through whoever stands before him.
+constexpr f32 kPumbisAILeapLead = 0.3f;
+/// A pumbis who has held his wrench this long since it came home is not throwing at once.
+constexpr f32 kPumbisAIEagerTime = 0.5f;
+/// What a wrench still flying out counts as: longer than any leap waits for.
+constexpr f32 kPumbisAIHandBackFar = 1.0f;
+/// The straight wrench's line: how far in front of him and how far above or below it strikes.
+constexpr f32 kPumbisAILineReach = 12.0f;
+constexpr f32 kPumbisAILineHeight = 2.0f;
+/// Standing this far behind his middle still counts as in front: he turns round in a moment.
+constexpr f32 kPumbisAIBehindSlack = 0.5f;
+/// Within this the leap carries over him; farther off the jump waits for his throw to start.
+constexpr f32 kPumbisAILeapReach = 5.0f;
+/// The leap lets go of the way across this far past him, so it comes down just behind him.
+constexpr f32 kPumbisAILeapPast = 1.5f;
+/// Ground must lie within this below the place the leap comes down on.
+constexpr f32 kPumbisAILandingDrop = 4.0f;
+/// The leap's rate at no skill, and how fast it rises with the skill: every time from level 5.
+constexpr f32 kPumbisAILeapRateLow = 0.2f, kPumbisAILeapRateRise = 1.6f;
+constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAITurnLimit = 0.2f;
+/// A throw holds him in its pose this long: one started later than this before the other's
+/// wrench passes through him on its way home is struck in it.
+constexpr f32 kPumbisAIPoseClear = 0.8f;
+/// The throw is a tap: held on, the attack charges the trip dive.
+constexpr f32 kPumbisAITapTime = 0.05f;
+
+}  // namespace
+
+f32 btZidizoDovazu::GetAIHandBackTime() const {
+    const btZidizoDovazuWrench* wrench = GetWrench();
+    if (!wrench || wrench->IsFinished()) return 0.0f;
+    const tbVector3 d = wrench->GetPosition() - GetPosition();
+    const f32 apart = std::sqrt(d.x * d.x + d.y * d.y);
+    const f32 speed = wrench->GetSpeed();
+    if (speed <= 1.0f) return kPumbisAIHandBackFar;
+    const f32 catchAt = std::sqrt(btZidizoDovazuWrench::kCatchDistanceSq);
+    switch (wrench->GetKind()) {
+        case btZidizoDovazuWrench::kKind_Return: return std::max(0.0f, apart - catchAt) / speed;
+        case btZidizoDovazuWrench::kKind_Straight: {
+            // Out until its time is up, then home from there.
+            const f32 out = std::max(0.0f, btZidizoDovazuWrench::kOutTime - wrench->GetAirTime());
+            return out + std::max(0.0f, apart + out * speed - catchAt) / speed;
+        }
+        case btZidizoDovazuWrench::kKind_Halted: {
+            const f32 wait = std::max(0.0f, btZidizoDovazuWrench::kHaltTime - wrench->GetAirTime());
+            return wait + std::max(0.0f, apart - catchAt) / speed;
+        }
+        default: return kPumbisAIHandBackFar;
+    }
+}
+
+bool btZidizoDovazu::IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3& at, f32 within, f32* apart) {
+    const btZidizoDovazuWrench* wrench = foe ? foe->GetWrench() : nullptr;
+    if (!wrench || wrench->IsFinished() || wrench->GetKind() == btZidizoDovazuWrench::kKind_Rain ||
+        wrench->GetKind() == btZidizoDovazuWrench::kKind_Toss || foe->GetAIHandBackTime() > within)
+        return false;
+    const f32 mine = at.x - foe->GetPosition().x, its = wrench->GetPosition().x - foe->GetPosition().x;
+    *apart = std::fabs(mine);
+    return mine * its > 0.0f && std::fabs(mine) < std::fabs(its) + kPumbisAIBehindSlack &&
+           std::fabs(at.y - wrench->GetPosition().y) < kPumbisAILineHeight;
+}
+
+bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at, f32* ahead) {
+    if (!foe || foe->IsInGear() || foe->IsInDeathState() || foe->GetAIHandBackTime() > kPumbisAILeapLead) return false;
+    // One who has held his wrench a while without throwing is not about to: the first throw is
+    // then anyone's (and two computers do not leap over each other for ever).
+    if (foe->GetWrenchHeldTime() > kPumbisAIEagerTime) return false;
+    // Winding up a throw with the wrench still in hand counts as free to throw.
+    const bool windingUp = foe->GetState().GetState() == kStatePumbisThrow && !foe->GetWrench();
+    if (!windingUp && !foe->CanAct()) return false;
+    const tbVector3 d = at - foe->GetPosition();
+    *ahead = foe->IsFacingLeft() ? -d.x : d.x;
+    return *ahead > -kPumbisAIBehindSlack && *ahead < kPumbisAILineReach && std::fabs(d.y) < kPumbisAILineHeight;
+}
+
+bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
+    if (o.row != 0 && o.row != 1) return true;
+    f32 ahead = 0.0f;
+    const auto* foe = dynamic_cast<const btZidizoDovazu*>(o.target);
+    // The trip dive ends lying down, and his wrench is back long before this one is up again.
+    if (o.row == 1 && foe) return false;
+    // A throw whose pose still holds him when the other's wrench comes home through him is
+    // struck in it: the leap over goes first.
+    if (IsAIInWrenchPath(foe, GetPosition(), kPumbisAIPoseClear, &ahead)) return false;
+    // Close in, a throw into a pumbis who holds his wrench, free and facing this one, loses the
+    // race: his wrench comes out first. Farther off the wrenches cross and both strike.
+    return !IsAILoadedAt(foe, GetPosition(), &ahead) || ahead > kPumbisAILeapReach;
+}
+
+bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {
+    BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btZidizoDovazu*>(brain->GetTarget()) : nullptr;
+    if (!foe || foe == this) {
+        m_aiLeap.phase = kAILeap_None;
+        return false;
+    }
+    if (m_aiLeap.phase != kAILeap_None) return StepAILeap(foe, dt);
+    return StartAILeap(brain, foe);
+}
+
+bool btZidizoDovazu::StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe) {
+    if (foe->GetAIHandBackTime() > kPumbisAILeapLead) {
+        m_aiLeap.rolled = false;
+        return false;
+    }
+    if (m_inGear || !IsOnGround() || m_state.GetState() >= kStateFirstOwn || brain->IsPressingRow() ||
+        !m_flags.HasAnyFlag(kAllow_Jump))
+        return false;
+    f32 ahead = 0.0f;
+    const bool loaded = IsAILoadedAt(foe, GetPosition(), &ahead);
+    const bool path = !loaded && IsAIInWrenchPath(foe, GetPosition(), kPumbisAILeapLead, &ahead);
+    if (!loaded && !path) return false;
+    if (!m_aiLeap.rolled) {
+        // Spread evenly at the level's rate, leaving the match's random numbers alone.
+        m_aiLeap.rolled = true;
+        const f32 rate = std::min(1.0f, kPumbisAILeapRateLow + kPumbisAILeapRateRise * brain->GetSkill());
+        const f32 before = m_aiLeap.share;
+        m_aiLeap.share += rate;
+        m_aiLeap.go = std::floor(m_aiLeap.share) > std::floor(before);
+    }
+    if (!m_aiLeap.go) return false;
+    const f32 toFoe = foe->GetPosition().x - GetPosition().x;
+    m_aiLeap.side = toFoe < 0.0f ? -1.0f : 1.0f;
+    const bool over = ahead <= kPumbisAILeapReach;
+    // Farther off there is time to see the throw start before jumping.
+    if (!over && !path && foe->GetState().GetState() != kStatePumbisThrow) return false;
+    m_aiLeap.passX = foe->GetPosition().x + m_aiLeap.side * kPumbisAILeapPast;
+    // Over him only where the far side has ground to come down on; else straight up.
+    if (!over || !HasAIGroundBelow(tbVector3(m_aiLeap.passX, GetPosition().y, GetPosition().z), kPumbisAILandingDrop))
+        m_aiLeap.passX = GetPosition().x;
+    using B = BattleAICommandInput;
+    m_aiInput.Release(B::kButton_Left);
+    m_aiInput.Release(B::kButton_Right);
+    m_aiInput.Press(B::kButton_Jump, BattleAINavigator::MoverOf(this).maxHold);
+    m_aiLeap.phase = kAILeap_TakeOff;
+    m_aiLeap.time = 0.0f;
+    return true;
+}
+
+bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    const int32 across = m_aiLeap.side < 0.0f ? B::kButton_Left : B::kButton_Right;
+    const int32 back = m_aiLeap.side < 0.0f ? B::kButton_Right : B::kButton_Left;
+    m_aiLeap.time += dt;
+    const int32 state = m_state.GetState();
+    const bool jumping = state == kStateJump || state == kStateJumpRise || state == kStateAir;
+    bool over = false;
+    if (m_aiLeap.phase == kAILeap_TakeOff) {
+        if (!IsOnGround()) m_aiLeap.phase = kAILeap_Air;
+        over = m_aiLeap.time > kPumbisAITakeoffWait;
+    } else if (m_aiLeap.phase == kAILeap_Air) {
+        // Across until past him, then straight down behind him.
+        const bool shortOfIt = (m_aiLeap.passX - GetPosition().x) * m_aiLeap.side > 0.0f;
+        m_aiInput.Release(back);
+        if (shortOfIt)
+            m_aiInput.Press(across);
+        else
+            m_aiInput.Release(across);
+        if (IsOnGround() && m_aiLeap.time > kPumbisAITakeoffWait) {
+            m_aiLeap.phase = kAILeap_Down;
+            m_aiLeap.time = 0.0f;
+            m_aiInput.Release(across);
+        }
+        over = (!jumping && !IsOnGround()) || m_aiLeap.time > kPumbisAIAirLimit;
+    } else {
+        // Down: while his wrench is out, turn to him and throw.
+        m_aiInput.Release(across);
+        m_aiInput.Release(back);
+        const f32 toFoe = foe->GetPosition().x - GetPosition().x;
+        const bool facing = (toFoe < 0.0f) == IsFacingLeft();
+        if (GetWrench() || foe->GetAIHandBackTime() <= kPumbisAIThrowLead || !CanAct() ||
+            m_aiLeap.time > kPumbisAITurnLimit) {
+            over = true;
+        } else if (!facing) {
+            m_aiInput.Press(toFoe < 0.0f ? B::kButton_Left : B::kButton_Right);
+        } else {
+            m_aiInput.Press(B::kButton_Attack, kPumbisAITapTime);
+            over = true;
+        }
+    }
+    if (over) {
+        m_aiLeap.phase = kAILeap_None;
+        m_aiInput.Release(across);
+        m_aiInput.Release(back);
+    }
+    return true;
+}
