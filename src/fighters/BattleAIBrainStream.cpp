@@ -29,6 +29,8 @@ void BattleAIBrain::WatchStream(f32 dt) {
     sight.slot = target->GetPlayerIndex();
     sight.starts = m_threats.GetNotes().GetStartCount(sight.slot);
     sight.state = target->GetState().GetState();
+    sight.timeInState = target->GetState().GetTimeInState();
+    sight.inMove = sight.state >= btPlayer::kStateFirstOwn;
     sight.freeFor = m_threats.GetNotes().GetFreeTime(sight.slot);
     m_stream.Watch(sight, dt);
     if (m_stream.IsSteady()) ++m_calls.streamReads;
@@ -93,7 +95,9 @@ f32 BattleAIBrain::StreamStrikeTime(const btPlayer* target) {
 }
 
 bool BattleAIBrain::IsStreamThreat(const BattleAIThreatObjects::Threat& threat) const {
-    return m_skills.stream > 0.0f && m_stream.GetSlot() == threat.owner && m_stream.IsSteady();
+    // A shot's parry throws a counter that does not reach its shooter, and holds the fighter
+    // where the stream's next shots come: shots keep to the plain rate.
+    return threat.move && m_skills.stream > 0.0f && m_stream.GetSlot() == threat.owner && m_stream.IsSteady();
 }
 
 f32 BattleAIBrain::ParryChance(const BattleAIThreatObjects::Threat& threat) {

@@ -10,9 +10,13 @@ void BattleAIStreamReader::Watch(const Sight& sight, f32 dt) {
     }
     m_clock += dt;
     const f32 freeBefore = m_free;
+    const bool again = sight.inMove && sight.state == m_state && sight.timeInState < m_timeInState;
     m_free = sight.freeFor;
-    if (sight.starts == m_starts) return;
+    m_state = sight.state;
+    m_timeInState = sight.timeInState;
+    if (sight.starts == m_starts && !again) return;
     m_starts = sight.starts;
+    ++m_number;
     // Newest last: the oldest drops off once the table is full.
     if (m_seen > kGaps) {
         std::copy(m_last + 1, m_last + kGaps + 1, m_last);

@@ -30,12 +30,15 @@ public:
         /// How many moves it has begun from a free state so far (a count that went back starts
         /// the reading over).
         int32 starts = 0;
-        /// The state it is in.
+        /// The state it is in, how long it has been in it, and whether that is a move of its own.
         int32 state = -1;
+        f32 timeInState = 0.0f;
+        bool inMove = false;
         /// How long it has been free to act (0 in a move).
         f32 freeFor = 0.0f;
     };
-    /// One update of `dt` seconds.
+    /// One update of `dt` seconds. A move begun again before it is over (its state entered
+    /// anew, a tap that restarts the swing) is a start of its own as well.
     void Watch(const Sight& sight, f32 dt);
     /// Whether the watched opponent attacks in a stream now: its last starts kept to one and
     /// the next is not yet overdue.
@@ -48,18 +51,21 @@ public:
     f32 GetGap() const;
     /// Seconds until the rhythm's next start is due (0 once it is due).
     f32 NextStartIn() const;
-    /// The opponent's count of starts as last seen: a new number each time a move begins, so an
+    /// How many starts the reading has seen: a new number each time a move begins, so an
     /// answer can be drawn once a gap.
-    int32 GetStartNumber() const { return m_starts; }
+    int32 GetStartNumber() const { return m_number; }
     int32 GetSlot() const { return m_slot; }
     void Clear();
 
 private:
     int32 m_slot = -1;
     int32 m_starts = 0;
+    int32 m_number = 0;
     f32 m_clock = 0.0f;
-    /// How long the opponent had been free at the last update.
+    /// How long the opponent had been free at the last update, and its state and time in it then.
     f32 m_free = 0.0f;
+    int32 m_state = -1;
+    f32 m_timeInState = 0.0f;
     /// The last starts, newest last: when, in which state, and after how long free.
     struct Start {
         f32 time = 0.0f;

@@ -80,6 +80,24 @@ TEST(BattleAIStreamReaderTest, ReadsAStreamAndNoComputerLikeMoves) {
     }
 }
 
+// A tap that restarts the swing before it is over keeps the opponent in one state: each restart
+// of a move of its own is a start, while a restarting state that is no move (a hurt) is none.
+TEST(BattleAIStreamReaderTest, ReadsAMoveBegunAgainBeforeItIsOver) {
+    for (const bool inMove : {true, false}) {
+        BattleAIStreamReader reader;
+        BattleAIStreamReader::Sight sight;
+        sight.slot = 0;
+        sight.state = 102;
+        sight.inMove = inMove;
+        for (int32 f = 0; f < 100; ++f) {
+            sight.timeInState = f32(f % 24) * kFrame;
+            reader.Watch(sight, kFrame);
+        }
+        EXPECT_EQ(reader.IsRhythmic(), inMove) << "in a move " << inMove;
+        EXPECT_EQ(reader.GetStartNumber(), inMove ? 4 : 0) << "in a move " << inMove;
+    }
+}
+
 TEST(BattleAIStreamReaderTest, ForetellsTheNextBeatAndStartsOverForAnotherOpponent) {
     BattleAIStreamReader reader;
     Play(&reader, {{0, 24, 48, 72}, {}, 20}, 80);
