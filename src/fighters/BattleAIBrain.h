@@ -169,10 +169,8 @@ public:
         int32 bombKicks = 0;
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
-        /// Updates in which the brain read its target's moves as a stream, and rows it started
-        /// in the stream's gaps.
+        /// Updates in which the brain read its target's moves as a stream.
         int32 streamReads = 0;
-        int32 streamAnswers = 0;
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
@@ -354,6 +352,10 @@ private:
     /// A row that lands on the target before it can strike back, started at once (an opening
     /// is taken as often as the skill says).
     bool TryPunish();
+    /// Of the rows that strike `target` (toward `toward`) more than a margin before `before`
+    /// seconds, the one that goes best and was least used lately (-1 for none); `mixed` adds a
+    /// little chance to the choice and leaves out, as caution says, rows that seldom go well.
+    int32 PickLandingRow(btPlayer* target, int32 toward, f32 before, bool mixed);
     /// Reads the target's rhythm of moves for this update.
     void WatchStream(f32 dt);
     /// Whether `foe` attacks in a stream the brain reads (its skill allowing).

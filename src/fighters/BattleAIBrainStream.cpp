@@ -1,7 +1,8 @@
 // How a computer brain answers an opponent who attacks in a stream (BattleAIStreamReader): the
-// rhythm says when the next move comes, so the brain strikes in the gap before it with a row
-// that lands first, and parries the move as it comes without waiting to see it. Against an
-// opponent whose moves come at no steady rhythm (another computer) none of this takes part.
+// stream says when the next move comes (the rhythm's next beat, or as soon as the opponent is
+// free), so the brain strikes in the gap before it with a row that lands first, and parries the
+// move as it comes without waiting to see it. Against an opponent whose moves come at uneven
+// times after uneven waits (another computer) none of this takes part.
 #include <algorithm>
 
 #include "fighters/BattleAIBrain.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-/// A row struck in the gap must land at least this much before the opponent's next strike.
-constexpr f32 kStreamMargin = 0.05f;
 /// The next move's first strike before the brain has seen any of its quick moves.
 constexpr f32 kStreamFirstStrike = 0.07f;
 /// How often, at full skill, a stream's move is parried, whatever the record of the parries.
@@ -52,30 +51,14 @@ bool BattleAIBrain::TryAnswerStream() {
         m_streamTaken = tbRandom::UnitF() < m_skills.stream;
     }
     if (!m_streamTaken) return false;
-    const f32 foe = StreamStrikeTime(target);
     BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const int32 toward = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
-    int32 best = -1;
-    f32 bestScore = 0.0f;
-    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
-        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
-        BattleAIOpportunity o = m_opportunity;
-        o.row = row;
-        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
-        const f32 hit = RowHitTime(row, target, toward);
-        if (hit < 0.0f || hit + kStreamMargin >= foe) continue;
-        // The row that goes well most often, a little less each time it was just used.
-        const f32 score = RowSuccess(row) * RarityBonus(row) / (1.0f + f32(attacks.GetRepeatCount(row)));
-        if (best < 0 || score > bestScore) {
-            best = row;
-            bestScore = score;
-        }
-    }
+    // The row that goes well most often, a little less each time it was just used.
+    const int32 best = PickLandingRow(target, toward, StreamStrikeTime(target), false);
     if (best < 0 || IsRowRisky(best, toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;
-    ++m_calls.streamAnswers;
     StartRow(best, toward);
     return true;
 }
