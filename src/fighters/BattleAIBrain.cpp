@@ -798,11 +798,7 @@ void BattleAIBrain::Travel(f32 dt) {
 
     // A floating fighter rises to and hangs at its perch over a grounded target, its shots
     // pressed from there too.
-    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target);
-    if (perch && !self->IsOnGround()) {
-        m_input->Press(BattleAICommandInput::kButton_Jump);
-        KeepPerch(target);
-    }
+    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target) && SteerPerch(target, &steer);
     // While a row is pressed the stick stays with it.
     if (m_pressRow >= 0) return;
     using B = BattleAICommandInput;

@@ -288,6 +288,18 @@ private:
     /// At the perch: the shot row when it lands and the pace and caution allow, else the lift
     /// row once the fighter has sunk into the band's lower part.
     void KeepPerch(tbActor* target);
+    /// Presses what keeps the perch over `target` this update (in the air: the hover, the drift,
+    /// the shots; under a ceiling: the way out); true where the jump is to be held.
+    bool SteerPerch(tbActor* target, BattleAISteer* steer);
+    /// Whether a fighter at `x` could rise to `bandTop` above `target`'s middle (no firm ceiling).
+    bool PerchRoomAt(f32 x, const tbActor* target, f32 bandTop) const;
+    /// The way (-1, +1) to the nearest place with room to rise to the band; 0 where there is room.
+    int32 PerchWayOut(const tbActor* target, f32 bandTop) const;
+    /// Whether `target` has made a move of its own lately (a shooter keeps firing below the perch).
+    bool IsPerchTargetFiring(const tbActor* target) const;
+    /// At the perch: the way (-1, 0, +1) the fighter drifts across to keep its distance from
+    /// `target`, never out over a deadly fall nor under a ceiling.
+    int32 PerchDrift(const tbActor* target, f32 bandTop) const;
     /// A shot flying level below a fighter at its perch passes under it: no parry, which would
     /// stop its hover and drop it into the stream.
     bool PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const;
@@ -491,6 +503,12 @@ private:
     /// Time at the perch since the fighter last struck, the rest from it still to run, and the
     /// damage the fighter had dealt when last seen.
     f32 m_perchTime = 0.0f, m_perchRest = 0.0f, m_perchDealt = 0.0f;
+    /// The perch's lift under way faces away from the target (its recoil pushes the fighter in).
+    bool m_perchFaceAway = false;
+    /// Over the rest's time after a perch struck nothing, the fighter drifts in (still hovering).
+    bool m_perchShift = false;
+    /// The pause before the next shot as the perch's lift started (below 0: no lift under way).
+    f32 m_perchLiftPause = -1.0f;
     bool m_watchHit = false;
     bool m_watchHurt = false;
     /// How long each row kept the fighter busy (below 0 before its first use).

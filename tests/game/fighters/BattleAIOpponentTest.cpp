@@ -361,6 +361,21 @@ TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndS
     }
 }
 
+// Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
+// about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
+TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
+    constexpr int32 kSorceress = 11, kSeeds = 4, kWinsNeeded = 3;
+    for (int32 level : {9, 5}) {
+        int32 wins = 0;
+        for (int32 s = 0; s < kSeeds; ++s) {
+            StartStockMatch(kSorceress, 0, level, 1000u + uint32(s) * 7919u + uint32(kSorceress));
+            Tapper tapper;
+            wins += PlayOut(&tapper, 360.0f).winner == 1 ? 1 : 0;
+        }
+        EXPECT_GE(wins, kWinsNeeded) << "level " << level;
+    }
+}
+
 TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMatches) {
     const bool report = Reporting();
     const int32 seeds = SeedCount(2);
