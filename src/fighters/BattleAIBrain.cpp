@@ -676,7 +676,7 @@ void BattleAIBrain::Travel(f32 dt) {
         point = target->GetPosition();
         const BattleAIAttacks& attacks = self->GetAttacks();
         const f32 side = at.x < point.x ? -1.0f : 1.0f;
-        f32 stand = 1.0f;
+        f32 stand = 1.0f, standOff = 0.0f;
         if (m_opportunity.row >= 0) {
             const f32 value = attacks.GetDistanceValue(m_opportunity.row, target);
             const tbVector3 d = point - at;
@@ -693,6 +693,7 @@ void BattleAIBrain::Travel(f32 dt) {
                 stand = std::min(stand, reach);
                 point.y -= along.y / std::fabs(along.x) * stand;
             }
+            if (aim == btPlayer::kAIAim_StandOff && reach > 0.0f) standOff = reach;
         }
         // While the target could strike soon: up close in a think that fights so, else out of
         // its reach until it opens up (what it swings then misses); running in at an opening
@@ -703,6 +704,8 @@ void BattleAIBrain::Travel(f32 dt) {
         else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
             stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
                                                     : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
+        // A shot that lands from afar is fired from there, out of the reach of what the target swings.
+        if (standOff > 0.0f && m_closeIn <= 0.0f) stand = standOff;
         f32 shiftSide = side;
         const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
         point.x += shiftSide * stand;

@@ -278,8 +278,14 @@ bool BattleAIBrain::IsRowSafe(int32 row, const btPlayer* target, int32 direction
     const f32 hit = RowHitTime(row, target, direction);
     if (hit >= 0.0f && hit + kDuelTradeMargin < FoeStrikeTime(target)) return true;
     // A row that strikes elsewhere (a summons, a fighter's own aim at a thing of its own) is
-    // safe when nothing is due to strike the fighter before it is under way.
-    if (hit < 0.0f) {
+    // safe when nothing is due to strike the fighter before it is under way; so is a shot the
+    // fighter fires from a stand-off of its own, out of reach of what the foe swings from where
+    // it stands (the foe's run in, which would make any slow shot unsafe, shows as its move).
+    int32 aim = btPlayer::kAIAim_None;
+    tbVector3 along;
+    f32 standOff = 0.0f;
+    m_fighter->AIQuery136(row, &aim, &along, &standOff);
+    if (hit < 0.0f || aim == btPlayer::kAIAim_StandOff) {
         const BattleAIThreatObjects::Threat* first = m_threats.GetFirstImpact();
         if (!first || first->impact > GetRowStartup(row) + kDuelTradeMargin) return true;
     }

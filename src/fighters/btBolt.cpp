@@ -42,6 +42,14 @@ const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0
 constexpr uint32 kBoltTweenCurve = 16;
 constexpr uint32 kBoltAIRayMask = 0x82C7;
 constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.5f;
+// Where the lightning ball lands from (measured on a held target): 4 to 8 across, up to 3 above.
+// The brain fires it from 6.5, out of a foil thrust's reach and a step of its lunge more.
+constexpr f32 kBoltStrikeStand = 6.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
+              kBoltStrikeBelow = 0.5f;
+// In front of a swinging foe, within this across (about half a view) and up, the foil rows are
+// not started: chosen from afar they run him in onto the foe's swing before he thinks again.
+constexpr f32 kBoltFoilDanger = 12.0f, kBoltFoilDangerUp = 2.5f;
+constexpr int32 kLastFoilRow = 3;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -731,6 +739,15 @@ int32 btBolt::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportuni
         case 3:
             if (ground) return m_flags.HasAnyFlag(0x8) ? GetBlockReasonOr(row, opportunity, 2) : 5;
             break;
+        case kStrikeRow:
+            // The strike is his charge's release: held attack for the charge time, then let go.
+            // The base asks for a charge attack of the fighter's own, which he has not, and so
+            // would never let the brain start it. A charge builds while attack is held in any
+            // move, so mid-move the strike is only not yet ready: a brain that found every row
+            // shut would walk in on the foe until its next think.
+            if (!m_blockChecks) return 0;
+            if (!m_actionAllowed || !IsInputEnabled()) return 5;
+            return m_flags.HasAnyFlag(kAllow_Attack) && IsChargeComplete() ? 0 : 3;
         case 5:
             if (m_teleportCount != 0 && !ground) return 5;
             break;
@@ -866,8 +883,52 @@ bool btBolt::AIQuery134(f32 seconds) const {
     return true;
 }
 
-void btBolt::AIQuery136(int32 row, int32* kind, tbVector3*, f32*) const {
-    if (row != kStrikeRow) *kind = kAIAim_Target;
+void btBolt::AIQuery136(int32 row, int32* kind, tbVector3*, f32* value) const {
+    if (row != kStrikeRow) {
+        *kind = kAIAim_Target;
+        return;
+    }
+    *kind = kAIAim_StandOff;
+    *value = kBoltStrikeStand;
+}
+
+bool btBolt::UpdateAICustomAttack(f32) {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kStrikeRow) return false;
+    if (m_state.GetState() == kState_Strike) return false;
+    // Charging the strike he stands where he chose to fire from: a walk in meets the foe's swing
+    // before the ball is out, and a direction held at the release would turn him away.
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(BattleAICommandInput::kButton_Left);
+    pad.Release(BattleAICommandInput::kButton_Right);
+    return true;
+}
+
+bool btBolt::AIQuery138(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row > kLastFoilRow) return true;
+    const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
+    if (!foe) return true;
+    // A foe swinging a move of its own toward him covers the ground in front of it: the foil
+    // walks into that, while the strike lands from beyond it.
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const bool facesHim = (d.x > 0.0f) == foe->IsFacingLeft();
+    const bool swinging = foe->GetState().GetState() >= kStateFirstOwn;
+    return !(facesHim && swinging && std::fabs(d.x) < kBoltFoilDanger && std::fabs(d.y) < kBoltFoilDangerUp);
+}
+
+int32 btBolt::AIQuery135(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row != kStrikeRow || !opportunity.target) return 0;
+    // The ball lands on a target standing 4 to 8 across and up to 3 above, past the reach of a
+    // foil thrust (3 and the lunge): from there the strike is the way in.
+    const tbVector3 d = opportunity.target->GetPosition() - GetPosition();
+    const f32 across = std::fabs(d.x);
+    if (across < kBoltStrikeNear || across > kBoltStrikeFar || d.y < -kBoltStrikeBelow || d.y > kBoltStrikeAbove)
+        return 0;
+    if (RayHits(GetPosition(), opportunity.target->GetPosition())) return 0;
+    BattleAIAttacks& chooser = const_cast<btBolt*>(this)->GetAttacks();
+    chooser.SetCurrentWord(1);
+    chooser.SetDirectionValue(d.x < 0.0f ? -1.0f : 1.0f);
+    return 1;
 }
 
 bool btBolt::FighterQuery139(int32 row, int32, int32) const {

@@ -71,7 +71,13 @@ public:
     /// Steering while the brain's attack runs: the lightning ball toward the target's height,
     /// and the teleport ball too, with the item key let go where the teleport should end.
     bool AIQuery134(f32 seconds) const override;
+    /// The strike fired from afar: the brain stands off the target and starts it from there.
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
+    int32 AIQuery135(const BattleAIOpportunity& opportunity) const override;
+    /// While the brain charges his strike, he holds still.
+    bool UpdateAICustomAttack(f32 dt) override;
+    /// The foil rows are not chosen in front of a foe swinging toward him.
+    bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
     /// The box the teleport would land in, about the teleport ball; false without a ball.
     bool GetTeleportLandingBox(tbShape* out) const;

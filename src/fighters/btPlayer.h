@@ -756,9 +756,11 @@ public:
     /// How the brain lines up for a row. `kAIAim_Target` (and the base's `kAIAim_None`): it
     /// stands off the target as far as the row's reach says. `kAIAim_Along`: the move carries
     /// the fighter along `vector` (its x turned toward the target), so the brain starts it from
-    /// the line through the target along the vector, at most `value` away. A fighter leaves the
-    /// out values alone for a row it has nothing to say about.
-    enum AIAimKind : int32 { kAIAim_None = 0, kAIAim_Along = 3, kAIAim_Target = 4 };
+    /// the line through the target along the vector, at most `value` away. `kAIAim_StandOff`
+    /// (a kind of the brain's own): a shot that lands from afar, started `value` across from the
+    /// target whatever the row's reach says. A fighter leaves the out values alone for a row it
+    /// has nothing to say about.
+    enum AIAimKind : int32 { kAIAim_None = 0, kAIAim_Along = 3, kAIAim_Target = 4, kAIAim_StandOff = 5 };
     virtual void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const {
         (void)row, (void)vector, (void)value, *kind = kAIAim_None;
     }

@@ -259,6 +259,15 @@ f32 btRadar::AIQuery133(const BattleAIOpportunity& o) const {
                                             o.target);
 }
 
+bool btRadar::AIQuery138(const BattleAIOpportunity& o) const {
+    if (o.row != kElectrifyRow) return true;
+    // His charge stands him still for a third of a second: a free foe's lash strikes him in it
+    // (in the traced matches against a tapping person nearly half his power-ups were struck).
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    const int32 state = foe ? foe->GetState().GetState() : -1;
+    return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
+}
+
 void btRadar::BeginAIAttack(int32 row) {
     if (row == kElectrifyRow) {
         m_aiElectrifyWait = 2.0f + 10.0f * tbRandom::UnitF();

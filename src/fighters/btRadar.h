@@ -70,6 +70,9 @@ public:
     // cool-down of its own, drawn at respawn and whenever he starts it.
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// He powers up (row 2) only at a foe who cannot strike him while he charges: one stunned or
+    /// reeling from a hit.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     void BeginAIAttack(int32 row) override;
     void ResetForRespawn() override;
     static constexpr int32 kElectrifyRow = 2;

@@ -178,6 +178,15 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
 
+bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
+    if (o.row != 2 && o.row != 3) return true;
+    // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
+    // in the traced matches against a tapping person the gusts struck nothing and took a third
+    // of his hurts.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    return !IsOnGround() || (foe && !foe->IsOnGround());
+}
+
 void btZadorazirOdader::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
     *a = int32(m_releasedCharge);
     *b = int32(m_chargeTime);

@@ -62,6 +62,9 @@ public:
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
+    /// The gusts (rows 2 and 3) strike no blow, they only push: the brain blows them from the
+    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end).
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnDamaged(const AttackData& hit) override;

@@ -7,6 +7,7 @@
 #include "PlayerTestScreen.h"
 #include "SampleBundleCache.h"
 #include "anim/tbAnimComponent.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
 #include "framework/gkEnv.h"
 #include "math/tbVector3.h"
@@ -55,6 +56,14 @@ protected:
         return frames;
     }
     static int32 State(const Fighter* fighter) { return fighter->GetState().GetState(); }
+    /// What the brain asks the fighter's hooks about: `row` against `target`.
+    static BattleAIOpportunity Opportunity(tbActor* target, int32 row) {
+        BattleAIOpportunity o;
+        o.target = target;
+        o.row = row;
+        o.valid = true;
+        return o;
+    }
     /// Up held in the idle (what the idle's pose routine reports): the up-taunt's `intro`
     /// plays first and `loop` follows it, looping.
     ::testing::AssertionResult UpTauntLeadsInto(Fighter* fighter, const char* intro, const char* loop) {

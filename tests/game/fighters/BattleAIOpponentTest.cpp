@@ -321,6 +321,23 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
     }
 }
 
+// A tapping lightning sorcerer's thrusts cover the ground up to 3 ahead of him: the computer
+// sorcerer wins by his strike, whose ball lands from beyond that, fired from where he stands off.
+TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesFromAfar) {
+    constexpr int32 kSorcerer = 15, kStrikeRow = 4;
+    const int32 seeds = SeedCount(2);
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 9, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
+        const btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(computer && computer->GetBrain());
+        EXPECT_GT(computer->GetBrain()->GetCalls().rowStarts[kStrikeRow], 0);
+    }
+}
+
 // Before a pumbis who throws his wrench again as soon as it is back, the ground in front of him
 // holds no safe place and whoever throws first wins: a level-9 computer pumbis leaps over his
 // line and throws while his wrench is out, and wins every match (on the tool's own seeds).

@@ -9,7 +9,6 @@
 #include "FighterTestKit.h"
 #include "anim/tbAnimComponent.h"
 #include "enemies/Projectile.h"
-#include "fighters/BattleAIOpportunity.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btRadar.h"
 #include "framework/gkEnv.h"
@@ -77,11 +76,7 @@ TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTarget
     m_screen.Env().AddActor(target);
     const auto wish = [&](int32 row, f32 x, f32 y) {
         target->SetPosition(radar->GetPosition() + tbVector3(x, y, 0.0f));
-        BattleAIOpportunity o;
-        o.target = target;
-        o.row = row;
-        o.valid = true;
-        return radar->AIQuery133(o);
+        return radar->AIQuery133(Opportunity(target, row));
     };
     EXPECT_GT(radar->GetAIElectrifyWait(), 0.0f) << "drawn when he is made";
     EXPECT_GT(radar->GetAISwingWait(), 0.0f);
@@ -178,6 +173,22 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
     ASSERT_LT(FramesUntil(60, [&] { return State(radar) != btRadar::kStatePowerUp; }), 60) << "it ends by itself";
     EXPECT_GE(radar->GetBurstsDone(), 1);
     EXPECT_LE(radar->GetBurstsDone(), 2);
+}
+
+// His computer powers up only at a foe who cannot strike him in the charge (one stunned), never
+// at one standing free; his other rows are left to their own tests.
+TEST_F(btRadarTest, TheComputerPowersUpOnlyAtAFoeWhoCannotStrikeBack) {
+    btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
+    btRadar* foe = AddFighter(tbVector3(2, 1, 0), 1);
+    Frame();
+    const auto allowed = [&](int32 row) { return radar->AIQuery138(Opportunity(foe, row)); };
+    EXPECT_FALSE(allowed(btRadar::kElectrifyRow)) << "a foe standing free";
+    EXPECT_TRUE(allowed(btRadar::kSwingRow));
+    foe->GetState().SetState(btPlayer::kStateStunned, true);
+    Frame();
+    ASSERT_EQ(State(foe), btPlayer::kStateStunned);
+    EXPECT_TRUE(allowed(btRadar::kElectrifyRow)) << "a stunned foe";
+    EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
 }
 
 TEST_F(btRadarTest, HisFollowUpsOnAFighterHeCaughtUnlockHisEntryAndThePowerUpCountsAnew) {

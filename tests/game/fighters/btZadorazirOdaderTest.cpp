@@ -126,6 +126,24 @@ TEST_F(btZadorazirOdaderTest, ChargeTurnsThrownAttacksFromTheFront) {
     }
 }
 
+// His computer blows the gusts (which strike nothing, they push) only from the air or at a foe in
+// the air; on the ground at a foe on the ground it keeps to the rows that strike.
+TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* foe = StandingFighter(tbVector3(3, 1, 0), 1);
+    const auto allowed = [&](int32 row) { return rapier->AIQuery138(Opportunity(foe, row)); };
+    EXPECT_FALSE(allowed(2));
+    EXPECT_FALSE(allowed(3));
+    EXPECT_TRUE(allowed(0)) << "the strike is no gust";
+    foe->SetPosition(tbVector3(3, 8, 0));
+    Enter(foe, btPlayer::kStateAir);
+    ASSERT_FALSE(foe->IsOnGround());
+    EXPECT_TRUE(allowed(2)) << "at a foe in the air";
+    EXPECT_TRUE(allowed(3));
+    Rapier* flier = Flying();
+    EXPECT_TRUE(flier->AIQuery138(Opportunity(StandingFighter(tbVector3(6, 1, 0), 2), 2))) << "from the air";
+}
+
 TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
     Rapier* rapier = Flying();
     for (int32 i = 0; i < Rapier::kMaxAirBlows; ++i) {
