@@ -65,6 +65,7 @@ public:
     /// x + (1 - x) x skill.
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
     btPlayer* GetFighter() const { return m_fighter; }
+    const BattleAINavigator& GetNavigator() const { return m_navigator; }
     /// Where the brain's travel heads: an object (watched) and a point.
     void SetTravelTarget(tbActor* object, const tbVector3& point) {
         m_travelObject.Set(object);

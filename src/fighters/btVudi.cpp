@@ -358,6 +358,10 @@ bool btVudi::RequestAction(int32 kind) {
             RequestState(kStateSnap, true);
             return true;
         case kAction_FullChargeRelease: RequestState(kStateBurstWindUp, true); return true;
+        case kAction_Parry:
+            // Out of reach in her stand-off, a parry's counter would only carry her into the swings.
+            if (ReadsVirtualPad() && m_standOff.IsActive()) return false;
+            return btPlayer::RequestAction(kind);
         default: return btPlayer::RequestAction(kind);
     }
 }
@@ -470,6 +474,11 @@ void btVudi::BeginAIAttack(int32 row) {
     // The swing keeps her facing: a direction still held from the approach would turn her away
     // from the potion as the swing starts.
     m_aiInput.Release(IsFacingLeft() ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left);
+}
+
+bool btVudi::UpdateAICustomAttack(f32 dt) {
+    BattleAIBrain* brain = GetBrain();
+    return brain && m_standOff.Update(this, brain, dt);
 }
 
 bool btVudi::IsAIAttackStateActive(int32 row) const {

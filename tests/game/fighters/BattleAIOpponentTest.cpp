@@ -17,7 +17,9 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
+#include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -349,6 +351,33 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTa
         Tapper tapper;
         const MatchResult r = PlayOut(&tapper, 360.0f);
         EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
+// A potion the computer alchemist girl drops on her opponent falls from high over its head: on
+// the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
+// floor, and there she does not throw (her potions burst on the platforms, far above it).
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothingOverheadCatchesThem) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u);
+    StepFrames(30);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    const f32 floor = person->GetPosition().y;
+    struct Case {
+        f32 x;
+        bool clear;
+    };
+    // The platforms span 6.4 to 12.8 either side, the climbing walls 3.6 to 4.4 and the overhang
+    // 13.2 to 15.6.
+    for (const Case& c : {Case{0.0f, true}, Case{-5.5f, true}, Case{-9.0f, false}, Case{9.5f, false},
+                          Case{-4.0f, false}, Case{14.5f, false}}) {
+        SCOPED_TRACE(testing::Message() << "person at " << c.x);
+        MoveHero(person, tbVector3(c.x, floor + 0.05f, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::DropClear(computer, person), c.clear);
     }
 }
 

@@ -1,0 +1,171 @@
+#include "fighters/VudiPotionStandOff.h"
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/btVudi.h"
+#include "fighters/btVudiPotion.h"
+#include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
+
+#include <cmath>
+
+namespace {
+using B = BattleAICommandInput;
+
+/// +1 when `target` stands to the right of `self`, else -1.
+f32 SideOf(const btPlayer* self, const btPlayer* target) {
+    return target->GetPosition().x >= self->GetPosition().x ? 1.0f : -1.0f;
+}
+
+f32 Apart(const btPlayer* self, const btPlayer* target) {
+    return std::fabs(target->GetPosition().x - self->GetPosition().x);
+}
+
+void HoldToward(btPlayer* self, f32 side) {
+    BattleAICommandInput& input = self->GetAIInput();
+    input.Release(side > 0.0f ? B::kButton_Left : B::kButton_Right);
+    input.Press(side > 0.0f ? B::kButton_Right : B::kButton_Left);
+}
+
+void StandStill(btPlayer* self) {
+    BattleAICommandInput& input = self->GetAIInput();
+    input.Release(B::kButton_Left);
+    input.Release(B::kButton_Right);
+}
+}  // namespace
+
+bool VudiPotionStandOff::Applies(const btVudi* self, const btPlayer* target) {
+    // The reaches it keeps to are her own book's: it is a plan against her own kind.
+    if (!dynamic_cast<const btVudi*>(target) || !target->IsActive() || target->IsInDeathState()) return false;
+    if (!self->IsOnGround() || Apart(self, target) > kFar) return false;
+    const f32 up = target->GetPosition().y - self->GetPosition().y;
+    // One in the air close over her level is waited for: chased, it is struck up higher.
+    return target->IsOnGround() ? std::fabs(up) <= kLevelSlack : up >= -kLevelSlack && up <= kAirAbove;
+}
+
+bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
+    if (!target->IsOnGround()) return false;
+    tbPhysicsComponentBox2D* body = self->GetBody();
+    tbPhysicsWorldComponent* world = body ? body->GetPhysicsWorld() : nullptr;
+    const tbVector3 head = target->GetPosition() + tbVector3(0.0f, kHeadRoom, 0.0f);
+    return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), btVudiPotion::kWorldMask);
+}
+
+bool VudiPotionStandOff::IsSwingSpent(const btPlayer* target) {
+    if (target->GetState().GetState() != btVudi::kStateBook) return false;
+    const f32 t = target->GetState().GetTimeInState();
+    return t >= kSpentFrom && t <= kSpentUntil;
+}
+
+void VudiPotionStandOff::Stop(btVudi* self) {
+    BattleAICommandInput& input = self->GetAIInput();
+    for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Item}) input.Release(b);
+    m_phase = kIdle;
+    m_time = 0.0f;
+}
+
+bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
+    m_rest = std::max(0.0f, m_rest - dt);
+    auto* target = dynamic_cast<btPlayer*>(brain->GetTarget());
+    // How much of the last second or so the opponent spent swinging.
+    const f32 swinging = (target && target->GetState().GetState() == btVudi::kStateBook) ? 1.0f : 0.0f;
+    m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
+    if (m_phase == kStrike) return StepStrike(self, target, dt);
+    if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
+    if (RideHop(self, target, dt)) return true;
+    if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
+        self->GetState().GetState() >= btPlayer::kStateFirstOwn || !self->CanAct() || !target ||
+        m_swingShare < kSwingShare || !Applies(self, target)) {
+        if (m_phase != kIdle) Stop(self);
+        return false;
+    }
+    if (m_phase == kIdle) {
+        m_phase = kWalk;
+        m_time = 0.0f;
+    }
+    return StepWalk(self, brain, target, dt);
+}
+
+bool VudiPotionStandOff::RideHop(btVudi* self, const btPlayer* target, f32 dt) {
+    // A hop (the brain's own dodge of a swing it sees coming) is ridden out in place: the brain
+    // would take the landing for a way in and walk her into the swings.
+    const int32 state = self->GetState().GetState();
+    if (m_phase == kIdle || self->IsOnGround() || (state != kJumpState && state != kFallState) || !target ||
+        !target->IsOnGround()) {
+        m_air = 0.0f;
+        return false;
+    }
+    m_air += dt;
+    if (m_air >= kHopLimit) return false;
+    StandStill(self);
+    return true;
+}
+
+bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, const btPlayer* target, f32 dt) {
+    m_time += dt;
+    const f32 side = SideOf(self, target);
+    const f32 apart = Apart(self, target);
+    if (apart <= kStepFar && apart >= kStepNear && IsSwingSpent(target)) {
+        HoldToward(self, side);
+        m_phase = kStep;
+        m_time = 0.0f;
+        return true;
+    }
+    const bool clear = DropClear(self, target);
+    const f32 off = apart - (clear ? kDropStand : kHoldStand);
+    if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
+        // A snap started on the run slides her on into the swings: she stops first.
+        if (!clear || std::fabs(self->GetBodyVelocity().x) > kStill) {
+            StandStill(self);
+            m_time = 0.0f;
+            return true;
+        }
+        // Turned toward the opponent as the snap starts, with the stick held on: the potion
+        // flies on toward it.
+        HoldToward(self, side);
+        self->GetAIInput().Press(B::kButton_Item, kTapTime);
+        m_phase = kStrike;
+        m_time = 0.0f;
+        return true;
+    }
+    // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
+    // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
+    const f32 way = off < 0.0f ? -side : side;
+    if (m_time > kWalkLimit || brain->GetNavigator().IsEdgeDeadly(self, way > 0.0f ? 1 : -1, kEdgeMargin)) {
+        Stop(self);
+        m_rest = kRest;
+        return false;
+    }
+    HoldToward(self, way);
+    return true;
+}
+
+bool VudiPotionStandOff::StepIn(btVudi* self, const btPlayer* target, f32 dt) {
+    m_time += dt;
+    if (m_time > kStepLimit || !self->IsOnGround()) {
+        Stop(self);
+        return false;
+    }
+    if (Apart(self, target) <= kSwingAt) {
+        self->GetAIInput().Press(B::kButton_Attack, kTapTime);
+        m_phase = kStrike;
+        m_time = 0.0f;
+        return true;
+    }
+    HoldToward(self, SideOf(self, target));
+    return true;
+}
+
+bool VudiPotionStandOff::StepStrike(btVudi* self, const btPlayer* target, f32 dt) {
+    m_time += dt;
+    const int32 state = self->GetState().GetState();
+    const bool busy = state == btVudi::kStateSnap || state == btVudi::kStateBook;
+    if (target && busy) HoldToward(self, SideOf(self, target));
+    if (m_time >= kTapTime) self->GetAIInput().Release(B::kButton_Item);
+    // The snap or the swing runs its course; a hit or its end hands back.
+    if (m_time > 2.0f * kTapTime && !busy) {
+        Stop(self);
+        return false;
+    }
+    return true;
+}

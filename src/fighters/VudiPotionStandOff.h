@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/tbTypes.h"
+
+class btVudi;
+class btPlayer;
+class BattleAIBrain;
+
+/// The computer alchemist girl's stand-off against another of her kind. Their book swings reach
+/// as far as each other's, and one who swings on and on strikes whoever walks into that reach
+/// first, so she keeps just outside it and strikes from there in two ways: a potion thrown on
+/// ahead flies for as long as it is unarmed and then falls straight, so from just outside the
+/// reach it comes down on the opponent's head, behind its own swing, where the swing cannot
+/// strike it back (only where nothing overhead catches it first); and the moment a swing of the
+/// opponent's has struck and the next is not yet out, a step in and a swing of her own land
+/// first. The computer takes it from level 5 (the edge guard's first level), against an
+/// opponent that swings on and on.
+class VudiPotionStandOff {
+public:
+    /// Where she throws from: the potion comes down 6.44 ahead (conjured 4 ahead, carried on at
+    /// 5.4 a second until it arms), so it lands on the head of an opponent this far off.
+    static constexpr f32 kDropStand = 6.95f;
+    /// Where she waits when nothing can fall on the opponent: just outside its reach.
+    static constexpr f32 kHoldStand = 6.7f;
+    /// How far from those she may stand.
+    static constexpr f32 kStandBand = 0.35f;
+    /// Nearer than this the opponent's swings reach her (its page flies out about 6.3): no snap.
+    static constexpr f32 kTooNear = 6.7f;
+    /// The distances she steps in from, and where her swing starts on the way.
+    static constexpr f32 kStepFar = 7.2f, kStepNear = 6.2f, kSwingAt = 6.35f;
+    /// The longest step in: an opponent who moved away is let be.
+    static constexpr f32 kStepLimit = 0.12f;
+    /// The part of the opponent's swing, in seconds since it began, after its blow and before
+    /// the next can be out.
+    static constexpr f32 kSpentFrom = 0.15f, kSpentUntil = 0.25f;
+    /// Farther than this the stand-off is not hers to walk to: the brain travels.
+    static constexpr f32 kFar = 12.0f;
+    /// The most the two may stand apart in height on the same level, and how high an opponent
+    /// in the air may be for her to wait for it to come down.
+    static constexpr f32 kLevelSlack = 0.6f, kAirAbove = 3.0f;
+    /// The column a potion falls down over the opponent (from above its head; what stops a
+    /// potion in it is the potion's own world mask).
+    static constexpr f32 kHeadRoom = 1.6f, kDropHeight = 5.0f;
+    /// The jump and fall states, and how long a hop may last for the stand-off to ride it out.
+    static constexpr int32 kJumpState = 6, kFallState = 4;
+    static constexpr f32 kHopLimit = 1.0f;
+    /// How long a press lasts, and the speed under which she stands still.
+    static constexpr f32 kTapTime = 0.05f, kStill = 0.5f;
+    /// The longest she walks for a stand point before leaving the fight to the brain for a
+    /// while, how near a deadly end she may walk and how long she leaves it then.
+    static constexpr f32 kWalkLimit = 2.0f, kEdgeMargin = 1.5f, kRest = 1.5f;
+    /// The share of its time (over about `kShareTime` seconds) an opponent must spend swinging
+    /// for the stand-off to keep to it: one that swings now and then, or not at all, is fought
+    /// by the brain.
+    static constexpr f32 kSwingShare = 0.35f, kShareTime = 2.0f;
+    /// The first computer level that takes the stand-off.
+    static constexpr int32 kFirstLevel = 5;
+
+    /// One update of the brain: true while the stand-off steers her (the brain neither thinks
+    /// nor travels then).
+    bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
+    /// Whether the stand-off steers her now.
+    bool IsActive() const { return m_phase != kIdle; }
+
+    /// Whether `target` may be fought from the stand-off by `self`.
+    static bool Applies(const btVudi* self, const btPlayer* target);
+    /// Whether a potion can fall on `target`: it stands, with nothing over its head.
+    static bool DropClear(const btVudi* self, const btPlayer* target);
+    /// Whether `target`'s book swing has struck and the next cannot be out yet.
+    static bool IsSwingSpent(const btPlayer* target);
+
+private:
+    enum Phase : int32 { kIdle, kWalk, kStep, kStrike };
+    void Stop(btVudi* self);
+    bool RideHop(btVudi* self, const btPlayer* target, f32 dt);
+    bool StepWalk(btVudi* self, const BattleAIBrain* brain, const btPlayer* target, f32 dt);
+    bool StepIn(btVudi* self, const btPlayer* target, f32 dt);
+    bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
+    Phase m_phase = kIdle;
+    f32 m_time = 0.0f;
+    f32 m_rest = 0.0f;
+    f32 m_air = 0.0f;
+    f32 m_swingShare = 0.0f;
+};
