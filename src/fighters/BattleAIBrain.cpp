@@ -229,13 +229,14 @@ void BattleAIBrain::Update(f32 dt) {
     m_opportunity.target = m_opportunity.valid ? target : nullptr;
 
     m_threats.Update(self, dt);
+    WatchStream(dt);
     m_bombKicks.Update(dt);
     WatchRowStartup(dt);
     WatchParry();
     m_dodgeHold = std::max(0.0f, m_dodgeHold - dt);
     if (!self->IsAIOwnMoveHeld()) {
         if (TryParry()) return;
-        if (TryPunish()) {
+        if (TryPunish() || TryAnswerStream()) {
             UpdateRowPress(dt);
             return;
         }
@@ -575,7 +576,8 @@ bool BattleAIBrain::TryParry() {
     for (int32 i = 0; i < m_threats.GetCount(); ++i) {
         const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
         if (t.impact < 0.0f || t.impact > kParryWindow || t.unsure || t.id == m_parryThreat) continue;
-        if (t.age < kParrySightSlow * (1.0f - m_skills.reaction)) continue;
+        // A stream's move is known before it is seen.
+        if (t.age < kParrySightSlow * (1.0f - m_skills.reaction) && !IsStreamThreat(t)) continue;
         if (!due || t.impact < due->impact) due = &t;
     }
     if (!due) return false;
@@ -590,7 +592,7 @@ bool BattleAIBrain::TryParry() {
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
     if (TryDodge(*due)) return false;
-    if (Roll() >= GetParryRate() * ParryReliability(*due)) return false;
+    if (Roll() >= ParryChance(*due)) return false;
     ++m_calls.parries;
     m_parryWatch = FindParryRecord(*due);
     m_input->ReleaseAll();

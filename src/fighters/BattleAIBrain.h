@@ -10,6 +10,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAISkills.h"
+#include "fighters/BattleAIStreamReader.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/BattleAITravelMoves.h"
 #include "math/tbVector3.h"
@@ -169,6 +170,8 @@ public:
         int32 bombKicks = 0;
         /// Rows started on an opened opponent, and shots jumped over.
         int32 punishes = 0;
+        /// Updates in which the brain read its target's moves as a stream.
+        int32 streamReads = 0;
         int32 dodges = 0;
         /// Recovery moves pressed off the stage.
         int32 recoveries = 0;
@@ -362,6 +365,25 @@ private:
     /// A row that lands on the target before it can strike back, started at once (an opening
     /// is taken as often as the skill says).
     bool TryPunish();
+    /// Of the rows that strike `target` (toward `toward`) more than a margin before `before`
+    /// seconds, the one that goes best and was least used lately (-1 for none); `mixed` adds a
+    /// little chance to the choice and leaves out, as caution says, rows that seldom go well.
+    int32 PickLandingRow(btPlayer* target, int32 toward, f32 before, bool mixed);
+    /// Reads the target's rhythm of moves for this update.
+    void WatchStream(f32 dt);
+    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
+    bool ReadsStreamOf(const btPlayer* foe) const;
+    /// Against a target attacking in a stream, a row that lands in the gap before its next
+    /// move, started at once (in as many gaps as the skill says).
+    bool TryAnswerStream();
+    /// Seconds before a target attacking in a stream strikes: what it has under way, or the
+    /// first strike of its next move (on the rhythm's next beat, or as soon as it is free).
+    f32 StreamStrikeTime(const btPlayer* target);
+    /// Whether `threat` comes from a target whose stream of moves the brain reads.
+    bool IsStreamThreat(const BattleAIThreatObjects::Threat& threat) const;
+    /// The chance that the brain parries `threat`: its parry rate times how well its parries
+    /// against such threats have caught, and for a stream's threat at least the stream skill.
+    f32 ParryChance(const BattleAIThreatObjects::Threat& threat);
     /// More than 1 for a row the brain has seldom started: a player mixes their moves up.
     f32 RarityBonus(int32 row) const;
     /// How well `row` has gone: the share of its starts that struck the target, less the share
@@ -495,6 +517,11 @@ private:
     /// How long the target has been open (a brain needs its reaction time to see it).
     f32 m_openSeen = 0.0f;
     bool m_openTaken = false;
+    /// The target's rhythm of moves, and the start whose gap the brain last drew for (and
+    /// whether it strikes in it).
+    BattleAIStreamReader m_stream;
+    int32 m_streamDrawn = -1;
+    bool m_streamTaken = false;
     /// This think keeps out of the opponent's reach while it is free.
     bool m_keepAway = false;
     /// This think's brain fights up close (see kCloseStand).

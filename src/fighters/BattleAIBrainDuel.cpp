@@ -322,6 +322,29 @@ bool BattleAIBrain::PlanCloseIn(const btPlayer* target) {
     return false;
 }
 
+int32 BattleAIBrain::PickLandingRow(btPlayer* target, int32 toward, f32 before, bool mixed) {
+    BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    int32 best = -1;
+    f32 bestScore = 0.0f;
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
+        BattleAIOpportunity o = m_opportunity;
+        o.row = row;
+        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
+        const f32 hit = RowHitTime(row, target, toward);
+        if (hit < 0.0f || hit + kDuelTradeMargin >= before) continue;
+        const f32 success = RowSuccess(row);
+        if (mixed && success < kDuelSureSuccess * m_skills.caution) continue;
+        const f32 chance = mixed ? 0.85f + 0.3f * DuelRoll() : 1.0f;
+        const f32 score = success * RarityBonus(row) * chance / (1.0f + f32(attacks.GetRepeatCount(row)));
+        if (best < 0 || score > bestScore) {
+            best = row;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 bool BattleAIBrain::TryPunish() {
     // No opening is worth standing in a blast for.
     if (m_clearingBomb) return false;
@@ -335,29 +358,11 @@ bool BattleAIBrain::TryPunish() {
         m_openSeen = 0.0f;
         return false;
     }
-    const f32 foe = FoeStrikeTime(target);
     BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const int32 toward = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
     // Of the rows that strike before the target can, the one least used lately (with a little
     // chance): a punish that is always the same move is easy to read.
-    int32 best = -1;
-    f32 bestScore = 0.0f;
-    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
-        if (!attacks.PassesRowTest(row, m_skill) || attacks.GetDistanceValue(row, target) >= 1.0e5f) continue;
-        BattleAIOpportunity o = m_opportunity;
-        o.row = row;
-        if (!m_fighter->AIQuery138(o) || !m_fighter->AIQuery140(o)) continue;
-        const f32 hit = RowHitTime(row, target, toward);
-        if (hit < 0.0f || hit + kDuelTradeMargin >= foe) continue;
-        const f32 success = RowSuccess(row);
-        if (success < kDuelSureSuccess * m_skills.caution) continue;
-        const f32 score =
-            success * RarityBonus(row) * (0.85f + 0.3f * DuelRoll()) / (1.0f + f32(attacks.GetRepeatCount(row)));
-        if (best < 0 || score > bestScore) {
-            best = row;
-            bestScore = score;
-        }
-    }
+    const int32 best = PickLandingRow(target, toward, FoeStrikeTime(target), true);
     // Whether the brain takes an opening is drawn once, as it opens; it needs its reaction
     // time to see it, and a press while the fighter is still in its last move would be lost.
     if (m_openSeen <= 0.0f) m_openTaken = DuelRoll() < kDuelTakeBase + (1.0f - kDuelTakeBase) * m_skills.openings;

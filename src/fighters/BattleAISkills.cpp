@@ -15,16 +15,16 @@ namespace {
 /// an opponent go off the arena as quickly as level 9 whatever its reaction. The even levels
 /// lie halfway between their neighbours.
 constexpr BattleAISkills kLevelSkills[9] = {
-    // reaction, guard, aim, parry, choice, caution, stance, openings, pace, general, exchange
-    {-1.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.2f, 0.0f, 0.0f},                 // 1
-    {-0.825f, 0.0f, 0.04f, 0.04f, 0.125f, 0.0f, 0.04f, 0.04f, -0.75f, 0.125f, 0.06f},     // 2
-    {-0.15f, 0.0f, 0.08f, 0.08f, 0.25f, 0.0f, 0.08f, 0.08f, -0.3f, 0.25f, 0.12f},         // 3
-    {0.015f, 0.0f, 0.14f, 0.14f, 0.375f, 0.0f, 0.14f, 0.14f, 0.05f, 0.375f, 0.16f},       // 4
-    {0.18f, 1.0f, 0.2f, 0.2f, 0.5f, 0.0f, 0.2f, 0.2f, 0.4f, 0.5f, 0.2f},                  // 5
-    {0.315f, 1.0f, 0.375f, 0.45f, 0.625f, 0.0f, 0.375f, 0.375f, 0.575f, 0.625f, 0.375f},  // 6
-    {0.45f, 1.0f, 0.55f, 0.7f, 0.75f, 0.0f, 0.55f, 0.55f, 0.75f, 0.75f, 0.55f},           // 7
-    {0.725f, 1.0f, 0.775f, 0.85f, 0.875f, 0.5f, 0.775f, 0.775f, 0.875f, 0.875f, 0.775f},  // 8
-    {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},                   // 9
+    // reaction, guard, aim, parry, choice, caution, stance, openings, pace, general, exchange, stream
+    {-1.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.2f, 0.0f, 0.0f, 0.0f},                 // 1
+    {-0.825f, 0.0f, 0.04f, 0.04f, 0.125f, 0.0f, 0.04f, 0.04f, -0.75f, 0.125f, 0.06f, 0.0f},     // 2
+    {-0.15f, 0.0f, 0.08f, 0.08f, 0.25f, 0.0f, 0.08f, 0.08f, -0.3f, 0.25f, 0.12f, 0.0f},         // 3
+    {0.015f, 0.0f, 0.14f, 0.14f, 0.375f, 0.0f, 0.14f, 0.14f, 0.05f, 0.375f, 0.16f, 0.5f},       // 4
+    {0.18f, 1.0f, 0.2f, 0.2f, 0.5f, 0.0f, 0.2f, 0.2f, 0.4f, 0.5f, 0.2f, 1.0f},                  // 5
+    {0.315f, 1.0f, 0.375f, 0.45f, 0.625f, 0.0f, 0.375f, 0.375f, 0.575f, 0.625f, 0.375f, 1.0f},  // 6
+    {0.45f, 1.0f, 0.55f, 0.7f, 0.75f, 0.0f, 0.55f, 0.55f, 0.75f, 0.75f, 0.55f, 1.0f},           // 7
+    {0.725f, 1.0f, 0.775f, 0.85f, 0.875f, 0.5f, 0.775f, 0.775f, 0.875f, 0.875f, 0.775f, 1.0f},  // 8
+    {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},                   // 9
 };
 
 }  // namespace

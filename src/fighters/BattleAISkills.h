@@ -32,6 +32,10 @@ struct BattleAISkills {
     /// How well it reads the first exchange with an opponent: whether its parries against a
     /// move are judged by how far off the move was started.
     f32 exchange = 0.0f;
+    /// How well it reads an opponent attacking in a stream (moves begun at a steady rhythm, or
+    /// again as soon as it is free): the share of the stream's gaps it strikes in and of its moves
+    /// it parries; 0 for a brain that does not read one.
+    f32 stream = 0.0f;
 
     /// The skills of computer level `level` (1 to 9; clamped).
     static const BattleAISkills& ForLevel(int32 level);

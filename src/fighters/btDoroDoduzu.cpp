@@ -1529,6 +1529,27 @@ void btDoroDoduzu::OnExitState() {
 
 // --- The battle AI's questions -----------------------------------------------------------------
 
+namespace {
+
+/// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
+f32 ZovaFoeHurtLeft(const btPlayer* foe) {
+    const int32 state = foe->GetState().GetState();
+    if (state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy)
+        return std::max(0.0f, foe->GetHitStunTime() - foe->GetState().GetTimeInState());
+    return state == btPlayer::kStateStunned ? std::max(0.0f, foe->GetStunTime()) : 0.0f;
+}
+
+}  // namespace
+
+bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
+    // A hurt opponent within a bash on his level gets the bash: the throw, its redirect and
+    // the roll hold him longer than the stun lasts, and it strikes back first.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (o.row == 0 || o.row == 1 || !foe || ZovaFoeHurtLeft(foe) <= 0.0f) return true;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return std::fabs(d.x) > kDashLength || std::fabs(d.y) > kPunishHeight;
+}
+
 int32 btDoroDoduzu::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     const int32 state = m_state.GetState();
     const bool ratOut = GetBombRat() != nullptr;

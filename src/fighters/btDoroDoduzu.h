@@ -64,6 +64,8 @@ public:
     static constexpr uint32 kDashRayMask = 0x82c7;
     /// The largest size of a value the king's own test lets through.
     static constexpr f32 kHeroTestLimit = 0.3f;
+    /// How far above or below him a hurt opponent may stand for the AI to answer it with the bash only.
+    static constexpr f32 kPunishHeight = 1.5f;
 
     btDoroDoduzu(tbEnv* env, const FighterDef& def);
     ~btDoroDoduzu() override;
@@ -124,6 +126,8 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
     bool AIQuery140(const BattleAIOpportunity& o) const override;
+    /// Against a hurt opponent within a bash on his level, only the bash.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
 
     // The king's own answers to the attack chooser: the redirect row apart from the others.
     virtual void GetDebugColor(uint32* out) const { *out = kDebugColor; }

@@ -533,6 +533,45 @@ TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
     }
 }
 
+// A level-5 computer reads the tapping person's moves as a stream for much of a fight, while
+// two level-5 computers, whose moves come at their thinks' uneven times, seldom read each other
+// so.
+TEST_F(BattleAIOpponentTest, AComputerReadsATappersStreamAndSeldomAnotherComputers) {
+    const bool report = Reporting();
+    constexpr int32 kFrames = 20 * 60;
+    constexpr int32 kLevel = 5;
+    for (int32 character : {0, btFighterFactory::kShieldFighter - 1}) {
+        SCOPED_TRACE(testing::Message() << "character " << character + 1);
+        // Against the tapper: the share of the computer's updates that read a stream.
+        StartStockMatch(character, 0, kLevel, 8100u + uint32(character));
+        Tapper tapper;
+        for (int32 i = 0; i < kFrames; ++i) {
+            btPlayer* person = Fighter(0);
+            ASSERT_TRUE(person && Fighter(1));
+            tapper.Step(person, Fighter(1));
+            StepFrames(1);
+        }
+        const BattleAIBrain::Calls& calls = Fighter(1)->GetBrain()->GetCalls();
+        const f32 tapped = f32(calls.streamReads) / f32(std::max(1, calls.updates));
+        // Two computers of the level.
+        StartStockMatch(character, kLevel, kLevel, 8200u + uint32(character));
+        StepFrames(kFrames);
+        f32 computers = 0.0f;
+        for (int32 slot = 0; slot < 2; ++slot) {
+            const BattleAIBrain::Calls& k = Fighter(slot)->GetBrain()->GetCalls();
+            computers = std::max(computers, f32(k.streamReads) / f32(std::max(1, k.updates)));
+        }
+        if (report)
+            std::printf(
+                "stream: character %2d level %d: read in %.0f %% of updates against the tapper, %.0f %% "
+                "against a computer\n",
+                character + 1, kLevel, 100.0f * tapped, 100.0f * computers);
+        // (Measured: 58 and 19 % against the tapper, 5 and 6 % against a computer.)
+        EXPECT_GT(tapped, 0.15f);
+        EXPECT_LT(computers * 2.0f, tapped);
+    }
+}
+
 // A person who stands still is beaten by a level-9 computer within a few minutes, which never
 // holds one state for long (its rail rides, down thrusts and parries all end).
 TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsAPersonWhoStandsStillAndHoldsNoStateLong) {

@@ -552,6 +552,33 @@ TEST_F(btDoroDoduzuTest, DashReachAndScoreForTheAttackChooser) {
     EXPECT_FALSE(king->AIQuery132(o)) << "behind a wall";
 }
 
+TEST_F(btDoroDoduzuTest, AHurtOpponentWithinABashGetsOnlyTheBash) {
+    King* king = StandingKing();
+    King* foe = StandingKing(tbVector3(1.6f, 1.0f, 0.0f), -1.0f);
+    BattleAIOpportunity o;
+    o.target = foe;
+    const auto offered = [&](int32 row) {
+        o.row = row;
+        return king->AIQuery138(o);
+    };
+    for (int32 row = 0; row < King::kAttackRowCount; ++row) EXPECT_TRUE(offered(row)) << "free opponent, row " << row;
+    // The throw, its redirect and the roll hold him past the stun: a hurt opponent beside him
+    // gets the bash (and the spin it bounces into) only.
+    AttackDef def;
+    def.m_damage = 1.0f;
+    def.m_type = 5;
+    AttackData hit(def);
+    hit.SetPlayerIndex(1);
+    ASSERT_NE(foe->GetCombat().ReceiveHit(hit, 0), 0u);
+    m_screen.Frame();
+    ASSERT_EQ(State(foe), btPlayer::kStateHurt);
+    ASSERT_GT(foe->GetHitStunTime(), 0.0f);
+    const bool hurtNear[King::kAttackRowCount] = {true, true, false, false, false, false};
+    for (int32 row = 0; row < King::kAttackRowCount; ++row) EXPECT_EQ(offered(row), hurtNear[row]) << "row " << row;
+    ASSERT_TRUE(RunUntil(120, [&] { return foe->CanAct(); }));
+    for (int32 row = 0; row < King::kAttackRowCount; ++row) EXPECT_TRUE(offered(row)) << "stun over, row " << row;
+}
+
 TEST_F(btDoroDoduzuTest, AComputerKingBashesOffAWallAndRollsWhenTheBashFallsShort) {
     BattleSettings::SetSlotComputerLevel(0, 9);
     King* king = StandingKing();
