@@ -129,8 +129,13 @@ bool btHat::DecideAIHop(const BattleAIBrain& brain, f32 dt) {
 
 bool btHat::IsAIOwnMoveHeld() const {
     if (m_aiHopRest > 0.0f) return false;
-    return m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed ||
-           (m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState()));
+    if (m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed ||
+        (m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState())))
+        return true;
+    // About to hop in: the brain's answer to the target's stream of tosses would go first.
+    const BattleAIBrain* brain = GetBrain();
+    return brain && m_aiHopLook <= 0.0f && !brain->IsPressingRow() && CanAct() && IsAIHopTarget(brain->GetTarget()) &&
+           BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill());
 }
 
 bool btHat::UpdateAICustomAttack(f32 dt) {
