@@ -57,6 +57,9 @@ constexpr f32 kSunfelDigStop = 0.4f;
 // A dig the fighter has not started this soon after the press is given up.
 constexpr f32 kSunfelDigStartWait = 0.3f;
 constexpr f32 kSunfelDigPress = 0.2f;
+// Digging in holds him still and open for a moment: a foe already swinging this near lands its
+// blow before he is under the ground, so he does not start a dig then.
+constexpr f32 kSunfelDigSwingNear = 4.5f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -370,8 +373,15 @@ bool btSunfelRuzeze::IsAIDigOverhead(const tbActor* target) const {
     return world && world->RayCastHit(at, at - tbVector3(0.0f, kSunfelDigOverRay, 0.0f), kSunfelDigMask);
 }
 
+bool btSunfelRuzeze::IsAIDigIntoSwing(const tbActor* target) const {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(target);
+    return foe && foe->GetState().GetState() >= kStateFirstOwn &&
+           std::fabs(foe->GetPosition().x - GetPosition().x) < kSunfelDigSwingNear;
+}
+
 f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
     if (o.row != kDigRow || !o.valid) return btPlayer::AIQuery133(o);
+    if (IsAIDigIntoSwing(o.target)) return 0.0f;
     return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
 }
 
@@ -392,7 +402,7 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();
         if (brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kDigRow || !CanAct() || state >= kStateFirstOwn ||
-            !IsOnDiggableGround())
+            !IsOnDiggableGround() || IsAIDigIntoSwing(target))
             return false;
         // A dig for the ground under both runs long; one under a target overhead is short.
         const bool shared = IsAIDigGroundShared(target);

@@ -115,6 +115,8 @@ private:
     bool IsAIDigGroundShared(const tbActor* target) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
+    /// Whether `target` is in a move of its own near enough to strike him as he digs in.
+    bool IsAIDigIntoSwing(const tbActor* target) const;
     void StartAIDigTravel();
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
