@@ -59,7 +59,7 @@ constexpr f32 kSunfelDigStartWait = 0.3f;
 constexpr f32 kSunfelDigPress = 0.2f;
 // Digging in holds him still and open for a moment: a foe already swinging this near lands its
 // blow before he is under the ground, so he does not start a dig then.
-constexpr f32 kSunfelDigSwingNear = 4.5f;
+constexpr f32 kSunfelDigSwingNear = 6.0f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
