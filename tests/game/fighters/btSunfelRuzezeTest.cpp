@@ -12,6 +12,7 @@
 #include "combat/CombatCore.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIMoveNotes.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCategories.h"
@@ -121,6 +122,30 @@ TEST_F(btSunfelRuzezeTest, TheComputersSwipeFromThePileJumpsOutOfIt) {
         mole->BeginAIAttack(c.row);
         EXPECT_EQ(mole->GetAIInput().Get(BattleAICommandInput::kButton_Jump) != BattleAICommandInput::kUp, c.jumps);
         mole->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+TEST_F(btSunfelRuzezeTest, TheComputerDigsInNowhereNearAFoeInItsSwing) {
+    // Digging in holds him open: a foe swinging near lands its blow before he is under.
+    const struct {
+        f32 across;
+        bool swinging;
+        bool digs;
+    } cases[] = {{3.0f, false, true}, {3.0f, true, false}, {-5.0f, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "across " << c.across << " swinging " << c.swinging);
+        Sunfel* mole = StandingFighter();
+        Sunfel* foe = StandingFighter(tbVector3(c.across, 1, 0), 1);
+        for (int32 i = 0; i < 10; ++i) Frame();
+        if (c.swinging) Enter(foe, Sunfel::kStateSwipe);
+        BattleAIOpportunity o;
+        o.target = foe;
+        o.row = Sunfel::kDigRow;
+        o.valid = true;
+        EXPECT_EQ(mole->AIQuery133(o) > 0.0f, c.digs);
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        foe->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
     }
 }
