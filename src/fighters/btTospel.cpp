@@ -387,6 +387,16 @@ void btTospel::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
 }
 
+bool btTospel::IsAIBowTooClose(const BattleAIOpportunity* opportunity) const {
+    // The bow is held to its full charge and then drawn before the arrow leaves: an opponent on
+    // his level who is this near when the brain chooses it walks into a slash first.
+    const tbActor* target =
+        opportunity && opportunity->target ? opportunity->target : (m_brain ? m_brain->GetTarget() : nullptr);
+    if (!IsOnGround() || !target) return false;
+    const tbVector3 offset = target->GetPosition() - GetPosition();
+    return std::fabs(offset.x) < kAIBowMinReach && std::fabs(offset.y) < kAIBowLevelBand;
+}
+
 int32 btTospel::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     const int32 s = m_state.GetState();
     switch (row) {
@@ -401,6 +411,8 @@ int32 btTospel::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportu
             if (m_blobForm && s == kStateCling) return 5;
             break;
         case 2:
+            if (s == kStateCling || IsAIBowTooClose(opportunity)) return 5;
+            break;
         case 3:
         case 4:
             if (s == kStateCling) return 5;
@@ -442,6 +454,35 @@ bool btTospel::GetAIAttackHoldTime(int32 row, f32* seconds) const {
     (void)seconds;
     if (row >= 3 && row <= 5) return m_state.GetState() == kStateBowLeap;
     return row != kBlobTacticRow;
+}
+
+bool btTospel::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
+    using B = BattleAICommandInput;
+    BattleAIBrain* brain = GetBrain();
+    const btTospel* target = brain ? dynamic_cast<const btTospel*>(brain->GetTarget()) : nullptr;
+    bool shy = false;
+    f32 across = 0.0f;
+    if (target && IsOnGround() && CanAct() && m_state.GetState() < kStateFirstOwn && !brain->IsPressingRow() &&
+        target->GetState().GetState() == kStateClawSpin && !target->IsOnGround()) {
+        const tbVector3 offset = target->GetPosition() - GetPosition();
+        across = offset.x;
+        shy = std::fabs(offset.x) < kAISpinShyReach && offset.y > -1.0f && offset.y < kAISpinShyHeight;
+    }
+    if (!shy) {
+        if (m_aiSpinShy) {
+            m_aiInput.Release(B::kButton_Left);
+            m_aiInput.Release(B::kButton_Right);
+            m_aiSpinShy = false;
+        }
+        return false;
+    }
+    // A spin that strikes bounces its owner up and goes on, so stepping out from under it is
+    // worth more than a trade.
+    m_aiSpinShy = true;
+    m_aiInput.Release(across > 0.0f ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(across > 0.0f ? B::kButton_Left : B::kButton_Right);
+    return true;
 }
 
 // --- Arrows -----------------------------------------------------------------------------------------

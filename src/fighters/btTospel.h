@@ -56,6 +56,11 @@ public:
     static constexpr uint32 kArrowLateMask = 0x8007;
     /// Money collected in one dash at least this much counts as his dash effect.
     static constexpr uint32 kDashMoneyEffect = 3;
+    /// Under an opponent's claw spin this far across and up to this far above, the brain walks out
+    /// of its way rather than run in beneath it.
+    static constexpr f32 kAISpinShyReach = 5.0f, kAISpinShyHeight = 12.0f;
+    /// Nearer than this across (within the band up or down) the brain does not choose the bow.
+    static constexpr f32 kAIBowMinReach = 5.0f, kAIBowLevelBand = 2.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
@@ -90,6 +95,9 @@ public:
     bool IsAIAttackUnderWay(int32 row) const override;
     /// The leap rows count their time only in the leap; the blob tactic's never.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    bool UpdateAICustomAttack(f32 dt) override;
+    /// Whether the target stands too near on his level for the grounded bow.
+    bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
     int32 GetAITactic() const { return m_aiTactic; }
     f32 GetAITacticTimer() const { return m_aiTacticTimer; }
     bool IsAIHoldingAttack() const { return m_aiHoldAttack; }
@@ -166,6 +174,7 @@ private:
     bool m_atScreenTop = false;
     bool m_leapBackward = false;
     bool m_skidFromDash = false;
+    bool m_aiSpinShy = false;
     bool m_clawSpinEndless = false;
     bool m_showTeleportPlatform = false;
     f32 m_wallBounceTime = 0.0f;
