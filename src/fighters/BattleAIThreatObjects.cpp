@@ -52,11 +52,15 @@ const btPlayer* ThreatFighter(const btPlayer* any, int32 slot) {
 }
 
 /// How long `self` is still kept from another hit of `object`'s attack (a flying wrench strikes
-/// on its way out and again on its way home, each victim once within its timeout).
+/// on its way out and again on its way home, each victim once within its timeout; a swing begun
+/// again keeps the attack of the one before and passes through whoever that struck or met).
 f32 TimeoutLeft(const btPlayer* self, const tbActor* object) {
-    const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object);
-    if (!wrench) return 0.0f;
-    const int32 id = wrench->GetCombat().GetAttackData().GetId();
+    int32 id = -1;
+    if (const auto* wrench = dynamic_cast<const btZidizoDovazuWrench*>(object))
+        id = wrench->GetCombat().GetAttackData().GetId();
+    else if (const auto* fighter = dynamic_cast<const btPlayer*>(object))
+        id = fighter->GetCombat().GetAttackData().GetId();
+    if (id < 0) return 0.0f;
     const CombatCore& own = self->GetCombat();
     for (int32 i = 0; i < own.GetDamageTimeoutCount(); ++i)
         if (own.GetDamageTimeoutEntry(i).m_id == id) return own.GetDamageTimeoutEntry(i).m_seconds;
@@ -262,6 +266,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
         impact = next.time;
         t.unsure = !next.sure;
     }
+    if (impact >= 0.0f && impact < kStep && impact < TimeoutLeft(m_self, other)) impact = -1.0f;
     const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
     if (framed || (note && note->duration >= 0.0f)) {
         t.source = impact == next.time ? 2 : 1;

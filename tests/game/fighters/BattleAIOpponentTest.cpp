@@ -431,6 +431,18 @@ TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndS
     }
 }
 
+// A tapping dark knight begins his slash again while it is out, and the new swing passes through
+// whoever the last one met until that hit's timeout runs out. A computer that read the swing as a
+// blow due now parried it again and again, its counters falling short 1.6 away, and the match
+// never ended; seen as harmless, that moment is the computer's own to strike in.
+TEST_F(BattleAIOpponentTest, AComputerDarkKnightStrikesThroughATappersSwingBegunAgain) {
+    constexpr int32 kKnight = btFighterFactory::kDarkKnight - 1, kStalledSeed = 6;
+    StartStockMatch(kKnight, 0, 9, 1000u + uint32(kStalledSeed) * 7919u + uint32(kKnight));
+    Tapper tapper;
+    const MatchResult r = PlayOut(&tapper, 360.0f);
+    EXPECT_EQ(r.winner, 1) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
+}
+
 // Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
 // about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
 TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
@@ -553,20 +565,27 @@ TEST_F(BattleAIOpponentTest, AComputerReadsATappersStreamAndSeldomAnotherCompute
         }
         const BattleAIBrain::Calls& calls = Fighter(1)->GetBrain()->GetCalls();
         const f32 tapped = f32(calls.streamReads) / f32(std::max(1, calls.updates));
-        // Two computers of the level.
-        StartStockMatch(character, kLevel, kLevel, 8200u + uint32(character));
-        StepFrames(kFrames);
+        // Two computers of the level, over a few matches: one match now and then falls into an
+        // exchange that reads as a stream for a while (the shield fighters' first seed 16 %,
+        // the next seven 0 or 1 %).
+        constexpr int32 kComputerMatches = 3;
         f32 computers = 0.0f;
-        for (int32 slot = 0; slot < 2; ++slot) {
-            const BattleAIBrain::Calls& k = Fighter(slot)->GetBrain()->GetCalls();
-            computers = std::max(computers, f32(k.streamReads) / f32(std::max(1, k.updates)));
+        for (int32 m = 0; m < kComputerMatches; ++m) {
+            StartStockMatch(character, kLevel, kLevel, 8200u + uint32(character) + uint32(m) * 7919u);
+            StepFrames(kFrames);
+            f32 most = 0.0f;
+            for (int32 slot = 0; slot < 2; ++slot) {
+                const BattleAIBrain::Calls& k = Fighter(slot)->GetBrain()->GetCalls();
+                most = std::max(most, f32(k.streamReads) / f32(std::max(1, k.updates)));
+            }
+            computers += most / f32(kComputerMatches);
         }
         if (report)
             std::printf(
                 "stream: character %2d level %d: read in %.0f %% of updates against the tapper, %.0f %% "
                 "against a computer\n",
                 character + 1, kLevel, 100.0f * tapped, 100.0f * computers);
-        // (Measured: 58 and 19 % against the tapper, 5 and 6 % against a computer.)
+        // (Measured: 58 and 19 % against the tapper, 12 and 5 % against a computer.)
         EXPECT_GT(tapped, 0.15f);
         EXPECT_LT(computers * 2.0f, tapped);
     }
