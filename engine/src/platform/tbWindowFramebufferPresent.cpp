@@ -281,6 +281,13 @@ bool tbWindowFramebufferPresent::PresentScaled(uint32 source, int32 width, int32
     return SDL_UpdateWindowSurface(m_window) == 0;
 }
 
+namespace {
+
+/// Up to this many processors the software rasteriser gets no threads of its own.
+constexpr int32 kMostProcessorsUnthreaded = 3;
+
+}  // namespace
+
 void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
     if (std::getenv("LP_NUM_THREADS")) return;
     cpu_set_t allowed;
@@ -288,11 +295,12 @@ void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
     if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return;
     const int32 processors = CPU_COUNT(&allowed);
     char value[16];
-    // On one or two processors the game's own thread rasterises when it flushes (0 threads): a
-    // frame that starts from what it kept and puts back only what changed asks the rasteriser
-    // for a millisecond or so, and handing that to threads of its own and waiting for them
-    // costs more CPU than it saves (the enemy gym at 1600 x 900 on two cores: 1.41-1.66 ms of
-    // CPU a frame against 1.64-1.85 with two threads, the wall time no longer).
-    snprintf(value, sizeof(value), "%i", processors > 2 ? processors - 1 : 0);
+    // On up to three processors the game's own thread rasterises when it flushes (0 threads):
+    // a frame that starts from what it kept and puts back only what changed asks the
+    // rasteriser for a millisecond or so, and handing that to threads of its own and waiting
+    // for them costs more CPU than it saves (the enemy gym at 1600 x 900 on two cores: 1.41-1.66
+    // ms of CPU a frame against 1.64-1.85 with two threads; on three, median 1.61 against 1.96;
+    // the wall time no longer).
+    snprintf(value, sizeof(value), "%i", processors > kMostProcessorsUnthreaded ? processors - 1 : 0);
     setenv("LP_NUM_THREADS", value, 0);
 }

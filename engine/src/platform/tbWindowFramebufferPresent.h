@@ -54,7 +54,7 @@ public:
     /// Before the GL context exists: a software rasteriser not told otherwise starts a thread
     /// for every processor of the machine, even where this process may run on two only; the
     /// threads then wait on one another. It is given one thread fewer than the processors the
-    /// process may use (the game's own thread needs the other), or none on one or two (the
+    /// process may use (the game's own thread needs the other), or none on up to three (the
     /// game's thread rasterises as it flushes).
     static void ChooseRasteriserThreads();
 
