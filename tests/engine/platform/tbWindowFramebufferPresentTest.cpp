@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/tbWindowFramebufferPresent.h"
@@ -66,6 +70,47 @@ TEST(tbWindowFramebufferPresent, SoftwareRenderersByName) {
         const char* name = c.renderer ? c.renderer : "null";
         EXPECT_EQ(c.software, tbWindowFramebufferPresent::SuitsRenderer(c.renderer)) << name;
     }
+}
+
+TEST(tbWindowFramebufferPresent, RasteriserThreadsFollowTheProcessorsTheProcessMayUse) {
+    cpu_set_t machine;
+    CPU_ZERO(&machine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(machine), &machine), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &machine)) allowed.push_back(cpu);
+    }
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string kept = before ? before : "";
+    const struct {
+        size_t processors;
+        const char* threads;
+    } cases[] = {{1, "0"}, {2, "0"}, {3, "0"}, {4, "3"}, {6, "5"}};
+    int tried = 0;
+    for (const auto& c : cases) {
+        if (c.processors > allowed.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < c.processors; ++i) CPU_SET(allowed[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        unsetenv("LP_NUM_THREADS");
+        tbWindowFramebufferPresent::ChooseRasteriserThreads();
+        const char* chosen = std::getenv("LP_NUM_THREADS");
+        EXPECT_STREQ(chosen ? chosen : "(unset)", c.threads) << c.processors << " processors";
+        ++tried;
+    }
+    // A count already given is the user's: left as it is.
+    setenv("LP_NUM_THREADS", "7", 1);
+    tbWindowFramebufferPresent::ChooseRasteriserThreads();
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+
+    sched_setaffinity(0, sizeof(machine), &machine);
+    if (before) {
+        setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    } else {
+        unsetenv("LP_NUM_THREADS");
+    }
+    EXPECT_GT(tried, 0);
 }
 
 /// Makes the main target the given size (the game resolution, uncropped, at k = 1 in a small
