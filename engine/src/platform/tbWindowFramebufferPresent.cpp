@@ -300,7 +300,7 @@ void tbWindowFramebufferPresent::ChooseRasteriserThreads() {
     // rasteriser for a millisecond or so, and handing that to threads of its own and waiting
     // for them costs more CPU than it saves (the enemy gym at 1600 x 900 on two cores: 1.41-1.66
     // ms of CPU a frame against 1.64-1.85 with two threads; on three, median 1.61 against 1.96;
-    // the wall time no longer).
+    // the wall time about the same).
     snprintf(value, sizeof(value), "%i", processors > kMostProcessorsUnthreaded ? processors - 1 : 0);
     setenv("LP_NUM_THREADS", value, 0);
 }
