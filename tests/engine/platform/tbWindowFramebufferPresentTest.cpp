@@ -92,7 +92,10 @@ TEST(tbWindowFramebufferPresent, RasteriserThreadsFollowTheProcessorsTheProcessM
         cpu_set_t some;
         CPU_ZERO(&some);
         for (size_t i = 0; i < c.processors; ++i) CPU_SET(allowed[i], &some);
-        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        if (sched_setaffinity(0, sizeof(some), &some) != 0) {
+            ADD_FAILURE() << "could not keep the test to " << c.processors << " processors";
+            break;
+        }
         unsetenv("LP_NUM_THREADS");
         tbWindowFramebufferPresent::ChooseRasteriserThreads();
         const char* chosen = std::getenv("LP_NUM_THREADS");
