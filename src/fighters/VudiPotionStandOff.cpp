@@ -57,9 +57,20 @@ bool VudiPotionStandOff::IsSwingSpent(const btPlayer* target) {
     return t >= kSpentFrom && t <= kSpentUntil;
 }
 
+bool VudiPotionStandOff::SkyClear(const btVudi* self, const btPlayer* target) {
+    tbPhysicsComponentBox2D* body = self->GetBody();
+    tbPhysicsWorldComponent* world = body ? body->GetPhysicsWorld() : nullptr;
+    if (!world) return true;
+    const tbVector3 up(0.0f, kSkyHeight, 0.0f);
+    const tbVector3 from = self->GetPosition(), to = target->GetPosition();
+    for (const tbVector3& at : {from, (from + to) * 0.5f, to})
+        if (world->RayCastHit(at, at + up, btVudiPotion::kWorldMask)) return false;
+    return true;
+}
+
 void VudiPotionStandOff::Stop(btVudi* self) {
     BattleAICommandInput& input = self->GetAIInput();
-    for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Item}) input.Release(b);
+    for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Item, B::kButton_Jump}) input.Release(b);
     m_phase = kIdle;
     m_time = 0.0f;
 }
@@ -71,6 +82,7 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     const f32 swinging = (target && target->GetState().GetState() == btVudi::kStateBook) ? 1.0f : 0.0f;
     m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
     if (m_phase == kStrike) return StepStrike(self, target, dt);
+    if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
     if (RideHop(self, target, dt)) return true;
     if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
@@ -111,6 +123,15 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
+    if (target->IsOnGround() && SkyClear(self, target)) {
+        const f32 off = apart - kLeapStand;
+        if (std::fabs(off) > kStandBand) return WalkTo(self, brain, off < 0.0f ? -side : side);
+        HoldToward(self, side);
+        self->GetAIInput().Press(B::kButton_Jump, kLeapHold);
+        m_phase = kLeap;
+        m_time = 0.0f;
+        return true;
+    }
     const bool clear = DropClear(self, target);
     const f32 off = apart - (clear ? kDropStand : kHoldStand);
     if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
@@ -130,13 +151,33 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     }
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
-    const f32 way = off < 0.0f ? -side : side;
+    return WalkTo(self, brain, off < 0.0f ? -side : side);
+}
+
+bool VudiPotionStandOff::WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way) {
     if (m_time > kWalkLimit || brain->GetNavigator().IsEdgeDeadly(self, way > 0.0f ? 1 : -1, kEdgeMargin)) {
         Stop(self);
         m_rest = kRest;
         return false;
     }
     HoldToward(self, way);
+    return true;
+}
+
+bool VudiPotionStandOff::StepLeap(btVudi* self, const btPlayer* target, f32 dt) {
+    m_time += dt;
+    // One swing on the way down: once it is out (or she is struck, down again or up too long)
+    // the brain has her, and its own rows follow a swing that landed.
+    const bool flying = self->GetState().GetState() < btPlayer::kStateFirstOwn && self->CanAct();
+    if (!target || !flying || (self->IsOnGround() && m_time > kLeapHold) || m_time > kAirLimit) {
+        Stop(self);
+        return false;
+    }
+    const f32 side = SideOf(self, target);
+    HoldToward(self, side);
+    const f32 up = self->GetPosition().y - target->GetPosition().y;
+    if (m_time > kLeapHold && self->VelocityY() <= 0.0f && up + self->VelocityY() * kSwingLead <= kSwingBelow)
+        self->GetAIInput().Press(B::kButton_Attack, kTapTime);
     return true;
 }
 

@@ -13,8 +13,10 @@ class BattleAIBrain;
 /// reach it comes down on the opponent's head, behind its own swing, where the swing cannot
 /// strike it back (only where nothing overhead catches it first); and the moment a swing of the
 /// opponent's has struck and the next is not yet out, a step in and a swing of her own land
-/// first. The computer takes it from level 5 (the edge guard's first level), against an
-/// opponent that swings on and on.
+/// first. Where the sky over the opponent is open she leaps in over its swings instead: a
+/// swing of her kind's strikes nothing 3 or more above the swinger, while her own air swing
+/// from 3 above strikes down on it 0.5 to 3.5 ahead. The computer takes it from level 5 (the
+/// edge guard's first level), against an opponent that swings on and on.
 class VudiPotionStandOff {
 public:
     /// Where she throws from: the potion comes down 6.44 ahead (conjured 4 ahead, carried on at
@@ -55,6 +57,15 @@ public:
     static constexpr f32 kSwingShare = 0.35f, kShareTime = 2.0f;
     /// The first computer level that takes the stand-off.
     static constexpr int32 kFirstLevel = 5;
+    /// The leap: from this far off, the jump held this long rises past the swings' height
+    /// before they reach her and comes down over the opponent (up 4.7, 9.75 a second across).
+    static constexpr f32 kLeapStand = 7.8f, kLeapHold = 0.1f;
+    /// Her air swing is pressed falling through this height over the opponent, foreseen
+    /// `kSwingLead` seconds on (the swing's hop comes a few frames after the press).
+    static constexpr f32 kSwingBelow = 3.0f, kSwingLead = 0.05f;
+    /// The open sky the leap needs over her, the way in and the opponent, and the longest
+    /// she may be up before her swing.
+    static constexpr f32 kSkyHeight = 7.0f, kAirLimit = 1.5f;
 
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
@@ -68,14 +79,20 @@ public:
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet.
     static bool IsSwingSpent(const btPlayer* target);
+    /// Whether nothing overhead stops a leap from `self` over `target`.
+    static bool SkyClear(const btVudi* self, const btPlayer* target);
+    /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
+    bool IsLeaping() const { return m_phase == kLeap; }
 
 private:
-    enum Phase : int32 { kIdle, kWalk, kStep, kStrike };
+    enum Phase : int32 { kIdle, kWalk, kStep, kStrike, kLeap };
     void Stop(btVudi* self);
     bool RideHop(btVudi* self, const btPlayer* target, f32 dt);
     bool StepWalk(btVudi* self, const BattleAIBrain* brain, const btPlayer* target, f32 dt);
     bool StepIn(btVudi* self, const btPlayer* target, f32 dt);
     bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
+    bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
+    bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;
     f32 m_rest = 0.0f;

@@ -418,6 +418,46 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothi
     }
 }
 
+// Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
+// alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
+// platform or a climbing wall she keeps to the ground.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOverATappersSwingsWhereTheSkyIsOpen) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u);
+    StepFrames(30);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    const f32 floor = person->GetPosition().y;
+    struct Case {
+        f32 self, target;
+        bool clear;
+    };
+    // Open from the climbing walls (3.6 to 4.4 either side) to the platforms (from 6.4).
+    for (const Case& c : {Case{2.3f, -5.5f, true}, Case{-2.0f, 5.5f, true}, Case{-1.0f, -9.0f, false},
+                          Case{2.3f, -4.0f, false}, Case{-9.5f, -2.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "computer at " << c.self << ", person at " << c.target);
+        MoveHero(person, tbVector3(c.target, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.self, floor + 0.05f, 0.0f));
+        StepFrames(2);
+        EXPECT_EQ(VudiPotionStandOff::SkyClear(computer, person), c.clear);
+    }
+    MoveHero(person, tbVector3(-5.5f, floor + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(5.5f, floor + 0.05f, 0.0f));
+    Tapper tapper;
+    const f32 health = person->GetCombat().GetHealth();
+    bool leapt = false, struckFromAbove = false;
+    for (int32 f = 0; f < 600 && !struckFromAbove; ++f) {
+        tapper.Step(person, computer);
+        const f32 before = person->GetCombat().GetHealth();
+        StepFrames(1);
+        leapt = leapt || computer->GetPosition().y - person->GetPosition().y > 3.0f;
+        struckFromAbove = person->GetCombat().GetHealth() < before && !computer->IsOnGround();
+    }
+    EXPECT_TRUE(leapt) << "no leap over the swings";
+    EXPECT_TRUE(struckFromAbove) << "health " << health << " to " << person->GetCombat().GetHealth();
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
@@ -1486,6 +1526,9 @@ TEST_F(BattleAIOpponentTest, DISABLED_MapsWhereAStandingTappersMovesStrike) {
         if (s.right - s.left > floor.right - floor.left) floor = s;
     const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
     const bool air = std::getenv("TB_PROBE_AIR") != nullptr;
+    // TB_PROBE_ABOVE maps the other way round: the person held up in the air, the dummy on the
+    // floor below and ahead of it.
+    const bool above = std::getenv("TB_PROBE_ABOVE") != nullptr;
     const std::vector<f32> aheads = {-2.0f, -1.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f,
                                      5.0f,  5.5f,  6.0f, 6.5f, 7.0f, 7.5f, 8.0f, 8.5f, 9.0f, 10.0f};
     std::string header;
@@ -1495,7 +1538,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_MapsWhereAStandingTappersMovesStrike) {
         header += text;
     }
     std::printf("probe ahead:%s\n", header.c_str());
-    for (f32 dy : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f}) {
+    for (f32 dy : {0.0f, 1.0f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f}) {
         std::string line;
         for (f32 dx : aheads) {
             const tbVector3 home(floor.Middle() - 4.0f, floor.y + stand, 0.0f);
@@ -1509,7 +1552,11 @@ TEST_F(BattleAIOpponentTest, DISABLED_MapsWhereAStandingTappersMovesStrike) {
                     person->SetScriptedInput(b, false);
                 if (f % 12 == 0) person->SetScriptedInput(Player::kScripted_AttackPressed, true);
                 if (air && f % 60 == 0) person->SetScriptedInput(Player::kScripted_JumpPressed, true);
-                MoveHero(dummy, tbVector3(person->GetPosition().x + dx, home.y + dy, 0.0f));
+                if (above) {
+                    MoveHero(person, tbVector3(home.x, home.y + dy, 0.0f));
+                    tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+                }
+                MoveHero(dummy, tbVector3(person->GetPosition().x + dx, above ? home.y : home.y + dy, 0.0f));
                 tbPhysicsUtils::SetBodyVelocity(dummy->GetBody(), tbVector3());
                 StepFrames(1);
                 const f32 h = dummy->GetCombat().GetHealth();
