@@ -81,8 +81,6 @@ public:
     tbActor* GetTarget() const { return m_target.Get(); }
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
-    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
-    bool ReadsStreamOf(const btPlayer* foe) const;
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
     void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).
@@ -373,6 +371,8 @@ private:
     int32 PickLandingRow(btPlayer* target, int32 toward, f32 before, bool mixed);
     /// Reads the target's rhythm of moves for this update.
     void WatchStream(f32 dt);
+    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
+    bool ReadsStreamOf(const btPlayer* foe) const;
     /// Against a target attacking in a stream, a row that lands in the gap before its next
     /// move, started at once (in as many gaps as the skill says).
     bool TryAnswerStream();
