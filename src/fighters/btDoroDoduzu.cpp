@@ -1529,23 +1529,13 @@ void btDoroDoduzu::OnExitState() {
 
 // --- The battle AI's questions -----------------------------------------------------------------
 
-namespace {
-
-/// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
-f32 ZovaFoeHurtLeft(const btPlayer* foe) {
-    const int32 state = foe->GetState().GetState();
-    if (state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy)
-        return std::max(0.0f, foe->GetHitStunTime() - foe->GetState().GetTimeInState());
-    return state == btPlayer::kStateStunned ? std::max(0.0f, foe->GetStunTime()) : 0.0f;
-}
-
-}  // namespace
-
 bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // A hurt opponent within a bash on his level gets the bash: the throw, its redirect and
     // the roll hold him longer than the stun lasts, and it strikes back first.
+    // A rat is not thrown into a rush: the throw's pose is struck before the rat lands.
+    if (o.row == 3 && IsAIRushedBy(nullptr, nullptr)) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
-    if (o.row == 0 || o.row == 1 || !foe || ZovaFoeHurtLeft(foe) <= 0.0f) return true;
+    if (o.row == 0 || o.row == 1 || !foe || AIHurtLeft(foe) <= 0.0f) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return std::fabs(d.x) > kDashLength || std::fabs(d.y) > kPunishHeight;
 }
@@ -1592,6 +1582,7 @@ f32 btDoroDoduzu::PreUpdate(f32 dt) {
     m_aiAimFrom = m_aiAimTo = tbVector3();
     // A computer king knows where a bash either way would stop at a wall.
     if (GetBrain()) {
+        WatchAIRush(dt);
         CastDash(-1.0f, 0.5f * std::max(kDashHalfWidth, kDashHalfHeight), 2, &m_aiAimFrom);
         CastDash(1.0f, 0.5f * std::max(kDashHalfWidth, kDashHalfHeight), 2, &m_aiAimTo);
     }

@@ -163,10 +163,33 @@ public:
     f32 GetSpinClock() const { return m_spinClock; }
     bool IsSweating() const;
 
+    /// Meets a foe rushing in along his level with the bash, timed so that the dash is under way
+    /// as they meet (btDoroDoduzuAI.cpp).
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override {
+        return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
+    }
+
     /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
     int32 GetAIOffStagePress() const override { return kAIOffStage_AttackOnly; }
 
 private:
+    /// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
+    static f32 AIHurtLeft(const btPlayer* foe);
+    /// Whether a foe's move now rushing at him along his level meets his dash if he bashes now:
+    /// it arrives after his wind-up and within the dash's reach. The foe in `foe`.
+    bool AIMeetsRush(const btPlayer** foe) const;
+    /// Whether the nearest opponent rushes at him along his level within a dash's reach: the foe
+    /// in `foe`, and in `arrival` the seconds until it meets him.
+    bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
+    /// Whether a king winds up his bash toward him within its reach, not yet parried.
+    bool AIParriesWindUp() const;
+    /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the
+    /// roll that follows: he waits for the rush to meet it.
+    bool AIAwaitsRush() const;
+    /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
+    /// is answered as it begins.
+    void WatchAIRush(f32 dt);
     /// The first stop of `rays` side-by-side rays of a bash toward `direction`; false when none hits.
     bool CastDash(f32 direction, f32 halfWidth, int32 rays, tbVector3* stop) const;
     /// Whether one of the dash rays toward `direction` meets the target's box with nothing before it.
@@ -222,6 +245,22 @@ private:
     /// The target's current attack cannot hurt him for `seconds`.
     void IgnoreAttackOf(CombatCore* target, f32 seconds);
 
+    /// The computer's answers to a foe's moves: the seconds the bash pressed keeps the pad and
+    /// whether it still waits for his turn toward the foe; the nearest opponent, where it stood
+    /// at the last frame, its speed across and its state; whether its move now under way is
+    /// answered (drawn as it begins, at the level's rate spread evenly by `share`) and whether
+    /// its wind-up was parried.
+    struct AIMeet {
+        f32 hold = 0.0f;
+        bool turning = false;
+        tbActorRef foe;
+        f32 foeX = 0.0f, foeSpeed = 0.0f;
+        int32 foeState = -1;
+        f32 share = 0.0f;
+        bool go = false;
+        bool parried = false;
+    };
+    AIMeet m_aiMeet;
     tbVector3 m_aiAimFrom, m_aiAimTo;
     tbVector3 m_probeOrigin;
     f32 m_sweepRemaining = 0.0f, m_sweepDistance = 0.0f;

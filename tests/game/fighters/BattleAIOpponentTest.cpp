@@ -19,6 +19,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btDoroDoduzu.h"
 #include "fighters/btHat.h"
 #include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
@@ -334,6 +335,49 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
                     all.damage[1], all.damage[0], all.parries[1], all.parries[0], all.counters[1], all.counters[0],
                     all.attacks[1]);
         }
+    }
+}
+
+// A king is hurt mid-dash by nothing but another bash. A person king bashes and rolls at the
+// computer king from across the floor, or bashes from close in: the computer meets the roll
+// with his own dash and parries the close bash, and the person is struck first.
+TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseBash) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    struct Case {
+        int32 level;
+        f32 apart;  // across, from the person to the computer
+        bool roll;  // the person's second tap rolls on from the bash
+    };
+    for (const Case& c : {Case{5, 7.0f, true}, Case{9, -7.0f, true}, Case{5, -8.5f, true}, Case{9, 2.2f, false},
+                          Case{5, -2.2f, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart, roll " << c.roll);
+        StartStockMatch(kKing, 0, c.level, 1000u);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-c.apart * 0.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
+        if (person->IsFacingLeft() != (c.apart < 0.0f)) person->FlipFacing();
+        if (computer->IsFacingLeft() != (c.apart > 0.0f)) computer->FlipFacing();
+        StepFrames(2);
+        bool personStruck = false, computerStruck = false, dashed = false, parried = false;
+        for (int32 frame = 0; frame < 60 && !personStruck && !computerStruck; ++frame) {
+            const bool tap = frame == 0 || (c.roll && frame == 10);
+            person->SetScriptedInput(Player::kScripted_AttackPressed, tap);
+            StepFrames(1);
+            const int32 mine = computer->GetState().GetState();
+            dashed = dashed || mine == btDoroDoduzu::kState_ShoulderBash;
+            parried = parried || mine == btPlayer::kStateParry;
+            computerStruck = mine == btPlayer::kStateHurt || mine == btPlayer::kStateHurtHeavy;
+            const int32 theirs = person->GetState().GetState();
+            personStruck = theirs == btPlayer::kStateHurt || theirs == btPlayer::kStateHurtHeavy;
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        EXPECT_FALSE(computerStruck);
+        EXPECT_TRUE(personStruck);
+        EXPECT_TRUE(c.roll ? dashed : parried);
     }
 }
 

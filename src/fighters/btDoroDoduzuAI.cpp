@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/btDoroDoduzu.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+
+// Mid-dash the king is hurt by nothing but another bash, and whoever his dash meets is struck.
+// A foe rushing in along his level (a king's roll, a lunge) therefore loses to a bash whose dash
+// is under way as they meet, and wins against one still winding up or throwing. The computer
+// king bashes into a rush once its arrival leaves time for his wind-up, bashes a foe that will
+// still be reeling when the dash gets there, and throws no rat into a rush. Another king's own
+// wind-up, close in and facing him, is parried: the dash that follows comes within the parry,
+// and the counter opens him for the next bash.
+
+namespace {
+
+/// A foe coming at him no slower than this across is rushing.
+constexpr f32 kZovaAIRushSpeed = 6.0f;
+/// The wind-up before the dash, with a frame for the press to be read.
+constexpr f32 kZovaAIWindUp = 9.0f / 60.0f;
+/// The rush meets him this far apart (their bodies and the move's reach), and is met only from
+/// this near: farther off it ends before the dash gets there.
+constexpr f32 kZovaAIMeetContact = 1.6f, kZovaAIMeetFar = 9.0f;
+/// An open king is met from this near: the dash's reach. A foe slower than this toward him
+/// does not arrive.
+constexpr f32 kZovaAIMeetOpen = 5.0f, kZovaAIMeetCreep = 0.5f;
+/// A streaming king's wind-up is parried from this near; the parry's press.
+constexpr f32 kZovaAIParryReach = 4.5f, kZovaAIParryPress = 0.05f;
+/// A foe this far above or below him rushes past his dash.
+constexpr f32 kZovaAIMeetHeight = 1.0f;
+/// How long the pad is his once the bash is pressed: the wind-up and a little.
+constexpr f32 kZovaAIMeetHold = 0.2f;
+/// The share of the foe's moves answered so at no skill, and how fast it rises with the skill:
+/// every one from level 5.
+constexpr f32 kZovaAIMeetRateLow = 0.4f, kZovaAIMeetRateRise = 1.2f;
+
+bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
+
+}  // namespace
+
+f32 btDoroDoduzu::AIHurtLeft(const btPlayer* foe) {
+    const int32 state = foe->GetState().GetState();
+    if (state == kStateHurt || state == kStateHurtHeavy)
+        return std::max(0.0f, foe->GetHitStunTime() - foe->GetState().GetTimeInState());
+    return state == kStateStunned ? std::max(0.0f, foe->GetStunTime()) : 0.0f;
+}
+
+void btDoroDoduzu::WatchAIRush(f32 dt) {
+    // The nearest opponent: a rush may come before the brain has chosen a target.
+    const btPlayer* nearest = nullptr;
+    f32 best = 0.0f;
+    if (auto* screen = dynamic_cast<gkEnv*>(GetEnv())) {
+        for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+            gkEnvPlayer* player = screen->GetPlayer(slot);
+            auto* other = player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+            if (!ZovaAIFighting(other) || other == this || other->GetTeam() == GetTeam()) continue;
+            const tbVector3 d = other->GetPosition() - GetPosition();
+            const f32 apart = d.x * d.x + d.y * d.y;
+            if (!nearest || apart < best) {
+                nearest = other;
+                best = apart;
+            }
+        }
+    }
+    const f32 x = nearest ? nearest->GetPosition().x : 0.0f;
+    const bool same = nearest && nearest == m_aiMeet.foe.Get();
+    m_aiMeet.foeSpeed = same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f;
+    m_aiMeet.foe.Set(const_cast<btPlayer*>(nearest));
+    m_aiMeet.foeX = x;
+    // Whether the foe's move now begun is answered is drawn once, as it begins: spread evenly at
+    // the level's rate, leaving the match's random numbers alone.
+    const int32 foeState = nearest ? nearest->GetState().GetState() : -1;
+    if (foeState == m_aiMeet.foeState) return;
+    m_aiMeet.foeState = foeState;
+    m_aiMeet.parried = false;
+    const BattleAIBrain* brain = GetBrain();
+    const f32 rate = std::min(1.0f, kZovaAIMeetRateLow + kZovaAIMeetRateRise * (brain ? brain->GetSkill() : 0.0f));
+    const f32 before = m_aiMeet.share;
+    m_aiMeet.share += rate;
+    m_aiMeet.go = std::floor(m_aiMeet.share) > std::floor(before);
+}
+
+bool btDoroDoduzu::IsAIRushedBy(const btPlayer** foeOut, f32* arrival) const {
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe) || foe->GetState().GetState() < kStateFirstOwn) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (std::fabs(d.y) > kZovaAIMeetHeight || std::fabs(d.x) > kZovaAIMeetFar) return false;
+    // Its speed as seen from frame to frame: moves carry their fighters by their own means,
+    // which their bodies' speeds do not all show.
+    const f32 toward = m_aiMeet.foeSpeed * (d.x < 0.0f ? -1.0f : 1.0f);
+    const f32 gap = std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact);
+    // A king rolling or stopping from a bash is open until his next wind-up is over: a dash
+    // that reaches him before then strikes him, wherever his roll is heading.
+    const int32 state = foe->GetState().GetState();
+    const bool open = dynamic_cast<const btDoroDoduzu*>(foe) &&
+                      (state == kState_RollIntro || state == kState_ShoulderBashStop) &&
+                      std::fabs(d.x) <= kZovaAIMeetOpen;
+    if (toward < kZovaAIRushSpeed && !open) return false;
+    if (foeOut) *foeOut = foe;
+    if (arrival) *arrival = toward > kZovaAIMeetCreep ? gap / toward : 1.0f;
+    return true;
+}
+
+bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
+    if (!IsOnGround() || !CanAct()) return false;
+    const int32 state = m_state.GetState();
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+        return false;
+    f32 arrival = 0.0f;
+    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= kZovaAIWindUp;
+    // A foe still reeling when the dash gets there: the bash at once, before it is free.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe)) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
+    const f32 reach = kZovaAIWindUp + std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact) / kBashSpeed;
+    if (AIHurtLeft(foe) <= reach) return false;
+    if (foeOut) *foeOut = foe;
+    return true;
+}
+
+bool btDoroDoduzu::AIParriesWindUp() const {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!brain || !ZovaAIFighting(foe) || !m_aiMeet.go || m_aiMeet.parried) return false;
+    if (foe->GetState().GetState() != kState_ShoulderBashStart || !CanAct()) return false;
+    const int32 state = m_state.GetState();
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+        return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    // His dash goes the way he faces, and reaches about this far.
+    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIParryReach &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::AIAwaitsRush() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe) || !m_aiMeet.go || !IsOnGround() || !CanAct()) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
+    const int32 state = m_state.GetState();
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+        return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) > kZovaAIParryReach &&
+           std::fabs(d.x) <= kZovaAIMeetFar && (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
+    using B = BattleAICommandInput;
+    BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    if (AIParriesWindUp()) {
+        m_aiMeet.parried = true;
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(B::kButton_Parry, kZovaAIParryPress);
+        return true;
+    }
+    if (m_aiMeet.hold > 0.0f) {
+        m_aiMeet.hold -= dt;
+        const int32 state = m_state.GetState();
+        if (state == kState_ShoulderBashStart || state == kState_ShoulderBash) {
+            m_aiMeet.hold = 0.0f;
+            m_aiInput.Release(B::kButton_Attack);
+            return false;
+        }
+        if (m_aiMeet.turning && m_aiMeet.hold > 0.0f) {
+            m_aiMeet.turning = false;
+            m_aiInput.Press(B::kButton_Attack);
+        }
+        return m_aiMeet.hold > 0.0f;
+    }
+    const btPlayer* foe = nullptr;
+    if (!m_aiMeet.go || !AIMeetsRush(&foe)) {
+        if (!AIAwaitsRush()) return false;
+        // A king winding up or dashing at him from farther off rolls on into his reach: no
+        // parry, throw or walk in, whose pose the roll would strike; the dash meets it.
+        m_aiInput.ReleaseAll();
+        return true;
+    }
+    m_aiMeet.go = false;
+    const bool left = foe->GetPosition().x < GetPosition().x;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kZovaAIMeetHold);
+    m_aiMeet.hold = kZovaAIMeetHold;
+    m_aiMeet.turning = left != IsFacingLeft();
+    if (!m_aiMeet.turning) m_aiInput.Press(B::kButton_Attack);
+    return true;
+}
