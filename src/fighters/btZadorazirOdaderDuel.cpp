@@ -30,8 +30,6 @@ constexpr f32 kLungeWindUp = 0.4f;
 int32 btZadorazirOdader::ReadAIDuel(f32* across) const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btZadorazirOdader*>(brain->GetTarget()) : nullptr;
-    // The plan is for a foe who lunges again as soon as it is free: one whose moves the brain
-    // reads as a stream. Two computers, who seldom read each other so, fight as the brain does.
     if (!foe || !foe->IsActiveAndAlive() || foe->IsFairyForm() || IsFairyForm()) return kAIDuel_None;
     const int32 foeState = foe->GetState().GetState();
     if (foeState >= kStateKOLaunch && foeState <= kStateRespawnWait) return kAIDuel_None;
@@ -67,14 +65,17 @@ bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
     if (read != kAIDuel_Open) {
         m_aiDuelOpenSeen = false;
     } else if (!m_aiDuelOpenSeen) {
-        // Whether it strikes as this lunge ends is drawn once. A foe whose moves the brain reads
-        // as a stream comes again at once, and is struck every time; any other in a share of its
-        // openings that grows with the skill (its square: level 5 a quarter, level 9 all).
+        // Whether it strikes into this opening is drawn once. A foe whose moves the brain reads
+        // as a stream lunges again as soon as it is free, and is struck every time. Any other
+        // only as its lunge ends, in a share of those that grows with the skill (its square:
+        // level 5 a quarter, level 9 all): one free or reeling may parry by the time the lunge
+        // comes, and two computers lunging into each other's parries stood in that loop.
         m_aiDuelOpenSeen = true;
         const BattleAIBrain* brain = GetBrain();
         const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
-        m_aiDuelOpenTaken =
-            brain && (brain->ReadsStreamOf(foe) || tbRandom::UnitF() < brain->GetSkill() * brain->GetSkill());
+        const bool ending = foe && foe->GetState().GetState() == kStateLungeOutro;
+        m_aiDuelOpenTaken = brain && (brain->ReadsStreamOf(foe) ||
+                                      (ending && tbRandom::UnitF() < brain->GetSkill() * brain->GetSkill()));
     }
     if (read == kAIDuel_Open && !m_aiDuelOpenTaken) read = kAIDuel_None;
     if (read == kAIDuel_None || !CanAct() || state >= kStateFirstOwn) {
