@@ -1,9 +1,10 @@
 // The computer rapier flier's lunge duel against a flier of his kind on the ground. Both lunges
 // wind up for the same 0.4 s and then carry their fighter about ten units in a fifth of a
 // second, so whoever starts second loses the trade: a lunge begun while the foe already winds
-// up meets the foe's blade. So the computer starts its lunge as the foe's own ends (its outro,
-// its idle or its hurt), when the foe's next one cannot come before it, and meets a lunge
-// already wound up toward it with a parry pressed as it comes rather than a blade of its own.
+// up meets the foe's blade. So the computer starts its lunge as the foe's own ends, when the
+// foe's next one cannot come before it, waits standing for a lunge wound up at it from beyond
+// its reach, and meets one wound up within it with a parry pressed as it comes rather than a
+// blade of its own.
 
 #include <cmath>
 
@@ -45,6 +46,9 @@ int32 btZadorazirOdader::ReadAIDuel(f32* across) const {
     // computer open as it ends); within it, parried as it comes.
     if (std::fabs(d.x) > kLungeDanger) return kAIDuel_Wait;
     const f32 windUpLeft = charging ? kLungeWindUp - foe->GetState().GetTimeInState() : 0.0f;
+    // The parry is timed for a foe who lunges as a stream does; another computer's lunges are
+    // left to the brain's own parries at its rate (two computers parrying every lunge of each
+    // other stood in parries for whole matches).
     if (lunging ? std::fabs(d.x) < kParryNear : windUpLeft <= kParryLead)
         return brain->ReadsStreamOf(foe) ? kAIDuel_Parry : kAIDuel_None;
     return kAIDuel_Wait;
@@ -114,8 +118,8 @@ bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
 
 bool btZadorazirOdader::IsAIOwnMoveHeld() const {
     if (m_aiDuelLunge) return true;
-    f32 across = 0.0f;
     if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
+    f32 across = 0.0f;
     const int32 read = ReadAIDuel(&across);
     return read == kAIDuel_Open ? !m_aiDuelOpenSeen || m_aiDuelOpenTaken : read != kAIDuel_None;
 }
