@@ -79,6 +79,8 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
+    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
+    bool ReadsStreamOf(const btPlayer* foe) const;
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
@@ -371,8 +373,6 @@ private:
     int32 PickLandingRow(btPlayer* target, int32 toward, f32 before, bool mixed);
     /// Reads the target's rhythm of moves for this update.
     void WatchStream(f32 dt);
-    /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
-    bool ReadsStreamOf(const btPlayer* foe) const;
     /// Against a target attacking in a stream, a row that lands in the gap before its next
     /// move, started at once (in as many gaps as the skill says).
     bool TryAnswerStream();

@@ -184,6 +184,10 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     // in the traced matches against a tapping person the gusts struck nothing and took a third
     // of his hurts.
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    // A lunge's hop is no flight: a flier lunging or winding up comes on through the wind.
+    const auto* flier = dynamic_cast<const btZadorazirOdader*>(o.target);
+    if (flier && flier->GetState().GetState() >= kStateLungeCharge && flier->GetState().GetState() <= kStateLungeOutro)
+        return false;
     return !IsOnGround() || (foe && !foe->IsOnGround());
 }
 

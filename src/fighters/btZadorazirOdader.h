@@ -98,8 +98,16 @@ public:
 
     /// Knocked off with no air jump left: its recovery move stops the fall out there; drifted in first, it starts too low.
     int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+    /// Against a flier of his kind on the ground he times his lunges himself (the lunge duel).
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override;
 
 private:
+    /// What the lunge duel makes of the target: nothing to say, a foe open to a lunge, a lunge
+    /// wound up at the computer to wait for, or one to parry now.
+    enum AIDuelRead : int32 { kAIDuel_None, kAIDuel_Open, kAIDuel_Wait, kAIDuel_Parry };
+    static constexpr f32 kAIDuelParryPress = 0.05f;
+    int32 ReadAIDuel(f32* across) const;
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);
     void UpdateLungeOutro(f32 t);
@@ -133,4 +141,10 @@ private:
     bool m_kickLanded = false;
     bool m_blowIn = false;
     bool m_lastFacingLeft = false;
+    /// The duel pressed the lunge now under way; the duel holds the stick.
+    bool m_aiDuelLunge = false;
+    bool m_aiDuelSteer = false;
+    /// The foe's present opening has been seen, and whether the duel strikes into it.
+    bool m_aiDuelOpenSeen = false;
+    bool m_aiDuelOpenTaken = false;
 };

@@ -20,6 +20,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
 #include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
@@ -432,6 +433,22 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTa
         Tapper tapper;
         const MatchResult r = PlayOut(&tapper, 360.0f);
         EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
+// Two rapier fliers' lunges wind up alike and carry about ten units: a lunge begun while the
+// other already winds up loses the trade. A computer flier strikes as a tapping flier's lunge
+// ends and parries the one wound up at it, and wins at levels 9 and 5 (on the tool's own seeds).
+TEST_F(BattleAIOpponentTest, AComputerRapierFlierBeatsAFlierWhoWalksInAndTaps) {
+    constexpr int32 kFlier = btZadorazirOdader::kCharacterId;
+    for (int32 level : {9, 5}) {
+        for (int32 s = 0; s < SeedCount(3); ++s) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " seed " << s);
+            StartStockMatch(kFlier, 0, level, 1000u + uint32(s) * 7919u + uint32(kFlier));
+            Tapper tapper;
+            const MatchResult r = PlayOut(&tapper, 360.0f);
+            EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+        }
     }
 }
 
