@@ -68,6 +68,16 @@ public:
     /// From afar a skilled brain more often jets (4, 5) before it walks or runs.
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     static constexpr f32 kAIFarSq = 92.16f;
+    /// The ground bomb is not thrown at a target level with him that stands inside its flight:
+    /// it flies through and bursts beyond.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A bomb flying level that bursts at its fuse's end beyond his reach passes through him.
+    bool IsAIObjectHarmless(const tbActor* object) const override;
+    /// Where another alchemist's bombs burst around him, he runs in under their flight.
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active; }
+    /// Where a timed bomb flying level bursts: false for one that bursts on what it meets.
+    static bool GetAIBombBurst(const tbActor* object, tbVector3* at);
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnAttackRegistered(CombatCore* other, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
@@ -92,6 +102,16 @@ private:
     void UpdateBurstJet(f32 t, f32 dt);
     void ShowSmoke(bool on);
 
+    /// Whether the computer should run in under the bombs of `foe` now.
+    bool WantsAIRunIn(const btPlayer* foe) const;
+
+    /// The computer's run in under another alchemist's bombs: whether it runs, the share that
+    /// spreads the level's rate evenly over the runs, and whether this one was drawn.
+    struct AIRunIn {
+        f32 share = 0.0f;
+        bool active = false, drawn = false, go = false;
+    };
+    AIRunIn m_aiRunIn;
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];
     tbActorRef m_smokeBlast;

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btRidizoZedove.h"
+#include "heroes/RidizoZedoveBomb.h"
+
+// The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
+// (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
+// bomb strikes nobody nearer its thrower than its blast reaches back from the burst: there the
+// one it flies through needs neither parry nor jump, and a bomb thrown at one standing there is
+// thrown away. One who stands where a bomb will burst has the rest of its fuse to step out of
+// the blast, in toward the thrower where the flight passes harmless, or out past the blast: a
+// parry there stops him in it, and its counter is struck by the next bomb of a stream.
+
+namespace {
+
+/// How far around its burst a bomb's blast reaches, and what the reading leaves over for the
+/// fighter's own half width and a burst a frame early.
+constexpr f32 kAlchemistAIBlastReach = 1.8f, kAlchemistAIBlastSlack = 1.0f;
+/// The blast's reach up and down from the burst, the fighter's half height taken in.
+constexpr f32 kAlchemistAIBlastHeight = 3.0f;
+/// A bomb flies level while it falls less than this share of its speed across.
+constexpr f32 kAlchemistAILevelFlight = 0.25f;
+/// A target stands inside the flight of a ground bomb within this across, level with him.
+constexpr f32 kAlchemistAIPassThrough = 6.0f, kAlchemistAILevelTarget = 1.5f;
+/// The air bomb is thrown at a target no farther than this across.
+constexpr f32 kAlchemistAIAirBombReach = 5.0f;
+/// Where another alchemist's ground bombs burst: from this far across him to that, up to this
+/// far above or below him.
+constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
+/// The run in stops this short of an end of the ground where a drop is lost.
+constexpr f32 kAlchemistAIRunInGround = 1.0f;
+/// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
+constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
+
+}  // namespace
+
+bool btRidizoZedove::GetAIBombBurst(const tbActor* object, tbVector3* at) {
+    const auto* bomb = dynamic_cast<const RidizoZedoveBomb*>(object);
+    if (!bomb || bomb->GetState() != RidizoZedoveBomb::kState_Flight ||
+        bomb->GetKind() != RidizoZedoveBomb::kKind_Assembled || bomb->GetFuse() != RidizoZedoveBomb::kFuse_Quick ||
+        bomb->GetFuseTime() <= 0.0f)
+        return false;
+    const tbVector3 v = bomb->GetVelocity();
+    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x)) return false;
+    *at = bomb->GetPosition() + v * bomb->GetFuseTime();
+    return true;
+}
+
+bool btRidizoZedove::IsAIObjectHarmless(const tbActor* object) const {
+    tbVector3 burst;
+    if (!GetAIBombBurst(object, &burst)) return false;
+    const tbVector3 d = burst - GetPosition();
+    return std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight;
+}
+
+bool btRidizoZedove::WantsAIRunIn(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround()) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 across = std::fabs(d.x);
+    if (across < kAlchemistAIRunInNear || across > kAlchemistAIRunInFar || std::fabs(d.y) > kAlchemistAIRunInHeight)
+        return false;
+    if (!CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
+    // Never off the end of the ground on the way.
+    const int32 side = d.x < 0.0f ? -1 : 1;
+    return !IsOnGround() || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
+}
+
+bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
+    using B = BattleAICommandInput;
+    BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    const bool wants = brain && !brain->IsPressingRow() && WantsAIRunIn(foe);
+    if (!wants) {
+        if (m_aiRunIn.active) {
+            m_aiInput.Release(B::kButton_Left);
+            m_aiInput.Release(B::kButton_Right);
+        }
+        m_aiRunIn.active = false;
+        m_aiRunIn.drawn = false;
+        return false;
+    }
+    if (!m_aiRunIn.drawn) {
+        // Drawn once each time he finds himself among the blasts, spread evenly at the level's rate.
+        m_aiRunIn.drawn = true;
+        const f32 rate = std::min(1.0f, kAlchemistAIRunInRateLow + kAlchemistAIRunInRateRise * brain->GetSkill());
+        const f32 before = m_aiRunIn.share;
+        m_aiRunIn.share += rate;
+        m_aiRunIn.go = std::floor(m_aiRunIn.share) > std::floor(before);
+    }
+    if (!m_aiRunIn.go) return false;
+    m_aiRunIn.active = true;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(foe->GetPosition().x < GetPosition().x ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
+bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
+    if (!o.target) return true;
+    const tbVector3 d = o.target->GetPosition() - GetPosition();
+    if (o.row == 0) return std::fabs(d.x) >= kAlchemistAIPassThrough || std::fabs(d.y) >= kAlchemistAILevelTarget;
+    // The air bomb falls as fast as it flies across and bursts on the ground it meets: from a
+    // jump it strikes only a target close in front, and a jump from farther off only lifts him
+    // into the other's blasts.
+    if (o.row == 1) return std::fabs(d.x) <= kAlchemistAIAirBombReach;
+    return true;
+}
