@@ -215,10 +215,9 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
                 t.velocity = (t.position - before.position) * (1.0f / m_dt) - t.gravity * (0.5f * m_dt);
                 break;
             }
-            t.impact = PredictImpact(t, centre, half);
+            t.impact = m_self->GetAIThreatImpact(object, PredictImpact(t, centre, half));
             // One that struck us lately passes through harmless while our timeout for it runs.
             if (t.impact >= 0.0f && t.impact < TimeoutLeft(m_self, object)) t.impact = -1.0f;
-            if (t.impact >= 0.0f && m_self->IsAIObjectHarmless(object)) t.impact = -1.0f;
             Add(t);
         }
     }

@@ -71,13 +71,15 @@ public:
     /// The ground bomb is not thrown at a target level with him that stands inside its flight:
     /// it flies through and bursts beyond.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// A bomb flying level that bursts at its fuse's end beyond his reach passes through him.
-    bool IsAIObjectHarmless(const tbActor* object) const override;
+    /// A bomb strikes him only when it bursts within its blast's reach of him: a level one at
+    /// the end of its fuse, one thrown down where it meets his ground.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Where another alchemist's bombs burst around him, he runs in under their flight.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active; }
-    /// Where a timed bomb flying level bursts: false for one that bursts on what it meets.
-    static bool GetAIBombBurst(const tbActor* object, tbVector3* at);
+    /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
+    /// feet stand at `feetY` on the ground it falls toward: false for anything else.
+    static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnAttackRegistered(CombatCore* other, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
@@ -104,6 +106,11 @@ private:
 
     /// Whether the computer should run in under the bombs of `foe` now.
     bool WantsAIRunIn(const btPlayer* foe) const;
+    /// Whether he stands where the ground bombs of `foe`, another alchemist, burst.
+    bool IsInAIBlastBand(const btPlayer* foe) const;
+    /// Whether this time among the blasts he runs in, at the level's rate.
+    bool IsAIRunInDrawn() const;
+    f32 RunInRate() const;
 
     /// The computer's run in under another alchemist's bombs: whether it runs, the share that
     /// spreads the level's rate evenly over the runs, and whether this one was drawn.

@@ -39,35 +39,58 @@ constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
 
 }  // namespace
 
-bool btRidizoZedove::GetAIBombBurst(const tbActor* object, tbVector3* at) {
+bool btRidizoZedove::GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds) {
     const auto* bomb = dynamic_cast<const RidizoZedoveBomb*>(object);
     if (!bomb || bomb->GetState() != RidizoZedoveBomb::kState_Flight ||
         bomb->GetKind() != RidizoZedoveBomb::kKind_Assembled || bomb->GetFuse() != RidizoZedoveBomb::kFuse_Quick ||
         bomb->GetFuseTime() <= 0.0f)
         return false;
     const tbVector3 v = bomb->GetVelocity();
-    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x)) return false;
-    *at = bomb->GetPosition() + v * bomb->GetFuseTime();
+    f32 t = bomb->GetFuseTime();
+    // One thrown down bursts where it meets the ground, if that comes before its fuse's end.
+    const f32 drop = bomb->GetPosition().y - feetY;
+    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x) && v.y < 0.0f && drop > 0.0f)
+        t = std::min(t, drop / -v.y);
+    *at = bomb->GetPosition() + v * t;
+    *seconds = t;
     return true;
 }
 
-bool btRidizoZedove::IsAIObjectHarmless(const tbActor* object) const {
+f32 btRidizoZedove::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     tbVector3 burst;
-    if (!GetAIBombBurst(object, &burst)) return false;
+    f32 seconds = 0.0f;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!GetAIBombBurst(object, feet, &burst, &seconds)) return impact;
     const tbVector3 d = burst - GetPosition();
-    return std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight;
+    if (std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight)
+        return -1.0f;
+    return seconds;
 }
 
-bool btRidizoZedove::WantsAIRunIn(const btPlayer* foe) const {
+bool btRidizoZedove::IsInAIBlastBand(const btPlayer* foe) const {
     if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround()) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     const f32 across = std::fabs(d.x);
     if (across < kAlchemistAIRunInNear || across > kAlchemistAIRunInFar || std::fabs(d.y) > kAlchemistAIRunInHeight)
         return false;
-    if (!CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
     // Never off the end of the ground on the way.
     const int32 side = d.x < 0.0f ? -1 : 1;
-    return !IsOnGround() || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
+    return !IsOnGround() || !m_brain || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
+}
+
+bool btRidizoZedove::WantsAIRunIn(const btPlayer* foe) const {
+    return CanAct() && m_state.GetState() < kStateFirstOwn && IsInAIBlastBand(foe);
+}
+
+f32 btRidizoZedove::RunInRate() const {
+    const f32 skill = m_brain ? m_brain->GetSkill() : 0.0f;
+    return std::min(1.0f, kAlchemistAIRunInRateLow + kAlchemistAIRunInRateRise * skill);
+}
+
+bool btRidizoZedove::IsAIRunInDrawn() const {
+    // Drawn once each time he finds himself among the blasts, spread evenly at the level's rate.
+    if (m_aiRunIn.drawn) return m_aiRunIn.go;
+    return std::floor(m_aiRunIn.share + RunInRate()) > std::floor(m_aiRunIn.share);
 }
 
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
@@ -75,8 +98,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
-    const bool wants = brain && !brain->IsPressingRow() && WantsAIRunIn(foe);
-    if (!wants) {
+    if (!brain || brain->IsPressingRow() || !WantsAIRunIn(foe)) {
         if (m_aiRunIn.active) {
             m_aiInput.Release(B::kButton_Left);
             m_aiInput.Release(B::kButton_Right);
@@ -86,12 +108,9 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
         return false;
     }
     if (!m_aiRunIn.drawn) {
-        // Drawn once each time he finds himself among the blasts, spread evenly at the level's rate.
+        m_aiRunIn.go = IsAIRunInDrawn();
+        m_aiRunIn.share += RunInRate();
         m_aiRunIn.drawn = true;
-        const f32 rate = std::min(1.0f, kAlchemistAIRunInRateLow + kAlchemistAIRunInRateRise * brain->GetSkill());
-        const f32 before = m_aiRunIn.share;
-        m_aiRunIn.share += rate;
-        m_aiRunIn.go = std::floor(m_aiRunIn.share) > std::floor(before);
     }
     if (!m_aiRunIn.go) return false;
     m_aiRunIn.active = true;
@@ -102,6 +121,8 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
 
 bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
     if (!o.target) return true;
+    // Among another alchemist's blasts no row is worth standing still for: he runs in first.
+    if (WantsAIRunIn(dynamic_cast<const btPlayer*>(o.target)) && IsAIRunInDrawn()) return false;
     const tbVector3 d = o.target->GetPosition() - GetPosition();
     if (o.row == 0) return std::fabs(d.x) >= kAlchemistAIPassThrough || std::fabs(d.y) >= kAlchemistAILevelTarget;
     // The air bomb falls as fast as it flies across and bursts on the ground it meets: from a
