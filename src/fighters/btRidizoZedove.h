@@ -108,6 +108,9 @@ private:
     bool WantsAIRunIn(const btPlayer* foe) const;
     /// Whether he stands where the ground bombs of `foe`, another alchemist, burst.
     bool IsInAIBlastBand(const btPlayer* foe) const;
+    /// Whether he stands level with `foe`, another alchemist, beyond its blasts' reach.
+    bool IsAIChargeRoom(const btPlayer* foe) const;
+    void EndAIRunIn();
     /// Whether this time among the blasts he runs in, at the level's rate.
     bool IsAIRunInDrawn() const;
     f32 RunInRate() const;

@@ -7,6 +7,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRidizoZedove.h"
 #include "heroes/RidizoZedoveBomb.h"
+#include "versus/BattleNavGraph.h"
 
 // The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
 // (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
@@ -32,6 +33,8 @@ constexpr f32 kAlchemistAIAirBombReach = 5.0f;
 /// Where another alchemist's ground bombs burst: from this far across him to that, up to this
 /// far above or below him.
 constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
+/// Out to this far across, beyond the blasts, he charges his burst before he goes in.
+constexpr f32 kAlchemistAIChargeFar = 18.0f;
 /// The run in stops this short of an end of the ground where a drop is lost.
 constexpr f32 kAlchemistAIRunInGround = 1.0f;
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
@@ -57,9 +60,23 @@ bool btRidizoZedove::GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3*
 }
 
 f32 btRidizoZedove::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    if (const auto* thrower = dynamic_cast<const btRidizoZedove*>(object)) {
+        // Another alchemist's throw along the ground strikes with its bomb alone, which flies
+        // through him close in. (Farther off the throw's notes foretell the burst, and a parry
+        // then catches it; a throw down is read by its notes until its bomb is out.)
+        const tbVector3 d = thrower->GetPosition() - GetPosition();
+        const bool close = std::fabs(d.x) < kAlchemistAIPassThrough && std::fabs(d.y) < kAlchemistAILevelTarget;
+        return thrower->GetState().GetState() == kStateThrow && close ? -1.0f : impact;
+    }
     tbVector3 burst;
     f32 seconds = 0.0f;
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // In the air a bomb thrown down flies on past him to the ground below, and bursts there.
+    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const BattleNavGraph* graph = m_brain ? m_brain->GetNavigator().GetGraph() : nullptr;
+    if (!IsOnGround() && graph) {
+        const int32 below = graph->FindSurfaceBelow(GetPosition().x, feet);
+        if (below >= 0) feet = graph->GetSurface(below).y;
+    }
     if (!GetAIBombBurst(object, feet, &burst, &seconds)) return impact;
     const tbVector3 d = burst - GetPosition();
     if (std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight)
@@ -93,18 +110,40 @@ bool btRidizoZedove::IsAIRunInDrawn() const {
     return std::floor(m_aiRunIn.share + RunInRate()) > std::floor(m_aiRunIn.share);
 }
 
+bool btRidizoZedove::IsAIChargeRoom(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        !IsOnGround())
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 across = std::fabs(d.x);
+    return across > kAlchemistAIRunInFar && across < kAlchemistAIChargeFar && std::fabs(d.y) <= kAlchemistAIRunInHeight;
+}
+
+void btRidizoZedove::EndAIRunIn() {
+    using B = BattleAICommandInput;
+    // A charge is let go of too: a full one launches the jet from where he stands.
+    if (m_aiRunIn.active)
+        for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Attack}) m_aiInput.Release(button);
+    m_aiRunIn.active = false;
+    m_aiRunIn.drawn = false;
+}
+
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
-    if (!brain || brain->IsPressingRow() || !WantsAIRunIn(foe)) {
-        if (m_aiRunIn.active) {
-            m_aiInput.Release(B::kButton_Left);
-            m_aiInput.Release(B::kButton_Right);
-        }
-        m_aiRunIn.active = false;
-        m_aiRunIn.drawn = false;
+    const int32 state = m_state.GetState();
+    const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());
+    const bool charging = m_aiRunIn.active && m_aiInput.IsDown(B::kButton_Attack);
+    const bool free = CanAct() && state < kStateFirstOwn;
+    const bool band = IsInAIBlastBand(foe);
+    const bool room = IsAIChargeRoom(foe);
+    // Beyond the blasts he charges the burst first, standing through the throw its press makes.
+    const bool held = charging && (room || band) && (free || state == kStateThrow);
+    const bool start = brain && !brain->IsPressingRow() && free && (band || room);
+    if (!jet && !held && !start) {
+        EndAIRunIn();
         return false;
     }
     if (!m_aiRunIn.drawn) {
@@ -114,8 +153,24 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     }
     if (!m_aiRunIn.go) return false;
     m_aiRunIn.active = true;
-    m_aiInput.ReleaseAll();
-    m_aiInput.Press(foe->GetPosition().x < GetPosition().x ? B::kButton_Left : B::kButton_Right);
+    const bool left = foe->GetPosition().x < GetPosition().x;
+    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    const bool full = GetCharge() >= GetChargeTime();
+    if (jet || band || full) {
+        m_aiInput.Release(left ? B::kButton_Right : B::kButton_Left);
+        m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right);
+    } else {
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+    }
+    if (jet) return true;
+    if (band && full && free) {
+        // Its release launches the jet, which no bomb reaches, the rest of the way in.
+        m_aiInput.Release(B::kButton_Attack);
+    } else if (room && !charging) {
+        m_aiInput.Press(B::kButton_Attack);
+    }
     return true;
 }
 
