@@ -76,7 +76,7 @@ public:
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Where another alchemist's bombs burst around him, he runs in under their flight.
     bool UpdateAICustomAttack(f32 dt) override;
-    bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active; }
+    bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active && !m_aiRunIn.burstDue; }
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
@@ -120,6 +120,8 @@ private:
     struct AIRunIn {
         f32 share = 0.0f;
         bool active = false, drawn = false, go = false;
+        /// A blast that catches him is due within a parry's lead: the brain may parry it.
+        mutable bool burstDue = false;
     };
     AIRunIn m_aiRunIn;
     JetMotion m_jet;

@@ -13,9 +13,10 @@
 // (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
 // bomb strikes nobody nearer its thrower than its blast reaches back from the burst: there the
 // one it flies through needs neither parry nor jump, and a bomb thrown at one standing there is
-// thrown away. One who stands where a bomb will burst has the rest of its fuse to step out of
-// the blast, in toward the thrower where the flight passes harmless, or out past the blast: a
-// parry there stops him in it, and its counter is struck by the next bomb of a stream.
+// thrown away. Against another alchemist throwing a stream of them, the place to be is inside
+// their flight: among the blasts he runs in (a parry there stops him in them, and its counter
+// is struck by the next bomb), parrying only a blast about to burst on him; level with him
+// beyond their reach he charges his burst first, whose jet no bomb reaches.
 
 namespace {
 
@@ -37,6 +38,9 @@ constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlche
 constexpr f32 kAlchemistAIChargeFar = 18.0f;
 /// The run in stops this short of an end of the ground where a drop is lost.
 constexpr f32 kAlchemistAIRunInGround = 1.0f;
+/// Running in, he parries a blast due within this: one pressed sooner stands open in its miss
+/// when the blast comes, and the next bomb of the stream bursts into its counter.
+constexpr f32 kAlchemistAIParryLead = 0.06f;
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
 
@@ -81,6 +85,7 @@ f32 btRidizoZedove::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     const tbVector3 d = burst - GetPosition();
     if (std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight)
         return -1.0f;
+    if (seconds <= kAlchemistAIParryLead) m_aiRunIn.burstDue = true;
     return seconds;
 }
 
@@ -130,6 +135,7 @@ void btRidizoZedove::EndAIRunIn() {
 
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     (void)dt;
+    m_aiRunIn.burstDue = false;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
