@@ -215,7 +215,7 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
                 t.velocity = (t.position - before.position) * (1.0f / m_dt) - t.gravity * (0.5f * m_dt);
                 break;
             }
-            t.impact = PredictImpact(t, centre, half);
+            t.impact = m_self->GetAIThreatImpact(object, PredictImpact(t, centre, half));
             // One that struck us lately passes through harmless while our timeout for it runs.
             if (t.impact >= 0.0f && t.impact < TimeoutLeft(m_self, object)) t.impact = -1.0f;
             Add(t);
@@ -267,6 +267,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
         t.unsure = !next.sure;
     }
     if (impact >= 0.0f && impact < kStep && impact < TimeoutLeft(m_self, other)) impact = -1.0f;
+    if (impact >= 0.0f) impact = m_self->GetAIThreatImpact(other, impact);
     const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
     if (framed || (note && note->duration >= 0.0f)) {
         t.source = impact == next.time ? 2 : 1;
@@ -296,6 +297,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
             t.source = 4;
         }
     }
+    if (t.impact >= 0.0f) t.impact = m_self->GetAIThreatImpact(other, t.impact);
     if (t.impact >= 0.0f) Add(t);
 }
 

@@ -781,6 +781,10 @@ public:
     /// The collision categories that stop the fighter's shots: the brain fires no shot whose
     /// line to the target meets one (0: it does not look).
     virtual uint32 GetAIShotBlockMask() const { return 0; }
+    /// When an opponent's live object strikes the fighter as the fighter knows it, given the
+    /// time the threat reading foresees from its flight (below 0: never): a bomb that bursts
+    /// only at its fuse's end passes through whoever it meets and strikes around its burst.
+    virtual f32 GetAIThreatImpact(const tbActor* object, f32 impact) const { return (void)object, impact; }
     /// Where a fighter that can hang in the air (a held hover) keeps above a grounded target:
     /// the height band above its middle (`low` to `high`) from which the fighter's air shots
     /// strike it and its shots along the ground pass below, the row it fires from there and

@@ -68,6 +68,18 @@ public:
     /// From afar a skilled brain more often jets (4, 5) before it walks or runs.
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     static constexpr f32 kAIFarSq = 92.16f;
+    /// The ground bomb is not thrown at a target level with him that stands inside its flight:
+    /// it flies through and bursts beyond.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A bomb strikes him only when it bursts within its blast's reach of him: a level one at
+    /// the end of its fuse, one thrown down where it meets his ground.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
+    /// Where another alchemist's bombs burst around him, he runs in under their flight.
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active && !m_aiRunIn.burstDue; }
+    /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
+    /// feet stand at `feetY` on the ground it falls toward: false for anything else.
+    static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnAttackRegistered(CombatCore* other, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
@@ -92,6 +104,26 @@ private:
     void UpdateBurstJet(f32 t, f32 dt);
     void ShowSmoke(bool on);
 
+    /// Whether the computer should run in under the bombs of `foe` now.
+    bool WantsAIRunIn(const btPlayer* foe) const;
+    /// Whether he stands where the ground bombs of `foe`, another alchemist, burst.
+    bool IsInAIBlastBand(const btPlayer* foe) const;
+    /// Whether he stands level with `foe`, another alchemist, beyond its blasts' reach.
+    bool IsAIChargeRoom(const btPlayer* foe) const;
+    void EndAIRunIn();
+    /// Whether this time among the blasts he runs in, at the level's rate.
+    bool IsAIRunInDrawn() const;
+    f32 RunInRate() const;
+
+    /// The computer's run in under another alchemist's bombs: whether it runs, the share that
+    /// spreads the level's rate evenly over the runs, and whether this one was drawn.
+    struct AIRunIn {
+        f32 share = 0.0f;
+        bool active = false, drawn = false, go = false;
+        /// A blast that catches him is due within a parry's lead: the brain may parry it.
+        mutable bool burstDue = false;
+    };
+    AIRunIn m_aiRunIn;
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];
     tbActorRef m_smokeBlast;

@@ -11,6 +11,7 @@
 #include "fighters/FighterAttributes.h"
 #include "fighters/btRidizoZedove.h"
 #include "framework/gkEnv.h"
+#include "heroes/FighterData.h"
 #include "heroes/JetMotion.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -235,6 +236,47 @@ TEST_F(btRidizoZedoveTest, FromAfarTheBrainSometimesJetsFirstNearbyItNeverDoes) 
     }
     EXPECT_GT(firsts, 0);
     EXPECT_LT(firsts, 40) << "without a brain the chance is 0.4";
+}
+
+// A computer reads another alchemist's ground bomb by its burst: it flies through whoever stands
+// nearer its thrower, strikes around the place its fuse ends, and the throw itself strikes
+// nobody close in.
+TEST_F(btRidizoZedoveTest, AComputerReadsABombByItsBurstAndAThrowCloseInByItsBomb) {
+    btRidizoZedove* thrower = Standing();
+    btRidizoZedove* reader = StandingFighter(tbVector3(20, 1, 0), 1);
+    thrower->FaceDirection(1.0f);
+    thrower->RequestAction(btPlayer::kAction_Attack);
+    ASSERT_LT(FramesUntil(40, [&] { return thrower->GetObjectRefs().CountLive(btRidizoZedove::kBombGroup) > 0; }), 40);
+    const tbActor* bomb = nullptr;
+    for (int32 i = 0; !bomb && i < FighterData::GetCapacity(btRidizoZedove::kBombGroup); ++i)
+        bomb = thrower->GetObjectRefs().Get(btRidizoZedove::kBombGroup, i);
+    ASSERT_NE(bomb, nullptr);
+    tbVector3 burst;
+    f32 fuse = 0.0f;
+    ASSERT_TRUE(btRidizoZedove::GetAIBombBurst(bomb, thrower->GetPosition().y - 1.4f, &burst, &fuse));
+    EXPECT_GT(burst.x - thrower->GetPosition().x, 8.0f) << "it bursts at its fuse's end, far out";
+    const f32 y = reader->GetPosition().y;
+    struct Case {
+        f32 fromBurst;
+        bool strikes;
+    };
+    const Case cases[] = {{-5.0f, false}, {-2.0f, true}, {0.0f, true}, {2.0f, true}, {4.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromBurst);
+        reader->SetPosition(tbVector3(burst.x + c.fromBurst, y, 0.0f));
+        // The flight's own reading (the box it passes through) is what the fighter corrects.
+        const f32 impact = reader->GetAIThreatImpact(bomb, 0.05f);
+        if (c.strikes)
+            EXPECT_NEAR(impact, fuse, 0.05f);
+        else
+            EXPECT_LT(impact, 0.0f);
+    }
+    // The throw's own strike, as its notes foretell it, is nothing close in; farther off it stands.
+    ASSERT_EQ(State(thrower), btRidizoZedove::kStateThrow);
+    reader->SetPosition(thrower->GetPosition() + tbVector3(3.0f, 0.0f, 0.0f));
+    EXPECT_LT(reader->GetAIThreatImpact(thrower, 0.2f), 0.0f);
+    reader->SetPosition(thrower->GetPosition() + tbVector3(9.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(reader->GetAIThreatImpact(thrower, 0.2f), 0.2f);
 }
 
 TEST_F(btRidizoZedoveTest, StaffThreeTimesAnAirtime) {

@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btRidizoZedove.h"
+#include "heroes/RidizoZedoveBomb.h"
+#include "versus/BattleNavGraph.h"
+
+// The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
+// (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
+// bomb strikes nobody nearer its thrower than its blast reaches back from the burst: there the
+// one it flies through needs neither parry nor jump, and a bomb thrown at one standing there is
+// thrown away. Against another alchemist throwing a stream of them, the place to be is inside
+// their flight: among the blasts he runs in (a parry there stops him in them, and its counter
+// is struck by the next bomb), parrying only a blast about to burst on him; level with him
+// beyond their reach he charges his burst first, whose jet no bomb reaches.
+
+namespace {
+
+/// How far around its burst a bomb's blast reaches, and what the reading leaves over for the
+/// fighter's own half width and a burst a frame early.
+constexpr f32 kAlchemistAIBlastReach = 1.8f, kAlchemistAIBlastSlack = 1.0f;
+/// The blast's reach up and down from the burst, the fighter's half height taken in.
+constexpr f32 kAlchemistAIBlastHeight = 3.0f;
+/// A bomb flies level while it falls less than this share of its speed across.
+constexpr f32 kAlchemistAILevelFlight = 0.25f;
+/// A target stands inside the flight of a ground bomb within this across, level with him.
+constexpr f32 kAlchemistAIPassThrough = 6.0f, kAlchemistAILevelTarget = 1.5f;
+/// The air bomb is thrown at a target no farther than this across.
+constexpr f32 kAlchemistAIAirBombReach = 5.0f;
+/// Where another alchemist's ground bombs burst: from this far across him to that, up to this
+/// far above or below him.
+constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
+/// Out to this far across, beyond the blasts, he charges his burst before he goes in.
+constexpr f32 kAlchemistAIChargeFar = 18.0f;
+/// The run in stops this short of an end of the ground where a drop is lost.
+constexpr f32 kAlchemistAIRunInGround = 1.0f;
+/// Running in, he parries a blast due within this: one pressed sooner stands open in its miss
+/// when the blast comes, and the next bomb of the stream bursts into its counter.
+constexpr f32 kAlchemistAIParryLead = 0.06f;
+/// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
+constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
+
+}  // namespace
+
+bool btRidizoZedove::GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds) {
+    const auto* bomb = dynamic_cast<const RidizoZedoveBomb*>(object);
+    if (!bomb || bomb->GetState() != RidizoZedoveBomb::kState_Flight ||
+        bomb->GetKind() != RidizoZedoveBomb::kKind_Assembled || bomb->GetFuse() != RidizoZedoveBomb::kFuse_Quick ||
+        bomb->GetFuseTime() <= 0.0f)
+        return false;
+    const tbVector3 v = bomb->GetVelocity();
+    f32 t = bomb->GetFuseTime();
+    // One thrown down bursts where it meets the ground, if that comes before its fuse's end.
+    const f32 drop = bomb->GetPosition().y - feetY;
+    if (std::fabs(v.y) > kAlchemistAILevelFlight * std::fabs(v.x) && v.y < 0.0f && drop > 0.0f)
+        t = std::min(t, drop / -v.y);
+    *at = bomb->GetPosition() + v * t;
+    *seconds = t;
+    return true;
+}
+
+f32 btRidizoZedove::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    if (const auto* thrower = dynamic_cast<const btRidizoZedove*>(object)) {
+        // Another alchemist's throw along the ground strikes with its bomb alone, which flies
+        // through him close in. (Farther off the throw's notes foretell the burst, and a parry
+        // then catches it; a throw down is read by its notes until its bomb is out.)
+        const tbVector3 d = thrower->GetPosition() - GetPosition();
+        const bool close = std::fabs(d.x) < kAlchemistAIPassThrough && std::fabs(d.y) < kAlchemistAILevelTarget;
+        return thrower->GetState().GetState() == kStateThrow && close ? -1.0f : impact;
+    }
+    tbVector3 burst;
+    f32 seconds = 0.0f;
+    // In the air a bomb thrown down flies on past him to the ground below, and bursts there.
+    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const BattleNavGraph* graph = m_brain ? m_brain->GetNavigator().GetGraph() : nullptr;
+    if (!IsOnGround() && graph) {
+        const int32 below = graph->FindSurfaceBelow(GetPosition().x, feet);
+        if (below >= 0) feet = graph->GetSurface(below).y;
+    }
+    if (!GetAIBombBurst(object, feet, &burst, &seconds)) return impact;
+    const tbVector3 d = burst - GetPosition();
+    if (std::fabs(d.x) > kAlchemistAIBlastReach + kAlchemistAIBlastSlack || std::fabs(d.y) > kAlchemistAIBlastHeight)
+        return -1.0f;
+    if (seconds <= kAlchemistAIParryLead) m_aiRunIn.burstDue = true;
+    return seconds;
+}
+
+bool btRidizoZedove::IsInAIBlastBand(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround()) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 across = std::fabs(d.x);
+    if (across < kAlchemistAIRunInNear || across > kAlchemistAIRunInFar || std::fabs(d.y) > kAlchemistAIRunInHeight)
+        return false;
+    // Never off the end of the ground on the way.
+    const int32 side = d.x < 0.0f ? -1 : 1;
+    return !IsOnGround() || !m_brain || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
+}
+
+bool btRidizoZedove::WantsAIRunIn(const btPlayer* foe) const {
+    return CanAct() && m_state.GetState() < kStateFirstOwn && IsInAIBlastBand(foe);
+}
+
+f32 btRidizoZedove::RunInRate() const {
+    const f32 skill = m_brain ? m_brain->GetSkill() : 0.0f;
+    return std::min(1.0f, kAlchemistAIRunInRateLow + kAlchemistAIRunInRateRise * skill);
+}
+
+bool btRidizoZedove::IsAIRunInDrawn() const {
+    // Drawn once each time he finds himself among the blasts, spread evenly at the level's rate.
+    if (m_aiRunIn.drawn) return m_aiRunIn.go;
+    return std::floor(m_aiRunIn.share + RunInRate()) > std::floor(m_aiRunIn.share);
+}
+
+bool btRidizoZedove::IsAIChargeRoom(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        !IsOnGround())
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    const f32 across = std::fabs(d.x);
+    return across > kAlchemistAIRunInFar && across < kAlchemistAIChargeFar && std::fabs(d.y) <= kAlchemistAIRunInHeight;
+}
+
+void btRidizoZedove::EndAIRunIn() {
+    using B = BattleAICommandInput;
+    // A charge is let go of too: a full one launches the jet from where he stands.
+    if (m_aiRunIn.active)
+        for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Attack}) m_aiInput.Release(button);
+    m_aiRunIn.active = false;
+    m_aiRunIn.drawn = false;
+}
+
+bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
+    m_aiRunIn.burstDue = false;
+    using B = BattleAICommandInput;
+    BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    const int32 state = m_state.GetState();
+    const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());
+    const bool charging = m_aiRunIn.active && m_aiInput.IsDown(B::kButton_Attack);
+    const bool free = CanAct() && state < kStateFirstOwn;
+    const bool band = IsInAIBlastBand(foe);
+    const bool room = IsAIChargeRoom(foe);
+    // Beyond the blasts he charges the burst first, standing through the throw its press makes.
+    const bool held = charging && (room || band) && (free || state == kStateThrow);
+    const bool start = brain && !brain->IsPressingRow() && free && (band || room);
+    if (!jet && !held && !start) {
+        EndAIRunIn();
+        return false;
+    }
+    if (!m_aiRunIn.drawn) {
+        m_aiRunIn.go = IsAIRunInDrawn();
+        m_aiRunIn.share += RunInRate();
+        m_aiRunIn.drawn = true;
+    }
+    if (!m_aiRunIn.go) return false;
+    m_aiRunIn.active = true;
+    const bool left = foe->GetPosition().x < GetPosition().x;
+    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    const bool full = GetCharge() >= GetChargeTime();
+    if (jet || band || full) {
+        m_aiInput.Release(left ? B::kButton_Right : B::kButton_Left);
+        m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right);
+    } else {
+        m_aiInput.Release(B::kButton_Left);
+        m_aiInput.Release(B::kButton_Right);
+    }
+    if (jet) return true;
+    if (band && full && free) {
+        // Its release launches the jet, which no bomb reaches, the rest of the way in.
+        m_aiInput.Release(B::kButton_Attack);
+    } else if (room && !charging) {
+        m_aiInput.Press(B::kButton_Attack);
+    }
+    return true;
+}
+
+bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
+    if (!o.target) return true;
+    // Among another alchemist's blasts no row is worth standing still for: he runs in first.
+    if (WantsAIRunIn(dynamic_cast<const btPlayer*>(o.target)) && IsAIRunInDrawn()) return false;
+    const tbVector3 d = o.target->GetPosition() - GetPosition();
+    if (o.row == 0) return std::fabs(d.x) >= kAlchemistAIPassThrough || std::fabs(d.y) >= kAlchemistAILevelTarget;
+    // The air bomb falls as fast as it flies across and bursts on the ground it meets: from a
+    // jump it strikes only a target close in front, and a jump from farther off only lifts him
+    // into the other's blasts.
+    if (o.row == 1) return std::fabs(d.x) <= kAlchemistAIAirBombReach;
+    return true;
+}
