@@ -389,6 +389,12 @@ bool btHat::RequestAction(int32 kind) {
 
 bool btHat::CanBeHit(const AttackData& hit) { return m_state.GetState() != kState_CaneHop && btPlayer::CanBeHit(hit); }
 
+uint32 btHat::GetHitFlags(const AttackData& hit) {
+    // A scripted hit (the giant mirror's grab, a forced knock-out) still gets through.
+    if (m_state.GetState() == kState_CaneHop && !m_forceHit) return 0;
+    return btPlayer::GetHitFlags(hit);
+}
+
 void btHat::OnAttackLanded(CombatCore* target, uint32 flags) {
     // A stun about to start, or a hit by one of the core's extra shapes (a harmful body an item
     // gave the fighter), is no cane bounce.

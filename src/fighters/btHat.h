@@ -59,6 +59,9 @@ public:
     bool FighterQuery118() const override { return m_objectRefs.CountLive(0) == 0; }
     void FighterHook121() override;
     bool CanBeHit(const AttackData& hit) override;
+    /// Nothing strikes the fighter in his cane hop: the combat core asks `CanBeHit` only when two
+    /// attacks meet, so the hop's guard against plain hits is here.
+    uint32 GetHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;

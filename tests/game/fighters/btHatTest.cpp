@@ -417,6 +417,22 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
         << "without down held the hop ends in the air";
 }
 
+// The combat core asks a fighter's clash gate only when two attacks meet: a plain hit goes by its
+// hit filter, which must keep the hop as safe as the gate does.
+TEST_F(btHatTest, APlainHitDoesNothingToAHopAndHurtsHimOutOfIt) {
+    const AttackData cup(AttackDef{1.0f, 20.0f, {0.2f, 1.2f, 0.0f}, 0, 1, 1.0f / 12.0f, 1.0f, 0x2000});
+    for (const bool hopping : {true, false}) {
+        SCOPED_TRACE(hopping ? "hopping" : "standing");
+        btHat* hat = StandingHat(tbVector3(hopping ? 0.0f : 12.0f, 1, 0));
+        if (hopping) Enter(hat, btHat::kState_CaneHop);
+        const f32 health = hat->GetCombat().GetHealth();
+        EXPECT_EQ(hat->GetCombat().ReceiveHit(cup, 0) != 0, !hopping);
+        EXPECT_EQ(hat->GetCombat().GetHealth() < health, !hopping);
+        m_screen.Frame();
+        EXPECT_EQ(State(hat) == btHat::kState_CaneHop, hopping) << "the hop goes on";
+    }
+}
+
 // The hop's hold answer counts down only in a hop: asked before one (the row being weighed), it
 // offers the row and leaves the hold's time alone.
 TEST_F(btHatTest, TheHopRowIsOfferedOutsideAHopAndOnlyAHopSpendsItsHold) {
