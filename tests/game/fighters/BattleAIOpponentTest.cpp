@@ -347,6 +347,20 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupToss
     }
 }
 
+// Every way in on foot crosses a tapping hat knight's teacups, and nothing strikes a hopper: a
+// level-9 computer hat knight hops at him from wherever it stands and wins every match (on the
+// tool's own seeds).
+TEST_F(BattleAIOpponentTest, ALevelNineHatKnightHopsOntoATapperAndWins) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    for (int32 s = 0; s < SeedCount(3); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 0, 9, 1000u + uint32(s) * 7919u + uint32(kHat));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
 // A tapping lightning sorcerer's thrusts cover the ground up to 3 ahead of him: the computer
 // sorcerer wins by his strike, whose ball lands from beyond that, fired from where he stands off.
 TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesFromAfar) {
