@@ -44,7 +44,7 @@ const AttackDef kHatWallKick = {0.0f, 0.0f, {1.0f, 0.5f, 0.0f}, 0, 30, 0.0f, 1.0
 const AttackDef kHatOrbitAttack = {1.0f, 34.0f, {0.3f, 1.15f, 0.0f}, 0, 58, 0.5333333f, 1.0f, 0x2};
 constexpr uint32 kHatOrbitAttackBits = 4;
 constexpr int32 kHatChargeFlash = 2;
-constexpr int32 kHatRowSlashJavelin = 11, kHatRowJavelinLaunch = 12;
+constexpr int32 kHatRowSwap = 5, kHatRowSlashJavelin = 11, kHatRowJavelinLaunch = 12;
 constexpr f32 kHatJavelinHalfWidth = 0.45f, kHatJavelinHalfHeight = 1.9f;
 constexpr uint8 kHatFlashEntry = 8;
 constexpr f32 kHatOverheadHeight = 4.6f, kHatFairyOverhead = 0.2f;
@@ -388,6 +388,12 @@ bool btHat::RequestAction(int32 kind) {
 }
 
 bool btHat::CanBeHit(const AttackData& hit) { return m_state.GetState() != kState_CaneHop && btPlayer::CanBeHit(hit); }
+
+uint32 btHat::GetHitFlags(const AttackData& hit) {
+    // A scripted hit (the giant mirror's grab, a forced knock-out) still gets through.
+    if (m_state.GetState() == kState_CaneHop && !m_forceHit) return 0;
+    return btPlayer::GetHitFlags(hit);
+}
 
 void btHat::OnAttackLanded(CombatCore* target, uint32 flags) {
     // A stun about to start, or a hit by one of the core's extra shapes (a harmful body an item
@@ -1298,6 +1304,8 @@ f32 btHat::AIQuery133(const BattleAIOpportunity& o) const {
     const f32 skill = GetBrain() ? GetBrain()->GetSkill() : 1.0f;
     if (!BattleAIAttacks::IsReasonGo(reason, skill)) return 0.0f;
     if (o.row == kHatRowSlashJavelin) return const_cast<btHat*>(this)->TryJavelinLaunch() ? 1.0f : 0.0f;
+    // The military form's swap back is due at once against a teacup tosser.
+    if (o.row == kHatRowSwap && m_form == kForm_Military && IsAITossingFoe(o.target)) return 1.0f;
     return m_aiSwapTime <= 0.0f ? 1.0f : 0.0f;
 }
 

@@ -59,6 +59,9 @@ public:
     bool FighterQuery118() const override { return m_objectRefs.CountLive(0) == 0; }
     void FighterHook121() override;
     bool CanBeHit(const AttackData& hit) override;
+    /// Nothing strikes the fighter in his cane hop: the combat core asks `CanBeHit` only when two
+    /// attacks meet, so the hop's guard against plain hits is here.
+    uint32 GetHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;
@@ -80,8 +83,8 @@ public:
     bool UpdateAICustomAttack(f32 dt) override;
     /// The computer's cane hop, the jump into it and the moment between two hops.
     bool IsAIOwnMoveHeld() const override;
-    /// The fancy form keeps its hat while its cane hop reaches the target: the military form has
-    /// no hop.
+    /// Against a teacup tosser the fancy form keeps its hat and the military form swaps first:
+    /// the military form has no hop.
     bool AIQuery140(const BattleAIOpportunity& o) const override;
 
     /// The contact answer for a pushed body: stopped on a floor, bounced back off a wall.
@@ -139,13 +142,14 @@ private:
     /// The computer's javelin test: turns toward a stuck javelin in reach and queues the launch
     /// when it can hit from there.
     bool TryJavelinLaunch();
-    /// Whether the computer's cane hop can be carried onto `target` (the hop's own file holds these).
+    /// Whether `target` is a hat knight in the fancy form, tossing teacups (the hop's own file
+    /// holds these).
+    static bool IsAITossingFoe(const tbActor* target);
+    /// Whether the computer's cane hop can be carried onto `target`.
     bool IsAIHopTarget(const tbActor* target) const;
-    /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): clear of
-    /// the target's tosses, down just behind it, round a surface between.
+    /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): down just
+    /// behind the target, round a surface between.
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
-    /// Whether the fighter is where `target`'s teacup tosses strike.
-    bool IsInAITossReach(const btPlayer& target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Whether the computer hops in now, by its skill.

@@ -1,10 +1,9 @@
 // The computer hat knight's cane hop against a fighter tossing teacups. Measured against a held
 // fighter set down at offsets from a tapping one, the tosses strike the air from half a unit to
-// six ahead of it up to seven above, and never farther ahead or higher, and hardly ever behind
-// it off the ground: every way in on foot crosses them. So the computer hops from where it is, rises
-// straight while it is beyond their reach and below their top, leaves the reach the nearer way,
-// and comes down just behind the target; each bounce on the target strikes it and throws the
-// hopper up again, and when a hop's time runs out the next starts at once.
+// six ahead of it up to seven above: every way in on foot crosses them. Nothing strikes a hopping
+// fighter, so the computer hops from where it is straight to a point just behind the target; each
+// bounce on the target strikes it and throws the hopper up again, and when a hop's time runs out
+// the next starts at once.
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +22,6 @@ namespace {
 constexpr int32 kHopRow = 4, kSwapRow = 5;
 /// How far across and up an opponent may be for the hop plan to take it on.
 constexpr f32 kHopReachX = 14.0f, kHopReachUp = 8.0f;
-/// Where a teacup tossing fighter's tosses strike: from this near to this far ahead of it, up
-/// to this high above it.
-constexpr f32 kTossNear = 0.5f, kTossFar = 6.5f, kTossTop = 8.0f;
 /// How far behind the target the hop comes down.
 constexpr f32 kHopBehind = 0.6f;
 /// Within this much across of where it steers the hopper holds still.
@@ -39,7 +35,7 @@ constexpr f32 kHopGap = 0.3f;
 constexpr f32 kHopJumpPress = 0.05f, kHopJumpWait = 0.3f;
 /// How often a computer that did not hop in looks again, and the power of its skill that gives
 /// the share of looks that do.
-constexpr f32 kHopLookEvery = 1.0f, kHopLookPower = 3.0f;
+constexpr f32 kHopLookEvery = 1.0f, kHopLookPower = 0.5f;
 /// A plan that has not struck the target for this long is left to the brain for the rest time.
 constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
 
@@ -53,23 +49,10 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
     return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp;
 }
 
-bool btHat::IsInAITossReach(const btPlayer& target) const {
-    const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
-    const f32 ahead = (GetPosition().x - target.GetPosition().x) * facing;
-    const f32 up = GetPosition().y - target.GetPosition().y;
-    return up < kTossTop && ahead > kTossNear && ahead < kTossFar;
-}
-
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
     const f32 x = GetPosition().x;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
-    const f32 ahead = (x - target.GetPosition().x) * facing;
-    const f32 up = GetPosition().y - target.GetPosition().y;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
-    if (up < kTossTop && ahead >= kTossFar) return 0;  // beyond the reach and below its top: up first
-    // Inside the reach: out the nearer way, behind the target or away from it.
-    if (IsInAITossReach(target) && ahead > 0.5f * kTossFar)
-        goal = target.GetPosition().x + facing * (kTossFar + kHopOver);
     const BattleAINavigator& navigator = brain.GetNavigator();
     const f32 targetFeet = target.GetPosition().y - BattleAINavigator::MoverOf(&target).halfHeight;
     // Behind a target at the arena's end lies the void: onto the target then.
@@ -89,9 +72,16 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
     return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
 }
 
+bool btHat::IsAITossingFoe(const tbActor* target) {
+    const auto* foe = dynamic_cast<const btHat*>(target);
+    return foe && foe->GetForm() == kForm_Fancy;
+}
+
 bool btHat::AIQuery140(const BattleAIOpportunity& o) const {
-    // The fancy form keeps its hat while its hop can be carried onto the target.
-    return o.row != kSwapRow || !IsAIHopTarget(o.target);
+    // Only the fancy form's hop comes through a teacup tosser's reach: against one the fancy
+    // form keeps its hat wherever the tosser stands, and the military form swaps before anything.
+    if (!IsAITossingFoe(o.target)) return true;
+    return m_form == kForm_Military ? o.row == kSwapRow : o.row != kSwapRow;
 }
 
 bool btHat::WatchAIHopPlan(const btPlayer* target, f32 dt) {
@@ -118,8 +108,8 @@ bool btHat::WatchAIHopPlan(const btPlayer* target, f32 dt) {
 
 bool btHat::DecideAIHop(const BattleAIBrain& brain, f32 dt) {
     // A less skilled computer sees the way in less often: it takes the hop in a share of its
-    // looks (its skill cubed: level 7 in four of ten, level 5 in one of eight) and fights as the
-    // brain does between them.
+    // looks (the square root of its skill: level 7 in nine of ten, level 5 in seven, level 3 in
+    // half and level 1 never) and fights as the brain does between them.
     m_aiHopLook -= dt;
     if (m_aiHopLook > 0.0f) return false;
     if (tbRandom::Range(0.0f, 1.0f) < std::pow(brain.GetSkill(), kHopLookPower)) return true;

@@ -422,17 +422,20 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesF
     }
 }
 
-// Before a pumbis who throws his wrench again as soon as it is back, the ground in front of him
-// holds no safe place and whoever throws first wins: a level-9 computer pumbis leaps over his
-// line and throws while his wrench is out, and wins every match (on the tool's own seeds).
-TEST_F(BattleAIOpponentTest, ALevelNineComputerPumbisBeatsAPumbisWhoWalksInAndTaps) {
-    constexpr int32 kPumbis = btFighterFactory::kPumbis - 1;
-    for (int32 s = 0; s < SeedCount(3); ++s) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kPumbis, 0, 9, 1000u + uint32(s) * 7919u + uint32(kPumbis));
-        Tapper tapper;
-        const MatchResult r = PlayOut(&tapper, 360.0f);
-        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+// Two tappers leave no safe ground in front of them, and each computer has its own way past, so
+// it wins every match (on the tool's own seeds): before a pumbis who throws his wrench again as
+// soon as it is back whoever throws first wins, and the computer pumbis leaps over his line and
+// throws while his wrench is out; every way in on foot crosses a hat knight's teacups, and the
+// computer hat knight hops at him from wherever it stands, nothing striking a hopper.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerBeatsATapperWhoLeavesNoSafeGround) {
+    for (const int32 character : {btFighterFactory::kPumbis - 1, btFighterFactory::kHatKnight - 1}) {
+        for (int32 s = 0; s < SeedCount(3); ++s) {
+            SCOPED_TRACE(testing::Message() << "character " << character + 1 << " seed " << s);
+            StartStockMatch(character, 0, 9, 1000u + uint32(s) * 7919u + uint32(character));
+            Tapper tapper;
+            const MatchResult r = PlayOut(&tapper, 360.0f);
+            EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+        }
     }
 }
 

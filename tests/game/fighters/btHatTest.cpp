@@ -417,6 +417,22 @@ TEST_F(btHatTest, CaneHopBouncesOffTheFloorAndEndsOnceDownIsLetGo) {
         << "without down held the hop ends in the air";
 }
 
+// The combat core asks a fighter's clash gate only when two attacks meet: a plain hit goes by its
+// hit filter, which must keep the hop as safe as the gate does.
+TEST_F(btHatTest, APlainHitDoesNothingToAHopAndHurtsHimOutOfIt) {
+    const AttackData cup(AttackDef{1.0f, 20.0f, {0.2f, 1.2f, 0.0f}, 0, 1, 1.0f / 12.0f, 1.0f, 0x2000});
+    for (const bool hopping : {true, false}) {
+        SCOPED_TRACE(hopping ? "hopping" : "standing");
+        btHat* hat = StandingHat(tbVector3(hopping ? 0.0f : 12.0f, 1, 0));
+        if (hopping) Enter(hat, btHat::kState_CaneHop);
+        const f32 health = hat->GetCombat().GetHealth();
+        EXPECT_EQ(hat->GetCombat().ReceiveHit(cup, 0) != 0, !hopping);
+        EXPECT_EQ(hat->GetCombat().GetHealth() < health, !hopping);
+        m_screen.Frame();
+        EXPECT_EQ(State(hat) == btHat::kState_CaneHop, hopping) << "the hop goes on";
+    }
+}
+
 // The hop's hold answer counts down only in a hop: asked before one (the row being weighed), it
 // offers the row and leaves the hold's time alone.
 TEST_F(btHatTest, TheHopRowIsOfferedOutsideAHopAndOnlyAHopSpendsItsHold) {
@@ -528,6 +544,45 @@ TEST_F(btHatTest, AHitByAnExtraShapeIsNoCaneBounce) {
         core.OnAttackLanded(nullptr, attack, 0x2, 0, 0);
         EXPECT_EQ(hat->GetAnim()->IsPlaying("fancyCaneBounceContact"), !byExtra) << byExtra;
     }
+}
+
+// Only the fancy form's hop gets through a teacup tosser's reach: against a fancy hat knight
+// anywhere the fancy form never takes the swap row and the military form takes nothing else;
+// against a military one both forms fight as ever.
+TEST_F(btHatTest, AgainstATeacupTosserTheComputerKeepsOrTakesTheFancyForm) {
+    btHat* hat = StandingHat(tbVector3(0, 1, 0));
+    btHat* foe = AddFighter(tbVector3(30, 1, 0), 1);
+    constexpr int32 kToss = 0, kSwap = 5, kSlash = 6;
+    const struct {
+        int32 form, foeForm, row;
+        bool offered;
+    } cases[] = {
+        {btHat::kForm_Fancy, btHat::kForm_Fancy, kSwap, false},
+        {btHat::kForm_Fancy, btHat::kForm_Fancy, kToss, true},
+        {btHat::kForm_Military, btHat::kForm_Fancy, kSwap, true},
+        {btHat::kForm_Military, btHat::kForm_Fancy, kSlash, false},
+        {btHat::kForm_Fancy, btHat::kForm_Military, kSwap, true},
+        {btHat::kForm_Military, btHat::kForm_Military, kSlash, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << " foe " << c.foeForm << " row " << c.row);
+        hat->SetForm(c.form);
+        foe->SetForm(c.foeForm);
+        BattleAIOpportunity o;
+        o.row = c.row;
+        o.target = foe;
+        EXPECT_EQ(hat->AIQuery140(o), c.offered);
+    }
+    // The military form's swap back is wished for at once, whatever the swap's wait.
+    hat->SetForm(btHat::kForm_Military);
+    foe->SetForm(btHat::kForm_Fancy);
+    hat->SetAISwapTime(20.0f);
+    BattleAIOpportunity swap;
+    swap.row = kSwap;
+    swap.target = foe;
+    EXPECT_EQ(hat->AIQuery133(swap), 1.0f) << "reason " << hat->GetMoveBlockReason(kSwap);
+    foe->SetForm(btHat::kForm_Military);
+    EXPECT_EQ(hat->AIQuery133(swap), 0.0f);
 }
 
 TEST_F(btHatTest, TheComputerTurnsTowardAStuckJavelinInReach) {
