@@ -37,6 +37,9 @@ constexpr f32 kParryWindow = 0.22f;
 constexpr f32 kParryPress = 0.05f;
 /// How long a brain of no skill must have seen a threat before it may parry it.
 constexpr f32 kParrySightSlow = 0.12f;
+/// An opponent in the air more than this far above, whose blow only the notes foretell, is not
+/// parried.
+constexpr f32 kParryGuessHeight = 4.0f;
 /// A shot faster than this along the ground may be jumped over (at full skill, this share of
 /// the time).
 constexpr f32 kDodgeSpeed = 8.0f;
@@ -582,7 +585,7 @@ bool BattleAIBrain::TryParry() {
     }
     if (!due) return false;
     m_parryThreat = due->id;
-    if (PerchLetsPass(*due)) return false;
+    if (PerchLetsPass(*due) || IsGuessFromHigh(*due)) return false;
     // A parry in the air stops the fighter where it is: over the void, it falls from there.
     if (!m_fighter->IsOnGround() &&
         m_navigator.IsFallDeadly(m_fighter->GetPosition().x,
@@ -600,6 +603,15 @@ bool BattleAIBrain::TryParry() {
     m_pressRow = -1;
     m_fighter->GetAttacks().SetHold(false);
     return true;
+}
+
+bool BattleAIBrain::IsGuessFromHigh(const BattleAIThreatObjects::Threat& threat) const {
+    // The notes place a move's blows where they struck before, from where the move began: an
+    // opponent high in the air (knocked up, coming back down) swings at nothing down here yet,
+    // and a parry pressed for its guess stands open in its miss as the opponent lands swinging.
+    const auto* owner = threat.move ? dynamic_cast<const btPlayer*>(threat.object) : nullptr;
+    return owner && threat.source == BattleAIThreatObjects::Threat::kFromNotes && !owner->IsOnGround() &&
+           owner->GetPosition().y - m_fighter->GetPosition().y > kParryGuessHeight;
 }
 
 int32 BattleAIBrain::FindParryRecord(const BattleAIThreatObjects::Threat& threat) {

@@ -306,6 +306,8 @@ private:
     /// A shot flying level below a fighter at its perch passes under it: no parry, which would
     /// stop its hover and drop it into the stream.
     bool PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const;
+    /// Whether `threat` is an airborne opponent's move high above that only the notes foretell.
+    bool IsGuessFromHigh(const BattleAIThreatObjects::Threat& threat) const;
     /// Counts the starts in a row of `row` that struck nothing; after a few the brain strikes
     /// from another place for a while.
     void NoteRowOutcome(int32 row, bool hit);

@@ -270,7 +270,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
     if (impact >= 0.0f) impact = m_self->GetAIThreatImpact(other, impact);
     const BattleAIMoveNotes::Note* note = m_notes.Find(other, state);
     if (framed || (note && note->duration >= 0.0f)) {
-        t.source = impact == next.time ? 2 : 1;
+        t.source = impact == next.time ? Threat::kFromNotes : 1;
         t.impact = impact;
         t.time = impact + kThreatMoveSoon;
         // One whose box is due is kept for the next reading to see, striking or not.

@@ -42,8 +42,10 @@ public:
         bool move = false;
         /// Seconds it has been in sight.
         f32 age = 0.0f;
-        /// What foretold it (debug).
+        /// What foretold it: its frames (1), the notes of its earlier performances
+        /// (`kFromNotes`), its row's record (3), a guess at a move close in front (4).
         int32 source = 0;
+        static constexpr int32 kFromNotes = 2;
         /// Its time is a guess at the soonest (a move that may be held longer): a parry waits
         /// for the strike itself.
         bool unsure = false;

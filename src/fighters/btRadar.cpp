@@ -260,12 +260,21 @@ f32 btRadar::AIQuery133(const BattleAIOpportunity& o) const {
 }
 
 bool btRadar::AIQuery138(const BattleAIOpportunity& o) const {
-    if (o.row != kElectrifyRow) return true;
-    // His charge stands him still for a third of a second: a free foe's lash strikes him in it
-    // (in the traced matches against a tapping person nearly half his power-ups were struck).
+    if (o.row != kElectrifyRow && o.row != kSwingRow) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     const int32 state = foe ? foe->GetState().GetState() : -1;
-    return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
+    const bool reeling = state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
+    // The grapple swings him in at the foe and holds him in its arc: a free foe lashes him out of
+    // it (in the traced matches against a tapping person, the most struck of his moves).
+    if (o.row == kSwingRow) return reeling;
+    // His charge stands him still for a third of a second: a free foe's lash strikes him in it
+    // (in the traced matches against a tapping person nearly half his power-ups were struck).
+    // A foe standing in his column well above him (on a platform over his head) is out of its
+    // own blows' reach and not out of his sky bolts': a brain that jumps up at it instead is
+    // lashed back down at every try.
+    if (reeling || !foe) return reeling;
+    const tbVector3 offset = foe->GetPosition() - GetPosition();
+    return std::fabs(offset.x) < kRadarColumnHalfWidth && offset.y > kAIElectrifyAbove;
 }
 
 void btRadar::BeginAIAttack(int32 row) {

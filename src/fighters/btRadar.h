@@ -71,8 +71,10 @@ public:
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// He powers up (row 2) only at a foe who cannot strike him while he charges: one stunned or
-    /// reeling from a hit.
+    /// reeling from a hit, or one this far above him in his bolts' column. He swings on the
+    /// grapple (row 3) as an attack only at a stunned or reeling foe.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    static constexpr f32 kAIElectrifyAbove = 3.0f;
     void BeginAIAttack(int32 row) override;
     void ResetForRespawn() override;
     static constexpr int32 kElectrifyRow = 2;

@@ -175,19 +175,26 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
     EXPECT_LE(radar->GetBurstsDone(), 2);
 }
 
-// His computer powers up only at a foe who cannot strike him in the charge (one stunned), never
-// at one standing free; his other rows are left to their own tests.
-TEST_F(btRadarTest, TheComputerPowersUpOnlyAtAFoeWhoCannotStrikeBack) {
+// His computer powers up and swings on the grapple only at a foe who cannot strike him in the
+// move (one stunned), never at one standing free beside him; a foe high over his head is in his
+// bolts' column and out of its own blows' reach.
+TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyAtAFoeWhoCannotStrikeBack) {
     btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
     btRadar* foe = AddFighter(tbVector3(2, 1, 0), 1);
+    btRadar* above = AddFighter(tbVector3(-1.5f, 7, 0), 2);
     Frame();
-    const auto allowed = [&](int32 row) { return radar->AIQuery138(Opportunity(foe, row)); };
-    EXPECT_FALSE(allowed(btRadar::kElectrifyRow)) << "a foe standing free";
-    EXPECT_TRUE(allowed(btRadar::kSwingRow));
+    const auto allowed = [&](btRadar* at, int32 row) { return radar->AIQuery138(Opportunity(at, row)); };
+    EXPECT_FALSE(allowed(foe, btRadar::kElectrifyRow)) << "a foe standing free";
+    EXPECT_FALSE(allowed(foe, btRadar::kSwingRow)) << "a foe standing free";
+    EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
+    ASSERT_GT(above->GetPosition().y - radar->GetPosition().y, btRadar::kAIElectrifyAbove);
+    EXPECT_TRUE(allowed(above, btRadar::kElectrifyRow)) << "a foe over his head";
+    EXPECT_FALSE(allowed(above, btRadar::kSwingRow));
     foe->GetState().SetState(btPlayer::kStateStunned, true);
     Frame();
     ASSERT_EQ(State(foe), btPlayer::kStateStunned);
-    EXPECT_TRUE(allowed(btRadar::kElectrifyRow)) << "a stunned foe";
+    EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "a stunned foe";
+    EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a stunned foe";
     EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
 }
 
