@@ -81,6 +81,8 @@ public:
     tbActor* GetTarget() const { return m_target.Get(); }
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
+    /// The pause after a row is running: no row starts before it is over.
+    bool IsPausing() const { return m_attackCooldown > 0.0f; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
     void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).
