@@ -20,6 +20,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btHat.h"
+#include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
@@ -468,6 +469,34 @@ TEST_F(BattleAIOpponentTest, ALevelFiveShieldFighterSeldomWaitsInReachForItsNext
         }
         // Without the early think he stood there 37 to 50 frames on these seeds, with it 0 to 3.
         EXPECT_LT(waiting, 15);
+    }
+}
+
+// From level 5 the computer claw digger digs toward a held opponent and leaves his pile under it
+// by the Erupt, which strikes it; below, his dig waits for its timer and ends in a jump out.
+TEST_F(BattleAIOpponentTest, FromLevelFiveTheClawDiggerEruptsUnderItsOpponent) {
+    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kSeeds = 3;
+    for (int32 level : {5, 3}) {
+        int32 eruptHits = 0;
+        for (int32 s = 0; s < kSeeds; ++s) {
+            StartStockMatch(kDigger, 5, level, 1000u + uint32(s) * 7919u, GAMESTATE_BATTLE_GYM, 99);
+            btPlayer* dummy = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(dummy && computer && dummy->GetBrain() && computer->GetBrain());
+            dummy->GetBrain()->SetHeld(true);
+            f32 health = dummy->GetCombat().GetHealth();
+            for (int32 frame = 0; frame < 15 * 60; ++frame) {
+                const bool erupting = computer->GetState().GetState() == btSunfelRuzeze::kStateErupt;
+                StepFrames(1);
+                const f32 now = dummy->GetCombat().GetHealth();
+                if (erupting && now < health) ++eruptHits;
+                health = now;
+            }
+        }
+        if (level >= 5)
+            EXPECT_GE(eruptHits, kSeeds) << "level " << level;
+        else
+            EXPECT_EQ(eruptHits, 0) << "level " << level;
     }
 }
 
