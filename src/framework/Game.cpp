@@ -133,10 +133,7 @@ bool HasFirstReadFinished() { return g_saveManager.HasLoaded(); }
 /// controller, in that order.
 void ApplyFirstRead() { g_saveManager.ApplyLoadedData(); }
 void ShutdownSaveManager() { g_saveManager.Shutdown(); }
-void CreateSession() {
-    g_sessionManager.Create();
-    SessionManager::InstallSaveHooks();
-}
+void CreateSession() { g_sessionManager.Create(); }
 // With confirm and cancel swapped the menus poll each other's buttons; any other name keeps
 // the one the menu asked about.
 const char* RemapMenuActionName(const char* name) {
@@ -195,18 +192,19 @@ void StartSound() {
     for (int32 scene = 0; scene < kSoundSceneCount; ++scene) sound.GetScene(scene)->SetBaseVolume(0.8f);
 }
 
+tbController* FirstController() { return tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr; }
+
 void SetupFirstController() {
     // Boot may run without any controller mapped to the first player (no input system, or
     // a channel map that points nowhere); the options then wait for the first real one.
-    tbController* controller = tbInput::Exists() ? tbInput::GetControllerForPlayer(0) : nullptr;
+    tbController* controller = FirstController();
     if (!controller) {
         tbLog("Game: no controller for the first player at boot\n");
         return;
     }
-    const SaveRecord& options = SaveManager::GetSaveData();
+    // Its touch and rumble options come with the others once the save is read: the save
+    // thread is still reading it now.
     controller->SetMergeAllChannels(true);
-    controller->SetTouchEnabled(options.uTouchEnabled != 0);
-    controller->SetRumbleEnabled(options.uRumbleEnabled != 0);
 }
 
 bool BootStage1() {
@@ -216,6 +214,8 @@ bool BootStage1() {
         platform.SetLanguageAvailable(language, true);
     }
     StartAssetManager();
+    // The save thread checks each slot's cheat name through these as it reads the save.
+    SessionManager::InstallSaveHooks();
     StartSaveManager();
     StartSound();
     InstallMenuTextRefresh();
@@ -561,6 +561,10 @@ void Game::ApplyOptions() {
         platform.ResetLanguageToStore();
     }
     if (options.uScreenScaleMode == 1) Game::SetPostProcessScaleMode(true);
+    if (tbController* controller = FirstController()) {
+        controller->SetTouchEnabled(options.uTouchEnabled != 0);
+        controller->SetRumbleEnabled(options.uRumbleEnabled != 0);
+    }
 }
 
 bool Game::IsHeld() { return s_game.held; }

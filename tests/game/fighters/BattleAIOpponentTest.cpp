@@ -48,6 +48,19 @@ namespace {
 /// list of character numbers to play.
 bool Reporting() { return std::getenv("TB_AI_REPORT") != nullptr; }
 bool Tracing() { return std::getenv("TB_AI_TRACE") != nullptr; }
+/// The buttons a computer holds, a letter each (left, right, up, down, jump, special, attack).
+std::string HeldButtons(const BattleAICommandInput& in) {
+    using B = BattleAICommandInput;
+    static constexpr struct {
+        int32 button;
+        char letter;
+    } kLetters[] = {{B::kButton_Left, 'L'}, {B::kButton_Right, 'R'}, {B::kButton_Up, 'U'},    {B::kButton_Down, 'D'},
+                    {B::kButton_Jump, 'J'}, {B::kButton_Item, 'S'},  {B::kButton_Attack, 'A'}};
+    std::string held;
+    for (const auto& l : kLetters)
+        if (in.IsDown(l.button)) held += l.letter;
+    return held.empty() ? "nothing" : held;
+}
 int32 SeedCount(int32 suite) {
     const char* text = std::getenv("TB_AI_SEEDS");
     return text ? std::max(1, std::atoi(text)) : suite;
@@ -754,11 +767,20 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                 const int32 deaths = computer->GetDeathCount();
                 SetKnockedOff(person, computer, floor, k, side);
                 bool back = false;
+                const std::string caseName = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                                             std::to_string(int32(&k - kRecoveryKnockOffs));
+                const char* traced = std::getenv("TB_RECOVERY_TRACE");
+                const bool tracing = traced && caseName == traced;
                 for (int32 i = 0; i < 6 * 60 && !back; ++i) {
                     StepFrames(1);
                     computer = Fighter(1);
                     if (!computer || computer->GetDeathCount() != deaths) break;
                     const f32 x = computer->GetPosition().x;
+                    if (tracing)
+                        std::printf("%3d x %6.2f y %6.2f state %3d air jumps used %d of %d, held %s\n", i, x,
+                                    computer->GetPosition().y, computer->GetState().GetState(),
+                                    int32(computer->GetAirJumpCount()), BattleAINavigator::MoverOf(computer).airJumps,
+                                    HeldButtons(computer->GetAIInput()).c_str());
                     back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
                 }
                 ++mineTries;
@@ -1094,10 +1116,19 @@ std::vector<f32> BattleAIOpponentTest::FirstHitTimes(int32 character, uint32 see
         MoveHero(computer, tbVector3(away, floor.y + stand, 0.0f));
         const f32 dealt = computer->GetDamageDealt();
         int32 frame = 0;
+        const char* traced = std::getenv("TB_SURFACE_TRACE");
+        const bool tracing = traced && std::atoi(traced) == int32(k);
+        if (tracing) std::printf("surface %zu: %.2f to %.2f at %.2f\n", k, s.left, s.right, s.y);
         for (; frame < int32(limit * 60.0f); ++frame) {
             StepFrames(1);
             computer = Fighter(0);
             if (!computer || computer->GetDamageDealt() > dealt) break;
+            if (tracing && frame % 6 == 0)
+                std::printf("%4d x %6.2f y %6.2f state %3d%s%s, held %s\n", frame, computer->GetPosition().x,
+                            computer->GetPosition().y, computer->GetState().GetState(),
+                            computer->IsOnGround() ? " on the ground" : "",
+                            computer->GetBrain()->IsPressingRow() ? " pressing a row" : "",
+                            HeldButtons(computer->GetAIInput()).c_str());
         }
         times.push_back(computer && computer->GetDamageDealt() > dealt ? f32(frame) / 60.0f : -1.0f);
     }

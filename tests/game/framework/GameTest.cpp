@@ -18,6 +18,7 @@
 #include "framework/SaveManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
+#include "input/tbController.h"
 #include "input/tbInput.h"
 #include "platform/tbStoreClient.h"
 #include "render/tbRenderObjectPostScale.h"
@@ -399,6 +400,23 @@ TEST_F(GameTest, TheSavedScreenScaleModeShowsThePictureAtOneToOne) {
     EXPECT_TRUE(postScaleObject.IsPixelPerfect());
     postScaleObject.SetPixelPerfect(false);
     SaveManager::GetSaveData().uScreenScaleMode = 0;
+}
+
+// The first controller's touch and rumble follow the options with the rest, so the values
+// read from the save reach it (at boot, after the first read is applied).
+TEST_F(GameTest, TheSavedTouchAndRumbleOptionsReachTheFirstController) {
+    tbInputTestScope scope;
+    ASSERT_TRUE(scope.Ok());
+    tbController* controller = tbInput::GetControllerForPlayer(0);
+    ASSERT_NE(controller, nullptr);
+    const struct { uint32 touch, rumble; } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        SaveManager::GetSaveData().uTouchEnabled = c.touch;
+        SaveManager::GetSaveData().uRumbleEnabled = c.rumble;
+        Game::ApplyOptions();
+        EXPECT_EQ(controller->IsTouchEnabled(), c.touch != 0) << c.touch << c.rumble;
+        EXPECT_EQ(controller->IsRumbleEnabled(), c.rumble != 0) << c.touch << c.rumble;
+    }
 }
 
 TEST_F(GameTest, LastStageEntersTheSplashState) {
