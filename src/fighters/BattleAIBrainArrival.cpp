@@ -9,11 +9,10 @@
 
 void BattleAIBrain::WatchArrival() {
     const btPlayer* self = m_fighter;
-    auto* foe = dynamic_cast<btPlayer*>(m_target.Get());
     const int32 row = m_opportunity.row;
-    const bool watching = foe && m_opportunity.valid && row >= 0 && m_pressRow < 0 && m_attackCooldown <= 0.0f &&
-                          self->IsAIArrivalStriker(GetLevel()) && self->CanAct();
-    if (!watching) {
+    const bool free = m_opportunity.valid && row >= 0 && m_pressRow < 0 && m_attackCooldown <= 0.0f;
+    auto* foe = free && self->IsAIArrivalStriker(GetLevel()) ? dynamic_cast<btPlayer*>(m_target.Get()) : nullptr;
+    if (!foe || !self->CanAct()) {
         m_arrived = false;
         return;
     }

@@ -468,7 +468,7 @@ void btSunfelRuzeze::StepAIDigTravel(BattleAIBrain* brain, f32 dt) {
         m_aiInput.Press(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
     else
         m_aiInput.Release(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
-    if (IsAIEruptDigger() && IsAIEruptUnder(target)) {
+    if (IsBurrowed() && IsAIEruptDigger() && IsAIEruptUnder(target)) {
         m_aiInput.Release(B::kButton_Item);
         m_aiInput.Press(B::kButton_Item, kSunfelDigPress);
         return;
