@@ -249,6 +249,7 @@ void BattleAIBrain::Update(f32 dt) {
         UpdateRowPress(dt);
         return;
     }
+    WatchArrival();
     m_thinkTimer -= dt;
     if (m_thinkTimer <= 0.0f) {
         Think();

@@ -83,6 +83,8 @@ public:
     bool ReadsStreamOf(const btPlayer* foe) const;
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
+    /// The pause after a row is running: no row starts before it is over.
+    bool IsPausing() const { return m_attackCooldown > 0.0f; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).
     void SetOpportunity(const BattleAIOpportunity& o);
     /// Makes `row` the current opportunity's row (a fighter's hook may switch to a better row).
@@ -378,6 +380,9 @@ private:
     /// Against a target attacking in a stream, a row that lands in the gap before its next
     /// move, started at once (in as many gaps as the skill says).
     bool TryAnswerStream();
+    /// For a fighter that strikes on arrival, brings the next think forward to the first
+    /// frame its chosen row reaches the target.
+    void WatchArrival();
     /// Seconds before a target attacking in a stream strikes: what it has under way, or the
     /// first strike of its next move (on the rhythm's next beat, or as soon as it is free).
     f32 StreamStrikeTime(const btPlayer* target);
@@ -429,6 +434,8 @@ private:
     tbActorRef m_clearBomb;
     f32 m_clearLook = 0.0f;
     f32 m_thinkTimer = 0.0f;
+    /// The chosen row reached the target on the last frame (a think then would have struck).
+    bool m_arrived = false;
     f32 m_opportunityTime = 0.0f;
     /// The row being pressed: its remaining press time and direction.
     int32 m_pressRow = -1;

@@ -751,6 +751,10 @@ public:
     /// True while a move the fighter steers itself must not give way to the brain's parry or
     /// openings, whose presses would let go of the buttons that keep it going.
     virtual bool IsAIOwnMoveHeld() const { return false; }
+    /// Whether the computer, at its level, strikes as soon as the row its last think chose
+    /// first reaches the target, instead of waiting for its next think: a fighter whose close
+    /// blows trade with a foe who walks in swinging, where the one who swings first wins.
+    virtual bool IsAIArrivalStriker(int32 level) const { return (void)level, false; }
     virtual bool AIQuery131(const BattleAIOpportunity& o) const { return (void)o, true; }
     virtual bool AIQuery132(const BattleAIOpportunity& o) const { return (void)o, false; }
     virtual f32 AIQuery133(const BattleAIOpportunity& o) const { return (void)o, 0.0f; }

@@ -56,6 +56,10 @@ constexpr int32 kShieldSoundToss = 296, kShieldSoundBash = 682, kShieldSoundRebo
 constexpr f32 kShieldBashVolume = 0.9f;
 constexpr int32 kShieldBlockSpark = 7, kShieldReboundSpark = 0;
 constexpr f32 kShieldParryDepth = -1.0f;
+// The levels whose computer swings as soon as its chosen row reaches: a foe walking in punches
+// first while they wait for their next think. Level 9 thinks often enough and lost more with it,
+// and with it at level 7 as well level 9 beat level 7 less often.
+constexpr int32 kArrivalStrikeFirst = 5, kArrivalStrikeLast = 6;
 
 using ShieldParams = BattleAIAttackParameters;
 using ShieldCurve = BattleAIScoreCurve;
@@ -276,6 +280,10 @@ int32 btReriruVovade::GetMoveBlockReason(int32 row, const BattleAIOpportunity* o
         default: break;
     }
     return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+bool btReriruVovade::IsAIArrivalStriker(int32 level) const {
+    return level >= kArrivalStrikeFirst && level <= kArrivalStrikeLast;
 }
 
 bool btReriruVovade::GetAIAttackHoldTime(int32 row, f32* seconds) const {

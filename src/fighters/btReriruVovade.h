@@ -57,6 +57,9 @@ public:
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    /// His punches and close tosses trade with a foe walking in: at levels 5 and 6 he swings
+    /// as his row first reaches.
+    bool IsAIArrivalStriker(int32 level) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;

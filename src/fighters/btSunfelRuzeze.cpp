@@ -60,6 +60,11 @@ constexpr f32 kSunfelDigPress = 0.2f;
 // Digging in holds him still and open for a moment: a foe already swinging this near lands its
 // blow before he is under the ground, so he does not start a dig then.
 constexpr f32 kSunfelDigSwingNear = 6.0f;
+// From this level the computer digs whenever the ground under both is one, without waiting
+// for timer A, and leaves the pile by the Erupt as soon as the target stands within this box
+// over him: the flame cannot be struck, while a jump out beside a foe who swings is.
+constexpr int32 kSunfelEruptDigLevel = 5;
+constexpr f32 kSunfelEruptHalfX = 1.5f, kSunfelEruptBelow = 1.0f, kSunfelEruptAbove = 5.0f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -347,7 +352,7 @@ void btSunfelRuzeze::BeginAIAttack(int32 row) {
 }
 
 bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {
-    if (!target || !m_body || m_aiDigTimerA > 0.0f) return false;
+    if (!target || !m_body || (m_aiDigTimerA > 0.0f && !IsAIEruptDigger())) return false;
     tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
     if (!world) return false;
     const uint32 mask = m_aiDigTimerB < 0.0f ? kSunfelDigMaskLate : kSunfelDigMask;
@@ -360,6 +365,20 @@ bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {
     const tbRayCastResult here = world->RayCast(at, at - down, mask);
     if (!there.m_hit || !here.m_hit || !there.m_hitComponent || !here.m_hitComponent) return false;
     return there.m_hitComponent->GetCategoryBits() == here.m_hitComponent->GetCategoryBits();
+}
+
+bool btSunfelRuzeze::IsAIEruptDigger() const {
+    const BattleAIBrain* brain = GetBrain();
+    return brain && brain->GetLevel() >= kSunfelEruptDigLevel;
+}
+
+bool btSunfelRuzeze::IsAIEruptUnder(const tbActor* target) const {
+    if (!target) return false;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    const f32 up = centre.y - GetPosition().y;
+    return std::fabs(centre.x - GetPosition().x) < kSunfelEruptHalfX && up > -kSunfelEruptBelow &&
+           up < kSunfelEruptAbove;
 }
 
 bool btSunfelRuzeze::IsAIDigOverhead(const tbActor* target) const {
@@ -449,6 +468,11 @@ void btSunfelRuzeze::StepAIDigTravel(BattleAIBrain* brain, f32 dt) {
         m_aiInput.Press(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
     else
         m_aiInput.Release(dx < 0.0f ? B::kButton_Left : B::kButton_Right);
+    if (IsBurrowed() && IsAIEruptDigger() && IsAIEruptUnder(target)) {
+        m_aiInput.Release(B::kButton_Item);
+        m_aiInput.Press(B::kButton_Item, kSunfelDigPress);
+        return;
+    }
     if (!m_bounced && m_aiDig.time > 0.0f) return;
     // Time is out or a wall turned him back: up out of the pile once it lets him jump.
     if (m_flags.HasAnyFlag(kAllow_Jump)) {

@@ -115,6 +115,11 @@ private:
     bool IsAIDigGroundShared(const tbActor* target) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
+    /// From his level on, the computer digs without waiting for timer A and leaves the pile by
+    /// the Erupt under the target.
+    bool IsAIEruptDigger() const;
+    /// The target stands close over him, where the Erupt strikes it.
+    bool IsAIEruptUnder(const tbActor* target) const;
     /// Whether `target` is in a move of its own near enough to strike him as he digs in.
     bool IsAIDigIntoSwing(const tbActor* target) const;
     void StartAIDigTravel();

@@ -22,6 +22,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
+#include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
@@ -558,6 +559,62 @@ TEST_F(BattleAIOpponentTest, AComputerDarkKnightStrikesThroughATappersSwingBegun
     Tapper tapper;
     const MatchResult r = PlayOut(&tapper, 360.0f);
     EXPECT_EQ(r.winner, 1) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
+}
+
+// A level-5 shield fighter fighting a held opponent thinks again on the frame his chosen row
+// reaches it outside his pause between rows (and strikes if the think still finds the row
+// good): he hardly stands in reach waiting for his next think, which comes about twice a
+// second at that level.
+TEST_F(BattleAIOpponentTest, ALevelFiveShieldFighterSeldomWaitsInReachForItsNextThink) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1, kSeeds = 3;
+    for (int32 s = 0; s < kSeeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kShield, 5, 5, 1000u + uint32(s) * 7919u, GAMESTATE_BATTLE_GYM, 99);
+        btPlayer* dummy = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(dummy && computer && dummy->GetBrain() && computer->GetBrain());
+        dummy->GetBrain()->SetHeld(true);
+        const BattleAIBrain* brain = computer->GetBrain();
+        int32 waiting = 0;
+        for (int32 frame = 0; frame < 10 * 60; ++frame) {
+            StepFrames(1);
+            const BattleAIOpportunity& o = brain->GetOpportunity();
+            const int32 toward = dummy->GetPosition().x < computer->GetPosition().x ? -1 : 1;
+            if (o.valid && o.row >= 0 && !brain->IsPressingRow() && !brain->IsPausing() && computer->CanAct() &&
+                computer->GetAttacks().PredictsHitAt(o.row, dummy, toward))
+                ++waiting;
+        }
+        // Without the early think he stood there 37 to 50 frames on these seeds, with it 0 to 3.
+        EXPECT_LT(waiting, 15);
+    }
+}
+
+// From level 5 the computer claw digger digs toward a held opponent and leaves his pile under it
+// by the Erupt, which strikes it; below, his dig waits for its timer and ends in a jump out.
+TEST_F(BattleAIOpponentTest, FromLevelFiveTheClawDiggerEruptsUnderItsOpponent) {
+    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kSeeds = 3;
+    for (int32 level : {5, 3}) {
+        int32 eruptHits = 0;
+        for (int32 s = 0; s < kSeeds; ++s) {
+            StartStockMatch(kDigger, 5, level, 1000u + uint32(s) * 7919u, GAMESTATE_BATTLE_GYM, 99);
+            btPlayer* dummy = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(dummy && computer && dummy->GetBrain() && computer->GetBrain());
+            dummy->GetBrain()->SetHeld(true);
+            f32 health = dummy->GetCombat().GetHealth();
+            for (int32 frame = 0; frame < 15 * 60; ++frame) {
+                const bool erupting = computer->GetState().GetState() == btSunfelRuzeze::kStateErupt;
+                StepFrames(1);
+                const f32 now = dummy->GetCombat().GetHealth();
+                if (erupting && now < health) ++eruptHits;
+                health = now;
+            }
+        }
+        if (level >= 5)
+            EXPECT_GE(eruptHits, kSeeds) << "level " << level;
+        else
+            EXPECT_EQ(eruptHits, 0) << "level " << level;
+    }
 }
 
 // Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
