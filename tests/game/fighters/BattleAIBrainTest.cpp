@@ -785,9 +785,10 @@ TEST_F(BattleAIMatchTest, TheBrainTravelsByTheFirstMovementChoiceOfItsFighterTha
     EXPECT_GT(kinds[BattleAIBrain::kMovement_Run] + kinds[BattleAIBrain::kMovement_Jump], 0);
 }
 
-// A computer claw digger whose dig timer is out digs in on the gym's floor toward a target that
-// stands still, travels under the ground and comes up beside it; while the timer runs he digs
-// only the short way, under a target close by.
+// A computer claw digger below level 5 (from there he digs without waiting and erupts under
+// the target) whose dig timer is out digs in on the gym's floor toward a target that stands
+// still, travels under the ground and comes up beside it; while the timer runs he digs only the
+// short way, under a target close by.
 TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceItsDigTimerIsOut) {
     for (const bool timerOut : {true, false}) {
         SCOPED_TRACE(timerOut ? "timer out" : "timer running");
@@ -798,7 +799,7 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceIts
             SCOPED_TRACE(seed);
             BattleSettings::SetSlotCharacter(0, btFighterFactory::kClawDigger - 1);
             BattleSettings::SetSlotCharacter(1, 0);
-            BattleSettings::SetSlotComputerLevel(0, 9);
+            BattleSettings::SetSlotComputerLevel(0, 4);
             BattleSettings::SetSlotComputerLevel(1, 5);
             Enter(GAMESTATE_BATTLE_GYM);
             ClearBattleItemPickups();
