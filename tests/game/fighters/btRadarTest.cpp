@@ -69,7 +69,8 @@ TEST(btRadarTableTest, SkyBoltsBurstAndSwing) {
 }
 
 // The computer's two custom moves: each is wished for only once its wait has run out, the
-// lightning for a target near him, the swing for one at his side; starting one draws its wait.
+// lightning for a target near him, the swing for one within the hook's reach ahead and up;
+// starting one draws its wait.
 TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTargets) {
     btRadar* radar = StandingFighter(tbVector3(0, 1, 0));
     auto* target = new tbActor(&m_screen.Env(), nullptr);
@@ -90,7 +91,9 @@ TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTarget
         {btRadar::kElectrifyRow, 5.0f, 0.0f, 1.0f},  // within the lightning's reach
         {btRadar::kElectrifyRow, 9.0f, 0.0f, 0.2f},  // 3.2 beyond the 5.3 box (with the target's 0.5)
         {btRadar::kSwingRow, 1.0f, 0.0f, 1.0f},      // at his side
-        {btRadar::kSwingRow, 3.5f, 0.0f, 0.5f},      // 2 beyond the 1 box
+        {btRadar::kSwingRow, 8.0f, 4.5f, 1.0f},      // on a platform ahead, under the hook
+        {btRadar::kSwingRow, -8.0f, 4.5f, 1.0f},     // the same behind him: he turns to swing
+        {btRadar::kSwingRow, 13.7f, 0.0f, 0.5f},     // 2 beyond the hook's 11.2 (with the target's 0.5)
         {btRadar::kSwingRow, 20.0f, 0.0f, 0.0f},     // far off
     };
     for (const auto& c : cases) {
@@ -175,27 +178,53 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
     EXPECT_LE(radar->GetBurstsDone(), 2);
 }
 
-// His computer powers up and swings on the grapple only at a foe who cannot strike him in the
-// move (one stunned), never at one standing free beside him; a foe high over his head is in his
-// bolts' column and out of its own blows' reach.
-TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyAtAFoeWhoCannotStrikeBack) {
+// His computer powers up only at a foe who cannot strike him in the charge (one reeling or
+// stunned, or one high over his head in his bolts' column), and swings on the grapple at one
+// reeling long enough for the swing to reach it or standing on a platform ahead, out of his
+// lash's reach up; never at one standing free beside him.
+TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack) {
+    m_screen.AddBlock(tbVector3(8.0f, 3.0f, 0.0f), tbVector3(3.0f, 0.5f, 1.0f));
     btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
-    btRadar* foe = AddFighter(tbVector3(2, 1, 0), 1);
-    btRadar* above = AddFighter(tbVector3(-1.5f, 7, 0), 2);
+    btRadar* foe = StandingFighter(tbVector3(2, 1, 0), 1);
+    btRadar* perched = StandingFighter(tbVector3(8, 5, 0), 2);
+    btRadar* above = AddFighter(tbVector3(-1.5f, 7, 0), 3);
     Frame();
-    const auto allowed = [&](btRadar* at, int32 row) { return radar->AIQuery138(Opportunity(at, row)); };
-    EXPECT_FALSE(allowed(foe, btRadar::kElectrifyRow)) << "a foe standing free";
-    EXPECT_FALSE(allowed(foe, btRadar::kSwingRow)) << "a foe standing free";
-    EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
+    ASSERT_TRUE(perched->IsOnGround());
+    ASSERT_GT(perched->GetPosition().y - radar->GetPosition().y, btRadar::kAISwingAboveFrom);
     ASSERT_GT(above->GetPosition().y - radar->GetPosition().y, btRadar::kAIElectrifyAbove);
-    EXPECT_TRUE(allowed(above, btRadar::kElectrifyRow)) << "a foe over his head";
-    EXPECT_FALSE(allowed(above, btRadar::kSwingRow));
+    const auto allowed = [&](btRadar* at, int32 row) { return radar->AIQuery138(Opportunity(at, row)); };
+    const struct {
+        btRadar* foe;
+        const char* what;
+        bool electrify, swing;
+    } free[] = {
+        {foe, "standing free beside him", false, false},
+        {above, "over his head", true, false},
+        {perched, "on a platform ahead", false, true},
+    };
+    for (const auto& c : free) {
+        EXPECT_EQ(allowed(c.foe, btRadar::kElectrifyRow), c.electrify) << c.what;
+        EXPECT_EQ(allowed(c.foe, btRadar::kSwingRow), c.swing) << c.what;
+    }
+    EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
+    EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
+    // Struck by his lash, the foe reels: the swing goes while the reel has long enough to run.
+    Enter(radar, btRadar::kStateLash);
+    ASSERT_LT(FramesUntil(60, [&] { return State(foe) == btPlayer::kStateHurt; }), 60);
+    EXPECT_GT(foe->GetHitStunTime(), btRadar::kAISwingReelFor);
+    EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "a reeling foe";
+    EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a foe reeling long enough";
+    FramesUntil(120, [&] {
+        return foe->GetState().GetTimeInState() > foe->GetHitStunTime() - btRadar::kAISwingReelFor + 0.05f;
+    });
+    ASSERT_EQ(State(foe), btPlayer::kStateHurt);
+    EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "still reeling";
+    EXPECT_FALSE(allowed(foe, btRadar::kSwingRow)) << "free before the swing reaches it";
     foe->GetState().SetState(btPlayer::kStateStunned, true);
     Frame();
     ASSERT_EQ(State(foe), btPlayer::kStateStunned);
     EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "a stunned foe";
     EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a stunned foe";
-    EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
 }
 
 TEST_F(btRadarTest, HisFollowUpsOnAFighterHeCaughtUnlockHisEntryAndThePowerUpCountsAnew) {
