@@ -16,6 +16,7 @@
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
@@ -234,6 +235,7 @@ void btRadar::DrawAIWaits() {
 void btRadar::ResetForRespawn() {
     btPlayer::ResetForRespawn();
     DrawAIWaits();
+    m_aiFoeQuiet = 0.0f;
 }
 
 bool btRadar::AIQuery132(const BattleAIOpportunity& o) const {
@@ -283,8 +285,10 @@ bool btRadar::IsAISwingWorthIt(const btPlayer& foe) const {
     if (RadarReelLeft(foe) >= kAISwingReelFor)
         return across <= kRadarHookAheadX && offset.y > -kAIElectrifyAbove && offset.y <= kRadarHookAheadY;
     // A foe standing on a platform ahead and above is out of his lash's reach up, and the swing
-    // is how he gets up there without a jump that its lash meets on the way.
-    return foe.IsOnGround() && offset.y > kAISwingAboveFrom && offset.y <= kRadarHookAheadY &&
+    // is how he gets up there without a jump that its lash meets on the way; one lashing away up
+    // there strikes him in the arc (a tapping person did in most such swings).
+    const bool quiet = foe.GetPlayerIndex() == m_aiQuietFoe && m_aiFoeQuiet >= kAISwingQuietFor;
+    return quiet && foe.IsOnGround() && offset.y > kAISwingAboveFrom && offset.y <= kRadarHookAheadY &&
            across > kAISwingAcrossFrom && across <= kRadarHookAheadX;
 }
 
@@ -310,6 +314,50 @@ void btRadar::BeginAIAttack(int32 row) {
     } else if (row == kSwingRow) {
         m_aiSwingWait = 6.0f + 14.0f * tbRandom::UnitF();
     }
+}
+
+namespace {
+
+/// Standing, running or skidding on the ground: starting nothing and parrying nothing.
+bool RadarStandsFree(const btPlayer& fighter) {
+    const int32 state = fighter.GetState().GetState();
+    return fighter.IsOnGround() &&
+           (state == btPlayer::kStateIdle || state == btPlayer::kStateRun || state == btPlayer::kStateSkid);
+}
+
+}  // namespace
+
+bool btRadar::IsAIStandOff(const btPlayer& foe) const {
+    if (!RadarStandsFree(*this) || !RadarStandsFree(foe) || !CanAct()) return false;
+    const tbVector3 offset = foe.GetPosition() - GetPosition();
+    return std::fabs(offset.x) <= kAIStandOffReach && std::fabs(offset.y) < kAIStandOffLevel;
+}
+
+bool btRadar::UpdateAICustomAttack(f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiStandOffLash) {
+        // The lash's press was a tap: let go, and the brain goes on.
+        m_aiInput.ReleaseAll();
+        m_aiStandOffLash = false;
+        return false;
+    }
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (!foe || !RadarStandsFree(*foe) || foe->GetPlayerIndex() != m_aiQuietFoe) {
+        m_aiFoeQuiet = 0.0f;
+        m_aiQuietFoe = foe ? foe->GetPlayerIndex() : -1;
+        return false;
+    }
+    m_aiFoeQuiet += dt;
+    if (m_aiFoeQuiet < m_aiStandOffPatience || brain->IsPressingRow() || !IsAIStandOff(*foe)) return false;
+    m_aiFoeQuiet = 0.0f;
+    m_aiStandOffPatience = kAIStandOffPatience + kAIStandOffPatienceSpread * tbRandom::UnitF();
+    m_aiInput.ReleaseAll();
+    // The lash turns him toward the direction held as it starts.
+    m_aiInput.Press(foe->GetPosition().x < GetPosition().x ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(B::kButton_Attack);
+    m_aiStandOffLash = true;
+    return true;
 }
 
 void btRadar::PostUpdate(f32 dt) {

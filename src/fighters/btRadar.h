@@ -76,14 +76,33 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     static constexpr f32 kAIElectrifyAbove = 3.0f;
     /// A swing at a foe reeling or stunned for at least `kAISwingReelFor` s more within the
-    /// hook's carry on his level, or at one standing on a platform ahead within the hook's reach,
-    /// more than `kAISwingAboveFrom` above him (over his lash's reach up) and more than
-    /// `kAISwingAcrossFrom` across (nearer, the swing carries him past it).
+    /// hook's carry on his level, or at the brain's target standing on a platform ahead within
+    /// the hook's reach, more than `kAISwingAboveFrom` above him (over his lash's reach up) and
+    /// more than `kAISwingAcrossFrom` across (nearer, the swing carries him past it), once it has
+    /// started nothing for `kAISwingQuietFor` s.
     bool IsAISwingWorthIt(const btPlayer& foe) const;
     /// The grapple's throw and the start of the swing before the ball reaches a foe ahead.
     static constexpr f32 kAISwingReelFor = 0.45f;
+    /// Longer than the gap between a tapping foe's strikes (a fifth of a second) with room to spare.
+    static constexpr f32 kAISwingQuietFor = 0.5f;
     static constexpr f32 kAISwingAboveFrom = 2.5f, kAISwingAcrossFrom = 2.0f;
     void BeginAIAttack(int32 row) override;
+    /// A stand-off broken: a foe standing free on his level within his lash's reach that has
+    /// started nothing for his patience (drawn from `kAIStandOffPatience` up) is lashed at once,
+    /// whatever the brain makes of the trade. Two brains of one kind read each other's lash as
+    /// equally quick and each waits for the other to start.
+    bool UpdateAICustomAttack(f32 dt) override;
+    static constexpr f32 kAIStandOffPatience = 1.0f, kAIStandOffPatienceSpread = 1.0f;
+    static constexpr f32 kAIStandOffReach = 10.0f, kAIStandOffLevel = 1.0f;
+    /// Whether `foe` stands free on his level within the stand-off lash's reach, and he free to lash.
+    bool IsAIStandOff(const btPlayer& foe) const;
+    /// How long the brain's target (player `GetAIQuietFoe`) has stood free.
+    f32 GetAIFoeQuiet() const { return m_aiFoeQuiet; }
+    int32 GetAIQuietFoe() const { return m_aiQuietFoe; }
+    void SetAIFoeQuiet(int32 foe, f32 seconds) {
+        m_aiQuietFoe = foe;
+        m_aiFoeQuiet = seconds;
+    }
     void ResetForRespawn() override;
     static constexpr int32 kElectrifyRow = 2;
     f32 GetAIElectrifyWait() const { return m_aiElectrifyWait; }
@@ -144,6 +163,10 @@ private:
     f32 m_skyBoltCooldown = 0.0f;
     f32 m_aiElectrifyWait = 0.0f;
     f32 m_aiSwingWait = 0.0f;
+    f32 m_aiFoeQuiet = 0.0f;
+    int32 m_aiQuietFoe = -1;
+    f32 m_aiStandOffPatience = kAIStandOffPatience;
+    bool m_aiStandOffLash = false;
     f32 m_burst1 = 0.0f, m_burst2 = 0.0f;
     int32 m_bounceCount = 0;
     int32 m_grappleCount = 0;

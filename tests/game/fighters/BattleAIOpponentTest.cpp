@@ -719,6 +719,35 @@ TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
     }
 }
 
+// Two level-9 whip fighters, each reading the other's lash as quick as his own, stood off within
+// each other's reach, stepping in and out and starting nothing until the match ran out; now one
+// lashes a foe that has stood free a while. In these seeded matches neither goes long unstruck.
+TEST_F(BattleAIOpponentTest, TwoLevelNineWhipFightersDoNotStandOffUnstruck) {
+    constexpr f32 kLongestQuiet = 15.0f;
+    constexpr int32 kFrames = 90 * 60;
+    for (uint32 seed : {11084u, 19003u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(btFighterFactory::kWhipFighter - 1, 9, 9, seed);
+        f32 health[2] = {-1.0f, -1.0f};
+        int32 quiet = 0, longest = 0;
+        for (int32 i = 0; i < kFrames; ++i) {
+            btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
+            if (!fighters[0] || !fighters[1]) break;
+            if (fighters[0]->GetDeathCount() >= 3 || fighters[1]->GetDeathCount() >= 3) break;
+            StepFrames(1);
+            bool struck = false;
+            for (int32 k = 0; k < 2; ++k) {
+                const f32 now = fighters[k]->GetCombat().GetHealth();
+                struck = struck || (health[k] >= 0.0f && now < health[k]);
+                health[k] = now;
+            }
+            quiet = struck ? 0 : quiet + 1;
+            longest = std::max(longest, quiet);
+        }
+        EXPECT_LT(f32(longest) / 60.0f, kLongestQuiet);
+    }
+}
+
 // A level-5 computer reads the tapping person's moves as a stream for much of a fight, while
 // two level-5 computers, whose moves come at their thinks' uneven times, seldom read each other
 // so.

@@ -181,7 +181,7 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
 // His computer powers up only at a foe who cannot strike him in the charge (one reeling or
 // stunned, or one high over his head in his bolts' column), and swings on the grapple at one
 // reeling long enough for the swing to reach it or standing on a platform ahead, out of his
-// lash's reach up; never at one standing free beside him.
+// lash's reach up, that has started nothing for a while; never at one standing free beside him.
 TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack) {
     m_screen.AddBlock(tbVector3(8.0f, 3.0f, 0.0f), tbVector3(3.0f, 0.5f, 1.0f));
     btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
@@ -195,17 +195,22 @@ TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack)
     const auto allowed = [&](btRadar* at, int32 row) { return radar->AIQuery138(Opportunity(at, row)); };
     const struct {
         btRadar* foe;
+        f32 quiet;
         const char* what;
         bool electrify, swing;
     } free[] = {
-        {foe, "standing free beside him", false, false},
-        {above, "over his head", true, false},
-        {perched, "on a platform ahead", false, true},
+        {foe, 1.0f, "standing free beside him", false, false},
+        {above, 1.0f, "over his head", true, false},
+        {perched, btRadar::kAISwingQuietFor, "on a platform ahead, starting nothing", false, true},
+        {perched, 0.2f, "on a platform ahead, lashing a moment ago", false, false},
     };
     for (const auto& c : free) {
+        radar->SetAIFoeQuiet(c.foe->GetPlayerIndex(), c.quiet);
         EXPECT_EQ(allowed(c.foe, btRadar::kElectrifyRow), c.electrify) << c.what;
         EXPECT_EQ(allowed(c.foe, btRadar::kSwingRow), c.swing) << c.what;
     }
+    radar->SetAIFoeQuiet(foe->GetPlayerIndex(), 1.0f);
+    EXPECT_FALSE(allowed(perched, btRadar::kSwingRow)) << "the quiet was another foe's";
     EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
     EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
     // Struck by his lash, the foe reels: the swing goes while the reel has long enough to run.
