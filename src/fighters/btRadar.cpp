@@ -1,6 +1,5 @@
 #include "fighters/btRadar.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -258,35 +257,24 @@ f32 btRadar::AIQuery133(const BattleAIOpportunity& o) const {
             GetPosition(), tbVector3(kRadarElectrifyScoreHalf, kRadarElectrifyScoreHalf, 1.0f), o.target);
     }
     if (m_aiSwingWait > 0.0f) return 0.0f;
-    // The swing carries him toward the hook, ahead and up on the side the target is.
+    // Up to a platform the swing carries him toward the hook, ahead and up on the target's side;
+    // at a reeling foe it is wished for only beside him.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (!foe || !IsAISwingUpToPlatform(*foe))
+        return BattleAIAttacks::ScoreBoxAgainst(GetPosition(),
+                                                tbVector3(kRadarSwingScoreHalf, kRadarSwingScoreHalf, 1.0f), o.target);
     const f32 side = o.target->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
     const tbVector3 half(0.5f * kRadarHookAheadX, 0.5f * kRadarHookAheadY + kRadarSwingScoreHalf, 1.0f);
     return BattleAIAttacks::ScoreBoxAgainst(GetPosition() + tbVector3(side * half.x, 0.5f * kRadarHookAheadY, 0.0f),
                                             half, o.target);
 }
 
-namespace {
-
-/// How long a reeling or stunned foe stays open from now (0 for a free one).
-f32 RadarReelLeft(const btPlayer& foe) {
-    const int32 state = foe.GetState().GetState();
-    if (state == btPlayer::kStateStunned) return foe.GetStunTime();
-    if (state != btPlayer::kStateHurt && state != btPlayer::kStateHurtHeavy) return 0.0f;
-    return std::max(0.0f, foe.GetHitStunTime() - foe.GetState().GetTimeInState());
-}
-
-}  // namespace
-
-bool btRadar::IsAISwingWorthIt(const btPlayer& foe) const {
-    const tbVector3 offset = foe.GetPosition() - GetPosition();
-    const f32 across = std::fabs(offset.x);
-    // The grapple throws its hook ahead and up: a foe reeling within that carry (knocked up by his
-    // lash, say) is reached before it is free again; one free beside him lashes him out of the arc.
-    if (RadarReelLeft(foe) >= kAISwingReelFor)
-        return across <= kRadarHookAheadX && offset.y > -kAIElectrifyAbove && offset.y <= kRadarHookAheadY;
+bool btRadar::IsAISwingUpToPlatform(const btPlayer& foe) const {
     // A foe standing on a platform ahead and above is out of his lash's reach up, and the swing
     // is how he gets up there without a jump that its lash meets on the way; one lashing away up
     // there strikes him in the arc (a tapping person did in most such swings).
+    const tbVector3 offset = foe.GetPosition() - GetPosition();
+    const f32 across = std::fabs(offset.x);
     const bool quiet = foe.GetPlayerIndex() == m_aiQuietFoe && m_aiFoeQuiet >= kAISwingQuietFor;
     return quiet && foe.IsOnGround() && offset.y > kAISwingAboveFrom && offset.y <= kRadarHookAheadY &&
            across > kAISwingAcrossFrom && across <= kRadarHookAheadX;
@@ -296,14 +284,17 @@ bool btRadar::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row != kElectrifyRow && o.row != kSwingRow) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (!foe) return false;
-    if (o.row == kSwingRow) return IsAISwingWorthIt(*foe);
+    const int32 state = foe->GetState().GetState();
+    const bool reeling = state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
+    // The grapple swings him in at the foe and holds him in its arc: a free foe lashes him out of
+    // it (in the traced matches against a tapping person, the most struck of his moves).
+    if (o.row == kSwingRow) return reeling || IsAISwingUpToPlatform(*foe);
     // His charge stands him still for a third of a second: a free foe's lash strikes him in it
     // (in the traced matches against a tapping person nearly half his power-ups were struck).
     // A foe standing in his column well above him (on a platform over his head) is out of its
     // own blows' reach and not out of his sky bolts': a brain that jumps up at it instead is
     // lashed back down at every try.
-    const int32 state = foe->GetState().GetState();
-    if (state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned) return true;
+    if (reeling) return true;
     const tbVector3 offset = foe->GetPosition() - GetPosition();
     return std::fabs(offset.x) < kRadarColumnHalfWidth && offset.y > kAIElectrifyAbove;
 }

@@ -72,17 +72,15 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// He powers up (row 2) only at a foe who cannot strike him while he charges: one stunned or
     /// reeling from a hit, or one this far above him in his bolts' column. He swings on the
-    /// grapple (row 3) only where the swing is worth it and safe (`IsAISwingWorthIt`).
+    /// grapple (row 3) at a stunned or reeling foe, and up to one on a platform
+    /// (`IsAISwingUpToPlatform`).
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     static constexpr f32 kAIElectrifyAbove = 3.0f;
-    /// A swing at a foe reeling or stunned for at least `kAISwingReelFor` s more within the
-    /// hook's carry on his level, or at the brain's target standing on a platform ahead within
-    /// the hook's reach, more than `kAISwingAboveFrom` above him (over his lash's reach up) and
-    /// more than `kAISwingAcrossFrom` across (nearer, the swing carries him past it), once it has
+    /// Whether the swing goes up to the brain's target standing on a platform ahead within the
+    /// hook's reach, more than `kAISwingAboveFrom` above him (over his lash's reach up) and more
+    /// than `kAISwingAcrossFrom` across (nearer, the swing carries him past it), once it has
     /// started nothing for `kAISwingQuietFor` s.
-    bool IsAISwingWorthIt(const btPlayer& foe) const;
-    /// The grapple's throw and the start of the swing before the ball reaches a foe ahead.
-    static constexpr f32 kAISwingReelFor = 0.45f;
+    bool IsAISwingUpToPlatform(const btPlayer& foe) const;
     /// Longer than the gap between a tapping foe's strikes (a fifth of a second) with room to spare.
     static constexpr f32 kAISwingQuietFor = 0.5f;
     static constexpr f32 kAISwingAboveFrom = 2.5f, kAISwingAcrossFrom = 2.0f;

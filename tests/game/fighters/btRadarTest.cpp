@@ -69,8 +69,7 @@ TEST(btRadarTableTest, SkyBoltsBurstAndSwing) {
 }
 
 // The computer's two custom moves: each is wished for only once its wait has run out, the
-// lightning for a target near him, the swing for one within the hook's reach ahead and up;
-// starting one draws its wait.
+// lightning for a target near him, the swing for one at his side; starting one draws its wait.
 TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTargets) {
     btRadar* radar = StandingFighter(tbVector3(0, 1, 0));
     auto* target = new tbActor(&m_screen.Env(), nullptr);
@@ -91,9 +90,7 @@ TEST_F(btRadarTest, TheComputersLightningAndSwingWaitTheirTurnAndGoForNearTarget
         {btRadar::kElectrifyRow, 5.0f, 0.0f, 1.0f},  // within the lightning's reach
         {btRadar::kElectrifyRow, 9.0f, 0.0f, 0.2f},  // 3.2 beyond the 5.3 box (with the target's 0.5)
         {btRadar::kSwingRow, 1.0f, 0.0f, 1.0f},      // at his side
-        {btRadar::kSwingRow, 8.0f, 4.5f, 1.0f},      // on a platform ahead, under the hook
-        {btRadar::kSwingRow, -8.0f, 4.5f, 1.0f},     // the same behind him: he turns to swing
-        {btRadar::kSwingRow, 13.7f, 0.0f, 0.5f},     // 2 beyond the hook's 11.2 (with the target's 0.5)
+        {btRadar::kSwingRow, 3.5f, 0.0f, 0.5f},      // 2 beyond the 1 box
         {btRadar::kSwingRow, 20.0f, 0.0f, 0.0f},     // far off
     };
     for (const auto& c : cases) {
@@ -180,8 +177,8 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
 
 // His computer powers up only at a foe who cannot strike him in the charge (one reeling or
 // stunned, or one high over his head in his bolts' column), and swings on the grapple at one
-// reeling long enough for the swing to reach it or standing on a platform ahead, out of his
-// lash's reach up, that has started nothing for a while; never at one standing free beside him.
+// reeling or stunned, or up to one standing on a platform ahead, out of his lash's reach up,
+// that has started nothing for a while; never at one standing free beside him.
 TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack) {
     m_screen.AddBlock(tbVector3(8.0f, 3.0f, 0.0f), tbVector3(3.0f, 0.5f, 1.0f));
     btRadar* radar = StandingFighter(tbVector3(-2, 1, 0));
@@ -211,20 +208,18 @@ TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack)
     }
     radar->SetAIFoeQuiet(foe->GetPlayerIndex(), 1.0f);
     EXPECT_FALSE(allowed(perched, btRadar::kSwingRow)) << "the quiet was another foe's";
+    // Up to the platform the swing is wished for where the hook carries him, not only beside him.
+    radar->SetAIWaits(0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(radar->AIQuery133(Opportunity(perched, btRadar::kSwingRow)), 0.0f) << "not quiet";
+    radar->SetAIFoeQuiet(perched->GetPlayerIndex(), btRadar::kAISwingQuietFor);
+    EXPECT_FLOAT_EQ(radar->AIQuery133(Opportunity(perched, btRadar::kSwingRow)), 1.0f);
     EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
     EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
-    // Struck by his lash, the foe reels: the swing goes while the reel has long enough to run.
+    // Struck by his lash, the foe reels: both go.
     Enter(radar, btRadar::kStateLash);
     ASSERT_LT(FramesUntil(60, [&] { return State(foe) == btPlayer::kStateHurt; }), 60);
-    EXPECT_GT(foe->GetHitStunTime(), btRadar::kAISwingReelFor);
     EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "a reeling foe";
-    EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a foe reeling long enough";
-    FramesUntil(120, [&] {
-        return foe->GetState().GetTimeInState() > foe->GetHitStunTime() - btRadar::kAISwingReelFor + 0.05f;
-    });
-    ASSERT_EQ(State(foe), btPlayer::kStateHurt);
-    EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "still reeling";
-    EXPECT_FALSE(allowed(foe, btRadar::kSwingRow)) << "free before the swing reaches it";
+    EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a reeling foe";
     foe->GetState().SetState(btPlayer::kStateStunned, true);
     Frame();
     ASSERT_EQ(State(foe), btPlayer::kStateStunned);
