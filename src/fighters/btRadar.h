@@ -83,6 +83,8 @@ public:
     bool IsAISwingUpToPlatform(const btPlayer& foe) const;
     /// Longer than the gap between a tapping foe's strikes (a fifth of a second) with room to spare.
     static constexpr f32 kAISwingQuietFor = 0.5f;
+    /// Over his lash's reach up (1.45) with a foe's half height to spare; nearer across than 2 the
+    /// swing's arc passes the foe by.
     static constexpr f32 kAISwingAboveFrom = 2.5f, kAISwingAcrossFrom = 2.0f;
     void BeginAIAttack(int32 row) override;
     /// A stand-off broken: a foe standing free on his level within his lash's reach that has
@@ -90,7 +92,11 @@ public:
     /// whatever the brain makes of the trade. Two brains of one kind read each other's lash as
     /// equally quick and each waits for the other to start.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Five of a tapping foe's strikes and more: only a foe that is truly waiting is taken so. The
+    /// spread keeps two of his kind from lashing on the same frame.
     static constexpr f32 kAIStandOffPatience = 1.0f, kAIStandOffPatienceSpread = 1.0f;
+    /// Inside the lash's 11.9 with room for the foe's step back while it starts, and within its
+    /// band up (1.45).
     static constexpr f32 kAIStandOffReach = 10.0f, kAIStandOffLevel = 1.0f;
     /// Whether `foe` stands free on his level within the stand-off lash's reach, and he free to lash.
     bool IsAIStandOff(const btPlayer& foe) const;
