@@ -218,6 +218,8 @@ int32 Arena(int32 suite) {
 struct KnockOff {
     f32 out, up, vx, vy;
 };
+/// What is left of a blow's recovery window once its stun is over.
+constexpr f32 kKnockOffRecoveryWindow = 0.6667f;
 
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
@@ -249,6 +251,10 @@ protected:
         tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
         // Knocked off, a fighter faces the one who struck it: the arena.
         if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+        // And it is as a blow leaves it once its stun is over: within the window in which its
+        // first press goes off through a recovery burst. Left alone, the window was there only
+        // after a knock-out (from the respawn) and each fighter's first case met another fall.
+        computer->SetRecoveryWindow(kKnockOffRecoveryWindow);
     }
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
@@ -837,6 +843,10 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
+        // Held from the start: what it would fire at the match's opening (the digger's flare,
+        // which leaves his wand to fizzle) would still be out at the first knock-off, which the
+        // search of inputs never meets.
+        computer->GetBrain()->SetHeld(true);
         StepFrames(30);
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
