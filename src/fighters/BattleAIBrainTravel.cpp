@@ -136,7 +136,8 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     // out there comes before the drift back, or the drift starts too low.
     m_offStagePressed = true;
     using B = BattleAICommandInput;
-    switch (self->GetAIOffStagePress()) {
+    m_offStageFirst = self->GetAIOffStagePress(tbVector3(steer->ledgeDX, steer->ledgeDY, 0.0f));
+    switch (m_offStageFirst) {
         case btPlayer::kAIOffStage_Recovery:
             steer->up = true;
             steer->special = true;
