@@ -822,8 +822,9 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 // A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
-// drifts out again), the spade knight by its slam, the king by his air attack. The others are
+// fighter, whose recovery rises, the spade knight by its slam, the king by his air attack, the
+// thrust knight by his float with jump held, the rapier flier by his air attack from about the
+// ledge's height and his recovery move from higher, each from every one. The others are
 // reported with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
@@ -831,14 +832,18 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // The least each fighter of the suite comes back from: the shield fighter by its recovery,
     // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
-    // king by his air attack and no recovery move (with it, none).
-    const auto least = [](int32 character) {
-        if (character == kRisingRecovery) return 7;
-        if (character == btFighterFactory::kKing - 1) return 6;
-        return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
+    // king by his air attack and no recovery move (with it, none), the thrust knight by his float
+    // (without it, 4: his glide alone leaves him under the lip), the rapier flier by his air
+    // attack from the ledge's height (with his recovery move there, 4).
+    constexpr int32 kSuiteFighters[] = {kRisingRecovery, btFighterFactory::kSpadeKnight - 1,
+                                        btFighterFactory::kKing - 1, btFighterFactory::kThrustKnight - 1,
+                                        btFighterFactory::kRapierFlier - 1};
+    const auto least = [&kSuiteFighters](int32 character) {
+        return std::find(std::begin(kSuiteFighters), std::end(kSuiteFighters), character) != std::end(kSuiteFighters)
+                   ? 8
+                   : 0;
     };
-    for (int32 character :
-         Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1, btFighterFactory::kKing - 1})) {
+    for (int32 character : Characters(std::vector<int32>(std::begin(kSuiteFighters), std::end(kSuiteFighters)))) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
