@@ -33,6 +33,10 @@ constexpr int32 kClimbJumpStrikeClass = 3;
 
 /// How long the first press off the arena holds its buttons.
 constexpr f32 kOffStagePressTime = 0.1f;
+/// Within a blow's recovery window a press goes off through a recovery burst, which holds it
+/// this many frames: out of the window the first press off the arena waits as long, so that it
+/// goes off at the same point of the flight either way.
+constexpr int32 kOffStageBurstFrames = 4;
 
 int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
 
@@ -132,6 +136,7 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     }
     if (m_offStagePressed || m_moveOnly || m_pressRow >= 0 || !self->CanAct()) return;
     if (int32(self->GetAirJumpCount()) < BattleAINavigator::MoverOf(self).airJumps) return;
+    if (self->GetRecoveryWindow() <= 0.0f && m_airborneCount < kOffStageBurstFrames) return;
     // Once a flight, the fighter's own first answer to being knocked off: what stops its fall
     // out there comes before the drift back, or the drift starts too low.
     m_offStagePressed = true;
