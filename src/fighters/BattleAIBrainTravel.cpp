@@ -136,14 +136,18 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     }
     if (m_offStagePressed || m_moveOnly || m_pressRow >= 0 || !self->CanAct()) return;
     if (int32(self->GetAirJumpCount()) < BattleAINavigator::MoverOf(self).airJumps) return;
-    if (self->GetRecoveryWindow() <= 0.0f && m_airborneCount < kOffStageBurstFrames) return;
     // Once a flight, the fighter's own first answer to being knocked off: what stops its fall
     // out there comes before the drift back, or the drift starts too low.
+    const int32 answer = self->GetAIOffStagePress(tbVector3(steer->ledgeDX, steer->ledgeDY, 0.0f));
+    const bool waits = answer != btPlayer::kAIOffStage_RecoveryNow && self->GetRecoveryWindow() <= 0.0f &&
+                       m_airborneCount < kOffStageBurstFrames;
+    if (waits) return;
     m_offStagePressed = true;
+    m_offStageFirst = answer;
     using B = BattleAICommandInput;
-    m_offStageFirst = self->GetAIOffStagePress(tbVector3(steer->ledgeDX, steer->ledgeDY, 0.0f));
-    switch (m_offStageFirst) {
+    switch (answer) {
         case btPlayer::kAIOffStage_Recovery:
+        case btPlayer::kAIOffStage_RecoveryNow:
             steer->up = true;
             steer->special = true;
             break;

@@ -819,6 +819,9 @@ public:
         kAIOffStage_Recovery = 1,
         kAIOffStage_AttackOnly = 2,
         kAIOffStage_DownAttackOnly = 3,
+        /// The recovery move at once even out of a blow's recovery window, where the other
+        /// answers wait as long as the window's recovery burst would hold them.
+        kAIOffStage_RecoveryNow = 4,
     };
     virtual int32 GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_None; }
     virtual bool CanLandCancel() const { return true; }
