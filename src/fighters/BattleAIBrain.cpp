@@ -203,6 +203,7 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbRow = -1;
         m_recoverAge = -1.0f;
         m_offStagePressed = false;
+        m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
         return;
     }
@@ -214,6 +215,7 @@ void BattleAIBrain::Update(f32 dt) {
         m_climbRow = -1;
         m_recoverAge = -1.0f;
         m_offStagePressed = false;
+        m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
     } else {
         ++m_airborneCount;
@@ -787,7 +789,8 @@ void BattleAIBrain::Travel(f32 dt) {
         PressOffStageFirst(dt, &steer);
         // A recovery move that carries the fighter across but does not rise takes it under the
         // ledge and into the arena's side: such a fighter comes back by drifting alone.
-        const int32 first = self->GetAIOffStagePress();
+        const int32 first = m_offStagePressed ? m_offStageFirst
+                                              : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
         if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
             steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();

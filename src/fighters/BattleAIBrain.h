@@ -414,6 +414,8 @@ private:
     bool m_climbUsed = false;
     /// This flight's first press off the arena was made.
     bool m_offStagePressed = false;
+    /// What the fighter answered for its first press off the arena this flight.
+    int32 m_offStageFirst = 0;
     f32 m_offStageDownHold = 0.0f;
     int32 m_climbRow = -1;
     f32 m_recoverAge = -1.0f;

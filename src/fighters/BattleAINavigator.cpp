@@ -554,6 +554,12 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     out->ledgeDY = s.y - feet;
     const bool below = feet < s.y + 0.5f;
     const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
+    // A fighter who floats down with jump held keeps it held as it sinks with no air jump
+    // left: the slow fall carries it much farther in than a drop does.
+    if (!jumpsLeft && vy <= 0.0f && fighter && fighter->IsHoverCharacter()) {
+        out->jump = true;
+        m_jumpWasDown = true;
+    }
     if (below && vy <= 0.0f) {
         if (jumpsLeft) {
             // Each air jump is a fresh press.

@@ -96,7 +96,7 @@ public:
     bool FindTeleportPlace(const tbVector3& target, tbVector3* out) const;
 
     /// Knocked off with no air jump left: his recovery move stops the fall out there; drifted in first, it starts too low.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_Recovery; }
 
 private:
     void EnterCombo();

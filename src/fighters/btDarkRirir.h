@@ -92,7 +92,9 @@ public:
 
     /// Knocked off with no air jump left: the down air attack holds the fighter up while it
     /// drifts back; its recovery move carries it across under the ledge without rising.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_DownAttackOnly; }
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override {
+        return (void)toLedge, kAIOffStage_DownAttackOnly;
+    }
 
 private:
     void ThrowBoomerang();

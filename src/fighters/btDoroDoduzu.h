@@ -171,7 +171,7 @@ public:
     }
 
     /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_AttackOnly; }
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_AttackOnly; }
 
 private:
     /// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.

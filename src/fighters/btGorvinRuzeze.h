@@ -68,7 +68,7 @@ public:
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
     /// Knocked off with no air jump left: its recovery move stops the fall out there; drifted in first, it starts too low.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_Recovery; }
 
 private:
     void UpdateDigSlash(f32 t, f32 dt);

@@ -97,6 +97,10 @@ HatParams HatJavelinGrenade(f32 sizeX, f32 vx, f32 vy, f32 time) {
     return HatParams::Grenade({sizeX, {vx, vy, 0.0f}, {0.0f, -64.0f, 0.0f}, time, 1.7f, 1.7f});
 }
 
+/// Knocked off with his feet more than this above the ledge's top, his recovery move goes at
+/// once: started there it still rises onto the ledge, while from his float in it starts under it.
+constexpr f32 kHatRecoverAtOnceAbove = 1.0f;
+
 }  // namespace
 
 const char* const btHat::kRemap[kRemapCount][2] = {
@@ -1365,4 +1369,8 @@ bool btHat::AIQuery138(const BattleAIOpportunity& o) const {
     if (m_state.GetState() != kState_CaneHop) return true;
     m_aiHopTime -= m_state.GetDeltaTime();
     return m_aiHopTime > 0.0f;
+}
+
+int32 btHat::GetAIOffStagePress(const tbVector3& toLedge) const {
+    return toLedge.y < -kHatRecoverAtOnceAbove ? kAIOffStage_Recovery : kAIOffStage_None;
 }

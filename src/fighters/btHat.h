@@ -81,6 +81,10 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     bool CanAIThrow() const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Knocked off well above the ledge's top: his recovery move at once, while it can still
+    /// rise to the ledge (drifted in first, he is under it when it starts); from lower he
+    /// floats in and presses it near the ledge.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// The computer's cane hop, the jump into it and the moment between two hops.
     bool IsAIOwnMoveHeld() const override;
     /// Against a teacup tosser the fancy form keeps its hat and the military form swaps first:

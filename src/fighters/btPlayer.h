@@ -812,14 +812,18 @@ public:
     /// recovery move at once (one that stops the fall where the fighter is), or the air attack
     /// (plain, or with down held) and then no recovery move at all (the attack holds the fighter
     /// up while it drifts back; its recovery move carries it across under the ledge without
-    /// rising).
+    /// rising). `toLedge` runs from the fighter's feet to the point inside the nearest ledge it
+    /// aims for, at the ledge's top.
     enum AIOffStagePress : int32 {
         kAIOffStage_None = 0,
         kAIOffStage_Recovery = 1,
         kAIOffStage_AttackOnly = 2,
         kAIOffStage_DownAttackOnly = 3,
+        /// The recovery move at once even out of a blow's recovery window, where the other
+        /// answers wait as long as the window's recovery burst would hold them.
+        kAIOffStage_RecoveryNow = 4,
     };
-    virtual int32 GetAIOffStagePress() const { return kAIOffStage_None; }
+    virtual int32 GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_None; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

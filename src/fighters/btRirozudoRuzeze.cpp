@@ -118,6 +118,9 @@ const char* const kRirozudoGunPoses[7][2] = {
     {"shootUp", "shootUpAir"},         {"shootUpHold", "shootUpAirHold"},   {"shootDown", "shootDown"},
     {"shootDownHold", "shootDownHold"}};
 
+/// Knocked off with his feet more than this above the ledge's top, his recovery move goes at once.
+constexpr f32 kRirozudoRecoverAtOnceAbove = 1.0f;
+
 }  // namespace
 
 const BattleAIAttackEntry btRirozudoRuzeze::s_attackParameters[kAttackRowCount] = {
@@ -976,4 +979,8 @@ void btRirozudoRuzeze::UpdateGroundSlam(f32 t, f32 dt) {
     } else if (VelocityY() <= 0.0f) {
         RequestState(kStateAir);
     }
+}
+
+int32 btRirozudoRuzeze::GetAIOffStagePress(const tbVector3& toLedge) const {
+    return toLedge.y < -kRirozudoRecoverAtOnceAbove ? kAIOffStage_Recovery : kAIOffStage_None;
 }

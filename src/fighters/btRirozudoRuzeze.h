@@ -63,6 +63,10 @@ public:
     /// target his bubble caught or throws through the bubble at the target, row 6 goes after a
     /// target near the bubble; both only where the anchor's own reach takes in the target.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// Knocked off well above the ledge's top: his recovery move at once, which rises onto the
+    /// ledge from there (drifted in first it starts against the arena's side and holds him
+    /// under the lip); from lower he drifts in and presses it near the ledge.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

@@ -96,8 +96,9 @@ public:
     }
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
-    /// Knocked off with no air jump left: her recovery move stops the fall out there; drifted in first, it starts too low.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+    /// Knocked off with no air jump left: her recovery move stops the fall out there; drifted in
+    /// first, it starts too low, and so it does held for a burst's time out of a blow's window.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_RecoveryNow; }
 
 private:
     void EnterSnap(int32 previous);

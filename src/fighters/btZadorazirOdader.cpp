@@ -40,6 +40,9 @@ constexpr uint32 kRapierCurveLinear = 40, kRapierCurveSineOut = 17;
 constexpr f32 kRapierWindRamp = 0.2333333f, kRapierWindRange = 17.0f;
 constexpr f32 kRapierWindDepth = 5.0f;
 constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
+/// Knocked off with his feet no more than this above the ledge's top, he comes back by his air
+/// attack: his recovery move barely rises, and from there it leaves him under the lip.
+constexpr f32 kRapierAttackBackAbove = 1.0f;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -598,4 +601,8 @@ void btZadorazirOdader::UpdateDiveKick(f32 t, f32 dt) {
         SetVelocity(tbVector3());
         RequestState(kStateRun);
     }
+}
+
+int32 btZadorazirOdader::GetAIOffStagePress(const tbVector3& toLedge) const {
+    return toLedge.y > -kRapierAttackBackAbove ? kAIOffStage_AttackOnly : kAIOffStage_Recovery;
 }

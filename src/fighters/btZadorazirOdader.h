@@ -96,8 +96,10 @@ public:
     /// and `l` the sparkle box's half sizes, `reach` the wind's length beyond the point.
     static tbShape WindBox(const tbVector3& p, int32 direction, f32 reach, f32 h, f32 l);
 
-    /// Knocked off with no air jump left: its recovery move stops the fall out there; drifted in first, it starts too low.
-    int32 GetAIOffStagePress() const override { return kAIOffStage_Recovery; }
+    /// Knocked off with no air jump left: from about the ledge's height his air attack carries
+    /// him onto it, where his recovery move would hang him under its lip; from higher up the
+    /// recovery move stops the fall out there (drifted in first, it starts too low).
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Against a flier of his kind on the ground he times his lunges himself (the lunge duel).
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;

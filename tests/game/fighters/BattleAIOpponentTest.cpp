@@ -218,6 +218,11 @@ int32 Arena(int32 suite) {
 struct KnockOff {
     f32 out, up, vx, vy;
 };
+/// What is left of a blow's recovery window once its stun is over.
+constexpr f32 kKnockOffRecoveryWindow = 0.6667f;
+/// The knock-offs are set within that window and again long after the blow, the window run out
+/// (the first press then goes off without a burst ahead of it).
+constexpr f32 kKnockOffWindows[] = {kKnockOffRecoveryWindow, 0.0f};
 
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
@@ -240,15 +245,20 @@ protected:
     /// `limit` seconds.
     static std::vector<f32> FirstHitTimes(int32 character, uint32 seed, const std::vector<size_t>& which, f32 limit);
     /// Puts the person in the middle of `floor` and the computer knocked off beyond the floor's
-    /// end on `side` (-1 left, +1 right) as `k` says, facing the arena.
+    /// end on `side` (-1 left, +1 right) as `k` says, facing the arena, with `window` seconds of
+    /// its recovery window left.
     static void SetKnockedOff(btPlayer* person, btPlayer* computer, const BattleNavGraph::Surface& floor,
-                              const KnockOff& k, f32 side) {
+                              const KnockOff& k, f32 side, f32 window = kKnockOffRecoveryWindow) {
         MoveHero(person, tbVector3(floor.Middle(), floor.y + 1.5f, 0.0f));
         const f32 edge = side < 0.0f ? floor.left : floor.right;
         MoveHero(computer, tbVector3(edge + side * k.out, floor.y + 1.0f + k.up, 0.0f));
         tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(side * k.vx, k.vy, 0.0f));
         // Knocked off, a fighter faces the one who struck it: the arena.
         if (computer->IsFacingLeft() != (side > 0.0f)) computer->FlipFacing();
+        // And it is as a blow leaves it: within the window in which its first press goes off
+        // through a recovery burst, or past it. Left alone, the window was there only after a
+        // knock-out (from the respawn) and each fighter's first case met another fall.
+        computer->SetRecoveryWindow(window);
     }
     static BattleManager* Manager() {
         return Screen() ? static_cast<BattleManager*>(Screen()->GetBattleManager()) : nullptr;
@@ -845,27 +855,36 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 // A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, from nearly every one (beside the floor's end it now and then
-// drifts out again), the spade knight by its slam, the king by his air attack. The others are
+// fighter, whose recovery rises, the spade knight by its slam, the king by his air attack, the
+// thrust knight by his float with jump held, the rapier flier by his air attack from about the
+// ledge's height and his recovery move from higher, each from every one. The others are
 // reported with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    // The least each fighter of the suite comes back from: the shield fighter by its recovery,
+    // The suite's fighters come back from every knock-off: the shield fighter by its recovery,
     // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
-    // king by his air attack and no recovery move (with it, none).
-    const auto least = [](int32 character) {
-        if (character == kRisingRecovery) return 7;
-        if (character == btFighterFactory::kKing - 1) return 6;
-        return character == btFighterFactory::kSpadeKnight - 1 ? 4 : 0;
+    // king by his air attack and no recovery move (with it, none), the thrust knight by his float
+    // (without it, 4 of the 8 within the window: his glide alone leaves him under the lip) and,
+    // past the window, by his first press held as long as a burst would hold it (without, 6 of
+    // 8), the rapier flier by his air attack from the ledge's height (with his recovery move
+    // there, 4 of 8).
+    constexpr int32 kSuiteFighters[] = {kRisingRecovery, btFighterFactory::kSpadeKnight - 1,
+                                        btFighterFactory::kKing - 1, btFighterFactory::kThrustKnight - 1,
+                                        btFighterFactory::kRapierFlier - 1};
+    const auto returnsAll = [&kSuiteFighters](int32 character) {
+        return std::find(std::begin(kSuiteFighters), std::end(kSuiteFighters), character) != std::end(kSuiteFighters);
     };
-    for (int32 character :
-         Characters({kRisingRecovery, btFighterFactory::kSpadeKnight - 1, btFighterFactory::kKing - 1})) {
+    for (int32 character : Characters(std::vector<int32>(std::begin(kSuiteFighters), std::end(kSuiteFighters)))) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
+        // Held from the start: what it would fire at the match's opening (the digger's flare,
+        // which leaves his wand to fizzle) would still be out at the first knock-off, which the
+        // search of inputs never meets.
+        computer->GetBrain()->SetHeld(true);
         StepFrames(30);
         BattleNavManager* nav = GetBattleNavigationData();
         const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(computer)) : nullptr;
@@ -878,59 +897,62 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
         int32 mine = 0, mineTries = 0;
-        for (const KnockOff& k : kRecoveryKnockOffs) {
-            for (f32 side : {-1.0f, 1.0f}) {
-                // The person stands still in the floor's middle. (A knocked-out fighter comes
-                // back as a new actor: each is looked up again.)
-                const auto standing = [] {
-                    const btPlayer* f = Fighter(1);
-                    return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
-                           f->GetState().GetState() != btPlayer::kStateRespawn;
-                };
-                // Held, the computer finishes what it was doing and stands: no move of its own
-                // carries it on from where it is put.
-                for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
-                    if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
-                    StepFrames(1);
-                }
-                person = Fighter(0);
-                computer = Fighter(1);
-                ASSERT_TRUE(person && computer);
-                computer->GetBrain()->SetHeld(false);
-                const int32 deaths = computer->GetDeathCount();
-                SetKnockedOff(person, computer, floor, k, side);
-                bool back = false;
-                const std::string caseName = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                                             std::to_string(int32(&k - kRecoveryKnockOffs));
-                const char* traced = std::getenv("TB_RECOVERY_TRACE");
-                const bool tracing = traced && caseName == traced;
-                for (int32 i = 0; i < 6 * 60 && !back; ++i) {
-                    StepFrames(1);
+        for (const f32 window : kKnockOffWindows)
+            for (const KnockOff& k : kRecoveryKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    // The person stands still in the floor's middle. (A knocked-out fighter comes
+                    // back as a new actor: each is looked up again.)
+                    const auto standing = [] {
+                        const btPlayer* f = Fighter(1);
+                        return Fighter(0) && f && f->IsOnGround() && f->CanAct() &&
+                               f->GetState().GetState() != btPlayer::kStateRespawn;
+                    };
+                    // Held, the computer finishes what it was doing and stands: no move of its own
+                    // carries it on from where it is put.
+                    for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
+                        if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
+                        StepFrames(1);
+                    }
+                    person = Fighter(0);
                     computer = Fighter(1);
-                    if (!computer || computer->GetDeathCount() != deaths) break;
-                    const f32 x = computer->GetPosition().x;
-                    if (tracing)
-                        std::printf("%3d x %6.2f y %6.2f state %3d air jumps used %d of %d, held %s\n", i, x,
-                                    computer->GetPosition().y, computer->GetState().GetState(),
-                                    int32(computer->GetAirJumpCount()), BattleAINavigator::MoverOf(computer).airJumps,
-                                    HeldButtons(computer->GetAIInput()).c_str());
-                    back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
+                    ASSERT_TRUE(person && computer);
+                    computer->GetBrain()->SetHeld(false);
+                    const int32 deaths = computer->GetDeathCount();
+                    SetKnockedOff(person, computer, floor, k, side, window);
+                    bool back = false;
+                    // Named as 19L0, with an x after it past the window.
+                    const std::string caseName = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                                                 std::to_string(int32(&k - kRecoveryKnockOffs)) +
+                                                 (window > 0.0f ? "" : "x");
+                    const char* traced = std::getenv("TB_RECOVERY_TRACE");
+                    const bool tracing = traced && caseName == traced;
+                    for (int32 i = 0; i < 6 * 60 && !back; ++i) {
+                        StepFrames(1);
+                        computer = Fighter(1);
+                        if (!computer || computer->GetDeathCount() != deaths) break;
+                        const f32 x = computer->GetPosition().x;
+                        if (tracing)
+                            std::printf("%3d x %6.2f y %6.2f state %3d air jumps used %d of %d, held %s\n", i, x,
+                                        computer->GetPosition().y, computer->GetState().GetState(),
+                                        int32(computer->GetAirJumpCount()),
+                                        BattleAINavigator::MoverOf(computer).airJumps,
+                                        HeldButtons(computer->GetAIInput()).c_str());
+                        back = computer->IsOnGround() && x > leftmost - 0.5f && x < rightmost + 0.5f;
+                    }
+                    ++mineTries;
+                    mine += back ? 1 : 0;
+                    if (!back) lost += " " + caseName;
+                    if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
+                    // Let it land and stand (or come back in) before the next.
+                    StepFrames(60);
                 }
-                ++mineTries;
-                mine += back ? 1 : 0;
-                if (!back)
-                    lost += " " + std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                            std::to_string(int32(&k - kRecoveryKnockOffs));
-                if (computer && computer->GetBrain()) recoveries += computer->GetBrain()->GetCalls().recoveries;
-                // Let it land and stand (or come back in) before the next.
-                StepFrames(60);
             }
-        }
         if (report)
             std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
                         mineTries,
                         Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
-        EXPECT_GE(mine, least(character)) << "character " << character + 1;
+        EXPECT_TRUE(!returnsAll(character) || mine == mineTries)
+            << "character " << character + 1 << " returned " << mine << " of " << mineTries;
         returned += mine;
         tries += mineTries;
     }
