@@ -257,6 +257,20 @@ TEST_F(btTospelTest, TheBowLeapFiresTwoArrowsAQuarterSecondApart) {
     Hold(t, false, false);
 }
 
+TEST_F(btTospelTest, TheGroundedBowsArrowStrikesAFighterInItsLine) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* victim = AddFighter(tbVector3(6, kFloorY, 0), 1);
+    FramesUntil(10, [&] { return victim->IsOnGround(); });
+    Enter(victim, btPlayer::kStateIdle);
+    const f32 health = victim->GetCombat().GetHealth();
+    Enter(t, btTospel::kStateBow);
+    // An arrow crosses the 6 in about a quarter second; the bow's draw comes first.
+    const int32 frames = FramesUntil(40, [&] { return victim->GetCombat().GetHealth() < health; });
+    EXPECT_LT(frames, 40) << "the arrow passed through him";
+    EXPECT_EQ(Next(victim), btPlayer::kStateHurt);
+}
+
 TEST_F(btTospelTest, TheScreenTopShowsThePlatformOnlyWhenTheHudWasOffAtConstruction) {
     for (const bool hudOff : {true, false}) {
         SCOPED_TRACE(hudOff);
