@@ -12,6 +12,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btTospel.h"
 #include "framework/SaveRecord.h"
@@ -404,6 +405,41 @@ TEST_F(btTospelTest, BlockReasonsByRowFormAndState) {
     EXPECT_STREQ(btTospel::s_attackParameters[3].m_name, "Arrow Back");
     EXPECT_EQ(btTospel::s_attackParameters[3].m_ints[1], 1);
     EXPECT_EQ(btTospel::s_attackParameters[4].m_ints[1], 0);
+}
+
+TEST_F(btTospelTest, TheComputerLeapsWithTheBowOnlyWhileANearOpponentIsDown) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* foe = AddFighter(tbVector3(3, kFloorY, 0), 1);
+    const struct {
+        const char* what;
+        f32 across;
+        bool air;
+        bool leaps;
+    } cases[] = {
+        {"up in the air near him", 3.0f, true, false},
+        {"up in the air just inside the reach", btTospel::kAILeapAirReach - 0.5f, true, false},
+        {"up in the air beyond the reach", btTospel::kAILeapAirReach + 1.0f, true, true},
+        {"on the ground near him", 3.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (foe->GetBody()) foe->GetBody()->SetLinearVelocity(tbVector3());
+        foe->SetPosition(tbVector3(c.across, c.air ? kAirY : kFloorY, 0), false);
+        Enter(foe, c.air ? btPlayer::kStateAir : btPlayer::kStateIdle);
+        FramesUntil(10, [&] { return foe->IsOnGround() != c.air; });
+        ASSERT_EQ(foe->IsOnGround(), !c.air);
+        ASSERT_TRUE(t->IsOnGround());
+        BattleAIOpportunity o;
+        o.target = foe;
+        for (int32 row : {btTospel::kBowLeapBackRow, btTospel::kBowLeapForwardRow}) {
+            o.row = row;
+            EXPECT_EQ(t->AIQuery138(o), c.leaps) << "row " << row;
+        }
+        // The other rows are the brain's to weigh.
+        o.row = 2;
+        EXPECT_TRUE(t->AIQuery138(o));
+    }
 }
 
 TEST_F(btTospelTest, TheComputerBlobKeepsAttackHeldAndTheTacticStartsOver) {
