@@ -50,6 +50,10 @@ constexpr f32 kBoltStrikeStand = 6.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 
 // not started: chosen from afar they run him in onto the foe's swing before he thinks again.
 constexpr f32 kBoltFoilDanger = 12.0f, kBoltFoilDangerUp = 2.5f;
 constexpr int32 kLastFoilRow = 3;
+// A foe swinging its own moves at him within a foil's reach (3 and the lunge) that has struck
+// him nothing for 0.6 s (three taps of a tapping foe) is thrust at by his own press; the press is
+// the brain's shortest tap.
+constexpr f32 kBoltCloseSwing = 3.5f, kBoltCloseSwingUp = 1.0f, kBoltHarmlessSwingFor = 0.6f, kBoltTapTime = 0.06f;
 constexpr f32 kBoltOverheadHeight = 4.5f, kBoltFairyOverhead = 0.2f, kBoltJumpVolume = 0.5f;
 constexpr int32 kBoltJumpSound = 870;
 constexpr f32 kBoltSoundTime = 0.0666667f;
@@ -892,7 +896,47 @@ void btBolt::AIQuery136(int32 row, int32* kind, tbVector3*, f32* value) const {
     *value = kBoltStrikeStand;
 }
 
-bool btBolt::UpdateAICustomAttack(f32) {
+bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    const f32 health = m_combat.GetHealth();
+    const bool struck = m_aiHealthSeen >= 0.0f && health < m_aiHealthSeen;
+    m_aiHealthSeen = health;
+    bool close = false;
+    tbVector3 d;
+    if (foe && !struck) {
+        d = foe->GetPosition() - GetPosition();
+        const bool facesHim = (d.x > 0.0f) == foe->IsFacingLeft();
+        close = facesHim && foe->GetState().GetState() >= kStateFirstOwn && std::fabs(d.x) < kBoltCloseSwing &&
+                std::fabs(d.y) < kBoltCloseSwingUp;
+    }
+    m_aiHarmlessSwing = close ? m_aiHarmlessSwing + dt : 0.0f;
+    if (m_aiHarmlessSwing < kBoltHarmlessSwingFor || !CanAct() || !IsOnGround() || m_state.GetState() >= kStateFirstOwn)
+        return false;
+    // A foe that begins its swing anew at every tap threatens a blow at each beginning: the brain
+    // parries each, the parry's miss holds him, and the strike's charge never fills, so the two
+    // stood so for whole matches. He thrusts into the swing himself.
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    if ((d.x < 0.0f) != IsFacingLeft()) {
+        pad.Release(d.x < 0.0f ? B::kButton_Right : B::kButton_Left);
+        pad.Press(d.x < 0.0f ? B::kButton_Left : B::kButton_Right, kBoltTapTime);
+        return true;
+    }
+    pad.Release(B::kButton_Left);
+    pad.Release(B::kButton_Right);
+    // The strike's charge holds attack down: the thrust is a fresh press.
+    if (pad.IsDown(B::kButton_Attack)) {
+        pad.Release(B::kButton_Attack);
+        return true;
+    }
+    pad.Press(B::kButton_Attack, kBoltTapTime);
+    m_aiHarmlessSwing = 0.0f;
+    return true;
+}
+
+bool btBolt::UpdateAICustomAttack(f32 dt) {
+    if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kStrikeRow) return false;
     if (m_state.GetState() == kState_Strike) return false;

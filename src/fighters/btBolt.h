@@ -76,6 +76,9 @@ public:
     int32 AIQuery135(const BattleAIOpportunity& opportunity) const override;
     /// While the brain charges his strike, he holds still.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// A thrust tapped at a foe who has swung at him up close for a while without striking him
+    /// (true for the updates it turns and presses).
+    bool AnswerAIHarmlessSwing(f32 dt);
     /// The foil rows are not chosen in front of a foe swinging toward him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;
@@ -135,4 +138,8 @@ private:
     bool m_stanceOver = true;
     /// The brain may let go of the item key to finish a teleport.
     bool m_aiReleaseTeleport = false;
+    /// How long a foe has stood swinging a move of its own at him up close without striking him,
+    /// and his health when it was last looked at.
+    f32 m_aiHarmlessSwing = 0.0f;
+    f32 m_aiHealthSeen = -1.0f;
 };

@@ -456,6 +456,15 @@ bool btTospel::GetAIAttackHoldTime(int32 row, f32* seconds) const {
     return row != kBlobTacticRow;
 }
 
+bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row != kBowLeapBackRow && opportunity.row != kBowLeapForwardRow) return true;
+    const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
+    if (!foe || foe->IsOnGround() || !IsOnGround()) return true;
+    // An opponent up in the air comes down with a claw spin, which bounces on every hit and
+    // lasts anew: a leap rising beside him meets it, where the arrows pass below.
+    return std::fabs(foe->GetPosition().x - GetPosition().x) >= kAILeapAirReach;
+}
+
 bool btTospel::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     using B = BattleAICommandInput;

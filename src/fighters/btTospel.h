@@ -61,6 +61,11 @@ public:
     static constexpr f32 kAISpinShyReach = 5.0f, kAISpinShyHeight = 12.0f;
     /// Nearer than this across (within the band up or down) the brain does not choose the bow.
     static constexpr f32 kAIBowMinReach = 5.0f, kAIBowLevelBand = 2.0f;
+    /// The leaping bow rows: back and forward.
+    static constexpr int32 kBowLeapBackRow = 3, kBowLeapForwardRow = 4;
+    /// Against an opponent in the air within this far across the brain does not leap with the
+    /// bow: the leap rises into the claw spin it comes down with.
+    static constexpr f32 kAILeapAirReach = 8.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
@@ -96,6 +101,8 @@ public:
     /// The leap rows count their time only in the leap; the blob tactic's never.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    /// The leaping bow is not chosen against an opponent in the air near him.
+    bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
     int32 GetAITactic() const { return m_aiTactic; }

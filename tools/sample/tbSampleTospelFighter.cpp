@@ -64,8 +64,11 @@ std::vector<uint8_t> FighterBundle() {
     AddOwnSequence(w, &own, "blobToCeilingIdle", {{flat, 0.1f, {}}, {blob, 0.1f, {}}});
     // The arrows and the sparks they end in.
     const int32_t angle = TospelBlock(w, 8, 3, kTospelArrow), forward = TospelBlock(w, 10, 2, kTospelArrow);
-    AddOwnSequence(w, &own, "arrowForward", {{forward, 0.25f, {}}});
-    AddOwnSequence(w, &own, "arrowAngle", {{angle, 0.25f, {}}});
+    // An arrow strikes with a box about its own size.
+    const Node forwardHit = Node::Rect("attack_collision", 0.0f, 0.0f, 5.0f, 2.0f),
+               angleHit = Node::Rect("attack_collision", 0.0f, 0.0f, 4.0f, 3.0f);
+    AddOwnSequence(w, &own, "arrowForward", {{forward, 0.25f, {forwardHit}}});
+    AddOwnSequence(w, &own, "arrowAngle", {{angle, 0.25f, {angleHit}}});
     AddOwnSequence(w, &own, "arrowSpakForward", {{forward, 0.25f, {}}});
     AddOwnSequence(w, &own, "arrowSpakAngle", {{angle, 0.25f, {}}});
     tbSampleBattleGym::AddFighterSequences(w, own);

@@ -433,6 +433,39 @@ TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesF
     }
 }
 
+// A tapping sorcerer begins his combo anew at every tap: up close each beginning threatens a
+// blow that never lands, and a level-5 sorcerer who parried every one stood so with him for
+// whole matches (four of these seven). He thrusts into such a swing himself.
+TEST_F(BattleAIOpponentTest, ALevelFiveLightningSorcererEndsHisMatchesAgainstATapper) {
+    constexpr int32 kSorcerer = 15;
+    const int32 seeds = SeedCount(7);
+    int32 wins = 0;
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorcerer, 0, 5, 1000u + uint32(s) * 7919u + uint32(kSorcerer));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_GE(r.winner, 0) << "unfinished; parries " << r.parries[1];
+        wins += r.winner == 1 ? 1 : 0;
+    }
+    EXPECT_GE(wins + 1, seeds);
+}
+
+// A tospel tapper knocked up comes down in a claw spin that bounces on each hit and lasts anew:
+// the computer tospel's leaping bow rose into it, and with every leap let through he lost three
+// of these four matches.
+TEST_F(BattleAIOpponentTest, ALevelNineTospelBeatsATapperWithoutLeapingIntoHisSpin) {
+    constexpr int32 kTospel = 19;
+    const int32 seeds = SeedCount(4);
+    for (int32 s = 0; s < seeds; ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kTospel, 0, 9, 1000u + uint32(s) * 7919u + uint32(kTospel));
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
+    }
+}
+
 // Two tappers leave no safe ground in front of them, and each computer has its own way past, so
 // it wins every match (on the tool's own seeds): before a pumbis who throws his wrench again as
 // soon as it is back whoever throws first wins, and the computer pumbis leaps over his line and

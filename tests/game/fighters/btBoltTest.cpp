@@ -18,6 +18,7 @@
 #include "combat/CombatCore.h"
 #include "combat/CombatListener.h"
 #include "enemies/Projectile.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/FighterAttributes.h"
@@ -445,6 +446,59 @@ TEST_F(btBoltTest, TheBrainSteersTheTeleportBallAndLetsGoOverItsTarget) {
     pad.Press(BattleAICommandInput::kButton_Item);
     EXPECT_TRUE(bolt->AIQuery134(0.0f));
     EXPECT_FALSE(pad.IsDown(BattleAICommandInput::kButton_Item));
+}
+
+TEST_F(btBoltTest, TheComputerThrustsIntoAFoeWhoSwingsAtHimUpCloseWithoutStriking) {
+    using B = BattleAICommandInput;
+    const struct {
+        const char* what;
+        f32 across;
+        bool facesHim, swinging, strikes, thrusts;
+    } cases[] = {
+        {"a swing begun anew at every tap, up close", 2.5f, true, true, false, true},
+        {"the same swing turned away from him", 2.5f, false, true, false, false},
+        {"a foe standing idle", 2.5f, true, false, false, false},
+        {"a swing beyond a foil's reach", 5.0f, true, true, false, false},
+        {"a swing that strikes him", 2.5f, true, true, true, false},
+    };
+    BattleSettings::SetSlotComputerLevel(0, 5);
+    // On one team the foe's thrusts pass through him: whether he was struck is the case's.
+    BattleSettings::SetTeamsOn(true);
+    BattleSettings::SetSlotTeam(0, 0);
+    BattleSettings::SetSlotTeam(1, 0);
+    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
+    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
+    ASSERT_NE(bolt->GetBrain(), nullptr);
+    ASSERT_EQ(foe->GetBrain(), nullptr);
+    // The test plays the brain's part: only the fighter's own hook presses.
+    bolt->GetBrain()->SetPadScripted(true);
+    BattleAIOpportunity o;
+    o.target = foe;
+    bolt->GetBrain()->SetOpportunity(o);
+    BattleAICommandInput& pad = bolt->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(foe, btPlayer::kStateIdle);
+        Enter(bolt, btPlayer::kStateIdle);
+        foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, bolt->GetPosition().y, 0), false);
+        if (c.facesHim)
+            foe->FaceLeft();
+        else
+            foe->FaceRight();
+        pad.ReleaseAll();
+        // An update with the foe standing starts the watch over.
+        bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+        // A second and a half of it, the foe's move begun anew every fifth of a second.
+        bool thrust = false;
+        for (int32 frame = 0; frame < 90 && !thrust; ++frame) {
+            if (c.swinging && frame % 12 == 0) foe->GetState().SetState(btBolt::kState_Combo, true);
+            if (c.strikes && frame % 12 == 6) bolt->GetCombat().SetHealth(bolt->GetCombat().GetHealth() - 0.1f);
+            m_screen.Frame();
+            bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+            thrust = pad.IsDown(B::kButton_Attack);
+        }
+        EXPECT_EQ(thrust, c.thrusts);
+    }
 }
 
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {

@@ -12,6 +12,7 @@
 #include "anim/tbAnimComponent.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btTospel.h"
 #include "framework/SaveRecord.h"
@@ -257,6 +258,20 @@ TEST_F(btTospelTest, TheBowLeapFiresTwoArrowsAQuarterSecondApart) {
     Hold(t, false, false);
 }
 
+TEST_F(btTospelTest, TheGroundedBowsArrowStrikesAFighterInItsLine) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* victim = AddFighter(tbVector3(6, kFloorY, 0), 1);
+    FramesUntil(10, [&] { return victim->IsOnGround(); });
+    Enter(victim, btPlayer::kStateIdle);
+    const f32 health = victim->GetCombat().GetHealth();
+    Enter(t, btTospel::kStateBow);
+    // An arrow crosses the 6 in about a quarter second; the bow's draw comes first.
+    const int32 frames = FramesUntil(40, [&] { return victim->GetCombat().GetHealth() < health; });
+    EXPECT_LT(frames, 40) << "the arrow passed through him";
+    EXPECT_EQ(Next(victim), btPlayer::kStateHurt);
+}
+
 TEST_F(btTospelTest, TheScreenTopShowsThePlatformOnlyWhenTheHudWasOffAtConstruction) {
     for (const bool hudOff : {true, false}) {
         SCOPED_TRACE(hudOff);
@@ -390,6 +405,41 @@ TEST_F(btTospelTest, BlockReasonsByRowFormAndState) {
     EXPECT_STREQ(btTospel::s_attackParameters[3].m_name, "Arrow Back");
     EXPECT_EQ(btTospel::s_attackParameters[3].m_ints[1], 1);
     EXPECT_EQ(btTospel::s_attackParameters[4].m_ints[1], 0);
+}
+
+TEST_F(btTospelTest, TheComputerLeapsWithTheBowOnlyWhileANearOpponentIsDown) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* foe = AddFighter(tbVector3(3, kFloorY, 0), 1);
+    const struct {
+        const char* what;
+        f32 across;
+        bool air;
+        bool leaps;
+    } cases[] = {
+        {"up in the air near him", 3.0f, true, false},
+        {"up in the air just inside the reach", btTospel::kAILeapAirReach - 0.5f, true, false},
+        {"up in the air beyond the reach", btTospel::kAILeapAirReach + 1.0f, true, true},
+        {"on the ground near him", 3.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (foe->GetBody()) foe->GetBody()->SetLinearVelocity(tbVector3());
+        foe->SetPosition(tbVector3(c.across, c.air ? kAirY : kFloorY, 0), false);
+        Enter(foe, c.air ? btPlayer::kStateAir : btPlayer::kStateIdle);
+        FramesUntil(10, [&] { return foe->IsOnGround() != c.air; });
+        ASSERT_EQ(foe->IsOnGround(), !c.air);
+        ASSERT_TRUE(t->IsOnGround());
+        BattleAIOpportunity o;
+        o.target = foe;
+        for (int32 row : {btTospel::kBowLeapBackRow, btTospel::kBowLeapForwardRow}) {
+            o.row = row;
+            EXPECT_EQ(t->AIQuery138(o), c.leaps) << "row " << row;
+        }
+        // The other rows are the brain's to weigh.
+        o.row = 2;
+        EXPECT_TRUE(t->AIQuery138(o));
+    }
 }
 
 TEST_F(btTospelTest, TheComputerBlobKeepsAttackHeldAndTheTacticStartsOver) {
