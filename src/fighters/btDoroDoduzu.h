@@ -187,6 +187,9 @@ private:
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the
     /// roll that follows: he waits for the rush to meet it.
     bool AIAwaitsRush() const;
+    /// Whether the computer's dash on the ground runs its course whatever the pad holds: no
+    /// deadly end lies within its reach ahead.
+    bool AIKeepsDash() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -149,6 +149,18 @@ bool btDoroDoduzu::AIAwaitsRush() const {
            std::fabs(d.x) <= kZovaAIMeetFar && (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
+bool btDoroDoduzu::AIKeepsDash() const {
+    // The brain's travel point falls behind a dash as soon as the dash passes it, and the press
+    // back toward it skidded the dash to a stop two frames in, standing open before the foe it
+    // was meant to strike. Only a deadly drop under him or where the dash ends stops it.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 end = GetPosition().x + (IsFacingLeft() ? -kDashLength : kDashLength);
+    return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) && !navigator.IsFallDeadly(end, feet);
+}
+
 bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
