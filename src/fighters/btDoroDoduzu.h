@@ -184,6 +184,8 @@ private:
     bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
+    /// Seconds until the dash of a king winding up toward him would meet him.
+    f32 AIWindUpContact(const btDoroDoduzu* foe) const;
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the
     /// roll that follows: he waits for the rush to meet it.
     bool AIAwaitsRush() const;

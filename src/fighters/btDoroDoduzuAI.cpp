@@ -29,6 +29,10 @@ constexpr f32 kZovaAIMeetContact = 1.6f, kZovaAIMeetFar = 9.0f;
 constexpr f32 kZovaAIMeetOpen = 5.0f, kZovaAIMeetCreep = 0.5f;
 /// A streaming king's wind-up is parried from this near; the parry's press.
 constexpr f32 kZovaAIParryReach = 4.5f, kZovaAIParryPress = 0.05f;
+/// A parry misses if nothing strikes it within about 0.38 s: a king's wind-up whose dash would
+/// meet him sooner than this is parried, the rest of the parry's time left for a dash that comes
+/// late.
+constexpr f32 kZovaAIParryCatch = 0.3f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.0f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
@@ -131,9 +135,14 @@ bool btDoroDoduzu::AIParriesWindUp() const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    // His dash goes the way he faces, and reaches about this far.
-    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIParryReach &&
+    // His dash goes the way he faces.
+    return std::fabs(d.y) <= kZovaAIMeetHeight && AIWindUpContact(foe) <= kZovaAIParryCatch &&
            (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+f32 btDoroDoduzu::AIWindUpContact(const btDoroDoduzu* foe) const {
+    const f32 left = std::max(0.0f, kZovaAIWindUp - foe->GetState().GetTimeInState());
+    return left + std::max(0.0f, std::fabs(GetPosition().x - foe->GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
 }
 
 bool btDoroDoduzu::AIAwaitsRush() const {
@@ -145,8 +154,10 @@ bool btDoroDoduzu::AIAwaitsRush() const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) > kZovaAIParryReach &&
-           std::fabs(d.x) <= kZovaAIMeetFar && (d.x < 0.0f) == foe->IsFacingLeft();
+    const bool parryDue = theirs == kState_ShoulderBashStart ? AIWindUpContact(foe) <= kZovaAIParryCatch
+                                                             : std::fabs(d.x) <= kZovaAIParryReach;
+    return std::fabs(d.y) <= kZovaAIMeetHeight && !parryDue && std::fabs(d.x) <= kZovaAIMeetFar &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
 bool btDoroDoduzu::AIKeepsDash() const {
