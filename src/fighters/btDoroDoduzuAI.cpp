@@ -130,10 +130,15 @@ bool btDoroDoduzu::AIParriesWindUp() const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     if (!brain || !ZovaAIFighting(foe) || !m_aiMeet.go || m_aiMeet.parried) return false;
-    if (foe->GetState().GetState() != kState_ShoulderBashStart || !CanAct()) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if ((theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) || !CanAct()) return false;
     const int32 state = m_state.GetState();
-    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned ||
+        (state >= kStateParry && state <= kStateParryCounter))
         return false;
+    // A dash already under way is met with his own where there is time for it.
+    f32 arrival = 0.0f;
+    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= kZovaAIWindUp) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     // His dash goes the way he faces.
     return std::fabs(d.y) <= kZovaAIMeetHeight && AIWindUpContact(foe) <= kZovaAIParryCatch &&
@@ -141,7 +146,9 @@ bool btDoroDoduzu::AIParriesWindUp() const {
 }
 
 f32 btDoroDoduzu::AIWindUpContact(const btDoroDoduzu* foe) const {
-    const f32 left = std::max(0.0f, kZovaAIWindUp - foe->GetState().GetTimeInState());
+    const f32 left = foe->GetState().GetState() == kState_ShoulderBashStart
+                         ? std::max(0.0f, kZovaAIWindUp - foe->GetState().GetTimeInState())
+                         : 0.0f;
     return left + std::max(0.0f, std::fabs(GetPosition().x - foe->GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
 }
 
@@ -154,8 +161,7 @@ bool btDoroDoduzu::AIAwaitsRush() const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    const bool parryDue = theirs == kState_ShoulderBashStart ? AIWindUpContact(foe) <= kZovaAIParryCatch
-                                                             : std::fabs(d.x) <= kZovaAIParryReach;
+    const bool parryDue = AIWindUpContact(foe) <= kZovaAIParryCatch;
     return std::fabs(d.y) <= kZovaAIMeetHeight && !parryDue && std::fabs(d.x) <= kZovaAIMeetFar &&
            (d.x < 0.0f) == foe->IsFacingLeft();
 }
