@@ -184,6 +184,9 @@ private:
     bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
+    /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
+    /// when none is, or the step would take him off a deadly end.
+    int32 AIClearsSpin() const;
     /// Seconds until the dash of a king winding up toward him would meet him.
     f32 AIWindUpContact(const btDoroDoduzu* foe) const;
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the

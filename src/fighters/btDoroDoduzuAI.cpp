@@ -33,6 +33,11 @@ constexpr f32 kZovaAIParryReach = 4.5f, kZovaAIParryPress = 0.05f;
 /// meet him sooner than this is parried, the rest of the parry's time left for a dash that comes
 /// late.
 constexpr f32 kZovaAIParryCatch = 0.3f;
+/// A king spinning down from higher than this above him, and less than this far across, comes
+/// down on him: he stays out from under it rather than jump into its strikes.
+constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
+/// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
+constexpr f32 kZovaAISpinEdge = 1.5f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.0f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
@@ -178,10 +183,28 @@ bool btDoroDoduzu::AIKeepsDash() const {
     return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) && !navigator.IsFallDeadly(end, feet);
 }
 
+int32 btDoroDoduzu::AIClearsSpin() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return 0;
+    if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return 0;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (-d.y < kZovaAISpinAbove || std::fabs(d.x) > kZovaAISpinClear) return 0;
+    const int32 away = d.x < 0.0f ? -1 : 1;
+    return brain->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ? 0 : away;
+}
+
 bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
+    if (const int32 away = AIClearsSpin()) {
+        // A king's spin strikes what lies under it and bounces him up off it again: the brain's
+        // way to a foe above jumps into it. He steps out from under it and waits for it to land.
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(away < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
+    }
     if (AIParriesWindUp()) {
         m_aiMeet.parried = true;
         m_aiInput.ReleaseAll();
