@@ -279,6 +279,7 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
         m_droppedCrown.Set(nullptr);
     }
+    KeepAIGuard();
     btPlayer::UpdateControl(dt);
 }
 

@@ -184,6 +184,8 @@ private:
     bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
+    /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.
+    void KeepAIGuard();
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;

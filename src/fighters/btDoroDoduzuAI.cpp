@@ -183,6 +183,18 @@ bool btDoroDoduzu::AIKeepsDash() const {
     return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) && !navigator.IsFallDeadly(end, feet);
 }
 
+void btDoroDoduzu::KeepAIGuard() {
+    // Any move pressed while the recovery window is open turns into a burst, which drops the
+    // guard he comes back into the arena with; a foe rolling under the respawn point strikes the
+    // burst. While the guard lasts the computer's pad keeps no move pressed, parries aside.
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState();
+    if (!GetBrain() || !ReadsVirtualPad() || GetInvulnerability() <= 0.0f || GetRecoveryWindow() <= 0.0f ||
+        state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+        return;
+    for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
+}
+
 int32 btDoroDoduzu::AIClearsSpin() const {
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     const BattleAIBrain* brain = GetBrain();
