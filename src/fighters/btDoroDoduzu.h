@@ -128,6 +128,8 @@ public:
     bool AIQuery140(const BattleAIOpportunity& o) const override;
     /// Against a hurt opponent within a bash on his level, only the bash.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// No bash at a hurt opponent that is free again before the dash arrives.
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
 
     // The king's own answers to the attack chooser: the redirect row apart from the others.
     virtual void GetDebugColor(uint32* out) const { *out = kDebugColor; }
@@ -189,6 +191,8 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
+    /// Seconds from pressing the bash until its dash reaches `foe` across.
+    f32 AIDashReach(const btPlayer* foe) const;
     /// Seconds until the dash of a king winding up toward him would meet him.
     f32 AIWindUpContact(const btDoroDoduzu* foe) const;
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the

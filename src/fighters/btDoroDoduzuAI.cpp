@@ -125,10 +125,24 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    const f32 reach = kZovaAIWindUp + std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact) / kBashSpeed;
-    if (AIHurtLeft(foe) <= reach) return false;
+    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
+}
+
+f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
+    return kZovaAIWindUp +
+           std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
+}
+
+bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
+    // A bash at a reeling foe that is free again before the dash gets there strikes its parry,
+    // if it parries: two kings that did so knocked each other back from their counters, which
+    // hurt no one, without end. A foe seen parrying that is still hurt is bashed only if it will
+    // be hurt still when the dash arrives.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (o.row != 0 || !foe || foe->GetParryCount() == 0 || AIHurtLeft(foe) <= 0.0f) return true;
+    return AIHurtLeft(foe) > AIDashReach(foe);
 }
 
 bool btDoroDoduzu::AIParriesWindUp() const {
