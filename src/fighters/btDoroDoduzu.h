@@ -193,8 +193,8 @@ private:
     int32 AIClearsSpin() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
-    /// Seconds until the dash of a king winding up toward him would meet him.
-    f32 AIWindUpContact(const btDoroDoduzu* foe) const;
+    /// Whether the dash of a king winding up or dashing toward him meets him within his parry.
+    bool AIParryDue(const btDoroDoduzu* foe) const;
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the
     /// roll that follows: he waits for the rush to meet it.
     bool AIAwaitsRush() const;

@@ -27,12 +27,15 @@ constexpr f32 kZovaAIMeetContact = 1.6f, kZovaAIMeetFar = 9.0f;
 /// An open king is met from this near: the dash's reach. A foe slower than this toward him
 /// does not arrive.
 constexpr f32 kZovaAIMeetOpen = 5.0f, kZovaAIMeetCreep = 0.5f;
-/// A streaming king's wind-up is parried from this near; the parry's press.
-constexpr f32 kZovaAIParryReach = 4.5f, kZovaAIParryPress = 0.05f;
+/// The parry's press.
+constexpr f32 kZovaAIParryPress = 0.05f;
 /// A parry misses if nothing strikes it within about 0.38 s: a king's wind-up whose dash would
 /// meet him sooner than this is parried, the rest of the parry's time left for a dash that comes
 /// late.
 constexpr f32 kZovaAIParryCatch = 0.3f;
+/// A king's dash carries him about 2.5 before his roll takes over and brakes: a wind-up from
+/// farther than this across rolls up slower than the parry lasts, and is met with the dash.
+constexpr f32 kZovaAIParryFar = 5.5f;
 /// A king spinning down from higher than this above him, and less than this far across, comes
 /// down on him: he stays out from under it rather than jump into its strikes.
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
@@ -160,15 +163,16 @@ bool btDoroDoduzu::AIParriesWindUp() const {
     if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= kZovaAIWindUp) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     // His dash goes the way he faces.
-    return std::fabs(d.y) <= kZovaAIMeetHeight && AIWindUpContact(foe) <= kZovaAIParryCatch &&
-           (d.x < 0.0f) == foe->IsFacingLeft();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && AIParryDue(foe) && (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
-f32 btDoroDoduzu::AIWindUpContact(const btDoroDoduzu* foe) const {
+bool btDoroDoduzu::AIParryDue(const btDoroDoduzu* foe) const {
+    const f32 apart = std::fabs(GetPosition().x - foe->GetPosition().x);
     const f32 left = foe->GetState().GetState() == kState_ShoulderBashStart
                          ? std::max(0.0f, kZovaAIWindUp - foe->GetState().GetTimeInState())
                          : 0.0f;
-    return left + std::max(0.0f, std::fabs(GetPosition().x - foe->GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
+    return apart <= kZovaAIParryFar &&
+           left + std::max(0.0f, apart - kZovaAIMeetContact) / kBashSpeed <= kZovaAIParryCatch;
 }
 
 bool btDoroDoduzu::AIAwaitsRush() const {
@@ -180,8 +184,7 @@ bool btDoroDoduzu::AIAwaitsRush() const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    const bool parryDue = AIWindUpContact(foe) <= kZovaAIParryCatch;
-    return std::fabs(d.y) <= kZovaAIMeetHeight && !parryDue && std::fabs(d.x) <= kZovaAIMeetFar &&
+    return std::fabs(d.y) <= kZovaAIMeetHeight && !AIParryDue(foe) && std::fabs(d.x) <= kZovaAIMeetFar &&
            (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
