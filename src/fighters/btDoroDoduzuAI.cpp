@@ -33,9 +33,10 @@ constexpr f32 kZovaAIParryPress = 0.05f;
 /// meet him sooner than this is parried, the rest of the parry's time left for a dash that comes
 /// late.
 constexpr f32 kZovaAIParryCatch = 0.3f;
-/// A king's dash carries him about 2.5 before his roll takes over and brakes: a wind-up from
-/// farther than this across rolls up slower than the parry lasts, and is met with the dash.
-constexpr f32 kZovaAIParryFar = 5.5f;
+/// A king's dash carries him about 2.5 before his roll takes over and brakes within about as
+/// much again: a wind-up from farther than this across rolls up slower than the parry lasts, and
+/// is met with the dash.
+constexpr f32 kZovaAIParryFar = 6.5f;
 /// A king spinning down from higher than this above him, and less than this far across, comes
 /// down on him: he stays out from under it rather than jump into its strikes.
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
