@@ -13,7 +13,9 @@
 // king bashes into a rush once its arrival leaves time for his wind-up, bashes a foe that will
 // still be reeling when the dash gets there, and throws no rat into a rush. Another king's own
 // wind-up, close in and facing him, is parried: the dash that follows comes within the parry,
-// and the counter opens him for the next bash.
+// and the counter opens him for the next bash. Around those answers the computer king keeps
+// what his own moves give him: his dash runs its course, the guard he comes back with is not
+// burst off, and a king spinning down on him is stepped away from rather than jumped into.
 
 namespace {
 
