@@ -279,6 +279,7 @@ void btDoroDoduzu::UpdateControl(f32 dt) {
         if (auto* crown = static_cast<DoroDoduzuCrown*>(m_droppedCrown.Get())) crown->Vanish();
         m_droppedCrown.Set(nullptr);
     }
+    KeepAIGuard();
     btPlayer::UpdateControl(dt);
 }
 
@@ -1249,7 +1250,7 @@ void btDoroDoduzu::PlayFanfare() {
 void btDoroDoduzu::UpdateBash(f32 dt, f32 t) {
     RearmAttackBuffer();
     if (t >= 0.083333336f) m_flags.SetFlags(kAllow_Attack | kAllow_Climb);
-    if (HoldingAgainstFacing()) {
+    if (HoldingAgainstFacing() && !AIKeepsDash()) {
         m_skidStop = true;
         RequestState(kState_ShoulderBashStop);
     }

@@ -128,6 +128,8 @@ public:
     bool AIQuery140(const BattleAIOpportunity& o) const override;
     /// Against a hurt opponent within a bash on his level, only the bash.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// No bash at a hurt opponent that is free again before the dash arrives.
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
 
     // The king's own answers to the attack chooser: the redirect row apart from the others.
     virtual void GetDebugColor(uint32* out) const { *out = kDebugColor; }
@@ -184,9 +186,21 @@ private:
     bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
+    /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.
+    void KeepAIGuard();
+    /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
+    /// when none is, or the step would take him off a deadly end.
+    int32 AIClearsSpin() const;
+    /// Seconds from pressing the bash until its dash reaches `foe` across.
+    f32 AIDashReach(const btPlayer* foe) const;
+    /// Whether the dash of a king winding up or dashing toward him meets him within his parry.
+    bool AIParryDue(const btDoroDoduzu* foe) const;
     /// Whether a king winds up or dashes toward him from beyond the parry's reach, within the
     /// roll that follows: he waits for the rush to meet it.
     bool AIAwaitsRush() const;
+    /// Whether the computer's dash on the ground runs its course whatever the pad holds: no
+    /// deadly end lies within its reach ahead.
+    bool AIKeepsDash() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -13,7 +13,9 @@
 // king bashes into a rush once its arrival leaves time for his wind-up, bashes a foe that will
 // still be reeling when the dash gets there, and throws no rat into a rush. Another king's own
 // wind-up, close in and facing him, is parried: the dash that follows comes within the parry,
-// and the counter opens him for the next bash.
+// and the counter opens him for the next bash. Around those answers the computer king keeps
+// what his own moves give him: his dash runs its course, the guard he comes back with is not
+// burst off, and a king spinning down on him is stepped away from rather than jumped into.
 
 namespace {
 
@@ -27,8 +29,21 @@ constexpr f32 kZovaAIMeetContact = 1.6f, kZovaAIMeetFar = 9.0f;
 /// An open king is met from this near: the dash's reach. A foe slower than this toward him
 /// does not arrive.
 constexpr f32 kZovaAIMeetOpen = 5.0f, kZovaAIMeetCreep = 0.5f;
-/// A streaming king's wind-up is parried from this near; the parry's press.
-constexpr f32 kZovaAIParryReach = 4.5f, kZovaAIParryPress = 0.05f;
+/// The parry's press.
+constexpr f32 kZovaAIParryPress = 0.05f;
+/// A parry misses if nothing strikes it within about 0.38 s: a king's wind-up whose dash would
+/// meet him sooner than this is parried, the rest of the parry's time left for a dash that comes
+/// late.
+constexpr f32 kZovaAIParryCatch = 0.3f;
+/// A king's dash carries him about 2.5 before his roll takes over and brakes within about as
+/// much again: a wind-up from farther than this across rolls up slower than the parry lasts, and
+/// is met with the dash.
+constexpr f32 kZovaAIParryFar = 6.5f;
+/// A king spinning down from higher than this above him, and less than this far across, comes
+/// down on him: he stays out from under it rather than jump into its strikes.
+constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
+/// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
+constexpr f32 kZovaAISpinEdge = 1.5f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.0f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
@@ -116,24 +131,51 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    const f32 reach = kZovaAIWindUp + std::max(0.0f, std::fabs(d.x) - kZovaAIMeetContact) / kBashSpeed;
-    if (AIHurtLeft(foe) <= reach) return false;
+    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
+}
+
+f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
+    return kZovaAIWindUp +
+           std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
+}
+
+bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
+    // A bash at a reeling foe that is free again before the dash gets there strikes its parry,
+    // if it parries: two kings that did so knocked each other back from their counters, which
+    // hurt no one, without end. A foe seen parrying that is still hurt is bashed only if it will
+    // be hurt still when the dash arrives.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (o.row != 0 || !foe || foe->GetParryCount() == 0 || AIHurtLeft(foe) <= 0.0f) return true;
+    return AIHurtLeft(foe) > AIDashReach(foe);
 }
 
 bool btDoroDoduzu::AIParriesWindUp() const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     if (!brain || !ZovaAIFighting(foe) || !m_aiMeet.go || m_aiMeet.parried) return false;
-    if (foe->GetState().GetState() != kState_ShoulderBashStart || !CanAct()) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if ((theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) || !CanAct()) return false;
     const int32 state = m_state.GetState();
-    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned ||
+        (state >= kStateParry && state <= kStateParryCounter))
         return false;
+    // A dash already under way is met with his own where there is time for it.
+    f32 arrival = 0.0f;
+    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= kZovaAIWindUp) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    // His dash goes the way he faces, and reaches about this far.
-    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIParryReach &&
-           (d.x < 0.0f) == foe->IsFacingLeft();
+    // His dash goes the way he faces.
+    return std::fabs(d.y) <= kZovaAIMeetHeight && AIParryDue(foe) && (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::AIParryDue(const btDoroDoduzu* foe) const {
+    const f32 apart = std::fabs(GetPosition().x - foe->GetPosition().x);
+    const f32 left = foe->GetState().GetState() == kState_ShoulderBashStart
+                         ? std::max(0.0f, kZovaAIWindUp - foe->GetState().GetTimeInState())
+                         : 0.0f;
+    return apart <= kZovaAIParryFar &&
+           left + std::max(0.0f, apart - kZovaAIMeetContact) / kBashSpeed <= kZovaAIParryCatch;
 }
 
 bool btDoroDoduzu::AIAwaitsRush() const {
@@ -145,14 +187,56 @@ bool btDoroDoduzu::AIAwaitsRush() const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) > kZovaAIParryReach &&
-           std::fabs(d.x) <= kZovaAIMeetFar && (d.x < 0.0f) == foe->IsFacingLeft();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && !AIParryDue(foe) && std::fabs(d.x) <= kZovaAIMeetFar &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+bool btDoroDoduzu::AIKeepsDash() const {
+    // The brain's travel point falls behind a dash as soon as the dash passes it, and the press
+    // back toward it skidded the dash to a stop two frames in, standing open before the foe it
+    // was meant to strike. Only a deadly drop under him or where the dash ends stops it.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ReadsVirtualPad()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 end = GetPosition().x + (IsFacingLeft() ? -kDashLength : kDashLength);
+    return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) && !navigator.IsFallDeadly(end, feet);
+}
+
+void btDoroDoduzu::KeepAIGuard() {
+    // Any move pressed while the recovery window is open turns into a burst, which drops the
+    // guard he comes back into the arena with; a foe rolling under the respawn point strikes the
+    // burst. While the guard lasts the computer's pad keeps no move pressed, parries aside.
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState();
+    if (!GetBrain() || !ReadsVirtualPad() || GetInvulnerability() <= 0.0f || GetRecoveryWindow() <= 0.0f ||
+        state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
+        return;
+    for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
+}
+
+int32 btDoroDoduzu::AIClearsSpin() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return 0;
+    if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return 0;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (-d.y < kZovaAISpinAbove || std::fabs(d.x) > kZovaAISpinClear) return 0;
+    const int32 away = d.x < 0.0f ? -1 : 1;
+    return brain->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ? 0 : away;
 }
 
 bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
+    if (const int32 away = AIClearsSpin()) {
+        // A king's spin strikes what lies under it and bounces him up off it again: the brain's
+        // way to a foe above jumps into it. He steps out from under it and waits for it to land.
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(away < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
+    }
     if (AIParriesWindUp()) {
         m_aiMeet.parried = true;
         m_aiInput.ReleaseAll();

@@ -352,16 +352,19 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
 
 // A king is hurt mid-dash by nothing but another bash. A person king bashes and rolls at the
 // computer king from across the floor, or bashes from close in: the computer meets the roll
-// with his own dash and parries the close bash, and the person is struck first.
+// with his own dash and parries the bash, and the person is struck first. A bash from farther
+// (beyond 4.5, where the computer used to stand waiting for it) is parried as well; its dash
+// bounces off the parry out of the counter's reach.
 TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseBash) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
     struct Case {
         int32 level;
-        f32 apart;  // across, from the person to the computer
-        bool roll;  // the person's second tap rolls on from the bash
+        f32 apart;     // across, from the person to the computer
+        bool roll;     // the person's second tap rolls on from the bash
+        bool counter;  // the person is struck (by the dash or the parry's counter)
     };
-    for (const Case& c : {Case{5, 7.0f, true}, Case{9, -7.0f, true}, Case{5, -8.5f, true}, Case{9, 2.2f, false},
-                          Case{5, -2.2f, false}}) {
+    for (const Case& c : {Case{5, 7.0f, true, true}, Case{9, -7.0f, true, true}, Case{5, -8.5f, true, true},
+                          Case{9, 2.2f, false, true}, Case{5, -2.2f, false, true}, Case{5, 4.8f, false, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart, roll " << c.roll);
         StartStockMatch(kKing, 0, c.level, 1000u);
         StepFrames(30);
@@ -388,9 +391,59 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseB
         }
         person->SetScriptedInput(Player::kScripted_AttackPressed, false);
         EXPECT_FALSE(computerStruck);
-        EXPECT_TRUE(personStruck);
+        EXPECT_TRUE(personStruck || !c.counter);
         EXPECT_TRUE(c.roll ? dashed : parried);
     }
+}
+
+// A person king tapping attack bashes, rolls and spins at the computer king the whole match.
+// Three faults the computer used to show against it: the brain's walk back toward its stand
+// point skidded his dash to a stop two frames in; coming back from a knock-out he pressed a move
+// inside the recovery window, whose burst dropped the guard he comes back with, under the
+// person rolling at the respawn point; and he jumped up into a king spinning down on him.
+TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoSpin) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // A dash that ends in a stop within this many frames was cut short: it runs 13 frames.
+    constexpr int32 kCutDash = 6;
+    // A king spinning this far above and within this far across comes down on the computer.
+    constexpr f32 kSpinAbove = 1.5f, kSpinAcross = 4.0f;
+    int32 cutDashes = 0, guardBursts = 0, spinJumps = 0, respawns = 0, dashes = 0, spinsOverhead = 0;
+    for (uint32 seed : {1000u, 8919u, 16838u}) {
+        StartStockMatch(kKing, 0, 5, seed + uint32(kKing));
+        Tapper tapper;
+        int32 last = -1, dashFrames = 0;
+        bool guarded = false;
+        for (int32 frame = 0; frame < 60 * 60; ++frame) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer);
+            if (person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            const tbVector3 d = person->GetPosition() - computer->GetPosition();
+            const bool spinOverhead = person->GetState().GetState() == btDoroDoduzu::kState_SpinAttack &&
+                                      d.y > kSpinAbove && std::fabs(d.x) < kSpinAcross;
+            spinsOverhead += spinOverhead ? 1 : 0;
+            if (state == btPlayer::kStateJump && last != btPlayer::kStateJump && spinOverhead) ++spinJumps;
+            dashFrames = state == btDoroDoduzu::kState_ShoulderBash ? dashFrames + 1 : dashFrames;
+            if (last == btDoroDoduzu::kState_ShoulderBash && state != last) {
+                ++dashes;
+                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash) ++cutDashes;
+                dashFrames = 0;
+            }
+            respawns += state == btPlayer::kStateRespawn && last != state ? 1 : 0;
+            if (state == btPlayer::kStateRecoverBurst && last != state && guarded) ++guardBursts;
+            guarded = computer->GetInvulnerability() > 0.0f;
+            last = state;
+        }
+    }
+    EXPECT_GT(dashes, 0);
+    EXPECT_EQ(cutDashes, 0) << "of " << dashes << " dashes";
+    EXPECT_GT(respawns, 0);
+    EXPECT_EQ(guardBursts, 0) << "in " << respawns << " returns";
+    EXPECT_GT(spinsOverhead, 0);
+    EXPECT_EQ(spinJumps, 0);
 }
 
 // A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
