@@ -36,6 +36,8 @@ public:
     /// while: begun at the far end from a stand, a step ran out every swing of the opponent's,
     /// and she walked back out and in again for the rest of the match, never still for a snap.
     static constexpr int32 kShortStepsAllowed = 3;
+    /// The rest from stepping: several of the opponent's swings, time to stand still at the
+    /// stand and snap (a snap is about half a second) before the next chance to step.
     static constexpr f32 kStepRest = 2.0f;
     /// The part of the opponent's swing, in seconds since it began, after its blow and before
     /// the next can be out.
