@@ -77,6 +77,7 @@ void VudiPotionStandOff::Stop(btVudi* self) {
 
 bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     m_rest = std::max(0.0f, m_rest - dt);
+    m_stepRest = std::max(0.0f, m_stepRest - dt);
     auto* target = dynamic_cast<btPlayer*>(brain->GetTarget());
     // How much of the last second or so the opponent spent swinging.
     const f32 swinging = (target && target->GetState().GetState() == btVudi::kStateBook) ? 1.0f : 0.0f;
@@ -117,7 +118,7 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     m_time += dt;
     const f32 side = SideOf(self, target);
     const f32 apart = Apart(self, target);
-    if (apart <= kStepFar && apart >= kStepNear && IsSwingSpent(target)) {
+    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= kStepNear && IsSwingSpent(target)) {
         HoldToward(self, side);
         m_phase = kStep;
         m_time = 0.0f;
@@ -184,10 +185,15 @@ bool VudiPotionStandOff::StepLeap(btVudi* self, const btPlayer* target, f32 dt) 
 bool VudiPotionStandOff::StepIn(btVudi* self, const btPlayer* target, f32 dt) {
     m_time += dt;
     if (m_time > kStepLimit || !self->IsOnGround()) {
+        if (++m_shortSteps >= kShortStepsAllowed) {
+            m_shortSteps = 0;
+            m_stepRest = kStepRest;
+        }
         Stop(self);
         return false;
     }
     if (Apart(self, target) <= kSwingAt) {
+        m_shortSteps = 0;
         self->GetAIInput().Press(B::kButton_Attack, kTapTime);
         m_phase = kStrike;
         m_time = 0.0f;

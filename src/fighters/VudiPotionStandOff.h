@@ -32,6 +32,13 @@ public:
     static constexpr f32 kStepFar = 7.2f, kStepNear = 6.2f, kSwingAt = 6.35f;
     /// The longest step in: an opponent who moved away is let be.
     static constexpr f32 kStepLimit = 0.12f;
+    /// After this many steps in a row that ran out short of the swing point, no step for a
+    /// while: begun at the far end from a stand, a step ran out every swing of the opponent's,
+    /// and she walked back out and in again for the rest of the match, never still for a snap.
+    static constexpr int32 kShortStepsAllowed = 3;
+    /// The rest from stepping: several of the opponent's swings, time to stand still at the
+    /// stand and snap (a snap is about half a second) before the next chance to step.
+    static constexpr f32 kStepRest = 2.0f;
     /// The part of the opponent's swing, in seconds since it began, after its blow and before
     /// the next can be out.
     static constexpr f32 kSpentFrom = 0.15f, kSpentUntil = 0.25f;
@@ -98,4 +105,6 @@ private:
     f32 m_rest = 0.0f;
     f32 m_air = 0.0f;
     f32 m_swingShare = 0.0f;
+    int32 m_shortSteps = 0;
+    f32 m_stepRest = 0.0f;
 };

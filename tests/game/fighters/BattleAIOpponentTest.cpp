@@ -579,6 +579,30 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothi
     }
 }
 
+// Begun from the far end of her stand, the computer alchemist girl's step in ran out short of
+// where her swing starts at every swing of a tapper of her kind; she walked back out and in again
+// and never stood still for a snap, from the third second of this seeded level-5 match to its
+// end. A few short steps in a row and she keeps to her stand.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeOfATappersReach) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    StartStockMatch(kAlchemistGirl, 0, 5, 1000u + 4u * 7919u + uint32(kAlchemistGirl));
+    // (The hold began near frame 177.)
+    constexpr int32 kFrom = 4 * 60, kUntil = 24 * 60;
+    Tapper tapper;
+    int32 snaps = 0, last = -1;
+    for (int32 f = 0; f < kUntil && snaps == 0; ++f) {
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer);
+        tapper.Step(person, computer);
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        if (f >= kFrom && state == btVudi::kStateSnap && last != state) ++snaps;
+        last = state;
+    }
+    EXPECT_GT(snaps, 0) << "never still for a snap from the 4th second to the 24th";
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
