@@ -126,7 +126,7 @@ bool btDoroDoduzu::AIParriesWindUp() const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     if (!brain || !ZovaAIFighting(foe) || !m_aiMeet.go || m_aiMeet.parried) return false;
-    if (foe->GetState().GetState() != kState_ShoulderBashStart || !CanAct()) return false;
+    if (foe->GetState().GetState() != kState_ShoulderBashStart || !CanAct() || brain->IsParryFatal()) return false;
     const int32 state = m_state.GetState();
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
