@@ -1631,8 +1631,9 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
                     self, seeds);
     // Edges that kill are kept from of the fighters' own accord; what is left is the moves that
-    // carry a fighter farther than it looks (about two a minute among four, over 30 seeds).
-    EXPECT_LE(self, 4 * seeds);
+    // carry a fighter farther than it looks and drops planned faster than a standing start runs
+    // (about one a minute among four over 120 seeds, at most five in any one).
+    EXPECT_LE(self, 3 * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
