@@ -71,8 +71,6 @@ constexpr f32 kStillDistance = 0.4f;
 constexpr f32 kStillLimit = 1.2f;
 constexpr f32 kWanderReach = 6.0f;
 constexpr f32 kWanderTime = 1.5f;
-/// A walk stops this far from an end that kills.
-constexpr f32 kEdgeStop = 0.6f;
 /// Jump held this many updates on the ground has started nothing.
 constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
@@ -549,6 +547,12 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
         self->BeginAIAttack(m_pressRow);
     }
     if (m_pressTime > 0.0f) {
+        // A charge held as the fighter walks on may bring it near an end that kills: it lets go
+        // before the charge is full, whose move (a dash) would carry it over.
+        if (entry->IsCharged() && self->IsOnGround() && IsRowRisky(m_pressRow, self->IsFacingLeft() ? -1 : 1)) {
+            AbandonRow();
+            return;
+        }
         m_pressTime -= dt;
         return;
     }
@@ -589,11 +593,7 @@ bool BattleAIBrain::TryParry() {
     if (!due) return false;
     m_parryThreat = due->id;
     if (PerchLetsPass(*due) || IsGuessFromHigh(*due)) return false;
-    // A parry in the air stops the fighter where it is: over the void, it falls from there.
-    if (!m_fighter->IsOnGround() &&
-        m_navigator.IsFallDeadly(m_fighter->GetPosition().x,
-                                 m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight))
-        return false;
+    if (IsParryFatal()) return false;
     // A shot flying low along the ground is jumped over on the way to its thrower, when the
     // brain sees that it can: a parry stops the fighter where it stands, and a stream of shots
     // would keep it there.
@@ -811,17 +811,24 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     // A body whose middle stands past such an end slips off once it leaves the ground: it
     // steps back in first.
-    if (!routeLeaps && !steer.offStage) {
+    if (!steer.offStage) {
         const int32 lip = m_navigator.GetDeadlyLipSide(self);
-        if (lip != 0) steer.moveX = -lip;
+        if (lip != 0 && !routeLeaps) steer.moveX = -lip;
+        // A route's jump that has not taken yet (pressed as the fighter landed, or winding up)
+        // stands for it on the lip rather than walking on over it.
+        if (lip != 0 && routeLeaps && steer.moveX == lip && steer.linkKind == BattleNavGraph::kLink_Jump)
+            steer.moveX = 0;
     }
     m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
 
     // A floating fighter rises to and hangs at its perch over a grounded target, its shots
     // pressed from there too.
     const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target) && SteerPerch(target, &steer);
-    // While a row is pressed the stick stays with it.
-    if (m_pressRow >= 0) return;
+    // While a row is pressed the stick stays with it, short of an end that kills.
+    if (m_pressRow >= 0) {
+        KeepPressOffDeadlyEnd();
+        return;
+    }
     using B = BattleAICommandInput;
     if (steer.moveX > 0) {
         m_input->Release(B::kButton_Left);

@@ -117,6 +117,10 @@ public:
     f32 GetGuardSightTime() const;
     /// The chance that the brain parries a threat it sees coming.
     f32 GetParryRate() const;
+    /// Whether a parry now would drop the fighter to its death: a parry stops it where it is, in
+    /// the air (or cutting short a route's jump at its take-off) over the void, or drifting out
+    /// over it. The fighters' own parries ask too.
+    bool IsParryFatal() const;
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }
     static constexpr f32 kAimErrorMax = 2.0f;
@@ -127,6 +131,8 @@ public:
     /// No row is started toward an end of the ground that kills this near: the move could
     /// carry the fighter off it.
     static constexpr f32 kEdgeRowLook = 2.5f;
+    /// A walk stops this far from an end that kills.
+    static constexpr f32 kEdgeStop = 0.6f;
 
     /// Replaces the fighter's extra movements with `count` records of `table`; 0 clears them.
     void SetMovementConfigurations(int32 count, const BattleAIMovementConfig* table);
@@ -149,6 +155,8 @@ public:
     /// The kind the last think chose: the first of the fighter's choices from where it stands to
     /// where it travels that the brain can carry out.
     int32 GetMovementKind() const { return m_movementKind; }
+    /// The row whose buttons are being pressed (-1 for none).
+    int32 GetPressRow() const { return m_pressRow; }
     /// Seconds a jump costs more on a route while running.
     static constexpr f32 kRunJumpPenalty = 0.5f;
     const MoveStart& GetCurrentMove() const { return m_currentMove; }
@@ -234,9 +242,15 @@ private:
     /// end of its ground that kills lies near that way, and the move has not been seen to stop
     /// well short of it.
     bool IsRowRisky(int32 row, int32 direction) const;
-    /// How far `row` carried the fighter across when last seen (its farthest state); below 0
+    /// How far `row` carried the fighter across when last seen (all its states); below 0
     /// before each of its states has been seen through.
     f32 RowCarry(int32 row) const;
+    /// Whether a move that carries the fighter `carry` across toward `direction` ends over a fall
+    /// that kills (give or take the margin its carry varies by).
+    bool IsCarryDeadly(f32 carry, int32 direction) const;
+    /// On the ground, lets go of a direction the row being pressed holds toward an end that
+    /// kills close by: a move that ends with the stick still held walks the fighter over it.
+    void KeepPressOffDeadlyEnd();
     /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
     /// land on: a little inside the ledge it must come back to. False when the brain does not
     /// guard (too little skill) or the foe is not off the arena.

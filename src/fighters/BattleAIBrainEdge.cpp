@@ -8,6 +8,7 @@
 
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "versus/BattleNavGraph.h"
 
@@ -22,6 +23,11 @@ constexpr f32 kEdgeGuardFar = 14.0f;
 constexpr f32 kEdgeCarryMargin = 0.5f;
 /// How far an air move not yet seen through is taken to carry the fighter.
 constexpr f32 kAirCarryGuess = 1.5f;
+/// How far a fighter stopped in the air still drifts on (a parry that cuts a jump's rise drifts
+/// over a unit on the way down).
+constexpr f32 kAirStopDrift = 1.5f;
+/// Slower than this across, a body in the air drifts nowhere to speak of.
+constexpr f32 kAirStopSpeed = 0.5f;
 
 }  // namespace
 
@@ -54,14 +60,15 @@ f32 BattleAIBrain::RowCarry(int32 row) const {
     const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(row);
     if (!entry) return -1.0f;
     const BattleAIMoveNotes& notes = m_threats.GetNotes();
-    f32 carry = -1.0f;
+    // A move of several states (a charge, the dash, its stop) carries the fighter through each.
+    f32 carry = 0.0f;
     for (int32 i = 0; i < entry->m_stateCount; ++i) {
         const BattleAIMoveNotes::Note* note = notes.Find(m_fighter, entry->m_states[i]);
         // A state not yet seen to end may carry the fighter anywhere.
         if (!note || note->duration < 0.0f) return -1.0f;
-        carry = std::max(carry, std::fabs(note->travel.x));
+        carry += std::fabs(note->travel.x);
     }
-    return carry;
+    return entry->m_stateCount > 0 ? carry : -1.0f;
 }
 
 bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
@@ -71,15 +78,50 @@ bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
         // moves lose more fighters than they do started, as many carry the fighter across).
         const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
         const f32 x = m_fighter->GetPosition().x;
-        if (m_navigator.IsFallDeadly(x, feet)) return false;
         const f32 carry = RowCarry(row);
+        // A route's jump over the void lands by its arc, which a move breaks: only one seen to
+        // carry the fighter over ground goes.
+        if (m_navigator.IsFlightOverVoid(x, feet)) return carry < 0.0f || IsCarryDeadly(carry, direction);
+        if (m_navigator.IsFallDeadly(x, feet)) return false;
         const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
         return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
     }
     // On the lip of such an end, a move that lifts the body lets it slip off.
     if (m_navigator.GetDeadlyLipSide(m_fighter) != 0) return true;
-    if (!m_navigator.IsEdgeDeadly(m_fighter, direction, kEdgeRowLook)) return false;
-    // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
     const f32 carry = RowCarry(row);
+    // A move seen to carry the fighter far (a charge and its dash) looks as far as it goes.
+    if (!m_navigator.IsEdgeDeadly(m_fighter, direction, std::max(kEdgeRowLook, carry + kEdgeCarryMargin))) return false;
+    // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
     return carry < 0.0f || m_navigator.IsEdgeDeadly(m_fighter, direction, carry + kEdgeCarryMargin);
+}
+
+bool BattleAIBrain::IsCarryDeadly(f32 carry, int32 direction) const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    const f32 feet = m_fighter->GetPosition().y - mover.halfHeight;
+    const f32 x = m_fighter->GetPosition().x;
+    // Looked at half a body farther on: a move that stops with the fighter's middle at an end
+    // leaves it teetering there, and one that slides goes on over it.
+    for (f32 spread : {-kEdgeCarryMargin, 0.0f, kEdgeCarryMargin}) {
+        const f32 reach = std::max(0.0f, carry + spread) + mover.halfWidth;
+        if (m_navigator.IsFallDeadly(x + f32(direction) * reach, feet)) return true;
+    }
+    return false;
+}
+
+void BattleAIBrain::KeepPressOffDeadlyEnd() {
+    if (!m_fighter->IsOnGround()) return;
+    using B = BattleAICommandInput;
+    for (int32 side : {-1, 1}) {
+        const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
+        if (m_input->IsDown(button) && m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop)) m_input->Release(button);
+    }
+}
+
+bool BattleAIBrain::IsParryFatal() const {
+    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) return false;
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    const f32 x = m_fighter->GetPosition().x;
+    if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;
+    const f32 vx = m_fighter->GetBodyVelocity().x;
+    return std::fabs(vx) > kAirStopSpeed && m_navigator.IsFallDeadly(x + std::copysign(kAirStopDrift, vx), feet);
 }

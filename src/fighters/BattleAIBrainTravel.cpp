@@ -95,6 +95,8 @@ void BattleAIBrain::StartTravelMove(const tbVector3& to) {
     const BattleAITravelMoves::Move* move = GetTravelMoves().Find(kind);
     if (!move || m_fighter->IsOnGround() != (BattleAITravelMoves::WayOf(*move) != BattleAITravelMoves::kWay_Down))
         return;
+    // On the lip of an end that kills, a move that lifts the body lets it slip off.
+    if (m_fighter->IsOnGround() && m_navigator.GetDeadlyLipSide(m_fighter) != 0) return;
     ++m_calls.travelMoves;
     StartRow(move->row, TravelSign(to.x - m_fighter->GetPosition().x));
 }

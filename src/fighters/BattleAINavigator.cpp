@@ -26,6 +26,9 @@ constexpr f32 kNavigatorStandTolerance = 0.3f;
 /// into it.
 constexpr f32 kNavigatorRestSpeed = 0.5f;
 constexpr f32 kNavigatorRestDepth = 0.12f;
+/// A flight's way is looked at this often across for the void under it (narrower than any gap
+/// a body falls through).
+constexpr f32 kNavigatorVoidStep = 0.5f;
 /// How long the special is pressed for a recovery.
 constexpr f32 kNavigatorSpecialHold = 0.1f;
 /// A drop or jump link counts as under way when the fighter leaves the ground this near its
@@ -143,6 +146,17 @@ int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
     const f32 x = fighter->GetPosition().x;
     const int32 side = x > s.right ? 1 : (x < s.left ? -1 : 0);
     return side != 0 && IsEdgeDeadly(fighter, side, 0.0f) ? side : 0;
+}
+
+bool BattleAINavigator::IsFlightOverVoid(f32 x, f32 feet) const {
+    if (!m_inFlight || !m_graph) return false;
+    const f32 to = m_flightLink.landX;
+    const int32 steps = int32(std::ceil(std::fabs(to - x) / kNavigatorVoidStep));
+    for (int32 i = 0; i <= steps; ++i) {
+        const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;
+        if (IsDropDeadly(px, feet, -1)) return true;
+    }
+    return false;
 }
 
 bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {

@@ -49,6 +49,13 @@ public:
     static BattleNavMover MoverOf(const btPlayer* fighter);
 
     bool HasRoute() const { return m_hasRoute; }
+    /// Whether a route's jump or drop is being flown (its landing planned).
+    bool IsInFlight() const { return m_inFlight; }
+    /// Whether the route's jump or drop being flown passes over the void between `x` and where
+    /// it lands (a fall straight down from somewhere on the way, feet at `feet`, is lost): such a
+    /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit
+    /// cut short falls into the pit).
+    bool IsFlightOverVoid(f32 x, f32 feet) const;
     /// The graph the last steer planned on (none before, or on an arena without one).
     const BattleNavGraph* GetGraph() const { return m_graph; }
     /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the

@@ -156,7 +156,8 @@ bool btDoroDoduzu::AIParriesWindUp() const {
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
     if (!brain || !ZovaAIFighting(foe) || !m_aiMeet.go || m_aiMeet.parried) return false;
     const int32 theirs = foe->GetState().GetState();
-    if ((theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) || !CanAct()) return false;
+    if ((theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) || !CanAct() || brain->IsParryFatal())
+        return false;
     const int32 state = m_state.GetState();
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned ||
         (state >= kStateParry && state <= kStateParryCounter))

@@ -1,5 +1,6 @@
 #include "fighters/btSunfelRuzeze.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -16,6 +17,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
@@ -23,6 +25,7 @@
 #include "physics/tbPhysicsWorldComponent.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/BattleNavGraph.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 
@@ -54,6 +57,11 @@ constexpr f32 kSunfelDigAimMin = 0.025f, kSunfelDigAimMax = 0.05f;
 // over or moves this far is aimed at anew.
 constexpr f32 kSunfelDigReaimSkill = 0.35f, kSunfelDigReaimShift = 0.3f;
 constexpr f32 kSunfelDigStop = 0.4f;
+// Under the ground he keeps this much more than half his body inside an end that kills: the pile
+// comes out where he stops, and the pile's own slide carries him a little on.
+constexpr f32 kSunfelDigEdgeKeep = 0.6f;
+// The surface he digs into is looked for from this far above his feet (he may stand a little in).
+constexpr f32 kSunfelDigLimitLift = 0.3f;
 // A dig the fighter has not started this soon after the press is given up.
 constexpr f32 kSunfelDigStartWait = 0.3f;
 constexpr f32 kSunfelDigPress = 0.2f;
@@ -404,6 +412,21 @@ f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
     return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
 }
 
+void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain) {
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return;
+    const BattleNavMover& mover = graph->GetMover();
+    const f32 feet = GetPosition().y - mover.halfHeight;
+    const int32 surface = graph->FindSurfaceBelow(GetPosition().x, feet + kSunfelDigLimitLift);
+    if (surface < 0) return;
+    const BattleNavGraph::Surface& ground = graph->GetSurface(surface);
+    const f32 keep = mover.halfWidth + kSunfelDigEdgeKeep;
+    if (navigator.IsFallDeadly(ground.left - keep, ground.y)) m_aiDig.minX = ground.left + keep;
+    if (navigator.IsFallDeadly(ground.right + keep, ground.y)) m_aiDig.maxX = ground.right - keep;
+    if (m_aiDig.minX > m_aiDig.maxX) m_aiDig.minX = m_aiDig.maxX = ground.Middle();
+}
+
 void btSunfelRuzeze::StartAIDigTravel() {
     m_aiDig = AIDigTravel();
     m_aiDig.active = true;
@@ -427,6 +450,7 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         const bool shared = IsAIDigGroundShared(target);
         if (!shared && !IsAIDigOverhead(target)) return false;
         StartAIDigTravel();
+        FindAIDigLimits(brain);
         m_aiDig.time = shared ? SunfelRandom(kSunfelDigLongMin, kSunfelDigLongMax)
                               : SunfelRandom(kSunfelDigShortMin, kSunfelDigShortMax);
         return true;
@@ -462,7 +486,7 @@ void btSunfelRuzeze::StepAIDigTravel(BattleAIBrain* brain, f32 dt) {
         }
     }
     m_aiDig.time -= dt;
-    const f32 dx = m_aiDig.hasAim ? m_aiDig.aimX - GetPosition().x : 0.0f;
+    const f32 dx = m_aiDig.hasAim ? std::clamp(m_aiDig.aimX, m_aiDig.minX, m_aiDig.maxX) - GetPosition().x : 0.0f;
     m_aiInput.Release(dx < 0.0f ? B::kButton_Right : B::kButton_Left);
     if (std::fabs(dx) > kSunfelDigStop)
         m_aiInput.Press(dx < 0.0f ? B::kButton_Left : B::kButton_Right);

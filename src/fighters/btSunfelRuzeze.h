@@ -123,6 +123,9 @@ private:
     /// Whether `target` is in a move of its own near enough to strike him as he digs in.
     bool IsAIDigIntoSwing(const tbActor* target) const;
     void StartAIDigTravel();
+    /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
+    /// lost: under the ground he steers for the target's x whatever lies between.
+    void FindAIDigLimits(const BattleAIBrain* brain);
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
     /// The computer's travel under the ground, from digging in to leaving the pile.
@@ -135,6 +138,7 @@ private:
         f32 aimTimer = 0.0f;
         f32 startAge = 0.0f;
         f32 aimX = 0.0f;
+        f32 minX = -1.0e9f, maxX = 1.0e9f;
     };
 
     tbTween m_moveTween;

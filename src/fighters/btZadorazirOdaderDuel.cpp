@@ -82,6 +82,8 @@ bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
                                       (ending && tbRandom::UnitF() < brain->GetSkill() * brain->GetSkill()));
     }
     if (read == kAIDuel_Open && !m_aiDuelOpenTaken) read = kAIDuel_None;
+    // Not at a route jump's take-off over the void: the parry cuts the jump short.
+    if (read == kAIDuel_Parry && GetBrain() && GetBrain()->IsParryFatal()) read = kAIDuel_None;
     if (read == kAIDuel_None || !CanAct() || state >= kStateFirstOwn) {
         if (m_aiDuelSteer) {
             for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Attack}) m_aiInput.Release(button);

@@ -1678,9 +1678,11 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
 /// the lethal hit's, with no knock-back in the second before it. With TB_AI_TRACE set, each is
-/// printed with the fighter's last two seconds (every fourth frame: where it was, its speed
-/// up, its state, whether it stood, the brain's row and movement kind and the pad's buttons as
-/// bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special, 128 parry).
+/// printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
+/// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
+/// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
+/// 128 parry, the row being pressed and whether a route's jump or drop was being flown), and
+/// each seed's start is marked.
 struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
@@ -1690,10 +1692,11 @@ struct FallWatch {
     int32 next = 0;
     struct Frame {
         f32 x = 0.0f, y = 0.0f, vy = 0.0f;
-        int32 state = -1, row = -1, kind = -1, buttons = 0;
+        int32 state = -1, row = -1, kind = -1, buttons = 0, press = -1, flight = 0;
         bool ground = false;
     };
-    static constexpr int32 kFrames = 120;
+    static constexpr int32 kFrames = 360;
+    static constexpr int32 kEveryFrame = 48;
     Frame frames[kFrames];
     int32 frameAt = 0;
     void Note(btPlayer* f, int32 state) {
@@ -1707,6 +1710,8 @@ struct FallWatch {
         if (const BattleAIBrain* b = f->GetBrain()) {
             n.row = b->GetOpportunity().row;
             n.kind = b->GetMovementKind();
+            n.press = b->GetPressRow();
+            n.flight = b->GetNavigator().IsInFlight() ? 1 : 0;
             for (int32 k = 0; k < BattleAICommandInput::kButtonCount; ++k)
                 n.buttons |= f->GetAIInput().IsDown(k) ? 1 << k : 0;
         }
@@ -1716,10 +1721,11 @@ struct FallWatch {
                     f->GetPosition().x, f->GetPosition().y, state);
         for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
         std::printf("\n");
-        for (int32 i = 0; i < kFrames; i += 4) {
+        for (int32 i = 0; i < kFrames; i += (i >= kFrames - kEveryFrame ? 1 : 6)) {
             const Frame& n = frames[(frameAt + i) % kFrames];
-            std::printf("    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d\n", i - kFrames, n.x, n.y,
-                        n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons);
+            std::printf("    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d press %d fl %d\n",
+                        i - kFrames, n.x, n.y, n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons,
+                        n.press, n.flight);
         }
     }
     void Step(btPlayer* f, f32 dt) {
@@ -1747,7 +1753,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     const bool report = Reporting();
     const int32 seeds = SeedCount(1);
     int32 self = 0, all = 0;
-    for (int32 s = 0; s < seeds; ++s) {
+    for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::GetOptions().stock = 99;
         BattleSettings::GetOptions().timeLimit = -1.0f;
@@ -1761,7 +1767,8 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         tbRandom::Seed(4000u + uint32(s));
         if (BattleManager* manager = Manager()) manager->EndLineUp();
         FallWatch watch[4];
-        if (s == 0 && Tracing() && Fighter(0)) {
+        if (Tracing()) std::printf(" citadel seed %d\n", s);
+        if (s == FirstSeed() && Tracing() && Fighter(0)) {
             // The arena as the first fighter's graph has it (where the traced falls lie).
             const BattleNavGraph* g = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(0)));
             for (int32 i = 0; g && i < g->GetSurfaceCount(); ++i) {
@@ -1785,8 +1792,9 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
                     self, seeds);
     // Edges that kill are kept from of the fighters' own accord; what is left is the moves that
-    // carry a fighter farther than it looks (about two a minute among four, over 30 seeds).
-    EXPECT_LE(self, 4 * seeds);
+    // carry a fighter farther than it looks and drops planned faster than a standing start runs
+    // (about one a minute among four over 120 seeds, at most five in any one).
+    EXPECT_LE(self, 3 * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
