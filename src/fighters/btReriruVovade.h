@@ -125,4 +125,6 @@ private:
     f32 m_aiPressHold = 0.0f;
     /// The last thrown shield the computer parried: each is parried once.
     tbActorRef m_aiParriedShield;
+    /// His health and the foe's at his last first strike.
+    f32 m_aiStrikeHealths[2] = {-1.0f, -1.0f};
 };

@@ -17,8 +17,9 @@
 // At levels 5 to 7 the brain parries few shots and thinks seldom, and the foe's shield struck
 // him from afar while he walked in; he now parries a thrown shield about to reach him. Level 9
 // parries nearly every one already, but its parry's counter stands him still while the shield,
-// sent home, is caught and thrown again into the counter's last frames: it now tosses (or,
-// without its shield, punches) at a free foe holding his shield before the foe's next toss.
+// sent home, is caught and thrown again into the counter's last frames: from level 7 he now
+// tosses (or, without his shield, punches) at a free foe holding its shield before the foe's
+// next toss.
 
 namespace {
 
@@ -35,10 +36,10 @@ constexpr f32 kAIShieldParryContact = 1.0f, kAIShieldParryHeight = 1.5f;
 /// The parry's press, as the brain's own.
 constexpr f32 kAIParryPress = 0.05f;
 
-/// The level that strikes first at a foe holding its shield. Below it the reaction is slow
-/// enough that the foe throws first anyway, and level 9 with it at level 7 as well beat level 7
-/// less often.
-constexpr int32 kAIStrikeFirstLevel = 9;
+/// The first level that strikes first at a foe holding its shield: below it the think is slow
+/// enough that the foe throws first anyway (level 5 won fewer matches with it), and level 7
+/// beat level 5 more often with it than without.
+constexpr int32 kAIStrikeFirstLevel = 7;
 /// How far across his toss strikes first (its wind-up and the flight, within the foe's wind-up
 /// and its throw's flight) and how far his punch reaches with its step; how far above or below.
 constexpr f32 kAIStrikeFirstToss = 8.0f, kAIStrikeFirstPunch = 3.0f, kAIStrikeFirstHeight = 1.0f;
@@ -101,6 +102,11 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     // A free foe with its shield in hand tosses at its next press.
     if (!brain || brain->GetLevel() < kAIStrikeFirstLevel || foe->IsShieldAway() || !foe->IsAIFree()) return false;
     if (!IsAIFree() || !CanAct() || !IsOnGround()) return false;
+    // Two who strike first at once throw together, and their shields, meeting, leave both
+    // unharmed to do it again: after a first strike that harmed neither the brain decides until
+    // one of them is struck.
+    if (m_aiStrikeHealths[0] == GetCombat().GetHealth() && m_aiStrikeHealths[1] == foe->GetCombat().GetHealth())
+        return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     const f32 reach = IsShieldAway() ? kAIStrikeFirstPunch : kAIStrikeFirstToss;
     return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
@@ -133,6 +139,8 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
         return true;
     }
     if (!AIStrikesBeforeToss(foe)) return false;
+    m_aiStrikeHealths[0] = GetCombat().GetHealth();
+    m_aiStrikeHealths[1] = foe->GetCombat().GetHealth();
     const bool left = foe->GetPosition().x < GetPosition().x;
     m_aiInput.ReleaseAll();
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kAIStrikeFirstPress);
