@@ -92,6 +92,8 @@ private:
     bool AIParriesThrownShield(const btReriruVovade* foe) const;
     /// Whether the computer strikes that foe now, before its next toss.
     bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
+    /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
+    bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
 
     void UpdateShieldLink();
