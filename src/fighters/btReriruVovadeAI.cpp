@@ -17,11 +17,10 @@
 // At levels 5 to 7 the brain parries few shots and thinks seldom, and the foe's shield struck
 // him from afar while he walked in; he now parries a thrown shield about to reach him, and
 // leaves a toss from afar to that parry rather than to the brain's, begun as the toss starts and
-// over before the shield arrives. Level 9
-// parries nearly every one already, but its parry's counter stands him still while the shield,
-// sent home, is caught and thrown again into the counter's last frames: from level 7 he now
-// tosses (or, without his shield, punches) at a free foe holding its shield before the foe's
-// next toss.
+// over before the shield arrives. Level 9 parries nearly every one already, but its parry's
+// counter stands him still while the shield, sent home, is caught and thrown again into the
+// counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
+// foe holding its shield before the foe's next toss.
 
 namespace {
 
