@@ -185,6 +185,7 @@ btReriruVovade::btReriruVovade(tbEnv* env, const FighterDef& def) : btPlayer(env
 btReriruVovade::~btReriruVovade() {
     m_shield.Set(nullptr);
     m_parryEffect.Set(nullptr);
+    m_aiParriedShield.Set(nullptr);
     for (tbActorRef& ref : m_markedVictims) ref.Set(nullptr);
 }
 

@@ -60,6 +60,13 @@ public:
     /// His punches and close tosses trade with a foe walking in: at levels 5 and 6 he swings
     /// as his row first reaches.
     bool IsAIArrivalStriker(int32 level) const override;
+    /// His own plan against another shield fighter (btReriruVovadeAI.cpp): a thrown shield
+    /// parried as it arrives, and a toss or punch begun before the foe's next toss can be.
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override;
+    /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
+    /// not close by, either at a reeling foe.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -79,6 +86,16 @@ public:
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
 private:
+    /// The nearest opposing shield fighter, or null.
+    const btReriruVovade* AINearestShieldFoe() const;
+    /// Whether the computer parries that foe's shield, flying in at him, now.
+    bool AIParriesThrownShield(const btReriruVovade* foe) const;
+    /// Whether the computer strikes that foe now, before its next toss.
+    bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
+    /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
+    bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
+    bool IsAIFree() const;
+
     void UpdateShieldLink();
     void ApplyVariants();
     void UpdateToss(f32 t, f32 dt);
@@ -106,4 +123,10 @@ private:
     bool m_projectileBlocked = false;
     bool m_parryEffectShown = false;
     int32 m_lastFrame = -1;
+    /// How much longer the computer's own press is his to finish.
+    f32 m_aiPressHold = 0.0f;
+    /// The last thrown shield the computer parried: each is parried once.
+    tbActorRef m_aiParriedShield;
+    /// His health and the foe's at his last first strike.
+    f32 m_aiStrikeHealths[2] = {-1.0f, -1.0f};
 };

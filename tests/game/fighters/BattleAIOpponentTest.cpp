@@ -24,6 +24,7 @@
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
+#include "fighters/btReriruVovade.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -707,6 +708,69 @@ TEST_F(BattleAIOpponentTest, ALevelFiveShieldFighterSeldomWaitsInReachForItsNext
         // Without the early think he stood there 37 to 50 frames on these seeds, with it 0 to 3.
         EXPECT_LT(waiting, 15);
     }
+}
+
+// A shield fighter's toss strikes within frames of its throw from anywhere on the floor. From
+// level 5 to 7, where the brain parries few shots, the computer shield fighter parries a thrown
+// shield as it arrives (without it he was struck by nearly every one at level 5); from level 7
+// he tosses first at a free foe holding his shield within his toss's reach, before the foe's
+// next press can throw.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndTossesFirst) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
+    struct Case {
+        int32 level;
+        f32 apart;
+        bool personTosses;
+    };
+    for (const Case& c : {Case{5, 10.0f, true}, Case{6, 10.0f, true}, Case{7, 10.0f, true}, Case{7, 6.0f, false},
+                          Case{9, 6.0f, false}}) {
+        for (uint32 seed : {1000u, 8919u, 16838u}) {
+            SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart, seed " << seed);
+            StartStockMatch(kShield, 0, c.level, seed);
+            auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+            auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            // Held while they are set down, the computer stands free with his shield in hand.
+            computer->GetBrain()->SetHeld(true);
+            StepFrames(30);
+            const f32 floor = person->GetPosition().y;
+            MoveHero(person, tbVector3(-c.apart * 0.5f, floor + 0.05f, 0.0f));
+            MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
+            if (person->IsFacingLeft()) person->FlipFacing();
+            if (!computer->IsFacingLeft()) computer->FlipFacing();
+            StepFrames(2);
+            ASSERT_TRUE(computer->CanAct() && !computer->IsShieldAway());
+            computer->GetBrain()->SetHeld(false);
+            const f32 health = computer->GetCombat().GetHealth();
+            bool parried = false;
+            int32 tossedAt = -1;
+            for (int32 frame = 0; frame < 60; ++frame) {
+                person->SetScriptedInput(Player::kScripted_AttackPressed, c.personTosses && frame == 0);
+                StepFrames(1);
+                const int32 state = computer->GetState().GetState();
+                parried = parried || state == btPlayer::kStateParry;
+                if (tossedAt < 0 && state == btReriruVovade::kStateToss) tossedAt = frame;
+            }
+            if (c.personTosses) {
+                EXPECT_TRUE(parried);
+                EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "struck by the shield";
+            } else {
+                // The brain's own think comes every 6 frames at best.
+                EXPECT_GE(tossedAt, 0);
+                EXPECT_LE(tossedAt, 1);
+                EXPECT_LT(person->GetCombat().GetHealth(), person->GetCombat().GetMaxHealth());
+            }
+        }
+    }
+}
+
+// Two computer shield fighters striking first together throw at once, their shields meet and
+// neither is struck; until he left the next throw to his brain after one that harmed neither,
+// they threw in step for the rest of this match.
+TEST_F(BattleAIOpponentTest, TwoComputerShieldFightersStrikingFirstTogetherFinishTheirMatch) {
+    StartStockMatch(btFighterFactory::kShieldFighter - 1, 9, 7, 2059u);
+    const MatchResult r = PlayOut(nullptr, 360.0f);
+    EXPECT_GE(r.winner, 0) << "stocks lost " << r.lost[0] << " / " << r.lost[1];
 }
 
 // From level 5 the computer claw digger digs toward a held opponent and leaves his pile under it

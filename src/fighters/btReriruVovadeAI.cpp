@@ -1,0 +1,180 @@
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIOpportunity.h"
+#include "fighters/btReriruVovade.h"
+#include "fighters/btReriruVovadeDizadi.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+
+// Against another shield fighter, whoever throws first wins: a shield flies at 42 a second, so
+// a toss strikes within a few frames of its throw at any distance that matters, and a foe struck
+// in its toss's wind-up throws nothing. A shield fighter tosses the moment he is free with his
+// shield in hand, and a tapping person does so at every tap.
+//
+// At levels 5 to 7 the brain parries few shots and thinks seldom, and the foe's shield struck
+// him from afar while he walked in; he now parries a thrown shield about to reach him, and
+// leaves a toss from afar to that parry rather than to the brain's, begun as the toss starts and
+// over before the shield arrives. Level 9 parries nearly every one already, but its parry's
+// counter stands him still while the shield, sent home, is caught and thrown again into the
+// counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
+// foe holding its shield before the foe's next toss.
+
+namespace {
+
+/// The levels whose computer parries a thrown shield of its own accord: the brain parries few
+/// shots there. Level 8 and 9 parry nearly all of them already; at level 8 as well level 7 lost
+/// more often to level 5, so it is left to the brain there.
+constexpr int32 kAIShieldParryFirst = 5, kAIShieldParryLast = 7;
+/// A shield due to reach him within this is parried: the parry catches what arrives within its
+/// 0.38 s, and one pressed sooner stands him still longer in front of the thrower.
+constexpr f32 kAIShieldParryDue = 0.1f;
+/// The shield's box and his reach ahead of his middle, and how far above or below a shield
+/// passes him by.
+constexpr f32 kAIShieldParryContact = 1.0f, kAIShieldParryHeight = 1.5f;
+/// From this far across a toss's shield is left to his own parry as it arrives: nearer, it
+/// arrives within the window of a parry begun with the toss (from 2.5, 4 or 6 he won fewer).
+constexpr f32 kAIShieldAwaitFrom = 3.0f;
+/// The parry's press, as the brain's own.
+constexpr f32 kAIParryPress = 0.05f;
+
+/// The first level that strikes first at a foe holding its shield: below it the think is slow
+/// enough that the foe throws first anyway (level 5 won fewer matches with it), and level 7
+/// beat level 5 more often with it than without.
+constexpr int32 kAIStrikeFirstLevel = 7;
+/// How far across his toss strikes first (its wind-up and the flight, within the foe's wind-up
+/// and its throw's flight) and how far his punch reaches with its step; how far above or below.
+constexpr f32 kAIStrikeFirstToss = 8.0f, kAIStrikeFirstPunch = 3.0f, kAIStrikeFirstHeight = 1.0f;
+/// How long the press is his before the brain takes over: the wind-up seen started.
+constexpr f32 kAIStrikeFirstPress = 0.1f;
+
+/// A rush's wind-up of 0.15 s is struck by a foe closer than this across (its punch's step), and
+/// an upward rush at a foe less than this above him rises past its punches into its shield.
+constexpr f32 kAIRushNear = 3.0f, kAIRushUpAbove = 1.5f;
+/// The levels whose rushes wait for those: level 9 lost more than it gained with it.
+constexpr int32 kAIRushGateLast = 7;
+constexpr int32 kRushRow = 4, kRushUpRow = 5;
+
+bool IsReeling(const btPlayer* f) {
+    const int32 state = f->GetState().GetState();
+    return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
+}
+
+}  // namespace
+
+bool btReriruVovade::IsAIFree() const { return m_state.GetState() < kStateFirstOwn && !IsReeling(this); }
+
+const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {
+    // The nearest one, not the brain's target: the first shield flies before the first think.
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    if (!screen) return nullptr;
+    const btReriruVovade* nearest = nullptr;
+    f32 best = 0.0f;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        const auto* other = player ? dynamic_cast<const btReriruVovade*>(player->GetActor()) : nullptr;
+        if (!other || other == this || !other->IsActive() || other->IsInDeathState() || other->GetTeam() == GetTeam())
+            continue;
+        const tbVector3 d = other->GetPosition() - GetPosition();
+        const f32 apart = d.x * d.x + d.y * d.y;
+        if (!nearest || apart < best) {
+            nearest = other;
+            best = apart;
+        }
+    }
+    return nearest;
+}
+
+bool btReriruVovade::AIParriesThrownShield(const btReriruVovade* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAIShieldParryFirst || brain->GetLevel() > kAIShieldParryLast) return false;
+    const btReriruVovadeDizadi* shield = foe->GetShield();
+    if (!shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Out || shield == m_aiParriedShield.Get())
+        return false;
+    if (!IsAIFree() || !CanAct()) return false;
+    const tbVector3 d = GetPosition() - shield->GetPosition();
+    const tbVector3 v = shield->GetThreatVelocity();
+    if (std::fabs(d.y) > kAIShieldParryHeight || v.x * d.x <= 0.0f) return false;
+    const f32 gap = std::max(0.0f, std::fabs(d.x) - kAIShieldParryContact);
+    return gap <= kAIShieldParryDue * std::fabs(v.x);
+}
+
+bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    // A free foe with its shield in hand tosses at its next press.
+    if (!brain || brain->GetLevel() < kAIStrikeFirstLevel || foe->IsShieldAway() || !foe->IsAIFree()) return false;
+    if (!IsAIFree() || !CanAct() || !IsOnGround()) return false;
+    // Two who strike first at once throw together, and their shields, meeting, leave both
+    // unharmed to do it again: after a first strike that harmed neither the brain decides until
+    // one of them is struck.
+    if (m_aiStrikeHealths[0] == GetCombat().GetHealth() && m_aiStrikeHealths[1] == foe->GetCombat().GetHealth())
+        return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    const f32 reach = IsShieldAway() ? kAIStrikeFirstPunch : kAIStrikeFirstToss;
+    return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
+}
+
+bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
+    // The brain reading a stream parries a toss as it starts, and its parry's window is over
+    // before a shield thrown from afar arrives: he waits for the shield and parries that.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAIShieldParryFirst || brain->GetLevel() > kAIShieldParryLast) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (std::fabs(d.y) > kAIShieldParryHeight || std::fabs(d.x) < kAIShieldAwaitFrom) return false;
+    const int32 state = foe->GetState().GetState();
+    if ((state == kStateToss || state == kStateTossAir) && !foe->IsShieldAway()) return true;
+    const btReriruVovadeDizadi* shield = foe->GetShield();
+    if (!shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Out || shield == m_aiParriedShield.Get())
+        return false;
+    const tbVector3 s = GetPosition() - shield->GetPosition();
+    return shield->GetThreatVelocity().x * s.x > 0.0f;
+}
+
+bool btReriruVovade::IsAIOwnMoveHeld() const {
+    if (m_aiPressHold > 0.0f) return true;
+    const btReriruVovade* foe = AINearestShieldFoe();
+    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe));
+}
+
+bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiPressHold > 0.0f) {
+        m_aiPressHold -= dt;
+        // Once the move is under way the brain sees it through as its own row's.
+        if (m_state.GetState() >= kStateFirstOwn) {
+            m_aiPressHold = 0.0f;
+            m_aiInput.ReleaseAll();
+            return false;
+        }
+        return m_aiPressHold > 0.0f;
+    }
+    const btReriruVovade* foe = AINearestShieldFoe();
+    if (!foe) return false;
+    if (AIParriesThrownShield(foe)) {
+        m_aiParriedShield.Set(foe->GetShield());
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(B::kButton_Parry, kAIParryPress);
+        return true;
+    }
+    if (!AIStrikesBeforeToss(foe)) return false;
+    m_aiStrikeHealths[0] = GetCombat().GetHealth();
+    m_aiStrikeHealths[1] = foe->GetCombat().GetHealth();
+    const bool left = foe->GetPosition().x < GetPosition().x;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kAIStrikeFirstPress);
+    m_aiInput.Press(B::kButton_Attack, kAIStrikeFirstPress);
+    m_aiPressHold = kAIStrikeFirstPress;
+    return true;
+}
+
+bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if ((o.row != kRushRow && o.row != kRushUpRow) || !foe || !brain || brain->GetLevel() > kAIRushGateLast)
+        return true;
+    if (IsReeling(foe)) return true;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return o.row == kRushRow ? std::fabs(d.x) >= kAIRushNear : d.y >= kAIRushUpAbove;
+}
