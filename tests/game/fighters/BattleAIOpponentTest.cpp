@@ -284,6 +284,13 @@ protected:
         tbRandom::Seed(seed);
         if (BattleManager* manager = Manager()) manager->EndLineUp();
     }
+    /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
+    /// the computer (null if she is not there).
+    static btVudi* StartGirlMatch() {
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
+        StepFrames(30);
+        return dynamic_cast<btVudi*>(Fighter(1));
+    }
     /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
     static MatchResult PlayOut(Tapper* tapper, f32 seconds) {
         MatchResult r;
@@ -557,10 +564,7 @@ TEST_F(BattleAIOpponentTest, AComputerRapierFlierBeatsAFlierWhoWalksInAndTaps) {
 // the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
 // floor, and there she does not throw (her potions burst on the platforms, far above it).
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothingOverheadCatchesThem) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
-    StartStockMatch(kAlchemistGirl, 0, 9, 1000u);
-    StepFrames(30);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    btVudi* computer = StartGirlMatch();
     btPlayer* person = Fighter(0);
     ASSERT_TRUE(computer && person);
     const f32 floor = person->GetPosition().y;
@@ -608,10 +612,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeO
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOverATappersSwingsWhereTheSkyIsOpen) {
-    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
-    StartStockMatch(kAlchemistGirl, 0, 9, 1000u);
-    StepFrames(30);
-    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    btVudi* computer = StartGirlMatch();
     btPlayer* person = Fighter(0);
     ASSERT_TRUE(computer && person);
     const f32 floor = person->GetPosition().y;
