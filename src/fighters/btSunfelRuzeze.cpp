@@ -65,6 +65,12 @@ constexpr f32 kSunfelDigSwingNear = 6.0f;
 // over him: the flame cannot be struck, while a jump out beside a foe who swings is.
 constexpr int32 kSunfelEruptDigLevel = 5;
 constexpr f32 kSunfelEruptHalfX = 1.5f, kSunfelEruptBelow = 1.0f, kSunfelEruptAbove = 5.0f;
+// A foe that swings on through his counter strikes him the moment it ends, from this near: he
+// parries again at once rather than land open in front of it.
+constexpr f32 kSunfelCounterSwingNear = 3.0f;
+/// As long as the brain's own parry press; only in the first moments out of the counter, while
+/// the swing he met is still coming on.
+constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -412,11 +418,22 @@ void btSunfelRuzeze::StartAIDigTravel() {
     m_aiInput.Press(BattleAICommandInput::kButton_Item, kSunfelDigPress);
 }
 
+bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(target);
+    return foe && CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
+           m_state.GetTimeInState() < kSunfelCounterParryWindow && foe->GetState().GetState() >= kStateFirstOwn &&
+           std::fabs(foe->GetPosition().x - GetPosition().x) < kSunfelCounterSwingNear;
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
+    if (IsAICounterIntoSwing(brain->GetTarget())) {
+        if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
+        return true;
+    }
     if (!m_aiDig.active) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();

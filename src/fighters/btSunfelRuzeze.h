@@ -122,6 +122,8 @@ private:
     bool IsAIEruptUnder(const tbActor* target) const;
     /// Whether `target` is in a move of its own near enough to strike him as he digs in.
     bool IsAIDigIntoSwing(const tbActor* target) const;
+    /// Just out of a counter, with `target` swinging on close in front: he parries again.
+    bool IsAICounterIntoSwing(const tbActor* target) const;
     void StartAIDigTravel();
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
