@@ -420,9 +420,12 @@ void btSunfelRuzeze::StartAIDigTravel() {
 
 bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
     const btPlayer* foe = dynamic_cast<const btPlayer*>(target);
-    return foe && CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
-           m_state.GetTimeInState() < kSunfelCounterParryWindow && foe->GetState().GetState() >= kStateFirstOwn &&
-           std::fabs(foe->GetPosition().x - GetPosition().x) < kSunfelCounterSwingNear;
+    if (!foe || foe->GetState().GetState() < kStateFirstOwn ||
+        std::fabs(foe->GetPosition().x - GetPosition().x) >= kSunfelCounterSwingNear)
+        return false;
+    if (m_state.GetState() == kStateParryCounter) return true;
+    return CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
+           m_state.GetTimeInState() < kSunfelCounterParryWindow;
 }
 
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
@@ -431,6 +434,10 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
     if (IsAICounterIntoSwing(brain->GetTarget())) {
+        // Pressed anew through the counter, the parry stays in the fighter's buffer and comes
+        // before anything else the moment the counter lets him act.
+        for (int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Jump, B::kButton_Down})
+            m_aiInput.Release(button);
         if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
         return true;
     }
