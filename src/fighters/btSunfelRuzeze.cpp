@@ -16,6 +16,7 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsCategories.h"
@@ -423,6 +424,10 @@ bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
     if (!foe || foe->GetState().GetState() < kStateFirstOwn ||
         std::fabs(foe->GetPosition().x - GetPosition().x) >= kSunfelCounterSwingNear)
         return false;
+    // A parry in the air holds him where he is: over the void he would fall from there.
+    const BattleAIBrain* brain = GetBrain();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!IsOnGround() && brain && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
     if (m_state.GetState() == kStateParryCounter) return true;
     return CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
            m_state.GetTimeInState() < kSunfelCounterParryWindow;
