@@ -69,6 +69,9 @@ constexpr f32 kSunfelEruptHalfX = 1.5f, kSunfelEruptBelow = 1.0f, kSunfelEruptAb
 // A foe that swings on through his counter strikes him the moment it ends, from this near: he
 // parries again at once rather than land open in front of it.
 constexpr f32 kSunfelCounterSwingNear = 3.0f;
+// Standing or walking up this near a foe (and this level with it) who is in a move of its own,
+// he is inside its swipe: he parries, at the level's rate.
+constexpr f32 kSunfelStepSwingNear = 3.3f, kSunfelStepSwingLevel = 1.5f;
 /// As long as the brain's own parry press; only in the first moments out of the counter, while
 /// the swing he met is still coming on.
 constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15f;
@@ -433,11 +436,37 @@ bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
            m_state.GetTimeInState() < kSunfelCounterParryWindow;
 }
 
+bool btSunfelRuzeze::IsAIStepIntoSwing(const BattleAIBrain* brain) {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    const int32 state = m_state.GetState();
+    const bool near = foe && CanAct() && IsOnGround() && (state == kStateRun || state == kStateIdle) &&
+                      !brain->IsPressingRow() && GetParryCooldown() <= 0.0f &&
+                      foe->GetState().GetState() >= kStateFirstOwn &&
+                      std::fabs(foe->GetPosition().x - GetPosition().x) < kSunfelStepSwingNear &&
+                      std::fabs(foe->GetPosition().y - GetPosition().y) < kSunfelStepSwingLevel;
+    if (!near) {
+        m_aiStepParry.drawn = false;
+        return false;
+    }
+    if (!m_aiStepParry.drawn) {
+        // Spread evenly at the level's rate, drawn once each time he finds himself there.
+        const f32 rate = brain->GetSkill();
+        m_aiStepParry.go = std::floor(m_aiStepParry.share + rate) > std::floor(m_aiStepParry.share);
+        m_aiStepParry.share += rate;
+        m_aiStepParry.drawn = true;
+    }
+    return m_aiStepParry.go;
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
+    if (IsAIStepIntoSwing(brain)) {
+        if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
+        return true;
+    }
     if (IsAICounterIntoSwing(brain->GetTarget())) {
         // Pressed anew through the counter, the parry stays in the fighter's buffer and comes
         // before anything else the moment the counter lets him act.

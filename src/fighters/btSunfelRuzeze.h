@@ -124,6 +124,9 @@ private:
     bool IsAIDigIntoSwing(const tbActor* target) const;
     /// Just out of a counter, with `target` swinging on close in front: he parries again.
     bool IsAICounterIntoSwing(const tbActor* target) const;
+    /// Free beside a foe in its swing, within its reach: whether he parries it (at the level's
+    /// rate, drawn once a time).
+    bool IsAIStepIntoSwing(const BattleAIBrain* brain);
     void StartAIDigTravel();
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
@@ -152,6 +155,13 @@ private:
     f32 m_aiDigTimerA = 0.0f;
     f32 m_aiDigTimerB = 0.0f;
     AIDigTravel m_aiDig;
+    /// The parry beside a foe in its swing: the share that spreads the level's rate evenly, and
+    /// whether this time was drawn and parries.
+    struct AIStepParry {
+        f32 share = 0.0f;
+        bool drawn = false, go = false;
+    };
+    AIStepParry m_aiStepParry;
     bool m_slideStop = false;
     bool m_bounced = false;
     bool m_eruptBoost = false;

@@ -15,6 +15,7 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBombKicks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIRecordSlot.h"
 #include "fighters/btDefaultFighter.h"
@@ -894,6 +895,48 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAgainAsHisCounterEndsBeforeA
         }
         EXPECT_TRUE(out) << "the counter ended";
         EXPECT_EQ(parried, swinging);
+    }
+}
+
+// Free within a swiping foe's reach, a claw digger parries its swing at his level's rate (every
+// time at level 9, never at level 1); farther off, or beside a foe that stands idle, he does not.
+TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) {
+    const struct {
+        int32 level;
+        f32 across;
+        bool swinging, parries;
+    } cases[] = {{9, 2.5f, true, true},
+                 {9, -2.5f, true, true},
+                 {9, 6.0f, true, false},
+                 {9, 2.5f, false, false},
+                 {1, 2.5f, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " across " << c.across << " swinging " << c.swinging);
+        StartHeldPair(btFighterFactory::kClawDigger, c.level);
+        btPlayer* digger = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(digger, nullptr);
+        ASSERT_NE(foe, nullptr);
+        foe->GetBrain()->SetHeld(true);
+        digger->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !(digger->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        // Let go until his brain has the foe in its sights, then held again and settled.
+        digger->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < 240 && !digger->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        digger->GetBrain()->SetHeld(true);
+        ASSERT_EQ(digger->GetBrain()->GetTarget(), foe);
+        for (int32 i = 0; i < 120 && !(digger->CanAct() && digger->IsOnGround() && digger->GetState().GetState() == 0);
+             ++i)
+            StepFrames(1);
+        MoveHero(foe, digger->GetPosition() + tbVector3(c.across, 0.0f, 0.0f));
+        StepFrames(1);
+        if (c.swinging) foe->GetState().SetState(btSunfelRuzeze::kStateSwipe, true);
+        StepFrames(1);
+        ASSERT_TRUE(digger->CanAct());
+        // The hook's own answer, before the brain's parry of a threat it sees could stand in.
+        const bool held = digger->UpdateAICustomAttack(1.0f / 60.0f);
+        const bool pressed = digger->GetAIInput().Get(BattleAICommandInput::kButton_Parry) != BattleAICommandInput::kUp;
+        EXPECT_EQ(held && pressed, c.parries);
     }
 }
 
