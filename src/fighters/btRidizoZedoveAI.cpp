@@ -31,6 +31,11 @@ constexpr f32 kAlchemistAILevelFlight = 0.25f;
 constexpr f32 kAlchemistAIPassThrough = 6.0f, kAlchemistAILevelTarget = 1.5f;
 /// The air bomb is thrown at a target no farther than this across.
 constexpr f32 kAlchemistAIAirBombReach = 5.0f;
+/// The staff's sparks land on a target within this across; started farther off, they miss and
+/// he sinks slowly back onto a foe who jumps under him and bombs him. From this level he keeps it
+/// for a target that close; below, the rise out of a stream of bombs earns more than it costs.
+constexpr f32 kAlchemistAIStaffReach = 2.0f;
+constexpr int32 kAlchemistAIStaffCloseLevel = 6;
 /// Where another alchemist's ground bombs burst: from this far across him to that, up to this
 /// far above or below him.
 constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
@@ -190,5 +195,7 @@ bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
     // jump it strikes only a target close in front, and a jump from farther off only lifts him
     // into the other's blasts.
     if (o.row == 1) return std::fabs(d.x) <= kAlchemistAIAirBombReach;
+    if (o.row == 4 && m_brain && m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel)
+        return std::fabs(d.x) <= kAlchemistAIStaffReach;
     return true;
 }

@@ -73,6 +73,15 @@ constexpr f32 kSunfelDigSwingNear = 6.0f;
 // over him: the flame cannot be struck, while a jump out beside a foe who swings is.
 constexpr int32 kSunfelEruptDigLevel = 5;
 constexpr f32 kSunfelEruptHalfX = 1.5f, kSunfelEruptBelow = 1.0f, kSunfelEruptAbove = 5.0f;
+// A foe that swings on through his counter strikes him the moment it ends, from this near: he
+// parries again at once rather than land open in front of it.
+constexpr f32 kSunfelCounterSwingNear = 3.0f;
+// Standing or walking up this near a foe (and this level with it) who is in a move of its own,
+// he is inside its swipe: he parries, at the level's rate.
+constexpr f32 kSunfelStepSwingNear = 3.3f, kSunfelStepSwingLevel = 1.5f;
+/// As long as the brain's own parry press; only in the first moments out of the counter, while
+/// the swing he met is still coming on.
+constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -435,11 +444,59 @@ void btSunfelRuzeze::StartAIDigTravel() {
     m_aiInput.Press(BattleAICommandInput::kButton_Item, kSunfelDigPress);
 }
 
+bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(target);
+    if (!foe || foe->GetState().GetState() < kStateFirstOwn ||
+        std::fabs(foe->GetPosition().x - GetPosition().x) >= kSunfelCounterSwingNear)
+        return false;
+    // A parry in the air holds him where he is: over the void he would fall from there.
+    const BattleAIBrain* brain = GetBrain();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!IsOnGround() && brain && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
+    if (m_state.GetState() == kStateParryCounter) return true;
+    return CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
+           m_state.GetTimeInState() < kSunfelCounterParryWindow;
+}
+
+bool btSunfelRuzeze::IsAIStepIntoSwing(const BattleAIBrain* brain) {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    const int32 state = m_state.GetState();
+    const bool near = foe && CanAct() && IsOnGround() && (state == kStateRun || state == kStateIdle) &&
+                      !brain->IsPressingRow() && GetParryCooldown() <= 0.0f &&
+                      foe->GetState().GetState() >= kStateFirstOwn &&
+                      std::fabs(foe->GetPosition().x - GetPosition().x) < kSunfelStepSwingNear &&
+                      std::fabs(foe->GetPosition().y - GetPosition().y) < kSunfelStepSwingLevel;
+    if (!near) {
+        m_aiStepParry.drawn = false;
+        return false;
+    }
+    if (!m_aiStepParry.drawn) {
+        // Spread evenly at the level's rate, drawn once each time he finds himself there.
+        const f32 rate = brain->GetSkill();
+        m_aiStepParry.go = std::floor(m_aiStepParry.share + rate) > std::floor(m_aiStepParry.share);
+        m_aiStepParry.share += rate;
+        m_aiStepParry.drawn = true;
+    }
+    return m_aiStepParry.go;
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
+    if (IsAIStepIntoSwing(brain)) {
+        if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
+        return true;
+    }
+    if (IsAICounterIntoSwing(brain->GetTarget())) {
+        // Pressed anew through the counter, the parry stays in the fighter's buffer and comes
+        // before anything else the moment the counter lets him act.
+        for (int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Jump, B::kButton_Down})
+            m_aiInput.Release(button);
+        if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
+        return true;
+    }
     if (!m_aiDig.active) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();

@@ -122,6 +122,11 @@ private:
     bool IsAIEruptUnder(const tbActor* target) const;
     /// Whether `target` is in a move of its own near enough to strike him as he digs in.
     bool IsAIDigIntoSwing(const tbActor* target) const;
+    /// Just out of a counter, with `target` swinging on close in front: he parries again.
+    bool IsAICounterIntoSwing(const tbActor* target) const;
+    /// Free beside a foe in its swing, within its reach: whether he parries it (at the level's
+    /// rate, drawn once a time).
+    bool IsAIStepIntoSwing(const BattleAIBrain* brain);
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost: under the ground he steers for the target's x whatever lies between.
@@ -154,6 +159,13 @@ private:
     f32 m_aiDigTimerA = 0.0f;
     f32 m_aiDigTimerB = 0.0f;
     AIDigTravel m_aiDig;
+    /// The parry beside a foe in its swing: the share that spreads the level's rate evenly, and
+    /// whether this time was drawn and parries.
+    struct AIStepParry {
+        f32 share = 0.0f;
+        bool drawn = false, go = false;
+    };
+    AIStepParry m_aiStepParry;
     bool m_slideStop = false;
     bool m_bounced = false;
     bool m_eruptBoost = false;

@@ -15,10 +15,13 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBombKicks.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIRecordSlot.h"
 #include "fighters/btDefaultFighter.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btRidizoZedove.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
@@ -52,6 +55,19 @@ protected:
     static btPlayer* Fighter(int32 slot) {
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    /// Two computers of `character` (a factory number) on the gym, the first at `level` and the
+    /// second at level 1, the line-up skipped.
+    static void StartHeldPair(int32 character, int32 level) {
+        BattleSettings::SetSlotCharacter(0, character - 1);
+        BattleSettings::SetSlotCharacter(1, character - 1);
+        BattleSettings::SetSlotComputerLevel(0, level);
+        BattleSettings::SetSlotComputerLevel(1, 1);
+        Enter(GAMESTATE_BATTLE_GYM);
+        ClearBattleItemPickups();
+        tbRandom::Seed(3);
+        static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
+        StepFrames(1);
     }
     /// Four computers of mixed characters on `state`'s arena, the line-up skipped.
     static void StartFourComputers(int32 state, uint32 seed) {
@@ -843,6 +859,110 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceIts
         } else {
             EXPECT_LE(longestDig, 1.0f) << "a long travel started while the timer ran";
         }
+    }
+}
+
+// A claw digger's counter strikes nothing of a foe swiping on through it, and he lands from it
+// in front of the next swipe: free again he parries at once, and only then.
+TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAgainAsHisCounterEndsBeforeAFoeStillSwinging) {
+    for (const bool swinging : {true, false}) {
+        SCOPED_TRACE(swinging ? "foe swinging" : "foe idle");
+        StartHeldPair(btFighterFactory::kClawDigger, 9);
+        btPlayer* digger = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(digger, nullptr);
+        ASSERT_NE(foe, nullptr);
+        // Both held while they settle and he is set in his counter, 1.6 in front of the foe.
+        foe->GetBrain()->SetHeld(true);
+        digger->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !(digger->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        MoveHero(foe, digger->GetPosition() + tbVector3(1.6f, 0.0f, 0.0f));
+        StepFrames(1);
+        digger->GetState().SetState(btPlayer::kStateParryCounter, true);
+        StepFrames(1);
+        ASSERT_EQ(digger->GetState().GetState(), btPlayer::kStateParryCounter);
+        digger->GetBrain()->SetHeld(false);
+        bool parried = false, out = false;
+        for (int32 i = 0; i < 60 && !parried; ++i) {
+            if (swinging && foe->GetState().GetState() != btSunfelRuzeze::kStateSwipe)
+                foe->GetState().SetState(btSunfelRuzeze::kStateSwipe, true);
+            StepFrames(1);
+            const int32 state = digger->GetState().GetState();
+            out = out || state != btPlayer::kStateParryCounter;
+            parried = out && state == btPlayer::kStateParry;
+            // Struck before a parry came up: it came too late.
+            if (state == btPlayer::kStateHurt) break;
+        }
+        EXPECT_TRUE(out) << "the counter ended";
+        EXPECT_EQ(parried, swinging);
+    }
+}
+
+// Free within a swiping foe's reach, a claw digger parries its swing at his level's rate (every
+// time at level 9, never at level 1); farther off, or beside a foe that stands idle, he does not.
+TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) {
+    const struct {
+        int32 level;
+        f32 across;
+        bool swinging, parries;
+    } cases[] = {{9, 2.5f, true, true},
+                 {9, -2.5f, true, true},
+                 {9, 6.0f, true, false},
+                 {9, 2.5f, false, false},
+                 {1, 2.5f, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " across " << c.across << " swinging " << c.swinging);
+        StartHeldPair(btFighterFactory::kClawDigger, c.level);
+        btPlayer* digger = Fighter(0);
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(digger, nullptr);
+        ASSERT_NE(foe, nullptr);
+        foe->GetBrain()->SetHeld(true);
+        digger->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !(digger->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        // Let go until his brain has the foe in its sights, then held again and settled.
+        digger->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < 240 && !digger->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        digger->GetBrain()->SetHeld(true);
+        ASSERT_EQ(digger->GetBrain()->GetTarget(), foe);
+        for (int32 i = 0; i < 120 && !(digger->CanAct() && digger->IsOnGround() && digger->GetState().GetState() == 0);
+             ++i)
+            StepFrames(1);
+        MoveHero(foe, digger->GetPosition() + tbVector3(c.across, 0.0f, 0.0f));
+        StepFrames(1);
+        if (c.swinging) foe->GetState().SetState(btSunfelRuzeze::kStateSwipe, true);
+        StepFrames(1);
+        ASSERT_TRUE(digger->CanAct());
+        // The hook's own answer, before the brain's parry of a threat it sees could stand in.
+        const bool held = digger->UpdateAICustomAttack(1.0f / 60.0f);
+        const bool pressed = digger->GetAIInput().Get(BattleAICommandInput::kButton_Parry) != BattleAICommandInput::kUp;
+        EXPECT_EQ(held && pressed, c.parries);
+    }
+}
+
+// From level 6 the alchemist starts his staff only at a target its sparks reach; below, at any
+// the row allows, since its rise also lifts him out of a stream of bombs.
+TEST_F(BattleAIMatchTest, AComputerAlchemistKeepsHisStaffForATargetCloseInFromLevelSix) {
+    constexpr int32 kStaffRow = 4;
+    const struct {
+        int32 level;
+        f32 across;
+        bool allowed;
+    } cases[] = {{9, 1.5f, true}, {9, 3.0f, false}, {6, -3.0f, false}, {5, 3.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " across " << c.across);
+        StartHeldPair(btFighterFactory::kAlchemist, c.level);
+        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btPlayer* target = Fighter(1);
+        ASSERT_NE(alchemist, nullptr);
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(alchemist->GetBrain()->GetLevel(), c.level);
+        MoveHero(target, alchemist->GetPosition() + tbVector3(c.across, 0.0f, 0.0f));
+        BattleAIOpportunity o;
+        o.target = target;
+        o.row = kStaffRow;
+        o.valid = true;
+        EXPECT_EQ(alchemist->AIQuery138(o), c.allowed);
     }
 }
 
