@@ -38,8 +38,9 @@ constexpr int32 kItemPotionId = 235;
 constexpr f32 kItemBombReach = 14.0f;
 /// Where the fighter stands to kick a bomb: this far behind it from the target.
 constexpr f32 kItemKickStand = 1.0f;
-/// A lit bomb is gone for while more than this is left on its fuse.
-constexpr f32 kItemFuseLeft = 1.0f;
+/// A lit bomb is gone for while more than this is left on its fuse: with less, the walk round
+/// behind it and a kick's flight (0.6 to 0.75 s) leave the kicker by it when it goes off.
+constexpr f32 kItemFuseLeft = 1.2f;
 /// What a bomb's blast reaches around it (its four bursts lie 2.4 either side and 1.6 above and
 /// below): a lit bomb is left to go off with the target this near it.
 constexpr f32 kBlastAcross = 2.8f;
