@@ -93,8 +93,6 @@ private:
     /// Whether the computer strikes that foe now, before its next toss.
     bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
     /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
-    /// Whether a foe whose shield is away is open to his strike (from level 8 up).
-    bool AIFoeOpenWithoutShield(const btReriruVovade* foe, int32 level) const;
     bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
 

@@ -49,10 +49,6 @@ constexpr int32 kAIStrikeFirstLevel = 7;
 constexpr f32 kAIStrikeFirstToss = 8.0f, kAIStrikeFirstPunch = 3.0f, kAIStrikeFirstHeight = 1.0f;
 /// How long the press is his before the brain takes over: the wind-up seen started.
 constexpr f32 kAIStrikeFirstPress = 0.1f;
-/// The first level that also strikes at a foe near him whose shield is away. There the brain
-/// parried the foe's toss as it ended, caught its punch in the counter and stood in the counter
-/// for the shield's next throw; a foe without its shield only punches, and later than his strike.
-constexpr int32 kAIStrikeBareLevel = 8;
 
 /// A rush's wind-up of 0.15 s is struck by a foe closer than this across (its punch's step), and
 /// an upward rush at a foe less than this above him rises past its punches into its shield.
@@ -108,9 +104,7 @@ bool btReriruVovade::AIParriesThrownShield(const btReriruVovade* foe) const {
 bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     const BattleAIBrain* brain = GetBrain();
     // A free foe with its shield in hand tosses at its next press.
-    if (!brain || brain->GetLevel() < kAIStrikeFirstLevel) return false;
-    const bool bare = foe->IsShieldAway();
-    if (bare ? !AIFoeOpenWithoutShield(foe, brain->GetLevel()) : !foe->IsAIFree()) return false;
+    if (!brain || brain->GetLevel() < kAIStrikeFirstLevel || foe->IsShieldAway() || !foe->IsAIFree()) return false;
     if (!IsAIFree() || !CanAct() || !IsOnGround()) return false;
     // Two who strike first at once throw together, and their shields, meeting, leave both
     // unharmed to do it again: after a first strike that harmed neither the brain decides until
@@ -118,15 +112,8 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     if (m_aiStrikeHealths[0] == GetCombat().GetHealth() && m_aiStrikeHealths[1] == foe->GetCombat().GetHealth())
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    const f32 reach = IsShieldAway() || bare ? kAIStrikeFirstPunch : kAIStrikeFirstToss;
+    const f32 reach = IsShieldAway() ? kAIStrikeFirstPunch : kAIStrikeFirstToss;
     return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
-}
-
-bool btReriruVovade::AIFoeOpenWithoutShield(const btReriruVovade* foe, int32 level) const {
-    if (level < kAIStrikeBareLevel) return false;
-    // Free, or still in the toss that sent its shield away: its next move is a punch.
-    const int32 state = foe->GetState().GetState();
-    return foe->IsAIFree() || state == kStateToss || state == kStateTossAir;
 }
 
 bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
