@@ -65,7 +65,7 @@ public:
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
-    /// not close by, either at a reeling foe.
+    /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
@@ -92,6 +92,8 @@ private:
     bool AIParriesThrownShield(const btReriruVovade* foe) const;
     /// Whether the computer strikes that foe now, before its next toss.
     bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
+    /// Whether that opportunity is a toss of his at a shield fighter already winding up its own.
+    bool AITossesIntoToss(const BattleAIOpportunity& o, int32 level) const;
     /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
     bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;

@@ -20,7 +20,8 @@
 // over before the shield arrives. Level 9 parries nearly every one already, but its parry's
 // counter stands him still while the shield, sent home, is caught and thrown again into the
 // counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
-// foe holding its shield before the foe's next toss.
+// foe holding its shield before the foe's next toss. From level 8 he no longer tosses back at a
+// foe whose toss is already winding up: its shield struck him in his own wind-up.
 
 namespace {
 
@@ -56,6 +57,12 @@ constexpr f32 kAIRushNear = 3.0f, kAIRushUpAbove = 1.5f;
 /// The levels whose rushes wait for those: level 9 lost more than it gained with it.
 constexpr int32 kAIRushGateLast = 7;
 constexpr int32 kRushRow = 4, kRushUpRow = 5;
+/// His toss rows (across, up, down): the last of them.
+constexpr int32 kTossRowLast = 2;
+/// The first level that leaves a foe's toss under way to the parry rather than tossing back:
+/// his wind-up is longer than the flight of the foe's shield, which strikes him in it. Below
+/// it the brain seldom sees the foe's toss start in time to answer it either way.
+constexpr int32 kAITossIntoTossLevel = 8;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -169,9 +176,17 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     return true;
 }
 
+bool btReriruVovade::AITossesIntoToss(const BattleAIOpportunity& o, int32 level) const {
+    const auto* foe = dynamic_cast<const btReriruVovade*>(o.target);
+    if (o.row > kTossRowLast || !foe || level < kAITossIntoTossLevel || IsShieldAway()) return false;
+    const int32 state = foe->GetState().GetState();
+    return (state == kStateToss || state == kStateTossAir) && !foe->IsShieldAway();
+}
+
 bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (brain && AITossesIntoToss(o, brain->GetLevel())) return false;
     if ((o.row != kRushRow && o.row != kRushUpRow) || !foe || !brain || brain->GetLevel() > kAIRushGateLast)
         return true;
     if (IsReeling(foe)) return true;

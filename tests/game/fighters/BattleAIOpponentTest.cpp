@@ -765,6 +765,46 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndToss
     }
 }
 
+// A foe's shield, thrown, strikes the computer shield fighter before his own toss's wind-up is
+// over: from level 8 no toss row of his is chosen while a foe's toss winds up with its shield
+// still in hand (his other rows stay open), and below level 8 nothing changes.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterDoesNotTossIntoAFoesTossWindUp) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1, kToss = 0, kBlow = 3;
+    for (int32 level : {9, 8, 7}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        StartStockMatch(kShield, 0, level, 1000u);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-2.0f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(2.0f, floor + 0.05f, 0.0f));
+        StepFrames(2);
+        BattleAIOpportunity o;
+        o.target = person;
+        o.valid = true;
+        o.row = kToss;
+        EXPECT_TRUE(computer->AIQuery138(o)) << "a free foe";
+        bool windUp = false;
+        for (int32 frame = 0; frame < 30 && !person->IsShieldAway(); ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            if (person->GetState().GetState() != btReriruVovade::kStateToss || person->IsShieldAway()) continue;
+            windUp = true;
+            o.row = kToss;
+            EXPECT_EQ(computer->AIQuery138(o), level < 8) << "frame " << frame;
+            o.row = kBlow;
+            EXPECT_TRUE(computer->AIQuery138(o)) << "frame " << frame;
+        }
+        EXPECT_TRUE(windUp);
+        ASSERT_TRUE(person->IsShieldAway());
+        o.row = kToss;
+        EXPECT_TRUE(computer->AIQuery138(o)) << "the foe's shield is away";
+    }
+}
+
 // Two computer shield fighters striking first together throw at once, their shields meet and
 // neither is struck; until he left the next throw to his brain after one that harmed neither,
 // they threw in step for the rest of this match.
