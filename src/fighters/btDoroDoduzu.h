@@ -169,8 +169,7 @@ public:
     /// as they meet (btDoroDoduzuAI.cpp).
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override {
-        return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIParriesSpin() ||
-               AIAwaitsRush();
+        return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
     }
 
     /// Knocked off with no air jump left: his air attack holds him up while he drifts back; his recovery move carries him across but does not rise.
@@ -192,9 +191,6 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
-    /// Whether a king spinning down on him strikes within his parry: too close to step out from
-    /// under.
-    bool AIParriesSpin() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
     /// Whether the dash of a king winding up or dashing toward him meets him within his parry.
@@ -265,7 +261,7 @@ private:
 
     /// The computer's answers to a foe's moves: the seconds the bash pressed keeps the pad and
     /// whether it still waits for his turn toward the foe; the nearest opponent, where it stood
-    /// at the last frame, its speed across, its speed downward and its state; whether its move now under way is
+    /// at the last frame, its speed across and its state; whether its move now under way is
     /// answered (drawn as it begins, at the level's rate spread evenly by `share`) and whether
     /// its wind-up was parried.
     struct AIMeet {
@@ -273,7 +269,6 @@ private:
         bool turning = false;
         tbActorRef foe;
         f32 foeX = 0.0f, foeSpeed = 0.0f;
-        f32 foeY = 0.0f, foeFall = 0.0f;
         int32 foeState = -1;
         f32 share = 0.0f;
         bool go = false;

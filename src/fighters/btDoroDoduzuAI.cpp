@@ -42,9 +42,6 @@ constexpr f32 kZovaAIParryFar = 6.5f;
 /// A king spinning down from higher than this above him, and less than this far across, comes
 /// down on him: he stays out from under it rather than jump into its strikes.
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
-/// A spin strikes him from about this far above his centre and this far across: one falling
-/// onto him that would strike within the parry's catch is parried rather than stepped from.
-constexpr f32 kZovaAISpinContact = 2.0f, kZovaAISpinParryAcross = 2.0f;
 /// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
 constexpr f32 kZovaAISpinEdge = 1.5f;
 /// A foe this far above or below him rushes past his dash.
@@ -88,9 +85,6 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     m_aiMeet.foeSpeed = same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f;
     m_aiMeet.foe.Set(const_cast<btPlayer*>(nearest));
     m_aiMeet.foeX = x;
-    const f32 y = nearest ? nearest->GetPosition().y : 0.0f;
-    m_aiMeet.foeFall = same && dt > 0.0f ? (m_aiMeet.foeY - y) / dt : 0.0f;
-    m_aiMeet.foeY = y;
     // Whether the foe's move now begun is answered is drawn once, as it begins: spread evenly at
     // the level's rate, leaving the match's random numbers alone.
     const int32 foeState = nearest ? nearest->GetState().GetState() : -1;
@@ -233,30 +227,10 @@ int32 btDoroDoduzu::AIClearsSpin() const {
     return brain->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ? 0 : away;
 }
 
-bool btDoroDoduzu::AIParriesSpin() const {
-    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return false;
-    if (!IsOnGround() || !CanAct() || brain->IsParryFatal()) return false;
-    const int32 state = m_state.GetState();
-    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned ||
-        (state >= kStateParry && state <= kStateParryCounter))
-        return false;
-    const tbVector3 d = foe->GetPosition() - GetPosition();
-    if (d.y < 0.0f || std::fabs(d.x) > kZovaAISpinParryAcross || m_aiMeet.foeFall <= 0.0f) return false;
-    return std::max(0.0f, d.y - kZovaAISpinContact) / m_aiMeet.foeFall <= kZovaAIParryCatch;
-}
-
 bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
-    if (AIParriesSpin()) {
-        // Caught under a spin still coming down, there is no stepping out: the parry takes it.
-        m_aiInput.ReleaseAll();
-        m_aiInput.Press(B::kButton_Parry, kZovaAIParryPress);
-        return true;
-    }
     if (const int32 away = AIClearsSpin()) {
         // A king's spin strikes what lies under it and bounces him up off it again: the brain's
         // way to a foe above jumps into it. He steps out from under it and waits for it to land.
