@@ -45,7 +45,7 @@ constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
 /// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
 constexpr f32 kZovaAISpinEdge = 1.5f;
 /// A foe this far above or below him rushes past his dash.
-constexpr f32 kZovaAIMeetHeight = 1.0f;
+constexpr f32 kZovaAIMeetHeight = 1.5f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
 constexpr f32 kZovaAIMeetHold = 0.2f;
 /// The share of the foe's moves answered so at no skill, and how fast it rises with the skill:
