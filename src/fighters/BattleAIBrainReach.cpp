@@ -47,6 +47,15 @@ constexpr int32 kReachPlaceTry = 150;
 /// Places whose strikes missed are not tried again on that surface: they are this near.
 constexpr f32 kReachPlaceSame = 0.5f;
 
+/// Whether a route keeps off hazards: the navigator never flies onto one, so a surface whose
+/// only way in crosses one (the gym's platform beside the spikes) is out of its reach.
+bool AvoidsHazards(const BattleNavGraph& graph, const BattleNavGraph::Route& route) {
+    for (int32 i = 0; i < route.count; ++i) {
+        if (graph.GetSurface(graph.GetLink(route.links[i]).to).hazard) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
@@ -64,7 +73,10 @@ bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision
         m_reachGoal = surface;
         m_reachGraph = &graph;
         m_reachRevision = revision;
-        m_reachable = graph.FindReachableGoal(from, surface, 0.0f, graph.GetSurface(surface).y, nullptr) == surface;
+        BattleNavGraph::Route route;
+        const BattleNavGraph::Surface& goal = graph.GetSurface(surface);
+        m_reachable =
+            graph.FindRoute(from, m_lastGround.x, surface, goal.Middle(), &route) && AvoidsHazards(graph, route);
     }
     return m_reachable;
 }
@@ -201,7 +213,9 @@ bool BattleAIBrain::FindStrikePlace(const BattleNavGraph& graph, const btPlayer*
             if (std::any_of(m_placesMissed.begin(), m_placesMissed.end(),
                             [&](f32 missed) { return std::fabs(missed - x) < kReachPlaceSame; }))
                 continue;
-            if (!graph.FindRoute(from, m_lastGround.x, i, x, &route) || route.cost >= best) continue;
+            if (!graph.FindRoute(from, m_lastGround.x, i, x, &route) || route.cost >= best ||
+                !AvoidsHazards(graph, route))
+                continue;
             // A place no row has been seen to strike from is only tried, behind those that have.
             const tbVector3 stand(x, near.y + mover.halfHeight, 0.0f);
             const int32 toward = x < at.x ? 1 : -1;
