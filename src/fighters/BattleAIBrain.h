@@ -564,6 +564,8 @@ private:
     int32 m_reachFrom = -1;
     int32 m_reachGoal = -1;
     bool m_reachable = false;
+    /// The route onto it comes down off a hazard.
+    bool m_reachFromHazard = false;
     /// The strike place: for which surface, the point, and (with none) the frames before the
     /// next search.
     int32 m_placeGoal = -1;

@@ -47,6 +47,13 @@ constexpr int32 kReachPlaceTry = 150;
 /// Places whose strikes missed are not tried again on that surface: they are this near.
 constexpr f32 kReachPlaceSame = 0.5f;
 
+/// Whether a route comes onto its goal from a hazard: the navigator never flies onto one, so a
+/// surface whose only way in drops off one (the gym's right platform, under the spikes) is out
+/// of its reach.
+bool EntersFromHazard(const BattleNavGraph& graph, const BattleNavGraph::Route& route) {
+    return route.count >= 2 && graph.GetSurface(graph.GetLink(route.links[route.count - 2]).to).hazard;
+}
+
 }  // namespace
 
 int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
@@ -64,7 +71,11 @@ bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision
         m_reachGoal = surface;
         m_reachGraph = &graph;
         m_reachRevision = revision;
-        m_reachable = graph.FindReachableGoal(from, surface, 0.0f, graph.GetSurface(surface).y, nullptr) == surface;
+        BattleNavGraph::Route route;
+        const BattleNavGraph::Surface& goal = graph.GetSurface(surface);
+        m_reachable = graph.FindReachableGoal(from, surface, 0.0f, goal.y, nullptr) == surface;
+        m_reachFromHazard = m_reachable && graph.FindRoute(from, m_lastGround.x, surface, goal.Middle(), &route) &&
+                            EntersFromHazard(graph, route);
     }
     return m_reachable;
 }
@@ -118,10 +129,12 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
                                              : -1;
     const f32 fx = m_fighter->GetPosition().x;
     const f32 across = fx < s.left ? s.left - fx : (fx > s.right ? fx - s.right : 0.0f);
+    // A way in that drops off a hazard is one the navigator turns back from wherever it stands
+    // (beside the target, a level about as high), so all the time spent counts.
     if (own != m_ownGoal || on == own || (m_fighter->IsOnGround() && on < 0) ||
-        (on >= 0 && std::fabs(graph->GetSurface(on).y - s.y) < kReachOtherLevel))
+        (!m_reachFromHazard && on >= 0 && std::fabs(graph->GetSurface(on).y - s.y) < kReachOtherLevel))
         m_ownTry = 0;
-    else if (across < kReachOwnNear)
+    else if (across < kReachOwnNear || m_reachFromHazard)
         ++m_ownTry;
     m_ownGoal = own;
     // Strikes missed, or none was struck from the place for a while: another place is looked

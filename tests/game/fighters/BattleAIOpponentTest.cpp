@@ -1573,6 +1573,18 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTh
     }
 }
 
+// A held opponent on the gym's right platform, whose only way in for the lightning sorcerer
+// lands on the spikes above it first, is struck from the end of the platform beside it. (Taking
+// the surface for one he could get onto, he jumped onto the platform beside it, walked back off
+// its far end and did so again for all 20 s.)
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentWhoseSurfaceOnlyAHazardLeadsTo) {
+    const std::vector<size_t> platform = {3};
+    const int32 character = btFighterFactory::kLightningSorcerer - 1;
+    const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), platform, 20.0f);
+    ASSERT_EQ(times.size(), platform.size());
+    EXPECT_GE(times[0], 0.0f);
+}
+
 /// What two computers of one level did with the battle items in a match: items picked up,
 /// trips made for them, bombs struck, bombs gone off, and struck bombs that went off by the
 /// striker's opponent (and by the striker itself).
