@@ -69,6 +69,17 @@ protected:
         static_cast<BattleManager*>(Screen()->GetBattleManager())->EndLineUp();
         StepFrames(1);
     }
+    /// `StartHeldPair`, both brains then held until both fighters stand: whether both are there.
+    static bool StartSettledPair(int32 character, int32 level) {
+        StartHeldPair(character, level);
+        btPlayer* first = Fighter(0);
+        btPlayer* second = Fighter(1);
+        if (!first || !second) return false;
+        first->GetBrain()->SetHeld(true);
+        second->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !(first->IsOnGround() && second->IsOnGround()); ++i) StepFrames(1);
+        return true;
+    }
     /// Four computers of mixed characters on `state`'s arena, the line-up skipped.
     static void StartFourComputers(int32 state, uint32 seed) {
         for (int32 slot = 0; slot < 4; ++slot) {
@@ -867,15 +878,10 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerTravelsFarUnderTheGroundOnlyOnceIts
 TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAgainAsHisCounterEndsBeforeAFoeStillSwinging) {
     for (const bool swinging : {true, false}) {
         SCOPED_TRACE(swinging ? "foe swinging" : "foe idle");
-        StartHeldPair(btFighterFactory::kClawDigger, 9);
+        ASSERT_TRUE(StartSettledPair(btFighterFactory::kClawDigger, 9));
         btPlayer* digger = Fighter(0);
         btPlayer* foe = Fighter(1);
-        ASSERT_NE(digger, nullptr);
-        ASSERT_NE(foe, nullptr);
-        // Both held while they settle and he is set in his counter, 1.6 in front of the foe.
-        foe->GetBrain()->SetHeld(true);
-        digger->GetBrain()->SetHeld(true);
-        for (int32 i = 0; i < 240 && !(digger->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        // He is set in his counter, 1.6 in front of the foe.
         MoveHero(foe, digger->GetPosition() + tbVector3(1.6f, 0.0f, 0.0f));
         StepFrames(1);
         digger->GetState().SetState(btPlayer::kStateParryCounter, true);
@@ -912,14 +918,9 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) 
                  {1, 2.5f, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " across " << c.across << " swinging " << c.swinging);
-        StartHeldPair(btFighterFactory::kClawDigger, c.level);
+        ASSERT_TRUE(StartSettledPair(btFighterFactory::kClawDigger, c.level));
         btPlayer* digger = Fighter(0);
         btPlayer* foe = Fighter(1);
-        ASSERT_NE(digger, nullptr);
-        ASSERT_NE(foe, nullptr);
-        foe->GetBrain()->SetHeld(true);
-        digger->GetBrain()->SetHeld(true);
-        for (int32 i = 0; i < 240 && !(digger->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
         // Let go until his brain has the foe in its sights, then held again and settled.
         digger->GetBrain()->SetHeld(false);
         for (int32 i = 0; i < 240 && !digger->GetBrain()->GetTarget(); ++i) StepFrames(1);

@@ -291,6 +291,21 @@ protected:
         StepFrames(30);
         return dynamic_cast<btVudi*>(Fighter(1));
     }
+    /// A match of shield fighters, a person against the computer at `level`, both set down
+    /// `apart` across on the floor, the person on the left; the computer is held while they are
+    /// set down and stands free with his shield in hand (null if either is missing).
+    static btReriruVovade* StartShieldFightersApart(int32 level, uint32 seed, f32 apart) {
+        StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, level, seed);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
+        if (!person || !computer || !computer->GetBrain()) return nullptr;
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-apart * 0.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(apart * 0.5f, floor + 0.05f, 0.0f));
+        return computer;
+    }
     /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
     static MatchResult PlayOut(Tapper* tapper, f32 seconds) {
         MatchResult r;
@@ -723,7 +738,6 @@ TEST_F(BattleAIOpponentTest, ALevelFiveShieldFighterSeldomWaitsInReachForItsNext
 // he tosses first at a free foe holding his shield within his toss's reach, before the foe's
 // next press can throw.
 TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndTossesFirst) {
-    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
     struct Case {
         int32 level;
         f32 apart;
@@ -733,16 +747,9 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndToss
                           Case{9, 6.0f, false}}) {
         for (uint32 seed : {1000u, 8919u, 16838u}) {
             SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart, seed " << seed);
-            StartStockMatch(kShield, 0, c.level, seed);
+            auto* computer = StartShieldFightersApart(c.level, seed, c.apart);
             auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
-            auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
-            ASSERT_TRUE(person && computer && computer->GetBrain());
-            // Held while they are set down, the computer stands free with his shield in hand.
-            computer->GetBrain()->SetHeld(true);
-            StepFrames(30);
-            const f32 floor = person->GetPosition().y;
-            MoveHero(person, tbVector3(-c.apart * 0.5f, floor + 0.05f, 0.0f));
-            MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
+            ASSERT_TRUE(person && computer);
             if (person->IsFacingLeft()) person->FlipFacing();
             if (!computer->IsFacingLeft()) computer->FlipFacing();
             StepFrames(2);
@@ -775,18 +782,12 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAThrownShieldAndToss
 // over: from level 8 no toss row of his is chosen while a foe's toss winds up with its shield
 // still in hand (his other rows stay open), and below level 8 nothing changes.
 TEST_F(BattleAIOpponentTest, TheComputerShieldFighterDoesNotTossIntoAFoesTossWindUp) {
-    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1, kToss = 0, kBlow = 3;
+    constexpr int32 kToss = 0, kBlow = 3;
     for (int32 level : {9, 8, 7}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        StartStockMatch(kShield, 0, level, 1000u);
+        auto* computer = StartShieldFightersApart(level, 1000u, 4.0f);
         auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
-        auto* computer = dynamic_cast<btReriruVovade*>(Fighter(1));
-        ASSERT_TRUE(person && computer && computer->GetBrain());
-        computer->GetBrain()->SetHeld(true);
-        StepFrames(30);
-        const f32 floor = person->GetPosition().y;
-        MoveHero(person, tbVector3(-2.0f, floor + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(2.0f, floor + 0.05f, 0.0f));
+        ASSERT_TRUE(person && computer);
         StepFrames(2);
         BattleAIOpportunity o;
         o.target = person;
