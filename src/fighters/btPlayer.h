@@ -97,10 +97,14 @@ public:
     static constexpr uint32 kParryGroundPermissions = 0x400000;
     static constexpr uint32 kParryAirPermissions = 0x490000;
     static constexpr f32 kParryGravity = -64.0f;
-    /// How far below the room, and beside it, the blast bounds lie: deeper than any floor of a
-    /// room's bottom row, and wider than a screen-wrap streak carries a fighter past the edge.
+    /// How far below the room, beside it and above it the blast bounds lie: deeper than any floor
+    /// of a room's bottom row, and wider than a screen-wrap streak carries a fighter past the edge.
+    /// Above, a fighter whose moves lift it again and again in the air (an air swing that hops)
+    /// would otherwise climb out of sight for good and a match on stock would never end; the
+    /// margin is far above any jump or recovery move, so only a climb or a blow sends one there.
     static constexpr f32 kBlastMarginBelow = 2.0f;
     static constexpr f32 kBlastMarginSide = 16.0f;
+    static constexpr f32 kBlastMarginAbove = 16.0f;
     /// An arena with no rooms (no level at all) starts its fighters at the world's origin: its
     /// blast bounds lie this far below it, a room's height and more.
     static constexpr f32 kBlastDepthWithoutRooms = 32.0f;

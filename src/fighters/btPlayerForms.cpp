@@ -253,7 +253,8 @@ void btPlayer::UpdateControl(f32 dt) {
 bool btPlayer::IsBeyondBlastBounds(const tbShape& room, const tbVector3& at) {
     const tbVector3 lo = room.GetMin(), hi = room.GetMax();
     if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f) return false;
-    return at.y < lo.y - kBlastMarginBelow || at.x < lo.x - kBlastMarginSide || at.x > hi.x + kBlastMarginSide;
+    return at.y < lo.y - kBlastMarginBelow || at.y > hi.y + kBlastMarginAbove || at.x < lo.x - kBlastMarginSide ||
+           at.x > hi.x + kBlastMarginSide;
 }
 
 void btPlayer::KnockOutBeyondBlastBounds() {

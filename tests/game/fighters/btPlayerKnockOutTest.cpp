@@ -136,7 +136,7 @@ TEST_F(btPlayerKnockOutTest, KnockedOutBelowTheCameraBlastsOffWithoutLyingDown) 
 }
 
 TEST_F(btPlayerKnockOutTest, AFighterOutOfAnyArenaIsKnockedOutEvenWhereThereIsNoLevel) {
-    enum Side { kBelow, kLeft, kRight };
+    enum Side { kBelow, kLeft, kRight, kAbove };
     // A roomless case stands for an arena with no level: its camera knows no rooms.
     const struct {
         int32 arena;
@@ -146,6 +146,7 @@ TEST_F(btPlayerKnockOutTest, AFighterOutOfAnyArenaIsKnockedOutEvenWhereThereIsNo
         {GAMESTATE_BATTLE_GYM, kBelow, false},
         {GAMESTATE_BATTLE_GYM, kLeft, false},
         {GAMESTATE_BATTLE_GYM, kRight, false},
+        {GAMESTATE_BATTLE_GYM, kAbove, false},
         {GAMESTATE_BATTLE_GYMAI, kBelow, false},
         {GAMESTATE_BATTLE_GYM_LOOP, kBelow, false},
         {GAMESTATE_BATTLE_COLOSSEUM_FLAT, kBelow, false},
@@ -174,9 +175,10 @@ TEST_F(btPlayerKnockOutTest, AFighterOutOfAnyArenaIsKnockedOutEvenWhereThereIsNo
             const tbVector3 lo = room.GetMin(), hi = room.GetMax();
             const f32 midX = 0.5f * (lo.x + hi.x), midY = 0.5f * (lo.y + hi.y);
             const f32 side = btPlayer::kBlastMarginSide + 4.0f;
-            out = c.side == kBelow  ? tbVector3(midX, lo.y - btPlayer::kBlastMarginBelow - 4.0f, 0.0f)
-                  : c.side == kLeft ? tbVector3(lo.x - side, midY, 0.0f)
-                                    : tbVector3(hi.x + side, midY, 0.0f);
+            out = c.side == kBelow   ? tbVector3(midX, lo.y - btPlayer::kBlastMarginBelow - 4.0f, 0.0f)
+                  : c.side == kAbove ? tbVector3(midX, hi.y + btPlayer::kBlastMarginAbove + 4.0f, 0.0f)
+                  : c.side == kLeft  ? tbVector3(lo.x - side, midY, 0.0f)
+                                     : tbVector3(hi.x + side, midY, 0.0f);
         }
         fighter->SetPosition(out, true);
         bool knockedOut = false;
