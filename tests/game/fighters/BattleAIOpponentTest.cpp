@@ -207,8 +207,9 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
-/// TB_AI_ARENA plays a measurement on another arena (its game state number): the gym's sides
-/// differ, so a side's share of a mirror there mixes the arena with the brain.
+/// TB_AI_ARENA plays a measurement (the tapper, the mirror) on another arena (its game state
+/// number): the gym's sides differ, so a side's share of a mirror there mixes the arena with the
+/// brain.
 int32 Arena(int32 suite) {
     const char* text = std::getenv("TB_AI_ARENA");
     return text ? std::atoi(text) : suite;
@@ -355,7 +356,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
             int32 wins = 0, unfinished = 0;
             MatchResult all;
             for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
-                StartStockMatch(character, 0, level, 1000u + uint32(s) * 7919u + uint32(character));
+                StartStockMatch(character, 0, level, 1000u + uint32(s) * 7919u + uint32(character),
+                                Arena(GAMESTATE_BATTLE_GYM));
                 Tapper tapper;
                 const MatchResult r = PlayOut(&tapper, 360.0f);
                 wins += r.winner == 1 ? 1 : 0;
