@@ -67,6 +67,9 @@ public:
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// From level 8 a foe's shield flying home threatens him only where its flight home, turning
+    /// toward its thrower, meets him before the thrower catches it.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -97,6 +100,8 @@ private:
     /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
     bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
+    /// Whether that foe's shield, flying home, meets him within the brain's horizon.
+    bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
 
     void UpdateShieldLink();
     void ApplyVariants();

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "framework/gkEnv.h"
@@ -21,7 +23,9 @@
 // counter stands him still while the shield, sent home, is caught and thrown again into the
 // counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
 // foe holding its shield before the foe's next toss. From level 8 he no longer tosses back at a
-// foe whose toss is already winding up: its shield struck him in his own wind-up.
+// foe whose toss is already winding up: its shield struck him in his own wind-up, and a foe's
+// shield flying home is read along its turning flight, which ends in its thrower's hand: one
+// read straight on past the thrower threatened him, and the parry pressed for it stood open.
 
 namespace {
 
@@ -63,6 +67,13 @@ constexpr int32 kTossRowLast = 2;
 /// his wind-up is longer than the flight of the foe's shield, which strikes him in it. Below
 /// it the brain seldom sees the foe's toss start in time to answer it either way.
 constexpr int32 kAITossIntoTossLevel = 8;
+
+/// The first level that reads a foe's homing shield along its flight home: below it the brain
+/// parries few shots, and level 5 won a few matches fewer with it (83 of 200 to 87).
+constexpr int32 kAIHomingReadLevel = 8;
+/// How far ahead and in what steps that flight is followed: over twice the 0.22 s within which
+/// the brain parries, in steps of a frame, in which a homing shield moves under a unit.
+constexpr f32 kAIHomeHorizon = 0.5f, kAIHomeStep = 1.0f / 60.0f;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -192,4 +203,39 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
     if (IsReeling(foe)) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return o.row == kRushRow ? std::fabs(d.x) >= kAIRushNear : d.y >= kAIRushUpAbove;
+}
+
+f32 btReriruVovade::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    const auto* shield = dynamic_cast<const btReriruVovadeDizadi*>(object);
+    const BattleAIBrain* brain = GetBrain();
+    if (impact < 0.0f || !shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Home || !brain ||
+        brain->GetLevel() < kAIHomingReadLevel)
+        return impact;
+    // Only a threat the flight home never brings is dropped: the straight reading's time is
+    // kept for the rest (read along the turn as well, more homing shields were parried, and
+    // their thrower, catching them at once, struck the parry's counter).
+    return MeetsAIHomingShield(*shield) ? impact : -1.0f;
+}
+
+bool btReriruVovade::MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const {
+    const tbActor* owner = shield.GetOwner();
+    if (!owner) return false;
+    const tbVector3 home = shield.HasReturnAnchor() ? shield.GetReturnAnchor() : owner->GetPosition();
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(this, &centre, &half);
+    const f32 reach = BattleAIThreatObjects::kObjectRadius;
+    tbVector3 at = shield.GetPosition();
+    const tbVector3 v = shield.GetThreatVelocity();
+    f32 speed = std::sqrt(v.x * v.x + v.y * v.y);
+    for (f32 t = 0.0f; t <= kAIHomeHorizon; t += kAIHomeStep) {
+        const tbVector3 d = home - at;
+        const f32 apart = d.x * d.x + d.y * d.y;
+        if (apart < btReriruVovadeDizadi::kCatchDistanceSq) return false;
+        if (std::fabs(at.x - centre.x) <= half.x + reach && std::fabs(at.y - centre.y) <= half.y + reach) return true;
+        // It turns straight toward home each frame, and only speeds up on the way.
+        speed =
+            std::min(speed + btReriruVovadeDizadi::kHomeAcceleration * kAIHomeStep, btReriruVovadeDizadi::kHomeMaximum);
+        at = at + d * (speed * kAIHomeStep / std::sqrt(apart));
+    }
+    return false;
 }

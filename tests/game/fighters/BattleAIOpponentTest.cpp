@@ -25,6 +25,7 @@
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
+#include "fighters/btReriruVovadeDizadi.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -811,6 +812,46 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterDoesNotTossIntoAFoesTossWin
         ASSERT_TRUE(person->IsShieldAway());
         o.row = kToss;
         EXPECT_TRUE(computer->AIQuery138(o)) << "the foe's shield is away";
+    }
+}
+
+// A foe's shield flying home turns toward its thrower and is caught on reaching him. From level
+// 8 the computer shield fighter drops the threat of one that its flight home never brings to
+// him (he stands past the thrower), and keeps it where he stands on its way; below level 8 the
+// brain's reading stands.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterReadsAHomingShieldAlongItsFlight) {
+    constexpr f32 kReading = 0.1f;
+    struct Case {
+        int32 level;
+        bool onTheWay;
+        bool threat;
+    };
+    for (const Case& c : {Case{9, false, false}, Case{8, false, false}, Case{9, true, true}, Case{7, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.onTheWay ? ", on the way" : ", past the thrower"));
+        auto* computer = StartShieldFightersApart(c.level, 1000u, 3.0f);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        ASSERT_TRUE(person && computer);
+        // The person, on the left, throws away from the computer.
+        if (!person->IsFacingLeft()) person->FlipFacing();
+        StepFrames(2);
+        const btReriruVovadeDizadi* shield = nullptr;
+        for (int32 frame = 0; frame < 120; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            shield = person->GetShield();
+            if (shield && shield->GetMode() == btReriruVovadeDizadi::kMode_Home) break;
+        }
+        ASSERT_TRUE(shield && shield->GetMode() == btReriruVovadeDizadi::kMode_Home);
+        ASSERT_LT(shield->GetPosition().x, person->GetPosition().x - 4.0f);
+        if (c.onTheWay) {
+            const tbVector3 way = (shield->GetPosition() + person->GetPosition()) * 0.5f;
+            MoveHero(computer, tbVector3(way.x, computer->GetPosition().y, 0.0f));
+        }
+        const f32 impact = computer->GetAIThreatImpact(shield, kReading);
+        if (c.threat)
+            EXPECT_EQ(impact, kReading);
+        else
+            EXPECT_LT(impact, 0.0f);
     }
 }
 
