@@ -95,9 +95,9 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
     if (RideHop(self, target, dt)) return true;
-    if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && self->IsOnGround() &&
-        self->CanAct() && self->GetState().GetState() < btPlayer::kStateFirstOwn && !brain->IsPressingRow() &&
-        IsClimbing(self, target)) {
+    // Up in the air under it as well: the brain's air swings and bursts there struck it back down.
+    if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && self->CanAct() &&
+        self->GetState().GetState() < btPlayer::kStateFirstOwn && !brain->IsPressingRow() && IsClimbing(self, target)) {
         m_phase = kClear;
         return StepClear(self, brain, target);
     }

@@ -75,9 +75,9 @@ public:
     static constexpr f32 kSkyHeight = 7.0f, kAirLimit = 1.5f;
 
     /// An opponent of her kind up in the air swinging climbs on by its swings' hops until it
-    /// passes the blast bound above: she keeps out from under it, this far across until it is
-    /// this far above her (its air swing strikes forward and down, about 3.5 below it at most),
-    /// and strikes nothing that would knock it back down.
+    /// passes the blast bound above: on the ground or in the air, she keeps out from under it,
+    /// this far across until it is this far above her (its air swing strikes forward and down,
+    /// about 3.5 below it at most), and strikes nothing that would knock it back down.
     static constexpr f32 kClearAcross = 6.5f, kClearAbove = 5.0f;
     /// How far over her it must be to count as climbing rather than hopping on her level.
     static constexpr f32 kClimbFrom = 1.0f;
