@@ -614,8 +614,10 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothi
 
 // Begun from the far end of her stand, the computer alchemist girl's step in ran out short of
 // where her swing starts at every swing of a tapper of her kind; she walked back out and in again
-// and never stood still for a snap. Set down there, under a platform (no leap) with the tapper
-// where a potion can fall on it: a few short steps in a row and she keeps to her stand and snaps.
+// and never stood still for a snap (a seeded level-5 match showed it; since she keeps clear of a
+// climbing tapper that match, and every other of 40 seeds, plays out another way). Set down at
+// that end, under a platform (no leap) with the tapper where a potion can fall on it, she keeps
+// to her stand and snaps.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeOfATappersReach) {
     constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
     StartStockMatch(kAlchemistGirl, 0, 5, 1000u);
