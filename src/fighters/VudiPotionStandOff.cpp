@@ -68,6 +68,15 @@ bool VudiPotionStandOff::SkyClear(const btVudi* self, const btPlayer* target) {
     return true;
 }
 
+bool VudiPotionStandOff::IsClimbing(const btVudi* self, const btPlayer* target) {
+    if (!dynamic_cast<const btVudi*>(target) || !target->IsActive() || target->IsInDeathState()) return false;
+    if (target->IsOnGround()) return false;
+    const int32 state = target->GetState().GetState();
+    const bool swinging = state == btVudi::kStateBook || state == kFallState || state == btPlayer::kStateHurt ||
+                          state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateRecoverBurst;
+    return swinging && target->GetPosition().y - self->GetPosition().y > kClimbFrom;
+}
+
 void VudiPotionStandOff::Stop(btVudi* self) {
     BattleAICommandInput& input = self->GetAIInput();
     for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Item, B::kButton_Jump}) input.Release(b);
@@ -86,6 +95,13 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;
     if (RideHop(self, target, dt)) return true;
+    // Up in the air under it as well: the brain's air swings and bursts there struck it back down.
+    if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && self->CanAct() &&
+        self->GetState().GetState() < btPlayer::kStateFirstOwn && !brain->IsPressingRow() && IsClimbing(self, target)) {
+        m_phase = kClear;
+        return StepClear(self, brain, target);
+    }
+    if (m_phase == kClear) Stop(self);
     if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !self->CanAct() || !target ||
         m_swingShare < kSwingShare || !Applies(self, target)) {
@@ -153,6 +169,20 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
     return WalkTo(self, brain, off < 0.0f ? -side : side);
+}
+
+bool VudiPotionStandOff::StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    BattleAICommandInput& input = self->GetAIInput();
+    for (int32 b : {B::kButton_Attack, B::kButton_Item, B::kButton_Jump}) input.Release(b);
+    const f32 above = target->GetPosition().y - self->GetPosition().y;
+    const f32 away = -SideOf(self, target);
+    if (above >= kClearAbove || Apart(self, target) >= kClearAcross ||
+        brain->GetNavigator().IsEdgeDeadly(self, away > 0.0f ? 1 : -1, kEdgeMargin)) {
+        StandStill(self);
+        return true;
+    }
+    HoldToward(self, away);
+    return true;
 }
 
 bool VudiPotionStandOff::WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way) {

@@ -74,6 +74,14 @@ public:
     /// she may be up before her swing.
     static constexpr f32 kSkyHeight = 7.0f, kAirLimit = 1.5f;
 
+    /// An opponent of her kind up in the air swinging climbs on by its swings' hops until it
+    /// passes the blast bound above: on the ground or in the air, she keeps out from under it,
+    /// this far across until it is this far above her (its air swing strikes forward and down,
+    /// about 3.5 below it at most), and strikes nothing that would knock it back down.
+    static constexpr f32 kClearAcross = 6.5f, kClearAbove = 5.0f;
+    /// How far over her it must be to count as climbing rather than hopping on her level.
+    static constexpr f32 kClimbFrom = 1.0f;
+
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
     bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
@@ -88,17 +96,21 @@ public:
     static bool IsSwingSpent(const btPlayer* target);
     /// Whether nothing overhead stops a leap from `self` over `target`.
     static bool SkyClear(const btVudi* self, const btPlayer* target);
+    /// Whether `target` is up in the air above `self`, swinging or reeling (a press of its in the
+    /// window after a blow bursts it up higher), where its swings carry it on up.
+    static bool IsClimbing(const btVudi* self, const btPlayer* target);
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
     bool IsLeaping() const { return m_phase == kLeap; }
 
 private:
-    enum Phase : int32 { kIdle, kWalk, kStep, kStrike, kLeap };
+    enum Phase : int32 { kIdle, kWalk, kStep, kStrike, kLeap, kClear };
     void Stop(btVudi* self);
     bool RideHop(btVudi* self, const btPlayer* target, f32 dt);
     bool StepWalk(btVudi* self, const BattleAIBrain* brain, const btPlayer* target, f32 dt);
     bool StepIn(btVudi* self, const btPlayer* target, f32 dt);
     bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
     bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
+    bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;

@@ -117,6 +117,13 @@ struct Tapper {
     }
 };
 
+/// Whether `f` is back in the fight after a knock-out: neither knocked out nor coming back in.
+bool KnockOutOver(const btPlayer* f) {
+    const int32 state = f->GetState().GetState();
+    return !(state >= btPlayer::kStateKOLaunch && state <= btPlayer::kStateRespawnWait) &&
+           state != btPlayer::kStateRespawn;
+}
+
 /// Whether `f` is knocked out (launched, down or waiting to come back).
 bool KnockedOut(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -610,26 +617,37 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothi
 
 // Begun from the far end of her stand, the computer alchemist girl's step in ran out short of
 // where her swing starts at every swing of a tapper of her kind; she walked back out and in again
-// and never stood still for a snap, from the third second of this seeded level-5 match to its
-// end. A few short steps in a row and she keeps to her stand.
+// and never stood still for a snap (a seeded level-5 match showed it; since she keeps clear of a
+// climbing tapper that match, and every other of 40 seeds, plays out another way). Set down at
+// that end, under a platform (no leap) with the tapper where a potion can fall on it, she keeps
+// to her stand and snaps.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeOfATappersReach) {
     constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
-    StartStockMatch(kAlchemistGirl, 0, 5, 1000u + 4u * 7919u + uint32(kAlchemistGirl));
-    // (The hold began near frame 177.)
-    constexpr int32 kFrom = 4 * 60, kUntil = 24 * 60;
+    StartStockMatch(kAlchemistGirl, 0, 5, 1000u);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer);
+    const f32 floor = person->GetPosition().y;
     Tapper tapper;
-    int32 snaps = 0, last = -1;
-    for (int32 f = 0; f < kUntil && snaps == 0; ++f) {
-        btPlayer* person = Fighter(0);
-        btPlayer* computer = Fighter(1);
-        ASSERT_TRUE(person && computer);
+    // Long enough swinging for her to take it for a swinger.
+    for (int32 f = 0; f < 120; ++f) {
         tapper.Step(person, computer);
         StepFrames(1);
-        const int32 state = computer->GetState().GetState();
-        if (f >= kFrom && state == btVudi::kStateSnap && last != state) ++snaps;
-        last = state;
     }
-    EXPECT_GT(snaps, 0) << "never still for a snap from the 4th second to the 24th";
+    for (const f32 side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "computer on side " << side);
+        MoveHero(person, tbVector3(0.0f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(VudiPotionStandOff::kStepFar * side, floor + 0.05f, 0.0f));
+        int32 snaps = 0, last = -1;
+        for (int32 f = 0; f < 10 * 60 && snaps == 0; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            if (state == btVudi::kStateSnap && last != state) ++snaps;
+            last = state;
+        }
+        EXPECT_GT(snaps, 0) << "never still for a snap in 10 s";
+    }
 }
 
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
@@ -667,6 +685,50 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOverATappersSwingsWhereTheSkyI
     }
     EXPECT_TRUE(leapt) << "no leap over the swings";
     EXPECT_TRUE(struckFromAbove) << "health " << health << " to " << person->GetCombat().GetHealth();
+}
+
+// A tapper of her kind up in the air climbs on by its air swings' hops until it passes the blast
+// bound above; struck, it is knocked back down, and under it its swings strike down on whoever
+// stands there. The computer alchemist girl keeps out from under it and lets it climb out.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAirSwings) {
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger.
+    for (int32 f = 0; f < 120; ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+    }
+    for (const f32 side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "computer on side " << side);
+        MoveHero(person, tbVector3(5.5f * side, floor + 4.0f, 0.0f));
+        MoveHero(computer, tbVector3(5.5f * side + 2.0f * side, floor + 0.05f, 0.0f));
+        computer->GetCombat().SetHealth(computer->GetCombat().GetMaxHealth());
+        person->GetCombat().SetHealth(person->GetCombat().GetMaxHealth());
+        const int32 out = person->GetDeathCount();
+        bool struck = false, hurt = false;
+        for (int32 f = 0; f < 12 * 60 && person->GetDeathCount() == out; ++f) {
+            tapper.Step(person, computer);
+            const f32 mine = computer->GetCombat().GetHealth(), theirs = person->GetCombat().GetHealth();
+            StepFrames(1);
+            hurt = hurt || computer->GetCombat().GetHealth() < mine;
+            struck = struck || (person->GetDeathCount() == out && person->GetCombat().GetHealth() < theirs);
+        }
+        EXPECT_GT(person->GetDeathCount(), out) << "the tapper never climbed out";
+        EXPECT_FALSE(hurt);
+        EXPECT_FALSE(struck) << "she struck the climber back down";
+        // Back from the knock-out, the next case starts with it swinging on the ground again.
+        for (int32 f = 0; f < 20 * 60 && !(person->IsOnGround() && KnockOutOver(person)); ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+        }
+        for (int32 f = 0; f < 120; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+        }
+    }
 }
 
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
