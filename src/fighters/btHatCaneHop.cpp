@@ -38,6 +38,9 @@ constexpr f32 kHopJumpPress = 0.05f, kHopJumpWait = 0.3f;
 constexpr f32 kHopLookEvery = 1.0f, kHopLookPower = 0.5f;
 /// A plan that has not struck the target for this long is left to the brain for the rest time.
 constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
+/// How often the plan looks for a battle bomb to leave to the brain: a bomb lies for seconds,
+/// and a look scans the arena's bombs.
+constexpr f32 kHopBombLookEvery = 0.25f;
 
 }  // namespace
 
@@ -128,6 +131,20 @@ bool btHat::IsAIOwnMoveHeld() const {
            BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill());
 }
 
+bool btHat::StandDownForBomb() {
+    // A hop that bounces on a bomb lights it and keeps bouncing on it until it goes off, and
+    // while the plan hops the brain never thinks, so never goes for one: with a bomb worth a trip
+    // about, the hop's buttons are let go (which ends a hop in the air) and the brain lights and
+    // kicks it with its own strikes.
+    using B = BattleAICommandInput;
+    if (m_aiHopPressed || m_aiHopJumpTime > 0.0f || m_state.GetState() == kState_CaneHop)
+        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+    m_aiHopPressed = false;
+    m_aiHopJumpTime = 0.0f;
+    m_aiHopGap = 0.0f;
+    return false;
+}
+
 bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
@@ -138,6 +155,12 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     o.valid = true;
     o.target = brain->GetTarget();
     if (!WatchAIHopPlan(target, dt)) return false;
+    m_aiBombLook -= dt;
+    if (m_aiBombLook <= 0.0f) {
+        m_aiBombLook = kHopBombLookEvery;
+        m_aiBombNear = brain->SeesBombWorthATrip();
+    }
+    if (m_aiBombNear || brain->IsOnBombTrip()) return StandDownForBomb();
     if (m_state.GetState() != kState_CaneHop) {
         m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
         const bool pressed = m_aiHopPressed;

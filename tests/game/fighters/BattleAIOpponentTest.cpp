@@ -1720,6 +1720,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
                 tbRandom::Seed(seed);
                 if (BattleManager* manager = Manager()) manager->EndLineUp();
                 BombWatch bombs;
+                if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
                 for (int32 i = 0; i < 60 * 60; ++i) {
                     StepFrames(1);
                     const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
