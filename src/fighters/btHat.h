@@ -156,7 +156,7 @@ private:
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
-    /// Lets the brain's own bomb strikes run; false, as the hop plan presses nothing then.
+    /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.
     bool StandDownForBomb();
     /// Whether the computer hops in now, by its skill.
     bool DecideAIHop(const BattleAIBrain& brain, f32 dt);

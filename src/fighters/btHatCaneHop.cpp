@@ -132,15 +132,11 @@ bool btHat::IsAIOwnMoveHeld() const {
 }
 
 bool btHat::StandDownForBomb() {
-    // A hop that bounces on a bomb lights it and keeps bouncing on it until it goes off, and
-    // while the plan hops the brain never thinks, so never goes for one: with a bomb worth a trip
-    // about, the hop's buttons are let go (which ends a hop in the air) and the brain lights and
-    // kicks it with its own strikes.
-    using B = BattleAICommandInput;
-    if (m_aiHopPressed || m_aiHopJumpTime > 0.0f || m_state.GetState() == kState_CaneHop)
-        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
-    m_aiHopPressed = false;
-    m_aiHopJumpTime = 0.0f;
+    // While the plan hops the brain never thinks, so never goes for a bomb: one lying about when
+    // no hop is under way is left to the brain, which lights and kicks it with its own strikes.
+    // A hop under way goes on: its bounces light the bombs it meets where the fight is, and an
+    // opponent hopping there seldom gets clear (ending it for the brain's walk to the bomb cost
+    // the mirror with items most of the bombs gone off by the opponent).
     m_aiHopGap = 0.0f;
     return false;
 }
@@ -160,7 +156,8 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         m_aiBombLook = kHopBombLookEvery;
         m_aiBombNear = brain->SeesBombWorthATrip();
     }
-    if (m_aiBombNear || brain->IsOnBombTrip()) return StandDownForBomb();
+    const bool hopping = m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed;
+    if (!hopping && (m_aiBombNear || brain->IsOnBombTrip())) return StandDownForBomb();
     if (m_state.GetState() != kState_CaneHop) {
         m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
         const bool pressed = m_aiHopPressed;
