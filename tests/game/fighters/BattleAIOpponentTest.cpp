@@ -1707,7 +1707,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
         // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
         // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
         for (int32 character : Characters({0, 18, 14, 1})) {
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
                 BattleSettings::Options& options = BattleSettings::GetOptions();
                 options.stock = 99;
