@@ -79,6 +79,11 @@ public:
     const BattleAIOpportunity& GetOpportunity() const { return m_opportunity; }
     /// The opponent the brain is after (null before it has chosen one).
     tbActor* GetTarget() const { return m_target.Get(); }
+    /// Whether the brain is on its way to light or kick a battle bomb.
+    bool IsOnBombTrip() const;
+    /// Whether a battle bomb worth a trip lies within the brain's item reach (a scan of the
+    /// arena's bombs: a fighter's own plan asks it now and then, not every update).
+    bool SeesBombWorthATrip() const;
     /// Whether `foe` attacks in a stream the brain reads (its skill allowing).
     bool ReadsStreamOf(const btPlayer* foe) const;
     /// A row's buttons are being pressed now.

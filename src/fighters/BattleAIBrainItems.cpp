@@ -190,6 +190,23 @@ bool WithinBlast(const tbVector3& bomb, const tbVector3& at, f32 across, f32 up)
 
 }  // namespace
 
+bool BattleAIBrain::IsOnBombTrip() const { return KindOfItem(m_itemTarget.Get()) == kItem_Bomb; }
+
+bool BattleAIBrain::SeesBombWorthATrip() const {
+    tbEnv* env = m_fighter->GetEnv();
+    if (m_moveOnly || !env) return false;
+    const f32 reach = kItemReachLow + (kItemReachHigh - kItemReachLow) * m_skill;
+    const tbVector3 at = m_fighter->GetPosition();
+    tbActor* found[kItemSearchMax] = {};
+    const uint32 count = env->FindActorsByType(kItemSearchMax, found, Bomb::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        if (KindOfItem(found[i]) != kItem_Bomb || ItemValue(found[i], kItem_Bomb) <= 0.0f) continue;
+        const tbVector3 d = found[i]->GetPosition() - at;
+        if (d.x * d.x + d.y * d.y <= reach * reach) return true;
+    }
+    return false;
+}
+
 bool BattleAIBrain::GetItemPoint(f32 dt, tbVector3* point) {
     tbActor* item = m_itemTarget.Get();
     const ItemKind kind = KindOfItem(item);

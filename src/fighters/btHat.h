@@ -156,6 +156,8 @@ private:
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
+    /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.
+    bool StandDownForBomb();
     /// Whether the computer hops in now, by its skill.
     bool DecideAIHop(const BattleAIBrain& brain, f32 dt);
 
@@ -187,6 +189,9 @@ private:
     f32 m_aiHopFoeHealth = 0.0f;
     /// Time left after a computer's hop in which it waits to hop again.
     f32 m_aiHopGap = 0.0f;
+    /// Seconds to the plan's next look for a battle bomb, and whether the last found one.
+    f32 m_aiBombLook = 0.0f;
+    bool m_aiBombNear = false;
     bool m_swapHadProjectiles = false;
     bool m_parryFlareShown = false;
     tbActorRef m_parryFlare;

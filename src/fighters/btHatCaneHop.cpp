@@ -38,6 +38,9 @@ constexpr f32 kHopJumpPress = 0.05f, kHopJumpWait = 0.3f;
 constexpr f32 kHopLookEvery = 1.0f, kHopLookPower = 0.5f;
 /// A plan that has not struck the target for this long is left to the brain for the rest time.
 constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
+/// How often the plan looks for a battle bomb to leave to the brain: a bomb lies for seconds,
+/// and a look scans the arena's bombs.
+constexpr f32 kHopBombLookEvery = 0.25f;
 
 }  // namespace
 
@@ -128,6 +131,16 @@ bool btHat::IsAIOwnMoveHeld() const {
            BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill());
 }
 
+bool btHat::StandDownForBomb() {
+    // While the plan hops the brain never thinks, so never goes for a bomb: one lying about when
+    // no hop is under way is left to the brain, which lights and kicks it with its own strikes.
+    // A hop under way goes on: its bounces light the bombs it meets where the fight is, and an
+    // opponent hopping there seldom gets clear (ending it for the brain's walk to the bomb cost
+    // the mirror with items most of the bombs gone off by the opponent).
+    m_aiHopGap = 0.0f;
+    return false;
+}
+
 bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
@@ -138,6 +151,13 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     o.valid = true;
     o.target = brain->GetTarget();
     if (!WatchAIHopPlan(target, dt)) return false;
+    m_aiBombLook -= dt;
+    if (m_aiBombLook <= 0.0f) {
+        m_aiBombLook = kHopBombLookEvery;
+        m_aiBombNear = brain->SeesBombWorthATrip();
+    }
+    const bool hopping = m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed;
+    if (!hopping && (m_aiBombNear || brain->IsOnBombTrip())) return StandDownForBomb();
     if (m_state.GetState() != kState_CaneHop) {
         m_aiHopGap = std::max(0.0f, m_aiHopGap - dt);
         const bool pressed = m_aiHopPressed;

@@ -249,6 +249,10 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
+    /// Sets the computer (fighter 0) and its opponent, held, 8 apart on the gym's widest floor
+    /// (the opponent to `side` of its middle) and an unlit bomb between them, `offset` from the
+    /// middle toward the computer; false when the match has no such fighters.
+    static bool LayBombBetween(f32 side, f32 offset);
     /// Seconds from setting a held dummy down in the middle of each of the gym's fight surfaces
     /// (those of index in `which`, all when empty), the level-9 computer of `character` on the
     /// floor away from it, to the computer's first hit on it; below 0 where none came within
@@ -1808,7 +1812,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
         // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
         // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
         for (int32 character : Characters({0, 18, 14, 1})) {
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
                 BattleSettings::Options& options = BattleSettings::GetOptions();
                 options.stock = 99;
@@ -1825,6 +1829,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
                 tbRandom::Seed(seed);
                 if (BattleManager* manager = Manager()) manager->EndLineUp();
                 BombWatch bombs;
+                if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
                 for (int32 i = 0; i < 60 * 60; ++i) {
                     StepFrames(1);
                     const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
@@ -1852,6 +1857,40 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
 
+bool BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset) {
+    btPlayer* computer = Fighter(0);
+    btPlayer* dummy = Fighter(1);
+    if (!computer || !dummy || !dummy->GetBrain()) return false;
+    dummy->GetBrain()->SetHeld(true);
+    const std::vector<BattleNavGraph::Surface> surfaces = StandingSurfaces(dummy, 1.0e9f);
+    if (surfaces.empty()) return false;
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& f : surfaces)
+        if (f.right - f.left > floor.right - floor.left) floor = f;
+    const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
+    const f32 middle = floor.Middle();
+    MoveHero(dummy, tbVector3(middle + side * 4.0f, floor.y + stand, 0.0f));
+    MoveHero(computer, tbVector3(middle - side * 4.0f, floor.y + stand, 0.0f));
+    auto* bomb = new Bomb(Screen(), nullptr, tbVector3(middle - side * offset, floor.y + 2.0f, 0.0f), false, -1,
+                          Bomb::kKind_Plain);
+    Screen()->AddActor(bomb);
+    return true;
+}
+
+// A computer hat knight against another hops at him from afar and never thinks while it does:
+// with a bomb lying between them it leaves the hop and strikes the bomb with its own rows.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightLeavesItsHopForABombByItsOpponent) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    for (int32 s = 0; s < SeedCount(2); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 9, 9, 9000u + uint32(s) * 7919u + uint32(kHat), GAMESTATE_BATTLE_GYM, 99);
+        ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, 0.0f));
+        const BattleAIBrain* brain = Fighter(0)->GetBrain();
+        for (int32 i = 0; i < 6 * 60 && brain->GetCalls().bombKicks == 0; ++i) StepFrames(1);
+        EXPECT_GT(brain->GetCalls().bombKicks, 0) << "strikes pressed at the bomb within 6 s";
+    }
+}
+
 // A bomb set down between a computer and a held opponent on the gym's floor: the computer
 // sends it off by the opponent (lit and kicked, or kicked lit) more often the higher its level.
 TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
@@ -1865,23 +1904,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
             for (int32 s = 0; s < seeds; ++s) {
                 const uint32 seed = 9000u + uint32(s) * 7919u + uint32(character);
                 StartStockMatch(character, level, level, seed, GAMESTATE_BATTLE_GYM, 99);
-                btPlayer* computer = Fighter(0);
-                btPlayer* dummy = Fighter(1);
-                ASSERT_TRUE(computer && dummy && dummy->GetBrain());
-                dummy->GetBrain()->SetHeld(true);
-                const std::vector<BattleNavGraph::Surface> surfaces = StandingSurfaces(dummy, 1.0e9f);
-                ASSERT_FALSE(surfaces.empty());
-                BattleNavGraph::Surface floor = surfaces[0];
-                for (const BattleNavGraph::Surface& f : surfaces)
-                    if (f.right - f.left > floor.right - floor.left) floor = f;
-                const f32 stand = BattleAINavigator::MoverOf(dummy).halfHeight + 0.1f;
-                const f32 side = s % 2 == 0 ? 1.0f : -1.0f;
-                const f32 middle = floor.Middle();
-                MoveHero(dummy, tbVector3(middle + side * 4.0f, floor.y + stand, 0.0f));
-                MoveHero(computer, tbVector3(middle - side * 4.0f, floor.y + stand, 0.0f));
-                auto* bomb = new Bomb(Screen(), nullptr, tbVector3(middle - side * f32(s % 3), floor.y + 2.0f, 0.0f),
-                                      false, -1, Bomb::kKind_Plain);
-                Screen()->AddActor(bomb);
+                ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, f32(s % 3)));
                 if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
                 BombWatch bombs;
                 for (int32 i = 0; i < 15 * 60; ++i) {
