@@ -92,6 +92,11 @@ private:
                        BattleAISteer* out);
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
+    /// Whether a body at `at` has sunk below the top of the surface `from` it left, with
+    /// nothing under it (into a gap in the floor).
+    static bool IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at);
+    /// The route's link at the current step is under way from this frame.
+    void StartFlight(const BattleNavGraph::Link& link);
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
     /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
     /// is on its landing frame: its middle over a surface whose top its feet passed since.
@@ -125,6 +130,8 @@ private:
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;
+    /// The flight being flown has come out of the wrap it passes.
+    bool m_flightWrapped = false;
     /// The flight's air jump was pressed.
     bool m_airJumped = false;
     f32 m_dt = 0.0f;
@@ -137,5 +144,6 @@ private:
     bool m_jumpWasDown = false;
     /// Where the fighter's feet were at the last steer.
     f32 m_lastFeet = 0.0f;
+    f32 m_lastX = 0.0f;
     bool m_hasLastFeet = false;
 };
