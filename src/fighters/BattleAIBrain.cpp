@@ -773,6 +773,9 @@ void BattleAIBrain::Travel(f32 dt) {
         ChooseMovement(at, point);
     }
     BattleAISteer steer;
+    // A row under way in the air over a floor's wrap carries the fighter by its own move, not by
+    // the drop through the gap its route planned: what is left is the way back to a ledge.
+    if (m_pressRow >= 0 && !self->IsOnGround()) m_navigator.GiveUpWrapFlight();
     m_navigator.Steer(self, point, dt, &steer);
     if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
         // A hop toward the travel point, pressed once; then the quickest way on.

@@ -79,6 +79,7 @@ void BattleAINavigator::Reset() {
     m_flying = -1;
     m_flightTime = 0.0f;
     m_inFlight = false;
+    m_flightGivenUp = false;
     m_hasLast = false;
     m_stuckTime = 0.0f;
     m_hopTime = 0.0f;
@@ -276,7 +277,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         }
         // Just off the take-off surface of a drop or a jump: that link is under way, even where
         // nothing is under the body yet (a drop into a wrap).
-        if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+        if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
             const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
             if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach)
                 StartFlight(link);
@@ -319,6 +320,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     }
 
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
+    m_flightGivenUp = false;
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
         if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
@@ -464,6 +466,13 @@ bool BattleAINavigator::IsSunkInGap(const BattleNavGraph& graph, int32 from, con
     return feet < graph.GetSurface(from).y - kNavigatorShortFall && graph.FindSurfaceBelow(at.x, feet) < 0;
 }
 
+void BattleAINavigator::GiveUpWrapFlight() {
+    if (!m_inFlight || !m_flightLink.wraps || m_flightWrapped) return;
+    m_inFlight = false;
+    m_flying = -1;
+    m_flightGivenUp = true;
+}
+
 void BattleAINavigator::StartFlight(const BattleNavGraph::Link& link) {
     m_flying = m_step;
     m_flightLink = link;
@@ -477,7 +486,7 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
                                       BattleAISteer* out) {
     m_flightTime += m_dt;
     f32 aim = target.x;
-    if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+    if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
         const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);
         if (link.kind != BattleNavGraph::kLink_Walk) {
             // Off the edge of a drop: the link is under way.
