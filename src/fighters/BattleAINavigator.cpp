@@ -53,6 +53,8 @@ constexpr f32 kNavigatorShortFall = 0.3f;
 /// A body that moves farther than this in one frame went through a wrap (no fighter runs or
 /// falls half as fast).
 constexpr f32 kNavigatorPortalJump = 4.0f;
+/// A drop whose feet rise more than this in one frame is lifted by something else.
+constexpr f32 kNavigatorDropRise = 0.05f;
 /// A body that comes down on a surface holds it with this much of its box at least; less, and
 /// it slips off the corner (seen at 0.1, held at 0.25).
 constexpr f32 kNavigatorFootHold = 0.2f;
@@ -286,6 +288,17 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         if (m_inFlight &&
             (std::fabs(feet - lastFeet) > kNavigatorPortalJump || std::fabs(at.x - lastX) > kNavigatorPortalJump))
             m_flightWrapped = true;
+        // A drop down a floor's gap only falls: one that rises before it has come out of the wrap,
+        // or that a charged move is held through (it goes off in the gap: the alchemist's burst,
+        // charged as she walked off, carried her under the overhang), is carried by a move of the
+        // fighter's own, and what is left is the way back to a ledge. (A dash carried over the lip
+        // falls on down the gap.)
+        if (m_inFlight && m_flightLink.wraps && m_flightLink.kind == BattleNavGraph::kLink_Drop && !m_flightWrapped &&
+            (feet - lastFeet > kNavigatorDropRise || m_chargeHeld)) {
+            m_inFlight = false;
+            m_flying = -1;
+            m_flightGivenUp = true;
+        }
         // Nothing under the body but the void: back to the nearest ledge. A body held still on
         // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
         // little into it, and that surface is still under it.
@@ -464,13 +477,6 @@ bool BattleAINavigator::IsSunkInGap(const BattleNavGraph& graph, int32 from, con
     if (from < 0 || from >= graph.GetSurfaceCount()) return false;
     const f32 feet = at.y - graph.GetMover().halfHeight;
     return feet < graph.GetSurface(from).y - kNavigatorShortFall && graph.FindSurfaceBelow(at.x, feet) < 0;
-}
-
-void BattleAINavigator::GiveUpWrapFlight() {
-    if (!m_inFlight || !m_flightLink.wraps || m_flightWrapped) return;
-    m_inFlight = false;
-    m_flying = -1;
-    m_flightGivenUp = true;
 }
 
 void BattleAINavigator::StartFlight(const BattleNavGraph::Link& link) {

@@ -49,12 +49,10 @@ public:
     static BattleNavMover MoverOf(const btPlayer* fighter);
 
     bool HasRoute() const { return m_hasRoute; }
+    /// Whether the brain holds a charged row's buttons (its move is still to go off).
+    void SetChargeHeld(bool held) { m_chargeHeld = held; }
     /// Whether a route's jump or drop is being flown (its landing planned).
     bool IsInFlight() const { return m_inFlight; }
-    /// Gives up a flight through a floor's wrap that has not come out yet, and starts none
-    /// until the fighter stands again: a move of its own under way carries it its own way,
-    /// not by the fall the plan flew.
-    void GiveUpWrapFlight();
     /// Whether the route's jump or drop being flown passes over the void between `x` and where
     /// it lands (a fall straight down from somewhere on the way, feet at `feet`, is lost): such a
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit
@@ -136,8 +134,11 @@ private:
     bool m_inFlight = false;
     /// The flight being flown has come out of the wrap it passes.
     bool m_flightWrapped = false;
-    /// A wrap's flight was given up: none starts again before the fighter stands.
+    /// A drop through a wrap was given up (the fighter rose, or held a charge through it): none
+    /// starts again before it stands.
     bool m_flightGivenUp = false;
+    /// The brain holds a charged row's buttons.
+    bool m_chargeHeld = false;
     /// The flight's air jump was pressed.
     bool m_airJumped = false;
     f32 m_dt = 0.0f;
