@@ -500,6 +500,11 @@ void BattleAIBrain::StartRow(int32 row, int32 direction) {
     m_pressTime = std::max(kMinPress, charged ? self->GetChargeTime() + kMinPress : entry->m_time);
 }
 
+bool BattleAIBrain::IsChargeHeld() const {
+    const BattleAIAttackEntry* entry = m_pressRow >= 0 ? m_fighter->GetAttacks().GetRow(m_pressRow) : nullptr;
+    return entry && entry->IsCharged();
+}
+
 void BattleAIBrain::UpdateRowPress(f32 dt) {
     if (m_pressRow < 0) return;
     btPlayer* self = m_fighter;
@@ -773,6 +778,7 @@ void BattleAIBrain::Travel(f32 dt) {
         ChooseMovement(at, point);
     }
     BattleAISteer steer;
+    m_navigator.SetChargeHeld(IsChargeHeld());
     m_navigator.Steer(self, point, dt, &steer);
     if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
         // A hop toward the travel point, pressed once; then the quickest way on.

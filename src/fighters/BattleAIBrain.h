@@ -88,6 +88,8 @@ public:
     bool ReadsStreamOf(const btPlayer* foe) const;
     /// A row's buttons are being pressed now.
     bool IsPressingRow() const { return m_pressRow >= 0; }
+    /// Whether the row being pressed is a charged one (its move goes off when it is let go).
+    bool IsChargeHeld() const;
     /// The pause after a row is running: no row starts before it is over.
     bool IsPausing() const { return m_attackCooldown > 0.0f; }
     /// Takes `o` as the current opportunity, its target watched (a scripted fight sets one).

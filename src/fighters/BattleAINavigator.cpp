@@ -50,6 +50,11 @@ constexpr f32 kNavigatorRecoverDepth = 1.0f;
 /// A flight whose feet fall this far below the top it meant to land on, over nothing, came up
 /// short.
 constexpr f32 kNavigatorShortFall = 0.3f;
+/// A body that moves farther than this in one frame went through a wrap (no fighter runs or
+/// falls half as fast).
+constexpr f32 kNavigatorPortalJump = 4.0f;
+/// A drop whose feet rise more than this in one frame is lifted by something else.
+constexpr f32 kNavigatorDropRise = 0.05f;
 /// A body that comes down on a surface holds it with this much of its box at least; less, and
 /// it slips off the corner (seen at 0.1, held at 0.25).
 constexpr f32 kNavigatorFootHold = 0.2f;
@@ -76,6 +81,7 @@ void BattleAINavigator::Reset() {
     m_flying = -1;
     m_flightTime = 0.0f;
     m_inFlight = false;
+    m_flightGivenUp = false;
     m_hasLast = false;
     m_stuckTime = 0.0f;
     m_hopTime = 0.0f;
@@ -226,7 +232,9 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     const bool grounded = fighter->IsOnGround();
     // Where the feet were at the last steer (for a landing).
     const f32 lastFeet = m_hasLastFeet ? m_lastFeet : feet;
+    const f32 lastX = m_hasLastFeet ? m_lastX : at.x;
     m_lastFeet = feet;
+    m_lastX = at.x;
     m_hasLastFeet = true;
 
     BattleNavManager* nav = GetBattleNavigationData();
@@ -271,16 +279,25 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         }
         // Just off the take-off surface of a drop or a jump: that link is under way, even where
         // nothing is under the body yet (a drop into a wrap).
-        if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+        if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
             const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
-            if (link.kind != BattleNavGraph::kLink_Walk &&
-                std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach) {
-                m_flying = m_step;
-                m_flightLink = link;
-                m_inFlight = true;
-                m_airJumped = false;
-                m_flightTime = 0.0f;
-            }
+            if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach)
+                StartFlight(link);
+        }
+        // A wrap moves the body across the arena in one frame.
+        if (m_inFlight &&
+            (std::fabs(feet - lastFeet) > kNavigatorPortalJump || std::fabs(at.x - lastX) > kNavigatorPortalJump))
+            m_flightWrapped = true;
+        // A drop down a floor's gap only falls: one that rises before it has come out of the wrap,
+        // or that a charged move is held through (it goes off in the gap: the alchemist's burst,
+        // charged as she walked off, carried her under the overhang), is carried by a move of the
+        // fighter's own, and what is left is the way back to a ledge. (A dash carried over the lip
+        // falls on down the gap.)
+        if (m_inFlight && m_flightLink.wraps && m_flightLink.kind == BattleNavGraph::kLink_Drop && !m_flightWrapped &&
+            (feet - lastFeet > kNavigatorDropRise || m_chargeHeld)) {
+            m_inFlight = false;
+            m_flying = -1;
+            m_flightGivenUp = true;
         }
         // Nothing under the body but the void: back to the nearest ledge. A body held still on
         // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
@@ -288,8 +305,10 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         const f32 vy = fighter->GetBodyVelocity().y;
         const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
         // A flight that came up short (falling below the top it meant to land on, nothing under
-        // it) is over: the way back to a ledge is all that is left.
-        if (m_inFlight && vy < 0.0f && m_flightLink.to >= 0 && m_flightLink.to < graph->GetSurfaceCount() &&
+        // it) is over: the way back to a ledge is all that is left. A flight through a floor's
+        // wrap falls below its landing's top on the way there: only once it has come out.
+        if (m_inFlight && (!m_flightLink.wraps || m_flightWrapped) && vy < 0.0f && m_flightLink.to >= 0 &&
+            m_flightLink.to < graph->GetSurfaceCount() &&
             feet < graph->GetSurface(m_flightLink.to).y - kNavigatorShortFall &&
             graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
             m_inFlight = false;
@@ -314,6 +333,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     }
 
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
+    m_flightGivenUp = false;
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
         if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
@@ -445,11 +465,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             }
             out->jump = true;
             m_jumpWasDown = true;
-            m_flying = m_step;
-            m_flightLink = link;
-            m_inFlight = true;
-            m_airJumped = false;
-            m_flightTime = 0.0f;
+            StartFlight(link);
             m_takeoffWait = 0.0f;
             break;
         }
@@ -457,19 +473,30 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
     }
 }
 
+bool BattleAINavigator::IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at) {
+    if (from < 0 || from >= graph.GetSurfaceCount()) return false;
+    const f32 feet = at.y - graph.GetMover().halfHeight;
+    return feet < graph.GetSurface(from).y - kNavigatorShortFall && graph.FindSurfaceBelow(at.x, feet) < 0;
+}
+
+void BattleAINavigator::StartFlight(const BattleNavGraph::Link& link) {
+    m_flying = m_step;
+    m_flightLink = link;
+    m_inFlight = true;
+    m_flightWrapped = false;
+    m_airJumped = false;
+    m_flightTime = 0.0f;
+}
+
 void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target,
                                       BattleAISteer* out) {
     m_flightTime += m_dt;
     f32 aim = target.x;
-    if (!m_inFlight && m_hasRoute && m_step < m_route.count) {
+    if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
         const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);
         if (link.kind != BattleNavGraph::kLink_Walk) {
             // Off the edge of a drop: the link is under way.
-            m_flying = m_step;
-            m_flightLink = link;
-            m_inFlight = true;
-            m_airJumped = false;
-            m_flightTime = 0.0f;
+            StartFlight(link);
         } else {
             out->linkKind = link.kind;
             aim = at.x + f32(link.dir);
@@ -480,9 +507,14 @@ void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVecto
         out->linkKind = link.kind;
         aim = link.landX;
         // A flight through a side wrap lands across the arena: it keeps its way until it comes
-        // out (a wrap through the floor lands about where it fell).
+        // out (a wrap through the floor lands about where it fell). Sunk into a floor's gap on
+        // the way to its wrap, it falls straight: a fighter that clings to a wall it is pushed
+        // against would hang on the gap's side, and out of the wrap all the fall above its
+        // landing is left to drift there.
         if (link.wraps && std::fabs(link.landX - at.x) > kNavigatorWrapFar)
             aim = at.x + f32(link.dir != 0 ? link.dir : NavigatorSign(link.landX - at.x));
+        else if (link.wraps && !m_flightWrapped && IsSunkInGap(graph, link.from, at))
+            aim = at.x;
         if (link.kind == BattleNavGraph::kLink_Jump && m_flightTime < link.hold) {
             out->jump = true;
             m_jumpWasDown = true;

@@ -49,6 +49,8 @@ public:
     static BattleNavMover MoverOf(const btPlayer* fighter);
 
     bool HasRoute() const { return m_hasRoute; }
+    /// Whether the brain holds a charged row's buttons (its move is still to go off).
+    void SetChargeHeld(bool held) { m_chargeHeld = held; }
     /// Whether a route's jump or drop is being flown (its landing planned).
     bool IsInFlight() const { return m_inFlight; }
     /// Whether the route's jump or drop being flown passes over the void between `x` and where
@@ -92,6 +94,11 @@ private:
                        BattleAISteer* out);
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
+    /// Whether a body at `at` has sunk below the top of the surface `from` it left, with
+    /// nothing under it (into a gap in the floor).
+    static bool IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at);
+    /// The route's link at the current step is under way from this frame.
+    void StartFlight(const BattleNavGraph::Link& link);
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
     /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
     /// is on its landing frame: its middle over a surface whose top its feet passed since.
@@ -125,6 +132,13 @@ private:
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;
+    /// The flight being flown has come out of the wrap it passes.
+    bool m_flightWrapped = false;
+    /// A drop through a wrap was given up (the fighter rose, or held a charge through it): none
+    /// starts again before it stands.
+    bool m_flightGivenUp = false;
+    /// The brain holds a charged row's buttons.
+    bool m_chargeHeld = false;
     /// The flight's air jump was pressed.
     bool m_airJumped = false;
     f32 m_dt = 0.0f;
@@ -137,5 +151,6 @@ private:
     bool m_jumpWasDown = false;
     /// Where the fighter's feet were at the last steer.
     f32 m_lastFeet = 0.0f;
+    f32 m_lastX = 0.0f;
     bool m_hasLastFeet = false;
 };

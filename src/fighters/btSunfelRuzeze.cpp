@@ -60,6 +60,12 @@ constexpr f32 kSunfelDigStop = 0.4f;
 // Under the ground he keeps this much more than half his body inside an end that kills: the pile
 // comes out where he stops, and the pile's own slide carries him a little on.
 constexpr f32 kSunfelDigEdgeKeep = 0.6f;
+// Burrowed, his pile is this wide each way of his middle.
+constexpr f32 kSunfelPileHalfWidth = 1.7f;
+// Just this far past an end, no ground within this of its top is a gap.
+constexpr f32 kSunfelDigGapLook = 0.3f;
+// Limits that hold nothing back.
+constexpr f32 kSunfelDigNoLimit = 1.0e9f;
 // The surface he digs into is looked for from this far above his feet (he may stand a little in).
 constexpr f32 kSunfelDigLimitLift = 0.3f;
 // A dig the fighter has not started this soon after the press is given up.
@@ -421,7 +427,7 @@ f32 btSunfelRuzeze::AIQuery133(const BattleAIOpportunity& o) const {
     return IsAIDigGroundShared(o.target) || IsAIDigOverhead(o.target) ? 1.0f : 0.0f;
 }
 
-void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain) {
+void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX) const {
     const BattleAINavigator& navigator = brain->GetNavigator();
     const BattleNavGraph* graph = navigator.GetGraph();
     if (!graph) return;
@@ -431,9 +437,34 @@ void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain) {
     if (surface < 0) return;
     const BattleNavGraph::Surface& ground = graph->GetSurface(surface);
     const f32 keep = mover.halfWidth + kSunfelDigEdgeKeep;
-    if (navigator.IsFallDeadly(ground.left - keep, ground.y)) m_aiDig.minX = ground.left + keep;
-    if (navigator.IsFallDeadly(ground.right + keep, ground.y)) m_aiDig.maxX = ground.right - keep;
-    if (m_aiDig.minX > m_aiDig.maxX) m_aiDig.minX = m_aiDig.maxX = ground.Middle();
+    if (navigator.IsFallDeadly(ground.left - keep, ground.y)) *minX = ground.left + keep;
+    if (navigator.IsFallDeadly(ground.right + keep, ground.y)) *maxX = ground.right - keep;
+    // A gap with no ground under it is kept off by the whole pile: a wrap's gap in the floor
+    // drops him through it again and again, his dive held straight down between its sides, and
+    // a pile hanging over its lip slides off.
+    const f32 gapKeep = kSunfelPileHalfWidth + kSunfelDigEdgeKeep;
+    // (The ground may run on past the end of its surface, under a block too low to stand under.)
+    const auto overGap = [&](f32 x) {
+        return !IsLineBlocked(tbVector3(x, ground.y + kSunfelDigGapLook, 0.0f),
+                              tbVector3(x, ground.y - kSunfelDigGapLook, 0.0f), kPhysMask_Firm);
+    };
+    if (overGap(ground.left - kSunfelDigGapLook)) *minX = std::max(*minX, ground.left + gapKeep);
+    if (overGap(ground.right + kSunfelDigGapLook)) *maxX = std::min(*maxX, ground.right - gapKeep);
+    if (*minX > *maxX) *minX = *maxX = ground.Middle();
+}
+
+bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (o.row != kDigRow || !brain) return btPlayer::AIQuery138(o);
+    // Dug in on the lip of such an end, the pile slides him over it.
+    return IsWithinAIDigLimits(brain);
+}
+
+bool btSunfelRuzeze::IsWithinAIDigLimits(const BattleAIBrain* brain) const {
+    f32 minX = -kSunfelDigNoLimit, maxX = kSunfelDigNoLimit;
+    FindAIDigLimits(brain, &minX, &maxX);
+    const f32 x = GetPosition().x;
+    return x >= minX && x <= maxX;
 }
 
 void btSunfelRuzeze::StartAIDigTravel() {
@@ -501,13 +532,13 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         // The brain chose the dig and the ground takes one: he digs in from where he stands.
         const tbActor* target = brain->GetTarget();
         if (brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kDigRow || !CanAct() || state >= kStateFirstOwn ||
-            !IsOnDiggableGround() || IsAIDigIntoSwing(target))
+            !IsOnDiggableGround() || IsAIDigIntoSwing(target) || !IsWithinAIDigLimits(brain))
             return false;
         // A dig for the ground under both runs long; one under a target overhead is short.
         const bool shared = IsAIDigGroundShared(target);
         if (!shared && !IsAIDigOverhead(target)) return false;
         StartAIDigTravel();
-        FindAIDigLimits(brain);
+        FindAIDigLimits(brain, &m_aiDig.minX, &m_aiDig.maxX);
         m_aiDig.time = shared ? SunfelRandom(kSunfelDigLongMin, kSunfelDigLongMax)
                               : SunfelRandom(kSunfelDigShortMin, kSunfelDigShortMax);
         return true;

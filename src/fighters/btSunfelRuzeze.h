@@ -65,6 +65,8 @@ public:
     /// The computer's dig travel: worth a dig when the ground under him and under the target is
     /// one, or when the target stands over him.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// The dig is not chosen from the lip of an end it must keep off (see FindAIDigLimits).
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// Under the ground the computer steers toward the target and leaves the pile by a jump
     /// when its dig time is over or it bounced off a wall.
     bool UpdateAICustomAttack(f32 dt) override;
@@ -129,8 +131,11 @@ private:
     bool IsAIStepIntoSwing(const BattleAIBrain* brain);
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
-    /// lost: under the ground he steers for the target's x whatever lies between.
-    void FindAIDigLimits(const BattleAIBrain* brain);
+    /// lost or finds no ground: under the ground he steers for the target's x whatever lies
+    /// between.
+    void FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32* maxX) const;
+    /// Whether he stands within those limits (the dig is started from nowhere else).
+    bool IsWithinAIDigLimits(const BattleAIBrain* brain) const;
     void StepAIDigTravel(BattleAIBrain* brain, f32 dt);
 
     /// The computer's travel under the ground, from digging in to leaving the pile.

@@ -99,6 +99,11 @@ public:
     /// Whether `foe`'s wrench, back in his hand within `within` seconds, passes through `at` on
     /// its way; `apart` gets how far across `at` lies from him.
     static bool IsAIInWrenchPath(const btZidizoDovazu* foe, const tbVector3& at, f32 within, f32* apart);
+    /// The computer's row that climbs into the tank.
+    static constexpr int32 kAIGearTransformRow = 5;
+    /// Whether something firm lies across the tank's height between him and the target's x:
+    /// the tank cannot ride on under it nor hop over it.
+    bool IsAIGearRunBlocked(const tbActor* target) const;
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 

@@ -6,6 +6,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuWrench.h"
+#include "physics/tbPhysicsCategories.h"
 
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the
@@ -46,6 +47,9 @@ constexpr f32 kPumbisAITakeoffWait = 0.15f, kPumbisAIAirLimit = 2.0f, kPumbisAIT
 constexpr f32 kPumbisAIPoseClear = 0.8f;
 /// The throw is a tap: held on, the attack charges the trip dive.
 constexpr f32 kPumbisAITapTime = 0.05f;
+/// The tank's roof is looked along this far below its top: a ceiling that only grazes it is
+/// one the tank still rides under.
+constexpr f32 kPumbisAIGearHeadroom = 0.1f;
 
 }  // namespace
 
@@ -97,6 +101,7 @@ bool btZidizoDovazu::IsAILoadedAt(const btZidizoDovazu* foe, const tbVector3& at
 }
 
 bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
+    if (o.row == kAIGearTransformRow) return !IsAIGearRunBlocked(o.target);
     if (o.row != 0 && o.row != 1) return true;
     f32 ahead = 0.0f;
     const auto* foe = dynamic_cast<const btZidizoDovazu*>(o.target);
@@ -108,6 +113,16 @@ bool btZidizoDovazu::AIQuery138(const BattleAIOpportunity& o) const {
     // Close in, a throw into a pumbis who holds his wrench, free and facing this one, loses the
     // race: his wrench comes out first. Farther off the wrenches cross and both strike.
     return !IsAILoadedAt(foe, GetPosition(), &ahead) || ahead > kPumbisAILeapReach;
+}
+
+bool btZidizoDovazu::IsAIGearRunBlocked(const tbActor* target) const {
+    if (!target || !m_body) return false;
+    // The tank's box stands this much taller than his own, from the same feet: what he walks
+    // under on foot (the gym's pillars) stops it, and its hop is too low to get over.
+    const tbVector3 at = GetPosition();
+    const f32 half = m_body->GetHalfExtents().y;
+    const f32 top = at.y - half + 2.0f * (half + kGearRaise) - kPumbisAIGearHeadroom;
+    return IsLineBlocked(tbVector3(at.x, top, at.z), tbVector3(target->GetPosition().x, top, at.z), kPhysMask_Firm);
 }
 
 bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {

@@ -1610,11 +1610,14 @@ std::vector<f32> BattleAIOpponentTest::FirstHitTimes(int32 character, uint32 see
             computer = Fighter(0);
             if (!computer || computer->GetDamageDealt() > dealt) break;
             if (tracing && frame % 6 == 0)
-                std::printf("%4d x %6.2f y %6.2f state %3d%s%s, held %s\n", frame, computer->GetPosition().x,
-                            computer->GetPosition().y, computer->GetState().GetState(),
+                std::printf("%4d x %6.2f y %6.2f state %3d%s%s, held %s (the opponent at %.2f, %.2f)\n", frame,
+                            computer->GetPosition().x, computer->GetPosition().y, computer->GetState().GetState(),
                             computer->IsOnGround() ? " on the ground" : "",
-                            computer->GetBrain()->IsPressingRow() ? " pressing a row" : "",
-                            HeldButtons(computer->GetAIInput()).c_str());
+                            computer->GetBrain()->IsPressingRow()
+                                ? (" pressing row " + std::to_string(computer->GetBrain()->GetPressRow())).c_str()
+                                : "",
+                            HeldButtons(computer->GetAIInput()).c_str(), dummy ? dummy->GetPosition().x : 0.0f,
+                            dummy ? dummy->GetPosition().y : 0.0f);
         }
         times.push_back(computer && computer->GetDamageDealt() > dealt ? f32(frame) / 60.0f : -1.0f);
     }
@@ -1666,14 +1669,35 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEvery
 // from the point beside it over the floor below no row at its height reaches (so the default
 // fighter and the claw digger never struck one on the overhang).
 TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedgeAndTheOverhang) {
-    // The gym's fight surfaces in order: the floor left of the pit, the floor, the step, the
-    // overhang's top, the two platforms, the ledge.
+    // The gym's fight surfaces in order: the floor left of the pit, the floor, the step in the
+    // corner, the ledge under the spikes, the two platforms, the overhang's top.
     const std::vector<size_t> raised = {2, 3, 6};
     for (int32 character : {0, btFighterFactory::kClawDigger - 1}) {
         const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), raised, 20.0f);
         ASSERT_EQ(times.size(), raised.size()) << "character " << character + 1;
         for (size_t k = 0; k < times.size(); ++k)
             EXPECT_GE(times[k], 0.0f) << "character " << character + 1 << " surface " << raised[k];
+    }
+}
+
+// A held opponent whom the way to crosses the gym's pit or its pillars. The rapier flier drops
+// through the floor's wrap onto the overhang (a drop taken for a fall off the arena pressed his
+// recovery move at the pit's lip, and back he came, for 20 s); the claw digger digs in no nearer
+// the pit than his pile allows (from its lip he slid into the wrap and dived down it again and
+// again); the pumbis climbs into no tank that the pillars stop (it stood against one, hopping).
+TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentPastTheGymsPitAndPillars) {
+    struct Case {
+        int32 character;
+        size_t surface;
+        uint32 seed;
+    };
+    const Case cases[] = {{btFighterFactory::kRapierFlier - 1, 6, 7002u},
+                          {btFighterFactory::kClawDigger - 1, 0, 14926u},
+                          {btFighterFactory::kPumbis - 1, 6, 7013u}};
+    for (const Case& c : cases) {
+        const std::vector<f32> times = FirstHitTimes(c.character, c.seed, {c.surface}, 20.0f);
+        ASSERT_EQ(times.size(), 1u) << "character " << c.character + 1;
+        EXPECT_GE(times[0], 0.0f) << "character " << c.character + 1 << " surface " << c.surface;
     }
 }
 
