@@ -203,6 +203,9 @@ void BattleAIBrain::Update(f32 dt) {
         m_offStagePressed = false;
         m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
+        // Nor is the flight counted on: the first press off the arena times itself from when
+        // the fighter leaves the ground once it is free again.
+        m_airborneCount = 0;
         return;
     }
     if (self->IsOnGround()) {
@@ -369,6 +372,8 @@ void BattleAIBrain::Think() {
     ++m_calls.thinks;
     m_chooseMovement = true;
     btPlayer* self = m_fighter;
+    // Read before the opportunity is renewed: the last update steered for the ledge.
+    const bool recovering = m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
     // One draw for both: a think that fights up close keeps away in none of its moments.
     const f32 stance = Roll();
@@ -403,6 +408,9 @@ void BattleAIBrain::Think() {
     if (m_itemTarget.Get() && !reach) return;
     // A row would hold the fighter where a bomb is about to go off.
     if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
+    // Off the arena on its way back, a row holds the fighter where it is or carries it farther
+    // out (the floating sorceress's shot pushes her back as it goes): it starts none.
+    if (recovering) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
@@ -791,7 +799,8 @@ void BattleAIBrain::Travel(f32 dt) {
         // ledge and into the arena's side: such a fighter comes back by drifting alone.
         const int32 first = m_offStagePressed ? m_offStageFirst
                                               : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
-        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
+        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
+            !self->CanAIRecover())
             steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;

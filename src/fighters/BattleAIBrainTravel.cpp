@@ -150,6 +150,7 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     switch (answer) {
         case btPlayer::kAIOffStage_Recovery:
         case btPlayer::kAIOffStage_RecoveryNow:
+            if (!self->CanAIRecover()) break;
             steer->up = true;
             steer->special = true;
             break;

@@ -1130,8 +1130,13 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                                f->GetState().GetState() != btPlayer::kStateRespawn;
                     };
                     // Held, the computer finishes what it was doing and stands: no move of its own
-                    // carries it on from where it is put.
-                    for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
+                    // carries it on from where it is put. And its recovery move is its own again
+                    // (the reaper's sickle, thrown in the case before, comes home or drops): with
+                    // it spent no input brings it back.
+                    const auto ready = [&standing] {
+                        return standing() && Fighter(1)->GetState().GetState() == 0 && Fighter(1)->CanAIRecover();
+                    };
+                    for (int32 i = 0; i < 10 * 60 && !ready(); ++i) {
                         if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
                         StepFrames(1);
                     }
@@ -1202,6 +1207,8 @@ constexpr SearchCombo kSearchCombos[] = {
     {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
     {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
 };
+/// Frames a recovery burst holds a press within the window.
+constexpr int32 kSearchBurstFrames = 4;
 constexpr int32 kSearchComboCount = int32(sizeof(kSearchCombos) / sizeof(kSearchCombos[0]));
 /// A searched input sequence: up to two presses, each a combo at a frame after the knock-off
 /// (-1 for none).
@@ -1229,7 +1236,9 @@ std::vector<SearchTry> SearchTries() {
 
 // A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
 // timings, one or two presses, the stick toward the ledge) for a way back from each set
-// knock-off: what no sequence returns from, the brain cannot either. TB_AI_CHARACTERS picks the
+// knock-off, within the blow's recovery window and past it (where the first press goes off with
+// no burst ahead of it, at another point of the flight): what no sequence returns from, the
+// brain cannot either. TB_AI_CHARACTERS picks the
 // fighters; the figures are printed with TB_AI_REPORT.
 TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromEachKnockOff) {
     const std::vector<SearchTry> tries = SearchTries();
@@ -1237,12 +1246,15 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
     // the floor: whether it stands on the arena again within 6 s.
     BattleNavGraph::Surface floor;
     f32 leftmost = 0.0f, rightmost = 0.0f;
-    const auto playsBack = [&floor, &leftmost, &rightmost](const SearchTry& t, const KnockOff& k, f32 side) {
+    const auto playsBack = [&floor, &leftmost, &rightmost](const SearchTry& t, const KnockOff& k, f32 side,
+                                                           f32 window) {
         using B = BattleAICommandInput;
-        // Standing and free on the arena first (back from a knock-out, where the last try was lost).
+        // Standing and free on the arena first (back from a knock-out, where the last try was
+        // lost), its recovery move its own again.
         const auto standing = [] {
             const btPlayer* f = Fighter(1);
-            return Fighter(0) && f && f->IsOnGround() && f->CanAct() && f->GetState().GetState() == 0;
+            return Fighter(0) && f && f->IsOnGround() && f->CanAct() && f->GetState().GetState() == 0 &&
+                   f->CanAIRecover();
         };
         for (int32 i = 0; i < 12 * 60 && !standing(); ++i) {
             if (btPlayer* f = Fighter(1)) {
@@ -1256,7 +1268,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
         if (!person || !computer) return false;
         B& pad = computer->GetAIInput();
         const int32 deaths = computer->GetDeathCount();
-        SetKnockedOff(person, computer, floor, k, side);
+        SetKnockedOff(person, computer, floor, k, side, window);
         const int32 toward = side < 0.0f ? B::kButton_Right : B::kButton_Left;
         // The ground contact of where it stood lasts a frame: a jump pressed then would leave
         // from the air as from the ground.
@@ -1265,6 +1277,9 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
             computer = Fighter(1);
             if (!computer) return false;
         }
+        // Past the window the presses go off as late as a burst would have let them, where the
+        // brain presses them.
+        const int32 shift = window > 0.0f ? 0 : kSearchBurstFrames;
         for (int32 i = 0; i < 6 * 60; ++i) {
             pad.Update(kFrameStep);
             for (int32 p = 0; p < 2; ++p) {
@@ -1273,8 +1288,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                 const SearchCombo& combo = kSearchCombos[c];
                 for (int32 button : combo.buttons) {
                     if (button == kNoButton) continue;
-                    if (i == t.frame[p]) pad.Press(button);
-                    if (i == t.frame[p] + combo.frames) pad.Release(button);
+                    if (i == t.frame[p] + shift) pad.Press(button);
+                    if (i == t.frame[p] + shift + combo.frames) pad.Release(button);
                 }
             }
             pad.Press(toward);
@@ -1305,34 +1320,39 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
             leftmost = std::min(leftmost, graph->GetSurface(i).left);
             rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
-        int32 mine = 0;
-        for (const KnockOff& k : kRecoveryKnockOffs) {
-            for (f32 side : {-1.0f, 1.0f}) {
-                ++all;
-                const SearchTry* found = nullptr;
-                for (const SearchTry& t : tries) {
-                    if (playsBack(t, k, side)) {
-                        found = &t;
-                        break;
+        int32 mine = 0, mineTries = 0;
+        for (const f32 window : kKnockOffWindows)
+            for (const KnockOff& k : kRecoveryKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    ++all;
+                    ++mineTries;
+                    const SearchTry* found = nullptr;
+                    for (const SearchTry& t : tries) {
+                        if (playsBack(t, k, side, window)) {
+                            found = &t;
+                            break;
+                        }
+                    }
+                    // Named as the recovery cases are: 19L0, with an x after it past the window.
+                    const std::string name = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                                             std::to_string(int32(&k - kRecoveryKnockOffs)) +
+                                             (window > 0.0f ? "" : "x");
+                    if (!found) {
+                        none += " " + name;
+                        continue;
+                    }
+                    ++mine;
+                    if (Reporting()) {
+                        std::printf("search: %s back by %s at %d", name.c_str(), kSearchCombos[found->combo[0]].name,
+                                    found->frame[0]);
+                        if (found->combo[1] >= 0)
+                            std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
+                        std::printf("\n");
                     }
                 }
-                const std::string name = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                                         std::to_string(int32(&k - kRecoveryKnockOffs));
-                if (!found) {
-                    none += " " + name;
-                    continue;
-                }
-                ++mine;
-                if (Reporting()) {
-                    std::printf("search: %s back by %s at %d", name.c_str(), kSearchCombos[found->combo[0]].name,
-                                found->frame[0]);
-                    if (found->combo[1] >= 0)
-                        std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
-                    std::printf("\n");
-                }
             }
-        }
-        if (Reporting()) std::printf("search: character %2d can return from %d of 8\n", character + 1, mine);
+        if (Reporting())
+            std::printf("search: character %2d can return from %d of %d\n", character + 1, mine, mineTries);
         returnable += mine;
     }
     if (Reporting())
