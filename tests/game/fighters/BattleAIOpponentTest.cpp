@@ -1076,28 +1076,36 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
 // A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
-// way back and stands on the arena again (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, the spade knight by its slam, the king by his air attack, the
-// thrust knight by his float with jump held, the rapier flier by his air attack from about the
-// ledge's height and his recovery move from higher, each from every one. The others are
-// reported with TB_AI_CHARACTERS.
+// way back and stands on the arena again (the sample fighters have no air jumps), within a
+// blow's recovery window and past it. Each fighter comes back from at least as many as it does
+// now; the suite plays those that come back from every one by a way of their own. The others
+// are played with TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    // The suite's fighters come back from every knock-off: the shield fighter by its recovery,
-    // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
-    // king by his air attack and no recovery move (with it, none), the thrust knight by his float
-    // (without it, 4 of the 8 within the window: his glide alone leaves him under the lip) and,
-    // past the window, by his first press held as long as a burst would hold it (without, 6 of
-    // 8), the rapier flier by his air attack from the ledge's height (with his recovery move
-    // there, 4 of 8).
-    constexpr int32 kSuiteFighters[] = {kRisingRecovery, btFighterFactory::kSpadeKnight - 1,
-                                        btFighterFactory::kKing - 1, btFighterFactory::kThrustKnight - 1,
-                                        btFighterFactory::kRapierFlier - 1};
-    const auto returnsAll = [&kSuiteFighters](int32 character) {
-        return std::find(std::begin(kSuiteFighters), std::end(kSuiteFighters), character) != std::end(kSuiteFighters);
-    };
+    // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
+    // 16 lose only knock-offs that no searched input of theirs returns from (the dark digger
+    // and the claw digger none, the alchemist girl none that the brain loses), but for the
+    // tospel fighter, who clings to the ceiling as a blob in one and does not come down in time.
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 9, 16, 16, 16, 16, 6, 16, 12, 6, 16, 16, 15};
+    // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
+    // offers its brain as a climb (without the climb, none), the king by his air attack and no
+    // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
+    // within the window), the rapier flier by his air attack from the ledge's height (with his
+    // recovery move there, 4 of 8); the reaper once his sickle of the case before is home (no
+    // input brings him back while it is out), the floating sorceress because no row starts
+    // off the arena (her shot there pushed her out and held her, 15 of 16), the hat knight
+    // because past the window his first press starts its move on the frame a burst would have
+    // (a frame sooner, one of his saucer glides came up under the lip).
+    constexpr int32 kSuiteFighters[] = {kRisingRecovery,
+                                        btFighterFactory::kSpadeKnight - 1,
+                                        btFighterFactory::kKing - 1,
+                                        btFighterFactory::kThrustKnight - 1,
+                                        btFighterFactory::kRapierFlier - 1,
+                                        btFighterFactory::kReaper - 1,
+                                        btFighterFactory::kFloatingSorceress - 1,
+                                        btFighterFactory::kHatKnight - 1};
     for (int32 character : Characters(std::vector<int32>(std::begin(kSuiteFighters), std::end(kSuiteFighters)))) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
@@ -1178,8 +1186,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
                         mineTries,
                         Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
-        EXPECT_TRUE(!returnsAll(character) || mine == mineTries)
-            << "character " << character + 1 << " returned " << mine << " of " << mineTries;
+        ASSERT_LT(size_t(character), std::size(kLeast));
+        EXPECT_GE(mine, kLeast[character])
+            << "character " << character + 1 << " returned " << mine << " of " << mineTries << "; lost:" << lost;
         returned += mine;
         tries += mineTries;
     }
@@ -1215,6 +1224,8 @@ constexpr int32 kSearchComboCount = int32(sizeof(kSearchCombos) / sizeof(kSearch
 struct SearchTry {
     int32 combo[2] = {-1, -1};
     int32 frame[2] = {0, 0};
+    /// Jump held whenever the fighter sinks, as a floating fighter's brain holds it.
+    bool floats = false;
 };
 
 /// Every sequence the search tries, simplest first: one press at each start, then two, where
@@ -1231,11 +1242,18 @@ std::vector<SearchTry> SearchTries() {
             for (int32 f : kStarts)
                 for (int32 g : kGaps) out.push_back({{a, b}, {f, f + g}});
         }
+    // Then each again with the float.
+    const size_t plain = out.size();
+    for (size_t i = 0; i < plain; ++i) {
+        out.push_back(out[i]);
+        out.back().floats = true;
+    }
     return out;
 }
 
 // A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
-// timings, one or two presses, the stick toward the ledge) for a way back from each set
+// timings, one or two presses, the stick toward the ledge, then all again with the jump held as
+// it sinks) for a way back from each set
 // knock-off, within the blow's recovery window and past it (where the first press goes off with
 // no burst ahead of it, at another point of the flight): what no sequence returns from, the
 // brain cannot either. TB_AI_CHARACTERS picks the
@@ -1293,6 +1311,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                 }
             }
             pad.Press(toward);
+            if (t.floats && computer->GetBodyVelocity().y <= 0.0f) pad.Press(B::kButton_Jump);
             StepFrames(1);
             computer = Fighter(1);
             if (!computer || computer->GetDeathCount() != deaths) break;
@@ -1308,8 +1327,16 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
     int32 returnable = 0, all = 0;
     std::string none;
     for (int32 character : Characters(AllCharacters())) {
-        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
-        StepFrames(30);
+        // Each lost try costs a stock: a match whose stocks run out is started afresh, or every
+        // try after its end reads as lost (a fighter with a few knock-offs no input returns from
+        // spent them all before its tries past the window).
+        constexpr int32 kSearchStocks = 99;
+        const auto startMatch = [character] {
+            StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS,
+                            kSearchStocks);
+            StepFrames(30);
+        };
+        startMatch();
         ASSERT_TRUE(Fighter(1) && Fighter(1)->GetBrain());
         const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(1)));
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
@@ -1328,6 +1355,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                     ++mineTries;
                     const SearchTry* found = nullptr;
                     for (const SearchTry& t : tries) {
+                        if (!Fighter(1) || Fighter(1)->GetDeathCount() >= kSearchStocks - 1) startMatch();
                         if (playsBack(t, k, side, window)) {
                             found = &t;
                             break;
@@ -1343,8 +1371,8 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                     }
                     ++mine;
                     if (Reporting()) {
-                        std::printf("search: %s back by %s at %d", name.c_str(), kSearchCombos[found->combo[0]].name,
-                                    found->frame[0]);
+                        std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
+                                    kSearchCombos[found->combo[0]].name, found->frame[0]);
                         if (found->combo[1] >= 0)
                             std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
                         std::printf("\n");
