@@ -55,6 +55,8 @@ constexpr f32 kVudiLongTravelSq = 125.44f;
 /// ledge's top (level with the floor's end they sit just above it) and rising no faster than
 /// this: lower, the attack's lift leaves her under the lip, and flung upward it holds her out.
 constexpr f32 kVudiAttackBackBelow = 0.5f, kVudiAttackBackRise = 1.0f;
+/// The jump out of her snap off the arena is held this long: held briefly, it barely rises.
+constexpr f32 kVudiSnapJumpHold = 0.2f;
 constexpr int32 kVudiBurstExplosion = 9, kVudiPotionEffect = 3;
 constexpr int32 kVudiSoundBook = 682, kVudiSoundPower2 = 555, kVudiSoundPower1 = 564, kVudiSoundThrow = 279;
 constexpr int32 kVudiSoundCharge = 563, kVudiSoundSnapEnd = 786, kVudiSoundBurst = 200;
@@ -482,7 +484,23 @@ void btVudi::BeginAIAttack(int32 row) {
 
 bool btVudi::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
+    if (brain && UpdateAISnapOffStage()) return true;
     return brain && m_standOff.Update(this, brain, dt);
+}
+
+bool btVudi::UpdateAISnapOffStage() {
+    // Her recovery move is the snap: with the special held on, its charge hangs her under the
+    // lip until she falls. Off the arena she lets go at once and jumps out of the snap as soon
+    // as it may be cancelled, which lifts her onto the ledge.
+    if (m_state.GetState() != kStateSnap || IsOnGround() ||
+        GetBrain()->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover)
+        return false;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(B::kButton_Item);
+    pad.Release(B::kButton_Up);
+    if (m_flags.HasAnyFlag(kAllow_Jump) && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump, kVudiSnapJumpHold);
+    return true;
 }
 
 bool btVudi::IsAIAttackStateActive(int32 row) const {

@@ -104,6 +104,8 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
 
 private:
+    /// Off the arena in her snap, the brain's own plan: let go, then jump out of it.
+    bool UpdateAISnapOffStage();
     void EnterSnap(int32 previous);
     void UpdateBook(f32 t, f32 dt);
     void UpdateSnap(f32 t, f32 dt);
