@@ -1078,17 +1078,20 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
 // way back and stands on the arena again (the sample fighters have no air jumps), within a
 // blow's recovery window and past it. Each fighter comes back from at least as many as it does
-// now; the suite plays those that come back from every one by a way of their own. The others
-// are played with TB_AI_CHARACTERS.
+// now; the suite plays those that come back by a way of their own. The others are played with
+// TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from (the dark digger
-    // and the claw digger none, the alchemist girl none that the brain loses), but for the
-    // tospel fighter, who clings to the ceiling as a blob in one and does not come down in time.
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 9, 16, 16, 16, 16, 6, 16, 12, 6, 16, 16, 15};
+    // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
+    // search finds none at all), but for the dark digger's two farther out and falling (a float
+    // and two presses of his specials), the diver's farther out on the left within the window
+    // (two presses), the boomerang fighter's level ones past the window (his down attack a
+    // frame later than a burst would let it go) and the tospel fighter's first on the right (he
+    // climbs back as a blob onto the ceiling and does not come down within the case's time).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 16, 16, 6, 16, 12, 14, 16, 16, 15};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1097,7 +1100,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // input brings him back while it is out), the floating sorceress because no row starts
     // off the arena (her shot there pushed her out and held her, 15 of 16), the hat knight
     // because past the window his first press starts its move on the frame a burst would have
-    // (a frame sooner, one of his saucer glides came up under the lip).
+    // (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
+    // air attack from the ledge's height or higher and her jump out of her snap (without them,
+    // 6), the diver by his anchor held on where it stuck above him (without it, 9).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
                                         btFighterFactory::kSpadeKnight - 1,
                                         btFighterFactory::kKing - 1,
@@ -1105,7 +1110,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                                         btFighterFactory::kRapierFlier - 1,
                                         btFighterFactory::kReaper - 1,
                                         btFighterFactory::kFloatingSorceress - 1,
-                                        btFighterFactory::kHatKnight - 1};
+                                        btFighterFactory::kHatKnight - 1,
+                                        btFighterFactory::kAlchemistGirl - 1,
+                                        btFighterFactory::kDiver - 1};
     for (int32 character : Characters(std::vector<int32>(std::begin(kSuiteFighters), std::end(kSuiteFighters)))) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
