@@ -75,9 +75,6 @@ constexpr f32 kWanderTime = 1.5f;
 constexpr int32 kGroundJumpHoldFrames = 2;
 /// The recovery move's special is held this long.
 constexpr f32 kRecoverPress = 0.1f;
-/// On its way back from off the arena a brain starts rows only at an opponent within this:
-/// about the reach of the fighters' close moves and a step, where one waits at the ledge.
-constexpr f32 kRecoverStrikeReach = 6.0f;
 /// A leader or an attacker counts as this much nearer (world units, at full skill).
 constexpr f32 kLeaderPull = 8.0f;
 constexpr f32 kAttackerPull = 10.0f;
@@ -375,8 +372,6 @@ void BattleAIBrain::Think() {
     ++m_calls.thinks;
     m_chooseMovement = true;
     btPlayer* self = m_fighter;
-    // Read before the opportunity is renewed: the last update steered for the ledge.
-    const bool recovering = m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover;
     m_aimOffset = tbVector3(GetAimError() * (Roll() * 2.0f - 1.0f), 0.0f, 0.0f);
     // One draw for both: a think that fights up close keeps away in none of its moments.
     const f32 stance = Roll();
@@ -411,10 +406,6 @@ void BattleAIBrain::Think() {
     if (m_itemTarget.Get() && !reach) return;
     // A row would hold the fighter where a bomb is about to go off.
     if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
-    // Off the arena on its way back, a row at an opponent far off holds the fighter out there or
-    // carries it farther out (the floating sorceress's shot pushes her back as it goes); one at
-    // an opponent close by (waiting at the ledge) may still clear the way.
-    if (recovering && (target->GetPosition() - self->GetPosition()).Length() > kRecoverStrikeReach) return;
 
     int32 direction = SideSign(target->GetPosition().x - self->GetPosition().x);
     if (!IsRowReady(row, target, direction)) return;
