@@ -1091,8 +1091,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // (two presses), the boomerang fighter's level ones past the window (his down attack a
     // frame later than a burst would let it go), the floating sorceress's farther out past the
     // window (a shot of hers at the far opponent pushes her out and holds her, and back over the
-    // floor she perches to the case's end) and the tospel fighter's first on the right (he climbs
-    // back as a blob onto the ceiling and does not come down within the case's time).
+    // floor she perches to the case's end) and one of the tospel fighter's (he climbs back as a
+    // blob onto the ceiling and does not come down within the case's time).
     constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 15, 16, 6, 16, 12, 14, 16, 16, 15};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
