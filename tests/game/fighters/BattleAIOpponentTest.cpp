@@ -1089,17 +1089,17 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // search finds none at all), but for the dark digger's two farther out and falling (a float
     // and two presses of his specials), the diver's farther out on the left within the window
     // (two presses), the boomerang fighter's level ones past the window (his down attack a
-    // frame later than a burst would let it go), the floating sorceress's farther out past the
-    // window (a shot of hers at the far opponent pushes her out and holds her, and back over the
-    // floor she perches to the case's end) and one of the tospel fighter's (he climbs back as a
-    // blob onto the ceiling and does not come down within the case's time).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 15, 16, 6, 16, 12, 14, 16, 16, 15};
+    // frame later than a burst would let it go) and one of the tospel fighter's (he climbs back
+    // as a blob onto the ceiling and does not come down within the case's time).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 16, 16, 6, 16, 12, 14, 16, 16, 15};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
     // within the window), the rapier flier by his air attack from the ledge's height (with his
     // recovery move there, 4 of 8); the reaper once his sickle of the case before is home (no
-    // input brings him back while it is out), the hat knight
+    // input brings him back while it is out), the floating sorceress because she shoots
+    // nothing on her way back (a shot there pushed her out and held her, 15 of 16), the hat
+    // knight
     // because past the window his first press starts its move on the frame a burst would have
     // (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
@@ -1110,6 +1110,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                                         btFighterFactory::kThrustKnight - 1,
                                         btFighterFactory::kRapierFlier - 1,
                                         btFighterFactory::kReaper - 1,
+                                        btFighterFactory::kFloatingSorceress - 1,
                                         btFighterFactory::kHatKnight - 1,
                                         btFighterFactory::kAlchemistGirl - 1,
                                         btFighterFactory::kDiver - 1};
