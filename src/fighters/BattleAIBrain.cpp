@@ -203,6 +203,9 @@ void BattleAIBrain::Update(f32 dt) {
         m_offStagePressed = false;
         m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
+        // Nor is the flight counted on: the first press off the arena times itself from when
+        // the fighter leaves the ground once it is free again.
+        m_airborneCount = 0;
         return;
     }
     if (self->IsOnGround()) {
@@ -797,7 +800,8 @@ void BattleAIBrain::Travel(f32 dt) {
         // ledge and into the arena's side: such a fighter comes back by drifting alone.
         const int32 first = m_offStagePressed ? m_offStageFirst
                                               : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
-        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
+        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
+            !self->CanAIRecover())
             steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;

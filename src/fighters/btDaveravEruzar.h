@@ -71,6 +71,8 @@ public:
     bool IsEffectRecordActive(const btPlayer* victim, const AttackData* hit) const override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    /// His special throws the sickle: while it is out the press only staggers him.
+    bool CanAIRecover() const override { return !GetSickle(); }
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;

@@ -426,6 +426,12 @@ bool btHesmalin::FindFlightDirection(const tbShape& target, int32* index) const 
     return false;
 }
 
+bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
+    const BattleAIBrain* brain = GetBrain();
+    const bool shot = o.row == kRowFireball || o.row == kRowFireballUp || o.row == kRowFireballDown;
+    return !(shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover);
+}
+
 bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {
     if (o.row != kFlightRow) return true;
     if (!o.target) return false;

@@ -28,6 +28,8 @@ public:
     static constexpr const char* kParryBundle = "battle/parryVFXHesmalin.anb";
     static constexpr const char* kFlightBurstBundle = "battle/gigaOrb.anb";
     static constexpr int32 kAttackRowCount = 6;
+    /// Her shot rows: level, up and down.
+    static constexpr int32 kRowFireball = 0, kRowFireballUp = 1, kRowFireballDown = 2;
     static constexpr int32 kFlightRow = 5;
     /// Her live energy balls (six at most are tracked).
     static constexpr int32 kBallGroup = 22;
@@ -74,6 +76,9 @@ public:
     void BeginAIAttack(int32 row) override;
     /// For the flight's row, whether a flight reaches the target (the direction it found kept).
     bool AIQuery132(const BattleAIOpportunity& o) const override;
+    /// No shot on her way back from off the arena: each one pushes her back as it goes and
+    /// holds her where she is, out there.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.

@@ -828,6 +828,9 @@ public:
         kAIOffStage_RecoveryNow = 4,
     };
     virtual int32 GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_None; }
+    /// Whether the recovery move would go off now: one that needs what the fighter has thrown
+    /// and not yet got back only staggers it, and off the arena the drift alone does better.
+    virtual bool CanAIRecover() const { return true; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

@@ -14,6 +14,7 @@
 #include "enemies/ProjectileTweenComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
 #include "fighters/btRirozudoAnchor.h"
@@ -120,6 +121,11 @@ const char* const kRirozudoGunPoses[7][2] = {
 
 /// Knocked off with his feet more than this above the ledge's top, his recovery move goes at once.
 constexpr f32 kRirozudoRecoverAtOnceAbove = 1.0f;
+/// Off the arena the special is pressed for this long each update while his anchor is out, so
+/// that it lets go soon after he leaves the anchor's states.
+constexpr f32 kRirozudoPullHold = 0.1f;
+/// Off the arena he lets the anchor pull him only where it stuck at least this far above him.
+constexpr f32 kRirozudoPullLift = 1.0f;
 
 }  // namespace
 
@@ -979,6 +985,26 @@ void btRirozudoRuzeze::UpdateGroundSlam(f32 t, f32 dt) {
     } else if (VelocityY() <= 0.0f) {
         RequestState(kStateAir);
     }
+}
+
+bool btRirozudoRuzeze::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
+    // His recovery move is the anchor: held on, it pulls him to where it stuck; let go after
+    // the brain's short press, it reels back in while he hangs and then falls. Stuck well
+    // above him it lifts him onto the ledge's height; stuck level with him (the arena's side)
+    // the pull only holds him under the lip, where the reeling in leaves him drifting in.
+    const BattleAIBrain* brain = GetBrain();
+    const btRirozudoAnchor* anchor = GetAnchor();
+    const int32 state = m_state.GetState();
+    if (!brain || IsOnGround() || !anchor || (state != kStateAnchorFire && state != kStateAnchorPull) ||
+        brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover)
+        return false;
+    if (anchor->IsStuck() && !m_pulling && anchor->GetPosition().y < GetPosition().y + kRirozudoPullLift) {
+        GetAIInput().Release(BattleAICommandInput::kButton_Item);
+        return true;
+    }
+    GetAIInput().Press(BattleAICommandInput::kButton_Item, kRirozudoPullHold);
+    return true;
 }
 
 int32 btRirozudoRuzeze::GetAIOffStagePress(const tbVector3& toLedge) const {

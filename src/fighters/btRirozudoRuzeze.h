@@ -67,6 +67,8 @@ public:
     /// ledge from there (drifted in first it starts against the arena's side and holds him
     /// under the lip); from lower he drifts in and presses it near the ledge.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// Off the arena with his anchor out, the brain's own plan: the special held on.
+    bool UpdateAICustomAttack(f32 dt) override;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

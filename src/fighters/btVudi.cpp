@@ -51,6 +51,12 @@ constexpr f32 kVudiBurstWindUp = 1.0f / 30.0f, kVudiBurstOpenAt = 1.0f / 6.0f, k
 constexpr f32 kVudiBombRaise = 2.4f, kVudiBombPhase = 0.34f, kVudiBombFuse = 0.8f;
 constexpr f32 kVudiParryDepth = -1.0f;
 constexpr f32 kVudiLongTravelSq = 125.44f;
+/// Off the arena her air attack brings her back with her feet no more than this below the
+/// ledge's top (level with the floor's end they sit just above it) and rising no faster than
+/// this: lower, the attack's lift leaves her under the lip, and flung upward it holds her out.
+constexpr f32 kVudiAttackBackBelow = 0.5f, kVudiAttackBackRise = 1.0f;
+/// The jump out of her snap off the arena is held this long: held briefly, it barely rises.
+constexpr f32 kVudiSnapJumpHold = 0.2f;
 constexpr int32 kVudiBurstExplosion = 9, kVudiPotionEffect = 3;
 constexpr int32 kVudiSoundBook = 682, kVudiSoundPower2 = 555, kVudiSoundPower1 = 564, kVudiSoundThrow = 279;
 constexpr int32 kVudiSoundCharge = 563, kVudiSoundSnapEnd = 786, kVudiSoundBurst = 200;
@@ -478,7 +484,23 @@ void btVudi::BeginAIAttack(int32 row) {
 
 bool btVudi::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
+    if (brain && UpdateAISnapOffStage()) return true;
     return brain && m_standOff.Update(this, brain, dt);
+}
+
+bool btVudi::UpdateAISnapOffStage() {
+    // Her recovery move is the snap: with the special held on, its charge hangs her under the
+    // lip until she falls. Off the arena she lets go at once and jumps out of the snap as soon
+    // as it may be cancelled, which lifts her onto the ledge.
+    if (m_state.GetState() != kStateSnap || IsOnGround() ||
+        GetBrain()->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover)
+        return false;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(B::kButton_Item);
+    pad.Release(B::kButton_Up);
+    if (m_flags.HasAnyFlag(kAllow_Jump) && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump, kVudiSnapJumpHold);
+    return true;
 }
 
 bool btVudi::IsAIAttackStateActive(int32 row) const {
@@ -490,6 +512,11 @@ bool btVudi::GetAIAttackHoldTime(int32 row, f32* seconds) const {
     if (row == 1) return Playing("bookAttackAir");
     if (row == 0) return !Playing("bookAttackAir");
     return true;
+}
+
+int32 btVudi::GetAIOffStagePress(const tbVector3& toLedge) const {
+    const bool level = toLedge.y <= kVudiAttackBackBelow && VelocityY() <= kVudiAttackBackRise;
+    return level ? kAIOffStage_AttackOnly : kAIOffStage_RecoveryNow;
 }
 
 void btVudi::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {

@@ -96,11 +96,16 @@ public:
     }
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
 
-    /// Knocked off with no air jump left: her recovery move stops the fall out there; drifted in
-    /// first, it starts too low, and so it does held for a burst's time out of a blow's window.
-    int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_RecoveryNow; }
+    /// Knocked off with no air jump left: from about the ledge's height or higher, falling or
+    /// level, her air attack holds her up as she drifts back onto it (her recovery move there
+    /// carries her up and out, past the ledge); lower or flung upward, her recovery move at once,
+    /// which stops the fall out there (drifted in first, or held for a burst's time out of a
+    /// blow's window, it starts too low).
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
 
 private:
+    /// Off the arena in her snap, the brain's own plan: let go, then jump out of it.
+    bool UpdateAISnapOffStage();
     void EnterSnap(int32 previous);
     void UpdateBook(f32 t, f32 dt);
     void UpdateSnap(f32 t, f32 dt);

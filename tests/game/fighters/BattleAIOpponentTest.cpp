@@ -1185,28 +1185,44 @@ constexpr int32 kRisingRecovery = btFighterFactory::kShieldFighter - 1;
 
 // A level-9 fighter put beyond either end of an open arena's floor, flying outward or up or
 // falling, heads for the nearest ledge, spends its climbing move and its recovery move on the
-// way back and stands on the arena again (the sample fighters have no air jumps): the shield
-// fighter, whose recovery rises, the spade knight by its slam, the king by his air attack, the
-// thrust knight by his float with jump held, the rapier flier by his air attack from about the
-// ledge's height and his recovery move from higher, each from every one. The others are
-// reported with TB_AI_CHARACTERS.
+// way back and stands on the arena again (the sample fighters have no air jumps), within a
+// blow's recovery window and past it. Each fighter comes back from at least as many as it does
+// now; the suite plays those that come back by a way of their own. The others are played with
+// TB_AI_CHARACTERS.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     const bool report = Reporting();
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
-    // The suite's fighters come back from every knock-off: the shield fighter by its recovery,
-    // the spade knight by the slam it offers its brain as a climb (without the climb, none), the
-    // king by his air attack and no recovery move (with it, none), the thrust knight by his float
-    // (without it, 4 of the 8 within the window: his glide alone leaves him under the lip) and,
-    // past the window, by his first press held as long as a burst would hold it (without, 6 of
-    // 8), the rapier flier by his air attack from the ledge's height (with his recovery move
-    // there, 4 of 8).
-    constexpr int32 kSuiteFighters[] = {kRisingRecovery, btFighterFactory::kSpadeKnight - 1,
-                                        btFighterFactory::kKing - 1, btFighterFactory::kThrustKnight - 1,
-                                        btFighterFactory::kRapierFlier - 1};
-    const auto returnsAll = [&kSuiteFighters](int32 character) {
-        return std::find(std::begin(kSuiteFighters), std::end(kSuiteFighters), character) != std::end(kSuiteFighters);
-    };
+    // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
+    // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
+    // search finds none at all), but for the dark digger's two farther out and falling (a float
+    // and two presses of his specials), the diver's farther out on the left within the window
+    // (two presses), the boomerang fighter's level ones past the window (his down attack a
+    // frame later than a burst would let it go) and one of the tospel fighter's (he climbs back
+    // as a blob onto the ceiling and does not come down within the case's time).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 16, 16, 6, 16, 12, 14, 16, 16, 15};
+    // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
+    // offers its brain as a climb (without the climb, none), the king by his air attack and no
+    // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
+    // within the window), the rapier flier by his air attack from the ledge's height (with his
+    // recovery move there, 4 of 8); the reaper once his sickle of the case before is home (no
+    // input brings him back while it is out), the floating sorceress because she shoots
+    // nothing on her way back (a shot there pushed her out and held her, 15 of 16), the hat
+    // knight
+    // because past the window his first press starts its move on the frame a burst would have
+    // (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
+    // air attack from the ledge's height or higher and her jump out of her snap (without them,
+    // 6), the diver by his anchor held on where it stuck above him (without it, 9).
+    constexpr int32 kSuiteFighters[] = {kRisingRecovery,
+                                        btFighterFactory::kSpadeKnight - 1,
+                                        btFighterFactory::kKing - 1,
+                                        btFighterFactory::kThrustKnight - 1,
+                                        btFighterFactory::kRapierFlier - 1,
+                                        btFighterFactory::kReaper - 1,
+                                        btFighterFactory::kFloatingSorceress - 1,
+                                        btFighterFactory::kHatKnight - 1,
+                                        btFighterFactory::kAlchemistGirl - 1,
+                                        btFighterFactory::kDiver - 1};
     for (int32 character : Characters(std::vector<int32>(std::begin(kSuiteFighters), std::end(kSuiteFighters)))) {
         StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
         btPlayer* person = Fighter(0);
@@ -1239,8 +1255,13 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                                f->GetState().GetState() != btPlayer::kStateRespawn;
                     };
                     // Held, the computer finishes what it was doing and stands: no move of its own
-                    // carries it on from where it is put.
-                    for (int32 i = 0; i < 10 * 60 && !(standing() && Fighter(1)->GetState().GetState() == 0); ++i) {
+                    // carries it on from where it is put. And its recovery move is its own again
+                    // (the reaper's sickle, thrown in the case before, comes home or drops): with
+                    // it spent no input brings it back.
+                    const auto ready = [&standing] {
+                        return standing() && Fighter(1)->GetState().GetState() == 0 && Fighter(1)->CanAIRecover();
+                    };
+                    for (int32 i = 0; i < 10 * 60 && !ready(); ++i) {
                         if (btPlayer* f = Fighter(1)) f->GetBrain()->SetHeld(true);
                         StepFrames(1);
                     }
@@ -1282,8 +1303,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
             std::printf("recovery: character %2d returned %d of %d (%d climbing moves)\n", character + 1, mine,
                         mineTries,
                         Fighter(1) && Fighter(1)->GetBrain() ? Fighter(1)->GetBrain()->GetCalls().climbs : 0);
-        EXPECT_TRUE(!returnsAll(character) || mine == mineTries)
-            << "character " << character + 1 << " returned " << mine << " of " << mineTries;
+        ASSERT_LT(size_t(character), std::size(kLeast));
+        EXPECT_GE(mine, kLeast[character])
+            << "character " << character + 1 << " returned " << mine << " of " << mineTries << "; lost:" << lost;
         returned += mine;
         tries += mineTries;
     }
@@ -1311,12 +1333,16 @@ constexpr SearchCombo kSearchCombos[] = {
     {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
     {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
 };
+/// Frames a recovery burst holds a press within the window.
+constexpr int32 kSearchBurstFrames = 4;
 constexpr int32 kSearchComboCount = int32(sizeof(kSearchCombos) / sizeof(kSearchCombos[0]));
 /// A searched input sequence: up to two presses, each a combo at a frame after the knock-off
 /// (-1 for none).
 struct SearchTry {
     int32 combo[2] = {-1, -1};
     int32 frame[2] = {0, 0};
+    /// Jump held whenever the fighter sinks, as a floating fighter's brain holds it.
+    bool floats = false;
 };
 
 /// Every sequence the search tries, simplest first: one press at each start, then two, where
@@ -1333,25 +1359,36 @@ std::vector<SearchTry> SearchTries() {
             for (int32 f : kStarts)
                 for (int32 g : kGaps) out.push_back({{a, b}, {f, f + g}});
         }
+    // Then each again with the float.
+    const size_t plain = out.size();
+    for (size_t i = 0; i < plain; ++i) {
+        out.push_back(out[i]);
+        out.back().floats = true;
+    }
     return out;
 }
 
 // A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
-// timings, one or two presses, the stick toward the ledge) for a way back from each set
-// knock-off: what no sequence returns from, the brain cannot either. TB_AI_CHARACTERS picks the
-// fighters; the figures are printed with TB_AI_REPORT.
+// timings, one or two presses, the stick toward the ledge, then all again with the jump held as
+// it sinks) for a way back from each set knock-off, within the blow's recovery window and past
+// it: what it returns from, the brain should as well (the brain's own presses, timed by where
+// the ledge is, return from a few that none of these do). TB_AI_CHARACTERS picks the fighters;
+// the figures are printed with TB_AI_REPORT.
 TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromEachKnockOff) {
     const std::vector<SearchTry> tries = SearchTries();
     // With the brain set aside, plays `t` on the computer knocked off as `k` on side `side` of
     // the floor: whether it stands on the arena again within 6 s.
     BattleNavGraph::Surface floor;
     f32 leftmost = 0.0f, rightmost = 0.0f;
-    const auto playsBack = [&floor, &leftmost, &rightmost](const SearchTry& t, const KnockOff& k, f32 side) {
+    const auto playsBack = [&floor, &leftmost, &rightmost](const SearchTry& t, const KnockOff& k, f32 side,
+                                                           f32 window) {
         using B = BattleAICommandInput;
-        // Standing and free on the arena first (back from a knock-out, where the last try was lost).
+        // Standing and free on the arena first (back from a knock-out, where the last try was
+        // lost), its recovery move its own again.
         const auto standing = [] {
             const btPlayer* f = Fighter(1);
-            return Fighter(0) && f && f->IsOnGround() && f->CanAct() && f->GetState().GetState() == 0;
+            return Fighter(0) && f && f->IsOnGround() && f->CanAct() && f->GetState().GetState() == 0 &&
+                   f->CanAIRecover();
         };
         for (int32 i = 0; i < 12 * 60 && !standing(); ++i) {
             if (btPlayer* f = Fighter(1)) {
@@ -1365,7 +1402,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
         if (!person || !computer) return false;
         B& pad = computer->GetAIInput();
         const int32 deaths = computer->GetDeathCount();
-        SetKnockedOff(person, computer, floor, k, side);
+        SetKnockedOff(person, computer, floor, k, side, window);
         const int32 toward = side < 0.0f ? B::kButton_Right : B::kButton_Left;
         // The ground contact of where it stood lasts a frame: a jump pressed then would leave
         // from the air as from the ground.
@@ -1374,6 +1411,9 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
             computer = Fighter(1);
             if (!computer) return false;
         }
+        // Past the window the presses go off as late as a burst would have let them, where the
+        // brain presses them.
+        const int32 shift = window > 0.0f ? 0 : kSearchBurstFrames;
         for (int32 i = 0; i < 6 * 60; ++i) {
             pad.Update(kFrameStep);
             for (int32 p = 0; p < 2; ++p) {
@@ -1382,11 +1422,12 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                 const SearchCombo& combo = kSearchCombos[c];
                 for (int32 button : combo.buttons) {
                     if (button == kNoButton) continue;
-                    if (i == t.frame[p]) pad.Press(button);
-                    if (i == t.frame[p] + combo.frames) pad.Release(button);
+                    if (i == t.frame[p] + shift) pad.Press(button);
+                    if (i == t.frame[p] + shift + combo.frames) pad.Release(button);
                 }
             }
             pad.Press(toward);
+            if (t.floats && computer->GetBodyVelocity().y <= 0.0f) pad.Press(B::kButton_Jump);
             StepFrames(1);
             computer = Fighter(1);
             if (!computer || computer->GetDeathCount() != deaths) break;
@@ -1402,8 +1443,16 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
     int32 returnable = 0, all = 0;
     std::string none;
     for (int32 character : Characters(AllCharacters())) {
-        StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS, 99);
-        StepFrames(30);
+        // Each lost try costs a stock: a match whose stocks run out is started afresh, or every
+        // try after its end reads as lost (a fighter with a few knock-offs no input returns from
+        // spent them all before its tries past the window).
+        constexpr int32 kSearchStocks = 99;
+        const auto startMatch = [character] {
+            StartStockMatch(character, 0, 9, 5000u + uint32(character), GAMESTATE_BATTLE_COLOSSEUM_3PLATS,
+                            kSearchStocks);
+            StepFrames(30);
+        };
+        startMatch();
         ASSERT_TRUE(Fighter(1) && Fighter(1)->GetBrain());
         const BattleNavGraph* graph = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(1)));
         ASSERT_TRUE(graph && graph->GetSurfaceCount() > 0);
@@ -1414,34 +1463,40 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
             leftmost = std::min(leftmost, graph->GetSurface(i).left);
             rightmost = std::max(rightmost, graph->GetSurface(i).right);
         }
-        int32 mine = 0;
-        for (const KnockOff& k : kRecoveryKnockOffs) {
-            for (f32 side : {-1.0f, 1.0f}) {
-                ++all;
-                const SearchTry* found = nullptr;
-                for (const SearchTry& t : tries) {
-                    if (playsBack(t, k, side)) {
-                        found = &t;
-                        break;
+        int32 mine = 0, mineTries = 0;
+        for (const f32 window : kKnockOffWindows)
+            for (const KnockOff& k : kRecoveryKnockOffs) {
+                for (f32 side : {-1.0f, 1.0f}) {
+                    ++all;
+                    ++mineTries;
+                    const SearchTry* found = nullptr;
+                    for (const SearchTry& t : tries) {
+                        if (!Fighter(1) || Fighter(1)->GetDeathCount() >= kSearchStocks - 1) startMatch();
+                        if (playsBack(t, k, side, window)) {
+                            found = &t;
+                            break;
+                        }
+                    }
+                    // Named as the recovery cases are: 19L0, with an x after it past the window.
+                    const std::string name = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
+                                             std::to_string(int32(&k - kRecoveryKnockOffs)) +
+                                             (window > 0.0f ? "" : "x");
+                    if (!found) {
+                        none += " " + name;
+                        continue;
+                    }
+                    ++mine;
+                    if (Reporting()) {
+                        std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
+                                    kSearchCombos[found->combo[0]].name, found->frame[0]);
+                        if (found->combo[1] >= 0)
+                            std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
+                        std::printf("\n");
                     }
                 }
-                const std::string name = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
-                                         std::to_string(int32(&k - kRecoveryKnockOffs));
-                if (!found) {
-                    none += " " + name;
-                    continue;
-                }
-                ++mine;
-                if (Reporting()) {
-                    std::printf("search: %s back by %s at %d", name.c_str(), kSearchCombos[found->combo[0]].name,
-                                found->frame[0]);
-                    if (found->combo[1] >= 0)
-                        std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
-                    std::printf("\n");
-                }
             }
-        }
-        if (Reporting()) std::printf("search: character %2d can return from %d of 8\n", character + 1, mine);
+        if (Reporting())
+            std::printf("search: character %2d can return from %d of %d\n", character + 1, mine, mineTries);
         returnable += mine;
     }
     if (Reporting())
