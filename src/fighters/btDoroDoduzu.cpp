@@ -1534,7 +1534,7 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // A hurt opponent within a bash on his level gets the bash: the throw, its redirect and
     // the roll hold him longer than the stun lasts, and it strikes back first.
     // A rat is not thrown into a rush: the throw's pose is struck before the rat lands.
-    if (o.row == 3 && IsAIRushedBy(nullptr, nullptr)) return false;
+    if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr) || AIThrowOpen())) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (o.row == 0 || o.row == 1 || !foe || AIHurtLeft(foe) <= 0.0f) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();

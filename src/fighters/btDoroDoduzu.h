@@ -191,6 +191,9 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
+    /// Whether the nearest foe stands close enough, and is free soon enough, to strike him in a
+    /// rat throw begun now.
+    bool AIThrowOpen() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
     /// Whether the dash of a king winding up or dashing toward him meets him within his parry.

@@ -51,6 +51,12 @@ constexpr f32 kZovaAIMeetHold = 0.2f;
 /// The share of the foe's moves answered so at no skill, and how fast it rises with the skill:
 /// every one from level 5.
 constexpr f32 kZovaAIMeetRateLow = 0.4f, kZovaAIMeetRateRise = 1.2f;
+/// The rat throw holds him 18 frames, and a press inside the recovery window bursts for 4
+/// frames before it.
+constexpr f32 kZovaAIThrowTime = 18.0f / 60.0f, kZovaAIBurstTime = 4.0f / 60.0f;
+/// A foe this near across, and this far above or below (he lands from a throw in the air), that
+/// is free before the throw is over strikes him in it: seven throws in ten were struck so.
+constexpr f32 kZovaAIThrowNear = 6.0f, kZovaAIThrowHeight = 2.5f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -139,6 +145,15 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
 f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
     return kZovaAIWindUp +
            std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
+}
+
+bool btDoroDoduzu::AIThrowOpen() const {
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe)) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
+    const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
+    return AIHurtLeft(foe) < held;
 }
 
 bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
