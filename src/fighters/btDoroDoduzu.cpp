@@ -1535,6 +1535,8 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // the roll hold him longer than the stun lasts, and it strikes back first.
     // A rat is not thrown into a rush: the throw's pose is struck before the rat lands.
     if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr) || AIThrowOpen())) return false;
+    // Inside the recovery window his moves burst first, and a free foe close by strikes first.
+    if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (o.row == 0 || o.row == 1 || !foe || AIHurtLeft(foe) <= 0.0f) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();

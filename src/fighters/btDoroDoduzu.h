@@ -168,6 +168,8 @@ public:
     /// Meets a foe rushing in along his level with the bash, timed so that the dash is under way
     /// as they meet (btDoroDoduzuAI.cpp).
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Mid-dash only a king's bash threatens him; a king's roll rebounding threatens nothing.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     bool IsAIOwnMoveHeld() const override {
         return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
     }
@@ -194,6 +196,11 @@ private:
     /// Whether the nearest foe stands close enough, and is free soon enough, to strike him in a
     /// rat throw begun now.
     bool AIThrowOpen() const;
+    /// Seconds from pressing the bash until its dash sets off.
+    f32 AIWindUpTime() const;
+    /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
+    /// foe close by, which is free before the dash gets there.
+    bool AIBashLate() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
     /// Whether the dash of a king winding up or dashing toward him meets him within his parry.

@@ -131,7 +131,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     f32 arrival = 0.0f;
-    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= kZovaAIWindUp;
+    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= AIWindUpTime();
     // A foe still reeling when the dash gets there: the bash at once, before it is free.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!ZovaAIFighting(foe)) return false;
@@ -142,8 +142,23 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     return true;
 }
 
+f32 btDoroDoduzu::AIWindUpTime() const {
+    // Pressed inside the recovery window the bash bursts first.
+    return kZovaAIWindUp + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
+}
+
+bool btDoroDoduzu::AIBashLate() const {
+    // Out of a burst, six bashes in ten at a free foe close by were struck in their wind-up by
+    // the foe's own, begun as the burst played.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (GetRecoveryWindow() <= 0.0f || !ZovaAIFighting(foe)) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
+    return AIHurtLeft(foe) <= AIDashReach(foe);
+}
+
 f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
-    return kZovaAIWindUp +
+    return AIWindUpTime() +
            std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
 }
 
@@ -154,6 +169,17 @@ bool btDoroDoduzu::AIThrowOpen() const {
     if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
     const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
     return AIHurtLeft(foe) < held;
+}
+
+f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    // Mid-dash nothing but another bash hurts him, and the parry would give that up: a roll his
+    // dash was about to strike missed six parries in ten.
+    const auto* king = dynamic_cast<const btDoroDoduzu*>(object);
+    const int32 theirs = king ? king->GetState().GetState() : -1;
+    const bool bash = theirs == kState_ShoulderBashStart || theirs == kState_ShoulderBash;
+    if (m_state.GetState() == kState_ShoulderBash && !bash) return -1.0f;
+    // A roll's rebound hops back off what it struck, away from him.
+    return theirs == kState_RollHitRebound ? -1.0f : impact;
 }
 
 bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
@@ -179,7 +205,7 @@ bool btDoroDoduzu::AIParriesWindUp() const {
         return false;
     // A dash already under way is met with his own where there is time for it.
     f32 arrival = 0.0f;
-    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= kZovaAIWindUp) return false;
+    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= AIWindUpTime()) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     // His dash goes the way he faces.
     return std::fabs(d.y) <= kZovaAIMeetHeight && AIParryDue(foe) && (d.x < 0.0f) == foe->IsFacingLeft();
