@@ -201,6 +201,9 @@ private:
     /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
     /// foe close by, which is free before the dash gets there.
     bool AIBashLate() const;
+    /// Whether the nearest foe, a king, has started nothing for a while and no rat of his is out:
+    /// the bash gives way to the rat.
+    bool AIStandsOff() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
     /// Whether the dash of a king winding up or dashing toward him meets him within his parry.
@@ -279,6 +282,8 @@ private:
         bool turning = false;
         tbActorRef foe;
         f32 foeX = 0.0f, foeSpeed = 0.0f;
+        /// Seconds the nearest foe has stood, walked or jumped without a move of its own.
+        f32 foeQuiet = 0.0f;
         int32 foeState = -1;
         f32 share = 0.0f;
         bool go = false;

@@ -57,6 +57,13 @@ constexpr f32 kZovaAIThrowTime = 18.0f / 60.0f, kZovaAIBurstTime = 4.0f / 60.0f;
 /// A foe this near across, and this far above or below (he lands from a throw in the air), that
 /// is free before the throw is over strikes him in it: seven throws in ten were struck so.
 constexpr f32 kZovaAIThrowNear = 6.0f, kZovaAIThrowHeight = 2.5f;
+/// A foe that has started nothing for this long (a person tapping attack starts a bash five
+/// times a second) stands off rather than strikes: the throw at it is safe, and two computer
+/// kings close by that both held their rats back stood off for whole matches.
+constexpr f32 kZovaAIThrowQuiet = 0.5f;
+/// A king as quick as he is never leaves the bash safe to start: two of them that had started
+/// nothing for this long stood off for the rest of the match unless one threw his rat.
+constexpr f32 kZovaAIStandOff = 1.0f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -91,6 +98,9 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     m_aiMeet.foeSpeed = same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f;
     m_aiMeet.foe.Set(const_cast<btPlayer*>(nearest));
     m_aiMeet.foeX = x;
+    const int32 moving = nearest ? nearest->GetState().GetState() : -1;
+    const bool quiet = same && moving >= 0 && moving < kStateHurt;
+    m_aiMeet.foeQuiet = quiet ? m_aiMeet.foeQuiet + dt : 0.0f;
     // Whether the foe's move now begun is answered is drawn once, as it begins: spread evenly at
     // the level's rate, leaving the match's random numbers alone.
     const int32 foeState = nearest ? nearest->GetState().GetState() : -1;
@@ -164,7 +174,7 @@ f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
 
 bool btDoroDoduzu::AIThrowOpen() const {
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
-    if (!ZovaAIFighting(foe)) return false;
+    if (!ZovaAIFighting(foe) || m_aiMeet.foeQuiet > kZovaAIThrowQuiet) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
     const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
@@ -180,6 +190,11 @@ f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     if (m_state.GetState() == kState_ShoulderBash && !bash) return -1.0f;
     // A roll's rebound hops back off what it struck, away from him.
     return theirs == kState_RollHitRebound ? -1.0f : impact;
+}
+
+bool btDoroDoduzu::AIStandsOff() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    return ZovaAIFighting(foe) && m_aiMeet.foeQuiet > kZovaAIStandOff && !GetBombRat();
 }
 
 bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
