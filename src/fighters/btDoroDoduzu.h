@@ -201,6 +201,8 @@ private:
     /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
     /// foe close by, which is free before the dash gets there.
     bool AIBashLate() const;
+    /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
+    bool AIRollsIntoBash() const;
     /// Whether the nearest foe, a king, has started nothing for a while and no rat of his is out:
     /// the bash gives way to the rat.
     bool AIStandsOff() const;

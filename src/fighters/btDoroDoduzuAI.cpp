@@ -147,7 +147,12 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
+    // A king never seen parrying is free only to begin his own wind-up, which the dash strikes:
+    // against a person tapping attack, a counter left too little of his reel for anything else,
+    // and the computer parried the next bash again and again, for whole matches.
+    const bool windsUp = dynamic_cast<const btDoroDoduzu*>(foe) && foe->GetParryCount() == 0;
+    const f32 open = AIHurtLeft(foe) + (windsUp ? kZovaAIWindUp : 0.0f);
+    if (open <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
 }
@@ -190,6 +195,16 @@ f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     if (m_state.GetState() == kState_ShoulderBash && !bash) return -1.0f;
     // A roll's rebound hops back off what it struck, away from him.
     return theirs == kState_RollHitRebound ? -1.0f : impact;
+}
+
+bool btDoroDoduzu::AIRollsIntoBash() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!ZovaAIFighting(foe)) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIMeetFar &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
 }
 
 bool btDoroDoduzu::AIStandsOff() const {
