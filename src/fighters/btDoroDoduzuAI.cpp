@@ -147,12 +147,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    // A king never seen parrying is free only to begin his own wind-up, which the dash strikes:
-    // against a person tapping attack, a counter left too little of his reel for anything else,
-    // and the computer parried the next bash again and again, for whole matches.
-    const bool windsUp = dynamic_cast<const btDoroDoduzu*>(foe) && foe->GetParryCount() == 0;
-    const f32 open = AIHurtLeft(foe) + (windsUp ? kZovaAIWindUp : 0.0f);
-    if (open <= AIDashReach(foe)) return false;
+    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
 }
