@@ -193,6 +193,8 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
+    /// Whether his level knows which of his moves a free foe close by strikes first.
+    bool AIKnowsOpenings() const;
     /// Whether the nearest foe stands close enough, and is free soon enough, to strike him in a
     /// rat throw begun now.
     bool AIThrowOpen() const;

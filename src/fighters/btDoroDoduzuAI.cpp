@@ -64,6 +64,9 @@ constexpr f32 kZovaAIThrowQuiet = 0.5f;
 /// A king as quick as he is never leaves the bash safe to start: two of them that had started
 /// nothing for this long stood off for the rest of the match unless one threw his rat.
 constexpr f32 kZovaAIStandOff = 1.0f;
+/// From level 5 (the general skill there) he knows which of his moves a free foe close by
+/// strikes first: a beginner throws, bashes and rolls into them as they come.
+constexpr f32 kZovaAIOpeningSkill = 0.5f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -161,7 +164,7 @@ bool btDoroDoduzu::AIBashLate() const {
     // Out of a burst, six bashes in ten at a free foe close by were struck in their wind-up by
     // the foe's own, begun as the burst played.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
-    if (GetRecoveryWindow() <= 0.0f || !ZovaAIFighting(foe)) return false;
+    if (!AIKnowsOpenings() || GetRecoveryWindow() <= 0.0f || !ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
     return AIHurtLeft(foe) <= AIDashReach(foe);
@@ -172,9 +175,11 @@ f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
            std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
 }
 
+bool btDoroDoduzu::AIKnowsOpenings() const { return GetAISkill() >= kZovaAIOpeningSkill; }
+
 bool btDoroDoduzu::AIThrowOpen() const {
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
-    if (!ZovaAIFighting(foe) || m_aiMeet.foeQuiet > kZovaAIThrowQuiet) return false;
+    if (!AIKnowsOpenings() || !ZovaAIFighting(foe) || m_aiMeet.foeQuiet > kZovaAIThrowQuiet) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
     const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
@@ -187,14 +192,14 @@ f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     const auto* king = dynamic_cast<const btDoroDoduzu*>(object);
     const int32 theirs = king ? king->GetState().GetState() : -1;
     const bool bash = theirs == kState_ShoulderBashStart || theirs == kState_ShoulderBash;
-    if (m_state.GetState() == kState_ShoulderBash && !bash) return -1.0f;
+    if (m_state.GetState() == kState_ShoulderBash && !bash && AIKnowsOpenings()) return -1.0f;
     // A roll's rebound hops back off what it struck, away from him.
     return theirs == kState_RollHitRebound ? -1.0f : impact;
 }
 
 bool btDoroDoduzu::AIRollsIntoBash() const {
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
-    if (!ZovaAIFighting(foe)) return false;
+    if (!AIKnowsOpenings() || !ZovaAIFighting(foe)) return false;
     const int32 theirs = foe->GetState().GetState();
     if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();

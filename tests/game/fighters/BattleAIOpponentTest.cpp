@@ -471,9 +471,9 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
 
 // Close by, a free foe strikes the computer king first in his rat throw's pose, or, inside his
 // recovery window, in the wind-up of a bash or the pose of a redirect, whose press bursts first.
-// He holds those back from such a foe, but not from one farther off, nor outside the window, nor
-// from a foe that has stood off a while (then the bash gives way to the rat: two computer kings
-// that each waited for a safe bash stood off for whole matches).
+// From level 5 he holds those back from such a foe, but not from one farther off, nor outside the
+// window, nor from a foe that has stood off a while (then the bash gives way to the rat: two
+// computer kings that each waited for a safe bash stood off for whole matches).
 TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStrikeFirst) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
     constexpr int32 kBash = 0, kRat = 3, kRedirect = 4;
@@ -483,14 +483,16 @@ TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStri
         int32 quietFrames;  // the foe standing since its last move
         f32 window;         // of the computer's recovery window left
         bool allowed;
+        int32 level = 9;
     };
     for (const Case& c :
          {Case{kRat, 3.0f, 2, 0.0f, false}, Case{kRat, 8.0f, 2, 0.0f, true}, Case{kRat, 3.0f, 45, 0.0f, true},
           Case{kBash, 3.0f, 2, 0.5f, false}, Case{kRedirect, 3.0f, 2, 0.5f, false}, Case{kBash, 3.0f, 2, 0.0f, true},
-          Case{kBash, 3.0f, 75, 0.0f, false}}) {
-        SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.apart << " apart, quiet " << c.quietFrames
-                                        << " frames, window " << c.window);
-        StartStockMatch(kKing, 0, 9, 1000u);
+          Case{kBash, 3.0f, 75, 0.0f, false}, Case{kRat, 3.0f, 2, 0.0f, true, 3},
+          Case{kBash, 3.0f, 2, 0.5f, true, 3}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", row " << c.row << ", " << c.apart
+                                        << " apart, quiet " << c.quietFrames << " frames, window " << c.window);
+        StartStockMatch(kKing, 0, c.level, 1000u);
         btPlayer* person = Fighter(0);
         auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
         ASSERT_TRUE(person && computer && computer->GetBrain());
