@@ -1537,6 +1537,7 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr) || AIThrowOpen())) return false;
     // Inside the recovery window his moves burst first, and a free foe close by strikes first.
     if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
+    // His roll is open to a king's dash coming at him, his own dash is not.
     if (o.row == 2 && AIRollsIntoBash()) return false;
     // Against a king standing off, as quick as he is, the bash is never safe to start: the rat.
     if (o.row == 0 && AIStandsOff()) return false;
