@@ -205,6 +205,11 @@ private:
     bool AIBashLate() const;
     /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
     bool AIRollsIntoBash() const;
+    /// Counts his parry's counters in a row while nobody is hurt.
+    void WatchAICounters(const btPlayer* foe, f32 dt);
+    /// Whether `foe`, a king never seen parrying and reeling from the last of a run of his
+    /// counters, can only begin his own wind-up before the bash arrives.
+    bool AIBreaksCounterLoop(const btPlayer* foe) const;
     /// Whether the nearest foe, a king, has started nothing for a while and no rat of his is out:
     /// the bash gives way to the rat.
     bool AIStandsOff() const;
@@ -288,6 +293,11 @@ private:
         f32 foeX = 0.0f, foeSpeed = 0.0f;
         /// Seconds the nearest foe has stood, walked or jumped without a move of its own.
         f32 foeQuiet = 0.0f;
+        /// His parry's counters in a row with nobody hurt, whether he is in one, the seconds
+        /// since he was, and both fighters' health at the last frame.
+        int32 counters = 0;
+        bool countering = false;
+        f32 sinceCounter = 1.0e6f, health = -1.0f;
         int32 foeState = -1;
         f32 share = 0.0f;
         bool go = false;

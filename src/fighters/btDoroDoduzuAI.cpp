@@ -67,6 +67,12 @@ constexpr f32 kZovaAIStandOff = 1.0f;
 /// From level 5 (the general skill there) he knows which of his moves a free foe close by
 /// strikes first: a beginner throws, bashes and rolls into them as they come.
 constexpr f32 kZovaAIOpeningSkill = 0.5f;
+/// His counter's pose ends a few frames before a king's reel from it, too late for a bash to
+/// arrive inside the reel, and a person tapping attack winds up again at once: after this many
+/// counters in a row with nobody hurt he parried and countered for the rest of the match.
+constexpr int32 kZovaAICounterLoop = 3;
+/// How long after the counter the reeling king's coming wind-up counts as the opening.
+constexpr f32 kZovaAIAfterCounter = 0.25f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -104,6 +110,7 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     const int32 moving = nearest ? nearest->GetState().GetState() : -1;
     const bool quiet = same && moving >= 0 && moving < kStateHurt;
     m_aiMeet.foeQuiet = quiet ? m_aiMeet.foeQuiet + dt : 0.0f;
+    WatchAICounters(nearest, dt);
     // Whether the foe's move now begun is answered is drawn once, as it begins: spread evenly at
     // the level's rate, leaving the match's random numbers alone.
     const int32 foeState = nearest ? nearest->GetState().GetState() : -1;
@@ -150,7 +157,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
+    if (AIHurtLeft(foe) + (AIBreaksCounterLoop(foe) ? kZovaAIWindUp : 0.0f) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
 }
@@ -205,6 +212,24 @@ bool btDoroDoduzu::AIRollsIntoBash() const {
     const tbVector3 d = GetPosition() - foe->GetPosition();
     return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIMeetFar &&
            (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+void btDoroDoduzu::WatchAICounters(const btPlayer* foe, f32 dt) {
+    const bool countering = m_state.GetState() == kStateParryCounter;
+    m_aiMeet.sinceCounter = countering ? 0.0f : m_aiMeet.sinceCounter + dt;
+    if (countering && !m_aiMeet.countering) ++m_aiMeet.counters;
+    m_aiMeet.countering = countering;
+    // Anyone hurt ends the run of counters.
+    const f32 health = m_combat.GetHealth() + (foe ? foe->GetCombat().GetHealth() : 0.0f);
+    if (health != m_aiMeet.health) m_aiMeet.counters = 0;
+    m_aiMeet.health = health;
+}
+
+bool btDoroDoduzu::AIBreaksCounterLoop(const btPlayer* foe) const {
+    // A king never seen parrying, reeling from the last of a run of counters, is free only to
+    // begin his own wind-up, which the dash strikes.
+    return m_aiMeet.counters >= kZovaAICounterLoop && m_aiMeet.sinceCounter < kZovaAIAfterCounter &&
+           dynamic_cast<const btDoroDoduzu*>(foe) && foe->GetParryCount() == 0;
 }
 
 bool btDoroDoduzu::AIStandsOff() const {

@@ -518,6 +518,36 @@ TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStri
     }
 }
 
+// His parry's counter leaves a tapping king reeling only a few frames past its own pose, and the
+// person winds up again at once: the level-9 computer used to parry that wind-up, counter it and
+// parry the next for the rest of the match, nobody hurt. After a run of counters he bashes the
+// reeling king instead, whose wind-up the dash strikes. In this seeded match (which so ran out
+// unfinished) no run of counters goes on long.
+TEST_F(BattleAIOpponentTest, AComputerKingBreaksARunOfCountersAgainstATapper) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kLongestRun = 6;
+    StartStockMatch(kKing, 0, 9, 1000u + 197u * 7919u + uint32(kKing));
+    Tapper tapper;
+    int32 run = 0, longest = 0, last = -1;
+    f32 health = -1.0f;
+    for (int32 frame = 0; frame < 60 * 60; ++frame) {
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer);
+        if (person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+        tapper.Step(person, computer);
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        if (state == btPlayer::kStateParryCounter && last != state) ++run;
+        const f32 now = person->GetCombat().GetHealth() + computer->GetCombat().GetHealth();
+        if (now != health) run = 0;
+        health = now;
+        longest = std::max(longest, run);
+        last = state;
+    }
+    EXPECT_LT(longest, kLongestRun);
+}
+
 // Mid-dash the computer king is hurt by nothing but another bash: nothing else threatens him
 // there, where a parry would give his dash up (a roll his dash was about to strike missed most
 // of them). A king's roll rebounding off what it struck hops away from him anywhere.
