@@ -1534,7 +1534,13 @@ bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // A hurt opponent within a bash on his level gets the bash: the throw, its redirect and
     // the roll hold him longer than the stun lasts, and it strikes back first.
     // A rat is not thrown into a rush: the throw's pose is struck before the rat lands.
-    if (o.row == 3 && IsAIRushedBy(nullptr, nullptr)) return false;
+    if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr) || AIThrowOpen())) return false;
+    // Inside the recovery window his moves burst first, and a free foe close by strikes first.
+    if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
+    // His roll is open to a king's dash coming at him, his own dash is not.
+    if (o.row == 2 && AIRollsIntoBash()) return false;
+    // Against a king standing off, as quick as he is, the bash is never safe to start: the rat.
+    if (o.row == 0 && AIStandsOff()) return false;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (o.row == 0 || o.row == 1 || !foe || AIHurtLeft(foe) <= 0.0f) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();

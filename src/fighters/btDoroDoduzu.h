@@ -168,6 +168,8 @@ public:
     /// Meets a foe rushing in along his level with the bash, timed so that the dash is under way
     /// as they meet (btDoroDoduzuAI.cpp).
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Mid-dash only a king's bash threatens him; a king's roll rebounding threatens nothing.
+    f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     bool IsAIOwnMoveHeld() const override {
         return m_aiMeet.hold > 0.0f || (m_aiMeet.go && AIMeetsRush(nullptr)) || AIParriesWindUp() || AIAwaitsRush();
     }
@@ -191,6 +193,26 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
+    /// Whether his level knows which of his moves a free foe close by strikes first.
+    bool AIKnowsOpenings() const;
+    /// Whether the nearest foe stands close enough, and is free soon enough, to strike him in a
+    /// rat throw begun now.
+    bool AIThrowOpen() const;
+    /// Seconds from pressing the bash until its dash sets off.
+    f32 AIWindUpTime() const;
+    /// Whether a bash pressed now, inside the recovery window, sets off too late for the nearest
+    /// foe close by, which is free before the dash gets there.
+    bool AIBashLate() const;
+    /// Whether a king winds up or dashes at him along his level: his roll would meet the dash.
+    bool AIRollsIntoBash() const;
+    /// Counts his parry's counters in a row while nobody is hurt.
+    void WatchAICounters(const btPlayer* foe, f32 dt);
+    /// Whether `foe`, a king never seen parrying and reeling from the last of a run of his
+    /// counters, can only begin his own wind-up before the bash arrives.
+    bool AIBreaksCounterLoop(const btPlayer* foe) const;
+    /// Whether the nearest foe, a king, has started nothing for a while and no rat of his is out:
+    /// the bash gives way to the rat.
+    bool AIStandsOff() const;
     /// Seconds from pressing the bash until its dash reaches `foe` across.
     f32 AIDashReach(const btPlayer* foe) const;
     /// Whether the dash of a king winding up or dashing toward him meets him within his parry.
@@ -269,6 +291,13 @@ private:
         bool turning = false;
         tbActorRef foe;
         f32 foeX = 0.0f, foeSpeed = 0.0f;
+        /// Seconds the nearest foe has stood, walked or jumped without a move of its own.
+        f32 foeQuiet = 0.0f;
+        /// His parry's counters in a row with nobody hurt, whether he is in one, the seconds
+        /// since he was, and both fighters' health at the last frame.
+        int32 counters = 0;
+        bool countering = false;
+        f32 sinceCounter = 1.0e6f, health = -1.0f;
         int32 foeState = -1;
         f32 share = 0.0f;
         bool go = false;

@@ -51,6 +51,28 @@ constexpr f32 kZovaAIMeetHold = 0.2f;
 /// The share of the foe's moves answered so at no skill, and how fast it rises with the skill:
 /// every one from level 5.
 constexpr f32 kZovaAIMeetRateLow = 0.4f, kZovaAIMeetRateRise = 1.2f;
+/// The rat throw holds him 18 frames, and a press inside the recovery window bursts for 4
+/// frames before it.
+constexpr f32 kZovaAIThrowTime = 18.0f / 60.0f, kZovaAIBurstTime = 4.0f / 60.0f;
+/// A foe this near across, and this far above or below (he lands from a throw in the air), that
+/// is free before the throw is over strikes him in it: seven throws in ten were struck so.
+constexpr f32 kZovaAIThrowNear = 6.0f, kZovaAIThrowHeight = 2.5f;
+/// A foe that has started nothing for this long (a person tapping attack starts a bash five
+/// times a second) stands off rather than strikes: the throw at it is safe, and two computer
+/// kings close by that both held their rats back stood off for whole matches.
+constexpr f32 kZovaAIThrowQuiet = 0.5f;
+/// A king as quick as he is never leaves the bash safe to start: two of them that had started
+/// nothing for this long stood off for the rest of the match unless one threw his rat.
+constexpr f32 kZovaAIStandOff = 1.0f;
+/// From level 5 (the general skill there) he knows which of his moves a free foe close by
+/// strikes first: a beginner throws, bashes and rolls into them as they come.
+constexpr f32 kZovaAIOpeningSkill = 0.5f;
+/// His counter's pose ends a few frames before a king's reel from it, too late for a bash to
+/// arrive inside the reel, and a person tapping attack winds up again at once: after this many
+/// counters in a row with nobody hurt he parried and countered for the rest of the match.
+constexpr int32 kZovaAICounterLoop = 3;
+/// How long after the counter the reeling king's coming wind-up counts as the opening.
+constexpr f32 kZovaAIAfterCounter = 0.25f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -85,6 +107,10 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     m_aiMeet.foeSpeed = same && dt > 0.0f ? (x - m_aiMeet.foeX) / dt : 0.0f;
     m_aiMeet.foe.Set(const_cast<btPlayer*>(nearest));
     m_aiMeet.foeX = x;
+    const int32 moving = nearest ? nearest->GetState().GetState() : -1;
+    const bool quiet = same && moving >= 0 && moving < kStateHurt;
+    m_aiMeet.foeQuiet = quiet ? m_aiMeet.foeQuiet + dt : 0.0f;
+    WatchAICounters(nearest, dt);
     // Whether the foe's move now begun is answered is drawn once, as it begins: spread evenly at
     // the level's rate, leaving the match's random numbers alone.
     const int32 foeState = nearest ? nearest->GetState().GetState() : -1;
@@ -125,20 +151,90 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     f32 arrival = 0.0f;
-    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= kZovaAIWindUp;
+    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= AIWindUpTime();
     // A foe still reeling when the dash gets there: the bash at once, before it is free.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!ZovaAIFighting(foe)) return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.y) > kPunishHeight || std::fabs(d.x) > kZovaAIMeetOpen) return false;
-    if (AIHurtLeft(foe) <= AIDashReach(foe)) return false;
+    if (AIHurtLeft(foe) + (AIBreaksCounterLoop(foe) ? kZovaAIWindUp : 0.0f) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
 }
 
+f32 btDoroDoduzu::AIWindUpTime() const {
+    // Pressed inside the recovery window the bash bursts first.
+    return kZovaAIWindUp + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
+}
+
+bool btDoroDoduzu::AIBashLate() const {
+    // Out of a burst, six bashes in ten at a free foe close by were struck in their wind-up by
+    // the foe's own, begun as the burst played.
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (!AIKnowsOpenings() || GetRecoveryWindow() <= 0.0f || !ZovaAIFighting(foe)) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
+    return AIHurtLeft(foe) <= AIDashReach(foe);
+}
+
 f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
-    return kZovaAIWindUp +
+    return AIWindUpTime() +
            std::max(0.0f, std::fabs(foe->GetPosition().x - GetPosition().x) - kZovaAIMeetContact) / kBashSpeed;
+}
+
+bool btDoroDoduzu::AIKnowsOpenings() const { return GetAISkill() >= kZovaAIOpeningSkill; }
+
+bool btDoroDoduzu::AIThrowOpen() const {
+    const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
+    if (!AIKnowsOpenings() || !ZovaAIFighting(foe) || m_aiMeet.foeQuiet > kZovaAIThrowQuiet) return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
+    const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
+    return AIHurtLeft(foe) < held;
+}
+
+f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    // Mid-dash nothing but another bash hurts him, and the parry would give that up: a roll his
+    // dash was about to strike missed six parries in ten.
+    const auto* king = dynamic_cast<const btDoroDoduzu*>(object);
+    const int32 theirs = king ? king->GetState().GetState() : -1;
+    const bool bash = theirs == kState_ShoulderBashStart || theirs == kState_ShoulderBash;
+    if (m_state.GetState() == kState_ShoulderBash && !bash && AIKnowsOpenings()) return -1.0f;
+    // A roll's rebound hops back off what it struck, away from him.
+    return theirs == kState_RollHitRebound ? -1.0f : impact;
+}
+
+bool btDoroDoduzu::AIRollsIntoBash() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!AIKnowsOpenings() || !ZovaAIFighting(foe)) return false;
+    const int32 theirs = foe->GetState().GetState();
+    if (theirs != kState_ShoulderBashStart && theirs != kState_ShoulderBash) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return std::fabs(d.y) <= kZovaAIMeetHeight && std::fabs(d.x) <= kZovaAIMeetFar &&
+           (d.x < 0.0f) == foe->IsFacingLeft();
+}
+
+void btDoroDoduzu::WatchAICounters(const btPlayer* foe, f32 dt) {
+    const bool countering = m_state.GetState() == kStateParryCounter;
+    m_aiMeet.sinceCounter = countering ? 0.0f : m_aiMeet.sinceCounter + dt;
+    if (countering && !m_aiMeet.countering) ++m_aiMeet.counters;
+    m_aiMeet.countering = countering;
+    // Anyone hurt ends the run of counters.
+    const f32 health = m_combat.GetHealth() + (foe ? foe->GetCombat().GetHealth() : 0.0f);
+    if (health != m_aiMeet.health) m_aiMeet.counters = 0;
+    m_aiMeet.health = health;
+}
+
+bool btDoroDoduzu::AIBreaksCounterLoop(const btPlayer* foe) const {
+    // A king never seen parrying, reeling from the last of a run of counters, is free only to
+    // begin his own wind-up, which the dash strikes.
+    return m_aiMeet.counters >= kZovaAICounterLoop && m_aiMeet.sinceCounter < kZovaAIAfterCounter &&
+           dynamic_cast<const btDoroDoduzu*>(foe) && foe->GetParryCount() == 0;
+}
+
+bool btDoroDoduzu::AIStandsOff() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    return ZovaAIFighting(foe) && m_aiMeet.foeQuiet > kZovaAIStandOff && !GetBombRat();
 }
 
 bool btDoroDoduzu::AIQuery131(const BattleAIOpportunity& o) const {
@@ -164,7 +260,7 @@ bool btDoroDoduzu::AIParriesWindUp() const {
         return false;
     // A dash already under way is met with his own where there is time for it.
     f32 arrival = 0.0f;
-    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= kZovaAIWindUp) return false;
+    if (theirs == kState_ShoulderBash && IsAIRushedBy(nullptr, &arrival) && arrival >= AIWindUpTime()) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     // His dash goes the way he faces.
     return std::fabs(d.y) <= kZovaAIMeetHeight && AIParryDue(foe) && (d.x < 0.0f) == foe->IsFacingLeft();

@@ -483,6 +483,118 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
     EXPECT_EQ(spinJumps, 0);
 }
 
+// Close by, a free foe strikes the computer king first in his rat throw's pose, or, inside his
+// recovery window, in the wind-up of a bash or the pose of a redirect, whose press bursts first.
+// From level 5 he holds those back from such a foe, but not from one farther off, nor outside the
+// window, nor from a foe that has stood off a while (then the bash gives way to the rat: two
+// computer kings that each waited for a safe bash stood off for whole matches).
+TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStrikeFirst) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kBash = 0, kRat = 3, kRedirect = 4;
+    struct Case {
+        int32 row;
+        f32 apart;          // across, on the floor
+        int32 quietFrames;  // the foe standing since its last move
+        f32 window;         // of the computer's recovery window left
+        bool allowed;
+        int32 level = 9;
+    };
+    for (const Case& c :
+         {Case{kRat, 3.0f, 2, 0.0f, false}, Case{kRat, 8.0f, 2, 0.0f, true}, Case{kRat, 3.0f, 45, 0.0f, true},
+          Case{kBash, 3.0f, 2, 0.5f, false}, Case{kRedirect, 3.0f, 2, 0.5f, false}, Case{kBash, 3.0f, 2, 0.0f, true},
+          Case{kBash, 3.0f, 75, 0.0f, false}, Case{kRat, 3.0f, 2, 0.0f, true, 3},
+          Case{kBash, 3.0f, 2, 0.5f, true, 3}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", row " << c.row << ", " << c.apart
+                                        << " apart, quiet " << c.quietFrames << " frames, window " << c.window);
+        StartStockMatch(kKing, 0, c.level, 1000u);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        // Held from the start, he has thrown no rat.
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        ASSERT_EQ(computer->GetBombRat(), nullptr);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-c.apart * 0.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.apart * 0.5f, floor + 0.05f, 0.0f));
+        StepFrames(2);
+        // A move of its own just over: a parry's miss.
+        person->GetState().SetState(btPlayer::kStateParryMiss, true);
+        StepFrames(1);
+        person->GetState().SetState(btPlayer::kStateIdle, true);
+        StepFrames(c.quietFrames);
+        computer->SetRecoveryWindow(c.window);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        o.row = c.row;
+        EXPECT_EQ(computer->AIQuery138(o), c.allowed);
+    }
+}
+
+// His parry's counter leaves a tapping king reeling only a few frames past its own pose, and the
+// person winds up again at once: the level-9 computer used to parry that wind-up, counter it and
+// parry the next for the rest of the match, nobody hurt. After a run of counters he bashes the
+// reeling king instead, whose wind-up the dash strikes. In this seeded match (which so ran out
+// unfinished) no run of counters goes on long.
+TEST_F(BattleAIOpponentTest, AComputerKingBreaksARunOfCountersAgainstATapper) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kLongestRun = 6;
+    StartStockMatch(kKing, 0, 9, 1000u + 197u * 7919u + uint32(kKing));
+    Tapper tapper;
+    int32 run = 0, longest = 0, last = -1;
+    f32 health = -1.0f;
+    for (int32 frame = 0; frame < 60 * 60; ++frame) {
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer);
+        if (person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+        tapper.Step(person, computer);
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        if (state == btPlayer::kStateParryCounter && last != state) ++run;
+        const f32 now = person->GetCombat().GetHealth() + computer->GetCombat().GetHealth();
+        if (now != health) run = 0;
+        health = now;
+        longest = std::max(longest, run);
+        last = state;
+    }
+    EXPECT_LT(longest, kLongestRun);
+}
+
+// Mid-dash the computer king is hurt by nothing but another bash: nothing else threatens him
+// there, where a parry would give his dash up (a roll his dash was about to strike missed most
+// of them). A king's roll rebounding off what it struck hops away from him anywhere.
+TEST_F(BattleAIOpponentTest, AComputerKingMidDashFearsNothingButABash) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr f32 kDue = 0.1f;
+    using K = btDoroDoduzu;
+    struct Case {
+        int32 mine, theirs;
+        bool threatens;
+    };
+    for (const Case& c : {Case{K::kState_ShoulderBash, K::kState_RollIntro, false},
+                          Case{K::kState_ShoulderBash, K::kState_ShoulderBashStart, true},
+                          Case{K::kState_ShoulderBash, K::kState_ShoulderBash, true},
+                          Case{btPlayer::kStateIdle, K::kState_RollIntro, true},
+                          Case{btPlayer::kStateIdle, K::kState_RollHitRebound, false}}) {
+        SCOPED_TRACE(testing::Message() << "computer in " << c.mine << ", person in " << c.theirs);
+        StartStockMatch(kKing, 0, 9, 1000u);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer);
+        ASSERT_TRUE(computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        computer->GetState().SetState(c.mine, true);
+        person->GetState().SetState(c.theirs, true);
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), c.mine);
+        ASSERT_EQ(person->GetState().GetState(), c.theirs);
+        EXPECT_EQ(computer->GetAIThreatImpact(person, kDue), c.threatens ? kDue : -1.0f);
+    }
+}
+
 // A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
 // drawn time (2 to 4 s): the hop row was never chosen, its hold answer refusing it before a hop
 // had drawn its time, and a row's press is a tap.
@@ -1086,6 +1198,34 @@ TEST_F(BattleAIOpponentTest, TwoLevelNineWhipFightersDoNotStandOffUnstruck) {
             longest = std::max(longest, quiet);
         }
         EXPECT_LT(f32(longest) / 60.0f, kLongestQuiet);
+    }
+}
+
+// Two level-9 computer kings, each as quick with his bash as the other, never found it safe to
+// start and walked to and fro within each other's reach, neither starting a move, for the rest of
+// the match; now the one facing a king that has started nothing for a while throws his rat. In
+// these seeded matches, where two kings stood off before (the last two once his rat was held
+// back from a free foe close by), neither stands about long.
+TEST_F(BattleAIOpponentTest, TwoLevelNineKingsDoNotStandOff) {
+    // Walking in and out between their moves the two stand about under 3 s.
+    constexpr f32 kLongestStandOff = 5.0f;
+    constexpr int32 kFrames = 90 * 60;
+    for (uint32 seed : {26805u, 240618u, 272294u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(btFighterFactory::kKing - 1, 9, 9, seed);
+        int32 quiet = 0, longest = 0;
+        for (int32 i = 0; i < kFrames; ++i) {
+            btPlayer* fighters[2] = {Fighter(0), Fighter(1)};
+            if (!fighters[0] || !fighters[1]) break;
+            if (fighters[0]->GetDeathCount() >= 3 || fighters[1]->GetDeathCount() >= 3) break;
+            StepFrames(1);
+            // Standing, walking or in the air, neither in a move, a parry or a hurt.
+            bool about = true;
+            for (const btPlayer* f : fighters) about = about && f->GetState().GetState() < btPlayer::kStateHurt;
+            quiet = about ? quiet + 1 : 0;
+            longest = std::max(longest, quiet);
+        }
+        EXPECT_LT(f32(longest) / 60.0f, kLongestStandOff);
     }
 }
 
