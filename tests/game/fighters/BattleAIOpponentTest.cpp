@@ -592,7 +592,7 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrike
     struct Case {
         int32 character, level, seed;
     };
-    // Each strikes within 40 s where it struck nothing in six minutes.
+    // Each strikes within 40 s where before it struck nothing for about six minutes.
     constexpr f32 kStrikeWithin = 40.0f;
     for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8}}) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " level " << c.level << " seed " << c.seed);
