@@ -10,6 +10,7 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/btPlayer.h"
+#include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavMover.h"
 
@@ -73,6 +74,14 @@ bool BattleAIBrain::CanTravelBy(int32 kind, const tbVector3& from, const tbVecto
         case BattleAITravelMoves::kWay_Across:
             // A long run of about level ground with no deadly end within the move's carry.
             if (!grounded || std::fabs(dy) > kTravelLevel || std::fabs(dx) < kTravelAcrossShare * move->across)
+                return false;
+            // Nor into a wall on the way: a target level with the fighter beyond a block (the
+            // alchemy lab's, between the side floors and the middle) is reached by the route
+            // over it, and the alchemist's jet run into the block at it over and over again
+            // kept her from the jump up for whole matches.
+            if (m_fighter->IsLineBlocked(
+                    from, from + tbVector3(f32(TravelSign(dx)) * std::min(std::fabs(dx), move->across), 0.0f, 0.0f),
+                    kPhysMask_Firm))
                 return false;
             return !m_navigator.IsEdgeDeadly(m_fighter, TravelSign(dx), move->across + kTravelEdgeMargin);
         case BattleAITravelMoves::kWay_Down: {

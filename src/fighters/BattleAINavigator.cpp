@@ -55,6 +55,8 @@ constexpr f32 kNavigatorShortFall = 0.3f;
 constexpr f32 kNavigatorPortalJump = 4.0f;
 /// A drop whose feet rise more than this in one frame is lifted by something else.
 constexpr f32 kNavigatorDropRise = 0.05f;
+/// A jump's body rising faster than this has gone off (a jump starts at well over 20).
+constexpr f32 kNavigatorRiseSeen = 1.0f;
 /// A body that comes down on a surface holds it with this much of its box at least; less, and
 /// it slips off the corner (seen at 0.1, held at 0.25).
 constexpr f32 kNavigatorFootHold = 0.2f;
@@ -326,7 +328,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
             m_hasLast = false;
             return;
         }
-        SteerAirborne(*graph, at, target, out);
+        SteerAirborne(*graph, at, vy, target, out);
         KeepOverGround(*graph, at, feet, vy, out);
         m_hasLast = false;
         return;
@@ -338,9 +340,9 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         const BattleNavGraph::Link& link = m_flightLink;
         if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
             // A fighter whose jump winds up first stands a while after the press: its hold is
-            // timed from when it leaves the ground, as the plan flew it.
+            // timed from when it starts to rise, as the plan flew it.
             m_takeoffWait += dt;
-            if (m_takeoffWait <= m_dt) m_flightTime += dt;
+            RunFlightTime(fighter->GetBodyVelocity().y, true, dt);
             out->linkKind = link.kind;
             out->jump = true;
             out->moveX = NavigatorSign(link.landX - at.x);
@@ -467,6 +469,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             m_jumpWasDown = true;
             StartFlight(link);
             m_takeoffWait = 0.0f;
+            m_risen = false;
             break;
         }
         default: break;
@@ -485,12 +488,26 @@ void BattleAINavigator::StartFlight(const BattleNavGraph::Link& link) {
     m_inFlight = true;
     m_flightWrapped = false;
     m_airJumped = false;
+    m_risen = true;
     m_flightTime = 0.0f;
 }
 
-void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target,
+void BattleAINavigator::RunFlightTime(f32 vy, bool grounded, f32 dt) {
+    if (m_inFlight && m_flightLink.kind == BattleNavGraph::kLink_Jump && !m_risen) {
+        // A jump that winds up first rises only after its wind-up, which may shake the body
+        // off its ground contact a frame early (the spade knight's): the hold is timed from
+        // the first frame seen rising, as the plan flew it. One that never rises (a ceiling
+        // over the take-off) runs its time after the take-off wait, so that it is not held on.
+        if (!grounded) m_takeoffWait += dt;
+        m_risen = vy > kNavigatorRiseSeen || m_takeoffWait >= kTakeoffTime;
+        if (!m_risen) return;
+    }
+    m_flightTime += dt;
+}
+
+void BattleAINavigator::SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, f32 vy, const tbVector3& target,
                                       BattleAISteer* out) {
-    m_flightTime += m_dt;
+    RunFlightTime(vy, false, m_dt);
     f32 aim = target.x;
     if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
         const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);

@@ -99,7 +99,11 @@ private:
     static bool IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at);
     /// The route's link at the current step is under way from this frame.
     void StartFlight(const BattleNavGraph::Link& link);
-    void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, const tbVector3& target, BattleAISteer* out);
+    void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, f32 vy, const tbVector3& target,
+                       BattleAISteer* out);
+    /// Runs the flown link's clock a frame of `dt`, the body rising at `vy` on the ground or in
+    /// the air: a jump's waits for its rise.
+    void RunFlightTime(f32 vy, bool grounded, f32 dt);
     /// Whether a body falling at `vy` with its feet at (x, feet), at `lastFeet` the frame before,
     /// is on its landing frame: its middle over a surface whose top its feet passed since.
     static bool IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, f32 lastFeet, f32 vy);
@@ -129,6 +133,8 @@ private:
     f32 m_flightTime = 0.0f;
     /// Seconds the fighter has stood on its take-off surface since a jump's press.
     f32 m_takeoffWait = 0.0f;
+    /// The jump being flown has been seen rising (its hold's time runs).
+    bool m_risen = false;
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;

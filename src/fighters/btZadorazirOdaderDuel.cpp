@@ -12,6 +12,7 @@
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btZadorazirOdader.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ int32 btZadorazirOdader::ReadAIDuel(f32* across) const {
     if (foeState >= kStateKOLaunch && foeState <= kStateRespawnWait) return kAIDuel_None;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     if (std::fabs(d.x) > kDuelAcross || std::fabs(d.y) > kDuelLevel) return kAIDuel_None;
+    // A wall between them stops both lunges: a foe lunging into a block at the computer on its
+    // far side held the computer waiting and parrying there for whole matches.
+    if (IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm)) return kAIDuel_None;
     *across = d.x;
     const bool charging = foeState == kStateLungeCharge, lunging = foeState == kStateLunge;
     if (!charging && !lunging) return std::fabs(d.x) <= kDuelStrikeReach ? kAIDuel_Open : kAIDuel_None;

@@ -218,11 +218,17 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
     holds.push_back(std::max(m.minHold, m.maxHold));
     const f32 lo = A.left + kBattleNavTakeoffInset, hi = A.right - kBattleNavTakeoffInset;
     const auto onA = [lo, hi](f32 x) { return lo > hi ? 0.5f * (lo + hi) : (x < lo ? lo : (x > hi ? hi : x)); };
+    // A surface narrower than a body and its insets has one landing, its middle: it is jumped
+    // onto from beside its end that faces the take-off surface (the alchemy lab's block tops,
+    // each 0.8 wide, were reached only from the left, and from the right floor only the jump
+    // to the ledge above, near the top of a jump, led out).
+    const bool single = landings[1] - landings[0] < kBattleNavLandInset;
     for (int32 side = 0; side < 2; ++side) {
-        if (side == 1 && landings[1] - landings[0] < kBattleNavLandInset) break;
+        if (side == 1 && single) break;
         const f32 landX = landings[side];
+        const bool leftEnd = single ? A.Middle() < B.Middle() : side == 0;
         const f32 beside =
-            side == 0 ? B.left - m.halfWidth - kBattleNavBesideGap : B.right + m.halfWidth + kBattleNavBesideGap;
+            leftEnd ? B.left - m.halfWidth - kBattleNavBesideGap : B.right + m.halfWidth + kBattleNavBesideGap;
         const f32 edge = B.Middle() > A.Middle() ? hi : lo;
         f32 takeoffs[3] = {onA(landX), onA(beside), onA(edge)};
         Link best;

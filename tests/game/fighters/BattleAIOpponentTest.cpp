@@ -165,8 +165,8 @@ struct HitTrace {
         lastDeaths[0] = person->GetDeathCount();
         lastDeaths[1] = computer->GetDeathCount();
         if (states && (state != lastState || person->GetState().GetState() != personBefore))
-            std::printf("    %5d computer %3d person %3d dx %.2f dy %.2f y %.2f\n", frame, state,
-                        person->GetState().GetState(), d.x, d.y, computer->GetPosition().y);
+            std::printf("    %5d computer %3d person %3d dx %.2f dy %.2f at %.2f %.2f\n", frame, state,
+                        person->GetState().GetState(), d.x, d.y, computer->GetPosition().x, computer->GetPosition().y);
         lastHealth = health;
         lastFoeHealth = foeHealth;
         lastState = state;
@@ -704,6 +704,36 @@ TEST_F(BattleAIOpponentTest, AComputerRapierFlierBeatsAFlierWhoWalksInAndTaps) {
             const MatchResult r = PlayOut(&tapper, 360.0f);
             EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
         }
+    }
+}
+
+// On the alchemy lab a tapper on a side floor walks into the block between it and the middle
+// and stays there, so the computer comes round over the blocks and the ledges to strike him. Both
+// of these stood off for whole matches without a blow: the spade knight jumping short of the
+// middle platform under it (his jump winds up, and the hold was timed from before it rose), and
+// the alchemist running her jet into the block on her side instead of jumping up to the ledge.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrikeATapper) {
+    struct Case {
+        int32 character, level, seed;
+    };
+    // Each strikes within 40 s where before it struck nothing for about six minutes.
+    constexpr f32 kStrikeWithin = 40.0f;
+    for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8}}) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << " level " << c.level << " seed " << c.seed);
+        const int32 character = c.character - 1;
+        StartStockMatch(character, 0, c.level, 1000u + uint32(c.seed) * 7919u + uint32(character),
+                        GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        bool struck = false;
+        for (int32 i = 0; i < int32(kStrikeWithin * 60.0f) && !struck; ++i) {
+            btPlayer* person = Fighter(0);
+            ASSERT_TRUE(person && Fighter(1));
+            tapper.Step(person, Fighter(1));
+            const f32 health = person->GetCombat().GetHealth();
+            StepFrames(1);
+            struck = Fighter(0) && Fighter(0)->GetCombat().GetHealth() < health;
+        }
+        EXPECT_TRUE(struck);
     }
 }
 
