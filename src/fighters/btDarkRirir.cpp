@@ -36,6 +36,11 @@ const AttackDef kRiririRebound = {1.0f, 24.0f, {0.6f, 1.2f, 0.0f}, 0, 1, 0.08333
 const tbVector3 kRiririHop(-15.84f, 33.44f, 0.0f);
 const tbVector3 kRiririDiveVelocity(26.2f, -44.0f, 0.0f);
 constexpr uint8 kRiririTrailCopies = 2;
+/// The pulse's row, and what his brain makes of its beams: each flies 22 a second for a third of
+/// a second (about 7.3) with a box 1.2 each way, the floor's a unit under the boomerang; a
+/// target within a body's half of that line is in it. The wish is a sure strike's.
+constexpr int32 kAIPulseRow = 5;
+constexpr f32 kAIPulseReach = 7.0f, kAIPulseLine = 1.6f, kAIPulseFloorDrop = 1.0f, kAIPulseWish = 1.0f;
 constexpr f32 kRiririFairyOverhead = -0.2f, kRiririJumpVolume = 0.65f;
 constexpr int32 kRiririJumpSound = 865;
 constexpr f32 kRiririTrailShow = 0.13333334f, kRiririDiveJumpBack = 0.53333336f;
@@ -918,6 +923,17 @@ void btDarkRirir::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
 
 void btDarkRirir::AIQuery136(int32 row, int32* kind, tbVector3*, f32*) const {
     if (row != 6) *kind = kAIAim_Target;
+}
+
+f32 btDarkRirir::AIQuery133(const BattleAIOpportunity& o) const {
+    if (o.row != kAIPulseRow || !o.target) return 0.0f;
+    const btDarkRirirBoomerang* boomerang = GetBoomerang();
+    if (!boomerang || !boomerang->IsEmbedded()) return 0.0f;
+    const tbVector3 d = o.target->GetPosition() - boomerang->GetPosition();
+    // Stuck in a wall it fires up and down its own line, stuck in the floor along it both ways.
+    const bool wall = boomerang->GetPendingState() == btDarkRirirBoomerang::kState_EmbeddedWall;
+    const f32 across = wall ? d.x : d.y + kAIPulseFloorDrop, along = wall ? d.y : d.x;
+    return std::fabs(across) <= kAIPulseLine && std::fabs(along) <= kAIPulseReach ? kAIPulseWish : 0.0f;
 }
 
 void btDarkRirir::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {

@@ -68,6 +68,9 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
+    /// The pulse strikes nowhere by its own records: it is worth a wish once his boomerang is
+    /// stuck and the target stands in the line of one of its beams.
+    f32 AIQuery133(const BattleAIOpportunity& o) const override;
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
 
     /// A damage report toward the knight's unlock: from the third that counts, a person's slot
