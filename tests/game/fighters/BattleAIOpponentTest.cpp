@@ -299,6 +299,13 @@ protected:
     }
     /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
     /// the computer (null if she is not there).
+    /// `frames` frames of the tapping `person` against `computer`.
+    static void TapFor(Tapper& tapper, btPlayer* person, const btPlayer* computer, int32 frames) {
+        for (int32 f = 0; f < frames; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+        }
+    }
     static btVudi* StartGirlMatch() {
         StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
         StepFrames(30);
@@ -776,10 +783,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeO
     const f32 floor = person->GetPosition().y;
     Tapper tapper;
     // Long enough swinging for her to take it for a swinger.
-    for (int32 f = 0; f < 120; ++f) {
-        tapper.Step(person, computer);
-        StepFrames(1);
-    }
+    TapFor(tapper, person, computer, 120);
     for (const f32 side : {1.0f, -1.0f}) {
         SCOPED_TRACE(testing::Message() << "computer on side " << side);
         MoveHero(person, tbVector3(0.0f, floor + 0.05f, 0.0f));
@@ -843,10 +847,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAir
     const f32 floor = person->GetPosition().y;
     Tapper tapper;
     // Long enough swinging for her to take it for a swinger.
-    for (int32 f = 0; f < 120; ++f) {
-        tapper.Step(person, computer);
-        StepFrames(1);
-    }
+    TapFor(tapper, person, computer, 120);
     for (const f32 side : {1.0f, -1.0f}) {
         SCOPED_TRACE(testing::Message() << "computer on side " << side);
         MoveHero(person, tbVector3(5.5f * side, floor + 4.0f, 0.0f));
@@ -870,10 +871,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAir
             tapper.Step(person, computer);
             StepFrames(1);
         }
-        for (int32 f = 0; f < 120; ++f) {
-            tapper.Step(person, computer);
-            StepFrames(1);
-        }
+        TapFor(tapper, person, computer, 120);
     }
 }
 
