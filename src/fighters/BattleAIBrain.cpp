@@ -839,9 +839,11 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_input->Release(B::kButton_Left);
         m_input->Release(B::kButton_Right);
-        // Arrived: face the target.
-        if (target && (target->GetPosition().x < at.x) != self->IsFacingLeft())
-            m_input->Press(target->GetPosition().x < at.x ? B::kButton_Left : B::kButton_Right, kMinPress);
+        // Arrived: face the target, but for toward an end that kills close by: the tap that turns
+        // the fighter runs it a few frames, and on the lip that is over it.
+        const int32 face = target && (target->GetPosition().x < at.x) ? -1 : 1;
+        if (target && (face < 0) != self->IsFacingLeft() && !m_navigator.IsEdgeDeadly(self, face, kEdgeStop))
+            m_input->Press(face < 0 ? B::kButton_Left : B::kButton_Right, kMinPress);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

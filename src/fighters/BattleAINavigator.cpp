@@ -135,8 +135,12 @@ bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 wi
     const f32 edge = side > 0 ? s.right : s.left;
     if (std::fabs(edge - x) > within && (x - edge) * f32(side) < 0.0f) return false;
     // Stepped off slowly (a move that carries the fighter over the end and stops): straight
-    // down from just past it. What a run would clear, a stumble may not.
-    return IsDropDeadly(edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep), s.y, surface);
+    // down from just past it. What a run would clear, a stumble may not. Beside a wall closer
+    // than that (a gap about a body wide), the body slides down against the wall.
+    f32 from = edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep);
+    for (f32 back = 0.0f; back < m.halfWidth && !m_graph->IsBodyClear(from, s.y); back += kNavigatorEdgeStep)
+        from -= f32(side) * kNavigatorEdgeStep;
+    return IsDropDeadly(from, s.y, surface);
 }
 
 int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {

@@ -128,6 +128,8 @@ public:
         f32 airJumpAt = -1.0f;
         Jolt jolt;
     };
+    /// Whether the mover's body standing with its feet at (x, feetY) is clear of every solid box.
+    bool IsBodyClear(f32 x, f32 feetY) const { return !OverlapsSolid(x, feetY); }
     /// Flies the body from `launch` until it lands, is lost or the flight limit passes.
     Flight Fly(const Launch& launch) const;
 
