@@ -791,7 +791,8 @@ void BattleAIBrain::Travel(f32 dt) {
         // ledge and into the arena's side: such a fighter comes back by drifting alone.
         const int32 first = m_offStagePressed ? m_offStageFirst
                                               : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
-        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly)
+        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
+            first == btPlayer::kAIOffStage_DriftOnly)
             steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;

@@ -248,6 +248,10 @@ private:
     /// Whether a move that carries the fighter `carry` across toward `direction` ends over a fall
     /// that kills (give or take the margin its carry varies by).
     bool IsCarryDeadly(f32 carry, int32 direction) const;
+    /// Whether a move that carries the fighter `carry` across toward `direction` passes over a
+    /// fall that kills before a wall would stop it (a slide off a block's end flies on past the
+    /// ground below it).
+    bool IsCarryPathDeadly(f32 carry, int32 direction) const;
     /// On the ground, lets go of a direction the row being pressed holds toward an end that
     /// kills close by: a move that ends with the stick still held walks the fighter over it.
     void KeepPressOffDeadlyEnd();

@@ -28,6 +28,10 @@ constexpr f32 kAirCarryGuess = 1.5f;
 constexpr f32 kAirStopDrift = 1.5f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
+/// A move's way across is looked at this often for the void under it (narrower than any gap a
+/// body falls through), a little above the feet so that the ground under them is no wall.
+constexpr f32 kCarryPathStep = 0.5f;
+constexpr f32 kCarryPathLift = 0.1f;
 
 }  // namespace
 
@@ -83,12 +87,12 @@ bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
         // carry the fighter over ground goes.
         if (m_navigator.IsFlightOverVoid(x, feet)) return carry < 0.0f || IsCarryDeadly(carry, direction);
         if (m_navigator.IsFallDeadly(x, feet)) return false;
-        const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
-        return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
+        return IsCarryPathDeadly(carry < 0.0f ? kAirCarryGuess : carry, direction);
     }
     // On the lip of such an end, a move that lifts the body lets it slip off.
     if (m_navigator.GetDeadlyLipSide(m_fighter) != 0) return true;
     const f32 carry = RowCarry(row);
+    if (carry >= 0.0f && IsCarryPathDeadly(carry, direction)) return true;
     // A move seen to carry the fighter far (a charge and its dash) looks as far as it goes.
     if (!m_navigator.IsEdgeDeadly(m_fighter, direction, std::max(kEdgeRowLook, carry + kEdgeCarryMargin))) return false;
     // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
@@ -106,6 +110,20 @@ bool BattleAIBrain::IsCarryDeadly(f32 carry, int32 direction) const {
         if (m_navigator.IsFallDeadly(x + f32(direction) * reach, feet)) return true;
     }
     return false;
+}
+
+bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph || direction == 0) return false;
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    const f32 x = m_fighter->GetPosition().x;
+    const f32 reach = carry + kEdgeCarryMargin;
+    for (f32 d = std::min(kCarryPathStep, reach); d <= reach; d += kCarryPathStep) {
+        const f32 px = x + f32(direction) * d;
+        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) return false;
+        if (m_navigator.IsFallDeadly(px, feet)) return true;
+    }
+    return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
 }
 
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
