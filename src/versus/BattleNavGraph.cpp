@@ -60,6 +60,7 @@ void BattleNavGraph::Clear() {
     m_arena = BattleNavArena();
     m_solids.clear();
     m_kills.clear();
+    m_oneWays.clear();
     m_surfaces.clear();
     m_links.clear();
     m_firstLink.assign(1, 0);
@@ -74,6 +75,7 @@ void BattleNavGraph::Build(const BattleNavArena& arena, const BattleNavMover& mo
     for (const BattleNavArena::Box& b : m_arena.boxes) {
         if (BattleNavBlocks(b.kind)) m_solids.push_back(b);
         if (b.kind == BattleNavArena::kBox_Kill) m_kills.push_back(b);
+        if (b.kind == BattleNavArena::kBox_OneWay) m_oneWays.push_back(b);
         lowest = any ? std::min(lowest, b.bottom) : b.bottom;
         any = true;
     }
@@ -245,6 +247,11 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                     launch.airJumpAt = airJumpAt;
                     const Flight f = Fly(launch);
                     if (f.surface != to) continue;
+                    // A head that rises into a one-way platform from under it sticks there: the
+                    // body stops across until it sinks out again, and a jump under the platform
+                    // over a pit falls in. Rising through it onto its top is another matter.
+                    if (f.underOneWay && !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight))
+                        continue;
                     const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
                     if (!found || cost < best.airTime) {
                         best.from = from;
@@ -375,6 +382,18 @@ bool BattleNavGraph::TouchesKill(f32 x, f32 feetY) const {
     return false;
 }
 
+bool BattleNavGraph::FindOneWayOverhead(f32 x, f32 feetY, f32* top) const {
+    const f32 left = x - m_mover.halfWidth, right = x + m_mover.halfWidth;
+    const f32 head = feetY + 2.0f * m_mover.halfHeight;
+    for (const BattleNavArena::Box& b : m_oneWays) {
+        if (right > b.left && left < b.right && head > b.bottom && feetY < b.top - kBattleNavSameHeight) {
+            *top = b.top;
+            return true;
+        }
+    }
+    return false;
+}
+
 int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
     int32 best = -1;
     f32 bestDistance = tolerance;
@@ -462,6 +481,7 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
             }
         }
         feetY = ny;
+        if (vy > 0.0f && FindOneWayOverhead(x, feetY, &out.underOneWayTop)) out.underOneWay = true;
         if (feetY < m_lostY || TouchesKill(x, feetY)) {
             out.lost = true;
             break;

@@ -66,6 +66,10 @@ public:
         f32 time = 0.0f;
         bool wrapped = false;
         bool lost = false;
+        /// The body rose into a one-way box from under it on the way (its head in the box, its
+        /// feet below the top), and the top of the last such box.
+        bool underOneWay = false;
+        f32 underOneWayTop = 0.0f;
     };
 
     static constexpr int32 kMaxRoute = 24;
@@ -146,6 +150,8 @@ private:
     void AddBounceLinks(int32 from, std::vector<Link>* links) const;
     bool OverlapsSolid(f32 x, f32 feetY) const;
     bool TouchesKill(f32 x, f32 feetY) const;
+    /// The top of a one-way box the body at (x, feetY) has its head in from under it, or false.
+    bool FindOneWayOverhead(f32 x, f32 feetY, f32* top) const;
     int32 SurfaceAt(f32 x, f32 y, f32 tolerance) const;
     f32 LinkCost(const Link& link) const;
 
@@ -153,6 +159,7 @@ private:
     BattleNavMover m_mover;
     std::vector<BattleNavArena::Box> m_solids;
     std::vector<BattleNavArena::Box> m_kills;
+    std::vector<BattleNavArena::Box> m_oneWays;
     std::vector<Surface> m_surfaces;
     std::vector<Link> m_links;
     /// Per surface, the index of its first link, and one past the last surface's.
