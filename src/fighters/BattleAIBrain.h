@@ -119,7 +119,8 @@ public:
     f32 GetParryRate() const;
     /// Whether a parry now would drop the fighter to its death: a parry stops it where it is, in
     /// the air (or cutting short a route's jump at its take-off) over the void, or drifting out
-    /// over it. The fighters' own parries ask too.
+    /// over it, or on the ground standing on the lip of an end that kills. The fighters' own
+    /// parries ask too.
     bool IsParryFatal() const;
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }

@@ -129,14 +129,22 @@ bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
     if (!m_fighter->IsOnGround()) return;
     using B = BattleAICommandInput;
+    // A charge walked off any end goes off in the air, where its move (a leap, a dash) carries
+    // the fighter on from wherever the fall took it.
+    const BattleAIAttackEntry* entry = m_pressRow >= 0 ? m_fighter->GetAttacks().GetRow(m_pressRow) : nullptr;
+    const bool charging = entry && entry->IsCharged();
     for (int32 side : {-1, 1}) {
         const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
-        if (m_input->IsDown(button) && m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop)) m_input->Release(button);
+        if (!m_input->IsDown(button)) continue;
+        if (charging ? m_navigator.IsEdgeDrop(m_fighter, side, kEdgeStop)
+                     : m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop))
+            m_input->Release(button);
     }
 }
 
 bool BattleAIBrain::IsParryFatal() const {
-    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) return false;
+    // On the lip of an end that kills, the parry's stand lets the body slip off the corner.
+    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) return m_navigator.GetDeadlyLipSide(m_fighter) != 0;
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;
