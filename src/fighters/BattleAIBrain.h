@@ -243,8 +243,8 @@ private:
     /// end of its ground that kills lies near that way, and the move has not been seen to stop
     /// well short of it.
     bool IsRowRisky(int32 row, int32 direction) const;
-    /// How far `row` carried the fighter across when last seen (all its states); below 0
-    /// before each of its states has been seen through.
+    /// How far `row` carries the fighter across (all its states, each the farthest it was seen
+    /// to go); below 0 before each of its states has been seen through.
     f32 RowCarry(int32 row) const;
     /// Whether a move that carries the fighter `carry` across toward `direction` ends over a fall
     /// that kills (give or take the margin its carry varies by).

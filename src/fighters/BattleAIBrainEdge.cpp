@@ -70,7 +70,7 @@ f32 BattleAIBrain::RowCarry(int32 row) const {
         const BattleAIMoveNotes::Note* note = notes.Find(m_fighter, entry->m_states[i]);
         // A state not yet seen to end may carry the fighter anywhere.
         if (!note || note->duration < 0.0f) return -1.0f;
-        carry += std::fabs(note->travel.x);
+        carry += std::max(std::fabs(note->travel.x), note->farthest);
     }
     return entry->m_stateCount > 0 ? carry : -1.0f;
 }
