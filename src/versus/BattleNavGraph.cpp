@@ -247,10 +247,11 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                     launch.airJumpAt = airJumpAt;
                     const Flight f = Fly(launch);
                     if (f.surface != to) continue;
-                    // A head that rises into a one-way platform from under it sticks there: the
-                    // body stops across until it sinks out again, and a jump under the platform
-                    // over a pit falls in. Rising through it onto its top is another matter.
-                    if (f.underOneWay && !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight))
+                    // A rise that ends with the head in a one-way platform from under it sticks
+                    // there: the body stops across until it sinks out again, and a jump under
+                    // the platform over a pit falls in (over ground it only comes down short).
+                    if (f.underOneWay && !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight) &&
+                        IsStallLost(f))
                         continue;
                     const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
                     if (!found || cost < best.airTime) {
@@ -382,6 +383,15 @@ bool BattleNavGraph::TouchesKill(f32 x, f32 feetY) const {
     return false;
 }
 
+bool BattleNavGraph::IsStallLost(const Flight& f) const {
+    Launch drop;
+    drop.x = f.underOneWayX;
+    drop.feetY = f.underOneWayFeet;
+    drop.steerX = f.underOneWayX;
+    const Flight down = Fly(drop);
+    return down.lost || (down.surface >= 0 && m_surfaces[size_t(down.surface)].hazard);
+}
+
 bool BattleNavGraph::FindOneWayOverhead(f32 x, f32 feetY, f32* top) const {
     const f32 left = x - m_mover.halfWidth, right = x + m_mover.halfWidth;
     const f32 head = feetY + 2.0f * m_mover.halfHeight;
@@ -481,7 +491,13 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
             }
         }
         feetY = ny;
-        if (vy > 0.0f && FindOneWayOverhead(x, feetY, &out.underOneWayTop)) out.underOneWay = true;
+        // Its rise spent with its head in a one-way box, the body sticks there (it is not
+        // landing, its feet below the top): it stops across until it sinks out of the box.
+        if (vy <= 0.0f && !out.underOneWay && FindOneWayOverhead(x, feetY, &out.underOneWayTop)) {
+            out.underOneWay = true;
+            out.underOneWayX = x;
+            out.underOneWayFeet = feetY;
+        }
         if (feetY < m_lostY || TouchesKill(x, feetY)) {
             out.lost = true;
             break;

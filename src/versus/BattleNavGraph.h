@@ -66,10 +66,11 @@ public:
         f32 time = 0.0f;
         bool wrapped = false;
         bool lost = false;
-        /// The body rose into a one-way box from under it on the way (its head in the box, its
-        /// feet below the top), and the top of the last such box.
+        /// The body's rise ended with its head in a one-way box it came into from under it (its
+        /// feet below the top), where it sticks: that box's top, and where the feet were then.
         bool underOneWay = false;
         f32 underOneWayTop = 0.0f;
+        f32 underOneWayX = 0.0f, underOneWayFeet = 0.0f;
     };
 
     static constexpr int32 kMaxRoute = 24;
@@ -152,6 +153,9 @@ private:
     bool TouchesKill(f32 x, f32 feetY) const;
     /// The top of a one-way box the body at (x, feetY) has its head in from under it, or false.
     bool FindOneWayOverhead(f32 x, f32 feetY, f32* top) const;
+    /// Whether a body stalled where flight `f` first rose into a one-way box from under it falls
+    /// to its death (or onto a hazard) from there.
+    bool IsStallLost(const Flight& f) const;
     int32 SurfaceAt(f32 x, f32 y, f32 tolerance) const;
     f32 LinkCost(const Link& link) const;
 
