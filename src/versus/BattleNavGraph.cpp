@@ -26,6 +26,9 @@ constexpr f32 kBattleNavRiseMargin = 0.15f;
 /// The extra seconds a jump costs (the take-off is never exact), and a hazard surface's.
 constexpr f32 kBattleNavJumpCost = 0.1f;
 constexpr f32 kBattleNavHazardCost = 3.0f;
+/// What a jump that sticks under a one-way platform over a deadly fall costs more: as much as a
+/// landing on a hazard, so that any other way goes first.
+constexpr f32 kBattleNavStallCost = 3.0f;
 /// Frames after a wrap before the next one can happen (a portal leads into its partner's).
 constexpr int32 kBattleNavWrapPause = 15;
 /// How far below the lowest box a flight is lost.
@@ -250,11 +253,14 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                     // A rise that ends with the head in a one-way platform from under it sticks
                     // there: the body stops across until it sinks out again, and a jump under
                     // the platform over a pit falls in (over ground it only comes down short).
-                    if (f.underOneWay && !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight) &&
-                        IsStallLost(f))
-                        continue;
+                    // Such a jump is taken only where no other way is: a higher hold may rise
+                    // clear of the platform.
+                    const bool stalls = f.underOneWay &&
+                                        !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight) &&
+                                        IsStallLost(f);
                     const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
-                    if (!found || cost < best.airTime) {
+                    const f32 rank = cost + (stalls ? kBattleNavStallCost : 0.0f);
+                    if (!found || rank < best.airTime + (best.stalls ? kBattleNavStallCost : 0.0f)) {
                         best.from = from;
                         best.to = to;
                         best.kind = kLink_Jump;
@@ -265,8 +271,10 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                         best.airJumpAt = airJumpAt;
                         best.airTime = cost;
                         best.wraps = f.wrapped;
+                        best.stalls = stalls;
                         found = true;
                     }
+                    if (stalls) continue;
                     break;
                 }
             }
@@ -527,6 +535,7 @@ f32 BattleNavGraph::LinkCost(const Link& link) const {
     f32 cost = link.airTime;
     if (link.kind == kLink_Jump) cost += kBattleNavJumpCost;
     if (m_surfaces[size_t(link.to)].hazard) cost += kBattleNavHazardCost;
+    if (link.stalls) cost += kBattleNavStallCost;
     return cost;
 }
 

@@ -58,6 +58,8 @@ public:
         f32 airTime = 0.0f;
         /// The flight or walk passes a screen-wrap portal.
         bool wraps = false;
+        /// The jump's rise ends under a one-way platform over a deadly fall, where it sticks.
+        bool stalls = false;
     };
     /// A flight's end: the surface it lands on (-1 when it lands nowhere or is lost).
     struct Flight {
