@@ -120,7 +120,11 @@ bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
     const f32 reach = carry + kEdgeCarryMargin;
     for (f32 d = std::min(kCarryPathStep, reach); d <= reach; d += kCarryPathStep) {
         const f32 px = x + f32(direction) * d;
-        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) return false;
+        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) {
+            // A wall stops the move, unless the body fits down a gap beside it.
+            const f32 fit = m_navigator.FitBody(px, feet + kCarryPathLift);
+            return fit != px && m_navigator.IsFallDeadly(fit, feet);
+        }
         if (m_navigator.IsFallDeadly(px, feet)) return true;
     }
     return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
@@ -143,8 +147,10 @@ void BattleAIBrain::KeepPressOffDeadlyEnd() {
 }
 
 bool BattleAIBrain::IsParryFatal() const {
-    // On the lip of an end that kills, the parry's stand lets the body slip off the corner.
-    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) return m_navigator.GetDeadlyLipSide(m_fighter) != 0;
+    // On the lip of an end that kills, the parry's stand lets the body slip off the corner; one
+    // pressed as a route's leap over the void is about to take off comes out in its air.
+    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight())
+        return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter);
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;

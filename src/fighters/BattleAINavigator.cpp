@@ -10,6 +10,9 @@ namespace {
 
 /// A take-off point is hit within this (plus a frame's run).
 constexpr f32 kNavigatorTakeoffReach = 0.3f;
+/// Seconds of run short of a take-off point that count as taking off (a press made then comes
+/// out in the air).
+constexpr f32 kNavigatorLeapSoon = 0.1f;
 /// In the air the stick lets go within this of the landing point.
 constexpr f32 kNavigatorAirDeadband = 0.25f;
 /// A target this much higher than the fighter, straight ahead, is jumped at without a route.
@@ -177,7 +180,32 @@ bool BattleAINavigator::IsFlightOverVoid(f32 x, f32 feet) const {
     const int32 steps = int32(std::ceil(std::fabs(to - x) / kNavigatorVoidStep));
     for (int32 i = 0; i <= steps; ++i) {
         const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;
-        if (IsDropDeadly(px, feet, -1)) return true;
+        if (IsDropDeadly(FitBody(px, feet), feet, -1)) return true;
+    }
+    return false;
+}
+
+f32 BattleAINavigator::FitBody(f32 x, f32 feetY) const {
+    if (!m_graph || m_graph->IsBodyClear(x, feetY)) return x;
+    const f32 reach = m_graph->GetMover().halfWidth;
+    for (f32 d = kNavigatorEdgeStep; d <= reach; d += kNavigatorEdgeStep) {
+        if (m_graph->IsBodyClear(x - d, feetY)) return x - d;
+        if (m_graph->IsBodyClear(x + d, feetY)) return x + d;
+    }
+    return x;
+}
+
+bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter) const {
+    if (!m_graph || !fighter || !m_hasRoute || m_step >= m_route.count) return false;
+    const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
+    if (link.kind == BattleNavGraph::kLink_Walk) return false;
+    const f32 x = fighter->GetPosition().x;
+    const f32 soon = kNavigatorTakeoffReach + m_graph->GetMover().walkSpeed * kNavigatorLeapSoon;
+    if (std::fabs(link.takeoffX - x) > soon) return false;
+    const f32 feet = m_graph->GetSurface(link.from).y;
+    const int32 steps = int32(std::ceil(std::fabs(link.landX - x) / kNavigatorVoidStep));
+    for (int32 i = 1; i <= steps; ++i) {
+        if (IsDropDeadly(FitBody(x + (link.landX - x) * f32(i) / f32(steps), feet), feet, -1)) return true;
     }
     return false;
 }
@@ -198,9 +226,9 @@ bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const Battle
         // falls from there is where it ends.
         const BattleNavGraph::Surface& s = graph.GetSurface(f.surface);
         const f32 hw = graph.GetMover().halfWidth;
-        if (std::fmin(f.x + hw, s.right) - std::fmax(f.x - hw, s.left) < kNavigatorFootHold) {
+        if (std::fmin(f.bodyX + hw, s.right) - std::fmax(f.bodyX - hw, s.left) < kNavigatorFootHold) {
             BattleNavGraph::Launch slip;
-            slip.x = f.x;
+            slip.x = f.bodyX;
             slip.feetY = f.feetY;
             slip.steerX = f.x;
             slip.ignore = f.surface;

@@ -487,12 +487,13 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
                 const Surface& s = m_surfaces[size_t(landed)];
                 out.surface = landed;
                 out.x = s.Clamp(x);
+                out.bodyX = x;
                 out.feetY = s.y;
                 out.time = t;
                 return out;
             }
             if (OverlapsSolid(x, ny)) {
-                out.x = x;
+                out.x = out.bodyX = x;
                 out.feetY = feetY;
                 out.time = t;
                 return out;
@@ -525,7 +526,7 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
             break;
         }
     }
-    out.x = x;
+    out.x = out.bodyX = x;
     out.feetY = feetY;
     out.time = t;
     return out;

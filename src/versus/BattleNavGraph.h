@@ -64,7 +64,10 @@ public:
     /// A flight's end: the surface it lands on (-1 when it lands nowhere or is lost).
     struct Flight {
         int32 surface = -1;
+        /// Where it ends: on a surface, x is held to the surface's run, and `bodyX` is where the
+        /// body's middle came down (past the end, for a body that lands on a corner).
         f32 x = 0.0f, feetY = 0.0f;
+        f32 bodyX = 0.0f;
         f32 time = 0.0f;
         bool wrapped = false;
         bool lost = false;
