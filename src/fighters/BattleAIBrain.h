@@ -244,8 +244,9 @@ private:
     /// well short of it.
     bool IsRowRisky(int32 row, int32 direction) const;
     /// How far `row` carries the fighter across (all its states, each the farthest it was seen
-    /// to go); below 0 before each of its states has been seen through.
-    f32 RowCarry(int32 row) const;
+    /// to go); below 0 before each of its states has been seen through. `way` is -1 for a move
+    /// that carries the fighter back from the way it faces (a leap back), else 1.
+    f32 RowCarry(int32 row, int32* way = nullptr) const;
     /// Whether a move that carries the fighter `carry` across toward `direction` ends over a fall
     /// that kills (give or take the margin its carry varies by).
     bool IsCarryDeadly(f32 carry, int32 direction) const;

@@ -60,29 +60,35 @@ bool BattleAIBrain::GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) con
     return true;
 }
 
-f32 BattleAIBrain::RowCarry(int32 row) const {
+f32 BattleAIBrain::RowCarry(int32 row, int32* way) const {
+    if (way) *way = 1;
     const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(row);
     if (!entry) return -1.0f;
     const BattleAIMoveNotes& notes = m_threats.GetNotes();
     // A move of several states (a charge, the dash, its stop) carries the fighter through each.
-    f32 carry = 0.0f;
+    f32 carry = 0.0f, ahead = 0.0f;
     for (int32 i = 0; i < entry->m_stateCount; ++i) {
         const BattleAIMoveNotes::Note* note = notes.Find(m_fighter, entry->m_states[i]);
         // A state not yet seen to end may carry the fighter anywhere.
         if (!note || note->duration < 0.0f) return -1.0f;
         carry += std::max(std::fabs(note->travel.x), note->farthest);
+        ahead += note->travel.x;
     }
+    // A leap back from the way the fighter faces carries it that way.
+    if (way && ahead < 0.0f) *way = -1;
     return entry->m_stateCount > 0 ? carry : -1.0f;
 }
 
 bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
+    int32 way = 1;
+    const f32 carry = RowCarry(row, &way);
+    direction *= way;
     if (!m_fighter->IsOnGround()) {
         // In the air over something to land on, a move that carries the fighter out over the
         // void is risky; one started over the void already is left alone (held back, such
         // moves lose more fighters than they do started, as many carry the fighter across).
         const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
         const f32 x = m_fighter->GetPosition().x;
-        const f32 carry = RowCarry(row);
         // A route's jump over the void lands by its arc, which a move breaks: only one seen to
         // carry the fighter over ground goes.
         if (m_navigator.IsFlightOverVoid(x, feet)) return carry < 0.0f || IsCarryDeadly(carry, direction);
@@ -91,7 +97,6 @@ bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
     }
     // On the lip of such an end, a move that lifts the body lets it slip off.
     if (m_navigator.GetDeadlyLipSide(m_fighter) != 0) return true;
-    const f32 carry = RowCarry(row);
     if (carry >= 0.0f && IsCarryPathDeadly(carry, direction)) return true;
     // A move seen to carry the fighter far (a charge and its dash) looks as far as it goes.
     if (!m_navigator.IsEdgeDeadly(m_fighter, direction, std::max(kEdgeRowLook, carry + kEdgeCarryMargin))) return false;
