@@ -312,6 +312,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     }
 
     if (!grounded || surface < 0) {
+        if (m_inFlight && !grounded) m_flightAirborne = true;
         if (m_hopTime > 0.0f) {
             // A hop over what stopped the fighter holds jump for its short rise.
             m_hopTime -= dt;
@@ -367,7 +368,11 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
-        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
+        // Back down on it after a flight that did not take (a move in the air, a knock), on the
+        // lip of a deadly end the jump leaves by, it is planned anew: from there the jump starts
+        // over the void, where elsewhere the fighter may well jump again from where it landed.
+        const bool onLip = m_flightAirborne && GetDeadlyLipSide(fighter) == NavigatorSign(link.landX - at.x);
+        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && !onLip && m_takeoffWait < kTakeoffTime) {
             // A fighter whose jump winds up first stands a while after the press: its hold is
             // timed from when it leaves the ground, as the plan flew it.
             m_takeoffWait += dt;
@@ -502,6 +507,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             m_airJumped = false;
             m_flightTime = 0.0f;
             m_takeoffWait = 0.0f;
+            m_flightAirborne = false;
             break;
         }
         default: break;

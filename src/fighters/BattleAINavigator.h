@@ -130,8 +130,10 @@ private:
     /// The link being flown (its route step), and the time since take-off.
     int32 m_flying = -1;
     f32 m_flightTime = 0.0f;
-    /// Seconds the fighter has stood on its take-off surface since a jump's press.
+    /// Seconds the fighter has stood on its take-off surface since a jump's press, and whether
+    /// it has been in the air since.
     f32 m_takeoffWait = 0.0f;
+    bool m_flightAirborne = false;
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.
     BattleNavGraph::Link m_flightLink;
     bool m_inFlight = false;
