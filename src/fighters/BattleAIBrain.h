@@ -257,6 +257,8 @@ private:
     /// On the ground, lets go of a direction the row being pressed holds toward an end that
     /// kills close by: a move that ends with the stick still held walks the fighter over it.
     void KeepPressOffDeadlyEnd();
+    /// Arrived with the stick let go: a tap toward `target` turns the fighter to face it.
+    void FaceTarget(const tbActor* target);
     /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
     /// land on: a little inside the ledge it must come back to. False when the brain does not
     /// guard (too little skill) or the foe is not off the arena.
