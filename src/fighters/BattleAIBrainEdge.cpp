@@ -138,16 +138,9 @@ bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
     if (!m_fighter->IsOnGround()) return;
     using B = BattleAICommandInput;
-    // A charge walked off any end goes off in the air, where its move (a leap, a dash) carries
-    // the fighter on from wherever the fall took it.
-    const BattleAIAttackEntry* entry = m_pressRow >= 0 ? m_fighter->GetAttacks().GetRow(m_pressRow) : nullptr;
-    const bool charging = entry && entry->IsCharged();
     for (int32 side : {-1, 1}) {
         const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
-        if (!m_input->IsDown(button)) continue;
-        if (charging ? m_navigator.IsEdgeDrop(m_fighter, side, kEdgeStop)
-                     : m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop))
-            m_input->Release(button);
+        if (m_input->IsDown(button) && m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop)) m_input->Release(button);
     }
 }
 

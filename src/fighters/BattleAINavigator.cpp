@@ -45,9 +45,6 @@ constexpr f32 kNavigatorNearSurface = 2.0f;
 constexpr f32 kNavigatorLedgeInset = 1.0f;
 /// The edge test drops a body from this far past the edge.
 constexpr f32 kNavigatorEdgeStep = 0.05f;
-/// A drop off an end that comes down this far below it or more leaves the ground for a while
-/// (more than a walk step down, less than a kill).
-constexpr f32 kNavigatorEdgeDropDepth = 1.0f;
 /// Off the stage with no air jump left, the recovery move is pressed within this of the ledge
 /// (across), or at once this far below it.
 constexpr f32 kNavigatorRecoverReach = 3.0f;
@@ -132,14 +129,6 @@ int32 BattleAINavigator::FindGroundSurface(const btPlayer* fighter) const {
 }
 
 bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const {
-    return EdgeFall(fighter, side, within, true);
-}
-
-bool BattleAINavigator::IsEdgeDrop(const btPlayer* fighter, int32 side, f32 within) const {
-    return EdgeFall(fighter, side, within, false);
-}
-
-bool BattleAINavigator::EdgeFall(const btPlayer* fighter, int32 side, f32 within, bool deadlyOnly) const {
     if (side == 0) return false;
     const int32 surface = FindGroundSurface(fighter);
     if (surface < 0) return false;
@@ -154,15 +143,7 @@ bool BattleAINavigator::EdgeFall(const btPlayer* fighter, int32 side, f32 within
     f32 from = edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep);
     for (f32 back = 0.0f; back < m.halfWidth && !m_graph->IsBodyClear(from, s.y); back += kNavigatorEdgeStep)
         from -= f32(side) * kNavigatorEdgeStep;
-    if (IsDropDeadly(from, s.y, surface)) return true;
-    if (deadlyOnly) return false;
-    BattleNavGraph::Launch launch;
-    launch.x = from;
-    launch.feetY = s.y;
-    launch.steerX = from;
-    launch.ignore = surface;
-    const BattleNavGraph::Flight f = m_graph->Fly(launch);
-    return f.surface >= 0 && f.feetY < s.y - kNavigatorEdgeDropDepth;
+    return IsDropDeadly(from, s.y, surface);
 }
 
 int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {

@@ -66,8 +66,6 @@ public:
     /// that lies within `within` of it (or that its middle has passed); false on the ground's far
     /// side of that or off the ground.
     bool IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const;
-    /// The same for any end the fighter would drop off (down a unit or more, or to its death).
-    bool IsEdgeDrop(const btPlayer* fighter, int32 side, f32 within) const;
     /// The side (+1 right, -1 left, 0 neither) of the fighter's surface whose end its middle
     /// stands past, where a drop is lost: a body on that lip slips off as soon as it leaves the
     /// ground (a move that lifts it, a hop).
@@ -88,8 +86,6 @@ private:
     /// The surface a grounded fighter stands on, its box holding the end its middle has passed
     /// too; -1 for none.
     int32 FindGroundSurface(const btPlayer* fighter) const;
-    /// IsEdgeDeadly, or IsEdgeDrop without `deadlyOnly`.
-    bool EdgeFall(const btPlayer* fighter, int32 side, f32 within, bool deadlyOnly) const;
     /// A body dropped straight from its feet at (x, feetY), landing on no surface `ignore`: lost
     /// or on a hazard.
     bool IsDropDeadly(f32 x, f32 feetY, int32 ignore) const;
