@@ -1924,8 +1924,8 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
     // and jumps at the side gaps that a body starting from a stand does not make, moves of the
     // fighters' own that carry them on over the void, and knock-outs beside the blocks' walls
-    // with no blow to show for them (70 in 120 seeded minutes, at most three in any one and 16
-    // in any twenty in a row, 7 in the first twenty).
+    // with no blow to show for them (59 in 120 seeded minutes, at most three in any one and 12
+    // in any twenty in a row, 10 in the first twenty).
     EXPECT_LE(self, kFallsAllowedPerMinute * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
