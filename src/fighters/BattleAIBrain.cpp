@@ -585,6 +585,16 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     m_thinkTimer = std::min(m_thinkTimer, m_attackCooldown);
 }
 
+void BattleAIBrain::FaceTarget(const tbActor* target) {
+    if (!target) return;
+    using B = BattleAICommandInput;
+    // Not toward an end that kills close by: the tap that turns the fighter runs it a few frames,
+    // and on the lip that is over it.
+    const int32 face = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
+    if ((face < 0) != m_fighter->IsFacingLeft() && !m_navigator.IsEdgeDeadly(m_fighter, face, kEdgeStop))
+        m_input->Press(face < 0 ? B::kButton_Left : B::kButton_Right, kMinPress);
+}
+
 bool BattleAIBrain::TryParry() {
     // Only a fighter free to act can parry: no chance is spent while it cannot.
     if (!m_fighter->CanAct()) return false;
@@ -801,7 +811,7 @@ void BattleAIBrain::Travel(f32 dt) {
         const int32 first = m_offStagePressed ? m_offStageFirst
                                               : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
         if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
-            !self->CanAIRecover())
+            first == btPlayer::kAIOffStage_DriftOnly || !self->CanAIRecover())
             steer.special = false;
         if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
         if (steer.special && TryClimbMove(steer)) steer.special = false;
@@ -849,9 +859,7 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_input->Release(B::kButton_Left);
         m_input->Release(B::kButton_Right);
-        // Arrived: face the target.
-        if (target && (target->GetPosition().x < at.x) != self->IsFacingLeft())
-            m_input->Press(target->GetPosition().x < at.x ? B::kButton_Left : B::kButton_Right, kMinPress);
+        FaceTarget(target);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

@@ -126,7 +126,8 @@ public:
     f32 GetParryRate() const;
     /// Whether a parry now would drop the fighter to its death: a parry stops it where it is, in
     /// the air (or cutting short a route's jump at its take-off) over the void, or drifting out
-    /// over it. The fighters' own parries ask too.
+    /// over it, or on the ground standing on the lip of an end that kills. The fighters' own
+    /// parries ask too.
     bool IsParryFatal() const;
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }
@@ -249,15 +250,22 @@ private:
     /// end of its ground that kills lies near that way, and the move has not been seen to stop
     /// well short of it.
     bool IsRowRisky(int32 row, int32 direction) const;
-    /// How far `row` carried the fighter across when last seen (all its states); below 0
-    /// before each of its states has been seen through.
-    f32 RowCarry(int32 row) const;
+    /// How far `row` carries the fighter across (all its states, each the farthest it was seen
+    /// to go); below 0 before each of its states has been seen through. `way` is -1 for a move
+    /// that carries the fighter back from the way it faces (a leap back), else 1.
+    f32 RowCarry(int32 row, int32* way = nullptr) const;
     /// Whether a move that carries the fighter `carry` across toward `direction` ends over a fall
     /// that kills (give or take the margin its carry varies by).
     bool IsCarryDeadly(f32 carry, int32 direction) const;
+    /// Whether a move that carries the fighter `carry` across toward `direction` passes over a
+    /// fall that kills before a wall would stop it (a slide off a block's end flies on past the
+    /// ground below it).
+    bool IsCarryPathDeadly(f32 carry, int32 direction) const;
     /// On the ground, lets go of a direction the row being pressed holds toward an end that
     /// kills close by: a move that ends with the stick still held walks the fighter over it.
     void KeepPressOffDeadlyEnd();
+    /// Arrived with the stick let go: a tap toward `target` turns the fighter to face it.
+    void FaceTarget(const tbActor* target);
     /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can
     /// land on: a little inside the ledge it must come back to. False when the brain does not
     /// guard (too little skill) or the foe is not off the arena.

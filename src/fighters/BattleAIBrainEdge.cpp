@@ -28,6 +28,10 @@ constexpr f32 kAirCarryGuess = 1.5f;
 constexpr f32 kAirStopDrift = 1.5f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
+/// A move's way across is looked at this often for the void under it (narrower than any gap a
+/// body falls through), a little above the feet so that the ground under them is no wall.
+constexpr f32 kCarryPathStep = 0.5f;
+constexpr f32 kCarryPathLift = 0.1f;
 
 }  // namespace
 
@@ -56,39 +60,44 @@ bool BattleAIBrain::GetEdgeGuardPoint(const btPlayer* foe, tbVector3* point) con
     return true;
 }
 
-f32 BattleAIBrain::RowCarry(int32 row) const {
+f32 BattleAIBrain::RowCarry(int32 row, int32* way) const {
+    if (way) *way = 1;
     const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(row);
     if (!entry) return -1.0f;
     const BattleAIMoveNotes& notes = m_threats.GetNotes();
     // A move of several states (a charge, the dash, its stop) carries the fighter through each.
-    f32 carry = 0.0f;
+    f32 carry = 0.0f, ahead = 0.0f;
     for (int32 i = 0; i < entry->m_stateCount; ++i) {
         const BattleAIMoveNotes::Note* note = notes.Find(m_fighter, entry->m_states[i]);
         // A state not yet seen to end may carry the fighter anywhere.
         if (!note || note->duration < 0.0f) return -1.0f;
-        carry += std::fabs(note->travel.x);
+        carry += std::max(std::fabs(note->travel.x), note->farthest);
+        ahead += note->travel.x;
     }
+    // A leap back from the way the fighter faces carries it that way.
+    if (way && ahead < 0.0f) *way = -1;
     return entry->m_stateCount > 0 ? carry : -1.0f;
 }
 
 bool BattleAIBrain::IsRowRisky(int32 row, int32 direction) const {
+    int32 way = 1;
+    const f32 carry = RowCarry(row, &way);
+    direction *= way;
     if (!m_fighter->IsOnGround()) {
         // In the air over something to land on, a move that carries the fighter out over the
         // void is risky; one started over the void already is left alone (held back, such
         // moves lose more fighters than they do started, as many carry the fighter across).
         const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
         const f32 x = m_fighter->GetPosition().x;
-        const f32 carry = RowCarry(row);
         // A route's jump over the void lands by its arc, which a move breaks: only one seen to
         // carry the fighter over ground goes.
         if (m_navigator.IsFlightOverVoid(x, feet)) return carry < 0.0f || IsCarryDeadly(carry, direction);
         if (m_navigator.IsFallDeadly(x, feet)) return false;
-        const f32 reach = (carry < 0.0f ? kAirCarryGuess : carry) + kEdgeCarryMargin;
-        return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
+        return IsCarryPathDeadly(carry < 0.0f ? kAirCarryGuess : carry, direction);
     }
     // On the lip of such an end, a move that lifts the body lets it slip off.
     if (m_navigator.GetDeadlyLipSide(m_fighter) != 0) return true;
-    const f32 carry = RowCarry(row);
+    if (carry >= 0.0f && IsCarryPathDeadly(carry, direction)) return true;
     // A move seen to carry the fighter far (a charge and its dash) looks as far as it goes.
     if (!m_navigator.IsEdgeDeadly(m_fighter, direction, std::max(kEdgeRowLook, carry + kEdgeCarryMargin))) return false;
     // A move seen to stop well short of the end may go: the guard at a ledge swings from there.
@@ -108,6 +117,24 @@ bool BattleAIBrain::IsCarryDeadly(f32 carry, int32 direction) const {
     return false;
 }
 
+bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph || direction == 0) return false;
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    const f32 x = m_fighter->GetPosition().x;
+    const f32 reach = carry + kEdgeCarryMargin;
+    for (f32 d = std::min(kCarryPathStep, reach); d <= reach; d += kCarryPathStep) {
+        const f32 px = x + f32(direction) * d;
+        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) {
+            // A wall stops the move, unless the body fits down a gap beside it.
+            const f32 fit = m_navigator.FitBody(px, feet + kCarryPathLift);
+            return fit != px && m_navigator.IsFallDeadly(fit, feet);
+        }
+        if (m_navigator.IsFallDeadly(px, feet)) return true;
+    }
+    return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
+}
+
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
     if (!m_fighter->IsOnGround()) return;
     using B = BattleAICommandInput;
@@ -118,7 +145,10 @@ void BattleAIBrain::KeepPressOffDeadlyEnd() {
 }
 
 bool BattleAIBrain::IsParryFatal() const {
-    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) return false;
+    // On the lip of an end that kills, the parry's stand lets the body slip off the corner; one
+    // pressed as a route's leap over the void is about to take off comes out in its air.
+    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight())
+        return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter);
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;

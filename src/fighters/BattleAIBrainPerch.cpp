@@ -23,6 +23,9 @@ constexpr f32 kPerchKeepReach = 32.0f;
 constexpr f32 kPerchDriftFar = 14.0f, kPerchDriftNear = 6.5f;
 /// How far ahead of a drift the fall below and the room above are looked at.
 constexpr f32 kPerchDriftLook = 1.5f;
+/// How far back a shot's recoil is looked at for the void: a hovering fighter pushed back by a
+/// few shots in a row drifts a couple of units.
+constexpr f32 kPerchRecoilLook = 2.5f;
 /// Room above the band's top for the head, and how far to each side (by which steps) a fighter
 /// under a ceiling looks for room to rise.
 constexpr f32 kPerchHeadroom = 0.1f, kPerchRoomSearch = 6.0f, kPerchRoomStep = 0.5f;
@@ -101,19 +104,29 @@ void BattleAIBrain::KeepPerch(tbActor* target) {
     // The perch is for shooting: a shot that lands from here goes as soon as the brain's pace
     // and caution allow, whatever else the think weighed; else, sunk into the band's lower
     // part, the lift.
+    // Each shot's recoil pushes the fighter back from the way it faces: no shot pushes it out
+    // over a fall that kills.
+    const f32 feet = self->GetPosition().y - BattleAINavigator::MoverOf(self).halfHeight;
+    const auto pushesOut = [&](int32 facing) {
+        return m_navigator.IsFallDeadly(self->GetPosition().x - f32(facing) * kPerchRecoilLook, feet);
+    };
     int32 row = perch.shotRow;
     const bool shoots = row >= 0 && !m_perchShift && m_attackCooldown <= 0.0f && attacks.PassesRowTest(row, m_skill) &&
-                        attacks.PredictsHitAt(row, target, toward) && foe && IsRowSafe(row, foe, toward);
+                        attacks.PredictsHitAt(row, target, toward) && foe && !pushesOut(toward) &&
+                        IsRowSafe(row, foe, toward);
+    // Away from a target off its near edge the lift faces away and is pushed back in (its ball
+    // strikes nothing from there); either way it faces so that its push keeps off the void.
+    bool faceAway = std::fabs(d.x) > kPerchDriftNear;
     if (!shoots) {
         row = perch.liftRow;
         const bool sinking = d.y <= perch.low + kPerchLiftShare * (perch.high - perch.low) && d.y >= kPerchLevel;
         if (row < 0 || !sinking || !attacks.PassesRowTest(row, m_skill)) return;
+        if (pushesOut(faceAway ? -toward : toward)) faceAway = !faceAway;
+        if (pushesOut(faceAway ? -toward : toward)) return;
     }
     m_opportunity.row = row;
     attacks.SetCurrentAttack(row, target);
-    // The lift's recoil pushes the fighter back from the way it faces: away from a target off
-    // its near edge it faces away and is pushed back in (its ball strikes nothing from there).
-    m_perchFaceAway = row == perch.liftRow && std::fabs(d.x) > kPerchDriftNear;
+    m_perchFaceAway = row == perch.liftRow && faceAway;
     // The lift only keeps the fighter up: the pause it would leave after it is not the shots'.
     m_perchLiftPause = row == perch.liftRow ? m_attackCooldown : -1.0f;
     StartRow(row, toward);

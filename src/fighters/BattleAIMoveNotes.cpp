@@ -104,6 +104,7 @@ void BattleAIMoveNotes::Watch(int32 slot, const btPlayer* fighter, f32 dt) {
             const tbVector3 moved = fighter->GetPosition() - w.entry;
             const tbVector3 ahead(moved.x * w.facing, moved.y, 0.0f);
             left->travel = left->duration == w.time ? ahead : left->travel + (ahead - left->travel) * kNotesBlend;
+            left->farthest = std::max(left->farthest, std::fabs(ahead.x));
         }
         if (NotesOwnState(state)) FindOrAdd(kind, state)->from = w.state;
         if (NotesOwnState(state) && !NotesOwnState(w.state) && state < kCountedStates) {

@@ -54,6 +54,9 @@ public:
         f32 lastBodyStrike = -1.0f;
         /// How far the fighter moved over the state (x ahead), the last times.
         tbVector3 travel;
+        /// The farthest it moved across over the state in any one time (a slide that once met a
+        /// wall early still carries far the next time).
+        f32 farthest = 0.0f;
     };
     /// A strike to come: seconds from now at the soonest (below 0 for none), and whether its
     /// time is sure (no state before it that lasts now short, now long).

@@ -10,6 +10,9 @@ namespace {
 
 /// A take-off point is hit within this (plus a frame's run).
 constexpr f32 kNavigatorTakeoffReach = 0.3f;
+/// Seconds of run short of a take-off point that count as taking off (a press made then comes
+/// out in the air).
+constexpr f32 kNavigatorLeapSoon = 0.1f;
 /// In the air the stick lets go within this of the landing point.
 constexpr f32 kNavigatorAirDeadband = 0.25f;
 /// A target this much higher than the fighter, straight ahead, is jumped at without a route.
@@ -143,8 +146,12 @@ bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 wi
     const f32 edge = side > 0 ? s.right : s.left;
     if (std::fabs(edge - x) > within && (x - edge) * f32(side) < 0.0f) return false;
     // Stepped off slowly (a move that carries the fighter over the end and stops): straight
-    // down from just past it. What a run would clear, a stumble may not.
-    return IsDropDeadly(edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep), s.y, surface);
+    // down from just past it. What a run would clear, a stumble may not. Beside a wall closer
+    // than that (a gap about a body wide), the body slides down against the wall.
+    f32 from = edge + f32(side) * (m.halfWidth + kNavigatorEdgeStep);
+    for (f32 back = 0.0f; back < m.halfWidth && !m_graph->IsBodyClear(from, s.y); back += kNavigatorEdgeStep)
+        from -= f32(side) * kNavigatorEdgeStep;
+    return IsDropDeadly(from, s.y, surface);
 }
 
 int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
@@ -162,7 +169,32 @@ bool BattleAINavigator::IsFlightOverVoid(f32 x, f32 feet) const {
     const int32 steps = int32(std::ceil(std::fabs(to - x) / kNavigatorVoidStep));
     for (int32 i = 0; i <= steps; ++i) {
         const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;
-        if (IsDropDeadly(px, feet, -1)) return true;
+        if (IsDropDeadly(FitBody(px, feet), feet, -1)) return true;
+    }
+    return false;
+}
+
+f32 BattleAINavigator::FitBody(f32 x, f32 feetY) const {
+    if (!m_graph || m_graph->IsBodyClear(x, feetY)) return x;
+    const f32 reach = m_graph->GetMover().halfWidth;
+    for (f32 d = kNavigatorEdgeStep; d <= reach; d += kNavigatorEdgeStep) {
+        if (m_graph->IsBodyClear(x - d, feetY)) return x - d;
+        if (m_graph->IsBodyClear(x + d, feetY)) return x + d;
+    }
+    return x;
+}
+
+bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter) const {
+    if (!m_graph || !fighter || !m_hasRoute || m_step >= m_route.count) return false;
+    const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
+    if (link.kind == BattleNavGraph::kLink_Walk) return false;
+    const f32 x = fighter->GetPosition().x;
+    const f32 soon = kNavigatorTakeoffReach + m_graph->GetMover().walkSpeed * kNavigatorLeapSoon;
+    if (std::fabs(link.takeoffX - x) > soon) return false;
+    const f32 feet = m_graph->GetSurface(link.from).y;
+    const int32 steps = int32(std::ceil(std::fabs(link.landX - x) / kNavigatorVoidStep));
+    for (int32 i = 1; i <= steps; ++i) {
+        if (IsDropDeadly(FitBody(x + (link.landX - x) * f32(i) / f32(steps), feet), feet, -1)) return true;
     }
     return false;
 }
@@ -183,9 +215,9 @@ bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const Battle
         // falls from there is where it ends.
         const BattleNavGraph::Surface& s = graph.GetSurface(f.surface);
         const f32 hw = graph.GetMover().halfWidth;
-        if (std::fmin(f.x + hw, s.right) - std::fmax(f.x - hw, s.left) < kNavigatorFootHold) {
+        if (std::fmin(f.bodyX + hw, s.right) - std::fmax(f.bodyX - hw, s.left) < kNavigatorFootHold) {
             BattleNavGraph::Launch slip;
-            slip.x = f.x;
+            slip.x = f.bodyX;
             slip.feetY = f.feetY;
             slip.steerX = f.x;
             slip.ignore = f.surface;
@@ -271,6 +303,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     }
 
     if (!grounded || surface < 0) {
+        if (m_inFlight && !grounded) m_flightAirborne = true;
         if (m_hopTime > 0.0f) {
             // A hop over what stopped the fighter holds jump for its short rise.
             m_hopTime -= dt;
@@ -338,7 +371,11 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     m_flightGivenUp = false;
     if (m_inFlight) {
         const BattleNavGraph::Link& link = m_flightLink;
-        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && m_takeoffWait < kTakeoffTime) {
+        // Back down on it after a flight that did not take (a move in the air, a knock), on the
+        // lip of a deadly end the jump leaves by, it is planned anew: from there the jump starts
+        // over the void, where elsewhere the fighter may well jump again from where it landed.
+        const bool onLip = m_flightAirborne && GetDeadlyLipSide(fighter) == NavigatorSign(link.landX - at.x);
+        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && !onLip && m_takeoffWait < kTakeoffTime) {
             // A fighter whose jump winds up first stands a while after the press: its hold is
             // timed from when it starts to rise, as the plan flew it.
             m_takeoffWait += dt;
@@ -470,6 +507,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
             StartFlight(link);
             m_takeoffWait = 0.0f;
             m_risen = false;
+            m_flightAirborne = false;
             break;
         }
         default: break;

@@ -58,6 +58,9 @@ public:
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit
     /// cut short falls into the pit).
     bool IsFlightOverVoid(f32 x, f32 feet) const;
+    /// Whether the fighter on the ground is about to take the route's next jump or drop (within
+    /// a few frames' run of its take-off) and that flight passes over the void.
+    bool IsLeapingOverVoid(const btPlayer* fighter) const;
     /// The graph the last steer planned on (none before, or on an arena without one).
     const BattleNavGraph* GetGraph() const { return m_graph; }
     /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the
@@ -72,6 +75,9 @@ public:
     /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it)
     /// or lands on a hazard; false before the first steer has found the graph.
     bool IsFallDeadly(f32 x, f32 feetY) const { return m_graph && IsDropDeadly(x, feetY, -1); }
+    /// `x`, or where within a half body of it the body standing at `feetY` is clear of the walls
+    /// (a body in a gap about its own width beside a wall fits only where it fits).
+    f32 FitBody(f32 x, f32 feetY) const;
     const BattleNavGraph::Route& GetRoute() const { return m_route; }
     /// The route's next link (the one being taken while in the air).
     int32 GetStep() const { return m_step; }
@@ -131,8 +137,10 @@ private:
     /// The link being flown (its route step), and the time since take-off.
     int32 m_flying = -1;
     f32 m_flightTime = 0.0f;
-    /// Seconds the fighter has stood on its take-off surface since a jump's press.
+    /// Seconds the fighter has stood on its take-off surface since a jump's press, and whether
+    /// it has been in the air since.
     f32 m_takeoffWait = 0.0f;
+    bool m_flightAirborne = false;
     /// The jump being flown has been seen rising (its hold's time runs).
     bool m_risen = false;
     /// The link being flown, kept whole: a flight goes on when the graph is built anew under it.

@@ -826,6 +826,9 @@ public:
         /// The recovery move at once even out of a blow's recovery window, where the other
         /// answers wait as long as the window's recovery burst would hold them.
         kAIOffStage_RecoveryNow = 4,
+        /// Nothing at all: the fighter drifts back alone (a recovery move that drops it straight
+        /// down is lost over any pit).
+        kAIOffStage_DriftOnly = 5,
     };
     virtual int32 GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_None; }
     /// Whether the recovery move would go off now: one that needs what the fighter has thrown

@@ -283,6 +283,12 @@ void btSunfelRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
     *c = 5;
 }
 
+int32 btSunfelRuzeze::GetAIOffStagePress(const tbVector3& toLedge) const {
+    // Over the void there is nothing for the dive to dig into: pressed, it only takes him down
+    // faster. Drifting, he may still come down on a ledge beside him.
+    return (void)toLedge, kAIOffStage_DriftOnly;
+}
+
 void btSunfelRuzeze::GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) {
     const bool walk = IsAIWalkChoice(from, to);
     const int32 list[] = {walk ? 1 : 2, 5, walk ? 2 : 1, 6, 3, 4, 7, 10};

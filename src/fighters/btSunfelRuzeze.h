@@ -55,6 +55,9 @@ public:
     bool IsCooldownOver() const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// Off the arena he only drifts: his recovery move is the dive, which falls straight down and
+    /// digs in only where there is ground under it.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     void PrepareHit(AttackData& hit) override;
     void OnDamaged(const AttackData& hit) override;
     bool CanBeHit(const AttackData& hit) override;

@@ -26,6 +26,9 @@ constexpr f32 kBattleNavRiseMargin = 0.15f;
 /// The extra seconds a jump costs (the take-off is never exact), and a hazard surface's.
 constexpr f32 kBattleNavJumpCost = 0.1f;
 constexpr f32 kBattleNavHazardCost = 3.0f;
+/// What a jump that sticks under a one-way platform over a deadly fall costs more: as much as a
+/// landing on a hazard, so that any other way goes first.
+constexpr f32 kBattleNavStallCost = 3.0f;
 /// Frames after a wrap before the next one can happen (a portal leads into its partner's).
 constexpr int32 kBattleNavWrapPause = 15;
 /// How far below the lowest box a flight is lost.
@@ -60,6 +63,7 @@ void BattleNavGraph::Clear() {
     m_arena = BattleNavArena();
     m_solids.clear();
     m_kills.clear();
+    m_oneWays.clear();
     m_surfaces.clear();
     m_links.clear();
     m_firstLink.assign(1, 0);
@@ -74,6 +78,7 @@ void BattleNavGraph::Build(const BattleNavArena& arena, const BattleNavMover& mo
     for (const BattleNavArena::Box& b : m_arena.boxes) {
         if (BattleNavBlocks(b.kind)) m_solids.push_back(b);
         if (b.kind == BattleNavArena::kBox_Kill) m_kills.push_back(b);
+        if (b.kind == BattleNavArena::kBox_OneWay) m_oneWays.push_back(b);
         lowest = any ? std::min(lowest, b.bottom) : b.bottom;
         any = true;
     }
@@ -251,8 +256,17 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                     launch.airJumpAt = airJumpAt;
                     const Flight f = Fly(launch);
                     if (f.surface != to) continue;
+                    // A rise that ends with the head in a one-way platform from under it sticks
+                    // there: the body stops across until it sinks out again, and a jump under
+                    // the platform over a pit falls in (over ground it only comes down short).
+                    // Such a jump is taken only where no other way is: a higher hold may rise
+                    // clear of the platform.
+                    const bool stalls = f.underOneWay &&
+                                        !(B.oneWay && std::fabs(B.y - f.underOneWayTop) < kBattleNavSameHeight) &&
+                                        IsStallLost(f);
                     const f32 cost = f.time + std::fabs(takeoffs[t] - landX) * 0.01f;
-                    if (!found || cost < best.airTime) {
+                    const f32 rank = cost + (stalls ? kBattleNavStallCost : 0.0f);
+                    if (!found || rank < best.airTime + (best.stalls ? kBattleNavStallCost : 0.0f)) {
                         best.from = from;
                         best.to = to;
                         best.kind = kLink_Jump;
@@ -263,8 +277,10 @@ void BattleNavGraph::AddJumpLinks(int32 from, int32 to, std::vector<Link>* links
                         best.airJumpAt = airJumpAt;
                         best.airTime = cost;
                         best.wraps = f.wrapped;
+                        best.stalls = stalls;
                         found = true;
                     }
+                    if (stalls) continue;
                     break;
                 }
             }
@@ -381,6 +397,27 @@ bool BattleNavGraph::TouchesKill(f32 x, f32 feetY) const {
     return false;
 }
 
+bool BattleNavGraph::IsStallLost(const Flight& f) const {
+    Launch drop;
+    drop.x = f.underOneWayX;
+    drop.feetY = f.underOneWayFeet;
+    drop.steerX = f.underOneWayX;
+    const Flight down = Fly(drop);
+    return down.lost || (down.surface >= 0 && m_surfaces[size_t(down.surface)].hazard);
+}
+
+bool BattleNavGraph::FindOneWayOverhead(f32 x, f32 feetY, f32* top) const {
+    const f32 left = x - m_mover.halfWidth, right = x + m_mover.halfWidth;
+    const f32 head = feetY + 2.0f * m_mover.halfHeight;
+    for (const BattleNavArena::Box& b : m_oneWays) {
+        if (right > b.left && left < b.right && head > b.bottom && feetY < b.top - kBattleNavSameHeight) {
+            *top = b.top;
+            return true;
+        }
+    }
+    return false;
+}
+
 int32 BattleNavGraph::SurfaceAt(f32 x, f32 y, f32 tolerance) const {
     int32 best = -1;
     f32 bestDistance = tolerance;
@@ -456,18 +493,26 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
                 const Surface& s = m_surfaces[size_t(landed)];
                 out.surface = landed;
                 out.x = s.Clamp(x);
+                out.bodyX = x;
                 out.feetY = s.y;
                 out.time = t;
                 return out;
             }
             if (OverlapsSolid(x, ny)) {
-                out.x = x;
+                out.x = out.bodyX = x;
                 out.feetY = feetY;
                 out.time = t;
                 return out;
             }
         }
         feetY = ny;
+        // Its rise spent with its head in a one-way box, the body sticks there (it is not
+        // landing, its feet below the top): it stops across until it sinks out of the box.
+        if (vy <= 0.0f && !out.underOneWay && FindOneWayOverhead(x, feetY, &out.underOneWayTop)) {
+            out.underOneWay = true;
+            out.underOneWayX = x;
+            out.underOneWayFeet = feetY;
+        }
         if (feetY < m_lostY || TouchesKill(x, feetY)) {
             out.lost = true;
             break;
@@ -487,7 +532,7 @@ BattleNavGraph::Flight BattleNavGraph::Fly(const Launch& launch) const {
             break;
         }
     }
-    out.x = x;
+    out.x = out.bodyX = x;
     out.feetY = feetY;
     out.time = t;
     return out;
@@ -497,6 +542,7 @@ f32 BattleNavGraph::LinkCost(const Link& link) const {
     f32 cost = link.airTime;
     if (link.kind == kLink_Jump) cost += kBattleNavJumpCost;
     if (m_surfaces[size_t(link.to)].hazard) cost += kBattleNavHazardCost;
+    if (link.stalls) cost += kBattleNavStallCost;
     return cost;
 }
 

@@ -58,14 +58,24 @@ public:
         f32 airTime = 0.0f;
         /// The flight or walk passes a screen-wrap portal.
         bool wraps = false;
+        /// The jump's rise ends under a one-way platform over a deadly fall, where it sticks.
+        bool stalls = false;
     };
     /// A flight's end: the surface it lands on (-1 when it lands nowhere or is lost).
     struct Flight {
         int32 surface = -1;
+        /// Where it ends: on a surface, x is held to the surface's run, and `bodyX` is where the
+        /// body's middle came down (past the end, for a body that lands on a corner).
         f32 x = 0.0f, feetY = 0.0f;
+        f32 bodyX = 0.0f;
         f32 time = 0.0f;
         bool wrapped = false;
         bool lost = false;
+        /// The body's rise ended with its head in a one-way box it came into from under it (its
+        /// feet below the top), where it sticks: that box's top, and where the feet were then.
+        bool underOneWay = false;
+        f32 underOneWayTop = 0.0f;
+        f32 underOneWayX = 0.0f, underOneWayFeet = 0.0f;
     };
 
     static constexpr int32 kMaxRoute = 24;
@@ -128,6 +138,8 @@ public:
         f32 airJumpAt = -1.0f;
         Jolt jolt;
     };
+    /// Whether the mover's body standing with its feet at (x, feetY) is clear of every solid box.
+    bool IsBodyClear(f32 x, f32 feetY) const { return !OverlapsSolid(x, feetY); }
     /// Flies the body from `launch` until it lands, is lost or the flight limit passes.
     Flight Fly(const Launch& launch) const;
 
@@ -144,6 +156,11 @@ private:
     void AddBounceLinks(int32 from, std::vector<Link>* links) const;
     bool OverlapsSolid(f32 x, f32 feetY) const;
     bool TouchesKill(f32 x, f32 feetY) const;
+    /// The top of a one-way box the body at (x, feetY) has its head in from under it, or false.
+    bool FindOneWayOverhead(f32 x, f32 feetY, f32* top) const;
+    /// Whether a body stalled where flight `f` first rose into a one-way box from under it falls
+    /// to its death (or onto a hazard) from there.
+    bool IsStallLost(const Flight& f) const;
     int32 SurfaceAt(f32 x, f32 y, f32 tolerance) const;
     f32 LinkCost(const Link& link) const;
 
@@ -151,6 +168,7 @@ private:
     BattleNavMover m_mover;
     std::vector<BattleNavArena::Box> m_solids;
     std::vector<BattleNavArena::Box> m_kills;
+    std::vector<BattleNavArena::Box> m_oneWays;
     std::vector<Surface> m_surfaces;
     std::vector<Link> m_links;
     /// Per surface, the index of its first link, and one past the last surface's.

@@ -2250,7 +2250,10 @@ struct FallWatch {
 
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
-    const int32 seeds = SeedCount(1);
+    // Twenty minutes, and at most a fall a minute: well above what the computers do now (about
+    // one in two minutes, from a single minute to the next anything from none to three).
+    const int32 seeds = SeedCount(20);
+    constexpr int32 kFallsAllowedPerMinute = 1;
     int32 self = 0, all = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
@@ -2268,13 +2271,16 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         FallWatch watch[4];
         if (Tracing()) std::printf(" citadel seed %d\n", s);
         if (s == FirstSeed() && Tracing() && Fighter(0)) {
-            // The arena as the first fighter's graph has it (where the traced falls lie).
+            // The arena as the first fighter's graph has it (where the traced falls lie), and the
+            // boxes it was built from (the kill boxes among them, kind 3).
             const BattleNavGraph* g = GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(0)));
             for (int32 i = 0; g && i < g->GetSurfaceCount(); ++i) {
                 const BattleNavGraph::Surface& a = g->GetSurface(i);
                 std::printf("  surface %d: %.2f to %.2f at %.2f%s%s\n", i, a.left, a.right, a.y,
                             a.hazard ? " hazard" : "", a.oneWay ? " one-way" : "");
             }
+            for (const BattleNavArena::Box& b : g->GetArena().boxes)
+                std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
@@ -2290,10 +2296,12 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     if (report)
         std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
                     self, seeds);
-    // Edges that kill are kept from of the fighters' own accord; what is left is the moves that
-    // carry a fighter farther than it looks and drops planned faster than a standing start runs
-    // (about one a minute among four over 120 seeds, at most five in any one).
-    EXPECT_LE(self, 3 * seeds);
+    // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
+    // and jumps at the side gaps that a body starting from a stand does not make, moves of the
+    // fighters' own that carry them on over the void, and knock-outs beside the blocks' walls
+    // with no blow to show for them (59 in 120 seeded minutes, at most three in any one and 12
+    // in any twenty in a row, 10 in the first twenty).
+    EXPECT_LE(self, kFallsAllowedPerMinute * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
