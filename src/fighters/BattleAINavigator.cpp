@@ -312,43 +312,12 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
             out->moveX = NavigatorSign(target.x - at.x);
             return;
         }
-        // Just off the take-off surface of a drop or a jump: that link is under way, even where
-        // nothing is under the body yet (a drop into a wrap).
-        if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
-            const BattleNavGraph::Link& link = graph->GetLink(m_route.links[m_step]);
-            if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach)
-                StartFlight(link);
-        }
-        // A wrap moves the body across the arena in one frame.
-        if (m_inFlight &&
-            (std::fabs(feet - lastFeet) > kNavigatorPortalJump || std::fabs(at.x - lastX) > kNavigatorPortalJump))
-            m_flightWrapped = true;
-        // A drop down a floor's gap only falls: one that rises before it has come out of the wrap,
-        // or that a charged move is held through (it goes off in the gap: the alchemist's burst,
-        // charged as she walked off, carried her under the overhang), is carried by a move of the
-        // fighter's own, and what is left is the way back to a ledge. (A dash carried over the lip
-        // falls on down the gap.)
-        if (m_inFlight && m_flightLink.wraps && m_flightLink.kind == BattleNavGraph::kLink_Drop && !m_flightWrapped &&
-            (feet - lastFeet > kNavigatorDropRise || m_chargeHeld)) {
-            m_inFlight = false;
-            m_flying = -1;
-            m_flightGivenUp = true;
-        }
         // Nothing under the body but the void: back to the nearest ledge. A body held still on
         // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
         // little into it, and that surface is still under it.
         const f32 vy = fighter->GetBodyVelocity().y;
         const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
-        // A flight that came up short (falling below the top it meant to land on, nothing under
-        // it) is over: the way back to a ledge is all that is left. A flight through a floor's
-        // wrap falls below its landing's top on the way there: only once it has come out.
-        if (m_inFlight && (!m_flightLink.wraps || m_flightWrapped) && vy < 0.0f && m_flightLink.to >= 0 &&
-            m_flightLink.to < graph->GetSurfaceCount() &&
-            feet < graph->GetSurface(m_flightLink.to).y - kNavigatorShortFall &&
-            graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
-            m_inFlight = false;
-            m_flying = -1;
-        }
+        UpdateFlight(*graph, at, lastFeet, lastX, vy);
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
             if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
                 // Down from a fall the route did not plan: planned anew from where it stands.
@@ -459,6 +428,43 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     SteerGrounded(*graph, surface, at, target, out);
     out->lost = standIn;
     WatchStuck(at, true, dt, out);
+}
+
+void BattleAINavigator::UpdateFlight(const BattleNavGraph& graph, const tbVector3& at, f32 lastFeet, f32 lastX,
+                                     f32 vy) {
+    const f32 feet = at.y - graph.GetMover().halfHeight;
+    const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+    // Just off the take-off surface of a drop or a jump: that link is under way, even where
+    // nothing is under the body yet (a drop into a wrap).
+    if (!m_inFlight && !m_flightGivenUp && m_hasRoute && m_step < m_route.count) {
+        const BattleNavGraph::Link& link = graph.GetLink(m_route.links[m_step]);
+        if (link.kind != BattleNavGraph::kLink_Walk && std::fabs(at.x - link.takeoffX) < kNavigatorFlightStartReach)
+            StartFlight(link);
+    }
+    // A wrap moves the body across the arena in one frame.
+    if (m_inFlight &&
+        (std::fabs(feet - lastFeet) > kNavigatorPortalJump || std::fabs(at.x - lastX) > kNavigatorPortalJump))
+        m_flightWrapped = true;
+    // A drop down a floor's gap only falls: one that rises before it has come out of the wrap,
+    // or that a charged move is held through (it goes off in the gap: the alchemist's burst,
+    // charged as she walked off, carried her under the overhang), is carried by a move of the
+    // fighter's own, and what is left is the way back to a ledge. (A dash carried over the lip
+    // falls on down the gap.)
+    if (m_inFlight && m_flightLink.wraps && m_flightLink.kind == BattleNavGraph::kLink_Drop && !m_flightWrapped &&
+        (feet - lastFeet > kNavigatorDropRise || m_chargeHeld)) {
+        m_inFlight = false;
+        m_flying = -1;
+        m_flightGivenUp = true;
+    }
+    // A flight that came up short (falling below the top it meant to land on, nothing under
+    // it) is over: the way back to a ledge is all that is left. A flight through a floor's
+    // wrap falls below its landing's top on the way there: only once it has come out.
+    if (m_inFlight && (!m_flightLink.wraps || m_flightWrapped) && vy < 0.0f && m_flightLink.to >= 0 &&
+        m_flightLink.to < graph.GetSurfaceCount() && feet < graph.GetSurface(m_flightLink.to).y - kNavigatorShortFall &&
+        graph.FindSurfaceBelow(at.x, feet + rest) < 0) {
+        m_inFlight = false;
+        m_flying = -1;
+    }
 }
 
 void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at,
