@@ -76,6 +76,15 @@ constexpr f32 kZovaAIAfterCounter = 0.25f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
+/// What a press now waits for the recovery burst before its move starts.
+f32 ZovaAIBurstWait(const btPlayer* self) { return self->GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f; }
+
+/// Whether `foe` stands close enough to `self` to strike him in a throw or a late bash.
+bool ZovaAIFoeClose(const btPlayer* self, const btPlayer* foe) {
+    const tbVector3 d = foe->GetPosition() - self->GetPosition();
+    return std::fabs(d.x) <= kZovaAIThrowNear && std::fabs(d.y) <= kZovaAIThrowHeight;
+}
+
 }  // namespace
 
 f32 btDoroDoduzu::AIHurtLeft(const btPlayer* foe) {
@@ -164,7 +173,7 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
 
 f32 btDoroDoduzu::AIWindUpTime() const {
     // Pressed inside the recovery window the bash bursts first.
-    return kZovaAIWindUp + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
+    return kZovaAIWindUp + ZovaAIBurstWait(this);
 }
 
 bool btDoroDoduzu::AIBashLate() const {
@@ -172,9 +181,7 @@ bool btDoroDoduzu::AIBashLate() const {
     // the foe's own, begun as the burst played.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!AIKnowsOpenings() || GetRecoveryWindow() <= 0.0f || !ZovaAIFighting(foe)) return false;
-    const tbVector3 d = foe->GetPosition() - GetPosition();
-    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
-    return AIHurtLeft(foe) <= AIDashReach(foe);
+    return ZovaAIFoeClose(this, foe) && AIHurtLeft(foe) <= AIDashReach(foe);
 }
 
 f32 btDoroDoduzu::AIDashReach(const btPlayer* foe) const {
@@ -187,10 +194,7 @@ bool btDoroDoduzu::AIKnowsOpenings() const { return GetAISkill() >= kZovaAIOpeni
 bool btDoroDoduzu::AIThrowOpen() const {
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!AIKnowsOpenings() || !ZovaAIFighting(foe) || m_aiMeet.foeQuiet > kZovaAIThrowQuiet) return false;
-    const tbVector3 d = foe->GetPosition() - GetPosition();
-    if (std::fabs(d.x) > kZovaAIThrowNear || std::fabs(d.y) > kZovaAIThrowHeight) return false;
-    const f32 held = kZovaAIThrowTime + (GetRecoveryWindow() > 0.0f ? kZovaAIBurstTime : 0.0f);
-    return AIHurtLeft(foe) < held;
+    return ZovaAIFoeClose(this, foe) && AIHurtLeft(foe) < kZovaAIThrowTime + ZovaAIBurstWait(this);
 }
 
 f32 btDoroDoduzu::GetAIThreatImpact(const tbActor* object, f32 impact) const {
