@@ -402,8 +402,11 @@ void BattleAIBrain::Think() {
     m_opportunity.flags = flags;
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
     // A battle item worth the trip goes before the fight, unless a row lands now.
-    if (!reach) ChooseItem();
-    if (m_itemTarget.Get() && !reach) return;
+    if (!reach)
+        ChooseItem();
+    else
+        ChooseBombByTarget();
+    if (m_itemTarget.Get() && (!reach || IsBombByTarget(m_itemTarget.Get()))) return;
     // A row would hold the fighter where a bomb is about to go off.
     if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
 

@@ -221,6 +221,11 @@ private:
     f32 PowerUpValue(int32 id) const;
     /// Now and then (more often, and farther, with skill) picks the item most worth a trip.
     void ChooseItem();
+    /// Even while a row lands: now and then (as often as items are looked for) an unlit bomb
+    /// lying by the target, for a fighter that lights one, is gone for first.
+    void ChooseBombByTarget();
+    /// Whether `item` is an unlit bomb within its blast of the target.
+    bool IsBombByTarget(const tbActor* item) const;
     /// Where the fighter goes for its item (behind a bomb from the target); false when it has
     /// none or gave it up (a lit bomb by the target is left to go off there).
     bool GetItemPoint(f32 dt, tbVector3* point);

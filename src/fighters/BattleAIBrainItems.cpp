@@ -182,6 +182,37 @@ void BattleAIBrain::ChooseItem() {
     ++m_calls.itemTrips;
 }
 
+bool BattleAIBrain::IsBombByTarget(const tbActor* item) const {
+    const tbActor* target = m_target.Get();
+    if (!target || KindOfItem(item) != kItem_Bomb) return false;
+    if (static_cast<const Bomb*>(item)->GetState() == Bomb::kState_Lit) return false;
+    const tbVector3 b = item->GetPosition(), t = target->GetPosition();
+    return std::fabs(t.x - b.x) < kBlastAcross && std::fabs(t.y - b.y) < kBlastUp;
+}
+
+void BattleAIBrain::ChooseBombByTarget() {
+    // A blow lands where the target stands; a bomb lit there hurts it more, and the lighter's
+    // bounce off the bomb carries it out of the blast. The arena is searched before the roll,
+    // so a match without bombs draws no more numbers than before.
+    if (m_moveOnly || IsBombByTarget(m_itemTarget.Get()) || FindLightRow() < 0) return;
+    tbEnv* env = m_fighter->GetEnv();
+    if (!env) return;
+    const f32 reach = kItemReachLow + (kItemReachHigh - kItemReachLow) * m_skill;
+    const tbVector3 at = m_fighter->GetPosition();
+    tbActor* found[kItemSearchMax] = {};
+    const uint32 count = env->FindActorsByType(kItemSearchMax, found, Bomb::kTypeKey);
+    for (uint32 i = 0; i < count; ++i) {
+        if (!IsBombByTarget(found[i])) continue;
+        const tbVector3 d = found[i]->GetPosition() - at;
+        if (d.x * d.x + d.y * d.y > reach * reach) continue;
+        if (ItemRoll() >= kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill) return;
+        m_itemTarget.Set(found[i]);
+        m_itemTime = 0.0f;
+        ++m_calls.itemTrips;
+        return;
+    }
+}
+
 namespace {
 
 bool WithinBlast(const tbVector3& bomb, const tbVector3& at, f32 across, f32 up) {
