@@ -221,8 +221,9 @@ private:
     f32 PowerUpValue(int32 id) const;
     /// Now and then (more often, and farther, with skill) picks the item most worth a trip.
     void ChooseItem();
-    /// Even while a row lands: now and then (as often as items are looked for) an unlit bomb
-    /// lying by the target, for a fighter that lights one, is gone for first.
+    /// Even while a row lands, an unlit bomb lying by the target is gone for first by a fighter
+    /// that lights one: always from the level that aims its kicks, below it as seldom as any
+    /// item is looked for.
     void ChooseBombByTarget();
     /// Whether `item` is an unlit bomb within its blast of the target.
     bool IsBombByTarget(const tbActor* item) const;
@@ -238,8 +239,11 @@ private:
     /// down on first, which lights it).
     bool TryStrikeItem();
     /// Whether the brain means to light `bomb` where it lies: unlit, with the target near it and
-    /// a strike that lights it.
+    /// a strike that lights it, and (for a brain that aims its kicks) lying by the target or
+    /// with no kick seen to bring it nearer.
     bool WantsBombLit(const Bomb* bomb) const;
+    /// Whether a kick the brain has seen brings `bomb` nearer the target.
+    bool KicksBombNearer(const Bomb* bomb) const;
     /// The fighter's strike that lights a bomb (a down move pressed in the air, not seen to fail
     /// at it), -1 for none.
     int32 FindLightRow() const;

@@ -205,7 +205,8 @@ void BattleAIBrain::ChooseBombByTarget() {
         if (!IsBombByTarget(found[i])) continue;
         const tbVector3 d = found[i]->GetPosition() - at;
         if (d.x * d.x + d.y * d.y > reach * reach) continue;
-        if (ItemRoll() >= kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill) return;
+        // A skilled brain never misses one; a beginner sees it as seldom as any item.
+        if (m_skill < kItemAimSkill && ItemRoll() >= kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill) return;
         m_itemTarget.Set(found[i]);
         m_itemTime = 0.0f;
         ++m_calls.itemTrips;
@@ -316,7 +317,29 @@ bool BattleAIBrain::WantsBombLit(const Bomb* bomb) const {
     const tbActor* target = m_target.Get();
     if (!bomb || !target || bomb->GetState() == Bomb::kState_Lit || FindLightRow() < 0) return false;
     const tbVector3 d = target->GetPosition() - bomb->GetPosition();
-    return d.x * d.x + d.y * d.y < kItemLightReach * kItemLightReach;
+    if (d.x * d.x + d.y * d.y >= kItemLightReach * kItemLightReach) return false;
+    // The lighter's bounce off the bomb keeps it from kicking the bomb it lit: a skilled brain
+    // first kicks it by the target when a kick it has seen brings it nearer.
+    return IsBombByTarget(bomb) || m_skill < kItemAimSkill || !KicksBombNearer(bomb);
+}
+
+bool BattleAIBrain::KicksBombNearer(const Bomb* bomb) const {
+    const tbActor* target = m_target.Get();
+    if (!target) return false;
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const tbVector3 b = bomb->GetPosition();
+    const int32 direction = target->GetPosition().x < b.x ? -1 : 1;
+    const f32 aimX = target->GetPosition().x - f32(direction) * kKickShort;
+    const f32 now = std::fabs(aimX - b.x);
+    for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
+        const BattleAIAttackEntry* entry = attacks.GetRow(row);
+        if (!entry || (entry->m_flags & BattleAIAttacks::kRow_Thrown) || !attacks.PassesRowTest(row, m_skill)) continue;
+        f32 across = 0.0f, time = 0.0f;
+        if (m_bombKicks.Landing(row, bomb, direction, &across, &time) &&
+            std::fabs(b.x + across - aimX) < now - kKickGain)
+            return true;
+    }
+    return false;
 }
 
 int32 BattleAIBrain::FindLightRow() const {
