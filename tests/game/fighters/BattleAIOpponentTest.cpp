@@ -2138,6 +2138,27 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightLeavesItsHopForABombByItsOpponent
     }
 }
 
+// A bomb set down at a held opponent's feet, with the computer 8 away where the thrust knight's
+// long thrust and the digger's baton land from: the bomb lit there is worth more than a blow, so
+// the computer goes for it rather than striking from where it stands.
+TEST_F(BattleAIOpponentTest, AComputerGoesForABombLyingByItsOpponentThoughABlowWouldLand) {
+    constexpr f32 kAtTheFeet = -3.5f;
+    for (int32 character : {btFighterFactory::kThrustKnight - 1, btFighterFactory::kDigger - 1}) {
+        for (int32 s = 0; s < SeedCount(4); ++s) {
+            SCOPED_TRACE(testing::Message() << "character " << character + 1 << " seed " << s);
+            StartStockMatch(character, 9, 9, 9100u + uint32(s) * 7919u + uint32(character), GAMESTATE_BATTLE_GYM, 99);
+            ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, kAtTheFeet));
+            const BattleAIBrain* brain = Fighter(0)->GetBrain();
+            bool tripped = false;
+            for (int32 i = 0; i < 60 && !tripped; ++i) {
+                StepFrames(1);
+                tripped = brain->IsOnBombTrip();
+            }
+            EXPECT_TRUE(tripped) << "a trip to the bomb within 1 s";
+        }
+    }
+}
+
 // A bomb set down between a computer and a held opponent on the gym's floor: the computer
 // sends it off by the opponent (lit and kicked, or kicked lit) more often the higher its level.
 TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
