@@ -77,6 +77,14 @@ bool VudiPotionStandOff::IsClimbing(const btVudi* self, const btPlayer* target) 
     return swinging && target->GetPosition().y - self->GetPosition().y > kClimbFrom;
 }
 
+bool VudiPotionStandOff::IsAway(const btPlayer* target) {
+    // A knocked-out fighter comes back as another actor, and the brain has no target between.
+    if (!target) return true;
+    const int32 state = target->GetState().GetState();
+    return (state >= btPlayer::kStateKOLaunch && state <= btPlayer::kStateRespawnWait) ||
+           state == btPlayer::kStateRespawn || state == btPlayer::kStateDropIn;
+}
+
 void VudiPotionStandOff::Stop(btVudi* self) {
     BattleAICommandInput& input = self->GetAIInput();
     for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Item, B::kButton_Jump}) input.Release(b);
@@ -88,9 +96,13 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     m_rest = std::max(0.0f, m_rest - dt);
     m_stepRest = std::max(0.0f, m_stepRest - dt);
     auto* target = dynamic_cast<btPlayer*>(brain->GetTarget());
-    // How much of the last second or so the opponent spent swinging.
-    const f32 swinging = (target && target->GetState().GetState() == btVudi::kStateBook) ? 1.0f : 0.0f;
-    m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
+    // How much of the last second or so the opponent spent swinging. While it is knocked out and
+    // coming back it is held as it was: a swinger swings again as soon as it is back, and let
+    // fall, the brain walked up to it as it came back and was struck at its first swings.
+    if (!IsAway(target)) {
+        const f32 swinging = target->GetState().GetState() == btVudi::kStateBook ? 1.0f : 0.0f;
+        m_swingShare += (swinging - m_swingShare) * std::min(1.0f, dt / kShareTime);
+    }
     if (m_phase == kStrike) return StepStrike(self, target, dt);
     if (m_phase == kLeap) return StepLeap(self, target, dt);
     if (m_phase == kStep && target && StepIn(self, target, dt)) return true;

@@ -99,6 +99,10 @@ public:
     /// Whether `target` is up in the air above `self`, swinging or reeling (a press of its in the
     /// window after a blow bursts it up higher), where its swings carry it on up.
     static bool IsClimbing(const btVudi* self, const btPlayer* target);
+    /// Whether `target` is out of the fight for now: knocked out, coming back in, or none.
+    static bool IsAway(const btPlayer* target);
+    /// The share of its time the opponent spent swinging, lately.
+    f32 GetSwingShare() const { return m_swingShare; }
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
     bool IsLeaping() const { return m_phase == kLeap; }
 

@@ -95,6 +95,7 @@ public:
         return (index >= 0 && index < 8) ? m_hazardVictims[index].Get() : nullptr;
     }
     tbActor* GetParryEffect() const { return m_parryEffect.Get(); }
+    const VudiPotionStandOff& GetStandOff() const { return m_standOff; }
 
     /// Knocked off with no air jump left: from about the ledge's height or higher, falling or
     /// level, her air attack holds her up as she drifts back onto it (her recovery move there

@@ -841,19 +841,22 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOverATappersSwingsWhereTheSkyI
 // bound above; struck, it is knocked back down, and under it its swings strike down on whoever
 // stands there. The computer alchemist girl keeps out from under it and lets it climb out.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAirSwings) {
-    btVudi* computer = StartGirlMatch();
-    btPlayer* person = Fighter(0);
-    ASSERT_TRUE(computer && person);
-    const f32 floor = person->GetPosition().y;
-    Tapper tapper;
-    // Long enough swinging for her to take it for a swinger.
-    TapFor(tapper, person, computer, 120);
+    constexpr f32 kClimbFrom = 2.5f;
     for (const f32 side : {1.0f, -1.0f}) {
         SCOPED_TRACE(testing::Message() << "computer on side " << side);
-        MoveHero(person, tbVector3(5.5f * side, floor + 4.0f, 0.0f));
-        MoveHero(computer, tbVector3(5.5f * side + 2.0f * side, floor + 0.05f, 0.0f));
-        computer->GetCombat().SetHealth(computer->GetCombat().GetMaxHealth());
-        person->GetCombat().SetHealth(person->GetCombat().GetMaxHealth());
+        // Each side from a match of its own: back from the knock-out the tapper comes in by its
+        // return point, and the case would start from wherever she stood off from it then.
+        btVudi* computer = StartGirlMatch();
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        const f32 floor = person->GetPosition().y;
+        Tapper tapper;
+        // Long enough swinging for her to take it for a swinger.
+        TapFor(tapper, person, computer, 120);
+        // It starts up in the open between the climbing walls (beside a platform, it drifted after
+        // her onto it and swung from there), she on the floor 2 outward of it.
+        MoveHero(person, tbVector3(kClimbFrom * side, floor + 4.0f, 0.0f));
+        MoveHero(computer, tbVector3((kClimbFrom + 2.0f) * side, floor + 0.05f, 0.0f));
         const int32 out = person->GetDeathCount();
         bool struck = false, hurt = false;
         for (int32 f = 0; f < 12 * 60 && person->GetDeathCount() == out; ++f) {
@@ -866,13 +869,36 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAir
         EXPECT_GT(person->GetDeathCount(), out) << "the tapper never climbed out";
         EXPECT_FALSE(hurt);
         EXPECT_FALSE(struck) << "she struck the climber back down";
-        // Back from the knock-out, the next case starts with it swinging on the ground again.
-        for (int32 f = 0; f < 20 * 60 && !(person->IsOnGround() && KnockOutOver(person)); ++f) {
-            tapper.Step(person, computer);
-            StepFrames(1);
-        }
-        TapFor(tapper, person, computer, 120);
     }
+}
+
+// A tapper of her kind swings again the moment it is back from a knock-out. The computer
+// alchemist girl, who held off its swings before it went, still takes it for a swinger as it
+// comes back: her stand-off keeps her out of its reach from its first swing (the brain, given
+// her back while it was away, walked up to it as it hung over its return point and was struck).
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlStillTakesATapperForASwingerWhenItComesBack) {
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person);
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger.
+    TapFor(tapper, person, computer, 120);
+    ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+    // Out past the blast bound above, and back (as another actor).
+    const int32 out = person->GetDeathCount();
+    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+    bool returned = false;
+    for (int32 f = 0; f < 20 * 60; ++f) {
+        btPlayer* comer = Fighter(0);
+        ASSERT_TRUE(comer);
+        tapper.Step(comer, computer);
+        StepFrames(1);
+        returned = returned || comer->GetState().GetState() == btPlayer::kStateRespawn;
+        if (returned && KnockOutOver(comer)) break;
+    }
+    ASSERT_GT(Fighter(0)->GetDeathCount(), out);
+    ASSERT_TRUE(returned && KnockOutOver(Fighter(0)));
+    EXPECT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
 }
 
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
