@@ -1363,11 +1363,11 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7), but for the dark digger's
-    // two farther out and falling (a float and two presses of his specials) and one of the
-    // tospel fighter's (he climbs back as a blob onto the ceiling and does not come down within
-    // the case's time).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 15};
+    // search finds none at all, his drift alone comes back from 7; the dark digger's finds 2,
+    // where his dive from under the ledge comes back from 14), but for one of the tospel
+    // fighter's (he climbs back as a blob onto the ceiling and does not come down within the
+    // case's time).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 15};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1380,9 +1380,12 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
     // 6), the diver by his anchor held on where it stuck above him (without it, 9), the
     // boomerang fighter because past the window his dive kick waits out a frame more than a
-    // burst holds a press (a frame sooner, his two flying out level go into the arena's side).
+    // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
+    // the dark digger by his dive pressed under the ledge and no row off the arena (with his
+    // recovery move, a dig that needs ground, and his swings out there, none).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
                                         btFighterFactory::kBoomerangFighter - 1,
+                                        btFighterFactory::kDarkDigger - 1,
                                         btFighterFactory::kSpadeKnight - 1,
                                         btFighterFactory::kKing - 1,
                                         btFighterFactory::kThrustKnight - 1,
