@@ -31,9 +31,7 @@ bool btDoderUvedir::AIQuery138(const BattleAIOpportunity& opportunity) const {
     return !brain || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover;
 }
 
-int32 btDoderUvedir::GetAIOffStagePress(const tbVector3& toLedge) const {
-    return (void)toLedge, kAIOffStage_DriftOnly;
-}
+int32 btDoderUvedir::GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_DriftOnly; }
 
 bool btDoderUvedir::UpdateAICustomAttack(f32 dt) {
     const BattleAIBrain* brain = GetBrain();
@@ -71,9 +69,7 @@ bool btDoderUvedir::UpdateAICustomAttack(f32 dt) {
     const int32 nearest = graph->FindNearestSurface(at.x, feet, &ledgeX);
     if (nearest < 0) return false;
     const f32 below = graph->GetSurface(nearest).y - feet;
-    if (below > kDoderAIDiveBackRise || below < 0.0f ||
-        std::fabs(ledgeX - at.x) > kDoderAIDiveBackAcross)
-        return false;
+    if (below > kDoderAIDiveBackRise || below < 0.0f || std::fabs(ledgeX - at.x) > kDoderAIDiveBackAcross) return false;
     m_aiDiveBackUsed = true;
     m_aiInput.Release(B::kButton_Up);
     m_aiInput.Release(B::kButton_Item);

@@ -1364,10 +1364,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
     // search finds none at all, his drift alone comes back from 7; the dark digger's finds 2,
-    // where his dive from under the ledge comes back from 14), but for one of the tospel
-    // fighter's (he climbs back as a blob onto the ceiling and does not come down within the
-    // case's time).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 15};
+    // where his dive from under the ledge comes back from 14).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1382,8 +1380,11 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // boomerang fighter because past the window his dive kick waits out a frame more than a
     // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
     // the dark digger by his dive pressed under the ledge and no row off the arena (with his
-    // recovery move, a dig that needs ground, and his swings out there, none).
+    // recovery move, a dig that needs ground, and his swings out there, none), the tospel
+    // fighter because over ground he lets go of the ceiling his rise back took him to (hanging
+    // on, he crawled after his opponent until the case ran out: 15).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
+                                        btFighterFactory::kTospel - 1,
                                         btFighterFactory::kBoomerangFighter - 1,
                                         btFighterFactory::kDarkDigger - 1,
                                         btFighterFactory::kSpadeKnight - 1,
