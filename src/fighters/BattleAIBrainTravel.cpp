@@ -34,13 +34,6 @@ constexpr int32 kClimbJumpStrikeClass = 3;
 
 /// How long the first press off the arena holds its buttons.
 constexpr f32 kOffStagePressTime = 0.1f;
-/// Out of a blow's recovery window the first press off the arena waits out this many frames in
-/// the air. Within the window a press goes off through a recovery burst, which holds it 4
-/// frames, so a wait about as long starts the move near the same point of the flight either way;
-/// of such waits, 5 and 6 are those every fighter comes back from (4 carries the boomerang
-/// fighter's dive kick, pressed flying out level, into the arena's side; 3 also brings the hat
-/// knight's saucer up under the lip; 7 leaves the dark knight's down attack short).
-constexpr int32 kOffStageFirstPressWait = 5;
 
 int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
 
@@ -154,7 +147,7 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     // out there comes before the drift back, or the drift starts too low.
     const int32 answer = self->GetAIOffStagePress(tbVector3(steer->ledgeDX, steer->ledgeDY, 0.0f));
     const bool waits = answer != btPlayer::kAIOffStage_RecoveryNow && self->GetRecoveryWindow() <= 0.0f &&
-                       m_airborneCount <= kOffStageFirstPressWait;
+                       m_airborneCount <= self->GetAIOffStageFirstPressWait();
     if (waits) return;
     m_offStagePressed = true;
     m_offStageFirst = answer;
