@@ -1363,8 +1363,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7; the dark digger's finds 2,
-    // where his dive from under the ledge comes back from 14).
+    // search finds none at all, his drift alone comes back from 7), but for the dark digger's
+    // first on the right and his last on the right past the window (a dig slash pressed as he is
+    // set off spends his fall; the search's dive, down alone, returns from all 16).
     constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
@@ -1505,6 +1506,8 @@ constexpr SearchCombo kSearchCombos[] = {
     {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6},
     {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
     {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
+    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6},
+    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40},
 };
 /// Frames a recovery burst holds a press within the window.
 constexpr int32 kSearchBurstFrames = 4;
@@ -1541,12 +1544,13 @@ std::vector<SearchTry> SearchTries() {
     return out;
 }
 
-// A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
-// timings, one or two presses, the stick toward the ledge, then all again with the jump held as
-// it sinks) for a way back from each set knock-off, within the blow's recovery window and past
-// it: what it returns from, the brain should as well (the brain's own presses, timed by where
-// the ledge is, return from a few that none of these do). TB_AI_CHARACTERS picks the fighters;
-// the figures are printed with TB_AI_REPORT.
+// A search of each fighter's inputs (its jump, recovery move, specials, attacks and down alone,
+// at a few timings, one or two presses, the stick toward the ledge, then all again with the jump
+// held as it sinks) for a way back from each set knock-off, within the blow's recovery window
+// and past it: what it returns from, the brain should as well (the brain's own presses, timed by
+// where the ledge is, return from a few that none of these do). Down alone is the dark digger's
+// dive, whose hop is his only rise (with a special held it is his dig). TB_AI_CHARACTERS picks
+// the fighters; the figures are printed with TB_AI_REPORT.
 TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromEachKnockOff) {
     const std::vector<SearchTry> tries = SearchTries();
     // With the brain set aside, plays `t` on the computer knocked off as `k` on side `side` of
