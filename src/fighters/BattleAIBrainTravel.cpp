@@ -34,11 +34,6 @@ constexpr int32 kClimbJumpStrikeClass = 3;
 
 /// How long the first press off the arena holds its buttons.
 constexpr f32 kOffStagePressTime = 0.1f;
-/// Within a blow's recovery window a press goes off through a recovery burst, which holds it
-/// this many frames: out of the window the first press off the arena waits as long, so that its
-/// move starts at the same point of the flight either way (pressed in the flight's first frame,
-/// a burst lets the move go in its fifth).
-constexpr int32 kOffStageBurstFrames = 4;
 
 int32 TravelSign(f32 v) { return v < 0.0f ? -1 : 1; }
 
@@ -152,7 +147,7 @@ void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {
     // out there comes before the drift back, or the drift starts too low.
     const int32 answer = self->GetAIOffStagePress(tbVector3(steer->ledgeDX, steer->ledgeDY, 0.0f));
     const bool waits = answer != btPlayer::kAIOffStage_RecoveryNow && self->GetRecoveryWindow() <= 0.0f &&
-                       m_airborneCount <= kOffStageBurstFrames;
+                       m_airborneCount <= self->GetAIOffStageFirstPressWait();
     if (waits) return;
     m_offStagePressed = true;
     m_offStageFirst = answer;

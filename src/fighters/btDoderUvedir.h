@@ -69,6 +69,15 @@ public:
     /// The clod's sideways kick by the held directions, facing `facing` (+1 right).
     static f32 KickSpeed(f32 facing, bool leftHeld, bool rightHeld);
 
+    /// Off the arena the brain starts no row: a dig slash or a dark wave out there spends the
+    /// fall that his dive back needs.
+    bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
+    /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// Off the arena, the dive pressed under the ledge: its wind-up hop lifts him over the lip
+    /// and its drop lands him on the arena.
+    bool UpdateAICustomAttack(f32 dt) override;
+
     int32 CountClods() const;
     int32 CountBalls() const;
     int32 GetChainKicks() const { return m_chainKicks; }
@@ -112,4 +121,9 @@ private:
     bool m_rocksThrown = false;
     bool m_diveCancel = false;
     bool m_parryEffectShown = false;
+    /// The dive back has been pressed this flight.
+    bool m_aiDiveBackUsed = false;
+    /// Where he was the frame before, off the arena: his drift across.
+    f32 m_aiLastX = 0.0f;
+    bool m_aiHasLastX = false;
 };

@@ -831,6 +831,11 @@ public:
         kAIOffStage_DriftOnly = 5,
     };
     virtual int32 GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_None; }
+    /// Out of a blow's recovery window the first press off the arena waits out this many frames
+    /// in the air, about as long as the window's recovery burst would hold it, so that its move
+    /// starts near the same point of the flight either way.
+    static constexpr int32 kAIOffStageFirstPressWait = 4;
+    virtual int32 GetAIOffStageFirstPressWait() const { return kAIOffStageFirstPressWait; }
     /// Whether the recovery move would go off now: one that needs what the fighter has thrown
     /// and not yet got back only staggers it, and off the arena the drift alone does better.
     virtual bool CanAIRecover() const { return true; }

@@ -102,6 +102,9 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override {
         return (void)toLedge, kAIOffStage_DownAttackOnly;
     }
+    /// His dive kick pressed flying out level past the window goes into the arena's side from
+    /// where a burst would let it go, and lands on the top a frame or two later.
+    int32 GetAIOffStageFirstPressWait() const override { return kAIOffStageFirstPressWait + 1; }
 
 private:
     void Throw();

@@ -14,6 +14,8 @@
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/FighterDef.h"
 #include "fighters/PropellerPack.h"
@@ -28,6 +30,7 @@
 #include "render/tbRenderPass.h"
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavGraph.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -465,9 +468,32 @@ bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
     return std::fabs(foe->GetPosition().x - GetPosition().x) >= kAILeapAirReach;
 }
 
+bool btTospel::DropAIClingOverGround() {
+    const BattleAIBrain* brain = GetBrain();
+    const int32 state = m_state.GetState();
+    if (!brain || IsOnGround() || (state != kStateRise && state != kStateCling)) {
+        m_aiRiseFromVoid = false;
+        return false;
+    }
+    if (state == kStateRise && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover)
+        m_aiRiseFromVoid = true;
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (state != kStateCling || !m_aiRiseFromVoid || !graph) return false;
+    const int32 below = graph->FindSurfaceBelow(GetPosition().x, GetPosition().y);
+    if (below < 0 || graph->GetSurface(below).hazard) return false;
+    // A fresh jump press lets go of the ceiling.
+    using B = BattleAICommandInput;
+    if (m_aiInput.IsDown(B::kButton_Jump))
+        m_aiInput.Release(B::kButton_Jump);
+    else
+        m_aiInput.Press(B::kButton_Jump);
+    return true;
+}
+
 bool btTospel::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     using B = BattleAICommandInput;
+    if (DropAIClingOverGround()) return true;
     BattleAIBrain* brain = GetBrain();
     const btTospel* target = brain ? dynamic_cast<const btTospel*>(brain->GetTarget()) : nullptr;
     bool shy = false;

@@ -101,6 +101,10 @@ public:
     /// The leap rows count their time only in the leap; the blob tactic's never.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    /// A blob rise pressed as his way back from off the arena takes him up to cling under the
+    /// ceiling or the view's top; once that is over ground he lets go and drops onto it, where
+    /// he used to hang on and crawl after his opponent until the cling ran out.
+    bool DropAIClingOverGround();
     /// The leaping bow is not chosen against an opponent in the air near him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     /// Whether the target stands too near on his level for the grounded bow.
@@ -182,6 +186,7 @@ private:
     bool m_leapBackward = false;
     bool m_skidFromDash = false;
     bool m_aiSpinShy = false;
+    bool m_aiRiseFromVoid = false;
     bool m_clawSpinEndless = false;
     bool m_showTeleportPlatform = false;
     f32 m_wallBounceTime = 0.0f;

@@ -1389,12 +1389,10 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all), but for the dark digger's two farther out and falling (a float
-    // and two presses of his specials), the diver's farther out on the left within the window
-    // (two presses), the boomerang fighter's level ones past the window (his down attack a
-    // frame later than a burst would let it go) and one of the tospel fighter's (he climbs back
-    // as a blob onto the ceiling and does not come down within the case's time).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 0, 16, 3, 11, 16, 16, 16, 16, 6, 16, 12, 14, 16, 16, 15};
+    // search finds none at all, his drift alone comes back from 7), but for the dark digger's
+    // first on the right and his last on the right past the window (a dig slash pressed as he is
+    // set off spends his fall; the search's dive, down alone, returns from all 16).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1402,12 +1400,20 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // recovery move there, 4 of 8); the reaper once his sickle of the case before is home (no
     // input brings him back while it is out), the floating sorceress because she shoots
     // nothing on her way back (a shot there pushed her out and held her, 15 of 16), the hat
-    // knight
-    // because past the window his first press starts its move on the frame a burst would have
-    // (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
+    // knight because past the window his first press waits out at least the frames a burst
+    // holds it (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
-    // 6), the diver by his anchor held on where it stuck above him (without it, 9).
+    // 6), the diver by his anchor held on where it stuck above him (without it, 9), the
+    // boomerang fighter because past the window his dive kick waits out a frame more than a
+    // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
+    // the dark digger by his dive pressed under the ledge and no row off the arena (with his
+    // recovery move, a dig that needs ground, and his swings out there, none), the tospel
+    // fighter because over ground he lets go of the ceiling his rise back took him to (hanging
+    // on, he crawled after his opponent until the case ran out: 15).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
+                                        btFighterFactory::kTospel - 1,
+                                        btFighterFactory::kBoomerangFighter - 1,
+                                        btFighterFactory::kDarkDigger - 1,
                                         btFighterFactory::kSpadeKnight - 1,
                                         btFighterFactory::kKing - 1,
                                         btFighterFactory::kThrustKnight - 1,
@@ -1526,6 +1532,8 @@ constexpr SearchCombo kSearchCombos[] = {
     {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6},
     {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
     {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
+    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6},
+    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40},
 };
 /// Frames a recovery burst holds a press within the window.
 constexpr int32 kSearchBurstFrames = 4;
@@ -1562,12 +1570,13 @@ std::vector<SearchTry> SearchTries() {
     return out;
 }
 
-// A search of each fighter's inputs (its jump, recovery move, specials and attacks, at a few
-// timings, one or two presses, the stick toward the ledge, then all again with the jump held as
-// it sinks) for a way back from each set knock-off, within the blow's recovery window and past
-// it: what it returns from, the brain should as well (the brain's own presses, timed by where
-// the ledge is, return from a few that none of these do). TB_AI_CHARACTERS picks the fighters;
-// the figures are printed with TB_AI_REPORT.
+// A search of each fighter's inputs (its jump, recovery move, specials, attacks and down alone,
+// at a few timings, one or two presses, the stick toward the ledge, then all again with the jump
+// held as it sinks) for a way back from each set knock-off, within the blow's recovery window
+// and past it: what it returns from, the brain should as well (the brain's own presses, timed by
+// where the ledge is, return from a few that none of these do). Down alone is the dark digger's
+// dive, whose hop is his only rise (with a special held it is his dig). TB_AI_CHARACTERS picks
+// the fighters; the figures are printed with TB_AI_REPORT.
 TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromEachKnockOff) {
     const std::vector<SearchTry> tries = SearchTries();
     // With the brain set aside, plays `t` on the computer knocked off as `k` on side `side` of
