@@ -135,6 +135,16 @@ bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
     return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
 }
 
+bool BattleAIBrain::IsChargeRisky(int32 row) const {
+    const int32 facing = m_fighter->IsFacingLeft() ? -1 : 1;
+    if (m_fighter->IsOnGround()) return IsRowRisky(row, facing);
+    // Walked off an end with the charge held, the fighter lets it go before it is full once the
+    // move would start over the void or carry it there (the pumbis's trip, let go over the side
+    // gap, carried him on past the arena's end): what is left is the way back.
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    return m_navigator.IsFallDeadly(m_fighter->GetPosition().x, feet) || IsRowRisky(row, facing);
+}
+
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
     if (!m_fighter->IsOnGround()) return;
     using B = BattleAICommandInput;
