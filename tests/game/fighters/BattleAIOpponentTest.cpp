@@ -2175,8 +2175,28 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
     EXPECT_GT(byLevel.back().bombHits, byLevel.front().bombHits);
 }
 
+/// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
+/// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
+/// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
+bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbVector3& at, const tbVector3& half) {
+    constexpr f32 kFrameFall = 1.2f;
+    const tbVector3 lo = room.GetMin(), hi = room.GetMax();
+    if (at.y < lo.y - btPlayer::kBlastMarginBelow || at.y > hi.y + btPlayer::kBlastMarginAbove ||
+        at.x < lo.x - btPlayer::kBlastMarginSide || at.x > hi.x + btPlayer::kBlastMarginSide)
+        return true;
+    for (const BattleNavArena::Box& b : arena.boxes) {
+        // (The tank itself is read as a kill box that moves: where it was when the arena was read.)
+        if ((b.kind != BattleNavArena::kBox_Kill && b.kind != BattleNavArena::kBox_Hazard) || b.moving) continue;
+        if (at.x + half.x > b.left && at.x - half.x < b.right && at.y + half.y > b.bottom &&
+            at.y - half.y - kFrameFall < b.top)
+            return true;
+    }
+    return false;
+}
+
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
-/// the lethal hit's, with no knock-back in the second before it. With TB_AI_TRACE set, each is
+/// the lethal hit's, with no knock-back in the second before it, by a kill box, a hazard or a
+/// blast bound (others, by a touch of the pumbis's tank, are counted apart). With TB_AI_TRACE set, each is
 /// printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
 /// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
 /// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
@@ -2185,7 +2205,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
 struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
-    int32 selfFalls = 0, falls = 0;
+    int32 selfFalls = 0, falls = 0, touches = 0;
     static constexpr int32 kHistory = 8;
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
@@ -2215,6 +2235,10 @@ struct FallWatch {
                 n.buttons |= f->GetAIInput().IsDown(k) ? 1 << k : 0;
         }
     }
+    static tbVector3 Half(const btPlayer* f) {
+        const BattleNavMover m = BattleAINavigator::MoverOf(f);
+        return tbVector3(m.halfWidth, m.halfHeight, 0.0f);
+    }
     void Print(const btPlayer* f, int32 state) const {
         std::printf("  self fall: character %d at %.1f,%.1f state %d; before:", f->GetCharacterType() + 1,
                     f->GetPosition().x, f->GetPosition().y, state);
@@ -2227,7 +2251,7 @@ struct FallWatch {
                         n.press, n.flight);
         }
     }
-    void Step(btPlayer* f, f32 dt) {
+    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room) {
         const int32 state = f->GetState().GetState();
         if (Tracing()) Note(f, state);
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
@@ -2235,7 +2259,12 @@ struct FallWatch {
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
         const bool knockedOut = state >= btPlayer::kStateKOBlastOff && state <= btPlayer::kStateKOCarried;
         const bool wasOut = lastState >= btPlayer::kStateKOLaunch && lastState <= btPlayer::kStateRespawnWait;
-        if (knockedOut && !wasOut) {
+        if (knockedOut && !wasOut && sinceHurt > 1.0f && !IsArenaKnockOut(arena, room, f->GetPosition(), Half(f))) {
+            ++touches;
+            if (Tracing())
+                std::printf("  touch knock-out: character %d at %.1f,%.1f\n", f->GetCharacterType() + 1,
+                            f->GetPosition().x, f->GetPosition().y);
+        } else if (knockedOut && !wasOut) {
             ++falls;
             if (sinceHurt > 1.0f) ++selfFalls;
             if (Tracing() && sinceHurt > 1.0f) Print(f, state);
@@ -2254,7 +2283,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // one in two minutes, from a single minute to the next anything from none to three).
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerMinute = 1;
-    int32 self = 0, all = 0;
+    int32 self = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::GetOptions().stock = 99;
@@ -2282,20 +2311,28 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
             for (const BattleNavArena::Box& b : g->GetArena().boxes)
                 std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
+        const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 4; ++k) {
-                if (btPlayer* f = Fighter(k)) watch[k].Step(f, kFrameStep);
+                // The arena as the fighter's own brain reads it (asking for a graph of our own
+                // would build one and set the brains planning anew).
+                btPlayer* f = Fighter(k);
+                const BattleNavGraph* g = f && f->GetBrain() ? f->GetBrain()->GetNavigator().GetGraph() : nullptr;
+                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room);
             }
         }
         for (const FallWatch& w : watch) {
             self += w.selfFalls;
             all += w.falls;
+            touches += w.touches;
         }
     }
     if (report)
-        std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
-                    self, seeds);
+        std::printf(
+            "citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes (%d more by a "
+            "touch of something else)\n",
+            all, self, seeds, touches);
     // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
     // and jumps at the side gaps that a body starting from a stand does not make, moves of the
     // fighters' own that carry them on over the void, and knock-outs beside the blocks' walls
