@@ -2279,10 +2279,11 @@ struct FallWatch {
 
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
-    // Twenty minutes, and at most a fall a minute: well above what the computers do now (about
-    // one in two minutes, from a single minute to the next anything from none to three).
+    // Twenty minutes, and at most two falls in five minutes: above what the computers do now
+    // (about one in five minutes; of twenty minutes in a row, 3 in most, more than 8 in one
+    // stretch in fifty; the tree before this allowance fell 10 times in these twenty).
     const int32 seeds = SeedCount(20);
-    constexpr int32 kFallsAllowedPerMinute = 1;
+    constexpr int32 kFallsAllowedPerTenMinutes = 4;
     int32 self = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
@@ -2334,11 +2335,11 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
             "touch of something else)\n",
             all, self, seeds, touches);
     // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
-    // and jumps at the side gaps that a body starting from a stand does not make, moves of the
-    // fighters' own that carry them on over the void, and knock-outs beside the blocks' walls
-    // with no blow to show for them (59 in 120 seeded minutes, at most three in any one and 12
-    // in any twenty in a row, 10 in the first twenty).
-    EXPECT_LE(self, kFallsAllowedPerMinute * seeds);
+    // and jumps across the side gaps that come up short, moves of the fighters' own that carry
+    // them onto a lip or on over the void, and knock-offs more than a second old that the way
+    // back does not mend (22 in 120 seeded minutes, at most two in any one and 9 in any twenty in
+    // a row, 2 in the first twenty).
+    EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
