@@ -27,9 +27,6 @@ constexpr f32 kTravelDownDepth = 2.0f;
 constexpr f32 kTravelDownSlack = 1.0f;
 /// Off the arena, the climb waits this long after the recovery move was pressed.
 constexpr f32 kClimbAfterRecover = 0.15f;
-/// Nearer the point it aims for inside the ledge than this across (the steer's own dead band), a
-/// fighter off the arena climbs nowhere.
-constexpr f32 kClimbLedgeNear = 0.25f;
 /// A climb goes before the recovery move when it rises at least this high and starts at once:
 /// its row is no charged move and no strike from a jump (which rises only off what it hits).
 constexpr f32 kClimbFirstRise = 4.0f;
@@ -117,10 +114,6 @@ void BattleAIBrain::StartTravelMove(const tbVector3& to) {
 bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     btPlayer* self = m_fighter;
     if (m_climbUsed || m_moveOnly || m_pressRow >= 0 || self->IsOnGround() || !self->CanAct()) return false;
-    // Over the very ground the way back aims for (sinking onto a platform's top as a hover does)
-    // there is no way to climb toward: a climb pressed so went off the way the fighter faced, out
-    // over the void (the floating sorceress's dash off the citadel's right platform).
-    if (std::fabs(steer.ledgeDX) < kClimbLedgeNear) return false;
     // A climb that is quick to start and rises well goes first; any other waits for the
     // recovery move to have had its go.
     const bool waits = m_recoverAge < kClimbAfterRecover;
