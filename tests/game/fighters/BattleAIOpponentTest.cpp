@@ -23,6 +23,8 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btTospel.h"
+#include "fighters/btHesmalin.h"
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
@@ -2173,6 +2175,56 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
         byLevel.push_back(use);
     }
     EXPECT_GT(byLevel.back().bombHits, byLevel.front().bombHits);
+}
+
+/// A place on the cinder citadel for the leap and dash gates: who stands where (x, on the surface
+/// whose top is `top`), the row asked about, the opponent's x on the floor, and whether the row
+/// may be chosen there.
+struct CitadelGateCase {
+    int32 character, row;
+    f32 x, top, foeX;
+    bool allowed;
+};
+
+// The tospel's bow leaps fly on until they come down, and the floating sorceress's dashes carry
+// her about ten across whatever the notes have seen of them: neither is chosen where it would
+// end over a fall that kills (their own row gates), and each is where it comes down on ground.
+TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyWhereTheyComeDownOnGround) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    const CitadelGateCase cases[] = {
+        // Off the right platform's outer end either way the leap is lost; from the top platform it
+        // comes down on the platforms below whichever way it goes.
+        {kTospel, btTospel::kBowLeapBackRow, 574.0f, kRightPlatform, 560.0f, false},
+        {kTospel, btTospel::kBowLeapBackRow, 547.0f, kTopPlatform, 552.0f, true},
+        // Floating over the right platform, a dash down toward a foe on the left dives into the gap
+        // beside it; up, it ends over the block. From the platform itself the dash down stops on it.
+        {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform + 2.0f, 560.0f, false},
+        {kSorceress, btHesmalin::kRowDashUp, 573.5f, kRightPlatform + 2.0f, 560.0f, true},
+        {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform, 560.0f, true},
+    };
+    int32 started = -1;
+    for (const CitadelGateCase& c : cases) {
+        if (c.character != started) {
+            StartStockMatch(c.character, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+            // A second of play: the brain has steered and found the arena's graph.
+            StepFrames(60);
+            started = c.character;
+        }
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(c.foeX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        BattleAIOpportunity o;
+        o.row = c.row;
+        o.target = person;
+        EXPECT_EQ(computer->AIQuery138(o), c.allowed)
+            << "character " << c.character + 1 << " row " << c.row << " at " << c.x;
+    }
 }
 
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
