@@ -2227,6 +2227,38 @@ TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyW
     }
 }
 
+// Standing near an end that kills, a parry's counter carries the fighter onto the lip and off:
+// the brain parries nothing within 0.9 of one, and does farther in.
+TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKills) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    // The right platform (572.6 to 575, top -14.4): a gap on its left, the void past its right.
+    constexpr f32 kLeft = 572.6f, kRight = 575.0f, kTop = -14.4f;
+    // Within 0.9 of either end (the counter's carry) or not; the nominal place and the side of
+    // the platform it is near.
+    for (f32 x : {574.5f, 573.0f, 573.8f}) {
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        // Held while it is set down and lands; then a frame free, in which its brain steers (and
+        // reads the arena) before it is asked.
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        // The opponent on the platform too, so that no route's leap off it is near.
+        MoveHero(person, tbVector3(x > 573.8f ? 572.9f : 574.7f, kTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(x, kTop + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround());
+        const f32 at = computer->GetPosition().x;
+        const bool nearEnd = at - kLeft < 0.9f || kRight - at < 0.9f;
+        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), nearEnd) << "at " << at;
+    }
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
