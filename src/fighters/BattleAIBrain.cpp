@@ -560,7 +560,7 @@ void BattleAIBrain::UpdateRowPress(f32 dt) {
     if (m_pressTime > 0.0f) {
         // A charge held as the fighter walks on may bring it near an end that kills: it lets go
         // before the charge is full, whose move (a dash) would carry it over.
-        if (entry->IsCharged() && self->IsOnGround() && IsRowRisky(m_pressRow, self->IsFacingLeft() ? -1 : 1)) {
+        if (entry->IsCharged() && IsChargeRisky(m_pressRow)) {
             AbandonRow();
             return;
         }

@@ -270,6 +270,9 @@ private:
     /// fall that kills before a wall would stop it (a slide off a block's end flies on past the
     /// ground below it).
     bool IsCarryPathDeadly(f32 carry, int32 direction) const;
+    /// Whether a charged row still being charged would be risky to let go of from where the
+    /// fighter now is (on the ground as any row; in the air also whenever it is over the void).
+    bool IsChargeRisky(int32 row) const;
     /// On the ground, lets go of a direction the row being pressed holds toward an end that
     /// kills close by: a move that ends with the stick still held walks the fighter over it.
     void KeepPressOffDeadlyEnd();

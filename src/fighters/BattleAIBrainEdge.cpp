@@ -26,6 +26,9 @@ constexpr f32 kAirCarryGuess = 1.5f;
 /// How far a fighter stopped in the air still drifts on (a parry that cuts a jump's rise drifts
 /// over a unit on the way down).
 constexpr f32 kAirStopDrift = 1.5f;
+/// Nearer a deadly end than this, a parry on the ground is not made: its counter carries the body
+/// on about a unit. Short of the edge guard's inset, so that the guard at its ledge still parries.
+constexpr f32 kParryEdgeRoom = 0.9f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
 /// A move's way across is looked at this often for the void under it (narrower than any gap a
@@ -135,6 +138,16 @@ bool BattleAIBrain::IsCarryPathDeadly(f32 carry, int32 direction) const {
     return m_navigator.IsFallDeadly(x + f32(direction) * reach, feet);
 }
 
+bool BattleAIBrain::IsChargeRisky(int32 row) const {
+    const int32 facing = m_fighter->IsFacingLeft() ? -1 : 1;
+    if (m_fighter->IsOnGround()) return IsRowRisky(row, facing);
+    // Walked off an end with the charge held, the fighter lets it go before it is full once the
+    // move would start over the void or carry it there (the pumbis's trip, let go over the side
+    // gap, carried him on past the arena's end): what is left is the way back.
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    return m_navigator.IsFallDeadly(m_fighter->GetPosition().x, feet) || IsRowRisky(row, facing);
+}
+
 void BattleAIBrain::KeepPressOffDeadlyEnd() {
     if (!m_fighter->IsOnGround()) return;
     using B = BattleAICommandInput;
@@ -147,8 +160,12 @@ void BattleAIBrain::KeepPressOffDeadlyEnd() {
 bool BattleAIBrain::IsParryFatal() const {
     // On the lip of an end that kills, the parry's stand lets the body slip off the corner; one
     // pressed as a route's leap over the void is about to take off comes out in its air.
+    // Near such an end, the parry's stand and the counter after it carry the body on to the lip
+    // and past it (the king and the shield fighter beside the citadel's side gaps).
     if (m_fighter->IsOnGround() && !m_navigator.IsInFlight())
-        return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter);
+        return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter) ||
+               m_navigator.IsEdgeDeadly(m_fighter, -1, kParryEdgeRoom) ||
+               m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom);
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;

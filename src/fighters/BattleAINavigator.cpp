@@ -199,6 +199,13 @@ bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter) const {
     return false;
 }
 
+bool BattleAINavigator::IsDropUnderWay(const btPlayer* fighter, int32 surface) const {
+    if (!m_graph || !m_hasRoute || m_step >= m_route.count) return false;
+    const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
+    if (link.kind != BattleNavGraph::kLink_Drop || link.from != surface || link.dir == 0) return false;
+    return (fighter->GetPosition().x - link.takeoffX) * f32(link.dir) > 0.0f && IsEdgeDeadly(fighter, link.dir, 0.0f);
+}
+
 bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
     BattleNavGraph::Launch launch;
     launch.x = x;
@@ -365,6 +372,14 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     m_flying = -1;
     m_flightTime = 0.0f;
 
+    if (IsDropUnderWay(fighter, surface)) {
+        // Over the lip of a drop across a deadly gap, the drop is under way: a new plan made there
+        // turned the body back on the lip, and it slipped off into the gap with the stick held
+        // toward the wall it meant to leave (the digger, off the floor's end at the side gaps).
+        SteerGrounded(*graph, surface, at, target, out);
+        WatchStuck(at, true, dt, out);
+        return;
+    }
     if (goal < 0) {
         SteerStraight(at, target, true, out);
         out->lost = !out->arrived;

@@ -88,6 +88,9 @@ private:
     /// The surface a grounded fighter stands on, its box holding the end its middle has passed
     /// too; -1 for none.
     int32 FindGroundSurface(const btPlayer* fighter) const;
+    /// Whether the route's next link is a drop off `surface` across a deadly fall whose take-off
+    /// end the grounded fighter's middle has passed.
+    bool IsDropUnderWay(const btPlayer* fighter, int32 surface) const;
     /// A body dropped straight from its feet at (x, feetY), landing on no surface `ignore`: lost
     /// or on a hazard.
     bool IsDropDeadly(f32 x, f32 feetY, int32 ignore) const;

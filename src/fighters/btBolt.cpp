@@ -14,6 +14,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "effects/DebrisEffect.h"
@@ -29,6 +30,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 #include "world/tbGameCamera.h"
 
 namespace {
@@ -42,6 +45,9 @@ const AttackDef kBoltLightning = {1.0f, 24.0f, {0.5f, 1.2f, 0.0f}, 0, 1, 0.0f, 0
 constexpr uint32 kBoltTweenCurve = 16;
 constexpr uint32 kBoltAIRayMask = 0x82C7;
 constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.5f;
+/// The way back's teleport ball is steered up until a body put there stands this far above the
+/// ground nearest it: a little over, so that he comes out over the ledge and not beside it.
+constexpr f32 kBoltAITeleportClear = 0.5f;
 // Where the lightning ball lands from (measured on a held target): 4 to 8 across, up to 3 above.
 // The brain fires it from 6.5, out of a foil thrust's reach and a step of its lunge more.
 constexpr f32 kBoltStrikeStand = 6.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
@@ -935,7 +941,42 @@ bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
     return true;
 }
 
+bool btBolt::SteerAITeleportBack() {
+    const BattleAIBrain* brain = GetBrain();
+    const btBoltTeleportOrb* orb = GetTeleportOrb();
+    if (!brain || brain->IsPressingRow() || m_state.GetState() != kState_TeleportOut || !orb) return false;
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph || orb->GetState() != btBoltTeleportOrb::kState_Travel) return false;
+    // The way back's teleport: the key held on, the ball lives out its time and he hangs where he
+    // pressed it until he falls. It is let go once he would come out where a drop lands on ground,
+    // and the ball rises while it is below the top of the ground nearest it.
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(BattleAICommandInput::kButton_Left);
+    pad.Release(BattleAICommandInput::kButton_Right);
+    pad.Release(BattleAICommandInput::kButton_Down);
+    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
+    tbVector3 place;
+    const bool found = FindTeleportPlace(orb->GetPosition(), &place);
+    const f32 feet = place.y - halfHeight;
+    if (found && m_state.GetTimeInState() >= kTeleportReleaseTime && graph->FindSurfaceBelow(place.x, feet) >= 0 &&
+        !brain->GetNavigator().IsFallDeadly(place.x, feet)) {
+        pad.Release(BattleAICommandInput::kButton_Item);
+        pad.Release(BattleAICommandInput::kButton_Up);
+        return true;
+    }
+    pad.Press(BattleAICommandInput::kButton_Item);
+    const tbVector3 ball = orb->GetPosition();
+    f32 ledgeX = ball.x;
+    const int32 nearest = graph->FindNearestSurface(ball.x, ball.y - halfHeight, &ledgeX);
+    if (nearest >= 0 && ball.y - halfHeight < graph->GetSurface(nearest).y + kBoltAITeleportClear)
+        pad.Press(BattleAICommandInput::kButton_Up);
+    else
+        pad.Release(BattleAICommandInput::kButton_Up);
+    return true;
+}
+
 bool btBolt::UpdateAICustomAttack(f32 dt) {
+    if (SteerAITeleportBack()) return true;
     if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kStrikeRow) return false;

@@ -74,8 +74,13 @@ public:
     /// The strike fired from afar: the brain stands off the target and starts it from there.
     void AIQuery136(int32 row, int32* kind, tbVector3* vector, f32* value) const override;
     int32 AIQuery135(const BattleAIOpportunity& opportunity) const override;
-    /// While the brain charges his strike, he holds still.
+    /// While the brain charges his strike, he holds still; off the arena he steers his
+    /// teleport back himself.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// The teleport pressed as the way back (no row being pressed): its ball raised toward the
+    /// ground nearest it and the key let go where he would come out over ground (true for the
+    /// updates it presses).
+    bool SteerAITeleportBack();
     /// A thrust tapped at a foe who has swung at him up close for a while without striking him
     /// (true for the updates it turns and presses).
     bool AnswerAIHarmlessSwing(f32 dt);

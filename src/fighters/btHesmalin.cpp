@@ -14,6 +14,7 @@
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/FighterTrailComponent.h"
@@ -28,6 +29,8 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -426,10 +429,36 @@ bool btHesmalin::FindFlightDirection(const tbShape& target, int32* index) const 
     return false;
 }
 
+bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || side == 0) return false;
+    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
+    f32 x = GetPosition().x, feet = GetPosition().y - halfHeight;
+    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there.
+    for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
+        const f32 lastFeet = feet;
+        x += f32(side) * kDashSpeed * kAIDashStep;
+        feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
+        if (up) continue;
+        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
+        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+    }
+    return brain->GetNavigator().IsFallDeadly(x, feet);
+}
+
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     const bool shot = o.row == kRowFireball || o.row == kRowFireballUp || o.row == kRowFireballDown;
-    return !(shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover);
+    if (shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
+    // A dash carries her about ten across whatever the notes have seen of it: none that ends over
+    // a fall that kills (not yet seen through, an air move is taken to carry 1.5, and her dashes
+    // by the citadel's right platform went on out past its end or down the gap beside it).
+    if ((o.row == kRowDashUp || o.row == kRowDashDown) && o.target) {
+        const int32 toward = o.target->GetPosition().x < GetPosition().x ? -1 : 1;
+        if (IsAIDashLost(o.row == kRowDashUp, toward)) return false;
+    }
+    return true;
 }
 
 bool btHesmalin::AIQuery132(const BattleAIOpportunity& o) const {

@@ -31,6 +31,10 @@ public:
     /// Her shot rows: level, up and down.
     static constexpr int32 kRowFireball = 0, kRowFireballUp = 1, kRowFireballDown = 2;
     static constexpr int32 kFlightRow = 5;
+    /// Her dash rows: up and down.
+    static constexpr int32 kRowDashUp = 3, kRowDashDown = 4;
+    /// The step at which the brain flies a dash to see where it ends.
+    static constexpr f32 kAIDashStep = 1.0f / 60.0f;
     /// Her live energy balls (six at most are tracked).
     static constexpr int32 kBallGroup = 22;
     static constexpr int32 kMaxDashes = 2, kMaxFlights = 2;
@@ -79,6 +83,8 @@ public:
     /// No shot on her way back from off the arena: each one pushes her back as it goes and
     /// holds her where she is, out there.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
+    bool IsAIDashLost(bool up, int32 side) const;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.

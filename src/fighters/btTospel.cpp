@@ -31,6 +31,7 @@
 #include "versus/BattleCharacterTable.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -459,8 +460,40 @@ bool btTospel::GetAIAttackHoldTime(int32 row, f32* seconds) const {
     return row != kBlobTacticRow;
 }
 
+bool btTospel::IsAILeapLost(int32 side) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
+    for (f32 t = 0.0f; t < kAILeapFlightLimit; t += kAILeapStep) {
+        // Sinking while the bow comes up, the leap's rise, then his own fall; across at the
+        // leap's full speed all the way (a leap that keeps its arrow goes on so until it lands).
+        if (t < kTospelLeapRiseFrom)
+            vy = kAILeapSettle;
+        else if (t <= kTospelLeapRiseTo)
+            vy = kTospelLeapRise;
+        else
+            vy = std::fmax(vy + mover.gravity * kAILeapStep, mover.maxFall);
+        const f32 lastFeet = feet;
+        x += f32(side) * kAILeapSpeed * kAILeapStep;
+        feet += vy * kAILeapStep;
+        if (vy >= 0.0f) continue;
+        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
+        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+    }
+    return true;
+}
+
 bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
-    if (opportunity.row != kBowLeapBackRow && opportunity.row != kBowLeapForwardRow) return true;
+    const bool leap =
+        opportunity.row == kBowLeapBackRow || opportunity.row == kBowLeapForwardRow || opportunity.row == kLeapArrowRow;
+    if (!leap) return true;
+    // The leap flies on until it comes down, whatever the notes saw it carry from lower down (a
+    // leap from a block's top or from the air flies over the gaps beside it): where it could
+    // come down nowhere either way, it is not chosen.
+    if (IsAILeapLost(-1) || IsAILeapLost(1)) return false;
+    if (opportunity.row == kLeapArrowRow) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
     if (!foe || foe->IsOnGround() || !IsOnGround()) return true;
     // An opponent up in the air comes down with a claw spin, which bounces on every hit and

@@ -66,6 +66,14 @@ public:
     /// Against an opponent in the air within this far across the brain does not leap with the
     /// bow: the leap rises into the claw spin it comes down with.
     static constexpr f32 kAILeapAirReach = 8.0f;
+    /// The row that leaps straight up with the bow.
+    static constexpr int32 kLeapArrowRow = 5;
+    /// The bow leap as the brain flies it to see where it comes down: its speed across before
+    /// the arrow goes, the slow sink while the bow comes up, the step of the reckoning and how
+    /// long a flight may last before it counts as lost (a leap from the citadel's top platform
+    /// to its floor takes about a second).
+    static constexpr f32 kAILeapSpeed = 15.0f, kAILeapSettle = -1.0f;
+    static constexpr f32 kAILeapStep = 1.0f / 60.0f, kAILeapFlightLimit = 3.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
     /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
@@ -105,8 +113,12 @@ public:
     /// ceiling or the view's top; once that is over ground he lets go and drops onto it, where
     /// he used to hang on and crawl after his opponent until the cling ran out.
     bool DropAIClingOverGround();
-    /// The leaping bow is not chosen against an opponent in the air near him.
+    /// The leaping bow is not chosen against an opponent in the air near him, nor where the leap
+    /// would carry him out over a fall that kills.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
+    /// Whether the bow leap, flown from where he is toward `side` (+1 right, -1 left) until it
+    /// comes down, lands nowhere (or on a hazard).
+    bool IsAILeapLost(int32 side) const;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
     int32 GetAITactic() const { return m_aiTactic; }

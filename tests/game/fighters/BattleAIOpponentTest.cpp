@@ -23,6 +23,8 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btTospel.h"
+#include "fighters/btHesmalin.h"
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
@@ -2231,8 +2233,110 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
     EXPECT_GT(byLevel.back().bombHits, byLevel.front().bombHits);
 }
 
+/// A place on the cinder citadel for the leap and dash gates: who stands where (x, on the surface
+/// whose top is `top`), the row asked about, the opponent's x on the floor, and whether the row
+/// may be chosen there.
+struct CitadelGateCase {
+    int32 character, row;
+    f32 x, top, foeX;
+    bool allowed;
+};
+
+// The tospel's bow leaps fly on until they come down, and the floating sorceress's dashes carry
+// her about ten across whatever the notes have seen of them: neither is chosen where it would
+// end over a fall that kills (their own row gates), and each is where it comes down on ground.
+TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyWhereTheyComeDownOnGround) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    const CitadelGateCase cases[] = {
+        // Off the right platform's outer end either way the leap is lost; from the top platform it
+        // comes down on the platforms below whichever way it goes.
+        {kTospel, btTospel::kBowLeapBackRow, 574.0f, kRightPlatform, 560.0f, false},
+        {kTospel, btTospel::kBowLeapBackRow, 547.0f, kTopPlatform, 552.0f, true},
+        // Floating over the right platform, a dash down toward a foe on the left dives into the gap
+        // beside it; up, it ends over the block. From the platform itself the dash down stops on it.
+        {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform + 2.0f, 560.0f, false},
+        {kSorceress, btHesmalin::kRowDashUp, 573.5f, kRightPlatform + 2.0f, 560.0f, true},
+        {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform, 560.0f, true},
+    };
+    int32 started = -1;
+    for (const CitadelGateCase& c : cases) {
+        if (c.character != started) {
+            StartStockMatch(c.character, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+            // A second of play: the brain has steered and found the arena's graph.
+            StepFrames(60);
+            started = c.character;
+        }
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(c.foeX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        BattleAIOpportunity o;
+        o.row = c.row;
+        o.target = person;
+        EXPECT_EQ(computer->AIQuery138(o), c.allowed)
+            << "character " << c.character + 1 << " row " << c.row << " at " << c.x;
+    }
+}
+
+// Standing near an end that kills, a parry's counter carries the fighter onto the lip and off:
+// the brain parries nothing within 0.9 of one, and does farther in.
+TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKills) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    // The right platform (572.6 to 575, top -14.4): a gap on its left, the void past its right.
+    constexpr f32 kLeft = 572.6f, kRight = 575.0f, kTop = -14.4f;
+    // Within 0.9 of either end (the counter's carry) or not; the nominal place and the side of
+    // the platform it is near.
+    for (f32 x : {574.5f, 573.0f, 573.8f}) {
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        // Held while it is set down and lands; then a frame free, in which its brain steers (and
+        // reads the arena) before it is asked.
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        // The opponent on the platform too, so that no route's leap off it is near.
+        MoveHero(person, tbVector3(x > 573.8f ? 572.9f : 574.7f, kTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(x, kTop + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround());
+        const f32 at = computer->GetPosition().x;
+        const bool nearEnd = at - kLeft < 0.9f || kRight - at < 0.9f;
+        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), nearEnd) << "at " << at;
+    }
+}
+
+/// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
+/// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
+/// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
+bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbVector3& at, const tbVector3& half) {
+    constexpr f32 kFrameFall = 1.2f;
+    const tbVector3 lo = room.GetMin(), hi = room.GetMax();
+    if (at.y < lo.y - btPlayer::kBlastMarginBelow || at.y > hi.y + btPlayer::kBlastMarginAbove ||
+        at.x < lo.x - btPlayer::kBlastMarginSide || at.x > hi.x + btPlayer::kBlastMarginSide)
+        return true;
+    for (const BattleNavArena::Box& b : arena.boxes) {
+        // (The tank itself is read as a kill box that moves: where it was when the arena was read.)
+        if ((b.kind != BattleNavArena::kBox_Kill && b.kind != BattleNavArena::kBox_Hazard) || b.moving) continue;
+        if (at.x + half.x > b.left && at.x - half.x < b.right && at.y + half.y > b.bottom &&
+            at.y - half.y - kFrameFall < b.top)
+            return true;
+    }
+    return false;
+}
+
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
-/// the lethal hit's, with no knock-back in the second before it. With TB_AI_TRACE set, each is
+/// the lethal hit's, with no knock-back in the second before it, by a kill box, a hazard or a
+/// blast bound (others, by a touch of the pumbis's tank, are counted apart). With TB_AI_TRACE set, each is
 /// printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
 /// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
 /// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
@@ -2241,7 +2345,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
 struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
-    int32 selfFalls = 0, falls = 0;
+    int32 selfFalls = 0, falls = 0, touches = 0;
     static constexpr int32 kHistory = 8;
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
@@ -2271,6 +2375,10 @@ struct FallWatch {
                 n.buttons |= f->GetAIInput().IsDown(k) ? 1 << k : 0;
         }
     }
+    static tbVector3 Half(const btPlayer* f) {
+        const BattleNavMover m = BattleAINavigator::MoverOf(f);
+        return tbVector3(m.halfWidth, m.halfHeight, 0.0f);
+    }
     void Print(const btPlayer* f, int32 state) const {
         std::printf("  self fall: character %d at %.1f,%.1f state %d; before:", f->GetCharacterType() + 1,
                     f->GetPosition().x, f->GetPosition().y, state);
@@ -2283,7 +2391,7 @@ struct FallWatch {
                         n.press, n.flight);
         }
     }
-    void Step(btPlayer* f, f32 dt) {
+    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room) {
         const int32 state = f->GetState().GetState();
         if (Tracing()) Note(f, state);
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
@@ -2291,7 +2399,12 @@ struct FallWatch {
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
         const bool knockedOut = state >= btPlayer::kStateKOBlastOff && state <= btPlayer::kStateKOCarried;
         const bool wasOut = lastState >= btPlayer::kStateKOLaunch && lastState <= btPlayer::kStateRespawnWait;
-        if (knockedOut && !wasOut) {
+        if (knockedOut && !wasOut && sinceHurt > 1.0f && !IsArenaKnockOut(arena, room, f->GetPosition(), Half(f))) {
+            ++touches;
+            if (Tracing())
+                std::printf("  touch knock-out: character %d at %.1f,%.1f\n", f->GetCharacterType() + 1,
+                            f->GetPosition().x, f->GetPosition().y);
+        } else if (knockedOut && !wasOut) {
             ++falls;
             if (sinceHurt > 1.0f) ++selfFalls;
             if (Tracing() && sinceHurt > 1.0f) Print(f, state);
@@ -2306,11 +2419,12 @@ struct FallWatch {
 
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
-    // Twenty minutes, and at most a fall a minute: well above what the computers do now (about
-    // one in two minutes, from a single minute to the next anything from none to three).
+    // Twenty minutes, and at most two falls in five minutes: above what the computers do now
+    // (about one in five minutes; of twenty minutes in a row, 3 in most, more than 8 in one
+    // stretch in fifty; the tree before this allowance fell 10 times in these twenty).
     const int32 seeds = SeedCount(20);
-    constexpr int32 kFallsAllowedPerMinute = 1;
-    int32 self = 0, all = 0;
+    constexpr int32 kFallsAllowedPerTenMinutes = 4;
+    int32 self = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::GetOptions().stock = 99;
@@ -2338,26 +2452,34 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
             for (const BattleNavArena::Box& b : g->GetArena().boxes)
                 std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
+        const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 4; ++k) {
-                if (btPlayer* f = Fighter(k)) watch[k].Step(f, kFrameStep);
+                // The arena as the fighter's own brain reads it (asking for a graph of our own
+                // would build one and set the brains planning anew).
+                btPlayer* f = Fighter(k);
+                const BattleNavGraph* g = f && f->GetBrain() ? f->GetBrain()->GetNavigator().GetGraph() : nullptr;
+                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room);
             }
         }
         for (const FallWatch& w : watch) {
             self += w.selfFalls;
             all += w.falls;
+            touches += w.touches;
         }
     }
     if (report)
-        std::printf("citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes\n", all,
-                    self, seeds);
+        std::printf(
+            "citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes (%d more by a "
+            "touch of something else)\n",
+            all, self, seeds, touches);
     // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
-    // and jumps at the side gaps that a body starting from a stand does not make, moves of the
-    // fighters' own that carry them on over the void, and knock-outs beside the blocks' walls
-    // with no blow to show for them (59 in 120 seeded minutes, at most three in any one and 12
-    // in any twenty in a row, 10 in the first twenty).
-    EXPECT_LE(self, kFallsAllowedPerMinute * seeds);
+    // and jumps across the side gaps that come up short, moves of the fighters' own that carry
+    // them onto a lip or on over the void, and knock-offs more than a second old that the way
+    // back does not mend (22 in 120 seeded minutes, at most two in any one and 9 in any twenty in
+    // a row, 2 in the first twenty).
+    EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
