@@ -1,6 +1,7 @@
 // The computer diver's gate on his anchor thrown straight up.
 #include <cmath>
 
+#include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRirozudoRuzeze.h"
 
@@ -12,6 +13,9 @@ namespace {
 /// lost by a sixth (farther out, or any foe above, gave back most of that).
 constexpr f32 kAIAnchorUpNear = 3.0f;
 constexpr f32 kAIAnchorUpAbove = 0.5f;
+/// Only the cautious levels hold it back: at level 5 it made no difference over 240 seeded
+/// matches (197 won without it, 194 with it).
+constexpr int32 kAIAnchorUpFromLevel = 8;
 
 bool IsReeling(int32 state) {
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
@@ -20,7 +24,8 @@ bool IsReeling(int32 state) {
 }  // namespace
 
 bool btRirozudoRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
-    if (o.row != kRowAnchorUp) return true;
+    const BattleAIBrain* brain = GetBrain();
+    if (o.row != kRowAnchorUp || !brain || brain->GetLevel() < kAIAnchorUpFromLevel) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (!foe || IsReeling(foe->GetState().GetState())) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
