@@ -35,6 +35,10 @@ constexpr uint32 kRirirThrowWord = 0x400880, kRirirRecallWord = 0x2480888, kRiri
                  kRirirJumpWord = 0x4004d0;
 constexpr uint32 kRirirClearOnAir = 0x2000008, kRirirDriftFlags = 0x90000;
 constexpr uint32 kRirirDiveMaskBit = 2;
+/// A kick driven down that has not moved this far in this many updates in a row is held up by
+/// something that reports no ground under him.
+constexpr f32 kRirirDiveStillStep = 0.01f;
+constexpr int32 kRirirDiveStillUpdates = 6;
 constexpr uint32 kRirirLockedHit = 0x4000, kRirirRecallHit = 0x8000;
 constexpr int32 kRirirPlayerType = 1;
 constexpr f32 kRirirRecallGravity = -48.0f, kRirirRecallDrift = 0.2f, kRirirRecallFall = 0.8666667f,
@@ -517,6 +521,8 @@ void btRirir::OnEnterState() {
             SetupCombatCore(kRirirDive, false);
             m_combat.SetAttackEnabled(false);
             m_diveStartY = GetPosition().y;
+            m_diveLastY = m_diveStartY;
+            m_diveStillUpdates = 0;
             if (m_body) m_body->RemoveMaskBits(kRirirDiveMaskBit);
             if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
             SetBodyGravity(0.0f);
@@ -674,6 +680,11 @@ void btRirir::UpdateDiveKick(f32 t, f32 dt) {
     }
     const bool landed = m_combat.HasAttackLanded();
     const bool wall = FallsAgainstWall();
+    if (IsDiveHeldUp(t, locked)) {
+        m_combat.SetAttackEnabled(false);
+        RequestState(kStateAir);
+        return;
+    }
     if (!landed || locked) {
         if (IsOnGround() && GetBodyVY() <= 0.0f && t >= kRirirDiveAfter) {
             ResetAirActions();
@@ -688,6 +699,14 @@ void btRirir::UpdateDiveKick(f32 t, f32 dt) {
         }
     }
     if ((landed && !locked) || wall) RequestState(kStateDiveBounce);
+}
+
+bool btRirir::IsDiveHeldUp(f32 t, bool locked) {
+    const f32 y = GetPosition().y;
+    const bool still = t >= kRirirDiveAfter && !locked && std::fabs(y - m_diveLastY) < kRirirDiveStillStep;
+    m_diveLastY = y;
+    m_diveStillUpdates = still ? m_diveStillUpdates + 1 : 0;
+    return m_diveStillUpdates >= kRirirDiveStillUpdates;
 }
 
 void btRirir::UpdateDiveBounce(f32 t, f32 dt) {

@@ -113,6 +113,8 @@ private:
     void UpdateTornado(f32 t, f32 dt);
     void UpdateDiveKick(f32 t, f32 dt);
     void UpdateDiveBounce(f32 t, f32 dt);
+    /// Counts the kick's updates without a fall; true once it has stood still long enough.
+    bool IsDiveHeldUp(f32 t, bool locked);
     void UpdateBlink(f32 dt);
     void EnterBaseState(int32 state, int32 previous);
     void MakeOrbitShots();
@@ -131,6 +133,8 @@ private:
     tbActorRef m_orbitShots[kOrbitShots];
     AnimTrailComponent* m_trail = nullptr;
     f32 m_diveStartY = 0.0f;
+    f32 m_diveLastY = 0.0f;
+    int32 m_diveStillUpdates = 0;
     f32 m_boostSpeed = 0.0f;
     f32 m_boostRunTime = 0.0f;
     f32 m_flashClock = 0.0f;

@@ -37,6 +37,7 @@ public:
     /// The anchor's rows: thrown ahead, and thrown with a bubble out (at a target the bubble
     /// caught, at one near the bubble).
     static constexpr int32 kRowAnchor = 2, kRowAnchorCaught = 5, kRowAnchorNearBubble = 6;
+    static constexpr int32 kRowAnchorUp = 3, kRowShot = 0;
     /// A target this near his bubble is worth the anchor.
     static constexpr f32 kAnchorBubbleNear = 4.0f;
     static constexpr int32 kChainLinks = 36;
@@ -63,6 +64,10 @@ public:
     /// target his bubble caught or throws through the bubble at the target, row 6 goes after a
     /// target near the bubble; both only where the anchor's own reach takes in the target.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// The anchor thrown up is refused at a free foe close above him (see its limits).
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// The shot fired point blank at a foe standing still beside him (see its limits).
+    int32 AIQuery135(const BattleAIOpportunity& o) const override;
     /// Knocked off well above the ledge's top: his recovery move at once, which rises onto the
     /// ledge from there (drifted in first it starts against the arena's side and holds him
     /// under the lip); from lower he drifts in and presses it near the ledge.

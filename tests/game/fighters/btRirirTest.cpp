@@ -410,6 +410,32 @@ TEST_F(btRirirTest, ADiveKickThatMissesLandsShakingAndStandsUp) {
     EXPECT_FLOAT_EQ(r->GetAnim()->GetOffset().x, offset.x) << "the shake ends where the sprite was";
 }
 
+// Something that holds the kick up without reporting ground under it (the character sweep
+// can stop him on a platform's lip with no contact side kept) must not hold him in the kick
+// for good: put back where he was every frame, he gives it up for the plain fall.
+TEST_F(btRirirTest, AKickHeldUpWithNoGroundUnderItGivesWayToTheFall) {
+    btRirir* r = AddFighter(tbVector3(0, 8, 0));
+    m_screen.Frame();
+    Enter(r, btRirir::kStateDiveKick);
+    // Past the hop back, into the kick.
+    FramesUntil(30, [&] { return r->GetBodyVelocity().y < 0.0f && r->GetState().GetTimeInState() > 0.25f; });
+    ASSERT_EQ(State(r), btRirir::kStateDiveKick);
+    const tbVector3 held = r->GetPosition();
+    const int32 frames = FramesUntil(60, [&] {
+        r->GetBody()->SetPosition(r->GetBody()->GetPosition() + (held - r->GetPosition()));
+        r->SetPosition(held, true);
+        return State(r) != btRirir::kStateDiveKick;
+    });
+    EXPECT_LT(frames, 20);
+    EXPECT_EQ(State(r), btPlayer::kStateAir);
+    // A kick that falls freely is left alone until it lands.
+    btRirir* free = AddFighter(tbVector3(6, 14, 0), 1);
+    m_screen.Frame();
+    Enter(free, btRirir::kStateDiveKick);
+    ASSERT_LT(FramesUntil(120, [&] { return State(free) != btRirir::kStateDiveKick; }), 120);
+    EXPECT_EQ(State(free), btRirir::kStateDiveLand);
+}
+
 TEST_F(btRirirTest, AVerticalWrapEndsTheDiveKickAndTheForwardJump) {
     for (int32 state :
          {int32(btRirir::kStateDiveKick), int32(btRirir::kStateForwardJump), int32(btRirir::kStateTornadoAir)}) {

@@ -151,6 +151,74 @@ TEST_F(btRirozudoRuzezeTest, ActionsByHeldDirectionAndCooldown) {
     EXPECT_TRUE(diver->IsShotUp());
 }
 
+// Thrown up at a free foe close above him, the anchor lifts him into the foe's blow: the
+// cautious levels keep it for foes farther across, level or below him, or reeling.
+TEST_F(btRirozudoRuzezeTest, TheCautiousComputerKeepsTheAnchorUpFromAFreeFoeCloseOverhead) {
+    const struct {
+        int32 level;
+        f32 dx, dy;
+        bool hurt, offered;
+    } cases[] = {
+        {9, 2.0f, 2.5f, false, false}, {9, -2.5f, 1.0f, false, false}, {9, 3.5f, 2.5f, false, true},
+        {9, 1.0f, 0.0f, false, true},  {9, 2.0f, 2.5f, true, true},    {5, 2.0f, 2.5f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", foe at " << c.dx << ", " << c.dy
+                                        << (c.hurt ? ", stunned" : ""));
+        BattleSettings::SetSlotComputerLevel(0, c.level);
+        btRirozudoRuzeze* diver = StandingFighter(tbVector3(0, 1, 0));
+        ASSERT_NE(diver->GetBrain(), nullptr);
+        btRirozudoRuzeze* foe = AddFighter(tbVector3(c.dx, 1, 0), 1);
+        if (c.hurt) Enter(foe, btPlayer::kStateStunned);
+        ASSERT_EQ(State(foe) == btPlayer::kStateStunned, c.hurt);
+        const tbVector3 to = diver->GetPosition() + tbVector3(c.dx, c.dy, 0.0f);
+        foe->GetBody()->SetPosition(foe->GetBody()->GetPosition() + (to - foe->GetPosition()));
+        foe->SetPosition(to, true);
+        EXPECT_EQ(diver->AIQuery138(Opportunity(foe, btRirozudoRuzeze::kRowAnchorUp)), c.offered);
+        EXPECT_TRUE(diver->AIQuery138(Opportunity(foe, btRirozudoRuzeze::kRowAnchor))) << "the other rows stay";
+        diver->SetFlag(tbActor::kFlag_DestroyPending);
+        foe->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+// His shot's records follow the bubble, which leaves 5.4 ahead, and never say that the gun's
+// blow strikes a foe beside him: against one standing still there the shot is his way in,
+// toward that foe's side; a foe farther off, or one that has only just stopped, is left to the
+// records.
+TEST_F(btRirozudoRuzezeTest, TheComputerShootsPointBlankAtAFoeStandingStillBesideHim) {
+    const struct {
+        f32 dx;
+        bool justStopped;
+        int32 row;
+        bool wayIn;
+    } cases[] = {
+        {1.4f, false, btRirozudoRuzeze::kRowShot, true},    {-1.4f, false, btRirozudoRuzeze::kRowShot, true},
+        {1.4f, true, btRirozudoRuzeze::kRowShot, false},    {3.5f, false, btRirozudoRuzeze::kRowShot, false},
+        {1.4f, false, btRirozudoRuzeze::kRowAnchor, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "foe at " << c.dx << (c.justStopped ? ", just stopped" : "") << ", row "
+                                        << c.row);
+        btRirozudoRuzeze* foe = StandingFighter(tbVector3(c.dx, 1, 0), 1);
+        for (int32 i = 0; i < 40; ++i) Frame();
+        BattleSettings::SetSlotComputerLevel(0, 9);
+        btRirozudoRuzeze* diver = StandingFighter(tbVector3(0, 1, 0));
+        if (c.justStopped) Enter(foe, btPlayer::kStateIdle);
+        ASSERT_EQ(State(foe), btPlayer::kStateIdle);
+        ASSERT_NEAR(foe->GetPosition().x - diver->GetPosition().x, c.dx, 0.3f);
+        diver->GetAttacks().SetCurrentAttack(c.row, foe);
+        EXPECT_EQ(diver->AIQuery135(Opportunity(foe, c.row)) != 0, c.wayIn);
+        if (c.wayIn) {
+            EXPECT_EQ(diver->GetAttacks().GetCurrentWord(), 1);
+            EXPECT_EQ(diver->GetAttacks().GetDirectionValue(), c.dx < 0.0f ? -1.0f : 1.0f);
+        }
+        diver->SetFlag(tbActor::kFlag_DestroyPending);
+        foe->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
 TEST_F(btRirozudoRuzezeTest, TheAnchorIsReeledInWithoutSpecialAndGoesWhenHeLeaves) {
     btRirozudoRuzeze* diver = StandingFighter();
     Enter(diver, btRirozudoRuzeze::kStateAnchorFire);
