@@ -77,7 +77,7 @@ constexpr f32 kAIHomeHorizon = 0.5f, kAIHomeStep = 1.0f / 60.0f;
 
 /// A shield fighter's punch strikes low, from under its feet to a little above its middle: from
 /// higher than this over a foe punching on the ground his body is out of its reach. A parry
-/// pressed up there hops him and hangs him in the air, and its window was over before he sank
+/// pressed up there (in the air, it hops him and hangs him) ends before he sinks
 /// into the punches (29 of 57 such parries never met one), so the brain's parry waits until he is
 /// this low (from 0.9 or 1.5 above he won fewer).
 constexpr f32 kAIPunchReachAbove = 1.2f;
@@ -121,8 +121,10 @@ const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {
 bool btReriruVovade::AIAboveFoesPunch(const btReriruVovade* foe) const {
     const BattleAIBrain* brain = GetBrain();
     const int32 state = m_state.GetState();
-    if (!brain || brain->GetLevel() < kAIAirParryHoldLevel || IsOnGround() ||
-        (state != kStateAir && state != kStateJump && state != kStateJumpRise))
+    // Standing on a ledge over the foe as well as in the air: nothing it strikes there reaches him.
+    if (!brain || brain->GetLevel() < kAIAirParryHoldLevel ||
+        (state != kStateAir && state != kStateJump && state != kStateJumpRise && state != kStateIdle &&
+         state != kStateRun))
         return false;
     if (foe->GetState().GetState() != kStatePunch || !foe->IsOnGround()) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
