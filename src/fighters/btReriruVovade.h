@@ -100,6 +100,9 @@ private:
     /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
     bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
+    /// Whether the computer, in the air or on a ledge over that foe punching on the ground, is
+    /// above the punches' reach.
+    bool AIAboveFoesPunch(const btReriruVovade* foe) const;
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
 

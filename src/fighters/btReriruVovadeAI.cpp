@@ -75,6 +75,19 @@ constexpr int32 kAIHomingReadLevel = 8;
 /// the brain parries, in steps of a frame, in which a homing shield moves under a unit.
 constexpr f32 kAIHomeHorizon = 0.5f, kAIHomeStep = 1.0f / 60.0f;
 
+/// A shield fighter's punch strikes low, from under its feet to a little above its middle: from
+/// higher than this over a foe punching on the ground his body is out of its reach. A parry
+/// pressed up there (in the air, it hops him and hangs him) ends before he sinks
+/// into the punches (29 of 57 such parries never met one), so the brain's parry waits until he is
+/// this low (from 0.9 or 1.5 above he won fewer).
+constexpr f32 kAIPunchReachAbove = 1.2f;
+/// How far across he waits so (from 1.8 or 3.5 the same), and how far above: higher he is not
+/// falling onto the punches.
+constexpr f32 kAIPunchBelowAcross = 2.5f, kAIPunchBelowTop = 4.0f;
+/// The level whose parries wait so: the brain's readings of levels 5, 7 and 8 won as many
+/// matches without it.
+constexpr int32 kAIAirParryHoldLevel = 9;
+
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
@@ -103,6 +116,19 @@ const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {
         }
     }
     return nearest;
+}
+
+bool btReriruVovade::AIAboveFoesPunch(const btReriruVovade* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    const int32 state = m_state.GetState();
+    // Standing on a ledge over the foe as well as in the air: nothing it strikes there reaches him.
+    if (!brain || brain->GetLevel() < kAIAirParryHoldLevel ||
+        (state != kStateAir && state != kStateJump && state != kStateJumpRise && state != kStateIdle &&
+         state != kStateRun))
+        return false;
+    if (foe->GetState().GetState() != kStatePunch || !foe->IsOnGround()) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return std::fabs(d.x) <= kAIPunchBelowAcross && d.y > kAIPunchReachAbove && d.y <= kAIPunchBelowTop;
 }
 
 bool btReriruVovade::AIParriesThrownShield(const btReriruVovade* foe) const {
@@ -153,7 +179,8 @@ bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
 bool btReriruVovade::IsAIOwnMoveHeld() const {
     if (m_aiPressHold > 0.0f) return true;
     const btReriruVovade* foe = AINearestShieldFoe();
-    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe));
+    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe) ||
+                   AIAboveFoesPunch(foe));
 }
 
 bool btReriruVovade::UpdateAICustomAttack(f32 dt) {

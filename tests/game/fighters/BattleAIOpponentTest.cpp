@@ -1049,6 +1049,45 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterDoesNotTossIntoAFoesTossWin
     }
 }
 
+// A shield fighter's punch strikes low. The level-9 computer shield fighter in the air above a
+// foe punching on the ground holds the brain's parry (and openings) until he has sunk within the
+// punches' reach: pressed higher, the parry hops him and its window closes before he comes down
+// into them. Level 8, a foe not punching, and one he is already low over are left to the brain.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAPunchBelowOnlyOnceHeSinksIntoIt) {
+    constexpr int32 kTapEvery = 12, kPunchWait = 180;
+    struct Case {
+        int32 level;
+        f32 above;
+        bool punching;
+        bool held;
+    };
+    for (const Case& c : {Case{9, 2.5f, true, true}, Case{9, 0.8f, true, false}, Case{8, 2.5f, true, false},
+                          Case{9, 2.5f, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.above << " above"
+                                        << (c.punching ? ", punching" : ""));
+        auto* computer = StartShieldFightersApart(c.level, 1000u, 8.0f);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        ASSERT_TRUE(person && computer);
+        // The foe throws its shield (away from him), and then its taps punch.
+        if (!person->IsFacingLeft()) person->FlipFacing();
+        for (int32 frame = 0; frame < kPunchWait; ++frame) {
+            const int32 state = person->GetState().GetState();
+            if (state == btReriruVovade::kStatePunch || (!c.punching && person->IsShieldAway() && state == 0)) break;
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame % kTapEvery == 0);
+            StepFrames(1);
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_TRUE(person->IsShieldAway());
+        ASSERT_EQ(person->GetState().GetState() == btReriruVovade::kStatePunch, c.punching);
+        const tbVector3 foe = person->GetPosition();
+        MoveHero(computer, tbVector3(foe.x + 1.0f, foe.y + c.above, 0.0f));
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround());
+        ASSERT_EQ(person->GetState().GetState() == btReriruVovade::kStatePunch, c.punching);
+        EXPECT_EQ(computer->IsAIOwnMoveHeld(), c.held);
+    }
+}
+
 // A foe's shield flying home turns toward its thrower and is caught on reaching him. From level
 // 8 the computer shield fighter drops the threat of one that its flight home never brings to
 // him (he stands past the thrower), and keeps it where he stands on its way; below level 8 the
