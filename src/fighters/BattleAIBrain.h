@@ -313,6 +313,8 @@ private:
     /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
     /// it); as given otherwise.
     tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// A wall stands on the line at height y from x0 (out in the open) to x1.
+    bool IsWallBetween(f32 x0, f32 x1, f32 y) const;
     /// For a fighter that hangs in the air above a grounded target (`btPlayer::GetAIPerch`):
     /// true while jump is to be held to rise to that height or hover in it.
     bool HoldsPerch(const tbActor* target) const;

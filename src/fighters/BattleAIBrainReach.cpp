@@ -9,6 +9,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/btPlayer.h"
+#include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 
@@ -60,6 +61,10 @@ int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
     if (!m_hasGround) return -1;
     return graph.FindStandingSurface(m_lastGround.x, m_lastGround.y - graph.GetMover().halfHeight,
                                      kReachStandTolerance);
+}
+
+bool BattleAIBrain::IsWallBetween(f32 x0, f32 x1, f32 y) const {
+    return m_fighter->IsLineBlocked(tbVector3(x0, y, 0.0f), tbVector3(x1, y, 0.0f), kPhysMask_Firm);
 }
 
 bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface) {
@@ -147,12 +152,20 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     if (!force && FindStrikePlace(*graph, target, own, reachable, &place)) return place;
     if (point.x >= s.left && point.x <= s.right) return point;
     // Off the target's surface: keep it where it still stands on ground about as high (unless
-    // strikes from there have missed).
+    // strikes from there have missed), but not beyond a wall standing between it and the target
+    // (a block set on the floor): nothing that walks or flies along the ground gets through, and
+    // the side of the target away from the wall is open.
     const int32 below = graph->FindSurfaceBelow(point.x, s.y + kReachStandTolerance);
-    if (!force && below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel) return point;
+    const bool level = below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel;
+    if (!force && level && !IsWallBetween(at.x, point.x, s.y + mover.halfHeight)) return point;
     // A surface the fighter cannot get onto (a wall's top) is fought from below.
     if (!reachable) return point;
     tbVector3 out = point;
+    const f32 other = 2.0f * at.x - point.x;
+    if (level && other >= s.left && other <= s.right && !IsWallBetween(at.x, other, s.y + mover.halfHeight)) {
+        out.x = other;
+        return out;
+    }
     const f32 inset = std::min(mover.halfWidth, 0.5f * (s.right - s.left));
     out.x = std::clamp(point.x, s.left + inset, s.right - inset);
     out.y = s.y + mover.halfHeight;
