@@ -935,6 +935,8 @@ bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
     return true;
 }
 
+bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
+
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();
