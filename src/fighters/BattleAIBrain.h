@@ -350,6 +350,9 @@ private:
     static constexpr f32 kShiftStand = 0.8f;
     /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
     bool IsStuckMissing(int32 row) const;
+    /// A row risky toward the target (`direction`) but not away from it is struck from the
+    /// target's other side: the stand point moves there for a while.
+    void StrikeFromOtherSide(const tbActor* target, int32 row, int32 direction);
     /// The surface the fighter last stood on, or -1.
     int32 LastGroundSurface(const BattleNavGraph& graph) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.

@@ -8,6 +8,7 @@
 
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/btPlayer.h"
 #include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
@@ -25,6 +26,8 @@ constexpr f32 kReachStandTolerance = 0.3f;
 constexpr int32 kReachMissesBeforeMove = 3;
 constexpr f32 kReachMissesUnskilled = 8.0f;
 constexpr f32 kReachShiftTime = 2.5f;
+/// A target is struck from its other side only with ground this far past it there.
+constexpr f32 kReachOtherSideRoom = 2.5f;
 /// No row is started until the fighter has moved this far from where its strikes missed.
 constexpr f32 kReachShiftMove = 1.0f;
 /// A surface is fought from a nearby one also when the fighter has spent this many frames
@@ -95,6 +98,19 @@ void BattleAIBrain::NoteRowOutcome(int32 row, bool hit) {
     m_shiftTime = kReachShiftTime;
     m_shiftSide = -m_shiftSide;
     m_shiftFrom = m_fighter ? m_fighter->GetPosition() : tbVector3();
+}
+
+void BattleAIBrain::StrikeFromOtherSide(const tbActor* target, int32 row, int32 direction) {
+    // Toward an end that kills the row cannot go from this side of the target (a lunge on an
+    // open arena, the target between the fighter and the end): from the other side it goes
+    // away from the end, where there is ground to stand on past the target.
+    if (m_shiftTime > 0.0f || !m_fighter || !target || !m_fighter->IsOnGround() || IsRowRisky(row, -direction)) return;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    const f32 past = target->GetPosition().x + f32(direction) * kReachOtherSideRoom;
+    if (m_navigator.IsFallDeadly(past, m_fighter->GetPosition().y - mover.halfHeight)) return;
+    m_shiftTime = kReachShiftTime;
+    m_shiftSide = f32(direction);
+    m_shiftFrom = m_fighter->GetPosition();
 }
 
 bool BattleAIBrain::IsStuckMissing(int32 row) const {
