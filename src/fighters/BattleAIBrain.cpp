@@ -420,7 +420,10 @@ void BattleAIBrain::Think() {
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
-    if (IsRowRisky(row, direction)) return;
+    if (IsRowRisky(row, direction)) {
+        StrikeFromOtherSide(target, row, direction);
+        return;
+    }
     if (IsStuckMissing(row)) return;
     if (!self->AIQuery134(m_opportunityTime)) return;
     if (m_opportunity.row != row) return;  // a hook switched the row: it goes next think

@@ -325,6 +325,8 @@ private:
     /// target stands on when it lies over ground on another level (or, `force`d, anywhere off
     /// it); as given otherwise.
     tbVector3 StandPointOnTargetLevel(const btPlayer* target, const tbVector3& point, bool force);
+    /// A wall stands on the line at height y from x0 (out in the open) to x1.
+    bool IsWallBetween(f32 x0, f32 x1, f32 y) const;
     /// For a fighter that hangs in the air above a grounded target (`btPlayer::GetAIPerch`):
     /// true while jump is to be held to rise to that height or hover in it.
     bool HoldsPerch(const tbActor* target) const;
@@ -360,6 +362,9 @@ private:
     static constexpr f32 kShiftStand = 0.8f;
     /// Whether `row`'s strikes from here have missed and the brain has not yet left the place.
     bool IsStuckMissing(int32 row) const;
+    /// A row risky toward the target (`direction`) but not away from it is struck from the
+    /// target's other side: the stand point moves there for a while.
+    void StrikeFromOtherSide(const tbActor* target, int32 row, int32 direction);
     /// The surface the fighter last stood on, or -1.
     int32 LastGroundSurface(const BattleNavGraph& graph) const;
     /// Whether the navigation's links lead from where the fighter last stood to `surface`.

@@ -8,7 +8,9 @@
 
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/btPlayer.h"
+#include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavManager.h"
 
@@ -24,6 +26,8 @@ constexpr f32 kReachStandTolerance = 0.3f;
 constexpr int32 kReachMissesBeforeMove = 3;
 constexpr f32 kReachMissesUnskilled = 8.0f;
 constexpr f32 kReachShiftTime = 2.5f;
+/// A target is struck from its other side only with ground this far past it there.
+constexpr f32 kReachOtherSideRoom = 2.5f;
 /// No row is started until the fighter has moved this far from where its strikes missed.
 constexpr f32 kReachShiftMove = 1.0f;
 /// A surface is fought from a nearby one also when the fighter has spent this many frames
@@ -62,6 +66,10 @@ int32 BattleAIBrain::LastGroundSurface(const BattleNavGraph& graph) const {
                                      kReachStandTolerance);
 }
 
+bool BattleAIBrain::IsWallBetween(f32 x0, f32 x1, f32 y) const {
+    return m_fighter->IsLineBlocked(tbVector3(x0, y, 0.0f), tbVector3(x1, y, 0.0f), kPhysMask_Firm);
+}
+
 bool BattleAIBrain::CanReachSurface(const BattleNavGraph& graph, uint32 revision, int32 surface) {
     const int32 from = LastGroundSurface(graph);
     if (from < 0) return false;
@@ -90,6 +98,19 @@ void BattleAIBrain::NoteRowOutcome(int32 row, bool hit) {
     m_shiftTime = kReachShiftTime;
     m_shiftSide = -m_shiftSide;
     m_shiftFrom = m_fighter ? m_fighter->GetPosition() : tbVector3();
+}
+
+void BattleAIBrain::StrikeFromOtherSide(const tbActor* target, int32 row, int32 direction) {
+    // Toward an end that kills the row cannot go from this side of the target (a lunge on an
+    // open arena, the target between the fighter and the end): from the other side it goes
+    // away from the end, where there is ground to stand on past the target.
+    if (m_shiftTime > 0.0f || !m_fighter || !target || !m_fighter->IsOnGround() || IsRowRisky(row, -direction)) return;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    const f32 past = target->GetPosition().x + f32(direction) * kReachOtherSideRoom;
+    if (m_navigator.IsFallDeadly(past, m_fighter->GetPosition().y - mover.halfHeight)) return;
+    m_shiftTime = kReachShiftTime;
+    m_shiftSide = f32(direction);
+    m_shiftFrom = m_fighter->GetPosition();
 }
 
 bool BattleAIBrain::IsStuckMissing(int32 row) const {
@@ -147,12 +168,20 @@ tbVector3 BattleAIBrain::StandPointOnTargetLevel(const btPlayer* target, const t
     if (!force && FindStrikePlace(*graph, target, own, reachable, &place)) return place;
     if (point.x >= s.left && point.x <= s.right) return point;
     // Off the target's surface: keep it where it still stands on ground about as high (unless
-    // strikes from there have missed).
+    // strikes from there have missed), but not beyond a wall standing between it and the target
+    // (a block set on the floor): nothing that walks or flies along the ground gets through, and
+    // the side of the target away from the wall is open.
     const int32 below = graph->FindSurfaceBelow(point.x, s.y + kReachStandTolerance);
-    if (!force && below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel) return point;
+    const bool level = below >= 0 && s.y - graph->GetSurface(below).y < kReachOtherLevel;
+    if (!force && level && !IsWallBetween(at.x, point.x, s.y + mover.halfHeight)) return point;
     // A surface the fighter cannot get onto (a wall's top) is fought from below.
     if (!reachable) return point;
     tbVector3 out = point;
+    const f32 other = 2.0f * at.x - point.x;
+    if (level && other >= s.left && other <= s.right && !IsWallBetween(at.x, other, s.y + mover.halfHeight)) {
+        out.x = other;
+        return out;
+    }
     const f32 inset = std::min(mover.halfWidth, 0.5f * (s.right - s.left));
     out.x = std::clamp(point.x, s.left + inset, s.right - inset);
     out.y = s.y + mover.halfHeight;

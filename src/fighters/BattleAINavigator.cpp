@@ -358,7 +358,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
             RunFlightTime(fighter->GetBodyVelocity().y, true, dt);
             out->linkKind = link.kind;
             out->jump = true;
-            out->moveX = NavigatorSign(link.landX - at.x);
+            out->moveX = TowardLanding(graph->GetSurface(surface), at.x, link.landX);
             m_hasLast = false;
             return;
         }
@@ -517,7 +517,7 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
                 m_jumpWasDown = false;
                 break;
             }
-            out->moveX = NavigatorSign(link.landX - at.x);
+            out->moveX = TowardLanding(graph.GetSurface(surface), at.x, link.landX);
             if (m_jumpWasDown) {
                 // The button goes up a frame before the jump so that it reads as a press.
                 m_jumpWasDown = false;
@@ -533,6 +533,14 @@ void BattleAINavigator::SteerGrounded(const BattleNavGraph& graph, int32 surface
         }
         default: break;
     }
+}
+
+int32 BattleAINavigator::TowardLanding(const BattleNavGraph::Surface& from, f32 x, f32 landX) {
+    const int32 way = NavigatorSign(landX - x);
+    // A body come down with its middle past the end it would leave by (on a block's narrow end)
+    // holds on by its corner: a step that way before the jump has left slips it off.
+    const bool over = way > 0 ? x > from.right : (way < 0 && x < from.left);
+    return over ? 0 : way;
 }
 
 bool BattleAINavigator::IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at) {

@@ -106,6 +106,9 @@ private:
     /// Whether a body at `at` has sunk below the top of the surface `from` it left, with
     /// nothing under it (into a gap in the floor).
     static bool IsSunkInGap(const BattleNavGraph& graph, int32 from, const tbVector3& at);
+    /// The way to a jump's landing the stick holds before the jump has left `from` (none for a
+    /// body hanging past the end it would leave by).
+    static int32 TowardLanding(const BattleNavGraph::Surface& from, f32 x, f32 landX);
     /// In the air, the flight's book kept: a link just left is under way, a wrap passed, a drop down
     /// a gap carried off by a move of the fighter's own, and a flight come up short, over.
     void UpdateFlight(const BattleNavGraph& graph, const tbVector3& at, f32 lastFeet, f32 lastX, f32 vy);

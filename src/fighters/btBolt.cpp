@@ -824,6 +824,12 @@ f32 btBolt::AIQuery133(const BattleAIOpportunity& opportunity) const {
     const tbVector3 unitBox(0.5f, 0.5f, 0.5f);
     if (row == kStrikeRow) {
         if (!usable) return 0.0f;
+        // The ball lands nowhere on a target high over him and close across (on a platform
+        // above): started for it again and again, he charged and fired under it for whole matches.
+        if (const tbActor* target = opportunity.target) {
+            const tbVector3 d = target->GetPosition() - GetPosition();
+            if (d.y > kBoltStrikeAbove && std::fabs(d.x) < kBoltStrikeNear) return 0.0f;
+        }
         return own ? 1.0f : chooser.ScoreBox(GetPosition(), unitBox);
     }
     const tbActor* target = opportunity.target;
@@ -974,6 +980,8 @@ bool btBolt::SteerAITeleportBack() {
         pad.Release(BattleAICommandInput::kButton_Up);
     return true;
 }
+
+bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     if (SteerAITeleportBack()) return true;

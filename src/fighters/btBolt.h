@@ -84,6 +84,9 @@ public:
     /// A thrust tapped at a foe who has swung at him up close for a while without striking him
     /// (true for the updates it turns and presses).
     bool AnswerAIHarmlessSwing(f32 dt);
+    /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
+    /// parry, which came first the moment he was free to act, waits for it.
+    bool IsAIOwnMoveHeld() const override;
     /// The foil rows are not chosen in front of a foe swinging toward him.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     bool FighterQuery139(int32 row, int32 b, int32 c) const override;

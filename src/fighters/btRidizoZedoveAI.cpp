@@ -7,6 +7,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRidizoZedove.h"
 #include "heroes/RidizoZedoveBomb.h"
+#include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
 
 // The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
@@ -100,7 +101,9 @@ bool btRidizoZedove::IsInAIBlastBand(const btPlayer* foe) const {
     const f32 across = std::fabs(d.x);
     if (across < kAlchemistAIRunInNear || across > kAlchemistAIRunInFar || std::fabs(d.y) > kAlchemistAIRunInHeight)
         return false;
-    // Never off the end of the ground on the way.
+    // Never into a wall standing between them (a block on the floor: she ran at it for whole
+    // matches), nor off the end of the ground on the way.
+    if (IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm)) return false;
     const int32 side = d.x < 0.0f ? -1 : 1;
     return !IsOnGround() || !m_brain || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
 }
@@ -126,7 +129,9 @@ bool btRidizoZedove::IsAIChargeRoom(const btPlayer* foe) const {
         return false;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     const f32 across = std::fabs(d.x);
-    return across > kAlchemistAIRunInFar && across < kAlchemistAIChargeFar && std::fabs(d.y) <= kAlchemistAIRunInHeight;
+    return across > kAlchemistAIRunInFar && across < kAlchemistAIChargeFar &&
+           std::fabs(d.y) <= kAlchemistAIRunInHeight &&
+           !IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm);
 }
 
 void btRidizoZedove::EndAIRunIn() {

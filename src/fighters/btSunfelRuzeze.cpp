@@ -48,6 +48,10 @@ constexpr f32 kSunfelAIExitJump = 0.2f;
 // is looked for too while timer B is out, so the travel also runs under those.
 constexpr f32 kSunfelDigRay = 8.0f, kSunfelDigRayLift = 1.0f, kSunfelDigOverRay = 12.0f;
 constexpr uint32 kSunfelDigMask = 0x82c7, kSunfelDigMaskLate = 0x2c7;
+// Under the ground his body still meets a wall standing on it (a block set on the floor between
+// them) and turns back there; such a wall is looked for this far above his feet, under any step
+// he would walk over.
+constexpr f32 kSunfelDigWallLift = 0.5f;
 // A target within this box over him is worth a short dig (the pile shields him from its drop).
 constexpr f32 kSunfelDigOverHalfX = 1.8f, kSunfelDigOverHalfY = 3.7f, kSunfelDigOverX = 0.0f, kSunfelDigOverY = 5.3f;
 constexpr f32 kSunfelDigOverScore = 0.5f;
@@ -393,7 +397,15 @@ bool btSunfelRuzeze::IsAIDigGroundShared(const tbActor* target) const {
     const tbRayCastResult there = world->RayCast(under, under - down, mask);
     const tbRayCastResult here = world->RayCast(at, at - down, mask);
     if (!there.m_hit || !here.m_hit || !there.m_hitComponent || !here.m_hitComponent) return false;
-    return there.m_hitComponent->GetCategoryBits() == here.m_hitComponent->GetCategoryBits();
+    if (there.m_hitComponent->GetCategoryBits() != here.m_hitComponent->GetCategoryBits()) return false;
+    return !IsAIDigWallBetween(centre.x);
+}
+
+bool btSunfelRuzeze::IsAIDigWallBetween(f32 x) const {
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 y = feet + kSunfelDigWallLift;
+    return IsLineBlocked(tbVector3(GetPosition().x, y, 0.0f), tbVector3(x, y, 0.0f),
+                         kPhysMask_Firm & ~kPhysCategory_Block);
 }
 
 bool btSunfelRuzeze::IsAIEruptDigger() const {

@@ -118,6 +118,8 @@ private:
     void BreakBlockBelow();
     /// The ground under the target and under him is of one kind (and the dig timer is out).
     bool IsAIDigGroundShared(const tbActor* target) const;
+    /// A wall stands on the ground between him and x, which turns him back under the ground.
+    bool IsAIDigWallBetween(f32 x) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
     /// From his level on, the computer digs without waiting for timer A and leaves the pile by

@@ -23,6 +23,7 @@
 #include "framework/SaveRecord.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
@@ -548,8 +549,13 @@ bool btTospel::UpdateAICustomAttack(f32 dt) {
     // A spin that strikes bounces its owner up and goes on, so stepping out from under it is
     // worth more than a trade.
     m_aiSpinShy = true;
-    m_aiInput.Release(across > 0.0f ? B::kButton_Right : B::kButton_Left);
-    m_aiInput.Press(across > 0.0f ? B::kButton_Left : B::kButton_Right);
+    f32 away = across > 0.0f ? -1.0f : 1.0f;
+    const f32 reach = BattleAINavigator::MoverOf(this).halfWidth + kAISpinShyRoom;
+    if (brain->GetLevel() >= kAISpinUnderLevel &&
+        IsLineBlocked(GetPosition(), GetPosition() + tbVector3(away * reach, 0.0f, 0.0f), kPhysMask_Firm))
+        away = -away;
+    m_aiInput.Release(away > 0.0f ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(away > 0.0f ? B::kButton_Right : B::kButton_Left);
     return true;
 }
 

@@ -59,6 +59,12 @@ public:
     /// Under an opponent's claw spin this far across and up to this far above, the brain walks out
     /// of its way rather than run in beneath it.
     static constexpr f32 kAISpinShyReach = 5.0f, kAISpinShyHeight = 12.0f;
+    /// A wall this near past his body on the side away from the spin leaves no way out there
+    /// (walked into a corner he parried the spin over and over, and its bounces kept it up): from
+    /// this level he runs out beneath it to the open side instead (below it, the run beneath cost
+    /// more exchanges than the corner did).
+    static constexpr f32 kAISpinShyRoom = 1.0f;
+    static constexpr int32 kAISpinUnderLevel = 7;
     /// Nearer than this across (within the band up or down) the brain does not choose the bow.
     static constexpr f32 kAIBowMinReach = 5.0f, kAIBowLevelBand = 2.0f;
     /// The leaping bow rows: back and forward.

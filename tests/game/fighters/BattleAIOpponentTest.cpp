@@ -717,17 +717,21 @@ TEST_F(BattleAIOpponentTest, AComputerRapierFlierBeatsAFlierWhoWalksInAndTaps) {
 }
 
 // On the alchemy lab a tapper on a side floor walks into the block between it and the middle
-// and stays there, so the computer comes round over the blocks and the ledges to strike him. Both
+// and stays there, so the computer comes round over the blocks and the ledges to strike him. Each
 // of these stood off for whole matches without a blow: the spade knight jumping short of the
-// middle platform under it (his jump winds up, and the hold was timed from before it rose), and
-// the alchemist running her jet into the block on her side instead of jumping up to the ledge.
+// middle platform under it (his jump winds up, and the hold was timed from before it rose); the
+// alchemist running her jet into the block on her side instead of jumping up to the ledge, and at
+// level 5 running in at the tapper across the middle floor into the other block; the lightning
+// sorcerer standing at his strike's distance beyond the block, and once round it, parrying each
+// harmless tap of a tapper too close for the strike.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrikeATapper) {
     struct Case {
         int32 character, level, seed;
     };
     // Each strikes within 40 s where before it struck nothing for about six minutes.
     constexpr f32 kStrikeWithin = 40.0f;
-    for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8}}) {
+    for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8},
+                          Case{btFighterFactory::kAlchemist, 5, 7}, Case{btFighterFactory::kLightningSorcerer, 5, 1}}) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " level " << c.level << " seed " << c.seed);
         const int32 character = c.character - 1;
         StartStockMatch(character, 0, c.level, 1000u + uint32(c.seed) * 7919u + uint32(character),
