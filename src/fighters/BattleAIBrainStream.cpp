@@ -55,15 +55,11 @@ bool BattleAIBrain::TryAnswerStream() {
     const int32 toward = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
     // The row that goes well most often, a little less each time it was just used.
     const int32 best = PickLandingRow(target, toward, StreamStrikeTime(target), false);
-    if (best < 0 || IsRowRisky(best, toward) || IsStuckMissing(best)) return false;
+    if (best < 0 || IsRowRisky(best, toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;
     StartRow(best, toward);
-    // Chosen because the notes say it lands from here, its misses tell the brain to strike from
-    // another place: two of one fighter swinging the same move into each other's from its
-    // farthest reach met in the middle, and neither struck for whole matches.
-    m_watchPlain = true;
     return true;
 }
 
