@@ -18,6 +18,7 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
@@ -182,6 +183,12 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
 }
 
 bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
+    // A lunge into a wall stops at it, and a gust pushes a foe behind one against it: from the
+    // floor beside the gym's gem block he lunged at a foe on the step behind it for whole tries,
+    // each lunge carrying him back to the block from wherever the brain went to strike from.
+    const bool gust = o.row == 2 || o.row == 3;
+    if (gust && o.target && IsLineBlocked(GetPosition(), o.target->GetPosition(), kPhysMask_Firm)) return false;
+    if (!gust && o.target && IsAIWallStopFor(o.target->GetPosition())) return false;
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third
@@ -192,6 +199,24 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     if (flier && flier->GetState().GetState() >= kStateLungeCharge && flier->GetState().GetState() <= kStateLungeOutro)
         return false;
     return !IsOnGround() || (foe && !foe->IsOnGround());
+}
+
+bool btZadorazirOdader::IsAIWallStopFor(const tbVector3& foe) const {
+    if (m_aiWallStopAge < 0.0f || m_aiWallStopAge > kAIWallStopMemory) return false;
+    const tbVector3 moved = foe - m_aiWallStopFoe;
+    if (moved.x * moved.x + moved.y * moved.y > kAIWallStopSame * kAIWallStopSame) return false;
+    // The wall lies between him and the foe: the lunge would carry him to it again.
+    const f32 x = GetPosition().x;
+    return (m_aiWallStopX - x) * (foe.x - x) >= 0.0f && std::fabs(foe.x - x) > std::fabs(m_aiWallStopX - x);
+}
+
+void btZadorazirOdader::NoteAIWallStop() {
+    const BattleAIBrain* brain = GetBrain();
+    const tbActor* foe = brain ? brain->GetTarget() : nullptr;
+    if (!foe || !m_body || !m_body->IsTouchingWall(IsFacingLeft())) return;
+    m_aiWallStopX = GetPosition().x;
+    m_aiWallStopFoe = foe->GetPosition();
+    m_aiWallStopAge = 0.0f;
 }
 
 void btZadorazirOdader::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
@@ -213,6 +238,10 @@ uint32 btZadorazirOdader::ComputeHitFlags(const AttackData& hit) {
 void btZadorazirOdader::OnAttackLanded(CombatCore* target, uint32 flags) {
     btPlayer::OnAttackLanded(target, flags);
     if (m_state.GetState() == kStateDiveKick && GetHitStopTime() <= 0.0f) m_kickLanded = true;
+    if (m_state.GetState() == kStateLunge) {
+        m_lungeStruck = true;
+        m_aiWallStopAge = -1.0f;
+    }
 }
 
 void btZadorazirOdader::OnDamaged(const AttackData& hit) {
@@ -271,6 +300,7 @@ void btZadorazirOdader::OnEnterState() {
             m_displacer.m_pushing = 1;
             SetupCombatCore(charged ? kRapierChargedLunge : kRapierLunge, false);
             m_lungeSpeed = charged ? kChargedLungeSpeed : kLungeSpeed;
+            m_lungeStruck = false;
             PlaySound(charged ? kRapierSoundThrust : kRapierSoundSwing, charged ? 0.7f : 0.85f);
             break;
         }
@@ -485,6 +515,8 @@ void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
         HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
         SetVelocityY(0.0f);
         m_body->AddMovementY(kLedgeStepRise);
+    } else if (!m_lungeStruck && GetBrain()) {
+        NoteAIWallStop();
     }
     if (m_chainCount < kMaxChain) RearmAttackBuffer();
     m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;

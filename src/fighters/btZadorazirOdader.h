@@ -63,8 +63,15 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     /// The gusts (rows 2 and 3) strike no blow, they only push: the brain blows them from the
-    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end).
+    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end), and
+    /// never at one behind a wall; a lunge not across a wall that stopped the last one.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A lunge of the computer's that a wall stopped before it struck anything is not pressed
+    /// again at the same foe across that wall: for this many seconds, while the foe stays this
+    /// near where it was.
+    static constexpr f32 kAIWallStopMemory = 4.0f, kAIWallStopSame = 1.0f;
+    bool IsAIWallStopFor(const tbVector3& foe) const;
+    void NoteAIWallStop();
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnDamaged(const AttackData& hit) override;
@@ -110,6 +117,12 @@ private:
     enum AIDuelRead : int32 { kAIDuel_None, kAIDuel_Open, kAIDuel_Wait, kAIDuel_Parry };
     static constexpr f32 kAIDuelParryPress = 0.05f;
     int32 ReadAIDuel(f32* across) const;
+    /// Where the route's next jump lands on a hazard and the link after it leaves the hazard,
+    /// his own jump and an air lunge at its top carry him over it instead: what lies behind a
+    /// hazard that only a landing on it leads to is his to reach. Whether the vault pressed the
+    /// buttons this frame.
+    bool UpdateAIVault(f32 dt);
+    bool StartAIVault(f32 dt);
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);
     void UpdateLungeOutro(f32 t);
@@ -140,6 +153,8 @@ private:
     int32 m_flightDamageMark = 0;
     bool m_lungeUncharged = true;
     bool m_lungeGround = false;
+    /// The lunge under way struck someone.
+    bool m_lungeStruck = false;
     bool m_kickLanded = false;
     bool m_blowIn = false;
     bool m_lastFacingLeft = false;
@@ -149,4 +164,14 @@ private:
     /// The foe's present opening has been seen, and whether the duel strikes into it.
     bool m_aiDuelOpenSeen = false;
     bool m_aiDuelOpenTaken = false;
+    /// The vault over a hazard: its step, the way it goes (+1 right, -1 left) and its time.
+    enum AIVault : int32 { kAIVault_None, kAIVault_Rise, kAIVault_Lunge };
+    int32 m_aiVault = kAIVault_None;
+    int32 m_aiVaultSide = 0;
+    f32 m_aiVaultTime = 0.0f;
+    /// Where the last lunge that struck nothing met a wall, the foe then, and how long ago (below
+    /// 0 for none).
+    f32 m_aiWallStopX = 0.0f;
+    tbVector3 m_aiWallStopFoe;
+    f32 m_aiWallStopAge = -1.0f;
 };
