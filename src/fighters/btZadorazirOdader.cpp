@@ -183,12 +183,10 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
 }
 
 bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
-    // A lunge into a wall stops at it, and a gust pushes a foe behind one against it: from the
-    // floor beside the gym's gem block he lunged at a foe on the step behind it for whole tries,
-    // each lunge carrying him back to the block from wherever the brain went to strike from.
+    // A lunge into a wall stops at it, and a gust pushes a foe behind one against it.
     const bool gust = o.row == 2 || o.row == 3;
     if (gust && o.target && IsLineBlocked(GetPosition(), o.target->GetPosition(), kPhysMask_Firm)) return false;
-    if (!gust && o.target && IsAIWallStopFor(o.target->GetPosition())) return false;
+    if (!gust && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third
@@ -201,22 +199,11 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     return !IsOnGround() || (foe && !foe->IsOnGround());
 }
 
-bool btZadorazirOdader::IsAIWallStopFor(const tbVector3& foe) const {
-    if (m_aiWallStopAge < 0.0f || m_aiWallStopAge > kAIWallStopMemory) return false;
-    const tbVector3 moved = foe - m_aiWallStopFoe;
-    if (moved.x * moved.x + moved.y * moved.y > kAIWallStopSame * kAIWallStopSame) return false;
-    // The wall lies between him and the foe: the lunge would carry him to it again.
-    const f32 x = GetPosition().x;
-    return (m_aiWallStopX - x) * (foe.x - x) >= 0.0f && std::fabs(foe.x - x) > std::fabs(m_aiWallStopX - x);
-}
-
 void btZadorazirOdader::NoteAIWallStop() {
     const BattleAIBrain* brain = GetBrain();
     const tbActor* foe = brain ? brain->GetTarget() : nullptr;
     if (!foe || !m_body || !m_body->IsTouchingWall(IsFacingLeft())) return;
-    m_aiWallStopX = GetPosition().x;
-    m_aiWallStopFoe = foe->GetPosition();
-    m_aiWallStopAge = 0.0f;
+    m_aiWallStop.Note(GetPosition().x, foe->GetPosition());
 }
 
 void btZadorazirOdader::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
@@ -240,7 +227,7 @@ void btZadorazirOdader::OnAttackLanded(CombatCore* target, uint32 flags) {
     if (m_state.GetState() == kStateDiveKick && GetHitStopTime() <= 0.0f) m_kickLanded = true;
     if (m_state.GetState() == kStateLunge) {
         m_lungeStruck = true;
-        m_aiWallStopAge = -1.0f;
+        m_aiWallStop.Clear();
     }
 }
 

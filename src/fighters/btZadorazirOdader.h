@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAIWallStop.h"
 #include "fighters/btPlayer.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -66,11 +67,7 @@ public:
     /// air, or at a foe in the air, whom a gust carries far (out over the void near an end), and
     /// never at one behind a wall; a lunge not across a wall that stopped the last one.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// A lunge of the computer's that a wall stopped before it struck anything is not pressed
-    /// again at the same foe across that wall: for this many seconds, while the foe stays this
-    /// near where it was.
-    static constexpr f32 kAIWallStopMemory = 4.0f, kAIWallStopSame = 1.0f;
-    bool IsAIWallStopFor(const tbVector3& foe) const;
+    /// A lunge of the computer's that met a wall before it struck is noted.
     void NoteAIWallStop();
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
@@ -169,9 +166,5 @@ private:
     int32 m_aiVault = kAIVault_None;
     int32 m_aiVaultSide = 0;
     f32 m_aiVaultTime = 0.0f;
-    /// Where the last lunge that struck nothing met a wall, the foe then, and how long ago (below
-    /// 0 for none).
-    f32 m_aiWallStopX = 0.0f;
-    tbVector3 m_aiWallStopFoe;
-    f32 m_aiWallStopAge = -1.0f;
+    BattleAIWallStop m_aiWallStop;
 };

@@ -59,7 +59,7 @@ int32 btZadorazirOdader::ReadAIDuel(f32* across) const {
 }
 
 bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
-    if (m_aiWallStopAge >= 0.0f) m_aiWallStopAge += dt;
+    m_aiWallStop.Age(dt);
     if (UpdateAIVault(dt)) return true;
     using B = BattleAICommandInput;
     const int32 state = m_state.GetState();
