@@ -50,11 +50,11 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
     const auto* foe = dynamic_cast<const btHat*>(target);
     if (!foe || m_form != kForm_Fancy || foe->GetForm() != kForm_Fancy) return false;
     const tbVector3 d = target->GetPosition() - GetPosition();
-    // A hop goes straight for its point: with a wall between, it bounces off the wall (on the
-    // gym, against the spiked wall over the right platform, or on its top, at a foe on the
+    // A hop goes straight for its point: with a hazard between, it bounces off the hazard (on
+    // the gym, against the spiked wall over the right platform, or on its top, at a foe on the
     // overhang behind it, for whole tries).
     return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp &&
-           !IsLineBlocked(GetPosition(), target->GetPosition(), kPhysMask_Firm);
+           !IsLineBlocked(GetPosition(), target->GetPosition(), kPhysCategory_Hazard);
 }
 
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
