@@ -18,7 +18,6 @@
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/PaletteManager.h"
 #include "framework/gkEnv.h"
-#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
@@ -183,10 +182,10 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
 }
 
 bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
-    // A lunge into a wall stops at it, and a gust pushes a foe behind one against it.
-    const bool gust = o.row == 2 || o.row == 3;
-    if (gust && o.target && IsLineBlocked(GetPosition(), o.target->GetPosition(), kPhysMask_Firm)) return false;
-    if (!gust && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
+    // A lunge into a wall stops at it, and a gust at a foe behind one pushes it along the wall
+    // (a foe on the gym's corner step, blown from the jump up to the platform on the way round).
+    const bool lunge = o.row == kAIStrikeRow || o.row == kAILungeRow, gust = o.row == 2 || o.row == 3;
+    if ((lunge || gust) && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third

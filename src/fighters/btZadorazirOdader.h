@@ -31,6 +31,8 @@ public:
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
     static constexpr int32 kAttackRowCount = 5;
+    /// The rows of his lunge: the plain strike and the charged one.
+    static constexpr int32 kAIStrikeRow = 0, kAILungeRow = 1;
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
     static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
@@ -64,8 +66,8 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     /// The gusts (rows 2 and 3) strike no blow, they only push: the brain blows them from the
-    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end), and
-    /// never at one behind a wall; a lunge not across a wall that stopped the last one.
+    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end).
+    /// Neither a lunge nor a gust goes across a wall that stopped his last lunge at the foe.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// A lunge of the computer's that met a wall before it struck is noted.
     void NoteAIWallStop();
