@@ -182,10 +182,9 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
 }
 
 bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
-    // A lunge into a wall stops at it, and a gust at a foe behind one pushes it along the wall
-    // (a foe on the gym's corner step, blown from the jump up to the platform on the way round).
-    const bool lunge = o.row == kAIStrikeRow || o.row == kAILungeRow, gust = o.row == 2 || o.row == 3;
-    if ((lunge || gust) && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
+    // A lunge into a wall stops at it.
+    const bool lunge = o.row == kAIStrikeRow || o.row == kAILungeRow;
+    if (lunge && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third

@@ -66,8 +66,8 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     /// The gusts (rows 2 and 3) strike no blow, they only push: the brain blows them from the
-    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end).
-    /// Neither a lunge nor a gust goes across a wall that stopped his last lunge at the foe.
+    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end). A
+    /// lunge goes not across a wall that stopped his last one at the foe.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// A lunge of the computer's that met a wall before it struck is noted.
     void NoteAIWallStop();
