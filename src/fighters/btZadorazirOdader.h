@@ -163,10 +163,9 @@ private:
     /// The foe's present opening has been seen, and whether the duel strikes into it.
     bool m_aiDuelOpenSeen = false;
     bool m_aiDuelOpenTaken = false;
-    /// The vault over a hazard: its step, the way it goes (+1 right, -1 left) and its time.
+    /// The vault over a hazard: its step and how long it has run.
     enum AIVault : int32 { kAIVault_None, kAIVault_Rise, kAIVault_Lunge };
     int32 m_aiVault = kAIVault_None;
-    int32 m_aiVaultSide = 0;
     f32 m_aiVaultTime = 0.0f;
     BattleAIWallStop m_aiWallStop;
 };

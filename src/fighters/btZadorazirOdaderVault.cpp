@@ -43,10 +43,9 @@ bool btZadorazirOdader::StartAIVault(f32 dt) {
         return false;
     const f32 x = GetPosition().x;
     if (std::fabs(onto.takeoffX - x) > kVaultTakeoffReach + GetMovement().maxRunSpeed * dt) return false;
-    m_aiVaultSide = off.landX > x ? 1 : -1;
     m_aiInput.ReleaseAll();
     m_aiInput.Press(B::kButton_Jump, std::max(onto.hold, GetMovement().jumpMaxHold));
-    m_aiInput.Press(m_aiVaultSide > 0 ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(off.landX > x ? B::kButton_Right : B::kButton_Left);
     m_aiVault = kAIVault_Rise;
     m_aiVaultTime = 0.0f;
     return true;
