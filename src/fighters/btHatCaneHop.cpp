@@ -15,6 +15,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btHat.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
 
 namespace {
@@ -49,7 +50,11 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
     const auto* foe = dynamic_cast<const btHat*>(target);
     if (!foe || m_form != kForm_Fancy || foe->GetForm() != kForm_Fancy) return false;
     const tbVector3 d = target->GetPosition() - GetPosition();
-    return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp;
+    // A hop goes straight for its point: with a hazard between, it bounces off the hazard (on
+    // the gym, against the spiked wall over the right platform, or on its top, at a foe on the
+    // overhang behind it, for whole tries).
+    return std::fabs(d.x) <= kHopReachX && d.y <= kHopReachUp &&
+           !IsLineBlocked(GetPosition(), target->GetPosition(), kPhysCategory_Hazard);
 }
 
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {

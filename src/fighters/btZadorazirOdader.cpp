@@ -182,6 +182,9 @@ int32 btZadorazirOdader::GetMoveBlockReason(int32 row, const BattleAIOpportunity
 }
 
 bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
+    // A lunge into a wall stops at it.
+    const bool lunge = o.row == kAIStrikeRow || o.row == kAILungeRow;
+    if (lunge && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third
@@ -192,6 +195,13 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     if (flier && flier->GetState().GetState() >= kStateLungeCharge && flier->GetState().GetState() <= kStateLungeOutro)
         return false;
     return !IsOnGround() || (foe && !foe->IsOnGround());
+}
+
+void btZadorazirOdader::NoteAIWallStop() {
+    const BattleAIBrain* brain = GetBrain();
+    const tbActor* foe = brain ? brain->GetTarget() : nullptr;
+    if (!foe || !m_body || !m_body->IsTouchingWall(IsFacingLeft())) return;
+    m_aiWallStop.Note(GetPosition().x, foe->GetPosition());
 }
 
 void btZadorazirOdader::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {
@@ -213,6 +223,10 @@ uint32 btZadorazirOdader::ComputeHitFlags(const AttackData& hit) {
 void btZadorazirOdader::OnAttackLanded(CombatCore* target, uint32 flags) {
     btPlayer::OnAttackLanded(target, flags);
     if (m_state.GetState() == kStateDiveKick && GetHitStopTime() <= 0.0f) m_kickLanded = true;
+    if (m_state.GetState() == kStateLunge) {
+        m_lungeStruck = true;
+        m_aiWallStop.Clear();
+    }
 }
 
 void btZadorazirOdader::OnDamaged(const AttackData& hit) {
@@ -271,6 +285,7 @@ void btZadorazirOdader::OnEnterState() {
             m_displacer.m_pushing = 1;
             SetupCombatCore(charged ? kRapierChargedLunge : kRapierLunge, false);
             m_lungeSpeed = charged ? kChargedLungeSpeed : kLungeSpeed;
+            m_lungeStruck = false;
             PlaySound(charged ? kRapierSoundThrust : kRapierSoundSwing, charged ? 0.7f : 0.85f);
             break;
         }
@@ -485,6 +500,8 @@ void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
         HasRoomAhead(kLungeStepAhead, kLungeStepUp, kLedgeStepMask)) {
         SetVelocityY(0.0f);
         m_body->AddMovementY(kLedgeStepRise);
+    } else if (!m_lungeStruck && GetBrain()) {
+        NoteAIWallStop();
     }
     if (m_chainCount < kMaxChain) RearmAttackBuffer();
     m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAIWallStop.h"
 #include "fighters/btPlayer.h"
 #include "math/tbShape.h"
 #include "math/tbVector3.h"
@@ -30,6 +31,8 @@ public:
     static constexpr const char* kGleamBundle = "effects/gleamSparkle.anb";
     static constexpr const char* kParryBundle = "battle/parryVFXZadorazirOdader.anb";
     static constexpr int32 kAttackRowCount = 5;
+    /// The rows of his lunge: the plain strike and the charged one.
+    static constexpr int32 kAIStrikeRow = 0, kAILungeRow = 1;
     static constexpr f32 kChargeTime = 0.25f, kChargeHoldLimit = 1.2f;
     static constexpr f32 kChargedLungeSpeed = 70.0f, kLungeSpeed = 30.0f;
     static constexpr f32 kChargedLungeTime = 0.2166667f, kLungeTime = 0.1666667f;
@@ -63,8 +66,11 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     /// The gusts (rows 2 and 3) strike no blow, they only push: the brain blows them from the
-    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end).
+    /// air, or at a foe in the air, whom a gust carries far (out over the void near an end). A
+    /// lunge goes not across a wall that stopped his last one at the foe.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A lunge of the computer's that met a wall before it struck is noted.
+    void NoteAIWallStop();
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnDamaged(const AttackData& hit) override;
@@ -110,6 +116,12 @@ private:
     enum AIDuelRead : int32 { kAIDuel_None, kAIDuel_Open, kAIDuel_Wait, kAIDuel_Parry };
     static constexpr f32 kAIDuelParryPress = 0.05f;
     int32 ReadAIDuel(f32* across) const;
+    /// Where the route's next jump lands on a hazard and the link after it leaves the hazard,
+    /// his own jump and an air lunge at its top carry him over it instead: what lies behind a
+    /// hazard that only a landing on it leads to is his to reach. Whether the vault pressed the
+    /// buttons this frame.
+    bool UpdateAIVault(f32 dt);
+    bool StartAIVault(f32 dt);
     void UpdateLungeCharge(f32 t, f32 dt);
     void UpdateLunge(f32 t, f32 dt);
     void UpdateLungeOutro(f32 t);
@@ -140,6 +152,8 @@ private:
     int32 m_flightDamageMark = 0;
     bool m_lungeUncharged = true;
     bool m_lungeGround = false;
+    /// The lunge under way struck someone.
+    bool m_lungeStruck = false;
     bool m_kickLanded = false;
     bool m_blowIn = false;
     bool m_lastFacingLeft = false;
@@ -149,4 +163,9 @@ private:
     /// The foe's present opening has been seen, and whether the duel strikes into it.
     bool m_aiDuelOpenSeen = false;
     bool m_aiDuelOpenTaken = false;
+    /// The vault over a hazard: its step and how long it has run.
+    enum AIVault : int32 { kAIVault_None, kAIVault_Rise, kAIVault_Lunge };
+    int32 m_aiVault = kAIVault_None;
+    f32 m_aiVaultTime = 0.0f;
+    BattleAIWallStop m_aiWallStop;
 };

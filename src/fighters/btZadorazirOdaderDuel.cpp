@@ -59,7 +59,8 @@ int32 btZadorazirOdader::ReadAIDuel(f32* across) const {
 }
 
 bool btZadorazirOdader::UpdateAICustomAttack(f32 dt) {
-    (void)dt;
+    m_aiWallStop.Age(dt);
+    if (UpdateAIVault(dt)) return true;
     using B = BattleAICommandInput;
     const int32 state = m_state.GetState();
     if (m_aiDuelLunge) {

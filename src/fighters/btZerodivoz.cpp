@@ -12,6 +12,8 @@
 #include "enemies/Projectile.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
@@ -232,7 +234,27 @@ void btZerodivoz::OnInvulnerabilityHit(const AttackData& hit) {
     m_knockback.Start(speed, kZerodivozHitStop, deceleration);
 }
 
+bool btZerodivoz::AIQuery138(const BattleAIOpportunity& o) const {
+    if (o.row != kAIThrustRow && o.row != kAIStrikesRow) return true;
+    return !o.target || !m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition());
+}
+
+bool btZerodivoz::UpdateAICustomAttack(f32 dt) {
+    m_aiWallStop.Age(dt);
+    return false;
+}
+
+void btZerodivoz::NoteAIWallStop() {
+    const BattleAIBrain* brain = GetBrain();
+    const tbActor* foe = brain ? brain->GetTarget() : nullptr;
+    if (foe && !m_thrustStruck) m_aiWallStop.Note(GetPosition().x, foe->GetPosition());
+}
+
 void btZerodivoz::OnAttackLanded(CombatCore* target, uint32 flags) {
+    if (m_state.GetState() == kStateThrust) {
+        m_thrustStruck = true;
+        m_aiWallStop.Clear();
+    }
     const bool hurtPending = m_state.IsStatePending() && IsStunStateId(m_state.GetPendingState());
     if (hurtPending || m_combat.HasHitStopStarted()) {
         btPlayer::OnAttackLanded(target, flags);
@@ -283,6 +305,7 @@ void btZerodivoz::OnEnterState() {
         case kStateThrust:
             m_speedX = 0.0f;
             m_attackBuf = 0;
+            m_thrustStruck = false;
             m_flags.SetFlagWord(kZerodivozThrustWord);
             ResetAttackMask();
             m_aim = tbVector3(ZerodivozSign(IsFacingLeft()), 0.0f, 0.0f);
@@ -413,9 +436,12 @@ void btZerodivoz::UpdateState() {
                 UpdateFlurry(t, dt);
                 return;
             }
-            if (t < kZerodivozPlainTime && IsOnGround() &&
-                !OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f) && m_body)
-                m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
+            if (t < kZerodivozPlainTime && IsOnGround() && m_body) {
+                if (!OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f))
+                    m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
+                else if (GetBrain())
+                    NoteAIWallStop();
+            }
             if (t >= kZerodivozPlainTime) {
                 if (!IsOnGround())
                     RequestState(kStateAir);
@@ -574,6 +600,7 @@ void btZerodivoz::UpdateFlurry(f32 t, f32 dt) {
             m_body->AddMovementY(kLedgeStepRise);
             ApplyGravity();
         } else {
+            if (GetBrain()) NoteAIWallStop();
             RequestState(kStateRecoil);
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/tbTween.h"
+#include "fighters/BattleAIWallStop.h"
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
 
@@ -29,6 +30,8 @@ public:
     static constexpr int32 kAnchorGroup = 1;
     static constexpr int32 kAttackRowCount = 4;
     static constexpr int32 kTossRow = 2;
+    /// The rows of his thrust and of his flurry of strikes.
+    static constexpr int32 kAIThrustRow = 0, kAIStrikesRow = 1;
     static constexpr int32 kDragonCostume = 8;
     static constexpr f32 kAnchorFallCap = -34.0f, kAnchorGravityScale = 2.5f;
     static constexpr f32 kRecoilHop = 18.0f;
@@ -77,6 +80,10 @@ public:
 
     /// Knocked off with no air jump left: his recovery move stops the fall out there; drifted in first, it starts too low.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override { return (void)toLedge, kAIOffStage_Recovery; }
+    /// His thrusts carry him on: one that a wall stopped before it struck is not started again at
+    /// the same foe across that wall for a while.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
+    bool UpdateAICustomAttack(f32 dt) override;
 
 private:
     bool ShieldCondition() const;
@@ -84,6 +91,8 @@ private:
     void UpdateStance(f32 dt);
     void ThrowAnchor();
     void UpdateShieldAnims();
+    /// A computer's thrust whose carry a wall stops before it struck is noted.
+    void NoteAIWallStop();
 
     int32 m_thrustCount = 0;
     f32 m_lastInput = 0.0f;
@@ -95,5 +104,8 @@ private:
     tbVector3 m_strike;
     f32 m_blockUpTime = 0.0f;
     bool m_anchorBounce = false;
+    /// The thrust under way struck someone.
+    bool m_thrustStruck = false;
     tbTween m_moveTween;
+    BattleAIWallStop m_aiWallStop;
 };

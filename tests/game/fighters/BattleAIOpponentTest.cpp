@@ -2006,11 +2006,22 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentPastTheGymsPi
 
 // A held opponent on the step in the gym's right corner (1.2 wide between the wall and a higher
 // block: no link leads onto it) is struck from the end of a surface beside it. (Fighting it from
-// wherever the navigation got nearest, the diver and the alchemist never struck it in 20 s.)
+// wherever the navigation got nearest, the diver and the alchemist never struck it in 20 s; the
+// rapier flier and the thrust knight, whose thrusts carry them, thrust into the block from the
+// floor beside it again and again, each thrust carrying them back there from wherever the brain
+// went to strike from.)
 TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTheCornerFromBesideIt) {
     const std::vector<size_t> step = {2};
-    for (int32 character : {btFighterFactory::kDiver - 1, btFighterFactory::kAlchemist - 1}) {
-        const std::vector<f32> times = FirstHitTimes(character, 7000u + uint32(character), step, 20.0f);
+    const struct {
+        int32 character;
+        uint32 seed;
+    } cases[] = {{btFighterFactory::kDiver - 1, 7000u},
+                 {btFighterFactory::kAlchemist - 1, 7000u},
+                 {btFighterFactory::kRapierFlier - 1, 14919u},
+                 {btFighterFactory::kThrustKnight - 1, 14919u}};
+    for (const auto& c : cases) {
+        const int32 character = c.character;
+        const std::vector<f32> times = FirstHitTimes(character, c.seed + uint32(character), step, 20.0f);
         ASSERT_EQ(times.size(), step.size()) << "character " << character + 1;
         EXPECT_GE(times[0], 0.0f) << "character " << character + 1;
     }
