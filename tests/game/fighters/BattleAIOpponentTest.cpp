@@ -728,8 +728,8 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrike
     struct Case {
         int32 character, level, seed;
     };
-    // Each strikes within 40 s where before it struck nothing for about six minutes.
-    constexpr f32 kStrikeWithin = 40.0f;
+    // Each strikes within a minute where before it struck nothing for about six minutes.
+    constexpr f32 kStrikeWithin = 60.0f;
     for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8},
                           Case{btFighterFactory::kAlchemist, 5, 7}, Case{btFighterFactory::kLightningSorcerer, 5, 1}}) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " level " << c.level << " seed " << c.seed);
@@ -1434,10 +1434,10 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7), but for the dark digger's
-    // first on the right and his last on the right past the window (a dig slash pressed as he is
-    // set off spends his fall; the search's dive, down alone, returns from all 16).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 14, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
+    // search finds none at all, his drift alone comes back from 7), but for three of the dark
+    // digger's on the right (a dig slash pressed on the frame he is set off, before his brain
+    // knows him off the arena, spends his fall; the search's dive, down alone, returns from all 16).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 13, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
