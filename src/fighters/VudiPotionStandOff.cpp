@@ -51,10 +51,14 @@ bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
     return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), btVudiPotion::kWorldMask);
 }
 
-bool VudiPotionStandOff::IsSwingSpent(const btPlayer* target) {
+bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* target) {
     if (target->GetState().GetState() != btVudi::kStateBook) return false;
-    const f32 t = target->GetState().GetTimeInState();
-    return t >= kSpentFrom && t <= kSpentUntil;
+    // With the window after a blow still open, a swing comes out a burst later: hers, and the
+    // opponent's next one.
+    const f32 late = self->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f;
+    const f32 until = kSpentUntil + (target->GetRecoveryWindow() > 0.0f ? kBurstDelay : 0.0f);
+    const f32 t = target->GetState().GetTimeInState() + late;
+    return t >= kSpentFrom && t <= until;
 }
 
 bool VudiPotionStandOff::SkyClear(const btVudi* self, const btPlayer* target) {
@@ -146,7 +150,7 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     m_time += dt;
     const f32 side = SideOf(self, target);
     const f32 apart = Apart(self, target);
-    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= kStepNear && IsSwingSpent(target)) {
+    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= kStepNear && IsSwingSpent(self, target)) {
         HoldToward(self, side);
         m_phase = kStep;
         m_time = 0.0f;
@@ -234,7 +238,9 @@ bool VudiPotionStandOff::StepIn(btVudi* self, const btPlayer* target, f32 dt) {
         Stop(self);
         return false;
     }
-    if (Apart(self, target) <= kSwingAt) {
+    // A press turned into a burst slides her on into the swings: it is pressed that much farther.
+    const f32 slide = self->GetRecoveryWindow() > 0.0f ? kBurstSlide : 0.0f;
+    if (Apart(self, target) <= kSwingAt + slide) {
         m_shortSteps = 0;
         self->GetAIInput().Press(B::kButton_Attack, kTapTime);
         m_phase = kStrike;

@@ -42,6 +42,10 @@ public:
     /// The part of the opponent's swing, in seconds since it began, after its blow and before
     /// the next can be out.
     static constexpr f32 kSpentFrom = 0.15f, kSpentUntil = 0.25f;
+    /// A press while the window after a blow to her is open turns into a recovery burst first:
+    /// the swing comes this much later (the burst's hold), and from a step in she slides on
+    /// about this far through the burst (traced: 0.3 to 0.7, into the opponent's reach).
+    static constexpr f32 kBurstDelay = 1.0f / 15.0f, kBurstSlide = 0.45f;
     /// Farther than this the stand-off is not hers to walk to: the brain travels.
     static constexpr f32 kFar = 12.0f;
     /// The most the two may stand apart in height on the same level, and how high an opponent
@@ -92,8 +96,9 @@ public:
     static bool Applies(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
-    /// Whether `target`'s book swing has struck and the next cannot be out yet.
-    static bool IsSwingSpent(const btPlayer* target);
+    /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing
+    /// `self` presses now comes out.
+    static bool IsSwingSpent(const btPlayer* self, const btPlayer* target);
     /// Whether nothing overhead stops a leap from `self` over `target`.
     static bool SkyClear(const btVudi* self, const btPlayer* target);
     /// Whether `target` is up in the air above `self`, swinging or reeling (a press of its in the
