@@ -166,7 +166,10 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         return true;
     }
     const bool clear = DropClear(self, target);
-    const f32 off = apart - (clear ? kDropStand : kHoldStand);
+    // Coming in with the window after a blow open, a snap's press turns into a burst that slides
+    // her on toward the opponent first: she throws from that much farther.
+    const bool slides = self->GetRecoveryWindow() > 0.0f && self->GetHorizontalSpeed() * side > kStill;
+    const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
     if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
         // A snap started on the run slides her on into the swings: she stops first.
         if (!clear || std::fabs(self->GetBodyVelocity().x) > kStill) {
