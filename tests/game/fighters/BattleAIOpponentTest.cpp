@@ -774,6 +774,46 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlsStandOffDropsPotionsOnlyWhereNothi
     }
 }
 
+// In the window after a blow a press turns into a recovery burst first, and the swing comes a
+// burst's hold later: the computer alchemist girl's step in reads a tapper's swing as spent by
+// when her own swing will come out, and its next swing as that much later while its own window
+// is open.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlTimesHerStepInByWhenHerSwingComesOutOfABurst) {
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
+    const f32 floor = person->GetPosition().y;
+    MoveHero(person, tbVector3(-10.0f, floor + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(10.0f, floor + 0.05f, 0.0f));
+    struct Case {
+        int32 frames;       // into the tapper's swing
+        bool mine, theirs;  // whose window after a blow is open
+        bool spent;
+    };
+    Tapper tapper;
+    for (const Case& c : {Case{7, false, false, false}, Case{7, true, false, true}, Case{13, false, false, true},
+                          Case{13, true, false, false}, Case{13, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames in, windows " << c.mine << "/" << c.theirs);
+        // From the first frame of a fresh swing.
+        int32 waited = 0;
+        for (bool swinging = true; waited < 120; ++waited) {
+            TapFor(tapper, person, computer, 1);
+            const bool now = person->GetState().GetState() == btVudi::kStateBook;
+            if (now && !swinging) break;
+            swinging = now;
+        }
+        ASSERT_LT(waited, 120) << "the tapper began no swing";
+        TapFor(tapper, person, computer, c.frames - 1);
+        ASSERT_EQ(person->GetState().GetState(), btVudi::kStateBook);
+        computer->SetRecoveryWindow(c.mine ? 1.0f : 0.0f);
+        person->SetRecoveryWindow(c.theirs ? 1.0f : 0.0f);
+        EXPECT_EQ(VudiPotionStandOff::IsSwingSpent(computer, person), c.spent);
+        computer->SetRecoveryWindow(0.0f);
+        person->SetRecoveryWindow(0.0f);
+    }
+}
+
 // Begun from the far end of her stand, the computer alchemist girl's step in ran out short of
 // where her swing starts at every swing of a tapper of her kind; she walked back out and in again
 // and never stood still for a snap (a seeded level-5 match showed it; since she keeps clear of a
