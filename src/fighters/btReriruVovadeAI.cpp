@@ -88,6 +88,14 @@ constexpr f32 kAIPunchBelowAcross = 2.5f, kAIPunchBelowTop = 4.0f;
 /// matches without it.
 constexpr int32 kAIAirParryHoldLevel = 9;
 
+/// A foe tossing from beyond the counter's reach (or from below a ledge) throws again as its
+/// shield, caught, comes home, and the brain parries it again: a run this long of counters that
+/// harmed nobody is left by a jump toward the foe over its next shield.
+constexpr int32 kAICounterRunBreak = 8;
+/// How long the jump is held (a full one clears a shield thrown level with him), and how far
+/// beyond it a deadly end must lie.
+constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
+
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
@@ -177,7 +185,9 @@ bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
 }
 
 bool btReriruVovade::IsAIOwnMoveHeld() const {
-    if (m_aiPressHold > 0.0f) return true;
+    // The jump out of a run of counters is pressed before the brain parries again.
+    if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
+        return true;
     const btReriruVovade* foe = AINearestShieldFoe();
     return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe) ||
                    AIAboveFoesPunch(foe));
@@ -197,6 +207,7 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     }
     const btReriruVovade* foe = AINearestShieldFoe();
     if (!foe) return false;
+    if (UpdateAICounterRun(foe, dt)) return true;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());
         m_aiInput.ReleaseAll();
@@ -211,6 +222,36 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kAIStrikeFirstPress);
     m_aiInput.Press(B::kButton_Attack, kAIStrikeFirstPress);
     m_aiPressHold = kAIStrikeFirstPress;
+    return true;
+}
+
+bool btReriruVovade::UpdateAICounterRun(const btReriruVovade* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiBreakHold > 0.0f) {
+        m_aiBreakHold -= dt;
+        m_aiInput.Press(B::kButton_Jump, dt);
+        m_aiInput.Press(m_aiBreakSide < 0 ? B::kButton_Left : B::kButton_Right, dt);
+        return true;
+    }
+    const int32 state = m_state.GetState();
+    if (state == kStateParryCounter && m_aiSeenState != kStateParryCounter) {
+        const f32 mine = GetCombat().GetHealth(), theirs = foe->GetCombat().GetHealth();
+        const bool harmless = mine == m_aiCounterHealths[0] && theirs == m_aiCounterHealths[1];
+        m_aiCounterRun = harmless ? m_aiCounterRun + 1 : 1;
+        m_aiCounterHealths[0] = mine;
+        m_aiCounterHealths[1] = theirs;
+    }
+    m_aiSeenState = state;
+    if (m_aiCounterRun < kAICounterRunBreak || !IsAIFree() || !CanAct()) return false;
+    const BattleAIBrain* brain = GetBrain();
+    const int32 side = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+    m_aiCounterRun = 0;
+    if (!brain || brain->GetNavigator().IsEdgeDeadly(this, side, kAIBreakEdge)) return false;
+    m_aiBreakSide = side;
+    m_aiBreakHold = kAIBreakJumpHold;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(B::kButton_Jump, dt);
+    m_aiInput.Press(side < 0 ? B::kButton_Left : B::kButton_Right, dt);
     return true;
 }
 
