@@ -97,8 +97,6 @@ private:
     bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
     /// Whether that opportunity is a toss of his at a shield fighter already winding up its own.
     bool AITossesIntoToss(const BattleAIOpportunity& o, int32 level) const;
-    /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
-    bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
     /// Whether the computer, in the air or on a ledge over that foe punching on the ground, is
     /// above the punches' reach.

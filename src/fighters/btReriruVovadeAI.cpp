@@ -17,9 +17,9 @@
 // shield in hand, and a tapping person does so at every tap.
 //
 // At levels 5 to 7 the brain parries few shots and thinks seldom, and the foe's shield struck
-// him from afar while he walked in; he now parries a thrown shield about to reach him, and
-// leaves a toss from afar to that parry rather than to the brain's, begun as the toss starts and
-// over before the shield arrives. Level 9 parries nearly every one already, but its parry's
+// him from afar while he walked in; he now parries a thrown shield about to reach him as well as
+// the brain's parries of a toss as it starts (once his counter struck, leaving a toss from afar
+// to the later parry alone lost more often). Level 9 parries nearly every one already, but its parry's
 // counter stands him still while the shield, sent home, is caught and thrown again into the
 // counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
 // foe holding its shield before the foe's next toss. From level 8 he no longer tosses back at a
@@ -39,9 +39,6 @@ constexpr f32 kAIShieldParryDue = 0.1f;
 /// The shield's box and his reach ahead of his middle, and how far above or below a shield
 /// passes him by.
 constexpr f32 kAIShieldParryContact = 1.0f, kAIShieldParryHeight = 1.5f;
-/// From this far across a toss's shield is left to his own parry as it arrives: nearer, it
-/// arrives within the window of a parry begun with the toss (from 2.5, 4 or 6 he won fewer).
-constexpr f32 kAIShieldAwaitFrom = 3.0f;
 /// The parry's press, as the brain's own.
 constexpr f32 kAIParryPress = 0.05f;
 
@@ -168,29 +165,12 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
 }
 
-bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
-    // The brain reading a stream parries a toss as it starts, and its parry's window is over
-    // before a shield thrown from afar arrives: he waits for the shield and parries that.
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || brain->GetLevel() < kAIShieldParryFirst || brain->GetLevel() > kAIShieldParryLast) return false;
-    const tbVector3 d = GetPosition() - foe->GetPosition();
-    if (std::fabs(d.y) > kAIShieldParryHeight || std::fabs(d.x) < kAIShieldAwaitFrom) return false;
-    const int32 state = foe->GetState().GetState();
-    if ((state == kStateToss || state == kStateTossAir) && !foe->IsShieldAway()) return true;
-    const btReriruVovadeDizadi* shield = foe->GetShield();
-    if (!shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Out || shield == m_aiParriedShield.Get())
-        return false;
-    const tbVector3 s = GetPosition() - shield->GetPosition();
-    return shield->GetThreatVelocity().x * s.x > 0.0f;
-}
-
 bool btReriruVovade::IsAIOwnMoveHeld() const {
     // The jump out of a run of counters is pressed before the brain parries again.
     if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
         return true;
     const btReriruVovade* foe = AINearestShieldFoe();
-    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe) ||
-                   AIAboveFoesPunch(foe));
+    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAboveFoesPunch(foe));
 }
 
 bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
