@@ -1386,8 +1386,10 @@ TEST_F(BattleAIOpponentTest, AComputerReadsATappersStreamAndSeldomAnotherCompute
                 "stream: character %2d level %d: read in %.0f %% of updates against the tapper, %.0f %% "
                 "against a computer\n",
                 character + 1, kLevel, 100.0f * tapped, 100.0f * computers);
-        // (Measured: 58 and 19 % against the tapper, 12 and 5 % against a computer.)
-        EXPECT_GT(tapped, 0.15f);
+        // (Measured: 58 and 14 % against the tapper, 8 and 7 % against a computer; the shield
+        // fighter's counter, knocking the tapper back, breaks its stream for a while after each
+        // caught toss, where it read 19 % while the counter struck nobody.)
+        EXPECT_GT(tapped, 0.1f);
         EXPECT_LT(computers * 2.0f, tapped);
     }
 }
