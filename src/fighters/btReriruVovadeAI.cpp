@@ -26,6 +26,9 @@
 // foe whose toss is already winding up: its shield struck him in his own wind-up, and a foe's
 // shield flying home is read along its turning flight, which ends in its thrower's hand: one
 // read straight on past the thrower threatened him, and the parry pressed for it stood open.
+// A foe tossing from beyond his counter's reach throws again as each caught shield comes home,
+// and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
+// the foe over its next shield.
 
 namespace {
 
