@@ -97,12 +97,13 @@ private:
     bool AIStrikesBeforeToss(const btReriruVovade* foe) const;
     /// Whether that opportunity is a toss of his at a shield fighter already winding up its own.
     bool AITossesIntoToss(const BattleAIOpportunity& o, int32 level) const;
-    /// Whether the computer leaves that foe's toss from afar to his own parry of its shield.
-    bool AIAwaitsThrownShield(const btReriruVovade* foe) const;
     bool IsAIFree() const;
     /// Whether the computer, in the air or on a ledge over that foe punching on the ground, is
     /// above the punches' reach.
     bool AIAboveFoesPunch(const btReriruVovade* foe) const;
+    /// Counts his counters that harmed nobody since the last one, and after a run of them starts
+    /// the jump that breaks it; true while that jump is his to press.
+    bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
 
@@ -139,4 +140,12 @@ private:
     tbActorRef m_aiParriedShield;
     /// His health and the foe's at his last first strike.
     f32 m_aiStrikeHealths[2] = {-1.0f, -1.0f};
+    /// His counters in a row that harmed neither him nor the foe, their healths at the last, the
+    /// state he was in at the last look, and how much longer the jump out of the run is pressed
+    /// and toward which side.
+    int32 m_aiCounterRun = 0;
+    f32 m_aiCounterHealths[2] = {-1.0f, -1.0f};
+    int32 m_aiSeenState = -1;
+    f32 m_aiBreakHold = 0.0f;
+    int32 m_aiBreakSide = 0;
 };

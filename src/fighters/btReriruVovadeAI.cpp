@@ -17,15 +17,18 @@
 // shield in hand, and a tapping person does so at every tap.
 //
 // At levels 5 to 7 the brain parries few shots and thinks seldom, and the foe's shield struck
-// him from afar while he walked in; he now parries a thrown shield about to reach him, and
-// leaves a toss from afar to that parry rather than to the brain's, begun as the toss starts and
-// over before the shield arrives. Level 9 parries nearly every one already, but its parry's
+// him from afar while he walked in; he now parries a thrown shield about to reach him as well as
+// the brain's parries of a toss as it starts (once his counter struck, leaving a toss from afar
+// to the later parry alone lost more often). Level 9 parries nearly every one already, but its parry's
 // counter stands him still while the shield, sent home, is caught and thrown again into the
 // counter's last frames: from level 7 he now tosses (or, without his shield, punches) at a free
 // foe holding its shield before the foe's next toss. From level 8 he no longer tosses back at a
 // foe whose toss is already winding up: its shield struck him in his own wind-up, and a foe's
 // shield flying home is read along its turning flight, which ends in its thrower's hand: one
 // read straight on past the thrower threatened him, and the parry pressed for it stood open.
+// A foe tossing from beyond his counter's reach throws again as each caught shield comes home,
+// and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
+// the foe over its next shield.
 
 namespace {
 
@@ -39,9 +42,6 @@ constexpr f32 kAIShieldParryDue = 0.1f;
 /// The shield's box and his reach ahead of his middle, and how far above or below a shield
 /// passes him by.
 constexpr f32 kAIShieldParryContact = 1.0f, kAIShieldParryHeight = 1.5f;
-/// From this far across a toss's shield is left to his own parry as it arrives: nearer, it
-/// arrives within the window of a parry begun with the toss (from 2.5, 4 or 6 he won fewer).
-constexpr f32 kAIShieldAwaitFrom = 3.0f;
 /// The parry's press, as the brain's own.
 constexpr f32 kAIParryPress = 0.05f;
 
@@ -87,6 +87,14 @@ constexpr f32 kAIPunchBelowAcross = 2.5f, kAIPunchBelowTop = 4.0f;
 /// The level whose parries wait so: the brain's readings of levels 5, 7 and 8 won as many
 /// matches without it.
 constexpr int32 kAIAirParryHoldLevel = 9;
+
+/// A foe tossing from beyond the counter's reach (or from below a ledge) throws again as its
+/// shield, caught, comes home, and the brain parries it again: a run this long of counters that
+/// harmed nobody is left by a jump toward the foe over its next shield.
+constexpr int32 kAICounterRunBreak = 8;
+/// How long the jump is held (a full one clears a shield thrown level with him), and how far
+/// beyond it a deadly end must lie.
+constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -160,27 +168,12 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
 }
 
-bool btReriruVovade::AIAwaitsThrownShield(const btReriruVovade* foe) const {
-    // The brain reading a stream parries a toss as it starts, and its parry's window is over
-    // before a shield thrown from afar arrives: he waits for the shield and parries that.
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || brain->GetLevel() < kAIShieldParryFirst || brain->GetLevel() > kAIShieldParryLast) return false;
-    const tbVector3 d = GetPosition() - foe->GetPosition();
-    if (std::fabs(d.y) > kAIShieldParryHeight || std::fabs(d.x) < kAIShieldAwaitFrom) return false;
-    const int32 state = foe->GetState().GetState();
-    if ((state == kStateToss || state == kStateTossAir) && !foe->IsShieldAway()) return true;
-    const btReriruVovadeDizadi* shield = foe->GetShield();
-    if (!shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Out || shield == m_aiParriedShield.Get())
-        return false;
-    const tbVector3 s = GetPosition() - shield->GetPosition();
-    return shield->GetThreatVelocity().x * s.x > 0.0f;
-}
-
 bool btReriruVovade::IsAIOwnMoveHeld() const {
-    if (m_aiPressHold > 0.0f) return true;
+    // The jump out of a run of counters is pressed before the brain parries again.
+    if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
+        return true;
     const btReriruVovade* foe = AINearestShieldFoe();
-    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAwaitsThrownShield(foe) ||
-                   AIAboveFoesPunch(foe));
+    return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAboveFoesPunch(foe));
 }
 
 bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
@@ -197,6 +190,7 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     }
     const btReriruVovade* foe = AINearestShieldFoe();
     if (!foe) return false;
+    if (UpdateAICounterRun(foe, dt)) return true;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());
         m_aiInput.ReleaseAll();
@@ -211,6 +205,36 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kAIStrikeFirstPress);
     m_aiInput.Press(B::kButton_Attack, kAIStrikeFirstPress);
     m_aiPressHold = kAIStrikeFirstPress;
+    return true;
+}
+
+bool btReriruVovade::UpdateAICounterRun(const btReriruVovade* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    if (m_aiBreakHold > 0.0f) {
+        m_aiBreakHold -= dt;
+        m_aiInput.Press(B::kButton_Jump, dt);
+        m_aiInput.Press(m_aiBreakSide < 0 ? B::kButton_Left : B::kButton_Right, dt);
+        return true;
+    }
+    const int32 state = m_state.GetState();
+    if (state == kStateParryCounter && m_aiSeenState != kStateParryCounter) {
+        const f32 mine = GetCombat().GetHealth(), theirs = foe->GetCombat().GetHealth();
+        const bool harmless = mine == m_aiCounterHealths[0] && theirs == m_aiCounterHealths[1];
+        m_aiCounterRun = harmless ? m_aiCounterRun + 1 : 1;
+        m_aiCounterHealths[0] = mine;
+        m_aiCounterHealths[1] = theirs;
+    }
+    m_aiSeenState = state;
+    if (m_aiCounterRun < kAICounterRunBreak || !IsAIFree() || !CanAct()) return false;
+    const BattleAIBrain* brain = GetBrain();
+    const int32 side = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+    m_aiCounterRun = 0;
+    if (!brain || brain->GetNavigator().IsEdgeDeadly(this, side, kAIBreakEdge)) return false;
+    m_aiBreakSide = side;
+    m_aiBreakHold = kAIBreakJumpHold;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(B::kButton_Jump, dt);
+    m_aiInput.Press(side < 0 ? B::kButton_Left : B::kButton_Right, dt);
     return true;
 }
 

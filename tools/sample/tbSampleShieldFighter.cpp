@@ -42,14 +42,17 @@ std::vector<uint8_t> FighterBundle() {
                   stand = AddPoseFrame(w, 0, 1, 8), guard = AddPoseFrame(w, -1, 1, 10);
     const int32_t shield = ShieldDisc(w, 24), shieldSmall = ShieldDisc(w, 20);
     const Node punchHit = Node::Rect("attack_collision", 14.0f, 12.0f, 8.0f, 6.0f);
+    const Node counterHit = Node::Rect("attack_collision", 12.0f, 14.0f, 9.0f, 6.0f);
     const Node bashHit = Node::Rect("attack_collision", 10.0f, 14.0f, 12.0f, 14.0f);
     const Node throwPoint = Node::Point("throw", 20.0f, 14.0f);
     const Node motion = Node::Bool("motion", true), buffer = Node::Bool("buffer", true);
     // Every shared pose in both variants: the shield-less one drawn a little lower.
     for (const auto& pair : btReriruVovade::kVariants) {
         const std::string name = pair[0];
-        // The bashes and punches are drawn below with their own nodes.
-        if (name == "shoulderBash" || name == "shoulderBashUp" || name == "punch" || name == "punchAir") continue;
+        // The bashes, punches and the parry's counter are drawn below with their own nodes.
+        if (name == "shoulderBash" || name == "shoulderBashUp" || name == "punch" || name == "punchAir" ||
+            name.compare(0, 11, "parryAttack") == 0)
+            continue;
         AddOwnSequence(w, &own, pair[0], {{stand, 0.15f, {}}, {guard, 0.15f, {}}});
         AddOwnSequence(w, &own, pair[1], {{crouch, 0.15f, {}}, {raised, 0.15f, {}}});
     }
@@ -67,6 +70,13 @@ std::vector<uint8_t> FighterBundle() {
                         {reach, 0.05f, {punchHit}},
                         {swing, 0.1f, {buffer}},
                         {stand, 0.1f, {buffer}}});
+    // The parry's counter, timed as every fighter's: a 0.1 s wind-up, then the shove that strikes,
+    // well inside the counter's 0.4 s (drawn as the idle pair, it never struck anyone).
+    for (const char* name :
+         {"parryAttackIntro", "parryAttackIntroNoBig", "parryAttackIntroAir", "parryAttackIntroAirNoBig"})
+        AddOwnSequence(w, &own, name, {{guard, 0.05f, {}}, {crouch, 0.05f, {}}});
+    for (const char* name : {"parryAttack", "parryAttackNoBig", "parryAttackAir", "parryAttackAirNoBig"})
+        AddOwnSequence(w, &own, name, {{reach, 0.08f, {counterHit}}, {swing, 0.08f, {counterHit}}});
     for (const char* name : {"block", "blockAir", "blockUp", "blockUpAir", "blockRecover", "blockRecoverAir"})
         AddOwnSequence(w, &own, name, {{guard, 0.15f, {}}});
     // The thrown shield: its body box, and the wobble after a bounce.

@@ -329,6 +329,33 @@ protected:
         return computer;
     }
     /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
+    /// The longest run of counters by the level-9 computer of `character` in which neither
+    /// fighter's health changed, over the first minute of the tapper's match of seed index `seed`.
+    static int32 LongestHarmlessCounterRun(int32 character, uint32 seed) {
+        StartStockMatch(character, 0, 9, 1000u + seed * 7919u + uint32(character));
+        Tapper tapper;
+        int32 run = 0, longest = 0, last = -1;
+        f32 health = -1.0f;
+        for (int32 frame = 0; frame < 60 * 60; ++frame) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            if (!person || !computer) {
+                ADD_FAILURE() << "the match has no fighters";
+                return 0;
+            }
+            if (person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            if (state == btPlayer::kStateParryCounter && last != state) ++run;
+            const f32 now = person->GetCombat().GetHealth() + computer->GetCombat().GetHealth();
+            if (now != health) run = 0;
+            health = now;
+            longest = std::max(longest, run);
+            last = state;
+        }
+        return longest;
+    }
     static MatchResult PlayOut(Tapper* tapper, f32 seconds) {
         MatchResult r;
         const int32 frames = int32(seconds * 60.0f);
@@ -549,26 +576,17 @@ TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStri
 TEST_F(BattleAIOpponentTest, AComputerKingBreaksARunOfCountersAgainstATapper) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
     constexpr int32 kLongestRun = 6;
-    StartStockMatch(kKing, 0, 9, 1000u + 197u * 7919u + uint32(kKing));
-    Tapper tapper;
-    int32 run = 0, longest = 0, last = -1;
-    f32 health = -1.0f;
-    for (int32 frame = 0; frame < 60 * 60; ++frame) {
-        btPlayer* person = Fighter(0);
-        btPlayer* computer = Fighter(1);
-        ASSERT_TRUE(person && computer);
-        if (person->GetDeathCount() >= 3 || computer->GetDeathCount() >= 3) break;
-        tapper.Step(person, computer);
-        StepFrames(1);
-        const int32 state = computer->GetState().GetState();
-        if (state == btPlayer::kStateParryCounter && last != state) ++run;
-        const f32 now = person->GetCombat().GetHealth() + computer->GetCombat().GetHealth();
-        if (now != health) run = 0;
-        health = now;
-        longest = std::max(longest, run);
-        last = state;
-    }
-    EXPECT_LT(longest, kLongestRun);
+    EXPECT_LT(LongestHarmlessCounterRun(kKing, 197u), kLongestRun);
+}
+
+// A tapping shield fighter tossing from beyond the counter's reach, or from under a ledge he
+// stands on, throws again as soon as its shield, caught, comes home: the computer parried each
+// toss and countered the air for the rest of the match (this seeded one ran out unfinished, over
+// 400 counters in a row from 15 s in). After a run of such counters he jumps at the foe instead.
+TEST_F(BattleAIOpponentTest, AComputerShieldFighterBreaksARunOfCountersAgainstATapper) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
+    constexpr int32 kLongestRun = 12;
+    EXPECT_LT(LongestHarmlessCounterRun(kShield, 175u), kLongestRun);
 }
 
 // Mid-dash the computer king is hurt by nothing but another bash: nothing else threatens him
@@ -1408,8 +1426,10 @@ TEST_F(BattleAIOpponentTest, AComputerReadsATappersStreamAndSeldomAnotherCompute
                 "stream: character %2d level %d: read in %.0f %% of updates against the tapper, %.0f %% "
                 "against a computer\n",
                 character + 1, kLevel, 100.0f * tapped, 100.0f * computers);
-        // (Measured: 58 and 19 % against the tapper, 12 and 5 % against a computer.)
-        EXPECT_GT(tapped, 0.15f);
+        // (Measured: 58 and 14 % against the tapper, 8 and 7 % against a computer; the shield
+        // fighter's counter, knocking the tapper back, breaks its stream for a while after each
+        // caught toss, where it read 19 % while the counter struck nobody.)
+        EXPECT_GT(tapped, 0.1f);
         EXPECT_LT(computers * 2.0f, tapped);
     }
 }

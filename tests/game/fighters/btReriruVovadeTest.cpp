@@ -147,6 +147,28 @@ TEST_F(btReriruVovadeTest, ShieldHitFlagsByOwnerTypeAndDefence) {
     }
 }
 
+TEST_F(btReriruVovadeTest, HisParryCounterKnocksBackAFoeInFrontWithAndWithoutHisShield) {
+    btReriruVovade* knight = StandingKnight();
+    btReriruVovade* foe = StandingFighter(tbVector3(1.5f, 1, 0), 1);
+    ASSERT_TRUE(knight->IsFacingRight());
+    const auto knocked = [&] {
+        const int32 s = State(foe);
+        return s == btPlayer::kStateHurt || s == btPlayer::kStateHurtHeavy;
+    };
+    Enter(knight, btPlayer::kStateParryCounter);
+    EXPECT_LT(FramesUntil(30, knocked), 30) << "the counter with the shield in hand";
+    // The shield thrown the other way, the counter plays its shield-less poses.
+    ASSERT_LT(FramesUntil(180, [&] { return State(foe) == btPlayer::kStateIdle && State(knight) == 0; }), 180);
+    knight->FlipFacing();
+    ASSERT_NE(Toss(knight), nullptr);
+    ASSERT_LT(FramesUntil(30, [&] { return State(knight) == btPlayer::kStateIdle; }), 30);
+    knight->FlipFacing();
+    foe->SetPosition(knight->GetPosition() + tbVector3(1.5f, 0.0f, 0.0f), true);
+    Enter(knight, btPlayer::kStateParryCounter);
+    ASSERT_TRUE(knight->IsShieldAway());
+    EXPECT_LT(FramesUntil(30, knocked), 30) << "the counter without the shield";
+}
+
 TEST_F(btReriruVovadeTest, BashesOncePerAirtimeAndCountersResetOnLandingAndDamage) {
     btReriruVovade* knight = StandingKnight();
     ASSERT_TRUE(knight->RequestAction(btPlayer::kAction_Special));
