@@ -95,9 +95,10 @@ constexpr int32 kAIAirParryHoldLevel = 9;
 /// against the lab's side block struck him so as he stepped off the block's end, the first blow
 /// of 21 of the 31 stocks he lost there at level 9 and 30 of 36 at level 5).
 constexpr f32 kAIHopOverAcross = 2.5f;
-/// How far above the foe's feet his own stand for the hop over: lower, he is beside it, not over
-/// it; higher than a jump carries him the fall outlasts its punches' spacing anyway.
-constexpr f32 kAIHopOverLow = 1.5f, kAIHopOverHigh = 5.0f;
+/// How far above the foe's feet his own stand for the hop over: a step lower (the plains' hill
+/// rises in steps of 1.6) leaves his body in the punches' reach either way, and a hop there
+/// cost the plains 2 of 20 level-9 wins; higher, the fall outlasts the punches' spacing anyway.
+constexpr f32 kAIHopOverLow = 2.0f, kAIHopOverHigh = 5.0f;
 /// The hop lets go of the way across this far past the foe: outside its punch and its step, and
 /// facing it as he lands.
 constexpr f32 kAIHopOverPast = 2.5f;
