@@ -109,8 +109,8 @@ private:
     /// come down on it, and steered across until he is past it.
     bool StartAIHopOver(const btReriruVovade* foe);
     bool StepAIHopOver(f32 dt);
-    /// The jump's hold whose flight toward `passX` comes down past the foe on its own ground, or
-    /// a negative value when none does (a ledge over the way catches every one).
+    /// The jump's hold whose flight toward `passX` comes down past the foe on ground other than
+    /// his own and no hazard, or a negative value when none does.
     f32 FindAIHopOverHold(const btReriruVovade* foe, f32 passX, f32 side) const;
 
     void UpdateShieldLink();

@@ -92,15 +92,14 @@ constexpr int32 kAIAirParryHoldLevel = 9;
 
 /// A foe standing below the ledge he stands on, within this across of him, is what a step off
 /// comes down on: falling, his body passes through its punches and air punches (a tapper pressed
-/// against the lab's side block struck him so as he stepped off the block's end, the first blow
-/// of 21 of the 31 stocks he lost there at level 9 and 30 of 36 at level 5).
+/// against the lab's side block struck him so as he stepped off the block's end: of the first
+/// blows he took after each change of stock there, 21 of 31 at level 9 and 30 of 36 at level 5).
 constexpr f32 kAIHopOverAcross = 2.5f;
 /// How far above the foe's feet his own stand for the hop over: a step lower (the plains' hill
 /// rises in steps of 1.6) leaves his body in the punches' reach either way, and a hop there
 /// cost the plains 2 of 20 level-9 wins; higher, the fall outlasts the punches' spacing anyway.
 constexpr f32 kAIHopOverLow = 2.0f, kAIHopOverHigh = 5.0f;
-/// The hop lets go of the way across this far past the foe: outside its punch and its step, and
-/// facing it as he lands.
+/// The hop lets go of the way across this far past the foe, outside its punch and its step.
 constexpr f32 kAIHopOverPast = 2.5f;
 /// The first level that hops over: below it the brain's slower parries and thinks leave him
 /// struck in the hop as often as in the step off (on the lab level 5 won 0 of 20 with it, 2
@@ -109,8 +108,8 @@ constexpr int32 kAIHopOverLevel = 8;
 /// The hop's flight must come down at least this far past the foe, clear of its body.
 constexpr f32 kAIHopOverLandPast = 1.5f;
 /// The holds tried, as shares of the longest: the highest jump first, the quickest to clear the
-/// punches, then lower ones, which pass under a ledge over the way (the lab's side ledges catch
-/// a full jump from the block's end).
+/// punches, then lower ones, which may pass under a ledge over the way. (From the lab's block end
+/// each of them comes down on the side ledge above the foe, which is out of its reach too.)
 constexpr f32 kAIHopOverHolds[] = {1.0f, 0.5f, 0.0f};
 /// Before this he may still be on the ground, the jump's wind-up under way; past the limit the
 /// brain has him again whatever happened.
