@@ -248,7 +248,7 @@ bool BattleAIAttacks::IsShotByRecord(int32 row) const {
 }
 
 f32 BattleAIAttacks::GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half,
-                              const tbVector3& velocity, bool lead) const {
+                              const tbVector3& velocity, bool lead, bool bodyOnly) const {
     const BattleAIAttackEntry* entry = GetRow(row);
     if (!entry || !m_owner) return kChooserFar;
     const tbVector3 origin = m_owner->GetPosition();
@@ -256,6 +256,9 @@ f32 BattleAIAttacks::GapToBox(int32 row, f32 facing, const tbVector3& centre, co
     for (int32 r = 0; r < BattleAIAttackEntry::kRecordCount; ++r) {
         BattleAIAttackParameters scratch;
         const BattleAIAttackParameters& record = RecordOf(row, *entry, r, &scratch);
+        if (bodyOnly && (&record == &scratch || record.m_type == BattleAIAttackParameters::kProjectileAttack ||
+                         record.m_type == BattleAIAttackParameters::kGrenadeAttack))
+            continue;
         ChooserPiece pieces[4];
         const int32 count = ChooserPieces(record, origin, facing, pieces);
         for (int32 i = 0; i < count; ++i) {
@@ -272,6 +275,13 @@ bool BattleAIAttacks::IsReachableAt(int32 row, const tbActor* target, int32 dire
     tbVector3 centre, half;
     GetTargetBox(target, &centre, &half);
     return GapToBox(row, FacingFor(direction), centre, half, tbVector3(), false) <= 0.0f;
+}
+
+bool BattleAIAttacks::IsReachableByBodyAt(int32 row, const tbActor* target, int32 direction) const {
+    if (!target) return false;
+    tbVector3 centre, half;
+    GetTargetBox(target, &centre, &half);
+    return GapToBox(row, FacingFor(direction), centre, half, tbVector3(), false, true) <= 0.0f;
 }
 
 bool BattleAIAttacks::CanHitAt(int32 row, const tbActor* target, int32 direction) const {

@@ -128,6 +128,9 @@ public:
     /// Reachable still where the target will be once the row's time has passed.
     bool CanHit(int32 row) const { return CanHitAt(row, GetCurrentTarget(), 0); }
     bool CanHitAt(int32 row, const tbActor* target, int32 direction) const;
+    /// Whether the row's strike of the fighter's own body, not a shot or a grenade it lets fly,
+    /// reaches `target` from where the fighter stands: what kicks a bomb (a shot flies past one).
+    bool IsReachableByBodyAt(int32 row, const tbActor* target, int32 direction) const;
     /// 1 when the row's strike meets the target, falling to 0 over kArcFalloff of gap.
     f32 GetArcScoreAt(int32 row, const tbActor* target, int32 direction) const;
     /// For a thrown or flying record, the flight meets the target where the target will be
@@ -184,8 +187,9 @@ private:
                                              BattleAIAttackParameters* scratch) const;
     /// The gap between the row's strike and the box (0 when they meet); a large number when
     /// the row strikes nowhere. `lead` moves the box by `velocity` x (the record's time).
+    /// `bodyOnly` leaves out what flies off the fighter (shots and grenades).
     f32 GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half, const tbVector3& velocity,
-                 bool lead) const;
+                 bool lead, bool bodyOnly = false) const;
 
     btPlayer* m_owner = nullptr;
     const BattleAIAttackEntry* m_rows = nullptr;
