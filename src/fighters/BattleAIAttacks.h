@@ -185,11 +185,13 @@ private:
     /// really flies, kept in `scratch`.
     const BattleAIAttackParameters& RecordOf(int32 row, const BattleAIAttackEntry& entry, int32 index,
                                              BattleAIAttackParameters* scratch) const;
+    /// How `GapToBox` measures: with the box moved by its velocity x (the record's time), and
+    /// with only the strikes of the fighter's own body (not the shots and grenades it lets fly).
+    enum GapFlag : uint32 { kGap_Lead = 0x1, kGap_BodyOnly = 0x2 };
     /// The gap between the row's strike and the box (0 when they meet); a large number when
-    /// the row strikes nowhere. `lead` moves the box by `velocity` x (the record's time).
-    /// `bodyOnly` leaves out what flies off the fighter (shots and grenades).
+    /// the row strikes nowhere, as `gapFlags` says.
     f32 GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half, const tbVector3& velocity,
-                 bool lead, bool bodyOnly = false) const;
+                 uint32 gapFlags) const;
 
     btPlayer* m_owner = nullptr;
     const BattleAIAttackEntry* m_rows = nullptr;
