@@ -248,7 +248,7 @@ bool BattleAIAttacks::IsShotByRecord(int32 row) const {
 }
 
 f32 BattleAIAttacks::GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half,
-                              const tbVector3& velocity, bool lead) const {
+                              const tbVector3& velocity, uint32 gapFlags) const {
     const BattleAIAttackEntry* entry = GetRow(row);
     if (!entry || !m_owner) return kChooserFar;
     const tbVector3 origin = m_owner->GetPosition();
@@ -256,10 +256,14 @@ f32 BattleAIAttacks::GapToBox(int32 row, f32 facing, const tbVector3& centre, co
     for (int32 r = 0; r < BattleAIAttackEntry::kRecordCount; ++r) {
         BattleAIAttackParameters scratch;
         const BattleAIAttackParameters& record = RecordOf(row, *entry, r, &scratch);
+        if ((gapFlags & kGap_BodyOnly) &&
+            (&record == &scratch || record.m_type == BattleAIAttackParameters::kProjectileAttack ||
+             record.m_type == BattleAIAttackParameters::kGrenadeAttack))
+            continue;
         ChooserPiece pieces[4];
         const int32 count = ChooserPieces(record, origin, facing, pieces);
         for (int32 i = 0; i < count; ++i) {
-            const f32 t = lead ? entry->m_time + pieces[i].time : 0.0f;
+            const f32 t = (gapFlags & kGap_Lead) ? entry->m_time + pieces[i].time : 0.0f;
             best = std::min(best, ChooserPieceGap(pieces[i], centre + velocity * t, half));
             if (best <= 0.0f) return 0.0f;
         }
@@ -271,21 +275,28 @@ bool BattleAIAttacks::IsReachableAt(int32 row, const tbActor* target, int32 dire
     if (!target) return false;
     tbVector3 centre, half;
     GetTargetBox(target, &centre, &half);
-    return GapToBox(row, FacingFor(direction), centre, half, tbVector3(), false) <= 0.0f;
+    return GapToBox(row, FacingFor(direction), centre, half, tbVector3(), 0) <= 0.0f;
+}
+
+bool BattleAIAttacks::IsReachableByBodyAt(int32 row, const tbActor* target, int32 direction) const {
+    if (!target) return false;
+    tbVector3 centre, half;
+    GetTargetBox(target, &centre, &half);
+    return GapToBox(row, FacingFor(direction), centre, half, tbVector3(), kGap_BodyOnly) <= 0.0f;
 }
 
 bool BattleAIAttacks::CanHitAt(int32 row, const tbActor* target, int32 direction) const {
     if (!IsReachableAt(row, target, direction)) return false;
     tbVector3 centre, half;
     GetTargetBox(target, &centre, &half);
-    return GapToBox(row, FacingFor(direction), centre, half, GetTargetVelocity(target), true) <= 0.0f;
+    return GapToBox(row, FacingFor(direction), centre, half, GetTargetVelocity(target), kGap_Lead) <= 0.0f;
 }
 
 f32 BattleAIAttacks::GetArcScoreAt(int32 row, const tbActor* target, int32 direction) const {
     if (!target) return 0.0f;
     tbVector3 centre, half;
     GetTargetBox(target, &centre, &half);
-    const f32 gap = GapToBox(row, FacingFor(direction), centre, half, GetTargetVelocity(target), true);
+    const f32 gap = GapToBox(row, FacingFor(direction), centre, half, GetTargetVelocity(target), kGap_Lead);
     return std::max(0.0f, 1.0f - gap / kArcFalloff);
 }
 

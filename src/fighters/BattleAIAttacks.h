@@ -128,6 +128,9 @@ public:
     /// Reachable still where the target will be once the row's time has passed.
     bool CanHit(int32 row) const { return CanHitAt(row, GetCurrentTarget(), 0); }
     bool CanHitAt(int32 row, const tbActor* target, int32 direction) const;
+    /// Whether the row's strike of the fighter's own body, not a shot or a grenade it lets fly,
+    /// reaches `target` from where the fighter stands: what kicks a bomb (a shot flies past one).
+    bool IsReachableByBodyAt(int32 row, const tbActor* target, int32 direction) const;
     /// 1 when the row's strike meets the target, falling to 0 over kArcFalloff of gap.
     f32 GetArcScoreAt(int32 row, const tbActor* target, int32 direction) const;
     /// For a thrown or flying record, the flight meets the target where the target will be
@@ -182,10 +185,13 @@ private:
     /// really flies, kept in `scratch`.
     const BattleAIAttackParameters& RecordOf(int32 row, const BattleAIAttackEntry& entry, int32 index,
                                              BattleAIAttackParameters* scratch) const;
+    /// How `GapToBox` measures: with the box moved by its velocity x (the record's time), and
+    /// with only the strikes of the fighter's own body (not the shots and grenades it lets fly).
+    enum GapFlag : uint32 { kGap_Lead = 0x1, kGap_BodyOnly = 0x2 };
     /// The gap between the row's strike and the box (0 when they meet); a large number when
-    /// the row strikes nowhere. `lead` moves the box by `velocity` x (the record's time).
+    /// the row strikes nowhere, as `gapFlags` says.
     f32 GapToBox(int32 row, f32 facing, const tbVector3& centre, const tbVector3& half, const tbVector3& velocity,
-                 bool lead) const;
+                 uint32 gapFlags) const;
 
     btPlayer* m_owner = nullptr;
     const BattleAIAttackEntry* m_rows = nullptr;

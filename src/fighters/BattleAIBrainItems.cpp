@@ -390,10 +390,12 @@ int32 BattleAIBrain::ChooseKickRow(const Bomb* bomb, int32 direction) const {
     f32 bestMiss = lit ? kBlastAcross - kKickShort + 1.0f : now - kKickGain;
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
         const BattleAIAttackEntry* entry = attacks.GetRow(row);
-        if (!entry || !attacks.PassesRowTest(row, m_skill) || !attacks.IsReachableAt(row, bomb, direction)) continue;
-        // Only a strike of the fighter's own: a throw would fly past it.
+        // Only a strike of the fighter's own: a throw or a shot would fly past it.
+        if (!entry || !attacks.PassesRowTest(row, m_skill) || !attacks.IsReachableByBodyAt(row, bomb, direction))
+            continue;
         if (entry->m_flags & BattleAIAttacks::kRow_Thrown) continue;
-        if (first < 0) first = row;
+        // A row that never struck a bomb and keeps missing them is not pressed at one again.
+        if (first < 0 && (m_bombKicks.HasSeen(row) || m_bombKicks.IsWorthTrying(row))) first = row;
         f32 across = 0.0f, time = 0.0f;
         if (!m_bombKicks.Landing(row, bomb, direction, &across, &time)) {
             if (unseen < 0 && m_bombKicks.IsWorthTrying(row)) unseen = row;

@@ -268,6 +268,29 @@ TEST_F(ChooserTest, ReachCanHitAndArcOfAMeleeBox) {
     EXPECT_NEAR(attacks.GetDistanceValue(0, At(2.0f, 0.0f)), 2.0f / std::sqrt(4.25f), 1e-4f);
 }
 
+// What kicks a bomb is the strike of the fighter's own body: a shot or a lob reaches a thing
+// lying far off, but flies past it.
+TEST_F(ChooserTest, OnlyTheBodysStrikeReachesByBody) {
+    const BattleAIAttacks& attacks = m_fighter->GetAttacks();
+    const struct {
+        int32 row;
+        f32 x, y;
+        bool reach, body;
+    } cases[] = {
+        {0, 2.4f, 0.0f, true, true},    // the melee box
+        {0, 3.1f, 0.0f, false, false},  // beyond it
+        {1, 8.0f, 0.0f, true, false},   // on the shot's line
+        {2, 4.0f, 0.0f, true, false},   // where the lob comes down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x << ", " << c.y);
+        const tbActor* target = At(c.x, c.y);
+        EXPECT_EQ(attacks.IsReachableAt(c.row, target, 0), c.reach);
+        EXPECT_EQ(attacks.IsReachableByBodyAt(c.row, target, 0), c.body);
+    }
+    EXPECT_FALSE(attacks.IsReachableByBodyAt(0, nullptr, 0));
+}
+
 TEST_F(ChooserTest, PredictionFollowsTheSampledFlight) {
     const BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const struct {

@@ -2139,18 +2139,18 @@ struct BombWatch {
                     const int32 striker = StrikerNear(seen.at, fighters);
                     if (striker >= 0) seen.by = striker;
                     if (striker >= 0 && Tracing())
-                        std::printf(
-                            "  bomb struck by %d at %.1f,%.1f: v %.1f,%.1f, state %d fuse %.2f; foe at %.1f,%.1f\n",
-                            striker, seen.at.x, seen.at.y, seen.velocity.x, seen.velocity.y, bomb->GetState(),
-                            bomb->GetFuseSeconds(),
-                            fighters[1 - striker] ? fighters[1 - striker]->GetPosition().x : 0.0f,
-                            fighters[1 - striker] ? fighters[1 - striker]->GetPosition().y : 0.0f);
+                        std::printf("  bomb struck by %d at %.1f,%.1f: v %.1f,%.1f, state %d fuse %.2f; %s\n", striker,
+                                    seen.at.x, seen.at.y, seen.velocity.x, seen.velocity.y, bomb->GetState(),
+                                    bomb->GetFuseSeconds(), Where(fighters).c_str());
                 }
             }
             if (!known) ++use->bombs;
             if (!seen.lit && bomb->GetState() == Bomb::kState_Lit) {
                 seen.lit = true;
                 ++use->lit;
+                if (Tracing())
+                    std::printf("  bomb lit at %.1f,%.1f (struck by %d); %s\n", seen.at.x, seen.at.y, seen.by,
+                                Where(fighters).c_str());
             }
             now.push_back(seen);
         }
@@ -2167,16 +2167,27 @@ struct BombWatch {
             if (!blew) continue;
             ++use->blasts;
             if (Tracing())
-                std::printf("  bomb gone off at %.1f,%.1f (struck by %d); fighters at %.1f,%.1f and %.1f,%.1f\n",
-                            was.at.x, was.at.y, was.by, fighters[0] ? fighters[0]->GetPosition().x : 0.0f,
-                            fighters[0] ? fighters[0]->GetPosition().y : 0.0f,
-                            fighters[1] ? fighters[1]->GetPosition().x : 0.0f,
-                            fighters[1] ? fighters[1]->GetPosition().y : 0.0f);
+                std::printf("  bomb gone off at %.1f,%.1f (struck by %d, lit %d); %s\n", was.at.x, was.at.y, was.by,
+                            int32(was.lit), Where(fighters).c_str());
             if (was.by < 0) continue;
             if (Near(fighters[1 - was.by], was.at)) ++use->bombHits;
             if (Near(fighters[was.by], was.at)) ++use->selfHits;
         }
         live = now;
+    }
+    /// Where the two fighters stand and what they are doing, for the trace.
+    static std::string Where(const btPlayer* const fighters[2]) {
+        std::string text = "fighters";
+        for (int32 k = 0; k < 2; ++k) {
+            const btPlayer* f = fighters[k];
+            if (!f) continue;
+            char part[96];
+            std::snprintf(part, sizeof part, " %d at %.1f,%.1f in %d (trip %d)", k, f->GetPosition().x,
+                          f->GetPosition().y, f->GetState().GetState(),
+                          f->GetBrain() ? int32(f->GetBrain()->IsOnBombTrip()) : 0);
+            text += part;
+        }
+        return text;
     }
     static bool Near(const btPlayer* f, const tbVector3& at) {
         if (!f) return false;
