@@ -492,6 +492,44 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
     EXPECT_EQ(spinJumps, 0);
 }
 
+// A held king on the gym's corner step, the computer king on the floor below it running at the
+// step's wall: his travel point lies up on the step, and the stick pressed back toward the way
+// up meets his dash. What lies past the room's wall is no drop of his dash, which the wall ends
+// first, so no dash is cut short there; judged by the dash's far end, beyond the wall, he
+// skidded every dash to a stop and stood under the step bashing at the block.
+TEST_F(BattleAIOpponentTest, AComputerKingsDashTowardAWallIsNotCutShortForWhatLiesPastIt) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kCutDash = 6;
+    // The corner step's middle and the floor below it, bodies' middles.
+    const tbVector3 kOnStep(15.1f, -2.2f, 0.0f), kOnFloor(10.8f, -6.6f, 0.0f);
+    int32 cutDashes = 0, dashes = 0;
+    for (uint32 seed : {1000u, 8919u}) {
+        StartStockMatch(kKing, 5, 9, seed);
+        StepFrames(30);
+        btPlayer* dummy = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(dummy && computer && dummy->GetBrain() && computer->GetBrain());
+        dummy->GetBrain()->SetHeld(true);
+        MoveHero(dummy, kOnStep);
+        MoveHero(computer, kOnFloor);
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        int32 last = -1, dashFrames = 0;
+        for (int32 frame = 0; frame < 8 * 60; ++frame) {
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            dashFrames = state == btDoroDoduzu::kState_ShoulderBash ? dashFrames + 1 : dashFrames;
+            if (last == btDoroDoduzu::kState_ShoulderBash && state != last) {
+                ++dashes;
+                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash) ++cutDashes;
+                dashFrames = 0;
+            }
+            last = state;
+        }
+    }
+    EXPECT_GT(dashes, 0);
+    EXPECT_EQ(cutDashes, 0) << "of " << dashes << " dashes";
+}
+
 // Close by, a free foe strikes the computer king first in his rat throw's pose, or, inside his
 // recovery window, in the wind-up of a bash or the pose of a redirect, whose press bursts first.
 // From level 5 he holds those back from such a foe, but not from one farther off, nor outside the
