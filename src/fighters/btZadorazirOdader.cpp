@@ -43,6 +43,9 @@ constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
 /// Knocked off with his feet no more than this above the ledge's top, he comes back by his air
 /// attack: his recovery move barely rises, and from there it leaves him under the lip.
 constexpr f32 kRapierAttackBackAbove = 1.0f;
+/// A flier this near across and this near up or down lunges through the gusts before they push
+/// him off: the plain lunge's reach, and a hop's height.
+constexpr f32 kRapierAIGustLungeAcross = 6.3f, kRapierAIGustLungeUp = 2.5f;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -190,10 +193,21 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     // in the traced matches against a tapping person the gusts struck nothing and took a third
     // of his hurts.
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    // A foe floating back in from a knock-out is in the air but neither pushed nor struck: he
+    // blew at it until it landed and lunged into his gusts' end (the first stock of 7 of 40
+    // traced matches against the tapper went so).
+    if (foe && foe->GetState().GetState() == kStateRespawn) return false;
     // A lunge's hop is no flight: a flier lunging or winding up comes on through the wind.
     const auto* flier = dynamic_cast<const btZadorazirOdader*>(o.target);
     if (flier && flier->GetState().GetState() >= kStateLungeCharge && flier->GetState().GetState() <= kStateLungeOutro)
         return false;
+    // Nor does one close by wait for the wind to take him: he lunges into the blower's gusts, whose
+    // end leaves the blower open (struck blowing in 13 of the 57 stocks he lost in 40 traced
+    // matches against the tapping flier).
+    if (flier) {
+        const tbVector3 d = flier->GetPosition() - GetPosition();
+        if (std::fabs(d.x) <= kRapierAIGustLungeAcross && std::fabs(d.y) <= kRapierAIGustLungeUp) return false;
+    }
     return !IsOnGround() || (foe && !foe->IsOnGround());
 }
 
