@@ -20,6 +20,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
@@ -571,6 +572,49 @@ TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStri
         person->GetState().SetState(btPlayer::kStateIdle, true);
         StepFrames(c.quietFrames);
         computer->SetRecoveryWindow(c.window);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        o.row = c.row;
+        EXPECT_EQ(computer->AIQuery138(o), c.allowed);
+    }
+}
+
+// A foe falling onto the computer digger in an air slash strikes him first in his ground slash
+// (or the charge, which begins with it): from level 7, whose parry meets it, he starts neither at
+// a foe coming down on him from above, but still at one beside him, one rising, or one on the
+// ground; the wand's flare is no slash. Below level 7 the slash stays.
+TEST_F(BattleAIOpponentTest, AComputerDiggerSwingsNoGroundSlashAtAFoeComingDownOnHim) {
+    constexpr int32 kDigger = btFighterFactory::kDigger - 1;
+    constexpr int32 kSlash = btGorvinRuzeze::kDigSlashRow, kCharge = btGorvinRuzeze::kChargeRow;
+    constexpr int32 kWand = btGorvinRuzeze::kWandRow;
+    struct Case {
+        int32 row;
+        f32 across, above;  // the foe from the computer, its middle from his
+        f32 riseSpeed;      // the foe's upward speed
+        bool allowed;
+        int32 level = 9;
+    };
+    for (const Case& c : {Case{kSlash, 1.5f, 3.4f, -6.0f, false}, Case{kCharge, -1.5f, 3.4f, -6.0f, false},
+                          Case{kWand, 1.5f, 3.4f, -6.0f, true}, Case{kSlash, 4.0f, 3.4f, -6.0f, true},
+                          Case{kSlash, 1.5f, 3.4f, 8.0f, true}, Case{kSlash, 1.5f, 0.0f, 0.0f, true},
+                          Case{kSlash, 1.5f, 3.4f, -6.0f, false, 7}, Case{kSlash, 1.5f, 3.4f, -6.0f, true, 5}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", row " << c.row << ", foe " << c.across
+                                        << " across, " << c.above << " above, rising " << c.riseSpeed);
+        StartStockMatch(kDigger, 0, c.level, 1000u);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        const tbVector3 at = computer->GetPosition();
+        MoveHero(person, at + tbVector3(c.across, c.above, 0.0f));
+        if (c.above > 0.0f) {
+            StepFrames(1);
+            person->SetVelocityY(c.riseSpeed);
+        }
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_EQ(person->IsOnGround(), c.above <= 0.0f);
         BattleAIOpportunity o;
         o.valid = true;
         o.target = person;
