@@ -156,6 +156,21 @@ TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
     EXPECT_FALSE(flier->AIQuery138(Opportunity(back, 2))) << "at a flier coming back in, even from the air";
 }
 
+// His charge holds the wind-up past the plain lunge's, so his computer charges no lunge at a
+// flier close enough to strike first with a plain one, unless that flier is reeling; from
+// farther off, or with the plain strike, it still goes.
+TEST_F(btZadorazirOdaderTest, TheComputerChargesNoLungeAtAFlierCloseEnoughToStrikeFirst) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* near = StandingFighter(tbVector3(1, 1, 0), 1);
+    Rapier* far = StandingFighter(tbVector3(9, 1, 0), 2);
+    EXPECT_FALSE(rapier->AIQuery138(Opportunity(near, Rapier::kAILungeRow))) << "4 across";
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(near, Rapier::kAIStrikeRow))) << "the plain strike";
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(far, Rapier::kAILungeRow))) << "12 across";
+    Enter(near, btPlayer::kStateStunned);
+    ASSERT_EQ(State(near), btPlayer::kStateStunned);
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(near, Rapier::kAILungeRow))) << "reeling";
+}
+
 TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
     Rapier* rapier = Flying();
     for (int32 i = 0; i < Rapier::kMaxAirBlows; ++i) {
