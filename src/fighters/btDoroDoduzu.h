@@ -223,6 +223,8 @@ private:
     /// Whether the computer's dash on the ground runs its course whatever the pad holds: no
     /// deadly end lies within its reach ahead.
     bool AIKeepsDash() const;
+    /// Where a dash begun now would end: its length ahead, or short of the first wall on the way.
+    f32 AIDashEnd() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

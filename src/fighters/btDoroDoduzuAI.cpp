@@ -6,6 +6,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "physics/tbPhysicsCategories.h"
 
 // Mid-dash the king is hurt by nothing but another bash, and whoever his dash meets is struck.
 // A foe rushing in along his level (a king's roll, a lunge) therefore loses to a bash whose dash
@@ -73,6 +74,9 @@ constexpr f32 kZovaAIOpeningSkill = 0.5f;
 constexpr int32 kZovaAICounterLoop = 3;
 /// How long after the counter the reeling king's coming wind-up counts as the opening.
 constexpr f32 kZovaAIAfterCounter = 0.25f;
+/// The dash's way ahead is looked along in steps this long for a wall that ends it (a dash is
+/// about ten of them): narrower than any block a dash meets.
+constexpr f32 kZovaAIDashStep = 0.5f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -300,8 +304,24 @@ bool btDoroDoduzu::AIKeepsDash() const {
     if (!brain || !ReadsVirtualPad()) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const f32 end = GetPosition().x + (IsFacingLeft() ? -kDashLength : kDashLength);
-    return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) && !navigator.IsFallDeadly(end, feet);
+    return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) &&
+           !navigator.IsFallDeadly(AIDashEnd(), feet);
+}
+
+f32 btDoroDoduzu::AIDashEnd() const {
+    // A wall ahead ends the dash (he bounces or recoils off it): what lies past it, the outside
+    // beyond a corner's wall, is no drop of his. Judged by its far end there, the dash toward a
+    // foe on the gym's corner step was cut short by the travel's press back, and he stood under
+    // the step bashing at the block for the rest of the match.
+    const f32 way = IsFacingLeft() ? -1.0f : 1.0f;
+    const tbVector3 from = GetPosition();
+    f32 reach = 0.0f;
+    while (reach < kDashLength) {
+        const f32 next = std::min(kDashLength, reach + kZovaAIDashStep);
+        if (IsLineBlocked(from, from + tbVector3(way * next, 0.0f, 0.0f), kPhysMask_Firm)) break;
+        reach = next;
+    }
+    return from.x + way * reach;
 }
 
 void btDoroDoduzu::KeepAIGuard() {

@@ -1,5 +1,7 @@
 #include "fighters/btGorvinRuzeze.h"
 
+#include <cmath>
+
 #include "anim/tbAnimComponent.h"
 #include "combat/AttackData.h"
 #include "combat/AttackDef.h"
@@ -9,6 +11,7 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
@@ -34,6 +37,15 @@ constexpr f32 kGorvinAirControlTime = 0.3f, kGorvinAirControl = 0.5f;
 constexpr f32 kGorvinWandAimTime = 0.2f;
 constexpr f32 kGorvinFlareInvulnerability = 0.083333336f;
 constexpr f32 kGorvinParryEffectTime = 0.31666667f, kGorvinParryEffectDepth = -1.0f;
+/// The ground dig slash's blade reaches about this far above his middle: a foe coming down from
+/// higher meets it with his own air slash, which strikes downward from farther.
+constexpr f32 kGorvinAIOverhead = 1.5f;
+/// Within this far across such a foe comes down on him rather than beside him.
+constexpr f32 kGorvinAIOverheadAcross = 2.5f;
+/// From level 7 (the general skill there), whose parry meets six blows in ten: below it, where
+/// the parry seldom comes, holding the slash back cost level 5 five of 100 matches against the
+/// tapper (83, 88 without).
+constexpr f32 kGorvinAIOverheadSkill = 0.75f;
 /// A strong bounce that also pushes sideways: the time the push fades over.
 constexpr f32 kGorvinSidePushTime = 0.33333334f;
 // A strong bounce tells the brain; a thrust with the last flag does not bounce.
@@ -165,6 +177,22 @@ int32 btGorvinRuzeze::GetMoveBlockReason(int32 row, const BattleAIOpportunity* o
     // With a flare in flight the wand only fizzles: a weak computer may still try it.
     if (row == kWandRow && GetFlare()) return GetBlockReasonOr(row, opportunity, 1);
     return btPlayer::GetMoveBlockReason(row, opportunity);
+}
+
+bool btGorvinRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
+    // The charge begins with the same slash as the plain one, the button held on after it.
+    const BattleAIBrain* brain = GetBrain();
+    if ((o.row != kDigSlashRow && o.row != kChargeRow) || !IsOnGround() || !brain ||
+        brain->GetSkill() < kGorvinAIOverheadSkill)
+        return true;
+    // The foe dropping onto him strikes first: in 40 traced matches against the tapping digger, 7
+    // of the 29 stocks he lost began with a ground slash (a charge's, pressed at the foe between
+    // two air slashes) at a foe falling in an air slash from 3.4 above. The parry meets the blow;
+    // the slash swung up at it only waits in its way.
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (!foe || foe->IsOnGround() || foe->GetBodyVelocity().y >= 0.0f) return true;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return d.y <= kGorvinAIOverhead || std::fabs(d.x) > kGorvinAIOverheadAcross;
 }
 
 void btGorvinRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {

@@ -27,7 +27,7 @@ public:
     /// The array of the fighter's object references that holds its flares.
     static constexpr int32 kFlareGroup = FighterData::kGroup_FirstShots;
     static constexpr int32 kAttackRowCount = 4;
-    static constexpr int32 kWandRow = 2;
+    static constexpr int32 kDigSlashRow = 0, kWandRow = 2, kChargeRow = 3;
     static constexpr uint32 kDigSlashGroundPermissions = 0x2C00088;
     static constexpr uint32 kDigSlashAirPermissions = 0x1C90080;
     static constexpr uint32 kDownThrustPermissions = 0x16104D0;
@@ -54,6 +54,9 @@ public:
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// No ground slash (nor the charge that begins with one) at a foe coming down on him from
+    /// above: its air slash strikes first.
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;

@@ -43,6 +43,9 @@ constexpr int32 kRapierParriedTypes[] = {2, 7, 19, 20, 56};
 /// Knocked off with his feet no more than this above the ledge's top, he comes back by his air
 /// attack: his recovery move barely rises, and from there it leaves him under the lip.
 constexpr f32 kRapierAttackBackAbove = 1.0f;
+/// A flier this near across and this near up or down strikes with his plain lunge before the
+/// gusts push him off or a charge is full: its reach, and a hop's height.
+constexpr f32 kRapierAIQuickAcross = 6.3f, kRapierAIQuickUp = 2.5f;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -185,16 +188,41 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
     // A lunge into a wall stops at it.
     const bool lunge = o.row == kAIStrikeRow || o.row == kAILungeRow;
     if (lunge && o.target && m_aiWallStop.Blocks(GetPosition().x, o.target->GetPosition())) return false;
+    if (o.row == kAILungeRow) return !IsAIChargeOutpaced(o.target);
     if (o.row != 2 && o.row != 3) return true;
     // Against a foe on the ground a push is soon walked back, and he stands open while he blows:
     // in the traced matches against a tapping person the gusts struck nothing and took a third
     // of his hurts.
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    // A foe floating back in from a knock-out is in the air but neither pushed nor struck: he
+    // blew at it until it landed and lunged into his gusts' end (the first stock of 7 of 40
+    // traced matches against the tapper went so).
+    if (foe && foe->GetState().GetState() == kStateRespawn) return false;
     // A lunge's hop is no flight: a flier lunging or winding up comes on through the wind.
     const auto* flier = dynamic_cast<const btZadorazirOdader*>(o.target);
     if (flier && flier->GetState().GetState() >= kStateLungeCharge && flier->GetState().GetState() <= kStateLungeOutro)
         return false;
+    // Nor does one close by wait for the wind to take him: he lunges into the blower's gusts, whose
+    // end leaves the blower open (struck blowing in 13 of the 57 stocks he lost in 40 traced
+    // matches against the tapping flier).
+    if (flier) {
+        const tbVector3 d = flier->GetPosition() - GetPosition();
+        if (std::fabs(d.x) <= kRapierAIQuickAcross && std::fabs(d.y) <= kRapierAIQuickUp) return false;
+    }
     return !IsOnGround() || (foe && !foe->IsOnGround());
+}
+
+bool btZadorazirOdader::IsAIChargeOutpaced(const tbActor* target) const {
+    // His charge holds the wind-up on past the plain lunge's: a flier close by lunges from his
+    // own plain wind-up into it (begun a little later than the computer's, it still strikes
+    // first), unless he is reeling. Against the tapping flier 13 of the 56 stocks he lost in 40
+    // traced matches began in his charge; with it held back he lost 38 in all, none so.
+    const auto* flier = dynamic_cast<const btZadorazirOdader*>(target);
+    if (!flier || !flier->IsActiveAndAlive()) return false;
+    const int32 state = flier->GetState().GetState();
+    if (state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned) return false;
+    const tbVector3 d = flier->GetPosition() - GetPosition();
+    return std::fabs(d.x) <= kRapierAIQuickAcross && std::fabs(d.y) <= kRapierAIQuickUp;
 }
 
 void btZadorazirOdader::NoteAIWallStop() {

@@ -71,6 +71,8 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// A lunge of the computer's that met a wall before it struck is noted.
     void NoteAIWallStop();
+    /// Whether a charged lunge at `target` would be struck before it goes: a free flier close by.
+    bool IsAIChargeOutpaced(const tbActor* target) const;
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnDamaged(const AttackData& hit) override;

@@ -7,6 +7,7 @@
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuWrench.h"
 #include "physics/tbPhysicsCategories.h"
+#include "physics/tbPhysicsComponentBox2D.h"
 
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the

@@ -20,6 +20,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btDoroDoduzu.h"
+#include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
@@ -519,6 +520,44 @@ TEST_F(BattleAIOpponentTest, AComputerKingKeepsHisDashAndHisGuardAndJumpsIntoNoS
     EXPECT_EQ(spinJumps, 0);
 }
 
+// A held king on the gym's corner step, the computer king on the floor below it running at the
+// step's wall: his travel point lies up on the step, and the stick pressed back toward the way
+// up meets his dash. What lies past the room's wall is no drop of his dash, which the wall ends
+// first, so no dash is cut short there; judged by the dash's far end, beyond the wall, he
+// skidded every dash to a stop and stood under the step bashing at the block.
+TEST_F(BattleAIOpponentTest, AComputerKingsDashTowardAWallIsNotCutShortForWhatLiesPastIt) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kCutDash = 6;
+    // The corner step's middle and the floor below it, bodies' middles.
+    const tbVector3 kOnStep(15.1f, -2.2f, 0.0f), kOnFloor(10.8f, -6.6f, 0.0f);
+    int32 cutDashes = 0, dashes = 0;
+    for (uint32 seed : {1000u, 8919u}) {
+        StartStockMatch(kKing, 5, 9, seed);
+        StepFrames(30);
+        btPlayer* dummy = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(dummy && computer && dummy->GetBrain() && computer->GetBrain());
+        dummy->GetBrain()->SetHeld(true);
+        MoveHero(dummy, kOnStep);
+        MoveHero(computer, kOnFloor);
+        if (computer->IsFacingLeft()) computer->FlipFacing();
+        int32 last = -1, dashFrames = 0;
+        for (int32 frame = 0; frame < 8 * 60; ++frame) {
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            dashFrames = state == btDoroDoduzu::kState_ShoulderBash ? dashFrames + 1 : dashFrames;
+            if (last == btDoroDoduzu::kState_ShoulderBash && state != last) {
+                ++dashes;
+                if (state == btDoroDoduzu::kState_ShoulderBashStop && dashFrames < kCutDash) ++cutDashes;
+                dashFrames = 0;
+            }
+            last = state;
+        }
+    }
+    EXPECT_GT(dashes, 0);
+    EXPECT_EQ(cutDashes, 0) << "of " << dashes << " dashes";
+}
+
 // Close by, a free foe strikes the computer king first in his rat throw's pose, or, inside his
 // recovery window, in the wind-up of a bash or the pose of a redirect, whose press bursts first.
 // From level 5 he holds those back from such a foe, but not from one farther off, nor outside the
@@ -560,6 +599,49 @@ TEST_F(BattleAIOpponentTest, AComputerKingHoldsBackMovesAFreeFoeCloseByWouldStri
         person->GetState().SetState(btPlayer::kStateIdle, true);
         StepFrames(c.quietFrames);
         computer->SetRecoveryWindow(c.window);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        o.row = c.row;
+        EXPECT_EQ(computer->AIQuery138(o), c.allowed);
+    }
+}
+
+// A foe falling onto the computer digger in an air slash strikes him first in his ground slash
+// (or the charge, which begins with it): from level 7, whose parry meets it, he starts neither at
+// a foe coming down on him from above, but still at one beside him, one rising, or one on the
+// ground; the wand's flare is no slash. Below level 7 the slash stays.
+TEST_F(BattleAIOpponentTest, AComputerDiggerSwingsNoGroundSlashAtAFoeComingDownOnHim) {
+    constexpr int32 kDigger = btFighterFactory::kDigger - 1;
+    constexpr int32 kSlash = btGorvinRuzeze::kDigSlashRow, kCharge = btGorvinRuzeze::kChargeRow;
+    constexpr int32 kWand = btGorvinRuzeze::kWandRow;
+    struct Case {
+        int32 row;
+        f32 across, above;  // the foe from the computer, its middle from his
+        f32 riseSpeed;      // the foe's upward speed
+        bool allowed;
+        int32 level = 9;
+    };
+    for (const Case& c : {Case{kSlash, 1.5f, 3.4f, -6.0f, false}, Case{kCharge, -1.5f, 3.4f, -6.0f, false},
+                          Case{kWand, 1.5f, 3.4f, -6.0f, true}, Case{kSlash, 4.0f, 3.4f, -6.0f, true},
+                          Case{kSlash, 1.5f, 3.4f, 8.0f, true}, Case{kSlash, 1.5f, 0.0f, 0.0f, true},
+                          Case{kSlash, 1.5f, 3.4f, -6.0f, false, 7}, Case{kSlash, 1.5f, 3.4f, -6.0f, true, 5}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", row " << c.row << ", foe " << c.across
+                                        << " across, " << c.above << " above, rising " << c.riseSpeed);
+        StartStockMatch(kDigger, 0, c.level, 1000u);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        const tbVector3 at = computer->GetPosition();
+        MoveHero(person, at + tbVector3(c.across, c.above, 0.0f));
+        if (c.above > 0.0f) {
+            StepFrames(1);
+            person->SetVelocityY(c.riseSpeed);
+        }
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_EQ(person->IsOnGround(), c.above <= 0.0f);
         BattleAIOpportunity o;
         o.valid = true;
         o.target = person;

@@ -127,7 +127,8 @@ TEST_F(btZadorazirOdaderTest, ChargeTurnsThrownAttacksFromTheFront) {
 }
 
 // His computer blows the gusts (which strike nothing, they push) only from the air or at a foe in
-// the air; on the ground at a foe on the ground it keeps to the rows that strike.
+// the air, but for one that lunges through them first; on the ground at a foe on the ground it
+// keeps to the rows that strike.
 TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
     Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
     Rapier* foe = StandingFighter(tbVector3(3, 1, 0), 1);
@@ -142,6 +143,32 @@ TEST_F(btZadorazirOdaderTest, TheComputerBlowsItsGustsOnlyWithSomeoneInTheAir) {
     EXPECT_TRUE(allowed(3));
     Rapier* flier = Flying();
     EXPECT_TRUE(flier->AIQuery138(Opportunity(StandingFighter(tbVector3(6, 1, 0), 2), 2))) << "from the air";
+    // A flier in the air close by lunges through the gusts before they take him, and one
+    // floating back in from a knock-out is neither pushed nor struck.
+    foe->SetPosition(tbVector3(1, 2.5f, 0));
+    Enter(foe, btPlayer::kStateAir);
+    ASSERT_FALSE(foe->IsOnGround());
+    EXPECT_FALSE(allowed(2)) << "at a flier hopping close by";
+    EXPECT_FALSE(allowed(3));
+    Rapier* back = StandingFighter(tbVector3(8, 1, 0), 3);
+    Enter(back, btPlayer::kStateRespawn);
+    ASSERT_EQ(State(back), btPlayer::kStateRespawn);
+    EXPECT_FALSE(flier->AIQuery138(Opportunity(back, 2))) << "at a flier coming back in, even from the air";
+}
+
+// His charge holds the wind-up past the plain lunge's, so his computer charges no lunge at a
+// flier close enough to strike first with a plain one, unless that flier is reeling; from
+// farther off, or with the plain strike, it still goes.
+TEST_F(btZadorazirOdaderTest, TheComputerChargesNoLungeAtAFlierCloseEnoughToStrikeFirst) {
+    Rapier* rapier = StandingFighter(tbVector3(-3, 1, 0));
+    Rapier* near = StandingFighter(tbVector3(1, 1, 0), 1);
+    Rapier* far = StandingFighter(tbVector3(9, 1, 0), 2);
+    EXPECT_FALSE(rapier->AIQuery138(Opportunity(near, Rapier::kAILungeRow))) << "4 across";
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(near, Rapier::kAIStrikeRow))) << "the plain strike";
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(far, Rapier::kAILungeRow))) << "12 across";
+    Enter(near, btPlayer::kStateStunned);
+    ASSERT_EQ(State(near), btPlayer::kStateStunned);
+    EXPECT_TRUE(rapier->AIQuery138(Opportunity(near, Rapier::kAILungeRow))) << "reeling";
 }
 
 TEST_F(btZadorazirOdaderTest, ThreeBlowsInTheAirBeforeLanding) {
