@@ -1434,10 +1434,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7), but for three of the dark
-    // digger's on the right (a dig slash pressed on the frame he is set off, before his brain
-    // knows him off the arena, spends his fall; the search's dive, down alone, returns from all 16).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 13, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
+    // search finds none at all, his drift alone comes back from 7).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1451,8 +1449,10 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // 6), the diver by his anchor held on where it stuck above him (without it, 9), the
     // boomerang fighter because past the window his dive kick waits out a frame more than a
     // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
-    // the dark digger by his dive pressed under the ledge and no row off the arena (with his
-    // recovery move, a dig that needs ground, and his swings out there, none), the tospel
+    // the dark digger by his dive pressed under the ledge and no row off the arena, not even on
+    // the flight's first frame, before his brain's steering has found him off it (with his
+    // recovery move, a dig that needs ground, and his swings out there, none; with a slash
+    // started on that first frame, 13), the tospel
     // fighter because over ground he lets go of the ceiling his rise back took him to (hanging
     // on, he crawled after his opponent until the case ran out: 15).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
