@@ -74,6 +74,9 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Off the arena with his anchor out, the brain's own plan: the special held on.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Whether, knocked off with `toLedge` from his feet to the point inside the ledge, his way
+    /// back is the slam rather than the anchor (see its limits).
+    bool IsAISlamBack(const tbVector3& toLedge) const;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
@@ -115,6 +118,9 @@ public:
     }
 
 private:
+    /// Off the arena on a flight whose way back is the slam: presses it, stick toward the ledge,
+    /// and true while it holds the buttons itself.
+    bool UpdateAISlamBack();
     void EnterAnchorFire();
     void EnterGroundSlam();
     void UpdateAnchorFire(f32 t, f32 dt);
@@ -151,6 +157,9 @@ private:
     bool m_wrappedInThrow = false;
     bool m_atWrapEdge = false;
     bool m_pulling = false;
+    /// Off the arena this flight: whether the slam is his way back (judged once, as he leaves).
+    bool m_aiSlamBack = false, m_aiSlamJudged = false;
+    int32 m_aiSlamDir = 0;
     bool m_gunShown = false;
     bool m_parryEffectShown = false;
     f32 m_pullTime = 0.0f;

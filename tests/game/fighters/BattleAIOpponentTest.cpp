@@ -1435,7 +1435,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
     // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
     // search finds none at all, his drift alone comes back from 7).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 7, 13, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1446,7 +1446,8 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // knight because past the window his first press waits out at least the frames a burst
     // holds it (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
-    // 6), the diver by his anchor held on where it stuck above him (without it, 9), the
+    // 6), the diver by his anchor held on where it stuck above him (without it, 9) and his slam
+    // from high and far out within the window (with the anchor there, 11), the
     // boomerang fighter because past the window his dive kick waits out a frame more than a
     // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
     // the dark digger by his dive pressed under the ledge and no row off the arena, not even on
