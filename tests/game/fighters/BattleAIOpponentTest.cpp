@@ -1567,19 +1567,24 @@ struct SearchCombo {
     const char* name;
     int32 buttons[2];
     int32 frames;
+    /// The recovery move or the side special, one of which each two-press sequence holds.
+    bool special;
 };
 constexpr int32 kNoButton = -1;
 constexpr SearchCombo kSearchCombos[] = {
-    {"jump", {BattleAICommandInput::kButton_Jump, kNoButton}, 12},
-    {"up+special", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 6},
-    {"special", {BattleAICommandInput::kButton_Item, kNoButton}, 6},
-    {"down+special", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Item}, 6},
-    {"attack", {BattleAICommandInput::kButton_Attack, kNoButton}, 6},
-    {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6},
-    {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
-    {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
-    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6},
-    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40},
+    {"jump", {BattleAICommandInput::kButton_Jump, kNoButton}, 12, false},
+    {"up+special", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 6, true},
+    {"special", {BattleAICommandInput::kButton_Item, kNoButton}, 6, true},
+    {"down+special", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Item}, 6, false},
+    {"attack", {BattleAICommandInput::kButton_Attack, kNoButton}, 6, false},
+    {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6, false},
+    {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6, false},
+    {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40, false},
+    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6, false},
+    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40, false},
+    // Held on, a recovery move that charges or steers goes farther than a tap's.
+    {"up+special held", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 40, true},
+    {"special held", {BattleAICommandInput::kButton_Item, kNoButton}, 40, true},
 };
 /// Frames a recovery burst holds a press within the window.
 constexpr int32 kSearchBurstFrames = 4;
@@ -1593,17 +1598,19 @@ struct SearchTry {
     bool floats = false;
 };
 
-/// Every sequence the search tries, simplest first: one press at each start, then two, where
-/// one of them is the recovery move or the side special.
+/// Every sequence the search tries, simplest first: the drift alone (the stick toward the
+/// ledge, nothing pressed), one press at each start, then two, where one of them is the
+/// recovery move or the side special.
 std::vector<SearchTry> SearchTries() {
-    static constexpr int32 kStarts[] = {0, 12, 30};
+    static constexpr int32 kStarts[] = {0, 6, 12, 20, 30};
     static constexpr int32 kGaps[] = {10, 25};
     std::vector<SearchTry> out;
+    out.push_back({});
     for (int32 c = 0; c < kSearchComboCount; ++c)
         for (int32 f : kStarts) out.push_back({{c, -1}, {f, 0}});
     for (int32 a = 0; a < kSearchComboCount; ++a)
         for (int32 b = 0; b < kSearchComboCount; ++b) {
-            if (a != 1 && a != 2 && b != 1 && b != 2) continue;
+            if (!kSearchCombos[a].special && !kSearchCombos[b].special) continue;
             for (int32 f : kStarts)
                 for (int32 g : kGaps) out.push_back({{a, b}, {f, f + g}});
         }
@@ -1616,9 +1623,9 @@ std::vector<SearchTry> SearchTries() {
     return out;
 }
 
-// A search of each fighter's inputs (its jump, recovery move, specials, attacks and down alone,
-// at a few timings, one or two presses, the stick toward the ledge, then all again with the jump
-// held as it sinks) for a way back from each set knock-off, within the blow's recovery window
+// A search of each fighter's inputs (the drift alone; its jump, recovery move, specials, attacks
+// and down alone, tapped or held, at a few timings, one or two presses; the stick toward the
+// ledge throughout, then all again with the jump held as it sinks) for a way back from each set knock-off, within the blow's recovery window
 // and past it: what it returns from, the brain should as well (the brain's own presses, timed by
 // where the ledge is, return from a few that none of these do). Down alone is the dark digger's
 // dive, whose hop is his only rise (with a special held it is his dig). TB_AI_CHARACTERS picks
@@ -1736,8 +1743,11 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                     }
                     ++mine;
                     if (Reporting()) {
-                        std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
-                                    kSearchCombos[found->combo[0]].name, found->frame[0]);
+                        if (found->combo[0] < 0)
+                            std::printf("search: %s back by %sdrift", name.c_str(), found->floats ? "float, " : "");
+                        else
+                            std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
+                                        kSearchCombos[found->combo[0]].name, found->frame[0]);
                         if (found->combo[1] >= 0)
                             std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
                         std::printf("\n");
