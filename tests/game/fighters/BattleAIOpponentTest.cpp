@@ -1625,8 +1625,8 @@ std::vector<SearchTry> SearchTries() {
 
 // A search of each fighter's inputs (the drift alone; its jump, recovery move, specials, attacks
 // and down alone, tapped or held, at a few timings, one or two presses; the stick toward the
-// ledge throughout, then all again with the jump held as it sinks) for a way back from each set knock-off, within the blow's recovery window
-// and past it: what it returns from, the brain should as well (the brain's own presses, timed by
+// ledge throughout, then all again with the jump held as it sinks) for a way back from each set
+// knock-off, within the blow's recovery window and past it: what it returns from, the brain should as well (the brain's own presses, timed by
 // where the ledge is, return from a few that none of these do). Down alone is the dark digger's
 // dive, whose hop is his only rise (with a special held it is his dig). TB_AI_CHARACTERS picks
 // the fighters; the figures are printed with TB_AI_REPORT.
