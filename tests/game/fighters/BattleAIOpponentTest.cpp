@@ -1433,9 +1433,16 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 7, 13, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
+    // 16 lose only knock-offs that no searched input of theirs returns from, but for seven: the
+    // hat knight's two level ones within the window and his two just below the top past it, the
+    // floating sorceress's level one on the left, the diver's level one on the left and his just
+    // below the top on the right past the window. The claw digger comes back from none, as the
+    // search finds: the 7 he came back from before rose by a jump off the ground contact of where
+    // he had stood, which lasted into the knock-off's first frame and is now waited out (as did 6
+    // of the reaper's, which his own first answers off the arena now bring back, 6 of the hat
+    // knight's, 8 of the thrust knight's, 1 of the floating sorceress's, 2 of the alchemist
+    // girl's and 2 of the diver's; the figures in the notes below were measured before).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 11, 16, 16, 15, 16, 8, 10, 12, 12, 16, 8, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1517,6 +1524,17 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     computer->GetBrain()->SetHeld(false);
                     const int32 deaths = computer->GetDeathCount();
                     SetKnockedOff(person, computer, floor, k, side, window);
+                    // The ground contact of where it stood lasts a frame or so: a jump pressed then
+                    // (a floating fighter's, held as it sinks) would leave as from the ground, which
+                    // no blow's flight offers. It is waited out with the brain held, as the search
+                    // of inputs does.
+                    for (int32 i = 0; i < 5 && computer && computer->IsOnGround(); ++i) {
+                        computer->GetBrain()->SetHeld(true);
+                        StepFrames(1);
+                        computer = Fighter(1);
+                    }
+                    ASSERT_TRUE(computer && computer->GetBrain());
+                    computer->GetBrain()->SetHeld(false);
                     bool back = false;
                     // Named as 19L0, with an x after it past the window.
                     const std::string caseName = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
