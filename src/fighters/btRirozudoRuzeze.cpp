@@ -141,6 +141,11 @@ constexpr f32 kRirozudoSlamBackAcross = 4.0f;
 /// from the 8th to the 11th it lands him on the ledge, sooner it starts too far out and later
 /// too low.
 constexpr int32 kRirozudoSlamBackFrame = 9;
+/// Knocked off within the window with his feet within 1 of the ledge's top, flying out, the
+/// anchor fired near the ledge sticks in the arena's side level with him and hangs him under
+/// the lip; the slam pressed at once rises over it. On this frame of the flight: from the 2nd
+/// to the 4th it comes back, from the 6th both level knock-offs were lost.
+constexpr int32 kRirozudoSlamLevelFrame = 3;
 /// Frames the slam's down and special stay held.
 constexpr int32 kRirozudoSlamBackHold = 6;
 
@@ -1004,9 +1009,12 @@ void btRirozudoRuzeze::UpdateGroundSlam(f32 t, f32 dt) {
     }
 }
 
-bool btRirozudoRuzeze::IsAISlamBack(const tbVector3& toLedge) const {
-    return GetRecoveryWindow() > 0.0f && VelocityY() <= 0.0f && toLedge.y < -kRirozudoRecoverAtOnceAbove &&
-           std::fabs(toLedge.x) > kRirozudoSlamBackAcross;
+int32 btRirozudoRuzeze::GetAISlamBackFrame(const tbVector3& toLedge) const {
+    if (GetRecoveryWindow() <= 0.0f || VelocityY() > 0.0f) return 0;
+    if (toLedge.y < -kRirozudoRecoverAtOnceAbove && std::fabs(toLedge.x) > kRirozudoSlamBackAcross)
+        return kRirozudoSlamBackFrame;
+    if (std::fabs(toLedge.y) <= kRirozudoRecoverAtOnceAbove) return kRirozudoSlamLevelFrame;
+    return 0;
 }
 
 bool btRirozudoRuzeze::UpdateAISlamBack() {
@@ -1030,12 +1038,13 @@ bool btRirozudoRuzeze::UpdateAISlamBack() {
         m_aiSlamDir = ledgeX < at.x ? -1 : 1;
         // The brain aims 1 inside the ledge.
         const tbVector3 toLedge(ledgeX - at.x + f32(m_aiSlamDir), graph->GetSurface(nearest).y - feet, 0.0f);
-        m_aiSlamBack = IsAISlamBack(toLedge);
+        m_aiSlamFrame = GetAISlamBackFrame(toLedge);
+        m_aiSlamBack = m_aiSlamFrame > 0;
     }
     if (!m_aiSlamBack) return false;
     const int32 n = brain->GetAirborneCount();
-    if (n < kRirozudoSlamBackFrame || n > kRirozudoSlamBackFrame + kRirozudoSlamBackHold) return false;
-    if (n == kRirozudoSlamBackFrame && !CanAct()) {
+    if (n < m_aiSlamFrame || n > m_aiSlamFrame + kRirozudoSlamBackHold) return false;
+    if (n == m_aiSlamFrame && !CanAct()) {
         m_aiSlamBack = false;
         return false;
     }
@@ -1043,8 +1052,8 @@ bool btRirozudoRuzeze::UpdateAISlamBack() {
     m_aiInput.Release(B::kButton_Up);
     m_aiInput.Press(m_aiSlamDir < 0 ? B::kButton_Left : B::kButton_Right);
     m_aiInput.Press(B::kButton_Down);
-    if (n == kRirozudoSlamBackFrame) m_aiInput.Press(B::kButton_Item, kRirozudoPullHold);
-    if (n == kRirozudoSlamBackFrame + kRirozudoSlamBackHold) m_aiInput.Release(B::kButton_Down);
+    if (n == m_aiSlamFrame) m_aiInput.Press(B::kButton_Item, kRirozudoPullHold);
+    if (n == m_aiSlamFrame + kRirozudoSlamBackHold) m_aiInput.Release(B::kButton_Down);
     return true;
 }
 
@@ -1070,6 +1079,6 @@ bool btRirozudoRuzeze::UpdateAICustomAttack(f32 dt) {
 }
 
 int32 btRirozudoRuzeze::GetAIOffStagePress(const tbVector3& toLedge) const {
-    if (IsAISlamBack(toLedge)) return kAIOffStage_DriftOnly;
+    if (GetAISlamBackFrame(toLedge) > 0) return kAIOffStage_DriftOnly;
     return toLedge.y < -kRirozudoRecoverAtOnceAbove ? kAIOffStage_Recovery : kAIOffStage_None;
 }
