@@ -33,6 +33,14 @@ constexpr f32 kHopBackBelow = 0.8f, kHopBackAcross = 3.0f;
 /// The hop back goes on this frame of the flight (the brain's count of frames in the air), its
 /// down held this many: from the 2nd, 4th and 5th it came back, from the 6th it was lost.
 constexpr int32 kHopBackFrame = 4, kHopBackHold = 6;
+/// Knocked off within a blow's recovery window with his feet within this of the ledge's top and
+/// less than kSwipeBackAcross from the point inside it, his air attack pressed at once (through
+/// the window's burst) and then the drift in with no float bring him onto the top, where his
+/// saucer glided him in under it (0.4 and 0.6 came back; the set knock-offs so answered start
+/// 2.5 across, farther out is untried). A frame later the attack left him short.
+constexpr f32 kSwipeBackLevel = 0.4f, kSwipeBackAcross = 4.0f;
+/// How long the attack back is held.
+constexpr f32 kSwipeBackPress = 0.1f;
 /// How far behind the target the hop comes down.
 constexpr f32 kHopBehind = 0.6f;
 /// Within this much across of where it steers the hopper holds still.
@@ -160,10 +168,15 @@ bool btHat::GetAIHopBack(const tbVector3& toLedge) const {
     return GetRecoveryWindow() <= 0.0f && toLedge.y > kHopBackBelow && std::fabs(toLedge.x) < kHopBackAcross;
 }
 
+bool btHat::GetAISwipeBack(const tbVector3& toLedge) const {
+    return GetRecoveryWindow() > 0.0f && std::fabs(toLedge.y) <= kSwipeBackLevel &&
+           std::fabs(toLedge.x) < kSwipeBackAcross;
+}
+
 bool btHat::UpdateAIHopBack() {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || IsOnGround() || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) {
-        m_aiHopBack = m_aiHopBackJudged = false;
+        m_aiHopBack = m_aiHopBackJudged = m_aiSwipeBack = false;
         return false;
     }
     // Judged once, on the flight's first frame the brain steers back, as its first answer off the
@@ -180,6 +193,18 @@ bool btHat::UpdateAIHopBack() {
         // The brain aims 1 inside the ledge.
         const tbVector3 toLedge(ledgeX - at.x + f32(m_aiHopBackDir), graph->GetSurface(nearest).y - feet, 0.0f);
         m_aiHopBack = GetAIHopBack(toLedge);
+        m_aiSwipeBack = GetAISwipeBack(toLedge);
+        // Pressed at once: the first frame the brain steers back.
+        if (m_aiSwipeBack) m_aiInput.Press(BattleAICommandInput::kButton_Attack, kSwipeBackPress);
+    }
+    if (m_aiSwipeBack) {
+        // The stick toward the ledge and no float: held as he sinks, the float kept him under
+        // the lip.
+        using B = BattleAICommandInput;
+        m_aiInput.Release(B::kButton_Jump);
+        m_aiInput.Release(B::kButton_Up);
+        m_aiInput.Press(m_aiHopBackDir < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
     }
     if (!m_aiHopBack) return false;
     const int32 n = brain->GetAirborneCount();

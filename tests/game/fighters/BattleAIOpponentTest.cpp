@@ -1433,8 +1433,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from, but for four: the
-    // hat knight's two level ones within the window (the search's attack at once), the
+    // 16 lose only knock-offs that no searched input of theirs returns from, but for two: the
     // floating sorceress's level one on the left (a row pressed back over the arena while her
     // window is open goes off through a burst, which turns her to the stick held outward, and
     // carries her off again) and the diver's just below the top on the right past the window
@@ -1444,7 +1443,7 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // of the reaper's, which his own first answers off the arena now bring back, 6 of the hat
     // knight's, 8 of the thrust knight's, 1 of the floating sorceress's, 2 of the alchemist
     // girl's and 2 of the diver's; the figures in the notes below were measured before).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 12, 16, 16, 15, 16, 8, 12, 12, 12, 16, 8, 16};
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 12, 16, 16, 15, 16, 8, 14, 12, 12, 16, 8, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1453,8 +1452,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // input brings him back while it is out), the floating sorceress because she shoots
     // nothing on her way back (a shot there pushed her out and held her, 15 of 16), the hat
     // knight because past the window his first press waits out at least the frames a burst
-    // holds it (a frame sooner, one of his saucer glides came up under the lip) and past it his
-    // cane hop from well below the top (with his saucer there, none); the alchemist girl by her
+    // holds it (a frame sooner, one of his saucer glides came up under the lip), past it his
+    // cane hop from well below the top and within it his air attack at once from level with
+    // the ledge, with no float (with his saucer there, none of either); the alchemist girl by her
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
     // 6), the diver by his anchor held on where it stuck above him (without it, 9) and his slam
     // within the window from high and far out and from level with the ledge (with the anchor
