@@ -103,6 +103,10 @@ const tbTexture* ScythePalette(int32 index) {
     return PaletteManager::Exists() ? PaletteManager::GetInstance()->GetPalette(index, true) : nullptr;
 }
 
+/// Knocked off with his feet more than this above the ledge's top, his recovery move goes at
+/// once: drifted in and sunk first, it starts from too low (from 0.5 to 2 the same came back).
+constexpr f32 kReaperAIRecoverAtOnceAbove = 1.0f;
+
 }  // namespace
 
 const BattleAIAttackEntry btDaveravEruzar::s_attackParameters[kAttackRowCount] = {
@@ -216,6 +220,11 @@ f32 btDaveravEruzar::GetSpeedY() const { return m_body ? GetBodyVelocity().y : 0
 
 void btDaveravEruzar::SetSpeedY(f32 y) {
     if (m_body) SetVelocityY(y);
+}
+
+int32 btDaveravEruzar::GetAIOffStagePress(const tbVector3& toLedge) const {
+    if (toLedge.y < -kReaperAIRecoverAtOnceAbove) return kAIOffStage_Recovery;
+    return toLedge.y > 0.0f ? kAIOffStage_DriftOnly : kAIOffStage_None;
 }
 
 bool btDaveravEruzar::InWater() const { return IsInWater(); }

@@ -73,6 +73,10 @@ public:
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     /// His special throws the sickle: while it is out the press only staggers him.
     bool CanAIRecover() const override { return !GetSickle(); }
+    /// Knocked off well above the ledge's top: his recovery move at once. With his feet below
+    /// the top none at all: the float carries him onto it, and the recovery move pressed near
+    /// the ledge there left him under the lip.
+    int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;

@@ -69,8 +69,8 @@ public:
     /// The clod's sideways kick by the held directions, facing `facing` (+1 right).
     static f32 KickSpeed(f32 facing, bool leftHeld, bool rightHeld);
 
-    /// Off the arena the brain starts no row: a dig slash or a dark wave out there spends the
-    /// fall that his dive back needs.
+    /// Off the arena the brain starts no row, from the flight's first frame on: a dig slash or a
+    /// dark wave out there spends the fall that his dive back needs.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
@@ -107,6 +107,9 @@ private:
     void ClearDodgeRecords();
     void ShowParryEffect();
     bool WallAhead(f32 margin) const;
+    /// Whether, in the air and on no route's flight, his fall from where he is goes past every
+    /// surface: off the arena before the brain's steering has said so.
+    bool IsAIFallLost(const BattleAIBrain& brain) const;
     /// Attack of sub-kind 2, or his own during the dodge: the hits that tag a victim.
     bool IsTaggingHit(const AttackData* hit) const;
 

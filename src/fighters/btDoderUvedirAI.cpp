@@ -8,6 +8,7 @@
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btDoderUvedir.h"
 #include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 #include "versus/BattleNavMover.h"
 
 namespace {
@@ -28,7 +29,25 @@ constexpr f32 kDoderAIBurstTime = 4.0f / 60.0f;
 bool btDoderUvedir::AIQuery138(const BattleAIOpportunity& opportunity) const {
     (void)opportunity;
     const BattleAIBrain* brain = GetBrain();
-    return !brain || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover;
+    if (!brain) return true;
+    if (brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
+    return !IsAIFallLost(*brain);
+}
+
+bool btDoderUvedir::IsAIFallLost(const BattleAIBrain& brain) const {
+    // The brain's steering finds him off the arena only after its think of the same frame: on
+    // a flight's first frame a slash chosen there is already pressed. A route's own jump lands
+    // by its plan and is left alone.
+    if (IsOnGround() || brain.GetNavigator().IsInFlight()) return false;
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(this)) : nullptr;
+    if (!graph || graph->GetSurfaceCount() == 0) return false;
+    BattleNavGraph::Launch drop;
+    drop.x = GetPosition().x;
+    drop.feetY = GetPosition().y - graph->GetMover().halfHeight;
+    drop.vy = VelocityY();
+    drop.steerX = drop.x;
+    return graph->Fly(drop).lost;
 }
 
 int32 btDoderUvedir::GetAIOffStagePress(const tbVector3& toLedge) const { return (void)toLedge, kAIOffStage_DriftOnly; }

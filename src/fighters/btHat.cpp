@@ -1372,5 +1372,7 @@ bool btHat::AIQuery138(const BattleAIOpportunity& o) const {
 }
 
 int32 btHat::GetAIOffStagePress(const tbVector3& toLedge) const {
+    if (GetAIHopBack(toLedge)) return kAIOffStage_DriftOnly;
+    if (GetAISwipeBack(toLedge)) return kAIOffStage_DriftOnly;
     return toLedge.y < -kHatRecoverAtOnceAbove ? kAIOffStage_Recovery : kAIOffStage_None;
 }

@@ -83,7 +83,8 @@ public:
     bool UpdateAICustomAttack(f32 dt) override;
     /// Knocked off well above the ledge's top: his recovery move at once, while it can still
     /// rise to the ledge (drifted in first, he is under it when it starts); from lower he
-    /// floats in and presses it near the ledge.
+    /// floats in and presses it near the ledge. Well below the top long after the blow, or level
+    /// with it within the blow's window, nothing: his own cane hop or air attack is the way back.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// The computer's cane hop, the jump into it and the moment between two hops.
     bool IsAIOwnMoveHeld() const override;
@@ -118,6 +119,15 @@ public:
     f32 GetWallKickTime() const { return m_wallKickTime; }
 
 private:
+    /// Whether, knocked off with `toLedge` from his feet to the point inside the ledge, his way
+    /// back is the cane hop (see its limits) rather than the saucer.
+    bool GetAIHopBack(const tbVector3& toLedge) const;
+    /// Whether his way back from there is his air attack pressed at once and a drift with no
+    /// float (see its limits).
+    bool GetAISwipeBack(const tbVector3& toLedge) const;
+    /// Off the arena on a flight whose way back is the hop: presses it, and true while it holds
+    /// the buttons itself.
+    bool UpdateAIHopBack();
     int32 FormCode() const;
     void ApplyFormTuning();
     void RemapAnim();
@@ -189,6 +199,9 @@ private:
     f32 m_aiHopFoeHealth = 0.0f;
     /// Time left after a computer's hop in which it waits to hop again.
     f32 m_aiHopGap = 0.0f;
+    /// Off the arena this flight: whether the hop is his way back (judged once, as he leaves).
+    bool m_aiHopBack = false, m_aiHopBackJudged = false, m_aiSwipeBack = false;
+    int32 m_aiHopBackDir = 0;
     /// Seconds to the plan's next look for a battle bomb, and whether the last found one.
     f32 m_aiBombLook = 0.0f;
     bool m_aiBombNear = false;

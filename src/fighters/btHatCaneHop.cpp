@@ -23,6 +23,24 @@ namespace {
 constexpr int32 kHopRow = 4, kSwapRow = 5;
 /// How far across and up an opponent may be for the hop plan to take it on.
 constexpr f32 kHopReachX = 14.0f, kHopReachUp = 8.0f;
+/// Knocked off long after the blow (no recovery window left) with his feet more than this
+/// below the ledge's top and no farther across than kHopBackAcross from the point inside it,
+/// his cane hop pressed as he sinks bounces him up onto the top, where his saucer, pressed near
+/// the ledge, glided him in under the lip. From 0.4 to 1.3 below the same came back; level with
+/// the ledge (feet less than 0.4 below) the hop loses what the saucer brings back. The set
+/// knock-offs so answered start 2 across; farther out is untried.
+constexpr f32 kHopBackBelow = 0.8f, kHopBackAcross = 3.0f;
+/// The hop back goes on this frame of the flight (the brain's count of frames in the air), its
+/// down held this many: from the 2nd, 4th and 5th it came back, from the 6th it was lost.
+constexpr int32 kHopBackFrame = 4, kHopBackHold = 6;
+/// Knocked off within a blow's recovery window with his feet within this of the ledge's top and
+/// less than kSwipeBackAcross from the point inside it, his air attack pressed at once (through
+/// the window's burst) and then the drift in with no float bring him onto the top, where his
+/// saucer glided him in under it (0.4 and 0.6 came back; the set knock-offs so answered start
+/// 2.5 across, farther out is untried). A frame later the attack left him short.
+constexpr f32 kSwipeBackLevel = 0.4f, kSwipeBackAcross = 4.0f;
+/// How long the attack back is held.
+constexpr f32 kSwipeBackPress = 0.1f;
 /// How far behind the target the hop comes down.
 constexpr f32 kHopBehind = 0.6f;
 /// Within this much across of where it steers the hopper holds still.
@@ -146,9 +164,64 @@ bool btHat::StandDownForBomb() {
     return false;
 }
 
+bool btHat::GetAIHopBack(const tbVector3& toLedge) const {
+    return GetRecoveryWindow() <= 0.0f && toLedge.y > kHopBackBelow && std::fabs(toLedge.x) < kHopBackAcross;
+}
+
+bool btHat::GetAISwipeBack(const tbVector3& toLedge) const {
+    return GetRecoveryWindow() > 0.0f && std::fabs(toLedge.y) <= kSwipeBackLevel &&
+           std::fabs(toLedge.x) < kSwipeBackAcross;
+}
+
+bool btHat::UpdateAIHopBack() {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || IsOnGround() || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) {
+        m_aiHopBack = m_aiHopBackJudged = m_aiSwipeBack = false;
+        return false;
+    }
+    // Judged once, on the flight's first frame the brain steers back, as its first answer off the
+    // arena is (which, for the hop, presses nothing).
+    if (!m_aiHopBackJudged) {
+        m_aiHopBackJudged = true;
+        const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+        const tbVector3 at = GetPosition();
+        const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
+        f32 ledgeX = at.x;
+        const int32 nearest = graph ? graph->FindNearestSurface(at.x, feet, &ledgeX) : -1;
+        if (nearest < 0) return false;
+        m_aiHopBackDir = ledgeX < at.x ? -1 : 1;
+        // The brain aims 1 inside the ledge.
+        const tbVector3 toLedge(ledgeX - at.x + f32(m_aiHopBackDir), graph->GetSurface(nearest).y - feet, 0.0f);
+        m_aiHopBack = GetAIHopBack(toLedge);
+        m_aiSwipeBack = GetAISwipeBack(toLedge);
+        // Pressed at once: the first frame the brain steers back.
+        if (m_aiSwipeBack) m_aiInput.Press(BattleAICommandInput::kButton_Attack, kSwipeBackPress);
+    }
+    if (m_aiSwipeBack) {
+        // The stick toward the ledge and no float: held as he sinks, the float kept him under
+        // the lip.
+        using B = BattleAICommandInput;
+        m_aiInput.Release(B::kButton_Jump);
+        m_aiInput.Release(B::kButton_Up);
+        m_aiInput.Press(m_aiHopBackDir < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
+    }
+    if (!m_aiHopBack) return false;
+    const int32 n = brain->GetAirborneCount();
+    if (n < kHopBackFrame || n > kHopBackFrame + kHopBackHold) return false;
+    // Down, the stick toward the ledge and the float held as he sinks, as the brain holds it.
+    using B = BattleAICommandInput;
+    m_aiInput.Press(m_aiHopBackDir < 0 ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(B::kButton_Down);
+    if (VelocityY() <= 0.0f) m_aiInput.Press(B::kButton_Jump);
+    if (n == kHopBackFrame + kHopBackHold) m_aiInput.Release(B::kButton_Down);
+    return true;
+}
+
 bool btHat::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
+    if (UpdateAIHopBack()) return true;
     using B = BattleAICommandInput;
     const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
     BattleAIOpportunity o;

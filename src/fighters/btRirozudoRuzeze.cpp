@@ -15,6 +15,10 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
 #include "fighters/btRirozudoAnchor.h"
@@ -126,6 +130,24 @@ constexpr f32 kRirozudoRecoverAtOnceAbove = 1.0f;
 constexpr f32 kRirozudoPullHold = 0.1f;
 /// Off the arena he lets the anchor pull him only where it stuck at least this far above him.
 constexpr f32 kRirozudoPullLift = 1.0f;
+/// Knocked off within a blow's recovery window, falling, well above the ledge's top and farther
+/// than this across from the point inside it, his anchor fired at once goes through the
+/// window's burst, which stops his flight outward, and sticks level with him: the pull hangs
+/// him there and he falls against the arena's side. His slam instead (its rise and its swing
+/// in) carries him onto the ledge. The value lies between the set knock-offs' 4.5 (falling,
+/// lost by the anchor) and 3 (rising, back by it); from 2.5 to 4.3 the same came back.
+constexpr f32 kRirozudoSlamBackAcross = 4.0f;
+/// The slam goes on this frame of the flight (the brain's count of frames in the air): pressed
+/// from the 8th to the 11th it lands him on the ledge, sooner it starts too far out and later
+/// too low.
+constexpr int32 kRirozudoSlamBackFrame = 9;
+/// Knocked off within the window with his feet within 1 of the ledge's top, flying out, the
+/// anchor fired near the ledge sticks in the arena's side level with him and hangs him under
+/// the lip; the slam pressed at once rises over it. On this frame of the flight: from the 2nd
+/// to the 4th it comes back, from the 6th both level knock-offs were lost.
+constexpr int32 kRirozudoSlamLevelFrame = 3;
+/// Frames the slam's down and special stay held.
+constexpr int32 kRirozudoSlamBackHold = 6;
 
 }  // namespace
 
@@ -987,8 +1009,57 @@ void btRirozudoRuzeze::UpdateGroundSlam(f32 t, f32 dt) {
     }
 }
 
+int32 btRirozudoRuzeze::GetAISlamBackFrame(const tbVector3& toLedge) const {
+    if (GetRecoveryWindow() <= 0.0f || VelocityY() > 0.0f) return 0;
+    if (toLedge.y < -kRirozudoRecoverAtOnceAbove && std::fabs(toLedge.x) > kRirozudoSlamBackAcross)
+        return kRirozudoSlamBackFrame;
+    if (std::fabs(toLedge.y) <= kRirozudoRecoverAtOnceAbove) return kRirozudoSlamLevelFrame;
+    return 0;
+}
+
+bool btRirozudoRuzeze::UpdateAISlamBack() {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || IsOnGround() || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) {
+        m_aiSlamBack = false;
+        m_aiSlamJudged = false;
+        return false;
+    }
+    // Judged once, on the flight's first frame the brain steers back: the same as its first
+    // answer off the arena (which, for the slam, presses nothing).
+    if (!m_aiSlamJudged) {
+        m_aiSlamJudged = true;
+        m_aiSlamBack = false;
+        const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+        const tbVector3 at = GetPosition();
+        const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
+        f32 ledgeX = at.x;
+        const int32 nearest = graph ? graph->FindNearestSurface(at.x, feet, &ledgeX) : -1;
+        if (nearest < 0) return false;
+        m_aiSlamDir = ledgeX < at.x ? -1 : 1;
+        // The brain aims 1 inside the ledge.
+        const tbVector3 toLedge(ledgeX - at.x + f32(m_aiSlamDir), graph->GetSurface(nearest).y - feet, 0.0f);
+        m_aiSlamFrame = GetAISlamBackFrame(toLedge);
+        m_aiSlamBack = m_aiSlamFrame > 0;
+    }
+    if (!m_aiSlamBack) return false;
+    const int32 n = brain->GetAirborneCount();
+    if (n < m_aiSlamFrame || n > m_aiSlamFrame + kRirozudoSlamBackHold) return false;
+    if (n == m_aiSlamFrame && !CanAct()) {
+        m_aiSlamBack = false;
+        return false;
+    }
+    using B = BattleAICommandInput;
+    m_aiInput.Release(B::kButton_Up);
+    m_aiInput.Press(m_aiSlamDir < 0 ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(B::kButton_Down);
+    if (n == m_aiSlamFrame) m_aiInput.Press(B::kButton_Item, kRirozudoPullHold);
+    if (n == m_aiSlamFrame + kRirozudoSlamBackHold) m_aiInput.Release(B::kButton_Down);
+    return true;
+}
+
 bool btRirozudoRuzeze::UpdateAICustomAttack(f32 dt) {
     (void)dt;
+    if (UpdateAISlamBack()) return true;
     // His recovery move is the anchor: held on, it pulls him to where it stuck; let go after
     // the brain's short press, it reels back in while he hangs and then falls. Stuck well
     // above him it lifts him onto the ledge's height; stuck level with him (the arena's side)
@@ -1008,5 +1079,6 @@ bool btRirozudoRuzeze::UpdateAICustomAttack(f32 dt) {
 }
 
 int32 btRirozudoRuzeze::GetAIOffStagePress(const tbVector3& toLedge) const {
+    if (GetAISlamBackFrame(toLedge) > 0) return kAIOffStage_DriftOnly;
     return toLedge.y < -kRirozudoRecoverAtOnceAbove ? kAIOffStage_Recovery : kAIOffStage_None;
 }

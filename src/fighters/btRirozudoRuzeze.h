@@ -70,10 +70,15 @@ public:
     int32 AIQuery135(const BattleAIOpportunity& o) const override;
     /// Knocked off well above the ledge's top: his recovery move at once, which rises onto the
     /// ledge from there (drifted in first it starts against the arena's side and holds him
-    /// under the lip); from lower he drifts in and presses it near the ledge.
+    /// under the lip); from lower he drifts in and presses it near the ledge. Within a blow's
+    /// recovery window, where his slam is the way back, nothing: he presses it himself.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Off the arena with his anchor out, the brain's own plan: the special held on.
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Knocked off with `toLedge` from his feet to the point inside the ledge: the frame of the
+    /// flight (the brain's count of frames in the air) on which his way back, the slam rather
+    /// than the anchor, is pressed; 0 where it is the anchor (see its limits).
+    int32 GetAISlamBackFrame(const tbVector3& toLedge) const;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
@@ -115,6 +120,9 @@ public:
     }
 
 private:
+    /// Off the arena on a flight whose way back is the slam: presses it, stick toward the ledge,
+    /// and true while it holds the buttons itself.
+    bool UpdateAISlamBack();
     void EnterAnchorFire();
     void EnterGroundSlam();
     void UpdateAnchorFire(f32 t, f32 dt);
@@ -151,6 +159,9 @@ private:
     bool m_wrappedInThrow = false;
     bool m_atWrapEdge = false;
     bool m_pulling = false;
+    /// Off the arena this flight: whether the slam is his way back (judged once, as he leaves).
+    bool m_aiSlamBack = false, m_aiSlamJudged = false;
+    int32 m_aiSlamDir = 0, m_aiSlamFrame = 0;
     bool m_gunShown = false;
     bool m_parryEffectShown = false;
     f32 m_pullTime = 0.0f;

@@ -1575,11 +1575,17 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from (the claw digger's
-    // search finds none at all, his drift alone comes back from 7), but for three of the dark
-    // digger's on the right (a dig slash pressed on the frame he is set off, before his brain
-    // knows him off the arena, spends his fall; the search's dive, down alone, returns from all 16).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 13, 16, 7, 11, 16, 16, 16, 16, 8, 16, 12, 14, 16, 16, 16};
+    // 16 lose only knock-offs that no searched input of theirs returns from, but for two: the
+    // floating sorceress's level one on the left (a row pressed back over the arena while her
+    // window is open goes off through a burst, which turns her to the stick held outward, and
+    // carries her off again) and the diver's just below the top on the right past the window
+    // (the search's down alone). The claw digger comes back from none, as the
+    // search finds: the 7 he came back from before rose by a jump off the ground contact of where
+    // he had stood, which lasted into the knock-off's first frame and is now waited out (as did 6
+    // of the reaper's, which his own first answers off the arena now bring back, 6 of the hat
+    // knight's, 8 of the thrust knight's, 1 of the floating sorceress's, 2 of the alchemist
+    // girl's and 2 of the diver's; the figures in the notes below were measured before).
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 12, 16, 16, 15, 16, 8, 14, 12, 12, 16, 8, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
@@ -1588,13 +1594,19 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     // input brings him back while it is out), the floating sorceress because she shoots
     // nothing on her way back (a shot there pushed her out and held her, 15 of 16), the hat
     // knight because past the window his first press waits out at least the frames a burst
-    // holds it (a frame sooner, one of his saucer glides came up under the lip); the alchemist girl by her
+    // holds it (a frame sooner, one of his saucer glides came up under the lip), past it his
+    // cane hop from well below the top and within it his air attack at once from level with
+    // the ledge, with no float (with his saucer there, none of either); the alchemist girl by her
     // air attack from the ledge's height or higher and her jump out of her snap (without them,
-    // 6), the diver by his anchor held on where it stuck above him (without it, 9), the
+    // 6), the diver by his anchor held on where it stuck above him (without it, 9) and his slam
+    // within the window from high and far out and from level with the ledge (with the anchor
+    // there instead, two and one fewer), the
     // boomerang fighter because past the window his dive kick waits out a frame more than a
     // burst holds a press (a frame sooner, his two flying out level go into the arena's side),
-    // the dark digger by his dive pressed under the ledge and no row off the arena (with his
-    // recovery move, a dig that needs ground, and his swings out there, none), the tospel
+    // the dark digger by his dive pressed under the ledge and no row off the arena, not even on
+    // the flight's first frame, before his brain's steering has found him off it (with his
+    // recovery move, a dig that needs ground, and his swings out there, none; with a slash
+    // started on that first frame, 13), the tospel
     // fighter because over ground he lets go of the ceiling his rise back took him to (hanging
     // on, he crawled after his opponent until the case ran out: 15).
     constexpr int32 kSuiteFighters[] = {kRisingRecovery,
@@ -1658,6 +1670,17 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
                     computer->GetBrain()->SetHeld(false);
                     const int32 deaths = computer->GetDeathCount();
                     SetKnockedOff(person, computer, floor, k, side, window);
+                    // The ground contact of where it stood lasts a frame or so: a jump pressed then
+                    // (a floating fighter's, held as it sinks) would leave as from the ground, which
+                    // no blow's flight offers. It is waited out with the brain held, as the search
+                    // of inputs does.
+                    for (int32 i = 0; i < 5 && computer && computer->IsOnGround(); ++i) {
+                        computer->GetBrain()->SetHeld(true);
+                        StepFrames(1);
+                        computer = Fighter(1);
+                    }
+                    ASSERT_TRUE(computer && computer->GetBrain());
+                    computer->GetBrain()->SetHeld(false);
                     bool back = false;
                     // Named as 19L0, with an x after it past the window.
                     const std::string caseName = std::to_string(character + 1) + (side < 0.0f ? "L" : "R") +
@@ -1708,19 +1731,24 @@ struct SearchCombo {
     const char* name;
     int32 buttons[2];
     int32 frames;
+    /// The recovery move or the side special, one of which each two-press sequence holds.
+    bool special;
 };
 constexpr int32 kNoButton = -1;
 constexpr SearchCombo kSearchCombos[] = {
-    {"jump", {BattleAICommandInput::kButton_Jump, kNoButton}, 12},
-    {"up+special", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 6},
-    {"special", {BattleAICommandInput::kButton_Item, kNoButton}, 6},
-    {"down+special", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Item}, 6},
-    {"attack", {BattleAICommandInput::kButton_Attack, kNoButton}, 6},
-    {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6},
-    {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6},
-    {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40},
-    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6},
-    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40},
+    {"jump", {BattleAICommandInput::kButton_Jump, kNoButton}, 12, false},
+    {"up+special", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 6, true},
+    {"special", {BattleAICommandInput::kButton_Item, kNoButton}, 6, true},
+    {"down+special", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Item}, 6, false},
+    {"attack", {BattleAICommandInput::kButton_Attack, kNoButton}, 6, false},
+    {"up+attack", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Attack}, 6, false},
+    {"down+attack", {BattleAICommandInput::kButton_Down, BattleAICommandInput::kButton_Attack}, 6, false},
+    {"attack held", {BattleAICommandInput::kButton_Attack, kNoButton}, 40, false},
+    {"down", {BattleAICommandInput::kButton_Down, kNoButton}, 6, false},
+    {"down held", {BattleAICommandInput::kButton_Down, kNoButton}, 40, false},
+    // Held on, a recovery move that charges or steers goes farther than a tap's.
+    {"up+special held", {BattleAICommandInput::kButton_Up, BattleAICommandInput::kButton_Item}, 40, true},
+    {"special held", {BattleAICommandInput::kButton_Item, kNoButton}, 40, true},
 };
 /// Frames a recovery burst holds a press within the window.
 constexpr int32 kSearchBurstFrames = 4;
@@ -1734,17 +1762,19 @@ struct SearchTry {
     bool floats = false;
 };
 
-/// Every sequence the search tries, simplest first: one press at each start, then two, where
-/// one of them is the recovery move or the side special.
+/// Every sequence the search tries, simplest first: the drift alone (the stick toward the
+/// ledge, nothing pressed), one press at each start, then two, where one of them is the
+/// recovery move or the side special.
 std::vector<SearchTry> SearchTries() {
-    static constexpr int32 kStarts[] = {0, 12, 30};
+    static constexpr int32 kStarts[] = {0, 6, 12, 20, 30};
     static constexpr int32 kGaps[] = {10, 25};
     std::vector<SearchTry> out;
+    out.push_back({});
     for (int32 c = 0; c < kSearchComboCount; ++c)
         for (int32 f : kStarts) out.push_back({{c, -1}, {f, 0}});
     for (int32 a = 0; a < kSearchComboCount; ++a)
         for (int32 b = 0; b < kSearchComboCount; ++b) {
-            if (a != 1 && a != 2 && b != 1 && b != 2) continue;
+            if (!kSearchCombos[a].special && !kSearchCombos[b].special) continue;
             for (int32 f : kStarts)
                 for (int32 g : kGaps) out.push_back({{a, b}, {f, f + g}});
         }
@@ -1757,10 +1787,10 @@ std::vector<SearchTry> SearchTries() {
     return out;
 }
 
-// A search of each fighter's inputs (its jump, recovery move, specials, attacks and down alone,
-// at a few timings, one or two presses, the stick toward the ledge, then all again with the jump
-// held as it sinks) for a way back from each set knock-off, within the blow's recovery window
-// and past it: what it returns from, the brain should as well (the brain's own presses, timed by
+// A search of each fighter's inputs (the drift alone; its jump, recovery move, specials, attacks
+// and down alone, tapped or held, at a few timings, one or two presses; the stick toward the
+// ledge throughout, then all again with the jump held as it sinks) for a way back from each set
+// knock-off, within the blow's recovery window and past it: what it returns from, the brain should as well (the brain's own presses, timed by
 // where the ledge is, return from a few that none of these do). Down alone is the dark digger's
 // dive, whose hop is his only rise (with a special held it is his dig). TB_AI_CHARACTERS picks
 // the fighters; the figures are printed with TB_AI_REPORT.
@@ -1877,8 +1907,11 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
                     }
                     ++mine;
                     if (Reporting()) {
-                        std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
-                                    kSearchCombos[found->combo[0]].name, found->frame[0]);
+                        if (found->combo[0] < 0)
+                            std::printf("search: %s back by %sdrift", name.c_str(), found->floats ? "float, " : "");
+                        else
+                            std::printf("search: %s back by %s%s at %d", name.c_str(), found->floats ? "float, " : "",
+                                        kSearchCombos[found->combo[0]].name, found->frame[0]);
                         if (found->combo[1] >= 0)
                             std::printf(", %s at %d", kSearchCombos[found->combo[1]].name, found->frame[1]);
                         std::printf("\n");
