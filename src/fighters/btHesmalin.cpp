@@ -447,25 +447,10 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     return brain->GetNavigator().IsFallDeadly(x, feet);
 }
 
-bool btHesmalin::IsAIRouteJumpRisingAround(const BattleAIBrain& brain, const tbActor& target) const {
-    const BattleAINavigator& navigator = brain.GetNavigator();
-    const BattleNavGraph* graph = navigator.GetGraph();
-    if (!graph || !navigator.IsInFlight() || !navigator.HasRoute() || GetBodyVelocity().y <= 0.0f) return false;
-    // A route to the target's own surface is a way in to strike it; one that ends elsewhere goes
-    // round what stands between them, to strike from there.
-    const tbVector3 at = target.GetPosition();
-    if (navigator.GetRoute().goalSurface == graph->FindGoalSurface(at.x, at.y)) return false;
-    return IsLineBlocked(GetPosition(), at, kPhysMask_Firm);
-}
-
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     const bool shot = o.row == kRowFireball || o.row == kRowFireballUp || o.row == kRowFireballDown;
     if (shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
-    // Her shots hold her in the air where she is and her dashes turn her: one begun while a
-    // route's jump still rises cuts the jump short (she hung at the spiked wall's side, shooting
-    // into it, short of the top she jumped for).
-    if (brain && o.target && IsAIRouteJumpRisingAround(*brain, *o.target)) return false;
     // A dash carries her about ten across whatever the notes have seen of it: none that ends over
     // a fall that kills (not yet seen through, an air move is taken to carry 1.5, and her dashes
     // by the citadel's right platform went on out past its end or down the gap beside it).

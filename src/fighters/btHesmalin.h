@@ -71,8 +71,6 @@ public:
     /// Hovering 2 to 2.5 above a grounded opponent, her level shot from the hand strikes it and
     /// its own level balls pass under her; her down shot lifts her back up into that band.
     bool GetAIPerch(AIPerch* perch) const override;
-    /// On a route's jump, still rising, that goes round a wall between her and the target.
-    bool IsAIRouteJumpRisingAround(const BattleAIBrain& brain, const tbActor& target) const;
     /// The shot rows count their time only while the shot goes their way; the dash rows by its way.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     /// The flight's score: a usable row, the flight timer run out and the target within reach.
