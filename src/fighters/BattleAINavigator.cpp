@@ -4,6 +4,7 @@
 
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
+#include "physics/tbPhysicsShape.h"
 #include "versus/BattleNavManager.h"
 
 namespace {
@@ -115,6 +116,8 @@ BattleNavMover BattleAINavigator::MoverOf(const btPlayer* fighter) {
             // Rounded so that a body that breathes a little between frames keeps its graph.
             m.halfWidth = std::round(half.x * 20.0f) / 20.0f;
             m.halfHeight = std::round(half.y * 20.0f) / 20.0f;
+            // The reported extents carry the broad phase's margin over the box in play.
+            m.margin = (fighter->IsDoubleSize() ? 2.0f : 1.0f) * tbPhysicsShape::kBroadPhaseMargin;
         }
     }
     return m;

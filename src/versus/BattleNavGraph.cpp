@@ -549,7 +549,8 @@ f32 BattleNavGraph::LinkCost(const Link& link) const {
 int32 BattleNavGraph::FindStandingSurface(f32 x, f32 feetY, f32 tolerance) const {
     int32 best = -1;
     f32 bestDistance = tolerance;
-    const f32 reach = m_mover.halfWidth * 0.9f;
+    // A body is held up by a surface under any part of its feet, to the corner.
+    const f32 reach = m_mover.FeetHalfWidth();
     for (int32 i = 0; i < GetSurfaceCount(); ++i) {
         const Surface& s = m_surfaces[size_t(i)];
         const f32 d = std::fabs(feetY - s.y);

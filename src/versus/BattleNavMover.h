@@ -18,10 +18,15 @@ struct BattleNavMover {
     f32 maxFall = -34.0f;
     f32 halfWidth = 0.7f;
     f32 halfHeight = 1.4f;
+    /// How far the half width reaches past the box the body stands and collides with (a
+    /// reported body's broad-phase margin); routes keep it as room to spare.
+    f32 margin = 0.0f;
     /// Jumps allowed in the air, and their speed.
     int32 airJumps = 0;
     f32 airJumpSpeed = 29.0f;
 
+    /// Half the feet's width: a surface under any of it holds the body up.
+    f32 FeetHalfWidth() const { return halfWidth - margin; }
     /// The highest a held jump lifts the feet.
     f32 MaxJumpHeight() const { return RiseFor(maxHold, jumpSpeed); }
     /// The same with one air jump, pressed for a frame, at the top of it.
@@ -42,7 +47,8 @@ struct BattleNavMover {
     bool operator==(const BattleNavMover& o) const {
         return walkSpeed == o.walkSpeed && jumpSpeed == o.jumpSpeed && riseCap == o.riseCap && minHold == o.minHold &&
                maxHold == o.maxHold && gravity == o.gravity && maxFall == o.maxFall && halfWidth == o.halfWidth &&
-               halfHeight == o.halfHeight && airJumps == o.airJumps && airJumpSpeed == o.airJumpSpeed;
+               halfHeight == o.halfHeight && margin == o.margin && airJumps == o.airJumps &&
+               airJumpSpeed == o.airJumpSpeed;
     }
     bool operator!=(const BattleNavMover& o) const { return !(*this == o); }
 };

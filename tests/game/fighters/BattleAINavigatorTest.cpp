@@ -207,6 +207,10 @@ TEST_F(BattleAINavigatorTest, EveryFighterSteeredByTheNavigatorReachesEachOfTheG
         EnterGym();
         btPlayer* fighter = Fighter(0);
         ASSERT_NE(fighter, nullptr);
+        // The way there is the navigator's alone: the computer opponent is held (a level-1 one
+        // left free knocked a fighter out on the floor's far stretch when its way there came a
+        // moment later).
+        if (btPlayer* opponent = Fighter(1); opponent && opponent->GetBrain()) opponent->GetBrain()->SetHeld(true);
         BattleAINavigator navigator;
         std::string missed;
         int32 reached = 0;

@@ -411,6 +411,15 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
                 const MatchResult r = PlayOut(&tapper, 360.0f);
                 wins += r.winner == 1 ? 1 : 0;
                 unfinished += r.winner < 0 ? 1 : 0;
+                if (report && r.winner < 0) {
+                    const btPlayer* person = Fighter(0);
+                    const btPlayer* computer = Fighter(1);
+                    if (person && computer)
+                        std::printf(
+                            "unfinished: character %d level %d seed %d, person at %.2f %.2f, computer at %.2f %.2f\n",
+                            character + 1, level, s, person->GetPosition().x, person->GetPosition().y,
+                            computer->GetPosition().x, computer->GetPosition().y);
+                }
                 all.Add(r);
             }
             if (report)

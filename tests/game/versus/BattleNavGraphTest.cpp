@@ -221,6 +221,39 @@ TEST_F(BattleNavGraphTest, GoalSurfacesAndTheNearestLedge) {
     EXPECT_NEAR(x, 20.0f, 0.01f);
 }
 
+TEST_F(BattleNavGraphTest, AFoeOnACornerIsFoundOnItsSurface) {
+    // A body whose reported half width carries a margin over its box is held up by the box.
+    BattleNavMover padded;
+    padded.halfWidth += 0.1f;
+    padded.margin = 0.1f;
+    BattleNavGraph paddedGraph;
+    paddedGraph.Build(SmallArena(), padded);
+    const f32 half = BattleNavMover().halfHeight;
+    const struct {
+        const BattleNavGraph* graph;
+        f32 x;
+        bool onPlatform;
+    } cases[] = {
+        {&m_graph, 12.6f, true},       {&m_graph, 5.32f, true},      {&m_graph, 12.68f, true},
+        {&m_graph, 12.75f, false},     {&paddedGraph, 12.66f, true}, {&paddedGraph, 5.34f, true},
+        {&paddedGraph, 12.75f, false}, {&paddedGraph, 5.25f, false},
+    };
+    for (const auto& c : cases) {
+        const BattleNavGraph& g = *c.graph;
+        const int32 platform = g.FindStandingSurface(9.0f, kPlatformTop),
+                    floor = g.FindStandingSurface(3.0f, kFloorTop);
+        ASSERT_GE(platform, 0);
+        ASSERT_GE(floor, 0);
+        const bool padding = c.graph == &paddedGraph;
+        EXPECT_EQ(g.FindStandingSurface(c.x, kPlatformTop), c.onPlatform ? platform : -1) << c.x << " " << padding;
+        // Past the corner, a foe on its way down is met on the floor under it (a padded lookup for
+        // a target keeps the margin as room to spare).
+        if (c.onPlatform || !padding) {
+            EXPECT_EQ(g.FindGoalSurface(c.x, kPlatformTop + half), c.onPlatform ? platform : floor) << c.x;
+        }
+    }
+}
+
 TEST(BattleNavManagerTest, BuildsAGraphPerWayOfMovingAndRebuildsWhenTheArenaChanges) {
     BattleNavManager nav;
     BattleNavMover hero, tall;
