@@ -32,6 +32,10 @@ constexpr f32 kClimbAfterRecover = 0.15f;
 constexpr f32 kClimbFirstRise = 4.0f;
 constexpr int32 kClimbJumpStrikeClass = 3;
 
+/// A ledge under the body (its way back points less than this across) and less than this above
+/// the feet is being landed on, not climbed to.
+constexpr f32 kClimbOverLedge = 0.1f, kClimbLedgeAbove = 0.5f;
+
 /// How long the first press off the arena holds its buttons.
 constexpr f32 kOffStagePressTime = 0.1f;
 
@@ -102,13 +106,21 @@ void BattleAIBrain::StartTravelMove(const tbVector3& to) {
         return;
     // On the lip of an end that kills, a move that lifts the body lets it slip off.
     if (m_fighter->IsOnGround() && m_navigator.GetDeadlyLipSide(m_fighter) != 0) return;
+    // Nor one that carries the fighter out over a fall that kills, as no row started elsewhere does.
+    const int32 direction = TravelSign(to.x - m_fighter->GetPosition().x);
+    if (IsRowRisky(move->row, direction)) return;
     ++m_calls.travelMoves;
-    StartRow(move->row, TravelSign(to.x - m_fighter->GetPosition().x));
+    StartRow(move->row, direction);
 }
 
 bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     btPlayer* self = m_fighter;
     if (m_climbUsed || m_moveOnly || m_pressRow >= 0 || self->IsOnGround() || !self->CanAct()) return false;
+    // A ledge right under the body and hardly above the feet is one it is settling onto (a slow
+    // fall sinks the feet into a top a frame before the ground reads): a climb from there flies
+    // off it, toward whichever side, and from a narrow ledge out over the void (the floating
+    // sorceress's dash up off the citadel's side platforms).
+    if (std::fabs(steer.ledgeDX) < kClimbOverLedge && steer.ledgeDY < kClimbLedgeAbove) return false;
     // A climb that is quick to start and rises well goes first; any other waits for the
     // recovery move to have had its go.
     const bool waits = m_recoverAge < kClimbAfterRecover;

@@ -14,6 +14,7 @@
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -482,6 +483,15 @@ bool btHesmalin::AIQuery134(f32 seconds) const {
 void btHesmalin::BeginAIAttack(int32 row) {
     // Only the flight waits between two uses; her shots and dashes leave its wait alone.
     if (row == kFlightRow) m_aiTimer = 11.0f + 12.0f * RandomUnit();
+    // A dash sets off the way she faces as it begins, and a turn pressed ahead of it does not
+    // take during a shot in the air: the way it was judged by is held as it begins.
+    if (row != kRowDashUp && row != kRowDashDown) return;
+    const f32 way = GetAttacks().GetDirectionValue();
+    if (way == 0.0f) return;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(way < 0.0f ? B::kButton_Right : B::kButton_Left);
+    pad.Press(way < 0.0f ? B::kButton_Left : B::kButton_Right, kAIDashTurnPress);
 }
 
 void btHesmalin::ResetForRespawn() {
@@ -863,7 +873,7 @@ void btHesmalin::EnterDash(int32 previous) {
     PlaySound(kHesmalinSoundDash);
     ResetAttackMask();
     m_flags.SetFlagWord(kHesmalinDashWord);
-    TryTurnAround();
+    TurnToHeldWay();
     m_speedX = 0.0f;
     SetVelocity(tbVector3());
     SetBodyGravity(0.0f);
@@ -891,6 +901,19 @@ void btHesmalin::EnterDash(int32 previous) {
     m_jitter.SetDuration(kHesmalinDashJitterTime);
     ++m_dashesUsed;
     FlightReset();
+}
+
+void btHesmalin::TurnToHeldWay() {
+    // The computer's pad is no controller: its stick is read from the pad itself, or a dash it
+    // aims one way flies the way she faced before.
+    if (!ReadsVirtualPad()) {
+        TryTurnAround();
+        return;
+    }
+    if (IsFighterInputHeld2() && IsFacingRight())
+        FlipFacing();
+    else if (IsFighterInputHeld3() && IsFacingLeft())
+        FlipFacing();
 }
 
 void btHesmalin::UpdateDash(f32 t, f32 dt) {
