@@ -501,6 +501,9 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
+    /// How fast the fighter moved across between its last two updates on the ground (a run moves
+    /// the body by the fighter's own means, which its velocity does not show); 0 off it.
+    f32 m_groundSpeedX = 0.0f;
     /// Updates in a row the jump button has been held on the ground.
     int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.

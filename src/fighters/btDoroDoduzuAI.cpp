@@ -44,9 +44,6 @@ constexpr f32 kZovaAIParryFar = 6.5f;
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
 /// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
 constexpr f32 kZovaAISpinEdge = 1.5f;
-/// How far his dash and its stop carry him across open ground (about 7.6, seen over the
-/// citadel's middle pit): no dash starts toward an end that drops to his loss within that.
-constexpr f32 kZovaAIBashCarry = 8.0f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
@@ -371,8 +368,9 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     }
     m_aiMeet.go = false;
     const bool left = foe->GetPosition().x < GetPosition().x;
-    // A foe who jumps over the dash or steps off leaves it to carry him on to its end.
-    if (brain->GetNavigator().IsEdgeDeadly(this, left ? -1 : 1, kZovaAIBashCarry)) return false;
+    // A foe who jumps over the dash or steps off leaves it to carry him on to its end: none starts
+    // toward an end that drops to his loss within its length (the citadel's middle pit).
+    if (brain->GetNavigator().IsEdgeDeadly(this, left ? -1 : 1, kDashLength)) return false;
     m_aiInput.ReleaseAll();
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kZovaAIMeetHold);
     m_aiMeet.hold = kZovaAIMeetHold;

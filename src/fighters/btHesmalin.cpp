@@ -14,7 +14,6 @@
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
-#include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
@@ -483,15 +482,6 @@ bool btHesmalin::AIQuery134(f32 seconds) const {
 void btHesmalin::BeginAIAttack(int32 row) {
     // Only the flight waits between two uses; her shots and dashes leave its wait alone.
     if (row == kFlightRow) m_aiTimer = 11.0f + 12.0f * RandomUnit();
-    // A dash sets off the way she faces as it begins, and a turn pressed ahead of it does not
-    // take during a shot in the air: the way it was judged by is held as it begins.
-    if (row != kRowDashUp && row != kRowDashDown) return;
-    const f32 way = GetAttacks().GetDirectionValue();
-    if (way == 0.0f) return;
-    using B = BattleAICommandInput;
-    BattleAICommandInput& pad = GetAIInput();
-    pad.Release(way < 0.0f ? B::kButton_Right : B::kButton_Left);
-    pad.Press(way < 0.0f ? B::kButton_Left : B::kButton_Right, kAIDashTurnPress);
 }
 
 void btHesmalin::ResetForRespawn() {

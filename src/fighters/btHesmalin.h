@@ -35,8 +35,6 @@ public:
     static constexpr int32 kRowDashUp = 3, kRowDashDown = 4;
     /// The step at which the brain flies a dash to see where it ends.
     static constexpr f32 kAIDashStep = 1.0f / 60.0f;
-    /// How long the brain holds a dash's way as it presses it: the frame the dash begins on reads it.
-    static constexpr f32 kAIDashTurnPress = 2.0f / 60.0f;
     /// Her live energy balls (six at most are tracked).
     static constexpr int32 kBallGroup = 22;
     static constexpr int32 kMaxDashes = 2, kMaxFlights = 2;
