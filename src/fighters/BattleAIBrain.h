@@ -314,6 +314,9 @@ private:
     /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
     /// was started.
     bool TryClimbMove(const BattleAISteer& steer);
+    /// Whether a climb carrying the fighter `across` toward `way` from over the ledge it is
+    /// settling onto passes that ledge's end where a fall kills.
+    bool IsSettlingClimbLost(f32 across, int32 way) const;
     /// Knocked off with no air jump left, presses once a flight what the fighter answers
     /// `btPlayer::GetAIOffStagePress` (the recovery move through `steer`).
     void PressOffStageFirst(f32 dt, BattleAISteer* steer);
