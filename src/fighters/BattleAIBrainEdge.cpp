@@ -31,7 +31,7 @@ constexpr f32 kAirStopDrift = 1.5f;
 constexpr f32 kParryEdgeRoom = 0.9f;
 /// A parry pressed on the run slides the body on for about this long at its speed (the whip
 /// fighter's, at a run toward the citadel's middle pit, slid 1.5 into it).
-constexpr f32 kParrySlideTime = 0.1f;
+constexpr f32 kParryRunSlideTime = 0.1f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
 /// A move's way across is looked at this often for the void under it (narrower than any gap a
@@ -169,7 +169,7 @@ bool BattleAIBrain::IsParryFatal() const {
         // On the run, the slide comes first.
         const f32 vx = m_groundSpeedX;
         const int32 way = std::fabs(vx) > kAirStopSpeed ? (vx < 0.0f ? -1 : 1) : 0;
-        const f32 slide = std::fabs(vx) * kParrySlideTime;
+        const f32 slide = std::fabs(vx) * kParryRunSlideTime;
         return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter) ||
                m_navigator.IsEdgeDeadly(m_fighter, -1, kParryEdgeRoom + (way < 0 ? slide : 0.0f)) ||
                m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom + (way > 0 ? slide : 0.0f));
