@@ -2474,7 +2474,7 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in six minutes; of twenty minutes in a row, 2 or 3 in most, 6 at most of the
+    // (about one in six minutes; of twenty minutes in a row, 3 or 4 in most, 6 at most of the
     // 120 measured; the tree before this allowance fell 9 times in its worst twenty).
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
@@ -2532,7 +2532,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // more than a second old that the way back does not mend, moves of the fighters' own that
     // carry them onto a lip or on over the void, bodies pushed off by others, and drops and jumps
     // across the side gaps that come up short (20 in 120 seeded minutes, at most three in any one
-    // and 6 in any twenty in a row, 1 in the first twenty).
+    // and 6 in any twenty in a row, 3 in the first twenty).
     EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
