@@ -209,6 +209,8 @@ void BattleAIBrain::Update(f32 dt) {
         return;
     }
     if (self->IsOnGround()) {
+        const bool wasOnGround = m_hasGround && m_airborneCount == 0;
+        m_groundSpeedX = wasOnGround && dt > 0.0f ? (self->GetPosition().x - m_lastGround.x) / dt : 0.0f;
         m_airborneCount = 0;
         m_lastGround = self->GetPosition();
         m_hasGround = true;
@@ -219,6 +221,7 @@ void BattleAIBrain::Update(f32 dt) {
         m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
     } else {
+        m_groundSpeedX = 0.0f;
         ++m_airborneCount;
         if (m_recoverAge >= 0.0f) m_recoverAge += dt;
     }

@@ -314,6 +314,9 @@ private:
     /// below the ledge: a travelling move that climbs toward it, once a flight. False when none
     /// was started.
     bool TryClimbMove(const BattleAISteer& steer);
+    /// Whether a climb carrying the fighter `across` toward `way` from over the ledge it is
+    /// settling onto passes that ledge's end where a fall kills.
+    bool IsSettlingClimbLost(f32 across, int32 way) const;
     /// Knocked off with no air jump left, presses once a flight what the fighter answers
     /// `btPlayer::GetAIOffStagePress` (the recovery move through `steer`).
     void PressOffStageFirst(f32 dt, BattleAISteer* steer);
@@ -501,6 +504,9 @@ private:
     /// Where the fighter last stood (the way back after a knock-off).
     tbVector3 m_lastGround;
     bool m_hasGround = false;
+    /// How fast the fighter moved across between its last two updates on the ground (a run moves
+    /// the body by the fighter's own means, which its velocity does not show); 0 off it.
+    f32 m_groundSpeedX = 0.0f;
     /// Updates in a row the jump button has been held on the ground.
     int32 m_groundJumpHeld = 0;
     /// A dodge's jump is held this much longer.

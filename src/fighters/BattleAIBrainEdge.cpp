@@ -29,6 +29,9 @@ constexpr f32 kAirStopDrift = 1.5f;
 /// Nearer a deadly end than this, a parry on the ground is not made: its counter carries the body
 /// on about a unit. Short of the edge guard's inset, so that the guard at its ledge still parries.
 constexpr f32 kParryEdgeRoom = 0.9f;
+/// A parry pressed on the run slides the body on for about this long at its speed (the whip
+/// fighter's, at a run toward the citadel's middle pit, slid 1.5 into it).
+constexpr f32 kParryRunSlideTime = 0.1f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
 /// A move's way across is looked at this often for the void under it (narrower than any gap a
@@ -162,10 +165,15 @@ bool BattleAIBrain::IsParryFatal() const {
     // pressed as a route's leap over the void is about to take off comes out in its air.
     // Near such an end, the parry's stand and the counter after it carry the body on to the lip
     // and past it (the king and the shield fighter beside the citadel's side gaps).
-    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight())
+    if (m_fighter->IsOnGround() && !m_navigator.IsInFlight()) {
+        // On the run, the slide comes first.
+        const f32 vx = m_groundSpeedX;
+        const int32 way = std::fabs(vx) > kAirStopSpeed ? (vx < 0.0f ? -1 : 1) : 0;
+        const f32 slide = std::fabs(vx) * kParryRunSlideTime;
         return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter) ||
-               m_navigator.IsEdgeDeadly(m_fighter, -1, kParryEdgeRoom) ||
-               m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom);
+               m_navigator.IsEdgeDeadly(m_fighter, -1, kParryEdgeRoom + (way < 0 ? slide : 0.0f)) ||
+               m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom + (way > 0 ? slide : 0.0f));
+    }
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;

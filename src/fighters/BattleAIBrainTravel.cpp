@@ -32,6 +32,12 @@ constexpr f32 kClimbAfterRecover = 0.15f;
 constexpr f32 kClimbFirstRise = 4.0f;
 constexpr int32 kClimbJumpStrikeClass = 3;
 
+/// A ledge under the body (its way back points less than this across) and less than this above
+/// the feet is being landed on.
+constexpr f32 kClimbOverLedge = 0.1f, kClimbLedgeAbove = 0.5f;
+/// A fall is looked at this far past the body's half width beyond a ledge's end.
+constexpr f32 kClimbEndStep = 0.1f;
+
 /// How long the first press off the arena holds its buttons.
 constexpr f32 kOffStagePressTime = 0.1f;
 
@@ -102,13 +108,23 @@ void BattleAIBrain::StartTravelMove(const tbVector3& to) {
         return;
     // On the lip of an end that kills, a move that lifts the body lets it slip off.
     if (m_fighter->IsOnGround() && m_navigator.GetDeadlyLipSide(m_fighter) != 0) return;
+    // Nor one that carries the fighter out over a fall that kills, as no row started elsewhere does.
+    const int32 direction = TravelSign(to.x - m_fighter->GetPosition().x);
+    if (IsRowRisky(move->row, direction)) return;
     ++m_calls.travelMoves;
-    StartRow(move->row, TravelSign(to.x - m_fighter->GetPosition().x));
+    StartRow(move->row, direction);
 }
 
 bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     btPlayer* self = m_fighter;
     if (m_climbUsed || m_moveOnly || m_pressRow >= 0 || self->IsOnGround() || !self->CanAct()) return false;
+    // A ledge right under the body and hardly above the feet is one it is settling onto (a slow
+    // fall sinks the feet into a top a frame before the ground reads): no climb from there that
+    // carries the body past that ledge's end where a fall kills (the floating sorceress's dash
+    // up, toward the right for a ledge straight below, flew her off the citadel's right platform
+    // out over the void).
+    const bool settling = std::fabs(steer.ledgeDX) < kClimbOverLedge && steer.ledgeDY < kClimbLedgeAbove;
+    const int32 way = TravelSign(steer.ledgeDX);
     // A climb that is quick to start and rises well goes first; any other waits for the
     // recovery move to have had its go.
     const bool waits = m_recoverAge < kClimbAfterRecover;
@@ -119,19 +135,33 @@ bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     self->GetAIMovementChoices(codes, &count, at, at + tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
     count = std::min(std::max(count, 0), btPlayer::kMaxMovementChoices);
     const BattleAIAttacks& attacks = self->GetAttacks();
-    const BattleAITravelMoves::Move* move = GetTravelMoves().FindClimb(std::fabs(steer.ledgeDX), steer.ledgeDY, codes,
-                                                                       count, [&](const BattleAITravelMoves::Move& m) {
-                                                                           if (waits && !IsQuickClimb(attacks, m))
-                                                                               return false;
-                                                                           return attacks.PassesRowTest(m.row, m_skill);
-                                                                       });
+    const BattleAITravelMoves::Move* move = GetTravelMoves().FindClimb(
+        std::fabs(steer.ledgeDX), steer.ledgeDY, codes, count, [&](const BattleAITravelMoves::Move& m) {
+            if (waits && !IsQuickClimb(attacks, m)) return false;
+            if (settling && IsSettlingClimbLost(m.across, way)) return false;
+            return attacks.PassesRowTest(m.row, m_skill);
+        });
     if (!move) return false;
     m_climbUsed = true;
     m_climbRow = move->row;
     ++m_calls.travelMoves;
     ++m_calls.climbs;
-    StartRow(move->row, TravelSign(steer.ledgeDX));
+    StartRow(move->row, way);
     return true;
+}
+
+bool BattleAIBrain::IsSettlingClimbLost(f32 across, int32 way) const {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph) return false;
+    const tbVector3 at = m_fighter->GetPosition();
+    const f32 feet = at.y - graph->GetMover().halfHeight;
+    const int32 below = graph->FindSurfaceBelow(at.x, feet + kClimbLedgeAbove);
+    if (below < 0) return false;
+    // Straight down from just past the ledge's end that way, within the climb's carry.
+    const BattleNavGraph::Surface& s = graph->GetSurface(below);
+    const f32 end = way > 0 ? s.right : s.left;
+    if (std::fabs(end - at.x) > across) return false;
+    return m_navigator.IsFallDeadly(end + f32(way) * (graph->GetMover().halfWidth + kClimbEndStep), s.y);
 }
 
 void BattleAIBrain::PressOffStageFirst(f32 dt, BattleAISteer* steer) {

@@ -388,6 +388,9 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     }
     m_aiMeet.go = false;
     const bool left = foe->GetPosition().x < GetPosition().x;
+    // A foe who jumps over the dash or steps off leaves it to carry him on to its end: none starts
+    // toward an end that drops to his loss within its length (the citadel's middle pit).
+    if (brain->GetNavigator().IsEdgeDeadly(this, left ? -1 : 1, kDashLength)) return false;
     m_aiInput.ReleaseAll();
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kZovaAIMeetHold);
     m_aiMeet.hold = kZovaAIMeetHold;

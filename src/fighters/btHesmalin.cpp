@@ -863,7 +863,7 @@ void btHesmalin::EnterDash(int32 previous) {
     PlaySound(kHesmalinSoundDash);
     ResetAttackMask();
     m_flags.SetFlagWord(kHesmalinDashWord);
-    TryTurnAround();
+    TurnToHeldWay();
     m_speedX = 0.0f;
     SetVelocity(tbVector3());
     SetBodyGravity(0.0f);
@@ -891,6 +891,19 @@ void btHesmalin::EnterDash(int32 previous) {
     m_jitter.SetDuration(kHesmalinDashJitterTime);
     ++m_dashesUsed;
     FlightReset();
+}
+
+void btHesmalin::TurnToHeldWay() {
+    // The computer's pad is no controller: its stick is read from the pad itself, or a dash it
+    // aims one way flies the way she faced before.
+    if (!ReadsVirtualPad()) {
+        TryTurnAround();
+        return;
+    }
+    if (IsFighterInputHeld2() && IsFacingRight())
+        FlipFacing();
+    else if (IsFighterInputHeld3() && IsFacingLeft())
+        FlipFacing();
 }
 
 void btHesmalin::UpdateDash(f32 t, f32 dt) {

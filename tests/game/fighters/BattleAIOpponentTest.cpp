@@ -2668,11 +2668,11 @@ struct FallWatch {
 
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
-    // Twenty minutes, and at most two falls in five minutes: above what the computers do now
-    // (about one in five minutes; of twenty minutes in a row, 3 in most, more than 8 in one
-    // stretch in fifty; the tree before this allowance fell 10 times in these twenty).
+    // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
+    // (about one in six minutes; of twenty minutes in a row, 3 or 4 in most, 6 at most of the
+    // 120 measured; the tree before this allowance fell 9 times in its worst twenty).
     const int32 seeds = SeedCount(20);
-    constexpr int32 kFallsAllowedPerTenMinutes = 4;
+    constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
@@ -2723,11 +2723,11 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
             "citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes (%d more by a "
             "touch of something else)\n",
             all, self, seeds, touches);
-    // Edges that kill are kept from of the fighters' own accord; what is left is mostly drops
-    // and jumps across the side gaps that come up short, moves of the fighters' own that carry
-    // them onto a lip or on over the void, and knock-offs more than a second old that the way
-    // back does not mend (22 in 120 seeded minutes, at most two in any one and 9 in any twenty in
-    // a row, 2 in the first twenty).
+    // Edges that kill are kept from of the fighters' own accord; what is left is mostly knock-offs
+    // more than a second old that the way back does not mend, moves of the fighters' own that
+    // carry them onto a lip or on over the void, bodies pushed off by others, and drops and jumps
+    // across the side gaps that come up short (20 in 120 seeded minutes, at most three in any one
+    // and 6 in any twenty in a row, 3 in the first twenty).
     EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
