@@ -106,13 +106,6 @@ private:
     bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
-    /// The hop over a foe standing below the ledge he stands on: started when a step off would
-    /// come down on it, and steered across until he is past it.
-    bool StartAIHopOver(const btReriruVovade* foe);
-    bool StepAIHopOver(f32 dt);
-    /// The jump's hold whose flight toward `passX` comes down past the foe on ground other than
-    /// his own and no hazard, or a negative value when none does.
-    f32 FindAIHopOverHold(const btReriruVovade* foe, f32 passX, f32 side) const;
 
     void UpdateShieldLink();
     void ApplyVariants();
@@ -155,17 +148,4 @@ private:
     int32 m_aiSeenState = -1;
     f32 m_aiBreakHold = 0.0f;
     int32 m_aiBreakSide = 0;
-    /// The hop over a foe below: under way, the way across (-1 or +1), where he lets go of it,
-    /// and how long it has run.
-    struct AIHopOver {
-        bool active = false;
-        bool airborne = false;
-        f32 side = 0.0f;
-        f32 passX = 0.0f;
-        f32 time = 0.0f;
-        /// How long jump is held from the take-off, and when that was.
-        f32 hold = 0.0f;
-        f32 riseAt = 0.0f;
-    };
-    AIHopOver m_aiHop;
 };

@@ -4,14 +4,12 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
-#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
-#include "versus/BattleNavGraph.h"
 
 // Against another shield fighter, whoever throws first wins: a shield flies at 42 a second, so
 // a toss strikes within a few frames of its throw at any distance that matters, and a foe struck
@@ -98,31 +96,6 @@ constexpr int32 kAICounterRunBreak = 8;
 /// beyond it a deadly end must lie.
 constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
 
-/// A foe standing below the ledge he stands on, within this across of him, is what a step off
-/// comes down on: falling, his body passes through its punches and air punches (a tapper pressed
-/// against the lab's side block struck him so as he stepped off the block's end: of the first
-/// blows he took after each change of stock there, 21 of 31 at level 9 and 30 of 36 at level 5).
-constexpr f32 kAIHopOverAcross = 2.5f;
-/// How far above the foe's feet his own stand for the hop over: a step lower (the plains' hill
-/// rises in steps of 1.6) leaves his body in the punches' reach either way, and a hop there
-/// cost the plains 2 of 20 level-9 wins; higher, the fall outlasts the punches' spacing anyway.
-constexpr f32 kAIHopOverLow = 2.0f, kAIHopOverHigh = 5.0f;
-/// The hop lets go of the way across this far past the foe, outside its punch and its step.
-constexpr f32 kAIHopOverPast = 2.5f;
-/// The first level that hops over: below it the brain's slower parries and thinks leave him
-/// struck in the hop as often as in the step off (on the lab level 5 won 0 of 20 with it, 2
-/// without; level 7 3 either way; level 8 5 where 2).
-constexpr int32 kAIHopOverLevel = 8;
-/// The hop's flight must come down at least this far past the foe, clear of its body.
-constexpr f32 kAIHopOverLandPast = 1.5f;
-/// The holds tried, as shares of the longest: the highest jump first, the quickest to clear the
-/// punches, then lower ones, which may pass under a ledge over the way. (From the lab's block end
-/// each of them comes down on the side ledge above the foe, which is out of its reach too.)
-constexpr f32 kAIHopOverHolds[] = {1.0f, 0.5f, 0.0f};
-/// Before this he may still be on the ground, the jump's wind-up under way; past the limit the
-/// brain has him again whatever happened.
-constexpr f32 kAIHopOverTakeoffWait = 0.15f, kAIHopOverAirLimit = 1.5f;
-
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
@@ -197,8 +170,7 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
 
 bool btReriruVovade::IsAIOwnMoveHeld() const {
     // The jump out of a run of counters is pressed before the brain parries again.
-    if (m_aiPressHold > 0.0f || m_aiHop.active || m_aiBreakHold > 0.0f ||
-        (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
+    if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
         return true;
     const btReriruVovade* foe = AINearestShieldFoe();
     return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAboveFoesPunch(foe));
@@ -216,11 +188,9 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
         }
         return m_aiPressHold > 0.0f;
     }
-    if (m_aiHop.active) return StepAIHopOver(dt);
     const btReriruVovade* foe = AINearestShieldFoe();
     if (!foe) return false;
     if (UpdateAICounterRun(foe, dt)) return true;
-    if (StartAIHopOver(foe)) return true;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());
         m_aiInput.ReleaseAll();
@@ -265,78 +235,6 @@ bool btReriruVovade::UpdateAICounterRun(const btReriruVovade* foe, f32 dt) {
     m_aiInput.ReleaseAll();
     m_aiInput.Press(B::kButton_Jump, dt);
     m_aiInput.Press(side < 0 ? B::kButton_Left : B::kButton_Right, dt);
-    return true;
-}
-
-f32 btReriruVovade::FindAIHopOverHold(const btReriruVovade* foe, f32 passX, f32 side) const {
-    const BattleNavGraph* graph = GetBrain()->GetNavigator().GetGraph();
-    if (!graph) return -1.0f;
-    const BattleNavMover& mover = graph->GetMover();
-    const f32 feet = GetPosition().y - mover.halfHeight;
-    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
-    const int32 own = graph->FindStandingSurface(GetPosition().x, feet);
-    const int32 goal = graph->FindStandingSurface(foe->GetPosition().x, foeFeet);
-    if (own < 0 || goal < 0 || own == goal) return -1.0f;
-    for (const f32 share : kAIHopOverHolds) {
-        BattleNavGraph::Launch launch;
-        launch.x = GetPosition().x;
-        launch.feetY = feet;
-        launch.jump = true;
-        launch.hold = std::max(mover.minHold, share * mover.maxHold);
-        launch.steerX = passX;
-        launch.ignore = own;
-        const BattleNavGraph::Flight f = graph->Fly(launch);
-        if (!f.lost && f.surface >= 0 && f.surface != own && !graph->GetSurface(f.surface).hazard &&
-            (f.bodyX - foe->GetPosition().x) * side >= kAIHopOverLandPast)
-            return launch.hold;
-    }
-    return -1.0f;
-}
-
-bool btReriruVovade::StartAIHopOver(const btReriruVovade* foe) {
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || brain->GetLevel() < kAIHopOverLevel || brain->IsPressingRow() || !IsOnGround() || !IsAIFree() ||
-        !CanAct() || !m_flags.HasAnyFlag(kAllow_Jump))
-        return false;
-    if (!foe->IsOnGround() || foe->IsInDeathState()) return false;
-    const tbVector3 d = foe->GetPosition() - GetPosition();
-    if (std::fabs(d.x) > kAIHopOverAcross || -d.y < kAIHopOverLow || -d.y > kAIHopOverHigh) return false;
-    const f32 side = d.x < 0.0f ? -1.0f : 1.0f;
-    const f32 passX = foe->GetPosition().x + side * kAIHopOverPast;
-    const f32 hold = FindAIHopOverHold(foe, passX, side);
-    if (hold < 0.0f) return false;
-    using B = BattleAICommandInput;
-    m_aiInput.ReleaseAll();
-    m_aiInput.Press(B::kButton_Jump);
-    m_aiHop = AIHopOver{true, false, side, passX, 0.0f, hold, 0.0f};
-    return true;
-}
-
-bool btReriruVovade::StepAIHopOver(f32 dt) {
-    using B = BattleAICommandInput;
-    const int32 across = m_aiHop.side < 0.0f ? B::kButton_Left : B::kButton_Right;
-    m_aiHop.time += dt;
-    if (!m_aiHop.airborne && !IsOnGround()) {
-        m_aiHop.airborne = true;
-        m_aiHop.riseAt = m_aiHop.time;
-    }
-    // The hold runs from the take-off, as the flight foreseen had it.
-    if (m_aiHop.airborne && m_aiHop.time - m_aiHop.riseAt >= m_aiHop.hold) m_aiInput.Release(B::kButton_Jump);
-    const int32 state = m_state.GetState();
-    const bool flying = state == kStateJump || state == kStateJumpRise || state == kStateAir;
-    const bool shortOfIt = (m_aiHop.passX - GetPosition().x) * m_aiHop.side > 0.0f;
-    if (shortOfIt)
-        m_aiInput.Press(across);
-    else
-        m_aiInput.Release(across);
-    const bool landed = m_aiHop.airborne && IsOnGround();
-    const bool lost = m_aiHop.airborne ? !flying : m_aiHop.time > kAIHopOverTakeoffWait;
-    if (landed || lost || m_aiHop.time > kAIHopOverAirLimit) {
-        m_aiHop.active = false;
-        m_aiInput.Release(across);
-        m_aiInput.Release(B::kButton_Jump);
-        return false;
-    }
     return true;
 }
 
