@@ -329,7 +329,6 @@ protected:
         MoveHero(computer, tbVector3(apart * 0.5f, floor + 0.05f, 0.0f));
         return computer;
     }
-    /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
     /// The longest run of counters by the level-9 computer of `character` in which neither
     /// fighter's health changed, over the first minute of the tapper's match of seed index `seed`.
     static int32 LongestHarmlessCounterRun(int32 character, uint32 seed) {
@@ -357,6 +356,7 @@ protected:
         }
         return longest;
     }
+    /// Plays the started match to its end or `seconds`; slot 0 is driven by `tapper` when given.
     static MatchResult PlayOut(Tapper* tapper, f32 seconds) {
         MatchResult r;
         const int32 frames = int32(seconds * 60.0f);
