@@ -1340,7 +1340,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMa
         for (int32 level : Levels({1, 3, 5, 7})) {
             int32 wins = 0, unfinished = 0;
             f32 time = 0.0f;
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 const bool strongLeft = s % 2 == 0;
                 StartStockMatch(character, strongLeft ? level + 2 : level, strongLeft ? level : level + 2,
                                 2000u + uint32(s) * 7919u + uint32(character * 13 + level));
@@ -1406,7 +1406,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AMirrorOfEqualLevelsStaysNearEven) {
     for (int32 character : Characters({0, 4, 15})) {
         for (int32 level : Levels({5, 9})) {
             int32 wins = 0, unfinished = 0;
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 StartStockMatch(character, level, level, 3000u + uint32(s) * 7919u + uint32(character * 13 + level),
                                 Arena(GAMESTATE_BATTLE_GYM));
                 const MatchResult r = PlayOut(nullptr, 360.0f);
