@@ -667,6 +667,19 @@ void BattleAINavigator::KeepOverGround(const BattleNavGraph& graph, const tbVect
         out->moveX = -out->moveX;
 }
 
+bool BattleAINavigator::AimAtLedge(const BattleNavGraph& graph, f32 x, f32 feet, tbVector3* toLedge, int32* surface) {
+    f32 ledgeX = x;
+    const int32 nearest = graph.FindNearestSurface(x, feet, &ledgeX);
+    if (nearest < 0) return false;
+    const BattleNavGraph::Surface& s = graph.GetSurface(nearest);
+    // A little inside the ledge, so that the body comes down on it and not beside it.
+    const f32 inset = std::fmin(kNavigatorLedgeInset, 0.5f * (s.right - s.left));
+    const f32 aim = ledgeX <= s.left ? s.left + inset : (ledgeX >= s.right ? s.right - inset : ledgeX);
+    *toLedge = tbVector3(aim - x, s.y - feet, 0.0f);
+    *surface = nearest;
+    return true;
+}
+
 void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
                                       BattleAISteer* out) {
     out->offStage = true;
@@ -674,17 +687,14 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     m_replan = true;
     const BattleNavMover& m = graph.GetMover();
     const f32 feet = at.y - m.halfHeight;
-    f32 ledgeX = at.x;
-    const int32 nearest = graph.FindNearestSurface(at.x, feet, &ledgeX);
-    if (nearest < 0) return;
+    tbVector3 toLedge;
+    int32 nearest = -1;
+    if (!AimAtLedge(graph, at.x, feet, &toLedge, &nearest)) return;
     const BattleNavGraph::Surface& s = graph.GetSurface(nearest);
-    // Aim a little inside the ledge, so that the body comes down on it and not beside it.
-    const f32 inset = std::fmin(kNavigatorLedgeInset, 0.5f * (s.right - s.left));
-    const f32 aim = ledgeX <= s.left ? s.left + inset : (ledgeX >= s.right ? s.right - inset : ledgeX);
-    const f32 dx = aim - at.x;
+    const f32 dx = toLedge.x;
     if (std::fabs(dx) > kNavigatorAirDeadband) out->moveX = NavigatorSign(dx);
     out->ledgeDX = dx;
-    out->ledgeDY = s.y - feet;
+    out->ledgeDY = toLedge.y;
     const bool below = feet < s.y + 0.5f;
     const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
     // A fighter who floats down with jump held keeps it held as it sinks with no air jump

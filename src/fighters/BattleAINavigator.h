@@ -61,6 +61,9 @@ public:
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void.
     bool IsLeapingOverVoid(const btPlayer* fighter) const;
+    /// From a body off the arena, its middle at `x` and its feet at `feet`, to where it is steered
+    /// back: a little inside the nearest ledge, which is put in `surface`. False with no surface.
+    static bool AimAtLedge(const BattleNavGraph& graph, f32 x, f32 feet, tbVector3* toLedge, int32* surface);
     /// The graph the last steer planned on (none before, or on an arena without one).
     const BattleNavGraph* GetGraph() const { return m_graph; }
     /// Whether a fighter standing on the ground would be lost (a kill box, the fall below the

@@ -183,15 +183,14 @@ bool btHat::UpdateAIHopBack() {
     // arena is (which, for the hop, presses nothing).
     if (!m_aiHopBackJudged) {
         m_aiHopBackJudged = true;
+        // Where the brain steers back to.
         const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
         const tbVector3 at = GetPosition();
         const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
-        f32 ledgeX = at.x;
-        const int32 nearest = graph ? graph->FindNearestSurface(at.x, feet, &ledgeX) : -1;
-        if (nearest < 0) return false;
-        m_aiHopBackDir = ledgeX < at.x ? -1 : 1;
-        // The brain aims 1 inside the ledge.
-        const tbVector3 toLedge(ledgeX - at.x + f32(m_aiHopBackDir), graph->GetSurface(nearest).y - feet, 0.0f);
+        tbVector3 toLedge;
+        int32 nearest = -1;
+        if (!graph || !BattleAINavigator::AimAtLedge(*graph, at.x, feet, &toLedge, &nearest)) return false;
+        m_aiHopBackDir = toLedge.x < 0.0f ? -1 : 1;
         m_aiHopBack = GetAIHopBack(toLedge);
         m_aiSwipeBack = GetAISwipeBack(toLedge);
         // Pressed at once: the first frame the brain steers back.

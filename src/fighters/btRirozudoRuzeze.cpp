@@ -1029,15 +1029,14 @@ bool btRirozudoRuzeze::UpdateAISlamBack() {
     if (!m_aiSlamJudged) {
         m_aiSlamJudged = true;
         m_aiSlamBack = false;
+        // Where the brain steers back to.
         const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
         const tbVector3 at = GetPosition();
         const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
-        f32 ledgeX = at.x;
-        const int32 nearest = graph ? graph->FindNearestSurface(at.x, feet, &ledgeX) : -1;
-        if (nearest < 0) return false;
-        m_aiSlamDir = ledgeX < at.x ? -1 : 1;
-        // The brain aims 1 inside the ledge.
-        const tbVector3 toLedge(ledgeX - at.x + f32(m_aiSlamDir), graph->GetSurface(nearest).y - feet, 0.0f);
+        tbVector3 toLedge;
+        int32 nearest = -1;
+        if (!graph || !BattleAINavigator::AimAtLedge(*graph, at.x, feet, &toLedge, &nearest)) return false;
+        m_aiSlamDir = toLedge.x < 0.0f ? -1 : 1;
         m_aiSlamFrame = GetAISlamBackFrame(toLedge);
         m_aiSlamBack = m_aiSlamFrame > 0;
     }
