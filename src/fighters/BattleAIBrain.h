@@ -66,6 +66,9 @@ public:
     f32 Blend(f32 x) const { return x + (1.0f - x) * m_skill; }
     btPlayer* GetFighter() const { return m_fighter; }
     const BattleAINavigator& GetNavigator() const { return m_navigator; }
+    /// Off the arena, the way from the fighter's feet to where the brain steers it back (a little
+    /// inside the nearest ledge); false with no graph or no surface.
+    bool FindWayBack(tbVector3* toLedge) const;
     /// Where the brain's travel heads: an object (watched) and a point.
     void SetTravelTarget(tbActor* object, const tbVector3& point) {
         m_travelObject.Set(object);

@@ -115,6 +115,15 @@ void BattleAIBrain::StartTravelMove(const tbVector3& to) {
     StartRow(move->row, direction);
 }
 
+bool BattleAIBrain::FindWayBack(tbVector3* toLedge) const {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph) return false;
+    const tbVector3 at = m_fighter->GetPosition();
+    int32 surface = -1;
+    return BattleAINavigator::AimAtLedge(*graph, at.x, at.y - BattleAINavigator::MoverOf(m_fighter).halfHeight, toLedge,
+                                         &surface);
+}
+
 bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
     btPlayer* self = m_fighter;
     if (m_climbUsed || m_moveOnly || m_pressRow >= 0 || self->IsOnGround() || !self->CanAct()) return false;

@@ -183,13 +183,8 @@ bool btHat::UpdateAIHopBack() {
     // arena is (which, for the hop, presses nothing).
     if (!m_aiHopBackJudged) {
         m_aiHopBackJudged = true;
-        // Where the brain steers back to.
-        const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
-        const tbVector3 at = GetPosition();
-        const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
         tbVector3 toLedge;
-        int32 nearest = -1;
-        if (!graph || !BattleAINavigator::AimAtLedge(*graph, at.x, feet, &toLedge, &nearest)) return false;
+        if (!brain->FindWayBack(&toLedge)) return false;
         m_aiHopBackDir = toLedge.x < 0.0f ? -1 : 1;
         m_aiHopBack = GetAIHopBack(toLedge);
         m_aiSwipeBack = GetAISwipeBack(toLedge);

@@ -16,8 +16,6 @@
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
-#include "fighters/BattleAINavigator.h"
-#include "versus/BattleNavGraph.h"
 #include "versus/BattleNavMover.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
@@ -1029,13 +1027,8 @@ bool btRirozudoRuzeze::UpdateAISlamBack() {
     if (!m_aiSlamJudged) {
         m_aiSlamJudged = true;
         m_aiSlamBack = false;
-        // Where the brain steers back to.
-        const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
-        const tbVector3 at = GetPosition();
-        const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
         tbVector3 toLedge;
-        int32 nearest = -1;
-        if (!graph || !BattleAINavigator::AimAtLedge(*graph, at.x, feet, &toLedge, &nearest)) return false;
+        if (!brain->FindWayBack(&toLedge)) return false;
         m_aiSlamDir = toLedge.x < 0.0f ? -1 : 1;
         m_aiSlamFrame = GetAISlamBackFrame(toLedge);
         m_aiSlamBack = m_aiSlamFrame > 0;
