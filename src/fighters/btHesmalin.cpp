@@ -457,6 +457,14 @@ bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     if ((o.row == kRowDashUp || o.row == kRowDashDown) && o.target) {
         const int32 toward = o.target->GetPosition().x < GetPosition().x ? -1 : 1;
         if (IsAIDashLost(o.row == kRowDashUp, toward)) return false;
+        // Her dash turns to the stick as it begins, and the row turns her toward the target only
+        // when she faces away. Within a blow's recovery window the press first goes through a
+        // recovery burst, which turns her to the stick too, while her steering holds it where it
+        // will: back over the arena from off it, outward to stop her on the ledge, and the dash
+        // carried her back off. Such a dash waits until the stick goes its way or the window ends.
+        const bool facesTarget = (toward < 0) == IsFacingLeft();
+        const int32 away = toward < 0 ? BattleAICommandInput::kButton_Right : BattleAICommandInput::kButton_Left;
+        if (GetRecoveryWindow() > 0.0f && facesTarget && m_aiInput.IsDown(away)) return false;
     }
     return true;
 }

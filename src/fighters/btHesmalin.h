@@ -81,7 +81,8 @@ public:
     /// For the flight's row, whether a flight reaches the target (the direction it found kept).
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     /// No shot on her way back from off the arena: each one pushes her back as it goes and
-    /// holds her where she is, out there.
+    /// holds her where she is, out there. No dash that ends over a deadly fall, nor, within a
+    /// blow's recovery window, one facing the target while the stick is held away from it.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;

@@ -1584,17 +1584,18 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from, but for two: the
-    // floating sorceress's level one on the left (a row pressed back over the arena while her
-    // window is open goes off through a burst, which turns her to the stick held outward, and
-    // carries her off again) and the diver's just below the top on the right past the window
-    // (the search's down alone). The claw digger comes back from none, as the
+    // 16 lose only knock-offs that no searched input of theirs returns from, but for one: the
+    // diver's just below the top on the right past the window (the search's down alone). The
+    // floating sorceress comes back from her level one on the left since a dash of hers, pressed
+    // back over the arena while her window is open, waits while the stick is held away from its
+    // way (the burst it goes through turned her outward, and the dash carried her off again:
+    // 15). The claw digger comes back from none, as the
     // search finds: the 7 he came back from before rose by a jump off the ground contact of where
     // he had stood, which lasted into the knock-off's first frame and is now waited out (as did 6
     // of the reaper's, which his own first answers off the arena now bring back, 6 of the hat
     // knight's, 8 of the thrust knight's, 1 of the floating sorceress's, 2 of the alchemist
     // girl's and 2 of the diver's; the figures in the notes below were measured before).
-    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 12, 16, 16, 15, 16, 8, 14, 12, 12, 16, 8, 16};
+    constexpr int32 kLeast[] = {8, 16, 16, 16, 16, 16, 16, 0, 12, 16, 16, 16, 16, 8, 14, 12, 12, 16, 8, 16};
     // The suite's: the shield fighter by its rising recovery, the spade knight by the slam it
     // offers its brain as a climb (without the climb, none), the king by his air attack and no
     // recovery move (with it, none), the thrust knight by his float (without it, 4 of the 8
