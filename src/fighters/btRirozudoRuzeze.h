@@ -37,7 +37,7 @@ public:
     /// The anchor's rows: thrown ahead, and thrown with a bubble out (at a target the bubble
     /// caught, at one near the bubble).
     static constexpr int32 kRowAnchor = 2, kRowAnchorCaught = 5, kRowAnchorNearBubble = 6;
-    static constexpr int32 kRowAnchorUp = 3, kRowShot = 0;
+    static constexpr int32 kRowAnchorUp = 3, kRowShot = 0, kRowSlam = 4;
     /// A target this near his bubble is worth the anchor.
     static constexpr f32 kAnchorBubbleNear = 4.0f;
     static constexpr int32 kChainLinks = 36;
@@ -64,7 +64,8 @@ public:
     /// target his bubble caught or throws through the bubble at the target, row 6 goes after a
     /// target near the bubble; both only where the anchor's own reach takes in the target.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
-    /// The anchor thrown up is refused at a free foe close above him (see its limits).
+    /// The anchor thrown up is refused at a free foe close above him (see its limits), and the
+    /// slam on a route's jump up from beneath the surface a still foe stands on.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// The shot fired point blank at a foe standing still beside him (see its limits).
     int32 AIQuery135(const BattleAIOpportunity& o) const override;
@@ -120,6 +121,9 @@ public:
     }
 
 private:
+    /// Whether he flies a route's jump with his feet too far under the top of the surface that
+    /// `o`'s foe stands still on, from beneath it, for the slam's lift to bring him onto it.
+    bool IsAISlamUnderFoe(const BattleAIOpportunity& o) const;
     /// Off the arena on a flight whose way back is the slam: presses it, stick toward the ledge,
     /// and true while it holds the buttons itself.
     bool UpdateAISlamBack();

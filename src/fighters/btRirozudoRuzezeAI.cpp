@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/btRirozudoRuzeze.h"
+#include "versus/BattleNavGraph.h"
 
 namespace {
 
@@ -26,14 +28,43 @@ constexpr int32 kAIAnchorUpFromLevel = 8;
 /// 8 and 11 of 240 matches at level 9.
 constexpr f32 kAIGunNear = 2.0f, kAIGunLevel = 1.0f, kAIGunStillFor = 0.5f;
 
+/// The slam lifts him about this far (its rise of 9 a second eased out over 0.28 s) and then
+/// plunges straight down: begun in the air with his feet farther than that under the top of the
+/// surface the foe stands on (rising through a platform from below on a route's jump), it carries him back to the
+/// floor beneath instead of onto the foe. A held foe on the gym's right platform went unstruck for
+/// 20 s, the slam pressed on every jump up through it. Held back only at a foe standing still
+/// (idle this long): refused at any foe there, the tapping person beat him at level 9 in 4 more
+/// of 120 seeded matches (what he did instead was not traced).
+constexpr f32 kAISlamLift = 1.7f, kAISlamFoeStillFor = 0.5f;
+constexpr f32 kAIFoeFeetSlack = 0.1f;
+
 bool IsReeling(int32 state) {
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
 }
 
 }  // namespace
 
+bool btRirozudoRuzeze::IsAISlamUnderFoe(const BattleAIOpportunity& o) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (!graph || !foe || IsOnGround() || !brain->GetNavigator().IsInFlight()) return false;
+    if (foe->GetState().GetState() != kStateIdle || foe->GetState().GetTimeInState() < kAISlamFoeStillFor) return false;
+    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    // Looked for from a little over the foe's feet, so that the surface it stands on is found.
+    const int32 under = graph->FindSurfaceBelow(foe->GetPosition().x, foeFeet + kAIFoeFeetSlack);
+    if (under < 0) return false;
+    // Only from beneath the surface itself: through the pit's wrap the slam comes down from above.
+    const BattleNavGraph::Surface& top = graph->GetSurface(under);
+    const f32 x = GetPosition().x;
+    if (x < top.left || x > top.right) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return feet + kAISlamLift < top.y;
+}
+
 bool btRirozudoRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
+    if (o.row == kRowSlam) return !brain || brain->GetLevel() < kAIAnchorUpFromLevel || !IsAISlamUnderFoe(o);
     if (o.row != kRowAnchorUp || !brain || brain->GetLevel() < kAIAnchorUpFromLevel) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
     if (!foe || IsReeling(foe->GetState().GetState())) return true;

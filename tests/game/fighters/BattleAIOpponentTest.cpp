@@ -2189,6 +2189,18 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentPastTheGymsPi
     }
 }
 
+// A held opponent on the gym's right platform is struck by the diver, who comes up to it from the
+// floor through its underside: a slam pressed on the way up, under the platform's top, plunged him
+// back to the floor on every jump for all 20 s.
+TEST_F(BattleAIOpponentTest, TheDiverStrikesAHeldOpponentOnAPlatformHeJumpsUpThrough) {
+    constexpr size_t kRightPlatform = 5;
+    const int32 diver = btFighterFactory::kDiver - 1;
+    // The surfaces before it are tried first as well: the miss was seen in that run of the match.
+    const std::vector<f32> times = FirstHitTimes(diver, 7000u + 7919u + uint32(diver), {}, 20.0f);
+    ASSERT_GT(times.size(), kRightPlatform);
+    EXPECT_GE(times[kRightPlatform], 0.0f);
+}
+
 // A held opponent on the step in the gym's right corner (1.2 wide between the wall and a higher
 // block: no link leads onto it) is struck from the end of a surface beside it. (Fighting it from
 // wherever the navigation got nearest, the diver and the alchemist never struck it in 20 s; the
