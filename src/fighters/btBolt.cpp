@@ -48,6 +48,12 @@ constexpr f32 kBoltAIReach = 22.4f, kBoltAIDrop = 48.0f, kBoltAIReleaseNear = 0.
 /// The way back's teleport ball is steered up until a body put there stands this far above the
 /// ground nearest it: a little over, so that he comes out over the ledge and not beside it.
 constexpr f32 kBoltAITeleportClear = 0.5f;
+/// How far the teleport's ball has flown when the key let go first takes him there (launched
+/// 0.067 s in, it speeds up from 9.5 a second: about 3.9 by the release at a third of a second).
+constexpr f32 kBoltAITeleportCarry = 3.9f;
+/// The ball is launched this far above his middle; the lower of the two sweeps for a wall in its
+/// way runs this far above its bottom, so that a block lower than its middle stops it too.
+constexpr f32 kBoltTeleportLaunchUp = 0.4f, kBoltAITeleportLow = 0.1f;
 // Where the lightning ball lands from (measured on a held target): 4 to 8 across, up to 3 above.
 // The brain fires it from 6.5, out of a foil thrust's reach and a step of its lunge more.
 constexpr f32 kBoltStrikeStand = 6.5f, kBoltStrikeNear = 4.0f, kBoltStrikeFar = 8.0f, kBoltStrikeAbove = 3.0f,
@@ -470,7 +476,7 @@ void btBolt::LaunchLightningOrb() {
 void btBolt::LaunchTeleportOrb() {
     tbEnv* env = GetEnv();
     if (!env) return;
-    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.05f), 0.4f, 0.0f);
+    const tbVector3 at = GetPosition() + tbVector3(ApplyFacing(-0.05f), kBoltTeleportLaunchUp, 0.0f);
     auto* orb = new btBoltTeleportOrb(env, at, tbVector3(ApplyFacing(kBoltOrbLaunchSpeed), 0.0f, 0.0f), m_playerIndex);
     m_teleportOrb.Set(orb);
     m_objectRefs.Register(FighterData::kGroup_FirstShots, orb);
@@ -981,10 +987,87 @@ bool btBolt::SteerAITeleportBack() {
     return true;
 }
 
+f32 btBolt::GetAITeleportStop(const tbVector3& launch, int32 side) const {
+    const f32 way = f32(side), half = btBoltTeleportOrb::kHalfSize;
+    f32 stop = launch.x + way * kBoltAITeleportCarry;
+    tbPhysicsWorldComponent* world = m_screen ? m_screen->GetPhysicsWorld() : nullptr;
+    if (!world) return stop;
+    // A wall stops the ball where its side meets it, and pulls it back off the wall: swept at
+    // its middle and just above its bottom, as a low block's side stops it too.
+    for (const f32 dy : {0.0f, kBoltAITeleportLow - half}) {
+        const tbVector3 from = launch + tbVector3(0.0f, dy, 0.0f);
+        const tbRayCastResult hit = world->RayCast(
+            from, from + tbVector3(way * (kBoltAITeleportCarry + half), 0.0f, 0.0f), btBoltTeleportOrb::kBodyMask);
+        if (!hit.m_hit) continue;
+        const f32 at = hit.m_point.x - way * (half + btBoltTeleportOrb::kWallPullBack);
+        stop = way > 0.0f ? std::min(stop, at) : std::max(stop, at);
+    }
+    return stop;
+}
+
+bool btBolt::IsAITeleportSideBack(int32 side) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    // The ball stops as soon as it is out of view, and he comes out where it stopped: the way
+    // back that side needs the ball in view where the release first takes him.
+    const tbVector3 launch = GetPosition() + tbVector3(0.0f, kBoltTeleportLaunchUp, 0.0f);
+    const tbVector3 ball(GetAITeleportStop(launch, side), launch.y, launch.z);
+    if (!btBoltOrb::IsOnScreen(GetEnv(), launch, 0.0f) ||
+        !btBoltOrb::IsOnScreen(GetEnv(), ball, btBoltTeleportOrb::kHalfSize))
+        return false;
+    tbVector3 place;
+    if (!FindTeleportPlace(ball, &place)) return false;
+    const f32 feet = place.y - BattleAINavigator::MoverOf(this).halfHeight;
+    return graph->FindSurfaceBelow(place.x, feet) >= 0 && !brain->GetNavigator().IsFallDeadly(place.x, feet);
+}
+
+bool btBolt::PressAITeleportBack() {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || IsOnGround() || m_teleportCount != 0) {
+        m_aiTeleportSide = 0;
+        return false;
+    }
+    if (m_aiTeleportSide == 0 && !ChooseAITeleportSide(*brain, *graph)) return false;
+    // The teleport turns to the stick as it starts, and starts on a fresh press of its key.
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(m_aiTeleportSide < 0 ? B::kButton_Right : B::kButton_Left);
+    pad.Press(m_aiTeleportSide < 0 ? B::kButton_Left : B::kButton_Right);
+    pad.Press(B::kButton_Up);
+    if (pad.IsDown(B::kButton_Item) && !m_aiTeleportPressed)
+        pad.Release(B::kButton_Item);
+    else if (CanAct() && m_state.GetState() < kStateFirstOwn) {
+        pad.Press(B::kButton_Item);
+        m_aiTeleportPressed = true;
+    }
+    return true;
+}
+
+bool btBolt::ChooseAITeleportSide(const BattleAIBrain& brain, const BattleNavGraph& graph) {
+    m_aiTeleportPressed = false;
+    if (GetBodyVelocity().y > 0.0f) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (graph.FindSurfaceBelow(GetPosition().x, feet) >= 0 && !brain.GetNavigator().IsFallDeadly(GetPosition().x, feet))
+        return false;
+    // Falling to his death, the brain holds toward the nearest ledge, whose end can lie short of
+    // where the ball first lets him out; when that side does not bring him back and the other
+    // does, he teleports the other way.
+    const BattleAICommandInput& pad = GetAIInput();
+    const int32 held = pad.IsDown(BattleAICommandInput::kButton_Left)
+                           ? -1
+                           : (pad.IsDown(BattleAICommandInput::kButton_Right) ? 1 : (IsFacingLeft() ? -1 : 1));
+    if (IsAITeleportSideBack(held) || !IsAITeleportSideBack(-held)) return false;
+    m_aiTeleportSide = -held;
+    return true;
+}
+
 bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }
 
 bool btBolt::UpdateAICustomAttack(f32 dt) {
     if (SteerAITeleportBack()) return true;
+    if (PressAITeleportBack()) return true;
     if (AnswerAIHarmlessSwing(dt)) return true;
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->IsPressingRow() || GetAttacks().GetCurrentRow() != kStrikeRow) return false;

@@ -81,6 +81,14 @@ public:
     /// ground nearest it and the key let go where he would come out over ground (true for the
     /// updates it presses).
     bool SteerAITeleportBack();
+    /// Whether a teleport toward that side (+1 right) would bring him back onto ground.
+    bool IsAITeleportSideBack(int32 side) const;
+    /// Where the teleport's ball launched from there toward that side stands at the release.
+    f32 GetAITeleportStop(const tbVector3& launch, int32 side) const;
+    /// Off the arena, the teleport toward the side that comes back when the held one does not.
+    bool PressAITeleportBack();
+    /// Sets the side the way back's teleport goes when it should not go the brain's way.
+    bool ChooseAITeleportSide(const BattleAIBrain& brain, const BattleNavGraph& graph);
     /// A thrust tapped at a foe who has swung at him up close for a while without striking him
     /// (true for the updates it turns and presses).
     bool AnswerAIHarmlessSwing(f32 dt);
@@ -146,6 +154,9 @@ private:
     bool m_stanceOver = true;
     /// The brain may let go of the item key to finish a teleport.
     bool m_aiReleaseTeleport = false;
+    /// The way back's teleport side taken from the brain (0: none), and whether its key is down.
+    int32 m_aiTeleportSide = 0;
+    bool m_aiTeleportPressed = false;
     /// How long a foe has stood swinging a move of its own at him up close without striking him,
     /// and his health when it was last looked at.
     f32 m_aiHarmlessSwing = 0.0f;

@@ -19,6 +19,7 @@
 #include "fighters/BattleAINavigator.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btBolt.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
@@ -2574,6 +2575,36 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKi
         const f32 at = computer->GetPosition().x;
         const bool nearEnd = at - kLeft < 0.9f || kRight - at < 0.9f;
         EXPECT_EQ(computer->GetBrain()->IsParryFatal(), nearEnd) << "at " << at;
+    }
+}
+
+// The lightning sorcerer's way back is his teleport, which turns to the stick and lets him out
+// where its ball is at the release, or where it stopped: at a wall, or at once out of view.
+// Which side brings him back over ground is judged from that.
+TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportBackIsJudgedWhereItsBallLetsHimOut) {
+    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 4300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btBolt*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
+    const struct {
+        f32 x, y;
+        bool right, left;
+        const char* why;
+    } cases[] = {
+        // Just past the floor's right end (571, top -12.8): the ball to the right passes the
+        // right platform's end (575) before the release; to the left it stops at the raised
+        // block's wall (567.8) over the floor.
+        {571.77f, -11.63f, false, true, "past the floor's end"},
+        // Past the view's right edge (577.4) the ball stops at once, and he comes out there.
+        {578.2f, -13.0f, false, false, "out of view"},
+        // Over the middle platform (541.4 to 552.6, top -7.2) both ways come out over it.
+        {547.0f, -5.0f, true, true, "over the middle platform"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
+        EXPECT_EQ(computer->IsAITeleportSideBack(1), c.right) << c.why;
+        EXPECT_EQ(computer->IsAITeleportSideBack(-1), c.left) << c.why;
     }
 }
 
