@@ -929,8 +929,8 @@ bool btBolt::AnswerAIHarmlessSwing(f32 dt) {
                 std::fabs(d.y) < kBoltCloseSwingUp;
     }
     m_aiHarmlessSwing = close ? m_aiHarmlessSwing + dt : 0.0f;
-    if (m_aiHarmlessSwing < kBoltHarmlessSwingFor || !CanAct() || !IsOnGround() || m_state.GetState() >= kStateFirstOwn)
-        return false;
+    if (!CanAct() || !IsOnGround() || m_state.GetState() >= kStateFirstOwn) return false;
+    if (m_aiHarmlessSwing < kBoltHarmlessSwingFor) return close && StepIntoCounterReach(d, *foe);
     // A foe that begins its swing anew at every tap threatens a blow at each beginning: the brain
     // parries each, the parry's miss holds him, and the strike's charge never fills, so the two
     // stood so for whole matches. He thrusts into the swing himself.
@@ -1061,6 +1061,24 @@ bool btBolt::ChooseAITeleportSide(const BattleAIBrain& brain, const BattleNavGra
     if (IsAITeleportSideBack(held) || !IsAITeleportSideBack(-held)) return false;
     m_aiTeleportSide = -held;
     return true;
+}
+
+bool btBolt::StepIntoCounterReach(const tbVector3& toFoe, const btPlayer& foe) {
+    // His counter's shove reaches less far than a foil's tap: a foe tapping from between the two
+    // is parried for a counter that strikes nothing, and the next tap lands in its end, once its
+    // hit stop is over. Between the taps he steps in, so that the next parry's counter knocks
+    // the foe back.
+    if (std::fabs(toFoe.x) <= CounterReach(foe)) return false;
+    using B = BattleAICommandInput;
+    BattleAICommandInput& pad = GetAIInput();
+    pad.Release(toFoe.x < 0.0f ? B::kButton_Right : B::kButton_Left);
+    pad.Press(toFoe.x < 0.0f ? B::kButton_Left : B::kButton_Right, kBoltTapTime);
+    return true;
+}
+
+f32 btBolt::CounterReach(const btPlayer& foe) const {
+    const tbShape& box = GetParryBox();
+    return std::max(std::fabs(box.GetMin().x), std::fabs(box.GetMax().x)) + BattleAINavigator::MoverOf(&foe).halfWidth;
 }
 
 bool btBolt::IsAIOwnMoveHeld() const { return m_aiHarmlessSwing >= kBoltHarmlessSwingFor; }

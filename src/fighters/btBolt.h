@@ -92,6 +92,10 @@ public:
     /// A thrust tapped at a foe who has swung at him up close for a while without striking him
     /// (true for the updates it turns and presses).
     bool AnswerAIHarmlessSwing(f32 dt);
+    /// How far ahead his parry's counter strikes a body of the foe's width.
+    f32 CounterReach(const btPlayer& foe) const;
+    /// A step toward a foe swinging at him from beyond his counter's reach (true when pressed).
+    bool StepIntoCounterReach(const tbVector3& toFoe, const btPlayer& foe);
     /// Once a close swing has been harmless long enough, the thrust into it is due: the brain's
     /// parry, which came first the moment he was free to act, waits for it.
     bool IsAIOwnMoveHeld() const override;

@@ -501,6 +501,52 @@ TEST_F(btBoltTest, TheComputerThrustsIntoAFoeWhoSwingsAtHimUpCloseWithoutStrikin
     }
 }
 
+TEST_F(btBoltTest, TheComputerStepsInToCounterReachOfAFoeSwingingFromJustBeyondIt) {
+    using B = BattleAICommandInput;
+    BattleSettings::SetSlotComputerLevel(0, 5);
+    btBolt* bolt = StandingBolt(tbVector3(2, 1, 0));
+    btBolt* foe = AddBolt(tbVector3(6, 1, 0), 1);
+    ASSERT_NE(bolt->GetBrain(), nullptr);
+    bolt->GetBrain()->SetPadScripted(true);
+    BattleAIOpportunity o;
+    o.target = foe;
+    bolt->GetBrain()->SetOpportunity(o);
+    const f32 reach = bolt->CounterReach(*foe);
+    // The cases stand within the 3.5 across where he watches a close swing at all.
+    ASSERT_GT(reach, 1.5f);
+    ASSERT_LT(reach + 0.4f, 3.5f);
+    const struct {
+        const char* what;
+        f32 across;
+        bool facesHim, swinging, steps;
+    } cases[] = {
+        {"a tap from beyond the counter's reach", reach + 0.4f, true, true, true},
+        {"the same from his left", -(reach + 0.4f), true, true, true},
+        {"a tap within the counter's reach", reach - 0.3f, true, true, false},
+        {"a swing turned away from him", reach + 0.4f, false, true, false},
+        {"a foe standing idle there", reach + 0.4f, true, false, false},
+    };
+    BattleAICommandInput& pad = bolt->GetAIInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(foe, btPlayer::kStateIdle);
+        Enter(bolt, btPlayer::kStateIdle);
+        foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, bolt->GetPosition().y, 0), false);
+        if (c.facesHim == (c.across > 0.0f))
+            foe->FaceLeft();
+        else
+            foe->FaceRight();
+        if (c.swinging) foe->GetState().SetState(btBolt::kState_Combo, true);
+        m_screen.Frame();
+        pad.ReleaseAll();
+        bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
+        const B::Button toward = c.across > 0.0f ? B::kButton_Right : B::kButton_Left;
+        const B::Button away = c.across > 0.0f ? B::kButton_Left : B::kButton_Right;
+        EXPECT_EQ(pad.IsDown(toward), c.steps);
+        EXPECT_FALSE(pad.IsDown(away));
+    }
+}
+
 TEST_F(btBoltTest, MoveBlockReasonsByRowAndThrust) {
     btBolt* bolt = StandingBolt();
     // Standing: the follow-ups need their lead-in; the swipe on ground answers by the base with 2
