@@ -38,8 +38,6 @@ constexpr f32 kPerchStill = 0.5f;
 /// those passes under a fighter this little below its perch's low edge.
 constexpr f32 kPerchLevelShot = 0.3f;
 constexpr f32 kPerchPassMargin = 0.2f;
-/// Beyond a close swing's reach, an opponent's move that threatens the percher is its shot.
-constexpr f32 kPerchShotMoveFar = 4.0f;
 /// Above this many times the band's top, the fighter falls freely.
 constexpr f32 kPerchFarAbove = 2.0f;
 /// Seconds at the perch without a strike before the fighter leaves it, and for how long.
@@ -217,10 +215,7 @@ bool BattleAIBrain::SteerPerch(tbActor* target, BattleAISteer* steer) {
 bool BattleAIBrain::PerchLetsPass(const BattleAIThreatObjects::Threat& threat) const {
     const btPlayer* self = m_fighter;
     btPlayer::AIPerch perch;
-    // A move from afar is a shot read from the thrower's stream or notes before it is out.
-    const bool shotMove = threat.move && threat.object &&
-                          std::fabs(threat.object->GetPosition().x - self->GetPosition().x) > kPerchShotMoveFar;
-    if ((threat.move && !shotMove) || (m_perchRest > 0.0f && !m_perchShift) || !self->GetAIPerch(&perch) ||
+    if (threat.move || (m_perchRest > 0.0f && !m_perchShift) || !self->GetAIPerch(&perch) ||
         !HoldsPerch(m_target.Get()))
         return false;
     const tbVector3& v = threat.velocity;

@@ -1083,33 +1083,6 @@ TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndS
     }
 }
 
-// On the lab's floor at the left block's foot, the tapping sorceress shoots along the ground
-// from 6 to 7 across, a shot every fifth of a second: a parry of one holds the computer
-// sorceress in a counter that reaches nowhere near, and the next shot strikes its end. The
-// computer rises over the line instead, her shots read from the person's stream or not.
-TEST_F(BattleAIOpponentTest, AComputerSorceressOnTheLabFloorRisesOverAStreamOfShotsRatherThanParryIt) {
-    constexpr int32 kSorceress = 11;
-    // A seed of the lab's where her counters were struck: two of three in the first 40 s.
-    constexpr uint32 kSeed = 1000u + 7919u + uint32(kSorceress);
-    StartStockMatch(kSorceress, 0, 9, kSeed, GAMESTATE_BATTLE_ALCHEMY_LAB);
-    Tapper tapper;
-    int32 struckInCounter = 0, counters = 0;
-    int32 last = -1;
-    for (int32 frame = 0; frame < 40 * 60; ++frame) {
-        btPlayer* person = Fighter(0);
-        btPlayer* computer = Fighter(1);
-        ASSERT_TRUE(person && computer);
-        tapper.Step(person, computer);
-        StepFrames(1);
-        const int32 state = computer->GetState().GetState();
-        if (state == btPlayer::kStateParryCounter && last != state) ++counters;
-        const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy;
-        if (hurt && last == btPlayer::kStateParryCounter) ++struckInCounter;
-        last = state;
-    }
-    EXPECT_EQ(struckInCounter, 0) << "of " << counters << " counters";
-}
-
 // A tapping dark knight begins his slash again while it is out, and the new swing passes through
 // whoever the last one met until that hit's timeout runs out. A computer that read the swing as a
 // blow due now parried it again and again, its counters falling short 1.6 away, and the match
