@@ -69,6 +69,16 @@ protected:
         m_screen.Frame();
         return bolt;
     }
+    /// Both idle, `foe` set `across` from `bolt` on his level, facing left or right.
+    void SetFoeIdleAcross(btBolt* bolt, btBolt* foe, f32 across, bool facingLeft) {
+        Enter(foe, btPlayer::kStateIdle);
+        Enter(bolt, btPlayer::kStateIdle);
+        foe->SetPosition(tbVector3(bolt->GetPosition().x + across, bolt->GetPosition().y, 0), false);
+        if (facingLeft)
+            foe->FaceLeft();
+        else
+            foe->FaceRight();
+    }
     void AddBlock(const tbVector3& at, const tbVector3& half, uint32 category = kPhysCategory_Level) {
         m_screen.AddBlock(at, half, category);
     }
@@ -478,13 +488,7 @@ TEST_F(btBoltTest, TheComputerThrustsIntoAFoeWhoSwingsAtHimUpCloseWithoutStrikin
     BattleAICommandInput& pad = bolt->GetAIInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Enter(foe, btPlayer::kStateIdle);
-        Enter(bolt, btPlayer::kStateIdle);
-        foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, bolt->GetPosition().y, 0), false);
-        if (c.facesHim)
-            foe->FaceLeft();
-        else
-            foe->FaceRight();
+        SetFoeIdleAcross(bolt, foe, c.across, c.facesHim);
         pad.ReleaseAll();
         // An update with the foe standing starts the watch over.
         bolt->UpdateAICustomAttack(PlayerTestScreen::kStep);
@@ -529,13 +533,7 @@ TEST_F(btBoltTest, TheComputerStepsInToCounterReachOfAFoeSwingingFromJustBeyondI
     BattleAICommandInput& pad = bolt->GetAIInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Enter(foe, btPlayer::kStateIdle);
-        Enter(bolt, btPlayer::kStateIdle);
-        foe->SetPosition(tbVector3(bolt->GetPosition().x + c.across, bolt->GetPosition().y, 0), false);
-        if (c.facesHim == (c.across > 0.0f))
-            foe->FaceLeft();
-        else
-            foe->FaceRight();
+        SetFoeIdleAcross(bolt, foe, c.across, c.facesHim == (c.across > 0.0f));
         if (c.swinging) foe->GetState().SetState(btBolt::kState_Combo, true);
         m_screen.Frame();
         pad.ReleaseAll();
