@@ -2229,13 +2229,17 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTh
 // there). The claw digger's way there drops from the overhang's end onto the block beside the
 // step, whose held foe's head stands a little above the overhang's top: the push between the two
 // bodies held him at the lip, his jumps came down on its corner again, and his rows' reach said
-// his swipe passes over the foe, for 20 s; it comes down on it.
+// his swipe passes over the foe, for 20 s; it comes down on it. The floating sorceress's way there
+// jumps from the right platform's end over the spiked wall: a shot or a dash begun as she rose
+// along its face held her below its top, again and again.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerGetsPastWhatStandsBeforeTheStepInTheCorner) {
     constexpr size_t kStep = 2;
     const struct {
         int32 character;
         uint32 seed;
-    } cases[] = {{btFighterFactory::kClawDigger - 1, 14919u}};
+    } cases[] = {{btFighterFactory::kClawDigger - 1, 14919u},
+                 {btFighterFactory::kFloatingSorceress - 1, 14919u},
+                 {btFighterFactory::kFloatingSorceress - 1, 30757u}};
     for (const auto& c : cases) {
         const std::vector<f32> times = FirstHitTimes(c.character, c.seed + uint32(c.character), {}, 20.0f);
         ASSERT_GT(times.size(), kStep) << "character " << c.character + 1;
