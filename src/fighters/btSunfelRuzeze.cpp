@@ -95,8 +95,10 @@ constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15
 // Walking toward a foe whose head only just shows above the ground he stands on (the foe in a
 // step below the end of his surface), the bodies' push holds him off the lip he would drop
 // from, and the rows' reach, a band about his middle, says the swipe misses a foe that low:
-// its claw comes down far enough. A tap as short as the brain's.
-constexpr f32 kSunfelBlockedSwipePress = 0.05f;
+// its claw comes down far enough. A tap as short as the brain's. Only at a foe standing on ground
+// lower than this under his feet: one at his own level whose head is that low lies, crouches or
+// digs, and one in the air rises or falls past him; the brain's rows judge those.
+constexpr f32 kSunfelBlockedSwipePress = 0.05f, kSunfelBlockedSwipeStep = 1.0f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -535,10 +537,10 @@ bool btSunfelRuzeze::IsAIStepIntoSwing(const BattleAIBrain* brain) {
 }
 
 bool btSunfelRuzeze::IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const {
-    const tbActor* foe = brain->GetTarget();
+    const auto* foe = dynamic_cast<const btPlayer*>(brain->GetTarget());
     const int32 state = m_state.GetState();
-    if (!foe || m_aiDig.active || !IsOnGround() || !CanAct() || (state != kStateRun && state != kStateIdle) ||
-        brain->IsPressingRow())
+    if (!foe || !foe->IsOnGround() || m_aiDig.active || !IsOnGround() || !CanAct() ||
+        (state != kStateRun && state != kStateIdle) || brain->IsPressingRow())
         return false;
     const bool right = foe->GetPosition().x > GetPosition().x;
     using B = BattleAICommandInput;
@@ -546,7 +548,8 @@ bool btSunfelRuzeze::IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const {
     if (!(right ? m_displacer.WasPushedLeft() : m_displacer.WasPushedRight())) return false;
     tbVector3 centre, half;
     BattleAIAttacks::GetTargetBox(foe, &centre, &half);
-    return centre.y + half.y < GetPosition().y;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return centre.y + half.y < GetPosition().y && centre.y - half.y < feet - kSunfelBlockedSwipeStep;
 }
 
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
