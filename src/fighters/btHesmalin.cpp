@@ -29,6 +29,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
 #include "physics/tbRayCastResult.h"
+#include "versus/BattleNavArena.h"
 #include "versus/BattleNavGraph.h"
 #include "versus/BattleNavMover.h"
 #include "versus/BattleUnlocks.h"
@@ -59,6 +60,10 @@ constexpr f32 kHesmalinFlightRead = 1.0f / 15.0f, kHesmalinFlightHold = 0.566666
 constexpr f32 kHesmalinHoverAnimSpeed = 1.5f, kHesmalinDeathFallBelow = 2.0f, kHesmalinLaunchOpen = 0.1333333f;
 constexpr f32 kHesmalinAboveViewDrop = 2.8f, kHesmalinParryDepth = -1.0f;
 constexpr f32 kHesmalinAIReach = 10.0f;
+// A wall face counts as the one a route's jump rises along from this far short of her body's
+// front (the jump carries her to it within a few frames, before a row begun now goes off) to
+// this far into it (the body stands in the level's skin).
+constexpr f32 kHesmalinWallFaceNear = 0.5f, kHesmalinWallFaceSlack = 0.2f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
@@ -447,9 +452,40 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     return brain->GetNavigator().IsFallDeadly(x, feet);
 }
 
+bool btHesmalin::IsAIClimbingRouteWall() const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || IsOnGround()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavGraph* graph = navigator.GetGraph();
+    const BattleNavGraph::Route& route = navigator.GetRoute();
+    if (!graph || !navigator.IsInFlight() || navigator.GetStep() < 0 || navigator.GetStep() >= route.count)
+        return false;
+    const BattleNavGraph::Link& link = graph->GetLink(route.links[navigator.GetStep()]);
+    if (link.kind != BattleNavGraph::kLink_Jump || link.landX == link.takeoffX) return false;
+    const f32 side = link.landX > link.takeoffX ? 1.0f : -1.0f;
+    const BattleNavMover& mover = graph->GetMover();
+    const f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, head = GetPosition().y + mover.halfHeight;
+    const f32 front = x + side * mover.halfWidth;
+    for (const BattleNavArena::Box& box : graph->GetArena().boxes) {
+        if (box.moving || (box.kind != BattleNavArena::kBox_Solid && box.kind != BattleNavArena::kBox_Hazard)) continue;
+        // The face the jump must rise past, just ahead of her and short of the landing.
+        const f32 face = side > 0.0f ? box.left : box.right;
+        const f32 ahead = (face - front) * side;
+        if (ahead < -kHesmalinWallFaceSlack || ahead > kHesmalinWallFaceNear || (link.landX - face) * side <= 0.0f)
+            continue;
+        if (box.top > feet && box.bottom < head) return true;
+    }
+    return false;
+}
+
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
     const bool shot = o.row == kRowFireball || o.row == kRowFireballUp || o.row == kRowFireballDown;
+    const bool dash = o.row == kRowDashUp || o.row == kRowDashDown;
+    // A shot or a dash holds her where she is: begun as the route's jump carries her up the face
+    // of a wall it clears, it left her under the top (the gym's spiked wall before the corner
+    // step, again and again), and the wall takes a shot at a foe beyond it.
+    if ((shot || dash) && IsAIClimbingRouteWall()) return false;
     if (shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
     // A dash carries her about ten across whatever the notes have seen of it: none that ends over
     // a fall that kills (not yet seen through, an air move is taken to carry 1.5, and her dashes

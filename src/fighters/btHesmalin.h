@@ -82,10 +82,14 @@ public:
     bool AIQuery132(const BattleAIOpportunity& o) const override;
     /// No shot on her way back from off the arena: each one pushes her back as it goes and
     /// holds her where she is, out there. No dash that ends over a deadly fall, nor, within a
-    /// blow's recovery window, one facing the target while the stick is held away from it.
+    /// blow's recovery window, one facing the target while the stick is held away from it. No
+    /// shot or dash while a route's jump carries her up beside a wall it goes over.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;
+    /// In the air on a route's jump, beside the face of a wall between her and the landing, her
+    /// feet still under its top.
+    bool IsAIClimbingRouteWall() const;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.

@@ -92,6 +92,13 @@ constexpr f32 kSunfelStepSwingNear = 3.3f, kSunfelStepSwingLevel = 1.5f;
 /// As long as the brain's own parry press; only in the first moments out of the counter, while
 /// the swing he met is still coming on.
 constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15f;
+// Walking toward a foe whose head only just shows above the ground he stands on (the foe in a
+// step below the end of his surface), the bodies' push holds him off the lip he would drop
+// from, and the rows' reach, a band about his middle, says the swipe misses a foe that low:
+// its claw comes down far enough. A tap as short as the brain's. Only at a foe standing on ground
+// lower than this under his feet: one at his own level whose head is that low lies, crouches or
+// digs, and one in the air rises or falls past him; the brain's rows judge those.
+constexpr f32 kSunfelBlockedSwipePress = 0.05f, kSunfelBlockedSwipeStep = 1.0f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -529,6 +536,22 @@ bool btSunfelRuzeze::IsAIStepIntoSwing(const BattleAIBrain* brain) {
     return m_aiStepParry.go;
 }
 
+bool btSunfelRuzeze::IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const {
+    const auto* foe = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    const int32 state = m_state.GetState();
+    if (!foe || !foe->IsOnGround() || m_aiDig.active || !IsOnGround() || !CanAct() ||
+        (state != kStateRun && state != kStateIdle) || brain->IsPressingRow())
+        return false;
+    const bool right = foe->GetPosition().x > GetPosition().x;
+    using B = BattleAICommandInput;
+    if (!m_aiInput.IsDown(right ? B::kButton_Right : B::kButton_Left)) return false;
+    if (!(right ? m_displacer.WasPushedLeft() : m_displacer.WasPushedRight())) return false;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(foe, &centre, &half);
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return centre.y + half.y < GetPosition().y && centre.y - half.y < feet - kSunfelBlockedSwipeStep;
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
@@ -544,6 +567,10 @@ bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
         for (int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Jump, B::kButton_Down})
             m_aiInput.Release(button);
         if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
+        return true;
+    }
+    if (IsAIWalkHeldByFoeBelow(brain)) {
+        if (!m_aiInput.IsDown(B::kButton_Attack)) m_aiInput.Press(B::kButton_Attack, kSunfelBlockedSwipePress);
         return true;
     }
     if (!m_aiDig.active) {

@@ -134,6 +134,9 @@ private:
     /// Free beside a foe in its swing, within its reach: whether he parries it (at the level's
     /// rate, drawn once a time).
     bool IsAIStepIntoSwing(const BattleAIBrain* brain);
+    /// Held back by the target's body from the way he walks, its head under his middle and its
+    /// feet on ground well under his.
+    bool IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const;
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies

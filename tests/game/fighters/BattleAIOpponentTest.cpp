@@ -2225,6 +2225,28 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTh
     }
 }
 
+// The step in the corner again, in the whole run of the gym's surfaces (the misses came only
+// there). The claw digger's way there drops from the overhang's end onto the block beside the
+// step, whose held foe's head stands a little above the overhang's top: the push between the two
+// bodies held him at the lip, his jumps came down on its corner again, and his rows' reach said
+// his swipe passes over the foe, for 20 s; it comes down on it. The floating sorceress's way there
+// jumps from the right platform's end over the spiked wall: a shot or a dash begun as she rose
+// along its face held her below its top, again and again.
+TEST_F(BattleAIOpponentTest, ALevelNineComputerGetsPastWhatStandsBeforeTheStepInTheCorner) {
+    constexpr size_t kStep = 2;
+    const struct {
+        int32 character;
+        uint32 seed;
+    } cases[] = {{btFighterFactory::kClawDigger - 1, 14919u},
+                 {btFighterFactory::kFloatingSorceress - 1, 14919u},
+                 {btFighterFactory::kFloatingSorceress - 1, 30757u}};
+    for (const auto& c : cases) {
+        const std::vector<f32> times = FirstHitTimes(c.character, c.seed + uint32(c.character), {}, 20.0f);
+        ASSERT_GT(times.size(), kStep) << "character " << c.character + 1;
+        EXPECT_GE(times[kStep], 0.0f) << "character " << c.character + 1 << " seed " << c.seed;
+    }
+}
+
 // A held opponent on the gym's right platform, whose only way in for the lightning sorcerer
 // lands on the spikes above it first, is struck from the end of the platform beside it. (Taking
 // the surface for one he could get onto, he jumped onto the platform beside it, walked back off
