@@ -30,8 +30,8 @@
 // read straight on past the thrower threatened him, and the parry pressed for it stood open.
 // A foe tossing from beyond his counter's reach throws again as each caught shield comes home,
 // and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
-// the foe over its next shield. From level 8, on solid ground just above a foe at the foot of
-// his drop, he waits a while before dropping beside it, into its tosses.
+// the foe over its next shield. At level 9, on solid ground just above a foe at the foot of his
+// drop, he waits a while before dropping beside it, into its tosses.
 
 namespace {
 
@@ -105,9 +105,10 @@ constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
 /// at him (its counter sends the foe reeling, and a reeling foe is dropped onto), for at most
 /// this long. From 1.5 or 3 across and for 1 or 4 s he won about as often.
 constexpr f32 kAIHoldBelowLow = 2.5f, kAIHoldBelowHigh = 5.5f, kAIHoldAcross = 2.0f, kAIHoldLongest = 2.0f;
-/// The first level that waits so: below it the brain parries too few of the foe's jumping
-/// strikes, and level 5 won fewer matches waiting.
-constexpr int32 kAIHoldLevel = 8;
+/// The level that waits so: the brain's lower levels parry fewer of the foe's jumping strikes,
+/// and on the alchemy lab level 8 won fewer matches waiting (35 of 80 against 41), level 5 too
+/// (5 of 40 against 9).
+constexpr int32 kAIHoldLevel = 9;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
