@@ -104,6 +104,10 @@ private:
     /// Counts his counters that harmed nobody since the last one, and after a run of them starts
     /// the jump that breaks it; true while that jump is his to press.
     bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);
+    /// Whether the computer stands on solid ground over a free foe at the foot of his drop.
+    bool IsAIOverFoeBelow() const;
+    /// Times his wait there; true while he still waits.
+    bool UpdateAIHoldOverFoe(f32 dt);
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
 
@@ -148,4 +152,6 @@ private:
     int32 m_aiSeenState = -1;
     f32 m_aiBreakHold = 0.0f;
     int32 m_aiBreakSide = 0;
+    /// How long he has stood over a foe below him.
+    f32 m_aiOverFoeHeld = 0.0f;
 };

@@ -5,11 +5,13 @@
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/BattleAIOpportunity.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "versus/BattleNavGraph.h"
 
 // Against another shield fighter, whoever throws first wins: a shield flies at 42 a second, so
 // a toss strikes within a few frames of its throw at any distance that matters, and a foe struck
@@ -28,7 +30,8 @@
 // read straight on past the thrower threatened him, and the parry pressed for it stood open.
 // A foe tossing from beyond his counter's reach throws again as each caught shield comes home,
 // and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
-// the foe over its next shield.
+// the foe over its next shield. At level 9, on solid ground just above a foe at the foot of his
+// drop, he waits a while before dropping beside it, into its tosses.
 
 namespace {
 
@@ -95,6 +98,17 @@ constexpr int32 kAICounterRunBreak = 8;
 /// How long the jump is held (a full one clears a shield thrown level with him), and how far
 /// beyond it a deadly end must lie.
 constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
+
+/// A foe standing at the foot of a block under him tosses and punches beneath his feet, and its
+/// shield, out most of the time against a quick presser, lingers where he would drop beside it:
+/// from solid ground this far above it and this near across he waits, parrying what it sends up
+/// at him (its counter sends the foe reeling, and a reeling foe is dropped onto), for at most
+/// this long. From 1.5 or 3 across and for 1 or 4 s he won about as often.
+constexpr f32 kAIHoldBelowLow = 2.5f, kAIHoldBelowHigh = 5.5f, kAIHoldAcross = 2.0f, kAIHoldLongest = 2.0f;
+/// The level that waits so: the brain's lower levels parry fewer of the foe's jumping strikes,
+/// and on the alchemy lab level 8 won fewer matches waiting (35 of 80 against 41), level 5 too
+/// (5 of 40 against 9).
+constexpr int32 kAIHoldLevel = 9;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -168,6 +182,32 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
     return std::fabs(d.y) <= kAIStrikeFirstHeight && std::fabs(d.x) <= reach;
 }
 
+bool btReriruVovade::IsAIOverFoeBelow() const {
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (!foe || brain->GetLevel() < kAIHoldLevel || !foe->IsActive() || foe->IsInDeathState() || !foe->IsOnGround() ||
+        IsReeling(foe) || !IsOnGround() || !IsAIFree())
+        return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y < kAIHoldBelowLow || d.y > kAIHoldBelowHigh || std::fabs(d.x) > kAIHoldAcross) return false;
+    // A foe under a platform it can jump up through comes up onto it beside him: there he is
+    // better off on the move.
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
+    return surface >= 0 && !graph->GetSurface(surface).oneWay;
+}
+
+bool btReriruVovade::UpdateAIHoldOverFoe(f32 dt) {
+    if (!IsAIOverFoeBelow()) {
+        m_aiOverFoeHeld = 0.0f;
+        return false;
+    }
+    m_aiOverFoeHeld += dt;
+    return m_aiOverFoeHeld <= kAIHoldLongest;
+}
+
 bool btReriruVovade::IsAIOwnMoveHeld() const {
     // The jump out of a run of counters is pressed before the brain parries again.
     if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
@@ -189,8 +229,12 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
         return m_aiPressHold > 0.0f;
     }
     const btReriruVovade* foe = AINearestShieldFoe();
+    if (foe && UpdateAICounterRun(foe, dt)) return true;
+    if (UpdateAIHoldOverFoe(dt)) {
+        m_aiInput.ReleaseAll();
+        return true;
+    }
     if (!foe) return false;
-    if (UpdateAICounterRun(foe, dt)) return true;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());
         m_aiInput.ReleaseAll();
