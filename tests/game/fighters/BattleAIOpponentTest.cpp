@@ -1857,7 +1857,11 @@ TEST_F(BattleAIOpponentTest, DISABLED_SearchesEachFightersInputsForAWayBackFromE
         }
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
-        if (!person || !computer) return false;
+        if (!person || !computer || !computer->GetBrain()) return false;
+        // Set aside on every try, not only on one that waited to stand: a fighter back from a
+        // knock-out is a new actor whose brain would otherwise press its own way back on top of
+        // the searched inputs.
+        computer->GetBrain()->SetPadScripted(true);
         B& pad = computer->GetAIInput();
         const int32 deaths = computer->GetDeathCount();
         SetKnockedOff(person, computer, floor, k, side, window);
