@@ -156,7 +156,9 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
-    if (target->IsOnGround() && SkyClear(self, target)) {
+    // Not with the window after a blow still open: her air swing's press turns into a burst
+    // first, and held that long she falls into the opponent's swings before it is out.
+    if (target->IsOnGround() && self->GetRecoveryWindow() <= 0.0f && SkyClear(self, target)) {
         const f32 off = apart - kLeapStand;
         if (std::fabs(off) > kStandBand) return WalkTo(self, brain, off < 0.0f ? -side : side);
         HoldToward(self, side);
