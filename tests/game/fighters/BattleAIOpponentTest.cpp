@@ -1019,6 +1019,15 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOnlyOnceTheWindowAfterABlowIsS
     }
 }
 
+// Up close under a tapper of her kind on a ledge, the computer alchemist girl's counter knocked it
+// up unharmed, it came down swinging and she parried again: this seeded match ran out that way,
+// nearly 300 counters and nobody hurt from 40 s in. After a run of such counters she parries no
+// more until a blow lands either way.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlBreaksARunOfCountersAgainstATapper) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    EXPECT_LE(LongestHarmlessCounterRun(kAlchemistGirl, 72u), btVudi::kAICounterRunBreak);
+}
+
 // A tapper of her kind up in the air climbs on by its air swings' hops until it passes the blast
 // bound above; struck, it is knocked back down, and under it its swings strike down on whoever
 // stands there. The computer alchemist girl keeps out from under it and lets it climb out.
