@@ -150,13 +150,21 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     m_time += dt;
     const f32 side = SideOf(self, target);
     const f32 apart = Apart(self, target);
-    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= kStepNear && IsSwingSpent(self, target)) {
+    // Coming in with the window after a blow open, a press turns into a burst that slides her on
+    // toward the opponent first.
+    const bool slides = self->GetRecoveryWindow() > 0.0f && self->GetHorizontalSpeed() * side > kStill;
+    // Run in that way past where the step's swing is pressed, it would be pressed at once and
+    // slide into the swings: no step from there.
+    const f32 stepNear = slides ? kSwingAt + kBurstSlide : kStepNear;
+    if (m_stepRest <= 0.0f && apart <= kStepFar && apart >= stepNear && IsSwingSpent(self, target)) {
         HoldToward(self, side);
         m_phase = kStep;
         m_time = 0.0f;
         return true;
     }
-    if (target->IsOnGround() && SkyClear(self, target)) {
+    // Not with the window after a blow still open: her air swing's press turns into a burst
+    // first, and held that long she falls into the opponent's swings before it is out.
+    if (target->IsOnGround() && self->GetRecoveryWindow() <= 0.0f && SkyClear(self, target)) {
         const f32 off = apart - kLeapStand;
         if (std::fabs(off) > kStandBand) return WalkTo(self, brain, off < 0.0f ? -side : side);
         HoldToward(self, side);
@@ -166,9 +174,7 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         return true;
     }
     const bool clear = DropClear(self, target);
-    // Coming in with the window after a blow open, a snap's press turns into a burst that slides
-    // her on toward the opponent first: she throws from that much farther.
-    const bool slides = self->GetRecoveryWindow() > 0.0f && self->GetHorizontalSpeed() * side > kStill;
+    // A snap sliding in so is thrown from that much farther.
     const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
     if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
         // A snap started on the run slides her on into the swings: she stops first.

@@ -366,7 +366,7 @@ bool btVudi::RequestAction(int32 kind) {
         case kAction_FullChargeRelease: RequestState(kStateBurstWindUp, true); return true;
         case kAction_Parry:
             // Out of reach in her stand-off, a parry's counter would only carry her into the swings.
-            if (ReadsVirtualPad() && m_standOff.IsActive()) return false;
+            if (ReadsVirtualPad() && (m_standOff.IsActive() || IsAICounterRunLong())) return false;
             return btPlayer::RequestAction(kind);
         default: return btPlayer::RequestAction(kind);
     }
@@ -488,6 +488,25 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     return brain && m_standOff.Update(this, brain, dt);
 }
 
+f32 btVudi::GetAIFightHealth() const {
+    const auto* foe = GetBrain() ? dynamic_cast<const btPlayer*>(GetBrain()->GetTarget()) : nullptr;
+    return GetCombat().GetHealth() + (foe ? foe->GetCombat().GetHealth() : 0.0f);
+}
+
+void btVudi::CountAICounter() {
+    if (!GetBrain()) return;
+    const f32 health = GetAIFightHealth();
+    m_aiCounterRun = health == m_aiCounterHealth ? m_aiCounterRun + 1 : 1;
+    m_aiCounterHealth = health;
+}
+
+bool btVudi::IsAICounterRunLong() const {
+    // Up close under a tapper of her kind her counter knocks it up unharmed, it comes down
+    // swinging and she parries again: the match ran out that way, nobody hurt for five minutes.
+    // After a run of such counters she lets a swing come, and whoever strikes breaks the run.
+    return m_aiCounterRun >= kAICounterRunBreak && GetAIFightHealth() == m_aiCounterHealth;
+}
+
 bool btVudi::UpdateAISnapOffStage() {
     // Her recovery move is the snap: with the special held on, its charge hangs her under the
     // lip until she falls. Off the arena she lets go at once and jumps out of the snap as soon
@@ -555,7 +574,10 @@ void btVudi::OnEnterState() {
                 m_flags.SetFlags(kVudiTurnLock);
             }
             return;
-        case kStateParryCounter: m_parryEffectShown = false; return;
+        case kStateParryCounter:
+            m_parryEffectShown = false;
+            CountAICounter();
+            return;
         case kStateKOLaunch:
         case kStateKOAir:
             // Knocked out, she drops her book.

@@ -40,6 +40,10 @@ public:
     /// Her hazard rows: a book swing on the ground or in the air that strikes one of her potions
     /// back at an opponent.
     static constexpr int32 kHazardGroundRow = 14, kHazardAirRow = 15;
+    /// Counters in a row, neither fighter's health changed, after which the computer parries
+    /// no more until one has: in 40 level-9 matches against a tapper of her kind the longest
+    /// such run was 5, where one match ran out with nearly 300.
+    static constexpr int32 kAICounterRunBreak = 8;
 
     btVudi(tbEnv* env, const FighterDef& def);
     ~btVudi() override;
@@ -105,6 +109,10 @@ public:
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
 
 private:
+    /// Her health and her target's together, which a blow either way changes.
+    f32 GetAIFightHealth() const;
+    void CountAICounter();
+    bool IsAICounterRunLong() const;
     /// Off the arena in her snap, the brain's own plan: let go, then jump out of it.
     bool UpdateAISnapOffStage();
     void EnterSnap(int32 previous);
@@ -138,4 +146,6 @@ private:
     bool m_parryEffectShown = false;
     tbActorRef m_parryEffect;
     VudiPotionStandOff m_standOff;
+    int32 m_aiCounterRun = 0;
+    f32 m_aiCounterHealth = -1.0f;
 };

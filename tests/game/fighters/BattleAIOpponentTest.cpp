@@ -144,7 +144,8 @@ bool IsMeantToHold(int32 state) {
 
 /// With TB_AI_TRACE set, what a traced match shows of the computer in slot 1: each hit it takes
 /// (the state it was struck in and how long it had been in it, the person's state, how far
-/// apart they stood), each hit it lands (from which state), and at the end how often it started
+/// apart they stood, the health it has left), each hit it lands (from which state, and the
+/// person's health left), and at the end how often it started
 /// each row and pressed its recovery move; TB_AI_TRACE_STATES adds every change of state.
 struct HitTrace {
     bool on = std::getenv("TB_AI_TRACE") != nullptr;
@@ -157,12 +158,13 @@ struct HitTrace {
         const int32 state = computer->GetState().GetState();
         const tbVector3 d = computer->GetPosition() - person->GetPosition();
         if (lastHealth >= 0.0f && health < lastHealth)
-            std::printf("  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f)\n",
-                        lastState, lastHeld, personBefore, d.x, d.y, frame, computer->GetPosition().x,
-                        computer->GetPosition().y);
+            std::printf(
+                "  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f, health %.0f)\n",
+                lastState, lastHeld, personBefore, d.x, d.y, frame, computer->GetPosition().x,
+                computer->GetPosition().y, health);
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
-            std::printf("  struck from %d after %.2f s; person in %d, dx %.2f dy %.2f at %d\n", lastState, lastHeld,
-                        personBefore, d.x, d.y, frame);
+            std::printf("  struck from %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (person's health %.0f)\n",
+                        lastState, lastHeld, personBefore, d.x, d.y, frame, foeHealth);
         if (computer->GetDeathCount() != lastDeaths[1] || person->GetDeathCount() != lastDeaths[0])
             std::printf("  stocks lost: person %d computer %d at %d\n", person->GetDeathCount(),
                         computer->GetDeathCount(), frame);
@@ -991,6 +993,39 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOverATappersSwingsWhereTheSkyI
     }
     EXPECT_TRUE(leapt) << "no leap over the swings";
     EXPECT_TRUE(struckFromAbove) << "health " << health << " to " << person->GetCombat().GetHealth();
+}
+
+// Leapt as soon as a blow's stun was over, the window after it was still open as she came down:
+// her air swing's press turned into a recovery burst first, and held that long she fell into the
+// tapper's swings before her swing was out. She leaps only once the window is shut.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOnlyOnceTheWindowAfterABlowIsShut) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "window open " << open);
+        btVudi* computer = StartGirlMatch();
+        btPlayer* person = Fighter(0);
+        ASSERT_TRUE(computer && person);
+        const f32 floor = person->GetPosition().y;
+        MoveHero(person, tbVector3(-5.5f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(5.5f, floor + 0.05f, 0.0f));
+        Tapper tapper;
+        bool leapt = false;
+        for (int32 f = 0; f < 600 && !leapt; ++f) {
+            if (open) computer->SetRecoveryWindow(1.0f);
+            tapper.Step(person, computer);
+            StepFrames(1);
+            leapt = computer->GetStandOff().IsLeaping();
+        }
+        EXPECT_EQ(leapt, !open);
+    }
+}
+
+// Up close under a tapper of her kind on a ledge, the computer alchemist girl's counter knocked it
+// up unharmed, it came down swinging and she parried again: this seeded match ran out that way,
+// nearly 300 counters and nobody hurt from 40 s in. After a run of such counters she parries no
+// more until a blow lands either way.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlBreaksARunOfCountersAgainstATapper) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    EXPECT_LE(LongestHarmlessCounterRun(kAlchemistGirl, 72u), btVudi::kAICounterRunBreak);
 }
 
 // A tapper of her kind up in the air climbs on by its air swings' hops until it passes the blast
