@@ -1647,8 +1647,9 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerComesBackFromSetKnockOffs) {
     int32 returned = 0, tries = 0, recoveries = 0;
     std::string lost;
     // Of each fighter's 16 (by character number from 1): what it comes back from. Those below
-    // 16 lose only knock-offs that no searched input of theirs returns from, but for one: the
-    // diver's just below the top on the right past the window (the search's down alone). The
+    // 16 lose exactly the knock-offs that no searched input of theirs returns from (the diver's
+    // just below the top on the right past the window read as returned by down alone while the
+    // search let a fighter back from a knock-out keep its brain, which pressed his anchor). The
     // floating sorceress comes back from her level one on the left since a dash of hers, pressed
     // back over the arena while her window is open, waits while the stick is held away from its
     // way (the burst it goes through turned her outward, and the dash carried her off again:
