@@ -59,6 +59,9 @@ constexpr f32 kHesmalinFlightRead = 1.0f / 15.0f, kHesmalinFlightHold = 0.566666
 constexpr f32 kHesmalinHoverAnimSpeed = 1.5f, kHesmalinDeathFallBelow = 2.0f, kHesmalinLaunchOpen = 0.1333333f;
 constexpr f32 kHesmalinAboveViewDrop = 2.8f, kHesmalinParryDepth = -1.0f;
 constexpr f32 kHesmalinAIReach = 10.0f;
+/// The share of a dash's time after which where it flies counts as where it may end: its wind-up
+/// takes the first frames, so it stops a unit or two short of its time's run.
+constexpr f32 kHesmalinAIDashLate = 0.7f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
@@ -325,6 +328,7 @@ bool btHesmalin::IsCooldownOver() const {
 
 int32 btHesmalin::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     if ((row == 3 || row == 4) && m_dashesUsed >= kMaxDashes) return 5;
+    if ((row == kRowDashUp || row == kRowDashDown) && IsAIDashBackLost(row == kRowDashUp)) return 5;
     if (row == kFlightRow && m_flightsUsed >= kMaxFlights) return 5;
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
@@ -433,18 +437,47 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || side == 0) return false;
-    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
-    f32 x = GetPosition().x, feet = GetPosition().y - halfHeight;
-    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    // Looked at half a body on the way it goes, a landing and a fall are judged by the body's
+    // front: one that comes down on a corner slips off it (her dashes down by the citadel's
+    // middle pit came down past the block's end into the pit).
+    const f32 lead = f32(side) * mover.halfWidth;
+    bool lateLost = false;
+    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there,
+    // a wall stops it across.
     for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
         const f32 lastFeet = feet;
-        x += f32(side) * kDashSpeed * kAIDashStep;
+        const f32 nextX = x + f32(side) * kDashSpeed * kAIDashStep;
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        // The dash goes a little less far than its time at full speed: its last part counts too.
+        if (t > kHesmalinAIDashLate * kHesmalinDashEnd && brain->GetNavigator().IsFallDeadly(x + lead, feet))
+            lateLost = true;
         if (up) continue;
-        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
-        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            // Down held for the dash drops her through a one-way top.
+            if (s.oneWay || s.y > lastFeet || s.y < feet || x + lead < s.left || x + lead > s.right) continue;
+            return s.hazard;
+        }
     }
-    return brain->GetNavigator().IsFallDeadly(x, feet);
+    return lateLost || brain->GetNavigator().IsFallDeadly(x + lead, feet);
+}
+
+bool btHesmalin::IsAIDashBackLost(bool up) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) return false;
+    tbVector3 toLedge;
+    int32 surface = -1;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!BattleAINavigator::AimAtLedge(*graph, GetPosition().x, feet, &toLedge, &surface)) return false;
+    return IsAIDashLost(up, toLedge.x < 0.0f ? -1 : 1);
+}
+
+bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
+    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashLost(row == kRowDashUp, direction);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

@@ -84,8 +84,16 @@ public:
     /// holds her where she is, out there. No dash that ends over a deadly fall, nor, within a
     /// blow's recovery window, one facing the target while the stick is held away from it.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// Her held jump floats her down slowly, however she left the arena.
+    bool IsAIHoverFall() const override { return true; }
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;
+    /// Off the arena, whether a dash toward the ledge she steers for is lost: a dash down
+    /// toward the citadel's right platform from far out went under its end and down the gap
+    /// beside it, where her held jump floats her in.
+    bool IsAIDashBackLost(bool up) const;
+    /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.
