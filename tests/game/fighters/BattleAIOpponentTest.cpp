@@ -2703,17 +2703,19 @@ struct FallWatch {
             offByBlow = true;
         else if (!out && f->IsOnGround())
             offByBlow = false;
-        if (knockedOut && !wasOut && sinceHurt > 1.0f && !IsArenaKnockOut(arena, room, f->GetPosition(), Half(f))) {
+        const bool fell = knockedOut && !wasOut && IsArenaKnockOut(arena, room, f->GetPosition(), Half(f));
+        if (knockedOut && !wasOut && !fell && sinceHurt > 1.0f) {
             ++touches;
             if (Tracing())
                 std::printf("  touch knock-out: character %d at %.1f,%.1f\n", f->GetCharacterType() + 1,
                             f->GetPosition().x, f->GetPosition().y);
         } else if (knockedOut && !wasOut) {
             ++falls;
-            if (offByBlow && sinceHurt > 1.0f) {
+            // Out in no kill box soon after a blow, the blow did it, whatever came between.
+            if (fell && offByBlow && sinceHurt > 1.0f) {
                 ++notBack;
                 if (Tracing()) Print("knocked off and not back", f, state);
-            } else if (!offByBlow) {
+            } else if (fell && !offByBlow) {
                 ++selfFalls;
                 if (Tracing()) Print("self fall", f, state);
             }
