@@ -328,7 +328,7 @@ bool btHesmalin::IsCooldownOver() const {
 
 int32 btHesmalin::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     if ((row == 3 || row == 4) && m_dashesUsed >= kMaxDashes) return 5;
-    if ((row == kRowDashUp || row == kRowDashDown) && IsAIDashBackLost(row == kRowDashUp)) return 5;
+    if (row == kRowDashDown && IsAIDashBackLost()) return 5;
     if (row == kFlightRow && m_flightsUsed >= kMaxFlights) return 5;
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
@@ -437,12 +437,29 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || side == 0) return false;
+    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
+    f32 x = GetPosition().x, feet = GetPosition().y - halfHeight;
+    for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
+        const f32 lastFeet = feet;
+        x += f32(side) * kDashSpeed * kAIDashStep;
+        feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
+        if (up) continue;
+        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
+        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+    }
+    return brain->GetNavigator().IsFallDeadly(x, feet);
+}
+
+bool btHesmalin::IsAIDashFlightLost(bool up, int32 side) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || side == 0) return false;
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
     // Looked at half a body on the way it goes, a landing and a fall are judged by the body's
     // front: one that comes down on a corner slips off it (her dashes down by the citadel's
     // middle pit came down past the block's end into the pit).
-    const f32 lead = f32(side) * mover.halfWidth;
+    const f32 lead = up ? 0.0f : f32(side) * mover.halfWidth;
     bool lateLost = false;
     // Flown at the dash's speed for its time: a dash down that comes down on ground ends there,
     // a wall stops it across.
@@ -452,9 +469,9 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
         if (graph->IsBodyClear(nextX, feet)) x = nextX;
         // The dash goes a little less far than its time at full speed: its last part counts too.
+        if (up) continue;
         if (t > kHesmalinAIDashLate * kHesmalinDashEnd && brain->GetNavigator().IsFallDeadly(x + lead, feet))
             lateLost = true;
-        if (up) continue;
         for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph->GetSurface(i);
             // Down held for the dash drops her through a one-way top.
@@ -465,7 +482,7 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     return lateLost || brain->GetNavigator().IsFallDeadly(x + lead, feet);
 }
 
-bool btHesmalin::IsAIDashBackLost(bool up) const {
+bool btHesmalin::IsAIDashBackLost() const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) return false;
@@ -473,11 +490,11 @@ bool btHesmalin::IsAIDashBackLost(bool up) const {
     int32 surface = -1;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!BattleAINavigator::AimAtLedge(*graph, GetPosition().x, feet, &toLedge, &surface)) return false;
-    return IsAIDashLost(up, toLedge.x < 0.0f ? -1 : 1);
+    return IsAIDashFlightLost(false, toLedge.x < 0.0f ? -1 : 1);
 }
 
 bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
-    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashLost(row == kRowDashUp, direction);
+    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashFlightLost(row == kRowDashUp, direction);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

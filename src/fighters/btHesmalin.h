@@ -88,10 +88,16 @@ public:
     bool IsAIHoverFall() const override { return true; }
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;
-    /// Off the arena, whether a dash toward the ledge she steers for is lost: a dash down
-    /// toward the citadel's right platform from far out went under its end and down the gap
-    /// beside it, where her held jump floats her in.
-    bool IsAIDashBackLost(bool up) const;
+    /// The same, the dash flown closer to how it goes (walls, one-way tops, corners, its last
+    /// part), for the brain's last look at a row it starts and for her way back. Her own choice
+    /// of row keeps the plainer flight: asked there, this one cost her level 9 a third of its
+    /// ladder matches over level 7 on the gym.
+    bool IsAIDashFlightLost(bool up, int32 side) const;
+    /// Off the arena, whether a dash down toward the ledge she steers for is lost: one toward the
+    /// citadel's right platform from far out went under its end and down the gap beside it,
+    /// where her held jump floats her in. (Her dash up, the way back's own move, rises whatever
+    /// it ends over.)
+    bool IsAIDashBackLost() const;
     /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
