@@ -241,7 +241,9 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
     if (!IsOnGround() && navigator.IsFallDeadly(GetPosition().x, feet)) return false;
-    const f32 reach = GetAILungeCarry(row == kAILungeRow) + kRapierAILungeSlide;
+    // The strike row's lunge charges too while its state winds up (on the citadel it ran as far
+    // as the charged one into the middle pit): both are reckoned at the charged run.
+    const f32 reach = GetAILungeCarry(true) + kRapierAILungeSlide;
     for (f32 d = kRapierAILungeLookStep; d <= reach; d += kRapierAILungeLookStep) {
         const f32 x = GetPosition().x + f32(direction) * d;
         // A wall stops the lunge (a low ledge it steps up onto).
