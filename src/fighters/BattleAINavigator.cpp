@@ -699,7 +699,7 @@ void BattleAINavigator::SteerOffStage(const btPlayer* fighter, const BattleNavGr
     const bool jumpsLeft = fighter && int32(fighter->GetAirJumpCount()) < m.airJumps;
     // A fighter who floats down with jump held keeps it held as it sinks with no air jump
     // left: the slow fall carries it much farther in than a drop does.
-    if (!jumpsLeft && vy <= 0.0f && fighter && fighter->IsHoverCharacter()) {
+    if (!jumpsLeft && vy <= 0.0f && fighter && fighter->IsAIHoverFall()) {
         out->jump = true;
         m_jumpWasDown = true;
     }

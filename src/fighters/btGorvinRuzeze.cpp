@@ -1,5 +1,6 @@
 #include "fighters/btGorvinRuzeze.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/tbAnimComponent.h"
@@ -11,10 +12,12 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "versus/BattleNavGraph.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -46,6 +49,9 @@ constexpr f32 kGorvinAIOverheadAcross = 2.5f;
 /// the parry seldom comes, holding the slash back cost level 5 five of 100 matches against the
 /// tapper (83, 88 without).
 constexpr f32 kGorvinAIOverheadSkill = 0.75f;
+/// The charge slash is judged let go this far on along the walk as well: the charge is held
+/// while he walks, and lets go a few frames after the brain's last look.
+constexpr f32 kGorvinAIChargeLookAhead = 0.5f;
 /// A strong bounce that also pushes sideways: the time the push fades over.
 constexpr f32 kGorvinSidePushTime = 0.33333334f;
 // A strong bounce tells the brain; a thrust with the last flag does not bounce.
@@ -193,6 +199,43 @@ bool btGorvinRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     if (!foe || foe->IsOnGround() || foe->GetBodyVelocity().y >= 0.0f) return true;
     const tbVector3 d = foe->GetPosition() - GetPosition();
     return d.y <= kGorvinAIOverhead || std::fabs(d.x) > kGorvinAIOverheadAcross;
+}
+
+bool btGorvinRuzeze::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (row != kChargeRow || !graph || direction == 0 || !IsOnGround()) return false;
+    const f32 x = GetPosition().x;
+    return IsAIChargeSlashLost(*graph, x, direction) ||
+           IsAIChargeSlashLost(*graph, x + f32(direction) * kGorvinAIChargeLookAhead, direction);
+}
+
+bool btGorvinRuzeze::IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    f32 feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 t = 0.0f; t < BattleNavGraph::kFlightLimit; t += step) {
+        const f32 lastFeet = feet;
+        vy = t <= kGorvinHopTime ? kGorvinHopSpeed : std::max(mover.maxFall, vy + mover.gravity * step);
+        feet += vy * step;
+        // The dash runs on at its slow speed once its fast part has faded.
+        const f32 fade = std::max(0.0f, 1.0f - t / kGorvinDashTime);
+        const f32 nextX = x + f32(side) * (fade * kGorvinDashFast + kGorvinDashSlow) * step;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+        if (vy > 0.0f) continue;
+        for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph.GetSurface(i);
+            // Only a middle over the run stays up: a body down on a corner slips off it.
+            if (s.y > lastFeet || s.y < feet || x < s.left || x > s.right) continue;
+            if (s.hazard) return true;
+            // Down before the dash is over, it slides on along the ground for the rest of it.
+            const f32 left = std::max(0.0f, kGorvinDashTime - t);
+            const f32 slide = left * (0.5f * left / kGorvinDashTime * kGorvinDashFast + kGorvinDashSlow);
+            return navigator.IsFallDeadly(x + f32(side) * slide, s.y);
+        }
+    }
+    return true;
 }
 
 void btGorvinRuzeze::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {

@@ -3,6 +3,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class WizardFireball;
 
 /// The first hero's fighter, a close-range digger: a dig slash on the ground and in the air, a
@@ -57,6 +58,11 @@ public:
     /// No ground slash (nor the charge that begins with one) at a foe coming down on him from
     /// above: its air slash strikes first.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// No charge slash whose dash and hop, flown from where he stands (or from a step on, the
+    /// charge being walked toward the foe), come down nowhere, on a hazard or on a corner.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the charge slash toward `side` let go with his middle at `x` is lost.
+    bool IsAIChargeSlashLost(const BattleNavGraph& graph, f32 x, int32 side) const;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     bool CanBeHit(const AttackData& hit) override;
     void OnEnterState() override;

@@ -64,6 +64,9 @@ constexpr f32 kHesmalinAIReach = 10.0f;
 // front (the jump carries her to it within a few frames, before a row begun now goes off) to
 // this far into it (the body stands in the level's skin).
 constexpr f32 kHesmalinWallFaceNear = 0.5f, kHesmalinWallFaceSlack = 0.2f;
+/// The share of a dash's time after which where it flies counts as where it may end: its wind-up
+/// takes the first frames, so it stops a unit or two short of its time's run.
+constexpr f32 kHesmalinAIDashLate = 0.7f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
@@ -330,6 +333,7 @@ bool btHesmalin::IsCooldownOver() const {
 
 int32 btHesmalin::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {
     if ((row == 3 || row == 4) && m_dashesUsed >= kMaxDashes) return 5;
+    if (row == kRowDashDown && IsAIDashBackLost()) return 5;
     if (row == kFlightRow && m_flightsUsed >= kMaxFlights) return 5;
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
@@ -440,7 +444,6 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
     if (!graph || side == 0) return false;
     const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
     f32 x = GetPosition().x, feet = GetPosition().y - halfHeight;
-    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there.
     for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
         const f32 lastFeet = feet;
         x += f32(side) * kDashSpeed * kAIDashStep;
@@ -476,6 +479,53 @@ bool btHesmalin::IsAIClimbingRouteWall() const {
         if (box.top > feet && box.bottom < head) return true;
     }
     return false;
+}
+
+bool btHesmalin::IsAIDashFlightLost(bool up, int32 side) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || side == 0) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    // Looked at half a body on the way it goes, a landing and a fall are judged by the body's
+    // front: one that comes down on a corner slips off it (her dashes down by the citadel's
+    // middle pit came down past the block's end into the pit).
+    const f32 lead = up ? 0.0f : f32(side) * mover.halfWidth;
+    bool lateLost = false;
+    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there,
+    // a wall stops it across.
+    for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
+        const f32 lastFeet = feet;
+        const f32 nextX = x + f32(side) * kDashSpeed * kAIDashStep;
+        feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        // The dash goes a little less far than its time at full speed: its last part counts too.
+        if (up) continue;
+        if (t > kHesmalinAIDashLate * kHesmalinDashEnd && brain->GetNavigator().IsFallDeadly(x + lead, feet))
+            lateLost = true;
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            // Down held for the dash drops her through a one-way top.
+            if (s.oneWay || s.y > lastFeet || s.y < feet || x + lead < s.left || x + lead > s.right) continue;
+            return s.hazard;
+        }
+    }
+    return lateLost || brain->GetNavigator().IsFallDeadly(x + lead, feet);
+}
+
+bool btHesmalin::IsAIDashBackLost() const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || brain->GetOpportunity().moveKind != BattleAIOpportunity::kMove_Recover) return false;
+    tbVector3 toLedge;
+    int32 surface = -1;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!BattleAINavigator::AimAtLedge(*graph, GetPosition().x, feet, &toLedge, &surface)) return false;
+    return IsAIDashFlightLost(false, toLedge.x < 0.0f ? -1 : 1);
+}
+
+bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
+    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashFlightLost(row == kRowDashUp, direction);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {

@@ -85,11 +85,25 @@ public:
     /// blow's recovery window, one facing the target while the stick is held away from it. No
     /// shot or dash while a route's jump carries her up beside a wall it goes over.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// Her held jump floats her down slowly, however she left the arena.
+    bool IsAIHoverFall() const override { return true; }
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her
     /// feet still under its top.
     bool IsAIClimbingRouteWall() const;
+    /// The same, the dash flown closer to how it goes (walls, one-way tops, corners, its last
+    /// part), for the brain's last look at a row it starts and for her way back. Her own choice
+    /// of row keeps the plainer flight: asked there, this one cost her level 9 a third of its
+    /// ladder matches over level 7 on the gym.
+    bool IsAIDashFlightLost(bool up, int32 side) const;
+    /// Off the arena, whether a dash down toward the ledge she steers for is lost: one toward the
+    /// citadel's right platform from far out went under its end and down the gap beside it,
+    /// where her held jump floats her in. (Her dash up, the way back's own move, rises whatever
+    /// it ends over.)
+    bool IsAIDashBackLost() const;
+    /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
     /// whose flight ends, and slides off what it meets, where her body fits, with the target
     /// within reach; false when none does.

@@ -839,6 +839,13 @@ public:
     /// Whether the recovery move would go off now: one that needs what the fighter has thrown
     /// and not yet got back only staggers it, and off the arena the drift alone does better.
     virtual bool CanAIRecover() const { return true; }
+    /// Whether jump held slows the fighter's fall, so that off the arena with no air jump left the
+    /// computer holds it as it sinks (the slow fall carries it much farther in than a drop does).
+    virtual bool IsAIHoverFall() const { return IsHoverCharacter(); }
+    /// Whether `row` started now toward `direction` would carry the fighter to its death by the
+    /// fighter's own reckoning of the move (one that flies on far past what the brain's notes of
+    /// it have seen, say); the brain's own look at the edges comes on top of this.
+    virtual bool IsAIRowLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

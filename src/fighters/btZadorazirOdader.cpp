@@ -14,6 +14,7 @@
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIMovementConfig.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/PaletteManager.h"
@@ -21,6 +22,7 @@
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/ProximityDisplacerListener.h"
 #include "sound/tbSoundComponent.h"
+#include "versus/BattleNavGraph.h"
 #include "versus/BattleResults.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
@@ -46,6 +48,14 @@ constexpr f32 kRapierAttackBackAbove = 1.0f;
 /// A flier this near across and this near up or down strikes with his plain lunge before the
 /// gusts push him off or a charge is full: its reach, and a hop's height.
 constexpr f32 kRapierAIQuickAcross = 6.3f, kRapierAIQuickUp = 2.5f;
+/// The share of its speed a lunge keeps each frame.
+constexpr f32 kRapierLungeFade = 0.92f;
+/// A lunge's run is reckoned a frame at a time; after it the outro slides him on about this far
+/// (the charged lunge that took him into the citadel's middle pit ran 9.3 to the wall beyond it).
+constexpr f32 kRapierAIFrame = 1.0f / 60.0f, kRapierAILungeSlide = 1.0f;
+/// The run is looked along this often for the void (narrower than any gap a body falls through),
+/// a little above the feet so that the ground under them is no wall.
+constexpr f32 kRapierAILungeLookStep = 0.5f, kRapierAILungeLookLift = 0.1f;
 
 bool RapierCrossed(f32 t, f32 dt, f32 at) { return t >= at && t - dt < at; }
 
@@ -210,6 +220,37 @@ bool btZadorazirOdader::AIQuery138(const BattleAIOpportunity& o) const {
         if (std::fabs(d.x) <= kRapierAIQuickAcross && std::fabs(d.y) <= kRapierAIQuickUp) return false;
     }
     return !IsOnGround() || (foe && !foe->IsOnGround());
+}
+
+f32 btZadorazirOdader::GetAILungeCarry(bool charged) {
+    // Stepped as the lunge steps: its speed fades by the same share each frame.
+    f32 speed = charged ? kChargedLungeSpeed : kLungeSpeed, carry = 0.0f;
+    const f32 time = charged ? kChargedLungeTime : kLungeTime;
+    for (f32 t = 0.0f; t < time; t += kRapierAIFrame) {
+        speed *= kRapierLungeFade;
+        carry += speed * kRapierAIFrame;
+    }
+    return carry;
+}
+
+bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || direction == 0 || (row != kAIStrikeRow && row != kAILungeRow)) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // One started over the void already is the way back's to judge.
+    if (!IsOnGround() && navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+    // The strike row's lunge charges too while its state winds up (on the citadel it ran as far
+    // as the charged one into the middle pit): both are reckoned at the charged run.
+    const f32 reach = GetAILungeCarry(true) + kRapierAILungeSlide;
+    for (f32 d = kRapierAILungeLookStep; d <= reach; d += kRapierAILungeLookStep) {
+        const f32 x = GetPosition().x + f32(direction) * d;
+        // A wall stops the lunge (a low ledge it steps up onto).
+        if (!graph->IsBodyClear(x, feet + kRapierAILungeLookLift)) return false;
+        if (navigator.IsFallDeadly(x, feet)) return true;
+    }
+    return false;
 }
 
 bool btZadorazirOdader::IsAIChargeOutpaced(const tbActor* target) const {
@@ -532,7 +573,7 @@ void btZadorazirOdader::UpdateLunge(f32 t, f32 dt) {
         NoteAIWallStop();
     }
     if (m_chainCount < kMaxChain) RearmAttackBuffer();
-    m_lungeSpeed -= (m_lungeSpeed - 0.92f * m_lungeSpeed) * 60.0f * dt;
+    m_lungeSpeed -= (m_lungeSpeed - kRapierLungeFade * m_lungeSpeed) * 60.0f * dt;
     if (m_body) m_body->AddMovementX(ApplyFacing(m_lungeSpeed));
     if (t >= (IsLungeCharged() ? kChargedLungeTime : kLungeTime)) RequestState(kStateLungeOutro);
 }

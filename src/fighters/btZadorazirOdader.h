@@ -69,6 +69,12 @@ public:
     /// air, or at a foe in the air, whom a gust carries far (out over the void near an end). A
     /// lunge goes not across a wall that stopped his last one at the foe.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A lunge on the ground whose run, reckoned from its speed and how it fades, passes over a
+    /// fall that kills before a wall stops it (the charged one carries him about nine across,
+    /// further than the brain's notes of lunges that struck someone have seen).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// How far a lunge carries him across on its own speed.
+    static f32 GetAILungeCarry(bool charged);
     /// A lunge of the computer's that met a wall before it struck is noted.
     void NoteAIWallStop();
     /// Whether a charged lunge at `target` would be struck before it goes: a free flier close by.

@@ -4,6 +4,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class btZidizoDovazuTrundleCog;
 class btZidizoDovazuWrench;
 class tbAnimComponent;
@@ -39,6 +40,9 @@ public:
     static constexpr f32 kGearRaise = 0.8f;
     static constexpr f32 kFlightTime = 3.0f;
     static constexpr f32 kStillSpeed = 0.05f;
+    /// The trip dive: its hop from the ground and from the air, its gravity, and its speed across,
+    /// which it keeps until it comes down.
+    static constexpr f32 kTripHop = 13.0f, kTripHopAir = 24.0f, kTripGravity = -88.0f, kTripSpeed = 8.75f;
     /// The object arrays the pumbis keeps: the last thrown wrench and the tanks' treads.
     static constexpr int32 kWrenchGroup = 16;
     static constexpr int32 kTreadsGroup = 21;
@@ -158,6 +162,12 @@ private:
     void EnterFlight();
     void FlipRun(f32 turnTime);
     void SpawnHopSpark(const tbVector3& offset);
+    /// While the brain charges the trip on foot, keeps him from walking on to where the dive,
+    /// let go there, would come down nowhere: true while it holds the stick itself.
+    bool GuardAITrip(BattleAIBrain* brain);
+    /// Whether a trip dive toward `side` started with the body's middle at `x` (on the ground or
+    /// just off it) is lost or comes down on a hazard.
+    bool IsAITripDeadly(const BattleNavGraph& graph, f32 x, int32 side, bool grounded) const;
     bool StartAILeap(BattleAIBrain* brain, const btZidizoDovazu* foe);
     bool StepAILeap(const btZidizoDovazu* foe, f32 dt);
     /// Level ground within `depth` straight below `from`.

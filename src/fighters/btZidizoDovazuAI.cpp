@@ -8,6 +8,7 @@
 #include "fighters/btZidizoDovazuWrench.h"
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "versus/BattleNavGraph.h"
 
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the
@@ -51,6 +52,12 @@ constexpr f32 kPumbisAITapTime = 0.05f;
 /// The tank's roof is looked along this far below its top: a ceiling that only grazes it is
 /// one the tank still rides under.
 constexpr f32 kPumbisAIGearHeadroom = 0.1f;
+/// The trip charged on foot is judged from this far on along his walk: the few frames the brain
+/// takes to let go of it, and the step off a block's end that turns its hop into the air one's.
+constexpr f32 kPumbisAITripLookAhead = 0.5f;
+/// The dive falls no faster than this, and is flown no longer than this before it is given up
+/// for lost.
+constexpr f32 kPumbisAITripFallMax = 34.0f, kPumbisAITripFlightLimit = 2.0f;
 
 }  // namespace
 
@@ -126,8 +133,51 @@ bool btZidizoDovazu::IsAIGearRunBlocked(const tbActor* target) const {
     return IsLineBlocked(tbVector3(at.x, top, at.z), tbVector3(target->GetPosition().x, top, at.z), kPhysMask_Firm);
 }
 
+bool btZidizoDovazu::IsAITripDeadly(const BattleNavGraph& graph, f32 x, int32 side, bool grounded) const {
+    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    f32 vy = grounded ? kTripHop : kTripHopAir;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 t = 0.0f; t < kPumbisAITripFlightLimit; t += step) {
+        const f32 lastFeet = feet;
+        vy = std::max(-kPumbisAITripFallMax, vy + kTripGravity * step);
+        feet += vy * step;
+        // A wall stops the dive across; it falls on down beside it.
+        const f32 nextX = x + f32(side) * kTripSpeed * step;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+        if (vy > 0.0f) continue;
+        for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph.GetSurface(i);
+            // Only a middle over the run stays up: a body down on a corner slips off it.
+            if (s.y <= lastFeet && s.y >= feet && x >= s.left && x <= s.right) return s.hazard;
+        }
+    }
+    return true;
+}
+
+bool btZidizoDovazu::GuardAITrip(BattleAIBrain* brain) {
+    using B = BattleAICommandInput;
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph || m_inGear || brain->GetPressRow() != 1 || !IsOnGround() || !m_aiInput.IsDown(B::kButton_Attack))
+        return false;
+    const int32 side = IsFacingLeft() ? -1 : 1;
+    const f32 x = GetPosition().x;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 ahead = x + f32(side) * kPumbisAITripLookAhead;
+    if (!IsAITripDeadly(*graph, ahead, side, graph->FindStandingSurface(ahead, feet) >= 0)) return false;
+    m_aiInput.Release(side < 0 ? B::kButton_Left : B::kButton_Right);
+    // Where the dive from here would be lost too, he walks the other way (turning as he goes),
+    // if a dive that way comes down on something.
+    const bool backSafe = !IsAITripDeadly(*graph, x, -side, true);
+    if (IsAITripDeadly(*graph, x, side, true) && backSafe)
+        m_aiInput.Press(side < 0 ? B::kButton_Right : B::kButton_Left);
+    else
+        m_aiInput.Release(side < 0 ? B::kButton_Right : B::kButton_Left);
+    return true;
+}
+
 bool btZidizoDovazu::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
+    if (brain && GuardAITrip(brain)) return true;
     const auto* foe = brain ? dynamic_cast<const btZidizoDovazu*>(brain->GetTarget()) : nullptr;
     if (!foe || foe == this) {
         m_aiLeap.phase = kAILeap_None;

@@ -2717,9 +2717,12 @@ bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbV
 }
 
 /// Knock-outs a fighter walked, jumped or dropped into by itself: a knock-out state other than
-/// the lethal hit's, with no knock-back in the second before it, by a kill box, a hazard or a
-/// blast bound (others, by a touch of the pumbis's tank, are counted apart). With TB_AI_TRACE set, each is
-/// printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
+/// the lethal hit's, by a kill box, a hazard or a blast bound, the fighter having stood on ground
+/// since its last knock-back, however soon after it (one that landed and then jumped or walked
+/// on did so itself). Those knocked off that never stood again, the blow more than a second old,
+/// are counted apart: they measure the way back, not the fighter's own moves. Others, by a touch
+/// of the pumbis's tank, are counted apart too. With TB_AI_TRACE set, each fall
+/// of both kinds is printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
 /// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
 /// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
 /// 128 parry, the row being pressed and whether a route's jump or drop was being flown), and
@@ -2727,7 +2730,9 @@ bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbV
 struct FallWatch {
     int32 lastState = -1;
     f32 sinceHurt = 10.0f;
-    int32 selfFalls = 0, falls = 0, touches = 0;
+    // Knocked back since the fighter last stood on ground: a fall now is the blow's, not its own.
+    bool offByBlow = false;
+    int32 selfFalls = 0, notBack = 0, falls = 0, touches = 0;
     static constexpr int32 kHistory = 8;
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
@@ -2761,8 +2766,8 @@ struct FallWatch {
         const BattleNavMover m = BattleAINavigator::MoverOf(f);
         return tbVector3(m.halfWidth, m.halfHeight, 0.0f);
     }
-    void Print(const btPlayer* f, int32 state) const {
-        std::printf("  self fall: character %d at %.1f,%.1f state %d; before:", f->GetCharacterType() + 1,
+    void Print(const char* what, const btPlayer* f, int32 state) const {
+        std::printf("  %s: character %d at %.1f,%.1f state %d; before:", what, f->GetCharacterType() + 1,
                     f->GetPosition().x, f->GetPosition().y, state);
         for (int32 i = 0; i < kHistory; ++i) std::printf(" %d", history[(next + i) % kHistory]);
         std::printf("\n");
@@ -2781,16 +2786,30 @@ struct FallWatch {
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
         const bool knockedOut = state >= btPlayer::kStateKOBlastOff && state <= btPlayer::kStateKOCarried;
         const bool wasOut = lastState >= btPlayer::kStateKOLaunch && lastState <= btPlayer::kStateRespawnWait;
-        if (knockedOut && !wasOut && sinceHurt > 1.0f && !IsArenaKnockOut(arena, room, f->GetPosition(), Half(f))) {
+        // A knock-out's first frame reads as grounded on the kill box's floor: that is no stand.
+        const bool out = state >= btPlayer::kStateKOLaunch && state <= btPlayer::kStateRespawnWait;
+        if (hurt)
+            offByBlow = true;
+        else if (!out && f->IsOnGround())
+            offByBlow = false;
+        const bool fell = knockedOut && !wasOut && IsArenaKnockOut(arena, room, f->GetPosition(), Half(f));
+        if (knockedOut && !wasOut && !fell && sinceHurt > 1.0f) {
             ++touches;
             if (Tracing())
                 std::printf("  touch knock-out: character %d at %.1f,%.1f\n", f->GetCharacterType() + 1,
                             f->GetPosition().x, f->GetPosition().y);
         } else if (knockedOut && !wasOut) {
             ++falls;
-            if (sinceHurt > 1.0f) ++selfFalls;
-            if (Tracing() && sinceHurt > 1.0f) Print(f, state);
+            // Out in no kill box soon after a blow, the blow did it, whatever came between.
+            if (fell && offByBlow && sinceHurt > 1.0f) {
+                ++notBack;
+                if (Tracing()) Print("knocked off and not back", f, state);
+            } else if (fell && !offByBlow) {
+                ++selfFalls;
+                if (Tracing()) Print("self fall", f, state);
+            }
         }
+        if (knockedOut) offByBlow = false;
         if (state != history[(next + kHistory - 1) % kHistory]) {
             history[next] = state;
             next = (next + 1) % kHistory;
@@ -2802,11 +2821,12 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in six minutes; of twenty minutes in a row, 3 or 4 in most, 6 at most of the
-    // 120 measured; the tree before this allowance fell 9 times in its worst twenty).
+    // (about one in six minutes, 41 in 240 seeded minutes; the first twenty give 2, and any
+    // twenty in a row 1 to 7; the tree before the last round gave 47, up to 9 in a twenty).
+    // Counted as they now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
-    int32 self = 0, all = 0, touches = 0;
+    int32 self = 0, notBack = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::GetOptions().stock = 99;
@@ -2847,20 +2867,23 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
         }
         for (const FallWatch& w : watch) {
             self += w.selfFalls;
+            notBack += w.notBack;
             all += w.falls;
             touches += w.touches;
         }
     }
-    if (report)
+    if (report) {
         std::printf(
             "citadel: %d knock-outs by falls and hazards, %d of the fighters' own accord, %d minutes (%d more by a "
             "touch of something else)\n",
             all, self, seeds, touches);
-    // Edges that kill are kept from of the fighters' own accord; what is left is mostly knock-offs
-    // more than a second old that the way back does not mend, moves of the fighters' own that
-    // carry them onto a lip or on over the void, bodies pushed off by others, and drops and jumps
-    // across the side gaps that come up short (20 in 120 seeded minutes, at most three in any one
-    // and 6 in any twenty in a row, 3 in the first twenty).
+        std::printf("citadel: %d knocked off and not back (a blow over a second before, never stood since)\n", notBack);
+    }
+    // Edges that kill are kept from of the fighters' own accord; what is left is mostly moves of
+    // the fighters' own that carry them onto a lip or on over the void, bodies pushed off by
+    // others, and drops and jumps across the side gaps that come up short. The knocked off who
+    // never stand again (3 in 240 seeded minutes, 2 of them the lightning sorcerer's) are the
+    // way back's to mend and are reported, not held to the allowance.
     EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
