@@ -524,6 +524,14 @@ bool btHesmalin::IsAIDashBackLost() const {
     return IsAIDashFlightLost(false, toLedge.x < 0.0f ? -1 : 1);
 }
 
+bool btHesmalin::IsAIHoverFall() const {
+    // Floating in over a wrap held her for seconds above the gym's pit, shooting at a foe out of
+    // reach, where a drop through it comes back in from the room's top at once.
+    const BattleAIBrain* brain = GetBrain();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return brain && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+}
+
 bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
     return (row == kRowDashUp || row == kRowDashDown) && IsAIDashFlightLost(row == kRowDashUp, direction);
 }

@@ -85,8 +85,10 @@ public:
     /// blow's recovery window, one facing the target while the stick is held away from it. No
     /// shot or dash while a route's jump carries her up beside a wall it goes over.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// Her held jump floats her down slowly, however she left the arena.
-    bool IsAIHoverFall() const override { return true; }
+    /// Her held jump floats her down slowly, however she left the arena, where a straight fall
+    /// from her would kill; over a fall that only takes her through a wrap (the gym's pit) she
+    /// drops, as before.
+    bool IsAIHoverFall() const override;
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
     bool IsAIDashLost(bool up, int32 side) const;
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her
