@@ -76,7 +76,7 @@ public:
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     /// Where another alchemist's bombs burst around him, he runs in under their flight.
     bool UpdateAICustomAttack(f32 dt) override;
-    bool IsAIOwnMoveHeld() const override { return m_aiRunIn.active && !m_aiRunIn.burstDue; }
+    bool IsAIOwnMoveHeld() const override;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
@@ -111,6 +111,16 @@ private:
     /// Whether he stands level with `foe`, another alchemist, beyond its blasts' reach.
     bool IsAIChargeRoom(const btPlayer* foe) const;
     void EndAIRunIn();
+    /// Whether `foe`, another alchemist, stands on lower ground close past the end of his own:
+    /// its level bombs run into the face below him and burst at his feet.
+    bool IsAIAboveFoeStep(const btPlayer* foe) const;
+    /// Walks him off that end onto the foe's ground, where its bombs fly through him; false
+    /// when he is not there or not free to walk.
+    bool UpdateAIStepDown(const btPlayer* foe);
+    /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
+    bool IsAIWalking() const;
+    /// Whether he is free to walk and where the step down would take him.
+    bool WantsAIStepDown(const btPlayer* foe) const;
     /// Whether this time among the blasts he runs in, at the level's rate.
     bool IsAIRunInDrawn() const;
     f32 RunInRate() const;
@@ -124,6 +134,8 @@ private:
         mutable bool burstDue = false;
     };
     AIRunIn m_aiRunIn;
+    /// The step down holds the stick toward the foe.
+    bool m_aiStepDown = false;
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];
     tbActorRef m_smokeBlast;

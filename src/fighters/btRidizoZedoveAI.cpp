@@ -17,7 +17,9 @@
 // thrown away. Against another alchemist throwing a stream of them, the place to be is inside
 // their flight: among the blasts he runs in (a parry there stops him in them, and its counter
 // is struck by the next bomb), parrying only a blast about to burst on him; level with him
-// beyond their reach he charges his burst first, whose jet no bomb reaches.
+// beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
+// close past the end of his ground, its bombs run into the face below him and burst at his feet
+// (into the counter of every parry): he walks down onto its ground, inside their flight.
 
 namespace {
 
@@ -47,6 +49,9 @@ constexpr f32 kAlchemistAIRunInGround = 1.0f;
 /// Running in, he parries a blast due within this: one pressed sooner stands open in its miss
 /// when the blast comes, and the next bomb of the stream bursts into its counter.
 constexpr f32 kAlchemistAIParryLead = 0.06f;
+/// A foe lower than this stands below the ground he stands on rather than on it.
+constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
+
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
 
@@ -143,12 +148,70 @@ void btRidizoZedove::EndAIRunIn() {
     m_aiRunIn.drawn = false;
 }
 
+bool btRidizoZedove::IsAIAboveFoeStep(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        !IsOnGround() || !m_brain)
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    if (std::fabs(d.x) >= kAlchemistAIPassThrough || -d.y <= kAlchemistAIStepBelow || -d.y > kAlchemistAIBlastHeight)
+        return false;
+    const BattleAINavigator& nav = m_brain->GetNavigator();
+    const BattleNavGraph* graph = nav.GetGraph();
+    if (!graph) return false;
+    // The graph's surfaces are the tops its own body's feet stand on.
+    const f32 feet = GetPosition().y - graph->GetMover().halfHeight;
+    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
+    if (surface < 0) return false;
+    // Only a foe past the end of his ground: one below a platform he could drop through is
+    // under him, not beyond a face its bombs meet.
+    const BattleNavGraph::Surface& s = graph->GetSurface(surface);
+    const int32 side = d.x < 0.0f ? -1 : 1;
+    const f32 edge = side > 0 ? s.right : s.left;
+    if ((foe->GetPosition().x - edge) * f32(side) <= 0.0f) return false;
+    return !nav.IsEdgeDeadly(this, side, kAlchemistAIPassThrough);
+}
+
+bool btRidizoZedove::IsAIWalking() const {
+    const int32 state = m_state.GetState();
+    return state == kStateIdle || state == kStateRun || state == kStateSkid;
+}
+
+bool btRidizoZedove::WantsAIStepDown(const btPlayer* foe) const {
+    // Walking needs no end of a parry's cooldown: the next bomb does not wait for it.
+    return IsAIWalking() && !m_aiRunIn.active && m_brain && !m_brain->IsPressingRow() && IsAIAboveFoeStep(foe);
+}
+
+bool btRidizoZedove::IsAIOwnMoveHeld() const {
+    if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
+    // Up there a parry's counter is struck by the next bomb bursting on the face: he goes down.
+    return m_brain && WantsAIStepDown(dynamic_cast<const btPlayer*>(m_brain->GetTarget()));
+}
+
+bool btRidizoZedove::UpdateAIStepDown(const btPlayer* foe) {
+    using B = BattleAICommandInput;
+    if (!WantsAIStepDown(foe)) {
+        if (m_aiStepDown)
+            for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        m_aiStepDown = false;
+        return false;
+    }
+    m_aiStepDown = true;
+    const bool left = foe->GetPosition().x < GetPosition().x;
+    for (int32 button :
+         {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    m_aiInput.Release(left ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     m_aiRunIn.burstDue = false;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (UpdateAIStepDown(foe)) return true;
     const int32 state = m_state.GetState();
     const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());
     const bool charging = m_aiRunIn.active && m_aiInput.IsDown(B::kButton_Attack);

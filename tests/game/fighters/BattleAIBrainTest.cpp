@@ -16,6 +16,7 @@
 #include "fighters/BattleAIBombKicks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIRecordSlot.h"
 #include "fighters/btDefaultFighter.h"
@@ -964,6 +965,52 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistKeepsHisStaffForATargetCloseInFromLe
         o.row = kStaffRow;
         o.valid = true;
         EXPECT_EQ(alchemist->AIQuery138(o), c.allowed);
+    }
+}
+
+// On ground above another alchemist standing close past its end, its bombs burst on the face
+// below his feet and into his parries' counters: he walks off toward it, where they fly through
+// him, and holds the brain's parries back meanwhile. Level with it, or below it, he does not.
+TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOfHisGround) {
+    const struct {
+        const char* name;
+        tbVector3 self, foe;
+        bool steps;
+    } cases[] = {// The hill's tiers: the floor's top at -8, the step's at -6.4, the summit's at -4.8.
+                 {"foe a step below past her end", {-4.8f, -5.0f, 0.0f}, {-7.6f, -6.6f, 0.0f}, true},
+                 {"foe two steps below, under the blasts' height", {-2.4f, -3.4f, 0.0f}, {-7.6f, -6.6f, 0.0f}, false},
+                 {"foe level on her ground", {-2.0f, -3.4f, 0.0f}, {2.0f, -3.4f, 0.0f}, false},
+                 {"foe a step above her", {-7.6f, -6.6f, 0.0f}, {-4.8f, -5.0f, 0.0f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_PLAINS);
+        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(alchemist, nullptr);
+        ASSERT_NE(foe, nullptr);
+        foe->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
+        MoveHero(alchemist, c.self);
+        MoveHero(foe, c.foe);
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
+                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        const tbVector3 d = foe->GetPosition() - alchemist->GetPosition();
+        ASSERT_NEAR(d.y, c.foe.y - c.self.y, 0.2f) << "both stand where the case puts them";
+        SCOPED_TRACE(testing::Message() << "foe at " << d.x << " " << d.y);
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.steps);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        const auto toward = d.x < 0.0f ? BattleAICommandInput::kButton_Left : BattleAICommandInput::kButton_Right;
+        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(toward), c.steps);
     }
 }
 
