@@ -43,6 +43,11 @@ constexpr f32 kPerchFarAbove = 2.0f;
 /// Seconds at the perch without a strike before the fighter leaves it, and for how long.
 constexpr f32 kPerchPatience = 8.0f;
 constexpr f32 kPerchRest = 3.0f;
+/// Over a target that fires nothing the perch keeps out of no stream, and is only worth its
+/// shots: without a strike it is left sooner (hung by the gym's left climbing wall over a held
+/// foe 20 across, or over one on the overhang whose edge takes every shot, the patience's 8 s
+/// went by where nothing reached).
+constexpr f32 kPerchQuietPatience = 2.5f;
 /// Seconds without a move of its own after which a target is taken to fire nothing below.
 constexpr f32 kPerchQuiet = 3.0f;
 /// The lift is started in this lower share of the band (or below it).
@@ -81,7 +86,7 @@ bool BattleAIBrain::UpdatePerch(f32 dt, const tbActor* target) {
     if (dealt > m_perchDealt) m_perchTime = 0.0f;
     m_perchDealt = dealt;
     m_perchTime += dt;
-    if (m_perchTime < kPerchPatience) return true;
+    if (m_perchTime < (IsPerchTargetFiring(target) ? kPerchPatience : kPerchQuietPatience)) return true;
     // Nothing struck from here. Over a target that fires, the fighter drifts in toward it for
     // the rest's time, still hovering (a line out of reach may open nearer, and a drop lands in
     // the stream); from one that does not, it leaves the perch to strike another way.

@@ -2298,19 +2298,24 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnTheStepInTh
 // bodies held him at the lip, his jumps came down on its corner again, and his rows' reach said
 // his swipe passes over the foe, for 20 s; it comes down on it. The floating sorceress's way there
 // jumps from the right platform's end over the spiked wall: a shot or a dash begun as she rose
-// along its face held her below its top, again and again.
+// along its face held her below its top, again and again. On the overhang's top after it, her
+// perch over the held foe (who fires nothing) hung where no shot of hers reached, by the left
+// climbing wall 20 across and then under the overhang's edge, for its whole patience each time.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerGetsPastWhatStandsBeforeTheStepInTheCorner) {
-    constexpr size_t kStep = 2;
+    constexpr size_t kStep = 2, kOverhang = 3;
     const struct {
         int32 character;
         uint32 seed;
-    } cases[] = {{btFighterFactory::kClawDigger - 1, 14919u},
-                 {btFighterFactory::kFloatingSorceress - 1, 14919u},
-                 {btFighterFactory::kFloatingSorceress - 1, 30757u}};
+        size_t surface;
+    } cases[] = {{btFighterFactory::kClawDigger - 1, 14919u, kStep},
+                 {btFighterFactory::kFloatingSorceress - 1, 14919u, kStep},
+                 {btFighterFactory::kFloatingSorceress - 1, 30757u, kStep},
+                 {btFighterFactory::kFloatingSorceress - 1, 22838u, kOverhang}};
     for (const auto& c : cases) {
         const std::vector<f32> times = FirstHitTimes(c.character, c.seed + uint32(c.character), {}, 20.0f);
-        ASSERT_GT(times.size(), kStep) << "character " << c.character + 1;
-        EXPECT_GE(times[kStep], 0.0f) << "character " << c.character + 1 << " seed " << c.seed;
+        ASSERT_GT(times.size(), c.surface) << "character " << c.character + 1;
+        EXPECT_GE(times[c.surface], 0.0f)
+            << "character " << c.character + 1 << " seed " << c.seed << " surface " << c.surface;
     }
 }
 
