@@ -52,8 +52,8 @@ bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const t
 void VudiHighShot::Stop(btVudi* self) {
     if (m_phase == kIdle) return;
     BattleAICommandInput& input = self->GetAIInput();
-    for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Item,
-                    B::kButton_Jump})
+    for (int32 b :
+         {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Item, B::kButton_Jump})
         input.Release(b);
     m_phase = kIdle;
     m_time = 0.0f;
@@ -66,8 +66,8 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
     const bool travelling = m_phase == kWalk && !self->IsOnGround();
     if (brain->GetLevel() < kFirstLevel || !graph || VudiPotionStandOff::IsAway(target) || !target->IsActive() ||
-        target->IsInDeathState() || !target->IsOnGround() || (!self->IsOnGround() && !travelling) ||
-        !self->CanAct() || brain->IsPressingRow() || self->GetState().GetState() >= btPlayer::kStateFirstOwn) {
+        target->IsInDeathState() || !target->IsOnGround() || (!self->IsOnGround() && !travelling) || !self->CanAct() ||
+        brain->IsPressingRow() || self->GetState().GetState() >= btPlayer::kStateFirstOwn) {
         Stop(self);
         return false;
     }
