@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/VudiHighShot.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
@@ -58,9 +59,10 @@ public:
     /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     void BeginAIAttack(int32 row) override;
-    /// Her stand-off with potions (VudiPotionStandOff) steers her while it applies.
+    /// Her wait for an opponent up where she cannot go (VudiHighShot), else her stand-off with
+    /// potions (VudiPotionStandOff), steers her while it applies.
     bool UpdateAICustomAttack(f32 dt) override;
-    bool IsAIOwnMoveHeld() const override { return m_standOff.IsLeaping(); }
+    bool IsAIOwnMoveHeld() const override { return m_standOff.IsLeaping() || m_highShot.IsActive(); }
     /// The hazard test: one of her potions, not yet struck, lies in her book's reach ahead of her
     /// as the swing strikes (the ground or the air swing by where she is), and struck back from
     /// there, its flight meets `target`. The row to swing (14 or 15) and the side to face (-1 or +1) come out.
@@ -146,6 +148,7 @@ private:
     bool m_parryEffectShown = false;
     tbActorRef m_parryEffect;
     VudiPotionStandOff m_standOff;
+    VudiHighShot m_highShot;
     int32 m_aiCounterRun = 0;
     f32 m_aiCounterHealth = -1.0f;
 };

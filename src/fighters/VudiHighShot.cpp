@@ -1,0 +1,137 @@
+#include "fighters/VudiHighShot.h"
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/VudiPotionStandOff.h"
+#include "fighters/btVudi.h"
+
+#include <cmath>
+
+namespace {
+using B = BattleAICommandInput;
+
+void FaceAndHold(btPlayer* self, f32 side) {
+    BattleAICommandInput& input = self->GetAIInput();
+    input.Release(side > 0.0f ? B::kButton_Left : B::kButton_Right);
+    input.Press(side > 0.0f ? B::kButton_Right : B::kButton_Left);
+}
+}  // namespace
+
+bool VudiHighShot::IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 high) {
+    const int32 count = graph.GetSurfaceCount();
+    if (own < 0 || high < 0 || own >= count || high >= count || own == high) return false;
+    return graph.FindReachableGoal(own, high, 0.0f, graph.GetSurface(high).y, nullptr) != high;
+}
+
+bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
+                                 int32* surface, f32* standX) {
+    const BattleNavMover& mover = graph.GetMover();
+    const f32 apex = mover.halfHeight + mover.MaxJumpHeight() + btVudi::kSnapRise;
+    bool found = false;
+    f32 best = 0.0f;
+    for (int32 s = 0; s < graph.GetSurfaceCount(); ++s) {
+        const BattleNavGraph::Surface& S = graph.GetSurface(s);
+        if (S.hazard || S.moving || S.spring) continue;
+        const f32 over = S.y + apex - foe.y;
+        if (over < kOverSwings || over > kOverMost) continue;
+        if (s != own && graph.FindReachableGoal(own, s, 0.0f, S.y, nullptr) != s) continue;
+        for (f32 side : {-1.0f, 1.0f}) {
+            const f32 x = foe.x + side * kShotStand;
+            if (x < S.left + kEndRoom || x > S.right - kEndRoom) continue;
+            const f32 cost = std::fabs(x - from.x) + std::fabs(S.y + mover.halfHeight - from.y);
+            if (found && cost >= best) continue;
+            found = true;
+            best = cost;
+            *surface = s;
+            *standX = x;
+        }
+    }
+    return found;
+}
+
+void VudiHighShot::Stop(btVudi* self) {
+    if (m_phase == kIdle) return;
+    BattleAICommandInput& input = self->GetAIInput();
+    for (int32 b :
+         {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Item, B::kButton_Jump})
+        input.Release(b);
+    m_phase = kIdle;
+    m_time = 0.0f;
+}
+
+bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
+    m_rest = std::max(0.0f, m_rest - dt);
+    auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    if (m_phase == kJump || m_phase == kSnap) return StepAir(self, target, dt);
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    const bool travelling = m_phase == kWalk && !self->IsOnGround();
+    if (brain->GetLevel() < kFirstLevel || !graph || VudiPotionStandOff::IsAway(target) || !target->IsActive() ||
+        target->IsInDeathState() || !target->IsOnGround() || (!self->IsOnGround() && !travelling) || !self->CanAct() ||
+        brain->IsPressingRow() || self->GetState().GetState() >= btPlayer::kStateFirstOwn) {
+        Stop(self);
+        return false;
+    }
+    const f32 half = graph->GetMover().halfHeight;
+    const tbVector3 at = self->GetPosition(), foe = target->GetPosition();
+    const int32 high = graph->FindStandingSurface(foe.x, foe.y - half);
+    if (self->IsOnGround()) {
+        m_own = graph->FindStandingSurface(at.x, at.y - half);
+        if (!IsOutOfReach(*graph, m_own, high) || !FindShotStand(*graph, m_own, at, foe, &m_standSurface, &m_standX)) {
+            Stop(self);
+            return false;
+        }
+    }
+    m_phase = kWalk;
+    const BattleNavGraph::Surface& stand = graph->GetSurface(m_standSurface);
+    const tbVector3 point(m_standX, stand.y + half, at.z);
+    BattleAICommandInput& input = self->GetAIInput();
+    if (m_own != m_standSurface || !self->IsOnGround()) {
+        BattleAISteer steer;
+        m_navigator.Steer(self, point, dt, &steer);
+        BattleAINavigator::Press(steer, &input);
+        return true;
+    }
+    // On the stand's own surface the last steps are hers: the travel counts itself there half
+    // a body short, and the potion would fall behind the opponent.
+    if (std::fabs(m_standX - at.x) > kShotBand) {
+        FaceAndHold(self, m_standX > at.x ? 1.0f : -1.0f);
+        return true;
+    }
+    input.Release(B::kButton_Left);
+    input.Release(B::kButton_Right);
+    input.Release(B::kButton_Jump);
+    if (m_rest > 0.0f || std::fabs(self->GetBodyVelocity().x) > kStill) return true;
+    input.Press(B::kButton_Jump, graph->GetMover().maxHold);
+    m_phase = kJump;
+    m_time = 0.0f;
+    return true;
+}
+
+bool VudiHighShot::StepAir(btVudi* self, const btPlayer* target, f32 dt) {
+    m_time += dt;
+    BattleAICommandInput& input = self->GetAIInput();
+    if (!target || m_time > kAirLimit || (m_time > kTakeoff && self->IsOnGround()) || !self->CanAct()) {
+        Stop(self);
+        m_rest = kShotRest;
+        return false;
+    }
+    const f32 side = self->GetPosition().x < target->GetPosition().x ? 1.0f : -1.0f;
+    if (m_phase == kJump) {
+        if (self->VelocityY() > 0.0f || m_time < kTakeoff) return true;
+        // Turned toward the opponent as the snap starts, with the stick held on: the potion
+        // flies on over it before it falls.
+        FaceAndHold(self, side);
+        input.Press(B::kButton_Item, kTapTime);
+        m_phase = kSnap;
+        m_time = 0.0f;
+        return true;
+    }
+    if (m_time >= kTapTime) input.Release(B::kButton_Item);
+    if (m_time > 2.0f * kTapTime && self->GetState().GetState() != btVudi::kStateSnap) {
+        Stop(self);
+        m_rest = kShotRest;
+        return false;
+    }
+    FaceAndHold(self, side);
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/tbTypes.h"
+#include "fighters/BattleAINavigator.h"
+#include "math/tbVector3.h"
+#include "versus/BattleNavGraph.h"
+
+class btVudi;
+class btPlayer;
+class BattleAIBrain;
+
+/// The computer alchemist girl against an opponent standing where no route of hers leads (a
+/// climbing wall's top higher than any of her jumps). One that swings on and on never walks
+/// down from there, whatever side she waits on: each press comes before its swing has ended, so
+/// the next swing starts on the last frame of the one before and its walk never gets a frame.
+/// Waited for under it, the match ran out. So she throws at it from below: a snap at the top of
+/// a full jump conjures the potion 6 over her, and with the stick held on it flies on unarmed
+/// toward the opponent and falls straight onto it from above, where its swings strike nothing
+/// (taken level with its swings, her potions were struck back at her). She jumps from a surface
+/// that puts the potion high enough, reached by her own route there, just outside its reach.
+class VudiHighShot {
+public:
+    /// How far across from the opponent she jumps: the potion comes down 6.44 ahead of her, on
+    /// its head (the stand-off's throw from its own level).
+    static constexpr f32 kShotStand = 6.95f;
+    /// How far from that point she may jump, and the speed under which she stands still.
+    static constexpr f32 kShotBand = 0.35f, kStill = 0.5f;
+    /// The least room between her stand and the end of the surface it is on.
+    static constexpr f32 kEndRoom = 0.5f;
+    /// How far over the opponent's middle the potion must be conjured: a swing of her kind
+    /// strikes nothing 3 or more above the swinger. Higher than the most, it falls too long and
+    /// the opponent may have moved.
+    static constexpr f32 kOverSwings = 3.0f, kOverMost = 9.0f;
+    /// How long the snap's press lasts, the longest a shot may be up, the rest between shots and
+    /// how long after the jump's press she may still be on the ground.
+    static constexpr f32 kTapTime = 0.05f, kAirLimit = 2.0f, kShotRest = 0.5f, kTakeoff = 0.1f;
+    /// The first computer level that throws so: below it she waits under the wall as the brain
+    /// would.
+    static constexpr int32 kFirstLevel = 5;
+
+    /// Whether no route from the surface `own` leads to the surface `high`.
+    static bool IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 high);
+    /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
+    /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion
+    /// high enough over it; the nearest to `from` of them. False when there is none.
+    static bool FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
+                              int32* surface, f32* standX);
+
+    /// One update of the brain: true while the plan steers her.
+    bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
+    /// Whether the plan steers her now (the brain's parries and answers wait: she is out of reach).
+    bool IsActive() const { return m_phase != kIdle; }
+
+private:
+    enum Phase : int32 { kIdle, kWalk, kJump, kSnap };
+    bool StepAir(btVudi* self, const btPlayer* target, f32 dt);
+    void Stop(btVudi* self);
+    /// Her own travel to the stand: the brain's travels to the opponent, under the wall.
+    BattleAINavigator m_navigator;
+    Phase m_phase = kIdle;
+    f32 m_time = 0.0f, m_rest = 0.0f;
+    int32 m_own = -1, m_standSurface = -1;
+    f32 m_standX = 0.0f;
+};

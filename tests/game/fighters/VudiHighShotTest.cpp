@@ -1,0 +1,76 @@
+// Where the computer alchemist girl throws from at an opponent on a wall's top that no jump of
+// hers reaches: a small hand-made arena of a floor, a narrow wall hanging over it with its top 12
+// above the floor and, in some, a platform beside it that a full jump from puts her potion over
+// the opponent's swings.
+#include <gtest/gtest.h>
+
+#include "fighters/VudiHighShot.h"
+#include "math/tbVector3.h"
+#include "versus/BattleNavArena.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
+
+namespace VudiHighShotTests {
+
+namespace {
+
+constexpr f32 kFloorTop = -8.0f, kColumnTop = 4.0f, kPlatformTop = -3.2f;
+constexpr f32 kColumnLeft = 3.6f, kColumnRight = 4.4f, kColumnBottom = 0.0f;
+
+/// The floor and the hanging wall; with `platformLeft` < `platformRight` a one-way platform too.
+BattleNavGraph Arena(f32 platformLeft, f32 platformRight) {
+    BattleNavArena a;
+    a.AddBox(-20.0f, -12.0f, 20.0f, kFloorTop);
+    a.AddBox(kColumnLeft, kColumnBottom, kColumnRight, kColumnTop);
+    if (platformLeft < platformRight)
+        a.AddBox(platformLeft, kPlatformTop - 0.4f, platformRight, kPlatformTop, BattleNavArena::kBox_OneWay);
+    BattleNavGraph graph;
+    graph.Build(a, BattleNavMover());
+    return graph;
+}
+
+}  // namespace
+
+TEST(VudiHighShotTest, SheThrowsFromTheNearestStandThatPutsThePotionOverTheWallsTop) {
+    const BattleNavMover mover;
+    const tbVector3 foe(4.0f, kColumnTop + mover.halfHeight, 0.0f);
+    const tbVector3 from(-2.0f, kFloorTop + mover.halfHeight, 0.0f);
+    const struct {
+        const char* what;
+        f32 platformLeft, platformRight;
+        bool found;
+        f32 standX;
+    } cases[] = {
+        // From the floor the potion is conjured level with the opponent's swings: no stand.
+        {"floor alone", 0.0f, 0.0f, false, 0.0f},
+        {"a platform right of the column", 6.4f, 12.8f, true, foe.x + VudiHighShot::kShotStand},
+        {"a platform on both sides", -6.0f, 12.8f, true, foe.x - VudiHighShot::kShotStand},
+        // The stand would be past the platform's end.
+        {"a platform too short", 6.4f, 10.0f, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const BattleNavGraph graph = Arena(c.platformLeft, c.platformRight);
+        const int32 floor = graph.FindStandingSurface(from.x, kFloorTop);
+        const int32 top = graph.FindStandingSurface(foe.x, kColumnTop);
+        ASSERT_GE(floor, 0) << c.what;
+        ASSERT_GE(top, 0) << c.what;
+        EXPECT_TRUE(VudiHighShot::IsOutOfReach(graph, floor, top)) << c.what;
+        int32 surface = -1;
+        f32 standX = 0.0f;
+        ASSERT_EQ(VudiHighShot::FindShotStand(graph, floor, from, foe, &surface, &standX), c.found) << c.what;
+        if (!c.found) continue;
+        EXPECT_NEAR(graph.GetSurface(surface).y, kPlatformTop, 0.01f) << c.what;
+        EXPECT_NEAR(standX, c.standX, 0.01f) << c.what;
+    }
+}
+
+TEST(VudiHighShotTest, AnOpponentOnSurfacesSheReachesIsNotOutOfReach) {
+    const BattleNavGraph graph = Arena(6.4f, 12.8f);
+    const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
+    const int32 platform = graph.FindStandingSurface(9.0f, kPlatformTop);
+    ASSERT_GE(platform, 0);
+    EXPECT_FALSE(VudiHighShot::IsOutOfReach(graph, floor, platform));
+    EXPECT_FALSE(VudiHighShot::IsOutOfReach(graph, floor, floor));
+}
+
+}  // namespace VudiHighShotTests
