@@ -438,23 +438,6 @@ bool btHesmalin::FindFlightDirection(const tbShape& target, int32* index) const 
     return false;
 }
 
-bool btHesmalin::IsAIDashLost(bool up, int32 side) const {
-    const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || side == 0) return false;
-    const f32 halfHeight = BattleAINavigator::MoverOf(this).halfHeight;
-    f32 x = GetPosition().x, feet = GetPosition().y - halfHeight;
-    for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
-        const f32 lastFeet = feet;
-        x += f32(side) * kDashSpeed * kAIDashStep;
-        feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
-        if (up) continue;
-        const int32 below = graph->FindSurfaceBelow(x, lastFeet);
-        if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
-    }
-    return brain->GetNavigator().IsFallDeadly(x, feet);
-}
-
 bool btHesmalin::IsAIClimbingRouteWall() const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || IsOnGround()) return false;
@@ -481,26 +464,31 @@ bool btHesmalin::IsAIClimbingRouteWall() const {
     return false;
 }
 
-bool btHesmalin::IsAIDashFlightLost(bool up, int32 side) const {
+bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
     if (!graph || side == 0) return false;
     const BattleNavMover mover = BattleAINavigator::MoverOf(this);
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
-    // Looked at half a body on the way it goes, a landing and a fall are judged by the body's
-    // front: one that comes down on a corner slips off it (her dashes down by the citadel's
-    // middle pit came down past the block's end into the pit).
-    const f32 lead = up ? 0.0f : f32(side) * mover.halfWidth;
+    // Looked at closely, half a body on the way it goes, a landing and a fall are judged by the
+    // body's front: one that comes down on a corner slips off it (her dashes down by the
+    // citadel's middle pit came down past the block's end into the pit).
+    const f32 lead = closely && !up ? f32(side) * mover.halfWidth : 0.0f;
     bool lateLost = false;
-    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there,
-    // a wall stops it across.
+    // Flown at the dash's speed for its time: a dash down that comes down on ground ends there;
+    // closely, a wall stops it across.
     for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
         const f32 lastFeet = feet;
         const f32 nextX = x + f32(side) * kDashSpeed * kAIDashStep;
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
-        if (graph->IsBodyClear(nextX, feet)) x = nextX;
-        // The dash goes a little less far than its time at full speed: its last part counts too.
+        if (!closely || graph->IsBodyClear(nextX, feet)) x = nextX;
         if (up) continue;
+        if (!closely) {
+            const int32 below = graph->FindSurfaceBelow(x, lastFeet);
+            if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
+            continue;
+        }
+        // The dash goes a little less far than its time at full speed: its last part counts too.
         if (t > kHesmalinAIDashLate * kHesmalinDashEnd && brain->GetNavigator().IsFallDeadly(x + lead, feet))
             lateLost = true;
         for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
@@ -521,7 +509,7 @@ bool btHesmalin::IsAIDashBackLost() const {
     int32 surface = -1;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!BattleAINavigator::AimAtLedge(*graph, GetPosition().x, feet, &toLedge, &surface)) return false;
-    return IsAIDashFlightLost(false, toLedge.x < 0.0f ? -1 : 1);
+    return IsAIDashLost(false, toLedge.x < 0.0f ? -1 : 1, true);
 }
 
 bool btHesmalin::IsAIHoverFall() const {
@@ -533,7 +521,7 @@ bool btHesmalin::IsAIHoverFall() const {
 }
 
 bool btHesmalin::IsAIRowLost(int32 row, int32 direction) const {
-    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashFlightLost(row == kRowDashUp, direction);
+    return (row == kRowDashUp || row == kRowDashDown) && IsAIDashLost(row == kRowDashUp, direction, true);
 }
 
 bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
@@ -550,7 +538,7 @@ bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     // by the citadel's right platform went on out past its end or down the gap beside it).
     if ((o.row == kRowDashUp || o.row == kRowDashDown) && o.target) {
         const int32 toward = o.target->GetPosition().x < GetPosition().x ? -1 : 1;
-        if (IsAIDashLost(o.row == kRowDashUp, toward)) return false;
+        if (IsAIDashLost(o.row == kRowDashUp, toward, false)) return false;
         // Her dash turns to the stick as it begins, and the row turns her toward the target only
         // when she faces away. Within a blow's recovery window the press first goes through a
         // recovery burst, which turns her to the stick too, while her steering holds it where it

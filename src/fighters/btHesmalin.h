@@ -90,15 +90,14 @@ public:
     /// drops, as before.
     bool IsAIHoverFall() const override;
     /// Whether a dash (up or down) toward `side` from where she is ends over a fall that kills.
-    bool IsAIDashLost(bool up, int32 side) const;
+    /// `closely` flies it closer to how it goes (walls, one-way tops, corners, its last part), for
+    /// the brain's last look at a row it starts and for her way back. Her own choice of row keeps
+    /// the plainer flight: asked there, the closer one cost her level 9 a third of its ladder
+    /// matches over level 7 on the gym.
+    bool IsAIDashLost(bool up, int32 side, bool closely) const;
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her
     /// feet still under its top.
     bool IsAIClimbingRouteWall() const;
-    /// The same, the dash flown closer to how it goes (walls, one-way tops, corners, its last
-    /// part), for the brain's last look at a row it starts and for her way back. Her own choice
-    /// of row keeps the plainer flight: asked there, this one cost her level 9 a third of its
-    /// ladder matches over level 7 on the gym.
-    bool IsAIDashFlightLost(bool up, int32 side) const;
     /// Off the arena, whether a dash down toward the ledge she steers for is lost: one toward the
     /// citadel's right platform from far out went under its end and down the gap beside it,
     /// where her held jump floats her in. (Her dash up, the way back's own move, rises whatever

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/BattleAICounterRun.h"
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
@@ -147,8 +148,7 @@ private:
     /// His counters in a row that harmed neither him nor the foe, their healths at the last, the
     /// state he was in at the last look, and how much longer the jump out of the run is pressed
     /// and toward which side.
-    int32 m_aiCounterRun = 0;
-    f32 m_aiCounterHealths[2] = {-1.0f, -1.0f};
+    BattleAICounterRun m_aiCounterRun;
     int32 m_aiSeenState = -1;
     f32 m_aiBreakHold = 0.0f;
     int32 m_aiBreakSide = 0;

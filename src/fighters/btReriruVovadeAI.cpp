@@ -91,10 +91,6 @@ constexpr f32 kAIPunchBelowAcross = 2.5f, kAIPunchBelowTop = 4.0f;
 /// matches without it.
 constexpr int32 kAIAirParryHoldLevel = 9;
 
-/// A foe tossing from beyond the counter's reach (or from below a ledge) throws again as its
-/// shield, caught, comes home, and the brain parries it again: a run this long of counters that
-/// harmed nobody is left by a jump toward the foe over its next shield.
-constexpr int32 kAICounterRunBreak = 8;
 /// How long the jump is held (a full one clears a shield thrown level with him), and how far
 /// beyond it a deadly end must lie.
 constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
@@ -210,7 +206,8 @@ bool btReriruVovade::UpdateAIHoldOverFoe(f32 dt) {
 
 bool btReriruVovade::IsAIOwnMoveHeld() const {
     // The jump out of a run of counters is pressed before the brain parries again.
-    if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f || (m_aiCounterRun >= kAICounterRunBreak && IsAIFree()))
+    if (m_aiPressHold > 0.0f || m_aiBreakHold > 0.0f ||
+        (m_aiCounterRun.GetCount() >= BattleAICounterRun::kLong && IsAIFree()))
         return true;
     const btReriruVovade* foe = AINearestShieldFoe();
     return foe && (AIParriesThrownShield(foe) || AIStrikesBeforeToss(foe) || AIAboveFoesPunch(foe));
@@ -262,17 +259,13 @@ bool btReriruVovade::UpdateAICounterRun(const btReriruVovade* foe, f32 dt) {
     }
     const int32 state = m_state.GetState();
     if (state == kStateParryCounter && m_aiSeenState != kStateParryCounter) {
-        const f32 mine = GetCombat().GetHealth(), theirs = foe->GetCombat().GetHealth();
-        const bool harmless = mine == m_aiCounterHealths[0] && theirs == m_aiCounterHealths[1];
-        m_aiCounterRun = harmless ? m_aiCounterRun + 1 : 1;
-        m_aiCounterHealths[0] = mine;
-        m_aiCounterHealths[1] = theirs;
+        m_aiCounterRun.Note(GetCombat().GetHealth(), foe->GetCombat().GetHealth());
     }
     m_aiSeenState = state;
-    if (m_aiCounterRun < kAICounterRunBreak || !IsAIFree() || !CanAct()) return false;
+    if (m_aiCounterRun.GetCount() < BattleAICounterRun::kLong || !IsAIFree() || !CanAct()) return false;
     const BattleAIBrain* brain = GetBrain();
     const int32 side = foe->GetPosition().x < GetPosition().x ? -1 : 1;
-    m_aiCounterRun = 0;
+    m_aiCounterRun.Reset();
     if (!brain || brain->GetNavigator().IsEdgeDeadly(this, side, kAIBreakEdge)) return false;
     m_aiBreakSide = side;
     m_aiBreakHold = kAIBreakJumpHold;

@@ -489,23 +489,20 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     return brain && m_standOff.Update(this, brain, dt);
 }
 
-f32 btVudi::GetAIFightHealth() const {
+f32 btVudi::GetAIFoeHealth() const {
     const auto* foe = GetBrain() ? dynamic_cast<const btPlayer*>(GetBrain()->GetTarget()) : nullptr;
-    return GetCombat().GetHealth() + (foe ? foe->GetCombat().GetHealth() : 0.0f);
+    return foe ? foe->GetCombat().GetHealth() : 0.0f;
 }
 
 void btVudi::CountAICounter() {
-    if (!GetBrain()) return;
-    const f32 health = GetAIFightHealth();
-    m_aiCounterRun = health == m_aiCounterHealth ? m_aiCounterRun + 1 : 1;
-    m_aiCounterHealth = health;
+    if (GetBrain()) m_aiCounterRun.Note(GetCombat().GetHealth(), GetAIFoeHealth());
 }
 
 bool btVudi::IsAICounterRunLong() const {
     // Up close under a tapper of her kind her counter knocks it up unharmed, it comes down
     // swinging and she parries again: the match ran out that way, nobody hurt for five minutes.
     // After a run of such counters she lets a swing come, and whoever strikes breaks the run.
-    return m_aiCounterRun >= kAICounterRunBreak && GetAIFightHealth() == m_aiCounterHealth;
+    return m_aiCounterRun.IsLong(GetCombat().GetHealth(), GetAIFoeHealth());
 }
 
 bool btVudi::UpdateAISnapOffStage() {

@@ -2,6 +2,7 @@
 
 #include "fighters/VudiHighShot.h"
 #include "fighters/VudiPotionStandOff.h"
+#include "fighters/BattleAICounterRun.h"
 #include "fighters/btPlayer.h"
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
@@ -41,11 +42,6 @@ public:
     /// Her hazard rows: a book swing on the ground or in the air that strikes one of her potions
     /// back at an opponent.
     static constexpr int32 kHazardGroundRow = 14, kHazardAirRow = 15;
-    /// Counters in a row, neither fighter's health changed, after which the computer parries
-    /// no more until one has: in 40 level-9 matches against a tapper of her kind the longest
-    /// such run was 5, where one match ran out with nearly 300.
-    static constexpr int32 kAICounterRunBreak = 8;
-
     btVudi(tbEnv* env, const FighterDef& def);
     ~btVudi() override;
 
@@ -112,7 +108,8 @@ public:
 
 private:
     /// Her health and her target's together, which a blow either way changes.
-    f32 GetAIFightHealth() const;
+    /// The target's health (0 with none): with hers, what a counter run watches.
+    f32 GetAIFoeHealth() const;
     void CountAICounter();
     bool IsAICounterRunLong() const;
     /// Off the arena in her snap, the brain's own plan: let go, then jump out of it.
@@ -149,6 +146,5 @@ private:
     tbActorRef m_parryEffect;
     VudiPotionStandOff m_standOff;
     VudiHighShot m_highShot;
-    int32 m_aiCounterRun = 0;
-    f32 m_aiCounterHealth = -1.0f;
+    BattleAICounterRun m_aiCounterRun;
 };

@@ -1025,7 +1025,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlLeapsOnlyOnceTheWindowAfterABlowIsS
 // more until a blow lands either way.
 TEST_F(BattleAIOpponentTest, TheAlchemistGirlBreaksARunOfCountersAgainstATapper) {
     constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
-    EXPECT_LE(LongestHarmlessCounterRun(kAlchemistGirl, 72u), btVudi::kAICounterRunBreak);
+    EXPECT_LE(LongestHarmlessCounterRun(kAlchemistGirl, 72u), BattleAICounterRun::kLong);
 }
 
 // A tapper of her kind up in the air climbs on by its air swings' hops until it passes the blast
