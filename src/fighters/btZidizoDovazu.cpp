@@ -41,6 +41,9 @@ constexpr uint32 kPumbisSparkGround = 0x8000;
 constexpr int32 kPumbisDebrisPalette = 135;
 
 constexpr f32 kPumbisKnockbackScale = 1.1f;
+// A tank that has not moved a step across in this long is hopping at a wall it cannot get over
+// (or pressed against one): the computer gets out at any level rather than ride on.
+constexpr f32 kPumbisAIGearStallTime = 3.0f, kPumbisAIGearStallStep = 0.5f;
 constexpr f32 kPumbisDepthBase = -0.001f;
 // What the body's reported half extents carry over the box it was given.
 constexpr f32 kPumbisBodyShrink = btPlayer::kFormBodyShrink;
@@ -376,6 +379,16 @@ void btZidizoDovazu::RollGearWait() {
 
 void btZidizoDovazu::RollGearKeep() { m_aiGearKeepTime = 8.0f + 10.0f * tbRandom::Range(0.0f, 1.0f); }
 
+void btZidizoDovazu::CountAIGearStall(f32 dt) {
+    const f32 x = GetPosition().x;
+    if (std::fabs(x - m_aiGearStallX) > kPumbisAIGearStallStep) {
+        m_aiGearStallX = x;
+        m_aiGearStallTime = 0.0f;
+        return;
+    }
+    m_aiGearStallTime += dt;
+}
+
 void btZidizoDovazu::FighterHook121() {
     RollGearWait();
     RollGearKeep();
@@ -627,6 +640,7 @@ void btZidizoDovazu::UpdateState() {
     if (m_inGear) {
         m_aiGearKeepTime -= dt;
         RollGearWait();
+        CountAIGearStall(dt);
     } else {
         m_aiGearWaitTime -= dt;
         RollGearKeep();
@@ -1378,7 +1392,10 @@ f32 btZidizoDovazu::AIQuery133(const BattleAIOpportunity& o) const {
     if (!GetAttacks().IsInRange(o.row, o.target)) return 0.0f;
     const tbVector3 from = GetPosition();
     const bool ground = HasAIGroundBelow(from, 32.0f);
-    if (o.row == 6) return ((m_aiGearKeepTime <= 0.0f && GetAIProfileValue() > 0.5f) || !ground) ? 1.0f : 0.0f;
+    if (o.row == 6) {
+        const bool kept = m_aiGearKeepTime <= 0.0f && GetAIProfileValue() > 0.5f;
+        return (kept || !ground || m_aiGearStallTime > kPumbisAIGearStallTime) ? 1.0f : 0.0f;
+    }
     const f32 distance = o.target ? std::fabs(o.target->GetPosition().x - from.x) : 0.0f;
     return (m_aiGearWaitTime <= 0.0f && ground && distance > 8.0f) ? 1.0f : 0.0f;
 }

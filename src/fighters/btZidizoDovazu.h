@@ -176,6 +176,7 @@ private:
     f32 GetAIProfileValue() const;
     void RollGearWait();
     void RollGearKeep();
+    void CountAIGearStall(f32 dt);
     bool IsFlying() const;
     void Play(const char* name, int32 loops = -1, f32 speed = 1.0f, bool restart = false);
     void PlayPoseOr(const char* name);
@@ -214,6 +215,9 @@ private:
     tbAnimComponent* m_bulbAnim = nullptr;
     f32 m_aiGearWaitTime = 0.0f;
     f32 m_aiGearKeepTime = 0.0f;
+    // How long the tank has stayed within a step of one x, and that x.
+    f32 m_aiGearStallTime = 0.0f;
+    f32 m_aiGearStallX = 0.0f;
     uint32 m_lastGroundCategories = 0;
     f32 m_lastGroundTime = 0.0f;
     bool m_ceilingContact = false;

@@ -835,7 +835,9 @@ TEST_F(BattleAIOpponentTest, AComputerRapierFlierBeatsAFlierWhoWalksInAndTaps) {
 // alchemist running her jet into the block on her side instead of jumping up to the ledge, and at
 // level 5 running in at the tapper across the middle floor into the other block; the lightning
 // sorcerer standing at his strike's distance beyond the block, and once round it, parrying each
-// harmless tap of a tapper too close for the strike.
+// harmless tap of a tapper too close for the strike; the level-5 pumbis riding his tank, formed
+// in the air as he came in, into the block on his side and hopping at its face (only a brain of
+// more skill gave up its tank after a while).
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrikeATapper) {
     struct Case {
         int32 character, level, seed;
@@ -843,7 +845,8 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrike
     // Each strikes within a minute where before it struck nothing for about six minutes.
     constexpr f32 kStrikeWithin = 60.0f;
     for (const Case& c : {Case{btFighterFactory::kSpadeKnight, 9, 0}, Case{btFighterFactory::kAlchemist, 9, 8},
-                          Case{btFighterFactory::kAlchemist, 5, 7}, Case{btFighterFactory::kLightningSorcerer, 5, 1}}) {
+                          Case{btFighterFactory::kAlchemist, 5, 7}, Case{btFighterFactory::kLightningSorcerer, 5, 1},
+                          Case{btFighterFactory::kPumbis, 5, 11}}) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " level " << c.level << " seed " << c.seed);
         const int32 character = c.character - 1;
         StartStockMatch(character, 0, c.level, 1000u + uint32(c.seed) * 7919u + uint32(character),
