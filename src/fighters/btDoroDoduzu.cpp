@@ -1533,8 +1533,9 @@ void btDoroDoduzu::OnExitState() {
 bool btDoroDoduzu::AIQuery138(const BattleAIOpportunity& o) const {
     // A hurt opponent within a bash on his level gets the bash: the throw, its redirect and
     // the roll hold him longer than the stun lasts, and it strikes back first.
-    // A rat is not thrown into a rush: the throw's pose is struck before the rat lands.
-    if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr) || AIThrowOpen())) return false;
+    // A rat is not thrown into a rush, from his level or from a step above or below him: the
+    // throw's pose is struck before the rat lands.
+    if (o.row == 3 && (IsAIRushedBy(nullptr, nullptr, true) || AIThrowOpen())) return false;
     // Inside the recovery window his moves burst first, and a free foe close by strikes first.
     if ((o.row == 0 || o.row == kZovaRedirectRow) && AIBashLate()) return false;
     // His roll is open to a king's dash coming at him, his own dash is not.

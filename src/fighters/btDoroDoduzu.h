@@ -183,9 +183,13 @@ private:
     /// Whether a foe's move now rushing at him along his level meets his dash if he bashes now:
     /// it arrives after his wind-up and within the dash's reach. The foe in `foe`.
     bool AIMeetsRush(const btPlayer** foe) const;
-    /// Whether the nearest opponent rushes at him along his level within a dash's reach: the foe
-    /// in `foe`, and in `arrival` the seconds until it meets him.
-    bool IsAIRushedBy(const btPlayer** foe, f32* arrival) const;
+    /// Whether the nearest opponent rushes at him along his level within a dash's reach (with
+    /// `otherGround`, from a step above or below him as well): the foe in `foe`, and in
+    /// `arrival` the seconds until it meets him.
+    bool IsAIRushedBy(const btPlayer** foe, f32* arrival, bool otherGround = false) const;
+    /// Whether a rush from `foe` is met with the bash: along his level always; from other ground
+    /// when it is a roll, or when his parry is not to be trusted with a dash.
+    bool AIMeetsRushFromOtherGround(const btPlayer* foe) const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.

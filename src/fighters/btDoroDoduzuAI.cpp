@@ -47,6 +47,15 @@ constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
 constexpr f32 kZovaAISpinEdge = 1.5f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
+/// A rush from ground this far above or below him reaches him all the same: run off a ledge it
+/// drops onto his level in about the time its dash takes to cross to him (at 25 a second a third
+/// of a second for 8 across, as long as a fall of this height takes), and from below its dash into
+/// the ledge's face throws it up at him in a spin.
+constexpr f32 kZovaAIRushOtherGround = 4.5f;
+/// A brain parrying at least this share of what comes at it parries a dash from other ground,
+/// which his own dash would only trade blows with; a brain parrying less meets it with the bash.
+/// A roll from other ground is met whatever his parry: mid-dash it cannot hurt him.
+constexpr f32 kZovaAITrustedParry = 0.7f;
 /// How long the pad is his once the bash is pressed: the wind-up and a little.
 constexpr f32 kZovaAIMeetHold = 0.2f;
 /// The share of the foe's moves answered so at no skill, and how fast it rises with the skill:
@@ -137,11 +146,12 @@ void btDoroDoduzu::WatchAIRush(f32 dt) {
     m_aiMeet.go = std::floor(m_aiMeet.share) > std::floor(before);
 }
 
-bool btDoroDoduzu::IsAIRushedBy(const btPlayer** foeOut, f32* arrival) const {
+bool btDoroDoduzu::IsAIRushedBy(const btPlayer** foeOut, f32* arrival, bool otherGround) const {
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!ZovaAIFighting(foe) || foe->GetState().GetState() < kStateFirstOwn) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    if (std::fabs(d.y) > kZovaAIMeetHeight || std::fabs(d.x) > kZovaAIMeetFar) return false;
+    const f32 height = otherGround ? kZovaAIRushOtherGround : kZovaAIMeetHeight;
+    if (std::fabs(d.y) > height || std::fabs(d.x) > kZovaAIMeetFar) return false;
     // Its speed as seen from frame to frame: moves carry their fighters by their own means,
     // which their bodies' speeds do not all show.
     const f32 toward = m_aiMeet.foeSpeed * (d.x < 0.0f ? -1.0f : 1.0f);
@@ -164,7 +174,11 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned)
         return false;
     f32 arrival = 0.0f;
-    if (IsAIRushedBy(foeOut, &arrival)) return arrival >= AIWindUpTime();
+    const btPlayer* rusher = nullptr;
+    if (IsAIRushedBy(&rusher, &arrival, true)) {
+        if (foeOut) *foeOut = rusher;
+        return AIMeetsRushFromOtherGround(rusher) && arrival >= AIWindUpTime();
+    }
     // A foe still reeling when the dash gets there: the bash at once, before it is free.
     const auto* foe = dynamic_cast<const btPlayer*>(m_aiMeet.foe.Get());
     if (!ZovaAIFighting(foe)) return false;
@@ -173,6 +187,15 @@ bool btDoroDoduzu::AIMeetsRush(const btPlayer** foeOut) const {
     if (AIHurtLeft(foe) + (AIBreaksCounterLoop(foe) ? kZovaAIWindUp : 0.0f) <= AIDashReach(foe)) return false;
     if (foeOut) *foeOut = foe;
     return true;
+}
+
+bool btDoroDoduzu::AIMeetsRushFromOtherGround(const btPlayer* foe) const {
+    // A foe on a step above bashes off its edge and rolls on down onto him, and one on a step
+    // below bashes into its face and spins up at him: his answers along his level never looked
+    // there, and he threw his rat or walked on into the blow.
+    if (std::fabs(foe->GetPosition().y - GetPosition().y) <= kZovaAIMeetHeight) return true;
+    const BattleAIBrain* brain = GetBrain();
+    return foe->GetState().GetState() == kState_RollIntro || !brain || brain->GetParryRate() < kZovaAITrustedParry;
 }
 
 f32 btDoroDoduzu::AIWindUpTime() const {

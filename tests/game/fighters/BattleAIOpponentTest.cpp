@@ -716,6 +716,52 @@ TEST_F(BattleAIOpponentTest, AComputerKingMidDashFearsNothingButABash) {
     }
 }
 
+// A person king on a step above the computer king bashes off its edge and rolls down onto him;
+// one on a step below bashes into its face and spins up at him. The computer used to look for a
+// rush only along his level, and threw his rat or walked on into it. Now a roll from up to 4.5
+// above or below is met with his dash (which it cannot hurt) and no rat is thrown into it; a bash
+// from there is met too by a brain that seldom parries, while a level-9 brain parries it.
+TEST_F(BattleAIOpponentTest, AComputerKingAnswersARushFromAStepAboveHim) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    constexpr int32 kRat = 3;
+    // The plains' right step, 1.6 over the floor beside it, and a point on that floor.
+    constexpr f32 kStepX = 4.6f, kStepMiddleY = -4.95f, kFloorX = 13.0f, kFloorMiddleY = -6.55f;
+    using K = btDoroDoduzu;
+    struct Case {
+        int32 level;
+        int32 theirs;
+        bool toward;  // the person's move rushes at the computer
+        bool meets;
+    };
+    for (const Case& c : {Case{9, K::kState_RollIntro, true, true}, Case{5, K::kState_ShoulderBash, true, true},
+                          Case{9, K::kState_ShoulderBash, true, false}, Case{9, btPlayer::kStateIdle, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person in " << c.theirs << ", toward "
+                                        << c.toward);
+        StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(30);
+        MoveHero(computer, tbVector3(kFloorX, kFloorMiddleY, 0.0f));
+        MoveHero(person, tbVector3(kStepX, kStepMiddleY, 0.0f));
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        if (person->IsFacingLeft() == c.toward) person->FlipFacing();
+        StepFrames(2);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        ASSERT_GT(person->GetPosition().y - computer->GetPosition().y, 1.5f);
+        person->GetState().SetState(c.theirs, true);
+        StepFrames(2);
+        ASSERT_EQ(person->GetState().GetState(), c.theirs);
+        BattleAIOpportunity o;
+        o.valid = true;
+        o.target = person;
+        o.row = kRat;
+        EXPECT_EQ(computer->AIQuery138(o), !c.toward);
+        EXPECT_EQ(computer->IsAIOwnMoveHeld(), c.meets);
+    }
+}
+
 // A computer hat knight fights a person tossing teacups from its cane hop, down held for the hop's
 // drawn time (2 to 4 s): the hop row was never chosen, its hold answer refusing it before a hop
 // had drawn its time, and a row's press is a tap.
