@@ -83,7 +83,7 @@ constexpr f32 kHesmalinAIPinnedRoom = 0.3f, kHesmalinAIPinnedLift = 0.1f;
 /// The rise needs the body's room this far up, looked at a hair off the wall she stands against
 /// (touching its face reads as inside it); it is over once her feet are this far above the foe's
 /// middle, above the level ball's box.
-constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.1f, kHesmalinAIPinnedClear = 0.6f;
+constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.25f, kHesmalinAIPinnedClear = 0.6f;
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
@@ -514,17 +514,17 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
 }
 
 bool btHesmalin::IsAIPinnedUnderFire(const btPlayer* foe) const {
-    const BattleAIBrain* brain = GetBrain();
-    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || !foe || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
+    if (!m_body || !foe || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
     const tbVector3 at = GetPosition(), d = foe->GetPosition() - at;
     if (std::fabs(d.y) > kHesmalinAIPinnedLevel || std::fabs(d.x) < kHesmalinAIPinnedNear ||
         std::fabs(d.x) > kHesmalinAIPinnedFar)
         return false;
+    // Her body's box, set a little back (the wall), and up from a hair off the wall (the rise).
     const f32 away = d.x > 0.0f ? -1.0f : 1.0f;
-    const f32 feet = at.y - BattleAINavigator::MoverOf(this).halfHeight;
-    if (graph->IsBodyClear(at.x + away * kHesmalinAIPinnedRoom, feet + kHesmalinAIPinnedLift)) return false;
-    if (!graph->IsBodyClear(at.x - away * kHesmalinAIPinnedSkin, feet + kHesmalinAIPinnedRise)) return false;
+    const tbVector3 centre = m_body->GetPosition(), half = m_body->GetHalfExtents();
+    const tbVector3 back = centre + tbVector3(away * kHesmalinAIPinnedRoom, kHesmalinAIPinnedLift, 0.0f);
+    const tbVector3 up = centre + tbVector3(-away * kHesmalinAIPinnedSkin, kHesmalinAIPinnedRise, 0.0f);
+    if (!OverlapsLevel(back, half.x, half.y, half.z) || OverlapsLevel(up, half.x, half.y, half.z)) return false;
     const bool facesHer = (at.x < foe->GetPosition().x) == foe->IsFacingLeft();
     return facesHer && foe->GetState().GetState() >= kStateFirstOwn;
 }
