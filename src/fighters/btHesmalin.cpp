@@ -83,6 +83,9 @@ constexpr f32 kHesmalinAIPinnedRoom = 0.3f, kHesmalinAIPinnedLift = 0.1f;
 /// The rise needs the body's room this far up, looked at a hair off the wall she stands against
 /// (touching its face reads as inside it); it is over once her feet are this far above the foe's
 /// middle, above the level ball's box.
+/// Only a level 9 rises out: from level 7 or 5 too, the mirror matches against the levels two
+/// below went a match or three of 160 the other way.
+constexpr int32 kHesmalinAIRiseOutLevel = 9;
 constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.25f, kHesmalinAIPinnedClear = 0.6f;
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
@@ -514,6 +517,8 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
 }
 
 bool btHesmalin::IsAIPinnedUnderFire(const btPlayer* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kHesmalinAIRiseOutLevel) return false;
     if (!m_body || !foe || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
     const tbVector3 at = GetPosition(), d = foe->GetPosition() - at;
     if (std::fabs(d.y) > kHesmalinAIPinnedLevel || std::fabs(d.x) < kHesmalinAIPinnedNear ||

@@ -106,7 +106,7 @@ public:
     /// On the ground with a wall at her back, a foe on her level firing at her from beyond
     /// her counter's reach: a parry there holds her where the next shot strikes its counter.
     bool IsAIPinnedUnderFire(const btPlayer* foe) const;
-    /// Pinned so, she rises out over the stream herself, the brain's parries held back until her
+    /// Pinned so, a level 9 rises out over the stream herself, the brain's parries held back until her
     /// feet clear the foe's line.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
