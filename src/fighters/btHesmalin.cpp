@@ -80,12 +80,12 @@ constexpr f32 kHesmalinAIPinnedLevel = 1.0f, kHesmalinAIPinnedNear = 4.0f, kHesm
 /// A wall this close behind her body (looked at a hair off the ground) leaves no step back, and
 /// each knock from the stream puts her back at its foot.
 constexpr f32 kHesmalinAIPinnedRoom = 0.3f, kHesmalinAIPinnedLift = 0.1f;
+/// Only a level 9 rises out: from level 7 or at every level, her matches against a sorceress two
+/// levels below went one or four of 160 the other way.
+constexpr int32 kHesmalinAIRiseOutLevel = 9;
 /// The rise needs the body's room this far up, looked at a hair off the wall she stands against
 /// (touching its face reads as inside it); it is over once her feet are this far above the foe's
 /// middle, above the level ball's box.
-/// Only a level 9 rises out: from level 7 or 5 too, the mirror matches against the levels two
-/// below went a match or three of 160 the other way.
-constexpr int32 kHesmalinAIRiseOutLevel = 9;
 constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.25f, kHesmalinAIPinnedClear = 0.6f;
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;

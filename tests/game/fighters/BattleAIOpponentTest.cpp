@@ -1352,9 +1352,11 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerSorceressRisesOutOfAStrea
     constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
     // Where the two stood: the person against the left wall, she against the left block's face,
     // both on the left floor.
-    constexpr f32 kWallX = -28.1f, kBlockFootX = -21.5f, kFloorMiddle = -11.4f, kClear = 0.6f;
-    // Her ball leaves her hand this far into her shot.
-    constexpr f32 kWithin = 4.0f, kBallOut = 0.27f;
+    constexpr f32 kWallX = -28.1f, kBlockFootX = -21.5f, kFloorMiddle = -11.4f;
+    // Her feet this far above the person's middle are over its level balls.
+    constexpr f32 kClear = 0.6f;
+    // The person's ball leaves its hand this far into its shot; she has this long to rise.
+    constexpr f32 kBallOut = 0.27f, kWithin = 4.0f;
     for (int32 s = 0; s < SeedCount(2); ++s) {
         SCOPED_TRACE(testing::Message() << "seed " << s);
         StartStockMatch(kSorceress, 0, 9, 3000u + uint32(s) * 7919u, GAMESTATE_BATTLE_ALCHEMY_LAB);
