@@ -72,6 +72,21 @@ constexpr f32 kHesmalinAIDashLate = 0.7f;
 constexpr f32 kHesmalinBallHalf = 0.5f;
 constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
 constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
+/// Pinned under fire: a foe within this much up or down shoots along her line, and from this
+/// near to this far across a stream's next shot lands 0.27 to 0.33 s into the counter of the
+/// parry that met the last one (closer, the foe is in reach of what she answers with; farther,
+/// its shots give her time to rise anyway).
+constexpr f32 kHesmalinAIPinnedLevel = 1.0f, kHesmalinAIPinnedNear = 4.0f, kHesmalinAIPinnedFar = 10.0f;
+/// A wall this close behind her body (looked at a hair off the ground) leaves no step back, and
+/// each knock from the stream puts her back at its foot.
+constexpr f32 kHesmalinAIPinnedRoom = 0.3f, kHesmalinAIPinnedLift = 0.1f;
+/// Only a level 9 rises out: from level 7 or at every level, her matches against a sorceress two
+/// levels below went one or four of 160 the other way.
+constexpr int32 kHesmalinAIRiseOutLevel = 9;
+/// The rise needs the body's room this far up, looked at a hair off the wall she stands against
+/// (touching its face reads as inside it); it is over once her feet are this far above the foe's
+/// middle, above the level ball's box.
+constexpr f32 kHesmalinAIPinnedRise = 2.5f, kHesmalinAIPinnedSkin = 0.25f, kHesmalinAIPinnedClear = 0.6f;
 constexpr f32 kHesmalinPerchLow = 2.0f, kHesmalinPerchHigh = 2.5f;
 constexpr int32 kHesmalinLevelShotRow = 0, kHesmalinDownShotRow = 2;
 constexpr uint32 kHesmalinAIRayMask = 0x82E7, kHesmalinAIFighterBit = 0x20;
@@ -501,6 +516,52 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
     return lateLost || brain->GetNavigator().IsFallDeadly(x + lead, feet);
 }
 
+bool btHesmalin::IsAIPinnedUnderFire(const btPlayer* foe) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kHesmalinAIRiseOutLevel) return false;
+    if (!m_body || !foe || !IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return false;
+    const tbVector3 at = GetPosition(), d = foe->GetPosition() - at;
+    if (std::fabs(d.y) > kHesmalinAIPinnedLevel || std::fabs(d.x) < kHesmalinAIPinnedNear ||
+        std::fabs(d.x) > kHesmalinAIPinnedFar)
+        return false;
+    // Her body's box, set a little back (the wall), and up from a hair off the wall (the rise).
+    const f32 away = d.x > 0.0f ? -1.0f : 1.0f;
+    const tbVector3 centre = m_body->GetPosition(), half = m_body->GetHalfExtents();
+    const tbVector3 back = centre + tbVector3(away * kHesmalinAIPinnedRoom, kHesmalinAIPinnedLift, 0.0f);
+    const tbVector3 up = centre + tbVector3(-away * kHesmalinAIPinnedSkin, kHesmalinAIPinnedRise, 0.0f);
+    if (!OverlapsLevel(back, half.x, half.y, half.z) || OverlapsLevel(up, half.x, half.y, half.z)) return false;
+    const bool facesHer = (at.x < foe->GetPosition().x) == foe->IsFacingLeft();
+    return facesHer && foe->GetState().GetState() >= kStateFirstOwn;
+}
+
+bool btHesmalin::IsAIOwnMoveHeld() const {
+    const BattleAIBrain* brain = GetBrain();
+    return m_aiRiseOut || (brain && IsAIPinnedUnderFire(dynamic_cast<const btPlayer*>(brain->GetTarget())));
+}
+
+bool btHesmalin::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (!m_aiRiseOut) {
+        if (!IsAIPinnedUnderFire(foe)) return false;
+        // Let go first: a jump held from before would not go off again.
+        m_aiRiseOut = true;
+        m_aiInput.ReleaseAll();
+        return true;
+    }
+    // Up past the line (the perch takes her from there), falling or struck, the rise is over.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const bool clear = foe && feet > foe->GetPosition().y + kHesmalinAIPinnedClear;
+    if (!foe || clear || (!IsOnGround() && GetBodyVelocity().y <= 0.0f) || IsStunStateId(m_state.GetState())) {
+        m_aiRiseOut = false;
+        return false;
+    }
+    m_aiInput.Press(B::kButton_Jump);
+    return true;
+}
+
 bool btHesmalin::IsAIDashBackLost() const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
@@ -576,6 +637,7 @@ void btHesmalin::BeginAIAttack(int32 row) {
 
 void btHesmalin::ResetForRespawn() {
     btPlayer::ResetForRespawn();
+    m_aiRiseOut = false;
     m_aiTimer = 8.0f + 12.0f * RandomUnit();
 }
 

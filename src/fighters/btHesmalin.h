@@ -103,6 +103,13 @@ public:
     /// where her held jump floats her in. (Her dash up, the way back's own move, rises whatever
     /// it ends over.)
     bool IsAIDashBackLost() const;
+    /// On the ground with a wall at her back, a foe on her level firing at her from beyond
+    /// her counter's reach: a parry there holds her where the next shot strikes its counter.
+    bool IsAIPinnedUnderFire(const btPlayer* foe) const;
+    /// Pinned so, a level 9 rises out over the stream herself, the brain's parries held back until her
+    /// feet clear the foe's line.
+    bool UpdateAICustomAttack(f32 dt) override;
+    bool IsAIOwnMoveHeld() const override;
     /// A dash row, wherever the brain starts it from (a travel move too), flown as it goes.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The computer's flight: of three shuffled directions (down skipped on the ground) the first
@@ -202,6 +209,7 @@ private:
     int32 m_animSwitchDelay = 0;
     f32 m_aiTimer = 0.0f;
     mutable int32 m_aiFlightIndex = -1;
+    bool m_aiRiseOut = false;
     bool m_parryEffectShown = false;
     tbActorRef m_parryEffect;
 };

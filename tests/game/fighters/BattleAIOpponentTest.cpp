@@ -1393,6 +1393,70 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerShieldFighterStrikesATapp
     }
 }
 
+// On the alchemy lab a shooter stands at the left wall and streams level balls at a computer
+// sorceress knocked against the left block's foot, 6.6 across. She parried each ball there, the
+// next one struck her parry's counter, its knock put her back at the block's foot, and a stock went
+// in three such rounds; she rises out over the stream instead, parrying none on the ground.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerSorceressRisesOutOfAStreamThatPinsHerToAWall) {
+    constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    // Where the two stood: the person against the left wall, she against the left block's face,
+    // both on the left floor.
+    constexpr f32 kWallX = -28.1f, kBlockFootX = -21.5f, kFloorMiddle = -11.4f;
+    // Her feet this far above the person's middle are over its level balls.
+    constexpr f32 kClear = 0.6f;
+    // The person's ball leaves its hand this far into its shot; she has this long to rise.
+    constexpr f32 kBallOut = 0.27f, kWithin = 4.0f;
+    for (int32 s = 0; s < SeedCount(2); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kSorceress, 0, 9, 3000u + uint32(s) * 7919u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        for (int32 i = 0; i < 10 * 60; ++i) {
+            ASSERT_TRUE(Fighter(0) && Fighter(1));
+            // Her brain has picked the person as its target by then.
+            if (Fighter(0)->IsOnGround() && Fighter(1)->IsOnGround() && Fighter(0)->CanAct() && Fighter(1)->CanAct() &&
+                Fighter(1)->GetBrain()->GetTarget())
+                break;
+            StepFrames(1);
+        }
+        MoveHero(Fighter(0), tbVector3(kWallX, kFloorMiddle, 0.0f));
+        Tapper tapper;
+        // She is let go at the block's foot as the person's ball leaves its hand, as when a knock
+        // set her down there in the stream.
+        Fighter(1)->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 3 * 60; ++i) {
+            btPlayer* person = Fighter(0);
+            ASSERT_TRUE(person && Fighter(1));
+            MoveHero(Fighter(1), tbVector3(kBlockFootX, kFloorMiddle, 0.0f));
+            if (person->IsOnGround() && person->GetState().GetState() >= btPlayer::kStateFirstOwn &&
+                person->GetState().GetTimeInState() >= kBallOut)
+                break;
+            tapper.Step(person, Fighter(1));
+            StepFrames(1);
+        }
+        Fighter(1)->GetBrain()->SetHeld(false);
+        bool risen = false;
+        int32 groundParries = 0, counterHurts = 0;
+        for (int32 i = 0; i < int32(kWithin * 60.0f) && !risen; ++i) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer);
+            tapper.Step(person, computer);
+            const int32 before = computer->GetState().GetState();
+            const f32 health = computer->GetCombat().GetHealth();
+            StepFrames(1);
+            computer = Fighter(1);
+            ASSERT_TRUE(computer);
+            const int32 state = computer->GetState().GetState();
+            if (state == btPlayer::kStateParry && before != state && computer->IsOnGround()) ++groundParries;
+            if (before == btPlayer::kStateParryCounter && computer->GetCombat().GetHealth() < health) ++counterHurts;
+            const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
+            risen = feet > Fighter(0)->GetPosition().y + kClear;
+        }
+        EXPECT_TRUE(risen) << "still under the person's line after " << kWithin << " s";
+        EXPECT_EQ(groundParries, 0);
+        EXPECT_EQ(counterHurts, 0);
+    }
+}
+
 // Two computer shield fighters striking first together throw at once, their shields meet and
 // neither is struck; until he left the next throw to his brain after one that harmed neither,
 // they threw in step for the rest of this match.
