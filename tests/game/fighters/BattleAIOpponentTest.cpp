@@ -2350,6 +2350,9 @@ struct ItemUse {
     /// Strikes sent off toward the striker's opponent, and those of them that came within reach
     /// of it before going off (or, unlit, within a fresh fuse's time).
     int32 toward = 0, reached = 0;
+    /// Struck bombs whose blasts hurt the striker's opponent (within 5 of the bomb, in the third
+    /// of a second after): one standing by the bomb as it goes off is not always hurt.
+    int32 blastHurts = 0;
 };
 
 /// Follows the bombs lying about (the basket's follow their owner and go off by it): a bomb whose
@@ -2366,6 +2369,13 @@ struct BombWatch {
         int32 towardFrames;
     };
     std::vector<Seen> live;
+    /// A struck bomb gone off, watched for a while for its blasts hurting the striker's opponent.
+    struct Blast {
+        tbVector3 at;
+        int32 by, frames;
+        f32 health;
+    };
+    std::vector<Blast> goneOff;
     /// The one slot whose strikes are counted (the other is the fixed opponent), or -1 for both.
     int32 only = -1;
     int32 tick = 0;
@@ -2429,10 +2439,25 @@ struct BombWatch {
                 std::printf("  bomb gone off at %.1f,%.1f (struck by %d, lit %d); %s\n", was.at.x, was.at.y, was.by,
                             int32(was.lit), Where(fighters).c_str());
             if (was.by < 0 || !Counts(was.by)) continue;
+            if (const btPlayer* foe = fighters[1 - was.by])
+                goneOff.push_back({was.at, was.by, kBlastFrames, foe->GetCombat().GetHealth()});
             if (Near(fighters[1 - was.by], was.at)) ++use->bombHits;
             if (Near(fighters[was.by], was.at)) ++use->selfHits;
         }
         live = now;
+        FollowBlasts(fighters, use);
+    }
+    void FollowBlasts(const btPlayer* const fighters[2], ItemUse* use) {
+        for (Blast& b : goneOff) {
+            --b.frames;
+            const btPlayer* foe = fighters[1 - b.by];
+            if (!foe || foe->GetCombat().GetHealth() >= b.health) continue;
+            const tbVector3 d = foe->GetPosition() - b.at;
+            if (d.x * d.x + d.y * d.y < kBlastHurtReach * kBlastHurtReach) ++use->blastHurts;
+            b.frames = 0;
+        }
+        goneOff.erase(std::remove_if(goneOff.begin(), goneOff.end(), [](const Blast& b) { return b.frames <= 0; }),
+                      goneOff.end());
     }
     bool Counts(int32 striker) const { return only < 0 || striker == only; }
     /// A strike whose across speed points at the opponent's side is one sent at it: it is
@@ -2491,6 +2516,9 @@ struct BombWatch {
     static constexpr f32 kTowardSpeed = 2.0f;
     // The fuse a light gives a battle bomb.
     static constexpr f32 kFreshFuse = 1.6f;
+    // A blast's bursts strike for about this long, out to about this far from the bomb.
+    static constexpr int32 kBlastFrames = 20;
+    static constexpr f32 kBlastHurtReach = 5.0f;
     // A tenth of a second between the trace's looks at a burning bomb.
     static constexpr int32 kLitTraceFrames = 6;
 };
@@ -2543,9 +2571,10 @@ ItemUse BattleAIOpponentTest::PlayItemMatches(int32 level, int32 foeLevel) {
 void ReportItemUse(const char* kind, int32 level, const ItemUse& use) {
     std::printf(
         "items (%s): level %d: %d picked up, %d trips; %d bombs, %d kicks pressed, %d lit, %d gone off, %d of them "
-        "by the striker's opponent, %d by the striker; %d struck toward the opponent, %d of them reaching it\n",
-        kind, level, use.pickups, use.trips, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.selfHits,
-        use.toward, use.reached);
+        "by the striker's opponent (%d hurting it), %d by the striker; %d struck toward the opponent, %d of them reaching "
+        "it\n",
+        kind, level, use.pickups, use.trips, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.blastHurts,
+        use.selfHits, use.toward, use.reached);
 }
 
 // Two computers of one level fight on the gym with items at the highest frequency: a higher
@@ -2574,6 +2603,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     }
     for (size_t i = 1; i < byLevel.size(); ++i) {
         EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
+        EXPECT_GT(byStriker[i].pickups, byStriker[i - 1].pickups) << "level " << levels[i] << " against a fixed one";
     }
     EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
