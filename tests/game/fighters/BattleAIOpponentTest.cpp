@@ -53,7 +53,8 @@ namespace {
 /// judge them is more than the suite can afford. Run them with --gtest_also_run_disabled_tests.
 /// The figures go to the output with TB_AI_REPORT set; TB_AI_SEEDS gives more seeds a case for
 /// tuning outside the suite (TB_AI_FIRST_SEED skips some, for another batch), TB_AI_CHARACTERS a comma
-/// list of character numbers to play.
+/// list of character numbers to play, TB_AI_FOE_LEVEL the fixed opponent's level where a
+/// measurement sets one striker's level against a fixed one.
 bool Reporting() { return std::getenv("TB_AI_REPORT") != nullptr; }
 bool Tracing() { return std::getenv("TB_AI_TRACE") != nullptr; }
 /// The buttons a computer holds, a letter each (left, right, up, down, jump, special, attack).
@@ -221,6 +222,11 @@ std::vector<int32> Levels(std::vector<int32> suite) {
     return out;
 }
 
+int32 FoeLevel(int32 suite) {
+    const char* text = std::getenv("TB_AI_FOE_LEVEL");
+    return text ? std::clamp(std::atoi(text), 1, 9) : suite;
+}
+
 /// TB_AI_ARENA plays a measurement (the tapper, the mirror) on another arena (its game state
 /// number): the gym's sides differ, so a side's share of a mirror there mixes the arena with the
 /// brain.
@@ -239,6 +245,7 @@ constexpr f32 kKnockOffRecoveryWindow = 0.6667f;
 /// The knock-offs are set within that window and again long after the blow, the window run out
 /// (the first press then goes off without a burst ahead of it).
 constexpr f32 kKnockOffWindows[] = {kKnockOffRecoveryWindow, 0.0f};
+struct ItemUse;
 
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
@@ -259,6 +266,10 @@ protected:
     /// (the opponent to `side` of its middle) and an unlit bomb between them, `offset` from the
     /// middle toward the computer; false when the match has no such fighters.
     static bool LayBombBetween(f32 side, f32 offset);
+    /// Minute-long matches of the item fighters on the gym with items at their highest frequency,
+    /// two computers of `level` (`foeLevel` below 0), or one of `level` against one of `foeLevel`
+    /// (the counts then are the first's alone).
+    static ItemUse PlayItemMatches(int32 level, int32 foeLevel);
     /// Seconds from setting a held dummy down in the middle of each of the gym's fight surfaces
     /// (those of index in `which`, all when empty), the level-9 computer of `character` on the
     /// floor away from it, to the computer's first hit on it; below 0 where none came within
@@ -2449,6 +2460,12 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentWhoseSurfaceO
 /// striker's opponent (and by the striker itself).
 struct ItemUse {
     int32 pickups = 0, trips = 0, kicks = 0, bombs = 0, lit = 0, blasts = 0, bombHits = 0, selfHits = 0;
+    /// Strikes sent off toward the striker's opponent, and those of them that came within reach
+    /// of it before going off (or, unlit, within a fresh fuse's time).
+    int32 toward = 0, reached = 0;
+    /// Struck bombs whose blasts hurt the striker's opponent (within 5 of the bomb, in the third
+    /// of a second after): one standing by the bomb as it goes off is not always hurt.
+    int32 blastHurts = 0;
 };
 
 /// Follows the bombs lying about (the basket's follow their owner and go off by it): a bomb whose
@@ -2461,8 +2478,20 @@ struct BombWatch {
         tbVector3 at, velocity;
         int32 by;
         bool lit;
+        // Frames left in which a strike toward the opponent may still reach it (0: none watched).
+        int32 towardFrames;
     };
     std::vector<Seen> live;
+    /// A struck bomb gone off, watched for a while for its blasts hurting the striker's opponent.
+    struct Blast {
+        tbVector3 at;
+        int32 by, frames;
+        f32 health;
+    };
+    std::vector<Blast> goneOff;
+    /// The one slot whose strikes are counted (the other is the fixed opponent), or -1 for both.
+    int32 only = -1;
+    int32 tick = 0;
     void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
         tbActor* found[32] = {};
         const uint32 count = env->FindActorsByType(32, found, Bomb::kTypeKey);
@@ -2470,19 +2499,22 @@ struct BombWatch {
         for (uint32 i = 0; i < count; ++i) {
             const auto* bomb = dynamic_cast<const Bomb*>(found[i]);
             if (!bomb || bomb->IsDestroyPending() || bomb->GetKind() == Bomb::kKind_Basket) continue;
-            Seen seen{bomb, bomb->GetPosition(), bomb->GetVelocity(), -1, false};
+            Seen seen{bomb, bomb->GetPosition(), bomb->GetVelocity(), -1, false, 0};
             bool known = false;
             for (const Seen& was : live) {
                 if (was.bomb != bomb) continue;
                 known = true;
                 seen.by = was.by;
                 seen.lit = was.lit;
+                seen.towardFrames = was.towardFrames;
                 const tbVector3 dv = seen.velocity - was.velocity;
                 const tbVector3& v = seen.velocity;
                 if (dv.x * dv.x + dv.y * dv.y > kStrikeSpeed * kStrikeSpeed &&
                     v.x * v.x + v.y * v.y > kStrikeSpeed * kStrikeSpeed) {
                     const int32 striker = StrikerNear(seen.at, fighters);
                     if (striker >= 0) seen.by = striker;
+                    if (striker >= 0 && Counts(striker))
+                        seen.towardFrames = TowardFrames(*bomb, fighters[1 - striker], use);
                     if (striker >= 0 && Tracing())
                         std::printf("  bomb struck by %d at %.1f,%.1f: v %.1f,%.1f, state %d fuse %.2f; %s\n", striker,
                                     seen.at.x, seen.at.y, seen.velocity.x, seen.velocity.y, bomb->GetState(),
@@ -2497,6 +2529,11 @@ struct BombWatch {
                     std::printf("  bomb lit at %.1f,%.1f (struck by %d); %s\n", seen.at.x, seen.at.y, seen.by,
                                 Where(fighters).c_str());
             }
+            FollowToward(&seen, fighters, use);
+            // Where both stand while a bomb burns shows who walked out of its blast, and when.
+            if (Tracing() && seen.lit && ++tick % kLitTraceFrames == 0)
+                std::printf("   lit %.2f at %.1f,%.1f; %s\n", bomb->GetFuseSeconds(), seen.at.x, seen.at.y,
+                            Where(fighters).c_str());
             now.push_back(seen);
         }
         // A battle bomb is removed in the frame it goes off, leaving its blasts where it was; one
@@ -2514,11 +2551,47 @@ struct BombWatch {
             if (Tracing())
                 std::printf("  bomb gone off at %.1f,%.1f (struck by %d, lit %d); %s\n", was.at.x, was.at.y, was.by,
                             int32(was.lit), Where(fighters).c_str());
-            if (was.by < 0) continue;
+            if (was.by < 0 || !Counts(was.by)) continue;
+            if (const btPlayer* foe = fighters[1 - was.by])
+                goneOff.push_back({was.at, was.by, kBlastFrames, foe->GetCombat().GetHealth()});
             if (Near(fighters[1 - was.by], was.at)) ++use->bombHits;
             if (Near(fighters[was.by], was.at)) ++use->selfHits;
         }
         live = now;
+        FollowBlasts(fighters, use);
+    }
+    void FollowBlasts(const btPlayer* const fighters[2], ItemUse* use) {
+        for (Blast& b : goneOff) {
+            --b.frames;
+            const btPlayer* foe = fighters[1 - b.by];
+            if (!foe || foe->GetCombat().GetHealth() >= b.health) continue;
+            const tbVector3 d = foe->GetPosition() - b.at;
+            if (d.x * d.x + d.y * d.y < kBlastHurtReach * kBlastHurtReach) ++use->blastHurts;
+            b.frames = 0;
+        }
+        goneOff.erase(std::remove_if(goneOff.begin(), goneOff.end(), [](const Blast& b) { return b.frames <= 0; }),
+                      goneOff.end());
+    }
+    bool Counts(int32 striker) const { return only < 0 || striker == only; }
+    /// A strike whose across speed points at the opponent's side is one sent at it: it is
+    /// watched for the rest of the bomb's fuse (a fresh one's for an unlit bomb) to see whether
+    /// it reaches the opponent. Returns the frames to watch, 0 for a strike sent elsewhere.
+    static int32 TowardFrames(const Bomb& bomb, const btPlayer* foe, ItemUse* use) {
+        if (!foe) return 0;
+        const f32 across = foe->GetPosition().x - bomb.GetPosition().x;
+        const f32 vx = bomb.GetVelocity().x;
+        if (std::fabs(vx) < kTowardSpeed || across * vx <= 0.0f) return 0;
+        ++use->toward;
+        const f32 fuse = bomb.GetState() == Bomb::kState_Lit ? bomb.GetFuseSeconds() : kFreshFuse;
+        return std::max(1, int32(fuse * 60.0f));
+    }
+    /// Counts a watched strike once the bomb comes within reach of the striker's opponent.
+    static void FollowToward(Seen* seen, const btPlayer* const fighters[2], ItemUse* use) {
+        if (seen->towardFrames <= 0 || seen->by < 0) return;
+        --seen->towardFrames;
+        if (!Near(fighters[1 - seen->by], seen->at)) return;
+        ++use->reached;
+        seen->towardFrames = 0;
     }
     /// Where the two fighters stand and what they are doing, for the trace.
     static std::string Where(const btPlayer* const fighters[2]) {
@@ -2552,61 +2625,98 @@ struct BombWatch {
     static constexpr f32 kStrikeSpeed = 6.0f;
     static constexpr f32 kStrikeReach = 3.5f;
     static constexpr f32 kBlastSpread = 3.5f;
+    // A strike that moves the bomb slower across than this mostly bounces it where it lies.
+    static constexpr f32 kTowardSpeed = 2.0f;
+    // The fuse a light gives a battle bomb.
+    static constexpr f32 kFreshFuse = 1.6f;
+    // A blast's bursts strike for about this long, out to about this far from the bomb.
+    static constexpr int32 kBlastFrames = 20;
+    static constexpr f32 kBlastHurtReach = 5.0f;
+    // A tenth of a second between the trace's looks at a burning bomb.
+    static constexpr int32 kLitTraceFrames = 6;
 };
 
+ItemUse BattleAIOpponentTest::PlayItemMatches(int32 level, int32 foeLevel) {
+    ItemUse use;
+    // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
+    // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
+    for (int32 character : Characters({0, 18, 14, 1})) {
+        for (int32 s = FirstSeed(); s < FirstSeed() + SeedCount(2); ++s) {
+            // Against a fixed opponent the striker takes either side by turns: the gym's sides differ.
+            const int32 striker = foeLevel < 0 ? -1 : s % 2;
+            BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+            BattleSettings::Options& options = BattleSettings::GetOptions();
+            options.stock = 99;
+            options.timeLimit = -1.0f;
+            options.itemsOn = true;
+            options.itemFrequency = 3;
+            for (int32 slot = 0; slot < 2; ++slot) {
+                BattleSettings::SetSlotCharacter(slot, character);
+                BattleSettings::SetSlotComputerLevel(slot, striker < 0 || slot == striker ? level : foeLevel);
+            }
+            const uint32 seed = 8000u + uint32(s) * 7919u + uint32(character);
+            tbRandom::Seed(seed);
+            Enter(GAMESTATE_BATTLE_GYM);
+            tbRandom::Seed(seed);
+            if (BattleManager* manager = Manager()) manager->EndLineUp();
+            BombWatch bombs;
+            bombs.only = striker;
+            if (Tracing())
+                std::printf(" level %d (opponent %d) character %d seed %d striker %d\n", level, foeLevel, character + 1,
+                            s, striker);
+            for (int32 i = 0; i < 60 * 60; ++i) {
+                StepFrames(1);
+                const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
+                bombs.Step(Screen(), fighters, &use);
+            }
+            for (int32 k = 0; k < 2; ++k) {
+                const btPlayer* f = Fighter(k);
+                if (!f || !f->GetBrain() || !bombs.Counts(k)) continue;
+                use.pickups += f->GetItemsUsed();
+                use.trips += f->GetBrain()->GetCalls().itemTrips;
+                use.kicks += f->GetBrain()->GetCalls().bombKicks;
+            }
+        }
+    }
+    return use;
+}
+
+void ReportItemUse(const char* kind, int32 level, const ItemUse& use) {
+    std::printf(
+        "items (%s): level %d: %d picked up, %d trips; %d bombs, %d kicks pressed, %d lit, %d gone off, %d of them "
+        "by the striker's opponent (%d hurting it), %d by the striker; %d struck toward the opponent, %d of them reaching "
+        "it\n",
+        kind, level, use.pickups, use.trips, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.blastHurts,
+        use.selfHits, use.toward, use.reached);
+}
+
 // Two computers of one level fight on the gym with items at the highest frequency: a higher
-// level goes for the items more, and strikes the bombs at its opponent.
+// level goes for the items more, and strikes the bombs at its opponent. Two of one level measure
+// the striker and the one getting clear at once (a level-9 opponent walks out of a lit bomb's
+// blast), so the same matches are played again with the striker's level alone varied against a
+// fixed opponent, and each line also counts the strikes sent toward the opponent and those that
+// reached it. The bomb figures of both lines are few and a striker's level changes them little
+// from level 5 up: the brain's aim with bombs is whole from level 5, so the assertion stays on
+// the matches of one level.
 TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBombsAtTheirOpponent) {
+    // A middling opponent: it fights back and gets clear of a bomb late.
+    constexpr int32 kItemFoeLevel = 5;
     const bool report = Reporting();
-    const int32 seeds = SeedCount(2);
     std::vector<ItemUse> byLevel;
     const std::vector<int32> levels = Levels({1, 5, 9});
     for (int32 level : levels) {
-        ItemUse use;
-        // The digger, the thrust knight and the hat knight have down thrusts (the hat knight's
-        // lights a bomb; the others' mostly knock it aside); the alchemist kicks them as they lie.
-        for (int32 character : Characters({0, 18, 14, 1})) {
-            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
-                BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
-                BattleSettings::Options& options = BattleSettings::GetOptions();
-                options.stock = 99;
-                options.timeLimit = -1.0f;
-                options.itemsOn = true;
-                options.itemFrequency = 3;
-                for (int32 slot = 0; slot < 2; ++slot) {
-                    BattleSettings::SetSlotCharacter(slot, character);
-                    BattleSettings::SetSlotComputerLevel(slot, level);
-                }
-                const uint32 seed = 8000u + uint32(s) * 7919u + uint32(character);
-                tbRandom::Seed(seed);
-                Enter(GAMESTATE_BATTLE_GYM);
-                tbRandom::Seed(seed);
-                if (BattleManager* manager = Manager()) manager->EndLineUp();
-                BombWatch bombs;
-                if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
-                for (int32 i = 0; i < 60 * 60; ++i) {
-                    StepFrames(1);
-                    const btPlayer* const fighters[2] = {Fighter(0), Fighter(1)};
-                    bombs.Step(Screen(), fighters, &use);
-                }
-                for (int32 k = 0; k < 2; ++k) {
-                    const btPlayer* f = Fighter(k);
-                    if (!f || !f->GetBrain()) continue;
-                    use.pickups += f->GetItemsUsed();
-                    use.trips += f->GetBrain()->GetCalls().itemTrips;
-                    use.kicks += f->GetBrain()->GetCalls().bombKicks;
-                }
-            }
-        }
-        if (report)
-            std::printf(
-                "items: level %d: %d picked up, %d trips; %d bombs, %d kicks pressed, %d lit, %d gone off, %d of them "
-                "by the striker's opponent, %d by the striker\n",
-                level, use.pickups, use.trips, use.bombs, use.kicks, use.lit, use.blasts, use.bombHits, use.selfHits);
-        byLevel.push_back(use);
+        byLevel.push_back(PlayItemMatches(level, -1));
+        if (report) ReportItemUse("same level", level, byLevel.back());
+    }
+    const int32 foeLevel = FoeLevel(kItemFoeLevel);
+    std::vector<ItemUse> byStriker;
+    for (int32 level : levels) {
+        byStriker.push_back(PlayItemMatches(level, foeLevel));
+        if (report) ReportItemUse("against a fixed opponent", level, byStriker.back());
     }
     for (size_t i = 1; i < byLevel.size(); ++i) {
         EXPECT_GT(byLevel[i].pickups, byLevel[i - 1].pickups) << "level " << levels[i];
+        EXPECT_GT(byStriker[i].pickups, byStriker[i - 1].pickups) << "level " << levels[i] << " against a fixed one";
     }
     EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
