@@ -173,6 +173,7 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
+    if (StopShortOfReach(self, target)) return true;
     const bool clear = DropClear(self, target);
     // A snap sliding in so is thrown from that much farther.
     const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
@@ -194,6 +195,20 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
     return WalkTo(self, brain, off < 0.0f ? -side : side);
+}
+
+bool VudiPotionStandOff::StopShortOfReach(btVudi* self, const btPlayer* target) {
+    // Run in from far (knocked back across an open floor and coming again), a stop begun at the
+    // stand slid her on into the swings: she lets go as soon as her slide would end within reach.
+    const f32 apart = Apart(self, target);
+    if (apart <= kTooNear || apart - StopCarry(self, SideOf(self, target)) >= kTooNear) return false;
+    StandStill(self);
+    return true;
+}
+
+f32 VudiPotionStandOff::StopCarry(const btPlayer* self, f32 side) {
+    const f32 toward = std::max(0.0f, self->GetHorizontalSpeed() * side);
+    return toward * toward / (2.0f * kStopBraking);
 }
 
 bool VudiPotionStandOff::StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {

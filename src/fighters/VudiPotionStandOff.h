@@ -86,6 +86,15 @@ public:
     /// How far over her it must be to count as climbing rather than hopping on her level.
     static constexpr f32 kClimbFrom = 1.0f;
 
+    /// How fast her run slows once the stick is let go (a unit a second, each second): from her
+    /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
+    static constexpr f32 kStopBraking = 58.5f;
+
+    /// How far on she slides, moving toward the side `side` (+1 right), if she lets go now.
+    static f32 StopCarry(const btPlayer* self, f32 side);
+    /// Lets go of the stick when her run would carry her past the opponent's reach: true if so.
+    static bool StopShortOfReach(btVudi* self, const btPlayer* target);
+
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
     bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
