@@ -40,7 +40,17 @@ bool VudiPotionStandOff::Applies(const btVudi* self, const btPlayer* target) {
     if (!self->IsOnGround() || Apart(self, target) > kFar) return false;
     const f32 up = target->GetPosition().y - self->GetPosition().y;
     // One in the air close over her level is waited for: chased, it is struck up higher.
+    if (target->IsOnGround() && IsBelowInReach(self, target)) return true;
     return target->IsOnGround() ? std::fabs(up) <= kLevelSlack : up >= -kLevelSlack && up <= kAirAbove;
+}
+
+bool VudiPotionStandOff::IsBelowInReach(const btVudi* self, const btPlayer* target) {
+    // From a step over a swinger's ground she is no safer than on it: its pages fly up past her
+    // feet, and run in there the brain was struck on the step's lip as on level ground. With the
+    // line between them open the stand-off's reaches hold as they are.
+    const f32 down = self->GetPosition().y - target->GetPosition().y;
+    return down > kLevelSlack && down <= kPageAbove &&
+           !self->IsLineBlocked(self->GetPosition(), target->GetPosition(), kPhysMask_Firm);
 }
 
 bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {

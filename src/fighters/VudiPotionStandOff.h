@@ -103,6 +103,11 @@ public:
 
     /// Whether `target` may be fought from the stand-off by `self`.
     static bool Applies(const btVudi* self, const btPlayer* target);
+    /// How far over a swinger's feet its page still strikes: a foe on ground lower by no more
+    /// than this is kept off as one on her level.
+    static constexpr f32 kPageAbove = 2.5f;
+    /// Whether `target` stands on ground below hers but within its page's height of her, in the open.
+    static bool IsBelowInReach(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing
