@@ -40,7 +40,17 @@ bool VudiPotionStandOff::Applies(const btVudi* self, const btPlayer* target) {
     if (!self->IsOnGround() || Apart(self, target) > kFar) return false;
     const f32 up = target->GetPosition().y - self->GetPosition().y;
     // One in the air close over her level is waited for: chased, it is struck up higher.
+    if (target->IsOnGround() && IsBelowInReach(self, target)) return true;
     return target->IsOnGround() ? std::fabs(up) <= kLevelSlack : up >= -kLevelSlack && up <= kAirAbove;
+}
+
+bool VudiPotionStandOff::IsBelowInReach(const btVudi* self, const btPlayer* target) {
+    // From a step over a swinger's ground she is no safer than on it: its pages fly up past her
+    // feet, and run in there the brain was struck on the step's lip as on level ground. With the
+    // line between them open the stand-off's reaches hold as they are.
+    const f32 down = self->GetPosition().y - target->GetPosition().y;
+    return down > kLevelSlack && down <= kPageAbove &&
+           !self->IsLineBlocked(self->GetPosition(), target->GetPosition(), kPhysMask_Firm);
 }
 
 bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
@@ -173,6 +183,7 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
+    if (StopShortOfReach(self, target)) return true;
     const bool clear = DropClear(self, target);
     // A snap sliding in so is thrown from that much farther.
     const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
@@ -194,6 +205,20 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
     return WalkTo(self, brain, off < 0.0f ? -side : side);
+}
+
+bool VudiPotionStandOff::StopShortOfReach(btVudi* self, const btPlayer* target) {
+    // Run in from far (knocked back across an open floor and coming again), a stop begun at the
+    // stand slid her on into the swings: she lets go as soon as her slide would end within reach.
+    const f32 apart = Apart(self, target);
+    if (apart <= kTooNear || apart - StopCarry(self, SideOf(self, target)) >= kTooNear) return false;
+    StandStill(self);
+    return true;
+}
+
+f32 VudiPotionStandOff::StopCarry(const btPlayer* self, f32 side) {
+    const f32 toward = std::max(0.0f, self->GetHorizontalSpeed() * side);
+    return toward * toward / (2.0f * kStopBraking);
 }
 
 bool VudiPotionStandOff::StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {

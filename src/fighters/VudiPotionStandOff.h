@@ -86,6 +86,15 @@ public:
     /// How far over her it must be to count as climbing rather than hopping on her level.
     static constexpr f32 kClimbFrom = 1.0f;
 
+    /// How fast her run slows once the stick is let go (a unit a second, each second): from her
+    /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
+    static constexpr f32 kStopBraking = 58.5f;
+
+    /// How far on she slides, moving toward the side `side` (+1 right), if she lets go now.
+    static f32 StopCarry(const btPlayer* self, f32 side);
+    /// Lets go of the stick when her run would carry her past the opponent's reach: true if so.
+    static bool StopShortOfReach(btVudi* self, const btPlayer* target);
+
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
     bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
@@ -94,6 +103,11 @@ public:
 
     /// Whether `target` may be fought from the stand-off by `self`.
     static bool Applies(const btVudi* self, const btPlayer* target);
+    /// How far over a swinger's feet its page still strikes: a foe on ground lower by no more
+    /// than this is kept off as one on her level.
+    static constexpr f32 kPageAbove = 2.5f;
+    /// Whether `target` stands on ground below hers but within its page's height of her, in the open.
+    static bool IsBelowInReach(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing

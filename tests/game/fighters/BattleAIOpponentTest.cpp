@@ -3114,6 +3114,51 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
     // way back's to mend and are reported, not held to the allowance.
     EXPECT_LE(self * 10, kFallsAllowedPerTenMinutes * seeds);
 }
+// A swinger's page flies up 2.5 over its feet, so from a step just over its ground the computer
+// alchemist girl keeps off it as on its level (run in there, the brain was struck on the step's
+// lip); from higher ground, or with the ground between them in the way, the brain fights.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHers) {
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_PLAINS);
+    StepFrames(30);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer);
+    const std::vector<BattleNavGraph::Surface> surfaces = StandingSurfaces(computer, 1.0e9f);
+    ASSERT_FALSE(surfaces.empty());
+    BattleNavGraph::Surface floor = surfaces[0];
+    for (const BattleNavGraph::Surface& s : surfaces)
+        if (s.right - s.left > floor.right - floor.left) floor = s;
+    // The hill's tiers over the floor: a step either side within the page's height, and the
+    // summit above it.
+    const BattleNavGraph::Surface *step = nullptr, *across = nullptr, *high = nullptr;
+    for (const BattleNavGraph::Surface& s : surfaces) {
+        const f32 up = s.y - floor.y;
+        if (up > 1.0f && up < VudiPotionStandOff::kPageAbove) (s.left <= floor.right ? step : across) = &s;
+        if (up > VudiPotionStandOff::kPageAbove + 0.5f && up < 2.0f * VudiPotionStandOff::kPageAbove) high = &s;
+    }
+    ASSERT_TRUE(step && across && high) << "no hill on the plains";
+    const f32 stand = BattleAINavigator::MoverOf(computer).halfHeight + 0.05f;
+    // The person on the floor beside the hill, a drop's stand off the near step's end.
+    const f32 foeX = step->left - 4.0f;
+    ASSERT_GT(foeX - VudiPotionStandOff::kHoldStand, floor.left);
+    struct Case {
+        const char* where;
+        f32 x, y;
+        bool below;
+    };
+    for (const Case& c : {Case{"on the near step", step->left + 0.5f, step->y, true},
+                          Case{"on the floor", foeX - VudiPotionStandOff::kHoldStand, floor.y, false},
+                          Case{"on the summit", high->left + 0.5f, high->y, false},
+                          Case{"on the step across the summit", across->Middle(), across->y, false}}) {
+        SCOPED_TRACE(c.where);
+        MoveHero(person, tbVector3(foeX, floor.y + stand, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.y + stand, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::IsBelowInReach(computer, person), c.below);
+    }
+}
+
 // Where a person standing still and tapping attack five times a second strikes: a held fighter
 // of the same character is set down each frame at each offset from it (ahead along its facing,
 // above its feet) for five seconds, its health kept full, and the hits of the last four are
