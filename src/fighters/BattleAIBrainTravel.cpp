@@ -148,9 +148,6 @@ bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
         std::fabs(steer.ledgeDX), steer.ledgeDY, codes, count, [&](const BattleAITravelMoves::Move& m) {
             if (waits && !IsQuickClimb(attacks, m)) return false;
             if (settling && IsSettlingClimbLost(m.across, way)) return false;
-            // Nor one the fighter's own reckoning brings down nowhere (the alchemist's staff,
-            // whose push carried her past the citadel's floor's corner into the gap beside it).
-            if (self->IsAIRowLost(m.row, way)) return false;
             return attacks.PassesRowTest(m.row, m_skill);
         });
     if (!move) return false;

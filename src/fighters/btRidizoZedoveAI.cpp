@@ -268,6 +268,8 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
     if (!graph) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const BattleNavMover& mover = graph->GetMover();
+    // The graph's body reaches a margin past the box he lands and collides with.
+    const f32 feetHalf = mover.FeetHalfWidth();
     // The staff turns him to the stick as it starts, and its push goes on whatever he holds; the
     // stick, held on the same way after it, is taken to keep him drifting so.
     const f32 side = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);
@@ -295,18 +297,18 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
         }
         for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (s.y > feet || s.y < nextFeet || s.right < x - mover.halfWidth || s.left > x + mover.halfWidth) continue;
+            if (s.y > feet || s.y < nextFeet || s.right < x - feetHalf || s.left > x + feetHalf) continue;
             if (s.hazard) return true;
             if (x >= s.left && x <= s.right) return false;
             // Down on a corner with the middle past its end, the body slips off that end.
-            const f32 end = x > s.right ? s.right + mover.halfWidth + kAlchemistAIStaffSlip
-                                        : s.left - mover.halfWidth - kAlchemistAIStaffSlip;
-            return navigator.IsFallDeadly(end, s.y);
+            const f32 end =
+                x > s.right ? s.right + feetHalf + kAlchemistAIStaffSlip : s.left - feetHalf - kAlchemistAIStaffSlip;
+            return navigator.IsFallDeadly(navigator.FitBody(end, s.y), s.y);
         }
         feet = nextFeet;
-        if (feet < lowest) return navigator.IsFallDeadly(x, lowest);
+        if (feet < lowest) return navigator.IsFallDeadly(navigator.FitBody(x, lowest), lowest);
     }
-    return navigator.IsFallDeadly(x, feet);
+    return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
 }
 
 bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {

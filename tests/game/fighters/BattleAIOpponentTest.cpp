@@ -2724,7 +2724,7 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
         {574.9f, kRightPlatform, -1, false, "from the platform's end back along it"},
         {569.5f, kFloor, -1, false, "against the raised block's wall"},
         {573.9f, kRightPlatform, 1, true, "past the platform's outer end"},
-        {573.7f, kRightPlatform, -1, true, "short of the floor's corner, into the gap"},
+        {573.9f, kRightPlatform, -1, true, "short of the floor's corner, into the gap"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
