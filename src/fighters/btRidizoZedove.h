@@ -85,9 +85,11 @@ public:
     bool IsAIOwnMoveHeld() const override;
     /// The staff flown from where he is: its rise and its fall carry him on whatever he holds.
     bool IsAIRowLost(int32 row, int32 direction) const override;
-    /// Whether the staff started now toward `direction` brings him down nowhere or on a hazard:
-    /// flown from where he is through its rise and push, landing only with his middle over a
-    /// surface.
+    /// As a climb back the staff is judged the same: pressed at once past the plains' floor's end,
+    /// it came down on the corner and slipped off.
+    bool IsAIClimbLost(int32 row, int32 direction) const override { return IsAIRowLost(row, direction); }
+    /// Whether the staff started now toward `direction` brings him down where a fall kills: flown
+    /// from where he is through its rise and push, landing only with his middle over a surface.
     bool IsAIStaffLost(int32 direction) const;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.

@@ -298,7 +298,8 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
         for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph->GetSurface(i);
             if (s.y > feet || s.y < nextFeet || s.right < x - feetHalf || s.left > x + feetHalf) continue;
-            if (s.hazard) return true;
+            // A hazard's top hurts him but holds him up; counted as lost, it only held the staff
+            // back beside the alchemy lab's blocks.
             if (x >= s.left && x <= s.right) return false;
             // Down on a corner with the middle past its end, the body slips off that end.
             const f32 end =
