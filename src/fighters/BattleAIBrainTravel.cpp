@@ -148,6 +148,9 @@ bool BattleAIBrain::TryClimbMove(const BattleAISteer& steer) {
         std::fabs(steer.ledgeDX), steer.ledgeDY, codes, count, [&](const BattleAITravelMoves::Move& m) {
             if (waits && !IsQuickClimb(attacks, m)) return false;
             if (settling && IsSettlingClimbLost(m.across, way)) return false;
+            // Nor one the fighter's own reckoning brings down nowhere: the climb waits for a place
+            // from which it lands (or the recovery move has its go).
+            if (self->IsAIClimbLost(m.row, way)) return false;
             return attacks.PassesRowTest(m.row, m_skill);
         });
     if (!move) return false;

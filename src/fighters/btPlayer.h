@@ -846,6 +846,10 @@ public:
     /// fighter's own reckoning of the move (one that flies on far past what the brain's notes of
     /// it have seen, say); the brain's own look at the edges comes on top of this.
     virtual bool IsAIRowLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
+    /// The same for `row` pressed as a climb back toward a ledge that way, apart from the row test:
+    /// a reckoning strict enough for a row started over ground can be too strict here, where a
+    /// climb that may yet catch the ledge beats the drift (the floating sorceress's dashes).
+    virtual bool IsAIClimbLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

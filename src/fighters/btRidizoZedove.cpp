@@ -48,9 +48,7 @@ constexpr f32 kAlchemistAirCarry = 0.7f, kAlchemistAirCarryLater = 0.6f;
 constexpr f32 kAlchemistThrowHop = 8.0f, kAlchemistThrowHopLow = 5.0f, kAlchemistThrowGravity = -40.0f;
 constexpr f32 kAlchemistBombFuse = 0.43333334f;
 constexpr uint32 kAlchemistBombMask = 0x82C5;
-constexpr f32 kAlchemistStaffRiseTime = 0.31666667f, kAlchemistStaffRise = 32.0f, kAlchemistStaffPush = 3.0f;
-constexpr f32 kAlchemistStaffFallGravity = 0.9f, kAlchemistStaffFallSpeed = 2.0f;
-constexpr f32 kAlchemistStaffFallEnd = 0.43333334f, kAlchemistStaffFallEndStopped = 0.23333333f;
+constexpr f32 kAlchemistStaffFallEndStopped = 0.23333333f;
 constexpr f32 kAlchemistSparkStep = 1.0f / 60.0f;
 constexpr int32 kAlchemistSparkKinds[2] = {5, 6};
 constexpr int32 kAlchemistSparkPlainAfter = 15;
@@ -515,14 +513,14 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
     (void)t;
     if (!m_rising && IsAnimPlaying("staffOfSurgingIntro") && AnimEnded()) {
         if (m_anim) m_anim->PlaySequence("staffOfSurgingRise", 1, 1.0f, true);
-        m_rise.Start(kTweenCurve_Linear, kAlchemistStaffRiseTime);
+        m_rise.Start(kTweenCurve_Linear, kStaffRiseTime);
         m_rising = true;
         if (m_body) m_body->ClearCollisionFlags(0x1000000u, 8);
     }
     if (m_rising && IsAnimPlaying("staffOfSurgingRise")) {
         m_rise.Update(dt);
-        if (!m_rise.IsDone() && !m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kAlchemistStaffPush));
-        SetVelocityY((1.0f - m_rise.m_value) * kAlchemistStaffRise);
+        if (!m_rise.IsDone() && !m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kStaffPush));
+        SetVelocityY((1.0f - m_rise.m_value) * kStaffRise);
         if (m_rise.m_value < 0.8f) {
             m_sparkTimer -= dt;
             while (m_sparkTimer <= 0.0f) {
@@ -532,18 +530,18 @@ void btRidizoZedove::UpdateStaff(f32 t, f32 dt) {
         }
         if (AnimEnded()) {
             m_flags.SetFlagWord(kAlchemistStaffFallPermissions);
-            SetBodyGravity(m_gravity * kAlchemistStaffFallGravity);
-            SetVelocityY(kAlchemistStaffFallSpeed);
+            SetBodyGravity(m_gravity * kStaffFallGravity);
+            SetVelocityY(kStaffFallSpeed);
             if (m_anim) m_anim->PlaySequence("staffOfSurgingFall", -1, 1.0f, true);
         }
         return;
     }
     if (IsAnimPlaying("staffOfSurgingFall")) {
-        if (!m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kAlchemistStaffPush));
+        if (!m_staffStop && m_body) m_body->AddMovementX(ApplyFacing(kStaffPush));
         if (m_itemBuf == 1) m_itemBuf = 2;
         if (IsOnGround()) {
             OnLand();
-        } else if (m_anim->GetPlayTime() >= (m_staffStop ? kAlchemistStaffFallEndStopped : kAlchemistStaffFallEnd)) {
+        } else if (m_anim->GetPlayTime() >= (m_staffStop ? kAlchemistStaffFallEndStopped : kStaffFallEnd)) {
             RequestState(kStateAir);
         }
     }

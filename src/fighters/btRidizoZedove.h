@@ -37,6 +37,12 @@ public:
     /// pushes, and a rise slower than kClashLiftBelow becomes kClashLift.
     static constexpr f32 kClashJetShare = 0.2f, kClashLiftBelow = 8.0f, kClashLift = 20.0f;
     static constexpr f32 kBombSpeed = 19.0f;
+    /// The staff: a rise of kStaffRise a second slowing to none over kStaffRiseTime, then a fall
+    /// under kStaffFallGravity of the body's gravity from kStaffFallSpeed up, for kStaffFallEnd;
+    /// both carry him kStaffPush a second the way he faces.
+    static constexpr f32 kStaffRiseTime = 0.31666667f, kStaffRise = 32.0f, kStaffPush = 3.0f;
+    static constexpr f32 kStaffFallGravity = 0.9f, kStaffFallSpeed = 2.0f, kStaffFallEnd = 0.43333334f;
+    static constexpr int32 kRowStaff = 4;
     /// A fall this long after the throws allows three more.
     static constexpr f32 kThrowResetFall = 0.2f;
     static constexpr int32 kBurstType = 48;
@@ -77,6 +83,14 @@ public:
     /// Where another alchemist's bombs burst around him, he runs in under their flight.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override;
+    /// The staff flown from where he is: its rise and its fall carry him on whatever he holds.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// As a climb back the staff is judged the same: pressed at once past the plains' floor's end,
+    /// it came down on the corner and slipped off.
+    bool IsAIClimbLost(int32 row, int32 direction) const override { return IsAIRowLost(row, direction); }
+    /// Whether the staff started now toward `direction` brings him down where a fall kills: flown
+    /// from where he is through its rise and push, landing only with his middle over a surface.
+    bool IsAIStaffLost(int32 direction) const;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);

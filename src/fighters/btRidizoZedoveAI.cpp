@@ -52,6 +52,11 @@ constexpr f32 kAlchemistAIParryLead = 0.06f;
 /// A foe lower than this stands below the ground he stands on rather than on it.
 constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
 
+/// The staff's wind-up holds him still this long before the rise (six frames, as seen).
+constexpr f32 kAlchemistAIStaffIntro = 0.1f;
+/// A body whose middle comes down past a surface's end slips off it this far out.
+constexpr f32 kAlchemistAIStaffSlip = 0.1f;
+
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
 
@@ -253,6 +258,60 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     return true;
 }
 
+bool btRidizoZedove::IsAIRowLost(int32 row, int32 direction) const {
+    return row == kRowStaff && IsAIStaffLost(direction);
+}
+
+bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = graph->GetMover();
+    // The graph's body reaches a margin past the box he lands and collides with.
+    const f32 feetHalf = mover.FeetHalfWidth();
+    // The staff turns him to the stick as it starts, and its push goes on whatever he holds; the
+    // stick, held on the same way after it, is taken to keep him drifting so.
+    const f32 side = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
+    // Below the lowest ground nothing holds him up: the fall from there is what it is.
+    f32 lowest = feet;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) lowest = std::min(lowest, graph->GetSurface(i).y);
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 t = step; t < BattleNavGraph::kFlightLimit; t += step) {
+        const f32 flown = t - kAlchemistAIStaffIntro;
+        if (flown < 0.0f) continue;
+        if (flown < kStaffRiseTime)
+            vy = (1.0f - flown / kStaffRiseTime) * kStaffRise;
+        else if (flown - step < kStaffRiseTime)
+            vy = kStaffFallSpeed;
+        else
+            vy = std::max(mover.maxFall, vy + mover.gravity * kStaffFallGravity * step);
+        const f32 nextX = x + side * kStaffPush * step;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        const f32 nextFeet = feet + vy * step;
+        if (vy > 0.0f) {
+            // A ceiling ends the rise where it is.
+            if (graph->IsBodyClear(x, nextFeet)) feet = nextFeet;
+            continue;
+        }
+        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph->GetSurface(i);
+            if (s.y > feet || s.y < nextFeet || s.right < x - feetHalf || s.left > x + feetHalf) continue;
+            // A hazard's top hurts him but holds him up; counted as lost, it only held the staff
+            // back beside the alchemy lab's blocks.
+            if (x >= s.left && x <= s.right) return false;
+            // Down on a corner with the middle past its end, the body slips off that end.
+            const f32 end =
+                x > s.right ? s.right + feetHalf + kAlchemistAIStaffSlip : s.left - feetHalf - kAlchemistAIStaffSlip;
+            return navigator.IsFallDeadly(navigator.FitBody(end, s.y), s.y);
+        }
+        feet = nextFeet;
+        if (feet < lowest) return navigator.IsFallDeadly(navigator.FitBody(x, lowest), lowest);
+    }
+    return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+}
+
 bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
     if (!o.target) return true;
     // Among another alchemist's blasts no row is worth standing still for: he runs in first.
@@ -263,7 +322,7 @@ bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
     // jump it strikes only a target close in front, and a jump from farther off only lifts him
     // into the other's blasts.
     if (o.row == 1) return std::fabs(d.x) <= kAlchemistAIAirBombReach;
-    if (o.row == 4 && m_brain && m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel)
+    if (o.row == kRowStaff && m_brain && m_brain->GetLevel() >= kAlchemistAIStaffCloseLevel)
         return std::fabs(d.x) <= kAlchemistAIStaffReach;
     return true;
 }

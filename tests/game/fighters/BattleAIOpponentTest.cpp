@@ -30,6 +30,7 @@
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
+#include "fighters/btRidizoZedove.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -2922,6 +2923,72 @@ TEST_F(BattleAIOpponentTest, TheLightningSorcerersTeleportBackIsJudgedWhereItsBa
         MoveHero(computer, tbVector3(c.x, c.y, 0.0f));
         EXPECT_EQ(computer->IsAITeleportSideBack(1), c.right) << c.why;
         EXPECT_EQ(computer->IsAITeleportSideBack(-1), c.left) << c.why;
+    }
+}
+
+// The alchemist's staff lifts him about five and lets him down slowly, pushing him on the way he
+// faces all the while: from the citadel's right platform (2.4 wide) it carries him past either
+// of its ends, except from near one end toward the other, and on the floor beside the raised
+// block the block's wall stops the push over the floor. His reckoning of where it comes down
+// agrees with the staff played out from there.
+TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHimOffTheGround) {
+    StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f;
+    // Under the arena's bottom a body is in its kill box.
+    constexpr f32 kKillTop = -16.8f;
+    constexpr int32 kFramesToLand = 180, kFramesToComeBack = 600;
+    const struct {
+        f32 x, top;
+        int32 direction;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {574.9f, kRightPlatform, -1, false, "from the platform's end back along it"},
+        {569.5f, kFloor, -1, false, "against the raised block's wall"},
+        {573.9f, kRightPlatform, 1, true, "past the platform's outer end"},
+        {573.9f, kRightPlatform, -1, true, "short of the floor's corner, into the gap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(540.0f, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        // A frame free, in which the brain steers and reads the arena before it is asked.
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowStaff, c.direction), c.lost);
+        if (c.direction < 0)
+            computer->FaceLeft();
+        else
+            computer->FaceRight();
+        ASSERT_TRUE(computer->RequestAction(btPlayer::kAction_Special));
+        StepFrames(1);
+        ASSERT_EQ(computer->GetState().GetState(), btRidizoZedove::kStateStaff);
+        int32 frames = 0;
+        while (frames < kFramesToLand && computer->GetState().GetState() == btRidizoZedove::kStateStaff) {
+            StepFrames(1);
+            ++frames;
+        }
+        // Out of the staff: down on ground, or still falling past where any ground lies.
+        while (frames < kFramesToLand && !computer->IsOnGround() && computer->GetPosition().y - half > kKillTop) {
+            StepFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(!computer->IsOnGround(), c.lost)
+            << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        // Knocked out, he comes back before the next case.
+        for (int32 i = 0; i < kFramesToComeBack && !computer->CanAct(); ++i) StepFrames(1);
     }
 }
 
