@@ -82,6 +82,7 @@ constexpr f32 kZovaAIDashStep = 0.5f;
 /// The dash's way is looked along in steps this long for a fall under it: the dash runs level
 /// only while it lasts, and one that ends or stops over a pit drops the king into it.
 constexpr f32 kZovaAIDashFallStep = 0.25f;
+constexpr f32 kZovaAIDashFallLift = 0.1f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -317,7 +318,8 @@ bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // Looked at from a little above the feet, so that a one-way top he dashes along holds him.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kZovaAIDashFallLift;
     const f32 end = AIDashEndToward(way);
     const f32 reach = std::fabs(end - GetPosition().x);
     // The dash's end is no safer than the pit it leaps on the way there: on the citadel, dashes
