@@ -2863,8 +2863,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in six minutes, 41 in 240 seeded minutes; the first twenty give 2, and any
-    // twenty in a row 1 to 7; the tree before the last round gave 47, up to 9 in a twenty).
+    // (about one in six minutes, 43 in 240 seeded minutes; the first twenty give 2, and any
+    // twenty in a row 1 to 7; an earlier tree gave 47, up to 9 in a twenty).
     // Counted as they now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
