@@ -128,6 +128,8 @@ public:
     bool AIQuery140(const BattleAIOpportunity& o) const override;
     /// Against a hurt opponent within a bash on his level, only the bash.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// A bash whose dash would carry him over a fall that kills is not started.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// No bash at a hurt opponent that is free again before the dash arrives.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
 
@@ -227,8 +229,11 @@ private:
     /// Whether the computer's dash on the ground runs its course whatever the pad holds: no
     /// deadly end lies within its reach ahead.
     bool AIKeepsDash() const;
-    /// Where a dash begun now would end: its length ahead, or short of the first wall on the way.
-    f32 AIDashEnd() const;
+    /// Where a dash begun now toward `way` (-1 left, 1 right) would end: its length ahead, or
+    /// short of the first wall on the way.
+    f32 AIDashEndToward(f32 way) const;
+    /// Whether a dash toward `way` passes over, or ends over, a fall that kills.
+    bool AIDashCrossesDeadlyFall(f32 way) const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btDoroDoduzu.h"
@@ -86,6 +88,10 @@ constexpr f32 kZovaAIAfterCounter = 0.25f;
 /// The dash's way ahead is looked along in steps this long for a wall that ends it (a dash is
 /// about ten of them): narrower than any block a dash meets.
 constexpr f32 kZovaAIDashStep = 0.5f;
+/// The dash's way is looked along in steps this long for a fall under it: the dash runs level
+/// only while it lasts, and one that ends or stops over a pit drops the king into it.
+constexpr f32 kZovaAIDashFallStep = 0.25f;
+constexpr f32 kZovaAIDashFallLift = 0.1f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -328,15 +334,42 @@ bool btDoroDoduzu::AIKeepsDash() const {
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     return navigator.GetGraph() && !navigator.IsFallDeadly(GetPosition().x, feet) &&
-           !navigator.IsFallDeadly(AIDashEnd(), feet);
+           !AIDashCrossesDeadlyFall(IsFacingLeft() ? -1.0f : 1.0f);
 }
 
-f32 btDoroDoduzu::AIDashEnd() const {
+bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    // Looked at from a little above the feet, so that a one-way top he dashes along holds him.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kZovaAIDashFallLift;
+    const f32 end = AIDashEndToward(way);
+    const f32 reach = std::fabs(end - GetPosition().x);
+    // The dash's end is no safer than the pit it leaps on the way there: on the citadel, dashes
+    // from beside the middle pit toward a foe on its far side stopped or came down in it.
+    for (f32 d = kZovaAIDashFallStep; d < reach; d += kZovaAIDashFallStep) {
+        if (navigator.IsFallDeadly(GetPosition().x + way * d, feet)) return true;
+    }
+    return navigator.IsFallDeadly(end, feet);
+}
+
+bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIAttackEntry* entry = GetAttacks().GetRow(row);
+    const BattleAIBrain* brain = GetBrain();
+    if (!entry || !brain || direction == 0 ||
+        !(entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash)))
+        return false;
+    // One started over the void already is the way back's to judge.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
+    return AIDashCrossesDeadlyFall(f32(direction));
+}
+
+f32 btDoroDoduzu::AIDashEndToward(f32 way) const {
     // A wall ahead ends the dash (he bounces or recoils off it): what lies past it, the outside
     // beyond a corner's wall, is no drop of his. Judged by its far end there, the dash toward a
     // foe on the gym's corner step was cut short by the travel's press back, and he stood under
     // the step bashing at the block for the rest of the match.
-    const f32 way = IsFacingLeft() ? -1.0f : 1.0f;
     const tbVector3 from = GetPosition();
     f32 reach = 0.0f;
     while (reach < kDashLength) {

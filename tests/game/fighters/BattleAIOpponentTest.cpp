@@ -2992,6 +2992,43 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
     }
 }
 
+// The king's bash dashes 8.3 on, level, whatever it meets: one that would pass over a fall that
+// kills on its way (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8) is
+// not started, whichever side of the pit it would end; one along ground, or over a surface it
+// would come down on, is. One begun over the pit already is left to the way back.
+TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr int32 kBashRow = 0;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {552.4f, -12.8f, -1, true, "from the floor beside the pit, across it"},
+        {541.0f, -12.8f, 1, true, "from the floor on its other side, across it"},
+        {547.0f, -7.2f, 1, false, "along the platform over the pit"},
+        {547.0f, -7.2f, -1, false, "off the platform's end over the floor below"},
+        {547.0f, -10.0f, -1, false, "in the air over the pit already"},
+    };
+    for (const auto& c : cases) {
+        // Held while it is set down; then a frame free, in which its brain steers (and reads the
+        // arena) before it is asked.
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->IsAIRowLost(kBashRow, c.way), c.lost) << c.why;
+    }
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
@@ -3116,8 +3153,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in six minutes, 41 in 240 seeded minutes; the first twenty give 2, and any
-    // twenty in a row 1 to 7; the tree before the last round gave 47, up to 9 in a twenty).
+    // (about one in six minutes, 43 in 240 seeded minutes; the first twenty give 2, and any
+    // twenty in a row 1 to 7; an earlier tree gave 47, up to 9 in a twenty).
     // Counted as they now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
