@@ -109,6 +109,8 @@ private:
     bool IsAIOverFoeBelow() const;
     /// Times his wait there; true while he still waits.
     bool UpdateAIHoldOverFoe(f32 dt);
+    /// Whether the foe he waits over has left the ground, up at him, and he can parry it.
+    bool IsAIFoeJumpingAtHold() const;
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
 

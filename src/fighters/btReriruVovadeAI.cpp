@@ -30,8 +30,9 @@
 // read straight on past the thrower threatened him, and the parry pressed for it stood open.
 // A foe tossing from beyond his counter's reach throws again as each caught shield comes home,
 // and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
-// the foe over its next shield. At level 9, on solid ground just above a foe at the foot of his
-// drop, he waits a while before dropping beside it, into its tosses.
+// the foe over its next shield. From level 5, on solid ground just above a foe at the foot of his
+// drop, he waits a while before dropping beside it, into its tosses, and parries the foe as it
+// jumps up at him.
 
 namespace {
 
@@ -101,10 +102,10 @@ constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
 /// at him (its counter sends the foe reeling, and a reeling foe is dropped onto), for at most
 /// this long. From 1.5 or 3 across and for 1 or 4 s he won about as often.
 constexpr f32 kAIHoldBelowLow = 2.5f, kAIHoldBelowHigh = 5.5f, kAIHoldAcross = 2.0f, kAIHoldLongest = 2.0f;
-/// The level that waits so: the brain's lower levels parry fewer of the foe's jumping strikes,
-/// and on the alchemy lab level 8 won fewer matches waiting (35 of 80 against 41), level 5 too
-/// (5 of 40 against 9).
-constexpr int32 kAIHoldLevel = 9;
+/// The first level that waits so, the first that parries a shield of its own accord. Below level 9
+/// the brain parried few of the foe's jumping strikes at him there, and waiting lost more than
+/// stepping off did, until the foe's jump itself was answered with a parry (below).
+constexpr int32 kAIHoldLevel = 5;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -181,7 +182,9 @@ bool btReriruVovade::AIStrikesBeforeToss(const btReriruVovade* foe) const {
 bool btReriruVovade::IsAIOverFoeBelow() const {
     const BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
-    if (!foe || brain->GetLevel() < kAIHoldLevel || !foe->IsActive() || foe->IsInDeathState() || !foe->IsOnGround() ||
+    // A foe leaving the ground under him is jumping up at him: the wait goes on, to parry it.
+    const bool foeGrounded = foe && (foe->IsOnGround() || m_aiOverFoeHeld > 0.0f);
+    if (!foe || brain->GetLevel() < kAIHoldLevel || !foe->IsActive() || foe->IsInDeathState() || !foeGrounded ||
         IsReeling(foe) || !IsOnGround() || !IsAIFree())
         return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
@@ -202,6 +205,14 @@ bool btReriruVovade::UpdateAIHoldOverFoe(f32 dt) {
     }
     m_aiOverFoeHeld += dt;
     return m_aiOverFoeHeld <= kAIHoldLongest;
+}
+
+bool btReriruVovade::IsAIFoeJumpingAtHold() const {
+    // Its jump from the foot of his block brings its toss or punch up to him within a few frames,
+    // sooner than the brain below level 9 reads it; the parry's counter sends it reeling.
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    return foe && !foe->IsOnGround() && CanAct() && IsAIFree();
 }
 
 bool btReriruVovade::IsAIOwnMoveHeld() const {
@@ -229,6 +240,7 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
     if (foe && UpdateAICounterRun(foe, dt)) return true;
     if (UpdateAIHoldOverFoe(dt)) {
         m_aiInput.ReleaseAll();
+        if (IsAIFoeJumpingAtHold()) m_aiInput.Press(B::kButton_Parry, kAIParryPress);
         return true;
     }
     if (!foe) return false;

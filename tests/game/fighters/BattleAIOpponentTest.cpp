@@ -1379,30 +1379,33 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterReadsAHomingShieldAlongItsF
 }
 
 // On the alchemy lab the tapper stops on the left floor against the left block, whose solid end
-// 4 above it is the computer's way down to it. The level-9 computer shield fighter used to step
-// off that end beside it and fall into its shield, still out from the last tap (hurt first in
-// every seeded match, 8 s in); waiting on the end until the tapper jumps up at him and
-// his parry's counter sends it reeling, he strikes first.
+// 4 above it is the computer's way down to it. The computer shield fighter used to step off
+// that end beside it and fall into its shield, still out from the last tap (hurt first in every
+// seeded match, 8 s in); waiting on the end until the tapper jumps up at him and his parry's
+// counter sends it reeling, he strikes first. Level 5 waiting so was struck by the tapper's
+// jumping toss until he parried the jump himself.
 TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerShieldFighterStrikesATapperBeforeItStrikesHim) {
     constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
     constexpr f32 kWithin = 30.0f;
-    for (int32 s = 0; s < SeedCount(2); ++s) {
-        SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kShield, 0, 9, 1000u + uint32(s) * 7919u + uint32(kShield), GAMESTATE_BATTLE_ALCHEMY_LAB);
-        Tapper tapper;
-        bool struck = false, hurt = false;
-        for (int32 i = 0; i < int32(kWithin * 60.0f) && !struck && !hurt; ++i) {
-            btPlayer* person = Fighter(0);
-            btPlayer* computer = Fighter(1);
-            ASSERT_TRUE(person && computer);
-            tapper.Step(person, computer);
-            const f32 theirs = person->GetCombat().GetHealth(), mine = computer->GetCombat().GetHealth();
-            StepFrames(1);
-            struck = Fighter(0) && Fighter(0)->GetCombat().GetHealth() < theirs;
-            hurt = Fighter(1) && Fighter(1)->GetCombat().GetHealth() < mine;
+    for (int32 level : {5, 9})
+        for (int32 s = 0; s < SeedCount(2); ++s) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << s);
+            StartStockMatch(kShield, 0, level, 1000u + uint32(s) * 7919u + uint32(kShield),
+                            GAMESTATE_BATTLE_ALCHEMY_LAB);
+            Tapper tapper;
+            bool struck = false, hurt = false;
+            for (int32 i = 0; i < int32(kWithin * 60.0f) && !struck && !hurt; ++i) {
+                btPlayer* person = Fighter(0);
+                btPlayer* computer = Fighter(1);
+                ASSERT_TRUE(person && computer);
+                tapper.Step(person, computer);
+                const f32 theirs = person->GetCombat().GetHealth(), mine = computer->GetCombat().GetHealth();
+                StepFrames(1);
+                struck = Fighter(0) && Fighter(0)->GetCombat().GetHealth() < theirs;
+                hurt = Fighter(1) && Fighter(1)->GetCombat().GetHealth() < mine;
+            }
+            EXPECT_TRUE(struck && !hurt) << (hurt ? "hurt first" : "nobody struck");
         }
-        EXPECT_TRUE(struck && !hurt) << (hurt ? "hurt first" : "nobody struck");
-    }
 }
 
 // On the alchemy lab a shooter stands at the left wall and streams level balls at a computer
