@@ -76,6 +76,11 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
 }
 
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
+    const f32 dx = AIHopGoal(brain, target) - GetPosition().x;
+    return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
+}
+
+f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
     const f32 x = GetPosition().x;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
@@ -94,8 +99,32 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
             break;
         }
     }
-    const f32 dx = goal - x;
-    return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
+    return goal;
+}
+
+bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
+    const BattleAINavigator& navigator = brain.GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph || !target || !IsAIHopTarget(target)) return navigator.IsFallDeadly(GetPosition().x, feet);
+    // A hop at a tosser is steered to its point all the way down: what lies straight below (a
+    // hazard it passes over on its way) is not where it comes down.
+    BattleNavGraph::Launch launch;
+    launch.x = GetPosition().x;
+    launch.feetY = feet;
+    launch.vy = VelocityY();
+    launch.steerX = AIHopGoal(brain, *target);
+    const BattleNavGraph::Flight f = graph->Fly(launch);
+    return f.lost || (f.surface >= 0 && graph->GetSurface(f.surface).hazard);
+}
+
+void btHat::OnAIAttackEnd(int32 row) {
+    // The brain's own press of the hop lasts the row's few frames: let go then, the hopper hangs
+    // in the air over a tosser, in its cups' reach, open to them. The plan holds that hop on
+    // from here (down again at once, before the fighter reads its pad) for its drawn time.
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kHopRow || !brain || m_state.GetState() != kState_CaneHop || !IsAIHopTarget(brain->GetTarget())) return;
+    m_aiInput.Press(BattleAICommandInput::kButton_Down);
 }
 
 bool btHat::IsAITossingFoe(const tbActor* target) {
@@ -269,8 +298,7 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     m_aiHopPressed = false;
     // The hold lasts as the fighter's own hop time says; then it is let go, and a target still
     // in reach is hopped at again at once. Over the void the brain's way back takes over.
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    if (brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) {
+    if (IsAIHopFallDeadly(*brain, target)) {
         for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         return false;
     }
