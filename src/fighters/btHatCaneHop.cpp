@@ -251,6 +251,11 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     o.row = kHopRow;
     o.valid = true;
     o.target = brain->GetTarget();
+    // A hop the brain started itself at a tosser is the plan's to hold from its first frame:
+    // the row's timed press lets go of down after a tap.
+    if (m_state.GetState() == kState_CaneHop && brain->IsPressingRow() && brain->GetOpportunity().row == kHopRow &&
+        IsAIHopTarget(target))
+        m_aiHopRest = 0.0f;
     if (!WatchAIHopPlan(target, dt)) return false;
     m_aiBombLook -= dt;
     if (m_aiBombLook <= 0.0f) {

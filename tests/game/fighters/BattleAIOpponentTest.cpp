@@ -740,15 +740,16 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupToss
 }
 
 // A level-5 computer hat knight takes its own hop plan in only some of its looks; in the others
-// its brain may choose the hop row itself, whose press is a tap. That hop is held on for its
-// drawn time too: let go after the tap, it hung over the tosser in its cups' reach.
+// its brain may choose the hop row itself, whose press is a tap (most often coming down from a
+// ledge at a tosser below, as on the alchemy lab). That hop is held on for its drawn time too:
+// let go after the tap, it hung over the tosser in its cups' reach.
 TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsTheHopItsBrainChoseAgainstATeacupTosser) {
     constexpr int32 kHat = btFighterFactory::kHatKnight - 1, kHopRow = 4;
     constexpr f32 kHeldLong = 1.0f;
     int32 brainHops = 0;
     for (int32 s = 0; s < SeedCount(2); ++s) {
         SCOPED_TRACE(testing::Message() << "seed " << s);
-        StartStockMatch(kHat, 0, 5, 2000u + uint32(s) * 7919u + uint32(kHat));
+        StartStockMatch(kHat, 0, 5, 2000u + uint32(s) * 7919u + uint32(kHat), GAMESTATE_BATTLE_ALCHEMY_LAB);
         Tapper tapper;
         int32 startsSeen = 0;
         bool brainHop = false;
