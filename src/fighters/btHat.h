@@ -162,6 +162,8 @@ private:
     static bool IsAITossingFoe(const tbActor* target);
     /// Whether the computer's cane hop can be carried onto `target`.
     bool IsAIHopTarget(const tbActor* target) const;
+    /// Whether a hop the brain chose at `target` is the plan's to hold.
+    bool IsAIHopHandedOver(const tbActor* target) const;
     /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): down just
     /// behind the target, round a surface between.
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;

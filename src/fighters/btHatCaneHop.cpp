@@ -103,18 +103,20 @@ f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
 }
 
 bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
-    const BattleAINavigator& navigator = brain.GetNavigator();
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    const BattleNavGraph* graph = navigator.GetGraph();
-    if (!graph || !target || !IsAIHopTarget(target)) return navigator.IsFallDeadly(GetPosition().x, feet);
-    // A hop at a tosser is steered to its point all the way down: what lies straight below (a
-    // hazard it passes over on its way) is not where it comes down.
+    const BattleNavGraph* graph = brain.GetNavigator().GetGraph();
+    if (!graph) return false;
     BattleNavGraph::Launch launch;
-    launch.x = GetPosition().x;
-    launch.feetY = feet;
+    launch.x = launch.steerX = GetPosition().x;
+    launch.feetY = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    BattleNavGraph::Flight f = graph->Fly(launch);
+    // Off the arena below, the brain's way back takes over.
+    if (f.lost || f.surface < 0 || !graph->GetSurface(f.surface).hazard) return f.lost;
+    if (!target || !IsAIHopTarget(target)) return true;
+    // A hop at a tosser is steered to its point all the way down: a hazard straight below it,
+    // passed over on its way, is not where it comes down.
     launch.vy = VelocityY();
     launch.steerX = AIHopGoal(brain, *target);
-    const BattleNavGraph::Flight f = graph->Fly(launch);
+    f = graph->Fly(launch);
     return f.lost || (f.surface >= 0 && graph->GetSurface(f.surface).hazard);
 }
 
@@ -123,8 +125,18 @@ void btHat::OnAIAttackEnd(int32 row) {
     // in the air over a tosser, in its cups' reach, open to them. The plan holds that hop on
     // from here (down again at once, before the fighter reads its pad) for its drawn time.
     const BattleAIBrain* brain = GetBrain();
-    if (row != kHopRow || !brain || m_state.GetState() != kState_CaneHop || !IsAIHopTarget(brain->GetTarget())) return;
+    if (row != kHopRow || !brain || m_state.GetState() != kState_CaneHop || !IsAIHopHandedOver(brain->GetTarget()))
+        return;
     m_aiInput.Press(BattleAICommandInput::kButton_Down);
+}
+
+bool btHat::IsAIHopHandedOver(const tbActor* target) const {
+    // Only a hop coming down on a tosser below: there the tap lets go over its tosses. Level with
+    // it (a hat knight against another) the brain's hop as a tap was kept: held, it made a
+    // lower level's fight as safe as a higher one's.
+    if (!IsAIHopTarget(target)) return false;
+    const f32 bodyHeight = 2.0f * BattleAINavigator::MoverOf(this).halfHeight;
+    return target->GetPosition().y < GetPosition().y - bodyHeight;
 }
 
 bool btHat::IsAITossingFoe(const tbActor* target) {
@@ -254,7 +266,7 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     // A hop the brain started itself at a tosser is the plan's to hold from its first frame:
     // the row's timed press lets go of down after a tap.
     if (m_state.GetState() == kState_CaneHop && brain->IsPressingRow() && brain->GetOpportunity().row == kHopRow &&
-        IsAIHopTarget(target))
+        IsAIHopHandedOver(target))
         m_aiHopRest = 0.0f;
     if (!WatchAIHopPlan(target, dt)) return false;
     m_aiBombLook -= dt;
