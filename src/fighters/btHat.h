@@ -81,6 +81,7 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     bool CanAIThrow() const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    void OnAIAttackEnd(int32 row) override;
     /// Knocked off well above the ledge's top: his recovery move at once, while it can still
     /// rise to the ledge (drifted in first, he is under it when it starts); from lower he
     /// floats in and presses it near the ledge. Well below the top long after the blow, or level
@@ -161,9 +162,15 @@ private:
     static bool IsAITossingFoe(const tbActor* target);
     /// Whether the computer's cane hop can be carried onto `target`.
     bool IsAIHopTarget(const tbActor* target) const;
+    /// Whether a hop the brain chose at `target` is the plan's to hold.
+    bool IsAIHopHandedOver(const tbActor* target) const;
     /// Which way across the hopping computer steers (-1 left, 0 neither, 1 right): down just
     /// behind the target, round a surface between.
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
+    /// Where the hop at a tosser steers: just behind it, round a surface in the way.
+    f32 AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const;
+    /// Whether the hop, let go now, would come down lost or on a hazard.
+    bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.

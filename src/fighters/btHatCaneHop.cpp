@@ -76,6 +76,11 @@ bool btHat::IsAIHopTarget(const tbActor* target) const {
 }
 
 int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const {
+    const f32 dx = AIHopGoal(brain, target) - GetPosition().x;
+    return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
+}
+
+f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
     const f32 x = GetPosition().x;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
@@ -94,8 +99,44 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
             break;
         }
     }
-    const f32 dx = goal - x;
-    return std::fabs(dx) <= kHopOver ? 0 : (dx < 0.0f ? -1 : 1);
+    return goal;
+}
+
+bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
+    const BattleNavGraph* graph = brain.GetNavigator().GetGraph();
+    if (!graph) return false;
+    BattleNavGraph::Launch launch;
+    launch.x = launch.steerX = GetPosition().x;
+    launch.feetY = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    BattleNavGraph::Flight f = graph->Fly(launch);
+    // Off the arena below, the brain's way back takes over.
+    if (f.lost || f.surface < 0 || !graph->GetSurface(f.surface).hazard) return f.lost;
+    if (!target || !IsAIHopTarget(target)) return true;
+    // A hop at a tosser is steered to its point all the way down: a hazard straight below it,
+    // passed over on its way, is not where it comes down.
+    launch.vy = VelocityY();
+    launch.steerX = AIHopGoal(brain, *target);
+    f = graph->Fly(launch);
+    return f.lost || (f.surface >= 0 && graph->GetSurface(f.surface).hazard);
+}
+
+void btHat::OnAIAttackEnd(int32 row) {
+    // The brain's own press of the hop lasts the row's few frames: let go then, the hopper hangs
+    // in the air over a tosser, in its cups' reach, open to them. The plan holds that hop on
+    // from here (down again at once, before the fighter reads its pad) for its drawn time.
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kHopRow || !brain || m_state.GetState() != kState_CaneHop || !IsAIHopHandedOver(brain->GetTarget()))
+        return;
+    m_aiInput.Press(BattleAICommandInput::kButton_Down);
+}
+
+bool btHat::IsAIHopHandedOver(const tbActor* target) const {
+    // Only a hop coming down on a tosser below: there the tap lets go over its tosses. Level with
+    // it (a hat knight against another) the brain's hop as a tap was kept: held, it made a
+    // lower level's fight as safe as a higher one's.
+    if (!IsAIHopTarget(target)) return false;
+    const f32 bodyHeight = 2.0f * BattleAINavigator::MoverOf(this).halfHeight;
+    return target->GetPosition().y < GetPosition().y - bodyHeight;
 }
 
 bool btHat::IsAITossingFoe(const tbActor* target) {
@@ -222,6 +263,11 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     o.row = kHopRow;
     o.valid = true;
     o.target = brain->GetTarget();
+    // A hop the brain started itself at a tosser is the plan's to hold from its first frame:
+    // the row's timed press lets go of down after a tap.
+    if (m_state.GetState() == kState_CaneHop && brain->IsPressingRow() && brain->GetOpportunity().row == kHopRow &&
+        IsAIHopHandedOver(target))
+        m_aiHopRest = 0.0f;
     if (!WatchAIHopPlan(target, dt)) return false;
     m_aiBombLook -= dt;
     if (m_aiBombLook <= 0.0f) {
@@ -269,8 +315,7 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     m_aiHopPressed = false;
     // The hold lasts as the fighter's own hop time says; then it is let go, and a target still
     // in reach is hopped at again at once. Over the void the brain's way back takes over.
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    if (brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) {
+    if (IsAIHopFallDeadly(*brain, target)) {
         for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         return false;
     }

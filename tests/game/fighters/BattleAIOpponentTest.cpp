@@ -797,6 +797,44 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupToss
     }
 }
 
+// A level-5 computer hat knight takes its own hop plan in only some of its looks; in the others
+// its brain may choose the hop row itself, whose press is a tap (most often coming down from a
+// ledge at a tosser below, as on the alchemy lab). That hop is held on for its drawn time too:
+// let go after the tap, it hung over the tosser in its cups' reach.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsTheHopItsBrainChoseAgainstATeacupTosser) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1, kHopRow = 4;
+    constexpr f32 kHeldLong = 1.0f;
+    int32 brainHops = 0;
+    for (int32 s = 0; s < SeedCount(2); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 0, 5, 2000u + uint32(s) * 7919u + uint32(kHat), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        Tapper tapper;
+        int32 startsSeen = 0;
+        bool brainHop = false;
+        f32 longest = 0.0f;
+        for (int32 frame = 0; frame < 40 * 60 && longest < kHeldLong; ++frame) {
+            btPlayer* person = Fighter(0);
+            btPlayer* computer = Fighter(1);
+            ASSERT_TRUE(person && computer && computer->GetBrain());
+            tapper.Step(person, computer);
+            const bool wasHopping = computer->GetState().GetState() == btHat::kState_CaneHop;
+            StepFrames(1);
+            const int32 starts = computer->GetBrain()->GetCalls().rowStarts[kHopRow];
+            const bool hopping = computer->GetState().GetState() == btHat::kState_CaneHop;
+            if (hopping && !wasHopping) {
+                // A hop entered while the brain presses a row it started since the last hop is
+                // the brain's.
+                brainHop = starts > startsSeen && computer->GetBrain()->IsPressingRow();
+                brainHops += brainHop ? 1 : 0;
+                startsSeen = starts;
+            }
+            if (hopping && brainHop) longest = std::max(longest, computer->GetState().GetTimeInState());
+        }
+        EXPECT_GE(longest, kHeldLong) << "the longest hop the brain started";
+    }
+    EXPECT_GT(brainHops, 0) << "the brain started no hop: the case is not met";
+}
+
 // A tapping lightning sorcerer's thrusts cover the ground up to 3 ahead of him: the computer
 // sorcerer wins by his strike, whose ball lands from beyond that, fired from where he stands off.
 TEST_F(BattleAIOpponentTest, ALevelNineLightningSorcererBeatsATapperWithStrikesFromAfar) {
