@@ -56,10 +56,13 @@ bool BattleAIBrain::TryAnswerStream() {
     // The row that goes well most often, a little less each time it was just used.
     const int32 best = PickLandingRow(target, toward, StreamStrikeTime(target), false);
     if (best < 0 || IsRowRisky(best, toward)) return false;
+    const bool counted = m_fighter->IsAIStreamMissCounted();
+    if (counted && IsStuckMissing(best)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;
     StartRow(best, toward);
+    m_watchPlain = counted;
     return true;
 }
 

@@ -72,6 +72,9 @@ public:
     /// Off the arena the brain starts no row, from the flight's first frame on: a dig slash or a
     /// dark wave out there spends the fall that his dive back needs.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
+    /// His lunge answered into another's lunge stream meets its twin in the middle, neither
+    /// struck: its misses send him elsewhere, as his own rows' do.
+    bool IsAIStreamMissCounted() const override { return true; }
     /// His recovery move digs, and only into ground: off the arena the brain drifts instead.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
     /// Off the arena, the dive pressed under the ledge: its wind-up hop lifts him over the lip

@@ -850,6 +850,11 @@ public:
     /// a reckoning strict enough for a row started over ground can be too strict here, where a
     /// climb that may yet catch the ledge beats the drift (the floating sorceress's dashes).
     virtual bool IsAIClimbLost(int32 row, int32 direction) const { return (void)row, (void)direction, false; }
+    /// Whether the brain's answers into a foe's stream of moves count their misses as its own
+    /// rows do (misses in a row from one place send it elsewhere to strike from). Most fighters'
+    /// answers are their best way in and are left to miss; one whose answer meets the same answer
+    /// of its own kind in the middle, neither striking, would trade them for ever.
+    virtual bool IsAIStreamMissCounted() const { return false; }
     virtual bool CanLandCancel() const { return true; }
 
     // --- Operations the battle AI calls directly -----------------------------------------------

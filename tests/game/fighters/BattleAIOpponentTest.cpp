@@ -961,6 +961,21 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerComesRoundTheBlocksToStrike
     }
 }
 
+// On the colosseum's open floor a computer dark digger and a tapping one 3.84 apart answered
+// each other's lunges with the same lunge, which met in the middle and struck neither: the
+// computer started 874 of them and the match never ended. The misses of his answers now count
+// as his own rows' do, and send him to strike from elsewhere.
+TEST_F(BattleAIOpponentTest, OnTheColosseumAComputerDarkDiggerFinishesItsMatchAgainstATapper) {
+    constexpr int32 kDark = btFighterFactory::kDarkDigger - 1;
+    for (int32 s : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kDark, 0, 9, 1000u + uint32(s) * 7919u + uint32(kDark), GAMESTATE_BATTLE_COLOSSEUM);
+        Tapper tapper;
+        const MatchResult r = PlayOut(&tapper, 360.0f);
+        EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+    }
+}
+
 // A potion the computer alchemist girl drops on her opponent falls from high over its head: on
 // the gym's floor the platforms, the climbing walls and the overhang catch it over part of the
 // floor, and there she does not throw (her potions burst on the platforms, far above it).
