@@ -532,6 +532,7 @@ bool btTospel::UpdateAICustomAttack(f32 dt) {
     const btTospel* target = brain ? dynamic_cast<const btTospel*>(brain->GetTarget()) : nullptr;
     bool shy = false;
     f32 across = 0.0f;
+    if (!target || target->IsOnGround()) m_aiSpinParries = 0;
     if (target && IsOnGround() && CanAct() && m_state.GetState() < kStateFirstOwn && !brain->IsPressingRow() &&
         target->GetState().GetState() == kStateClawSpin && !target->IsOnGround()) {
         const tbVector3 offset = target->GetPosition() - GetPosition();
@@ -542,6 +543,7 @@ bool btTospel::UpdateAICustomAttack(f32 dt) {
         if (m_aiSpinShy) {
             m_aiInput.Release(B::kButton_Left);
             m_aiInput.Release(B::kButton_Right);
+            m_aiInput.Release(B::kButton_Parry);
             m_aiSpinShy = false;
         }
         return false;
@@ -551,11 +553,30 @@ bool btTospel::UpdateAICustomAttack(f32 dt) {
     m_aiSpinShy = true;
     f32 away = across > 0.0f ? -1.0f : 1.0f;
     const f32 reach = BattleAINavigator::MoverOf(this).halfWidth + kAISpinShyRoom;
-    if (brain->GetLevel() >= kAISpinUnderLevel &&
-        IsLineBlocked(GetPosition(), GetPosition() + tbVector3(away * reach, 0.0f, 0.0f), kPhysMask_Firm))
-        away = -away;
+    const bool walled =
+        IsLineBlocked(GetPosition(), GetPosition() + tbVector3(away * reach, 0.0f, 0.0f), kPhysMask_Firm);
+    if (!walled && PressAISpinParry(target->GetPosition() - GetPosition())) return true;
+    if (brain->GetLevel() >= kAISpinUnderLevel && walled) away = -away;
     m_aiInput.Release(away > 0.0f ? B::kButton_Left : B::kButton_Right);
     m_aiInput.Press(away > 0.0f ? B::kButton_Right : B::kButton_Left);
+    return true;
+}
+
+bool btTospel::PressAISpinParry(const tbVector3& offset) {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAISpinParryLevel || m_aiSpinParries >= kAISpinParryLimit) return false;
+    if (std::fabs(offset.x) >= kAISpinParryReach || offset.y >= kAISpinParryHeight) return false;
+    m_aiInput.Release(B::kButton_Left);
+    m_aiInput.Release(B::kButton_Right);
+    if (m_aiInput.IsDown(B::kButton_Parry)) {
+        m_aiInput.Release(B::kButton_Parry);
+        return true;
+    }
+    // The parry meets the side he faces.
+    if ((offset.x < 0.0f) != IsFacingLeft()) m_aiInput.Press(offset.x < 0.0f ? B::kButton_Left : B::kButton_Right);
+    m_aiInput.Press(B::kButton_Parry);
+    ++m_aiSpinParries;
     return true;
 }
 

@@ -65,6 +65,15 @@ public:
     /// more exchanges than the corner did).
     static constexpr f32 kAISpinShyRoom = 1.0f;
     static constexpr int32 kAISpinUnderLevel = 7;
+    /// A spin that the opponent steers after him catches his walk out from under it once it is
+    /// this near across and this low above him: from this level he parries it there instead. A
+    /// spin bounces off the parry and comes down again, so he parries at most this many times
+    /// before its owner lands, and never with a wall at his back, where the bounces kept a spin
+    /// up over him for the rest of the match. Lower levels walk out as before: a level 7 parrying
+    /// too cost a level 9 above him a match in seven.
+    static constexpr int32 kAISpinParryLevel = 8;
+    static constexpr f32 kAISpinParryReach = 2.5f, kAISpinParryHeight = 3.0f;
+    static constexpr int32 kAISpinParryLimit = 2;
     /// Nearer than this across (within the band up or down) the brain does not choose the bow.
     static constexpr f32 kAIBowMinReach = 5.0f, kAIBowLevelBand = 2.0f;
     /// The leaping bow rows: back and forward.
@@ -115,6 +124,9 @@ public:
     /// The leap rows count their time only in the leap; the blob tactic's never.
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
     bool UpdateAICustomAttack(f32 dt) override;
+    /// Parries an opponent's claw spin coming down on him (see kAISpinParryLevel); whether it
+    /// pressed the buttons.
+    bool PressAISpinParry(const tbVector3& offset);
     /// A blob rise pressed as his way back from off the arena takes him up to cling under the
     /// ceiling or the view's top; once that is over ground he lets go and drops onto it, where
     /// he used to hang on and crawl after his opponent until the cling ran out.
@@ -204,6 +216,8 @@ private:
     bool m_leapBackward = false;
     bool m_skidFromDash = false;
     bool m_aiSpinShy = false;
+    /// Parries pressed at the opponent's spin since he last stood on the ground.
+    int32 m_aiSpinParries = 0;
     bool m_aiRiseFromVoid = false;
     bool m_clawSpinEndless = false;
     bool m_showTeleportPlatform = false;

@@ -24,6 +24,7 @@
 #include "fighters/btPlayer.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btTospel.h"
 #include "fighters/btVudi.h"
 #include "fighters/btVudiPotion.h"
 #include "fighters/btZidizoDovazu.h"
@@ -940,6 +941,61 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) 
         const bool pressed = digger->GetAIInput().Get(BattleAICommandInput::kButton_Parry) != BattleAICommandInput::kUp;
         EXPECT_EQ(held && pressed, c.parries);
     }
+}
+
+// A tospel steers his claw spin after a computer tospel walking out from under it, and the spin
+// bounces on whatever it strikes: from level 8 the computer parries it as it comes down on him,
+// twice at most before its owner lands; lower levels, and a spin farther off, he walks out of.
+TEST_F(BattleAIMatchTest, AComputerTospelParriesAClawSpinComingDownOnHimTwiceBeforeItLands) {
+    using B = BattleAICommandInput;
+    ASSERT_TRUE(StartSettledPair(btFighterFactory::kTospel, 9));
+    auto* tospel = dynamic_cast<btTospel*>(Fighter(0));
+    auto* foe = dynamic_cast<btTospel*>(Fighter(1));
+    ASSERT_NE(tospel, nullptr);
+    ASSERT_NE(foe, nullptr);
+    tospel->GetBrain()->SetHeld(false);
+    for (int32 i = 0; i < 240 && !tospel->GetBrain()->GetTarget(); ++i) StepFrames(1);
+    tospel->GetBrain()->SetHeld(true);
+    ASSERT_EQ(tospel->GetBrain()->GetTarget(), foe);
+    const auto settle = [&] {
+        for (int32 i = 0; i < 120 && !(tospel->CanAct() && tospel->IsOnGround() && tospel->GetState().GetState() == 0);
+             ++i)
+            StepFrames(1);
+    };
+    settle();
+    // Spinning up in the air, then held where each case puts it.
+    const auto spinAbove = [&] {
+        MoveHero(foe, tospel->GetPosition() + tbVector3(1.5f, 8.0f, 0.0f));
+        StepFrames(1);
+        foe->GetState().SetState(btTospel::kStateClawSpin, true);
+        StepFrames(1);
+        ASSERT_FALSE(foe->IsOnGround());
+        ASSERT_EQ(foe->GetState().GetState(), btTospel::kStateClawSpin);
+    };
+    spinAbove();
+    const auto parries = [&](int32 level, f32 across, f32 above) {
+        tospel->GetBrain()->SetLevel(level);
+        foe->SetPosition(tospel->GetPosition() + tbVector3(across, above, 0.0f), false);
+        const bool held = tospel->UpdateAICustomAttack(1.0f / 60.0f);
+        const bool parry = tospel->GetAIInput().Get(B::kButton_Parry) != B::kUp;
+        tospel->GetAIInput().Release(B::kButton_Parry);
+        return held && parry;
+    };
+    EXPECT_FALSE(parries(btTospel::kAISpinParryLevel - 1, 1.5f, 2.0f)) << "below the parrying level";
+    EXPECT_FALSE(parries(9, btTospel::kAISpinParryReach + 0.5f, 2.0f)) << "farther across";
+    EXPECT_FALSE(parries(9, 1.5f, btTospel::kAISpinParryHeight + 0.5f)) << "higher up";
+    EXPECT_TRUE(parries(9, 1.5f, 2.0f));
+    EXPECT_TRUE(parries(9, -1.5f, 2.0f)) << "on his other side";
+    EXPECT_FALSE(parries(9, 1.5f, 2.0f)) << "a third time in one flight";
+    // Once its owner has stood on the ground the count starts over.
+    MoveHero(foe, tospel->GetPosition() + tbVector3(6.0f, 0.0f, 0.0f));
+    foe->GetState().SetState(btPlayer::kStateIdle, true);
+    for (int32 i = 0; i < 60 && !foe->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(foe->IsOnGround());
+    tospel->UpdateAICustomAttack(1.0f / 60.0f);
+    settle();
+    spinAbove();
+    EXPECT_TRUE(parries(9, 1.5f, 2.0f)) << "after a landing";
 }
 
 // From level 6 the alchemist starts his staff only at a target its sparks reach; below, at any
