@@ -149,8 +149,10 @@ bool btRidizoZedove::IsAIChargeRoom(const btPlayer* foe) const {
 
 bool btRidizoZedove::IsAIRunWalled(const btPlayer* foe) const {
     if (IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm)) return true;
-    // The run keeps his feet at their height until it drops off an end: the face it meets is
-    // the one at his knees, whichever ground the foe stands on.
+    // On the ground the run keeps his feet at their height until it drops off an end: the face
+    // it meets is the one at his knees, whichever ground the foe stands on. (In the air the jet
+    // flies on at his middle's height.)
+    if (!IsOnGround()) return false;
     const f32 knee = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kAlchemistAIRunKnee;
     return IsLineBlocked(tbVector3(GetPosition().x, knee, 0.0f), tbVector3(foe->GetPosition().x, knee, 0.0f),
                          kPhysMask_Firm);
