@@ -124,6 +124,8 @@ private:
     bool IsInAIBlastBand(const btPlayer* foe) const;
     /// Whether he stands level with `foe`, another alchemist, beyond its blasts' reach.
     bool IsAIChargeRoom(const btPlayer* foe) const;
+    /// Whether a wall stands between him and `foe` at his middle or, on the ground, his knees.
+    bool IsAIRunWalled(const btPlayer* foe) const;
     void EndAIRunIn();
     /// Whether `foe`, another alchemist, stands on lower ground close past the end of his own:
     /// its level bombs run into the face below him and burst at his feet.

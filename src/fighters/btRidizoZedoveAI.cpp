@@ -52,6 +52,10 @@ constexpr f32 kAlchemistAIParryLead = 0.06f;
 /// A foe lower than this stands below the ground he stands on rather than on it.
 constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
 
+/// No body walks up a face, however low: a wall this far above his feet stops a run in as
+/// surely as one at his middle (a knee-high block on the floor had him run at it for minutes).
+constexpr f32 kAlchemistAIRunKnee = 0.2f;
+
 /// The staff's wind-up holds him still this long before the rise (six frames, as seen).
 constexpr f32 kAlchemistAIStaffIntro = 0.1f;
 /// A body whose middle comes down past a surface's end slips off it this far out.
@@ -113,7 +117,7 @@ bool btRidizoZedove::IsInAIBlastBand(const btPlayer* foe) const {
         return false;
     // Never into a wall standing between them (a block on the floor: she ran at it for whole
     // matches), nor off the end of the ground on the way.
-    if (IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm)) return false;
+    if (IsAIRunWalled(foe)) return false;
     const int32 side = d.x < 0.0f ? -1 : 1;
     return !IsOnGround() || !m_brain || !m_brain->GetNavigator().IsEdgeDeadly(this, side, kAlchemistAIRunInGround);
 }
@@ -140,8 +144,18 @@ bool btRidizoZedove::IsAIChargeRoom(const btPlayer* foe) const {
     const tbVector3 d = foe->GetPosition() - GetPosition();
     const f32 across = std::fabs(d.x);
     return across > kAlchemistAIRunInFar && across < kAlchemistAIChargeFar &&
-           std::fabs(d.y) <= kAlchemistAIRunInHeight &&
-           !IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm);
+           std::fabs(d.y) <= kAlchemistAIRunInHeight && !IsAIRunWalled(foe);
+}
+
+bool btRidizoZedove::IsAIRunWalled(const btPlayer* foe) const {
+    if (IsLineBlocked(GetPosition(), foe->GetPosition(), kPhysMask_Firm)) return true;
+    // On the ground the run keeps his feet at their height until it drops off an end: the face
+    // it meets is the one at his knees, whichever ground the foe stands on. (In the air the jet
+    // flies on at his middle's height.)
+    if (!IsOnGround()) return false;
+    const f32 knee = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kAlchemistAIRunKnee;
+    return IsLineBlocked(tbVector3(GetPosition().x, knee, 0.0f), tbVector3(foe->GetPosition().x, knee, 0.0f),
+                         kPhysMask_Firm);
 }
 
 void btRidizoZedove::EndAIRunIn() {
