@@ -134,7 +134,7 @@ void CardMatchSetup::Run() {
     m.m_stateMachine.SetState(CardGameManager::kMatchStateDeal, true);
 }
 
-// ---- steps 1 to 3 ---------------------------------------------------------------------------
+// ---- the reset, the base layout and the table --------------------------------------------------
 
 void CardMatchSetup::Reset() {
     m.m_lastPlacedX = m.m_lastPlacedY = -1;
@@ -581,7 +581,7 @@ void CardMatchSetup::SetUpTwoPlayer() {
     m_randomPits = m_randomPitCount > 0;
 }
 
-// ---- steps 8 and 9: the board's extent and the table --------------------------------------------
+// ---- the board's extent and the table ----------------------------------------------------------
 
 void CardMatchSetup::TrimAndOffset() {
     const auto rowEmpty = [this](int32 y) {
@@ -748,7 +748,7 @@ void CardMatchSetup::PaintTable() {
     }
 }
 
-// ---- step 10: the decks -----------------------------------------------------------------------
+// ---- the decks ---------------------------------------------------------------------------------
 
 void CardMatchSetup::BuildDecks() {
     for (int32 side = 0; side < CardGameManager::kSides; ++side) BuildDeck(side);
@@ -948,7 +948,7 @@ void CardMatchSetup::BuildDeck(int32 side) {
     }
 }
 
-// ---- steps 11 and 12: furniture and the gem display -------------------------------------------
+// ---- furniture and the gem display -------------------------------------------------------------
 
 void CardMatchSetup::BuildFurniture() {
     const f32 dy = ScreenLayoutOffsetY();
@@ -999,7 +999,7 @@ void CardMatchSetup::BuildGemDisplay() {
     }
 }
 
-// ---- step 13: random placement ----------------------------------------------------------------
+// ---- random placement --------------------------------------------------------------------------
 
 int32 CardMatchSetup::PickCandidate(std::vector<int32>& candidates) {
     if (candidates.empty()) return -1;
@@ -1104,7 +1104,7 @@ void CardMatchSetup::PlaceAtRandom() {
     }
 }
 
-// ---- steps 14 to 17 -----------------------------------------------------------------------------
+// ---- the cursor, the banner, the gem sweep and the first player --------------------------------
 
 void CardMatchSetup::BuildCursorAndMarkers() {
     const tbVector3 parked(0.0f, -50.0f, 0.0f);

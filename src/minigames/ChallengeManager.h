@@ -59,7 +59,8 @@ public:
 
     // The screen's calls.
     void LoadRules(tbSpawnManager* spawnManager, tbLevel* level) override;
-    /// Steps 5 to 9 of the rules from one property list; public for the rule tables.
+    /// The goal, the hero, the start, the limits and the moves taken away, from one property list;
+    /// public for the rule tables.
     void ReadRules(const tbProperty* entries, uint32 count);
     void ApplyToPlayer(gkEnvPlayer* player) override;
     void OnPlayerRemoved(gkEnvPlayer* player) override;

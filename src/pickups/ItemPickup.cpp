@@ -549,6 +549,12 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         default: break;
     }
+    return GrantNumberedReward(collector, id);
+}
+
+// Armour, relics, chalice decrees, abilities, cards and battle items come in numbered runs whose
+// place in the run picks the piece.
+bool ItemPickup::GrantNumberedReward(Player* collector, const int32 id) {
     if (id >= 12 && id <= 17) {
         GrantArmor(collector, id - 11);
         Found();

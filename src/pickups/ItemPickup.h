@@ -68,6 +68,7 @@ public:
 private:
     void LoadSprite();
     bool GrantReward(Player* collector);
+    bool GrantNumberedReward(Player* collector, const int32 id);
     bool GrantMealTicket();
     bool GrantHealthUpgrade(Player* collector, const int32 id);
     bool GrantMagicUpgrade(Player* collector, const int32 id);

@@ -1,6 +1,6 @@
 // The airship hub's scripted scenes: the arrivals with their rope drop, the crew introductions,
 // the war-room discoveries and reveals, the tub's rise, the attack and the rescue. Each state has
-// its enter body (OnEnterState) and its update body (step 6 of UpdateState).
+// its enter body (OnEnterState) and its update body (the last part of UpdateState).
 #include <cstring>
 
 #include "anim/tbAnimComponent.h"
