@@ -108,6 +108,8 @@ public:
     static constexpr f32 kPageAbove = 2.5f;
     /// Whether `target` stands on ground below hers but within its page's height of her, in the open.
     static bool IsBelowInReach(const btVudi* self, const btPlayer* target);
+    /// Whether `target` stands on ground above hers but within its page's height of her, in the open.
+    static bool IsAboveInReach(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing

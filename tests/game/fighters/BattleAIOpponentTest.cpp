@@ -3276,8 +3276,9 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
 }
 // A swinger's page flies up 2.5 over its feet, so from a step just over its ground the computer
 // alchemist girl keeps off it as on its level (run in there, the brain was struck on the step's
-// lip); from higher ground, or with the ground between them in the way, the brain fights.
-TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHers) {
+// lip), and so from the floor under a swinger on the step; a tier further, or with the ground
+// between them in the way, the brain fights.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowOrAboveHers) {
     StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_PLAINS);
     StepFrames(30);
     btPlayer* person = Fighter(0);
@@ -3316,6 +3317,21 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHe
         StepFrames(2);
         ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
         EXPECT_EQ(VudiPotionStandOff::IsBelowInReach(computer, person), c.below);
+        EXPECT_FALSE(VudiPotionStandOff::IsAboveInReach(computer, person));
+    }
+    // The other way round: the computer on the floor a hold's stand off the near step, the
+    // person over her.
+    for (const Case& c : {Case{"on the near step", step->left + 0.5f, step->y, true},
+                          Case{"on the floor", step->left - 0.5f, floor.y, false},
+                          Case{"on the summit", high->left + 0.5f, high->y, false},
+                          Case{"on the step across the summit", across->Middle(), across->y, false}}) {
+        SCOPED_TRACE(std::string("the person ") + c.where);
+        MoveHero(person, tbVector3(c.x, c.y + stand, 0.0f));
+        MoveHero(computer, tbVector3(step->left + 0.5f - VudiPotionStandOff::kHoldStand, floor.y + stand, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::IsAboveInReach(computer, person), c.below);
+        EXPECT_FALSE(VudiPotionStandOff::IsBelowInReach(computer, person));
     }
 }
 
