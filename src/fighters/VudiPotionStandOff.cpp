@@ -48,8 +48,10 @@ bool VudiPotionStandOff::IsBelowInReach(const btVudi* self, const btPlayer* targ
     // From a step over a swinger's ground she is no safer than on it: its pages fly up past her
     // feet, and run in there the brain was struck on the step's lip as on level ground. With the
     // line between them open the stand-off's reaches hold as they are.
+    // A tier higher she is out of its pages' height, but the brain ran her on off her tier's end
+    // down into them: kept at her stand up there, she drops potions on it instead.
     const f32 down = self->GetPosition().y - target->GetPosition().y;
-    return down > kLevelSlack && down <= kPageAbove &&
+    return down > kLevelSlack && down <= kHoldAbove &&
            !self->IsLineBlocked(self->GetPosition(), target->GetPosition(), kPhysMask_Firm);
 }
 
