@@ -40,7 +40,7 @@ bool VudiPotionStandOff::Applies(const btVudi* self, const btPlayer* target) {
     if (!self->IsOnGround() || Apart(self, target) > kFar) return false;
     const f32 up = target->GetPosition().y - self->GetPosition().y;
     // One in the air close over her level is waited for: chased, it is struck up higher.
-    if (target->IsOnGround() && IsBelowInReach(self, target)) return true;
+    if (target->IsOnGround() && (IsBelowInReach(self, target) || IsAboveInReach(self, target))) return true;
     return target->IsOnGround() ? std::fabs(up) <= kLevelSlack : up >= -kLevelSlack && up <= kAirAbove;
 }
 
@@ -48,8 +48,19 @@ bool VudiPotionStandOff::IsBelowInReach(const btVudi* self, const btPlayer* targ
     // From a step over a swinger's ground she is no safer than on it: its pages fly up past her
     // feet, and run in there the brain was struck on the step's lip as on level ground. With the
     // line between them open the stand-off's reaches hold as they are.
+    // A tier higher she is out of its pages' height, but the brain ran her on off her tier's end
+    // down into them: kept at her stand up there, she drops potions on it instead.
     const f32 down = self->GetPosition().y - target->GetPosition().y;
-    return down > kLevelSlack && down <= kPageAbove &&
+    return down > kLevelSlack && down <= kHoldAbove &&
+           !self->IsLineBlocked(self->GetPosition(), target->GetPosition(), kPhysMask_Firm);
+}
+
+bool VudiPotionStandOff::IsAboveInReach(const btVudi* self, const btPlayer* target) {
+    // A swinger on a tier over hers strikes down onto her as well, and left to the brain she
+    // jumped up at it and parried its page in the air, the counter struck by the next one. Kept
+    // off as one on her level, its head is still open to a falling potion.
+    const f32 up = target->GetPosition().y - self->GetPosition().y;
+    return up > kLevelSlack && up <= kPageAbove &&
            !self->IsLineBlocked(self->GetPosition(), target->GetPosition(), kPhysMask_Firm);
 }
 
@@ -174,7 +185,10 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     }
     // Not with the window after a blow still open: her air swing's press turns into a burst
     // first, and held that long she falls into the opponent's swings before it is out.
-    if (target->IsOnGround() && self->GetRecoveryWindow() <= 0.0f && SkyClear(self, target)) {
+    // Nor from below a foe's tier: the jump tops out about as high over it as her swing is
+    // pressed from, so she swings at once, short of it, and comes down in front of its page.
+    const bool under = target->GetPosition().y - self->GetPosition().y > kLevelSlack;
+    if (!under && target->IsOnGround() && self->GetRecoveryWindow() <= 0.0f && SkyClear(self, target)) {
         const f32 off = apart - kLeapStand;
         if (std::fabs(off) > kStandBand) return WalkTo(self, brain, off < 0.0f ? -side : side);
         HoldToward(self, side);

@@ -106,8 +106,14 @@ public:
     /// How far over a swinger's feet its page still strikes: a foe on ground lower by no more
     /// than this is kept off as one on her level.
     static constexpr f32 kPageAbove = 2.5f;
-    /// Whether `target` stands on ground below hers but within its page's height of her, in the open.
+    /// How far over a swinger's ground she is kept at her stand: a tier over its page's height
+    /// as well. Deeper drops were tried: up there she held on high ledges where nothing she
+    /// throws reached the swinger.
+    static constexpr f32 kHoldAbove = kPageAbove + 1.0f;
+    /// Whether `target` stands on ground below hers, by no more than `kHoldAbove`, in the open.
     static bool IsBelowInReach(const btVudi* self, const btPlayer* target);
+    /// Whether `target` stands on ground above hers but within its page's height of her, in the open.
+    static bool IsAboveInReach(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing

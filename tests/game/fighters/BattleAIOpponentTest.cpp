@@ -3276,8 +3276,10 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
 }
 // A swinger's page flies up 2.5 over its feet, so from a step just over its ground the computer
 // alchemist girl keeps off it as on its level (run in there, the brain was struck on the step's
-// lip); from higher ground, or with the ground between them in the way, the brain fights.
-TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHers) {
+// lip), and so from the floor under a swinger on the step; from the summit a tier higher she is
+// kept at her stand too (the brain ran her off its end into the pages). From higher still, from
+// under the summit, or with the ground between them in the way, the brain fights.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowOrAboveHers) {
     StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_PLAINS);
     StepFrames(30);
     btPlayer* person = Fighter(0);
@@ -3290,13 +3292,14 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHe
         if (s.right - s.left > floor.right - floor.left) floor = s;
     // The hill's tiers over the floor: a step either side within the page's height, and the
     // summit above it.
-    const BattleNavGraph::Surface *step = nullptr, *across = nullptr, *high = nullptr;
+    const BattleNavGraph::Surface *step = nullptr, *across = nullptr, *high = nullptr, *top = nullptr;
     for (const BattleNavGraph::Surface& s : surfaces) {
         const f32 up = s.y - floor.y;
         if (up > 1.0f && up < VudiPotionStandOff::kPageAbove) (s.left <= floor.right ? step : across) = &s;
-        if (up > VudiPotionStandOff::kPageAbove + 0.5f && up < 2.0f * VudiPotionStandOff::kPageAbove) high = &s;
+        if (up > VudiPotionStandOff::kPageAbove + 0.5f && up < VudiPotionStandOff::kHoldAbove) high = &s;
+        if (up > VudiPotionStandOff::kHoldAbove + 0.5f) top = &s;
     }
-    ASSERT_TRUE(step && across && high) << "no hill on the plains";
+    ASSERT_TRUE(step && across && high && top) << "no hill on the plains";
     const f32 stand = BattleAINavigator::MoverOf(computer).halfHeight + 0.05f;
     // The person on the floor beside the hill, a drop's stand off the near step's end.
     const f32 foeX = step->left - 4.0f;
@@ -3308,7 +3311,8 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHe
     };
     for (const Case& c : {Case{"on the near step", step->left + 0.5f, step->y, true},
                           Case{"on the floor", foeX - VudiPotionStandOff::kHoldStand, floor.y, false},
-                          Case{"on the summit", high->left + 0.5f, high->y, false},
+                          Case{"on the summit", high->left + 0.5f, high->y, true},
+                          Case{"on the highest ground", top->Middle(), top->y, false},
                           Case{"on the step across the summit", across->Middle(), across->y, false}}) {
         SCOPED_TRACE(c.where);
         MoveHero(person, tbVector3(foeX, floor.y + stand, 0.0f));
@@ -3316,6 +3320,21 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOffASwingerOnGroundJustBelowHe
         StepFrames(2);
         ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
         EXPECT_EQ(VudiPotionStandOff::IsBelowInReach(computer, person), c.below);
+        EXPECT_FALSE(VudiPotionStandOff::IsAboveInReach(computer, person));
+    }
+    // The other way round: the computer on the floor a hold's stand off the near step, the
+    // person over her.
+    for (const Case& c : {Case{"on the near step", step->left + 0.5f, step->y, true},
+                          Case{"on the floor", step->left - 0.5f, floor.y, false},
+                          Case{"on the summit", high->left + 0.5f, high->y, false},
+                          Case{"on the step across the summit", across->Middle(), across->y, false}}) {
+        SCOPED_TRACE(std::string("the person ") + c.where);
+        MoveHero(person, tbVector3(c.x, c.y + stand, 0.0f));
+        MoveHero(computer, tbVector3(step->left + 0.5f - VudiPotionStandOff::kHoldStand, floor.y + stand, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::IsAboveInReach(computer, person), c.below);
+        EXPECT_FALSE(VudiPotionStandOff::IsBelowInReach(computer, person));
     }
 }
 
