@@ -202,8 +202,9 @@ private:
     /// A king spinning down on him from above and close across, when he is free on the ground
     /// to step or dash from under it; null otherwise.
     const btDoroDoduzu* AISpinOverHead() const;
-    /// The way (-1 left, +1 right) he dashes out from under a king spinning down on him: away
-    /// from it where the dash runs clear of walls and deadly falls, else on past it; 0 for none.
+    /// The way (-1 left, +1 right) he dashes out from under a king spinning down on him where a
+    /// deadly end or a wall closes the step away: on past it, if the dash runs clear of walls and
+    /// deadly falls; 0 for none.
     int32 AIDashesFromSpin() const;
     /// Seconds until a king spinning down above him strikes him, were he to stay where he is.
     f32 AISpinArrival(const btDoroDoduzu* foe) const;

@@ -45,13 +45,13 @@ constexpr f32 kZovaAIParryFar = 6.5f;
 /// A king spinning down from higher than this above him, and less than this far across, comes
 /// down on him: he stays out from under it rather than jump into its strikes.
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
-/// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
+/// Stepping aside from a spin, an end of his ground this near that drops to his loss, or a wall
+/// this near, closes the step.
 constexpr f32 kZovaAISpinEdge = 1.5f;
-/// A spin comes down at about the speed he walks and its spinner steers it after him, so a step
-/// away was caught as often as not: from level 5 he dashes out from under it instead (mid-dash
-/// the spin cannot hurt him), away from it or, where that way is closed, on under it and past.
-/// A dash that runs at least this far clear of walls takes him out of its reach; one cut
-/// shorter bounces him back up under it.
+/// Where the step away from a spin is closed (a deadly end or a wall within the step), he was
+/// caught against it: from level 5 he dashes on under the spin and past it instead (mid-dash the
+/// spin cannot hurt him). A dash that runs at least this far clear of walls takes him out of its
+/// reach; one cut shorter bounces him back up under it.
 constexpr f32 kZovaAISpinDashClear = 6.0f;
 /// A spin strikes him once its spinner's middle comes down to this far above his, and it falls
 /// as a body does, its speed down growing by this much a second: a dash whose wind-up would end
@@ -421,11 +421,12 @@ int32 btDoroDoduzu::AIDashesFromSpin() const {
     const btDoroDoduzu* foe = AISpinOverHead();
     if (!foe || !AIKnowsOpenings() || AISpinArrival(foe) < AIWindUpTime()) return 0;
     const int32 away = GetPosition().x < foe->GetPosition().x ? -1 : 1;
-    for (const int32 way : {away, -away}) {
-        const f32 run = std::fabs(AIDashEndToward(f32(way)) - GetPosition().x);
-        if (run >= kZovaAISpinDashClear && !AIDashCrossesDeadlyFall(f32(way))) return way;
-    }
-    return 0;
+    const tbVector3 at = GetPosition();
+    const bool closed = GetBrain()->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ||
+                        IsLineBlocked(at, at + tbVector3(f32(away) * kZovaAISpinEdge, 0.0f, 0.0f), kPhysMask_Firm);
+    if (!closed) return 0;
+    const f32 run = std::fabs(AIDashEndToward(f32(-away)) - at.x);
+    return run >= kZovaAISpinDashClear && !AIDashCrossesDeadlyFall(f32(-away)) ? -away : 0;
 }
 
 f32 btDoroDoduzu::AISpinArrival(const btDoroDoduzu* foe) const {
