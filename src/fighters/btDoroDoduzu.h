@@ -199,6 +199,17 @@ private:
     /// The side (-1 left, +1 right) he steps to out from under a king spinning down on him; 0
     /// when none is, or the step would take him off a deadly end.
     int32 AIClearsSpin() const;
+    /// A king spinning down on him from above and close across, when he is free on the ground
+    /// to step or dash from under it; null otherwise.
+    const btDoroDoduzu* AISpinOverHead() const;
+    /// The way (-1 left, +1 right) he dashes out from under a king spinning down on him where a
+    /// deadly end or a wall closes the step away: on past it, if the dash runs clear of walls and
+    /// deadly falls; 0 for none.
+    int32 AIDashesFromSpin() const;
+    /// Seconds until a king spinning down above him strikes him, were he to stay where he is.
+    f32 AISpinArrival(const btDoroDoduzu* foe) const;
+    /// Presses the bash toward the left or right, turning first where he faces the other way.
+    void PressAIBash(bool left);
     /// Whether his level knows which of his moves a free foe close by strikes first.
     bool AIKnowsOpenings() const;
     /// Whether the nearest foe stands close enough, and is free soon enough, to strike him in a

@@ -45,8 +45,18 @@ constexpr f32 kZovaAIParryFar = 6.5f;
 /// A king spinning down from higher than this above him, and less than this far across, comes
 /// down on him: he stays out from under it rather than jump into its strikes.
 constexpr f32 kZovaAISpinAbove = 1.5f, kZovaAISpinClear = 4.0f;
-/// Stepping aside from a spin, an end of his ground this near that drops to his loss stops him.
+/// Stepping aside from a spin, an end of his ground this near that drops to his loss, or a wall
+/// this near, closes the step.
 constexpr f32 kZovaAISpinEdge = 1.5f;
+/// Where the step away from a spin is closed (a deadly end or a wall within the step), he was
+/// caught against it: from level 5 he dashes on under the spin and past it instead (mid-dash the
+/// spin cannot hurt him). A dash that runs at least this far clear of walls takes him out of its
+/// reach; one cut shorter bounces him back up under it.
+constexpr f32 kZovaAISpinDashClear = 6.0f;
+/// A spin strikes him once its spinner's middle comes down to this far above his, and it falls
+/// as a body does, its speed down growing by this much a second: a dash whose wind-up would end
+/// after that is struck in it, and he keeps to the step away.
+constexpr f32 kZovaAISpinStrikeAbove = 2.2f, kZovaAISpinFall = 96.0f;
 /// A foe this far above or below him rushes past his dash.
 constexpr f32 kZovaAIMeetHeight = 1.5f;
 /// A rush from ground this far above or below him reaches him all the same: run off a ledge it
@@ -392,22 +402,60 @@ void btDoroDoduzu::KeepAIGuard() {
     for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
 }
 
-int32 btDoroDoduzu::AIClearsSpin() const {
+const btDoroDoduzu* btDoroDoduzu::AISpinOverHead() const {
     const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
-    const BattleAIBrain* brain = GetBrain();
-    if (!brain || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return 0;
-    if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return 0;
+    if (!GetBrain() || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return nullptr;
+    if (!IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn) return nullptr;
     const tbVector3 d = GetPosition() - foe->GetPosition();
-    if (-d.y < kZovaAISpinAbove || std::fabs(d.x) > kZovaAISpinClear) return 0;
-    const int32 away = d.x < 0.0f ? -1 : 1;
-    return brain->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ? 0 : away;
+    return -d.y < kZovaAISpinAbove || std::fabs(d.x) > kZovaAISpinClear ? nullptr : foe;
+}
+
+int32 btDoroDoduzu::AIClearsSpin() const {
+    const btDoroDoduzu* foe = AISpinOverHead();
+    if (!foe) return 0;
+    const int32 away = GetPosition().x < foe->GetPosition().x ? -1 : 1;
+    return GetBrain()->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ? 0 : away;
+}
+
+int32 btDoroDoduzu::AIDashesFromSpin() const {
+    const btDoroDoduzu* foe = AISpinOverHead();
+    if (!foe || !AIKnowsOpenings() || AISpinArrival(foe) < AIWindUpTime()) return 0;
+    const int32 away = GetPosition().x < foe->GetPosition().x ? -1 : 1;
+    const tbVector3 at = GetPosition();
+    const bool closed = GetBrain()->GetNavigator().IsEdgeDeadly(this, away, kZovaAISpinEdge) ||
+                        IsLineBlocked(at, at + tbVector3(f32(away) * kZovaAISpinEdge, 0.0f, 0.0f), kPhysMask_Firm);
+    if (!closed) return 0;
+    const f32 run = std::fabs(AIDashEndToward(f32(-away)) - at.x);
+    return run >= kZovaAISpinDashClear && !AIDashCrossesDeadlyFall(f32(-away)) ? -away : 0;
+}
+
+f32 btDoroDoduzu::AISpinArrival(const btDoroDoduzu* foe) const {
+    const f32 gap = foe->GetPosition().y - GetPosition().y - kZovaAISpinStrikeAbove;
+    if (gap <= 0.0f) return 0.0f;
+    const f32 down = std::max(0.0f, -foe->GetBodyVelocity().y);
+    return (std::sqrt(down * down + 2.0f * kZovaAISpinFall * gap) - down) / kZovaAISpinFall;
+}
+
+void btDoroDoduzu::PressAIBash(bool left) {
+    using B = BattleAICommandInput;
+    m_aiInput.ReleaseAll();
+    m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kZovaAIMeetHold);
+    m_aiMeet.hold = kZovaAIMeetHold;
+    m_aiMeet.turning = left != IsFacingLeft();
+    if (!m_aiMeet.turning) m_aiInput.Press(B::kButton_Attack);
 }
 
 bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
-    if (const int32 away = AIClearsSpin()) {
+    // A bash already pressed keeps the pad until it sets off.
+    const bool pressing = m_aiMeet.hold > 0.0f;
+    if (const int32 way = pressing ? 0 : AIDashesFromSpin()) {
+        PressAIBash(way < 0);
+        return true;
+    }
+    if (const int32 away = pressing ? 0 : AIClearsSpin()) {
         // A king's spin strikes what lies under it and bounces him up off it again: the brain's
         // way to a foe above jumps into it. He steps out from under it and waits for it to land.
         m_aiInput.ReleaseAll();
@@ -447,10 +495,6 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
     // A foe who jumps over the dash or steps off leaves it to carry him on to its end: none starts
     // toward an end that drops to his loss within its length (the citadel's middle pit).
     if (brain->GetNavigator().IsEdgeDeadly(this, left ? -1 : 1, kDashLength)) return false;
-    m_aiInput.ReleaseAll();
-    m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right, kZovaAIMeetHold);
-    m_aiMeet.hold = kZovaAIMeetHold;
-    m_aiMeet.turning = left != IsFacingLeft();
-    if (!m_aiMeet.turning) m_aiInput.Press(B::kButton_Attack);
+    PressAIBash(left);
     return true;
 }

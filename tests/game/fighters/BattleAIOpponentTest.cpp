@@ -582,6 +582,51 @@ TEST_F(BattleAIOpponentTest, AComputerKingsDashTowardAWallIsNotCutShortForWhatLi
     EXPECT_EQ(cutDashes, 0) << "of " << dashes << " dashes";
 }
 
+// A king spinning down on the computer king is stepped away from, but where the face of the
+// hill's next tier stands just past him the step is closed and the spin came down on him there:
+// from level 5 he dashes on under it and past it (mid-dash the spin cannot hurt him). In the
+// open he still steps away.
+TEST_F(BattleAIOpponentTest, AComputerKingDashesOnUnderASpinWhereAWallClosesHisStepAway) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // Bodies' middles on the plains: the hill's left step beside the summit's face, and the open
+    // floor right of the hill.
+    const tbVector3 kByTheFace(-3.9f, -5.0f, 0.0f), kInTheOpen(10.0f, -6.6f, 0.0f);
+    // The spin sets off this far above him and this far across, on the side away from the face.
+    constexpr f32 kSpinAbove = 5.0f, kSpinAcross = 1.3f;
+    struct Case {
+        tbVector3 at;
+        bool dashes;
+    };
+    for (const Case& c : {Case{kByTheFace, true}, Case{kInTheOpen, false}}) {
+        StartStockMatch(kKing, 9, 5, 1000u, GAMESTATE_BATTLE_PLAINS);
+        StepFrames(30);
+        btPlayer* spinner = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(spinner && computer && spinner->GetBrain() && computer->GetBrain());
+        spinner->GetBrain()->SetHeld(true);
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, c.at);
+        const f32 spinX = c.at.x - kSpinAcross;
+        MoveHero(spinner, tbVector3(spinX, c.at.y + kSpinAbove, 0.0f));
+        StepFrames(1);
+        spinner->GetState().SetState(btDoroDoduzu::kState_SpinAttack, true);
+        StepFrames(1);
+        ASSERT_EQ(spinner->GetState().GetState(), btDoroDoduzu::kState_SpinAttack);
+        computer->GetBrain()->SetHeld(false);
+        const f32 health = computer->GetCombat().GetHealth();
+        bool dashed = false;
+        for (int32 frame = 0; frame < 60 && !dashed; ++frame) {
+            StepFrames(1);
+            dashed = computer->GetState().GetState() == btDoroDoduzu::kState_ShoulderBash;
+        }
+        EXPECT_EQ(dashed, c.dashes) << "at " << c.at.x;
+        if (!c.dashes) continue;
+        StepFrames(30);
+        EXPECT_LT(computer->GetPosition().x, spinX) << "on past the spin";
+        EXPECT_EQ(computer->GetCombat().GetHealth(), health);
+    }
+}
+
 // Close by, a free foe strikes the computer king first in his rat throw's pose, or, inside his
 // recovery window, in the wind-up of a bash or the pose of a redirect, whose press bursts first.
 // From level 5 he holds those back from such a foe, but not from one farther off, nor outside the
