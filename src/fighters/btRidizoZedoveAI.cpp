@@ -20,8 +20,8 @@
 // beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
 // close past the end of his ground, its bombs run into the face below him and burst at his feet
 // (into the counter of every parry): he walks down onto its ground, inside their flight.
-// Coming down on one whose bombs burst against a wall close beside him, he steers his fall
-// to the foe's open side, where they fly through him.
+// Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
+// he steers his fall to the foe's open side, where they fly through him.
 
 namespace {
 
@@ -54,15 +54,15 @@ constexpr f32 kAlchemistAIParryLead = 0.06f;
 /// A foe lower than this stands below the ground he stands on rather than on it.
 constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
 
-/// Toward a wall this near past him a foe's level bombs burst against it at once, about his
-/// middle: the air above him on that side is where they burst, their blast's reach and the
-/// reading's slack.
+/// Toward a wall this near past it another alchemist's level bombs burst against it at once,
+/// about its middle: the air above it on that side is where they burst (their blast's reach
+/// and the reading's slack).
 constexpr f32 kAlchemistAIFaceReach = kAlchemistAIBlastReach + kAlchemistAIBlastSlack;
-/// Coming down within this across of such a foe, she is coming down into those blasts.
+/// Coming down within this across of such a foe, he comes down into those blasts.
 constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
-/// She steers her fall to his open side until this far past him, out of the blasts at the
-/// face (most of them burst within a body of it); close and level there, his bombs fly
-/// through her.
+/// He steers his fall to the foe's open side until this far past it, out of the blasts at the
+/// face (most of them burst within a body of it); close and level there, its bombs fly
+/// through him.
 constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
 
 /// No body walks up a face, however low: a wall this far above his feet stops a run in as
@@ -223,7 +223,12 @@ int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
     if (d.y <= kAlchemistAIStepBelow || std::fabs(d.x) >= kAlchemistAIOverFoeAcross) return 0;
     const int32 wall = GetAIFoeWallSide(foe);
     if (wall == 0 || -d.x * f32(wall) >= kAlchemistAIOpenSidePast) return 0;
-    // Only where his own ground reaches out there: she comes down on it, level with him.
+    // Begun only from above the blasts' reach while the foe throws along the ground: a stream
+    // of bombs is under way, and it turns the next to wherever he comes down. (A foe that does
+    // not throw, or one he is already down among the blasts of, is met as anywhere; once
+    // begun, the fall is steered out whatever its next move.)
+    if (!m_aiOpenSide && (foe->GetState().GetState() != kStateThrow || d.y <= kAlchemistAIBlastHeight)) return 0;
+    // Only where the foe's own ground reaches out there: he comes down on it, level with it.
     const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
     if (!graph) return 0;
     const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
