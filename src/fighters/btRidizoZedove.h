@@ -133,6 +133,14 @@ private:
     /// Walks him off that end onto the foe's ground, where its bombs fly through him; false
     /// when he is not there or not free to walk.
     bool UpdateAIStepDown(const btPlayer* foe);
+    /// The side (-1, 1) on which a wall stands within its blasts' reach of `foe`, another
+    /// alchemist, so that its bombs thrown that way burst against it at once; 0 for none or both.
+    int32 GetAIFoeWallSide(const btPlayer* foe) const;
+    /// The side he steers his fall to, coming down on `foe` from above on the side of such a
+    /// wall: its open side, where its ground reaches on; 0 when he is not so placed.
+    int32 GetAIOpenSideFall(const btPlayer* foe) const;
+    /// Steers that fall, holding the brain back meanwhile; false when there is none.
+    bool UpdateAIOpenSideFall(const btPlayer* foe);
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.
@@ -152,6 +160,8 @@ private:
     AIRunIn m_aiRunIn;
     /// The step down holds the stick toward the foe.
     bool m_aiStepDown = false;
+    /// The fall to a foe's open side holds the stick that way.
+    bool m_aiOpenSide = false;
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];
     tbActorRef m_smokeBlast;

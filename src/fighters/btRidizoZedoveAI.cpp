@@ -20,6 +20,8 @@
 // beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
 // close past the end of his ground, its bombs run into the face below him and burst at his feet
 // (into the counter of every parry): he walks down onto its ground, inside their flight.
+// Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
+// he steers his fall to the foe's open side, where they fly through him.
 
 namespace {
 
@@ -51,6 +53,17 @@ constexpr f32 kAlchemistAIRunInGround = 1.0f;
 constexpr f32 kAlchemistAIParryLead = 0.06f;
 /// A foe lower than this stands below the ground he stands on rather than on it.
 constexpr f32 kAlchemistAIStepBelow = kAlchemistAILevelTarget;
+
+/// Toward a wall this near past it another alchemist's level bombs burst against it at once,
+/// about its middle: the air above it on that side is where they burst (their blast's reach
+/// and the reading's slack).
+constexpr f32 kAlchemistAIFaceReach = kAlchemistAIBlastReach + kAlchemistAIBlastSlack;
+/// Coming down within this across of such a foe, he comes down into those blasts.
+constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
+/// He steers his fall to the foe's open side until this far past it, out of the blasts at the
+/// face (most of them burst within a body of it); close and level there, its bombs fly
+/// through him.
+constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
 
 /// No body walks up a face, however low: a wall this far above his feet stops a run in as
 /// surely as one at his middle (a knee-high block on the floor had him run at it for minutes).
@@ -190,6 +203,60 @@ bool btRidizoZedove::IsAIAboveFoeStep(const btPlayer* foe) const {
     return !nav.IsEdgeDeadly(this, side, kAlchemistAIPassThrough);
 }
 
+int32 btRidizoZedove::GetAIFoeWallSide(const btPlayer* foe) const {
+    int32 walled = 0;
+    for (int32 side : {-1, 1}) {
+        const tbVector3 reach(foe->GetPosition().x + f32(side) * kAlchemistAIFaceReach, foe->GetPosition().y, 0.0f);
+        if (!IsLineBlocked(foe->GetPosition(), reach, kPhysMask_Firm)) continue;
+        // Walled in on both sides, no side is open.
+        if (walled != 0) return 0;
+        walled = side;
+    }
+    return walled;
+}
+
+int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || !m_brain || m_brain->IsPressingRow())
+        return 0;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= kAlchemistAIStepBelow || std::fabs(d.x) >= kAlchemistAIOverFoeAcross) return 0;
+    const int32 wall = GetAIFoeWallSide(foe);
+    if (wall == 0 || -d.x * f32(wall) >= kAlchemistAIOpenSidePast) return 0;
+    // Begun only from above the blasts' reach while the foe throws along the ground: a stream
+    // of bombs is under way, and it turns the next to wherever he comes down. (A foe that does
+    // not throw, or one he is already down among the blasts of, is met as anywhere; once
+    // begun, the fall is steered out whatever its next move.)
+    if (!m_aiOpenSide && (foe->GetState().GetState() != kStateThrow || d.y <= kAlchemistAIBlastHeight)) return 0;
+    // Only where the foe's own ground reaches out there: he comes down on it, level with it.
+    const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
+    if (!graph) return 0;
+    const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    const int32 ground = graph->FindStandingSurface(foe->GetPosition().x, feet);
+    if (ground < 0) return 0;
+    const BattleNavGraph::Surface& s = graph->GetSurface(ground);
+    const f32 out = foe->GetPosition().x - f32(wall) * (kAlchemistAIOpenSidePast + graph->GetMover().FeetHalfWidth());
+    return out >= s.left && out <= s.right ? -wall : 0;
+}
+
+bool btRidizoZedove::UpdateAIOpenSideFall(const btPlayer* foe) {
+    using B = BattleAICommandInput;
+    const int32 side = GetAIOpenSideFall(foe);
+    if (side == 0) {
+        if (m_aiOpenSide)
+            for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        m_aiOpenSide = false;
+        return false;
+    }
+    m_aiOpenSide = true;
+    for (int32 button :
+         {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    m_aiInput.Release(side < 0 ? B::kButton_Right : B::kButton_Left);
+    m_aiInput.Press(side < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 bool btRidizoZedove::IsAIWalking() const {
     const int32 state = m_state.GetState();
     return state == kStateIdle || state == kStateRun || state == kStateSkid;
@@ -202,6 +269,8 @@ bool btRidizoZedove::WantsAIStepDown(const btPlayer* foe) const {
 
 bool btRidizoZedove::IsAIOwnMoveHeld() const {
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
+    // A parry in the air stops the fall's drift where the blasts burst.
+    if (m_aiOpenSide) return true;
     // Up there a parry's counter is struck by the next bomb bursting on the face: he goes down.
     return m_brain && WantsAIStepDown(dynamic_cast<const btPlayer*>(m_brain->GetTarget()));
 }
@@ -230,6 +299,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIStepDown(foe)) return true;
     const int32 state = m_state.GetState();
     const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());

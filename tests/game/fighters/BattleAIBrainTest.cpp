@@ -1070,6 +1070,55 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
     }
 }
 
+// Coming down on another alchemist who throws along the ground with a wall close beside him,
+// whose bombs burst against it, he steers his fall to the foe's open side, where they fly
+// through him, and holds the brain's parries back meanwhile: not once he is out there, nor over
+// a foe with no wall near, nor over one that is not throwing.
+TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAWall) {
+    const struct {
+        const char* name;
+        tbVector3 self, foe;
+        bool throwing, steers;
+    } cases[] = {
+        // The lab's left floor (its top at -12.8) ends at -20.8 in the left block's face.
+        {"over the foe against the block, on its side", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, true},
+        {"over the foe against the block, on the open side",
+         {-22.4f, -6.0f, 0.0f},
+         {-21.75f, -11.4f, 0.0f},
+         true,
+         true},
+        {"over the foe against the block, not throwing", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, false, false},
+        {"already out on the open side", {-24.5f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, false},
+        {"over a foe in the open", {-10.5f, -6.0f, 0.0f}, {-11.0f, -11.4f, 0.0f}, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(alchemist, nullptr);
+        ASSERT_NE(foe, nullptr);
+        foe->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
+        MoveHero(foe, c.foe);
+        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(alchemist, c.self);
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        ASSERT_TRUE(foe->IsOnGround());
+        ASSERT_FALSE(alchemist->IsOnGround());
+        ASSERT_TRUE(alchemist->CanAct());
+        if (c.throwing) foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.steers);
+        EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.steers);
+    }
+}
+
 }  // namespace
 
 }  // namespace BattleAIBrainTests
