@@ -29,16 +29,19 @@ bool VudiDescent::OnSolidGround(const btVudi* self, const BattleAIBrain* brain) 
 }
 
 bool VudiDescent::IsOverSwinger(const btVudi* self, const BattleAIBrain* brain, f32 swingShare) const {
-    const btPlayer* foe = SwingerBelow(brain, swingShare, IsActive());
-    if (!foe || m_rest > 0.0f || m_held > kHoldLongest) return false;
-    const f32 up = self->GetPosition().y - foe->GetPosition().y;
-    const f32 across = std::fabs(self->GetPosition().x - foe->GetPosition().x);
-    if (up <= kJumpAbove) return false;
-    // In the air, only on the way down from higher ground: a hop from its own ground over it is
-    // the brain's (and the stand-off's leap) to play.
+    if (m_rest > 0.0f || m_held > kHoldLongest) return false;
+    const f32 across =
+        std::fabs(self->GetPosition().x - (brain->GetTarget() ? brain->GetTarget()->GetPosition().x : 0.0f));
+    // In the air, only on the way down from higher ground (a hop from its own ground over it is
+    // the brain's, and the stand-off's leap, to play), and on until she lands: the swinger's jump
+    // at her as she comes down is what a snap there met.
     if (!self->IsOnGround())
-        return !IsActive() && m_ground - foe->GetPosition().y > kJumpAbove && across <= kJumpAcross + kAirLead;
-    return up <= kHoldAboveMost && across <= kJumpAcross && OnSolidGround(self, brain);
+        return !IsActive() && SwingerBelow(brain, swingShare, true) && m_ground - m_foeGround > kJumpAbove &&
+               across <= kJumpAcross + kAirLead;
+    const btPlayer* foe = SwingerBelow(brain, swingShare, IsActive());
+    if (!foe) return false;
+    const f32 up = self->GetPosition().y - foe->GetPosition().y;
+    return up > kJumpAbove && up <= kHoldAboveMost && across <= kJumpAcross && OnSolidGround(self, brain);
 }
 
 bool VudiDescent::Stop(btVudi* self) {
@@ -55,6 +58,8 @@ bool VudiDescent::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32
     using B = BattleAICommandInput;
     m_rest = std::max(0.0f, m_rest - dt);
     if (self->IsOnGround()) m_ground = self->GetPosition().y;
+    const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    if (target && target->IsOnGround()) m_foeGround = target->GetPosition().y;
     if (!self->IsOnGround() || !self->CanAct() || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
         return Stop(self);

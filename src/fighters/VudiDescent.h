@@ -49,7 +49,7 @@ private:
     static bool OnSolidGround(const btVudi* self, const BattleAIBrain* brain);
     bool Stop(btVudi* self);
     f32 m_held = 0.0f, m_rest = 0.0f;
-    /// Her middle's height when she last stood on the ground.
-    f32 m_ground = 0.0f;
+    /// Her middle's height when she last stood on the ground, and her target's.
+    f32 m_ground = 0.0f, m_foeGround = 0.0f;
     bool m_parried = false;
 };
