@@ -1134,6 +1134,48 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndA
     }
 }
 
+// From the lab's middle ledge (9.6 over the left floor) the computer alchemist girl goes off its
+// end and comes down at a tapper of her kind on the left floor. A snap in the air there held her
+// up over it, under its jump and its rising swings; she now starts nothing until she lands.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDownAtATapper) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // The left floor against the left block, and the middle ledge's left end over the block's
+    // far end, 5.5 across from it.
+    constexpr f32 kTapperX = -21.5f, kLedgeX = -15.0f, kLedgeHeight = 9.6f;
+    // Long enough for her to jump off and land below.
+    constexpr int32 kDescentFrames = 180;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    TapFor(tapper, person, computer, 120);
+    computer->GetBrain()->SetHeld(true);
+    computer->GetAIInput().ReleaseAll();
+    MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kLedgeX, floor + kLedgeHeight + 0.05f, 0.0f));
+    StepFrames(1);
+    for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() &&
+                                   computer->GetState().GetState() < btPlayer::kStateFirstOwn);
+         ++f)
+        StepFrames(1);
+    computer->GetBrain()->SetHeld(false);
+    const f32 ledge = computer->GetPosition().y;
+    bool left = false, landed = false;
+    int32 moveInAir = -1;
+    for (int32 f = 0; f < kDescentFrames && !landed; ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        left = left || !computer->IsOnGround();
+        landed = left && computer->IsOnGround() && computer->GetPosition().y < ledge - 1.0f;
+        if (left && !computer->IsOnGround() && state >= btPlayer::kStateFirstOwn && moveInAir < 0) moveInAir = state;
+    }
+    EXPECT_TRUE(landed) << "she never came down";
+    EXPECT_EQ(moveInAir, -1) << "a move of hers started in the air";
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
