@@ -491,7 +491,8 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
 }
 
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
-    (void)o;
+    // Her way back from off the arena is never held back.
+    if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
     return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
 }
 
