@@ -486,8 +486,17 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (brain && UpdateAISnapOffStage()) return true;
     if (brain && m_highShot.Update(this, brain, dt)) return true;
+    if (brain && m_descent.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
     return brain && m_standOff.Update(this, brain, dt);
 }
+
+bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
+    // Her way back from off the arena is never held back.
+    if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
+    return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
+}
+
+bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }
 
 f32 btVudi::GetAIFoeHealth() const {
     const auto* foe = GetBrain() ? dynamic_cast<const btPlayer*>(GetBrain()->GetTarget()) : nullptr;

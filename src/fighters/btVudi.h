@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fighters/VudiDescent.h"
 #include "fighters/VudiHighShot.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/BattleAICounterRun.h"
@@ -54,9 +55,13 @@ public:
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
+    /// No move starts over a swinger of her kind within its jump (VudiDescent), but her way back.
+    bool AIQuery131(const BattleAIOpportunity& o) const override;
+    bool AIQuery138(const BattleAIOpportunity& o) const override;
     void BeginAIAttack(int32 row) override;
-    /// Her wait for an opponent up where she cannot go (VudiHighShot), else her stand-off with
-    /// potions (VudiPotionStandOff), steers her while it applies.
+    /// Her wait for an opponent up where she cannot go (VudiHighShot), else her wait over a
+    /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers
+    /// her while it applies.
     bool UpdateAICustomAttack(f32 dt) override;
     bool IsAIOwnMoveHeld() const override { return m_standOff.IsLeaping() || m_highShot.IsActive(); }
     /// The hazard test: one of her potions, not yet struck, lies in her book's reach ahead of her
@@ -146,5 +151,6 @@ private:
     tbActorRef m_parryEffect;
     VudiPotionStandOff m_standOff;
     VudiHighShot m_highShot;
+    VudiDescent m_descent;
     BattleAICounterRun m_aiCounterRun;
 };

@@ -422,6 +422,16 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerBeatsAPersonWhoWalksInAn
             for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 StartStockMatch(character, 0, level, 1000u + uint32(s) * 7919u + uint32(character),
                                 Arena(GAMESTATE_BATTLE_GYM));
+                if (s == FirstSeed() && Tracing() && Fighter(1)) {
+                    // The arena as the computer's graph has it, where the traced hurts lie.
+                    const BattleNavGraph* g =
+                        GetBattleNavigationData()->GetGraph(BattleAINavigator::MoverOf(Fighter(1)));
+                    for (int32 i = 0; g && i < g->GetSurfaceCount(); ++i) {
+                        const BattleNavGraph::Surface& a = g->GetSurface(i);
+                        std::printf("  surface %d: %.2f to %.2f at %.2f%s%s\n", i, a.left, a.right, a.y,
+                                    a.hazard ? " hazard" : "", a.oneWay ? " one-way" : "");
+                    }
+                }
                 Tapper tapper;
                 const MatchResult r = PlayOut(&tapper, 360.0f);
                 wins += r.winner == 1 ? 1 : 0;
@@ -1115,6 +1125,100 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlIsNotHeldSteppingInAndOutAtTheEdgeO
         }
         EXPECT_GT(snaps, 0) << "never still for a snap in 10 s";
     }
+}
+
+// On the alchemy lab a tapper of her kind on the left floor jumps at whoever is more than 2.5 over
+// it within 5 across, and its rising air swings struck the computer alchemist girl as she came
+// down onto the left block's end (4 up, 4.5 across) or snapped in the air over it: she lost her
+// first stock so in every seed. Set down on the block's end there, she stands still on it, starts
+// nothing, and parries the tapper's jump before it strikes her.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndAndParriesATappersJump) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // The left floor's middle, where the tapper stays, and the left block's solid end over it.
+    constexpr f32 kTapperX = -24.9f, kBlockEndX = -20.4f, kBlockHeight = 4.0f;
+    // How far she may slide from where she was let go and still be standing there.
+    constexpr f32 kStillSlack = 0.3f;
+    for (const int32 level : {9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        StartStockMatch(kAlchemistGirl, 0, level, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer);
+        const f32 floor = person->GetPosition().y;
+        Tapper tapper;
+        // Long enough swinging for her to take it for a swinger.
+        TapFor(tapper, person, computer, 120);
+        // Set down still, out of whatever move she was in, and let go.
+        ASSERT_TRUE(computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kBlockEndX, floor + kBlockHeight + 0.05f, 0.0f));
+        StepFrames(1);
+        for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() && computer->CanAct() &&
+                                       computer->GetState().GetState() < btPlayer::kStateFirstOwn);
+             ++f)
+            StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        const f32 stand = computer->GetPosition().x;
+        bool jumped = false, parried = false, hurt = false, moved = false;
+        for (int32 f = 0; f < 90 && !parried && !hurt; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            const int32 state = computer->GetState().GetState();
+            jumped = jumped || !person->IsOnGround();
+            parried = state == btPlayer::kStateParry || state == btPlayer::kStateParryCounter;
+            hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy;
+            if (!jumped)
+                moved = moved || !computer->IsOnGround() || state >= btPlayer::kStateFirstOwn ||
+                        std::fabs(computer->GetPosition().x - stand) > kStillSlack;
+        }
+        EXPECT_TRUE(jumped) << "the tapper never jumped at her";
+        EXPECT_FALSE(moved) << "she left her wait before the jump";
+        EXPECT_TRUE(parried && !hurt) << "hurt " << hurt;
+    }
+}
+
+// From the lab's middle ledge (9.6 over the left floor) the computer alchemist girl goes off its
+// end and comes down at a tapper of her kind on the left floor. A snap in the air there held her
+// up over it, under its jump and its rising swings; she now starts nothing until she lands.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDownAtATapper) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    // The left floor against the left block, and the middle ledge's left end over the block's
+    // far end, 5.5 across from it.
+    constexpr f32 kTapperX = -21.5f, kLedgeX = -15.0f, kLedgeHeight = 9.6f;
+    // Long enough for her to jump off and land below.
+    constexpr int32 kDescentFrames = 180;
+    StartStockMatch(kAlchemistGirl, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    TapFor(tapper, person, computer, 120);
+    computer->GetBrain()->SetHeld(true);
+    computer->GetAIInput().ReleaseAll();
+    MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kLedgeX, floor + kLedgeHeight + 0.05f, 0.0f));
+    StepFrames(1);
+    for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() &&
+                                   computer->GetState().GetState() < btPlayer::kStateFirstOwn);
+         ++f)
+        StepFrames(1);
+    computer->GetBrain()->SetHeld(false);
+    const f32 ledge = computer->GetPosition().y;
+    bool left = false, landed = false;
+    int32 moveInAir = -1;
+    for (int32 f = 0; f < kDescentFrames && !landed; ++f) {
+        tapper.Step(person, computer);
+        StepFrames(1);
+        const int32 state = computer->GetState().GetState();
+        left = left || !computer->IsOnGround();
+        landed = left && computer->IsOnGround() && computer->GetPosition().y < ledge - 1.0f;
+        if (left && !computer->IsOnGround() && state >= btPlayer::kStateFirstOwn && moveInAir < 0) moveInAir = state;
+    }
+    EXPECT_TRUE(landed) << "she never came down";
+    EXPECT_EQ(moveInAir, -1) << "a move of hers started in the air";
 }
 
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer

@@ -1,0 +1,78 @@
+#include "fighters/VudiDescent.h"
+
+#include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
+#include "fighters/VudiPotionStandOff.h"
+#include "fighters/btVudi.h"
+#include "versus/BattleNavGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+const btPlayer* VudiDescent::SwingerBelow(const BattleAIBrain* brain, f32 swingShare, bool waiting) {
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (brain->GetLevel() < kFirstLevel || swingShare < VudiPotionStandOff::kSwingShare ||
+        VudiPotionStandOff::IsAway(foe) || !foe->IsActive() || foe->IsInDeathState())
+        return nullptr;
+    // A foe leaving the ground under her as she waits is jumping up at her: the wait goes on.
+    if (!foe->IsOnGround() && !waiting) return nullptr;
+    return foe;
+}
+
+bool VudiDescent::OnSolidGround(const btVudi* self, const BattleAIBrain* brain) {
+    const BattleNavGraph* graph = brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 feet = self->GetPosition().y - BattleAINavigator::MoverOf(self).halfHeight;
+    const int32 surface = graph->FindStandingSurface(self->GetPosition().x, feet);
+    return surface >= 0 && !graph->GetSurface(surface).oneWay && !graph->GetSurface(surface).hazard;
+}
+
+bool VudiDescent::IsOverSwinger(const btVudi* self, const BattleAIBrain* brain, f32 swingShare) const {
+    if (m_rest > 0.0f || m_held > kHoldLongest) return false;
+    const f32 across =
+        std::fabs(self->GetPosition().x - (brain->GetTarget() ? brain->GetTarget()->GetPosition().x : 0.0f));
+    // In the air, only on the way down from higher ground (a hop from its own ground over it is
+    // the brain's, and the stand-off's leap, to play), and on until she lands: the swinger's jump
+    // at her as she comes down is what a snap there met.
+    if (!self->IsOnGround())
+        return !IsActive() && SwingerBelow(brain, swingShare, true) && m_ground - m_foeGround > kJumpAbove &&
+               across <= kJumpAcross + kAirLead;
+    const btPlayer* foe = SwingerBelow(brain, swingShare, IsActive());
+    if (!foe) return false;
+    const f32 up = self->GetPosition().y - foe->GetPosition().y;
+    return up > kJumpAbove && up <= kHoldAboveMost && across <= kJumpAcross && OnSolidGround(self, brain);
+}
+
+bool VudiDescent::Stop(btVudi* self) {
+    if (m_held > 0.0f) {
+        self->GetAIInput().ReleaseAll();
+        m_rest = m_held > kHoldLongest ? kRest : 0.0f;
+    }
+    m_held = 0.0f;
+    m_parried = false;
+    return false;
+}
+
+bool VudiDescent::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt) {
+    using B = BattleAICommandInput;
+    m_rest = std::max(0.0f, m_rest - dt);
+    if (self->IsOnGround()) m_ground = self->GetPosition().y;
+    const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
+    if (target && target->IsOnGround()) m_foeGround = target->GetPosition().y;
+    if (!self->IsOnGround() || !self->CanAct() || brain->IsPressingRow() ||
+        self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
+        return Stop(self);
+    m_held += dt;
+    BattleAICommandInput& input = self->GetAIInput();
+    for (int32 b : {B::kButton_Left, B::kButton_Right, B::kButton_Jump, B::kButton_Item, B::kButton_Attack})
+        input.Release(b);
+    // One parry a jump: pressed again while its swings come, a parry's miss stands open under them.
+    const auto* foe = static_cast<const btPlayer*>(brain->GetTarget());
+    if (foe->IsOnGround()) m_parried = false;
+    if (!foe->IsOnGround() && !m_parried) {
+        input.Press(B::kButton_Parry, kParryPress);
+        m_parried = true;
+    }
+    return true;
+}
