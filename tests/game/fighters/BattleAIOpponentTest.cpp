@@ -2877,6 +2877,9 @@ struct CitadelGateCase {
     int32 character, row;
     f32 x, top, foeX;
     bool allowed;
+    // Asked in the air this far over the top as the fighter comes down onto it; below zero, asked
+    // once it has been set down a little over it and a frame has gone.
+    f32 above = -1.0f;
 };
 
 // The tospel's bow leaps fly on until they come down, and the floating sorceress's dashes carry
@@ -2884,12 +2887,17 @@ struct CitadelGateCase {
 // end over a fall that kills (their own row gates), and each is where it comes down on ground.
 TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyWhereTheyComeDownOnGround) {
     constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSorceress = btFighterFactory::kFloatingSorceress - 1;
-    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f, kRightBlock = -7.2f;
     const CitadelGateCase cases[] = {
         // Off the right platform's outer end either way the leap is lost; from the top platform it
         // comes down on the platforms below whichever way it goes.
         {kTospel, btTospel::kBowLeapBackRow, 574.0f, kRightPlatform, 560.0f, false},
         {kTospel, btTospel::kBowLeapBackRow, 547.0f, kTopPlatform, 552.0f, true},
+        // Coming down onto the block over the floor's right end (a claw spin's landing, in which
+        // the bow row is chosen), the leap right flies on past the right platform: the surface
+        // just under the feet as the bow comes up is no landing.
+        {kTospel, btTospel::kBowLeapForwardRow, 563.5f, kRightBlock, 560.0f, false, 0.05f},
+        {kTospel, btTospel::kBowLeapForwardRow, 563.5f, kRightBlock, 560.0f, false, 0.0f},
         // Floating over the right platform, a dash down toward a foe on the left dives into the gap
         // beside it; up, it ends over the block. From the platform itself the dash down stops on it.
         {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform + 2.0f, 560.0f, false},
@@ -2909,8 +2917,12 @@ TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyW
         ASSERT_TRUE(person && computer && computer->GetBrain());
         const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
         MoveHero(person, tbVector3(c.foeX, kFloor + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
-        StepFrames(1);
+        if (c.above >= 0.0f) {
+            MoveHero(computer, tbVector3(c.x, c.top + half + c.above, 0.0f));
+        } else {
+            MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+            StepFrames(1);
+        }
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         BattleAIOpportunity o;
         o.row = c.row;
@@ -3082,6 +3094,34 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
         StepFrames(1);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(kBashRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The rapier flier's lunge runs about nine on, and the citadel's goo (535 to 537.4, top -12.0)
+// lies eight short of the middle pit: coming down onto the goo he is over ground, not off the
+// arena, so a lunge toward the pit is lost there; over the void past the right platform it is
+// left to the way back.
+TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisLunge) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {536.5f, -11.4f, true, "coming down onto the goo, toward the pit"},
+        {577.0f, -13.0f, false, "over the void past the right platform"},
+    };
+    for (const auto& c : cases) {
+        // A frame in the air: his ground contact is read a frame later.
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btZadorazirOdader::kAIStrikeRow, c.x < 560.0f ? 1 : -1), c.lost) << c.why;
     }
 }
 
