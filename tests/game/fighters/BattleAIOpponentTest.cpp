@@ -23,6 +23,7 @@
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
+#include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btTospel.h"
@@ -3094,6 +3095,42 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
         StepFrames(1);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(kBashRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The thrust knight's flurry of strikes pushes on through whoever it meets for about 12.5,
+// stepping up low ledges: it is not started where that way passes over a fall that kills (the
+// citadel's middle pit, 544.6 to 549.4), however short the notes saw it stop; a wall too high to
+// step onto ends it, and one begun over the void already is the way back's.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrossesAFallThatKills) {
+    StartStockMatch(btFighterFactory::kThrustKnight - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kFloor = -12.8f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {540.0f, kFloor, 1, true, "from the floor 4.6 short of the pit, toward it"},
+        {561.0f, kFloor, 1, false, "toward the block's wall beside him"},
+        {577.0f, -13.0f, -1, false, "over the void past the right platform"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Down on the floor, or a frame into the fall over the void; then a frame free, in which
+        // its brain steers (and reads the arena) before it is asked.
+        for (int32 i = 0; i < 30 && c.feet == kFloor && !computer->IsOnGround(); ++i) StepFrames(1);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
     }
 }
 
