@@ -20,6 +20,7 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
+#include "fighters/btDarkRirir.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
@@ -3131,6 +3132,43 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
         StepFrames(1);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The dark knight's dive kick hops back and dives on along its slope until it comes down: from
+// the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
+// clears the floor's end and the left platform and is lost; from over the top platform it comes
+// down on that platform.
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround) {
+    StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kBlockTop = -7.2f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {527.0f, kBlockTop, -1, true, "standing on the left block, left"},
+        {525.1f, -1.7f, -1, true, "on a jump off the left block, left"},
+        {547.0f, 4.0f, 1, false, "over the top platform, right"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Down on the block, or a frame into the fall; then a frame free, in which its brain
+        // steers (and reads the arena) before it is asked.
+        for (int32 i = 0; i < 30 && c.feet == kBlockTop && !computer->IsOnGround(); ++i) StepFrames(1);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
     }
 }
 
