@@ -3172,6 +3172,36 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
     }
 }
 
+// A jump pressed from a stand and held is the jump's own: the hat knight's military jump winds
+// up on the ground for three frames, and the brain, reading a jump held on the ground as one
+// left from before the fighter landed, let it go as it left the ground; it came up short under
+// the citadel's platform over the middle pit, and he fell into the pit.
+TEST_F(BattleAIOpponentTest, AComputersJumpPressedFromAStandIsHeldThroughItsWindUp) {
+    StartStockMatch(btFighterFactory::kHatKnight - 1, 0, 9, 4700u);
+    StepFrames(60);
+    auto* hat = dynamic_cast<btHat*>(Fighter(1));
+    ASSERT_TRUE(hat && hat->GetBrain());
+    hat->SetForm(btHat::kForm_Military);
+    BattleAIBrain* brain = hat->GetBrain();
+    BattleAICommandInput& pad = hat->GetAIInput();
+    brain->SetPadScripted(true);
+    pad.ReleaseAll();
+    for (int32 i = 0; i < 60 && !(hat->IsOnGround() && hat->GetState().GetState() == 0); ++i) StepFrames(1);
+    ASSERT_TRUE(hat->IsOnGround());
+    bool letGo = false, woundUp = false;
+    for (int32 frame = 0; frame < 30 && hat->IsOnGround(); ++frame) {
+        pad.Update(kFrameStep);
+        brain->PressJump(true);
+        letGo = letGo || !pad.IsDown(BattleAICommandInput::kButton_Jump);
+        StepFrames(1);
+        woundUp = woundUp || hat->GetState().GetState() == btHat::kState_JumpWindup;
+    }
+    brain->SetPadScripted(false);
+    EXPECT_TRUE(woundUp) << "the military jump winds up on the ground";
+    EXPECT_FALSE(hat->IsOnGround()) << "no jump";
+    EXPECT_FALSE(letGo) << "let go before the jump left the ground";
+}
+
 // The rapier flier's lunge runs about nine on, and the citadel's goo (535 to 537.4, top -12.0)
 // lies eight short of the middle pit: coming down onto the goo he is over ground, not off the
 // arena, so a lunge toward the pit is lost there; over the void past the right platform it is
