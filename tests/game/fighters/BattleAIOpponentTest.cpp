@@ -3354,9 +3354,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in seven minutes, 17 in the 120 seeded minutes from the first and 102 in 480;
-    // the first twenty give 2, but twenty in a row elsewhere up to 10). Counted as they now are,
-    // a tighter allowance would not hold with margin.
+    // (about one in ten minutes, 12 in the 120 seeded minutes from the first and 94 in 480; the
+    // first twenty give 2, but twenty in a row elsewhere up to 7). Counted as they now are, a
+    // tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
