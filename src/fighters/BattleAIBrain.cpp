@@ -879,21 +879,36 @@ void BattleAIBrain::Travel(f32 dt) {
     else
         m_input->Release(B::kButton_Down);
     if (perch) steer.jump = true;
-    // A jump held on the ground for more than a moment (held since before the fighter landed)
-    // starts nothing: it is let go for a frame, so that the next press is a fresh one.
-    m_groundJumpHeld = self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld ? m_groundJumpHeld + 1 : 0;
-    if (steer.jump && m_groundJumpHeld > kGroundJumpHoldFrames) {
-        m_input->Release(B::kButton_Jump);
-        m_groundJumpHeld = 0;
-    } else if (steer.jump)
-        m_input->Press(B::kButton_Jump);
-    else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
-        m_input->Release(B::kButton_Jump);
+    PressJump(steer.jump);
     if (steer.special) {
         if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;
         m_input->Press(B::kButton_Item, kRecoverPress);
     }
+}
+
+void BattleAIBrain::PressJump(bool jump) {
+    using B = BattleAICommandInput;
+    const btPlayer* self = m_fighter;
+    const bool standing = self->IsOnGround() && self->GetState().GetState() <= btPlayer::kStateSkid;
+    // A jump held on the ground for more than a moment (held since before the fighter landed)
+    // starts nothing: it is let go for a frame, so that the next press is a fresh one. One
+    // pressed from a stand that has taken (the fighter out of its stand, still on the ground:
+    // the hat knight's military jump winds up there for three frames) is under way: let go as
+    // it left the ground, it came up short under the citadel's platform over the middle pit, and
+    // he fell into the pit.
+    if (!self->IsOnGround() || !m_input->IsDown(B::kButton_Jump)) m_jumpFromStand = false;
+    const bool taken = m_jumpFromStand && !standing;
+    m_groundJumpHeld =
+        self->IsOnGround() && m_input->Get(B::kButton_Jump) == B::kHeld && !taken ? m_groundJumpHeld + 1 : 0;
+    if (jump && !m_input->IsDown(B::kButton_Jump)) m_jumpFromStand = standing;
+    if (jump && m_groundJumpHeld > kGroundJumpHoldFrames) {
+        m_input->Release(B::kButton_Jump);
+        m_groundJumpHeld = 0;
+    } else if (jump)
+        m_input->Press(B::kButton_Jump);
+    else if (m_input->Get(B::kButton_Jump) == B::kHeld && m_dodgeHold <= 0.0f)
+        m_input->Release(B::kButton_Jump);
 }
 
 bool BattleAIBrain::IsSwinging(const btPlayer* foe) const {

@@ -120,6 +120,9 @@ public:
     /// press and to age (`BattleAICommandInput::Update`), as a headless search of a fighter's
     /// inputs does.
     void SetPadScripted(bool on) { m_padScripted = on; }
+    /// Presses or lets go of jump as the travel asks, letting go for a frame of one held on the
+    /// ground since before the fighter landed (it starts nothing).
+    void PressJump(bool jump);
 
     /// The seconds between two think steps (random within a skill's range).
     f32 DrawReactionTime();
@@ -512,6 +515,8 @@ private:
     f32 m_groundSpeedX = 0.0f;
     /// Updates in a row the jump button has been held on the ground.
     int32 m_groundJumpHeld = 0;
+    /// The jump held now was pressed from a stand on the ground, and the fighter has not left it.
+    bool m_jumpFromStand = false;
     /// A dodge's jump is held this much longer.
     f32 m_dodgeHold = 0.0f;
     /// The threat a parry was last decided for.

@@ -14,6 +14,7 @@
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btBoltOrb.h"
 #include "fighters/btDarkRirirBoomerang.h"
@@ -24,6 +25,7 @@
 #include "math/tbShape.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "versus/BattleNavGraph.h"
 #include "versus/BattleUnlocks.h"
 
 namespace {
@@ -44,6 +46,17 @@ constexpr f32 kAIPulseReach = 7.0f, kAIPulseLine = 1.6f, kAIPulseFloorDrop = 1.0
 constexpr f32 kRiririFairyOverhead = -0.2f, kRiririJumpVolume = 0.65f;
 constexpr int32 kRiririJumpSound = 865;
 constexpr f32 kRiririTrailShow = 0.13333334f, kRiririDiveJumpBack = 0.53333336f;
+/// The dive kick's hop back: how long it lasts and how fast it slows.
+constexpr f32 kRiririDiveHopTime = 0.2f, kRiririDiveHopSlowing = 120.0f;
+/// The dive as the brain flies it: the step, how long it may fly before it counts as lost (a
+/// dive from the citadel's top to its floor takes under half a second), and the lift over the
+/// feet at which a wall across its way is looked for.
+constexpr f32 kRiririAIFrame = 1.0f / 60.0f, kRiririAIDiveLookTime = 2.0f, kRiririAIDiveLookLift = 0.1f;
+/// Where a dive chosen on the ground goes off: the jump before it rises about this far and
+/// carries him this far his way first (on the citadel, 5.5 and 1.9 thirteen frames in).
+constexpr f32 kRiririAIDiveJumpRise = 5.5f, kRiririAIDiveJumpDrift = 2.0f;
+/// A body holds a surface it comes down on only with this much of its box on it.
+constexpr f32 kRiririAIFootHold = 0.2f;
 constexpr f32 kRiririSpikeAngle = 1.0f;
 constexpr f32 kRiririTeleportReachX = 1.6f * 9.0f, kRiririTeleportReachY = 1.6f * 6.5f;
 constexpr f32 kRiririTeleportDelay = 0.2f, kRiririTeleportMoveTime = 0.5f, kRiririTeleportAim = 0.18333334f;
@@ -681,12 +694,62 @@ void btDarkRirir::UpdateSlash(const f32 dt, const bool ground) {
     }
 }
 
+bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || direction == 0 || row != kAIDiveRow) return false;
+    const f32 way = f32(direction);
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // From the ground the brain jumps first and the dive goes off on the way up.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    if (IsOnGround())
+        return IsAIDiveLost(navigator, GetPosition().x + way * kRiririAIDiveJumpDrift, feet + kRiririAIDiveJumpRise,
+                            way);
+    // One started over the void already is the way back's to judge.
+    if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+    return IsAIDiveLost(navigator, GetPosition().x, feet, way);
+}
+
+bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    f32 lowest = feet;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) lowest = std::min(lowest, graph.GetSurface(i).y);
+    // The dive flies on along its slope until it comes down, wherever the notes saw it end: on
+    // the citadel one pressed on a route's jump from the left block dived on past the left
+    // platform. Stepped as the move steps: the hop back, slowing, then the dive.
+    tbVector3 v(way * kRiririHop.x, kRiririHop.y, 0.0f);
+    for (f32 t = 0.0f; t < kRiririAIDiveLookTime; t += kRiririAIFrame) {
+        if (t < kRiririDiveHopTime) {
+            const f32 speed = v.Length(), slowed = speed - kRiririDiveHopSlowing * kRiririAIFrame;
+            v = slowed > 0.0f && v.y >= 0.0f ? v * (slowed / speed) : tbVector3();
+        } else {
+            v = tbVector3(way * kRiririDiveVelocity.x, kRiririDiveVelocity.y, 0.0f);
+        }
+        const f32 lastFeet = feet;
+        feet += v.y * kRiririAIFrame;
+        // A wall stops him across; he goes on down beside it.
+        if (graph.IsBodyClear(x + v.x * kRiririAIFrame, feet + kRiririAIDiveLookLift)) x += v.x * kRiririAIFrame;
+        if (v.y >= 0.0f) continue;
+        const int32 below = graph.FindSurfaceBelow(x, lastFeet);
+        if (below >= 0 && graph.GetSurface(below).y >= feet) {
+            // Down on no more than a corner, the body slips off it and dives on.
+            const BattleNavGraph::Surface& s = graph.GetSurface(below);
+            const f32 hw = graph.GetMover().halfWidth;
+            if (std::fmin(x + hw, s.right) - std::fmax(x - hw, s.left) >= kRiririAIFootHold) return s.hazard;
+        }
+        // Under all the ground there is: what is below is the arena's to say (a wrap in the
+        // floor, such as the gym's pit, brings him down on it).
+        if (feet < lowest) return navigator.IsFallDeadly(x, lowest);
+    }
+    return true;
+}
+
 void btDarkRirir::UpdateDiveKick(const f32 dt, const f32 t, const bool ground) {
     if (!m_body) return;
-    if (t < 0.2f) {
+    if (t < kRiririDiveHopTime) {
         tbVector3 v = GetBodyVelocity();
         const f32 speed = v.Length();
-        const f32 slowed = speed - 120.0f * dt;
+        const f32 slowed = speed - kRiririDiveHopSlowing * dt;
         if (slowed <= 0.0f || v.y < 0.0f || m_body->IsTouchingCeiling() || m_body->IsBlockedHorizontally(v.x))
             v = tbVector3();
         else

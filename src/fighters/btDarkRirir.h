@@ -3,6 +3,8 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleAINavigator;
+
 class btDarkRirirBoomerang;
 
 /// The dark boomerang knight: a boomerang thrown on the ground, in the air or spiked from the
@@ -38,6 +40,8 @@ public:
     static constexpr int32 kUnlockEntry = 32;
     static constexpr int32 kUnlockHits = 3;
     static constexpr int32 kAttackRowCount = 7;
+    /// The dive kick's row.
+    static constexpr int32 kAIDiveRow = 1;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
     btDarkRirir(tbEnv* env, const FighterDef& def);
@@ -51,6 +55,12 @@ public:
     bool RequestAction(int32 kind) override;
     void FighterHook121() override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
+    /// The dive kick is not started in the air where it would come down on nothing (or on a
+    /// hazard).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the dive kick, begun with his middle at `x` and his feet at `feet` toward `way`
+    /// (+1 right, -1 left), hops back and dives on along its slope without coming down on ground.
+    static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way);
     void OnEnterState() override;
     void UpdateState() override;
     void UpdatePulse(const f32 dt, const f32 t, const bool ground);

@@ -479,11 +479,18 @@ bool btTospel::IsAILeapLost(int32 side) const {
         const f32 lastFeet = feet;
         x += f32(side) * kAILeapSpeed * kAILeapStep;
         feet += vy * kAILeapStep;
-        if (vy >= 0.0f) continue;
+        if (!IsAILeapComingDown(t, vy)) continue;
         const int32 below = graph->FindSurfaceBelow(x, lastFeet);
         if (below >= 0 && graph->GetSurface(below).y >= feet) return graph->GetSurface(below).hazard;
     }
     return true;
+}
+
+bool btTospel::IsAILeapComingDown(f32 t, f32 vy) {
+    // The sink while the bow comes up is no landing: reckoned from just over a surface (a claw
+    // spin coming down, in which the row is chosen) it read as one on the surface left behind,
+    // and a leap off the citadel's block over the floor's end flew on past the right platform.
+    return t >= kTospelLeapRiseFrom && vy < 0.0f;
 }
 
 bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {

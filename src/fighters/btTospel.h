@@ -137,6 +137,9 @@ public:
     /// Whether the bow leap, flown from where he is toward `side` (+1 right, -1 left) until it
     /// comes down, lands nowhere (or on a hazard).
     bool IsAILeapLost(int32 side) const;
+    /// Whether the leap reckoning, `t` into the leap and moving up at `vy`, may come down on
+    /// something: only once the leap has risen and sinks again.
+    static bool IsAILeapComingDown(f32 t, f32 vy);
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
     int32 GetAITactic() const { return m_aiTactic; }

@@ -240,7 +240,7 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
-    if (!IsOnGround() && navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+    if (!IsOnGround() && IsAIOverTheVoid(*graph, feet)) return false;
     // The strike row's lunge charges too while its state winds up (on the citadel it ran as far
     // as the charged one into the middle pit): both are reckoned at the charged run.
     const f32 reach = GetAILungeCarry(true) + kRapierAILungeSlide;
@@ -251,6 +251,16 @@ bool btZadorazirOdader::IsAIRowLost(int32 row, int32 direction) const {
         if (navigator.IsFallDeadly(x, feet)) return true;
     }
     return false;
+}
+
+bool btZadorazirOdader::IsAIOverTheVoid(const BattleNavGraph& graph, f32 feet) const {
+    // Over a hazard's top there is ground to come down on (the citadel's goo): a lunge chosen
+    // as he came down onto it was let through as one started off the arena, and ran on from the
+    // goo into the middle pit.
+    BattleNavGraph::Launch drop;
+    drop.x = drop.steerX = GetPosition().x;
+    drop.feetY = feet;
+    return graph.Fly(drop).lost;
 }
 
 bool btZadorazirOdader::IsAIChargeOutpaced(const tbActor* target) const {

@@ -11,6 +11,7 @@
 /// The flying rapier fighter: a charged lunge that chains from its outro, a propeller fan whose
 /// wind blows opponents away or sucks them in, and a diagonal dive kick that bounces him up when
 /// it lands. Walking, jumping, the parry and being hit are the base's.
+class BattleNavGraph;
 class tbParticleEffectComponent;
 
 class btZadorazirOdader final : public btPlayer {
@@ -73,6 +74,8 @@ public:
     /// fall that kills before a wall stops it (the charged one carries him about nine across,
     /// further than the brain's notes of lunges that struck someone have seen).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether a straight drop from where he is in the air comes down on nothing at all.
+    bool IsAIOverTheVoid(const BattleNavGraph& graph, f32 feet) const;
     /// How far a lunge carries him across on its own speed.
     static f32 GetAILungeCarry(bool charged);
     /// A lunge of the computer's that met a wall before it struck is noted.

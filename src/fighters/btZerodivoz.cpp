@@ -13,12 +13,14 @@
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "framework/ObjectUtil.h"
 #include "framework/gkEnv.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "player/KnockbackComponent.h"
+#include "versus/BattleNavGraph.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -38,6 +40,12 @@ constexpr f32 kZerodivozShortCharge = 1.0f / 12.0f, kZerodivozPlainTime = 0.1333
 constexpr f32 kZerodivozFlurryEnd = 0.8333333f, kZerodivozStrike = 25.0f, kZerodivozStrikeLast = 30.0f,
               kZerodivozStrikeRise = 7.0f, kZerodivozWindUp = -18.0f;
 constexpr f32 kZerodivozStepAhead = 0.8f, kZerodivozStepUp = 1.2f;
+/// How far the flurry of strikes carries him: its wind-up and three pushes, stepping up low
+/// ledges on the way (seen 12.3 on the citadel, from beside the goo to the middle pit), and the
+/// step its way is looked along for a fall.
+constexpr f32 kZerodivozAIFlurryCarry = 12.5f, kZerodivozAIFlurryLookStep = 0.5f;
+/// The way is looked along this little above the feet, so that the ground under them is no wall.
+constexpr f32 kZerodivozAIFlurryLookLift = 0.1f;
 constexpr f32 kZerodivozTossHang = 0.2333333f, kZerodivozTossX = 8.4f, kZerodivozTossY = 35.0f,
               kZerodivozTossGravity = -48.0f, kZerodivozAnchorLife = 1.0833334f;
 constexpr f32 kZerodivozTurnWithin = 0.1333333f, kZerodivozBlockMin = 0.3f, kZerodivozHighOrigin = 0.8f;
@@ -241,6 +249,31 @@ bool btZerodivoz::AIQuery138(const BattleAIOpportunity& o) const {
 
 bool btZerodivoz::UpdateAICustomAttack(f32 dt) {
     m_aiWallStop.Age(dt);
+    return false;
+}
+
+bool btZerodivoz::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || direction == 0 || row != kAIStrikesRow) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // One started over the void already is the way back's to judge.
+    if (!IsOnGround() && navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+    // The flurry pushes on through whoever it meets until its time is out, so the notes saw it
+    // stop short against foes: on the citadel it pushed one across the goo and ran on into the
+    // middle pit. Judged by its whole carry, up to a wall too high to step up onto.
+    f32 footY = feet;
+    for (f32 d = kZerodivozAIFlurryLookStep; d <= kZerodivozAIFlurryCarry; d += kZerodivozAIFlurryLookStep) {
+        const f32 x = GetPosition().x + f32(direction) * d;
+        if (!graph->IsBodyClear(x, footY + kZerodivozAIFlurryLookLift)) {
+            if (!graph->IsBodyClear(x, footY + kZerodivozStepUp)) return false;
+            // Up onto the low ledge, and on from its top.
+            const int32 ledge = graph->FindSurfaceBelow(x, footY + kZerodivozStepUp);
+            if (ledge >= 0) footY = graph->GetSurface(ledge).y;
+        }
+        if (navigator.IsFallDeadly(x, footY)) return true;
+    }
     return false;
 }
 

@@ -42,6 +42,8 @@ public:
     void PostUpdate(f32 dt) override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    /// The flurry of strikes is not started where its whole carry passes over a fall that kills.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_anchorBounce; }
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;

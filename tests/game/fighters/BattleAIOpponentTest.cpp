@@ -20,9 +20,11 @@
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
+#include "fighters/btDarkRirir.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
+#include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btTospel.h"
@@ -3026,6 +3028,9 @@ struct CitadelGateCase {
     int32 character, row;
     f32 x, top, foeX;
     bool allowed;
+    // Asked in the air this far over the top as the fighter comes down onto it; below zero, asked
+    // once it has been set down a little over it and a frame has gone.
+    f32 above = -1.0f;
 };
 
 // The tospel's bow leaps fly on until they come down, and the floating sorceress's dashes carry
@@ -3033,12 +3038,17 @@ struct CitadelGateCase {
 // end over a fall that kills (their own row gates), and each is where it comes down on ground.
 TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyWhereTheyComeDownOnGround) {
     constexpr int32 kTospel = btFighterFactory::kTospel - 1, kSorceress = btFighterFactory::kFloatingSorceress - 1;
-    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f, kRightBlock = -7.2f;
     const CitadelGateCase cases[] = {
         // Off the right platform's outer end either way the leap is lost; from the top platform it
         // comes down on the platforms below whichever way it goes.
         {kTospel, btTospel::kBowLeapBackRow, 574.0f, kRightPlatform, 560.0f, false},
         {kTospel, btTospel::kBowLeapBackRow, 547.0f, kTopPlatform, 552.0f, true},
+        // Coming down onto the block over the floor's right end (a claw spin's landing, in which
+        // the bow row is chosen), the leap right flies on past the right platform: the surface
+        // just under the feet as the bow comes up is no landing.
+        {kTospel, btTospel::kBowLeapForwardRow, 563.5f, kRightBlock, 560.0f, false, 0.05f},
+        {kTospel, btTospel::kBowLeapForwardRow, 563.5f, kRightBlock, 560.0f, false, 0.0f},
         // Floating over the right platform, a dash down toward a foe on the left dives into the gap
         // beside it; up, it ends over the block. From the platform itself the dash down stops on it.
         {kSorceress, btHesmalin::kRowDashDown, 573.5f, kRightPlatform + 2.0f, 560.0f, false},
@@ -3058,8 +3068,12 @@ TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyW
         ASSERT_TRUE(person && computer && computer->GetBrain());
         const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
         MoveHero(person, tbVector3(c.foeX, kFloor + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
-        StepFrames(1);
+        if (c.above >= 0.0f) {
+            MoveHero(computer, tbVector3(c.x, c.top + half + c.above, 0.0f));
+        } else {
+            MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+            StepFrames(1);
+        }
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         BattleAIOpportunity o;
         o.row = c.row;
@@ -3234,6 +3248,137 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
     }
 }
 
+// The thrust knight's flurry of strikes pushes on through whoever it meets for about 12.5,
+// stepping up low ledges: it is not started where that way passes over a fall that kills (the
+// citadel's middle pit, 544.6 to 549.4), however short the notes saw it stop; a wall too high to
+// step onto ends it, and one begun over the void already is the way back's.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrossesAFallThatKills) {
+    StartStockMatch(btFighterFactory::kThrustKnight - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kFloor = -12.8f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {540.0f, kFloor, 1, true, "from the floor 4.6 short of the pit, toward it"},
+        {561.0f, kFloor, 1, false, "toward the block's wall beside him"},
+        {577.0f, -13.0f, -1, false, "over the void past the right platform"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Down on the floor, or a frame into the fall over the void; then a frame free, in which
+        // its brain steers (and reads the arena) before it is asked.
+        for (int32 i = 0; i < 30 && c.feet == kFloor && !computer->IsOnGround(); ++i) StepFrames(1);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The dark knight's dive kick hops back and dives on along its slope until it comes down: from
+// the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
+// clears the floor's end and the left platform and is lost; from over the top platform it comes
+// down on that platform.
+TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround) {
+    StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kBlockTop = -7.2f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {527.0f, kBlockTop, -1, true, "standing on the left block, left"},
+        {525.1f, -1.7f, -1, true, "on a jump off the left block, left"},
+        {547.0f, 4.0f, 1, false, "over the top platform, right"},
+    };
+    for (const auto& c : cases) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        // Down on the block, or a frame into the fall; then a frame free, in which its brain
+        // steers (and reads the arena) before it is asked.
+        for (int32 i = 0; i < 30 && c.feet == kBlockTop && !computer->IsOnGround(); ++i) StepFrames(1);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
+    }
+}
+
+// A jump pressed from a stand and held is the jump's own: the hat knight's military jump winds
+// up on the ground for three frames, and the brain, reading a jump held on the ground as one
+// left from before the fighter landed, let it go as it left the ground; it came up short under
+// the citadel's platform over the middle pit, and he fell into the pit.
+TEST_F(BattleAIOpponentTest, AComputersJumpPressedFromAStandIsHeldThroughItsWindUp) {
+    StartStockMatch(btFighterFactory::kHatKnight - 1, 0, 9, 4700u);
+    StepFrames(60);
+    auto* hat = dynamic_cast<btHat*>(Fighter(1));
+    ASSERT_TRUE(hat && hat->GetBrain());
+    hat->SetForm(btHat::kForm_Military);
+    BattleAIBrain* brain = hat->GetBrain();
+    BattleAICommandInput& pad = hat->GetAIInput();
+    brain->SetPadScripted(true);
+    pad.ReleaseAll();
+    for (int32 i = 0; i < 60 && !(hat->IsOnGround() && hat->GetState().GetState() == 0); ++i) StepFrames(1);
+    ASSERT_TRUE(hat->IsOnGround());
+    bool letGo = false, woundUp = false;
+    for (int32 frame = 0; frame < 30 && hat->IsOnGround(); ++frame) {
+        pad.Update(kFrameStep);
+        brain->PressJump(true);
+        letGo = letGo || !pad.IsDown(BattleAICommandInput::kButton_Jump);
+        StepFrames(1);
+        woundUp = woundUp || hat->GetState().GetState() == btHat::kState_JumpWindup;
+    }
+    brain->SetPadScripted(false);
+    EXPECT_TRUE(woundUp) << "the military jump winds up on the ground";
+    EXPECT_FALSE(hat->IsOnGround()) << "no jump";
+    EXPECT_FALSE(letGo) << "let go before the jump left the ground";
+}
+
+// The rapier flier's lunge runs about nine on, and the citadel's goo (535 to 537.4, top -12.0)
+// lies eight short of the middle pit: coming down onto the goo he is over ground, not off the
+// arena, so a lunge toward the pit is lost there; over the void past the right platform it is
+// left to the way back.
+TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisLunge) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {536.5f, -11.4f, true, "coming down onto the goo, toward the pit"},
+        {577.0f, -13.0f, false, "over the void past the right platform"},
+    };
+    for (const auto& c : cases) {
+        // A frame in the air: his ground contact is read a frame later.
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btZadorazirOdader::kAIStrikeRow, c.x < 560.0f ? 1 : -1), c.lost) << c.why;
+    }
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
@@ -3358,9 +3503,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in seven minutes, 17 in the 120 seeded minutes from the first and 102 in 480;
-    // the first twenty give 2, but twenty in a row elsewhere up to 10). Counted as they now are,
-    // a tighter allowance would not hold with margin.
+    // (about one in ten minutes, 12 in the 120 seeded minutes from the first and 94 in 480; the
+    // first twenty give 2, but twenty in a row elsewhere up to 7). Counted as they now are, a
+    // tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
