@@ -184,9 +184,12 @@ private:
     void EnterAlchemistTransform(tbActor* heroActor);
     void EnterAlchemistAlchemistHandOver(tbEnv* env);
     void UpdateAlchemistState(int32 state, f32 dt, f32 t);
+    void UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
+    void SwapHeroForAlchemist(f32 dt, f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
     void UpdateAlchemistEssences(f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistCompanionArrives();
+    void StepEndingFlash(f32 dt, bool sound);
     void EndingGlide(f32 dt);
     void EndingCameraGlide(f32 dt);
     void EndingShake(f32 magnitude, f32 seconds);
@@ -277,6 +280,11 @@ private:
     void StartLate();
     void EnterFirstDefeat();
     void UpdateFirstDefeat(f32 dt, f32 t);
+    void EnterJewelShattered();
+    void EnterBackgroundOff();
+    void EnterCameraToFall();
+    void EnterCaught();
+    void EnterLetGo();
     void Tremble(f32 dt, f32 factor);
     void DefeatGlide(f32 dt);
     void DefeatCameraGlide(f32 dt);

@@ -1491,17 +1491,6 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
         }
     };
-    auto flashTimer = [&](bool sound) {
-        if (m_flashTimer > 0.0f) {
-            m_flashTimer -= dt;
-            return;
-        }
-        if (sound && m_flashCount == 0) PlaySound(kSound_FlashToggle);
-        ++m_flashCount;
-        if (m_flashCount % 2 == 0) m_flashStep *= 1.5f;
-        m_flashTimer = m_flashStep;
-        if (m_flashCount < 8) m_flashOn = !m_flashOn;
-    };
     switch (state) {
         case kEnd_EssenceOut:
             if (t > 3.0f) m_state.SetState(kEnd_ToWindow);
@@ -1546,7 +1535,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             if (lastLineShown) {
                 if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
                 if (m_flashOn) DrawFullScreenFlash(kWhite);
-                flashTimer(true);
+                StepEndingFlash(dt, true);
                 m_lineTimer += dt;
                 if (m_lineTimer > 1.7f) dialogue.CloseNow();
             }
@@ -1555,99 +1544,112 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 m_state.SetState(kEnd_Transform);
             }
             break;
-        case kEnd_Transform: {
-            const int32 green = 40 + 5 * (m_state.GetUpdateCount() % 18);
-            ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kHesmalinBossEndingsLightPriority);
-            EndingCameraGlide(dt);
-            if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
-            if (m_state.PassedTime(1.0f)) {
-                if (tbActorComponent* companion = MoverOf(m_vudiActor)) {
-                    const tbVector3 cam =
-                        env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
-                    companion->SetSpeed(13.5f);
-                    companion->MoveTo(cam.x, m_vudiActor.Get()->GetPosition().y, m_vudiActor.Get()->GetPosition().z);
-                    companion->PlayAnim("walk", -1, 1.5f);
-                }
-            }
-            // One rectangle an update: the flash, or the black between 1.5 and 1.9 s.
-            if (m_flashOn || (t > 1.5f && t < 1.9f)) DrawFullScreenFlash(t <= 1.5f ? kWhite : kBlack);
-            flashTimer(false);
-            if (t < 1.0f && heroActor) {
-                for (tbActorRef& ref : m_essences) {
-                    if (DevoveEssence* e = EssenceOf(ref)) e->SetAnchor(heroActor->GetPosition());
-                }
-            }
-            if (hero) {
-                if (m_moveTween.IsDone()) {
-                    hero->RequestPlayerState(kPlayerIdle);
-                    hero->PlayAnim("idle", -1, 1.0f, 0);
-                } else {
-                    hero->PlayAnim("presentItem", -1, 1.0f, 0);
-                }
-            }
-            if (m_state.PassedTime(1.9f)) {
-                m_flashStep = m_flashTimer = 0.025f;
-                m_flashOn = true;
-                m_flashCount = 0;
-            }
-            if (m_state.PassedTime(1.1f)) EndingShake(8.0f, 0.2f);
-            if (m_state.PassedTime(1.5f)) {
-                PlaySound(kHesmalinBossEndingsSound_Flash);
-                EndingShake(14.0f, 0.3f);
-                SetLightningFlash(true);
-                RemoveEssences();
-            }
-            if (t > 1.5f) {
-                // The hero and the alchemist's own figure swap places: they alternate every
-                // 0.05 s, then the alchemist stands alone until his finale starts.
-                RidizoZedoveBoss* alchemist = GetAlchemistActor();
-                tbAnimComponent* alchemistAnim = alchemist ? alchemist->GetMainAnim() : nullptr;
-                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
-                tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr;
-                if (!alchemist && t < 2.3f) TellNoAlchemistActor();
-                if (t < 2.0f) {
-                    m_swapTime -= dt;
-                    if (m_swapTime <= 0.0f) {
-                        m_swapTime = 0.05f;
-                        if (alchemistAnim && heroAnim) alchemistAnim->SetVisible(heroAnim->IsVisible());
-                        if (heroAnim) heroAnim->SetVisible(!heroAnim->IsVisible());
-                    }
-                } else if (t < 2.3f) {
-                    if (alchemistAnim) alchemistAnim->SetVisible(true);
-                    if (heroAnim) heroAnim->SetVisible(false);
-                } else if (heroAnim) {
-                    heroAnim->SetVisible(true);
-                }
-                if (alchemist) {
-                    if (t < 2.3f && heroActor) alchemist->SetPosition(heroActor->GetPosition());
-                    if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
-                    alchemist->ShowStage(true);
-                }
-                tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
-                const uint32 n =
-                    env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
-                for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
-                if (tbActor* companion = m_vudiActor.Get()) {
-                    companion->SetFlag(kFlag_DestroyPending);
-                    m_vudiActor.Set(nullptr);
-                }
-            }
-            if (m_state.PassedTime(2.3f)) {
-                PlaySound(kHesmalinBossEndingsSound_Return);
-                if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-                    alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
-                    if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
-                }
-                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
-                if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr)
-                    heroAnim->SetVisible(true);
-                SetLightningFlash(false);
-            }
-            if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);
-            break;
-        }
+        case kEnd_Transform: UpdateAlchemistTransform(dt, t, env, hero, heroActor); break;
         default: break;
     }
+}
+
+void HesmalinBoss::UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {
+    const int32 green = 40 + 5 * (m_state.GetUpdateCount() % 18);
+    ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kHesmalinBossEndingsLightPriority);
+    EndingCameraGlide(dt);
+    if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
+    if (m_state.PassedTime(1.0f)) {
+        if (tbActorComponent* companion = MoverOf(m_vudiActor)) {
+            const tbVector3 cam = env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
+            companion->SetSpeed(13.5f);
+            companion->MoveTo(cam.x, m_vudiActor.Get()->GetPosition().y, m_vudiActor.Get()->GetPosition().z);
+            companion->PlayAnim("walk", -1, 1.5f);
+        }
+    }
+    // One rectangle an update: the flash, or the black between 1.5 and 1.9 s.
+    if (m_flashOn || (t > 1.5f && t < 1.9f)) DrawFullScreenFlash(t <= 1.5f ? kWhite : kBlack);
+    StepEndingFlash(dt, false);
+    if (t < 1.0f && heroActor) {
+        for (tbActorRef& ref : m_essences) {
+            if (DevoveEssence* e = EssenceOf(ref)) e->SetAnchor(heroActor->GetPosition());
+        }
+    }
+    if (hero) {
+        if (m_moveTween.IsDone()) {
+            hero->RequestPlayerState(kPlayerIdle);
+            hero->PlayAnim("idle", -1, 1.0f, 0);
+        } else {
+            hero->PlayAnim("presentItem", -1, 1.0f, 0);
+        }
+    }
+    if (m_state.PassedTime(1.9f)) {
+        m_flashStep = m_flashTimer = 0.025f;
+        m_flashOn = true;
+        m_flashCount = 0;
+    }
+    if (m_state.PassedTime(1.1f)) EndingShake(8.0f, 0.2f);
+    if (m_state.PassedTime(1.5f)) {
+        PlaySound(kHesmalinBossEndingsSound_Flash);
+        EndingShake(14.0f, 0.3f);
+        SetLightningFlash(true);
+        RemoveEssences();
+    }
+    if (t > 1.5f) SwapHeroForAlchemist(dt, t, env, heroActor);
+    if (m_state.PassedTime(2.3f)) {
+        PlaySound(kHesmalinBossEndingsSound_Return);
+        if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
+            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
+            if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
+        }
+        auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+        if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr) heroAnim->SetVisible(true);
+        SetLightningFlash(false);
+    }
+    if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);
+}
+
+// The hero and the alchemist's own figure swap places: they alternate every 0.05 s, then the
+// alchemist stands alone until his finale starts.
+void HesmalinBoss::SwapHeroForAlchemist(f32 dt, f32 t, tbEnv* env, tbActor* heroActor) {
+    RidizoZedoveBoss* alchemist = GetAlchemistActor();
+    tbAnimComponent* alchemistAnim = alchemist ? alchemist->GetMainAnim() : nullptr;
+    auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+    tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr;
+    if (!alchemist && t < 2.3f) TellNoAlchemistActor();
+    if (t < 2.0f) {
+        m_swapTime -= dt;
+        if (m_swapTime <= 0.0f) {
+            m_swapTime = 0.05f;
+            if (alchemistAnim && heroAnim) alchemistAnim->SetVisible(heroAnim->IsVisible());
+            if (heroAnim) heroAnim->SetVisible(!heroAnim->IsVisible());
+        }
+    } else if (t < 2.3f) {
+        if (alchemistAnim) alchemistAnim->SetVisible(true);
+        if (heroAnim) heroAnim->SetVisible(false);
+    } else if (heroAnim) {
+        heroAnim->SetVisible(true);
+    }
+    if (alchemist) {
+        if (t < 2.3f && heroActor) alchemist->SetPosition(heroActor->GetPosition());
+        if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
+        alchemist->ShowStage(true);
+    }
+    tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
+    const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
+    for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
+    if (tbActor* companion = m_vudiActor.Get()) {
+        companion->SetFlag(kFlag_DestroyPending);
+        m_vudiActor.Set(nullptr);
+    }
+}
+
+// The flashes toggle on a step that lengthens every second toggle, so they slow as they fade out.
+void HesmalinBoss::StepEndingFlash(f32 dt, bool sound) {
+    if (m_flashTimer > 0.0f) {
+        m_flashTimer -= dt;
+        return;
+    }
+    if (sound && m_flashCount == 0) PlaySound(kSound_FlashToggle);
+    ++m_flashCount;
+    if (m_flashCount % 2 == 0) m_flashStep *= 1.5f;
+    m_flashTimer = m_flashStep;
+    if (m_flashCount < 8) m_flashOn = !m_flashOn;
 }
 
 void HesmalinBoss::UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {
