@@ -196,6 +196,12 @@ private:
     static constexpr const char* kWakeUpBanner = "level_intro_wakeup";
     void PlaySound(int32 event);
     void ReleaseBanner();
+    void UpdateDoze(f32 dt, f32 time, bool alchemist);
+    void UpdateFigureFallsIn(tbActor* figure);
+    void UpdateSlowCatch(tbActor* figure);
+    void UpdateWakeFlash(f32 time, tbEnv* env);
+    void UpdateVisitorWalksIn(RidizoZedove* visitor);
+    void UpdateRummage(f32 time, tbEnv* env, RidizoZedove* visitor);
 
     tbGameFlowTransitionFade* m_transitions[2] = {nullptr, nullptr};
     int32 m_slot = 0;

@@ -622,18 +622,7 @@ void CampFire::UpdateState() {
             if (m_state.GetUpdateCount() > 1 && camera) m_recordedCamera = camera->GetPosition();
             if (after(m_longIntro ? 3.5f : 2.5f)) RequestState(kState_Doze);
             break;
-        case kState_Doze:
-            if (m_longIntro) {
-                UpdateCameraGlide(dt * m_tweenSpeed);
-                if (after(2.0f)) RequestState(kState_Sleep);
-            } else {
-                if (at(1.0f)) PlayerUtil::StartCampfireSleepAll(false);
-                if (alchemist && after(4.5f))
-                    RequestState(kState_VisitorWalksIn);
-                else if (!alchemist && after(5.5f))
-                    RequestState(kState_LongFade);
-            }
-            break;
+        case kState_Doze: UpdateDoze(dt, time, alchemist); break;
         case kState_Sleep:
             UpdateCameraGlide(dt * m_tweenSpeed);
             if (after(1.0f)) RequestState(alchemist ? kState_VisitorWalksIn : kState_DreamPan);
@@ -647,15 +636,7 @@ void CampFire::UpdateState() {
         case kState_DreamStill:
             if (after(1.5f)) RequestState(kState_FigureFallsIn);
             break;
-        case kState_FigureFallsIn:
-            if (!figure || figure->GetPosition().y < m_marker1.y) {
-                if (figure) {
-                    figure->SetPosition(figure->GetPosition());
-                    RequestFigureState(kFigure_Stop);
-                }
-                RequestState(kState_StarsRise);
-            }
-            break;
+        case kState_FigureFallsIn: UpdateFigureFallsIn(figure); break;
         case kState_StarsRise:
             SetStarHeight(m_starHeight + 5.0f * dt);
             if (after(3.25f)) {
@@ -686,27 +667,7 @@ void CampFire::UpdateState() {
         case kState_Drop:
             if (after(0.2f)) RequestState(kState_SlowCatch);
             break;
-        case kState_SlowCatch: {
-            if (!figure) {
-                RequestState(kState_Flash);
-                break;
-            }
-            if (Figure().isOnGround && Figure().isOnGround(figure)) {
-                RequestFigureState(kFigure_Landed);
-                RequestState(kState_Flash);
-                break;
-            }
-            const tbVector3 f = figure->GetPosition();
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                const tbVector3 d = PlayerUtil::GetPlayerActiveEntity(i)->GetPosition() - f;
-                if (d.x * d.x + d.y * d.y + d.z * d.z < kCatchDistance * kCatchDistance) {
-                    RequestFigureState(kFigure_Caught);
-                    RequestState(kState_Flash);
-                    break;
-                }
-            }
-            break;
-        }
+        case kState_SlowCatch: UpdateSlowCatch(figure); break;
         case kState_Flash:
             UpdateTransitions(dt);
             if (after(1.0f)) {
@@ -719,22 +680,7 @@ void CampFire::UpdateState() {
             if (m_slot == 0) UpdateLightRamp();
             if (after(5.1f)) RequestState(kState_FadeIn);
             break;
-        case kState_WakeFlash: {
-            const int32 steps = int32(sizeof(kCampFireWakeSteps) / sizeof(kCampFireWakeSteps[0]));
-            while (m_wakeStep < steps && time >= kCampFireWakeSteps[m_wakeStep].at) ApplyWakeStep(m_wakeStep++);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveRight();
-            DrawFlashBand();
-            UpdateLightRamp();
-            if (time >= kWakeFlashEnd) {
-                m_rectColor = 0;
-                SetWakeGlow(0);
-                CampFireSetLayerPalette(env, kWokenLayerPalette);
-                SetFirePalette(kFireOwnPalette);
-                RequestState(kState_Leave);
-            }
-            break;
-        }
+        case kState_WakeFlash: UpdateWakeFlash(time, env); break;
         case kState_FadeIn:
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveRight();
@@ -747,44 +693,11 @@ void CampFire::UpdateState() {
             if (!m_banner && AnyPlayerAsleep()) m_banner = new TitleBanner(kWakeUpBanner);
             if (AnyPlayerPastExit()) RequestState(kState_Exit);
             break;
-        case kState_VisitorWalksIn:
-            if (!visitor) {
-                RequestState(kState_Exit);
-                break;
-            }
-            visitor->SetScriptedInput(PlayerUtil::kButtonRight, true);
-            if (visitor->GetPosition().x > m_fireSpot.x + 1.6f) {
-                visitor->FaceTowardX(m_fireSpot.x);
-                RequestState(kState_FirstTalk);
-            }
-            break;
+        case kState_VisitorWalksIn: UpdateVisitorWalksIn(visitor); break;
         case kState_FirstTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_Rummage);
             break;
-        case kState_Rummage: {
-            tbAnimComponent* anim = visitor ? visitor->GetAnim() : nullptr;
-            if (!anim) {
-                RequestState(kState_SecondTalk);
-                break;
-            }
-            // A look without the rummage still lifts the essence out, so the scene goes on.
-            const bool rummaging = anim->IsPlaying("chestRummage") || !anim->HasSequence("chestRummage");
-            if (rummaging && at(1.0f) && env) {
-                PlaySound(kSoundRummage);
-                const f32 facing = visitor->IsFacingLeft() ? -1.0f : 1.0f;
-                tbVector3 spot = visitor->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
-                spot.z = 0.0f;
-                auto* essence = new DevoveEssence(env, spot, this, kStolenEssenceValue);
-                essence->RequestState(DevoveEssence::kState_CampFire);
-                env->AddActor(essence);
-                m_essence.Set(essence);
-                ControllerLight::SetColorAll(kLightEssence, kSceneLightPriority);
-                visitor->PlayAnim("presentItem", 1, 1.0f, 1);
-            }
-            const bool presenting = anim->IsPlaying("presentItem") || !anim->HasSequence("presentItem");
-            if (presenting && after(2.0f)) RequestState(kState_SecondTalk);
-            break;
-        }
+        case kState_Rummage: UpdateRummage(time, env, visitor); break;
         case kState_SecondTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_VisitorLeaves);
             break;
@@ -794,4 +707,100 @@ void CampFire::UpdateState() {
             break;
         default: break;
     }
+}
+
+void CampFire::UpdateDoze(f32 dt, f32 time, bool alchemist) {
+    if (m_longIntro) {
+        UpdateCameraGlide(dt * m_tweenSpeed);
+        if (time > 2.0f) RequestState(kState_Sleep);
+    } else {
+        if (m_state.PassedTime(1.0f)) PlayerUtil::StartCampfireSleepAll(false);
+        if (alchemist && time > 4.5f)
+            RequestState(kState_VisitorWalksIn);
+        else if (!alchemist && time > 5.5f)
+            RequestState(kState_LongFade);
+    }
+}
+
+void CampFire::UpdateFigureFallsIn(tbActor* figure) {
+    if (!figure || figure->GetPosition().y < m_marker1.y) {
+        if (figure) {
+            figure->SetPosition(figure->GetPosition());
+            RequestFigureState(kFigure_Stop);
+        }
+        RequestState(kState_StarsRise);
+    }
+}
+
+void CampFire::UpdateSlowCatch(tbActor* figure) {
+    if (!figure) {
+        RequestState(kState_Flash);
+        return;
+    }
+    if (Figure().isOnGround && Figure().isOnGround(figure)) {
+        RequestFigureState(kFigure_Landed);
+        RequestState(kState_Flash);
+        return;
+    }
+    const tbVector3 f = figure->GetPosition();
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        const tbVector3 d = PlayerUtil::GetPlayerActiveEntity(i)->GetPosition() - f;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < kCatchDistance * kCatchDistance) {
+            RequestFigureState(kFigure_Caught);
+            RequestState(kState_Flash);
+            return;
+        }
+    }
+}
+
+void CampFire::UpdateWakeFlash(f32 time, tbEnv* env) {
+    const int32 steps = int32(sizeof(kCampFireWakeSteps) / sizeof(kCampFireWakeSteps[0]));
+    while (m_wakeStep < steps && time >= kCampFireWakeSteps[m_wakeStep].at) ApplyWakeStep(m_wakeStep++);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::FaceAllActiveRight();
+    DrawFlashBand();
+    UpdateLightRamp();
+    if (time >= kWakeFlashEnd) {
+        m_rectColor = 0;
+        SetWakeGlow(0);
+        CampFireSetLayerPalette(env, kWokenLayerPalette);
+        SetFirePalette(kFireOwnPalette);
+        RequestState(kState_Leave);
+    }
+}
+
+void CampFire::UpdateVisitorWalksIn(RidizoZedove* visitor) {
+    if (!visitor) {
+        RequestState(kState_Exit);
+        return;
+    }
+    visitor->SetScriptedInput(PlayerUtil::kButtonRight, true);
+    if (visitor->GetPosition().x > m_fireSpot.x + 1.6f) {
+        visitor->FaceTowardX(m_fireSpot.x);
+        RequestState(kState_FirstTalk);
+    }
+}
+
+void CampFire::UpdateRummage(f32 time, tbEnv* env, RidizoZedove* visitor) {
+    tbAnimComponent* anim = visitor ? visitor->GetAnim() : nullptr;
+    if (!anim) {
+        RequestState(kState_SecondTalk);
+        return;
+    }
+    // A look without the rummage still lifts the essence out, so the scene goes on.
+    const bool rummaging = anim->IsPlaying("chestRummage") || !anim->HasSequence("chestRummage");
+    if (rummaging && m_state.PassedTime(1.0f) && env) {
+        PlaySound(kSoundRummage);
+        const f32 facing = visitor->IsFacingLeft() ? -1.0f : 1.0f;
+        tbVector3 spot = visitor->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
+        spot.z = 0.0f;
+        auto* essence = new DevoveEssence(env, spot, this, kStolenEssenceValue);
+        essence->RequestState(DevoveEssence::kState_CampFire);
+        env->AddActor(essence);
+        m_essence.Set(essence);
+        ControllerLight::SetColorAll(kLightEssence, kSceneLightPriority);
+        visitor->PlayAnim("presentItem", 1, 1.0f, 1);
+    }
+    const bool presenting = anim->IsPlaying("presentItem") || !anim->HasSequence("presentItem");
+    if (presenting && time > 2.0f) RequestState(kState_SecondTalk);
 }
