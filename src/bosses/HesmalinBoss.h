@@ -166,6 +166,14 @@ public:
 
 private:
     void EnterReaperState(int32 state);
+    void EnterReaperWords(const tbVector3& rc);
+    void EnterRivalArrives(tbEnv* env, const tbVector3& rc);
+    void EnterReaperLift(tbEnv* env);
+    void EnterFloorFalls(tbEnv* env, tbGameCamera* camera);
+    void EnterReaperDescent(tbEnv* env, gkEnv* screen, tbGameCamera* camera);
+    void EnterReaperWaiting();
+    void EnterReaperLocket(tbGameCamera* camera);
+    void EnterLocketReturns();
     void UpdateReaperState(int32 state, f32 dt, f32 t);
     void EnterKingState(int32 state);
     void UpdateKingState(int32 state, f32 dt, f32 t);
