@@ -435,16 +435,7 @@ void CampFire::OnEnterState() {
     RidizoZedove* visitor = GetVisitor();
     const f32 coop = PlayerUtil::IsCoop() ? 0.35f : 0.0f;
     switch (GetState()) {
-        case kState_Settle: {
-            PlayerUtil::SetPositionAllActive(m_fireSpot.x + coop, m_fireSpot.y, m_fireSpot.z, 1.5f, 0);
-            if (env) {
-                tbActor* tiles[kMaxFound];
-                const uint32 n = env->FindActorsByType(kMaxFound, tiles, kAnimTileType);
-                for (uint32 i = 0; i < n; ++i) tiles[i]->SetCullMode(0);
-            }
-            SpawnMealTicketChest();
-            break;
-        }
+        case kState_Settle: EnterSettle(env, coop); break;
         case kState_Doze: {
             const tbVector3 from = camera ? camera->GetPosition() : tbVector3();
             StartGlide(2, 3.0f, from, from - tbVector3(0.0f, 0.8f, 0.0f));
@@ -460,18 +451,7 @@ void CampFire::OnEnterState() {
         case kState_FigureFallsIn:
             if (figure) RequestFigureState(kFigure_Drop);
             break;
-        case kState_StarsRise:
-            for (int32 i = 0; i < kStarEffectCount; ++i) {
-                if (m_stars[i] || !env) continue;
-                m_stars[i] = ParticlePresets::DreamStars(env, 0.0f);
-                if (!m_stars[i]) continue;
-                m_stars[i]->SetEmitting(true);
-                m_stars[i]->SetPosition(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f));
-                AddComponent(m_stars[i], true);
-            }
-            SetStarHeight(70.0f);
-            ShowDreamLayers();
-            break;
+        case kState_StarsRise: EnterStarsRise(env); break;
         case kState_Return: {
             CampFireSetLayersVisible(env, kCampFireWakeLayers, 1, false);
             CampFireSetLayersVisible(env, kCampFireWakeLayers + 4, 1, false);
@@ -487,69 +467,14 @@ void CampFire::OnEnterState() {
             if (world) world->SetInventoryForced(true);
             break;
         case kState_Wait: break;
-        case kState_Drop: {
-            if (figure) {
-                RequestFigureState(kFigure_Fall);
-                tbVector3 at = (camera ? camera->GetPosition() : tbVector3()) + tbVector3(0.0f, 15.0f, 0.0f);
-                if (m_dreamType == 0) {
-                    const f32 shift = tbRandom::Range(3.2f, 9.6f);
-                    at.x += (tbRandom::Next() & 1u) ? -shift : shift;
-                }
-                figure->SetPosition(at);
-            }
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            ControllerLight::SetDefaultColor(kLightDrop, true);
-            break;
-        }
+        case kState_Drop: EnterDrop(screen, camera, figure); break;
         case kState_SlowCatch:
             if (env) env->SetSlowMotion(kSlowMotionScale);
             if (figure) RequestFigureState(kFigure_Slow);
             break;
-        case kState_Flash:
-            if (world) {
-                world->SetPauseAllowed(true);
-                world->SetInventoryForced(false);
-            }
-            PlayerUtil::SetActiveMarkAllActive(false);
-            m_slot = 0;
-            DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_FadeClose, 0.02f, 0.0f);
-            m_transitions[0]->SetHold(0.2f);
-            m_transitions[0]->SetColor(kWhite);
-            m_transitions[0]->Build();
-            PlaySound(kSoundFlash);
-            ControllerLight::SetDefaultColor(kWhite, true);
-            break;
-        case kState_LongFade:
-            m_slot = 0;
-            DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_BoxClose, 4.5f, 1.5f);
-            m_transitions[1] = new tbGameFlowTransitionFade(kTransition_BoxOpen, 1.5f, 0.0f);
-            m_transitions[0]->Build();
-            m_transitions[1]->Build();
-            break;
-        case kState_WakeFlash:
-            if (world) world->SetMenuGateFlag(false);
-            if (env) env->SetSlowMotion(1.0f);
-            DeleteTransition(0);
-            m_slot = 1;
-            if (world) world->PlayMusic(kWakeMusicTrack);
-            SetCameraTo(m_recordedCamera);
-            EndDream();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveRight();
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
-            SetWakeGlow(kWakeFlashGlow);
-            m_rectColor = kWhite;
-            DrawFlashBand();
-            m_wakeStep = 0;
-            SetFirePalette(kWakeFlashFirePalette);
-            if (FireBury* pit = GetFirePit()) {
-                if (tbAnimComponent* anim = pit->GetAnim()) anim->Update(0.1f);
-            }
-            break;
+        case kState_Flash: EnterFlash(world); break;
+        case kState_LongFade: EnterLongFade(); break;
+        case kState_WakeFlash: EnterWakeFlash(env, world); break;
         case kState_FadeIn:
             if (env) env->SetSlowMotion(1.0f);
             DeleteTransition(0);
@@ -559,17 +484,7 @@ void CampFire::OnEnterState() {
             SetCameraTo(m_recordedCamera);
             EndDream();
             break;
-        case kState_Leave: {
-            PlayerUtil::SetInputEnabledAllActive(true);
-            if (world) world->SetMenuGateFlag(true);
-            if (screen) screen->SetDeathHandlingSuppressed(false);
-            if (camera && PlayerUtil::GetPlayerActiveCount() > 0) {
-                camera->GetBoundsAtPoint(m_exitShape, PlayerUtil::GetPlayerActiveEntity(0)->GetPosition(), true);
-                camera->SetBoundsOverride(m_exitShape);
-            }
-            ControllerLight::SetDefaultColor(kLightLeave, true);
-            break;
-        }
+        case kState_Leave: EnterLeave(screen, world, camera); break;
         case kState_Exit: {
             const int32 next =
                 IsAlchemistCampaign() ? int32(GAMESTATE_VILLAGE) : g_sessionManager.GetNextStateAfterStage(false);
@@ -591,18 +506,116 @@ void CampFire::OnEnterState() {
             }
             break;
         case kState_SecondTalk: DialogueManager::GetInstance().ShowDialogue("CampfireSteal_02", true, false); break;
-        case kState_VisitorLeaves:
-            if (visitor && env) {
-                const tbVector3 at = visitor->GetPosition();
-                visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
-            }
-            if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
-            m_essence.Set(nullptr);
-            ControllerLight::RestoreDefaultColor();
-            if (visitor) visitor->ReturnToIdle(true);
-            break;
+        case kState_VisitorLeaves: EnterVisitorLeaves(env, visitor); break;
         default: break;
     }
+}
+
+void CampFire::EnterSettle(tbEnv* env, const f32 coop) {
+    PlayerUtil::SetPositionAllActive(m_fireSpot.x + coop, m_fireSpot.y, m_fireSpot.z, 1.5f, 0);
+    if (env) {
+        tbActor* tiles[kMaxFound];
+        const uint32 n = env->FindActorsByType(kMaxFound, tiles, kAnimTileType);
+        for (uint32 i = 0; i < n; ++i) tiles[i]->SetCullMode(0);
+    }
+    SpawnMealTicketChest();
+}
+
+void CampFire::EnterStarsRise(tbEnv* env) {
+    for (int32 i = 0; i < kStarEffectCount; ++i) {
+        if (m_stars[i] || !env) continue;
+        m_stars[i] = ParticlePresets::DreamStars(env, 0.0f);
+        if (!m_stars[i]) continue;
+        m_stars[i]->SetEmitting(true);
+        m_stars[i]->SetPosition(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f));
+        AddComponent(m_stars[i], true);
+    }
+    SetStarHeight(70.0f);
+    ShowDreamLayers();
+}
+
+void CampFire::EnterDrop(gkEnv* screen, tbGameCamera* camera, tbActor* figure) {
+    if (figure) {
+        RequestFigureState(kFigure_Fall);
+        tbVector3 at = (camera ? camera->GetPosition() : tbVector3()) + tbVector3(0.0f, 15.0f, 0.0f);
+        if (m_dreamType == 0) {
+            const f32 shift = tbRandom::Range(3.2f, 9.6f);
+            at.x += (tbRandom::Next() & 1u) ? -shift : shift;
+        }
+        figure->SetPosition(at);
+    }
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    ControllerLight::SetDefaultColor(kLightDrop, true);
+}
+
+void CampFire::EnterFlash(gkWorld* world) {
+    if (world) {
+        world->SetPauseAllowed(true);
+        world->SetInventoryForced(false);
+    }
+    PlayerUtil::SetActiveMarkAllActive(false);
+    m_slot = 0;
+    DeleteTransitions();
+    m_transitions[0] = new tbGameFlowTransitionFade(kTransition_FadeClose, 0.02f, 0.0f);
+    m_transitions[0]->SetHold(0.2f);
+    m_transitions[0]->SetColor(kWhite);
+    m_transitions[0]->Build();
+    PlaySound(kSoundFlash);
+    ControllerLight::SetDefaultColor(kWhite, true);
+}
+
+void CampFire::EnterLongFade() {
+    m_slot = 0;
+    DeleteTransitions();
+    m_transitions[0] = new tbGameFlowTransitionFade(kTransition_BoxClose, 4.5f, 1.5f);
+    m_transitions[1] = new tbGameFlowTransitionFade(kTransition_BoxOpen, 1.5f, 0.0f);
+    m_transitions[0]->Build();
+    m_transitions[1]->Build();
+}
+
+void CampFire::EnterWakeFlash(tbEnv* env, gkWorld* world) {
+    if (world) world->SetMenuGateFlag(false);
+    if (env) env->SetSlowMotion(1.0f);
+    DeleteTransition(0);
+    m_slot = 1;
+    if (world) world->PlayMusic(kWakeMusicTrack);
+    SetCameraTo(m_recordedCamera);
+    EndDream();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::FaceAllActiveRight();
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
+    SetWakeGlow(kWakeFlashGlow);
+    m_rectColor = kWhite;
+    DrawFlashBand();
+    m_wakeStep = 0;
+    SetFirePalette(kWakeFlashFirePalette);
+    if (FireBury* pit = GetFirePit()) {
+        if (tbAnimComponent* anim = pit->GetAnim()) anim->Update(0.1f);
+    }
+}
+
+void CampFire::EnterLeave(gkEnv* screen, gkWorld* world, tbGameCamera* camera) {
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (world) world->SetMenuGateFlag(true);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    if (camera && PlayerUtil::GetPlayerActiveCount() > 0) {
+        camera->GetBoundsAtPoint(m_exitShape, PlayerUtil::GetPlayerActiveEntity(0)->GetPosition(), true);
+        camera->SetBoundsOverride(m_exitShape);
+    }
+    ControllerLight::SetDefaultColor(kLightLeave, true);
+}
+
+void CampFire::EnterVisitorLeaves(tbEnv* env, RidizoZedove* visitor) {
+    if (visitor && env) {
+        const tbVector3 at = visitor->GetPosition();
+        visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    }
+    if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
+    m_essence.Set(nullptr);
+    ControllerLight::RestoreDefaultColor();
+    if (visitor) visitor->ReturnToIdle(true);
 }
 
 void CampFire::UpdateState() {
