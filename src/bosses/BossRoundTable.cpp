@@ -729,146 +729,18 @@ void BossRoundTable::OnEnterState() {
         case kState_HeroDropsIn:
             if (EnemyEntity* special = SpecialBoss()) special->GetStateComponent().SetState(kSpecial_DropIn);
             break;
-        case kState_KnockAway:
-            ForEachActive([](gkEnvPlayer* player) {
-                player->RequestPlayerState(kKnockAwayPlayerState);
-                if (Player* hero = BossRoundTableAsPlayer(player)) {
-                    // Taken at once: once the knock has lifted him, the hero's own fall check
-                    // would overwrite the request, and without the hurt pose nothing stops
-                    // the sideways speed when he lands.
-                    hero->GetState().Update(0.0f);
-                    hero->ApplyGravity();
-                }
-                SetBodyMotion(player, tbVector3(16.0f, 20.0f, 0.0f), false);
-            });
-            if (EnemyEntity* special = SpecialBoss()) special->GetStateComponent().SetState(kSpecial_KnockAway);
-            break;
+        case kState_KnockAway: EnterKnockAway(); break;
         case kState_SecondIntro: DialogueManager::GetInstance().ShowDialogue(kIntro2Key, true, false); break;
-        case kState_ArenaSetup: {
-            const tbShape b = RoomBounds();
-            m_arena = b;
-            if (tbGameCamera* camera = Camera()) {
-                camera->SetBoundsOverride(b);
-                camera->SetUseBoundsOverride(true);
-            }
-            tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-            if (level && level->GetCollisionLayerCount() == 0) {
-                // A screen without level data has no physics of its own to add walls to.
-                static bool s_told = false;
-                tbLogOnce(s_told, "BossRoundTable: the level has no collision; the arena gets no walls\n");
-                level = nullptr;
-            }
-            if (level) {
-                const f32 h = Camera() ? Camera()->GetViewHeight() : 24.0f;
-                const tbVector3 lo = b.GetMin(), hi = b.GetMax();
-                const tbShape walls[] = {
-                    tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f),
-                                       tbVector3(lo.x + kBossRoundTableTile, hi.y + 2000.0f, 0.0f)),
-                    tbShapeFromCorners(tbVector3(hi.x - kBossRoundTableTile, lo.y + 11.2f, 0.0f),
-                                       tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
-                    tbShapeFromCorners(tbVector3(lo.x, hi.y + h, 0.0f), tbVector3(hi.x, hi.y + 2.0f * h, 0.0f)),
-                };
-                for (const tbShape& wall : walls) level->AddCollisionShape(nullptr, wall, 0);
-                m_wallsUp = true;
-            }
-            if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv())) {
-                screen->SetBossReward(RivalUtil::GetMoneyValue(kTypeKey, nullptr), true);
-            }
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
-            break;
-        }
-        case kState_RoundStart: {
-            const int32 s = CurrentSeat();
-            if (m_round > 0) {
-                const int32 p = m_fightOrder[m_round - 1];
-                if (p == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
-                RetireBoss(GetBoss(p));
-            }
-            EnemyEntity* boss = GetBoss(s);
-            ForEachActive([boss](gkEnvPlayer* player) {
-                if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
-                player->SetInputEnabled(false);
-                if (boss) player->GetActor()->FaceActor(*boss);
-                ExitWater(player);
-                player->ExtendInvulnerability(kInvulnerability);
-            });
-            m_protectPlayers = false;
-            if (boss) {
-                boss->GetStateComponent().SetState(kBoss_RoundStart);
-                if (tbAnimComponent* main = boss->GetAnim()) {
-                    tbVector3 offset = main->GetOffset();
-                    offset.z = kBossRoundTableFightDepth;
-                    main->SetOffset(offset);
-                    main->SetVisible(true);
-                    main->LockFrames();
-                }
-                if (tbAnimComponent* seat = boss->GetSeatSprite()) seat->SetVisible(false);
-                if (tbPhysicsCharacterBox2D* character = boss->GetCharacter()) {
-                    if (!character->IsInManager()) character->AddToManager();
-                }
-            }
-            ControllerLight::SetDefaultColor(GetSeatLight(s, m_specialSeat), true);
-            SetBodiesFilter(m_waterBodies, s == kWaterSeat ? kBossRoundTableWaterCategory : 0, 0);
-            m_reaperBlinkTimer = 0.0f;
-            SetBodiesFilter(m_lowerPlatforms, s == kReaperSeat ? kBossRoundTableLowerPlatformCategory : 0, 0);
-            if (m_round > 0 && !m_platter.Get()) SpawnPlatter();
-            if (s == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
-            if (s == kReaperSeat) PlaySound(kBossRoundTableSound_Reaper);
-            if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv()))
-                screen->SetCelebrateAllPlayers(m_round + 1 >= kSeatCount);
-            break;
-        }
+        case kState_ArenaSetup: EnterArenaSetup(); break;
+        case kState_RoundStart: EnterRoundStart(); break;
         case kState_Round:
             m_roundEndTimer = 0.0f;
             m_reactionStarted = 0;
             break;
-        case kState_RushWon: {
-            m_protectPlayers = true;
-            ForEachActive(&ExitWater);
-            SetBodiesFilter(m_waterBodies, 0, 0);
-            SetBodiesFilter(m_lowerPlatforms, 0, 0);
-            const int32 last = m_fightOrder[kSeatCount - 1];
-            if (last == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
-            EnemyEntity* boss = GetBoss(last);
-            if (boss && boss != SpecialBoss()) RetireBoss(boss);
-            break;
-        }
+        case kState_RushWon: EnterRushWon(); break;
         case kState_Descent: StartDescent(false); break;
-        case kState_WindUp: {
-            EnemyEntity* special = SpecialBoss();
-            if (special) {
-                special->GetStateComponent().SetState(kSpecial_Walk);
-                special->FaceTowardX(m_cameraFrom.x - 2.4f);
-            } else {
-                EnemyEntity* first = GetBoss(0);
-                ForEachActive([first](gkEnvPlayer* player) {
-                    if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
-                    player->SetInputEnabled(false);
-                    if (first) player->GetActor()->FaceActor(*first);
-                });
-            }
-            const tbVector3 from = m_cameraFrom;
-            m_cameraFrom = m_cameraTo;
-            m_cameraTo = from - tbVector3(0.0f, 6.4f, 0.0f);
-            m_cameraTween.Start(2, 4.0f);
-            if (tbActor* platter = m_platter.Get()) platter->SetCullMode(tbActor::kCull_OutsideActive);
-            m_platter.Set(nullptr);
-            m_chainSegments = kChainSprites;
-            break;
-        }
-        case kState_HangDialogue:
-            DialogueManager::GetInstance().ShowDialogue(kHangKey, true, false);
-            if (!SpecialBoss()) {
-                if (tbGameCamera* camera = Camera()) {
-                    tbShape box(camera->GetPosition(), 20.0f, 12.0f, 0.0f);
-                    box.SetMax(box.GetMax() + tbVector3(kEscapeDistance, 0.0f, 0.0f));
-                    camera->SetIgnoreBounds(false);
-                    camera->SetFollowTargets(true);
-                    camera->SetBoundsOverride(box);
-                    camera->SetUseBoundsOverride(true);
-                }
-            }
-            break;
+        case kState_WindUp: EnterWindUp(); break;
+        case kState_HangDialogue: EnterHangDialogue(); break;
         case kState_Escape:
             m_escape = 1;
             if (!SpecialBoss()) PlayerUtil::SetScriptLockAllActive(true);
@@ -899,6 +771,142 @@ void BossRoundTable::OnEnterState() {
             PlayerUtil::SetScriptLockAllActive(false);
             break;
         default: break;
+    }
+}
+
+void BossRoundTable::EnterKnockAway() {
+    ForEachActive([](gkEnvPlayer* player) {
+        player->RequestPlayerState(kKnockAwayPlayerState);
+        if (Player* hero = BossRoundTableAsPlayer(player)) {
+            // Taken at once: once the knock has lifted him, the hero's own fall check
+            // would overwrite the request, and without the hurt pose nothing stops
+            // the sideways speed when he lands.
+            hero->GetState().Update(0.0f);
+            hero->ApplyGravity();
+        }
+        SetBodyMotion(player, tbVector3(16.0f, 20.0f, 0.0f), false);
+    });
+    if (EnemyEntity* special = SpecialBoss()) special->GetStateComponent().SetState(kSpecial_KnockAway);
+}
+
+void BossRoundTable::EnterArenaSetup() {
+    const tbShape b = RoomBounds();
+    m_arena = b;
+    if (tbGameCamera* camera = Camera()) {
+        camera->SetBoundsOverride(b);
+        camera->SetUseBoundsOverride(true);
+    }
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    if (level && level->GetCollisionLayerCount() == 0) {
+        // A screen without level data has no physics of its own to add walls to.
+        static bool s_told = false;
+        tbLogOnce(s_told, "BossRoundTable: the level has no collision; the arena gets no walls\n");
+        level = nullptr;
+    }
+    if (level) {
+        const f32 h = Camera() ? Camera()->GetViewHeight() : 24.0f;
+        const tbVector3 lo = b.GetMin(), hi = b.GetMax();
+        const tbShape walls[] = {
+            tbShapeFromCorners(tbVector3(lo.x - 16.0f, lo.y - 16.0f, lo.z - 16.0f),
+                               tbVector3(lo.x + kBossRoundTableTile, hi.y + 2000.0f, 0.0f)),
+            tbShapeFromCorners(tbVector3(hi.x - kBossRoundTableTile, lo.y + 11.2f, 0.0f),
+                               tbVector3(hi.x + 32.0f, hi.y + 2000.0f, 0.0f)),
+            tbShapeFromCorners(tbVector3(lo.x, hi.y + h, 0.0f), tbVector3(hi.x, hi.y + 2.0f * h, 0.0f)),
+        };
+        for (const tbShape& wall : walls) level->AddCollisionShape(nullptr, wall, 0);
+        m_wallsUp = true;
+    }
+    if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv())) {
+        screen->SetBossReward(RivalUtil::GetMoneyValue(kTypeKey, nullptr), true);
+    }
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
+}
+
+void BossRoundTable::EnterRoundStart() {
+    const int32 s = CurrentSeat();
+    if (m_round > 0) {
+        const int32 p = m_fightOrder[m_round - 1];
+        if (p == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
+        RetireBoss(GetBoss(p));
+    }
+    EnemyEntity* boss = GetBoss(s);
+    ForEachActive([boss](gkEnvPlayer* player) {
+        if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
+        player->SetInputEnabled(false);
+        if (boss) player->GetActor()->FaceActor(*boss);
+        ExitWater(player);
+        player->ExtendInvulnerability(kInvulnerability);
+    });
+    m_protectPlayers = false;
+    if (boss) {
+        boss->GetStateComponent().SetState(kBoss_RoundStart);
+        if (tbAnimComponent* main = boss->GetAnim()) {
+            tbVector3 offset = main->GetOffset();
+            offset.z = kBossRoundTableFightDepth;
+            main->SetOffset(offset);
+            main->SetVisible(true);
+            main->LockFrames();
+        }
+        if (tbAnimComponent* seat = boss->GetSeatSprite()) seat->SetVisible(false);
+        if (tbPhysicsCharacterBox2D* character = boss->GetCharacter()) {
+            if (!character->IsInManager()) character->AddToManager();
+        }
+    }
+    ControllerLight::SetDefaultColor(GetSeatLight(s, m_specialSeat), true);
+    SetBodiesFilter(m_waterBodies, s == kWaterSeat ? kBossRoundTableWaterCategory : 0, 0);
+    m_reaperBlinkTimer = 0.0f;
+    SetBodiesFilter(m_lowerPlatforms, s == kReaperSeat ? kBossRoundTableLowerPlatformCategory : 0, 0);
+    if (m_round > 0 && !m_platter.Get()) SpawnPlatter();
+    if (s == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
+    if (s == kReaperSeat) PlaySound(kBossRoundTableSound_Reaper);
+    if (gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv()))
+        screen->SetCelebrateAllPlayers(m_round + 1 >= kSeatCount);
+}
+
+void BossRoundTable::EnterRushWon() {
+    m_protectPlayers = true;
+    ForEachActive(&ExitWater);
+    SetBodiesFilter(m_waterBodies, 0, 0);
+    SetBodiesFilter(m_lowerPlatforms, 0, 0);
+    const int32 last = m_fightOrder[kSeatCount - 1];
+    if (last == kWaterSeat) PlaySound(kBossRoundTableSound_Water);
+    EnemyEntity* boss = GetBoss(last);
+    if (boss && boss != SpecialBoss()) RetireBoss(boss);
+}
+
+void BossRoundTable::EnterWindUp() {
+    EnemyEntity* special = SpecialBoss();
+    if (special) {
+        special->GetStateComponent().SetState(kSpecial_Walk);
+        special->FaceTowardX(m_cameraFrom.x - 2.4f);
+    } else {
+        EnemyEntity* first = GetBoss(0);
+        ForEachActive([first](gkEnvPlayer* player) {
+            if (Player* hero = BossRoundTableAsPlayer(player)) hero->ResetToIdle();
+            player->SetInputEnabled(false);
+            if (first) player->GetActor()->FaceActor(*first);
+        });
+    }
+    const tbVector3 from = m_cameraFrom;
+    m_cameraFrom = m_cameraTo;
+    m_cameraTo = from - tbVector3(0.0f, 6.4f, 0.0f);
+    m_cameraTween.Start(2, 4.0f);
+    if (tbActor* platter = m_platter.Get()) platter->SetCullMode(tbActor::kCull_OutsideActive);
+    m_platter.Set(nullptr);
+    m_chainSegments = kChainSprites;
+}
+
+void BossRoundTable::EnterHangDialogue() {
+    DialogueManager::GetInstance().ShowDialogue(kHangKey, true, false);
+    if (!SpecialBoss()) {
+        if (tbGameCamera* camera = Camera()) {
+            tbShape box(camera->GetPosition(), 20.0f, 12.0f, 0.0f);
+            box.SetMax(box.GetMax() + tbVector3(kEscapeDistance, 0.0f, 0.0f));
+            camera->SetIgnoreBounds(false);
+            camera->SetFollowTargets(true);
+            camera->SetBoundsOverride(box);
+            camera->SetUseBoundsOverride(true);
+        }
     }
 }
 

@@ -166,6 +166,12 @@ private:
     void MoveBodies(int32 layer, f32 dy);
     void SpawnPlatter();
     void StartDescent(bool second);
+    void EnterKnockAway();
+    void EnterArenaSetup();
+    void EnterRoundStart();
+    void EnterRushWon();
+    void EnterWindUp();
+    void EnterHangDialogue();
     void MakeLowerChain();
     tbLayerManager* Layers() const;
     tbGameCamera* Camera() const;

@@ -418,40 +418,13 @@ void DaveravEruzarBoss::OnEnterState() {
     tbPhysicsCharacterBox2D* body = GetCharacter();
     switch (state) {
         case kState_WaitRoom: SetGravity(0.0f); break;
-        case kState_Intro:
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            FaceTarget(0.0f);
-            Play("idle", -1);
-            PlayerUtil::ResetAllActive();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(kCull_Never);
-            if (LightningArea::HasAreaList()) {
-                if (LightningArea* first = LightningArea::GetFirst()) {
-                    first->m_darkTime = 0.5f;
-                    first->m_litTime = 0.5f;
-                    first->m_flashMin = first->m_flashMax = 1.0f;
-                }
-            }
-            break;
+        case kState_Intro: EnterIntro(); break;
         case kState_Music:
             SetVelocityY(0.0f);
             Play("idle", -1);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kDdkMusic);
             break;
-        case kState_FightStart:
-            g_sessionManager.SetBossFightFlags(true, false);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            BossRetry::MarkFightStarted(GetSpawnPoint());
-            FaceTarget(0.0f);
-            if (m_pAnim) m_pAnim->LockFrames();
-            m_combat.SetMasks(kDdkDefense, kDdkAttack);
-            StartFlight(1.0f);
-            TakeRoomCenter();
-            if (screen && !SuppressesDrops()) screen->AddScreenWallsAt(4, 500.0f, 0.0f, 0.0f, 0);
-            m_state.SetState(kState_Engage);
-            break;
+        case kState_FightStart: EnterFightStart(screen); break;
         case kState_Engage:
             Play("idle", -1);
             m_combat.SetAttack(kTouchAttack);
@@ -488,22 +461,8 @@ void DaveravEruzarBoss::OnEnterState() {
             StopSound(kDdkSound_ScytheSpin);
             Sound(kDdkSound_Catch);
             break;
-        case kState_Dash:
-            SetVelocity(tbVector3());
-            Play("attackIntro", 1, true);
-            m_dashSpeedTween.m_begin = m_dashDiveTween.m_begin = 0.0f;
-            m_dashSpeedTween.m_change = m_dashDiveTween.m_change = 1.0f;
-            m_dashSpeedTween.Start(kTweenCurve_InCubic, 0.75f);
-            m_dashDiveTween.Start(kTweenCurve_OutSine, 1.25f);
-            break;
-        case kState_Summon:
-            SetVelocity(tbVector3());
-            Play("summonIntro", 1, true);
-            m_spawnTimer = kDdkSpawnWait;
-            m_skeletonCount = 0;
-            m_summonCooldown = kSummonCooldown;
-            ForEachDaveravFairy([this](FairyFollower* fairy) { fairy->AttachIfFocused(this); });
-            break;
+        case kState_Dash: EnterDash(); break;
+        case kState_Summon: EnterSummon(); break;
         case kState_Detonate:
             SetVelocity(tbVector3());
             Play("fistClench", 1, true);
@@ -540,34 +499,9 @@ void DaveravEruzarBoss::OnEnterState() {
             // He hangs from the table by his seated figure, the flying one put away.
             if (m_arenaAnim) m_arenaAnim->SetVisible(true);
             break;
-        case kState_Flung:
-            FaceLeft();
-            if (m_pAnim && m_arenaAnim) m_pAnim->SetVisible(false);
-            if (m_arenaAnim) {
-                m_arenaAnim->SetVisible(true);
-                m_arenaAnim->PlaySequence("flung", -1, 1.0f, true);
-            }
-            Sound(kDdkSound_Flung);
-            if (body) body->SetCollisionFilter(kDdkCategory, kDdkLandingMask);
-            SetVelocity(kDdkFlung);
-            SetGravity(kDdkFlungGravity);
-            break;
+        case kState_Flung: EnterFlung(body); break;
         case kState_FlungFall: SetGravity(kDdkFlungGravity); break;
-        case kState_TableGuest: {
-            if (m_arenaAnim) {
-                m_arenaAnim->PlaySequence("idleStanding", -1, 1.0f);
-                tbVector3 o = m_arenaAnim->GetOffset();
-                o.z = kDdkGuestDepth;
-                m_arenaAnim->SetOffset(o);
-            }
-            SetVelocityX(0.0f);
-            tbAnimComponent* talkAnim = m_arenaAnim ? m_arenaAnim : m_pAnim;
-            if (NPCComponent* talk = AddGuestTalk(talkAnim, kGuestKey, kDdkGuestReach)) {
-                talk->m_promptHeight = m_arenaAnim ? m_arenaAnim->GetOffset().y : 0.0f;
-                talk->SetTalkRequested(true);
-            }
-            break;
-        }
+        case kState_TableGuest: EnterTableGuest(); break;
         case kState_TableRise:
             if (m_pAnim) m_pAnim->SetVisible(true);
             if (m_arenaAnim) m_arenaAnim->SetVisible(false);
@@ -578,19 +512,98 @@ void DaveravEruzarBoss::OnEnterState() {
             if (m_pAnim) m_pAnim->SetVisible(false);
             m_combat.SetMasks(0, 0);
             break;
-        case kState_JoinFight:
-            if (m_pAnim) {
-                m_pAnim->SetVisible(true);
-                m_pAnim->LockFrames();
-            }
-            m_combat.SetMasks(kDdkDefense, kDdkAttack);
-            TakeRoomCenter();
-            BindHealthMeter(kDdkMeterIntroRate);
-            StartFlight(1.0f);
-            m_state.SetState(kState_Engage);
-            break;
+        case kState_JoinFight: EnterJoinFight(); break;
         default: BossEntity::OnEnterState(); break;
     }
+}
+
+void DaveravEruzarBoss::EnterIntro() {
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    FaceTarget(0.0f);
+    Play("idle", -1);
+    PlayerUtil::ResetAllActive();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    SetCullMode(kCull_Never);
+    if (LightningArea::HasAreaList()) {
+        if (LightningArea* first = LightningArea::GetFirst()) {
+            first->m_darkTime = 0.5f;
+            first->m_litTime = 0.5f;
+            first->m_flashMin = first->m_flashMax = 1.0f;
+        }
+    }
+}
+
+void DaveravEruzarBoss::EnterFightStart(gkEnv* screen) {
+    g_sessionManager.SetBossFightFlags(true, false);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    FaceTarget(0.0f);
+    if (m_pAnim) m_pAnim->LockFrames();
+    m_combat.SetMasks(kDdkDefense, kDdkAttack);
+    StartFlight(1.0f);
+    TakeRoomCenter();
+    if (screen && !SuppressesDrops()) screen->AddScreenWallsAt(4, 500.0f, 0.0f, 0.0f, 0);
+    m_state.SetState(kState_Engage);
+}
+
+void DaveravEruzarBoss::EnterDash() {
+    SetVelocity(tbVector3());
+    Play("attackIntro", 1, true);
+    m_dashSpeedTween.m_begin = m_dashDiveTween.m_begin = 0.0f;
+    m_dashSpeedTween.m_change = m_dashDiveTween.m_change = 1.0f;
+    m_dashSpeedTween.Start(kTweenCurve_InCubic, 0.75f);
+    m_dashDiveTween.Start(kTweenCurve_OutSine, 1.25f);
+}
+
+void DaveravEruzarBoss::EnterSummon() {
+    SetVelocity(tbVector3());
+    Play("summonIntro", 1, true);
+    m_spawnTimer = kDdkSpawnWait;
+    m_skeletonCount = 0;
+    m_summonCooldown = kSummonCooldown;
+    ForEachDaveravFairy([this](FairyFollower* fairy) { fairy->AttachIfFocused(this); });
+}
+
+void DaveravEruzarBoss::EnterFlung(tbPhysicsCharacterBox2D* body) {
+    FaceLeft();
+    if (m_pAnim && m_arenaAnim) m_pAnim->SetVisible(false);
+    if (m_arenaAnim) {
+        m_arenaAnim->SetVisible(true);
+        m_arenaAnim->PlaySequence("flung", -1, 1.0f, true);
+    }
+    Sound(kDdkSound_Flung);
+    if (body) body->SetCollisionFilter(kDdkCategory, kDdkLandingMask);
+    SetVelocity(kDdkFlung);
+    SetGravity(kDdkFlungGravity);
+}
+
+void DaveravEruzarBoss::EnterTableGuest() {
+    if (m_arenaAnim) {
+        m_arenaAnim->PlaySequence("idleStanding", -1, 1.0f);
+        tbVector3 o = m_arenaAnim->GetOffset();
+        o.z = kDdkGuestDepth;
+        m_arenaAnim->SetOffset(o);
+    }
+    SetVelocityX(0.0f);
+    tbAnimComponent* talkAnim = m_arenaAnim ? m_arenaAnim : m_pAnim;
+    if (NPCComponent* talk = AddGuestTalk(talkAnim, kGuestKey, kDdkGuestReach)) {
+        talk->m_promptHeight = m_arenaAnim ? m_arenaAnim->GetOffset().y : 0.0f;
+        talk->SetTalkRequested(true);
+    }
+}
+
+void DaveravEruzarBoss::EnterJoinFight() {
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->LockFrames();
+    }
+    m_combat.SetMasks(kDdkDefense, kDdkAttack);
+    TakeRoomCenter();
+    BindHealthMeter(kDdkMeterIntroRate);
+    StartFlight(1.0f);
+    m_state.SetState(kState_Engage);
 }
 
 void DaveravEruzarBoss::OnExitState() {

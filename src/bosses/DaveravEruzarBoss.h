@@ -155,6 +155,13 @@ private:
     void EaseVertical(f32 dt);
     void SpawnSkeleton();
     void EnterDeath();
+    void EnterIntro();
+    void EnterFightStart(gkEnv* screen);
+    void EnterDash();
+    void EnterSummon();
+    void EnterFlung(tbPhysicsCharacterBox2D* body);
+    void EnterTableGuest();
+    void EnterJoinFight();
     void UpdateDeath(bool dying);
 
     void EnterFightState(int32 state);

@@ -562,22 +562,7 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             if (m_pAnim) m_pAnim->SetVisible(false);
             m_combat.SetMasks(0, 0);
             break;
-        case kState_Scene: {
-            tbEnv* env = GetEnv();
-            auto* a = env ? new (std::nothrow) HesmalinNPC(env, centre + tbVector3(0.8f, -7.2f, 0.0f), 1) : nullptr;
-            auto* b = env ? new (std::nothrow) HesmalinNPC(env, centre + tbVector3(-5.6f, -0.8f, 0.0f), 2) : nullptr;
-            for (HesmalinNPC* npc : {a, b}) {
-                if (!npc) continue;
-                npc->FaceRightward();
-                AddChild(npc);
-            }
-            if (b) b->RequestState(9);
-            m_cinemaActorA.Set(a);
-            m_cinemaActorB.Set(b);
-            SetLightningAreaFlash(false);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            break;
-        }
+        case kState_Scene: EnterSceneCast(centre); break;
         case kState_SceneDialogue:
             m_revealDone = false;
             StartDialogue(kSceneKey);
@@ -613,107 +598,15 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
             }
             if (gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr) first->SetInputEnabled(false);
             break;
-        case kState_FightStart: {
-            m_aiEnabled = true;
-            g_sessionManager.SetBossFightFlags(false, false);
-            g_sessionManager.RefCheckpoint().m_word = -2;
-            // Every player the staged scene held gets control back, not only the first.
-            PlayerUtil::SetInputEnabledAllActive(true);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            if (world && world->GetMusicId() != kMusic) world->PlayMusic(kMusic);
-            if (m_pAnim) {
-                m_pAnim->SetVisible(true);
-                m_pAnim->LockFrames();
-            }
-            FaceTargetClamped();
-            if (m_state.GetPreviousState() != kState_Music) {
-                SetPosition(m_spawnPosition);
-            }
-            m_combat.SetMasks(kMirrorDefense, kMirrorFightAttack);
-            m_state.SetState(kState_Idle);
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
-            if (camera && first && first->GetActor()) {
-                tbShape bounds;
-                camera->GetBoundsAtPoint(bounds, first->GetActor()->GetPosition(), true);
-                camera->SetBoundsOverride(bounds);
-            }
-            if (screen) {
-                if (m_bossType == 1) {
-                    screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0x80001);
-                    screen->AddScreenWallsAt(8, 0.0f, 500.0f, 0.0f, 0x80001);
-                    gkEnvRooms::WallsDef walls;
-                    walls.sides = 2;
-                    walls.yOffset = 32.0f;
-                    screen->AddScreenWalls(walls);
-                } else {
-                    screen->AddScreenWallsAt(4, 1.0f, 500.0f, 0.0f, 1);
-                    screen->AddScreenWallsAt(8, -1.0f, 500.0f, 0.0f, 1);
-                    gkEnvRooms::WallsDef walls;
-                    walls.sides = 2;
-                    walls.yOffset = 32.0f;
-                    screen->AddScreenWalls(walls);
-                }
-            }
-            if (m_bossType == 1) {
-                g_saveSlot.uProgressFlags |= kReachedBit;
-            } else {
-                m_hiddenLayerOffset.y = kMirrorHiddenDrop;
-                OffsetHiddenLayer();
-            }
-            break;
-        }
-        case kState_TransformIntro: {
-            Play("transformDevedidIntro", -1);
-            m_glideStart = GetPosition();
-            m_glideGoal = m_spawnPosition + tbVector3(0.0f, 4.8f, 0.0f);
-            m_glideX.Start(kTweenCurve_InQuad, 2.0f);
-            m_glideY.Start(kTweenCurve_InOutQuad, 1.5f);
-            FaceScreenCenter();
-            m_aiEnabled = false;
-            if (m_pAnim) {
-                m_savedSpriteOffset = m_pAnim->GetOffset();
-                tbVector3 o = m_savedSpriteOffset;
-                o.z = -4.5f;
-                m_pAnim->SetOffset(o);
-            }
-            if (m_shadow && m_shadow->IsEnabled()) DismissShadow();
-            HideMarkers();
-            break;
-        }
+        case kState_FightStart: EnterFightStart(screen, world); break;
+        case kState_TransformIntro: EnterTransformIntro(); break;
         case kState_Transform:
             Play("transform", 1, 1.0f, true);
             SetLayersPaletteSwap(4);
             break;
-        case kState_Handover:
-            if (DaveravEruzarBoss* reaper = GetReaperBoss()) {
-                reaper->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
-                if (tbPhysicsComponentBox2D* b = reaper->GetPhysicsCharacter()) b->SetPosition(reaper->GetPosition());
-                if (IsFacingLeft()) {
-                    reaper->FaceLeft();
-                } else {
-                    reaper->FaceRight();
-                }
-                reaper->GetStateComponent().SetState(DaveravEruzarBoss::kState_JoinFight, true);
-                reaper->EnemyEntity::Update(0.0f);
-            }
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            m_combat.SetMasks(0, 0);
-            break;
+        case kState_Handover: EnterHandover(); break;
         case kState_Death: EnterDeath(); break;
-        case kState_Defeated: {
-            m_deathFlash.Trigger(false);
-            tbActor* found[kMirrorSkeletonMost] = {};
-            const uint32 count =
-                GetEnv() ? GetEnv()->FindActorsByType(kMirrorSkeletonMost, found, kMirrorSkeletonType) : 0;
-            for (uint32 i = 0; i < count; ++i) {
-                if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i])) skeleton->OrderLeave();
-            }
-            if (m_bossType == 1) SetLayersPaletteSwap(0);
-            break;
-        }
+        case kState_Defeated: EnterDefeated(); break;
         case kState_Outro:
             Play("intro", 1, 1.0f, true);
             FaceTargetClamped();
@@ -748,6 +641,118 @@ void DaveravEruzarEXBoss::EnterEncounterState(int32 state) {
         default: BossEntity::OnEnterState(); break;
     }
     (void)body;
+}
+
+void DaveravEruzarEXBoss::EnterSceneCast(const tbVector3& centre) {
+    tbEnv* env = GetEnv();
+    auto* a = env ? new (std::nothrow) HesmalinNPC(env, centre + tbVector3(0.8f, -7.2f, 0.0f), 1) : nullptr;
+    auto* b = env ? new (std::nothrow) HesmalinNPC(env, centre + tbVector3(-5.6f, -0.8f, 0.0f), 2) : nullptr;
+    for (HesmalinNPC* npc : {a, b}) {
+        if (!npc) continue;
+        npc->FaceRightward();
+        AddChild(npc);
+    }
+    if (b) b->RequestState(9);
+    m_cinemaActorA.Set(a);
+    m_cinemaActorB.Set(b);
+    SetLightningAreaFlash(false);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+}
+
+void DaveravEruzarEXBoss::EnterFightStart(gkEnv* screen, gkWorld* world) {
+    m_aiEnabled = true;
+    g_sessionManager.SetBossFightFlags(false, false);
+    g_sessionManager.RefCheckpoint().m_word = -2;
+    // Every player the staged scene held gets control back, not only the first.
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 1.0f);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    if (world && world->GetMusicId() != kMusic) world->PlayMusic(kMusic);
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->LockFrames();
+    }
+    FaceTargetClamped();
+    if (m_state.GetPreviousState() != kState_Music) {
+        SetPosition(m_spawnPosition);
+    }
+    m_combat.SetMasks(kMirrorDefense, kMirrorFightAttack);
+    m_state.SetState(kState_Idle);
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+    if (camera && first && first->GetActor()) {
+        tbShape bounds;
+        camera->GetBoundsAtPoint(bounds, first->GetActor()->GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+    }
+    if (screen) {
+        if (m_bossType == 1) {
+            screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0x80001);
+            screen->AddScreenWallsAt(8, 0.0f, 500.0f, 0.0f, 0x80001);
+            gkEnvRooms::WallsDef walls;
+            walls.sides = 2;
+            walls.yOffset = 32.0f;
+            screen->AddScreenWalls(walls);
+        } else {
+            screen->AddScreenWallsAt(4, 1.0f, 500.0f, 0.0f, 1);
+            screen->AddScreenWallsAt(8, -1.0f, 500.0f, 0.0f, 1);
+            gkEnvRooms::WallsDef walls;
+            walls.sides = 2;
+            walls.yOffset = 32.0f;
+            screen->AddScreenWalls(walls);
+        }
+    }
+    if (m_bossType == 1) {
+        g_saveSlot.uProgressFlags |= kReachedBit;
+    } else {
+        m_hiddenLayerOffset.y = kMirrorHiddenDrop;
+        OffsetHiddenLayer();
+    }
+}
+
+void DaveravEruzarEXBoss::EnterTransformIntro() {
+    Play("transformDevedidIntro", -1);
+    m_glideStart = GetPosition();
+    m_glideGoal = m_spawnPosition + tbVector3(0.0f, 4.8f, 0.0f);
+    m_glideX.Start(kTweenCurve_InQuad, 2.0f);
+    m_glideY.Start(kTweenCurve_InOutQuad, 1.5f);
+    FaceScreenCenter();
+    m_aiEnabled = false;
+    if (m_pAnim) {
+        m_savedSpriteOffset = m_pAnim->GetOffset();
+        tbVector3 o = m_savedSpriteOffset;
+        o.z = -4.5f;
+        m_pAnim->SetOffset(o);
+    }
+    if (m_shadow && m_shadow->IsEnabled()) DismissShadow();
+    HideMarkers();
+}
+
+void DaveravEruzarEXBoss::EnterHandover() {
+    if (DaveravEruzarBoss* reaper = GetReaperBoss()) {
+        reaper->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
+        if (tbPhysicsComponentBox2D* b = reaper->GetPhysicsCharacter()) b->SetPosition(reaper->GetPosition());
+        if (IsFacingLeft()) {
+            reaper->FaceLeft();
+        } else {
+            reaper->FaceRight();
+        }
+        reaper->GetStateComponent().SetState(DaveravEruzarBoss::kState_JoinFight, true);
+        reaper->EnemyEntity::Update(0.0f);
+    }
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    m_combat.SetMasks(0, 0);
+}
+
+void DaveravEruzarEXBoss::EnterDefeated() {
+    m_deathFlash.Trigger(false);
+    tbActor* found[kMirrorSkeletonMost] = {};
+    const uint32 count = GetEnv() ? GetEnv()->FindActorsByType(kMirrorSkeletonMost, found, kMirrorSkeletonType) : 0;
+    for (uint32 i = 0; i < count; ++i) {
+        if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i])) skeleton->OrderLeave();
+    }
+    if (m_bossType == 1) SetLayersPaletteSwap(0);
 }
 
 void DaveravEruzarEXBoss::UpdateEncounterState(int32 state, f32 dt) {

@@ -16,6 +16,7 @@ class AnimTrailComponent;
 class DaveravEruzarBoss;
 class tbGameCamera;
 class DialogueManager;
+class gkWorld;
 class HesmalinNPC;
 class KnockbackComponent;
 class ShadowRuzezeComponent;
@@ -304,6 +305,11 @@ private:
     void UpdateCoin(f32 dt);
 
     void EnterEncounterState(int32 state);
+    void EnterSceneCast(const tbVector3& centre);
+    void EnterFightStart(gkEnv* screen, gkWorld* world);
+    void EnterTransformIntro();
+    void EnterHandover();
+    void EnterDefeated();
     void UpdateEncounterState(int32 state, f32 dt);
     void UpdateWait(gkEnv* screen, tbGameCamera* camera);
     void UpdateSceneDialogue(DialogueManager& dialogue);

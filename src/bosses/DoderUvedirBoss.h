@@ -288,6 +288,11 @@ private:
     void UpdateWait();
     void UpdateIntro(f32 dt, f32 t);
     void UpdateHub(int32 s, f32 dt, f32 t);
+    void UpdateHubBurst(f32 t);
+    void UpdateHubHesmalin();
+    void UpdateHubLeave(f32 t);
+    void UpdateHubAcolyte();
+    void UpdateHubAcolyteTalk();
     void UpdateTower(int32 s, f32 dt, f32 t);
     void UpdateEnding(int32 s, f32 dt, f32 t);
     void UpdateFloorBreak(f32 t);

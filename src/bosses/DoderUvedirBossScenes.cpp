@@ -1075,37 +1075,7 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
                 m_state.SetState(kState_HubBurst);
             }
             return;
-        case kState_HubBurst: {
-            DoderUvedirTurtle* turtle = GetTurtle();
-            if (t > 0.1f && !m_playersInPlace) {
-                tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                tbVector3 view;
-                if (camera) camera->GetPosition(&view);
-                if (WalkPlayersLeftTo(view.x - 8.0f)) {
-                    m_playersInPlace = true;
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    PlayerUtil::FaceAllActiveRight();
-                }
-            }
-            if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_HopFall) {
-                Play("jumpFall", -1, 1.0f, false);
-                SetAnimDepth(2.0f);
-            } else if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_HopLand && !Playing("laugh")) {
-                Play("idle", -1, 1.0f, false);
-                SetAnimDepth(2.0f);
-            }
-            if (m_state.PassedTime(1.5f)) {
-                Play("laugh", -1);
-                PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
-                TurtleCommand(14);
-            }
-            if (t >= 3.0f && m_playersInPlace) {
-                Play("idle", -1);
-                if (turtle && turtle->GetAnim()) turtle->GetAnim()->PlaySequence("idle", -1, 1.0f, true);
-                m_state.SetState(kState_HubEnter);
-            }
-            return;
-        }
+        case kState_HubBurst: UpdateHubBurst(t); return;
         case kState_HubEnter:
             if (DialogueFinished()) m_state.SetState(kState_HubThunder);
             return;
@@ -1118,34 +1088,7 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
             }
             if (t >= 1.75f) m_state.SetState(kState_HubHesmalin);
             return;
-        case kState_HubHesmalin: {
-            DoderUvedirTurtle* turtle = GetTurtle();
-            tbAnimComponent* shell = turtle ? turtle->GetAnim() : nullptr;
-            if (IsCue("shock") && shell) shell->PlaySequence("wallHit", -1, 1.0f, false);
-            if (IsCue("normal") && shell) shell->PlaySequence("look", -1, 1.0f, false);
-            if (IsCue("surprise")) {
-                if (!m_sceneOnce) {
-                    m_sceneOnce = true;
-                    PlayerUtil::RequestStateAllActive(kPlayerReactState);
-                    PlayerUtil::PlayAnimAllActive("surpriseR", -1, 1.0f, 0);
-                }
-                if (shell) shell->PlaySequence("idle", -1, 1.0f, false);
-            }
-            if (IsCue("idle") && m_sceneOnce) {
-                m_sceneOnce = false;
-                PlayerUtil::SetAllActiveIdle(true);
-                PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
-            }
-            if (IsCue("cross")) Play("idleCrossed", -1, 1.0f, false);
-            if (DialogueFinished()) {
-                PlayerUtil::SetAllActiveIdle(true);
-                PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
-                if (shell) shell->PlaySequence("idle", -1, 1.0f, true);
-                Play("idle", -1);
-                m_state.SetState(kState_HubHesmalinLeaves);
-            }
-            return;
-        }
+        case kState_HubHesmalin: UpdateHubHesmalin(); return;
         case kState_HubHesmalinLeaves:
             LightningBeat(t);
             if (m_state.PassedTime(0.8f)) {
@@ -1162,89 +1105,152 @@ void DoderUvedirBoss::UpdateHub(int32 s, f32 dt, f32 t) {
                 m_state.SetState(kState_HubLeave);
             }
             return;
-        case kState_HubLeave: {
-            UpdatePlayerReactions();
-            DoderUvedirTurtle* turtle = GetTurtle();
-            if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_ExitHop && turtle->GetAnim() &&
-                turtle->GetAnim()->IsPlaying("hop") && !Playing("jumpRise")) {
-                Play("jumpRise", -1);
-                SetAnimDepth(2.0f);
-            }
-            if (t > 1.4f) {
-                SetAnimDepth(9.9f);
-                if (turtle && turtle->GetAnim()) {
-                    tbVector3 o = turtle->GetAnim()->GetOffset();
-                    o.z = 10.0f;
-                    turtle->GetAnim()->SetOffset(o);
-                }
-            }
-            if (m_state.PassedTime(2.0f)) {
-                if (m_pAnim) m_pAnim->SetVisible(false);
-                if (turtle && turtle->GetAnim()) turtle->GetAnim()->SetVisible(false);
-            }
-            if (t > 0.1f) {
-                tbController* controller = tbInput::GetControllerForPlayer(0);
-                if (controller && controller->ActionPressed("start") != 0.0f) m_acolyteFast = true;
-            }
-            if (t >= (m_acolyteFast ? 2.0f : 3.25f)) m_state.SetState(kState_HubAcolyte);
-            return;
-        }
-        case kState_HubAcolyte: {
-            tbActor* acolyte = m_acolyte.Get();
-            tbActorComponent* mover = acolyte ? acolyte->FindComponent<tbActorComponent>() : nullptr;
-            tbAnimComponent* anim = acolyte ? acolyte->FindComponent<tbAnimComponent>() : nullptr;
-            if (!m_acolyteWalking) {
-                tbController* controller = tbInput::GetControllerForPlayer(0);
-                if (controller && controller->ActionPressed("start") != 0.0f) m_acolyteFast = true;
-            }
-            if (!m_acolyteFast) {
-                for (const TimedSound& row : kClimbSounds) {
-                    if (m_state.PassedTime(row.time)) PlaySceneSound(row.event, row.volume);
-                }
-            } else if (anim && anim->IsPlaying("climb") && anim->GetFrame() < 8) {
-                anim->PlaySequence("climbFast", 1, 1.0f, true);
-            }
-            if (!acolyte || !mover) {
-                // Nothing to walk: the scene goes on to its last line.
-                m_state.SetState(kState_HubAcolyteTalk);
-                return;
-            }
-            const bool climbed = anim && !m_acolyteWalking &&
-                                 (anim->GetLoopsRemaining() == 0 ||
-                                  (m_acolyteFast && !anim->IsPlaying("climbFast") && !anim->IsPlaying("climb")));
-            if (climbed) {
-                PlaySceneSound(kDoderUvedirBossScenesSound_WalkStep);
-                mover->PlayAnim("walk", -1, 2.0f);
-                tbActor* mirror = GetEnv()->FindActorByType(MirrorNPC::kTypeKey);
-                const tbVector3 goal = mirror ? mirror->GetPosition() : acolyte->GetPosition();
-                if (!mirror) LogMissingOnce("mirror figure");
-                mover->MoveTo(goal.x, goal.y, goal.z);
-                m_acolyteFast = false;
-                m_acolyteWalking = true;
-            }
-            if (m_acolyteWalking && mover->IsStopped()) {
-                mover->PlayAnim("idle", -1, 1.0f);
-                m_state.SetState(kState_HubAcolyteTalk);
-            }
-            return;
-        }
-        case kState_HubAcolyteTalk:
-            if (DialogueFinished() && !m_sceneOnce) {
-                m_sceneOnce = true;
-                if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) world->PlayLevelMusic();
-                if (tbActor* acolyte = m_acolyte.Get()) acolyte->SetFlag(kFlag_DestroyPending);
-                if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey))) {
-                    mirror->Restore();
-                } else {
-                    PlayerUtil::SetInputEnabledAllActive(true);
-                }
-                SetFlag(kFlag_DestroyPending);
-            }
-            return;
+        case kState_HubLeave: UpdateHubLeave(t); return;
+        case kState_HubAcolyte: UpdateHubAcolyte(); return;
+        case kState_HubAcolyteTalk: UpdateHubAcolyteTalk(); return;
         case kState_HubRestore:
             if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey)))
                 mirror->Restore();
             return;
         default: return;
+    }
+}
+
+void DoderUvedirBoss::UpdateHubBurst(f32 t) {
+    DoderUvedirTurtle* turtle = GetTurtle();
+    if (t > 0.1f && !m_playersInPlace) {
+        tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        tbVector3 view;
+        if (camera) camera->GetPosition(&view);
+        if (WalkPlayersLeftTo(view.x - 8.0f)) {
+            m_playersInPlace = true;
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            PlayerUtil::FaceAllActiveRight();
+        }
+    }
+    if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_HopFall) {
+        Play("jumpFall", -1, 1.0f, false);
+        SetAnimDepth(2.0f);
+    } else if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_HopLand && !Playing("laugh")) {
+        Play("idle", -1, 1.0f, false);
+        SetAnimDepth(2.0f);
+    }
+    if (m_state.PassedTime(1.5f)) {
+        Play("laugh", -1);
+        PlaySceneSound(kDoderUvedirBossScenesSound_Laugh);
+        TurtleCommand(14);
+    }
+    if (t >= 3.0f && m_playersInPlace) {
+        Play("idle", -1);
+        if (turtle && turtle->GetAnim()) turtle->GetAnim()->PlaySequence("idle", -1, 1.0f, true);
+        m_state.SetState(kState_HubEnter);
+    }
+}
+
+void DoderUvedirBoss::UpdateHubHesmalin() {
+    DoderUvedirTurtle* turtle = GetTurtle();
+    tbAnimComponent* shell = turtle ? turtle->GetAnim() : nullptr;
+    if (IsCue("shock") && shell) shell->PlaySequence("wallHit", -1, 1.0f, false);
+    if (IsCue("normal") && shell) shell->PlaySequence("look", -1, 1.0f, false);
+    if (IsCue("surprise")) {
+        if (!m_sceneOnce) {
+            m_sceneOnce = true;
+            PlayerUtil::RequestStateAllActive(kPlayerReactState);
+            PlayerUtil::PlayAnimAllActive("surpriseR", -1, 1.0f, 0);
+        }
+        if (shell) shell->PlaySequence("idle", -1, 1.0f, false);
+    }
+    if (IsCue("idle") && m_sceneOnce) {
+        m_sceneOnce = false;
+        PlayerUtil::SetAllActiveIdle(true);
+        PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
+    }
+    if (IsCue("cross")) Play("idleCrossed", -1, 1.0f, false);
+    if (DialogueFinished()) {
+        PlayerUtil::SetAllActiveIdle(true);
+        PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
+        if (shell) shell->PlaySequence("idle", -1, 1.0f, true);
+        Play("idle", -1);
+        m_state.SetState(kState_HubHesmalinLeaves);
+    }
+}
+
+void DoderUvedirBoss::UpdateHubLeave(f32 t) {
+    UpdatePlayerReactions();
+    DoderUvedirTurtle* turtle = GetTurtle();
+    if (turtle && turtle->GetState() == DoderUvedirTurtle::kTurtle_ExitHop && turtle->GetAnim() &&
+        turtle->GetAnim()->IsPlaying("hop") && !Playing("jumpRise")) {
+        Play("jumpRise", -1);
+        SetAnimDepth(2.0f);
+    }
+    if (t > 1.4f) {
+        SetAnimDepth(9.9f);
+        if (turtle && turtle->GetAnim()) {
+            tbVector3 o = turtle->GetAnim()->GetOffset();
+            o.z = 10.0f;
+            turtle->GetAnim()->SetOffset(o);
+        }
+    }
+    if (m_state.PassedTime(2.0f)) {
+        if (m_pAnim) m_pAnim->SetVisible(false);
+        if (turtle && turtle->GetAnim()) turtle->GetAnim()->SetVisible(false);
+    }
+    if (t > 0.1f) {
+        tbController* controller = tbInput::GetControllerForPlayer(0);
+        if (controller && controller->ActionPressed("start") != 0.0f) m_acolyteFast = true;
+    }
+    if (t >= (m_acolyteFast ? 2.0f : 3.25f)) m_state.SetState(kState_HubAcolyte);
+}
+
+void DoderUvedirBoss::UpdateHubAcolyte() {
+    tbActor* acolyte = m_acolyte.Get();
+    tbActorComponent* mover = acolyte ? acolyte->FindComponent<tbActorComponent>() : nullptr;
+    tbAnimComponent* anim = acolyte ? acolyte->FindComponent<tbAnimComponent>() : nullptr;
+    if (!m_acolyteWalking) {
+        tbController* controller = tbInput::GetControllerForPlayer(0);
+        if (controller && controller->ActionPressed("start") != 0.0f) m_acolyteFast = true;
+    }
+    if (!m_acolyteFast) {
+        for (const TimedSound& row : kClimbSounds) {
+            if (m_state.PassedTime(row.time)) PlaySceneSound(row.event, row.volume);
+        }
+    } else if (anim && anim->IsPlaying("climb") && anim->GetFrame() < 8) {
+        anim->PlaySequence("climbFast", 1, 1.0f, true);
+    }
+    if (!acolyte || !mover) {
+        // Nothing to walk: the scene goes on to its last line.
+        m_state.SetState(kState_HubAcolyteTalk);
+        return;
+    }
+    const bool climbed = anim && !m_acolyteWalking &&
+                         (anim->GetLoopsRemaining() == 0 ||
+                          (m_acolyteFast && !anim->IsPlaying("climbFast") && !anim->IsPlaying("climb")));
+    if (climbed) {
+        PlaySceneSound(kDoderUvedirBossScenesSound_WalkStep);
+        mover->PlayAnim("walk", -1, 2.0f);
+        tbActor* mirror = GetEnv()->FindActorByType(MirrorNPC::kTypeKey);
+        const tbVector3 goal = mirror ? mirror->GetPosition() : acolyte->GetPosition();
+        if (!mirror) LogMissingOnce("mirror figure");
+        mover->MoveTo(goal.x, goal.y, goal.z);
+        m_acolyteFast = false;
+        m_acolyteWalking = true;
+    }
+    if (m_acolyteWalking && mover->IsStopped()) {
+        mover->PlayAnim("idle", -1, 1.0f);
+        m_state.SetState(kState_HubAcolyteTalk);
+    }
+}
+
+void DoderUvedirBoss::UpdateHubAcolyteTalk() {
+    if (DialogueFinished() && !m_sceneOnce) {
+        m_sceneOnce = true;
+        if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) world->PlayLevelMusic();
+        if (tbActor* acolyte = m_acolyte.Get()) acolyte->SetFlag(kFlag_DestroyPending);
+        if (auto* mirror = static_cast<MirrorNPC*>(GetEnv()->FindActorByType(MirrorNPC::kTypeKey))) {
+            mirror->Restore();
+        } else {
+            PlayerUtil::SetInputEnabledAllActive(true);
+        }
+        SetFlag(kFlag_DestroyPending);
     }
 }

@@ -279,6 +279,14 @@ private:
 
     // The crown phase.
     void EnterCrown(int32 state);
+    void EnterCrownLeap();
+    void EnterCrownSummon();
+    void EnterCrownJump(int32 state, const int32 previous, const tbShape& view);
+    void EnterCrownLeapOff(const tbShape& view);
+    void EnterCrownSlash(const int32 previous);
+    void EnterDropJump(tbEnv* env);
+    void EnterHorseCharge(tbEnv* env, const f32 f);
+    void EnterCarpetCall(tbEnv* env, const tbShape& view);
     void UpdateCrown(int32 state);
     void UpdateCrownSummon();
     void UpdateCrownIdle();

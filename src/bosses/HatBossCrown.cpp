@@ -157,49 +157,8 @@ void HatBoss::EnterCrown(int32 state) {
     const f32 f = ApplyFacing(1.0f);
     if (state != kState_CrownJumpIn && state != kState_CrownJumpBack) m_afterHorse = previous == kState_HorseCharge;
     switch (state) {
-        case kState_CrownLeap: {
-            Play("jumpRise", -1);
-            m_combat.SetAttackEnabled(false);
-            SetGravity(kCrownLeapGravity);
-            const tbVector3 camera = GetCameraPosition();
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), tbVector3(camera.x, GetPosition().y, 0.0f),
-                                                              kCrownLeapGravity, kCrownLeapUp, true));
-            m_hatKind = kHat_Crown;
-            m_attackStep = 0;
-            Sound(kCrownSound_Jump);
-            SetAttackBoxes(1);
-            ReleaseChildren();
-            break;
-        }
-        case kState_CrownSummon:
-            if (!m_screenTint) {
-                m_screenTint = new (std::nothrow) tbShapeDraw(&passWorld, 0, kCrownTintLines);
-                if (m_screenTint) {
-                    m_screenTint->SetPosition(tbVector3(0.0f, 0.0f, kCrownTintDepth));
-                    AddComponent(m_screenTint, true);
-                }
-            }
-            m_haloSparkTimer = 0.0f;
-            Play("crownSummonIntro", 1);
-            m_hopFrom = GetPosition();
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(40, 0.3f);
-            SetGravity(0.0f);
-            m_bouncesLeft = 0;
-            if (!m_stoneAnim) {
-                const tbVector3 offset = (m_pAnim ? m_pAnim->GetOffset() : tbVector3()) + kCrownStoneOffset;
-                m_stoneAnim = LevelObjectUtil::AddSprite(this, "enemies/hatRuzezeStone.anb",
-                                                         tbVector3(offset.x, offset.y, 2.01f));
-                if (m_stoneAnim) m_stoneAnim->PlaySequence("idle", -1, 1.0f, false);
-            }
-            if (!m_haloAnim) {
-                const tbVector3 offset = (m_pAnim ? m_pAnim->GetOffset() : tbVector3()) + tbVector3(-0.2f, 0.0f, 4.0f);
-                m_haloAnim = LevelObjectUtil::AddSprite(this, "enemies/hatRuzezeHalo.anb", offset);
-                if (m_haloAnim) m_haloAnim->SetVisible(false);
-            }
-            SetProgress(7.0f);
-            break;
+        case kState_CrownLeap: EnterCrownLeap(); break;
+        case kState_CrownSummon: EnterCrownSummon(); break;
         case kState_CrownIdle:
             Play("crownIdle", -1);
             m_hatKind = kHat_Crown;
@@ -211,58 +170,9 @@ void HatBoss::EnterCrown(int32 state) {
             m_runHits = 0;
             break;
         case kState_CrownJumpIn:
-        case kState_CrownJumpBack: {
-            Sound(kCrownSound_Jump);
-            Play("crownJumpRise", -1);
-            SetVelocityY(kCrownJumpUp);
-            SetGravity(kGravity);
-            m_afterHorse = previous == kState_HorseCharge;
-            if (m_afterHorse && !IsOnScreen(0.0f)) {
-                tbVector3 p = GetPosition();
-                p.x = std::fmax(view.GetMin().x - 2.4f, std::fmin(p.x, view.GetMax().x + 2.4f));
-                PlaceAt(p);
-            }
-            if (state == kState_CrownJumpIn) {
-                FaceScreenCenter();
-            } else if (m_afterHorse) {
-                FaceAwayFromScreenCenter();
-            } else {
-                FaceTarget(0.0f);
-            }
-            break;
-        }
-        case kState_CrownLeapOff: {
-            Play("crownJumpRise", -1);
-            FaceAwayFromScreenCenter();
-            m_hopFrom = GetPosition();
-            gkEnv* screen = GetScreen();
-            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            m_hopTo = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
-            m_hopTo.y -= (m_pAnim ? m_pAnim->GetOffset().y : 0.0f) - 0.3f;
-            m_hopTo.x = IsFacingLeft() ? view.GetMin().x - 4.8f : view.GetMax().x + 4.8f;
-            Sound(kCrownSound_Jump);
-            SetGravity(kGravity);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kGravity, kCrownDropUp, true));
-            SetFilter(0, 0);
-            break;
-        }
-        case kState_CrownSlash:
-            Play("crownSlash", 1);
-            SetVelocityX(0.0f);
-            {
-                AttackDef attack = kCrownSlash;
-                attack.m_pAttacker = this;
-                m_combat.SetAttack(attack);
-            }
-            SetAttackBoxes(2);
-            Sound(kCrownSound_Slash);
-            if (previous == kState_CrownRun) {
-                SetVelocityX(ApplyFacing(kCrownRunSpeed));
-            } else {
-                FaceTarget(0.8f);
-                SetVelocityX(0.0f);
-            }
-            break;
+        case kState_CrownJumpBack: EnterCrownJump(state, previous, view); break;
+        case kState_CrownLeapOff: EnterCrownLeapOff(view); break;
+        case kState_CrownSlash: EnterCrownSlash(previous); break;
         case kState_SwordDash:
             Play("crownJumpSword", -1);
             SetDepth(-0.5f);
@@ -277,71 +187,169 @@ void HatBoss::EnterCrown(int32 state) {
             SetGravity(0.0f);
             Sound(kCrownSound_Dash);
             break;
-        case kState_DropJump: {
-            Play("crownJumpRise", -1);
-            TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
-            Sound(kCrownSound_Jump);
-            gkEnv* screen = GetScreen();
-            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            m_hopTo = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
-            m_hopTo.y -= m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
-            const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
-            const tbShape bounds = camera ? camera->GetBoundsOverride() : m_arenaBounds;
-            m_hopTo.x =
-                DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x, ApplyFacing(1.0f), bounds);
-            SetGravity(kCrownDropGravity);
-            SetVelocity(
-                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kCrownDropGravity, kCrownDropUp, false));
-            SetDepth(-0.5f);
-            ++m_crownJumpCount;
-            break;
-        }
-        case kState_HorseCharge:
-            Play("horseMove", -1);
-            if (!m_horse.Get() && env) {
-                const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
-                auto* horse =
-                    new (std::nothrow) HatBossHorse(env, this, GetPosition() + offset, tbVector3(f, 0.0f, 0.0f));
-                if (horse) {
-                    if (tbAnimComponent* anim = horse->GetAnim()) anim->SetOffset(offset + tbVector3(0.0f, 0.0f, 0.1f));
-                    env->AddActor(horse);
-                    m_horse.Set(horse);
-                }
-            }
-            SetVelocity(tbVector3(ApplyFacing(kCrownHorseSpeed), 0.0f, 0.0f));
-            SetGravity(0.0f);
-            m_horseTimer = 0.0f;
-            m_horseStep = 0;
-            m_hopFrom = GetPosition();
-            Sound(kCrownSound_Horse);
-            if (HatBossHorse* horse = GetHorse()) {
-                if (tbAnimComponent* anim = horse->GetAnim()) anim->PlaySequence("horseMove", -1, 1.0f, false);
-            }
-            break;
-        case kState_CarpetCall: {
-            FaceScreenCenter();
-            Play("crownDeclare", 1);
-            if (env) DebrisEffect::SpawnBurst(env, GetPosition());
-            gkEnv* screen = GetScreen();
-            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            tbVector3 start = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
-            const bool fromLeft = GetCameraPosition().x >= GetPosition().x;
-            start.x = fromLeft ? view.GetMin().x - 1.6f : view.GetMax().x + 1.6f;
-            if (env && !m_carpet.Get()) {
-                auto* carpet =
-                    new (std::nothrow) HatBossCarpet(env, this, start, tbVector3(fromLeft ? 1.0f : -1.0f, 0.0f, 0.0f));
-                if (carpet) {
-                    env->AddActor(carpet);
-                    m_carpet.Set(carpet);
-                }
-            }
-            Sound(kCrownSound_Carpet);
-            Sound(kCrownSound_CarpetWhoosh);
-            PlaySoundPitched(kCrownSound_CarpetHum, -1.0f, 0.1f);
-            break;
-        }
+        case kState_DropJump: EnterDropJump(env); break;
+        case kState_HorseCharge: EnterHorseCharge(env, f); break;
+        case kState_CarpetCall: EnterCarpetCall(env, view); break;
         default: break;
     }
+}
+
+void HatBoss::EnterCrownLeap() {
+    Play("jumpRise", -1);
+    m_combat.SetAttackEnabled(false);
+    SetGravity(kCrownLeapGravity);
+    const tbVector3 camera = GetCameraPosition();
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), tbVector3(camera.x, GetPosition().y, 0.0f),
+                                                      kCrownLeapGravity, kCrownLeapUp, true));
+    m_hatKind = kHat_Crown;
+    m_attackStep = 0;
+    Sound(kCrownSound_Jump);
+    SetAttackBoxes(1);
+    ReleaseChildren();
+}
+
+void HatBoss::EnterCrownSummon() {
+    if (!m_screenTint) {
+        m_screenTint = new (std::nothrow) tbShapeDraw(&passWorld, 0, kCrownTintLines);
+        if (m_screenTint) {
+            m_screenTint->SetPosition(tbVector3(0.0f, 0.0f, kCrownTintDepth));
+            AddComponent(m_screenTint, true);
+        }
+    }
+    m_haloSparkTimer = 0.0f;
+    Play("crownSummonIntro", 1);
+    m_hopFrom = GetPosition();
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(40, 0.3f);
+    SetGravity(0.0f);
+    m_bouncesLeft = 0;
+    if (!m_stoneAnim) {
+        const tbVector3 offset = (m_pAnim ? m_pAnim->GetOffset() : tbVector3()) + kCrownStoneOffset;
+        m_stoneAnim =
+            LevelObjectUtil::AddSprite(this, "enemies/hatRuzezeStone.anb", tbVector3(offset.x, offset.y, 2.01f));
+        if (m_stoneAnim) m_stoneAnim->PlaySequence("idle", -1, 1.0f, false);
+    }
+    if (!m_haloAnim) {
+        const tbVector3 offset = (m_pAnim ? m_pAnim->GetOffset() : tbVector3()) + tbVector3(-0.2f, 0.0f, 4.0f);
+        m_haloAnim = LevelObjectUtil::AddSprite(this, "enemies/hatRuzezeHalo.anb", offset);
+        if (m_haloAnim) m_haloAnim->SetVisible(false);
+    }
+    SetProgress(7.0f);
+}
+
+void HatBoss::EnterCrownJump(int32 state, const int32 previous, const tbShape& view) {
+    Sound(kCrownSound_Jump);
+    Play("crownJumpRise", -1);
+    SetVelocityY(kCrownJumpUp);
+    SetGravity(kGravity);
+    m_afterHorse = previous == kState_HorseCharge;
+    if (m_afterHorse && !IsOnScreen(0.0f)) {
+        tbVector3 p = GetPosition();
+        p.x = std::fmax(view.GetMin().x - 2.4f, std::fmin(p.x, view.GetMax().x + 2.4f));
+        PlaceAt(p);
+    }
+    if (state == kState_CrownJumpIn) {
+        FaceScreenCenter();
+    } else if (m_afterHorse) {
+        FaceAwayFromScreenCenter();
+    } else {
+        FaceTarget(0.0f);
+    }
+}
+
+void HatBoss::EnterCrownLeapOff(const tbShape& view) {
+    Play("crownJumpRise", -1);
+    FaceAwayFromScreenCenter();
+    m_hopFrom = GetPosition();
+    gkEnv* screen = GetScreen();
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    m_hopTo = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
+    m_hopTo.y -= (m_pAnim ? m_pAnim->GetOffset().y : 0.0f) - 0.3f;
+    m_hopTo.x = IsFacingLeft() ? view.GetMin().x - 4.8f : view.GetMax().x + 4.8f;
+    Sound(kCrownSound_Jump);
+    SetGravity(kGravity);
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kGravity, kCrownDropUp, true));
+    SetFilter(0, 0);
+}
+
+void HatBoss::EnterCrownSlash(const int32 previous) {
+    Play("crownSlash", 1);
+    SetVelocityX(0.0f);
+    {
+        AttackDef attack = kCrownSlash;
+        attack.m_pAttacker = this;
+        m_combat.SetAttack(attack);
+    }
+    SetAttackBoxes(2);
+    Sound(kCrownSound_Slash);
+    if (previous == kState_CrownRun) {
+        SetVelocityX(ApplyFacing(kCrownRunSpeed));
+    } else {
+        FaceTarget(0.8f);
+        SetVelocityX(0.0f);
+    }
+}
+
+void HatBoss::EnterDropJump(tbEnv* env) {
+    Play("crownJumpRise", -1);
+    TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
+    Sound(kCrownSound_Jump);
+    gkEnv* screen = GetScreen();
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    m_hopTo = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
+    m_hopTo.y -= m_pAnim ? m_pAnim->GetOffset().y : 0.0f;
+    const tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
+    const tbShape bounds = camera ? camera->GetBoundsOverride() : m_arenaBounds;
+    m_hopTo.x = DropLandingX(m_crownJumpCount, GetTargetPosition().x, GetPosition().x, ApplyFacing(1.0f), bounds);
+    SetGravity(kCrownDropGravity);
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_hopTo, kCrownDropGravity, kCrownDropUp, false));
+    SetDepth(-0.5f);
+    ++m_crownJumpCount;
+}
+
+void HatBoss::EnterHorseCharge(tbEnv* env, const f32 f) {
+    Play("horseMove", -1);
+    if (!m_horse.Get() && env) {
+        const tbVector3 offset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
+        auto* horse = new (std::nothrow) HatBossHorse(env, this, GetPosition() + offset, tbVector3(f, 0.0f, 0.0f));
+        if (horse) {
+            if (tbAnimComponent* anim = horse->GetAnim()) anim->SetOffset(offset + tbVector3(0.0f, 0.0f, 0.1f));
+            env->AddActor(horse);
+            m_horse.Set(horse);
+        }
+    }
+    SetVelocity(tbVector3(ApplyFacing(kCrownHorseSpeed), 0.0f, 0.0f));
+    SetGravity(0.0f);
+    m_horseTimer = 0.0f;
+    m_horseStep = 0;
+    m_hopFrom = GetPosition();
+    Sound(kCrownSound_Horse);
+    if (HatBossHorse* horse = GetHorse()) {
+        if (tbAnimComponent* anim = horse->GetAnim()) anim->PlaySequence("horseMove", -1, 1.0f, false);
+    }
+}
+
+void HatBoss::EnterCarpetCall(tbEnv* env, const tbShape& view) {
+    FaceScreenCenter();
+    Play("crownDeclare", 1);
+    if (env) DebrisEffect::SpawnBurst(env, GetPosition());
+    gkEnv* screen = GetScreen();
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    tbVector3 start = spawns ? spawns->GetMarkerPosition("hat_5") : GetPosition();
+    const bool fromLeft = GetCameraPosition().x >= GetPosition().x;
+    start.x = fromLeft ? view.GetMin().x - 1.6f : view.GetMax().x + 1.6f;
+    if (env && !m_carpet.Get()) {
+        auto* carpet =
+            new (std::nothrow) HatBossCarpet(env, this, start, tbVector3(fromLeft ? 1.0f : -1.0f, 0.0f, 0.0f));
+        if (carpet) {
+            env->AddActor(carpet);
+            m_carpet.Set(carpet);
+        }
+    }
+    Sound(kCrownSound_Carpet);
+    Sound(kCrownSound_CarpetWhoosh);
+    PlaySoundPitched(kCrownSound_CarpetHum, -1.0f, 0.1f);
 }
 
 void HatBoss::UpdateCrown(int32 state) {

@@ -166,6 +166,14 @@ public:
 
 private:
     void EnterReaperState(int32 state);
+    void EnterReaperWords(const tbVector3& rc);
+    void EnterRivalArrives(tbEnv* env, const tbVector3& rc);
+    void EnterReaperLift(tbEnv* env);
+    void EnterFloorFalls(tbEnv* env, tbGameCamera* camera);
+    void EnterReaperDescent(tbEnv* env, gkEnv* screen, tbGameCamera* camera);
+    void EnterReaperWaiting();
+    void EnterReaperLocket(tbGameCamera* camera);
+    void EnterLocketReturns();
     void UpdateReaperState(int32 state, f32 dt, f32 t);
     void EnterKingState(int32 state);
     void UpdateKingState(int32 state, f32 dt, f32 t);
@@ -184,9 +192,12 @@ private:
     void EnterAlchemistTransform(tbActor* heroActor);
     void EnterAlchemistAlchemistHandOver(tbEnv* env);
     void UpdateAlchemistState(int32 state, f32 dt, f32 t);
+    void UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
+    void SwapHeroForAlchemist(f32 dt, f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor);
     void UpdateAlchemistEssences(f32 t, tbEnv* env, tbActor* heroActor);
     void UpdateAlchemistCompanionArrives();
+    void StepEndingFlash(f32 dt, bool sound);
     void EndingGlide(f32 dt);
     void EndingCameraGlide(f32 dt);
     void EndingShake(f32 magnitude, f32 seconds);
@@ -277,6 +288,11 @@ private:
     void StartLate();
     void EnterFirstDefeat();
     void UpdateFirstDefeat(f32 dt, f32 t);
+    void EnterJewelShattered();
+    void EnterBackgroundOff();
+    void EnterCameraToFall();
+    void EnterCaught();
+    void EnterLetGo();
     void Tremble(f32 dt, f32 factor);
     void DefeatGlide(f32 dt);
     void DefeatCameraGlide(f32 dt);

@@ -348,49 +348,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             if (GetCampaign() == kPlayerType_Devove) PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::SetAllActiveHoldFlag(false);
             break;
-        case kState_JewelShattered:
-            DefeatShake(18.0f, 0.4f);
-            FaceLeft();
-            Play("jewelShatterIdle", -1);
-            if (LightningArea* area = LightningArea::HasAreaList() ? LightningArea::GetFirst() : nullptr) {
-                area->SetFlash(true);
-            }
-            ControllerLight::SetDefaultColor(kShatterLight, true);
-            for (const char* name :
-                 {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
-                SetLayerShown(name, false);
-            }
-            if (GetCampaign() != kPlayerType_Devove) {
-                RemoveOwnedParticles();
-                if ((m_effectParticles = ParticlePresets::JewelFragments(GetEnv())) != nullptr) {
-                    m_effectParticles->SetOffset(GetPosition() + tbVector3(0.0f, 2.4f, 0.0f));
-                    m_effectParticles->SetFollowTarget(&GetTransform(), 0);
-                    m_effectParticles->SetEmitting(true);
-                    AddComponent(m_effectParticles, false);
-                }
-                DefeatShake(4.0f, 6.5f);
-            } else {
-                DefeatShake(3.0f, -1.0f);
-                PlayerUtil::SetAllActiveIdle(false);
-                tbActor* first =
-                    PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
-                PlayerUtil::SetPositionAllActive(m_arena.GetCenterRef().x, m_arena.GetMin().y + 1.36f,
-                                                 first ? first->GetPosition().z : 0.0f, 1.5f, 0);
-            }
-            PlaySound(kHesmalinBossDefeatSound_Shatter);
-            {
-                const tbVector3 at[3] = {{-10.0f, -10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, {10.0f, -10.0f, 0.0f}};
-                for (int32 i = 0; i < 3; ++i) {
-                    if (m_fragmentEmitters[i]) continue;
-                    m_fragmentEmitters[i] = ParticlePresets::JewelFragmentBurst(GetEnv());
-                    if (!m_fragmentEmitters[i]) continue;
-                    m_fragmentEmitters[i]->SetOffset(GetPosition() + at[i]);
-                    m_fragmentEmitters[i]->SetFollowTarget(&GetTransform(), 0);
-                    m_fragmentEmitters[i]->SetEmitting(true);
-                    AddComponent(m_fragmentEmitters[i], false);
-                }
-            }
-            break;
+        case kState_JewelShattered: EnterJewelShattered(); break;
         case kState_CompanionComes:
             if (m_effectParticles) m_effectParticles->SetEmitting(false);
             m_reriruVovade.Set(ReriruVovadeGiga::CreateOn(GetEnv(), GetPosition(), true));
@@ -398,65 +356,15 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             m_swapTime = 0.1f;
             PlaySound(kHesmalinBossDefeatSound_Companion);
             break;
-        case kState_BackgroundOff: {
-            RemoveOwnedParticles();
-            ControllerLight::SetDefaultColor(kCompanionLight, true);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kEndingMusic);
-            if (ReriruVovadeGiga* giga = GetReriruVovade()) giga->SetVisible(true);
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            if (LightningArea* area = LightningArea::HasAreaList() ? LightningArea::GetFirst() : nullptr) {
-                area->SetFlash(false);
-            }
-            SetCompanionState(ReriruVovadeGiga::kState_TransformToFall);
-            const tbVector3 p = GetPosition();
-            if (auto* sparkle = new (std::nothrow) SparkleEffect(GetEnv(), p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f)) {
-                AddComponent(sparkle, true);
-            }
-            for (const char* name : {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4",
-                                     "BGSpaceRain5", "BGSpaceRain6"}) {
-                SetLayerShown(name, false);
-            }
-            if ((m_effectParticles = ParticlePresets::SparkleBurstLong(GetEnv(), false)) != nullptr) {
-                m_effectParticles->SetOffset(tbVector3(0.0f, -0.5f, 5.1f));
-                m_effectParticles->SetFollowTarget(&GetTransform(), 15);
-                m_effectParticles->SetEmitting(true);
-                AddComponent(m_effectParticles, false);
-            }
-            break;
-        }
-        case kState_CameraToFall: {
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::SetAllActiveHoldFlag(true);
-            LiftFallenPlayersBelow(4.8f, 1.6f);
-            HesmalinBossDefeatStartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            m_camFrom = m_camTo = camera ? camera->GetPosition() : GetPosition();
-            m_camTo.y = m_arena.GetCenterRef().y;
-            SetCompanionState(ReriruVovadeGiga::kState_Fall);
-            break;
-        }
+        case kState_BackgroundOff: EnterBackgroundOff(); break;
+        case kState_CameraToFall: EnterCameraToFall(); break;
         case kState_SlowFall:
             RemoveOwnedParticles();
             ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(true, true); });
             SetCompanionState(ReriruVovadeGiga::kState_SlowFall);
             if (tbEnv* env = GetEnv()) env->SetSlowMotion(kSlowFallScale);
             break;
-        case kState_Caught: {
-            PlayerUtil::SetInputEnabledAllActive(true);
-            tbActor* catcher = m_catcher.Get();
-            ForEachFirstHero([catcher](GorvinRuzeze& hero) {
-                if (&hero == catcher) {
-                    hero.SetCatchMode(true, true);
-                    hero.SetHoldingCompanion(true);
-                } else {
-                    hero.SetCatchMode(false, true);
-                    hero.PlayAnim("idle", -1, 1.0f, 1);
-                }
-            });
-            if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
-            SetCompanionState(ReriruVovadeGiga::kState_Held);
-            break;
-        }
+        case kState_Caught: EnterCaught(); break;
         case kState_Dropped:
             PlayerUtil::SetInputEnabledAllActive(true);
             ForEachFirstHero([](GorvinRuzeze& hero) { hero.SetCatchMode(false, true); });
@@ -469,21 +377,7 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
             ShowDialogue(m_reriruVovadeDropped ? "Enc_Reunion1_01Drop" : "Enc_Reunion1_01");
             SetCompanionState(ReriruVovadeGiga::kState_Held);
             break;
-        case kState_LetGo:
-            m_state.SetState(kState_SecondReunion);
-            ForEachFirstHero([](GorvinRuzeze& hero) {
-                hero.SetCatchMode(false, true);
-                hero.SetHoldingCompanion(false);
-            });
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                if (!player) continue;
-                player->ReturnToIdle(false);
-                if (tbActor* actor = player->GetActor()) actor->Update(0.0f);
-            }
-            PlaySound(kHesmalinBossDefeatSound_LetGo);
-            SetCompanionState(ReriruVovadeGiga::kState_Ready);
-            break;
+        case kState_LetGo: EnterLetGo(); break;
         case kState_SecondReunion: ShowDialogue("Enc_Reunion2_01"); break;
         case kState_GiantHandOver:
             // The main anim goes for good: the combat core and the lightning flash let go of it
@@ -509,6 +403,117 @@ void HesmalinBoss::OnEnterDefeat(int32 state) {
         default: break;
     }
     (void)challenge;
+}
+
+void HesmalinBoss::EnterJewelShattered() {
+    DefeatShake(18.0f, 0.4f);
+    FaceLeft();
+    Play("jewelShatterIdle", -1);
+    if (LightningArea* area = LightningArea::HasAreaList() ? LightningArea::GetFirst() : nullptr) {
+        area->SetFlash(true);
+    }
+    ControllerLight::SetDefaultColor(kShatterLight, true);
+    for (const char* name : {"stainedGlass", "stainedGlassCrack1", "stainedGlassCrack2", "stainedGlassCrack3"}) {
+        SetLayerShown(name, false);
+    }
+    if (GetCampaign() != kPlayerType_Devove) {
+        RemoveOwnedParticles();
+        if ((m_effectParticles = ParticlePresets::JewelFragments(GetEnv())) != nullptr) {
+            m_effectParticles->SetOffset(GetPosition() + tbVector3(0.0f, 2.4f, 0.0f));
+            m_effectParticles->SetFollowTarget(&GetTransform(), 0);
+            m_effectParticles->SetEmitting(true);
+            AddComponent(m_effectParticles, false);
+        }
+        DefeatShake(4.0f, 6.5f);
+    } else {
+        DefeatShake(3.0f, -1.0f);
+        PlayerUtil::SetAllActiveIdle(false);
+        tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+        PlayerUtil::SetPositionAllActive(m_arena.GetCenterRef().x, m_arena.GetMin().y + 1.36f,
+                                         first ? first->GetPosition().z : 0.0f, 1.5f, 0);
+    }
+    PlaySound(kHesmalinBossDefeatSound_Shatter);
+    {
+        const tbVector3 at[3] = {{-10.0f, -10.0f, 0.0f}, {0.0f, -10.0f, 0.0f}, {10.0f, -10.0f, 0.0f}};
+        for (int32 i = 0; i < 3; ++i) {
+            if (m_fragmentEmitters[i]) continue;
+            m_fragmentEmitters[i] = ParticlePresets::JewelFragmentBurst(GetEnv());
+            if (!m_fragmentEmitters[i]) continue;
+            m_fragmentEmitters[i]->SetOffset(GetPosition() + at[i]);
+            m_fragmentEmitters[i]->SetFollowTarget(&GetTransform(), 0);
+            m_fragmentEmitters[i]->SetEmitting(true);
+            AddComponent(m_fragmentEmitters[i], false);
+        }
+    }
+}
+
+void HesmalinBoss::EnterBackgroundOff() {
+    RemoveOwnedParticles();
+    ControllerLight::SetDefaultColor(kCompanionLight, true);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kEndingMusic);
+    if (ReriruVovadeGiga* giga = GetReriruVovade()) giga->SetVisible(true);
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    if (LightningArea* area = LightningArea::HasAreaList() ? LightningArea::GetFirst() : nullptr) {
+        area->SetFlash(false);
+    }
+    SetCompanionState(ReriruVovadeGiga::kState_TransformToFall);
+    const tbVector3 p = GetPosition();
+    if (auto* sparkle = new (std::nothrow) SparkleEffect(GetEnv(), p, 10, tbVector3(2.0f, 2.0f, 0.0f), -1.0f)) {
+        AddComponent(sparkle, true);
+    }
+    for (const char* name :
+         {"BG", "BGSpaceRain1", "BGSpaceRain2", "BGSpaceRain3", "BGSpaceRain4", "BGSpaceRain5", "BGSpaceRain6"}) {
+        SetLayerShown(name, false);
+    }
+    if ((m_effectParticles = ParticlePresets::SparkleBurstLong(GetEnv(), false)) != nullptr) {
+        m_effectParticles->SetOffset(tbVector3(0.0f, -0.5f, 5.1f));
+        m_effectParticles->SetFollowTarget(&GetTransform(), 15);
+        m_effectParticles->SetEmitting(true);
+        AddComponent(m_effectParticles, false);
+    }
+}
+
+void HesmalinBoss::EnterCameraToFall() {
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::SetAllActiveHoldFlag(true);
+    LiftFallenPlayersBelow(4.8f, 1.6f);
+    HesmalinBossDefeatStartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    m_camFrom = m_camTo = camera ? camera->GetPosition() : GetPosition();
+    m_camTo.y = m_arena.GetCenterRef().y;
+    SetCompanionState(ReriruVovadeGiga::kState_Fall);
+}
+
+void HesmalinBoss::EnterCaught() {
+    PlayerUtil::SetInputEnabledAllActive(true);
+    tbActor* catcher = m_catcher.Get();
+    ForEachFirstHero([catcher](GorvinRuzeze& hero) {
+        if (&hero == catcher) {
+            hero.SetCatchMode(true, true);
+            hero.SetHoldingCompanion(true);
+        } else {
+            hero.SetCatchMode(false, true);
+            hero.PlayAnim("idle", -1, 1.0f, 1);
+        }
+    });
+    if (tbEnv* env = GetEnv()) env->SetSlowMotion(1.0f);
+    SetCompanionState(ReriruVovadeGiga::kState_Held);
+}
+
+void HesmalinBoss::EnterLetGo() {
+    m_state.SetState(kState_SecondReunion);
+    ForEachFirstHero([](GorvinRuzeze& hero) {
+        hero.SetCatchMode(false, true);
+        hero.SetHoldingCompanion(false);
+    });
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (!player) continue;
+        player->ReturnToIdle(false);
+        if (tbActor* actor = player->GetActor()) actor->Update(0.0f);
+    }
+    PlaySound(kHesmalinBossDefeatSound_LetGo);
+    SetCompanionState(ReriruVovadeGiga::kState_Ready);
 }
 
 void HesmalinBoss::OnExitDefeat(int32 left, int32 now) {

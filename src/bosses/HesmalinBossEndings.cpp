@@ -540,189 +540,195 @@ void HesmalinBoss::EnterReaperState(int32 state) {
     tbGameCamera* camera = env ? env->GetGameCamera() : nullptr;
     const tbVector3 rc = EndingRoomCentre();
     switch (state) {
-        case kEnd_ReaperWords:
-            Play("idle", -1);
-            m_deathFlash.Trigger(false);
-            PlayerUtil::SetScriptLockAllActive(false);
-            PlayerUtil::SetAllActiveHoldFlag(false);
-            PlayerUtil::SetAllActiveCutsceneFlag(true);
-            ShowDialogue("Enc_Defeat1_01");
-            m_from = GetPosition();
-            FaceLeft();
-            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
-            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
-            m_introFloatDone = false;
-            m_goal = tbVector3(rc.x + 4.8f, rc.y + 3.2f, GetPosition().z);
-            LiftFallenPlayers(4.8f, 6.4f);
-            break;
-        case kEnd_RivalArrives:
-            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
-            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
-            m_introFloatDone = false;
-            FaceRight();
-            m_from = GetPosition();
-            m_goal = tbVector3(rc.x + 0.8f, rc.y + 1.2f, 0.0f);
-            m_rival.Set(
-                DarkRirirBoss::SpawnAt(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), DarkRirirBoss::kMode_Cameo));
-            break;
+        case kEnd_ReaperWords: EnterReaperWords(rc); break;
+        case kEnd_RivalArrives: EnterRivalArrives(env, rc); break;
         case kEnd_RivalWords:
             ShowDialogue("Enc_Defeat2_01");
             FaceRight();
             break;
-        case kEnd_Lift: {
-            ApplyActorBundle(kSPBundle, false);
-            Play("liftIntro", 1);
-            if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get()))
-                rival->RequestState(DarkRirirBoss::kState_Collapse);
-            m_flameColumnCount = 0;
-            PlaySound(kHesmalinBossEndingsSound_Lift, 0.5f);
-            PlaySound(kHesmalinBossEndingsSound_Flames);
-            for (int32 k = 0; k < kFlameColumnSlots && env; ++k) {
-                const tbVector3 at(FlameColumnX(m_arena.GetMin().x, k), m_arena.GetMin().y + 4.8f, 0.0f);
-                auto* column = new (std::nothrow) HesmalinFlameColumn(env, nullptr, at);
-                if (!column) continue;
-                column->SetDelay(FlameColumnDelay(k));
-                env->AddActor(column);
-                m_flameColumns[m_flameColumnCount++].Set(column);
-            }
-            EndingShake(3.0f, -1.0f);
-            break;
-        }
+        case kEnd_Lift: EnterReaperLift(env); break;
         case kEnd_SecondWords: ShowDialogue("Enc_Defeat3_01"); break;
         case kEnd_Blow:
             Play("liftBlow", 1);
             EndingClearShakes();
             if (m_sound) m_sound->StopAll(true);
             break;
-        case kEnd_FloorFalls: {
-            SetScreenTimeScale(env, 0.3f);
-            EndingShake(10.0f, 0.6f);
-            PlayerUtil::SetScriptLockAllActive(false);
-            m_rivalPos = GetPosition();
-            if (tbActor* rival = m_rival.Get()) {
-                m_rivalPos = rival->GetPosition();
-                rival->SetFlag(tbActor::kFlag_DestroyPending);
-            }
-            m_rival.Set(nullptr);
-            if (m_bossFloor) m_bossFloor->SetCollisionFilter(0, 0);
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                gkWorld::GetInstance()->PlayMusic(kRivalMusic);
-            }
-            const f32 x = m_arena.GetMax().x - 6.4f;
-            GigaRirirBoss::CreateOn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
-                                    tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
-            if (camera) {
-                camera->SetFollowTargets(false);
-                camera->SetIgnoreBounds(true);
-            }
-            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
-            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
-            HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutSine, 4.0f);
-            m_camFrom = camera ? camera->GetPosition() : m_endingCamPos;
-            m_camTo = m_endingCamPos - tbVector3(0.0f, kHesmalinBossEndingsFallDrop, 0.0f);
-            PlaySound(kHesmalinBossEndingsSound_FloorGone);
-            break;
-        }
-        case kEnd_Descent: {
-            SetScreenTimeScale(env, 1.0f);
-            const tbVector3 cam = camera ? camera->GetPosition() : m_endingCamPos;
-            const tbVector3 p(m_arena.GetMax().x - 6.4f, cam.y - 1.6f, cam.z);
-            PlayerUtil::SetScriptLockAllActive(true);
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            m_combat.SetMasks(0, 0);
-            if (m_state.GetPreviousState() == kLateStartState) {
-                tbShape bounds;
-                bounds.SetCenter(p);
-                bounds.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
-                if (camera) camera->GetBoundsAtPoint(bounds, p, true);
-                bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kHesmalinBossEndingsLateBoundsDrop, 0.0f));
-                if (camera) {
-                    camera->SetBoundsOverride(bounds);
-                    camera->SetUseBoundsOverride(true);
-                }
-                GigaRirirBoss::CreateOn(env, GetSpawnPoint(), p, p, true);
-                const tbVector3 c = bounds.GetCenterRef();
-                PlayerUtil::SetPositionAllActive(c.x - 6.4f, c.y + 2.0f, c.z, 1.5f, 0);
-                if (screen && screen->IsModeChallenge() && gkWorld::Exists())
-                    gkWorld::GetInstance()->SetPauseAllowed(true);
-            }
-            tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
-            const uint32 n =
-                env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
-            for (uint32 i = 0; i < n; ++i) {
-                found[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
-                found[i]->SetFlag(tbActor::kFlag_DestroyPending);
-            }
-            break;
-        }
-        case kEnd_Waiting: {
-            Play("idle", -1);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
-            const tbVector3 c =
-                giant ? giant->GetInitialBounds().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
-            SetPosition(tbVector3(c.x - 12.8f, c.y - 28.8f, GetPosition().z));
-            HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
-            HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);
-            m_introFloatDone = false;
-            FaceRight();
-            m_from = m_goal = GetPosition();
-            m_goal += tbVector3(4.0f, -14.8f, 0.0f);
-            break;
-        }
-        case kEnd_Locket: {
-            ApplyActorBundle(kSPBundle, false);
-            Play("liftIntro", 1);
-            if (!m_locket) {
-                m_locket = new tbAnimComponent(&passWorld);
-                if (tbFileReader::IsAvailable(kLocketBundle)) {
-                    m_locket->SetAnimResource(kLocketBundle);
-                } else {
-                    static bool s_told = false;
-                    tbLogOnce(s_told, "HesmalinBoss: no locket bundle; the locket rises unseen\n");
-                }
-                m_locket->GetRenderObject().m_depthOffset = -1.9f;
-                AddComponent(m_locket, true);
-            }
-            m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
-            m_locket->SetVisible(true);
-            tbActor* hero = FirstActiveEntity();
-            m_locket->SetPosition(hero ? hero->GetPosition() : GetPosition());
-            HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
-            HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
-            m_locketFrom = m_locket->GetPosition();
-            m_locketTo = camera ? camera->GetPosition() : m_locketFrom;
-            m_lineTimer = 0.0f;
-            FaceRight();
-            PlayerUtil::RequestStateAllActive(kPlayerLocket);
-            PlaySound(kHesmalinBossEndingsSound_Locket);
-            break;
-        }
+        case kEnd_FloorFalls: EnterFloorFalls(env, camera); break;
+        case kEnd_Descent: EnterReaperDescent(env, screen, camera); break;
+        case kEnd_Waiting: EnterReaperWaiting(); break;
+        case kEnd_Locket: EnterReaperLocket(camera); break;
         case kEnd_Sparks:
             if (m_locket) m_locket->PlaySequence("locketActivateIntro", 1, 1.0f, true);
             for (tbActorRef& slot : m_sparks) slot.Set(nullptr);
             m_sceneTimer = 0.3f;
             break;
-        case kEnd_LocketReturns: {
-            Play("idle", -1);
-            if (m_locket) {
-                m_locket->PlaySequence("locketActivateOutro", 1, 1.0f, true);
-                m_locket->SetVisible(true);
-                m_locketFrom = m_locket->GetPosition();
-            }
-            HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
-            HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
-            tbActor* hero = FirstActiveEntity();
-            m_locketTo = (hero ? hero->GetPosition() : GetPosition()) + tbVector3(-2.24f, 0.6f, 0.0f);
-            break;
-        }
+        case kEnd_LocketReturns: EnterLocketReturns(); break;
         case kEnd_Laugh:
             Play("laugh", -1, 1.0f, true);
             if (m_locket) m_locket->SetVisible(false);
             break;
         default: break;
     }
+}
+
+void HesmalinBoss::EnterReaperWords(const tbVector3& rc) {
+    Play("idle", -1);
+    m_deathFlash.Trigger(false);
+    PlayerUtil::SetScriptLockAllActive(false);
+    PlayerUtil::SetAllActiveHoldFlag(false);
+    PlayerUtil::SetAllActiveCutsceneFlag(true);
+    ShowDialogue("Enc_Defeat1_01");
+    m_from = GetPosition();
+    FaceLeft();
+    HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
+    HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
+    m_introFloatDone = false;
+    m_goal = tbVector3(rc.x + 4.8f, rc.y + 3.2f, GetPosition().z);
+    LiftFallenPlayers(4.8f, 6.4f);
+}
+
+void HesmalinBoss::EnterRivalArrives(tbEnv* env, const tbVector3& rc) {
+    HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
+    HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
+    m_introFloatDone = false;
+    FaceRight();
+    m_from = GetPosition();
+    m_goal = tbVector3(rc.x + 0.8f, rc.y + 1.2f, 0.0f);
+    m_rival.Set(DarkRirirBoss::SpawnAt(env, tbVector3(rc.x + 11.2f, rc.y + 3.2f, 0.0f), DarkRirirBoss::kMode_Cameo));
+}
+
+void HesmalinBoss::EnterReaperLift(tbEnv* env) {
+    ApplyActorBundle(kSPBundle, false);
+    Play("liftIntro", 1);
+    if (auto* rival = dynamic_cast<DarkRirirBoss*>(m_rival.Get())) rival->RequestState(DarkRirirBoss::kState_Collapse);
+    m_flameColumnCount = 0;
+    PlaySound(kHesmalinBossEndingsSound_Lift, 0.5f);
+    PlaySound(kHesmalinBossEndingsSound_Flames);
+    for (int32 k = 0; k < kFlameColumnSlots && env; ++k) {
+        const tbVector3 at(FlameColumnX(m_arena.GetMin().x, k), m_arena.GetMin().y + 4.8f, 0.0f);
+        auto* column = new (std::nothrow) HesmalinFlameColumn(env, nullptr, at);
+        if (!column) continue;
+        column->SetDelay(FlameColumnDelay(k));
+        env->AddActor(column);
+        m_flameColumns[m_flameColumnCount++].Set(column);
+    }
+    EndingShake(3.0f, -1.0f);
+}
+
+void HesmalinBoss::EnterFloorFalls(tbEnv* env, tbGameCamera* camera) {
+    SetScreenTimeScale(env, 0.3f);
+    EndingShake(10.0f, 0.6f);
+    PlayerUtil::SetScriptLockAllActive(false);
+    m_rivalPos = GetPosition();
+    if (tbActor* rival = m_rival.Get()) {
+        m_rivalPos = rival->GetPosition();
+        rival->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    m_rival.Set(nullptr);
+    if (m_bossFloor) m_bossFloor->SetCollisionFilter(0, 0);
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        gkWorld::GetInstance()->PlayMusic(kRivalMusic);
+    }
+    const f32 x = m_arena.GetMax().x - 6.4f;
+    GigaRirirBoss::CreateOn(env, GetSpawnPoint(), tbVector3(x, m_rivalPos.y, m_rivalPos.z),
+                            tbVector3(x, m_arena.GetCenterRef().y - kHesmalinBossEndingsFallDrop, 0.0f), false);
+    if (camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+    }
+    HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutSine, 2.0f);
+    HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutSine, 2.0f);
+    HesmalinBossEndingsStartTween(m_moveTween, kTweenCurve_InOutSine, 4.0f);
+    m_camFrom = camera ? camera->GetPosition() : m_endingCamPos;
+    m_camTo = m_endingCamPos - tbVector3(0.0f, kHesmalinBossEndingsFallDrop, 0.0f);
+    PlaySound(kHesmalinBossEndingsSound_FloorGone);
+}
+
+void HesmalinBoss::EnterReaperDescent(tbEnv* env, gkEnv* screen, tbGameCamera* camera) {
+    SetScreenTimeScale(env, 1.0f);
+    const tbVector3 cam = camera ? camera->GetPosition() : m_endingCamPos;
+    const tbVector3 p(m_arena.GetMax().x - 6.4f, cam.y - 1.6f, cam.z);
+    PlayerUtil::SetScriptLockAllActive(true);
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    m_combat.SetMasks(0, 0);
+    if (m_state.GetPreviousState() == kLateStartState) {
+        tbShape bounds;
+        bounds.SetCenter(p);
+        bounds.SetHalfExtents(tbVector3(20.0f, 12.0f, 0.0f));
+        if (camera) camera->GetBoundsAtPoint(bounds, p, true);
+        bounds.SetCenter(bounds.GetCenterRef() - tbVector3(0.0f, kHesmalinBossEndingsLateBoundsDrop, 0.0f));
+        if (camera) {
+            camera->SetBoundsOverride(bounds);
+            camera->SetUseBoundsOverride(true);
+        }
+        GigaRirirBoss::CreateOn(env, GetSpawnPoint(), p, p, true);
+        const tbVector3 c = bounds.GetCenterRef();
+        PlayerUtil::SetPositionAllActive(c.x - 6.4f, c.y + 2.0f, c.z, 1.5f, 0);
+        if (screen && screen->IsModeChallenge() && gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+    }
+    tbActor* found[kHesmalinBossEndingsMaxBreakBlocks] = {};
+    const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxBreakBlocks, found, kBreakBlockType) : 0;
+    for (uint32 i = 0; i < n; ++i) {
+        found[i]->SetCullMode(tbActor::kCull_OutsideActiveNoFlush);
+        found[i]->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+}
+
+void HesmalinBoss::EnterReaperWaiting() {
+    Play("idle", -1);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
+    const tbVector3 c =
+        giant ? giant->GetInitialBounds().GetCenterRef() : GetPosition() + tbVector3(12.8f, 28.8f, 0.0f);
+    SetPosition(tbVector3(c.x - 12.8f, c.y - 28.8f, GetPosition().z));
+    HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 1.75f);
+    HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 1.75f);
+    m_introFloatDone = false;
+    FaceRight();
+    m_from = m_goal = GetPosition();
+    m_goal += tbVector3(4.0f, -14.8f, 0.0f);
+}
+
+void HesmalinBoss::EnterReaperLocket(tbGameCamera* camera) {
+    ApplyActorBundle(kSPBundle, false);
+    Play("liftIntro", 1);
+    if (!m_locket) {
+        m_locket = new tbAnimComponent(&passWorld);
+        if (tbFileReader::IsAvailable(kLocketBundle)) {
+            m_locket->SetAnimResource(kLocketBundle);
+        } else {
+            static bool s_told = false;
+            tbLogOnce(s_told, "HesmalinBoss: no locket bundle; the locket rises unseen\n");
+        }
+        m_locket->GetRenderObject().m_depthOffset = -1.9f;
+        AddComponent(m_locket, true);
+    }
+    m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
+    m_locket->SetVisible(true);
+    tbActor* hero = FirstActiveEntity();
+    m_locket->SetPosition(hero ? hero->GetPosition() : GetPosition());
+    HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InOutQuad, 3.5f);
+    HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 3.5f);
+    m_locketFrom = m_locket->GetPosition();
+    m_locketTo = camera ? camera->GetPosition() : m_locketFrom;
+    m_lineTimer = 0.0f;
+    FaceRight();
+    PlayerUtil::RequestStateAllActive(kPlayerLocket);
+    PlaySound(kHesmalinBossEndingsSound_Locket);
+}
+
+void HesmalinBoss::EnterLocketReturns() {
+    Play("idle", -1);
+    if (m_locket) {
+        m_locket->PlaySequence("locketActivateOutro", 1, 1.0f, true);
+        m_locket->SetVisible(true);
+        m_locketFrom = m_locket->GetPosition();
+    }
+    HesmalinBossEndingsStartTween(m_locketTweenX, kTweenCurve_InQuad, 1.0f);
+    HesmalinBossEndingsStartTween(m_locketTweenY, kTweenCurve_OutQuad, 1.0f);
+    tbActor* hero = FirstActiveEntity();
+    m_locketTo = (hero ? hero->GetPosition() : GetPosition()) + tbVector3(-2.24f, 0.6f, 0.0f);
 }
 
 void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
@@ -1491,17 +1497,6 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
         }
     };
-    auto flashTimer = [&](bool sound) {
-        if (m_flashTimer > 0.0f) {
-            m_flashTimer -= dt;
-            return;
-        }
-        if (sound && m_flashCount == 0) PlaySound(kSound_FlashToggle);
-        ++m_flashCount;
-        if (m_flashCount % 2 == 0) m_flashStep *= 1.5f;
-        m_flashTimer = m_flashStep;
-        if (m_flashCount < 8) m_flashOn = !m_flashOn;
-    };
     switch (state) {
         case kEnd_EssenceOut:
             if (t > 3.0f) m_state.SetState(kEnd_ToWindow);
@@ -1546,7 +1541,7 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
             if (lastLineShown) {
                 if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
                 if (m_flashOn) DrawFullScreenFlash(kWhite);
-                flashTimer(true);
+                StepEndingFlash(dt, true);
                 m_lineTimer += dt;
                 if (m_lineTimer > 1.7f) dialogue.CloseNow();
             }
@@ -1555,99 +1550,112 @@ void HesmalinBoss::UpdateAlchemistState(int32 state, f32 dt, f32 t) {
                 m_state.SetState(kEnd_Transform);
             }
             break;
-        case kEnd_Transform: {
-            const int32 green = 40 + 5 * (m_state.GetUpdateCount() % 18);
-            ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kHesmalinBossEndingsLightPriority);
-            EndingCameraGlide(dt);
-            if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
-            if (m_state.PassedTime(1.0f)) {
-                if (tbActorComponent* companion = MoverOf(m_vudiActor)) {
-                    const tbVector3 cam =
-                        env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
-                    companion->SetSpeed(13.5f);
-                    companion->MoveTo(cam.x, m_vudiActor.Get()->GetPosition().y, m_vudiActor.Get()->GetPosition().z);
-                    companion->PlayAnim("walk", -1, 1.5f);
-                }
-            }
-            // One rectangle an update: the flash, or the black between 1.5 and 1.9 s.
-            if (m_flashOn || (t > 1.5f && t < 1.9f)) DrawFullScreenFlash(t <= 1.5f ? kWhite : kBlack);
-            flashTimer(false);
-            if (t < 1.0f && heroActor) {
-                for (tbActorRef& ref : m_essences) {
-                    if (DevoveEssence* e = EssenceOf(ref)) e->SetAnchor(heroActor->GetPosition());
-                }
-            }
-            if (hero) {
-                if (m_moveTween.IsDone()) {
-                    hero->RequestPlayerState(kPlayerIdle);
-                    hero->PlayAnim("idle", -1, 1.0f, 0);
-                } else {
-                    hero->PlayAnim("presentItem", -1, 1.0f, 0);
-                }
-            }
-            if (m_state.PassedTime(1.9f)) {
-                m_flashStep = m_flashTimer = 0.025f;
-                m_flashOn = true;
-                m_flashCount = 0;
-            }
-            if (m_state.PassedTime(1.1f)) EndingShake(8.0f, 0.2f);
-            if (m_state.PassedTime(1.5f)) {
-                PlaySound(kHesmalinBossEndingsSound_Flash);
-                EndingShake(14.0f, 0.3f);
-                SetLightningFlash(true);
-                RemoveEssences();
-            }
-            if (t > 1.5f) {
-                // The hero and the alchemist's own figure swap places: they alternate every
-                // 0.05 s, then the alchemist stands alone until his finale starts.
-                RidizoZedoveBoss* alchemist = GetAlchemistActor();
-                tbAnimComponent* alchemistAnim = alchemist ? alchemist->GetMainAnim() : nullptr;
-                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
-                tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr;
-                if (!alchemist && t < 2.3f) TellNoAlchemistActor();
-                if (t < 2.0f) {
-                    m_swapTime -= dt;
-                    if (m_swapTime <= 0.0f) {
-                        m_swapTime = 0.05f;
-                        if (alchemistAnim && heroAnim) alchemistAnim->SetVisible(heroAnim->IsVisible());
-                        if (heroAnim) heroAnim->SetVisible(!heroAnim->IsVisible());
-                    }
-                } else if (t < 2.3f) {
-                    if (alchemistAnim) alchemistAnim->SetVisible(true);
-                    if (heroAnim) heroAnim->SetVisible(false);
-                } else if (heroAnim) {
-                    heroAnim->SetVisible(true);
-                }
-                if (alchemist) {
-                    if (t < 2.3f && heroActor) alchemist->SetPosition(heroActor->GetPosition());
-                    if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
-                    alchemist->ShowStage(true);
-                }
-                tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
-                const uint32 n =
-                    env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
-                for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
-                if (tbActor* companion = m_vudiActor.Get()) {
-                    companion->SetFlag(kFlag_DestroyPending);
-                    m_vudiActor.Set(nullptr);
-                }
-            }
-            if (m_state.PassedTime(2.3f)) {
-                PlaySound(kHesmalinBossEndingsSound_Return);
-                if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
-                    alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
-                    if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
-                }
-                auto* heroPlayer = dynamic_cast<Player*>(heroActor);
-                if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr)
-                    heroAnim->SetVisible(true);
-                SetLightningFlash(false);
-            }
-            if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);
-            break;
-        }
+        case kEnd_Transform: UpdateAlchemistTransform(dt, t, env, hero, heroActor); break;
         default: break;
     }
+}
+
+void HesmalinBoss::UpdateAlchemistTransform(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {
+    const int32 green = 40 + 5 * (m_state.GetUpdateCount() % 18);
+    ControllerLight::SetColorAll(0xFF000000u | (uint32(green) << 8), kHesmalinBossEndingsLightPriority);
+    EndingCameraGlide(dt);
+    if (heroActor) heroActor->SetPosition(m_from + (m_goal - m_from) * m_moveTween.m_value);
+    if (m_state.PassedTime(1.0f)) {
+        if (tbActorComponent* companion = MoverOf(m_vudiActor)) {
+            const tbVector3 cam = env && env->GetGameCamera() ? env->GetGameCamera()->GetPosition() : GetPosition();
+            companion->SetSpeed(13.5f);
+            companion->MoveTo(cam.x, m_vudiActor.Get()->GetPosition().y, m_vudiActor.Get()->GetPosition().z);
+            companion->PlayAnim("walk", -1, 1.5f);
+        }
+    }
+    // One rectangle an update: the flash, or the black between 1.5 and 1.9 s.
+    if (m_flashOn || (t > 1.5f && t < 1.9f)) DrawFullScreenFlash(t <= 1.5f ? kWhite : kBlack);
+    StepEndingFlash(dt, false);
+    if (t < 1.0f && heroActor) {
+        for (tbActorRef& ref : m_essences) {
+            if (DevoveEssence* e = EssenceOf(ref)) e->SetAnchor(heroActor->GetPosition());
+        }
+    }
+    if (hero) {
+        if (m_moveTween.IsDone()) {
+            hero->RequestPlayerState(kPlayerIdle);
+            hero->PlayAnim("idle", -1, 1.0f, 0);
+        } else {
+            hero->PlayAnim("presentItem", -1, 1.0f, 0);
+        }
+    }
+    if (m_state.PassedTime(1.9f)) {
+        m_flashStep = m_flashTimer = 0.025f;
+        m_flashOn = true;
+        m_flashCount = 0;
+    }
+    if (m_state.PassedTime(1.1f)) EndingShake(8.0f, 0.2f);
+    if (m_state.PassedTime(1.5f)) {
+        PlaySound(kHesmalinBossEndingsSound_Flash);
+        EndingShake(14.0f, 0.3f);
+        SetLightningFlash(true);
+        RemoveEssences();
+    }
+    if (t > 1.5f) SwapHeroForAlchemist(dt, t, env, heroActor);
+    if (m_state.PassedTime(2.3f)) {
+        PlaySound(kHesmalinBossEndingsSound_Return);
+        if (RidizoZedoveBoss* alchemist = GetAlchemistActor()) {
+            alchemist->StartFinalPhase(BossValueOf(GetSpawnPoint()) >= 2.0f);
+            if (tbAnimComponent* anim = alchemist->GetMainAnim()) anim->SetVisible(false);
+        }
+        auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+        if (tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr) heroAnim->SetVisible(true);
+        SetLightningFlash(false);
+    }
+    if (t > 2.9f) m_state.SetState(kEnd_AlchemistHandOver);
+}
+
+// The hero and the alchemist's own figure swap places: they alternate every 0.05 s, then the
+// alchemist stands alone until his finale starts.
+void HesmalinBoss::SwapHeroForAlchemist(f32 dt, f32 t, tbEnv* env, tbActor* heroActor) {
+    RidizoZedoveBoss* alchemist = GetAlchemistActor();
+    tbAnimComponent* alchemistAnim = alchemist ? alchemist->GetMainAnim() : nullptr;
+    auto* heroPlayer = dynamic_cast<Player*>(heroActor);
+    tbAnimComponent* heroAnim = heroPlayer ? heroPlayer->GetAnim() : nullptr;
+    if (!alchemist && t < 2.3f) TellNoAlchemistActor();
+    if (t < 2.0f) {
+        m_swapTime -= dt;
+        if (m_swapTime <= 0.0f) {
+            m_swapTime = 0.05f;
+            if (alchemistAnim && heroAnim) alchemistAnim->SetVisible(heroAnim->IsVisible());
+            if (heroAnim) heroAnim->SetVisible(!heroAnim->IsVisible());
+        }
+    } else if (t < 2.3f) {
+        if (alchemistAnim) alchemistAnim->SetVisible(true);
+        if (heroAnim) heroAnim->SetVisible(false);
+    } else if (heroAnim) {
+        heroAnim->SetVisible(true);
+    }
+    if (alchemist) {
+        if (t < 2.3f && heroActor) alchemist->SetPosition(heroActor->GetPosition());
+        if (DevoveBlockManager* blocks = alchemist->GetBlockManager()) blocks->SetBlocksVisible(true);
+        alchemist->ShowStage(true);
+    }
+    tbActor* pieces[kHesmalinBossEndingsMaxRemovedPieces] = {};
+    const uint32 n = env ? env->FindActorsByType(kHesmalinBossEndingsMaxRemovedPieces, pieces, kGroundPieceType) : 0;
+    for (uint32 i = 0; i < n; ++i) pieces[i]->SetFlag(kFlag_DestroyPending);
+    if (tbActor* companion = m_vudiActor.Get()) {
+        companion->SetFlag(kFlag_DestroyPending);
+        m_vudiActor.Set(nullptr);
+    }
+}
+
+// The flashes toggle on a step that lengthens every second toggle, so they slow as they fade out.
+void HesmalinBoss::StepEndingFlash(f32 dt, bool sound) {
+    if (m_flashTimer > 0.0f) {
+        m_flashTimer -= dt;
+        return;
+    }
+    if (sound && m_flashCount == 0) PlaySound(kSound_FlashToggle);
+    ++m_flashCount;
+    if (m_flashCount % 2 == 0) m_flashStep *= 1.5f;
+    m_flashTimer = m_flashStep;
+    if (m_flashCount < 8) m_flashOn = !m_flashOn;
 }
 
 void HesmalinBoss::UpdateAlchemistToWindow(f32 dt, f32 t, tbEnv* env, gkEnvPlayer* hero, tbActor* heroActor) {

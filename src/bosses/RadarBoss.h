@@ -207,6 +207,14 @@ private:
     void PlaceAtHome(bool keepX);
     void JumpMove(f32 speed);
     void UpdatePowerUp();
+    void UpdateArenaLock(f32 t);
+    void UpdateWhipIdle(f32 dt, f32 t);
+    void UpdateRun(f32 dt, f32 t);
+    void UpdateWhipAttack(f32 dt);
+    void UpdateJump(f32 t);
+    void UpdateFall();
+    void UpdateLetGo();
+    void UpdateDropAttack();
     void DrawPowerUpOutline();
     void SetPaletteSwapLayers(bool on);
     void EnterBallState(int32 state);

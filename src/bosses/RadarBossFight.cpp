@@ -456,178 +456,187 @@ bool RadarBoss::UpdateFightState(int32 state) {
             }
             return true;
         }
-        case kState_ArenaLock: {
-            f32 wait = 1.0f;
-            if (m_zovaVariant) {
-                wait = 2.7f;
-                if (Playing("whipAttack") && AnimEnded()) {
-                    if (IsFacingRight()) {
-                        Play("whipAttack", 1, 1.0f, true);
-                        FaceTarget(0.0f);
-                    } else {
-                        Play("idle", -1);
-                    }
-                }
-            }
-            if (t < 0.7f) {
-                if (gkEnv* screen = GetScreen()) PlayerUtil::WalkAllActiveToViewEdge(screen, true, 7.2f);
-            } else {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-            }
-            if (t > wait && !m_dialogueStarted) {
-                m_dialogueStarted = true;
-                if (m_quickIntro) {
-                    PlayerUtil::ReleaseAllButtonsAllActive();
-                    m_state.SetState(kState_Ready);
-                    return true;
-                }
-                ShowDialogue("Radar_BossIntro_01");
-            }
-            if (m_dialogueStarted && !DialogueDone() && Playing("powerUpIntroCharge")) {
-                FaceTarget(0.0f);
-                Play("idle", -1);
-            }
-            if (m_dialogueStarted && DialogueDone()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Ready);
-            }
-            return true;
-        }
+        case kState_ArenaLock: UpdateArenaLock(t); return true;
         case kState_Ready:
             RevealHealthMeter(0.5f, 0.4f);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             return true;
         case kState_FightStart: return true;
-        case kState_WhipIdle: {
-            m_actionTime -= dt;
-            const f32 dx = std::fabs(GetVectorFromTarget().x);
-            if (t >= 32.0f / 60.0f && dx <= 12.8f) {
-                m_fleeing ^= 1;
-                FaceTarget(0.0f);
-                m_state.SetState(kState_WhipAttack);
-            } else if (m_actionTime <= 0.0f) {
-                if (m_state.GetPreviousState() == kState_Fall && m_jumpReason == kJump_Back) ++m_retreatCount;
-                m_fleeing ^= 1;
-                m_state.SetState(kState_Run);
-            }
-            CheckPhase();
-            return true;
-        }
-        case kState_Run: {
-            if (m_pBody && m_pBody->IsTouchingWall(!IsFacingRight())) FlipFacing();
-            JumpOverProjectiles();
-            m_actionTime -= dt;
-            if (m_fleeing == 1) CheckSwingPoint();
-            // A room without swing markers gives the fleeing run nothing to reach: he jumps
-            // from it as from a chase, so that the fight goes on.
-            const tbVector3 anchor = ChooseSwingPoint();
-            const bool noAnchor = anchor.x == 0.0f && anchor.y == 0.0f && anchor.z == 0.0f;
-            if ((m_fleeing == 0 || noAnchor) && !m_state.IsStatePending()) {
-                const f32 dx = std::fabs(GetVectorFromTarget().x);
-                const bool jump = t < 0.8f ? m_actionTime <= 0.0f : (dx <= 9.6f || m_actionTime <= 0.0f);
-                if (jump) {
-                    if (dx > 9.2f && !(m_zovaVariant && m_retreatCount == 0)) {
-                        m_jumpReason = kJump_Forward;
-                        m_retreatCount = 0;
-                    } else {
-                        m_jumpReason = kJump_Back;
-                    }
-                    m_state.SetState(kState_Jump);
-                }
-            }
-            MoveX(ApplyFacing(7.0f));
-            CheckPhase();
-            return true;
-        }
-        case kState_WhipAttack: {
-            const int32 next = m_pAnim ? m_pAnim->PeekFrameAfter(dt) : -1;
-            const bool active = m_pAnim && next >= 0 && m_pAnim->HasNode("active", next);
-            const AttackDef& want = active ? kWhipAttack : kBodyAttack;
-            if (m_combat.GetAttackData().GetDef().m_damageTimeout != want.m_damageTimeout) SetAttack(want);
-            if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kRadarFightSoundCrack);
-            if (AnimEnded()) m_state.SetState(kState_Run);
-            CheckPhase();
-            return true;
-        }
-        case kState_Jump: {
-            const f32 speed = 7.0f * (m_zovaVariant ? 1.2f : 1.0f);
-            JumpMove(speed);
-            const f32 vy = BodyVY();
-            if (t <= m_riseHoldTime) {
-                SetVelocityY(36.0f);
-            } else if (vy <= 4.0f && m_jumpReason == kJump_Swing) {
-                m_state.SetState(kState_WhipThrow);
-            } else if (vy <= -8.0f) {
-                m_state.SetState(kState_Fall);
-            }
-            if (vy <= 0.0f && OnGround() && t > m_riseHoldTime) m_state.SetState(kState_Run);
-            return true;
-        }
-        case kState_Fall:
-            JumpMove(7.0f);
-            if (OnGround()) {
-                FaceTarget(0.0f);
-                m_fleeing ^= 1;
-                if (std::fabs(GetVectorFromTarget().x) <= 17.6f) {
-                    m_state.SetState(kState_WhipAttack);
-                } else if (m_jumpReason == kJump_Back) {
-                    m_state.SetState(kState_WhipIdle);
-                } else {
-                    m_state.SetState(kState_Run);
-                }
-            }
-            return true;
+        case kState_WhipIdle: UpdateWhipIdle(dt, t); return true;
+        case kState_Run: UpdateRun(dt, t); return true;
+        case kState_WhipAttack: UpdateWhipAttack(dt); return true;
+        case kState_Jump: UpdateJump(t); return true;
+        case kState_Fall: UpdateFall(); return true;
         case kState_WhipThrow:
             if (AnimEnded()) m_state.SetState(kState_Swing);
             return true;
         case kState_Swing: UpdateSwing(); return true;
-        case kState_LetGo: {
-            const f32 vy = BodyVY();
-            if (m_swingsInRow >= 3) {
-                if (vy <= -7.0f) {
-                    m_swingsInRow = 0;
-                    m_state.SetState(kState_WhipThrow);
-                }
-            } else if (TakesDropAttack(vy, GetVectorFromTarget().x)) {
-                if (g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) ||
-                    g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize)) {
-                    tbVector3 at = GetPosition();
-                    if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
-                    if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
-                    PlaceAt(at);
-                }
-                m_state.SetState(kState_DropAttack);
-            } else if (vy <= -12.0f) {
-                m_state.SetState(kState_Fall);
-            }
-            return true;
-        }
-        case kState_DropAttack:
-            SetVelocityY(-42.0f);
-            if (Playing("dropLand")) {
-                CheckPhase();
-                if (AnimEnded() && !m_state.IsStatePending()) {
-                    m_fleeing ^= 1;
-                    FaceTarget(0.0f);
-                    m_state.SetState(kState_Run);
-                }
-            } else if (Playing("ballIntroGround")) {
-                if (AnimEnded()) {
-                    m_fleeing ^= 1;
-                    m_state.SetState(kState_BounceBall);
-                }
-            } else if (OnGround()) {
-                const bool ball =
-                    m_zovaVariant && m_state.GetPreviousState() != kState_AirBallOutro && m_swingCount % 3 == 1;
-                Play(ball ? "ballIntroGround" : "dropLand", 1);
-                Shake(7.0f, 0.8f);
-                PlaySound(kRadarFightSoundLand);
-                QuakePlayers();
-                SpawnGroundBolts(false);
-                BreakNextWall();
-            }
-            return true;
+        case kState_LetGo: UpdateLetGo(); return true;
+        case kState_DropAttack: UpdateDropAttack(); return true;
         case kState_PowerUp: UpdatePowerUp(); return true;
         default: return UpdateBallState(state);
+    }
+}
+
+void RadarBoss::UpdateArenaLock(f32 t) {
+    f32 wait = 1.0f;
+    if (m_zovaVariant) {
+        wait = 2.7f;
+        if (Playing("whipAttack") && AnimEnded()) {
+            if (IsFacingRight()) {
+                Play("whipAttack", 1, 1.0f, true);
+                FaceTarget(0.0f);
+            } else {
+                Play("idle", -1);
+            }
+        }
+    }
+    if (t < 0.7f) {
+        if (gkEnv* screen = GetScreen()) PlayerUtil::WalkAllActiveToViewEdge(screen, true, 7.2f);
+    } else {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+    }
+    if (t > wait && !m_dialogueStarted) {
+        m_dialogueStarted = true;
+        if (m_quickIntro) {
+            PlayerUtil::ReleaseAllButtonsAllActive();
+            m_state.SetState(kState_Ready);
+            return;
+        }
+        ShowDialogue("Radar_BossIntro_01");
+    }
+    if (m_dialogueStarted && !DialogueDone() && Playing("powerUpIntroCharge")) {
+        FaceTarget(0.0f);
+        Play("idle", -1);
+    }
+    if (m_dialogueStarted && DialogueDone()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Ready);
+    }
+}
+
+void RadarBoss::UpdateWhipIdle(f32 dt, f32 t) {
+    m_actionTime -= dt;
+    const f32 dx = std::fabs(GetVectorFromTarget().x);
+    if (t >= 32.0f / 60.0f && dx <= 12.8f) {
+        m_fleeing ^= 1;
+        FaceTarget(0.0f);
+        m_state.SetState(kState_WhipAttack);
+    } else if (m_actionTime <= 0.0f) {
+        if (m_state.GetPreviousState() == kState_Fall && m_jumpReason == kJump_Back) ++m_retreatCount;
+        m_fleeing ^= 1;
+        m_state.SetState(kState_Run);
+    }
+    CheckPhase();
+}
+
+void RadarBoss::UpdateRun(f32 dt, f32 t) {
+    if (m_pBody && m_pBody->IsTouchingWall(!IsFacingRight())) FlipFacing();
+    JumpOverProjectiles();
+    m_actionTime -= dt;
+    if (m_fleeing == 1) CheckSwingPoint();
+    // A room without swing markers gives the fleeing run nothing to reach: he jumps
+    // from it as from a chase, so that the fight goes on.
+    const tbVector3 anchor = ChooseSwingPoint();
+    const bool noAnchor = anchor.x == 0.0f && anchor.y == 0.0f && anchor.z == 0.0f;
+    if ((m_fleeing == 0 || noAnchor) && !m_state.IsStatePending()) {
+        const f32 dx = std::fabs(GetVectorFromTarget().x);
+        const bool jump = t < 0.8f ? m_actionTime <= 0.0f : (dx <= 9.6f || m_actionTime <= 0.0f);
+        if (jump) {
+            if (dx > 9.2f && !(m_zovaVariant && m_retreatCount == 0)) {
+                m_jumpReason = kJump_Forward;
+                m_retreatCount = 0;
+            } else {
+                m_jumpReason = kJump_Back;
+            }
+            m_state.SetState(kState_Jump);
+        }
+    }
+    MoveX(ApplyFacing(7.0f));
+    CheckPhase();
+}
+
+void RadarBoss::UpdateWhipAttack(f32 dt) {
+    const int32 next = m_pAnim ? m_pAnim->PeekFrameAfter(dt) : -1;
+    const bool active = m_pAnim && next >= 0 && m_pAnim->HasNode("active", next);
+    const AttackDef& want = active ? kWhipAttack : kBodyAttack;
+    if (m_combat.GetAttackData().GetDef().m_damageTimeout != want.m_damageTimeout) SetAttack(want);
+    if (m_state.PassedTime(1.0f / 12.0f)) PlaySound(kRadarFightSoundCrack);
+    if (AnimEnded()) m_state.SetState(kState_Run);
+    CheckPhase();
+}
+
+void RadarBoss::UpdateJump(f32 t) {
+    const f32 speed = 7.0f * (m_zovaVariant ? 1.2f : 1.0f);
+    JumpMove(speed);
+    const f32 vy = BodyVY();
+    if (t <= m_riseHoldTime) {
+        SetVelocityY(36.0f);
+    } else if (vy <= 4.0f && m_jumpReason == kJump_Swing) {
+        m_state.SetState(kState_WhipThrow);
+    } else if (vy <= -8.0f) {
+        m_state.SetState(kState_Fall);
+    }
+    if (vy <= 0.0f && OnGround() && t > m_riseHoldTime) m_state.SetState(kState_Run);
+}
+
+void RadarBoss::UpdateFall() {
+    JumpMove(7.0f);
+    if (OnGround()) {
+        FaceTarget(0.0f);
+        m_fleeing ^= 1;
+        if (std::fabs(GetVectorFromTarget().x) <= 17.6f) {
+            m_state.SetState(kState_WhipAttack);
+        } else if (m_jumpReason == kJump_Back) {
+            m_state.SetState(kState_WhipIdle);
+        } else {
+            m_state.SetState(kState_Run);
+        }
+    }
+}
+
+void RadarBoss::UpdateLetGo() {
+    const f32 vy = BodyVY();
+    if (m_swingsInRow >= 3) {
+        if (vy <= -7.0f) {
+            m_swingsInRow = 0;
+            m_state.SetState(kState_WhipThrow);
+        }
+    } else if (TakesDropAttack(vy, GetVectorFromTarget().x)) {
+        if (g_sessionManager.IsFlagSet(kRadarFightFlagDoubleSize) ||
+            g_sessionManager.IsFlagSet(kRadarFightFlagQuadSize)) {
+            tbVector3 at = GetPosition();
+            if (at.x > m_roomCenter.x + 20.8f) at.x = m_roomCenter.x + 20.8f;
+            if (at.x < m_roomCenter.x - 20.8f) at.x = m_roomCenter.x - 20.8f;
+            PlaceAt(at);
+        }
+        m_state.SetState(kState_DropAttack);
+    } else if (vy <= -12.0f) {
+        m_state.SetState(kState_Fall);
+    }
+}
+
+void RadarBoss::UpdateDropAttack() {
+    SetVelocityY(-42.0f);
+    if (Playing("dropLand")) {
+        CheckPhase();
+        if (AnimEnded() && !m_state.IsStatePending()) {
+            m_fleeing ^= 1;
+            FaceTarget(0.0f);
+            m_state.SetState(kState_Run);
+        }
+    } else if (Playing("ballIntroGround")) {
+        if (AnimEnded()) {
+            m_fleeing ^= 1;
+            m_state.SetState(kState_BounceBall);
+        }
+    } else if (OnGround()) {
+        const bool ball = m_zovaVariant && m_state.GetPreviousState() != kState_AirBallOutro && m_swingCount % 3 == 1;
+        Play(ball ? "ballIntroGround" : "dropLand", 1);
+        Shake(7.0f, 0.8f);
+        PlaySound(kRadarFightSoundLand);
+        QuakePlayers();
+        SpawnGroundBolts(false);
+        BreakNextWall();
     }
 }

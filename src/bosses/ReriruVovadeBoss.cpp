@@ -676,20 +676,7 @@ void ReriruVovadeBoss::OnEnterState() {
                 if (m_pBody) m_pBody->SetPosition(off);
             }
             break;
-        case kState_JumpIn:
-            FaceTarget(0.0f);
-            PlayAnim("idle", -1, 1.0f, false);
-            PlayerUtil::ResetAllActive();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(kCull_Never);
-            SetGravity(kReriruVovadeBossGravity);
-            if (VovaNPC* partner = Partner(); partner && camera) {
-                const tbShape& arena = camera->GetBoundsOverride();
-                BringPartnerIn(arena, true);
-                partner->RunTo(arena.GetCenterRef().x - kPartnerPlace, partner->GetPosition().y, 0.0f);
-                SetPartnerDepth(partner, 0.0f);
-            }
-            break;
+        case kState_JumpIn: EnterJumpIn(camera); break;
         case kState_Worry:
             ShowDialogue("dizadiBattle_Worry1");
             PlayAnim("idle", -1, 1.0f, false);
@@ -717,53 +704,9 @@ void ReriruVovadeBoss::OnEnterState() {
             SetContactAttack(kBodyAttack);
             ChooseNextAction();
             break;
-        case kState_JumpRise: {
-            PlayAnim(IsBlocking() ? "jumpRiseBlock" : "jumpRise", -1, 1.0f, false);
-            SetGravity(kReriruVovadeBossGravity);
-            tbVector3 v = Velocity();
-            v.y = tbRandom::Range(25.0f, 33.0f);
-            v.x *= tbRandom::Range(0.8f, 1.2f);
-            SetVelocityVec(v);
-            SetContactAttack(kBodyAttack);
-            if (m_action == kAction_AirToss) {
-                const tbVector3 p = GetPosition();
-                const tbVector3 aim(p.x > m_roomCentre.x ? m_roomCentre.x + 16.0f : m_roomCentre.x - 16.0f,
-                                    m_roomCentre.y + 2.4f, p.z);
-                TurnToward(aim.x - p.x);
-                SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(p, aim, kReriruVovadeBossGravity, 0.0f, true));
-            } else if (m_action == kAction_AirCharge) {
-                SetVelocityVec(tbVector3(0.0f, 26.0f, 0.0f));
-            }
-            PlaySound(kReriruVovadeBossSound_Jump);
-            break;
-        }
-        case kState_JumpFall:
-            PlayAnim(IsBlocking() ? "jumpFallDizadiBlock" : "jumpFall", -1, 1.0f, false);
-            SetGravity(kReriruVovadeBossGravity);
-            SetContactAttack(kBodyAttack);
-            if (m_action == kAction_AirToss) {
-                SetGravity(-1.6f);
-                m_state.SetState(kState_TossAir);
-                SetVelocityX(0.0f);
-            } else if (m_action == kAction_AirCharge && previous != kState_WallSlam) {
-                SetGravity(0.0f);
-                m_state.SetState(kState_ChargeWindUp);
-                SetVelocityX(0.0f);
-            }
-            break;
-        case kState_Run:
-            if (previous == kState_TossGround) {
-                FlipFacing();
-            } else {
-                FaceTarget(0.0f);
-            }
-            PlayAnim("run", 1, 1.0f, false);
-            SetVelocityX(8.0f * Facing());
-            SetAccelerationX(50.0f * Facing());
-            SetGravity(kReriruVovadeBossGravity);
-            m_runTime = m_action == kAction_Run ? tbRandom::Range(0.4f, 0.8f) : 0.7f;
-            SetContactAttack(kBodyAttack);
-            break;
+        case kState_JumpRise: EnterJumpRise(); break;
+        case kState_JumpFall: EnterJumpFall(previous); break;
+        case kState_Run: EnterRun(previous); break;
         case kState_BashWindUp:
             FaceTarget(0.0f);
             PlayAnim("bash", 1, 1.0f, false);
@@ -793,16 +736,7 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityX(40.0f * Facing());
             PlaySound(kReriruVovadeBossSound_Bash);
             break;
-        case kState_WallSlam:
-            PlayAnim("shoulderBash", 1, 1.0f, false);
-            SetContactAttack(kBashAttack);
-            if (camera) camera->AddShake(10.0f, 0.7f);
-            PlaySound(kReriruVovadeBossSound_Slam);
-            PlaySound(kReriruVovadeBossSound_SlamB);
-            SetVelocityVec(tbVector3());
-            SetGravity(0.0f);
-            PushCeilingDown();
-            break;
+        case kState_WallSlam: EnterWallSlam(camera); break;
         case kState_TossGround:
             FaceTarget(0.0f);
             m_thrown = false;
@@ -823,20 +757,7 @@ void ReriruVovadeBoss::OnEnterState() {
             m_deathFlash.Trigger(false);
             if (SuppressesDrops()) SetArenaDeathValues();
             break;
-        case kState_Gathering:
-            PlayAnim("idle", -1, 1.0f, false);
-            m_partnerInterjected = m_partnerApproached = m_partnerStrikes = m_bossPlaced = false;
-            m_angryStage = 0;
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::SetAllActiveCutsceneFlag(true);
-            // Without the partner her steps are taken as done, so the outro cannot wait for her.
-            if (!m_partner.Get()) m_partnerInterjected = m_partnerApproached = true;
-            if (VovaNPC* partner = Partner()) {
-                partner->RunTo(m_roomCentre.x, m_roomCentre.y, partner->GetPosition().z);
-                SetPartnerZ(partner, 1.5f);
-                SetPartnerDepth(partner, 0.0f);
-            }
-            break;
+        case kState_Gathering: EnterGathering(); break;
         case kState_Strike:
             if (tbActor* partner = m_partner.Get()) PlayerUtil::FaceAllActiveToward(partner);
             break;
@@ -852,6 +773,96 @@ void ReriruVovadeBoss::OnEnterState() {
         default:
             if (m_state.GetState() < kState_FirstOwn) BossEntity::OnEnterState();
             break;
+    }
+}
+
+void ReriruVovadeBoss::EnterJumpIn(tbGameCamera* camera) {
+    FaceTarget(0.0f);
+    PlayAnim("idle", -1, 1.0f, false);
+    PlayerUtil::ResetAllActive();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    SetCullMode(kCull_Never);
+    SetGravity(kReriruVovadeBossGravity);
+    if (VovaNPC* partner = Partner(); partner && camera) {
+        const tbShape& arena = camera->GetBoundsOverride();
+        BringPartnerIn(arena, true);
+        partner->RunTo(arena.GetCenterRef().x - kPartnerPlace, partner->GetPosition().y, 0.0f);
+        SetPartnerDepth(partner, 0.0f);
+    }
+}
+
+void ReriruVovadeBoss::EnterJumpRise() {
+    PlayAnim(IsBlocking() ? "jumpRiseBlock" : "jumpRise", -1, 1.0f, false);
+    SetGravity(kReriruVovadeBossGravity);
+    tbVector3 v = Velocity();
+    v.y = tbRandom::Range(25.0f, 33.0f);
+    v.x *= tbRandom::Range(0.8f, 1.2f);
+    SetVelocityVec(v);
+    SetContactAttack(kBodyAttack);
+    if (m_action == kAction_AirToss) {
+        const tbVector3 p = GetPosition();
+        const tbVector3 aim(p.x > m_roomCentre.x ? m_roomCentre.x + 16.0f : m_roomCentre.x - 16.0f,
+                            m_roomCentre.y + 2.4f, p.z);
+        TurnToward(aim.x - p.x);
+        SetVelocityVec(tbPhysicsUtils::ComputeLaunchVelocity(p, aim, kReriruVovadeBossGravity, 0.0f, true));
+    } else if (m_action == kAction_AirCharge) {
+        SetVelocityVec(tbVector3(0.0f, 26.0f, 0.0f));
+    }
+    PlaySound(kReriruVovadeBossSound_Jump);
+}
+
+void ReriruVovadeBoss::EnterJumpFall(const int32 previous) {
+    PlayAnim(IsBlocking() ? "jumpFallDizadiBlock" : "jumpFall", -1, 1.0f, false);
+    SetGravity(kReriruVovadeBossGravity);
+    SetContactAttack(kBodyAttack);
+    if (m_action == kAction_AirToss) {
+        SetGravity(-1.6f);
+        m_state.SetState(kState_TossAir);
+        SetVelocityX(0.0f);
+    } else if (m_action == kAction_AirCharge && previous != kState_WallSlam) {
+        SetGravity(0.0f);
+        m_state.SetState(kState_ChargeWindUp);
+        SetVelocityX(0.0f);
+    }
+}
+
+void ReriruVovadeBoss::EnterRun(const int32 previous) {
+    if (previous == kState_TossGround) {
+        FlipFacing();
+    } else {
+        FaceTarget(0.0f);
+    }
+    PlayAnim("run", 1, 1.0f, false);
+    SetVelocityX(8.0f * Facing());
+    SetAccelerationX(50.0f * Facing());
+    SetGravity(kReriruVovadeBossGravity);
+    m_runTime = m_action == kAction_Run ? tbRandom::Range(0.4f, 0.8f) : 0.7f;
+    SetContactAttack(kBodyAttack);
+}
+
+void ReriruVovadeBoss::EnterWallSlam(tbGameCamera* camera) {
+    PlayAnim("shoulderBash", 1, 1.0f, false);
+    SetContactAttack(kBashAttack);
+    if (camera) camera->AddShake(10.0f, 0.7f);
+    PlaySound(kReriruVovadeBossSound_Slam);
+    PlaySound(kReriruVovadeBossSound_SlamB);
+    SetVelocityVec(tbVector3());
+    SetGravity(0.0f);
+    PushCeilingDown();
+}
+
+void ReriruVovadeBoss::EnterGathering() {
+    PlayAnim("idle", -1, 1.0f, false);
+    m_partnerInterjected = m_partnerApproached = m_partnerStrikes = m_bossPlaced = false;
+    m_angryStage = 0;
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::SetAllActiveCutsceneFlag(true);
+    // Without the partner her steps are taken as done, so the outro cannot wait for her.
+    if (!m_partner.Get()) m_partnerInterjected = m_partnerApproached = true;
+    if (VovaNPC* partner = Partner()) {
+        partner->RunTo(m_roomCentre.x, m_roomCentre.y, partner->GetPosition().z);
+        SetPartnerZ(partner, 1.5f);
+        SetPartnerDepth(partner, 0.0f);
     }
 }
 

@@ -188,6 +188,12 @@ private:
     void SetCollision(uint32 category, uint32 mask);
     void UpdateIntro();
     void EnterFightStart();
+    void EnterJumpIn(tbGameCamera* camera);
+    void EnterJumpRise();
+    void EnterJumpFall(const int32 previous);
+    void EnterRun(const int32 previous);
+    void EnterWallSlam(tbGameCamera* camera);
+    void EnterGathering();
     void EnterDeath();
     void UpdateDeath(bool repeat);
     void UpdateGathering();

@@ -502,85 +502,15 @@ void ReriruVovadeGiga::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
 
-    // Riders leave their slot once they are out of play or back on the ground.
-    for (tbActorRef& ref : m_riders) {
-        auto* player = dynamic_cast<gkEnvPlayer*>(ref.Get());
-        if (ref.Get() && (!player || !player->IsActive() || player->IsOnGround())) ref.Set(nullptr);
-    }
-    if (state >= kState_Decide && !m_hesmalinLooked && GetEnv()) {
-        m_hesmalinLooked = true;
-        m_hesmalin.Set(GetEnv()->FindActorByType(GigaHesmalinBoss::kTypeKey));
-    }
-    {
-        const int32 players = PlayerUtil::GetPlayerActiveCount();
-        bool riderLeft = false;
-        for (const tbActorRef& ref : m_riders) riderLeft = riderLeft || ref.Get() != nullptr;
-        bool firstOnGround = false;
-        if (players == 1) {
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
-            firstOnGround = first && first->IsOnGround();
-        }
-        if ((players == 1 && firstOnGround) || (players > 1 && !riderLeft) || m_escortMode) m_bounceExtension = 0.0f;
-    }
+    UpdatePreamble(state);
 
     const f32 goalX = HesmalinGoalX();
     switch (state) {
         case kState_Fall:
             if (t > 0.4f) SetGravity(-7.0f);
             break;
-        case kState_Held:
-            if (m_state.GetUpdateCount() < 1) break;
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                auto* hero = dynamic_cast<GorvinRuzeze*>(PlayerUtil::GetPlayerActiveEntity(i));
-                if (!hero || !hero->IsInCatchMode()) continue;
-                const tbVector3 at = hero->GetPosition();
-                tbVector3 offset;
-                if (hero->GetAnim() && m_anim) offset = hero->GetAnim()->GetOffset() - m_anim->GetOffset();
-                SetPosition(tbVector3(at.x + offset.x, at.y + offset.y, GetPosition().z));
-                if (hero->IsFacingLeft() != IsFacingLeft()) FlipFacing();
-                const tbPhysicsComponentBox2D* body = hero->GetBody();
-                m_floorY = at.y - (body ? body->GetHalfExtents().y : 0.0f);
-            }
-            break;
-        case kState_Decide:
-            if (m_escortMode) {
-                if (goalX >= 0.0f) {
-                    m_goal.x = goalX;
-                    GoTo();
-                }
-                if (BlockSignalled()) {
-                    m_waitForBlockSignal = false;
-                    m_state.SetState(kState_BlockJump);
-                }
-            } else if (goalX >= 0.0f) {
-                if (m_noGoalLastFrame) {
-                    m_goal.x = goalX;
-                    GoTo();
-                } else if (t > 0.15f) {
-                    if (BlockSignalled()) {
-                        m_waitForBlockSignal = false;
-                        m_state.SetState(kState_BlockJump);
-                    } else {
-                        m_waitForBlockSignal = true;
-                        m_goal.x = GetHesmalin()->GetCompanionRestX();
-                        GoTo();
-                    }
-                }
-            } else if (m_platformJumps > 0) {
-                if (t > 0.25f) m_state.SetState(kState_PlatformJump);
-            } else if (!m_hesmalinDefeated) {
-                // Once the giant is beaten she stays where she stands for the outro.
-                m_wanderTimer -= dt;
-                const GigaHesmalinBoss* giant = GetHesmalin();
-                if (m_wanderTimer <= 0.0f && giant && giant->WantsDizadiPlatformAt(GetPosition().x)) {
-                    m_wanderTimer = tbRandom::RangeF(1.0f, 1.25f);
-                    m_state.SetState(kState_PlatformJump);
-                } else if (t > 0.5f && giant) {
-                    m_goal.x = giant->GetCompanionWanderX();
-                    GoTo();
-                }
-            }
-            break;
+        case kState_Held: UpdateHeld(); break;
+        case kState_Decide: UpdateDecide(dt, t, goalX); break;
         case kState_Run:
             FollowGoal(false);
             if (GetVelocity().y < 0.0f && !IsOnGround()) {
@@ -610,25 +540,7 @@ void ReriruVovadeGiga::UpdateState() {
             SetGravity(kReriruVovadeGigaGravity);
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_BlockHover);
             break;
-        case kState_BlockHover: {
-            if (m_hoverTime <= 0.0f) SetGravity(kReriruVovadeGigaGravity);
-            if (GetVelocity().y < -0.5f) SetVelocityY(-0.5f);
-            if (m_escortMode) {
-                if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
-                SetVelocity(tbVector3());
-                if (m_body) m_body->m_acceleration = tbVector3();
-            }
-            const GigaHesmalinBoss* giant = GetHesmalin();
-            if (m_hoverTime <= 0.0f) {
-                const f32 window = m_platformJumps > 0 ? 0.9f : 1.2f;
-                const bool noGoal = giant ? giant->HasNoCompanionGoal() : true;
-                if (t > window + m_bounceExtension || (noGoal && m_bounceExtension <= 0.0f)) {
-                    m_state.SetState(kState_BlockFall);
-                }
-            }
-            if (IsOnGround() && t > 0.0f) m_state.SetState(kState_Decide);
-            break;
-        }
+        case kState_BlockHover: UpdateBlockHover(t); break;
         case kState_BlockFall:
             SetGravity(kReriruVovadeGigaGravity);
             if (IsOnGround() && t > 0.0f) m_state.SetState(kState_Decide);
@@ -662,7 +574,34 @@ void ReriruVovadeGiga::UpdateState() {
         default: break;
     }
 
-    // Frame tail.
+    UpdateFrameTail(state, dt);
+}
+
+void ReriruVovadeGiga::UpdatePreamble(int32 state) {
+    // Riders leave their slot once they are out of play or back on the ground.
+    for (tbActorRef& ref : m_riders) {
+        auto* player = dynamic_cast<gkEnvPlayer*>(ref.Get());
+        if (ref.Get() && (!player || !player->IsActive() || player->IsOnGround())) ref.Set(nullptr);
+    }
+    if (state >= kState_Decide && !m_hesmalinLooked && GetEnv()) {
+        m_hesmalinLooked = true;
+        m_hesmalin.Set(GetEnv()->FindActorByType(GigaHesmalinBoss::kTypeKey));
+    }
+    // The bounce keeps its extra time only while a rider is still up.
+    const int32 players = PlayerUtil::GetPlayerActiveCount();
+    bool riderLeft = false;
+    for (const tbActorRef& ref : m_riders) riderLeft = riderLeft || ref.Get() != nullptr;
+    bool firstOnGround = false;
+    if (players == 1) {
+        gkEnvPlayer* first = PlayerUtil::GetPlayerActive(0);
+        firstOnGround = first && first->IsOnGround();
+    }
+    if ((players == 1 && firstOnGround) || (players > 1 && !riderLeft) || m_escortMode) m_bounceExtension = 0.0f;
+}
+
+// What runs after every state's update: the tremble, a block signal waited for on the ground,
+// and the timers read next frame.
+void ReriruVovadeGiga::UpdateFrameTail(int32 state, f32 dt) {
     m_tremble.Update(dt);
     if (m_anim) {
         if (m_tremble.GetTimeLeft() > 0.0f) {
@@ -679,4 +618,78 @@ void ReriruVovadeGiga::UpdateState() {
     if (state >= kState_Decide) WatchGround();
     m_noGoalLastFrame = HesmalinGoalX() < 0.0f;
     m_hoverTime = std::max(m_hoverTime - dt, 0.0f);
+}
+
+void ReriruVovadeGiga::UpdateHeld() {
+    if (m_state.GetUpdateCount() < 1) return;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        auto* hero = dynamic_cast<GorvinRuzeze*>(PlayerUtil::GetPlayerActiveEntity(i));
+        if (!hero || !hero->IsInCatchMode()) continue;
+        const tbVector3 at = hero->GetPosition();
+        tbVector3 offset;
+        if (hero->GetAnim() && m_anim) offset = hero->GetAnim()->GetOffset() - m_anim->GetOffset();
+        SetPosition(tbVector3(at.x + offset.x, at.y + offset.y, GetPosition().z));
+        if (hero->IsFacingLeft() != IsFacingLeft()) FlipFacing();
+        const tbPhysicsComponentBox2D* body = hero->GetBody();
+        m_floorY = at.y - (body ? body->GetHalfExtents().y : 0.0f);
+    }
+}
+
+void ReriruVovadeGiga::UpdateDecide(f32 dt, f32 t, const f32 goalX) {
+    if (m_escortMode) {
+        if (goalX >= 0.0f) {
+            m_goal.x = goalX;
+            GoTo();
+        }
+        if (BlockSignalled()) {
+            m_waitForBlockSignal = false;
+            m_state.SetState(kState_BlockJump);
+        }
+    } else if (goalX >= 0.0f) {
+        if (m_noGoalLastFrame) {
+            m_goal.x = goalX;
+            GoTo();
+        } else if (t > 0.15f) {
+            if (BlockSignalled()) {
+                m_waitForBlockSignal = false;
+                m_state.SetState(kState_BlockJump);
+            } else {
+                m_waitForBlockSignal = true;
+                m_goal.x = GetHesmalin()->GetCompanionRestX();
+                GoTo();
+            }
+        }
+    } else if (m_platformJumps > 0) {
+        if (t > 0.25f) m_state.SetState(kState_PlatformJump);
+    } else if (!m_hesmalinDefeated) {
+        // Once the giant is beaten she stays where she stands for the outro.
+        m_wanderTimer -= dt;
+        const GigaHesmalinBoss* giant = GetHesmalin();
+        if (m_wanderTimer <= 0.0f && giant && giant->WantsDizadiPlatformAt(GetPosition().x)) {
+            m_wanderTimer = tbRandom::RangeF(1.0f, 1.25f);
+            m_state.SetState(kState_PlatformJump);
+        } else if (t > 0.5f && giant) {
+            m_goal.x = giant->GetCompanionWanderX();
+            GoTo();
+        }
+    }
+}
+
+void ReriruVovadeGiga::UpdateBlockHover(f32 t) {
+    if (m_hoverTime <= 0.0f) SetGravity(kReriruVovadeGigaGravity);
+    if (GetVelocity().y < -0.5f) SetVelocityY(-0.5f);
+    if (m_escortMode) {
+        if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
+        SetVelocity(tbVector3());
+        if (m_body) m_body->m_acceleration = tbVector3();
+    }
+    const GigaHesmalinBoss* giant = GetHesmalin();
+    if (m_hoverTime <= 0.0f) {
+        const f32 window = m_platformJumps > 0 ? 0.9f : 1.2f;
+        const bool noGoal = giant ? giant->HasNoCompanionGoal() : true;
+        if (t > window + m_bounceExtension || (noGoal && m_bounceExtension <= 0.0f)) {
+            m_state.SetState(kState_BlockFall);
+        }
+    }
+    if (IsOnGround() && t > 0.0f) m_state.SetState(kState_Decide);
 }

@@ -129,6 +129,11 @@ private:
     bool ReachedTargetX() const;
     void Launch(const tbVector3& aim, f32 gravity, f32 minUp);
     void WatchGround();
+    void UpdatePreamble(int32 state);
+    void UpdateFrameTail(int32 state, f32 dt);
+    void UpdateHeld();
+    void UpdateDecide(f32 dt, f32 t, const f32 goalX);
+    void UpdateBlockHover(f32 t);
     void TakeRider(const AttackData& attack);
     void BounceFlag();
 

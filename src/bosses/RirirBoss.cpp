@@ -465,88 +465,15 @@ void RirirBoss::UpdateState() {
                 m_state.SetState(kState_IntroTalk);
             }
             break;
-        case kState_IntroTalk:
-            if (m_state.PassedTime(0.9f)) {
-                Play("idleMap", -1);
-                if (m_introSkipped) {
-                    m_state.SetState(kState_Ready);
-                    break;
-                }
-                m_sceneFlag = true;
-                DialogueManager::GetInstance().ShowDialogue(kIntroDialogue, true, false);
-            }
-            if (m_sceneFlag && Playing("idleMap") && DialogueManager::GetInstance().IsRunning()) {
-                FaceTarget(0.0f);
-                Play("idleStandingToCombat", 1);
-            }
-            if (Playing("idleStandingToCombat") && AnimEnded()) Play("idleStandingNoBoom", -1);
-            if (m_sceneFlag && t > 0.9f && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_Ready);
-            break;
+        case kState_IntroTalk: UpdateIntroTalk(t); break;
         case kState_Ready:
             if (Playing("idleStandingToCombat") && AnimEnded()) Play("idleCombat", -1);
             RevealHealthMeter(RirirBossPlan::kMeterAt, RirirBossPlan::kMeterRate);
             if (t > RirirBossPlan::kReadyTime) m_state.SetState(kState_FightStart);
             break;
-        case kState_Idle:
-            if (!m_hasBoomerang && CatchBoomerangs()) {
-                m_hasBoomerang = true;
-                Play("idleCombat", -1);
-            }
-            if (!m_fireSummoned && HealthFraction() < kRirirSummonBelow) {
-                m_jumpDelay = kJumpDelay;
-                m_fireSummoned = true;
-                m_state.SetState(kState_FireSummon);
-                break;
-            }
-            m_jumpDelay -= dt;
-            if (m_jumpDelay <= 0.0f) {
-                m_jumpDelay = kJumpDelay;
-                m_jumpKind = m_hasBoomerang ? kJump_Throw : kJump_Dive;
-                m_state.SetState(kState_Jump);
-            }
-            break;
-        case kState_Jump: {
-            UpdateCatching("jumpRise");
-            const f32 vy = GetVelocity().y;
-            if (m_jumpKind == kJump_Throw && m_hasBoomerang) {
-                if (m_pBody) m_pBody->AddMovementX(ApplyFacing(6.0f));
-                if (vy <= -2.0f) {
-                    m_state.SetState(kState_Throw);
-                    break;
-                }
-            } else if (m_jumpKind == kJump_Dive) {
-                if (m_pBody) m_pBody->AddMovementX(ApplyFacing(16.0f));
-                if (TryDiveKick()) break;
-                if (vy <= -2.0f) {
-                    m_state.SetState(kState_Fall);
-                    break;
-                }
-            }
-            if (t <= m_jumpTime) {
-                SetVelocityY(kRirirJumpSpeed);
-            } else if (vy <= 0.0f && IsOnGround()) {
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        }
-        case kState_Fall: {
-            UpdateCatching("jumpFall");
-            const int32 from = m_state.GetPreviousState();
-            if (from != kState_Hit) {
-                if (m_jumpKind == kJump_Dive) {
-                    if (m_pBody) m_pBody->AddMovementX(ApplyFacing(16.0f));
-                    if (TryDiveKick()) break;
-                } else if (from == kState_Jump) {
-                    if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
-                }
-            }
-            if (IsOnGround() && GetVelocity().y <= 0.0f) {
-                FaceCentreWhenFar();
-                PlaySound(kRirirSound_Land);
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        }
+        case kState_Idle: UpdateIdle(dt); break;
+        case kState_Jump: UpdateJump(t); break;
+        case kState_Fall: UpdateFall(); break;
         case kState_Hit:
             UpdateCatching(nullptr);
             if (IsOnGround() && GetVelocity().y <= 0.0f && t > dt) {
@@ -556,64 +483,9 @@ void RirirBoss::UpdateState() {
                 m_state.SetState(kState_Fall);
             }
             break;
-        case kState_Throw:
-            if (AnimEnded()) {
-                m_state.SetState(kState_Fall);
-                break;
-            }
-            if (m_pAnim && m_pAnim->GetFrame() != m_throwFrame) {
-                m_throwFrame = m_pAnim->GetFrame();
-                if (m_pAnim->HasNode("throw2")) {
-                    ThrowBoomerang("throw2", tbVector3(ApplyFacing(1.5f), -0.1f, 0.0f), false);
-                } else if (m_pAnim->HasNode("throw1")) {
-                    ThrowBoomerang("throw1", tbVector3(ApplyFacing(1.0f), -0.9f, 0.0f), true);
-                }
-            }
-            break;
-        case kState_DiveKick:
-            if (!m_moveTween.IsDone()) {
-                m_moveTween.Update(dt);
-                SetPosition(RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value));
-                SetVelocity(tbVector3());
-            } else {
-                SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
-            }
-            if (!m_hasBoomerang && CatchBoomerangs()) {
-                m_hasBoomerang = true;
-                Play("diveKick", 1);
-            }
-            if (m_moveTween.IsDone() && IsOnGround()) {
-                PlaySound(kRirirSound_DiveLand);
-                LevelObjectUtil::ShakeCamera(GetEnv(), 4.0f, 0.2667f);
-                m_state.SetState(kState_Idle);
-            }
-            break;
-        case kState_FireSummon:
-            if (!Playing("fireSummonIntro")) {
-                m_fireballTime -= dt;
-                if (m_fireballTime <= 0.0f) {
-                    m_fireballTime = kRirirFireballStep;
-                    if (m_fireballCount < kFireballCount) SummonFireball();
-                }
-            }
-            if (m_state.PassedTime(kRirirFireballsOrbitAt)) {
-                Play("fireSummonOutro", 1, true);
-                m_orbitActive = true;
-                for (int32 i = 0; i < kFireballCount; ++i) {
-                    if (OrbitProjectile* fireball = GetFireball(i)) fireball->SetOrbitParam(kRirirFireballSpin);
-                }
-            }
-            if (AnimEnded()) {
-                if (Playing("fireSummonIntro")) {
-                    PlaySound(kRirirSound_Lift);
-                    Play("fireSummonLift", 1, true);
-                } else if (Playing("fireSummonLift")) {
-                    Play("fireSummonLoop", -1, true);
-                } else if (Playing("fireSummonOutro")) {
-                    m_state.SetState(kState_Idle);
-                }
-            }
-            break;
+        case kState_Throw: UpdateThrow(); break;
+        case kState_DiveKick: UpdateDiveKick(dt); break;
+        case kState_FireSummon: UpdateFireSummon(dt); break;
         case kState_Death:
             if (IsOnGround() && GetVelocity().y <= 0.0f && std::fabs(GetVelocity().x) > 0.0f) {
                 PlaySound(kRirirSound_Land);
@@ -626,6 +498,146 @@ void RirirBoss::UpdateState() {
         case kState_Defeated: UpdateDefeated(); break;
         case kState_Leave: UpdateLeave(); break;
         default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void RirirBoss::UpdateIntroTalk(f32 t) {
+    if (m_state.PassedTime(0.9f)) {
+        Play("idleMap", -1);
+        if (m_introSkipped) {
+            m_state.SetState(kState_Ready);
+            return;
+        }
+        m_sceneFlag = true;
+        DialogueManager::GetInstance().ShowDialogue(kIntroDialogue, true, false);
+    }
+    if (m_sceneFlag && Playing("idleMap") && DialogueManager::GetInstance().IsRunning()) {
+        FaceTarget(0.0f);
+        Play("idleStandingToCombat", 1);
+    }
+    if (Playing("idleStandingToCombat") && AnimEnded()) Play("idleStandingNoBoom", -1);
+    if (m_sceneFlag && t > 0.9f && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_Ready);
+}
+
+void RirirBoss::UpdateIdle(f32 dt) {
+    if (!m_hasBoomerang && CatchBoomerangs()) {
+        m_hasBoomerang = true;
+        Play("idleCombat", -1);
+    }
+    if (!m_fireSummoned && HealthFraction() < kRirirSummonBelow) {
+        m_jumpDelay = kJumpDelay;
+        m_fireSummoned = true;
+        m_state.SetState(kState_FireSummon);
+        return;
+    }
+    m_jumpDelay -= dt;
+    if (m_jumpDelay <= 0.0f) {
+        m_jumpDelay = kJumpDelay;
+        m_jumpKind = m_hasBoomerang ? kJump_Throw : kJump_Dive;
+        m_state.SetState(kState_Jump);
+    }
+}
+
+void RirirBoss::UpdateJump(f32 t) {
+    UpdateCatching("jumpRise");
+    const f32 vy = GetVelocity().y;
+    if (m_jumpKind == kJump_Throw && m_hasBoomerang) {
+        if (m_pBody) m_pBody->AddMovementX(ApplyFacing(6.0f));
+        if (vy <= -2.0f) {
+            m_state.SetState(kState_Throw);
+            return;
+        }
+    } else if (m_jumpKind == kJump_Dive) {
+        if (m_pBody) m_pBody->AddMovementX(ApplyFacing(16.0f));
+        if (TryDiveKick()) return;
+        if (vy <= -2.0f) {
+            m_state.SetState(kState_Fall);
+            return;
+        }
+    }
+    if (t <= m_jumpTime) {
+        SetVelocityY(kRirirJumpSpeed);
+    } else if (vy <= 0.0f && IsOnGround()) {
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void RirirBoss::UpdateFall() {
+    UpdateCatching("jumpFall");
+    const int32 from = m_state.GetPreviousState();
+    if (from != kState_Hit) {
+        if (m_jumpKind == kJump_Dive) {
+            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(16.0f));
+            if (TryDiveKick()) return;
+        } else if (from == kState_Jump) {
+            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
+        }
+    }
+    if (IsOnGround() && GetVelocity().y <= 0.0f) {
+        FaceCentreWhenFar();
+        PlaySound(kRirirSound_Land);
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void RirirBoss::UpdateThrow() {
+    if (AnimEnded()) {
+        m_state.SetState(kState_Fall);
+        return;
+    }
+    if (m_pAnim && m_pAnim->GetFrame() != m_throwFrame) {
+        m_throwFrame = m_pAnim->GetFrame();
+        if (m_pAnim->HasNode("throw2")) {
+            ThrowBoomerang("throw2", tbVector3(ApplyFacing(1.5f), -0.1f, 0.0f), false);
+        } else if (m_pAnim->HasNode("throw1")) {
+            ThrowBoomerang("throw1", tbVector3(ApplyFacing(1.0f), -0.9f, 0.0f), true);
+        }
+    }
+}
+
+void RirirBoss::UpdateDiveKick(f32 dt) {
+    if (!m_moveTween.IsDone()) {
+        m_moveTween.Update(dt);
+        SetPosition(RirirBossPlan::Lerp(m_lerpStart, m_lerpEnd, m_moveTween.m_value));
+        SetVelocity(tbVector3());
+    } else {
+        SetVelocity(tbVector3(ApplyFacing(kPlan.diveSpeed.x), kPlan.diveSpeed.y, 0.0f));
+    }
+    if (!m_hasBoomerang && CatchBoomerangs()) {
+        m_hasBoomerang = true;
+        Play("diveKick", 1);
+    }
+    if (m_moveTween.IsDone() && IsOnGround()) {
+        PlaySound(kRirirSound_DiveLand);
+        LevelObjectUtil::ShakeCamera(GetEnv(), 4.0f, 0.2667f);
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void RirirBoss::UpdateFireSummon(f32 dt) {
+    if (!Playing("fireSummonIntro")) {
+        m_fireballTime -= dt;
+        if (m_fireballTime <= 0.0f) {
+            m_fireballTime = kRirirFireballStep;
+            if (m_fireballCount < kFireballCount) SummonFireball();
+        }
+    }
+    if (m_state.PassedTime(kRirirFireballsOrbitAt)) {
+        Play("fireSummonOutro", 1, true);
+        m_orbitActive = true;
+        for (int32 i = 0; i < kFireballCount; ++i) {
+            if (OrbitProjectile* fireball = GetFireball(i)) fireball->SetOrbitParam(kRirirFireballSpin);
+        }
+    }
+    if (AnimEnded()) {
+        if (Playing("fireSummonIntro")) {
+            PlaySound(kRirirSound_Lift);
+            Play("fireSummonLift", 1, true);
+        } else if (Playing("fireSummonLift")) {
+            Play("fireSummonLoop", -1, true);
+        } else if (Playing("fireSummonOutro")) {
+            m_state.SetState(kState_Idle);
+        }
     }
 }
 

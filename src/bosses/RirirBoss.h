@@ -116,6 +116,13 @@ private:
     void SummonFireball();
     void UpdateDefeated();
     void UpdateLeave();
+    void UpdateIntroTalk(f32 t);
+    void UpdateIdle(f32 dt);
+    void UpdateJump(f32 t);
+    void UpdateFall();
+    void UpdateThrow();
+    void UpdateDiveKick(f32 dt);
+    void UpdateFireSummon(f32 dt);
     void DropRewards();
     void UpdateCatching(const char* sequence);
 

@@ -644,15 +644,7 @@ void ZidevBoss::UpdateState() {
     UpdateBlackout(dt);
     const int32 state = GetState();
     switch (state) {
-        case kState_Waiting: {
-            // Alone in his room he starts once the view holds him; beside the alchemist boss
-            // that boss starts him.
-            if (RidizoZedoveBoss::s_devoveBoss) break;
-            const gkEnv* screen = GetScreen();
-            const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            if (spawns && spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_ExcitedIntro);
-            break;
-        }
+        case kState_Waiting: UpdateWaiting(); break;
         case kState_ExcitedIntro:
             if (m_state.PassedTime(0.1f) && gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
             if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
@@ -666,47 +658,8 @@ void ZidevBoss::UpdateState() {
             FaceTarget(0.0f);
             if (m_holdingBomb || t > (HealthFraction() <= 0.5f ? 0.4f : 0.6f)) Decide();
             break;
-        case kState_Walk: {
-            TurnAtWalls();
-            gkEnvPlayer* target = GetTarget(false);
-            if (!m_runToCatapult && m_kickCooldown <= 0.0f && target && IsTargetInRangeX(kKickRange, false)) {
-                m_walkTime = std::fmax(m_walkTime - t, 0.2f);
-                m_state.SetState(kState_Kick);
-                break;
-            }
-            if (m_runToCatapult) {
-                SetVelocityX(16.5f * Ahead());
-                // On the catapult he waits to be thrown; a room without one throws him from its
-                // edge.
-                if (m_onCatapult ? t > 0.6f : (IsTouchingWallAhead() || t > 2.0f)) m_state.SetState(kState_Catapult);
-                break;
-            }
-            SetVelocityX(12.0f * Ahead());
-            if (t > m_walkTime) {
-                FaceTarget(0.0f);
-                m_jumpsLeft = 1 + int32(tbRandom::Next() % 2u);
-                if (m_walkAfterHops == 0 && tbRandom::Next() % 2u == 0) m_walkAfterHops = 1;
-                m_state.SetState(kState_Hop);
-            }
-            break;
-        }
-        case kState_Hop:
-            if (GetVelocity().y < 0.0f) {
-                Play(m_holdingBomb ? "jumpFallBomb" : "jumpFall", -1);
-                if (m_holdingBomb) PlayBomb("jumpFallBomb");
-            }
-            if (t > 0.05f && IsOnGround() && GetVelocity().y <= 0.0f) {
-                TurnAtWalls();
-                if (--m_jumpsLeft > 0) {
-                    m_state.SetState(kState_Hop, true);
-                } else if (m_walkAfterHops == 1 && !m_holdingBomb) {
-                    m_walkAfterHops = 2;
-                    m_state.SetState(kState_Walk);
-                } else {
-                    m_state.SetState(kState_Idle);
-                }
-            }
-            break;
+        case kState_Walk: UpdateWalk(t); break;
+        case kState_Hop: UpdateHop(t); break;
         case kState_Excited:
             if (m_state.PassedTime(0.4f)) {
                 StartBlackout(false);
@@ -734,19 +687,7 @@ void ZidevBoss::UpdateState() {
                 m_state.SetState(kState_Walk);
             }
             break;
-        case kState_Kick:
-            if (!m_kicked && m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 3) {
-                m_kicked = true;
-                AttackDef kick = kKickAttack;
-                kick.m_pAttacker = this;
-                m_combat.SetAttack(kick);
-                PlaySound(kZidevSound_KickHit);
-            }
-            if (AnimEnded()) {
-                m_kickCooldown = kKickCooldown;
-                m_state.SetState(m_state.GetPreviousState() == kState_Walk ? kState_Walk : kState_Idle);
-            }
-            break;
+        case kState_Kick: UpdateKick(); break;
         case kState_Catapult:
             if (m_state.PassedTime(0.45f)) {
                 Play("catapult", -1);
@@ -768,53 +709,15 @@ void ZidevBoss::UpdateState() {
             if (PotionPillar* pillar = GetPillar()) SetPosition(pillar->GetPosition());
             if (t > 5.0f) m_state.SetState(kState_BombVolleys);
             break;
-        case kState_BombVolleys:
-            if (PotionPillar* pillar = GetPillar()) SetPosition(pillar->GetPosition());
-            m_bombRainTimer -= dt;
-            if (m_bombRainTimer <= 0.0f) {
-                const f32 xs[] = {16.0f, 10.0f, 5.0f}, ys[] = {30.0f, 36.0f, 30.0f};
-                const f32 vx = xs[tbRandom::Next() % 3u], vy = ys[tbRandom::Next() % 3u];
-                const f32 vx2 = xs[tbRandom::Next() % 3u], vy2 = ys[tbRandom::Next() % 3u];
-                ThrowBomb(GetPosition(), tbVector3(vx, vy, 0.0f), 0, 0, 0);
-                ThrowBomb(GetPosition(), tbVector3(-vx2, vy2, 0.0f), 0, 0, 0);
-                m_bombRainTimer = tbRandom::Range(0.3f, 0.4f);
-            }
-            if (t > 1.5f) m_state.SetState(kState_Fall);
-            break;
+        case kState_BombVolleys: UpdateBombVolleys(dt, t); break;
         case kState_Fall:
             if (t > 0.05f && IsOnGround()) m_state.SetState(kState_Idle);
             break;
-        case kState_Defeat:
-            Play("death", -1);
-            if (!m_stopped && (t > 2.5f || (IsOnGround() && GetVelocity().y <= 0.0f))) {
-                m_stopped = true;
-                SetVelocityX(0.0f);
-                TriggerEssence();
-            }
-            if (t > 0.3f) m_state.SetState(kState_Aftermath);
-            break;
+        case kState_Defeat: UpdateDefeat(t); break;
         case kState_Aftermath:
             if (IsOnGround() && GetVelocity().y <= 0.0f) m_state.SetState(kState_WalkOff);
             break;
-        case kState_WalkOff:
-            if (!m_walkingOff && IsOnGround()) {
-                TurnToward(GetPosition().x >= m_roomCenter.x ? 1.0f : -1.0f);
-                if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
-                SetGravity(0.0f);
-                SetVelocity(tbVector3(16.0f * Ahead(), 0.0f, 0.0f));
-                Play("walk", -1, 2.0f);
-                m_walkingOff = true;
-            } else if (m_walkingOff && !IsOnScreen(4.8f)) {
-                if (m_pAnim) m_pAnim->SetVisible(false);
-                SetVelocity(tbVector3());
-                // Alone he ends the level himself; beside the alchemist that boss goes on.
-                if (!RidizoZedoveBoss::s_devoveBoss) {
-                    m_state.SetState(kState_LevelEnd);
-                } else {
-                    m_state.SetState(kState_Gone);
-                }
-            }
-            break;
+        case kState_WalkOff: UpdateWalkOff(); break;
         case kState_Gone:
             if (m_pAnim) m_pAnim->SetVisible(false);
             SetVelocity(tbVector3());
@@ -824,6 +727,115 @@ void ZidevBoss::UpdateState() {
     }
     if (GetState() == state) UpdateFuse(dt);
     m_onCatapult = false;
+}
+
+void ZidevBoss::UpdateWaiting() {
+    // Alone in his room he starts once the view holds him; beside the alchemist boss
+    // that boss starts him.
+    if (RidizoZedoveBoss::s_devoveBoss) return;
+    const gkEnv* screen = GetScreen();
+    const tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    if (spawns && spawns->GetSpawnBox().ContainsPoint(m_home)) m_state.SetState(kState_ExcitedIntro);
+}
+
+void ZidevBoss::UpdateWalk(f32 t) {
+    TurnAtWalls();
+    gkEnvPlayer* target = GetTarget(false);
+    if (!m_runToCatapult && m_kickCooldown <= 0.0f && target && IsTargetInRangeX(kKickRange, false)) {
+        m_walkTime = std::fmax(m_walkTime - t, 0.2f);
+        m_state.SetState(kState_Kick);
+        return;
+    }
+    if (m_runToCatapult) {
+        SetVelocityX(16.5f * Ahead());
+        // On the catapult he waits to be thrown; a room without one throws him from its
+        // edge.
+        if (m_onCatapult ? t > 0.6f : (IsTouchingWallAhead() || t > 2.0f)) m_state.SetState(kState_Catapult);
+        return;
+    }
+    SetVelocityX(12.0f * Ahead());
+    if (t > m_walkTime) {
+        FaceTarget(0.0f);
+        m_jumpsLeft = 1 + int32(tbRandom::Next() % 2u);
+        if (m_walkAfterHops == 0 && tbRandom::Next() % 2u == 0) m_walkAfterHops = 1;
+        m_state.SetState(kState_Hop);
+    }
+}
+
+void ZidevBoss::UpdateHop(f32 t) {
+    if (GetVelocity().y < 0.0f) {
+        Play(m_holdingBomb ? "jumpFallBomb" : "jumpFall", -1);
+        if (m_holdingBomb) PlayBomb("jumpFallBomb");
+    }
+    if (t > 0.05f && IsOnGround() && GetVelocity().y <= 0.0f) {
+        TurnAtWalls();
+        if (--m_jumpsLeft > 0) {
+            m_state.SetState(kState_Hop, true);
+        } else if (m_walkAfterHops == 1 && !m_holdingBomb) {
+            m_walkAfterHops = 2;
+            m_state.SetState(kState_Walk);
+        } else {
+            m_state.SetState(kState_Idle);
+        }
+    }
+}
+
+void ZidevBoss::UpdateKick() {
+    if (!m_kicked && m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 3) {
+        m_kicked = true;
+        AttackDef kick = kKickAttack;
+        kick.m_pAttacker = this;
+        m_combat.SetAttack(kick);
+        PlaySound(kZidevSound_KickHit);
+    }
+    if (AnimEnded()) {
+        m_kickCooldown = kKickCooldown;
+        m_state.SetState(m_state.GetPreviousState() == kState_Walk ? kState_Walk : kState_Idle);
+    }
+}
+
+void ZidevBoss::UpdateBombVolleys(f32 dt, f32 t) {
+    if (PotionPillar* pillar = GetPillar()) SetPosition(pillar->GetPosition());
+    m_bombRainTimer -= dt;
+    if (m_bombRainTimer <= 0.0f) {
+        const f32 xs[] = {16.0f, 10.0f, 5.0f}, ys[] = {30.0f, 36.0f, 30.0f};
+        const f32 vx = xs[tbRandom::Next() % 3u], vy = ys[tbRandom::Next() % 3u];
+        const f32 vx2 = xs[tbRandom::Next() % 3u], vy2 = ys[tbRandom::Next() % 3u];
+        ThrowBomb(GetPosition(), tbVector3(vx, vy, 0.0f), 0, 0, 0);
+        ThrowBomb(GetPosition(), tbVector3(-vx2, vy2, 0.0f), 0, 0, 0);
+        m_bombRainTimer = tbRandom::Range(0.3f, 0.4f);
+    }
+    if (t > 1.5f) m_state.SetState(kState_Fall);
+}
+
+void ZidevBoss::UpdateDefeat(f32 t) {
+    Play("death", -1);
+    if (!m_stopped && (t > 2.5f || (IsOnGround() && GetVelocity().y <= 0.0f))) {
+        m_stopped = true;
+        SetVelocityX(0.0f);
+        TriggerEssence();
+    }
+    if (t > 0.3f) m_state.SetState(kState_Aftermath);
+}
+
+void ZidevBoss::UpdateWalkOff() {
+    if (!m_walkingOff && IsOnGround()) {
+        TurnToward(GetPosition().x >= m_roomCenter.x ? 1.0f : -1.0f);
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+        SetGravity(0.0f);
+        SetVelocity(tbVector3(16.0f * Ahead(), 0.0f, 0.0f));
+        Play("walk", -1, 2.0f);
+        m_walkingOff = true;
+    } else if (m_walkingOff && !IsOnScreen(4.8f)) {
+        if (m_pAnim) m_pAnim->SetVisible(false);
+        SetVelocity(tbVector3());
+        // Alone he ends the level himself; beside the alchemist that boss goes on.
+        if (!RidizoZedoveBoss::s_devoveBoss) {
+            m_state.SetState(kState_LevelEnd);
+        } else {
+            m_state.SetState(kState_Gone);
+        }
+    }
 }
 
 void ZidevBoss::OnExitState() {

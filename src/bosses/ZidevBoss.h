@@ -127,6 +127,13 @@ private:
     void TurnAbout();
     void TurnAtWalls();
     void UpdateFuse(f32 dt);
+    void UpdateWaiting();
+    void UpdateWalk(f32 t);
+    void UpdateHop(f32 t);
+    void UpdateKick();
+    void UpdateBombVolleys(f32 dt, f32 t);
+    void UpdateDefeat(f32 t);
+    void UpdateWalkOff();
     void Decide();
     void PlaceBesidePlayer(f32 distance, bool behind);
     void ThrowBomb(const tbVector3& at, const tbVector3& velocity, int32 casing, int32 fuse, int32 powder);

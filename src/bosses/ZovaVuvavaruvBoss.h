@@ -10,6 +10,7 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
+class DialogueManager;
 class Projectile;
 class ZovaVuvavaruvGryphon;
 class tbAnimComponent;
@@ -194,6 +195,12 @@ private:
     void WalkPieceOut(int32 i, f32 seconds);
     void SpawnPoofs(int32 state);
     void UpdateEscape();
+    void UpdateThrone(f32 t, f32 dt, DialogueManager& dialogue);
+    void UpdateSummon(f32 t);
+    void UpdateJumpIntoArmour(int32 state);
+    void UpdateFirstWave(int32 state, f32 t);
+    void UpdateSecondWave(int32 state, f32 dt);
+    void UpdateArmourStand(f32 t, f32 dt);
     void ArrangePlayersForOutro();
 
     bool m_gryphonSummoned = false;

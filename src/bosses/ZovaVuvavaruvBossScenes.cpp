@@ -334,153 +334,12 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
     const f32 dt = m_state.GetDeltaTime();
     DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
-        case kState_Throne:
-            if (dt != 0.0f && m_pAnim) m_pAnim->SetVisible(true);
-            PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, 7.2f);
-            if (dialogue.HasJumped()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(kState_Summon);
-                break;
-            }
-            if (t > 1.0f && !m_introDialogueShown && !m_skipIntro) {
-                m_introDialogueShown = true;
-                if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
-                    static bool s_told = false;
-                    tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king summons his armour\n",
-                              kIntroKey);
-                }
-            }
-            if (t > 1.3f && dialogue.IsFinished()) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                m_state.SetState(m_skipIntro ? kState_ArmourStand : kState_Summon);
-            }
-            break;
-        case kState_Summon: {
-            if (t > 0.4f && m_armorPieces) {
-                const bool wasDone = m_armorPieces[0].tween.IsDone();
-                UpdatePieces(0, 0);
-                if (!wasDone && m_armorPieces[0].tween.IsDone()) {
-                    Shake(7.0f, 0.4f);
-                    PlaySound(kSound_Impact);
-                }
-            }
-            if (Playing("armorSummon") && AnimEnded()) {
-                Play("jumpDownCrown", -1);
-                FaceRight();
-                const tbVector3 from = GetPosition();
-                SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f),
-                                                                  kVuvSceneGravity, 14.0f, false));
-                SetGravity(kVuvSceneGravity);
-                PlaySound(kSound_Jump);
-            } else if (t > 0.4f && GetVelocity().y <= 0.0f && IsOnGround() && !Playing("stand") &&
-                       !Playing("armorSummon")) {
-                SetVelocity(tbVector3());
-                Play("stand", -1);
-            }
-            if (t > 2.0f) {
-                SetVelocity(tbVector3());
-                m_state.SetState(kState_JumpIntoArmour);
-            }
-            break;
-        }
-        case kState_JumpIntoArmour:
-            if (m_state.PassedTime(0.8f)) {
-                PlaySound(kSound_Poof);
-                PlaySound(kSound_ArmourOn);
-                SpawnPoofs(state);
-            }
-            if (GetVelocity().y <= 0.0f && IsOnGround()) {
-                if (m_pAnim) m_pAnim->SetAnimResource(kArmourBundle);
-                Play("armorIntroIdle1", -1);
-                HidePieces(0, 0);
-                SetVelocity(tbVector3());
-                FaceLeft();
-                m_state.SetState(kState_FirstWave);
-            }
-            break;
-        case kState_FirstWave: {
-            UpdatePieces(1, 4);
-            const bool secondPass = m_armorPieces && m_armorPieces[1].anim && !m_armorPieces[1].anim->IsVisible();
-            bool done = true;
-            if (m_armorPieces) {
-                if (secondPass) {
-                    done = m_armorPieces[4].tween.m_value > 0.3f;
-                } else {
-                    for (int32 i = 1; i <= 4; ++i) done = done && m_armorPieces[i].tween.IsDone();
-                }
-            }
-            if (t > 2.4f) done = true;
-            if (m_state.PassedTime(1.1f)) {
-                PlaySound(kSound_Poof);
-                PlaySound(kSound_ArmourOn);
-                SpawnPoofs(state);
-            }
-            if (!done) break;
-            PlaySound(kSound_WaveDone);
-            if (!secondPass) {
-                Play("armorIntroIdle2", -1);
-                if (m_pAnim) m_savedAnimOffset = m_pAnim->GetOffset();
-                HidePieces(0, 2);
-                WalkPieceOut(3, 0.9f);
-                WalkPieceOut(4, 0.9f);
-            } else {
-                m_state.SetState(kState_SecondWave);
-            }
-            break;
-        }
-        case kState_SecondWave: {
-            UpdatePieces(1, 6);
-            const bool secondPass = m_armorPieces && m_armorPieces[1].anim && !m_armorPieces[1].anim->IsVisible();
-            bool done = true;
-            for (int32 i = 1; m_armorPieces && i <= 6; ++i) {
-                if (!m_armorPieces[i].tween.IsDone()) done = false;
-                if (secondPass && m_armorPieces[i].tween.m_value > 0.3f) done = true;
-            }
-            if (secondPass) m_moveTween.Update(dt);
-            if (m_state.PassedTime(0.8f)) {
-                PlaySound(kSound_Poof);
-                PlaySound(kSound_ArmourOn);
-                SpawnPoofs(state);
-            }
-            if (!done) break;
-            if (!secondPass) {
-                PlaySound(kSound_WaveDone);
-                Play("armorIntroReady", -1);
-                HidePieces(0, 2);
-                WalkPieceOut(5, 1.2f);
-                WalkPieceOut(6, 1.2f);
-            } else if (m_moveTween.IsDone()) {
-                m_state.SetState(kState_ArmourStand);
-            }
-            break;
-        }
-        case kState_ArmourStand: {
-            if (m_state.GetPreviousState() == kState_SecondWave && m_armorPieces) {
-                UpdatePieces(1, 6);
-                bool all = true;
-                for (int32 i = 1; i <= 6; ++i) all = all && m_armorPieces[i].tween.IsDone();
-                if (all) HidePieces(0, kPieceCount - 1);
-            }
-            if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
-            if (Playing("armorIntroStand") && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 5) {
-                PlaySound(kSound_Impact);
-            }
-            if (AnimEnded()) Play("idle", -1);
-            if (!InRoundTable()) {
-                if (m_doorOffset.y > kDoorDrop) {
-                    m_doorOffset.y -= kVuvSceneDoorSpeed * dt;
-                    if (m_doorOffset.y <= kDoorDrop) {
-                        m_doorOffset.y = kDoorDrop;
-                        if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
-                        PlaySound(kSound_DoorShut);
-                        Shake(5.0f, 0.25f);
-                    }
-                }
-                ApplyDoorOffset();
-            }
-            if (t > 2.4f) m_state.SetState(kState_FightStart);
-            break;
-        }
+        case kState_Throne: UpdateThrone(t, dt, dialogue); break;
+        case kState_Summon: UpdateSummon(t); break;
+        case kState_JumpIntoArmour: UpdateJumpIntoArmour(state); break;
+        case kState_FirstWave: UpdateFirstWave(state, t); break;
+        case kState_SecondWave: UpdateSecondWave(state, dt); break;
+        case kState_ArmourStand: UpdateArmourStand(t, dt); break;
         case kState_Drop:
             if (IsOnGround()) m_state.SetState(kState_FightStart);
             break;
@@ -512,6 +371,153 @@ void ZovaVuvavaruvBoss::UpdateScene(int32 state) {
         case kState_Escape: UpdateEscape(); break;
         default: break;
     }
+}
+
+void ZovaVuvavaruvBoss::UpdateThrone(f32 t, f32 dt, DialogueManager& dialogue) {
+    if (dt != 0.0f && m_pAnim) m_pAnim->SetVisible(true);
+    PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), true, 7.2f);
+    if (dialogue.HasJumped()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(kState_Summon);
+        return;
+    }
+    if (t > 1.0f && !m_introDialogueShown && !m_skipIntro) {
+        m_introDialogueShown = true;
+        if (!dialogue.ShowDialogue(kIntroKey, true, false)) {
+            static bool s_told = false;
+            tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king summons his armour\n", kIntroKey);
+        }
+    }
+    if (t > 1.3f && dialogue.IsFinished()) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        m_state.SetState(m_skipIntro ? kState_ArmourStand : kState_Summon);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateSummon(f32 t) {
+    if (t > 0.4f && m_armorPieces) {
+        const bool wasDone = m_armorPieces[0].tween.IsDone();
+        UpdatePieces(0, 0);
+        if (!wasDone && m_armorPieces[0].tween.IsDone()) {
+            Shake(7.0f, 0.4f);
+            PlaySound(kSound_Impact);
+        }
+    }
+    if (Playing("armorSummon") && AnimEnded()) {
+        Play("jumpDownCrown", -1);
+        FaceRight();
+        const tbVector3 from = GetPosition();
+        SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(from, from - tbVector3(6.4f, 6.4f, 6.4f), kVuvSceneGravity,
+                                                          14.0f, false));
+        SetGravity(kVuvSceneGravity);
+        PlaySound(kSound_Jump);
+    } else if (t > 0.4f && GetVelocity().y <= 0.0f && IsOnGround() && !Playing("stand") && !Playing("armorSummon")) {
+        SetVelocity(tbVector3());
+        Play("stand", -1);
+    }
+    if (t > 2.0f) {
+        SetVelocity(tbVector3());
+        m_state.SetState(kState_JumpIntoArmour);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateJumpIntoArmour(int32 state) {
+    if (m_state.PassedTime(0.8f)) {
+        PlaySound(kSound_Poof);
+        PlaySound(kSound_ArmourOn);
+        SpawnPoofs(state);
+    }
+    if (GetVelocity().y <= 0.0f && IsOnGround()) {
+        if (m_pAnim) m_pAnim->SetAnimResource(kArmourBundle);
+        Play("armorIntroIdle1", -1);
+        HidePieces(0, 0);
+        SetVelocity(tbVector3());
+        FaceLeft();
+        m_state.SetState(kState_FirstWave);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateFirstWave(int32 state, f32 t) {
+    UpdatePieces(1, 4);
+    const bool secondPass = m_armorPieces && m_armorPieces[1].anim && !m_armorPieces[1].anim->IsVisible();
+    bool done = true;
+    if (m_armorPieces) {
+        if (secondPass) {
+            done = m_armorPieces[4].tween.m_value > 0.3f;
+        } else {
+            for (int32 i = 1; i <= 4; ++i) done = done && m_armorPieces[i].tween.IsDone();
+        }
+    }
+    if (t > 2.4f) done = true;
+    if (m_state.PassedTime(1.1f)) {
+        PlaySound(kSound_Poof);
+        PlaySound(kSound_ArmourOn);
+        SpawnPoofs(state);
+    }
+    if (!done) return;
+    PlaySound(kSound_WaveDone);
+    if (!secondPass) {
+        Play("armorIntroIdle2", -1);
+        if (m_pAnim) m_savedAnimOffset = m_pAnim->GetOffset();
+        HidePieces(0, 2);
+        WalkPieceOut(3, 0.9f);
+        WalkPieceOut(4, 0.9f);
+    } else {
+        m_state.SetState(kState_SecondWave);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateSecondWave(int32 state, f32 dt) {
+    UpdatePieces(1, 6);
+    const bool secondPass = m_armorPieces && m_armorPieces[1].anim && !m_armorPieces[1].anim->IsVisible();
+    bool done = true;
+    for (int32 i = 1; m_armorPieces && i <= 6; ++i) {
+        if (!m_armorPieces[i].tween.IsDone()) done = false;
+        if (secondPass && m_armorPieces[i].tween.m_value > 0.3f) done = true;
+    }
+    if (secondPass) m_moveTween.Update(dt);
+    if (m_state.PassedTime(0.8f)) {
+        PlaySound(kSound_Poof);
+        PlaySound(kSound_ArmourOn);
+        SpawnPoofs(state);
+    }
+    if (!done) return;
+    if (!secondPass) {
+        PlaySound(kSound_WaveDone);
+        Play("armorIntroReady", -1);
+        HidePieces(0, 2);
+        WalkPieceOut(5, 1.2f);
+        WalkPieceOut(6, 1.2f);
+    } else if (m_moveTween.IsDone()) {
+        m_state.SetState(kState_ArmourStand);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateArmourStand(f32 t, f32 dt) {
+    if (m_state.GetPreviousState() == kState_SecondWave && m_armorPieces) {
+        UpdatePieces(1, 6);
+        bool all = true;
+        for (int32 i = 1; i <= 6; ++i) all = all && m_armorPieces[i].tween.IsDone();
+        if (all) HidePieces(0, kPieceCount - 1);
+    }
+    if (m_state.PassedTime(0.5f)) BindHealthMeter(0.4f);
+    if (Playing("armorIntroStand") && m_pAnim->HasFrameChanged() && m_pAnim->GetFrame() == 5) {
+        PlaySound(kSound_Impact);
+    }
+    if (AnimEnded()) Play("idle", -1);
+    if (!InRoundTable()) {
+        if (m_doorOffset.y > kDoorDrop) {
+            m_doorOffset.y -= kVuvSceneDoorSpeed * dt;
+            if (m_doorOffset.y <= kDoorDrop) {
+                m_doorOffset.y = kDoorDrop;
+                if (m_sound) m_sound->Stop(kSound_DoorSlide, true);
+                PlaySound(kSound_DoorShut);
+                Shake(5.0f, 0.25f);
+            }
+        }
+        ApplyDoorOffset();
+    }
+    if (t > 2.4f) m_state.SetState(kState_FightStart);
 }
 
 // --- The escape ----------------------------------------------------------------------------------

@@ -875,26 +875,8 @@ void CardGameCard::OnEnterState() {
             m_wasHit = true;
             break;
         case kState_HitWaiting: m_wasHit = true; break;
-        case kState_Discard: {
-            PlaySound(kSound_Discard);
-            HideAll();
-            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            m_pathStart = m_transform.GetPosition();
-            const tbVector3 side = SidePoint(m_block.owner);
-            m_pathEnd = tbVector3(side.x, side.y, m_pathStart.z - 2.0f);
-            m_depthFrom = m_depth;
-            m_depthTo = 6.0f;
-            break;
-        }
-        case kState_Deal:
-            PlaySound(kSound_Deal);
-            HideAll();
-            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            SetDepth(6.0f);
-            m_depthFrom = 6.0f;
-            m_depthTo = m_dealToLowerDepth ? kLowerDealDepth : kDealDepth;
-            m_dealToLowerDepth = false;
-            break;
+        case kState_Discard: EnterDiscard(turn); break;
+        case kState_Deal: EnterDeal(turn); break;
         case kState_RockDrop:
             HideAll();
             ShowCarderFace("rock", -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
@@ -941,14 +923,7 @@ void CardGameCard::OnEnterState() {
         case kState_TurningOver:
             if (m_pFaceLayer) m_pFaceLayer->PlaySequence(turn, -1, 1.5f, true);
             break;
-        case kState_MoveToSlot:
-            HideAll();
-            ShowCarderFace(turn, -1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            m_tween.Start(m_toDeckList ? 40 : 1, m_toDeckList ? 0.15f : 0.6f);
-            SetDepth(kDealDepth);
-            m_depthFrom = m_depthTo = kDealDepth;
-            m_arrived = false;
-            break;
+        case kState_MoveToSlot: EnterMoveToSlot(turn); break;
         case kState_Landing:
             if (m_pFaceLayer) {
                 m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
@@ -965,39 +940,10 @@ void CardGameCard::OnEnterState() {
             ShowCarderFace("reward", 1, 2.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
             break;
         case kState_Highlight: SetCarderPalette(kPaletteHighlightArt); break;
-        case kState_RewardFlipBack: {
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
-                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            tbVector3 p = m_transform.GetPosition();
-            p.z = m_moveTarget.z;
-            m_transform.SetPosition(p);
-            break;
-        }
-        case kState_CheatFlip:
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f,
-                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            SetLayerPalette(m_pFaceLayer, kPaletteSide1);
-            break;
-        case kState_ScarabLeap: {
-            CardScarab* scarab = m_pScreen
-                                     ? new (std::nothrow)
-                                           CardScarab({m_pScreen, m_pManager, m_scarabStart, m_transform.GetPosition()})
-                                     : nullptr;
-            m_pBoardAttack.Set(scarab);
-            if (scarab) m_pScreen->AddActor(scarab, false);
-            break;
-        }
-        case kState_BumkelTransform:
-            HideAll();
-            PlaySound(kSound_BumkelTransform);
-            PlaySound(kSound_BumkelTransformB);
-            ShowCarderFace("bumkelTransform", 1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            SetLayerPalette(m_pFaceLayer, GetPlayerPalette());
-            break;
+        case kState_RewardFlipBack: EnterRewardFlipBack(); break;
+        case kState_CheatFlip: EnterCheatFlip(); break;
+        case kState_ScarabLeap: EnterScarabLeap(); break;
+        case kState_BumkelTransform: EnterBumkelTransform(); break;
         case kState_CheatShown:
             RefreshFace();
             SetVisible(true, false);
@@ -1009,37 +955,12 @@ void CardGameCard::OnEnterState() {
             ShowCarderFace("cardFlipCheat", 1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
             SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
             break;
-        case kState_FlyOffFlip:
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
-                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
-            break;
-        case kState_FlyOff: {
-            PlaySound(kSound_Deal);
-            HideAll();
-            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
-            tbVector3 p = m_transform.GetPosition();
-            p.z -= 1.0f;
-            m_transform.SetPosition(p);
-            m_pathStart = p;
-            m_pathEnd = tbVector3(m_altSide ? -16.0f : 16.0f, 5.2f, p.z);
-            m_depthFrom = 0.0f;
-            m_depthTo = 6.0f;
-            break;
-        }
+        case kState_FlyOffFlip: EnterFlyOffFlip(); break;
+        case kState_FlyOff: EnterFlyOff(turn); break;
         case kState_FlyOffLand:
             if (m_pFaceLayer) m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f, true);
             break;
-        case kState_RewardFly:
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            m_pathStart = m_transform.GetPosition();
-            m_pathEnd = m_moveTarget;
-            break;
+        case kState_RewardFly: EnterRewardFly(turn); break;
         case kState_RewardLand:
             HideAll();
             PlaySound(kSound_MoveLand);
@@ -1048,6 +969,100 @@ void CardGameCard::OnEnterState() {
             break;
         default: break;
     }
+}
+
+void CardGameCard::EnterDiscard(const char* turn) {
+    PlaySound(kSound_Discard);
+    HideAll();
+    ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    m_pathStart = m_transform.GetPosition();
+    const tbVector3 side = SidePoint(m_block.owner);
+    m_pathEnd = tbVector3(side.x, side.y, m_pathStart.z - 2.0f);
+    m_depthFrom = m_depth;
+    m_depthTo = 6.0f;
+}
+
+void CardGameCard::EnterDeal(const char* turn) {
+    PlaySound(kSound_Deal);
+    HideAll();
+    ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    SetDepth(6.0f);
+    m_depthFrom = 6.0f;
+    m_depthTo = m_dealToLowerDepth ? kLowerDealDepth : kDealDepth;
+    m_dealToLowerDepth = false;
+}
+
+void CardGameCard::EnterMoveToSlot(const char* turn) {
+    HideAll();
+    ShowCarderFace(turn, -1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    m_tween.Start(m_toDeckList ? 40 : 1, m_toDeckList ? 0.15f : 0.6f);
+    SetDepth(kDealDepth);
+    m_depthFrom = m_depthTo = kDealDepth;
+    m_arrived = false;
+}
+
+void CardGameCard::EnterRewardFlipBack() {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
+                   m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    tbVector3 p = m_transform.GetPosition();
+    p.z = m_moveTarget.z;
+    m_transform.SetPosition(p);
+}
+
+void CardGameCard::EnterCheatFlip() {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f,
+                   m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    SetLayerPalette(m_pFaceLayer, kPaletteSide1);
+}
+
+void CardGameCard::EnterScarabLeap() {
+    CardScarab* scarab = m_pScreen ? new (std::nothrow)
+                                         CardScarab({m_pScreen, m_pManager, m_scarabStart, m_transform.GetPosition()})
+                                   : nullptr;
+    m_pBoardAttack.Set(scarab);
+    if (scarab) m_pScreen->AddActor(scarab, false);
+}
+
+void CardGameCard::EnterBumkelTransform() {
+    HideAll();
+    PlaySound(kSound_BumkelTransform);
+    PlaySound(kSound_BumkelTransformB);
+    ShowCarderFace("bumkelTransform", 1, 1.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    SetLayerPalette(m_pFaceLayer, GetPlayerPalette());
+}
+
+void CardGameCard::EnterFlyOffFlip() {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.4f,
+                   m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+}
+
+void CardGameCard::EnterFlyOff(const char* turn) {
+    PlaySound(kSound_Deal);
+    HideAll();
+    ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    SetLayerPalette(m_pFaceLayer, PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+    tbVector3 p = m_transform.GetPosition();
+    p.z -= 1.0f;
+    m_transform.SetPosition(p);
+    m_pathStart = p;
+    m_pathEnd = tbVector3(m_altSide ? -16.0f : 16.0f, 5.2f, p.z);
+    m_depthFrom = 0.0f;
+    m_depthTo = 6.0f;
+}
+
+void CardGameCard::EnterRewardFly(const char* turn) {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    m_pathStart = m_transform.GetPosition();
+    m_pathEnd = m_moveTarget;
 }
 
 void CardGameCard::OnExitState() {

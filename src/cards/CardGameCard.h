@@ -255,6 +255,16 @@ private:
                  bool fancyAllowed);
 
     void OnEnterState() override;
+    void EnterDiscard(const char* turn);
+    void EnterDeal(const char* turn);
+    void EnterMoveToSlot(const char* turn);
+    void EnterRewardFlipBack();
+    void EnterCheatFlip();
+    void EnterScarabLeap();
+    void EnterBumkelTransform();
+    void EnterFlyOffFlip();
+    void EnterFlyOff(const char* turn);
+    void EnterRewardFly(const char* turn);
     void UpdateState() override;
     void UpdateDiscard(const f32 t);
     void UpdateDeal(const f32 t);

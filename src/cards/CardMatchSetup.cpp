@@ -71,6 +71,21 @@ f32 ScreenLayoutOffsetY() {
     return offset.y;
 }
 
+void AddDeckPiece(CardPiece* built, int32& count, int32 side, int32 card, int32 slot) {
+    if (count >= CardGameManager::kDeckCapacity) return;
+    CardPiece& piece = built[count++];
+    piece.cardType = card;
+    piece.deckSlot = slot;
+    piece.side = side;
+    piece.dealtSide = side;
+    piece.fresh = true;
+}
+
+bool KnownCard(int32 card) {
+    const int32 cards = g_cardData.IsLoaded() ? g_cardData.GetCardCount() : 0;
+    return card > 0 && card < cards;
+}
+
 }  // namespace
 
 CardMatchSetup::CardMatchSetup(CardGameManager& manager, const CardMatchParams& params)
@@ -761,109 +776,13 @@ void CardMatchSetup::BuildDeck(int32 side) {
     int32 wonPosition = -1;
     m_listA.clear();
     m_listB.clear();
-    const auto add = [&](int32 card, int32 slot) {
-        if (count >= CardGameManager::kDeckCapacity) return;
-        CardPiece& piece = built[count++];
-        piece.cardType = card;
-        piece.deckSlot = slot;
-        piece.side = side;
-        piece.dealtSide = side;
-        piece.fresh = true;
-    };
-    const int32 cards = g_cardData.IsLoaded() ? g_cardData.GetCardCount() : 0;
-    const auto known = [cards](int32 card) { return card > 0 && card < cards; };
-
     if (!m_battle) {
         for (int32 i = 0; i < kCardDeckSize; ++i) {
-            if (m_params.decks[side][i] != 0) add(m_params.decks[side][i], i);
+            if (m_params.decks[side][i] != 0) AddDeckPiece(built, count, side, m_params.decks[side][i], i);
         }
     } else {
-        const CardDeckRecord* deck = nullptr;
-        const bool replay = side == 1 && g_saveSlot.uGameCompleteCount > 0 && m_battle->replayDeck != 0;
-        const int32 index = side == 0 ? m_battle->playerDeck : (replay ? m_battle->replayDeck : m_battle->opponentDeck);
-        if (!(side == 0 && index == 0)) {
-            if (index >= 0 && index < g_cardData.GetDeckCount()) {
-                deck = &g_cardData.GetDeck(index);
-            } else {
-                tbLog(
-                    "CardMatchSetup: battle \"%s\" names deck %d, which the card data lacks; side %d plays an "
-                    "empty deck\n",
-                    m_battle->GetName(), index, side);
-            }
-        }
-        if (!deck && side == 0 && index == 0) {
-            for (int32 i = 0; i < kCardDeckSize; ++i) {
-                if (g_saveSlot.rCardsDeck[i] != 0) add(int32(g_saveSlot.rCardsDeck[i]), i);
-            }
-            int32 cheat = 0;
-            for (int32 i = 0; i < 3 && cheat < CardGameManager::kCheatSlots; ++i) {
-                const int32 id = g_saveSlot.rCardsCheat[i];
-                if (id == 0) continue;
-                const CardGameCard::Placement placement = {id, i, 0, 0, false};
-                CardGameCard* card = CardGameCard::CreateForMatch(&m, -1, placement, m.FancyAllowed(0));
-                if (!card) continue;
-                card->m_pScreen = &m.m_boardEnv;
-                card->GetStateComponent().SetState(CardGameCard::kState_CheatReveal);
-                m.AddComponent(card, true);
-                m.m_matchCards.push_back(card);
-                m.m_cheatCards[0][cheat++] = card;
-            }
-        } else if (deck) {
-            std::vector<int32> common;
-            for (int32 i = 0; i < kCardDeckSize; ++i) {
-                const int32 card = deck->cards[i];
-                if (card == 0) continue;
-                const int32 position = count;
-                add(card, i);
-                if (deck->flags[i] & kCardDeckFlag_TakesWonCard) m_listA.push_back(position);
-                if (deck->flags[i] & kCardDeckFlag_EarlyInDeck) m_listB.push_back(position);
-                if (known(card) && !g_cardData.GetCard(card).IsUnique()) common.push_back(card);
-            }
-            const int32 battle = m.m_battleIndex;
-            for (int32 p = 0; p < count; ++p) {
-                const int32 slot = built[p].deckSlot;
-                if (!g_saveSlot.IsCardStolen(uint32(battle), uint32(slot))) continue;
-                const int32 replacement = deck->replacementCards[slot];
-                const bool slotUnique = known(built[p].cardType) && g_cardData.GetCard(built[p].cardType).IsUnique();
-                if (replacement != 0) {
-                    if (slotUnique && known(replacement) && g_cardData.GetCard(replacement).IsUnique()) {
-                        tbLog(
-                            "CardMatchSetup: deck \"%s\" replaces its unique card %d with the unique card %d; "
-                            "the slot keeps its card\n",
-                            deck->GetName(), built[p].cardType, replacement);
-                        continue;
-                    }
-                    built[p].cardType = replacement;
-                    if (deck->replacementFlags[slot] & kCardDeckFlag_TakesWonCard) m_listA.push_back(p);
-                    if (deck->replacementFlags[slot] & kCardDeckFlag_EarlyInDeck) m_listB.push_back(p);
-                } else if (slotUnique) {
-                    if (common.empty()) continue;
-                    built[p].cardType = common[tbRandom::Next() % uint32(common.size())];
-                    m_listA.push_back(p);
-                }
-            }
-        }
-        if (side == 1) {
-            // The cards this opponent won from the player come back into its deck.
-            const int32 battle = m.m_battleIndex;
-            int32 gathered = 0, best = -1, bestValue = 0;
-            for (uint32 entry = 0; entry < SaveData::kCardNPCOwnedMax && gathered < kCardDeckSize; ++entry) {
-                const uint32 card = g_saveSlot.GetNPCOwnedCard(entry);
-                if (card == 0 || g_saveSlot.GetNPCOwnedBattle(entry) != uint32(battle)) continue;
-                ++gathered;
-                if (card < 5 || !known(int32(card))) continue;
-                const int32 value = g_cardData.GetCard(int32(card)).value;
-                if (best < 0 || value > bestValue) {
-                    best = int32(entry);
-                    bestValue = value;
-                }
-            }
-            if (best >= 0 && !m_listA.empty()) {
-                wonPosition = m_listA[m.m_matchRandom.Next() % uint32(m_listA.size())];
-                built[wonPosition].cardType = int32(g_saveSlot.GetNPCOwnedCard(uint32(best)));
-                m.m_wonCardEntry[side][wonPosition] = best;
-            }
-        }
+        LoadBattleDeck(side, built, count);
+        if (side == 1) wonPosition = ReturnWonCard(side, built);
     }
 
     for (int32 p = count; p < CardGameManager::kDeckCapacity; ++p) built[p] = CardPiece();
@@ -873,54 +792,7 @@ void CardMatchSetup::BuildDeck(int32 side) {
     for (int32 p : m_listB) early[p] = true;
     bool won[CardGameManager::kDeckCapacity] = {};
     if (wonPosition >= 0) won[wonPosition] = true;
-    const int32 order = m.m_cardOrder[side];
-    if (m_battle && order >= 1) {
-        if (order < g_cardData.GetCardOrderCount()) {
-            const CardOrderRecord& record = g_cardData.GetCardOrder(order);
-            CardPiece ordered[CardGameManager::kDeckCapacity];
-            for (int32 i = 0; i < CardGameManager::kDeckCapacity; ++i) ordered[i] = built[i];
-            for (int32 i = 0; i < count && i < kCardDeckSize; ++i) {
-                const int32 from = record.order[i];
-                ordered[i] = from >= 0 && from < count ? built[from] : built[i];
-            }
-            for (int32 i = 0; i < count; ++i) built[i] = ordered[i];
-        } else {
-            tbLog(
-                "CardMatchSetup: battle \"%s\" names card order %d, which the card data lacks; the deck is "
-                "shuffled\n",
-                m_battle->GetName(), order);
-        }
-    }
-    if (!(m_battle && order >= 1 && order < g_cardData.GetCardOrderCount())) {
-        for (int32 i = 0; i < 2 * count; ++i) {
-            const int32 a = int32(tbRandom::Next() % uint32(count)), b = int32(tbRandom::Next() % uint32(count));
-            if (a == b) continue;
-            std::swap(built[a], built[b]);
-            std::swap(early[a], early[b]);
-            std::swap(won[a], won[b]);
-        }
-        // Early cards, and the card the opponent won, go among the first seven.
-        bool used[kFirstSeven] = {};
-        const int32 places = std::min(kFirstSeven, count);
-        int32 free = places;
-        for (int32 p = 0; p < count && free > 0; ++p) {
-            // A piece already given its place among the seven stays there.
-            if ((!early[p] && !won[p]) || (p < places && used[p])) continue;
-            int32 pick = int32(m.m_matchRandom.Next() % uint32(free));
-            int32 target = 0;
-            for (; target < places; ++target) {
-                if (used[target]) continue;
-                if (pick-- == 0) break;
-            }
-            used[target] = true;
-            --free;
-            std::swap(built[p], built[target]);
-            std::swap(early[p], early[target]);
-            std::swap(won[p], won[target]);
-            // The piece that came to p may still need its own place; look at p again.
-            if (early[p] || won[p]) --p;
-        }
-    }
+    OrderDeck(side, built, early, won, count);
 
     // Cards the board placed stand first in the deck.
     const int32 k = int32(m_preplaced[side].size());
@@ -945,6 +817,167 @@ void CardMatchSetup::BuildDeck(int32 side) {
     for (int32 p = k; p < count; ++p) {
         CardPileEntry* entry = new CardPileEntry(built[p]);
         m.m_drawPiles[side].PushBack(&entry->node);
+    }
+}
+
+// A battle deals from the deck its record names; the player's own side (deck 0) plays the deck
+// and cheat cards kept in the save.
+void CardMatchSetup::LoadBattleDeck(int32 side, CardPiece* built, int32& count) {
+    const CardDeckRecord* deck = nullptr;
+    const bool replay = side == 1 && g_saveSlot.uGameCompleteCount > 0 && m_battle->replayDeck != 0;
+    const int32 index = side == 0 ? m_battle->playerDeck : (replay ? m_battle->replayDeck : m_battle->opponentDeck);
+    if (!(side == 0 && index == 0)) {
+        if (index >= 0 && index < g_cardData.GetDeckCount()) {
+            deck = &g_cardData.GetDeck(index);
+        } else {
+            tbLog(
+                "CardMatchSetup: battle \"%s\" names deck %d, which the card data lacks; side %d plays an "
+                "empty deck\n",
+                m_battle->GetName(), index, side);
+        }
+    }
+    if (!deck && side == 0 && index == 0) {
+        LoadSavedDeck(side, built, count);
+        DealCheatCards();
+    } else if (deck) {
+        LoadRecordDeck(*deck, side, built, count);
+    }
+}
+
+void CardMatchSetup::LoadSavedDeck(int32 side, CardPiece* built, int32& count) {
+    for (int32 i = 0; i < kCardDeckSize; ++i) {
+        if (g_saveSlot.rCardsDeck[i] != 0) AddDeckPiece(built, count, side, int32(g_saveSlot.rCardsDeck[i]), i);
+    }
+}
+
+void CardMatchSetup::DealCheatCards() {
+    int32 cheat = 0;
+    for (int32 i = 0; i < 3 && cheat < CardGameManager::kCheatSlots; ++i) {
+        const int32 id = g_saveSlot.rCardsCheat[i];
+        if (id == 0) continue;
+        const CardGameCard::Placement placement = {id, i, 0, 0, false};
+        CardGameCard* card = CardGameCard::CreateForMatch(&m, -1, placement, m.FancyAllowed(0));
+        if (!card) continue;
+        card->m_pScreen = &m.m_boardEnv;
+        card->GetStateComponent().SetState(CardGameCard::kState_CheatReveal);
+        m.AddComponent(card, true);
+        m.m_matchCards.push_back(card);
+        m.m_cheatCards[0][cheat++] = card;
+    }
+}
+
+// A slot whose card the player stole plays its replacement, or a common card of the deck in
+// place of a unique one.
+void CardMatchSetup::LoadRecordDeck(const CardDeckRecord& deck, int32 side, CardPiece* built, int32& count) {
+    std::vector<int32> common;
+    for (int32 i = 0; i < kCardDeckSize; ++i) {
+        const int32 card = deck.cards[i];
+        if (card == 0) continue;
+        const int32 position = count;
+        AddDeckPiece(built, count, side, card, i);
+        if (deck.flags[i] & kCardDeckFlag_TakesWonCard) m_listA.push_back(position);
+        if (deck.flags[i] & kCardDeckFlag_EarlyInDeck) m_listB.push_back(position);
+        if (KnownCard(card) && !g_cardData.GetCard(card).IsUnique()) common.push_back(card);
+    }
+    const int32 battle = m.m_battleIndex;
+    for (int32 p = 0; p < count; ++p) {
+        const int32 slot = built[p].deckSlot;
+        if (!g_saveSlot.IsCardStolen(uint32(battle), uint32(slot))) continue;
+        const int32 replacement = deck.replacementCards[slot];
+        const bool slotUnique = KnownCard(built[p].cardType) && g_cardData.GetCard(built[p].cardType).IsUnique();
+        if (replacement != 0) {
+            if (slotUnique && KnownCard(replacement) && g_cardData.GetCard(replacement).IsUnique()) {
+                tbLog(
+                    "CardMatchSetup: deck \"%s\" replaces its unique card %d with the unique card %d; "
+                    "the slot keeps its card\n",
+                    deck.GetName(), built[p].cardType, replacement);
+                continue;
+            }
+            built[p].cardType = replacement;
+            if (deck.replacementFlags[slot] & kCardDeckFlag_TakesWonCard) m_listA.push_back(p);
+            if (deck.replacementFlags[slot] & kCardDeckFlag_EarlyInDeck) m_listB.push_back(p);
+        } else if (slotUnique) {
+            if (common.empty()) continue;
+            built[p].cardType = common[tbRandom::Next() % uint32(common.size())];
+            m_listA.push_back(p);
+        }
+    }
+}
+
+// The position the card the opponent won took, or -1 when it won none or the deck takes none.
+int32 CardMatchSetup::ReturnWonCard(int32 side, CardPiece* built) {
+    int32 wonPosition = -1;
+    const int32 battle = m.m_battleIndex;
+    int32 gathered = 0, best = -1, bestValue = 0;
+    for (uint32 entry = 0; entry < SaveData::kCardNPCOwnedMax && gathered < kCardDeckSize; ++entry) {
+        const uint32 card = g_saveSlot.GetNPCOwnedCard(entry);
+        if (card == 0 || g_saveSlot.GetNPCOwnedBattle(entry) != uint32(battle)) continue;
+        ++gathered;
+        if (card < 5 || !KnownCard(int32(card))) continue;
+        const int32 value = g_cardData.GetCard(int32(card)).value;
+        if (best < 0 || value > bestValue) {
+            best = int32(entry);
+            bestValue = value;
+        }
+    }
+    if (best >= 0 && !m_listA.empty()) {
+        wonPosition = m_listA[m.m_matchRandom.Next() % uint32(m_listA.size())];
+        built[wonPosition].cardType = int32(g_saveSlot.GetNPCOwnedCard(uint32(best)));
+        m.m_wonCardEntry[side][wonPosition] = best;
+    }
+    return wonPosition;
+}
+
+void CardMatchSetup::OrderDeck(int32 side, CardPiece* built, bool* early, bool* won, int32 count) {
+    const int32 order = m.m_cardOrder[side];
+    if (m_battle && order >= 1) {
+        if (order < g_cardData.GetCardOrderCount()) {
+            const CardOrderRecord& record = g_cardData.GetCardOrder(order);
+            CardPiece ordered[CardGameManager::kDeckCapacity];
+            for (int32 i = 0; i < CardGameManager::kDeckCapacity; ++i) ordered[i] = built[i];
+            for (int32 i = 0; i < count && i < kCardDeckSize; ++i) {
+                const int32 from = record.order[i];
+                ordered[i] = from >= 0 && from < count ? built[from] : built[i];
+            }
+            for (int32 i = 0; i < count; ++i) built[i] = ordered[i];
+        } else {
+            tbLog(
+                "CardMatchSetup: battle \"%s\" names card order %d, which the card data lacks; the deck is "
+                "shuffled\n",
+                m_battle->GetName(), order);
+        }
+    }
+    if (!(m_battle && order >= 1 && order < g_cardData.GetCardOrderCount())) ShuffleDeck(built, early, won, count);
+}
+
+void CardMatchSetup::ShuffleDeck(CardPiece* built, bool* early, bool* won, int32 count) {
+    for (int32 i = 0; i < 2 * count; ++i) {
+        const int32 a = int32(tbRandom::Next() % uint32(count)), b = int32(tbRandom::Next() % uint32(count));
+        if (a == b) continue;
+        std::swap(built[a], built[b]);
+        std::swap(early[a], early[b]);
+        std::swap(won[a], won[b]);
+    }
+    // Early cards, and the card the opponent won, go among the first seven.
+    bool used[kFirstSeven] = {};
+    const int32 places = std::min(kFirstSeven, count);
+    int32 free = places;
+    for (int32 p = 0; p < count && free > 0; ++p) {
+        // A piece already given its place among the seven stays there.
+        if ((!early[p] && !won[p]) || (p < places && used[p])) continue;
+        int32 pick = int32(m.m_matchRandom.Next() % uint32(free));
+        int32 target = 0;
+        for (; target < places; ++target) {
+            if (used[target]) continue;
+            if (pick-- == 0) break;
+        }
+        used[target] = true;
+        --free;
+        std::swap(built[p], built[target]);
+        std::swap(early[p], early[target]);
+        std::swap(won[p], won[target]);
+        // The piece that came to p may still need its own place; look at p again.
+        if (early[p] || won[p]) --p;
     }
 }
 

@@ -9,6 +9,7 @@
 class CardGameCard;
 class CardGameManager;
 struct CardBattleRecord;
+struct CardPiece;
 struct DialogueSpeaker;
 
 /// Turns the params of a match into a ready board: the table and its painting, the gems, rocks
@@ -48,6 +49,13 @@ private:
     void PaintTable();
     void BuildDecks();
     void BuildDeck(int32 side);
+    void LoadBattleDeck(int32 side, CardPiece* built, int32& count);
+    void LoadSavedDeck(int32 side, CardPiece* built, int32& count);
+    void DealCheatCards();
+    void LoadRecordDeck(const CardDeckRecord& deck, int32 side, CardPiece* built, int32& count);
+    int32 ReturnWonCard(int32 side, CardPiece* built);
+    void OrderDeck(int32 side, CardPiece* built, bool* early, bool* won, int32 count);
+    void ShuffleDeck(CardPiece* built, bool* early, bool* won, int32 count);
     void BuildFurniture();
     void BuildGemDisplay();
     void PlaceAtRandom();

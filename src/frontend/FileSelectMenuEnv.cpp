@@ -760,53 +760,9 @@ void FileSelectMenuEnv::OnEnterState() {
     m_bStateEntered = true;
     SaveData* record = SelectedRecord();
     switch (m_state.GetState()) {
-        case kFileState_Slots:
-            if (m_pMenuManager->GetLayout()) m_pMenuManager->LoadPage("fileSlot");
-            SetSlotTexts();
-            if (m_mode == kFileMode_Delete) {
-                m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right,
-                                             kMenuInput_Left);
-            }
-            SetItemVisible(kItem_DeleteAll, m_mode == kFileMode_Delete);
-            m_pCursor->SetVisible(true);
-            m_pCursor->SetOffset(-0.1f, 0.0f, 0.0f);
-            m_pMenuManager->SetSelection(m_selectedId, true, false);
-            RefreshSelection(m_selectedId);
-            break;
-        case kFileState_CharacterSelect:
-            SetHeroAnimsVisible(false);
-            m_pCursor->SetVisible(false);
-            // The prompt brings its own heading where the file header stands.
-            for (uint32 id :
-                 {uint32(kItem_Header), uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)})
-                SetItemVisible(id, false);
-            if (!m_pCharacterSelect) {
-                m_pCharacterSelect = new CharacterSelectPrompt(record ? int32(record->uPlayerType) : 0, false);
-                AddComponent(m_pCharacterSelect, true);
-            }
-            break;
-        case kFileState_NameEntry: {
-            SetHeroAnimsVisible(false);
-            const int32 previous = m_state.GetPreviousState();
-            if (previous != kFileState_CheatConfirm && previous != kFileState_CheatActivated &&
-                previous != kFileState_BodyQuestion) {
-                m_rEnteredCheat[0] = 0;
-            }
-            std::memset(m_rBodyBackup, 0, sizeof(m_rBodyBackup));
-            std::memset(m_rBodyNew, 0, sizeof(m_rBodyNew));
-            m_pCursor->SetVisible(false);
-            m_pProfile->SetVisible(false);
-            SetItemVisible(kItem_EmptyPanel, false);
-            SetItemVisible(kItem_Panel, false);
-            m_pNameEntry = new NameEntryPrompt(record ? int32(record->uPlayerType) : -1);
-            AddComponent(m_pNameEntry, true);
-            if (previous == kFileState_BodyQuestion && record) {
-                char name[SaveData::kPlayerNameLength + 1];
-                CopyName(name, int32(sizeof(name)), record->m_rPlayerName);
-                m_pNameEntry->SetName(name);
-            }
-            break;
-        }
+        case kFileState_Slots: EnterSlots(); break;
+        case kFileState_CharacterSelect: EnterCharacterSelect(record); break;
+        case kFileState_NameEntry: EnterNameEntry(record); break;
         case kFileState_BodyQuestion:
             Play(kSound_Dialog);
             m_pCursor->SetVisible(true);
@@ -821,28 +777,8 @@ void FileSelectMenuEnv::OnEnterState() {
             std::memset(m_rBodyNew, 0, sizeof(m_rBodyNew));
             m_pBodySwap = BodySwapEnv::Create(true, false);
             break;
-        case kFileState_CheatConfirm:
-            Play(kSound_Dialog);
-            m_pCursor->SetVisible(true);
-            LoadDialog("cheatConfirm");
-            m_lightFlashTime = 1.2f;
-            if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
-                if (tbMenuItem* item = m_pMenuManager->FindItemById(73))
-                    item->SetText(m_pMenuManager->GetText("file_name_cheat_desc_feat"));
-            }
-            break;
-        case kFileState_CheatActivated:
-            Play(kSound_Cheat);
-            m_pCursor->SetVisible(false);
-            LoadDialog("cheatActivated");
-            m_lightFlashTime = 1.2f;
-            SetItemVisible(kItem_Side14, false);
-            if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
-                if (tbMenuItem* item = m_pMenuManager->FindItemById(78)) item->SetText(" ");
-                m_pMenuManager->SetItemVisualPosition(kItem_CheatNext, tbVector3(0.0f, -2.4f, 0.0f));
-            }
-            PlaceKeyLine(m_pMenuManager->FindItemById(kItem_CheatNext));
-            break;
+        case kFileState_CheatConfirm: EnterCheatConfirm(); break;
+        case kFileState_CheatActivated: EnterCheatActivated(); break;
         case kFileState_Delete:
             Play(kSound_Delete);
             m_pCursor->SetVisible(false);
@@ -850,35 +786,8 @@ void FileSelectMenuEnv::OnEnterState() {
             if (record) record->Reset(false);
             g_saveManager.Save(false);
             break;
-        case kFileState_DeleteAll: {
-            Play(kSound_DeleteAll);
-            m_pCursor->SetVisible(false);
-            for (SaveData& slot : g_saveRecord.rSaveSlots) slot.Reset(false);
-            g_saveManager.Save(false);
-            g_saveManager.ApplyInputConfigAll();
-            {
-                tbSoundManager& sound = tbSoundManager::GetInstance();
-                for (int32 scene = 0; scene < 3 && scene < int32(sound.GetSceneCount()); ++scene) {
-                    if (tbSoundScene* s = sound.GetScene(scene))
-                        s->SetVolume(scene < 2 ? g_saveRecord.fVolumeSfx : g_saveRecord.fVolumeMusic);
-                }
-            }
-            Game::SetPostProcessScaleMode(g_saveRecord.uScreenScaleMode == 1);
-            break;
-        }
-        case kFileState_Copy: {
-            Play(kSound_Copy);
-            m_pCursor->SetVisible(false);
-            SaveData* source = SlotRecord(SlotOfItem(m_copySourceId, m_copySourcePage));
-            if (source && record && source != record) {
-                record->Reset(false);
-                std::memcpy(static_cast<void*>(record), source, sizeof(SaveData));
-                // The name travels as a terminated string whatever the source held.
-                record->m_rPlayerName[SaveData::kPlayerNameLength - 1] = 0;
-            }
-            g_saveManager.Save(false);
-            break;
-        }
+        case kFileState_DeleteAll: EnterDeleteAll(); break;
+        case kFileState_Copy: EnterCopy(record); break;
         case kFileState_GamePlus:
             Play(kSound_Copy);
             m_pCursor->SetVisible(false);
@@ -915,29 +824,132 @@ void FileSelectMenuEnv::OnEnterState() {
             m_pCursor->SetVisible(true);
             if (m_mode == kFileMode_Delete) LoadDialog("deleteAllConfirm");
             break;
-        case kFileState_Start:
-            m_pCursor->SetVisible(false);
-            for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)})
-                SetItemVisible(id, false);
-            m_pTitleLogo = new tbAnimComponent(&passMenu);
-            if (MenuAnim::Load(m_pTitleLogo, "menus/titleScreen.anb")) {
-                const char* sequence = kTitleSequences[g_saveSlot.uPlayerType < 4 ? g_saveSlot.uPlayerType : 0];
-                if (m_pTitleLogo->HasSequence(sequence)) m_pTitleLogo->PlaySequence(sequence, -1, 1.0f, true);
-            }
-            m_pTitleLogo->SetPosition(m_logoStart);
-            m_pTitleLogo->GetRenderObject().m_drawDepth = 4.0f;
-            m_pTitleLogo->SetVisible(false);
-            AddComponent(m_pTitleLogo, true);
-            ObjectUtil::RelocalizeTitleAnim(m_pTitleLogo);
-            m_lastSparkleNode = -1;
-            m_bSkipLogo = false;
-            if (!m_pStartFade) m_pStartFade = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, 0.75f, 2.3f);
-            m_logoTween.m_begin = 0.0f;
-            m_logoTween.m_change = 1.0f;
-            m_logoTween.Start(1, 0.8f);
-            break;
+        case kFileState_Start: EnterStart(); break;
         default: break;
     }
+}
+
+void FileSelectMenuEnv::EnterSlots() {
+    if (m_pMenuManager->GetLayout()) m_pMenuManager->LoadPage("fileSlot");
+    SetSlotTexts();
+    if (m_mode == kFileMode_Delete) {
+        m_pMenuManager->InsertAction(kItem_DeleteAll, kItem_DeleteMode, kItem_FirstSlot, kMenuInput_Right,
+                                     kMenuInput_Left);
+    }
+    SetItemVisible(kItem_DeleteAll, m_mode == kFileMode_Delete);
+    m_pCursor->SetVisible(true);
+    m_pCursor->SetOffset(-0.1f, 0.0f, 0.0f);
+    m_pMenuManager->SetSelection(m_selectedId, true, false);
+    RefreshSelection(m_selectedId);
+}
+
+void FileSelectMenuEnv::EnterCharacterSelect(const SaveData* record) {
+    SetHeroAnimsVisible(false);
+    m_pCursor->SetVisible(false);
+    // The prompt brings its own heading where the file header stands.
+    for (uint32 id : {uint32(kItem_Header), uint32(kItem_EmptyPanel), uint32(kItem_Side14), uint32(kItem_Side15)})
+        SetItemVisible(id, false);
+    if (!m_pCharacterSelect) {
+        m_pCharacterSelect = new CharacterSelectPrompt(record ? int32(record->uPlayerType) : 0, false);
+        AddComponent(m_pCharacterSelect, true);
+    }
+}
+
+void FileSelectMenuEnv::EnterNameEntry(const SaveData* record) {
+    SetHeroAnimsVisible(false);
+    const int32 previous = m_state.GetPreviousState();
+    if (previous != kFileState_CheatConfirm && previous != kFileState_CheatActivated &&
+        previous != kFileState_BodyQuestion) {
+        m_rEnteredCheat[0] = 0;
+    }
+    std::memset(m_rBodyBackup, 0, sizeof(m_rBodyBackup));
+    std::memset(m_rBodyNew, 0, sizeof(m_rBodyNew));
+    m_pCursor->SetVisible(false);
+    m_pProfile->SetVisible(false);
+    SetItemVisible(kItem_EmptyPanel, false);
+    SetItemVisible(kItem_Panel, false);
+    m_pNameEntry = new NameEntryPrompt(record ? int32(record->uPlayerType) : -1);
+    AddComponent(m_pNameEntry, true);
+    if (previous == kFileState_BodyQuestion && record) {
+        char name[SaveData::kPlayerNameLength + 1];
+        CopyName(name, int32(sizeof(name)), record->m_rPlayerName);
+        m_pNameEntry->SetName(name);
+    }
+}
+
+void FileSelectMenuEnv::EnterCheatConfirm() {
+    Play(kSound_Dialog);
+    m_pCursor->SetVisible(true);
+    LoadDialog("cheatConfirm");
+    m_lightFlashTime = 1.2f;
+    if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
+        if (tbMenuItem* item = m_pMenuManager->FindItemById(73))
+            item->SetText(m_pMenuManager->GetText("file_name_cheat_desc_feat"));
+    }
+}
+
+void FileSelectMenuEnv::EnterCheatActivated() {
+    Play(kSound_Cheat);
+    m_pCursor->SetVisible(false);
+    LoadDialog("cheatActivated");
+    m_lightFlashTime = 1.2f;
+    SetItemVisible(kItem_Side14, false);
+    if (g_sessionManager.FindCheatByName(m_rEnteredCheat, true) < 0) {
+        if (tbMenuItem* item = m_pMenuManager->FindItemById(78)) item->SetText(" ");
+        m_pMenuManager->SetItemVisualPosition(kItem_CheatNext, tbVector3(0.0f, -2.4f, 0.0f));
+    }
+    PlaceKeyLine(m_pMenuManager->FindItemById(kItem_CheatNext));
+}
+
+void FileSelectMenuEnv::EnterDeleteAll() {
+    Play(kSound_DeleteAll);
+    m_pCursor->SetVisible(false);
+    for (SaveData& slot : g_saveRecord.rSaveSlots) slot.Reset(false);
+    g_saveManager.Save(false);
+    g_saveManager.ApplyInputConfigAll();
+    {
+        tbSoundManager& sound = tbSoundManager::GetInstance();
+        for (int32 scene = 0; scene < 3 && scene < int32(sound.GetSceneCount()); ++scene) {
+            if (tbSoundScene* s = sound.GetScene(scene))
+                s->SetVolume(scene < 2 ? g_saveRecord.fVolumeSfx : g_saveRecord.fVolumeMusic);
+        }
+    }
+    Game::SetPostProcessScaleMode(g_saveRecord.uScreenScaleMode == 1);
+}
+
+void FileSelectMenuEnv::EnterCopy(SaveData* record) {
+    Play(kSound_Copy);
+    m_pCursor->SetVisible(false);
+    SaveData* source = SlotRecord(SlotOfItem(m_copySourceId, m_copySourcePage));
+    if (source && record && source != record) {
+        record->Reset(false);
+        std::memcpy(static_cast<void*>(record), source, sizeof(SaveData));
+        // The name travels as a terminated string whatever the source held.
+        record->m_rPlayerName[SaveData::kPlayerNameLength - 1] = 0;
+    }
+    g_saveManager.Save(false);
+}
+
+void FileSelectMenuEnv::EnterStart() {
+    m_pCursor->SetVisible(false);
+    for (uint32 id : {uint32(kItem_Side14), uint32(kItem_Side15), uint32(kItem_GamePlusHint)})
+        SetItemVisible(id, false);
+    m_pTitleLogo = new tbAnimComponent(&passMenu);
+    if (MenuAnim::Load(m_pTitleLogo, "menus/titleScreen.anb")) {
+        const char* sequence = kTitleSequences[g_saveSlot.uPlayerType < 4 ? g_saveSlot.uPlayerType : 0];
+        if (m_pTitleLogo->HasSequence(sequence)) m_pTitleLogo->PlaySequence(sequence, -1, 1.0f, true);
+    }
+    m_pTitleLogo->SetPosition(m_logoStart);
+    m_pTitleLogo->GetRenderObject().m_drawDepth = 4.0f;
+    m_pTitleLogo->SetVisible(false);
+    AddComponent(m_pTitleLogo, true);
+    ObjectUtil::RelocalizeTitleAnim(m_pTitleLogo);
+    m_lastSparkleNode = -1;
+    m_bSkipLogo = false;
+    if (!m_pStartFade) m_pStartFade = new tbGameFlowTransitionFade(kFileSelectMenuEnvFadeOutKind, 0.75f, 2.3f);
+    m_logoTween.m_begin = 0.0f;
+    m_logoTween.m_change = 1.0f;
+    m_logoTween.Start(1, 0.8f);
 }
 
 void FileSelectMenuEnv::UpdateHold() {

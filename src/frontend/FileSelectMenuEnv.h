@@ -187,6 +187,14 @@ private:
     void UpdateSparkles();
     void UpdateHold();
     void EnterConfirm();
+    void EnterSlots();
+    void EnterCharacterSelect(const SaveData* record);
+    void EnterNameEntry(const SaveData* record);
+    void EnterCheatConfirm();
+    void EnterCheatActivated();
+    void EnterDeleteAll();
+    void EnterCopy(SaveData* record);
+    void EnterStart();
     void SetKeyLineText(bool choices);
     void PlaceKeyLine(const tbMenuItem* above);
     void UpdateKeyLine();

@@ -215,6 +215,15 @@ private:
 
     // States, split by their part of the story.
     bool EnterScene(int32 state);
+    void EnterDefeat(gkEnv* screen);
+    void EnterShipPass();
+    void EnterShipClose();
+    void EnterPoseStart(gkEnv* screen, tbPhysicsComponentBox2D* body);
+    void EnterFightStart(gkEnv* screen);
+    void EnterFarewell();
+    void EnterRappelSection();
+    void EnterBikeSection(gkEnv* screen);
+    void EnterFarewellReturn(tbPhysicsComponentBox2D* body);
     bool UpdateScene(int32 state, f32 t, f32 dt);
     bool EnterFight(int32 state);
     bool UpdateFight(int32 state, f32 t, f32 dt);

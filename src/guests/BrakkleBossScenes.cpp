@@ -91,55 +91,11 @@ bool BrakkleBoss::EnterScene(int32 state) {
     gkEnv* screen = GetScreen();
     tbPhysicsComponentBox2D* body = GetPhysicsCharacter();
     switch (state) {
-        case kState_Defeat: {
-            SpawnEssence();
-            if (m_sound) m_sound->StopAll(false);
-            Play("death", 1, true);
-            m_defeated = 1;
-            m_combat.SetAttackMask(0);
-            m_combat.SetAttackEnabled(false);
-            if (auto* summoned = dynamic_cast<BrakkleRappel*>(m_summoned.Get())) summoned->Dismiss();
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(kBrakkleSound_Death);
-            const f32 side = GetPosition().x < CameraX() ? 1.0f : -1.0f;
-            SetGravity(kBrakkleGravity);
-            SetVelocity(tbVector3(12.0f * side, 30.0f, 0.0f));
-            if ((side > 0.0f) == IsFacingRight()) Turn();
-            if (m_pAnim)
-                m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kBrakkleFallDepth));
-            return true;
-        }
+        case kState_Defeat: EnterDefeat(screen); return true;
         case kState_WaitHome: return true;
         case kState_WalkIn: PlayerUtil::ResetAllActive(); return true;
-        case kState_ShipPass: {
-            if (!m_ship && (m_ship = LevelObjectUtil::AddSprite(this, kShipBundle, tbVector3()))) {
-                // The ship keeps a scale of its own: the close-up flies mirrored whatever the boss faces.
-                m_ship->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
-            }
-            if (m_ship) {
-                m_ship->SetScale(tbVector3(1.0f, 1.0f, 1.0f));
-                m_ship->PlaySequence("birdShipSmall", -1, 1.0f, true);
-            }
-            m_shipBase = tbVector3(CameraX() - (ViewHalfWidth() + 4.0f), CameraY() + 4.8f, 24.0f);
-            ShipTo(m_shipBase);
-            FaceRight();
-            PlayMusic(kBrakkleMusic_Ship);
-            return true;
-        }
-        case kState_ShipClose: {
-            StartTween(m_tween, 1, 1.75f * m_introTimeScale);
-            if (m_ship) {
-                m_ship->PlaySequence("shipCloseUp", -1, 1.0f, true);
-                m_ship->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-            }
-            m_shipBase = tbVector3(CameraX() + ViewHalfWidth() + 38.4f, CameraY() + 9.15f, -4.0f);
-            ShipTo(m_shipBase);
-            m_lerpStart = m_shipBase;
-            m_lerpEnd = m_shipBase - tbVector3(38.4f, 0.0f, 0.0f);
-            m_shipBob = 0.0f;
-            return true;
-        }
+        case kState_ShipPass: EnterShipPass(); return true;
+        case kState_ShipClose: EnterShipClose(); return true;
         case kState_ShipDrop:
             StartTween(m_tween, 1, 3.0f * m_introTimeScale);
             m_lerpStart = m_shipBase;
@@ -159,18 +115,7 @@ bool BrakkleBoss::EnterScene(int32 state) {
             SetPosition(m_home);
             if (body) body->SetCollisionFilter(kBrakkleSceneCategory, kBrakkleSceneMask);
             return true;
-        case kState_PoseStart:
-            if (screen) screen->ShowLayer(kChasmLayer, false);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            FaceRight();
-            Play("pose", -1);
-            PlayerUtil::ResetAllActive();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            SetCullMode(kCull_Never);
-            SetGravity(kBrakkleGravity);
-            if (body) body->SetCollisionFilter(kBrakkleSceneCategory, kBrakkleSceneMask);
-            if (m_state.GetPreviousState() != kState_PoseWait) SetPosition(m_home + tbVector3(0.0f, 0.00075f, 0.0f));
-            return true;
+        case kState_PoseStart: EnterPoseStart(screen, body); return true;
         case kState_Pointing:
             Play("pointing", 1, true);
             FaceTarget(0.0f);
@@ -178,39 +123,7 @@ bool BrakkleBoss::EnterScene(int32 state) {
             m_combat.SetAttackMask(1);
             m_combat.SetDefenseMask(2);
             return true;
-        case kState_FightStart: {
-            for (int32 i = 0; i < g_sessionManager.GetPlayerCount() && i < SessionManager::kCheckpointTableSize; ++i)
-                g_sessionManager.RefGuestCheckpoint(i) = 1;
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), false);
-            m_combat.SetAttackMask(1);
-            m_combat.SetDefenseMask(2);
-            SetValueA(2.0f);
-            CheckpointRecord& checkpoint = g_sessionManager.RefCheckpoint();
-            checkpoint.m_position = m_point ? m_point->GetPosition() : GetPosition();
-            checkpoint.m_levelId = tbGameFlow::GetState();
-            checkpoint.m_order = kBrakkleFightOrder;
-            checkpoint.m_valid = true;
-            checkpoint.m_word = kBrakkleFightWord;
-            FaceTarget(0.0f);
-            if (m_pAnim) m_pAnim->LockFrames();
-            SetGravity(kBrakkleGravity);
-            m_jumpTimer = 1.0f;
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
-            if (camera) {
-                tbShape bounds;
-                camera->GetBoundsAtPoint(bounds, first ? first->GetPosition() : GetPosition(), true);
-                camera->SetBoundsOverride(bounds);
-                m_arenaCentre = tbVector3(bounds.GetCenterRef().x, bounds.GetCenterRef().y, GetPosition().z);
-            }
-            if (screen) {
-                screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0);
-                screen->SetDeathHandlingSuppressed(false);
-            }
-            return true;
-        }
+        case kState_FightStart: EnterFightStart(screen); return true;
         case kState_Defeated: {
             m_deathFlash.Trigger(false);
             PlayerStageRecord record{};
@@ -218,16 +131,7 @@ bool BrakkleBoss::EnterScene(int32 state) {
             if (record.m_unknown2) BossAchievements::Unlock(BossAchievements::kAchievement_SparkKill);
             return true;
         }
-        case kState_Farewell:
-            m_farewellStarted = 0;
-            m_bikeSent = 0;
-            m_outroStarted = 0;
-            m_fromReturn = m_state.GetPreviousState() == kState_FarewellReturn ? 1 : 0;
-            PlayerUtil::ReleaseAllButtonsAllActive();
-            PlayerUtil::FaceAllActiveToward(this);
-            PlayerUtil::SetAllActiveIdle(true);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            return true;
+        case kState_Farewell: EnterFarewell(); return true;
         case kState_RunOff:
             Play("run", -1);
             FaceAwayFromScreenCenter();
@@ -239,45 +143,151 @@ bool BrakkleBoss::EnterScene(int32 state) {
             PlaySound(kBrakkleSound_Leave);
             g_saveSlot.uInfoFlags |= kSlotFlag_GuestBossBeaten;
             return true;
-        case kState_RappelSection: {
-            auto* section = new (std::nothrow) BrakkleRappelManager(GetEnv(), m_point);
-            if (section && GetEnv()) {
-                GetEnv()->AddActor(section);
-                section->GetStateComponent().SetState(BrakkleRappelManager::kState_Setup);
-            } else {
-                delete section;
-            }
-            SetVelocity(tbVector3());
-            return true;
-        }
-        case kState_BikeSection: {
-            if (!BrakkleBikeManager::GetInstance() && GetEnv()) {
-                auto* course = new (std::nothrow) BrakkleBikeManager(GetEnv(), m_point);
-                if (course) {
-                    GetEnv()->AddActor(course);
-                    course->GetStateComponent().SetState(BrakkleBikeManager::kState_Starting);
-                }
-            }
-            if (screen) screen->ShowLayer(kChasmLayer, false);
-            return true;
-        }
-        case kState_FarewellReturn: {
-            if (body) body->SetCollisionFilter(kBrakkleSceneCategory, kBrakkleSceneMask);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_dialogueShown = 0;
-            Play("jumpRise", -1);
-            tbShape bounds;
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                camera->GetBoundsAtPoint(bounds, GetPosition(), false);
-            SetPosition(tbVector3(bounds.GetMax().x + 4.8f, GetPosition().y, GetPosition().z));
-            m_lerpStart = GetPosition();
-            m_lerpEnd = m_lerpStart - tbVector3(19.2f, 0.0f, 0.0f);
-            Launch(m_lerpEnd.x, 32.0f, -80.0f);
-            if (std::fabs(GetTargetPosition().x - GetPosition().x) > 1.6f) FaceTarget(0.0f);
-            return true;
-        }
+        case kState_RappelSection: EnterRappelSection(); return true;
+        case kState_BikeSection: EnterBikeSection(screen); return true;
+        case kState_FarewellReturn: EnterFarewellReturn(body); return true;
         default: return false;
     }
+}
+
+void BrakkleBoss::EnterDefeat(gkEnv* screen) {
+    SpawnEssence();
+    if (m_sound) m_sound->StopAll(false);
+    Play("death", 1, true);
+    m_defeated = 1;
+    m_combat.SetAttackMask(0);
+    m_combat.SetAttackEnabled(false);
+    if (auto* summoned = dynamic_cast<BrakkleRappel*>(m_summoned.Get())) summoned->Dismiss();
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(kBrakkleSound_Death);
+    const f32 side = GetPosition().x < CameraX() ? 1.0f : -1.0f;
+    SetGravity(kBrakkleGravity);
+    SetVelocity(tbVector3(12.0f * side, 30.0f, 0.0f));
+    if ((side > 0.0f) == IsFacingRight()) Turn();
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, kBrakkleFallDepth));
+}
+
+void BrakkleBoss::EnterShipPass() {
+    if (!m_ship && (m_ship = LevelObjectUtil::AddSprite(this, kShipBundle, tbVector3()))) {
+        // The ship keeps a scale of its own: the close-up flies mirrored whatever the boss faces.
+        m_ship->SetFollowTarget(&GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+    }
+    if (m_ship) {
+        m_ship->SetScale(tbVector3(1.0f, 1.0f, 1.0f));
+        m_ship->PlaySequence("birdShipSmall", -1, 1.0f, true);
+    }
+    m_shipBase = tbVector3(CameraX() - (ViewHalfWidth() + 4.0f), CameraY() + 4.8f, 24.0f);
+    ShipTo(m_shipBase);
+    FaceRight();
+    PlayMusic(kBrakkleMusic_Ship);
+}
+
+void BrakkleBoss::EnterShipClose() {
+    StartTween(m_tween, 1, 1.75f * m_introTimeScale);
+    if (m_ship) {
+        m_ship->PlaySequence("shipCloseUp", -1, 1.0f, true);
+        m_ship->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+    }
+    m_shipBase = tbVector3(CameraX() + ViewHalfWidth() + 38.4f, CameraY() + 9.15f, -4.0f);
+    ShipTo(m_shipBase);
+    m_lerpStart = m_shipBase;
+    m_lerpEnd = m_shipBase - tbVector3(38.4f, 0.0f, 0.0f);
+    m_shipBob = 0.0f;
+}
+
+void BrakkleBoss::EnterPoseStart(gkEnv* screen, tbPhysicsComponentBox2D* body) {
+    if (screen) screen->ShowLayer(kChasmLayer, false);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    FaceRight();
+    Play("pose", -1);
+    PlayerUtil::ResetAllActive();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    SetCullMode(kCull_Never);
+    SetGravity(kBrakkleGravity);
+    if (body) body->SetCollisionFilter(kBrakkleSceneCategory, kBrakkleSceneMask);
+    if (m_state.GetPreviousState() != kState_PoseWait) SetPosition(m_home + tbVector3(0.0f, 0.00075f, 0.0f));
+}
+
+void BrakkleBoss::EnterFightStart(gkEnv* screen) {
+    for (int32 i = 0; i < g_sessionManager.GetPlayerCount() && i < SessionManager::kCheckpointTableSize; ++i)
+        g_sessionManager.RefGuestCheckpoint(i) = 1;
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), false);
+    m_combat.SetAttackMask(1);
+    m_combat.SetDefenseMask(2);
+    SetValueA(2.0f);
+    CheckpointRecord& checkpoint = g_sessionManager.RefCheckpoint();
+    checkpoint.m_position = m_point ? m_point->GetPosition() : GetPosition();
+    checkpoint.m_levelId = tbGameFlow::GetState();
+    checkpoint.m_order = kBrakkleFightOrder;
+    checkpoint.m_valid = true;
+    checkpoint.m_word = kBrakkleFightWord;
+    FaceTarget(0.0f);
+    if (m_pAnim) m_pAnim->LockFrames();
+    SetGravity(kBrakkleGravity);
+    m_jumpTimer = 1.0f;
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    tbActor* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActiveEntity(0) : nullptr;
+    if (camera) {
+        tbShape bounds;
+        camera->GetBoundsAtPoint(bounds, first ? first->GetPosition() : GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+        m_arenaCentre = tbVector3(bounds.GetCenterRef().x, bounds.GetCenterRef().y, GetPosition().z);
+    }
+    if (screen) {
+        screen->AddScreenWallsAt(4, 0.0f, 500.0f, 0.0f, 0);
+        screen->SetDeathHandlingSuppressed(false);
+    }
+}
+
+void BrakkleBoss::EnterFarewell() {
+    m_farewellStarted = 0;
+    m_bikeSent = 0;
+    m_outroStarted = 0;
+    m_fromReturn = m_state.GetPreviousState() == kState_FarewellReturn ? 1 : 0;
+    PlayerUtil::ReleaseAllButtonsAllActive();
+    PlayerUtil::FaceAllActiveToward(this);
+    PlayerUtil::SetAllActiveIdle(true);
+    PlayerUtil::SetInputEnabledAllActive(false);
+}
+
+void BrakkleBoss::EnterRappelSection() {
+    auto* section = new (std::nothrow) BrakkleRappelManager(GetEnv(), m_point);
+    if (section && GetEnv()) {
+        GetEnv()->AddActor(section);
+        section->GetStateComponent().SetState(BrakkleRappelManager::kState_Setup);
+    } else {
+        delete section;
+    }
+    SetVelocity(tbVector3());
+}
+
+void BrakkleBoss::EnterBikeSection(gkEnv* screen) {
+    if (!BrakkleBikeManager::GetInstance() && GetEnv()) {
+        auto* course = new (std::nothrow) BrakkleBikeManager(GetEnv(), m_point);
+        if (course) {
+            GetEnv()->AddActor(course);
+            course->GetStateComponent().SetState(BrakkleBikeManager::kState_Starting);
+        }
+    }
+    if (screen) screen->ShowLayer(kChasmLayer, false);
+}
+
+void BrakkleBoss::EnterFarewellReturn(tbPhysicsComponentBox2D* body) {
+    if (body) body->SetCollisionFilter(kBrakkleSceneCategory, kBrakkleSceneMask);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_dialogueShown = 0;
+    Play("jumpRise", -1);
+    tbShape bounds;
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->GetBoundsAtPoint(bounds, GetPosition(), false);
+    SetPosition(tbVector3(bounds.GetMax().x + 4.8f, GetPosition().y, GetPosition().z));
+    m_lerpStart = GetPosition();
+    m_lerpEnd = m_lerpStart - tbVector3(19.2f, 0.0f, 0.0f);
+    Launch(m_lerpEnd.x, 32.0f, -80.0f);
+    if (std::fabs(GetTargetPosition().x - GetPosition().x) > 1.6f) FaceTarget(0.0f);
 }
 
 bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {

@@ -552,6 +552,15 @@ private:
     void FollowSceneTween(f32 dt);
     // The scripted poses and reactions, 132 to 153.
     void EnterPoseState(int32 s, int32 prev);
+    void HoldSceneStill();
+    void StopBlinkTrail();
+    void EnterBlownUp();
+    void EnterStunned();
+    void EnterBlinkToPartner();
+    void EnterRedemption();
+    void EnterRedemptionOutro();
+    void EnterKissed();
+    void EnterKissRecover();
     void UpdatePoseState(int32 s, f32 dt);
     bool ExitPoseState(int32 left, int32 next);
     void StartScenePath(const tbVector3& end, uint32 xCurve, f32 xTime, uint32 yCurve, f32 yTime);

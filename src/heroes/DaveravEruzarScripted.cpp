@@ -90,13 +90,6 @@ void DaveravEruzar::TossCoins() {
 
 void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
     (void)prev;
-    const auto still = [this]() {
-        SetVelocity(tbVector3());
-        if (m_body) m_body->ClearMovement();
-    };
-    const auto trailOff = [this]() {
-        if (m_blinkTrail) m_blinkTrail->SetEnabled(false);
-    };
     switch (s) {
         case kState_ScriptedJump:
             m_flags.SetFlagWord(kScriptedWord);
@@ -107,41 +100,22 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             SetVelocity(tbVector3(5.0f, 25.0f, 0.0f));
             if (m_body) m_body->SetCollisionFilter(0u, 0u);
             break;
-        case kState_BlownUp:
-            m_flags.SetFlagWord(kScriptedWord);
-            PlayAnim("jumpRise", 1, 1.0f, 1);
-            PlaySound(kScriptedSound_Jump);
-            FaceRight();
-            ApplyGravity();
-            SetVelocity(tbVector3(0.0f, 30.0f, 0.0f));
-            m_sceneArcTween.m_begin = 0.0f;
-            m_sceneArcTween.m_change = 1.0f;
-            m_sceneArcTween.Start(40, 1.5f);
-            trailOff();
-            break;
+        case kState_BlownUp: EnterBlownUp(); break;
         case kState_Vanish:
             m_flags.SetFlagWord(kScriptedWord);
             PlayAnim("teleportOut", 1, 1.0f, 1);
             PlaySound(kScriptedSound_Vanish);
             FaceRight();
-            still();
+            HoldSceneStill();
             SetBodyGravity(0.0f);
             break;
         case kState_HurtLoop:
             m_flags.SetFlagWord(kScriptedWord);
             PlayAnim("getHit", -1, 1.0f, 0);
             PlaySound(kScriptedSound_Hurt);
-            still();
+            HoldSceneStill();
             break;
-        case kState_Stunned:
-            m_flags.SetFlagWord(kScriptedWord);
-            PlayAnim("stunned", -1, 1.0f, 0);
-            PlaySound(kScriptedSound_Hurt);
-            still();
-            trailOff();
-            m_jitterShaking = false;
-            m_jitterTimer = 0.0f;
-            break;
+        case kState_Stunned: EnterStunned(); break;
         case kState_Angry:
             PlayAnim("angryReactFromSitIntro", 1, 1.0f, 1);
             m_jitterShaking = false;
@@ -152,60 +126,21 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             PlaySound(kScriptedSound_Surprise);
             m_redemptionStage = 0;
             break;
-        case kState_BlinkToPartner: {
-            PlayAnim("blinkSlashMove", -1, 1.0f, 0);
-            UpdateTrailPalette();
-            PlaySound(kScriptedSound_Blink);
-            const tbActor* partner = m_scenePartner.Get();
-            const tbVector3 end = (partner ? partner->GetPosition() : GetPosition()) + tbVector3(-3.2f, 1.6f, 0.0f);
-            StartScenePath(end, 5, 0.5f, 18, 0.6f);
-            if (m_blinkTrail) m_blinkTrail->SetEnabled(true);
-            if (end.x >= GetPosition().x) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            still();
-            SetBodyGravity(0.0f);
-            m_redemptionStage = 1;
-            break;
-        }
+        case kState_BlinkToPartner: EnterBlinkToPartner(); break;
         case kState_Defiant:
             PlayAnim("idleDefiantIntro", 1, 1.0f, 1);
-            trailOff();
+            StopBlinkTrail();
             FaceLeft();
             break;
         case kState_SummonLocket:
             PlayAnim("summonLocketIntro", 1, 1.0f, 1);
             PlaySound(kScriptedSound_Locket);
             break;
-        case kState_Redemption:
-            PlayAnim("redemptionIntro", 1, 1.0f, 1);
-            FaceRight();
-            PlaySound(318);
-            PlaySound(839);
-            PlaySound(kScriptedSound_Blink);
-            StartScenePath(GetPosition() + tbVector3(-8.0f, -0.8f, 0.0f), 5, 0.6f, 17, 0.6f);
-            trailOff();
-            still();
-            SetBodyGravity(0.0f);
-            break;
-        case kState_RedemptionOutro:
-            still();
-            PlayAnim("redemptionOutro", 1, 0.75f, 1);
-            trailOff();
-            FaceRight();
-            StartScenePath(GetPosition() + tbVector3(9.0f, -4.2000003f, 0.0f), 2, 2.5f, 17, 2.5f);
-            m_redemptionStage = 2;
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->SetMenuGateFlag(true);
-                gkWorld::GetInstance()->StopMusic();
-            }
-            PlaySound(kScriptedSound_Outro, 0.8f);
-            break;
+        case kState_Redemption: EnterRedemption(); break;
+        case kState_RedemptionOutro: EnterRedemptionOutro(); break;
         case kState_LiftPartner:
             PlayAnim("liftRirir", 1, 1.0f, 1);
-            trailOff();
+            StopBlinkTrail();
             PlaySound(kScriptedSound_Lift, 0.6f);
             break;
         case kState_HoldPartner:
@@ -226,38 +161,17 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             const tbVector3 end = GetPosition() + tbVector3(-41.600002f, 4.8000002f, 0.0f);
             StartScenePath(end, 0, 5.0f, 4, 8.0f);
             FaceLeft();
-            still();
+            HoldSceneStill();
             break;
         }
         case kState_CoinToss:
             m_flags.SetFlagWord(kScriptedWord);
             PlayAnim("throwCoin", 1, 1.0f, 1);
-            still();
+            HoldSceneStill();
             ApplyGravity();
             break;
-        case kState_Kissed:
-            m_flags.SetFlagWord(kScriptedWord);
-            PlayAnim("kissed", 1, 1.0f, 1);
-            if (m_anim) m_anim->RewindFrameTime(0.016666668f);
-            still();
-            ApplyGravity();
-            if (m_anim) m_anim->GetRenderObject().m_drawDepth = 2.1f;
-            PlaySound(kScriptedSound_Kiss);
-            break;
-        case kState_KissRecover:
-            m_flags.SetFlagWord(kScriptedWord);
-            PlayAnim("kissedRecover", -1, 1.0f, 0);
-            still();
-            m_sceneEnd = GetPosition();
-            m_sceneStart = GetPosition() - tbVector3(0.8f, 0.0f, 0.0f);
-            m_sceneTween.m_begin = 0.0f;
-            m_sceneTween.m_change = 1.0f;
-            m_sceneTween.Start(0, 0.4f);
-            SetPosition(m_sceneStart, false);
-            if (m_body) m_body->SetPosition(m_sceneStart);
-            ApplyGravity();
-            PlaySound(kScriptedSound_Recover);
-            break;
+        case kState_Kissed: EnterKissed(); break;
+        case kState_KissRecover: EnterKissRecover(); break;
         case kState_Knockback: {
             m_sceneHit = true;
             m_flags.SetFlagWord(kScriptedWord_Knock);
@@ -272,7 +186,7 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             break;
         case kState_SpinSlam:
             m_flags.SetFlagWord(kScriptedWord_Slam);
-            still();
+            HoldSceneStill();
             SetBodyGravity(0.0f);
             PlayAnim("spin", -1, 1.0f, 0);
             m_slamLanded = false;
@@ -280,6 +194,107 @@ void DaveravEruzar::EnterPoseState(int32 s, int32 prev) {
             break;
         default: break;
     }
+}
+
+void DaveravEruzar::HoldSceneStill() {
+    SetVelocity(tbVector3());
+    if (m_body) m_body->ClearMovement();
+}
+
+void DaveravEruzar::StopBlinkTrail() {
+    if (m_blinkTrail) m_blinkTrail->SetEnabled(false);
+}
+
+void DaveravEruzar::EnterBlownUp() {
+    m_flags.SetFlagWord(kScriptedWord);
+    PlayAnim("jumpRise", 1, 1.0f, 1);
+    PlaySound(kScriptedSound_Jump);
+    FaceRight();
+    ApplyGravity();
+    SetVelocity(tbVector3(0.0f, 30.0f, 0.0f));
+    m_sceneArcTween.m_begin = 0.0f;
+    m_sceneArcTween.m_change = 1.0f;
+    m_sceneArcTween.Start(40, 1.5f);
+    StopBlinkTrail();
+}
+
+void DaveravEruzar::EnterStunned() {
+    m_flags.SetFlagWord(kScriptedWord);
+    PlayAnim("stunned", -1, 1.0f, 0);
+    PlaySound(kScriptedSound_Hurt);
+    HoldSceneStill();
+    StopBlinkTrail();
+    m_jitterShaking = false;
+    m_jitterTimer = 0.0f;
+}
+
+void DaveravEruzar::EnterBlinkToPartner() {
+    PlayAnim("blinkSlashMove", -1, 1.0f, 0);
+    UpdateTrailPalette();
+    PlaySound(kScriptedSound_Blink);
+    const tbActor* partner = m_scenePartner.Get();
+    const tbVector3 end = (partner ? partner->GetPosition() : GetPosition()) + tbVector3(-3.2f, 1.6f, 0.0f);
+    StartScenePath(end, 5, 0.5f, 18, 0.6f);
+    if (m_blinkTrail) m_blinkTrail->SetEnabled(true);
+    if (end.x >= GetPosition().x) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    HoldSceneStill();
+    SetBodyGravity(0.0f);
+    m_redemptionStage = 1;
+}
+
+void DaveravEruzar::EnterRedemption() {
+    PlayAnim("redemptionIntro", 1, 1.0f, 1);
+    FaceRight();
+    PlaySound(318);
+    PlaySound(839);
+    PlaySound(kScriptedSound_Blink);
+    StartScenePath(GetPosition() + tbVector3(-8.0f, -0.8f, 0.0f), 5, 0.6f, 17, 0.6f);
+    StopBlinkTrail();
+    HoldSceneStill();
+    SetBodyGravity(0.0f);
+}
+
+void DaveravEruzar::EnterRedemptionOutro() {
+    HoldSceneStill();
+    PlayAnim("redemptionOutro", 1, 0.75f, 1);
+    StopBlinkTrail();
+    FaceRight();
+    StartScenePath(GetPosition() + tbVector3(9.0f, -4.2000003f, 0.0f), 2, 2.5f, 17, 2.5f);
+    m_redemptionStage = 2;
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->SetMenuGateFlag(true);
+        gkWorld::GetInstance()->StopMusic();
+    }
+    PlaySound(kScriptedSound_Outro, 0.8f);
+}
+
+void DaveravEruzar::EnterKissed() {
+    m_flags.SetFlagWord(kScriptedWord);
+    PlayAnim("kissed", 1, 1.0f, 1);
+    if (m_anim) m_anim->RewindFrameTime(0.016666668f);
+    HoldSceneStill();
+    ApplyGravity();
+    if (m_anim) m_anim->GetRenderObject().m_drawDepth = 2.1f;
+    PlaySound(kScriptedSound_Kiss);
+}
+
+void DaveravEruzar::EnterKissRecover() {
+    m_flags.SetFlagWord(kScriptedWord);
+    PlayAnim("kissedRecover", -1, 1.0f, 0);
+    HoldSceneStill();
+    m_sceneEnd = GetPosition();
+    m_sceneStart = GetPosition() - tbVector3(0.8f, 0.0f, 0.0f);
+    m_sceneTween.m_begin = 0.0f;
+    m_sceneTween.m_change = 1.0f;
+    m_sceneTween.Start(0, 0.4f);
+    SetPosition(m_sceneStart, false);
+    if (m_body) m_body->SetPosition(m_sceneStart);
+    ApplyGravity();
+    PlaySound(kScriptedSound_Recover);
 }
 
 void DaveravEruzar::UpdateSpinSlam(f32 dt) {

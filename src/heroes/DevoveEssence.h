@@ -246,6 +246,14 @@ private:
     void EnterSceneBottledFlame();
     void EnterSceneFlameToHero();
     void UpdateSceneState(int32 state, f32 dt, f32 t);
+    void UpdateFirstStage(f32 dt, f32 t);
+    void UpdateLaterStage(int32 state, f32 dt, f32 t);
+    void UpdatePotionFlash(f32 dt, f32 t);
+    void UpdatePotionGlow(f32 dt, f32 t);
+    void UpdateBackIntoMachine(f32 dt, f32 t);
+    void UpdateExpel(f32 dt, f32 t);
+    void UpdateCardFlashes(f32 dt, f32 t);
+    void UpdateCardFlight(f32 dt);
     /// A level marker's position; a level without it gives the zero vector (said once).
     tbVector3 GetMarker(const char* name) const;
     /// A scene layer's index; -1 (said once) when the level lacks it, which reads as no offset

@@ -591,37 +591,10 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
             EmitSparks(dt);
             Hover(dt);
             break;
-        case kState_Stage1:
-            UpdateLoopSound();
-            PathMove(dt);
-            if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
-                Shake(9.0f, 0.3f);
-                if (m_anim) m_anim->SetVisible(false);
-                PlayStageSound(247);
-                PlayStageSound(321);
-            }
-            if (DevoveEssenceScenesCrossed(t, dt, 1.9f)) {
-                for (int32 event : {157, 124, 297, 321}) PlayStageSound(event);
-            }
-            PlaceMachineAnim();
-            if (MachineStageEnded()) EndStage(m_speed <= 1.0f ? kState_Stage2a : kState_IntoBottle);
-            break;
+        case kState_Stage1: UpdateFirstStage(dt, t); break;
         case kState_Stage2a:
         case kState_Stage2b:
-        case kState_Stage3: {
-            UpdateLoopSound();
-            const StageSound* sounds =
-                state == kState_Stage2a ? kStage2aSounds : (state == kState_Stage2b ? kStage2bSounds : kStage3Sounds);
-            for (int32 i = 0; i < 4; ++i) {
-                if (DevoveEssenceScenesCrossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
-            }
-            PlaceMachineAnim();
-            if (!MachineStageEnded()) break;
-            if (state == kState_Stage2a) EndStage(m_speed <= 1.0f ? kState_Stage2b : kState_Stage3);
-            if (state == kState_Stage2b) EndStage(kState_Stage3);
-            if (state == kState_Stage3) EndStage(kState_IntoBottle);
-            break;
-        }
+        case kState_Stage3: UpdateLaterStage(state, dt, t); break;
         case kState_StagePause:
             UpdateLoopSound();
             if (t >= (m_speed > 1.0f ? m_stagePause * 0.5f : m_stagePause)) m_state.SetState(m_nextStage);
@@ -631,59 +604,10 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
             Hover(dt);
             if (m_sourceType == kType_VersusStory && t > 0.1f) m_state.SetState(kState_PotionFlash);
             break;
-        case kState_PotionFlash:
-            EmitSparks(dt);
-            FlashLights();
-            if (m_flashCount < 6) {
-                StepFlashRhythm(dt);
-            }
-            MoveRays(dt);
-            for (const SwapStep& step : kFlashSwaps) {
-                if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
-            }
-            if (t >= 1.0f) m_state.SetState(kState_PotionGlow);
-            break;
-        case kState_PotionGlow:
-            EmitSparks(dt);
-            if (t <= 0.5f) FlashLights();
-            for (const SwapStep& step : kGlowSwaps) {
-                if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
-            }
-            if (m_flashCount < 8) StepFlashRhythm(dt);
-            if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
-            MoveRays(dt * 0.25f);
-            if (DevoveEssenceScenesCrossed(t, dt, 0.5f)) {
-                for (tbAnimComponent* ray : m_rays) {
-                    if (ray) ray->SetVisible(false);
-                }
-            }
-            break;
-        case kState_BackIntoMachine: {
-            const f32 wait = 1.0f + f32(m_slot) * 0.25f;
-            if (DevoveEssenceScenesCrossed(t, dt, wait)) {
-                Shake(5.0f, 0.3f);
-                PlaySound(321);
-            }
-            if (t <= wait) break;
-            SplitPathMove(dt);
-            if (m_tweenB.IsDone() && m_tweenC.IsDone() && !IsDestroyPending()) {
-                PlaySound(438);
-                Shake(5.0f, 0.3f);
-                SetFlag(kFlag_DestroyPending);
-            }
-            break;
-        }
-        case kState_Expel:
-            PlaceMachineAnim();
-            if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
-                for (int32 event : {124, 297, 321}) PlaySound(event);
-            }
-            if (DevoveEssenceScenesCrossed(t, dt, 1.75f)) {
-                for (int32 event : {157, 247, 321}) PlaySound(event);
-                Shake(9.0f, 0.3f);
-            }
-            if (t >= 2.0f) m_state.SetState(kState_BottledFlame);
-            break;
+        case kState_PotionFlash: UpdatePotionFlash(dt, t); break;
+        case kState_PotionGlow: UpdatePotionGlow(dt, t); break;
+        case kState_BackIntoMachine: UpdateBackIntoMachine(dt, t); break;
+        case kState_Expel: UpdateExpel(dt, t); break;
         case kState_BottledFlame:
             if (m_machineAnim && MachineStageEnded()) m_machineAnim->SetVisible(false);
             if (t > 0.5f) CycleFlameColour();
@@ -727,24 +651,8 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
             MoveRays(dt);
             if (t >= 0.8f) m_state.SetState(kState_CardFlashes);
             break;
-        case kState_CardFlashes:
-            EmitSparks(dt);
-            FlashLights();
-            if (m_flashCount < 8) StepFlashRhythm(dt);
-            if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
-            if (t >= 0.5f) {
-                if (m_anim) m_anim->SetVisible(false);
-                m_state.SetState(kState_CardFlight);
-            }
-            break;
-        case kState_CardFlight:
-            EmitSparks(dt);
-            SplitPathMove(dt);
-            if (m_tweenB.IsDone() && m_tweenC.IsDone()) {
-                AddSparkleAt(m_end, this);
-                m_state.SetState(kState_CardDone);
-            }
-            break;
+        case kState_CardFlashes: UpdateCardFlashes(dt, t); break;
+        case kState_CardFlight: UpdateCardFlight(dt); break;
         case kState_EnergyBall:
             if (m_anim && m_anim->IsPlaying("form") && m_anim->GetLoopsRemaining() == 0) {
                 m_anim->PlaySequence("energyBall", -1, 1.0f, true);
@@ -757,6 +665,112 @@ void DevoveEssence::UpdateSceneState(int32 state, f32 dt, f32 t) {
             if (m_anim && m_anim->IsPlaying("contact") && m_anim->GetLoopsRemaining() == 0) m_anim->SetVisible(false);
             break;
         default: break;
+    }
+}
+
+void DevoveEssence::UpdateFirstStage(f32 dt, f32 t) {
+    UpdateLoopSound();
+    PathMove(dt);
+    if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
+        Shake(9.0f, 0.3f);
+        if (m_anim) m_anim->SetVisible(false);
+        PlayStageSound(247);
+        PlayStageSound(321);
+    }
+    if (DevoveEssenceScenesCrossed(t, dt, 1.9f)) {
+        for (int32 event : {157, 124, 297, 321}) PlayStageSound(event);
+    }
+    PlaceMachineAnim();
+    if (MachineStageEnded()) EndStage(m_speed <= 1.0f ? kState_Stage2a : kState_IntoBottle);
+}
+
+void DevoveEssence::UpdateLaterStage(int32 state, f32 dt, f32 t) {
+    UpdateLoopSound();
+    const StageSound* sounds =
+        state == kState_Stage2a ? kStage2aSounds : (state == kState_Stage2b ? kStage2bSounds : kStage3Sounds);
+    for (int32 i = 0; i < 4; ++i) {
+        if (DevoveEssenceScenesCrossed(t, dt, sounds[i].at)) PlayStageSound(sounds[i].event);
+    }
+    PlaceMachineAnim();
+    if (!MachineStageEnded()) return;
+    if (state == kState_Stage2a) EndStage(m_speed <= 1.0f ? kState_Stage2b : kState_Stage3);
+    if (state == kState_Stage2b) EndStage(kState_Stage3);
+    if (state == kState_Stage3) EndStage(kState_IntoBottle);
+}
+
+void DevoveEssence::UpdatePotionFlash(f32 dt, f32 t) {
+    EmitSparks(dt);
+    FlashLights();
+    if (m_flashCount < 6) {
+        StepFlashRhythm(dt);
+    }
+    MoveRays(dt);
+    for (const SwapStep& step : kFlashSwaps) {
+        if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+    }
+    if (t >= 1.0f) m_state.SetState(kState_PotionGlow);
+}
+
+void DevoveEssence::UpdatePotionGlow(f32 dt, f32 t) {
+    EmitSparks(dt);
+    if (t <= 0.5f) FlashLights();
+    for (const SwapStep& step : kGlowSwaps) {
+        if (DevoveEssenceScenesCrossed(t, dt, step.at)) SetPaletteLayers(step.swap);
+    }
+    if (m_flashCount < 8) StepFlashRhythm(dt);
+    if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
+    MoveRays(dt * 0.25f);
+    if (DevoveEssenceScenesCrossed(t, dt, 0.5f)) {
+        for (tbAnimComponent* ray : m_rays) {
+            if (ray) ray->SetVisible(false);
+        }
+    }
+}
+
+void DevoveEssence::UpdateBackIntoMachine(f32 dt, f32 t) {
+    const f32 wait = 1.0f + f32(m_slot) * 0.25f;
+    if (DevoveEssenceScenesCrossed(t, dt, wait)) {
+        Shake(5.0f, 0.3f);
+        PlaySound(321);
+    }
+    if (t <= wait) return;
+    SplitPathMove(dt);
+    if (m_tweenB.IsDone() && m_tweenC.IsDone() && !IsDestroyPending()) {
+        PlaySound(438);
+        Shake(5.0f, 0.3f);
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void DevoveEssence::UpdateExpel(f32 dt, f32 t) {
+    PlaceMachineAnim();
+    if (DevoveEssenceScenesCrossed(t, dt, 0.2f)) {
+        for (int32 event : {124, 297, 321}) PlaySound(event);
+    }
+    if (DevoveEssenceScenesCrossed(t, dt, 1.75f)) {
+        for (int32 event : {157, 247, 321}) PlaySound(event);
+        Shake(9.0f, 0.3f);
+    }
+    if (t >= 2.0f) m_state.SetState(kState_BottledFlame);
+}
+
+void DevoveEssence::UpdateCardFlashes(f32 dt, f32 t) {
+    EmitSparks(dt);
+    FlashLights();
+    if (m_flashCount < 8) StepFlashRhythm(dt);
+    if (DevoveEssenceScenesCrossed(t, dt, 0.25f)) PlaySound(247);
+    if (t >= 0.5f) {
+        if (m_anim) m_anim->SetVisible(false);
+        m_state.SetState(kState_CardFlight);
+    }
+}
+
+void DevoveEssence::UpdateCardFlight(f32 dt) {
+    EmitSparks(dt);
+    SplitPathMove(dt);
+    if (m_tweenB.IsDone() && m_tweenC.IsDone()) {
+        AddSparkleAt(m_end, this);
+        m_state.SetState(kState_CardDone);
     }
 }
 

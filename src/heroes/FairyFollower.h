@@ -469,6 +469,12 @@ private:
     }
     void EnterSceneState(int32 state);
     void UpdateSceneState(int32 state);
+    void UpdateTeleportIn(f32 t, Player* owner);
+    void UpdateArmsCrossed(f32 dt);
+    void UpdateKiss(f32 t);
+    void UpdatePortraitPose();
+    void UpdateStrut(f32 dt);
+    void UpdateMachineHover();
     /// A level marker's position; the zero vector (said once) when the level lacks it.
     tbVector3 SceneMarker(const char* name) const;
     /// A scene layer's index; -1 (said once) when the level lacks it: no offset and no depth.

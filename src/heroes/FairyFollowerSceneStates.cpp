@@ -243,28 +243,7 @@ void FairyFollower::UpdateSceneState(int32 state) {
                 m_stateMachine.SetState(m_teleportNextState);
             }
             break;
-        case kFairyState_TeleportIn:
-            if (m_kind == kKind_Devove && t > 0.6f) m_pAnim->SetVisible(true);
-            if (FairyFollowerSceneStatesCrossed(t, StateStep(), 0.5f)) {
-                m_focusRef.Set(nullptr);
-                if (owner) {
-                    tbVector3 at = owner->GetPosition() + m_followDistance;
-                    if (m_followSlot == 1) at.x += m_followDistance.x >= 0.0f ? 1.5f : -1.5f;
-                    SetPosition(at);
-                    if (owner->IsFacingLeft() != IsFacingLeft()) FlipFacing();
-                }
-                if (m_kind == kKind_Devove) {
-                    PlayLoop("idle");
-                    SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
-                } else {
-                    m_pAnim->SetVisible(true);
-                    PlayOnce("teleportIn");
-                }
-            }
-            if (t > 0.5f && ((m_kind == kKind_Devove && t > 1.5f) || (m_kind != kKind_Devove && IsAnimFinished()))) {
-                ReturnToFollow();
-            }
-            break;
+        case kFairyState_TeleportIn: UpdateTeleportIn(t, owner); break;
         case kFairyState_HolePeek: UpdateHolePeek(); break;
         case kFairyState_MirrorWarp:
             m_turnTween.Update(dt);
@@ -272,110 +251,15 @@ void FairyFollower::UpdateSceneState(int32 state) {
             if (m_turnTween.IsDone() && !m_pAnim->IsPlaying("teleportOut")) PlayOnce("teleportOut");
             if (m_pAnim->IsPlaying("teleportOut") && IsAnimFinished()) m_pAnim->SetVisible(false);
             break;
-        case kFairyState_ArmsCrossed: {
-            m_turnTween.Update(dt);
-            SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
-            tbActor* character = FairyObjectLists::Get(kSlot_Character);
-            if (!character) {
-                ReturnToFollow();
-                break;
-            }
-            if (m_turnTween.IsDone()) {
-                PlayLoop("idleArmsCrossed");
-                FaceActor(*character);
-            }
-            break;
-        }
+        case kFairyState_ArmsCrossed: UpdateArmsCrossed(dt); break;
         case kFairyState_Bubble: UpdateBubble(); break;
         case kFairyState_Trumpets:
             if (FrameChangedTo(6)) ThrowConfetti();
             if (IsAnimFinished()) ReturnToFollow();
             break;
-        case kFairyState_Kiss: {
-            tbActor* partner = m_zovaInterestRef.Get();
-            if (!partner || t > 1.5f) {
-                ReturnToFollow();
-                break;
-            }
-            if (!m_turnTween.IsDone()) {
-                m_moveTo = partner->GetPosition() + MakeFacingVector(2.0f, -1.0f);
-                FaceTowardX(m_moveTo.x);
-                m_turnTween.Update(StateStep());
-                m_bobTweenY.Update(StateStep());
-                SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
-                                      m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value,
-                                      GetPosition().z));
-            } else {
-                PlayLoop("kiss");
-                FaceActor(*partner);
-            }
-            break;
-        }
-        case kFairyState_PortraitPose: {
-            m_stateTimer -= StateStep();
-            tbActor* painting = g_currentPainting;
-            if (!(m_stateTimer > 0.0f) || !painting || g_currentPaintingPictures <= 0 ||
-                DistanceSqToOwnerPoint() > kFairyFollowerSceneStatesPortraitRangeSq) {
-                m_attentionCooldown = 2.0f;
-                ReturnToFollow();
-                break;
-            }
-            if (!m_pAnim->IsPlaying("armsCrossedFly")) {
-                if (!m_turnTween.IsDone()) {
-                    m_turnTween.Update(StateStep());
-                    m_bobTweenY.Update(StateStep());
-                    SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
-                                          m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value,
-                                          GetPosition().z));
-                } else if (!m_bStepDone) {
-                    PlayLoop("armsCrossedFly");
-                    m_focusPoint = GetPosition();
-                } else {
-                    tbVector3 offset = m_pAnim->GetOffset();
-                    offset.z = 5.0f;
-                    m_pAnim->SetOffset(offset);
-                    if (!m_pAnim->IsPlaying("portraitPose")) PlayOnce("portraitPose");
-                }
-                break;
-            }
-            HoverBob(tbVector3(0.8f, 2.0f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
-            // A finished painting gets her close-up pose.
-            if (m_pAnim->GetSequenceTime() > 4.0f && g_currentPaintingPictures == 3) {
-                m_bStepDone = true;
-                PlayLoop("idle");
-                m_moveFrom = GetPosition();
-                m_moveTo = painting->GetPosition() + tbVector3(-0.8f, -4.0f, 0.0f);
-                FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.5f);
-                FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.5f);
-                m_stateTimer += tbRandom::Range(5.0f, 10.0f);
-            }
-            break;
-        }
-        case kFairyState_Strut: {
-            const EnemyEntity* king = g_kingBoss;
-            if (!king || m_stateTimer <= 0.0f) {
-                ReturnToFollow();
-                break;
-            }
-            m_stateTimer -= dt;
-            const bool settled = m_turnTween.IsDone();
-            m_turnTween.Update(dt);
-            if (!settled) {
-                // She glides in behind him, the second fairy a little further back.
-                PlayLoop("idle");
-                if (!m_turnTween.IsDone()) FaceTowardX(m_moveTo.x);
-                const f32 back = king->ApplyFacing(-3.5f) + (m_followSlot == 1 ? king->ApplyFacing(-1.5f) : 0.0f);
-                m_moveTo = king->GetPosition() + tbVector3(back, -2.2f, 0.0f);
-                SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
-                break;
-            }
-            if (!m_pAnim->IsPlaying("strut")) {
-                FaceActor(*king);
-                PlayLoop("strut");
-            }
-            m_velocity.x = ApplyFacing(4.0f);
-            break;
-        }
+        case kFairyState_Kiss: UpdateKiss(t); break;
+        case kFairyState_PortraitPose: UpdatePortraitPose(); break;
+        case kFairyState_Strut: UpdateStrut(dt); break;
         case kFairyState_PotionSeat: UpdatePotionSeat(); break;
         case kFairyState_SitFall:
             if (IsAnimFinished()) m_pAnim->SetVisible(false);
@@ -394,20 +278,141 @@ void FairyFollower::UpdateSceneState(int32 state) {
             if (t > 0.5f) m_stateMachine.SetState(kFairyState_Cannonball);
             break;
         case kFairyState_Cannonball: UpdateCannonball(); break;
-        case kFairyState_MachineHover: {
-            m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
-            const tbVector3 layer = SceneLayerPosition();
-            for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
-                if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
-            }
-            HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
-            tbVector3 p = GetPosition();
-            p.z = kMachineZ;
-            SetPosition(p);
-            break;
-        }
+        case kFairyState_MachineHover: UpdateMachineHover(); break;
         default: break;
     }
+}
+
+void FairyFollower::UpdateTeleportIn(f32 t, Player* owner) {
+    if (m_kind == kKind_Devove && t > 0.6f) m_pAnim->SetVisible(true);
+    if (FairyFollowerSceneStatesCrossed(t, StateStep(), 0.5f)) {
+        m_focusRef.Set(nullptr);
+        if (owner) {
+            tbVector3 at = owner->GetPosition() + m_followDistance;
+            if (m_followSlot == 1) at.x += m_followDistance.x >= 0.0f ? 1.5f : -1.5f;
+            SetPosition(at);
+            if (owner->IsFacingLeft() != IsFacingLeft()) FlipFacing();
+        }
+        if (m_kind == kKind_Devove) {
+            PlayLoop("idle");
+            SpawnTypedEffect(kFairyFollowerSceneStatesTeleportEffect, -0.5f);
+        } else {
+            m_pAnim->SetVisible(true);
+            PlayOnce("teleportIn");
+        }
+    }
+    if (t > 0.5f && ((m_kind == kKind_Devove && t > 1.5f) || (m_kind != kKind_Devove && IsAnimFinished()))) {
+        ReturnToFollow();
+    }
+}
+
+void FairyFollower::UpdateArmsCrossed(f32 dt) {
+    m_turnTween.Update(dt);
+    SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
+    tbActor* character = FairyObjectLists::Get(kSlot_Character);
+    if (!character) {
+        ReturnToFollow();
+        return;
+    }
+    if (m_turnTween.IsDone()) {
+        PlayLoop("idleArmsCrossed");
+        FaceActor(*character);
+    }
+}
+
+void FairyFollower::UpdateKiss(f32 t) {
+    tbActor* partner = m_zovaInterestRef.Get();
+    if (!partner || t > 1.5f) {
+        ReturnToFollow();
+        return;
+    }
+    if (!m_turnTween.IsDone()) {
+        m_moveTo = partner->GetPosition() + MakeFacingVector(2.0f, -1.0f);
+        FaceTowardX(m_moveTo.x);
+        m_turnTween.Update(StateStep());
+        m_bobTweenY.Update(StateStep());
+        SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                              m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, GetPosition().z));
+    } else {
+        PlayLoop("kiss");
+        FaceActor(*partner);
+    }
+}
+
+void FairyFollower::UpdatePortraitPose() {
+    m_stateTimer -= StateStep();
+    tbActor* painting = g_currentPainting;
+    if (!(m_stateTimer > 0.0f) || !painting || g_currentPaintingPictures <= 0 ||
+        DistanceSqToOwnerPoint() > kFairyFollowerSceneStatesPortraitRangeSq) {
+        m_attentionCooldown = 2.0f;
+        ReturnToFollow();
+        return;
+    }
+    if (!m_pAnim->IsPlaying("armsCrossedFly")) {
+        if (!m_turnTween.IsDone()) {
+            m_turnTween.Update(StateStep());
+            m_bobTweenY.Update(StateStep());
+            SetPosition(tbVector3(m_moveFrom.x + (m_moveTo.x - m_moveFrom.x) * m_turnTween.m_value,
+                                  m_moveFrom.y + (m_moveTo.y - m_moveFrom.y) * m_bobTweenY.m_value, GetPosition().z));
+        } else if (!m_bStepDone) {
+            PlayLoop("armsCrossedFly");
+            m_focusPoint = GetPosition();
+        } else {
+            tbVector3 offset = m_pAnim->GetOffset();
+            offset.z = 5.0f;
+            m_pAnim->SetOffset(offset);
+            if (!m_pAnim->IsPlaying("portraitPose")) PlayOnce("portraitPose");
+        }
+        return;
+    }
+    HoverBob(tbVector3(0.8f, 2.0f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 2.0f, 4.0f, 4.0f, 8.0f);
+    // A finished painting gets her close-up pose.
+    if (m_pAnim->GetSequenceTime() > 4.0f && g_currentPaintingPictures == 3) {
+        m_bStepDone = true;
+        PlayLoop("idle");
+        m_moveFrom = GetPosition();
+        m_moveTo = painting->GetPosition() + tbVector3(-0.8f, -4.0f, 0.0f);
+        FairyFollowerSceneStatesStartTween(m_turnTween, kFairyFollowerSceneStatesCurveTurn, 0.5f);
+        FairyFollowerSceneStatesStartTween(m_bobTweenY, kFairyFollowerSceneStatesCurveBob, 0.5f);
+        m_stateTimer += tbRandom::Range(5.0f, 10.0f);
+    }
+}
+
+void FairyFollower::UpdateStrut(f32 dt) {
+    const EnemyEntity* king = g_kingBoss;
+    if (!king || m_stateTimer <= 0.0f) {
+        ReturnToFollow();
+        return;
+    }
+    m_stateTimer -= dt;
+    const bool settled = m_turnTween.IsDone();
+    m_turnTween.Update(dt);
+    if (!settled) {
+        // She glides in behind him, the second fairy a little further back.
+        PlayLoop("idle");
+        if (!m_turnTween.IsDone()) FaceTowardX(m_moveTo.x);
+        const f32 back = king->ApplyFacing(-3.5f) + (m_followSlot == 1 ? king->ApplyFacing(-1.5f) : 0.0f);
+        m_moveTo = king->GetPosition() + tbVector3(back, -2.2f, 0.0f);
+        SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_turnTween.m_value);
+        return;
+    }
+    if (!m_pAnim->IsPlaying("strut")) {
+        FaceActor(*king);
+        PlayLoop("strut");
+    }
+    m_velocity.x = ApplyFacing(4.0f);
+}
+
+void FairyFollower::UpdateMachineHover() {
+    m_pAnim->GetRenderObject().m_drawDepth = SceneLayerDepth();
+    const tbVector3 layer = SceneLayerPosition();
+    for (tbAnimComponent* anim : {m_pAnim, m_pIntroAnim}) {
+        if (anim) anim->SetOffset(tbVector3(layer.x, layer.y, anim->GetOffset().z));
+    }
+    HoverBob(tbVector3(0.5f, 0.5f, 0.0f), kFairyFollowerSceneStatesCurveInOut, 0.5f, 4.5f);
+    tbVector3 p = GetPosition();
+    p.z = kMachineZ;
+    SetPosition(p);
 }
 
 // --- Single states ----------------------------------------------------------------------------

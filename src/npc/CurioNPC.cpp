@@ -310,22 +310,7 @@ void CurioNPC::OnEnterState() {
     SaveData& slot = SaveManager::GetSaveSlot();
     m_lineStarted = false;
     switch (m_state.GetState()) {
-        case kState_Hub: {
-            if (ShopMenu* shop = talk.GetShop()) shop->ClearPurchasedItem();
-            RefreshDialogue();
-            talk.m_faceInsteadOfApproach = false;
-            talk.m_busy = false;
-            talk.m_locked = false;
-            const int32 previous = m_state.GetPreviousState();
-            if (previous == kState_SkullsPaid || previous == kState_Toss) FaceLeft();
-            if (slot.uGameCompleteCount == 0 && (uint32(slot.uProgressFlags) & kCurioLowProgress) !=
-                                                    (uint32(slot.uProgressFlagsRecruitReward) & kCurioLowProgress)) {
-                PlaySequence("excited", -1);
-            } else if (!GetAnim() || !GetAnim()->IsPlaying("excited")) {
-                PlaySequence("idle", -1);
-            }
-            break;
-        }
+        case kState_Hub: EnterHub(talk, slot); break;
         case kState_SkullsPaid:
             if (hero) {
                 hero->SetInputEnabled(false);
@@ -334,69 +319,10 @@ void CurioNPC::OnEnterState() {
             EnterToss();
             break;
         case kState_Toss: EnterToss(); break;
-        case kState_Bought:
-            talk.m_busy = true;
-            if (hero) {
-                hero->SetInputEnabled(false);
-                hero->FaceTowardX(GetPosition().x);
-                hero->SetSubWeapon(0, false, true, true);
-            }
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
-            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
-            if (hero) FaceTowardX(hero->GetPosition().x);
-            talk.m_shopOpen = false;
-            break;
-        case kState_BackWait:
-            if (hero) {
-                hero->SetVisible(false);
-                hero->SetInputEnabled(false);
-            }
-            if (GetAnim()) GetAnim()->SetVisible(false);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioHubMusic);
-            SetPosition(GetPosition() - tbVector3(4.0f, 0.0f, 0.0f));
-            FaceRight();
-            if (hero) {
-                hero->FaceLeft();
-                // Beside the pile, standing on the floor the door's marker marks.
-                gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
-                tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-                const tbVector3 door = spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3();
-                const f32 floor = door.y != 0.0f ? door.y : GetPosition().y;
-                PutHero(hero, tbVector3(GetPosition().x + 4.8f, floor + HeroHalfHeight(hero) + 0.01f, GetPosition().z));
-                hero->SetHealth(uint8(hero->GetMaxHealth()), true);
-            }
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
-            if (m_brideFollows && GetBride()) {
-                GetBride()->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
-                if (GetBride()->GetAnim()) GetBride()->GetAnim()->SetVisible(false);
-                GetBride()->FaceRight();
-            }
-            break;
+        case kState_Bought: EnterBought(talk, hero); break;
+        case kState_BackWait: EnterBackWait(hero); break;
         case kState_BackPop: g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0; break;
-        case kState_BackTalk: {
-            PlaySequence("idle", -1);
-            talk.m_busy = true;
-            gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
-            tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
-            CheckpointRecord door{};
-            door.m_position =
-                (spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3()) - tbVector3(0.0f, 1.4f, 0.0f);
-            door.m_levelId = tbGameFlow::GetState();
-            door.m_order = kCheckpoint_Door;
-            door.m_valid = false;
-            door.m_word = -3;
-            g_sessionManager.RefCheckpoint() = door;
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
-            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0;
-            const int32 challenge = CurioChallenge();
-            if (challenge == kBackFromFirstDance) {
-                Say("skullChallenge_danceReturn_01");
-            } else if (challenge != kBackFromDance) {
-                Say(SubWeaponUtil::HasAllGorvinRuzezeRelics(slot.uSubWeaponCollected) ? "skullReturn_curio_out_01"
-                                                                                      : "skullChallenge_backAtHub");
-            }
-            break;
-        }
+        case kState_BackTalk: EnterBackTalk(talk, slot); break;
         case kState_EndingPace: {
             const bool reunited = (slot.uDialogueFlags & kDialogue_Reunited) != 0;
             PlaySequence(reunited ? "coupleWalk" : "walk", -1);
@@ -413,20 +339,7 @@ void CurioNPC::OnEnterState() {
             PlaySequence((slot.uDialogueFlags & kDialogue_Reunited) ? "coupleJumpRise" : "jumpRise", -1);
             m_velocity = tbVector3(-4.0f, 18.0f, 0.0f);
             break;
-        case kState_JumpIn:
-            LevelObjectUtil::PlaySound(m_sound, kCurioPopSound);
-            PlaySequence("jumpRise", -1);
-            m_velocity = tbVector3(4.0f, 18.0f, 0.0f);
-            talk.m_faceInsteadOfApproach = true;
-            talk.m_busy = true;
-            if (GetBride()) GetBride()->GetNPCComponent().m_talking = false;
-            if (hero) {
-                hero->SetInputEnabled(false);
-                hero->FaceTowardX(GetPosition().x);
-                FaceTowardX(hero->GetPosition().x);
-            }
-            talk.m_shopOpen = false;
-            break;
+        case kState_JumpIn: EnterJumpIn(talk, hero); break;
         case kState_AreaWait:
             if (hero) hero->SetVisible(false);
             if (GetAnim()) GetAnim()->SetVisible(false);
@@ -436,25 +349,7 @@ void CurioNPC::OnEnterState() {
             PlaySequence("walk", -1);
             FaceRight();
             break;
-        case kState_ChallengeRun: {
-            if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()))
-                screen->ReplaceBanner(new (std::nothrow) TitleBanner(kCurioChallengeBanner));
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioChallengeMusic);
-            PlaySequence("excited", -1);
-            talk.SetDialogueKey("skullChallenge_complete");
-            talk.m_locked = false;
-            talk.m_faceInsteadOfApproach = false;
-            if (hero) hero->SetInputEnabled(true);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
-            g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
-            if (CurioChallenge() == kCurioSkullChallenge && hero) hero->SetHealth(1, true);
-            talk.m_shopOpen = false;
-            if (gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
-            const tbVector3 end = GetChallengeMarker(kMarker_End, CurioChallenge());
-            if (end.x != 0.0f || end.y != 0.0f || end.z != 0.0f) SetPosition(end);
-            FaceLeft();
-            break;
-        }
+        case kState_ChallengeRun: EnterChallengeRun(talk, hero); break;
         case kState_Done:
             talk.m_faceInsteadOfApproach = true;
             PlaySequence("walk", -1);
@@ -482,6 +377,119 @@ void CurioNPC::OnEnterState() {
         case kState_ArmorLeave: EnterArmorLeave(); break;
         default: break;
     }
+}
+
+void CurioNPC::EnterHub(NPCComponent& talk, const SaveData& slot) {
+    if (ShopMenu* shop = talk.GetShop()) shop->ClearPurchasedItem();
+    RefreshDialogue();
+    talk.m_faceInsteadOfApproach = false;
+    talk.m_busy = false;
+    talk.m_locked = false;
+    const int32 previous = m_state.GetPreviousState();
+    if (previous == kState_SkullsPaid || previous == kState_Toss) FaceLeft();
+    if (slot.uGameCompleteCount == 0 && (uint32(slot.uProgressFlags) & kCurioLowProgress) !=
+                                            (uint32(slot.uProgressFlagsRecruitReward) & kCurioLowProgress)) {
+        PlaySequence("excited", -1);
+    } else if (!GetAnim() || !GetAnim()->IsPlaying("excited")) {
+        PlaySequence("idle", -1);
+    }
+}
+
+void CurioNPC::EnterBought(NPCComponent& talk, Player* hero) {
+    talk.m_busy = true;
+    if (hero) {
+        hero->SetInputEnabled(false);
+        hero->FaceTowardX(GetPosition().x);
+        hero->SetSubWeapon(0, false, true, true);
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
+    g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
+    if (hero) FaceTowardX(hero->GetPosition().x);
+    talk.m_shopOpen = false;
+}
+
+void CurioNPC::EnterBackWait(Player* hero) {
+    if (hero) {
+        hero->SetVisible(false);
+        hero->SetInputEnabled(false);
+    }
+    if (GetAnim()) GetAnim()->SetVisible(false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioHubMusic);
+    SetPosition(GetPosition() - tbVector3(4.0f, 0.0f, 0.0f));
+    FaceRight();
+    if (hero) {
+        hero->FaceLeft();
+        // Beside the pile, standing on the floor the door's marker marks.
+        gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+        tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+        const tbVector3 door = spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3();
+        const f32 floor = door.y != 0.0f ? door.y : GetPosition().y;
+        PutHero(hero, tbVector3(GetPosition().x + 4.8f, floor + HeroHalfHeight(hero) + 0.01f, GetPosition().z));
+        hero->SetHealth(uint8(hero->GetMaxHealth()), true);
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
+    if (m_brideFollows && GetBride()) {
+        GetBride()->SetPosition(GetPosition() + tbVector3(0.0f, 0.8f, 0.0f));
+        if (GetBride()->GetAnim()) GetBride()->GetAnim()->SetVisible(false);
+        GetBride()->FaceRight();
+    }
+}
+
+void CurioNPC::EnterBackTalk(NPCComponent& talk, const SaveData& slot) {
+    PlaySequence("idle", -1);
+    talk.m_busy = true;
+    gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbSpawnManager* spawns = screen ? screen->GetSpawnManager() : nullptr;
+    CheckpointRecord door{};
+    door.m_position = (spawns ? spawns->GetMarkerPosition("curio_door") : tbVector3()) - tbVector3(0.0f, 1.4f, 0.0f);
+    door.m_levelId = tbGameFlow::GetState();
+    door.m_order = kCheckpoint_Door;
+    door.m_valid = false;
+    door.m_word = -3;
+    g_sessionManager.RefCheckpoint() = door;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
+    g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 0;
+    const int32 challenge = CurioChallenge();
+    if (challenge == kBackFromFirstDance) {
+        Say("skullChallenge_danceReturn_01");
+    } else if (challenge != kBackFromDance) {
+        Say(SubWeaponUtil::HasAllGorvinRuzezeRelics(slot.uSubWeaponCollected) ? "skullReturn_curio_out_01"
+                                                                              : "skullChallenge_backAtHub");
+    }
+}
+
+void CurioNPC::EnterJumpIn(NPCComponent& talk, Player* hero) {
+    LevelObjectUtil::PlaySound(m_sound, kCurioPopSound);
+    PlaySequence("jumpRise", -1);
+    m_velocity = tbVector3(4.0f, 18.0f, 0.0f);
+    talk.m_faceInsteadOfApproach = true;
+    talk.m_busy = true;
+    if (GetBride()) GetBride()->GetNPCComponent().m_talking = false;
+    if (hero) {
+        hero->SetInputEnabled(false);
+        hero->FaceTowardX(GetPosition().x);
+        FaceTowardX(hero->GetPosition().x);
+    }
+    talk.m_shopOpen = false;
+}
+
+void CurioNPC::EnterChallengeRun(NPCComponent& talk, Player* hero) {
+    if (gkEnv* screen = dynamic_cast<gkEnv*>(GetEnv()))
+        screen->ReplaceBanner(new (std::nothrow) TitleBanner(kCurioChallengeBanner));
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kCurioChallengeMusic);
+    PlaySequence("excited", -1);
+    talk.SetDialogueKey("skullChallenge_complete");
+    talk.m_locked = false;
+    talk.m_faceInsteadOfApproach = false;
+    if (hero) hero->SetInputEnabled(true);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(false);
+    g_sessionManager.GetLevelState().m_area[kCurioActiveWordByte] = 1;
+    if (CurioChallenge() == kCurioSkullChallenge && hero) hero->SetHealth(1, true);
+    talk.m_shopOpen = false;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->ClosePause();
+    const tbVector3 end = GetChallengeMarker(kMarker_End, CurioChallenge());
+    if (end.x != 0.0f || end.y != 0.0f || end.z != 0.0f) SetPosition(end);
+    FaceLeft();
 }
 
 // The hero drops back into the room he left, his checkpoint the challenge's own.

@@ -175,6 +175,12 @@ private:
     void GiveArmorItem(int32 pickupItem, int32 posedItem);
     void EnterRevive();
     void EnterDropIn();
+    void EnterHub(NPCComponent& talk, const SaveData& slot);
+    void EnterBought(NPCComponent& talk, Player* hero);
+    void EnterBackWait(Player* hero);
+    void EnterBackTalk(NPCComponent& talk, const SaveData& slot);
+    void EnterJumpIn(NPCComponent& talk, Player* hero);
+    void EnterChallengeRun(NPCComponent& talk, Player* hero);
     void UpdateRevive(f32 dt);
     void StartReviveTween(uint32 curve, f32 seconds);
     void EnterDanceIntro();

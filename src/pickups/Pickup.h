@@ -15,6 +15,7 @@ class CrushDetector;
 class Player;
 class SparkleEffect;
 class tbAnimComponent;
+class tbGameCamera;
 class tbPhysicsComponentBox2D;
 class tbSoundComponent;
 
@@ -309,4 +310,10 @@ protected:
     }
     bool m_hoverDropped = false;
     tbComponent* m_hookLink = nullptr;
+
+private:
+    void UpdateBattleFirst(f32 t, const tbGameCamera* camera, const tbVector3& at, const tbVector3& v);
+    void UpdateBattleFly(f32 t, f32 step, const tbGameCamera* camera, const tbVector3& at);
+    void UpdateBattleWander(f32 step, const tbGameCamera* camera, const tbVector3& at);
+    void UpdateBattleFlee(f32 t, const tbGameCamera* camera, const tbVector3& at);
 };

@@ -195,28 +195,7 @@ void Pickup::UpdateBattleState(int32 state) {
     if (!m_pPhysics) return;
     tbVector3 v = m_pPhysics->GetLinearVelocity();
     switch (state) {
-        case kState_BattleFirst: {
-            if (v.y > 0.0f && NearTop(camera, at.y, 2.0f)) m_pPhysics->SetVelocityY(-1.0f);
-            const int32 next = RowOf(GetItemId()).next;
-            if (next != 0 && m_state.PassedTime(0.4f)) {
-                m_state.SetState(next);
-                break;
-            }
-            const bool landed = m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000);
-            if (landed && t > 0.1f) {
-                if (m_landSound) {
-                    const tbSpawnPoint* point = GetSpawnPoint();
-                    PickupUtil::PlaySound(m_sound,
-                                          (point && point->GetPersistMode() == kPickupBattleStatesPersistDropped)
-                                              ? kPickupBattleStatesSound_LandDropped
-                                              : kPickupBattleStatesSound_Land);
-                }
-                SetDepth(kRestDepth);
-                StopBody();
-                m_state.SetState(next);
-            }
-            break;
-        }
+        case kState_BattleFirst: UpdateBattleFirst(t, camera, at, v); break;
         case kState_BattleSwoop: {
             UpdateTimeout();
             const f32 x = 8.0f * std::sin(0.25f * kPi * t) * (m_randomSide ? -1.0f : 1.0f);
@@ -224,50 +203,7 @@ void Pickup::UpdateBattleState(int32 state) {
             if ((x <= 0.0f) != IsFacingLeft()) FlipFacing();
             break;
         }
-        case kState_BattleFly: {
-            UpdateTimeout();
-            if (t < 0.2f) m_collectDelay = 0.4f;
-            const f32 u = std::fmin(t, 1.0f);
-            const f32 speed = 10.0f * (1.0f - u) * (1.0f - u) + 5.0f;
-            m_timer -= step;
-            if (m_timer <= 0.0f) {
-                gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(at);
-                const tbActor* player = nearest ? nearest->GetActor() : nullptr;
-                const tbVector3 away = player ? at - player->GetPosition() : tbVector3(0.0f, -1.0f, 0.0f);
-                m_velocity = PickupBattleStatesNormalised(PickupBattleStatesTurned(
-                    PickupBattleStatesNormalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
-                m_timer = tbRandom::Range(0.3f, 0.8f);
-            }
-            if (m_appearDelay <= 0.0f) {
-                bool bounced = false;
-                if (m_pPhysics->IsTouchingWallLeft() || m_pPhysics->IsTouchingWallRight()) {
-                    m_velocity.x = -m_velocity.x;
-                    bounced = true;
-                }
-                if (m_pPhysics->IsTouchingCeiling() || m_pPhysics->IsOnGround()) {
-                    m_velocity.y = -m_velocity.y;
-                    bounced = true;
-                }
-                if (bounced) {
-                    m_timer = tbRandom::Range(0.7f, 1.2f);
-                    m_appearDelay = 0.1f;
-                }
-            }
-            m_appearDelay -= step;
-            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 1.0f)) ||
-                (m_velocity.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
-                m_velocity.x = -m_velocity.x;
-                m_timer = tbRandom::Range(0.7f, 1.2f);
-            }
-            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 1.0f)) ||
-                (m_velocity.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
-                m_velocity.y = -m_velocity.y;
-                m_timer = tbRandom::Range(0.7f, 1.2f);
-            }
-            m_pPhysics->SetLinearVelocity(m_velocity * speed);
-            if ((m_velocity.x > 0.0f) != IsFacingLeft()) FlipFacing();
-            break;
-        }
+        case kState_BattleFly: UpdateBattleFly(t, step, camera, at); break;
         case kState_BattleCircle: {
             // The mirror never times out.
             const f32 x = 4.0f * std::sin(0.3f * kPi * t) * (m_randomSide ? -1.0f : 1.0f);
@@ -290,89 +226,156 @@ void Pickup::UpdateBattleState(int32 state) {
             m_pPhysics->SetLinearVelocity(
                 tbVector3(4.0f * std::sin(0.9f * kPi * t), 4.0f * std::cos(0.9f * kPi * t), m_velocity.z));
             break;
-        case kState_BattleWander: {
-            UpdateTimeout();
-            // The fume pieces are the debris effects' to draw; the wander keeps their timer.
-            m_appearDelay -= step;
-            if (m_appearDelay <= 0.0f) m_appearDelay = tbRandom::Range(0.05f, 0.1f);
-            m_timer -= step;
-            if (m_timer <= 0.0f) {
-                m_timer = tbRandom::Range(0.05f, 0.5f);
-                m_velocity = PickupBattleStatesTurned(m_velocity, tbRandom::Range(-1.5f, 1.5f));
-            }
-            v = m_velocity * 5.0f;
-            if ((v.y > 0.0f && NearTop(camera, at.y, 1.0f)) || (v.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
-                m_velocity.y = -m_velocity.y;
-                v.y = -v.y;
-                m_timer = 0.5f;
-            }
-            if ((v.x > 0.0f && NearRight(camera, at.x, 1.0f)) || (v.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
-                m_velocity.x = -m_velocity.x;
-                v.x = -v.x;
-                m_timer = 0.5f;
-            }
-            FaceDirection(v.x);
-            m_pPhysics->SetLinearVelocity(v);
-            break;
-        }
-        case kState_BattleFlee: {
-            UpdateTimeout();
-            // It flees the leading fighters and seeks the trailing ones, as the ranking flags them.
-            bool up = t < 0.3f, down = false;
-            const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
-            for (int32 i = 0; battle && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                if (IsStatePending(kState_Collected)) break;
-                auto* player = static_cast<Player*>(PlayerUtil::GetPlayerActive(i));
-                if (!player || !player->CanCollectPickup(this)) continue;
-                const int32 slot = player->GetPlayerIndex();
-                const bool leading = battle->IsSlotLeading(slot);
-                if (!leading && !battle->IsSlotTrailing(slot)) continue;
-                const tbShape box = player->GetCollectBox();
-                const tbVector3 q = player->GetPosition();
-                const bool nearTop = std::fabs(box.GetMax().y - at.y) < 8.0f && q.y < at.y;
-                const bool nearBottom = std::fabs(box.GetMin().y - at.y) < 8.0f && q.y > at.y;
-                if (leading) {
-                    if (nearTop)
-                        up = true;
-                    else if (nearBottom)
-                        down = true;
-                    if ((up || down) && ((q.x > at.x && m_velocity.x > 0.0f) || (q.x < at.x && m_velocity.x < 0.0f)))
-                        m_velocity.x = -m_velocity.x;
-                } else {
-                    if (nearTop)
-                        down = true;
-                    else if (nearBottom)
-                        up = true;
-                    if ((up || down) && ((q.x > at.x && m_velocity.x < 0.0f) || (q.x < at.x && m_velocity.x > 0.0f)))
-                        m_velocity.x = -m_velocity.x;
-                }
-            }
-            if (up)
-                m_velocity.y = 2.0f;
-            else if (down)
-                m_velocity.y = -2.0f;
-            if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 3.0f)) ||
-                (m_velocity.y < 0.0f && NearBottom(camera, at.y, 3.0f))) {
-                m_velocity.y = -m_velocity.y;
-            } else if (up) {
-                m_velocity.y = 3.0f;
-            }
-            if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 2.0f)) ||
-                (m_velocity.x < 0.0f && NearLeft(camera, at.x, 2.0f))) {
-                m_velocity.x = -m_velocity.x;
-            }
-            m_pPhysics->SetLinearVelocity(m_velocity);
-            if (m_anim) {
-                const f32 rise = 0.4f * std::fmin(t, 1.0f) + 0.25f * std::sin(1.2f * kPi * t);
-                m_anim->SetOffset(m_spriteOffset + tbVector3(0.0f, rise, 0.0f));
-            }
-            break;
-        }
+        case kState_BattleWander: UpdateBattleWander(step, camera, at); break;
+        case kState_BattleFlee: UpdateBattleFlee(t, camera, at); break;
         case kState_BattleHop:
             UpdateTimeout();
             if (t > 0.0f && m_pPhysics->IsOnGround() && v.y <= 0.0f) m_state.SetState(kState_Resting);
             break;
         default: break;
+    }
+}
+
+void Pickup::UpdateBattleFirst(f32 t, const tbGameCamera* camera, const tbVector3& at, const tbVector3& v) {
+    if (v.y > 0.0f && NearTop(camera, at.y, 2.0f)) m_pPhysics->SetVelocityY(-1.0f);
+    const int32 next = RowOf(GetItemId()).next;
+    if (next != 0 && m_state.PassedTime(0.4f)) {
+        m_state.SetState(next);
+        return;
+    }
+    const bool landed = m_pPhysics->IsOnGround() || (m_pPhysics->GetContactFlags() & 0x4000);
+    if (landed && t > 0.1f) {
+        if (m_landSound) {
+            const tbSpawnPoint* point = GetSpawnPoint();
+            PickupUtil::PlaySound(m_sound, (point && point->GetPersistMode() == kPickupBattleStatesPersistDropped)
+                                               ? kPickupBattleStatesSound_LandDropped
+                                               : kPickupBattleStatesSound_Land);
+        }
+        SetDepth(kRestDepth);
+        StopBody();
+        m_state.SetState(next);
+    }
+}
+
+void Pickup::UpdateBattleFly(f32 t, f32 step, const tbGameCamera* camera, const tbVector3& at) {
+    UpdateTimeout();
+    if (t < 0.2f) m_collectDelay = 0.4f;
+    const f32 u = std::fmin(t, 1.0f);
+    const f32 speed = 10.0f * (1.0f - u) * (1.0f - u) + 5.0f;
+    m_timer -= step;
+    if (m_timer <= 0.0f) {
+        gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(at);
+        const tbActor* player = nearest ? nearest->GetActor() : nullptr;
+        const tbVector3 away = player ? at - player->GetPosition() : tbVector3(0.0f, -1.0f, 0.0f);
+        m_velocity = PickupBattleStatesNormalised(
+            PickupBattleStatesTurned(PickupBattleStatesNormalised(away), tbRandom::Range(-0.25f * kPi, 0.25f * kPi)));
+        m_timer = tbRandom::Range(0.3f, 0.8f);
+    }
+    if (m_appearDelay <= 0.0f) {
+        bool bounced = false;
+        if (m_pPhysics->IsTouchingWallLeft() || m_pPhysics->IsTouchingWallRight()) {
+            m_velocity.x = -m_velocity.x;
+            bounced = true;
+        }
+        if (m_pPhysics->IsTouchingCeiling() || m_pPhysics->IsOnGround()) {
+            m_velocity.y = -m_velocity.y;
+            bounced = true;
+        }
+        if (bounced) {
+            m_timer = tbRandom::Range(0.7f, 1.2f);
+            m_appearDelay = 0.1f;
+        }
+    }
+    m_appearDelay -= step;
+    if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 1.0f)) ||
+        (m_velocity.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
+        m_velocity.x = -m_velocity.x;
+        m_timer = tbRandom::Range(0.7f, 1.2f);
+    }
+    if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 1.0f)) ||
+        (m_velocity.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
+        m_velocity.y = -m_velocity.y;
+        m_timer = tbRandom::Range(0.7f, 1.2f);
+    }
+    m_pPhysics->SetLinearVelocity(m_velocity * speed);
+    if ((m_velocity.x > 0.0f) != IsFacingLeft()) FlipFacing();
+}
+
+void Pickup::UpdateBattleWander(f32 step, const tbGameCamera* camera, const tbVector3& at) {
+    UpdateTimeout();
+    // The fume pieces are the debris effects' to draw; the wander keeps their timer.
+    m_appearDelay -= step;
+    if (m_appearDelay <= 0.0f) m_appearDelay = tbRandom::Range(0.05f, 0.1f);
+    m_timer -= step;
+    if (m_timer <= 0.0f) {
+        m_timer = tbRandom::Range(0.05f, 0.5f);
+        m_velocity = PickupBattleStatesTurned(m_velocity, tbRandom::Range(-1.5f, 1.5f));
+    }
+    tbVector3 v = m_velocity * 5.0f;
+    if ((v.y > 0.0f && NearTop(camera, at.y, 1.0f)) || (v.y < 0.0f && NearBottom(camera, at.y, 1.0f))) {
+        m_velocity.y = -m_velocity.y;
+        v.y = -v.y;
+        m_timer = 0.5f;
+    }
+    if ((v.x > 0.0f && NearRight(camera, at.x, 1.0f)) || (v.x < 0.0f && NearLeft(camera, at.x, 1.0f))) {
+        m_velocity.x = -m_velocity.x;
+        v.x = -v.x;
+        m_timer = 0.5f;
+    }
+    FaceDirection(v.x);
+    m_pPhysics->SetLinearVelocity(v);
+}
+
+void Pickup::UpdateBattleFlee(f32 t, const tbGameCamera* camera, const tbVector3& at) {
+    UpdateTimeout();
+    // It flees the leading fighters and seeks the trailing ones, as the ranking flags them.
+    bool up = t < 0.3f, down = false;
+    const gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr;
+    for (int32 i = 0; battle && i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        if (IsStatePending(kState_Collected)) break;
+        auto* player = static_cast<Player*>(PlayerUtil::GetPlayerActive(i));
+        if (!player || !player->CanCollectPickup(this)) continue;
+        const int32 slot = player->GetPlayerIndex();
+        const bool leading = battle->IsSlotLeading(slot);
+        if (!leading && !battle->IsSlotTrailing(slot)) continue;
+        const tbShape box = player->GetCollectBox();
+        const tbVector3 q = player->GetPosition();
+        const bool nearTop = std::fabs(box.GetMax().y - at.y) < 8.0f && q.y < at.y;
+        const bool nearBottom = std::fabs(box.GetMin().y - at.y) < 8.0f && q.y > at.y;
+        if (leading) {
+            if (nearTop)
+                up = true;
+            else if (nearBottom)
+                down = true;
+            if ((up || down) && ((q.x > at.x && m_velocity.x > 0.0f) || (q.x < at.x && m_velocity.x < 0.0f)))
+                m_velocity.x = -m_velocity.x;
+        } else {
+            if (nearTop)
+                down = true;
+            else if (nearBottom)
+                up = true;
+            if ((up || down) && ((q.x > at.x && m_velocity.x < 0.0f) || (q.x < at.x && m_velocity.x > 0.0f)))
+                m_velocity.x = -m_velocity.x;
+        }
+    }
+    if (up)
+        m_velocity.y = 2.0f;
+    else if (down)
+        m_velocity.y = -2.0f;
+    if ((m_velocity.y > 0.0f && NearTop(camera, at.y, 3.0f)) ||
+        (m_velocity.y < 0.0f && NearBottom(camera, at.y, 3.0f))) {
+        m_velocity.y = -m_velocity.y;
+    } else if (up) {
+        m_velocity.y = 3.0f;
+    }
+    if ((m_velocity.x > 0.0f && NearRight(camera, at.x, 2.0f)) ||
+        (m_velocity.x < 0.0f && NearLeft(camera, at.x, 2.0f))) {
+        m_velocity.x = -m_velocity.x;
+    }
+    m_pPhysics->SetLinearVelocity(m_velocity);
+    if (m_anim) {
+        const f32 rise = 0.4f * std::fmin(t, 1.0f) + 0.25f * std::sin(1.2f * kPi * t);
+        m_anim->SetOffset(m_spriteOffset + tbVector3(0.0f, rise, 0.0f));
     }
 }
 

@@ -234,6 +234,13 @@ private:
 
     // Scene states (AirshipHubSceneStates.cpp).
     void EnterArrival();
+    void EnterVuvavaruvAboard();
+    void EnterAcolyteAboard();
+    void EnterTubRises();
+    void EnterBattleStations();
+    void EnterCaptainBoards(tbEnv* env);
+    void EnterSeenOff(tbEnv* env);
+    void EnterSkiffArrival(tbEnv* env);
     void UpdateArrival(bool inFlight);
     void UpdateRopeDrop();
     void UpdateHatKnightThrow();

@@ -309,52 +309,9 @@ void AirshipHubScene::OnEnterState() {
             FaceRopePassengersLeft();
             TakeOverPassenger(kFigure_Mom, AirshipCrewTable::kRow_Mom);
             break;
-        case kState_VuvavaruvAboard: {
-            HubControl(false);
-            HubSay("KP_ShipIntro_01");
-            g_saveSlot.uDialogueFlags |= kDialogue_Vuvavaruv;
-            FaceRopePassengersLeft();
-            if (TakeOverPassenger(kFigure_Vuvavaruv, AirshipCrewTable::kRow_Vuvavaruv))
-                GetCast(kFigure_Vuvavaruv).Play("idleHappy");
-            m_wrapUpTimer = kWrapUpTime;
-            m_roosterTimer = m_bardTimer = m_laughTimer = 0.0f;
-            m_revealIndex = 1;
-            m_surprisedBows = 0;
-            FindDeckNpcs();
-            tbActor* bard = m_bardNpc.Get();
-            if (!bard) break;
-            for (tbActor* npc : {bard, m_roosterNpc.Get()}) {
-                if (!npc) continue;
-                HubPlay(AnimOf(npc), "surprised");
-                npc->FaceRight();
-            }
-            break;
-        }
-        case kState_AcolyteAboard:
-            HubControl(false);
-            g_saveSlot.uDialogueFlags |= kDialogue_Acolyte;
-            HubSay("TG_ShipIntro_01");
-            m_revealIndex = 2;
-            FindDeckNpcs();
-            HubPlay(AnimOf(m_bardNpc.Get()), "idleThoughtful");
-            HubPlay(AnimOf(m_roosterNpc.Get()), "scratchChin");
-            m_wrapUpTimer = kWrapUpTime;
-            break;
-        case kState_TubRises:
-            m_riseTween.m_begin = 0.0f;
-            m_riseTween.m_change = 1.0f;
-            m_riseTween.Start(kTweenCurve_InOutQuad, kRiseSeconds);
-            m_winchOffset = 0.0f;
-            m_winchSpeed = 0.0f;
-            m_winchDone = 0;
-            m_riseFrom = 0.0f;
-            m_riseTo = kTubRiseStep;
-            m_riseStep = 0;
-            m_risePause = 0.0f;
-            HubControl(false);
-            PlayerUtil::RequestStateAllActive(kPlayerState_Watch);
-            if (g_sessionManager.GetDevSceneSelector() == kDevSelect_Tub) g_sessionManager.SetDevSceneSelector(0);
-            break;
+        case kState_VuvavaruvAboard: EnterVuvavaruvAboard(); break;
+        case kState_AcolyteAboard: EnterAcolyteAboard(); break;
+        case kState_TubRises: EnterTubRises(); break;
         case kState_TubSpeaks: HubSay("NPC_vevavuzuZovaShip_01"); break;
         case kState_HawfelAboard:
             HubControl(false);
@@ -411,57 +368,10 @@ void AirshipHubScene::OnEnterState() {
             HubSay("WarRoomWamsel_01");
             g_sessionManager.SetAirshipScenePlayed(1);
             break;
-        case kState_BattleStations: {
-            HubControl(true);
-            BreakPieces(kMaxBrokenAtOnce);
-            if (RatRopeBalloon* rope = HubRope(m_shipRope)) rope->RequestState(kRopeState_Snaps);
-            g_sessionManager.SetAirshipScenePlayed(1);
-            const bool noContact = g_sessionManager.IsFlagSet(kModifier_NoPlatformContact);
-            tbPhysicsComponentBox2D::SetPlatformContactMask(
-                noContact ? 0u : tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
-            break;
-        }
-        case kState_Boss: {
-            // The sky galleon's captain comes aboard at his mark.
-            constexpr int32 kSkyGalleonBossType = 49;
-            tbActor* boss = env ? EntityFactory::Create(env, nullptr, kSkyGalleonBossType, Marker("wamsel_spawn"),
-                                                        tbVector3(), 0.0f, 0, 1)
-                                : nullptr;
-            if (boss) env->AddActor(boss);
-            g_sessionManager.SetAirshipScenePlayed(1);
-            break;
-        }
-        case kState_SeenOff:
-            HubControl(false);
-            PlayerUtil::SetVisibleAllActive(false);
-            PlayerUtil::RequestStateAllActive(kPlayerState_Hidden);
-            if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-                const tbVector3 boat = Marker("boat_idle");
-                camera->SetPosition(boat);
-                camera->SetDesiredPosition(boat);
-            }
-            g_saveSlot.uDialogueFlags |= kDialogue_SeenOff;
-            g_saveSlot.uMapEncounterFlags |= kEncounter_SeenOff;
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
-            g_sessionManager.SetAirshipScenePlayed(1);
-            tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
-            break;
-        case kState_SkiffArrival: {
-            PlayerUtil::SetVisibleAllActive(true);
-            PlayerUtil::FaceAllActiveLeft();
-            const tbVector3 flyIn = Marker("player_flyin");
-            PlayerUtil::SetPositionAllActive(flyIn.x, flyIn.y + 1.41f, flyIn.z, 1.5f, 0);
-            const tbShape view = HubView(env);
-            const tbVector3 hi = view.GetMax();
-            m_rideSkiffSlot = SpawnSkiff(3, hi.x + 8.0f, hi.y - 9.6f, 15.0f, -16.0f);
-            m_roosterSkiffSlot = SpawnSkiff(2, hi.x + 24.0f, hi.y - 16.0f, 15.0f, -24.0f);
-            PlayerUtil::SetSpriteDepthAllActive(13.0f);
-            m_roosterSkiffStep = 1;
-            m_skiffRooster.Set(nullptr);
-            g_sessionManager.SetAirshipScenePlayed(1);
-            tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
-            break;
-        }
+        case kState_BattleStations: EnterBattleStations(); break;
+        case kState_Boss: EnterCaptainBoards(env); break;
+        case kState_SeenOff: EnterSeenOff(env); break;
+        case kState_SkiffArrival: EnterSkiffArrival(env); break;
         case kState_Rescued: g_sessionManager.SetAirshipScenePlayed(1); break;
         default: break;
     }
@@ -473,6 +383,106 @@ void AirshipHubScene::EnterArrival() {
     m_takenOver = 0;
     m_hatKnightFrame = -1;
     HubPauseAllowed(false);
+}
+
+void AirshipHubScene::EnterVuvavaruvAboard() {
+    HubControl(false);
+    HubSay("KP_ShipIntro_01");
+    g_saveSlot.uDialogueFlags |= kDialogue_Vuvavaruv;
+    FaceRopePassengersLeft();
+    if (TakeOverPassenger(kFigure_Vuvavaruv, AirshipCrewTable::kRow_Vuvavaruv))
+        GetCast(kFigure_Vuvavaruv).Play("idleHappy");
+    m_wrapUpTimer = kWrapUpTime;
+    m_roosterTimer = m_bardTimer = m_laughTimer = 0.0f;
+    m_revealIndex = 1;
+    m_surprisedBows = 0;
+    FindDeckNpcs();
+    tbActor* bard = m_bardNpc.Get();
+    if (!bard) return;
+    for (tbActor* npc : {bard, m_roosterNpc.Get()}) {
+        if (!npc) continue;
+        HubPlay(AnimOf(npc), "surprised");
+        npc->FaceRight();
+    }
+}
+
+void AirshipHubScene::EnterAcolyteAboard() {
+    HubControl(false);
+    g_saveSlot.uDialogueFlags |= kDialogue_Acolyte;
+    HubSay("TG_ShipIntro_01");
+    m_revealIndex = 2;
+    FindDeckNpcs();
+    HubPlay(AnimOf(m_bardNpc.Get()), "idleThoughtful");
+    HubPlay(AnimOf(m_roosterNpc.Get()), "scratchChin");
+    m_wrapUpTimer = kWrapUpTime;
+}
+
+void AirshipHubScene::EnterTubRises() {
+    m_riseTween.m_begin = 0.0f;
+    m_riseTween.m_change = 1.0f;
+    m_riseTween.Start(kTweenCurve_InOutQuad, kRiseSeconds);
+    m_winchOffset = 0.0f;
+    m_winchSpeed = 0.0f;
+    m_winchDone = 0;
+    m_riseFrom = 0.0f;
+    m_riseTo = kTubRiseStep;
+    m_riseStep = 0;
+    m_risePause = 0.0f;
+    HubControl(false);
+    PlayerUtil::RequestStateAllActive(kPlayerState_Watch);
+    if (g_sessionManager.GetDevSceneSelector() == kDevSelect_Tub) g_sessionManager.SetDevSceneSelector(0);
+}
+
+void AirshipHubScene::EnterBattleStations() {
+    HubControl(true);
+    BreakPieces(kMaxBrokenAtOnce);
+    if (RatRopeBalloon* rope = HubRope(m_shipRope)) rope->RequestState(kRopeState_Snaps);
+    g_sessionManager.SetAirshipScenePlayed(1);
+    const bool noContact = g_sessionManager.IsFlagSet(kModifier_NoPlatformContact);
+    tbPhysicsComponentBox2D::SetPlatformContactMask(noContact ? 0u
+                                                              : tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
+}
+
+void AirshipHubScene::EnterCaptainBoards(tbEnv* env) {
+    // The sky galleon's captain comes aboard at his mark.
+    constexpr int32 kSkyGalleonBossType = 49;
+    tbActor* boss =
+        env ? EntityFactory::Create(env, nullptr, kSkyGalleonBossType, Marker("wamsel_spawn"), tbVector3(), 0.0f, 0, 1)
+            : nullptr;
+    if (boss) env->AddActor(boss);
+    g_sessionManager.SetAirshipScenePlayed(1);
+}
+
+void AirshipHubScene::EnterSeenOff(tbEnv* env) {
+    HubControl(false);
+    PlayerUtil::SetVisibleAllActive(false);
+    PlayerUtil::RequestStateAllActive(kPlayerState_Hidden);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        const tbVector3 boat = Marker("boat_idle");
+        camera->SetPosition(boat);
+        camera->SetDesiredPosition(boat);
+    }
+    g_saveSlot.uDialogueFlags |= kDialogue_SeenOff;
+    g_saveSlot.uMapEncounterFlags |= kEncounter_SeenOff;
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+    g_sessionManager.SetAirshipScenePlayed(1);
+    tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
+}
+
+void AirshipHubScene::EnterSkiffArrival(tbEnv* env) {
+    PlayerUtil::SetVisibleAllActive(true);
+    PlayerUtil::FaceAllActiveLeft();
+    const tbVector3 flyIn = Marker("player_flyin");
+    PlayerUtil::SetPositionAllActive(flyIn.x, flyIn.y + 1.41f, flyIn.z, 1.5f, 0);
+    const tbShape view = HubView(env);
+    const tbVector3 hi = view.GetMax();
+    m_rideSkiffSlot = SpawnSkiff(3, hi.x + 8.0f, hi.y - 9.6f, 15.0f, -16.0f);
+    m_roosterSkiffSlot = SpawnSkiff(2, hi.x + 24.0f, hi.y - 16.0f, 15.0f, -24.0f);
+    PlayerUtil::SetSpriteDepthAllActive(13.0f);
+    m_roosterSkiffStep = 1;
+    m_skiffRooster.Set(nullptr);
+    g_sessionManager.SetAirshipScenePlayed(1);
+    tbPhysicsComponentBox2D::SetPlatformContactMask(tbPhysicsComponentBox2D::kDefaultPlatformContactMask);
 }
 
 // --- Per frame ---------------------------------------------------------------------------------

@@ -435,16 +435,7 @@ void CampFire::OnEnterState() {
     RidizoZedove* visitor = GetVisitor();
     const f32 coop = PlayerUtil::IsCoop() ? 0.35f : 0.0f;
     switch (GetState()) {
-        case kState_Settle: {
-            PlayerUtil::SetPositionAllActive(m_fireSpot.x + coop, m_fireSpot.y, m_fireSpot.z, 1.5f, 0);
-            if (env) {
-                tbActor* tiles[kMaxFound];
-                const uint32 n = env->FindActorsByType(kMaxFound, tiles, kAnimTileType);
-                for (uint32 i = 0; i < n; ++i) tiles[i]->SetCullMode(0);
-            }
-            SpawnMealTicketChest();
-            break;
-        }
+        case kState_Settle: EnterSettle(env, coop); break;
         case kState_Doze: {
             const tbVector3 from = camera ? camera->GetPosition() : tbVector3();
             StartGlide(2, 3.0f, from, from - tbVector3(0.0f, 0.8f, 0.0f));
@@ -460,18 +451,7 @@ void CampFire::OnEnterState() {
         case kState_FigureFallsIn:
             if (figure) RequestFigureState(kFigure_Drop);
             break;
-        case kState_StarsRise:
-            for (int32 i = 0; i < kStarEffectCount; ++i) {
-                if (m_stars[i] || !env) continue;
-                m_stars[i] = ParticlePresets::DreamStars(env, 0.0f);
-                if (!m_stars[i]) continue;
-                m_stars[i]->SetEmitting(true);
-                m_stars[i]->SetPosition(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f));
-                AddComponent(m_stars[i], true);
-            }
-            SetStarHeight(70.0f);
-            ShowDreamLayers();
-            break;
+        case kState_StarsRise: EnterStarsRise(env); break;
         case kState_Return: {
             CampFireSetLayersVisible(env, kCampFireWakeLayers, 1, false);
             CampFireSetLayersVisible(env, kCampFireWakeLayers + 4, 1, false);
@@ -487,69 +467,14 @@ void CampFire::OnEnterState() {
             if (world) world->SetInventoryForced(true);
             break;
         case kState_Wait: break;
-        case kState_Drop: {
-            if (figure) {
-                RequestFigureState(kFigure_Fall);
-                tbVector3 at = (camera ? camera->GetPosition() : tbVector3()) + tbVector3(0.0f, 15.0f, 0.0f);
-                if (m_dreamType == 0) {
-                    const f32 shift = tbRandom::Range(3.2f, 9.6f);
-                    at.x += (tbRandom::Next() & 1u) ? -shift : shift;
-                }
-                figure->SetPosition(at);
-            }
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            ControllerLight::SetDefaultColor(kLightDrop, true);
-            break;
-        }
+        case kState_Drop: EnterDrop(screen, camera, figure); break;
         case kState_SlowCatch:
             if (env) env->SetSlowMotion(kSlowMotionScale);
             if (figure) RequestFigureState(kFigure_Slow);
             break;
-        case kState_Flash:
-            if (world) {
-                world->SetPauseAllowed(true);
-                world->SetInventoryForced(false);
-            }
-            PlayerUtil::SetActiveMarkAllActive(false);
-            m_slot = 0;
-            DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_FadeClose, 0.02f, 0.0f);
-            m_transitions[0]->SetHold(0.2f);
-            m_transitions[0]->SetColor(kWhite);
-            m_transitions[0]->Build();
-            PlaySound(kSoundFlash);
-            ControllerLight::SetDefaultColor(kWhite, true);
-            break;
-        case kState_LongFade:
-            m_slot = 0;
-            DeleteTransitions();
-            m_transitions[0] = new tbGameFlowTransitionFade(kTransition_BoxClose, 4.5f, 1.5f);
-            m_transitions[1] = new tbGameFlowTransitionFade(kTransition_BoxOpen, 1.5f, 0.0f);
-            m_transitions[0]->Build();
-            m_transitions[1]->Build();
-            break;
-        case kState_WakeFlash:
-            if (world) world->SetMenuGateFlag(false);
-            if (env) env->SetSlowMotion(1.0f);
-            DeleteTransition(0);
-            m_slot = 1;
-            if (world) world->PlayMusic(kWakeMusicTrack);
-            SetCameraTo(m_recordedCamera);
-            EndDream();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveRight();
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
-            SetWakeGlow(kWakeFlashGlow);
-            m_rectColor = kWhite;
-            DrawFlashBand();
-            m_wakeStep = 0;
-            SetFirePalette(kWakeFlashFirePalette);
-            if (FireBury* pit = GetFirePit()) {
-                if (tbAnimComponent* anim = pit->GetAnim()) anim->Update(0.1f);
-            }
-            break;
+        case kState_Flash: EnterFlash(world); break;
+        case kState_LongFade: EnterLongFade(); break;
+        case kState_WakeFlash: EnterWakeFlash(env, world); break;
         case kState_FadeIn:
             if (env) env->SetSlowMotion(1.0f);
             DeleteTransition(0);
@@ -559,17 +484,7 @@ void CampFire::OnEnterState() {
             SetCameraTo(m_recordedCamera);
             EndDream();
             break;
-        case kState_Leave: {
-            PlayerUtil::SetInputEnabledAllActive(true);
-            if (world) world->SetMenuGateFlag(true);
-            if (screen) screen->SetDeathHandlingSuppressed(false);
-            if (camera && PlayerUtil::GetPlayerActiveCount() > 0) {
-                camera->GetBoundsAtPoint(m_exitShape, PlayerUtil::GetPlayerActiveEntity(0)->GetPosition(), true);
-                camera->SetBoundsOverride(m_exitShape);
-            }
-            ControllerLight::SetDefaultColor(kLightLeave, true);
-            break;
-        }
+        case kState_Leave: EnterLeave(screen, world, camera); break;
         case kState_Exit: {
             const int32 next =
                 IsAlchemistCampaign() ? int32(GAMESTATE_VILLAGE) : g_sessionManager.GetNextStateAfterStage(false);
@@ -591,18 +506,116 @@ void CampFire::OnEnterState() {
             }
             break;
         case kState_SecondTalk: DialogueManager::GetInstance().ShowDialogue("CampfireSteal_02", true, false); break;
-        case kState_VisitorLeaves:
-            if (visitor && env) {
-                const tbVector3 at = visitor->GetPosition();
-                visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
-            }
-            if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
-            m_essence.Set(nullptr);
-            ControllerLight::RestoreDefaultColor();
-            if (visitor) visitor->ReturnToIdle(true);
-            break;
+        case kState_VisitorLeaves: EnterVisitorLeaves(env, visitor); break;
         default: break;
     }
+}
+
+void CampFire::EnterSettle(tbEnv* env, const f32 coop) {
+    PlayerUtil::SetPositionAllActive(m_fireSpot.x + coop, m_fireSpot.y, m_fireSpot.z, 1.5f, 0);
+    if (env) {
+        tbActor* tiles[kMaxFound];
+        const uint32 n = env->FindActorsByType(kMaxFound, tiles, kAnimTileType);
+        for (uint32 i = 0; i < n; ++i) tiles[i]->SetCullMode(0);
+    }
+    SpawnMealTicketChest();
+}
+
+void CampFire::EnterStarsRise(tbEnv* env) {
+    for (int32 i = 0; i < kStarEffectCount; ++i) {
+        if (m_stars[i] || !env) continue;
+        m_stars[i] = ParticlePresets::DreamStars(env, 0.0f);
+        if (!m_stars[i]) continue;
+        m_stars[i]->SetEmitting(true);
+        m_stars[i]->SetPosition(m_marker1 + tbVector3(kStarOffsets[i], -12.0f, 0.0f));
+        AddComponent(m_stars[i], true);
+    }
+    SetStarHeight(70.0f);
+    ShowDreamLayers();
+}
+
+void CampFire::EnterDrop(gkEnv* screen, tbGameCamera* camera, tbActor* figure) {
+    if (figure) {
+        RequestFigureState(kFigure_Fall);
+        tbVector3 at = (camera ? camera->GetPosition() : tbVector3()) + tbVector3(0.0f, 15.0f, 0.0f);
+        if (m_dreamType == 0) {
+            const f32 shift = tbRandom::Range(3.2f, 9.6f);
+            at.x += (tbRandom::Next() & 1u) ? -shift : shift;
+        }
+        figure->SetPosition(at);
+    }
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    ControllerLight::SetDefaultColor(kLightDrop, true);
+}
+
+void CampFire::EnterFlash(gkWorld* world) {
+    if (world) {
+        world->SetPauseAllowed(true);
+        world->SetInventoryForced(false);
+    }
+    PlayerUtil::SetActiveMarkAllActive(false);
+    m_slot = 0;
+    DeleteTransitions();
+    m_transitions[0] = new tbGameFlowTransitionFade(kTransition_FadeClose, 0.02f, 0.0f);
+    m_transitions[0]->SetHold(0.2f);
+    m_transitions[0]->SetColor(kWhite);
+    m_transitions[0]->Build();
+    PlaySound(kSoundFlash);
+    ControllerLight::SetDefaultColor(kWhite, true);
+}
+
+void CampFire::EnterLongFade() {
+    m_slot = 0;
+    DeleteTransitions();
+    m_transitions[0] = new tbGameFlowTransitionFade(kTransition_BoxClose, 4.5f, 1.5f);
+    m_transitions[1] = new tbGameFlowTransitionFade(kTransition_BoxOpen, 1.5f, 0.0f);
+    m_transitions[0]->Build();
+    m_transitions[1]->Build();
+}
+
+void CampFire::EnterWakeFlash(tbEnv* env, gkWorld* world) {
+    if (world) world->SetMenuGateFlag(false);
+    if (env) env->SetSlowMotion(1.0f);
+    DeleteTransition(0);
+    m_slot = 1;
+    if (world) world->PlayMusic(kWakeMusicTrack);
+    SetCameraTo(m_recordedCamera);
+    EndDream();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::FaceAllActiveRight();
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    CampFireSetLayerPalette(env, kWakeFlashLayerPalette);
+    SetWakeGlow(kWakeFlashGlow);
+    m_rectColor = kWhite;
+    DrawFlashBand();
+    m_wakeStep = 0;
+    SetFirePalette(kWakeFlashFirePalette);
+    if (FireBury* pit = GetFirePit()) {
+        if (tbAnimComponent* anim = pit->GetAnim()) anim->Update(0.1f);
+    }
+}
+
+void CampFire::EnterLeave(gkEnv* screen, gkWorld* world, tbGameCamera* camera) {
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (world) world->SetMenuGateFlag(true);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    if (camera && PlayerUtil::GetPlayerActiveCount() > 0) {
+        camera->GetBoundsAtPoint(m_exitShape, PlayerUtil::GetPlayerActiveEntity(0)->GetPosition(), true);
+        camera->SetBoundsOverride(m_exitShape);
+    }
+    ControllerLight::SetDefaultColor(kLightLeave, true);
+}
+
+void CampFire::EnterVisitorLeaves(tbEnv* env, RidizoZedove* visitor) {
+    if (visitor && env) {
+        const tbVector3 at = visitor->GetPosition();
+        visitor->AddComponent(new SparkleEffect(env, at, 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+    }
+    if (tbActor* essence = m_essence.Get()) essence->SetFlag(kFlag_DestroyPending);
+    m_essence.Set(nullptr);
+    ControllerLight::RestoreDefaultColor();
+    if (visitor) visitor->ReturnToIdle(true);
 }
 
 void CampFire::UpdateState() {
@@ -622,18 +635,7 @@ void CampFire::UpdateState() {
             if (m_state.GetUpdateCount() > 1 && camera) m_recordedCamera = camera->GetPosition();
             if (after(m_longIntro ? 3.5f : 2.5f)) RequestState(kState_Doze);
             break;
-        case kState_Doze:
-            if (m_longIntro) {
-                UpdateCameraGlide(dt * m_tweenSpeed);
-                if (after(2.0f)) RequestState(kState_Sleep);
-            } else {
-                if (at(1.0f)) PlayerUtil::StartCampfireSleepAll(false);
-                if (alchemist && after(4.5f))
-                    RequestState(kState_VisitorWalksIn);
-                else if (!alchemist && after(5.5f))
-                    RequestState(kState_LongFade);
-            }
-            break;
+        case kState_Doze: UpdateDoze(dt, time, alchemist); break;
         case kState_Sleep:
             UpdateCameraGlide(dt * m_tweenSpeed);
             if (after(1.0f)) RequestState(alchemist ? kState_VisitorWalksIn : kState_DreamPan);
@@ -647,15 +649,7 @@ void CampFire::UpdateState() {
         case kState_DreamStill:
             if (after(1.5f)) RequestState(kState_FigureFallsIn);
             break;
-        case kState_FigureFallsIn:
-            if (!figure || figure->GetPosition().y < m_marker1.y) {
-                if (figure) {
-                    figure->SetPosition(figure->GetPosition());
-                    RequestFigureState(kFigure_Stop);
-                }
-                RequestState(kState_StarsRise);
-            }
-            break;
+        case kState_FigureFallsIn: UpdateFigureFallsIn(figure); break;
         case kState_StarsRise:
             SetStarHeight(m_starHeight + 5.0f * dt);
             if (after(3.25f)) {
@@ -686,27 +680,7 @@ void CampFire::UpdateState() {
         case kState_Drop:
             if (after(0.2f)) RequestState(kState_SlowCatch);
             break;
-        case kState_SlowCatch: {
-            if (!figure) {
-                RequestState(kState_Flash);
-                break;
-            }
-            if (Figure().isOnGround && Figure().isOnGround(figure)) {
-                RequestFigureState(kFigure_Landed);
-                RequestState(kState_Flash);
-                break;
-            }
-            const tbVector3 f = figure->GetPosition();
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
-                const tbVector3 d = PlayerUtil::GetPlayerActiveEntity(i)->GetPosition() - f;
-                if (d.x * d.x + d.y * d.y + d.z * d.z < kCatchDistance * kCatchDistance) {
-                    RequestFigureState(kFigure_Caught);
-                    RequestState(kState_Flash);
-                    break;
-                }
-            }
-            break;
-        }
+        case kState_SlowCatch: UpdateSlowCatch(figure); break;
         case kState_Flash:
             UpdateTransitions(dt);
             if (after(1.0f)) {
@@ -719,22 +693,7 @@ void CampFire::UpdateState() {
             if (m_slot == 0) UpdateLightRamp();
             if (after(5.1f)) RequestState(kState_FadeIn);
             break;
-        case kState_WakeFlash: {
-            const int32 steps = int32(sizeof(kCampFireWakeSteps) / sizeof(kCampFireWakeSteps[0]));
-            while (m_wakeStep < steps && time >= kCampFireWakeSteps[m_wakeStep].at) ApplyWakeStep(m_wakeStep++);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveRight();
-            DrawFlashBand();
-            UpdateLightRamp();
-            if (time >= kWakeFlashEnd) {
-                m_rectColor = 0;
-                SetWakeGlow(0);
-                CampFireSetLayerPalette(env, kWokenLayerPalette);
-                SetFirePalette(kFireOwnPalette);
-                RequestState(kState_Leave);
-            }
-            break;
-        }
+        case kState_WakeFlash: UpdateWakeFlash(time, env); break;
         case kState_FadeIn:
             PlayerUtil::SetInputEnabledAllActive(false);
             PlayerUtil::FaceAllActiveRight();
@@ -747,44 +706,11 @@ void CampFire::UpdateState() {
             if (!m_banner && AnyPlayerAsleep()) m_banner = new TitleBanner(kWakeUpBanner);
             if (AnyPlayerPastExit()) RequestState(kState_Exit);
             break;
-        case kState_VisitorWalksIn:
-            if (!visitor) {
-                RequestState(kState_Exit);
-                break;
-            }
-            visitor->SetScriptedInput(PlayerUtil::kButtonRight, true);
-            if (visitor->GetPosition().x > m_fireSpot.x + 1.6f) {
-                visitor->FaceTowardX(m_fireSpot.x);
-                RequestState(kState_FirstTalk);
-            }
-            break;
+        case kState_VisitorWalksIn: UpdateVisitorWalksIn(visitor); break;
         case kState_FirstTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_Rummage);
             break;
-        case kState_Rummage: {
-            tbAnimComponent* anim = visitor ? visitor->GetAnim() : nullptr;
-            if (!anim) {
-                RequestState(kState_SecondTalk);
-                break;
-            }
-            // A look without the rummage still lifts the essence out, so the scene goes on.
-            const bool rummaging = anim->IsPlaying("chestRummage") || !anim->HasSequence("chestRummage");
-            if (rummaging && at(1.0f) && env) {
-                PlaySound(kSoundRummage);
-                const f32 facing = visitor->IsFacingLeft() ? -1.0f : 1.0f;
-                tbVector3 spot = visitor->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
-                spot.z = 0.0f;
-                auto* essence = new DevoveEssence(env, spot, this, kStolenEssenceValue);
-                essence->RequestState(DevoveEssence::kState_CampFire);
-                env->AddActor(essence);
-                m_essence.Set(essence);
-                ControllerLight::SetColorAll(kLightEssence, kSceneLightPriority);
-                visitor->PlayAnim("presentItem", 1, 1.0f, 1);
-            }
-            const bool presenting = anim->IsPlaying("presentItem") || !anim->HasSequence("presentItem");
-            if (presenting && after(2.0f)) RequestState(kState_SecondTalk);
-            break;
-        }
+        case kState_Rummage: UpdateRummage(time, env, visitor); break;
         case kState_SecondTalk:
             if (DialogueManager::GetInstance().IsFinished()) RequestState(kState_VisitorLeaves);
             break;
@@ -794,4 +720,100 @@ void CampFire::UpdateState() {
             break;
         default: break;
     }
+}
+
+void CampFire::UpdateDoze(f32 dt, f32 time, bool alchemist) {
+    if (m_longIntro) {
+        UpdateCameraGlide(dt * m_tweenSpeed);
+        if (time > 2.0f) RequestState(kState_Sleep);
+    } else {
+        if (m_state.PassedTime(1.0f)) PlayerUtil::StartCampfireSleepAll(false);
+        if (alchemist && time > 4.5f)
+            RequestState(kState_VisitorWalksIn);
+        else if (!alchemist && time > 5.5f)
+            RequestState(kState_LongFade);
+    }
+}
+
+void CampFire::UpdateFigureFallsIn(tbActor* figure) {
+    if (!figure || figure->GetPosition().y < m_marker1.y) {
+        if (figure) {
+            figure->SetPosition(figure->GetPosition());
+            RequestFigureState(kFigure_Stop);
+        }
+        RequestState(kState_StarsRise);
+    }
+}
+
+void CampFire::UpdateSlowCatch(tbActor* figure) {
+    if (!figure) {
+        RequestState(kState_Flash);
+        return;
+    }
+    if (Figure().isOnGround && Figure().isOnGround(figure)) {
+        RequestFigureState(kFigure_Landed);
+        RequestState(kState_Flash);
+        return;
+    }
+    const tbVector3 f = figure->GetPosition();
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount(); ++i) {
+        const tbVector3 d = PlayerUtil::GetPlayerActiveEntity(i)->GetPosition() - f;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < kCatchDistance * kCatchDistance) {
+            RequestFigureState(kFigure_Caught);
+            RequestState(kState_Flash);
+            return;
+        }
+    }
+}
+
+void CampFire::UpdateWakeFlash(f32 time, tbEnv* env) {
+    const int32 steps = int32(sizeof(kCampFireWakeSteps) / sizeof(kCampFireWakeSteps[0]));
+    while (m_wakeStep < steps && time >= kCampFireWakeSteps[m_wakeStep].at) ApplyWakeStep(m_wakeStep++);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    PlayerUtil::FaceAllActiveRight();
+    DrawFlashBand();
+    UpdateLightRamp();
+    if (time >= kWakeFlashEnd) {
+        m_rectColor = 0;
+        SetWakeGlow(0);
+        CampFireSetLayerPalette(env, kWokenLayerPalette);
+        SetFirePalette(kFireOwnPalette);
+        RequestState(kState_Leave);
+    }
+}
+
+void CampFire::UpdateVisitorWalksIn(RidizoZedove* visitor) {
+    if (!visitor) {
+        RequestState(kState_Exit);
+        return;
+    }
+    visitor->SetScriptedInput(PlayerUtil::kButtonRight, true);
+    if (visitor->GetPosition().x > m_fireSpot.x + 1.6f) {
+        visitor->FaceTowardX(m_fireSpot.x);
+        RequestState(kState_FirstTalk);
+    }
+}
+
+void CampFire::UpdateRummage(f32 time, tbEnv* env, RidizoZedove* visitor) {
+    tbAnimComponent* anim = visitor ? visitor->GetAnim() : nullptr;
+    if (!anim) {
+        RequestState(kState_SecondTalk);
+        return;
+    }
+    // A look without the rummage still lifts the essence out, so the scene goes on.
+    const bool rummaging = anim->IsPlaying("chestRummage") || !anim->HasSequence("chestRummage");
+    if (rummaging && m_state.PassedTime(1.0f) && env) {
+        PlaySound(kSoundRummage);
+        const f32 facing = visitor->IsFacingLeft() ? -1.0f : 1.0f;
+        tbVector3 spot = visitor->GetPosition() + tbVector3(0.8f * facing, 3.52f, 0.0f);
+        spot.z = 0.0f;
+        auto* essence = new DevoveEssence(env, spot, this, kStolenEssenceValue);
+        essence->RequestState(DevoveEssence::kState_CampFire);
+        env->AddActor(essence);
+        m_essence.Set(essence);
+        ControllerLight::SetColorAll(kLightEssence, kSceneLightPriority);
+        visitor->PlayAnim("presentItem", 1, 1.0f, 1);
+    }
+    const bool presenting = anim->IsPlaying("presentItem") || !anim->HasSequence("presentItem");
+    if (presenting && time > 2.0f) RequestState(kState_SecondTalk);
 }

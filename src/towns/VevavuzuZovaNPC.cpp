@@ -576,61 +576,15 @@ void VevavuzuZovaNPC::OnEnterState() {
             if (m_noWorld) m_state.SetState(kState_Absent);
             break;
         case kState_Absent: SetVisible(false); break;
-        case kState_Rise: {
-            SetVisible(true);
-            Play("rise", -1, 1.0f);
-            m_moveTo = GetPosition();
-            m_moveFrom = m_moveTo + tbVector3(0.0f, -kRiseDepth, 0.0f);
-            SetPosition(m_moveFrom);
-            StartTween(kTweenCurve_OutQuad, kRiseTime);
-            Shake(2.0f, kRiseTime);
-            RestFish(VevavuzuFish::kState_Shiver, false);
-            PlaySound(kSound_Rise, 0.6f);
-            break;
-        }
+        case kState_Rise: EnterRise(); break;
         case kState_Idle:
             SetVisible(true);
             Play("idle", -1, 1.0f, false);
             g_saveSlot.uDialogueFlags |= kDialogue_Risen;
             PlayerUtil::SetInputEnabledAllActive(true);
             break;
-        case kState_Talk: {
-            FaceAllPlayersToKing();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
-            tbActor* leader = screen && screen->GetPlayer(0) ? screen->GetPlayer(0)->GetActor() : nullptr;
-            for (int32 i = 0; screen && i < screen->GetActiveCount(); ++i) {
-                gkEnvPlayer* player = screen->GetActivePlayer(i);
-                if (player && player->GetPlayerIndex() != 0) player->StartHiddenPose(leader);
-            }
-            m_bobTimer = 0.0f;
-            m_bobDown = 0;
-            if (previous == kState_AlchemistDance) {
-                if (world) world->SetMenuGateFlag(true);
-                Play("danceSide2", -1, 10.0f);
-                Talk("NPC_vevavuzuZova_07");
-                RestFish(VevavuzuFish::kState_Float, true);
-                Talk("NPC_vevavuzuZova_03-2");
-            } else if (!(g_saveSlot.uDialogueFlags & kDialogue_Danced)) {
-                Talk("NPC_vevavuzuZova_01");
-            } else if (alchemist && g_saveSlot.IsSubWeaponCollected(kChaliceRelic) &&
-                       !(g_saveSlot.uDialogueFlags & kDialogue_Pandemonium)) {
-                Talk("Pandemonium_Vevavuzu_01");
-            } else {
-                Talk("NPC_vevavuzuZova_01-1");
-            }
-            break;
-        }
-        case kState_Shop:
-            Play("idle", -1, 1.0f, false);
-            if (alchemist && (g_saveSlot.uDialogueFlags & kDialogue_Pandemonium))
-                m_shop->SetOffer(kItem_Pandemonium, 0, 0);
-            m_pourIndex = 0;
-            m_purchases[0] = m_purchases[1] = 0;
-            m_shop->ClearPurchasedItem();
-            m_shop->m_bCloseAfterPurchase = PlayerUtil::CountEmptyChalices() <= 1 || alchemist;
-            m_shop->Open();
-            break;
+        case kState_Talk: EnterTalk(previous, alchemist, world); break;
+        case kState_Shop: EnterShop(alchemist); break;
         case kState_NothingBought:
             Play("idle", -1, 1.0f, false);
             Talk("NPC_vevavuzuZova_08");
@@ -640,20 +594,7 @@ void VevavuzuZovaNPC::OnEnterState() {
             Talk("NPC_vevavuzuZova_09");
             m_afterPurchase = 1;
             break;
-        case kState_HopUp:
-            Play("danceSide", -1, 6.0f);
-            SetVisible(true);
-            m_moveFrom = GetPosition();
-            m_moveTo = m_moveFrom + tbVector3(0.0f, kHopHeight, 0.0f);
-            StartTween(kTweenCurve_InQuad, 1.5f);
-            if (world) {
-                world->SetMenuGateFlag(false);
-                world->StopMusic();
-            }
-            m_musicStallFrames = 0;
-            m_performanceClock = 0.0f;
-            if (alchemist) StartMusic(kMusic_Alchemist);
-            break;
+        case kState_HopUp: EnterHopUp(alchemist, world); break;
         case kState_Hang: m_anim->SetSpeed(10.0f); break;
         case kState_Drop: {
             const tbVector3 top = m_moveFrom;
@@ -666,21 +607,7 @@ void VevavuzuZovaNPC::OnEnterState() {
         case kState_ShortDance: EnterPondDance(state == kState_ShortDance); break;
         case kState_AlchemistDance: EnterAlchemistDance(); break;
         case kState_Pour: Pour(); break;
-        case kState_AfterPour:
-            if (world) world->PlayMusic(kMusic_Pond);
-            Play("idle", -1, 1.0f, false);
-            if (m_pandemonium && alchemist) {
-                gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
-                if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr)
-                    hud->ShowItemInfoPrompt(kItem_Pandemonium, 0.0f);
-                g_saveSlot.uDialogueFlags |= kDialogue_Pandemonium;
-                PlayerUtil::SetInputEnabledAllActive(false);
-            } else {
-                Talk("NPC_vevavuzuZova_06");
-                if (world) world->SetMenuGateFlag(true);
-            }
-            if (m_resetFishAfterPour) RestFish(VevavuzuFish::kState_Float, true);
-            break;
+        case kState_AfterPour: EnterAfterPour(alchemist, world); break;
         case kState_DanceOver:
             if (world) world->SetMenuGateFlag(true);
             Play("danceSide2", -1, 10.0f);
@@ -716,16 +643,7 @@ void VevavuzuZovaNPC::OnEnterState() {
         case kState_Gooped:
             if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorA)) anim->PlaySequence("gooped", -1, 1.0f, true);
             break;
-        case kState_Transformed:
-            if (m_sceneActorA) {
-                DebrisEffect::SpawnPuffSpray(GetEnv(), m_sceneActorA->GetPosition());
-                if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorA)) anim->SetVisible(false);
-            }
-            if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorB)) {
-                anim->SetVisible(true);
-                anim->PlaySequence("idleToRight", 1, 1.0f, true);
-            }
-            break;
+        case kState_Transformed: EnterTransformed(); break;
         case kState_PerformanceSetUp:
             Play("idle", -1, 1.0f, false);
             SetVisible(true);
@@ -740,6 +658,96 @@ void VevavuzuZovaNPC::OnEnterState() {
             if (m_sceneActorA) SpitAt(m_sceneActorA->GetPosition() + tbVector3(0.5f, 1.0f, 0.0f), 0, 0, 0.0f, false);
             break;
         default: break;
+    }
+}
+
+void VevavuzuZovaNPC::EnterRise() {
+    SetVisible(true);
+    Play("rise", -1, 1.0f);
+    m_moveTo = GetPosition();
+    m_moveFrom = m_moveTo + tbVector3(0.0f, -kRiseDepth, 0.0f);
+    SetPosition(m_moveFrom);
+    StartTween(kTweenCurve_OutQuad, kRiseTime);
+    Shake(2.0f, kRiseTime);
+    RestFish(VevavuzuFish::kState_Shiver, false);
+    PlaySound(kSound_Rise, 0.6f);
+}
+
+void VevavuzuZovaNPC::EnterTalk(const int32 previous, const bool alchemist, gkWorld* world) {
+    FaceAllPlayersToKing();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+    tbActor* leader = screen && screen->GetPlayer(0) ? screen->GetPlayer(0)->GetActor() : nullptr;
+    for (int32 i = 0; screen && i < screen->GetActiveCount(); ++i) {
+        gkEnvPlayer* player = screen->GetActivePlayer(i);
+        if (player && player->GetPlayerIndex() != 0) player->StartHiddenPose(leader);
+    }
+    m_bobTimer = 0.0f;
+    m_bobDown = 0;
+    if (previous == kState_AlchemistDance) {
+        if (world) world->SetMenuGateFlag(true);
+        Play("danceSide2", -1, 10.0f);
+        Talk("NPC_vevavuzuZova_07");
+        RestFish(VevavuzuFish::kState_Float, true);
+        Talk("NPC_vevavuzuZova_03-2");
+    } else if (!(g_saveSlot.uDialogueFlags & kDialogue_Danced)) {
+        Talk("NPC_vevavuzuZova_01");
+    } else if (alchemist && g_saveSlot.IsSubWeaponCollected(kChaliceRelic) &&
+               !(g_saveSlot.uDialogueFlags & kDialogue_Pandemonium)) {
+        Talk("Pandemonium_Vevavuzu_01");
+    } else {
+        Talk("NPC_vevavuzuZova_01-1");
+    }
+}
+
+void VevavuzuZovaNPC::EnterShop(const bool alchemist) {
+    Play("idle", -1, 1.0f, false);
+    if (alchemist && (g_saveSlot.uDialogueFlags & kDialogue_Pandemonium)) m_shop->SetOffer(kItem_Pandemonium, 0, 0);
+    m_pourIndex = 0;
+    m_purchases[0] = m_purchases[1] = 0;
+    m_shop->ClearPurchasedItem();
+    m_shop->m_bCloseAfterPurchase = PlayerUtil::CountEmptyChalices() <= 1 || alchemist;
+    m_shop->Open();
+}
+
+void VevavuzuZovaNPC::EnterHopUp(const bool alchemist, gkWorld* world) {
+    Play("danceSide", -1, 6.0f);
+    SetVisible(true);
+    m_moveFrom = GetPosition();
+    m_moveTo = m_moveFrom + tbVector3(0.0f, kHopHeight, 0.0f);
+    StartTween(kTweenCurve_InQuad, 1.5f);
+    if (world) {
+        world->SetMenuGateFlag(false);
+        world->StopMusic();
+    }
+    m_musicStallFrames = 0;
+    m_performanceClock = 0.0f;
+    if (alchemist) StartMusic(kMusic_Alchemist);
+}
+
+void VevavuzuZovaNPC::EnterAfterPour(const bool alchemist, gkWorld* world) {
+    if (world) world->PlayMusic(kMusic_Pond);
+    Play("idle", -1, 1.0f, false);
+    if (m_pandemonium && alchemist) {
+        gkEnv* screen = PickupUtil::GetGameplayScreen(GetEnv());
+        if (gkEnvHud* hud = screen ? screen->GetHud(0) : nullptr) hud->ShowItemInfoPrompt(kItem_Pandemonium, 0.0f);
+        g_saveSlot.uDialogueFlags |= kDialogue_Pandemonium;
+        PlayerUtil::SetInputEnabledAllActive(false);
+    } else {
+        Talk("NPC_vevavuzuZova_06");
+        if (world) world->SetMenuGateFlag(true);
+    }
+    if (m_resetFishAfterPour) RestFish(VevavuzuFish::kState_Float, true);
+}
+
+void VevavuzuZovaNPC::EnterTransformed() {
+    if (m_sceneActorA) {
+        DebrisEffect::SpawnPuffSpray(GetEnv(), m_sceneActorA->GetPosition());
+        if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorA)) anim->SetVisible(false);
+    }
+    if (tbAnimComponent* anim = ZovaAnimOf(m_sceneActorB)) {
+        anim->SetVisible(true);
+        anim->PlaySequence("idleToRight", 1, 1.0f, true);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class ShopMenu;
 class VevavuzuFish;
+class gkWorld;
 class tbAnimComponent;
 class tbSoundComponent;
 class tbSpawnPoint;
@@ -208,6 +209,12 @@ private:
 
     // The pond dance (states 12 and 13).
     void EnterPondDance(bool shortDance);
+    void EnterRise();
+    void EnterTalk(const int32 previous, const bool alchemist, gkWorld* world);
+    void EnterShop(const bool alchemist);
+    void EnterHopUp(const bool alchemist, gkWorld* world);
+    void EnterAfterPour(const bool alchemist, gkWorld* world);
+    void EnterTransformed();
     void UpdatePondDance(f32 dt);
     void StartPondMove(int32 move);
     struct PondMoveLinks {

@@ -455,78 +455,10 @@ void VovaNPC::OnEnterState() {
             SetDefence(0);
             m_idleTimer = tbRandom::Range(0.2f, 0.5f);
             break;
-        case kState_Run: {
-            m_runTimer = tbRandom::Range(2.0f, 3.0f);
-            const f32 d = std::fabs(m_moveTarget.x - p.x);
-            if (!m_hasTarget && d < m_arriveDistance && std::fabs(m_moveTarget.y - m_halfExtents.y - p.y) < 1.6f) {
-                if (FindLandingSpot() == 1) {
-                    m_jumpingToTarget = 0;
-                    m_state.SetState(kState_Jump);
-                } else {
-                    m_state.SetState(kState_Idle);
-                }
-                break;
-            }
-            PlayAnim("run", -1);
-            SetGravity(kGravity);
-            break;
-        }
+        case kState_Run: EnterRun(p); break;
         case kState_RoomAbove:
-        case kState_RoomBelow: {
-            const bool above = m_state.GetState() == kState_RoomAbove;
-            tbGameCamera* camera = Camera();
-            if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0)) {
-                if (camera) camera->GetBoundsAtPoint(m_roomBounds, first->GetPosition(), false);
-            }
-            const tbVector3 kept = GetPosition();
-            FindDropSpot(above);
-            SetPosition(kept);
-            if (m_pBody) {
-                m_pBody->SetPosition(kept);
-                m_pBody->SetCollisionFilter(0, 0);
-            }
-            if (camera && !camera->IsPointOnScreen(kept.x, kept.y, kept.z, 2.4f, false)) {
-                const f32 s = m_moveTarget.x >= kept.x ? 1.0f : -1.0f;
-                const f32 y = above ? m_roomBounds.GetMin().y - 6.4f : m_roomBounds.GetMax().y + 6.4f;
-                const tbVector3 off(m_moveTarget.x + 2.4f * s, y + kFootClearance, m_moveTarget.z + 2.4f * s);
-                SetPosition(off);
-                if (m_pBody) m_pBody->SetPosition(off);
-            }
-            const tbVector3 rise(0.0f, m_halfExtents.y + 0.16f, 0.0f);
-            if (above) {
-                SetGravity(kRoomJumpGravity);
-                Launch(m_moveTarget + rise, kRoomJumpGravity);
-                PlayAnim("jumpRise", -1);
-            } else {
-                m_moveTarget = m_moveTarget + rise;
-                SetGravity(kRoomJumpGravity);
-                SetVelocity(
-                    tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, kRoomJumpGravity, 0.0f, true));
-                PlayAnim("jumpFall", -1);
-            }
-            FaceToward(m_moveTarget.x);
-            m_hasTarget = m_jumpingToTarget = 0;
-            break;
-        }
-        case kState_Jump: {
-            PlayAnim("jumpRise", -1);
-            SetGravity(kGravity);
-            if (m_hasTarget) {
-                if (!m_jumpingToTarget) {
-                    m_moveTarget = m_previousMoveTarget;
-                } else {
-                    SetGravity(kTargetGravity);
-                }
-            } else {
-                m_jumpingToTarget = 0;
-            }
-            FaceToward(m_moveTarget.x);
-            const f32 h = m_jumpingToTarget ? 0.0f : m_halfExtents.y + 0.16f;
-            Launch(m_moveTarget + tbVector3(0.0f, h, 0.0f), m_pBody ? m_pBody->m_acceleration.y : kGravity);
-            SetDefence(0);
-            PlaySound(kVovaNPCSound_Jump);
-            break;
-        }
+        case kState_RoomBelow: EnterRoomJump(); break;
+        case kState_Jump: EnterJump(); break;
         case kState_Fall: {
             PlayAnim("jumpFall", -1);
             const bool leap = previous == kState_Jump ? m_jumpingToTarget != 0 : m_hasTarget != 0;
@@ -561,21 +493,7 @@ void VovaNPC::OnEnterState() {
                 default: FaceAwayFromNearest(); break;
             }
             break;
-        case kState_WallLeave:
-            PlayAnim("wallGrabFlip", -1);
-            PlaySound(kVovaNPCSound_Jump);
-            if (GetTargetFacing() == 0) {
-                FaceNearestPlayer(0.0f);
-            } else {
-                FaceByMarker(false);
-            }
-            ZeroBody();
-            SetPosition(m_targetPosition);
-            if (m_pBody) m_pBody->SetPosition(m_targetPosition);
-            SetGravity(kGravity);
-            SetVelocity(tbVector3(ApplyFacing(12.0f), 26.0f, 0.0f));
-            m_hasTarget = m_jumpingToTarget = 0;
-            break;
+        case kState_WallLeave: EnterWallLeave(); break;
         case kState_StepBack:
             PlayAnim("backStep", 1);
             m_stepBackTween.Start(2, 0.5f);
@@ -631,6 +549,92 @@ void VovaNPC::OnEnterState() {
         case kState_Passive:
         default: break;
     }
+}
+
+void VovaNPC::EnterRun(const tbVector3& p) {
+    m_runTimer = tbRandom::Range(2.0f, 3.0f);
+    const f32 d = std::fabs(m_moveTarget.x - p.x);
+    if (!m_hasTarget && d < m_arriveDistance && std::fabs(m_moveTarget.y - m_halfExtents.y - p.y) < 1.6f) {
+        if (FindLandingSpot() == 1) {
+            m_jumpingToTarget = 0;
+            m_state.SetState(kState_Jump);
+        } else {
+            m_state.SetState(kState_Idle);
+        }
+        return;
+    }
+    PlayAnim("run", -1);
+    SetGravity(kGravity);
+}
+
+void VovaNPC::EnterRoomJump() {
+    const bool above = m_state.GetState() == kState_RoomAbove;
+    tbGameCamera* camera = Camera();
+    if (tbActor* first = PlayerUtil::GetPlayerActiveEntity(0)) {
+        if (camera) camera->GetBoundsAtPoint(m_roomBounds, first->GetPosition(), false);
+    }
+    const tbVector3 kept = GetPosition();
+    FindDropSpot(above);
+    SetPosition(kept);
+    if (m_pBody) {
+        m_pBody->SetPosition(kept);
+        m_pBody->SetCollisionFilter(0, 0);
+    }
+    if (camera && !camera->IsPointOnScreen(kept.x, kept.y, kept.z, 2.4f, false)) {
+        const f32 s = m_moveTarget.x >= kept.x ? 1.0f : -1.0f;
+        const f32 y = above ? m_roomBounds.GetMin().y - 6.4f : m_roomBounds.GetMax().y + 6.4f;
+        const tbVector3 off(m_moveTarget.x + 2.4f * s, y + kFootClearance, m_moveTarget.z + 2.4f * s);
+        SetPosition(off);
+        if (m_pBody) m_pBody->SetPosition(off);
+    }
+    const tbVector3 rise(0.0f, m_halfExtents.y + 0.16f, 0.0f);
+    if (above) {
+        SetGravity(kRoomJumpGravity);
+        Launch(m_moveTarget + rise, kRoomJumpGravity);
+        PlayAnim("jumpRise", -1);
+    } else {
+        m_moveTarget = m_moveTarget + rise;
+        SetGravity(kRoomJumpGravity);
+        SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_moveTarget, kRoomJumpGravity, 0.0f, true));
+        PlayAnim("jumpFall", -1);
+    }
+    FaceToward(m_moveTarget.x);
+    m_hasTarget = m_jumpingToTarget = 0;
+}
+
+void VovaNPC::EnterJump() {
+    PlayAnim("jumpRise", -1);
+    SetGravity(kGravity);
+    if (m_hasTarget) {
+        if (!m_jumpingToTarget) {
+            m_moveTarget = m_previousMoveTarget;
+        } else {
+            SetGravity(kTargetGravity);
+        }
+    } else {
+        m_jumpingToTarget = 0;
+    }
+    FaceToward(m_moveTarget.x);
+    const f32 h = m_jumpingToTarget ? 0.0f : m_halfExtents.y + 0.16f;
+    Launch(m_moveTarget + tbVector3(0.0f, h, 0.0f), m_pBody ? m_pBody->m_acceleration.y : kGravity);
+    SetDefence(0);
+    PlaySound(kVovaNPCSound_Jump);
+}
+
+void VovaNPC::EnterWallLeave() {
+    PlayAnim("wallGrabFlip", -1);
+    PlaySound(kVovaNPCSound_Jump);
+    if (GetTargetFacing() == 0) {
+        FaceNearestPlayer(0.0f);
+    } else {
+        FaceByMarker(false);
+    }
+    ZeroBody();
+    SetPosition(m_targetPosition);
+    if (m_pBody) m_pBody->SetPosition(m_targetPosition);
+    SetGravity(kGravity);
+    SetVelocity(tbVector3(ApplyFacing(12.0f), 26.0f, 0.0f));
+    m_hasTarget = m_jumpingToTarget = 0;
 }
 
 void VovaNPC::OnExitState() {

@@ -183,6 +183,10 @@ private:
     f32 TimeScale() const;
     void RestoreTimeScale();
     void Launch(const tbVector3& goal, f32 gravity);
+    void EnterRun(const tbVector3& p);
+    void EnterRoomJump();
+    void EnterJump();
+    void EnterWallLeave();
 
     tbVector3 m_halfExtents;
     f32 m_arriveDistance = kArriveDistance;
