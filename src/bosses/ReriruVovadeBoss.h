@@ -16,6 +16,7 @@ class ReriruVovadeBossBlock;
 class ReriruVovadeDizadiBig;
 class ReriruVovadeDizadiSmall;
 class tbAnimComponent;
+class tbGameCamera;
 class tbParticleEffectComponent;
 class VovaNPC;
 

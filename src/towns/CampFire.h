@@ -19,6 +19,7 @@ class RidizoZedove;
 class TitleBanner;
 class gkEnv;
 class gkWorld;
+class tbGameCamera;
 class tbGameFlowTransitionFade;
 class tbParticleEffectComponent;
 class tbShapeDraw;
