@@ -2920,6 +2920,49 @@ TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyW
     }
 }
 
+// The tospel draws his bow as he walks on, and a bow let go with up held leaps (the brain holds up
+// toward a target well above): a leaping row, or the grounded bow toward such a target, is lost
+// wherever the leap from where he stands now would come down nowhere, which the brain asks through
+// the charge as well as at the choice. The bow toward a target on his level fires level, and the
+// slash leaps nowhere.
+TEST_F(BattleAIOpponentTest, TheTospelsBowIsLostWhereTheLeapItWouldLetGoFliesOffTheArena) {
+    StartStockMatch(btFighterFactory::kTospel - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    constexpr int32 kSlashRow = 0;
+    const struct {
+        int32 row;
+        f32 x, top, foeX, foeTop;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {btTospel::kBowLeapForwardRow, 574.0f, kRightPlatform, 560.0f, kFloor, true, "a leap off the right platform"},
+        {btTospel::kBowLeapForwardRow, 547.0f, kTopPlatform, 560.0f, kFloor, false, "a leap off the top platform"},
+        {btTospel::kBowRow, 574.0f, kRightPlatform, 547.0f, kTopPlatform, true, "the bow at a foe high above"},
+        {btTospel::kBowRow, 574.0f, kRightPlatform, 572.9f, kRightPlatform, false, "the bow at a foe level"},
+        {kSlashRow, 574.0f, kRightPlatform, 547.0f, kTopPlatform, false, "the slash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btTospel*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(c.foeX, c.foeTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->GetBrain()->GetTarget(), person);
+        EXPECT_EQ(computer->IsAIRowLost(c.row, computer->IsFacingLeft() ? -1 : 1), c.lost);
+    }
+}
+
 // Standing near an end that kills, a parry's counter carries the fighter onto the lip and off:
 // the brain parries nothing within 0.9 of one, and does farther in.
 TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKills) {
