@@ -94,24 +94,26 @@ f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
     for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph->GetSurface(i);
         if (goal >= s.left && goal <= s.right && s.y < feet + 0.1f && s.y > targetFeet + 0.1f)
-            return AIHopRoundEnd(*graph, s.left, s.right, feet, targetFeet);
+            return AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
     }
     return goal;
 }
 
-f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 feet, f32 targetFeet) const {
+f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
+                         f32 targetFeet) const {
     const f32 x = GetPosition().x;
     const auto between = [&](const BattleNavGraph::Surface& s) { return s.y < feet + 0.1f && s.y > targetFeet + 0.1f; };
-    // The end rounded must let the whole body down: past the near end of the side platform
-    // under him, the colosseum's high ledge lay 1.6 off, and the hopper bounced on its corner
-    // for whole plans. Where another surface in between lies under the body there, the nearest
-    // end with room goes instead (straight down from it, ground at the target's level or lower:
-    // no wall's inside, no void, no hazard); with none, the near one as before.
+    // The end rounded must let the whole body down to the surface rounded: past the near end of
+    // the side platform under him, the colosseum's high ledge lay 1.6 off, and the hopper bounced
+    // on its corner for whole plans. Where a surface in between higher than the one rounded lies
+    // under the body there, the nearest end with room goes instead (straight down from it, ground
+    // at the target's level or lower: no wall's inside, no void, no hazard); with none, the near
+    // one as before. Lower ones are rounded in their turn as he comes down to them.
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     const auto crowded = [&](f32 at) {
         for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
             const BattleNavGraph::Surface& s = graph.GetSurface(i);
-            if (between(s) && at + half > s.left && at - half < s.right) return true;
+            if (between(s) && s.y > blockTop + 0.1f && at + half > s.left && at - half < s.right) return true;
         }
         return false;
     };
