@@ -4,6 +4,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class OrbitProjectile;
 
 /// The hat knight: two forms switched by a hat swap. The fancy form tosses teacups, throws
@@ -169,6 +170,11 @@ private:
     int32 AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) const;
     /// Where the hop at a tosser steers: just behind it, round a surface in the way.
     f32 AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const;
+    /// The end of the surface from `blockLeft` to `blockRight` with its top at `blockTop` (between
+    /// his feet at `feet` and a target's at `targetFeet`) the hop rounds: the near one, or the
+    /// nearest with room to come down past it.
+    f32 AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
+                      f32 targetFeet) const;
     /// Whether the hop, let go now, would come down lost or on a hazard.
     bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;
     /// Keeps the hop plan's watch; false while the plan rests.

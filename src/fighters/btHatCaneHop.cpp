@@ -81,25 +81,62 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
 }
 
 f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
-    const f32 x = GetPosition().x;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
     const BattleAINavigator& navigator = brain.GetNavigator();
     const f32 targetFeet = target.GetPosition().y - BattleAINavigator::MoverOf(&target).halfHeight;
     // Behind a target at the arena's end lies the void: onto the target then.
     if (navigator.IsFallDeadly(goal, targetFeet)) goal = target.GetPosition().x;
-    if (const BattleNavGraph* graph = navigator.GetGraph()) {
-        // A surface between the hopper and the target below would take the bounce: round its end.
-        const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (goal < s.left || goal > s.right || s.y >= feet + 0.1f || s.y <= targetFeet + 0.1f) continue;
-            const f32 left = s.left - kHopClearEnd, right = s.right + kHopClearEnd;
-            goal = std::fabs(x - left) < std::fabs(x - right) ? left : right;
-            break;
-        }
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return goal;
+    // A surface between the hopper and the target below would take the bounce: round its end.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        if (goal >= s.left && goal <= s.right && s.y < feet + 0.1f && s.y > targetFeet + 0.1f)
+            return AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
     }
     return goal;
+}
+
+f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
+                         f32 targetFeet) const {
+    const f32 x = GetPosition().x;
+    const auto between = [&](const BattleNavGraph::Surface& s) { return s.y < feet + 0.1f && s.y > targetFeet + 0.1f; };
+    // The end rounded must let the whole body down to the surface rounded: past the near end of
+    // the side platform under him, the colosseum's high ledge lay 1.6 off, and the hopper bounced
+    // on its corner for whole plans. Where a surface in between higher than the one rounded lies
+    // under the body there, the nearest end with room goes instead (straight down from it, ground
+    // at the target's level or lower: no wall's inside, no void, no hazard); with none, the near
+    // one as before. Lower ones are rounded in their turn as he comes down to them.
+    const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
+    const auto crowded = [&](f32 at) {
+        for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+            const BattleNavGraph::Surface& s = graph.GetSurface(i);
+            if (between(s) && s.y > blockTop + 0.1f && at + half > s.left && at - half < s.right) return true;
+        }
+        return false;
+    };
+    const auto clear = [&](f32 at) {
+        const int32 below = graph.FindSurfaceBelow(at, feet);
+        return below >= 0 && !graph.GetSurface(below).hazard && graph.GetSurface(below).y <= targetFeet + 0.1f &&
+               !crowded(at);
+    };
+    const f32 left = blockLeft - kHopClearEnd, right = blockRight + kHopClearEnd;
+    const f32 nearEnd = std::fabs(x - left) < std::fabs(x - right) ? left : right;
+    if (!crowded(nearEnd)) return nearEnd;
+    f32 best = nearEnd;
+    bool found = false;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (!between(s)) continue;
+        for (f32 end : {s.left - kHopClearEnd, s.right + kHopClearEnd}) {
+            if (!clear(end) || (found && std::fabs(x - end) >= std::fabs(x - best))) continue;
+            best = end;
+            found = true;
+        }
+    }
+    return best;
 }
 
 bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {

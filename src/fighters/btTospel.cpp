@@ -493,6 +493,22 @@ bool btTospel::IsAILeapComingDown(f32 t, f32 vy) {
     return t >= kTospelLeapRiseFrom && vy < 0.0f;
 }
 
+bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    bool leap = row == kBowLeapBackRow || row == kBowLeapForwardRow;
+    if (row == kBowRow) {
+        const tbActor* target = brain->GetTarget();
+        leap = m_aiInput.IsDown(BattleAICommandInput::kButton_Up) ||
+               (target && target->GetPosition().y - GetPosition().y > kAIBowAimHeight);
+    }
+    // The leap's way follows what is held when the charge is let go, and the travel may turn
+    // him meanwhile: either way lost is lost. Chosen where both ways land, it was let go 5.8
+    // farther on, walked after a target up on a platform near the arena's end, and flew off it.
+    return leap && (IsAILeapLost(-1) || IsAILeapLost(1));
+}
+
 bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
     const bool leap =
         opportunity.row == kBowLeapBackRow || opportunity.row == kBowLeapForwardRow || opportunity.row == kLeapArrowRow;

@@ -83,6 +83,10 @@ public:
     static constexpr f32 kAILeapAirReach = 8.0f;
     /// The row that leaps straight up with the bow.
     static constexpr int32 kLeapArrowRow = 5;
+    /// The grounded bow's row, and how far above him a target must stand for the brain to hold up
+    /// through its charge (which turns its release into the leap).
+    static constexpr int32 kBowRow = 2;
+    static constexpr f32 kAIBowAimHeight = 1.5f;
     /// The bow leap as the brain flies it to see where it comes down: its speed across before
     /// the arrow goes, the slow sink while the bow comes up, the step of the reckoning and how
     /// long a flight may last before it counts as lost (a leap from the citadel's top platform
@@ -140,6 +144,10 @@ public:
     /// Whether the leap reckoning, `t` into the leap and moving up at `vy`, may come down on
     /// something: only once the leap has risen and sinks again.
     static bool IsAILeapComingDown(f32 t, f32 vy);
+    /// A leaping bow row, or the grounded bow let go with up held (the brain holds up toward a
+    /// target well above it), that would leap from where he stands now into a fall that kills:
+    /// asked through the charge as well, since he walks on while he draws.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
     int32 GetAITactic() const { return m_aiTactic; }

@@ -854,6 +854,41 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupToss
     }
 }
 
+// On the colosseum the side platform (-13.6 to -7.2, top -3.2) lies 1.6 past the high left ledge's
+// end (-15.2, top 1.6): a hat knight hopping from that ledge's corner at a teacup tosser on the
+// floor beyond the platform rounds the platform by an end with room to come down, and leaves the
+// ledge. Rounded by the near end, into the gap narrower than a body, he bounced on the ledge's
+// corner until the plan's patience ran out; rounded by the wall's side, on the ledge by the wall.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightHopsRoundAPlatformByAnEndWithRoomToComeDown) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    StartStockMatch(kHat, 0, 9, 5100u, GAMESTATE_BATTLE_COLOSSEUM, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -8.0f, kLedge = 1.6f, kCorner = -14.75f, kTosserX = -9.3f;
+    constexpr int32 kFrames = 2 * 60;
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    MoveHero(person, tbVector3(kTosserX, kFloor + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(kCorner, kLedge + half + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+    for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+    ASSERT_TRUE(computer->IsOnGround());
+    ASSERT_GT(computer->GetPosition().y - half, kLedge - 0.1f);
+    computer->GetBrain()->SetHeld(false);
+    bool hopped = false;
+    f32 lowestFeet = computer->GetPosition().y - half;
+    for (int32 frame = 0; frame < kFrames; ++frame) {
+        StepFrames(1);
+        hopped = hopped || computer->GetState().GetState() == btHat::kState_CaneHop;
+        lowestFeet = std::min(lowestFeet, computer->GetPosition().y - half);
+    }
+    EXPECT_TRUE(hopped);
+    EXPECT_LT(lowestFeet, kLedge - 1.0f) << "off the ledge within 2 s; the hopper at " << computer->GetPosition().x
+                                         << "," << computer->GetPosition().y;
+}
+
 // A level-5 computer hat knight takes its own hop plan in only some of its looks; in the others
 // its brain may choose the hop row itself, whose press is a tap (most often coming down from a
 // ledge at a tosser below, as on the alchemy lab). That hop is held on for its drawn time too:
@@ -3080,6 +3115,49 @@ TEST_F(BattleAIOpponentTest, TheTospelsLeapsAndTheSorceresssDashesAreChosenOnlyW
         o.target = person;
         EXPECT_EQ(computer->AIQuery138(o), c.allowed)
             << "character " << c.character + 1 << " row " << c.row << " at " << c.x;
+    }
+}
+
+// The tospel draws his bow as he walks on, and a bow let go with up held leaps (the brain holds up
+// toward a target well above): a leaping row, or the grounded bow toward such a target, is lost
+// wherever the leap from where he stands now would come down nowhere, which the brain asks through
+// the charge as well as at the choice. The bow toward a target on his level fires level, and the
+// slash leaps nowhere.
+TEST_F(BattleAIOpponentTest, TheTospelsBowIsLostWhereTheLeapItWouldLetGoFliesOffTheArena) {
+    StartStockMatch(btFighterFactory::kTospel - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kTopPlatform = 2.4f;
+    constexpr int32 kSlashRow = 0;
+    const struct {
+        int32 row;
+        f32 x, top, foeX, foeTop;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {btTospel::kBowLeapForwardRow, 574.0f, kRightPlatform, 560.0f, kFloor, true, "a leap off the right platform"},
+        {btTospel::kBowLeapForwardRow, 547.0f, kTopPlatform, 560.0f, kFloor, false, "a leap off the top platform"},
+        {btTospel::kBowRow, 574.0f, kRightPlatform, 547.0f, kTopPlatform, true, "the bow at a foe high above"},
+        {btTospel::kBowRow, 574.0f, kRightPlatform, 572.9f, kRightPlatform, false, "the bow at a foe level"},
+        {kSlashRow, 574.0f, kRightPlatform, 547.0f, kTopPlatform, false, "the slash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btTospel*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(c.foeX, c.foeTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->GetBrain()->GetTarget(), person);
+        EXPECT_EQ(computer->IsAIRowLost(c.row, computer->IsFacingLeft() ? -1 : 1), c.lost);
     }
 }
 
