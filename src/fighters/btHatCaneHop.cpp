@@ -106,9 +106,11 @@ f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRi
     // The end rounded must let the whole body down to the surface rounded: past the near end of
     // the side platform under him, the colosseum's high ledge lay 1.6 off, and the hopper bounced
     // on its corner for whole plans. Where a surface in between higher than the one rounded lies
-    // under the body there, the nearest end with room goes instead (straight down from it, ground
-    // at the target's level or lower: no wall's inside, no void, no hazard); with none, the near
-    // one as before. Lower ones are rounded in their turn as he comes down to them.
+    // under the body there, its far end goes instead if it has room (straight down from it, ground
+    // at the target's level or lower: no wall's inside, no void, no hazard); else the near one as
+    // before. Lower ones are rounded in their turn as he comes down to them. The nearest roomy end
+    // of any surface in between was tried: on the gym it lay behind him, away from a foe on the
+    // corner step, and the hops back and forth never reached it.
     const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
     const auto crowded = [&](f32 at) {
         for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
@@ -125,18 +127,8 @@ f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRi
     const f32 left = blockLeft - kHopClearEnd, right = blockRight + kHopClearEnd;
     const f32 nearEnd = std::fabs(x - left) < std::fabs(x - right) ? left : right;
     if (!crowded(nearEnd)) return nearEnd;
-    f32 best = nearEnd;
-    bool found = false;
-    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
-        const BattleNavGraph::Surface& s = graph.GetSurface(i);
-        if (!between(s)) continue;
-        for (f32 end : {s.left - kHopClearEnd, s.right + kHopClearEnd}) {
-            if (!clear(end) || (found && std::fabs(x - end) >= std::fabs(x - best))) continue;
-            best = end;
-            found = true;
-        }
-    }
-    return best;
+    const f32 farEnd = nearEnd == left ? right : left;
+    return clear(farEnd) ? farEnd : nearEnd;
 }
 
 bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
