@@ -269,6 +269,10 @@ protected:
     /// (the opponent to `side` of its middle) and an unlit bomb between them, `offset` from the
     /// middle toward the computer; false when the match has no such fighters.
     static bool LayBombBetween(f32 side, f32 offset);
+    /// Sets a computer down held with its feet at (`x`, `feet`), waits for the ground when
+    /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
+    /// brain steers and reads the arena before it is asked about a row.
+    static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
     /// Minute-long matches of the item fighters on the gym with items at their highest frequency,
     /// two computers of `level` (`foeLevel` below 0), or one of `level` against one of `foeLevel`
     /// (the counts then are the first's alone).
@@ -2964,6 +2968,16 @@ TEST_F(BattleAIOpponentTest, DISABLED_HigherLevelsGoForTheItemsMoreAndStrikeBomb
     EXPECT_GT(byLevel.back().bombHits, 0) << "a bomb struck at the opponent";
 }
 
+void BattleAIOpponentTest::SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed) {
+    computer->GetBrain()->SetHeld(true);
+    MoveHero(computer, tbVector3(x, feet + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+    for (int32 i = 0; i < 30 && landed && !computer->IsOnGround(); ++i) StepFrames(1);
+    StepFrames(1);
+    computer->GetBrain()->SetHeld(false);
+    StepFrames(1);
+}
+
 bool BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset) {
     btPlayer* computer = Fighter(0);
     btPlayer* dummy = Fighter(1);
@@ -3298,7 +3312,6 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
     StepFrames(60);
     auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
     ASSERT_TRUE(computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
     constexpr int32 kBashRow = 0;
     const struct {
         f32 x, feet;
@@ -3313,14 +3326,7 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
         {547.0f, -10.0f, -1, false, "in the air over the pit already"},
     };
     for (const auto& c : cases) {
-        // Held while it is set down; then a frame free, in which its brain steers (and reads the
-        // arena) before it is asked.
-        computer->GetBrain()->SetHeld(true);
-        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(kBashRow, c.way), c.lost) << c.why;
     }
@@ -3335,7 +3341,6 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
     constexpr f32 kFloor = -12.8f;
     const struct {
         f32 x, feet;
@@ -3348,15 +3353,7 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
         {577.0f, -13.0f, -1, false, "over the void past the right platform"},
     };
     for (const auto& c : cases) {
-        computer->GetBrain()->SetHeld(true);
-        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        // Down on the floor, or a frame into the fall over the void; then a frame free, in which
-        // its brain steers (and reads the arena) before it is asked.
-        for (int32 i = 0; i < 30 && c.feet == kFloor && !computer->IsOnGround(); ++i) StepFrames(1);
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
+        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
     }
@@ -3371,7 +3368,6 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
     constexpr f32 kBlockTop = -7.2f;
     const struct {
         f32 x, feet;
@@ -3384,15 +3380,7 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         {547.0f, 4.0f, 1, false, "over the top platform, right"},
     };
     for (const auto& c : cases) {
-        computer->GetBrain()->SetHeld(true);
-        MoveHero(computer, tbVector3(c.x, c.feet + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        // Down on the block, or a frame into the fall; then a frame free, in which its brain
-        // steers (and reads the arena) before it is asked.
-        for (int32 i = 0; i < 30 && c.feet == kBlockTop && !computer->IsOnGround(); ++i) StepFrames(1);
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
+        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kBlockTop);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
