@@ -3569,8 +3569,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes, 12 in the 120 seeded minutes from the first and 94 in 480; the
-    // first twenty give 2, but twenty in a row elsewhere up to 7). Counted as they now are, a
+    // (about one in ten minutes, 11 in the 120 seeded minutes from the first and 89 in 480; the
+    // first twenty give 1, but twenty in a row elsewhere up to 8). Counted as they now are, a
     // tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
