@@ -166,6 +166,7 @@ public:
 
 private:
     void EnterReaperState(int32 state);
+    void OpenDefeatWords();
     void EnterReaperWords(const tbVector3& rc);
     void EnterRivalArrives(tbEnv* env, const tbVector3& rc);
     void EnterReaperLift(tbEnv* env);

@@ -571,8 +571,8 @@ void HesmalinBoss::EnterReaperState(int32 state) {
     }
 }
 
-void HesmalinBoss::EnterReaperWords(const tbVector3& rc) {
-    Play("idle", -1);
+// Both endings open on the same defeat words, the players freed from the fight's lock.
+void HesmalinBoss::OpenDefeatWords() {
     m_deathFlash.Trigger(false);
     PlayerUtil::SetScriptLockAllActive(false);
     PlayerUtil::SetAllActiveHoldFlag(false);
@@ -580,6 +580,11 @@ void HesmalinBoss::EnterReaperWords(const tbVector3& rc) {
     ShowDialogue("Enc_Defeat1_01");
     m_from = GetPosition();
     FaceLeft();
+}
+
+void HesmalinBoss::EnterReaperWords(const tbVector3& rc) {
+    Play("idle", -1);
+    OpenDefeatWords();
     HesmalinBossEndingsStartTween(m_tweenX, kTweenCurve_InOutQuad, 2.5f);
     HesmalinBossEndingsStartTween(m_tweenY, kTweenCurve_InOutQuad, 2.5f);
     m_introFloatDone = false;
@@ -904,13 +909,7 @@ void HesmalinBoss::EnterKingState(int32 state) {
     const tbVector3 rc = EndingRoomCentre();
     switch (state) {
         case kEnd_KingWords:
-            m_deathFlash.Trigger(false);
-            PlayerUtil::SetScriptLockAllActive(false);
-            PlayerUtil::SetAllActiveHoldFlag(false);
-            PlayerUtil::SetAllActiveCutsceneFlag(true);
-            ShowDialogue("Enc_Defeat1_01");
-            m_from = GetPosition();
-            FaceLeft();
+            OpenDefeatWords();
             m_introFloatDone = false;
             if (screen) {
                 screen->CollectKingHearts();
