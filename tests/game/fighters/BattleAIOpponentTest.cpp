@@ -2768,7 +2768,13 @@ struct BombWatch {
                                     bomb->GetFuseSeconds(), Where(fighters).c_str());
                 }
             }
-            if (!known) ++use->bombs;
+            if (!known) {
+                ++use->bombs;
+                // Where each bomb first lies shows why one is never gone for.
+                if (Tracing())
+                    std::printf("  bomb appears at %.1f,%.1f, state %d; %s\n", seen.at.x, seen.at.y, bomb->GetState(),
+                                Where(fighters).c_str());
+            }
             if (!seen.lit && bomb->GetState() == Bomb::kState_Lit) {
                 seen.lit = true;
                 ++use->lit;
@@ -2860,17 +2866,25 @@ struct BombWatch {
         return d.x * d.x + d.y * d.y < kNear * kNear;
     }
     static int32 StrikerNear(const tbVector3& at, const btPlayer* const fighters[2]) {
-        for (int32 k = 0; k < 2; ++k) {
-            const btPlayer* f = fighters[k];
-            if (!f || f->GetState().GetState() < btPlayer::kStateFirstOwn) continue;
-            const tbVector3 d = f->GetPosition() - at;
-            if (d.x * d.x + d.y * d.y < kStrikeReach * kStrikeReach) return k;
+        // One close by; else one straight above, whose thrust strikes with a box well below it.
+        for (bool above : {false, true}) {
+            for (int32 k = 0; k < 2; ++k) {
+                const btPlayer* f = fighters[k];
+                if (!f || f->GetState().GetState() < btPlayer::kStateFirstOwn) continue;
+                const tbVector3 d = f->GetPosition() - at;
+                if (!above && d.x * d.x + d.y * d.y < kStrikeReach * kStrikeReach) return k;
+                if (above && std::fabs(d.x) < kThrustAcross && d.y > 0.0f && d.y < kThrustAbove) return k;
+            }
         }
         return -1;
     }
     static constexpr f32 kNear = 3.0f;
     static constexpr f32 kStrikeSpeed = 6.0f;
     static constexpr f32 kStrikeReach = 3.5f;
+    // A fighter in a move of its own this near straight above a bomb (a down thrust's reach)
+    // struck it.
+    static constexpr f32 kThrustAcross = 1.5f;
+    static constexpr f32 kThrustAbove = 7.0f;
     static constexpr f32 kBlastSpread = 3.5f;
     // A strike that moves the bomb slower across than this mostly bounces it where it lies.
     static constexpr f32 kTowardSpeed = 2.0f;
