@@ -129,10 +129,16 @@ private:
     void EndAIRunIn();
     /// Whether `foe`, another alchemist, stands on lower ground close past the end of his own:
     /// its level bombs run into the face below him and burst at his feet.
-    bool IsAIAboveFoeStep(const btPlayer* foe) const;
-    /// Walks him off that end onto the foe's ground, where its bombs fly through him; false
-    /// when he is not there or not free to walk.
+    /// `edge`, when given, takes the end of his ground toward the foe.
+    bool IsAIAboveFoeStep(const btPlayer* foe, f32* edge = nullptr) const;
+    /// Walks him toward that end and leaps off it over the face, to come down where the foe's
+    /// bombs fly through him; false when he is not there or not free to walk.
     bool UpdateAIStepDown(const btPlayer* foe);
+    /// Steers that leap past the blasts' reach beyond the face, holding the brain back; false
+    /// once he is down or struck.
+    bool UpdateAIStepLeap(const btPlayer* foe);
+    /// How far across the leap carries him, landing `drop` below where it left.
+    f32 GetAIStepLeapCarry(f32 drop) const;
     /// The side (-1, 1) on which a wall stands within its blasts' reach of `foe`, another
     /// alchemist, so that its bombs thrown that way burst against it at once; 0 for none or both.
     int32 GetAIFoeWallSide(const btPlayer* foe) const;
@@ -160,6 +166,10 @@ private:
     AIRunIn m_aiRunIn;
     /// The step down holds the stick toward the foe.
     bool m_aiStepDown = false;
+    /// The side (-1, 1) the step down's leap flies to; 0 when he is not leaping.
+    int32 m_aiStepLeap = 0;
+    /// Where that leap is steered to.
+    f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
     JetMotion m_jet;

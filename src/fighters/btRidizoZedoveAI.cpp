@@ -19,7 +19,8 @@
 // is struck by the next bomb), parrying only a blast about to burst on him; level with him
 // beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
 // close past the end of his ground, its bombs run into the face below him and burst at his feet
-// (into the counter of every parry): he walks down onto its ground, inside their flight.
+// (into the counter of every parry), and on the face, into any walk down it: he leaps off that
+// end over the face, to come down beyond those blasts, inside their flight.
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
 // he steers his fall to the foe's open side, where they fly through him.
 
@@ -64,6 +65,10 @@ constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
 /// face (most of them burst within a body of it); close and level there, its bombs fly
 /// through him.
 constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
+
+/// The step down's leap holds the jump this long, the longest the jump takes: from where the
+/// blasts on the face begin to reach him it carries him past their reach beyond it.
+constexpr f32 kAlchemistAIStepLeapHold = 0.17f;
 
 /// No body walks up a face, however low: a wall this far above his feet stops a run in as
 /// surely as one at his middle (a knee-high block on the floor had him run at it for minutes).
@@ -180,7 +185,7 @@ void btRidizoZedove::EndAIRunIn() {
     m_aiRunIn.drawn = false;
 }
 
-bool btRidizoZedove::IsAIAboveFoeStep(const btPlayer* foe) const {
+bool btRidizoZedove::IsAIAboveFoeStep(const btPlayer* foe, f32* edgeOut) const {
     if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
         !IsOnGround() || !m_brain)
         return false;
@@ -200,6 +205,7 @@ bool btRidizoZedove::IsAIAboveFoeStep(const btPlayer* foe) const {
     const int32 side = d.x < 0.0f ? -1 : 1;
     const f32 edge = side > 0 ? s.right : s.left;
     if ((foe->GetPosition().x - edge) * f32(side) <= 0.0f) return false;
+    if (edgeOut) *edgeOut = edge;
     return !nav.IsEdgeDeadly(this, side, kAlchemistAIPassThrough);
 }
 
@@ -270,14 +276,16 @@ bool btRidizoZedove::WantsAIStepDown(const btPlayer* foe) const {
 bool btRidizoZedove::IsAIOwnMoveHeld() const {
     if (m_aiRunIn.active) return !m_aiRunIn.burstDue;
     // A parry in the air stops the fall's drift where the blasts burst.
-    if (m_aiOpenSide) return true;
+    if (m_aiOpenSide || m_aiStepLeap != 0) return true;
     // Up there a parry's counter is struck by the next bomb bursting on the face: he goes down.
     return m_brain && WantsAIStepDown(dynamic_cast<const btPlayer*>(m_brain->GetTarget()));
 }
 
 bool btRidizoZedove::UpdateAIStepDown(const btPlayer* foe) {
     using B = BattleAICommandInput;
-    if (!WantsAIStepDown(foe)) {
+    if (UpdateAIStepLeap(foe)) return true;
+    f32 edge = 0.0f;
+    if (!WantsAIStepDown(foe) || !IsAIAboveFoeStep(foe, &edge)) {
         if (m_aiStepDown)
             for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
         m_aiStepDown = false;
@@ -290,6 +298,53 @@ bool btRidizoZedove::UpdateAIStepDown(const btPlayer* foe) {
         m_aiInput.Release(button);
     m_aiInput.Release(left ? B::kButton_Right : B::kButton_Left);
     m_aiInput.Press(left ? B::kButton_Left : B::kButton_Right);
+    // Before the blasts on the face reach him he leaps over them, to come down beyond their
+    // reach (on the foe's ground, or on a platform above it), rather than walking down through
+    // them.
+    const f32 side = left ? -1.0f : 1.0f;
+    const f32 clear = kAlchemistAIFaceReach + BattleAINavigator::MoverOf(this).FeetHalfWidth();
+    if ((edge - GetPosition().x) * side > clear) return true;
+    // Not where it might come down lost: neither where it is steered to nor as far as it carries.
+    const f32 to = edge + side * clear;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    const f32 below = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    const f32 far = GetPosition().x + side * GetAIStepLeapCarry(feet - below);
+    const BattleAINavigator& nav = m_brain->GetNavigator();
+    for (f32 x : {to, far})
+        if (nav.IsFallDeadly(nav.FitBody(x, below), below)) return true;
+    m_aiInput.Press(B::kButton_Jump, kAlchemistAIStepLeapHold);
+    m_aiStepLeap = left ? -1 : 1;
+    m_aiStepLeapTo = to;
+    return true;
+}
+
+f32 btRidizoZedove::GetAIStepLeapCarry(f32 drop) const {
+    const BattleNavMover& mover = BattleAINavigator::MoverOf(this);
+    const f32 fall = mover.RiseFor(kAlchemistAIStepLeapHold, mover.jumpSpeed) + drop;
+    const f32 down = std::sqrt(2.0f * std::max(0.0f, fall) / -mover.gravity);
+    return mover.walkSpeed * (mover.ApexTime(kAlchemistAIStepLeapHold) + down);
+}
+
+bool btRidizoZedove::UpdateAIStepLeap(const btPlayer* foe) {
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState();
+    const bool flying = state == kStateJump || state == kStateJumpRise || state == kStateAir;
+    if (m_aiStepLeap == 0 || !flying || !foe || foe->IsInDeathState()) {
+        if (m_aiStepLeap != 0)
+            for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        m_aiStepLeap = 0;
+        return false;
+    }
+    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    // Steered on until past the blasts' reach beyond the face; let go there, he comes down out
+    // of it.
+    const bool past = (GetPosition().x - m_aiStepLeapTo) * f32(m_aiStepLeap) >= 0.0f;
+    m_aiInput.Release(m_aiStepLeap < 0 ? B::kButton_Right : B::kButton_Left);
+    if (past)
+        m_aiInput.Release(m_aiStepLeap < 0 ? B::kButton_Left : B::kButton_Right);
+    else
+        m_aiInput.Press(m_aiStepLeap < 0 ? B::kButton_Left : B::kButton_Right);
     return true;
 }
 

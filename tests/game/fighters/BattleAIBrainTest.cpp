@@ -1070,6 +1070,55 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
     }
 }
 
+// Stepping down to that foe, he leaps over the face below his ground's end rather than walking
+// down it: he passes high over the face, where its bombs burst, and comes down beyond their
+// blasts' reach (on the foe's ground, or on the platform above it). From the end itself and
+// from farther back, where the blasts on the face first reach him.
+TEST_F(BattleAIMatchTest, AComputerAlchemistLeapsOverTheFaceBelowHisGroundToAnotherPastIt) {
+    // The hill's step (its top at -6.4) ends on the left at -6.4 in a face down to the floor.
+    constexpr f32 kFace = -6.4f;
+    // The blasts' reach out from a burst on the face, and up from the foe's middle: the air he
+    // must pass above.
+    constexpr f32 kReach = 2.8f, kHeight = 2.5f;
+    const struct {
+        const char* name;
+        f32 selfX;
+    } cases[] = {{"from the end", -5.9f}, {"from where the blasts first reach", -3.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_PLAINS);
+        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btPlayer* foe = Fighter(1);
+        ASSERT_NE(alchemist, nullptr);
+        ASSERT_NE(foe, nullptr);
+        foe->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
+        MoveHero(alchemist, {c.selfX, -5.0f, 0.0f});
+        MoveHero(foe, {-8.4f, -6.6f, 0.0f});
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_NEAR(alchemist->GetPosition().y - foe->GetPosition().y, 1.6f, 0.2f) << "a step above the foe";
+        alchemist->GetBrain()->SetHeld(false);
+        // How high above the foe he passes the face, and where he comes down.
+        f32 over = -1.0e9f;
+        bool left = false, landed = false;
+        for (int32 i = 0; i < 180 && !landed; ++i) {
+            StepFrames(1);
+            const tbVector3 at = alchemist->GetPosition();
+            left = left || !alchemist->IsOnGround();
+            landed = left && alchemist->IsOnGround();
+            if (over < -1.0e8f && at.x < kFace) over = at.y - foe->GetPosition().y;
+        }
+        ASSERT_TRUE(landed) << "he came off the step and down again";
+        EXPECT_GT(over, kHeight) << "he passed over the blasts on the face";
+        const tbVector3 down = alchemist->GetPosition() - foe->GetPosition();
+        EXPECT_TRUE(alchemist->GetPosition().x < kFace - kReach || down.y > kHeight)
+            << "he came down beyond their reach, at " << down.x << " " << down.y << " from the foe";
+    }
+}
+
 // Coming down on another alchemist who throws along the ground with a wall close beside him,
 // whose bombs burst against it, he steers his fall to the foe's open side, where they fly
 // through him, and holds the brain's parries back meanwhile: not once he is out there, nor over
