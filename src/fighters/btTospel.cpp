@@ -509,7 +509,22 @@ bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
     return leap && (IsAILeapLost(-1) || IsAILeapLost(1));
 }
 
+bool btTospel::IsAIBlobChangeStruck(const btPlayer& foe) const {
+    const tbVector3 offset = foe.GetPosition() - GetPosition();
+    if (std::fabs(offset.x) >= kAIBlobShyReach || std::fabs(offset.y) >= kAIBlobShyHeight) return false;
+    // Only one who has stood or walked for as long as the change takes is not swinging: one
+    // mid-swing, landing from his spin or bursting out of a hurt strikes first (the tactic chosen
+    // near a tapper lost a hit twice as often as it landed one).
+    const int32 s = foe.GetState().GetState();
+    const bool still = s == kStateIdle || s == kStateRun || s == kStateSkid;
+    return !still || foe.GetState().GetTimeInState() < kAIBlobChangeTime;
+}
+
 bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
+    if (opportunity.row == kBlobTacticRow) {
+        const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
+        return !foe || !IsAIBlobChangeStruck(*foe);
+    }
     const bool leap =
         opportunity.row == kBowLeapBackRow || opportunity.row == kBowLeapForwardRow || opportunity.row == kLeapArrowRow;
     if (!leap) return true;

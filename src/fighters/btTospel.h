@@ -97,6 +97,12 @@ public:
     static constexpr int32 kClawAttackType = 57;
     /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
     static constexpr int32 kBlobTacticRow = 6;
+    /// The blob tactic changes into the blob and straight back before its slash comes out, a time
+    /// in which he strikes nothing: a foe swinging within this far across and this far up or
+    /// down (his slash reaches about 3, and he walks in meanwhile) strikes him first.
+    static constexpr f32 kAIBlobShyReach = 3.5f, kAIBlobShyHeight = 2.5f;
+    /// How long the change into the blob and back takes before the slash comes out.
+    static constexpr f32 kAIBlobChangeTime = 0.4f;
     static constexpr f32 kTacticResetAfter = -20.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
@@ -150,6 +156,9 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
+    /// Whether `foe` would strike him in the blob tactic's change (see kAIBlobShyReach): near, and
+    /// not standing or walking for as long as the change takes.
+    bool IsAIBlobChangeStruck(const btPlayer& foe) const;
     int32 GetAITactic() const { return m_aiTactic; }
     f32 GetAITacticTimer() const { return m_aiTacticTimer; }
     bool IsAIHoldingAttack() const { return m_aiHoldAttack; }

@@ -442,6 +442,42 @@ TEST_F(btTospelTest, TheComputerLeapsWithTheBowOnlyWhileANearOpponentIsDown) {
     }
 }
 
+TEST_F(btTospelTest, TheComputerKeepsHisBlobTacticFromANearFoeWhoMaySwingDuringTheChange) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* foe = StandingFighter(tbVector3(2, kFloorY, 0), 1);
+    constexpr int32 kStill = 30;  // frames standing: longer than the change takes
+    ASSERT_GT(kStill / 60.0f, btTospel::kAIBlobChangeTime);
+    const struct {
+        const char* what;
+        f32 across, up;
+        int32 state, frames;
+        bool chosen;
+    } cases[] = {
+        {"slashing beside him", 2.0f, 0.0f, btTospel::kStateSlash, 1, false},
+        {"bursting out of a hurt", -2.5f, 0.0f, btPlayer::kStateRecoverBurst, 1, false},
+        {"just landed from a spin", 2.0f, 0.0f, btPlayer::kStateIdle, 1, false},
+        {"standing still a while", 2.0f, 0.0f, btPlayer::kStateIdle, kStill, true},
+        {"slashing beyond the reach", btTospel::kAIBlobShyReach + 0.5f, 0.0f, btTospel::kStateSlash, 1, true},
+        {"slashing on a ledge above", 2.0f, btTospel::kAIBlobShyHeight + 0.5f, btTospel::kStateSlash, 1, true},
+    };
+    BattleAIOpportunity o;
+    o.target = foe;
+    o.row = btTospel::kBlobTacticRow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        foe->SetPosition(t->GetPosition() + tbVector3(c.across, c.up, 0), false);
+        foe->GetState().SetState(c.state, true);
+        for (int32 i = 0; i < c.frames; ++i) Frame();
+        foe->SetPosition(t->GetPosition() + tbVector3(c.across, c.up, 0), false);
+        ASSERT_EQ(foe->GetState().GetState(), c.state);
+        EXPECT_EQ(t->AIQuery138(o), c.chosen);
+    }
+    // No foe to read: the brain weighs it as any row.
+    o.target = nullptr;
+    EXPECT_TRUE(t->AIQuery138(o));
+}
+
 TEST_F(btTospelTest, TheComputerBlobKeepsAttackHeldAndTheTacticStartsOver) {
     BattleSettings::SetSlotComputerLevel(0, 5);
     btTospel* t = StandingFighter();
