@@ -509,7 +509,30 @@ bool btTospel::IsAIRowLost(int32 row, int32 direction) const {
     return leap && (IsAILeapLost(-1) || IsAILeapLost(1));
 }
 
+bool btTospel::IsAISlashOutreached(const btPlayer& foe) const {
+    if (!IsOnGround() || !foe.IsOnGround() || m_speedFactor >= kDashFactor) return false;
+    const tbVector3 offset = foe.GetPosition() - GetPosition();
+    // Only a foe below, whose slash reaches up to him: refused on every level, the slash from a
+    // standstill cost the lower levels more of the stocks it takes than of those it loses.
+    return offset.y < -kAISlashFoeLower && std::fabs(offset.x) > kAISlashStandReach &&
+           foe.GetState().GetState() >= kStateFirstOwn;
+}
+
+bool btTospel::IsAIBlobChangeStruck(const btPlayer& foe) const {
+    const tbVector3 offset = foe.GetPosition() - GetPosition();
+    if (std::fabs(offset.x) >= kAIBlobShyReach || std::fabs(offset.y) >= kAIBlobShyHeight) return false;
+    // Only one who has stood or walked for as long as the change takes is not swinging: one
+    // mid-swing, landing from his spin or bursting out of a hurt strikes first (the tactic chosen
+    // near a tapper lost a hit twice as often as it landed one).
+    const int32 s = foe.GetState().GetState();
+    const bool still = s == kStateIdle || s == kStateRun || s == kStateSkid;
+    return !still || foe.GetState().GetTimeInState() < kAIBlobChangeTime;
+}
+
 bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
+    const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
+    if (opportunity.row == kSlashRow) return !foe || !IsAISlashOutreached(*foe);
+    if (opportunity.row == kBlobTacticRow) return !foe || !IsAIBlobChangeStruck(*foe);
     const bool leap =
         opportunity.row == kBowLeapBackRow || opportunity.row == kBowLeapForwardRow || opportunity.row == kLeapArrowRow;
     if (!leap) return true;
@@ -518,7 +541,6 @@ bool btTospel::AIQuery138(const BattleAIOpportunity& opportunity) const {
     // come down nowhere either way, it is not chosen.
     if (IsAILeapLost(-1) || IsAILeapLost(1)) return false;
     if (opportunity.row == kLeapArrowRow) return true;
-    const auto* foe = dynamic_cast<const btPlayer*>(opportunity.target);
     if (!foe || foe->IsOnGround() || !IsOnGround()) return true;
     // An opponent up in the air comes down with a claw spin, which bounces on every hit and
     // lasts anew: a leap rising beside him meets it, where the arrows pass below.

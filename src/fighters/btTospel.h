@@ -95,8 +95,20 @@ public:
     static constexpr f32 kAILeapStep = 1.0f / 60.0f, kAILeapFlightLimit = 3.0f;
     /// The landed tospel enemy's claw: his claw spin does not take it.
     static constexpr int32 kClawAttackType = 57;
+    /// The slash's row.
+    static constexpr int32 kSlashRow = 0;
     /// The attack row of the blob tactic, and how long an unused first tactic waits for its reset.
     static constexpr int32 kBlobTacticRow = 6;
+    /// His slash from a standstill reaches about 2 (the table's reach is the dash slash's, which
+    /// carries him on as it strikes): started farther off at a foe swinging on ground this much
+    /// lower, it walks him into the foe's slash, which reaches up to him, before his own comes out.
+    static constexpr f32 kAISlashStandReach = 2.6f, kAISlashFoeLower = 1.0f;
+    /// The blob tactic changes into the blob and straight back before its slash comes out, a time
+    /// in which he strikes nothing: a foe swinging within this far across and this far up or
+    /// down (his slash reaches about 3, and he walks in meanwhile) strikes him first.
+    static constexpr f32 kAIBlobShyReach = 3.5f, kAIBlobShyHeight = 2.5f;
+    /// How long the change into the blob and back takes before the slash comes out.
+    static constexpr f32 kAIBlobChangeTime = 0.4f;
     static constexpr f32 kTacticResetAfter = -20.0f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
@@ -136,7 +148,8 @@ public:
     /// he used to hang on and crawl after his opponent until the cling ran out.
     bool DropAIClingOverGround();
     /// The leaping bow is not chosen against an opponent in the air near him, nor where the leap
-    /// would carry him out over a fall that kills.
+    /// would carry him out over a fall that kills; the slash and the blob tactic not where the
+    /// foe would strike first.
     bool AIQuery138(const BattleAIOpportunity& opportunity) const override;
     /// Whether the bow leap, flown from where he is toward `side` (+1 right, -1 left) until it
     /// comes down, lands nowhere (or on a hazard).
@@ -150,6 +163,12 @@ public:
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the target stands too near on his level for the grounded bow.
     bool IsAIBowTooClose(const BattleAIOpportunity* opportunity) const;
+    /// Whether his slash, started now from short of a full run, would meet `foe`'s slash first (see
+    /// kAISlashStandReach).
+    bool IsAISlashOutreached(const btPlayer& foe) const;
+    /// Whether `foe` would strike him in the blob tactic's change (see kAIBlobShyReach): near, and
+    /// not standing or walking for as long as the change takes.
+    bool IsAIBlobChangeStruck(const btPlayer& foe) const;
     int32 GetAITactic() const { return m_aiTactic; }
     f32 GetAITacticTimer() const { return m_aiTacticTimer; }
     bool IsAIHoldingAttack() const { return m_aiHoldAttack; }

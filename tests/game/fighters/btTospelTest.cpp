@@ -442,6 +442,78 @@ TEST_F(btTospelTest, TheComputerLeapsWithTheBowOnlyWhileANearOpponentIsDown) {
     }
 }
 
+TEST_F(btTospelTest, TheComputerSlashesFromAStepOnlyAtAFoeBelowWithinHisStandingReach) {
+    // A step 1.6 high whose right end is at x = -4: he stands on it near its end.
+    constexpr f32 kStepTop = 1.6f, kStepEnd = -4.0f;
+    m_screen.AddBlock(tbVector3(kStepEnd - 4.0f, kStepTop / 2.0f, 0), tbVector3(4.0f, kStepTop / 2.0f, 0));
+    btTospel* t = StandingFighter(tbVector3(kStepEnd - 0.5f, kStepTop + 2.0f, 0));
+    btTospel* foe = StandingFighter(tbVector3(3, kFloorY, 0), 1);
+    ASSERT_TRUE(t->IsOnGround());
+    ASSERT_GT(t->GetPosition().y - foe->GetPosition().y, btTospel::kAISlashFoeLower);
+    const f32 reach = btTospel::kAISlashStandReach;
+    const struct {
+        const char* what;
+        f32 across;
+        bool onStep;
+        int32 state;
+        bool chosen;
+    } cases[] = {
+        {"slashing below beyond his reach", reach + 0.5f, false, btTospel::kStateSlash, false},
+        {"standing below beyond his reach", reach + 0.5f, false, btPlayer::kStateIdle, true},
+        {"slashing below within his reach", reach - 0.5f, false, btTospel::kStateSlash, true},
+        {"slashing on the step beyond his reach", -(reach + 0.5f), true, btTospel::kStateSlash, true},
+    };
+    BattleAIOpportunity o;
+    o.target = foe;
+    o.row = btTospel::kSlashRow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const f32 y = c.onStep ? t->GetPosition().y : foe->GetPosition().y;
+        if (foe->GetBody()) foe->GetBody()->SetLinearVelocity(tbVector3());
+        foe->SetPosition(tbVector3(t->GetPosition().x + c.across, y, 0), false);
+        Enter(foe, c.state);
+        ASSERT_TRUE(foe->IsOnGround());
+        ASSERT_EQ(foe->GetState().GetState(), c.state);
+        EXPECT_EQ(t->AIQuery138(o), c.chosen);
+    }
+}
+
+TEST_F(btTospelTest, TheComputerKeepsHisBlobTacticFromANearFoeWhoMaySwingDuringTheChange) {
+    btTospel* t = Scripted();
+    Place(t, false);
+    btTospel* foe = StandingFighter(tbVector3(2, kFloorY, 0), 1);
+    constexpr int32 kStill = 30;  // frames standing: longer than the change takes
+    ASSERT_GT(kStill / 60.0f, btTospel::kAIBlobChangeTime);
+    const struct {
+        const char* what;
+        f32 across, up;
+        int32 state, frames;
+        bool chosen;
+    } cases[] = {
+        {"slashing beside him", 2.0f, 0.0f, btTospel::kStateSlash, 1, false},
+        {"bursting out of a hurt", -2.5f, 0.0f, btPlayer::kStateRecoverBurst, 1, false},
+        {"just landed from a spin", 2.0f, 0.0f, btPlayer::kStateIdle, 1, false},
+        {"standing still a while", 2.0f, 0.0f, btPlayer::kStateIdle, kStill, true},
+        {"slashing beyond the reach", btTospel::kAIBlobShyReach + 0.5f, 0.0f, btTospel::kStateSlash, 1, true},
+        {"slashing on a ledge above", 2.0f, btTospel::kAIBlobShyHeight + 0.5f, btTospel::kStateSlash, 1, true},
+    };
+    BattleAIOpportunity o;
+    o.target = foe;
+    o.row = btTospel::kBlobTacticRow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        foe->SetPosition(t->GetPosition() + tbVector3(c.across, c.up, 0), false);
+        foe->GetState().SetState(c.state, true);
+        for (int32 i = 0; i < c.frames; ++i) Frame();
+        foe->SetPosition(t->GetPosition() + tbVector3(c.across, c.up, 0), false);
+        ASSERT_EQ(foe->GetState().GetState(), c.state);
+        EXPECT_EQ(t->AIQuery138(o), c.chosen);
+    }
+    // No foe to read: the brain weighs it as any row.
+    o.target = nullptr;
+    EXPECT_TRUE(t->AIQuery138(o));
+}
+
 TEST_F(btTospelTest, TheComputerBlobKeepsAttackHeldAndTheTacticStartsOver) {
     BattleSettings::SetSlotComputerLevel(0, 5);
     btTospel* t = StandingFighter();
