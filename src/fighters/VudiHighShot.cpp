@@ -26,7 +26,11 @@ bool VudiHighShot::IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 hi
 bool VudiHighShot::IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high) {
     const int32 count = graph.GetSurfaceCount();
     if (own < 0 || high < 0 || own >= count || high >= count || own == high) return false;
-    return graph.GetSurface(high).y - graph.GetSurface(own).y > VudiPotionStandOff::kPageAbove;
+    // Only a one-way platform: she jumps up through it from under its end, right under the
+    // swinger's pages. A solid tier she comes at from its side, where her air swing lands; thrown
+    // at from below instead, the alchemy lab's blocks cost her matches.
+    const BattleNavGraph::Surface& tier = graph.GetSurface(high);
+    return tier.oneWay && tier.y - graph.GetSurface(own).y > VudiPotionStandOff::kPageAbove;
 }
 
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,

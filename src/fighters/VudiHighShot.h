@@ -18,8 +18,8 @@ class BattleAIBrain;
 /// toward the opponent and falls straight onto it from above, where its swings strike nothing
 /// (taken level with its swings, her potions were struck back at her). She jumps from a surface
 /// that puts the potion high enough, reached by her own route there, just outside its reach.
-/// A swinger of her kind on a tier over hers, higher than its pages strike above its feet (a
-/// platform's end over the floor), is thrown at so as well, though a jump would take her up there.
+/// A swinger of her kind on a one-way platform over her, higher than its pages strike above its
+/// feet, is thrown at so as well, though a jump would take her up there.
 class VudiHighShot {
 public:
     /// How far across from the opponent she jumps: the potion comes down 6.44 ahead of her, on
@@ -42,10 +42,10 @@ public:
 
     /// Whether no route from the surface `own` leads to the surface `high`.
     static bool IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 high);
-    /// Whether the surface `high` lies over `own` by more than a swinger's page strikes above its
-    /// feet: a swinger up there is thrown at from below as well. Reached by a jump, it was met
-    /// with its swings: jumped at from under a platform's end, her parry in the air was struck
-    /// in its counter and she reeled on through the next pages, a whole stock at a time.
+    /// Whether the surface `high` is a one-way platform over `own` by more than a swinger's page
+    /// strikes above its feet: a swinger up there is thrown at from below as well. Jumped at from
+    /// under the platform's end, it met her with its pages: her parry in the air was struck in its
+    /// counter and she reeled on through the next pages, a whole stock at a time.
     static bool IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high);
     /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
     /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion

@@ -74,7 +74,8 @@ TEST(VudiHighShotTest, AnOpponentOnSurfacesSheReachesIsNotOutOfReach) {
 }
 
 TEST(VudiHighShotTest, ASwingerOnATierOverHerIsThrownAtFromTheFloor) {
-    // A one-way platform 4.8 over the floor: jumped at, its swinger meets her with its pages.
+    // A one-way platform 4.8 over the floor: jumped at from under its end, its swinger meets her
+    // with its pages.
     const BattleNavMover mover;
     const BattleNavGraph graph = Arena(6.4f, 12.8f);
     const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
@@ -85,6 +86,15 @@ TEST(VudiHighShotTest, ASwingerOnATierOverHerIsThrownAtFromTheFloor) {
     // Down on her own ground, or with her on the tier, it is fought there.
     EXPECT_FALSE(VudiHighShot::IsTierOverSwings(graph, platform, floor));
     EXPECT_FALSE(VudiHighShot::IsTierOverSwings(graph, floor, floor));
+    // A solid block as high is come at from its side, as before.
+    BattleNavArena a;
+    a.AddBox(-20.0f, -12.0f, 20.0f, kFloorTop);
+    a.AddBox(6.4f, kFloorTop, 12.8f, kPlatformTop);
+    BattleNavGraph blocks;
+    blocks.Build(a, BattleNavMover());
+    const int32 blockTop = blocks.FindStandingSurface(9.0f, kPlatformTop);
+    ASSERT_GE(blockTop, 0);
+    EXPECT_FALSE(VudiHighShot::IsTierOverSwings(blocks, blocks.FindStandingSurface(-2.0f, kFloorTop), blockTop));
     // On the platform's inner end: the stand is on the floor, on the side nearer her.
     const tbVector3 foe(6.6f, kPlatformTop + mover.halfHeight, 0.0f);
     const tbVector3 from(2.0f, kFloorTop + mover.halfHeight, 0.0f);
