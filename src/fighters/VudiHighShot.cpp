@@ -23,6 +23,16 @@ bool VudiHighShot::IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 hi
     return graph.FindReachableGoal(own, high, 0.0f, graph.GetSurface(high).y, nullptr) != high;
 }
 
+bool VudiHighShot::IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high) {
+    const int32 count = graph.GetSurfaceCount();
+    if (own < 0 || high < 0 || own >= count || high >= count || own == high) return false;
+    // Only a one-way platform: she jumps up through it from under its end, right under the
+    // swinger's pages. A solid tier she comes at from its side, where her air swing lands; thrown
+    // at from below instead, the alchemy lab's blocks cost her matches.
+    const BattleNavGraph::Surface& tier = graph.GetSurface(high);
+    return tier.oneWay && tier.y - graph.GetSurface(own).y > VudiPotionStandOff::kPageAbove;
+}
+
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                                  int32* surface, f32* standX) {
     const BattleNavMover& mover = graph.GetMover();
@@ -59,7 +69,7 @@ void VudiHighShot::Stop(btVudi* self) {
     m_time = 0.0f;
 }
 
-bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
+bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt) {
     m_rest = std::max(0.0f, m_rest - dt);
     auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
     if (m_phase == kJump || m_phase == kSnap) return StepAir(self, target, dt);
@@ -76,7 +86,10 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     const int32 high = graph->FindStandingSurface(foe.x, foe.y - half);
     if (self->IsOnGround()) {
         m_own = graph->FindStandingSurface(at.x, at.y - half);
-        if (!IsOutOfReach(*graph, m_own, high) || !FindShotStand(*graph, m_own, at, foe, &m_standSurface, &m_standX)) {
+        const bool overSwings = swingShare >= VudiPotionStandOff::kSwingShare && dynamic_cast<const btVudi*>(target) &&
+                                IsTierOverSwings(*graph, m_own, high);
+        if ((!IsOutOfReach(*graph, m_own, high) && !overSwings) ||
+            !FindShotStand(*graph, m_own, at, foe, &m_standSurface, &m_standX)) {
             Stop(self);
             return false;
         }
@@ -100,7 +113,9 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
     input.Release(B::kButton_Left);
     input.Release(B::kButton_Right);
     input.Release(B::kButton_Jump);
-    if (m_rest > 0.0f || std::fabs(self->GetBodyVelocity().x) > kStill) return true;
+    // A press with the window after a blow open turns into a recovery burst, and the snap after it
+    // goes off from the ground, level with the swings: she waits for the window to shut.
+    if (m_rest > 0.0f || std::fabs(self->GetBodyVelocity().x) > kStill || self->GetRecoveryWindow() > 0.0f) return true;
     input.Press(B::kButton_Jump, graph->GetMover().maxHold);
     m_phase = kJump;
     m_time = 0.0f;

@@ -18,6 +18,8 @@ class BattleAIBrain;
 /// toward the opponent and falls straight onto it from above, where its swings strike nothing
 /// (taken level with its swings, her potions were struck back at her). She jumps from a surface
 /// that puts the potion high enough, reached by her own route there, just outside its reach.
+/// A swinger of her kind on a one-way platform over her, higher than its pages strike above its
+/// feet, is thrown at so as well, though a jump would take her up there.
 class VudiHighShot {
 public:
     /// How far across from the opponent she jumps: the potion comes down 6.44 ahead of her, on
@@ -40,14 +42,21 @@ public:
 
     /// Whether no route from the surface `own` leads to the surface `high`.
     static bool IsOutOfReach(const BattleNavGraph& graph, int32 own, int32 high);
+    /// Whether the surface `high` is a one-way platform over `own` by more than a swinger's page
+    /// strikes above its feet: a swinger up there is thrown at from below as well. Jumped at from
+    /// under the platform's end, it met her with its pages: her parry in the air was struck in its
+    /// counter and she reeled on through the next pages, a whole stock at a time.
+    static bool IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high);
     /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
     /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion
     /// high enough over it; the nearest to `from` of them. False when there is none.
     static bool FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                               int32* surface, f32* standX);
 
-    /// One update of the brain: true while the plan steers her.
-    bool Update(btVudi* self, BattleAIBrain* brain, f32 dt);
+    /// One update of the brain: true while the plan steers her. `swingShare` is the share of its
+    /// time the opponent spent swinging lately (the stand-off's count): a tier over her is thrown
+    /// at only while it swings on and on.
+    bool Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt);
     /// Whether the plan steers her now (the brain's parries and answers wait: she is out of reach).
     bool IsActive() const { return m_phase != kIdle; }
 

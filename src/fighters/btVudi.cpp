@@ -485,7 +485,7 @@ void btVudi::BeginAIAttack(int32 row) {
 bool btVudi::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (brain && UpdateAISnapOffStage()) return true;
-    if (brain && m_highShot.Update(this, brain, dt)) return true;
+    if (brain && m_highShot.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
     if (brain && m_descent.Update(this, brain, m_standOff.GetSwingShare(), dt)) return true;
     return brain && m_standOff.Update(this, brain, dt);
 }

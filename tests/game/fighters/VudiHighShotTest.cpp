@@ -73,4 +73,36 @@ TEST(VudiHighShotTest, AnOpponentOnSurfacesSheReachesIsNotOutOfReach) {
     EXPECT_FALSE(VudiHighShot::IsOutOfReach(graph, floor, floor));
 }
 
+TEST(VudiHighShotTest, ASwingerOnATierOverHerIsThrownAtFromTheFloor) {
+    // A one-way platform 4.8 over the floor: jumped at from under its end, its swinger meets her
+    // with its pages.
+    const BattleNavMover mover;
+    const BattleNavGraph graph = Arena(6.4f, 12.8f);
+    const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
+    const int32 platform = graph.FindStandingSurface(7.0f, kPlatformTop);
+    ASSERT_GE(floor, 0);
+    ASSERT_GE(platform, 0);
+    EXPECT_TRUE(VudiHighShot::IsTierOverSwings(graph, floor, platform));
+    // Down on her own ground, or with her on the tier, it is fought there.
+    EXPECT_FALSE(VudiHighShot::IsTierOverSwings(graph, platform, floor));
+    EXPECT_FALSE(VudiHighShot::IsTierOverSwings(graph, floor, floor));
+    // A solid block as high is come at from its side, as before.
+    BattleNavArena a;
+    a.AddBox(-20.0f, -12.0f, 20.0f, kFloorTop);
+    a.AddBox(6.4f, kFloorTop, 12.8f, kPlatformTop);
+    BattleNavGraph blocks;
+    blocks.Build(a, BattleNavMover());
+    const int32 blockTop = blocks.FindStandingSurface(9.0f, kPlatformTop);
+    ASSERT_GE(blockTop, 0);
+    EXPECT_FALSE(VudiHighShot::IsTierOverSwings(blocks, blocks.FindStandingSurface(-2.0f, kFloorTop), blockTop));
+    // On the platform's inner end: the stand is on the floor, on the side nearer her.
+    const tbVector3 foe(6.6f, kPlatformTop + mover.halfHeight, 0.0f);
+    const tbVector3 from(2.0f, kFloorTop + mover.halfHeight, 0.0f);
+    int32 surface = -1;
+    f32 standX = 0.0f;
+    ASSERT_TRUE(VudiHighShot::FindShotStand(graph, floor, from, foe, &surface, &standX));
+    EXPECT_EQ(surface, floor);
+    EXPECT_NEAR(standX, foe.x - VudiHighShot::kShotStand, 0.01f);
+}
+
 }  // namespace VudiHighShotTests
