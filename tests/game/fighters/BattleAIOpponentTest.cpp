@@ -511,6 +511,57 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseB
     }
 }
 
+// On the plains a person king up on the summit bashes off its end and rolls on down the step
+// onto the computer king below it, too close for his wind-up to set his dash under way before
+// the roll arrives: from level 5 he parries it (he used to walk on or wind up into it). Farther
+// off he meets it with his dash as before; level 3 has no such answer.
+TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseForHisDash) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The summit's top and the floor's on the plains' right side, and where the person stands.
+    constexpr f32 kSummitTop = -4.8f, kFloorTop = -8.0f, kPersonX = 1.5f;
+    // The person's second tap, which turns its dash into the roll.
+    constexpr int32 kRollTap = 14;
+    struct Case {
+        int32 level;
+        f32 computerX;
+        bool parries;
+    };
+    for (const Case& c : {Case{5, 7.6f, true}, Case{9, 7.6f, true}, Case{3, 7.6f, false}, Case{5, 10.5f, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", computer at " << c.computerX);
+        StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(kPersonX, kSummitTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.computerX, kFloorTop + half + 0.05f, 0.0f));
+        if (person->IsFacingLeft()) person->FlipFacing();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        // He stands still until the roll is under way.
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(2);
+        bool parried = false, rolled = false, struck = false;
+        for (int32 frame = 0; frame < 60 && !struck; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
+            StepFrames(1);
+            if (!rolled && person->GetState().GetState() == btDoroDoduzu::kState_RollIntro) {
+                rolled = true;
+                computer->GetBrain()->SetHeld(false);
+            }
+            const int32 mine = computer->GetState().GetState();
+            parried = parried || mine == btPlayer::kStateParry;
+            struck = mine == btPlayer::kStateHurt || mine == btPlayer::kStateHurtHeavy;
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_TRUE(rolled);
+        EXPECT_EQ(parried, c.parries);
+        if (c.parries) {
+            EXPECT_FALSE(struck);
+        }
+    }
+}
+
 // A person king tapping attack bashes, rolls and spins at the computer king the whole match.
 // Three faults the computer used to show against it: the brain's walk back toward its stand
 // point skidded his dash to a stop two frames in; coming back from a knock-out he pressed a move
