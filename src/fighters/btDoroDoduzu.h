@@ -192,6 +192,9 @@ private:
     /// Whether a rush from `foe` is met with the bash: along his level always; from other ground
     /// when it is a roll, or when his parry is not to be trusted with a dash.
     bool AIMeetsRushFromOtherGround(const btPlayer* foe) const;
+    /// Whether a foe's roll from a step above him arrives before his wind-up is over: from level
+    /// 5 he parries it, once a roll.
+    bool AIParriesLateRoll() const;
     /// Whether a king winds up his bash toward him within its reach, not yet parried.
     bool AIParriesWindUp() const;
     /// Lets go of the computer's moves while he is still guarded as he comes back into the arena.
@@ -202,6 +205,8 @@ private:
     /// A king spinning down on him from above and close across, when he is free on the ground
     /// to step or dash from under it; null otherwise.
     const btDoroDoduzu* AISpinOverHead() const;
+    /// Whether he rolls along the ground under a king spinning down on him.
+    bool AIRollsUnderSpin() const;
     /// The way (-1 left, +1 right) he dashes out from under a king spinning down on him where a
     /// deadly end or a wall closes the step away: on past it, if the dash runs clear of walls and
     /// deadly falls; 0 for none.

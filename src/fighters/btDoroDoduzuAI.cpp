@@ -19,6 +19,9 @@
 // and the counter opens him for the next bash. Around those answers the computer king keeps
 // what his own moves give him: his dash runs its course, the guard he comes back with is not
 // burst off, and a king spinning down on him is stepped away from rather than jumped into.
+// A roll coming down on him off a step above that arrives before his wind-up is over (his dash,
+// set off then, met it still winding up, and walking on he met it standing) is parried from
+// level 5, and rolling under a spinning king he keeps his roll rather than jump out of it.
 
 namespace {
 
@@ -212,6 +215,20 @@ bool btDoroDoduzu::AIMeetsRushFromOtherGround(const btPlayer* foe) const {
     if (std::fabs(foe->GetPosition().y - GetPosition().y) <= kZovaAIMeetHeight) return true;
     const BattleAIBrain* brain = GetBrain();
     return foe->GetState().GetState() == kState_RollIntro || !brain || brain->GetParryRate() < kZovaAITrustedParry;
+}
+
+bool btDoroDoduzu::AIParriesLateRoll() const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !AIKnowsOpenings() || m_aiMeet.parried || !IsOnGround() || !CanAct() || brain->IsParryFatal())
+        return false;
+    const int32 state = m_state.GetState();
+    if (state >= kStateFirstOwn || state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned ||
+        (state >= kStateParry && state <= kStateParryCounter))
+        return false;
+    const btPlayer* rusher = nullptr;
+    f32 arrival = 0.0f;
+    if (!IsAIRushedBy(&rusher, &arrival, true) || rusher->GetState().GetState() != kState_RollIntro) return false;
+    return rusher->GetPosition().y - GetPosition().y > kZovaAIMeetHeight && arrival < AIWindUpTime();
 }
 
 f32 btDoroDoduzu::AIWindUpTime() const {
@@ -410,6 +427,14 @@ const btDoroDoduzu* btDoroDoduzu::AISpinOverHead() const {
     return -d.y < kZovaAISpinAbove || std::fabs(d.x) > kZovaAISpinClear ? nullptr : foe;
 }
 
+bool btDoroDoduzu::AIRollsUnderSpin() const {
+    const auto* foe = dynamic_cast<const btDoroDoduzu*>(m_aiMeet.foe.Get());
+    if (!GetBrain() || !ZovaAIFighting(foe) || foe->GetState().GetState() != kState_SpinAttack) return false;
+    if (!IsOnGround() || m_state.GetState() != kState_RollIntro) return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    return -d.y >= kZovaAISpinAbove && std::fabs(d.x) <= kZovaAISpinClear;
+}
+
 int32 btDoroDoduzu::AIClearsSpin() const {
     const btDoroDoduzu* foe = AISpinOverHead();
     if (!foe) return 0;
@@ -460,6 +485,18 @@ bool btDoroDoduzu::UpdateAICustomAttack(f32 dt) {
         // way to a foe above jumps into it. He steps out from under it and waits for it to land.
         m_aiInput.ReleaseAll();
         m_aiInput.Press(away < 0 ? B::kButton_Left : B::kButton_Right);
+        return true;
+    }
+    if (!pressing && AIRollsUnderSpin()) {
+        // The roll's cancel lets a jump out of it, and the brain's way to a foe above takes it,
+        // up into the spin: the roll runs on out from under it instead.
+        m_aiInput.ReleaseAll();
+        return true;
+    }
+    if (!pressing && AIParriesLateRoll()) {
+        m_aiMeet.parried = true;
+        m_aiInput.ReleaseAll();
+        m_aiInput.Press(B::kButton_Parry, kZovaAIParryPress);
         return true;
     }
     if (AIParriesWindUp()) {

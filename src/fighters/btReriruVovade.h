@@ -68,8 +68,9 @@ public:
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// From level 8 a foe's shield flying home threatens him only where its flight home, turning
-    /// toward its thrower, meets him before the thrower catches it.
+    /// From level 8 a foe's shield flying out is read along its braking flight, and one flying
+    /// home threatens him only where its flight home, turning toward its thrower, meets him
+    /// before the thrower catches it.
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
@@ -113,6 +114,9 @@ private:
     bool IsAIFoeJumpingAtHold() const;
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
+    /// When a foe's shield flying out, braking all the way, reaches him, from the straight
+    /// reading's `impact`; -1 where it stops short of him.
+    f32 AIBrakedShieldImpact(const btReriruVovadeDizadi& shield, f32 impact) const;
 
     void UpdateShieldLink();
     void ApplyVariants();

@@ -11,6 +11,7 @@
 #include "fighters/btReriruVovadeDizadi.h"
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
 #include "versus/BattleNavGraph.h"
 
 // Against another shield fighter, whoever throws first wins: a shield flies at 42 a second, so
@@ -33,6 +34,9 @@
 // the foe over its next shield. From level 5, on solid ground just above a foe at the foot of his
 // drop, he waits a while before dropping beside it, into its tosses, and parries the foe as it
 // jumps up at him.
+// A thrown shield brakes all the way out and stops where its speed runs out: from level 8 he
+// reads it so rather than straight on at its speed, which timed his parries too early for a
+// shield thrown from afar and parried one that stopped short of him.
 
 namespace {
 
@@ -75,6 +79,9 @@ constexpr int32 kAITossIntoTossLevel = 8;
 /// The first level that reads a foe's homing shield along its flight home: below it the brain
 /// parries few shots, and level 5 won a few matches fewer with it (83 of 200 to 87).
 constexpr int32 kAIHomingReadLevel = 8;
+/// The first level that reads a foe's shield flying out along its braking flight: below it the
+/// brain parries few shots, and the later reading left level 5 struck more often.
+constexpr int32 kAIBrakedReadLevel = 8;
 /// How far ahead and in what steps that flight is followed: over twice the 0.22 s within which
 /// the brain parries, in steps of a frame, in which a homing shield moves under a unit.
 constexpr f32 kAIHomeHorizon = 0.5f, kAIHomeStep = 1.0f / 60.0f;
@@ -308,6 +315,9 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
 f32 btReriruVovade::GetAIThreatImpact(const tbActor* object, f32 impact) const {
     const auto* shield = dynamic_cast<const btReriruVovadeDizadi*>(object);
     const BattleAIBrain* brain = GetBrain();
+    if (impact >= 0.0f && shield && shield->GetMode() == btReriruVovadeDizadi::kMode_Out && brain &&
+        brain->GetLevel() >= kAIBrakedReadLevel)
+        return AIBrakedShieldImpact(*shield, impact);
     if (impact < 0.0f || !shield || shield->GetMode() != btReriruVovadeDizadi::kMode_Home || !brain ||
         brain->GetLevel() < kAIHomingReadLevel)
         return impact;
@@ -338,4 +348,20 @@ bool btReriruVovade::MeetsAIHomingShield(const btReriruVovadeDizadi& shield) con
         at = at + d * (speed * kAIHomeStep / std::sqrt(apart));
     }
     return false;
+}
+
+f32 btReriruVovade::AIBrakedShieldImpact(const btReriruVovadeDizadi& shield, f32 impact) const {
+    const tbPhysicsCharacterBox2D* body = shield.GetBody();
+    const tbVector3 v = shield.GetThreatVelocity();
+    const f32 speed = std::sqrt(v.x * v.x + v.y * v.y);
+    if (!body || speed <= 0.0f) return impact;
+    const tbVector3& a = body->m_acceleration;
+    const f32 brake = -(a.x * v.x + a.y * v.y) / speed;
+    if (brake <= 0.0f) return impact;
+    // The straight reading's way to him at the shield's speed now, flown braking: it stops short
+    // of him where it runs out of speed first, and reaches him later than read.
+    const f32 way = speed * impact;
+    const f32 left = speed * speed - 2.0f * brake * way;
+    if (left < 0.0f) return -1.0f;
+    return (speed - std::sqrt(left)) / brake;
 }

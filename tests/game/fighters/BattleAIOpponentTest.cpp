@@ -12,6 +12,7 @@
 #include "SampleGameTest.h"
 #include "combat/AttackShape.h"
 #include "fighters/BattleAIAttacks.h"
+#include "fighters/BattleAIThreatObjects.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
@@ -507,6 +508,57 @@ TEST_F(BattleAIOpponentTest, AComputerKingMeetsARollWithHisDashAndParriesACloseB
         EXPECT_FALSE(computerStruck);
         EXPECT_TRUE(personStruck || !c.counter);
         EXPECT_TRUE(c.roll ? dashed : parried);
+    }
+}
+
+// On the plains a person king up on the summit bashes off its end and rolls on down the step
+// onto the computer king below it, too close for his wind-up to set his dash under way before
+// the roll arrives: from level 5 he parries it (he used to walk on or wind up into it). Farther
+// off he meets it with his dash as before; level 3 has no such answer.
+TEST_F(BattleAIOpponentTest, AComputerKingParriesARollComingDownOnHimTooCloseForHisDash) {
+    constexpr int32 kKing = btFighterFactory::kKing - 1;
+    // The summit's top and the floor's on the plains' right side, and where the person stands.
+    constexpr f32 kSummitTop = -4.8f, kFloorTop = -8.0f, kPersonX = 1.5f;
+    // The person's second tap, which turns its dash into the roll.
+    constexpr int32 kRollTap = 14;
+    struct Case {
+        int32 level;
+        f32 computerX;
+        bool parries;
+    };
+    for (const Case& c : {Case{5, 7.6f, true}, Case{9, 7.6f, true}, Case{3, 7.6f, false}, Case{5, 10.5f, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", computer at " << c.computerX);
+        StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
+        StepFrames(30);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(kPersonX, kSummitTop + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.computerX, kFloorTop + half + 0.05f, 0.0f));
+        if (person->IsFacingLeft()) person->FlipFacing();
+        if (!computer->IsFacingLeft()) computer->FlipFacing();
+        // He stands still until the roll is under way.
+        computer->GetBrain()->SetHeld(true);
+        StepFrames(2);
+        bool parried = false, rolled = false, struck = false;
+        for (int32 frame = 0; frame < 60 && !struck; ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0 || frame == kRollTap);
+            StepFrames(1);
+            if (!rolled && person->GetState().GetState() == btDoroDoduzu::kState_RollIntro) {
+                rolled = true;
+                computer->GetBrain()->SetHeld(false);
+            }
+            const int32 mine = computer->GetState().GetState();
+            parried = parried || mine == btPlayer::kStateParry;
+            struck = mine == btPlayer::kStateHurt || mine == btPlayer::kStateHurtHeavy;
+        }
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_TRUE(rolled);
+        EXPECT_EQ(parried, c.parries);
+        if (c.parries) {
+            EXPECT_FALSE(struck);
+        }
     }
 }
 
@@ -1618,6 +1670,63 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterReadsAHomingShieldAlongItsF
             EXPECT_EQ(impact, kReading);
         else
             EXPECT_LT(impact, 0.0f);
+    }
+}
+
+// A thrown shield brakes all the way out, and stops to hover where its speed runs out: read
+// straight on at its speed it reaches a foe sooner than it does, and one it stops short of as
+// well. From level 8 the computer shield fighter reads it along its braking flight; below, the
+// brain's straight reading stands.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterReadsAThrownShieldAlongItsBrakingFlight) {
+    constexpr f32 kFrame = 1.0f / 60.0f, kWithin = 2.0f * kFrame;
+    struct Case {
+        int32 level;
+        f32 apart;
+        bool reaches;
+    };
+    for (const Case& c : {Case{9, 6.0f, true}, Case{9, 10.0f, true}, Case{8, 10.0f, true}, Case{9, 18.0f, false},
+                          Case{7, 10.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.apart << " apart");
+        auto* computer = StartShieldFightersApart(c.level, 1000u, c.apart);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        ASSERT_TRUE(person && computer);
+        if (person->IsFacingLeft()) person->FlipFacing();
+        StepFrames(2);
+        const btReriruVovadeDizadi* shield = nullptr;
+        for (int32 frame = 0; frame < 60 && !(shield && shield->GetModeTime() > kFrame); ++frame) {
+            person->SetScriptedInput(Player::kScripted_AttackPressed, frame == 0);
+            StepFrames(1);
+            shield = person->GetShield();
+        }
+        ASSERT_TRUE(shield && shield->GetMode() == btReriruVovadeDizadi::kMode_Out);
+        // The straight reading, as the threat reader makes it: to the edge of his box.
+        tbVector3 centre, half;
+        BattleAIAttacks::GetTargetBox(computer, &centre, &half);
+        const f32 reach = half.x + BattleAIThreatObjects::kObjectRadius;
+        const f32 straight = (centre.x - reach - shield->GetPosition().x) / shield->GetThreatVelocity().x;
+        ASSERT_GT(straight, 0.0f);
+        const f32 read = computer->GetAIThreatImpact(shield, straight);
+        f32 arrives = -1.0f;
+        for (int32 frame = 1; frame < 60 && person->GetShield() == shield; ++frame) {
+            StepFrames(1);
+            if (shield->GetMode() != btReriruVovadeDizadi::kMode_Out) break;
+            if (shield->GetPosition().x >= centre.x - reach) {
+                arrives = f32(frame) * kFrame;
+                break;
+            }
+        }
+        ASSERT_EQ(arrives >= 0.0f, c.reaches);
+        if (c.level < 8) {
+            EXPECT_EQ(read, straight);
+        } else if (c.reaches) {
+            EXPECT_NEAR(read, arrives, kWithin);
+        } else {
+            EXPECT_LT(read, 0.0f);
+        }
+        // From 10 apart the straight reading is off by more than the check allows.
+        if (c.apart == 10.0f && c.level == 9) {
+            EXPECT_GT(arrives - straight, kWithin);
+        }
     }
 }
 
