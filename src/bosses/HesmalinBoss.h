@@ -454,6 +454,14 @@ private:
     void AddArenaWalls();
     void EnterToArena();
     void EnterDashWindUp();
+    void EnterWindowSitting(bool king);
+    void EnterWalkIn(int32 state, bool king);
+    void EnterCameraToWindow(tbGameCamera* camera);
+    void EnterDescend(bool king, tbGameCamera* camera);
+    void EnterChargeIntro();
+    void EnterShoot();
+    void EnterCastCharge(bool king);
+    void EnterCast(bool king);
     void FireShot();
     void NextShot();
     void SetPhase(int32 phase);
