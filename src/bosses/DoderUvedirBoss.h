@@ -360,6 +360,12 @@ private:
     bool ChooseMeteorThrust();
     void TurnAwayFromTarget(f32 centreDistance);
     void EnterJump(int32 previous);
+    void EnterDownThrust(int32 previous);
+    void EnterDodge();
+    void EnterTeleport();
+    void EnterTeleportWave();
+    void EnterLaugh();
+    void EnterWingsOpen();
     void SpawnFeathers();
     void SpawnDirtClods();
     void UpdateLanding();
