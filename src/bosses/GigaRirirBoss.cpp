@@ -627,101 +627,11 @@ void GigaRirirBoss::OnEnterState() {
                 PreparePattern(-1);
             }
             break;
-        case kState_LongIntro:
-            SetPalette(kGigaRirirPaletteSteps[0]);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlayBody("idle", -1);
-            EnterIntroCommon();
-            StartJitter(40.0f, 4.5f);
-            m_moveDuration = 4.25f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home = m_anchor;
-            break;
-        case kState_Intro:
-            SetPalette(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlayBody("idle", -1);
-            if (m_sound) m_sound->StopAll(false);
-            PlaySound(kGigaRirirSound_Intro);
-            EnterIntroCommon();
-            if (gkWorld::Exists() && !gkWorld::GetInstance()->IsMusicPlaying(kGigaRirirMusic))
-                gkWorld::GetInstance()->PlayMusic(kGigaRirirMusic);
-            m_home = m_anchor;
-            m_retarget = 1;
-            if (camera) {
-                camera->SetBoundsOverride(m_courseBounds);
-                camera->SetUseBoundsOverride(true);
-            }
-            KeepRidersInView();
-            break;
-        case kState_FightStart: {
-            SetPalette(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_home = m_anchor;
-            g_sessionManager.SetBossFightFlags(false, false);
-            g_sessionManager.GetLevelState().m_bossReward = 0;
-            TakeControl(false);
-            PlayerUtil::AddMaskBitsAllActive(0x20);
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            PlayerUtil::SetNoDeathDropAll(true);
-            SetHealthMeterRate(1.0f);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
-            if (camera) {
-                const tbShape box(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
-                camera->SetBoundsOverride(box);
-                camera->SetUseBoundsOverride(true);
-                m_courseBounds = box;
-            }
-            if (gkEnv* screen = GetScreen()) {
-                screen->RemoveScreenWalls(4);
-                screen->RemoveScreenWalls(8);
-            }
-            BuildWalls(4u, 0.0f, 500.0f, 0.0f);
-            BuildWalls(8u, 0.0f, 500.0f, 0.0f);
-            BuildWalls(1u, -0.5f, 0.0f, 0.0f);
-            m_combat.SetMasks(2, 1);
-            m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
-            {
-                // A retry opens at the course: the hand-over starts him again from here.
-                CheckpointRecord record;
-                record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
-                record.m_levelId = tbGameFlow::GetState();
-                record.m_order = -2;
-                record.m_word = -3;
-                record.m_valid = true;
-                g_sessionManager.SetCheckpoint(record);
-            }
-            m_fightStarted = 1;
-            break;
-        }
-        case kState_ChargeWindUp:
-            PlayBody("idle", -1);
-            StartJitter(40.0f, 1.5f);
-            m_moveDuration = 1.5f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveTarget = tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside,
-                                     GetPosition().z);
-            m_hoverVelocity = tbVector3();
-            PlaySound(kGigaRirirSound_Swell);
-            break;
-        case kState_Charge:
-            PlayBody("idleForward", -1, 2.0f, true);
-            {
-                AttackDef body = kGigaRirirBodyAttack;
-                body.m_pAttacker = this;
-                m_combat.SetAttack(body);
-            }
-            m_retarget = 1;
-            m_motionMode = kMotion_Scripted;
-            m_moveTarget = tbVector3(CameraPosition().x - ViewHalfWidth() - 1.6f, GetPosition().y, GetPosition().z);
-            m_moveDuration = 1.7f;
-            PlaySound(kGigaRirirSound_Rush);
-            m_hurry = 0;
-            break;
+        case kState_LongIntro: EnterLongIntro(); break;
+        case kState_Intro: EnterIntro(camera); break;
+        case kState_FightStart: EnterFightStart(camera); break;
+        case kState_ChargeWindUp: EnterChargeWindUp(); break;
+        case kState_Charge: EnterCharge(); break;
         case kState_Return: {
             AttackDef body = kGigaRirirBodyAttack;
             body.m_pAttacker = this;
@@ -747,34 +657,13 @@ void GigaRirirBoss::OnEnterState() {
         case kState_ChestVolleys:
             if (m_chestAntic) m_chestAntic->SetVisible(true);
             break;
-        case kState_FingerPoint:
-            PlayBody("fingerPoint", 1);
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveDuration = 1.5f;
-            m_moveTarget = tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside,
-                                     GetPosition().z);
-            m_hoverVelocity = tbVector3();
-            m_shotsRemaining = m_firstFinger ? 1 : 2;
-            m_firstFinger = 0;
-            PlaySound(kGigaRirirSound_Finger);
-            break;
+        case kState_FingerPoint: EnterFingerPoint(); break;
         case kState_FingerBurst:
             PlayBody("fingerPointIdle", -1);
             m_shotTimer = 0.0f;
             PlaySound(kGigaRirirSound_FingerIdle);
             break;
-        case kState_PhaseChange:
-            PlayBody("idle", -1, 2.0f, true);
-            StartJitter(40.0f, 1.5f);
-            m_moveDuration = 1.5f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveStart = GetPosition();
-            m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
-            PlaySound(kGigaRirirSound_Rush);
-            PlaySound(kGigaRirirSound_Phase);
-            break;
+        case kState_PhaseChange: EnterPhaseChange(); break;
         default:
             if (IsOutroState(m_state.GetState())) {
                 EnterOutro(m_state.GetState());
@@ -783,6 +672,130 @@ void GigaRirirBoss::OnEnterState() {
             }
             break;
     }
+}
+
+void GigaRirirBoss::EnterLongIntro() {
+    SetPalette(kGigaRirirPaletteSteps[0]);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlayBody("idle", -1);
+    EnterIntroCommon();
+    StartJitter(40.0f, 4.5f);
+    m_moveDuration = 4.25f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveStart = GetPosition();
+    m_moveTarget = m_home = m_anchor;
+}
+
+void GigaRirirBoss::EnterIntro(tbGameCamera* camera) {
+    SetPalette(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlayBody("idle", -1);
+    if (m_sound) m_sound->StopAll(false);
+    PlaySound(kGigaRirirSound_Intro);
+    EnterIntroCommon();
+    if (gkWorld::Exists() && !gkWorld::GetInstance()->IsMusicPlaying(kGigaRirirMusic))
+        gkWorld::GetInstance()->PlayMusic(kGigaRirirMusic);
+    m_home = m_anchor;
+    m_retarget = 1;
+    if (camera) {
+        camera->SetBoundsOverride(m_courseBounds);
+        camera->SetUseBoundsOverride(true);
+    }
+    KeepRidersInView();
+}
+
+void GigaRirirBoss::EnterFightStart(tbGameCamera* camera) {
+    SetPalette(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_home = m_anchor;
+    g_sessionManager.SetBossFightFlags(false, false);
+    g_sessionManager.GetLevelState().m_bossReward = 0;
+    TakeControl(false);
+    PlayerUtil::AddMaskBitsAllActive(0x20);
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    PlayerUtil::SetNoDeathDropAll(true);
+    SetHealthMeterRate(1.0f);
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
+    if (camera) {
+        const tbShape box(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
+        camera->SetBoundsOverride(box);
+        camera->SetUseBoundsOverride(true);
+        m_courseBounds = box;
+    }
+    if (gkEnv* screen = GetScreen()) {
+        screen->RemoveScreenWalls(4);
+        screen->RemoveScreenWalls(8);
+    }
+    BuildWalls(4u, 0.0f, 500.0f, 0.0f);
+    BuildWalls(8u, 0.0f, 500.0f, 0.0f);
+    BuildWalls(1u, -0.5f, 0.0f, 0.0f);
+    m_combat.SetMasks(2, 1);
+    m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
+    {
+        // A retry opens at the course: the hand-over starts him again from here.
+        CheckpointRecord record;
+        record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
+        record.m_levelId = tbGameFlow::GetState();
+        record.m_order = -2;
+        record.m_word = -3;
+        record.m_valid = true;
+        g_sessionManager.SetCheckpoint(record);
+    }
+    m_fightStarted = 1;
+}
+
+void GigaRirirBoss::EnterChargeWindUp() {
+    PlayBody("idle", -1);
+    StartJitter(40.0f, 1.5f);
+    m_moveDuration = 1.5f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveTarget =
+        tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside, GetPosition().z);
+    m_hoverVelocity = tbVector3();
+    PlaySound(kGigaRirirSound_Swell);
+}
+
+void GigaRirirBoss::EnterCharge() {
+    PlayBody("idleForward", -1, 2.0f, true);
+    {
+        AttackDef body = kGigaRirirBodyAttack;
+        body.m_pAttacker = this;
+        m_combat.SetAttack(body);
+    }
+    m_retarget = 1;
+    m_motionMode = kMotion_Scripted;
+    m_moveTarget = tbVector3(CameraPosition().x - ViewHalfWidth() - 1.6f, GetPosition().y, GetPosition().z);
+    m_moveDuration = 1.7f;
+    PlaySound(kGigaRirirSound_Rush);
+    m_hurry = 0;
+}
+
+void GigaRirirBoss::EnterFingerPoint() {
+    PlayBody("fingerPoint", 1);
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveDuration = 1.5f;
+    m_moveTarget =
+        tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside, GetPosition().z);
+    m_hoverVelocity = tbVector3();
+    m_shotsRemaining = m_firstFinger ? 1 : 2;
+    m_firstFinger = 0;
+    PlaySound(kGigaRirirSound_Finger);
+}
+
+void GigaRirirBoss::EnterPhaseChange() {
+    PlayBody("idle", -1, 2.0f, true);
+    StartJitter(40.0f, 1.5f);
+    m_moveDuration = 1.5f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveStart = GetPosition();
+    m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
+    PlaySound(kGigaRirirSound_Rush);
+    PlaySound(kGigaRirirSound_Phase);
 }
 
 void GigaRirirBoss::OnExitState() {

@@ -17,6 +17,7 @@ class tbShapeDraw;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbEnv;
+class tbGameCamera;
 class tbSpawnPoint;
 
 /// The giant acolyte, the last form of the reaper's final battle: an endless rail chase. The
@@ -254,6 +255,13 @@ private:
     bool DialogueFinished() const;
     void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
+    void EnterLongIntro();
+    void EnterIntro(tbGameCamera* camera);
+    void EnterFightStart(tbGameCamera* camera);
+    void EnterChargeWindUp();
+    void EnterCharge();
+    void EnterFingerPoint();
+    void EnterPhaseChange();
     void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();
