@@ -374,6 +374,15 @@ private:
     void UpdateFootState(int32 state, f32 dt, f32 t);
     void EnterFightStart();
     void EnterReady();
+    void EnterArrive();
+    void EnterIdle();
+    void EnterRun();
+    void EnterJump();
+    void EnterDown();
+    void EnterReveal();
+    void EnterLightUp();
+    void EnterHopIn();
+    void EnterFlung();
     void EnterDefeat();
     void UpdateDefeat(f32 dt);
     void UpdateDown(f32 t);
