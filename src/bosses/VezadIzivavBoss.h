@@ -158,6 +158,12 @@ private:
 
     // Framing states (the core source) and fighting states (the attack source).
     void EnterFrame(int32 state);
+    void EnterWaiting(gkEnv* screen);
+    void EnterStartPause();
+    void EnterFightStart(gkEnv* screen);
+    void EnterDeath(gkEnv* screen);
+    void EnterFlung();
+    void EnterRoundTableNpc();
     void UpdateFrame(int32 state);
     void EnterAttack(int32 state);
     void EnterIdle();
