@@ -176,6 +176,14 @@ private:
     void EnterReaperLocket(tbGameCamera* camera);
     void EnterLocketReturns();
     void UpdateReaperState(int32 state, f32 dt, f32 t);
+    /// The locket along its two tweens; its depth follows the rise.
+    void GlideLocket();
+    void UpdateReaperBlow(f32 t);
+    void UpdateFloorFalls(f32 dt, f32 t, tbEnv* env, tbGameCamera* camera);
+    void UpdateReaperDescent(bool challenge);
+    void UpdateReaperLocket(f32 dt);
+    void UpdateReaperSparks(f32 dt, f32 t);
+    void UpdateLocketReturns(f32 dt, f32 t);
     void EnterKingState(int32 state);
     void UpdateKingState(int32 state, f32 dt, f32 t);
     void UpdateKingKingWords(f32 dt, const bool challenge, const tbVector3& rc);
