@@ -297,6 +297,13 @@ private:
     void StartLate();
     void EnterFirstDefeat();
     void UpdateFirstDefeat(f32 dt, f32 t);
+    void UpdateJewelCracks(f32 dt, f32 t, bool challenge);
+    void UpdateCompanionComes(f32 dt, f32 t, ReriruVovadeGiga* giga);
+    void UpdateCameraToFall(f32 dt, const ReriruVovadeGiga* giga);
+    void UpdateSlowFall(const ReriruVovadeGiga* giga);
+    void UpdateDropped(const ReriruVovadeGiga* giga);
+    void UpdateReunionWords();
+    void UpdateSecondReunion();
     void EnterJewelShattered();
     void EnterBackgroundOff();
     void EnterCameraToFall();
