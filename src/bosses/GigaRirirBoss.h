@@ -242,6 +242,16 @@ private:
     void FireFingerFlame();
     void UpdateTargetLane();
     void EnterOutro(int32 state);
+    void EnterOutroDeath(gkEnv* screen);
+    void EnterCollapse(gkEnv* screen, tbGameCamera* camera, bool challenge);
+    /// The rail pieces fly apart and fall.
+    void FlingRailPieces();
+    /// The players lose control and fall after the course.
+    void DropPlayersAfterCourse();
+    /// The course's camera bounds reach down to where the fall ends.
+    void StretchCourseDown(tbGameCamera* camera);
+    void EnterLanding(gkEnv* screen, bool challenge);
+    void EnterRedemption(tbGameCamera* camera);
     void UpdateOutro(int32 state, f32 t, f32 dt);
     void UpdateRedemption(f32 t, f32 dt);
     void MakeFlames();
