@@ -286,6 +286,11 @@ private:
     void UpdateScene(int32 s, f32 dt, f32 t);
     void ExitScene(int32 s);
     void UpdateWait();
+    void UpdateFalkesWalkIn(f32 dt, f32 t);
+    void UpdateFalkesTalk(f32 dt);
+    void UpdateFalkesLeave(f32 dt);
+    void UpdateMapThunder(f32 t);
+    void UpdateMapCompanionWalk(f32 t);
     void UpdateIntro(f32 dt, f32 t);
     void UpdateHub(int32 s, f32 dt, f32 t);
     void UpdateHubBurst(f32 t);
