@@ -849,35 +849,7 @@ void GigaRirirBoss::UpdateState() {
             UpdateMotion(dt);
             if (t > m_decisionDelay) Decide();
             break;
-        case kState_LongIntro: {
-            int32 palette = kPalette;
-            for (int32 i = 0; i < 4; ++i) {
-                if (t >= 0.15f * f32(i)) palette = kGigaRirirPaletteSteps[i];
-            }
-            if (t >= 0.6f) palette = kPalette;
-            if (palette != GetShownPalette()) SetPalette(uint16(palette));
-            PlayerUtil::EnableRailsForReaperAllActive();
-            TakeControl(true);
-            UpdateJitter(dt);
-            if (t > 0.3f) UpdateMotion(dt);
-            if (m_state.PassedTime(4.75f)) {
-                m_startSpeed = -18.0f;
-                m_targetSpeed = -28.0f;
-                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
-                SetUpSecondCamera();
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    camera->SetBoundsOverride(m_courseBounds);
-                    camera->SetUseBoundsOverride(true);
-                }
-            }
-            if (m_state.PassedTime(5.5f)) {
-                m_startSpeed = m_courseSpeed;
-                m_targetSpeed = -18.0f;
-                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
-                m_state.SetState(kState_Intro);
-            }
-            break;
-        }
+        case kState_LongIntro: UpdateLongIntro(t, dt); break;
         case kState_Intro:
             TakeControl(true);
             UpdateMotion(dt);
@@ -896,22 +868,8 @@ void GigaRirirBoss::UpdateState() {
             if (m_hurry) UpdateMotion(0.2f * dt);
             if (m_tweenX.IsDone()) m_state.SetState(kState_OffScreen);
             break;
-        case kState_OffScreen:
-            UpdateMotion(dt);
-            if (t > (m_longWait ? 5.0f : 1.25f)) {
-                m_longWait = 0;
-                m_state.SetState(kState_Return);
-            }
-            break;
-        case kState_Return:
-            m_moveStart = tbVector3(m_home.x + 16.0f, m_home.y, GetPosition().z);
-            m_moveTarget = m_home;
-            UpdateMotion(dt);
-            if (m_tweenX.IsDone()) {
-                m_state.SetState(kState_Decide);
-                CheckPhase();
-            }
-            break;
+        case kState_OffScreen: UpdateOffScreen(t, dt); break;
+        case kState_Return: UpdateReturn(dt); break;
         case kState_LanternIntro:
             UpdateMotion(dt);
             if (AnimEnded()) m_state.SetState(kState_LanternShots);
@@ -944,19 +902,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && AnimEnded()) PlayBody("fingerPointIdle", -1);
             if (t > 1.5f) m_state.SetState(kState_FingerBurst);
             break;
-        case kState_FingerBurst:
-            FollowTargetHeight(dt);
-            UpdateMotion(dt);
-            m_shotTimer -= dt;
-            if (m_shotTimer <= 0.0f) {
-                m_shotTimer = kGigaRirirFingerGap;
-                FireFingerFlame();
-            }
-            if (t > 0.2f) {
-                --m_shotsRemaining;
-                m_state.SetState(m_shotsRemaining <= 0 ? kState_FingerRecover : kState_FingerPause, true);
-            }
-            break;
+        case kState_FingerBurst: UpdateFingerBurst(t, dt); break;
         case kState_FingerPause:
             FollowTargetHeight(dt);
             UpdateMotion(dt);
@@ -966,18 +912,7 @@ void GigaRirirBoss::UpdateState() {
             UpdateMotion(dt);
             if (t > 0.3f) m_state.SetState(kState_Decide);
             break;
-        case kState_PhaseChange:
-            m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
-            UpdateMotion(dt);
-            UpdateJitter(dt);
-            if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) {
-                m_decisionDelay = 0.0f;
-                m_previousStepIndex = 0;
-                m_stepIndex = kGigaRirirPhaseFirstStep[m_phase];
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-                m_state.SetState(kState_Decide);
-            }
-            break;
+        case kState_PhaseChange: UpdatePhaseChange(dt); break;
         case kState_FightStart: break;
         default:
             if (IsOutroState(m_state.GetState())) {
@@ -988,6 +923,80 @@ void GigaRirirBoss::UpdateState() {
             break;
     }
     UpdateHeld();
+}
+
+void GigaRirirBoss::UpdateLongIntro(f32 t, f32 dt) {
+    int32 palette = kPalette;
+    for (int32 i = 0; i < 4; ++i) {
+        if (t >= 0.15f * f32(i)) palette = kGigaRirirPaletteSteps[i];
+    }
+    if (t >= 0.6f) palette = kPalette;
+    if (palette != GetShownPalette()) SetPalette(uint16(palette));
+    PlayerUtil::EnableRailsForReaperAllActive();
+    TakeControl(true);
+    UpdateJitter(dt);
+    if (t > 0.3f) UpdateMotion(dt);
+    if (m_state.PassedTime(4.75f)) {
+        m_startSpeed = -18.0f;
+        m_targetSpeed = -28.0f;
+        StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
+        SetUpSecondCamera();
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+            camera->SetBoundsOverride(m_courseBounds);
+            camera->SetUseBoundsOverride(true);
+        }
+    }
+    if (m_state.PassedTime(5.5f)) {
+        m_startSpeed = m_courseSpeed;
+        m_targetSpeed = -18.0f;
+        StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
+        m_state.SetState(kState_Intro);
+    }
+}
+
+void GigaRirirBoss::UpdateOffScreen(f32 t, f32 dt) {
+    UpdateMotion(dt);
+    if (t > (m_longWait ? 5.0f : 1.25f)) {
+        m_longWait = 0;
+        m_state.SetState(kState_Return);
+    }
+}
+
+void GigaRirirBoss::UpdateReturn(f32 dt) {
+    m_moveStart = tbVector3(m_home.x + 16.0f, m_home.y, GetPosition().z);
+    m_moveTarget = m_home;
+    UpdateMotion(dt);
+    if (m_tweenX.IsDone()) {
+        m_state.SetState(kState_Decide);
+        CheckPhase();
+    }
+}
+
+void GigaRirirBoss::UpdateFingerBurst(f32 t, f32 dt) {
+    FollowTargetHeight(dt);
+    UpdateMotion(dt);
+    m_shotTimer -= dt;
+    if (m_shotTimer <= 0.0f) {
+        m_shotTimer = kGigaRirirFingerGap;
+        FireFingerFlame();
+    }
+    if (t > 0.2f) {
+        --m_shotsRemaining;
+        m_state.SetState(m_shotsRemaining <= 0 ? kState_FingerRecover : kState_FingerPause, true);
+    }
+}
+
+void GigaRirirBoss::UpdatePhaseChange(f32 dt) {
+    m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
+    UpdateMotion(dt);
+    UpdateJitter(dt);
+    if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) {
+        m_decisionDelay = 0.0f;
+        m_previousStepIndex = 0;
+        m_stepIndex = kGigaRirirPhaseFirstStep[m_phase];
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+        m_state.SetState(kState_Decide);
+    }
 }
 
 // --- The course ----------------------------------------------------------------------------------

@@ -265,6 +265,11 @@ private:
     bool DialogueFinished() const;
     void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
+    void UpdateLongIntro(f32 t, f32 dt);
+    void UpdateOffScreen(f32 t, f32 dt);
+    void UpdateReturn(f32 dt);
+    void UpdateFingerBurst(f32 t, f32 dt);
+    void UpdatePhaseChange(f32 dt);
     void EnterLongIntro();
     void EnterIntro(tbGameCamera* camera);
     void EnterFightStart(tbGameCamera* camera);
