@@ -278,68 +278,19 @@ void HoverFatty::SetBodyVertical(f32 velocity, f32 acceleration) {
 void HoverFatty::OnEnterState() {
     tbAnimComponent* anim = m_pAnim;
     const tbVector3 v = GetVectorFromTarget();
-    auto show = [anim](const char* sequence) {
-        if (!anim) return;
-        anim->PlaySequence(sequence);
-        anim->SetVisible(true);
-    };
     switch (m_state.GetState()) {
-        case kState_Death:
-            if (anim) anim->SetSpeed(0.0f);
-            if (m_blower.Effect()) StopBlowEffects();
-            for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
-                    GetEnv()->AddActor(poof);
-            }
-            EnemyEntity::OnEnterState();
-            break;
+        case kState_Death: EnterDeath(); break;
         case kState_Lurk: WindBlower::ShowLurk(this, anim, m_combat, m_home, !m_spawnedFacingLeft); break;
-        case kState_SwoopIn: {
-            show("swoopDown");
-            m_combat.SetAttackMask(kHoverFattyAttackMask);
-            m_combat.SetDefenseMask(kHoverFattyDefenseMask);
-            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide,
-                                              kHoverFattySwoopHeight, 0.0f);
-            if (m_fromBottom) {
-                tbShape view;
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                if (camera) camera->GetViewBounds(view);
-                m_swoopStart = tbVector3(
-                    m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
-            }
-            SetPosition(m_swoopStart);
-            m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
-            break;
-        }
+        case kState_SwoopIn: EnterSwoopIn(); break;
         case kState_Hover:
-            show("swoopDown");
+            ShowSequence("swoopDown");
             if (m_blower.m_blowDir == WindBlower::kBlowDir_Down) {
                 const tbVector3 s = GetTransform().GetScale();
                 GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
             }
             StopBlowEffects();
             break;
-        case kState_SwoopRise: {
-            show("swoopDown");
-            PlaySound(kHoverFattySound_Jump);
-            FaceTargetNow();
-            f32 a = 1.2f, T = 0.7f;
-            if (std::fabs(v.x) >= kFarX) {
-                a = -2.0f;
-                T = 0.8f;
-            } else if (tbRandom::Next() % 2u == 0 && std::fabs(v.x) <= kCrossX) {
-                FlipFacing();
-                a = 3.2f;
-            }
-            SetBodyVertical(0.0f, 0.0f);
-            m_moveOrigin = GetPosition();
-            m_swoopOffsetX = ApplyFacing(-a);
-            const tbVector3 target = GetTargetPosition();
-            m_blower.StartMove(kTweenCurve_InQuad, T, kTweenCurve_OutQuad, T,
-                               target - GetPosition() + tbVector3(m_swoopOffsetX, m_endingFlyby ? 3.2f : 6.4f, 0.0f));
-            --m_slamsLeft;
-            break;
-        }
+        case kState_SwoopRise: EnterSwoopRise(v); break;
         case kState_SlamWindUp:
             if (anim) anim->PlaySequence("retreatUp", -1, 2.0f, true);
             SetBodyVertical(0.0f, 0.0f);
@@ -362,18 +313,7 @@ void HoverFatty::OnEnterState() {
             m_spriteShake.SetMagnitude(kHoverFattyShakeMagnitude);
             m_spriteShake.SetDuration(kHoverFattyShakeTime);
             break;
-        case kState_Reapproach: {
-            show("retreatUp");
-            PlaySound(kHoverFattySound_Jump);
-            const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
-            FaceTargetNow();
-            SetBodyVertical(0.0f, 0.0f);
-            m_moveOrigin = GetPosition();
-            m_blower.StartMove(kTweenCurve_InOutQuad, T, kTweenCurve_OutQuad, 0.7f,
-                               GetTargetPosition() - GetPosition() + tbVector3(-ApplyFacing(4.8f), 5.6f, 0.0f));
-            --m_slamsLeft;
-            break;
-        }
+        case kState_Reapproach: EnterReapproach(v); break;
         case kState_HopBack:
             if (anim) anim->PlaySequence("knockback", -1, 1.0f, true);
             FaceTargetNow();
@@ -404,25 +344,91 @@ void HoverFatty::OnEnterState() {
                 if (sweat) sweat->SetEmitting(true);
             }
             break;
-        case kState_Knockback: {
-            if (anim) anim->PlaySequence("knockback");
-            PlaySound(kHoverFattySound_KnockDie);
-            const f32 s = tbRandom::Range(kHoverFattyKnockMin, kHoverFattyKnockMax) * m_knockDir;
-            const f32 h = tbRandom::Range(0.0f, kHoverFattyRiseMax);
-            m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
-            if (tbPhysicsCharacterBox2D* body = Character()) {
-                const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
-                body->SetVelocity(
-                    tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
-                body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
-            }
-            break;
-        }
+        case kState_Knockback: EnterKnockback(); break;
         case kState_EndingFlyby:
-            show("swoopDown");
+            ShowSequence("swoopDown");
             FaceRight();
             break;
         default: break;
+    }
+}
+
+void HoverFatty::ShowSequence(const char* sequence) {
+    if (!m_pAnim) return;
+    m_pAnim->PlaySequence(sequence);
+    m_pAnim->SetVisible(true);
+}
+
+void HoverFatty::EnterDeath() {
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    if (m_blower.Effect()) StopBlowEffects();
+    for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
+        if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
+            GetEnv()->AddActor(poof);
+    }
+    EnemyEntity::OnEnterState();
+}
+
+void HoverFatty::EnterSwoopIn() {
+    ShowSequence("swoopDown");
+    m_combat.SetAttackMask(kHoverFattyAttackMask);
+    m_combat.SetDefenseMask(kHoverFattyDefenseMask);
+    m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide,
+                                      kHoverFattySwoopHeight, 0.0f);
+    if (m_fromBottom) {
+        tbShape view;
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera) camera->GetViewBounds(view);
+        m_swoopStart =
+            tbVector3(m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
+    }
+    SetPosition(m_swoopStart);
+    m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
+}
+
+void HoverFatty::EnterSwoopRise(const tbVector3& v) {
+    ShowSequence("swoopDown");
+    PlaySound(kHoverFattySound_Jump);
+    FaceTargetNow();
+    f32 a = 1.2f, T = 0.7f;
+    if (std::fabs(v.x) >= kFarX) {
+        a = -2.0f;
+        T = 0.8f;
+    } else if (tbRandom::Next() % 2u == 0 && std::fabs(v.x) <= kCrossX) {
+        FlipFacing();
+        a = 3.2f;
+    }
+    SetBodyVertical(0.0f, 0.0f);
+    m_moveOrigin = GetPosition();
+    m_swoopOffsetX = ApplyFacing(-a);
+    const tbVector3 target = GetTargetPosition();
+    m_blower.StartMove(kTweenCurve_InQuad, T, kTweenCurve_OutQuad, T,
+                       target - GetPosition() + tbVector3(m_swoopOffsetX, m_endingFlyby ? 3.2f : 6.4f, 0.0f));
+    --m_slamsLeft;
+}
+
+void HoverFatty::EnterReapproach(const tbVector3& v) {
+    ShowSequence("retreatUp");
+    PlaySound(kHoverFattySound_Jump);
+    const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
+    FaceTargetNow();
+    SetBodyVertical(0.0f, 0.0f);
+    m_moveOrigin = GetPosition();
+    m_blower.StartMove(kTweenCurve_InOutQuad, T, kTweenCurve_OutQuad, 0.7f,
+                       GetTargetPosition() - GetPosition() + tbVector3(-ApplyFacing(4.8f), 5.6f, 0.0f));
+    --m_slamsLeft;
+}
+
+void HoverFatty::EnterKnockback() {
+    if (m_pAnim) m_pAnim->PlaySequence("knockback");
+    PlaySound(kHoverFattySound_KnockDie);
+    const f32 s = tbRandom::Range(kHoverFattyKnockMin, kHoverFattyKnockMax) * m_knockDir;
+    const f32 h = tbRandom::Range(0.0f, kHoverFattyRiseMax);
+    m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
+    if (tbPhysicsCharacterBox2D* body = Character()) {
+        const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
+        body->SetVelocity(tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
+        body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
     }
 }
 

@@ -75,6 +75,13 @@ public:
 private:
     f32 Dt() const { return m_state.GetDeltaTime(); }
     void StopBlowEffects();
+    /// Plays `sequence` with the sprite shown.
+    void ShowSequence(const char* sequence);
+    void EnterDeath();
+    void EnterSwoopIn();
+    void EnterSwoopRise(const tbVector3& v);
+    void EnterReapproach(const tbVector3& v);
+    void EnterKnockback();
     void UpdateSwoopIn(f32 dt);
     void UpdateHover(f32 t);
     void UpdateSlamFall(f32 t);
