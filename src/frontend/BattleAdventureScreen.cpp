@@ -924,17 +924,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
                 }
             }
             break;
-        case kState_Lives:
-            MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 163, MenuSound::kScene_Game);
-            SlidePlates(true, 1, false);
-            for (Participant& p : m_participants) {
-                if (p.side > 0 && p.big) p.big->Enter(true);
-            }
-            m_livesFrom = m_livesPlate->GetOffset();
-            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
-            m_livesTween.Start(kTweenCurve_InQuad, 0.9f);
-            break;
+        case kState_Lives: EnterLives(); break;
         case kState_Walk:
             for (Participant& p : m_participants) {
                 if (p.side > 0 && p.big) p.big->Drift();
@@ -943,39 +933,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             MenuSound::Play(m_sound, 822, MenuSound::kScene_Game);
             StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f, BattleStoryRecord::s_stageIndex, false);
             break;
-        case kState_Arrive: {
-            m_hopTime = 0.0f;
-            MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
-            const BattleStoryRecord::Stage* stage =
-                BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
-            m_rivalScene =
-                m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
-                ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
-            ApplyMapPalette(GetMapPalette(m_rivalScene));
-            {
-                const tbVector3 at = GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) +
-                                     tbVector3(0.0f, kArrivalEffectLift, 0.0f);
-                auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
-                mark->SetLifetime(kArrivalEffectTime);
-                mark->AddLightningFlash();
-                AddActor(mark);
-            }
-            if (Participant* first = FirstOpponent()) {
-                if (first->big) first->big->Enter(false);
-                // On a stage flagged for the scene the first ally steps out of the opponent's
-                // place and turns to the players' side.
-                Participant* ally = nullptr;
-                for (Participant& p : m_participants) {
-                    if (p.ally && !ally) ally = &p;
-                }
-                if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
-                    ally->big->EnterFrom(*first->big);
-            }
-            SlidePlates(true, -1, true);
-            break;
-        }
+        case kState_Arrive: EnterArrive(); break;
         case kState_Final:
             SendSongScrollOff();
             SlidePlates(false, 0, false);
@@ -992,70 +950,119 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
             break;
-        case kState_Lost:
-            if (Participant* first = FirstOpponent()) {
-                if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_StepBack);
-            }
-            for (Participant& p : m_participants) {
-                if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
-            }
-            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
-            m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
-            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
-            m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
-            m_shakeTime = 0.0f;
-            for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
-            break;
+        case kState_Lost: EnterLost(); break;
         case kState_RivalScene: m_dialogueStarted = false; break;
-        case kState_Versus: {
-            PlaceFormations();
-            bool firstOpponent = true;
-            for (Participant& p : m_participants) {
-                if (!p.big) continue;
-                if (p.side > 0 || firstOpponent) {
-                    p.big->Return(false);
-                } else {
-                    p.big->Enter(false);
-                }
-                if (p.side < 0) firstOpponent = false;
-            }
-            SlidePlates(true, 0, false);
-            ShowPanel(true, 0);
-            for (int32 i = 0; i < 3; ++i) {
-                m_vsBackground[i]->SetVisible(true);
-                if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
-                    m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
-            }
-            break;
-        }
-        case kState_Jump:
-            // The keys are taken: the fighters are on their way.
-            m_panelKeys->SetVisible(false);
-            for (Participant& p : m_participants) {
-                if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
-            }
-            SlidePlates(false, 0, false);
-            m_round->Hide();
-            SendSongScrollOff();
-            FrontendMusic::StopAll();
-            MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
-            m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
-            break;
-        case kState_Launch:
-            // The backdrop's front layer is the overlay that opens onto the arena.
-            if (m_vsBackground[0]->CanPlaySequence("BGIntro"))
-                m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
-            MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
-            m_stage.Shake(kLaunchShake, kLaunchShakeTime);
-            m_map->SetVisible(false);
-            m_stage.SetLayerVisible(0, false);
-            ApplyBattleData();
-            if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
-            break;
+        case kState_Versus: EnterVersus(); break;
+        case kState_Jump: EnterJump(); break;
+        case kState_Launch: EnterLaunch(); break;
         default: break;
     }
+}
+
+void BattleAdventureScreen::EnterLives() {
+    MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 163, MenuSound::kScene_Game);
+    SlidePlates(true, 1, false);
+    for (Participant& p : m_participants) {
+        if (p.side > 0 && p.big) p.big->Enter(true);
+    }
+    m_livesFrom = m_livesPlate->GetOffset();
+    m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    m_livesTween.Start(kTweenCurve_InQuad, 0.9f);
+}
+
+void BattleAdventureScreen::EnterArrive() {
+    m_hopTime = 0.0f;
+    MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
+                   ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
+    ApplyMapPalette(GetMapPalette(m_rivalScene));
+    {
+        const tbVector3 at =
+            GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) + tbVector3(0.0f, kArrivalEffectLift, 0.0f);
+        auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
+        mark->SetLifetime(kArrivalEffectTime);
+        mark->AddLightningFlash();
+        AddActor(mark);
+    }
+    if (Participant* first = FirstOpponent()) {
+        if (first->big) first->big->Enter(false);
+        // On a stage flagged for the scene the first ally steps out of the opponent's
+        // place and turns to the players' side.
+        Participant* ally = nullptr;
+        for (Participant& p : m_participants) {
+            if (p.ally && !ally) ally = &p;
+        }
+        if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
+            ally->big->EnterFrom(*first->big);
+    }
+    SlidePlates(true, -1, true);
+}
+
+void BattleAdventureScreen::EnterLost() {
+    if (Participant* first = FirstOpponent()) {
+        if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_StepBack);
+    }
+    for (Participant& p : m_participants) {
+        if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
+    }
+    MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+    m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
+    m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
+    m_shakeTime = 0.0f;
+    for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
+}
+
+void BattleAdventureScreen::EnterVersus() {
+    PlaceFormations();
+    bool firstOpponent = true;
+    for (Participant& p : m_participants) {
+        if (!p.big) continue;
+        if (p.side > 0 || firstOpponent) {
+            p.big->Return(false);
+        } else {
+            p.big->Enter(false);
+        }
+        if (p.side < 0) firstOpponent = false;
+    }
+    SlidePlates(true, 0, false);
+    ShowPanel(true, 0);
+    for (int32 i = 0; i < 3; ++i) {
+        m_vsBackground[i]->SetVisible(true);
+        if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
+            m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
+    }
+}
+
+void BattleAdventureScreen::EnterJump() {
+    // The keys are taken: the fighters are on their way.
+    m_panelKeys->SetVisible(false);
+    for (Participant& p : m_participants) {
+        if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
+    }
+    SlidePlates(false, 0, false);
+    m_round->Hide();
+    SendSongScrollOff();
+    FrontendMusic::StopAll();
+    MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
+    m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
+}
+
+void BattleAdventureScreen::EnterLaunch() {
+    // The backdrop's front layer is the overlay that opens onto the arena.
+    if (m_vsBackground[0]->CanPlaySequence("BGIntro")) m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
+    MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
+    m_stage.Shake(kLaunchShake, kLaunchShakeTime);
+    m_map->SetVisible(false);
+    m_stage.SetLayerVisible(0, false);
+    ApplyBattleData();
+    if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
 }
 
 void BattleAdventureScreen::UpdateState(f32 before, f32 t) {

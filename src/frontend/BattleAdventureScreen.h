@@ -173,6 +173,12 @@ private:
     tbTextComponent* MakeText(const tbVector3& at);
     void SetState(int32 state) { m_requested = state; }
     void EnterState(int32 state);
+    void EnterLives();
+    void EnterArrive();
+    void EnterLost();
+    void EnterVersus();
+    void EnterJump();
+    void EnterLaunch();
     void UpdateState(f32 before, f32 t);
     void BuildSongScroll();
     void UpdateSongScroll(f32 dt);
