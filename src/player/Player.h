@@ -1556,6 +1556,11 @@ private:
     void UpdateScriptedLunge(f32 t);
     void UpdateWaitHidden();
     void UpdateRelocate(f32 t);
+    void ExitDeathFall(int32 left, int32 next);
+    void ExitDeadState(int32 left, int32 next);
+    void ExitArrival(int32 left);
+    void ExitRespawn(int32 left);
+    void ExitSuspended();
 
     tbActorRef m_scriptChest;
     tbActorRef m_presentPickup;
