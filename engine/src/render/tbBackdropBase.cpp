@@ -1128,9 +1128,10 @@ void TakePlan(Planned* planned, const Planned& before) {
 }
 
 /// Paints the kept picture again only where the layers that changed lie (their painted quads,
-/// old and new); `differs` takes those rectangles.
-void RepaintChangedPart(std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from, size_t unchanged,
-                        uint32 colour, const int32* clip, tbTargetChanges::Rects* differs) {
+/// old and new); returns those rectangles.
+tbTargetChanges::Rects RepaintChangedPart(std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from,
+                                          size_t unchanged, uint32 colour, const int32* clip) {
+    tbTargetChanges::Rects differs;
     // The layers that stand as last planned keep that plan; the others are planned anew.
     static const tbTargetChanges::Rects kNowhere;
     for (size_t j = from; j < order.size(); ++j) {
@@ -1142,7 +1143,7 @@ void RepaintChangedPart(std::vector<Planned>& layers, const std::vector<size_t>&
             PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
         }
     }
-    ChangedRects(layers, order, from, differs);
+    ChangedRects(layers, order, from, &differs);
     s_base.standingFrames = unchanged > s_base.prefixCount ? s_base.standingFrames + 1 : 0;
     if (s_base.standingFrames >= kFramesBeforePrefix) {
         KeepPrefix(layers, order, unchanged, colour, clip);
@@ -1150,20 +1151,21 @@ void RepaintChangedPart(std::vector<Planned>& layers, const std::vector<size_t>&
     }
     // Under the changed layers: the farthest ones that stand still, or the clear colour.
     if (s_base.prefixCount > 0) {
-        for (const tbTargetChanges::Rect& r : *differs) {
+        for (const tbTargetChanges::Rect& r : differs) {
             for (int32 y = r.y0; y <= r.y1; ++y) {
                 const size_t at = (size_t(y) * size_t(s_base.width) + size_t(r.x0)) * 4;
                 memcpy(s_base.image.data() + at, s_base.prefixImage.data() + at, size_t(r.x1 - r.x0 + 1) * 4);
             }
         }
     } else {
-        FillPicture(&s_base.image, colour, differs);
+        FillPicture(&s_base.image, colour, &differs);
     }
     // Every layer is planned by now: only its quads under the changed rectangles are painted.
     for (size_t j = s_base.prefixCount; j < order.size(); ++j) {
-        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, differs, true);
+        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
     }
     ++s_baseStats.partPictures;
+    return differs;
 }
 
 void RepaintFrom(std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from, size_t unchanged,
@@ -1233,7 +1235,7 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     for (size_t j = 0; j < from; ++j) TakePlan(&layers[order[j]], s_base.imageLayers[order[j]]);
     tbTargetChanges::Rects differs;
     if (inPart) {
-        RepaintChangedPart(layers, order, from, unchanged, colour, clip, &differs);
+        differs = RepaintChangedPart(layers, order, from, unchanged, colour, clip);
     } else {
         RepaintFrom(layers, order, from, unchanged, clip);
         if (differsKnown) ChangedRects(layers, order, from, &differs);
