@@ -378,6 +378,12 @@ private:
 
     // The mounted fight.
     void EnterMounted(int32 state, int32 previous);
+    void EnterMount();
+    void EnterThrustJump();
+    void EnterWaveJump();
+    void EnterMountedChoice(DoderUvedirTurtle* turtle);
+    void EnterThrustFromMount();
+    void EnterMountedWave(DoderUvedirTurtle* turtle);
     bool UpdateMounted(int32 state, f32 dt, f32 t);
     bool UpdateRide(f32 t, DoderUvedirTurtle* turtle);
     bool UpdatePounce(f32 t, DoderUvedirTurtle* turtle);
