@@ -403,6 +403,10 @@ private:
     static bool IsRideState(int32 state) { return state >= kState_GearToss && state <= kState_RatchetCrash; }
     void EnterRideState(int32 state);
     void UpdateRideState(int32 state, f32 dt, f32 t);
+    void UpdateGearMount(ZidizoDovazuTrundleCog* gear);
+    void UpdateGearDrive(f32 dt, f32 t, tbPhysicsCharacterBox2D* gearBody);
+    void UpdateRatchetCharge(int32 s, f32 dt, f32 t, ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody);
+    void UpdateRatchetCrash(f32 dt, f32 t, ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody);
     void UpdateRider(f32 dt);
     void UpdateDrive();
     void ThrowSequence(f32 dt, ThrowKind kind);
