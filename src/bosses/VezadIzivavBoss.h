@@ -173,6 +173,13 @@ private:
     void EnterDownThrust();
     void EnterLanding();
     void UpdateAttack(int32 state);
+    void UpdateBlock(f32 t);
+    void UpdateScoopCharge();
+    void UpdateHitWall(f32 t, f32 facing);
+    void UpdateScoopSwing(f32 facing);
+    void UpdateStomp();
+    void UpdateKick(f32 facing);
+    void UpdateLanding(f32 t);
     void UpdateIdle();
     void UpdateWalk();
     void UpdateStompFrame();
