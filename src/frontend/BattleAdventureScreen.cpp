@@ -1066,7 +1066,6 @@ void BattleAdventureScreen::EnterLaunch() {
 }
 
 void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
-    const auto passed = [&](f32 at) { return before < at && t >= at; };
     switch (m_state) {
         case kState_Pause:
             if (t >= (m_fresh ? 0.5f : 0.0f)) SetState(m_fresh ? kState_Lives : (m_won ? kState_Won : kState_Lost));
@@ -1075,137 +1074,151 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (t >= 0.9f) SetState(kState_Walk);
             break;
         case kState_Walk:
-            if (passed(0.8f)) m_sound.Stop(259, false);
+            if (Crossed(before, t, 0.8f)) m_sound.Stop(259, false);
             if (!m_walking)
                 SetState(BattleStoryRecord::s_stageIndex < BattleStoryRecord::kBossStage ? kState_Arrive
                                                                                          : kState_Final);
             break;
-        case kState_Arrive:
-            if (passed(0.2f)) {
-                if (!m_rivalScene) {
-                    m_round->Show(BattleStoryRecord::s_stageIndex, 0);
-                } else {
-                    FrontendMusic::StopAll();
-                    const int32 character = BattleStoryRecord::s_character;
-                    f32 variant = 0.0f;
-                    if (GetThemeParameter(character, &variant)) {
-                        FrontendMusic::Play(GetTheme(character), 0, variant);
-                    } else {
-                        FrontendMusic::Play(GetTheme(character));
-                    }
-                }
-                for (Participant& p : m_participants) {
-                    if (p.side > 0 && p.big) p.big->Return(false);
-                }
-                MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
-                m_stage.Shake(kArrivalShake, kArrivalShakeTime);
-            }
-            if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
-            break;
-        case kState_Final:
-            if (passed(0.4f)) {
-                for (Participant& p : m_participants) {
-                    if (p.side > 0 && p.big) p.big->Enter(false);
-                }
-                m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
-            }
-            if (t >= 0.8f)
-                tbGameFlow::ChangeState(GetArenaState(), kTransition_WipeRightOpen, kTransition_WipeLeftClose);
-            break;
-        case kState_Won:
-            if (passed(1.0f)) SlidePlates(false, -1, true);
-            if (passed(1.1f)) {
-                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
-                m_stage.Shake(kBlowShake, kBlowShakeTime);
-            }
-            if (t >= 2.4f) {
-                BattleStoryRecord::AdvanceStage();
-                if (BattleStoryRecord::s_stageIndex < kMarkerCount)
-                    BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
-                m_won = true;
-                BuildLineUp();
-                ShowStage();
-                SetState(kState_Walk);
-            }
-            break;
-        case kState_Lost:
-            if (passed(kShakeTime))
-                StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
-            if (passed(1.0f)) SlidePlates(false, 1, false);
-            if (passed(1.1f)) {
-                MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
-                m_stage.Shake(kBlowShake, kBlowShakeTime);
-                if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
-            }
-            if (passed(2.2f)) {
-                BattleStoryRecord::LoseLife();
-                UpdateLives();
-                BuildLineUp();
-                MenuSound::Play(m_sound, 313, MenuSound::kScene_Game);
-            }
-            if (t >= 2.8f) SetState(kState_Lives);
-            break;
-        case kState_RivalScene: {
-            DialogueManager& dialogue = DialogueManager::GetInstance();
-            if (!m_dialogueStarted && t >= 0.5f) {
-                m_dialogueStarted = true;
-                const char* key = BattleStoryRecord::GetDialogueKey();
-                if (key && *key) dialogue.ShowDialogue(key, false, false);
-                if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
-                    stage->dialogueShown = true;
-            }
-            if (m_dialogueStarted && !dialogue.IsRunning()) {
-                m_round->Show(BattleStoryRecord::s_stageIndex, 0);
-                SetState(kState_Versus);
-            }
-            break;
-        }
+        case kState_Arrive: UpdateArrive(before, t); break;
+        case kState_Final: UpdateFinal(before, t); break;
+        case kState_Won: UpdateWon(before, t); break;
+        case kState_Lost: UpdateLost(before, t); break;
+        case kState_RivalScene: UpdateRivalScene(t); break;
         case kState_Wait:
             if (t >= 1.0f) SetState(kState_Versus);
             break;
-        case kState_Versus:
-            if (SelectPressed()) {
-                MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
-                ShowPanel(true, 1 - m_panelPage);
-            }
-            if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) {
-                SetState(kState_Jump);
-            } else if (t >= 0.26f && CancelPressed() && !tbGameFlow::IsChangingState()) {
-                // The way out of the run: back to the set-up, whose next start begins a new one.
-                MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
-                m_panelKeys->SetVisible(false);
-                tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
-            }
-            break;
+        case kState_Versus: UpdateVersus(t); break;
         case kState_Jump:
             if (t >= 0.5f) SetState(kState_Hold);
             break;
         case kState_Hold:
             if (t >= 0.5f) SetState(kState_Launch);
             break;
-        case kState_Launch:
-            if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
-                m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
-                m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
-                                       kAdventureWhite, true);
-                ++m_launchFlashFrames;
-            }
-            if (tbInput::Exists() && t < 1.0f) {
-                for (int32 k = 0; k < m_humanCount; ++k) {
-                    tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
-                    if (c)
-                        ControllerLight::SetColor(
-                            c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
-                            ControllerLight::kPriority_Normal);
-                }
-            }
-            if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), kTransition_BoxOpen, kTransition_Cut, -1.0f, 0.6f);
-            break;
+        case kState_Launch: UpdateLaunch(before, t); break;
         default: break;
     }
+}
+
+bool BattleAdventureScreen::Crossed(f32 before, f32 t, f32 at) { return before < at && t >= at; }
+
+void BattleAdventureScreen::UpdateArrive(f32 before, f32 t) {
+    if (Crossed(before, t, 0.2f)) {
+        if (!m_rivalScene) {
+            m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+        } else {
+            FrontendMusic::StopAll();
+            const int32 character = BattleStoryRecord::s_character;
+            f32 variant = 0.0f;
+            if (GetThemeParameter(character, &variant)) {
+                FrontendMusic::Play(GetTheme(character), 0, variant);
+            } else {
+                FrontendMusic::Play(GetTheme(character));
+            }
+        }
+        for (Participant& p : m_participants) {
+            if (p.side > 0 && p.big) p.big->Return(false);
+        }
+        MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
+        m_stage.Shake(kArrivalShake, kArrivalShakeTime);
+    }
+    if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
+}
+
+void BattleAdventureScreen::UpdateFinal(f32 before, f32 t) {
+    if (Crossed(before, t, 0.4f)) {
+        for (Participant& p : m_participants) {
+            if (p.side > 0 && p.big) p.big->Enter(false);
+        }
+        m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
+    }
+    if (t >= 0.8f) tbGameFlow::ChangeState(GetArenaState(), kTransition_WipeRightOpen, kTransition_WipeLeftClose);
+}
+
+void BattleAdventureScreen::UpdateWon(f32 before, f32 t) {
+    if (Crossed(before, t, 1.0f)) SlidePlates(false, -1, true);
+    if (Crossed(before, t, 1.1f)) {
+        MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
+        m_stage.Shake(kBlowShake, kBlowShakeTime);
+    }
+    if (t >= 2.4f) {
+        BattleStoryRecord::AdvanceStage();
+        if (BattleStoryRecord::s_stageIndex < kMarkerCount)
+            BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+        m_won = true;
+        BuildLineUp();
+        ShowStage();
+        SetState(kState_Walk);
+    }
+}
+
+void BattleAdventureScreen::UpdateLost(f32 before, f32 t) {
+    if (Crossed(before, t, kShakeTime))
+        StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
+    if (Crossed(before, t, 1.0f)) SlidePlates(false, 1, false);
+    if (Crossed(before, t, 1.1f)) {
+        MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+        m_stage.Shake(kBlowShake, kBlowShakeTime);
+        if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
+    }
+    if (Crossed(before, t, 2.2f)) {
+        BattleStoryRecord::LoseLife();
+        UpdateLives();
+        BuildLineUp();
+        MenuSound::Play(m_sound, 313, MenuSound::kScene_Game);
+    }
+    if (t >= 2.8f) SetState(kState_Lives);
+}
+
+void BattleAdventureScreen::UpdateRivalScene(f32 t) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (!m_dialogueStarted && t >= 0.5f) {
+        m_dialogueStarted = true;
+        const char* key = BattleStoryRecord::GetDialogueKey();
+        if (key && *key) dialogue.ShowDialogue(key, false, false);
+        if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
+            stage->dialogueShown = true;
+    }
+    if (m_dialogueStarted && !dialogue.IsRunning()) {
+        m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+        SetState(kState_Versus);
+    }
+}
+
+void BattleAdventureScreen::UpdateVersus(f32 t) {
+    if (SelectPressed()) {
+        MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
+        ShowPanel(true, 1 - m_panelPage);
+    }
+    if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) {
+        SetState(kState_Jump);
+    } else if (t >= 0.26f && CancelPressed() && !tbGameFlow::IsChangingState()) {
+        // The way out of the run: back to the set-up, whose next start begins a new one.
+        MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
+        m_panelKeys->SetVisible(false);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
+    }
+}
+
+void BattleAdventureScreen::UpdateLaunch(f32 before, f32 t) {
+    if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+        m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
+        m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
+                               kAdventureWhite, true);
+        ++m_launchFlashFrames;
+    }
+    if (tbInput::Exists() && t < 1.0f) {
+        for (int32 k = 0; k < m_humanCount; ++k) {
+            tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+            if (c)
+                ControllerLight::SetColor(
+                    c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
+                    ControllerLight::kPriority_Normal);
+        }
+    }
+    if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), kTransition_BoxOpen, kTransition_Cut, -1.0f, 0.6f);
 }
 
 void BattleAdventureScreen::Update(float dt) {
