@@ -246,6 +246,14 @@ private:
     bool UpdateSlashDash(f32 t, f32 dt);
     bool EnterEnding(int32 state);
     bool UpdateEnding(int32 state, f32 t, f32 dt);
+    void UpdateDeath();
+    void UpdateDefeated(f32 t, f32 dt);
+    void UpdateLeave(f32 t, f32 dt);
+    /// The wall layer trembles, then slides back to rest; the screen walls go once it is there.
+    void LowerWallLayer(f32 t, f32 dt, gkEnv* screen);
+    /// Her mirror figure takes her place and the players have control again.
+    void HandOverToMirror(gkEnv* screen);
+    void UpdateCameoHover(f32 dt);
 
     tbActorRef m_hesmalin;
     int32 m_mode = kMode_Encounter;

@@ -700,43 +700,8 @@ bool DarkRirirBoss::EnterEnding(int32 state) {
 
 bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
     switch (state) {
-        case kState_Death:
-            if (GetVelocity().y <= 12.0f && Playing("death")) Play("deathFlip", 1, true);
-            if (IsOnGround() && GetVelocity().y <= 0.0f && std::fabs(GetVelocity().x) > 0.0f) {
-                PlaySound(RirirBossPlan::kSound_Land);
-                SetVelocity(tbVector3());
-                Play("deathLand", 1, true);
-                TriggerEssence();
-            }
-            if (Playing("deathLand") && AnimEnded()) Play("deathIdle", -1);
-            if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
-            return true;
-        case kState_Defeated: {
-            if (IsOnGround() && (Playing("death") || Playing("deathFlip"))) {
-                SetVelocity(tbVector3());
-                TriggerEssence();
-                FaceTarget(0.0f);
-                Play("deathLand", 1, true);
-                PlaySound(RirirBossPlan::kSound_Land);
-                RirirBossPlan::StartTween(m_moveTween, 16, 0.2333f);
-            }
-            if (Playing("deathLand")) {
-                m_moveTween.Update(dt);
-                SetVelocityX(ApplyFacing(-kPlan.deathKnock.x * (1.0f - m_moveTween.m_value)));
-                if (AnimEnded()) {
-                    SetVelocityX(0.0f);
-                    Play("deathIdle", -1);
-                }
-            }
-            const bool done = CelebrateDefeat(1.0f);
-            if (!m_outroStarted && t > kDarkRirirSceneDefeatWait && done) {
-                PlayerUtil::EndCelebrationAllActive();
-                PlayerUtil::SetInputEnabledAllActive(false);
-                m_outroStarted = true;
-                m_state.SetState(kState_HesmalinReturns);
-            }
-            return true;
-        }
+        case kState_Death: UpdateDeath(); return true;
+        case kState_Defeated: UpdateDefeated(t, dt); return true;
         case kState_HesmalinReturns:
             UpdateHesmalinArrival(t);
             if (t > 1.0f) m_state.SetState(kState_OutroTalk);
@@ -744,56 +709,7 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
         case kState_OutroTalk:
             if (DarkRirirSceneTalk().IsFinished()) m_state.SetState(kState_Leave);
             return true;
-        case kState_Leave: {
-            gkEnv* screen = GetScreen();
-            if (m_awaitingExit) {
-                if (BoltBoss::IsAnyPlayerAtViewEdge(GetEnv())) {
-                    if (screen) screen->RequestStageClear();
-                    SetFlag(kFlag_DestroyPending);
-                }
-                return true;
-            }
-            FlashLightning(t < 0.5f);
-            if (m_state.PassedTime(0.8f)) {
-                Shake(10.0f, 0.4f);
-                RemoveHesmalin();
-            }
-            if (t >= 1.0f && t <= 1.5f) {
-                const tbVector3& o = m_wobble.GetOffset();
-                ApplyWallLayer(tbVector3(o.x * 0.03f, kDarkRirirSceneWallDown, 0.0f));
-            } else if (t > 1.5f && !m_wallSettled) {
-                m_wallLayerOffset.y += kDarkRirirSceneWallSpeed * dt;
-                if (m_wallLayerOffset.y >= 0.0f) {
-                    m_wallLayerOffset.y = 0.0f;
-                    m_wallSettled = true;
-                    if (m_sound) m_sound->Stop(kDarkRirirScene_WallRumble, true);
-                    PlaySound(kDarkRirirScene_WallThud);
-                    Shake(5.0f, 0.25f);
-                    if (screen) screen->RemoveScreenWalls(kPlan.wallSides);
-                }
-                ApplyWallLayer(m_wallLayerOffset);
-            }
-            if (t > 1.0f) FollowLerp(dt);
-            if (t > 3.0f) {
-                if (auto* figure = dynamic_cast<MirrorNPC*>(FindMirrorFigure())) figure->BecomeDarkRirir();
-                if (m_pAnim) m_pAnim->SetVisible(false);
-                ShowTrail(false, 0);
-                PlaySound(RirirBossPlan::kSound_Land);
-                PlayerUtil::SetInputEnabledAllActive(true);
-                if (screen) screen->SetDeathHandlingSuppressed(false);
-                PlayerUtil::EnableRailsForReaperAllActive();
-                if (screen && screen->GetMode() == gkEnv::kMode_Encounter) {
-                    // The room has no other way out: the hero ends the encounter at its edge.
-                    m_awaitingExit = true;
-                    SetVelocity(tbVector3());
-                    SetGravity(0.0f);
-                    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
-                } else {
-                    SetFlag(kFlag_DestroyPending);
-                }
-            }
-            return true;
-        }
+        case kState_Leave: UpdateLeave(t, dt); return true;
         case kState_CameoIgnite:
             if (TransformEnded()) m_state.SetState(kState_CameoBurning);
             return true;
@@ -804,35 +720,7 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
                 m_state.SetState(kState_CameoHover);
             }
             return true;
-        case kState_CameoHover: {
-            if (!m_bobStarted) {
-                UpdateFormReturn(dt);
-            } else {
-                if (m_transformAnim && m_transformAnim->IsVisible() && TransformEnded()) {
-                    m_transformAnim->SetVisible(false);
-                    PlaySound(RirirBossPlan::kSound_Land);
-                }
-                FollowLerp(dt);
-            }
-            if (m_moveTween.IsDone()) {
-                m_lerpStart = GetPosition();
-                if (!m_bobStarted) {
-                    m_bobStarted = true;
-                    m_bobUp = true;
-                    m_lerpEnd = GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
-                } else {
-                    m_lerpEnd = GetPosition() + tbVector3(0.0f, m_bobUp ? 0.8f : -0.8f, 0.0f);
-                    m_bobUp = !m_bobUp;
-                }
-                RirirBossPlan::StartTween(m_moveTween, 18, 1.0f);
-                if (TransformEnded()) {
-                    RestAnims();
-                    ShowTrail(false, 0);
-                    if (m_transformAnim) m_transformAnim->SetVisible(false);
-                }
-            }
-            return true;
-        }
+        case kState_CameoHover: UpdateCameoHover(dt); return true;
         case kState_Collapse:
             FollowLerps(dt);
             if (m_pAnim) {
@@ -848,5 +736,128 @@ bool DarkRirirBoss::UpdateEnding(int32 state, f32 t, f32 dt) {
             }
             return true;
         default: return false;
+    }
+}
+
+void DarkRirirBoss::UpdateDeath() {
+    if (GetVelocity().y <= 12.0f && Playing("death")) Play("deathFlip", 1, true);
+    if (IsOnGround() && GetVelocity().y <= 0.0f && std::fabs(GetVelocity().x) > 0.0f) {
+        PlaySound(RirirBossPlan::kSound_Land);
+        SetVelocity(tbVector3());
+        Play("deathLand", 1, true);
+        TriggerEssence();
+    }
+    if (Playing("deathLand") && AnimEnded()) Play("deathIdle", -1);
+    if (IsDeathFinished(-1)) m_state.SetState(kState_Defeated);
+}
+
+void DarkRirirBoss::UpdateDefeated(f32 t, f32 dt) {
+    if (IsOnGround() && (Playing("death") || Playing("deathFlip"))) {
+        SetVelocity(tbVector3());
+        TriggerEssence();
+        FaceTarget(0.0f);
+        Play("deathLand", 1, true);
+        PlaySound(RirirBossPlan::kSound_Land);
+        RirirBossPlan::StartTween(m_moveTween, 16, 0.2333f);
+    }
+    if (Playing("deathLand")) {
+        m_moveTween.Update(dt);
+        SetVelocityX(ApplyFacing(-kPlan.deathKnock.x * (1.0f - m_moveTween.m_value)));
+        if (AnimEnded()) {
+            SetVelocityX(0.0f);
+            Play("deathIdle", -1);
+        }
+    }
+    const bool done = CelebrateDefeat(1.0f);
+    if (!m_outroStarted && t > kDarkRirirSceneDefeatWait && done) {
+        PlayerUtil::EndCelebrationAllActive();
+        PlayerUtil::SetInputEnabledAllActive(false);
+        m_outroStarted = true;
+        m_state.SetState(kState_HesmalinReturns);
+    }
+}
+
+void DarkRirirBoss::UpdateLeave(f32 t, f32 dt) {
+    gkEnv* screen = GetScreen();
+    if (m_awaitingExit) {
+        if (BoltBoss::IsAnyPlayerAtViewEdge(GetEnv())) {
+            if (screen) screen->RequestStageClear();
+            SetFlag(kFlag_DestroyPending);
+        }
+        return;
+    }
+    FlashLightning(t < 0.5f);
+    if (m_state.PassedTime(0.8f)) {
+        Shake(10.0f, 0.4f);
+        RemoveHesmalin();
+    }
+    LowerWallLayer(t, dt, screen);
+    if (t > 1.0f) FollowLerp(dt);
+    if (t > 3.0f) HandOverToMirror(screen);
+}
+
+void DarkRirirBoss::LowerWallLayer(f32 t, f32 dt, gkEnv* screen) {
+    if (t >= 1.0f && t <= 1.5f) {
+        const tbVector3& o = m_wobble.GetOffset();
+        ApplyWallLayer(tbVector3(o.x * 0.03f, kDarkRirirSceneWallDown, 0.0f));
+    } else if (t > 1.5f && !m_wallSettled) {
+        m_wallLayerOffset.y += kDarkRirirSceneWallSpeed * dt;
+        if (m_wallLayerOffset.y >= 0.0f) {
+            m_wallLayerOffset.y = 0.0f;
+            m_wallSettled = true;
+            if (m_sound) m_sound->Stop(kDarkRirirScene_WallRumble, true);
+            PlaySound(kDarkRirirScene_WallThud);
+            Shake(5.0f, 0.25f);
+            if (screen) screen->RemoveScreenWalls(kPlan.wallSides);
+        }
+        ApplyWallLayer(m_wallLayerOffset);
+    }
+}
+
+void DarkRirirBoss::HandOverToMirror(gkEnv* screen) {
+    if (auto* figure = dynamic_cast<MirrorNPC*>(FindMirrorFigure())) figure->BecomeDarkRirir();
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    ShowTrail(false, 0);
+    PlaySound(RirirBossPlan::kSound_Land);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
+    PlayerUtil::EnableRailsForReaperAllActive();
+    if (screen && screen->GetMode() == gkEnv::kMode_Encounter) {
+        // The room has no other way out: the hero ends the encounter at its edge.
+        m_awaitingExit = true;
+        SetVelocity(tbVector3());
+        SetGravity(0.0f);
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+    } else {
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void DarkRirirBoss::UpdateCameoHover(f32 dt) {
+    if (!m_bobStarted) {
+        UpdateFormReturn(dt);
+    } else {
+        if (m_transformAnim && m_transformAnim->IsVisible() && TransformEnded()) {
+            m_transformAnim->SetVisible(false);
+            PlaySound(RirirBossPlan::kSound_Land);
+        }
+        FollowLerp(dt);
+    }
+    if (m_moveTween.IsDone()) {
+        m_lerpStart = GetPosition();
+        if (!m_bobStarted) {
+            m_bobStarted = true;
+            m_bobUp = true;
+            m_lerpEnd = GetPosition() - tbVector3(0.0f, 0.8f, 0.0f);
+        } else {
+            m_lerpEnd = GetPosition() + tbVector3(0.0f, m_bobUp ? 0.8f : -0.8f, 0.0f);
+            m_bobUp = !m_bobUp;
+        }
+        RirirBossPlan::StartTween(m_moveTween, 18, 1.0f);
+        if (TransformEnded()) {
+            RestAnims();
+            ShowTrail(false, 0);
+            if (m_transformAnim) m_transformAnim->SetVisible(false);
+        }
     }
 }

@@ -286,6 +286,11 @@ private:
     void UpdateScene(int32 s, f32 dt, f32 t);
     void ExitScene(int32 s);
     void UpdateWait();
+    void UpdateFalkesWalkIn(f32 dt, f32 t);
+    void UpdateFalkesTalk(f32 dt);
+    void UpdateFalkesLeave(f32 dt);
+    void UpdateMapThunder(f32 t);
+    void UpdateMapCompanionWalk(f32 t);
     void UpdateIntro(f32 dt, f32 t);
     void UpdateHub(int32 s, f32 dt, f32 t);
     void UpdateHubBurst(f32 t);
@@ -360,6 +365,12 @@ private:
     bool ChooseMeteorThrust();
     void TurnAwayFromTarget(f32 centreDistance);
     void EnterJump(int32 previous);
+    void EnterDownThrust(int32 previous);
+    void EnterDodge();
+    void EnterTeleport();
+    void EnterTeleportWave();
+    void EnterLaugh();
+    void EnterWingsOpen();
     void SpawnFeathers();
     void SpawnDirtClods();
     void UpdateLanding();
@@ -367,6 +378,12 @@ private:
 
     // The mounted fight.
     void EnterMounted(int32 state, int32 previous);
+    void EnterMount();
+    void EnterThrustJump();
+    void EnterWaveJump();
+    void EnterMountedChoice(DoderUvedirTurtle* turtle);
+    void EnterThrustFromMount();
+    void EnterMountedWave(DoderUvedirTurtle* turtle);
     bool UpdateMounted(int32 state, f32 dt, f32 t);
     bool UpdateRide(f32 t, DoderUvedirTurtle* turtle);
     bool UpdatePounce(f32 t, DoderUvedirTurtle* turtle);

@@ -461,24 +461,7 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             break;
         case kState_Jump: EnterJump(previous); break;
         case kState_Fall: Play("jumpFall", 1); break;
-        case kState_DownThrust:
-            m_thrustLanded = false;
-            if (previous == kState_WingsClose) {
-                Play("downThrust", -1);
-            } else {
-                Play(m_wingsOut ? "downThrustAnticWings" : "downThrustAntic", 1);
-                SetVelocityY(25.0f);
-                if (IsAltCampaign()) m_combat.AddAttackMask(2);
-            }
-            SetAttack(kDownThrustAttack, m_wingsOut ? 0x1000 : 0);
-            Sound(kDoderUvedirBossFightSound_Thrust);
-            if (m_wingsOut) {
-                m_runSpeed = 0.0f;
-                SetVelocityX(0.0f);
-            } else {
-                m_runSpeed = std::fmax(-2.0f * kMaxRunSpeed, std::fmin(2.0f * kMaxRunSpeed, m_runSpeed));
-            }
-            break;
+        case kState_DownThrust: EnterDownThrust(previous); break;
         case kState_ThrustStuck:
             Play(m_wingsOut ? "downThrustWingsFall" : "downThrust", 1);
             m_moveStart = GetPosition();
@@ -487,42 +470,8 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             SetGravity(0.0f);
             SetVelocity(tbVector3());
             break;
-        case kState_Dodge:
-            Play("dodge", 1);
-            SetVelocityY(22.0f);
-            m_combat.SetAttackEnabled(false);
-            Sound(kDoderUvedirBossFightSound_LargeJump);
-            if (m_bossType != 0 && m_trail) {
-                m_trail->SetEnabled(true);
-                m_trail->PlayAnim("dodge");
-                m_trail->SetCopyCount(2);
-            }
-            if (m_jumpKind != 4) {
-                FaceTarget(0.0f);
-                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (IsAltCampaign() ? 12.8f : 14.4f)) {
-                    FaceAwayFromScreenCenter();
-                }
-            }
-            break;
-        case kState_Teleport: {
-            Play("laughCrazy", 1);
-            SetVelocityY(22.0f);
-            m_combat.SetAttackEnabled(false);
-            m_moveStart = m_moveTarget = GetPosition();
-            const f32 toward = m_arenaCenter.x >= GetPosition().x ? 1.0f : -1.0f;
-            m_moveTarget.x += 12.8f * toward;
-            TurnToward(toward);
-            if (m_trail) {
-                m_trail->SetEnabled(true);
-                m_trail->PlayAnim("laughCrazy");
-                m_trail->SetCopyCount(3);
-            }
-            m_runSpeed = 0.0f;
-            m_moveTweens[0].Start(kTweenCurve_InOutCubic, 0.75f);
-            StartPaletteFlash(0.0f);
-            Sound(kDoderUvedirBossFightSound_Teleport);
-            break;
-        }
+        case kState_Dodge: EnterDodge(); break;
+        case kState_Teleport: EnterTeleport(); break;
         case kState_WaveCharge:
             FaceTarget(0.0f);
             Play("darkWaveCharge", 1, 1.0f, true);
@@ -541,48 +490,10 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             RaiseCooldowns(2.5f);
             if (previous != kState_Dodge) SetGravity(0.0f);
             break;
-        case kState_TeleportWave:
-            m_combat.SetAttackEnabled(false);
-            m_timers[4] = 8.0f;
-            RaiseCooldowns(2.5f);
-            Play("darkWaveCharge", 1, 2.0f, true);
-            m_moveStart = m_moveTarget = GetPosition();
-            m_teleportCount = 0;
-            if (m_trail) {
-                m_trail->SetEnabled(true);
-                m_trail->PlayAnim("darkWaveCharge");
-            }
-            m_moveTarget.x = m_arenaCenter.x + (GetPosition().x <= m_arenaCenter.x ? 18.4f : -18.4f);
-            m_moveTweens[0].Start(kTweenCurve_OutSine, 0.4333333f);
-            StartPaletteFlash(0.0f);
-            break;
+        case kState_TeleportWave: EnterTeleportWave(); break;
         case kState_DirtDigSlash: Play("dirtDigSlash", 1, 1.0f, true); break;
-        case kState_Laugh:
-            if (m_bossType == 2) {
-                Sound(kDoderUvedirBossFightSound_Laugh);
-                Play("laughCrazy", 7);
-            } else if (m_combat.GetHealthFraction() <= 0.3f || m_digSlashCount > 2) {
-                m_digSlashCount = 0;
-                Play("idle", 3);
-            } else {
-                Play("laugh", 6);
-            }
-            m_runSpeed = 0.0f;
-            SetVelocityX(0.0f);
-            FaceTarget(0.0f);
-            break;
-        case kState_WingsOpen:
-            Play("wingsOpen", 1);
-            m_wingsOut = true;
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            m_timers[3] = 3.5f;
-            m_timers[8] = 6.5f;
-            m_flightLegs = 0;
-            m_flightTime = 0.0f;
-            Sound(kDoderUvedirBossFightSound_Gryphon);
-            StartPaletteFlash(0.0f);
-            break;
+        case kState_Laugh: EnterLaugh(); break;
+        case kState_WingsOpen: EnterWingsOpen(); break;
         case kState_Flight:
             Play("idleAir", -1);
             SetGravity(0.0f);
@@ -609,6 +520,106 @@ void DoderUvedirBoss::EnterFight(int32 s, int32 previous) {
             break;
         default: break;
     }
+}
+
+void DoderUvedirBoss::EnterDownThrust(int32 previous) {
+    m_thrustLanded = false;
+    if (previous == kState_WingsClose) {
+        Play("downThrust", -1);
+    } else {
+        Play(m_wingsOut ? "downThrustAnticWings" : "downThrustAntic", 1);
+        SetVelocityY(25.0f);
+        if (IsAltCampaign()) m_combat.AddAttackMask(2);
+    }
+    SetAttack(kDownThrustAttack, m_wingsOut ? 0x1000 : 0);
+    Sound(kDoderUvedirBossFightSound_Thrust);
+    if (m_wingsOut) {
+        m_runSpeed = 0.0f;
+        SetVelocityX(0.0f);
+    } else {
+        m_runSpeed = std::fmax(-2.0f * kMaxRunSpeed, std::fmin(2.0f * kMaxRunSpeed, m_runSpeed));
+    }
+}
+
+void DoderUvedirBoss::EnterDodge() {
+    Play("dodge", 1);
+    SetVelocityY(22.0f);
+    m_combat.SetAttackEnabled(false);
+    Sound(kDoderUvedirBossFightSound_LargeJump);
+    if (m_bossType != 0 && m_trail) {
+        m_trail->SetEnabled(true);
+        m_trail->PlayAnim("dodge");
+        m_trail->SetCopyCount(2);
+    }
+    if (m_jumpKind != 4) {
+        FaceTarget(0.0f);
+        if (std::fabs(GetPosition().x - GetCameraPosition().x) >= (IsAltCampaign() ? 12.8f : 14.4f)) {
+            FaceAwayFromScreenCenter();
+        }
+    }
+}
+
+void DoderUvedirBoss::EnterTeleport() {
+    Play("laughCrazy", 1);
+    SetVelocityY(22.0f);
+    m_combat.SetAttackEnabled(false);
+    m_moveStart = m_moveTarget = GetPosition();
+    const f32 toward = m_arenaCenter.x >= GetPosition().x ? 1.0f : -1.0f;
+    m_moveTarget.x += 12.8f * toward;
+    TurnToward(toward);
+    if (m_trail) {
+        m_trail->SetEnabled(true);
+        m_trail->PlayAnim("laughCrazy");
+        m_trail->SetCopyCount(3);
+    }
+    m_runSpeed = 0.0f;
+    m_moveTweens[0].Start(kTweenCurve_InOutCubic, 0.75f);
+    StartPaletteFlash(0.0f);
+    Sound(kDoderUvedirBossFightSound_Teleport);
+}
+
+void DoderUvedirBoss::EnterTeleportWave() {
+    m_combat.SetAttackEnabled(false);
+    m_timers[4] = 8.0f;
+    RaiseCooldowns(2.5f);
+    Play("darkWaveCharge", 1, 2.0f, true);
+    m_moveStart = m_moveTarget = GetPosition();
+    m_teleportCount = 0;
+    if (m_trail) {
+        m_trail->SetEnabled(true);
+        m_trail->PlayAnim("darkWaveCharge");
+    }
+    m_moveTarget.x = m_arenaCenter.x + (GetPosition().x <= m_arenaCenter.x ? 18.4f : -18.4f);
+    m_moveTweens[0].Start(kTweenCurve_OutSine, 0.4333333f);
+    StartPaletteFlash(0.0f);
+}
+
+void DoderUvedirBoss::EnterLaugh() {
+    if (m_bossType == 2) {
+        Sound(kDoderUvedirBossFightSound_Laugh);
+        Play("laughCrazy", 7);
+    } else if (m_combat.GetHealthFraction() <= 0.3f || m_digSlashCount > 2) {
+        m_digSlashCount = 0;
+        Play("idle", 3);
+    } else {
+        Play("laugh", 6);
+    }
+    m_runSpeed = 0.0f;
+    SetVelocityX(0.0f);
+    FaceTarget(0.0f);
+}
+
+void DoderUvedirBoss::EnterWingsOpen() {
+    Play("wingsOpen", 1);
+    m_wingsOut = true;
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    m_timers[3] = 3.5f;
+    m_timers[8] = 6.5f;
+    m_flightLegs = 0;
+    m_flightTime = 0.0f;
+    Sound(kDoderUvedirBossFightSound_Gryphon);
+    StartPaletteFlash(0.0f);
 }
 
 bool DoderUvedirBoss::UpdateFight(int32 s, f32 dt, f32 t) {

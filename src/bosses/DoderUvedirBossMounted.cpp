@@ -133,17 +133,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             SetGravity(kGravity);
             SetRiding(false);
             break;
-        case kState_Mount:
-            ++m_mountCount;
-            TurtleCommand(8);
-            m_combat.SetAttackEnabled(false);
-            if (m_trail) {
-                m_trail->SetEnabled(true);
-                m_trail->PlayAnim("jumpRise");
-                m_trail->SetCopyCount(2);
-            }
-            EnterLaunch(kGravity, 28.0f);
-            break;
+        case kState_Mount: EnterMount(); break;
         case kState_TurtleStrike:
             Play("dirtDigSlash", 1);
             m_runSpeed = 0.0f;
@@ -153,47 +143,9 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             if (!IsFacingLeft()) FaceRight();
             m_strikeLanded = false;
             break;
-        case kState_ThrustJump:
-            Play("jumpRise", -1);
-            m_riseTime = 0.0f;
-            SetVelocity(tbVector3(0.0f, 30.0f, 0.0f));
-            SetGravity(kGravity);
-            TurtleCommand(8);
-            SetRiding(false);
-            m_runSpeed = 0.0f;
-            m_wavesLeft = 2;
-            m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
-            m_thrustLanded = false;
-            Sound(kDoderUvedirBossMountedSound_Jump);
-            break;
-        case kState_WaveJump45:
-            Play("jumpRise", -1);
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            m_moveStart = GetPosition();
-            m_moveTarget = GetPosition() + tbVector3(0.0f, 5.2f, 0.0f);
-            m_moveTweens[2].Start(kTweenCurve_OutSine, 0.2166667f);
-            TurtleCommand(8);
-            SetRiding(false);
-            m_wavesLeft = 2;
-            FaceTarget(0.0f);
-            m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
-            Sound(kDoderUvedirBossMountedSound_Jump);
-            break;
-        case kState_MountedChoice:
-            Play("idleCrossed", -1);
-            SetAnimDepth(2.9f);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            SetTouchAttack(true);
-            if (turtle && turtle->CanCarry()) {
-                if (turtle->IsInShell()) {
-                    turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellRide);
-                } else {
-                    TurtleCommand(17);
-                }
-            }
-            break;
+        case kState_ThrustJump: EnterThrustJump(); break;
+        case kState_WaveJump45: EnterWaveJump(); break;
+        case kState_MountedChoice: EnterMountedChoice(turtle); break;
         case kState_MountedRun:
             FaceScreenCenter();
             Play("run", -1);
@@ -204,18 +156,7 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             if (turtle) turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellThrown);
             Sound(kDoderUvedirBossMountedSound_Drink);
             break;
-        case kState_ThrustFromMount:
-            Play("jumpRise", -1);
-            m_riseTime = 0.0f;
-            SetVelocity(tbVector3(ApplyFacing(std::fabs(m_runSpeed)), 24.0f, 0.0f));
-            SetGravity(kGravity);
-            TurtleCommand(8);
-            SetRiding(false);
-            m_runSpeed = 0.0f;
-            m_timers[7] = 3.0f + f32(tbRandom::Next() % 4);
-            m_thrustLanded = false;
-            Sound(kDoderUvedirBossMountedSound_Jump);
-            break;
+        case kState_ThrustFromMount: EnterThrustFromMount(); break;
         case kState_MountedSummon:
             Play("summon", -1, 1.0f, true);
             SetVelocity(tbVector3());
@@ -236,23 +177,94 @@ void DoderUvedirBoss::EnterMounted(int32 s, int32 previous) {
             m_shake.SetMagnitude(40.0f);
             m_shake.SetDuration(0.5f);
             break;
-        case kState_MountedWave:
-            Play("darkWaveCharge", -1, 1.0f, true);
-            m_wavesLeft = 5;
-            Sound(kDoderUvedirBossMountedSound_WaveCharge);
-            if (turtle) {
-                if (turtle->GetRideDir() > 0.0f) {
-                    turtle->MoveTo(m_arenaCenter + tbVector3(15.6f, 0.0f, 0.0f), 16.0f);
-                    FaceLeft();
-                } else {
-                    turtle->MoveTo(m_arenaCenter - tbVector3(15.6f, 0.0f, 0.0f), 16.0f);
-                    FaceRight();
-                }
-            }
-            m_struckTurtle = false;
-            break;
+        case kState_MountedWave: EnterMountedWave(turtle); break;
         default: break;
     }
+}
+
+void DoderUvedirBoss::EnterMount() {
+    ++m_mountCount;
+    TurtleCommand(8);
+    m_combat.SetAttackEnabled(false);
+    if (m_trail) {
+        m_trail->SetEnabled(true);
+        m_trail->PlayAnim("jumpRise");
+        m_trail->SetCopyCount(2);
+    }
+    EnterLaunch(kGravity, 28.0f);
+}
+
+void DoderUvedirBoss::EnterThrustJump() {
+    Play("jumpRise", -1);
+    m_riseTime = 0.0f;
+    SetVelocity(tbVector3(0.0f, 30.0f, 0.0f));
+    SetGravity(kGravity);
+    TurtleCommand(8);
+    SetRiding(false);
+    m_runSpeed = 0.0f;
+    m_wavesLeft = 2;
+    m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
+    m_thrustLanded = false;
+    Sound(kDoderUvedirBossMountedSound_Jump);
+}
+
+void DoderUvedirBoss::EnterWaveJump() {
+    Play("jumpRise", -1);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    m_moveStart = GetPosition();
+    m_moveTarget = GetPosition() + tbVector3(0.0f, 5.2f, 0.0f);
+    m_moveTweens[2].Start(kTweenCurve_OutSine, 0.2166667f);
+    TurtleCommand(8);
+    SetRiding(false);
+    m_wavesLeft = 2;
+    FaceTarget(0.0f);
+    m_timers[4] = 3.0f + f32(tbRandom::Next() % 4);
+    Sound(kDoderUvedirBossMountedSound_Jump);
+}
+
+void DoderUvedirBoss::EnterMountedChoice(DoderUvedirTurtle* turtle) {
+    Play("idleCrossed", -1);
+    SetAnimDepth(2.9f);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    SetTouchAttack(true);
+    if (turtle && turtle->CanCarry()) {
+        if (turtle->IsInShell()) {
+            turtle->GetStateComponent().SetState(Turtle::kTurtle_ShellRide);
+        } else {
+            TurtleCommand(17);
+        }
+    }
+}
+
+void DoderUvedirBoss::EnterThrustFromMount() {
+    Play("jumpRise", -1);
+    m_riseTime = 0.0f;
+    SetVelocity(tbVector3(ApplyFacing(std::fabs(m_runSpeed)), 24.0f, 0.0f));
+    SetGravity(kGravity);
+    TurtleCommand(8);
+    SetRiding(false);
+    m_runSpeed = 0.0f;
+    m_timers[7] = 3.0f + f32(tbRandom::Next() % 4);
+    m_thrustLanded = false;
+    Sound(kDoderUvedirBossMountedSound_Jump);
+}
+
+void DoderUvedirBoss::EnterMountedWave(DoderUvedirTurtle* turtle) {
+    Play("darkWaveCharge", -1, 1.0f, true);
+    m_wavesLeft = 5;
+    Sound(kDoderUvedirBossMountedSound_WaveCharge);
+    if (turtle) {
+        if (turtle->GetRideDir() > 0.0f) {
+            turtle->MoveTo(m_arenaCenter + tbVector3(15.6f, 0.0f, 0.0f), 16.0f);
+            FaceLeft();
+        } else {
+            turtle->MoveTo(m_arenaCenter - tbVector3(15.6f, 0.0f, 0.0f), 16.0f);
+            FaceRight();
+        }
+    }
+    m_struckTurtle = false;
 }
 
 bool DoderUvedirBoss::UpdateMounted(int32 s, f32 dt, f32 t) {

@@ -671,60 +671,9 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
             if (t >= (m_bossType == 0 ? 1.55f : 2.4f)) m_state.SetState(kState_FightStart);
             return;
 
-        case kState_FalkesWalkIn: {
-            WalkPlayersToScreenEdge(true, 7.2f);
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera) {
-                camera->SetFollowTargets(false);
-                camera->SetIgnoreBounds(true);
-            }
-            if (t > 0.2f) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                if (camera) camera->SetPosition(camera->GetPosition() + tbVector3(kCameraPan * dt, 0.0f, 0.0f));
-            }
-            if (t >= 1.15f) m_state.SetState(kState_FalkesTalk);
-            return;
-        }
-        case kState_FalkesTalk: {
-            const DialogueManager& dialogue = DialogueManager::GetInstance();
-            const bool cue = dialogue.GetCurrentEntry() != nullptr && dialogue.GetRevealCount() > 40.0f;
-            if (cue || DialogueFinished()) {
-                if (auto* falkes = static_cast<NPCEntity*>(m_falkes.Get())) {
-                    falkes->PlaySequence("walk", -1, 1.0f, false);
-                    falkes->SetPosition(falkes->GetPosition() + tbVector3(kFalkesSpeed * dt, 0.0f, 0.0f));
-                }
-            }
-            if (DialogueFinished()) m_state.SetState(kState_FalkesLeave);
-            return;
-        }
-        case kState_FalkesLeave: {
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera && !m_cameraBack) {
-                camera->SetPosition(camera->GetPosition() - tbVector3(kCameraPan * dt, 0.0f, 0.0f));
-                if (camera->GetPosition().x < m_hubCamera.x) {
-                    camera->SetPosition(m_hubCamera);
-                    m_cameraBack = true;
-                }
-            } else if (!camera) {
-                m_cameraBack = true;
-            }
-            if (auto* falkes = static_cast<NPCEntity*>(m_falkes.Get())) {
-                falkes->SetPosition(falkes->GetPosition() + tbVector3(kFalkesSpeed * dt, 0.0f, 0.0f));
-            }
-            FaceTarget(0.0f);
-            bool home = false;
-            if (GetPosition().x > m_homePosition.x) {
-                Play("run", -1, 1.0f, false);
-                m_runSpeed = std::fmax(-kMaxRunSpeed, std::fmin(kMaxRunSpeed, m_runSpeed + Facing() * kRunAccel * dt));
-                MoveByRunSpeed();
-            } else {
-                Play("idle", -1, 1.0f, false);
-                m_runSpeed = 0.0f;
-                home = true;
-            }
-            if (DialogueFinished() && m_cameraBack && home) m_state.SetState(kState_IntroLaugh);
-            return;
-        }
+        case kState_FalkesWalkIn: UpdateFalkesWalkIn(dt, t); return;
+        case kState_FalkesTalk: UpdateFalkesTalk(dt); return;
+        case kState_FalkesLeave: UpdateFalkesLeave(dt); return;
 
         case kState_MapHesmalin:
             if (t >= 0.25f) m_state.SetState(kState_MapEncounter);
@@ -732,33 +681,14 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
         case kState_MapEncounter:
             if (DialogueFinished()) m_state.SetState(kState_MapThunder);
             return;
-        case kState_MapThunder:
-            LightningBeat(t);
-            if (m_state.PassedTime(0.8f)) {
-                ShakeCamera(10.0f, 0.4f);
-                DestroyHesmalin();
-            }
-            for (int32 i = 0; i < 4; ++i) {
-                if (m_state.PassedTime(kSwapTimes[i])) SetLayerPaletteSwap(nullptr, uint32(3 - i));
-            }
-            if (t >= 3.0f) m_state.SetState(kState_Intro);
-            return;
+        case kState_MapThunder: UpdateMapThunder(t); return;
         case kState_MapCompanion:
             if (t >= 0.25f) m_state.SetState(kState_MapCompanionTalk);
             return;
         case kState_MapCompanionTalk:
             if (DialogueFinished()) m_state.SetState(kState_Intro);
             return;
-        case kState_MapCompanionWalk:
-            if (m_state.PassedTime(0.4f)) ShowDialogue("FNK_Map_BossIntro_08");
-            if (t > 0.4f) {
-                if (m_companion.Get() && !m_companionWalks && DialogueFinished()) {
-                    m_companionWalkTime = 0.0f;
-                    m_companionWalks = true;
-                }
-                if (DialogueFinished() && m_companionWalkTime > 1.25f) m_state.SetState(kState_MapCompanionLast);
-            }
-            return;
+        case kState_MapCompanionWalk: UpdateMapCompanionWalk(t); return;
         case kState_MapCompanionLast:
             if (m_state.PassedTime(0.3f)) ShowDialogue("FNK_Map_BossIntro_09");
             if (t > 0.3f && DialogueFinished()) m_state.SetState(kState_IntroLaugh);
@@ -796,6 +726,83 @@ void DoderUvedirBoss::UpdateScene(int32 s, f32 dt, f32 t) {
         default:
             if (s >= kState_HubBurstIn && s <= kState_HubRestore) UpdateHub(s, dt, t);
             return;
+    }
+}
+
+void DoderUvedirBoss::UpdateFalkesWalkIn(f32 dt, f32 t) {
+    WalkPlayersToScreenEdge(true, 7.2f);
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+    }
+    if (t > 0.2f) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        if (camera) camera->SetPosition(camera->GetPosition() + tbVector3(kCameraPan * dt, 0.0f, 0.0f));
+    }
+    if (t >= 1.15f) m_state.SetState(kState_FalkesTalk);
+}
+
+void DoderUvedirBoss::UpdateFalkesTalk(f32 dt) {
+    const DialogueManager& dialogue = DialogueManager::GetInstance();
+    const bool cue = dialogue.GetCurrentEntry() != nullptr && dialogue.GetRevealCount() > 40.0f;
+    if (cue || DialogueFinished()) {
+        if (auto* falkes = static_cast<NPCEntity*>(m_falkes.Get())) {
+            falkes->PlaySequence("walk", -1, 1.0f, false);
+            falkes->SetPosition(falkes->GetPosition() + tbVector3(kFalkesSpeed * dt, 0.0f, 0.0f));
+        }
+    }
+    if (DialogueFinished()) m_state.SetState(kState_FalkesLeave);
+}
+
+void DoderUvedirBoss::UpdateFalkesLeave(f32 dt) {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera && !m_cameraBack) {
+        camera->SetPosition(camera->GetPosition() - tbVector3(kCameraPan * dt, 0.0f, 0.0f));
+        if (camera->GetPosition().x < m_hubCamera.x) {
+            camera->SetPosition(m_hubCamera);
+            m_cameraBack = true;
+        }
+    } else if (!camera) {
+        m_cameraBack = true;
+    }
+    if (auto* falkes = static_cast<NPCEntity*>(m_falkes.Get())) {
+        falkes->SetPosition(falkes->GetPosition() + tbVector3(kFalkesSpeed * dt, 0.0f, 0.0f));
+    }
+    FaceTarget(0.0f);
+    bool home = false;
+    if (GetPosition().x > m_homePosition.x) {
+        Play("run", -1, 1.0f, false);
+        m_runSpeed = std::fmax(-kMaxRunSpeed, std::fmin(kMaxRunSpeed, m_runSpeed + Facing() * kRunAccel * dt));
+        MoveByRunSpeed();
+    } else {
+        Play("idle", -1, 1.0f, false);
+        m_runSpeed = 0.0f;
+        home = true;
+    }
+    if (DialogueFinished() && m_cameraBack && home) m_state.SetState(kState_IntroLaugh);
+}
+
+void DoderUvedirBoss::UpdateMapThunder(f32 t) {
+    LightningBeat(t);
+    if (m_state.PassedTime(0.8f)) {
+        ShakeCamera(10.0f, 0.4f);
+        DestroyHesmalin();
+    }
+    for (int32 i = 0; i < 4; ++i) {
+        if (m_state.PassedTime(kSwapTimes[i])) SetLayerPaletteSwap(nullptr, uint32(3 - i));
+    }
+    if (t >= 3.0f) m_state.SetState(kState_Intro);
+}
+
+void DoderUvedirBoss::UpdateMapCompanionWalk(f32 t) {
+    if (m_state.PassedTime(0.4f)) ShowDialogue("FNK_Map_BossIntro_08");
+    if (t > 0.4f) {
+        if (m_companion.Get() && !m_companionWalks && DialogueFinished()) {
+            m_companionWalkTime = 0.0f;
+            m_companionWalks = true;
+        }
+        if (DialogueFinished() && m_companionWalkTime > 1.25f) m_state.SetState(kState_MapCompanionLast);
     }
 }
 

@@ -1278,13 +1278,7 @@ void GigaHesmalinBoss::UpdateState() {
     if (!m_companion.Get() && GetEnv()) m_companion.Set(GetEnv()->FindActorByType(ReriruVovadeGiga::kTypeKey));
 
     m_sinceRise += dt;
-    if (m_rumbleTimer > 0.0f) {
-        m_rumbleTimer -= dt;
-        if (m_rumbleTimer <= 0.0f) {
-            m_rumbleTimer = 0.75f + tbRandom::RangeF(0.0f, 1.0f) * 2.25f;
-            Shake(14.0f, 0.4f);
-        }
-    }
+    UpdateRumble(dt);
     m_sincePogoHit += dt;
     if (state < kState_AimStomp || state > kState_Rise) m_phase = HealthFraction() <= 0.85f ? kPhase_Sweep : kPhase_Bob;
     UpdateBouncers();
@@ -1297,21 +1291,7 @@ void GigaHesmalinBoss::UpdateState() {
             }
             if (t > 3.0f) m_state.SetState(kState_FadeIn);
             break;
-        case kState_FadeIn: {
-            int32 palette = -1;
-            if (t >= 3.75f) {
-                palette = kPalette;
-            } else if (t >= 3.0f) {
-                palette = kGigaHesmalinFadePalettes[3];
-            } else if (t >= 2.25f) {
-                palette = kGigaHesmalinFadePalettes[2];
-            } else if (t >= 1.5f) {
-                palette = kGigaHesmalinFadePalettes[1];
-            }
-            if (palette >= 0 && m_pAnim) m_pAnim->SetOverridePalette(GigaHesmalinPalette(palette));
-            if (t >= 4.5f) m_state.SetState(kState_Appear);
-            break;
-        }
+        case kState_FadeIn: UpdateFadeIn(t); break;
         case kState_Appear:
             RevealHealthMeter(0.5f, 0.4f);
             if (t > 2.4f) m_state.SetState(kState_BattleStart);
@@ -1324,17 +1304,7 @@ void GigaHesmalinBoss::UpdateState() {
             if (m_handKind != kHand_Mouth) Hover(dt);
             if (m_handKind == kHand_Mouth ? t > 0.5f : AnimEnded()) m_state.SetState(kState_Attack);
             break;
-        case kState_Attack:
-            UpdateAttack(dt);
-            if (PlayerUtil::IsCoop() && m_pattern != 4 && CheckBounce()) {
-                SetAttackFlags(0);
-                m_shieldSpotX = -1.0f;
-                m_pattern = 0;
-                m_state.SetState(kState_Hover);
-            } else if (t > m_attackDuration) {
-                m_state.SetState(kState_Lower);
-            }
-            break;
+        case kState_Attack: UpdateAttackState(t, dt); break;
         case kState_Lower:
             if (m_handKind != kHand_Mouth) Hover(dt);
             m_pattern = 0;
@@ -1359,16 +1329,7 @@ void GigaHesmalinBoss::UpdateState() {
             Hover(dt);
             if (m_hoverY.IsDone() && !m_retarget) m_state.SetState(kState_Hover);
             break;
-        case kState_KnockedAway: {
-            tbVector3 p = GetPosition();
-            p.x = m_hoverStart.x + (m_hoverTarget.x - m_hoverStart.x) * m_hoverX.m_value;
-            p.y = m_hoverStart.y + (m_hoverTarget.y - m_hoverStart.y) * m_hoverY.m_value;
-            SetPosition(p);
-            m_hoverX.Update(dt);
-            m_hoverY.Update(dt);
-            if (m_hoverX.IsDone()) m_state.SetState(kState_Hover);
-            break;
-        }
+        case kState_KnockedAway: UpdateKnockedAway(dt); break;
         case kState_Death:
             Sink(dt);
             Tremble(dt, 0.25f);
@@ -1376,15 +1337,7 @@ void GigaHesmalinBoss::UpdateState() {
             break;
         case kState_Shatter: UpdateShatter(dt); break;
         case kState_Gather: UpdateGather(); break;
-        case kState_Dialogue: {
-            DialogueManager& dialogue = DialogueManager::GetInstance();
-            if (dialogue.IsRunning()) m_dialogueTimer += dt;
-            if (dialogue.IsFinished() ||
-                (dialogue.IsRunning() && m_dialogueTimer > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f)) {
-                m_state.SetState(kState_RoarIntro);
-            }
-            break;
-        }
+        case kState_Dialogue: UpdateDialogueWait(dt); break;
         case kState_RoarIntro:
             if (t > (m_roar ? 0.6f : 0.5f)) m_state.SetState(kState_Roar);
             break;
@@ -1395,23 +1348,8 @@ void GigaHesmalinBoss::UpdateState() {
         case kState_RoarPause:
             if (t > 0.7f) m_state.SetState(kState_RoarIntro);
             break;
-        case kState_CarrierRuns:
-            UpdateAttack(dt);
-            if (ReriruVovadeGiga* companion = GetCompanion(); companion && m_carrier.Get())
-                companion->FaceTowardX(m_carrier.Get()->GetPosition().x);
-            UpdateCarrier();
-            if (DialogueManager::GetInstance().IsFinished() && m_carrierMover && m_carrierMover->IsStopped())
-                m_state.SetState(kState_CarrierToHero);
-            break;
-        case kState_CarrierToHero:
-            UpdateAttack(dt);
-            if (m_carrierMover && m_carrierMover->IsStopped()) {
-                UpdateCarrier();
-                if (const ReriruVovadeGiga* companion = GetCompanion(); companion && m_carrier.Get())
-                    m_carrier.Get()->FaceTowardX(companion->GetPosition().x);
-                m_state.SetState(kState_CarrierTalk);
-            }
-            break;
+        case kState_CarrierRuns: UpdateCarrierRuns(dt); break;
+        case kState_CarrierToHero: UpdateCarrierToHero(dt); break;
         case kState_CarrierTalk:
             UpdateAttack(dt);
             if (DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_Carry);
@@ -1422,17 +1360,7 @@ void GigaHesmalinBoss::UpdateState() {
             UpdateAttack(dt);
             if (t > 5.4f) m_state.SetState(kState_End);
             break;
-        case kState_End:
-            UpdateDissolve(dt);
-            UpdateAttack(dt);
-            if (!m_soundsStopped && tbGameFlow::GetTransitionElapsed() > 5.0f) {
-                m_soundsStopped = true;
-                tbSoundManager& sounds = tbSoundManager::GetInstance();
-                for (int32 i = 0; i < sounds.GetSceneCount(); ++i) {
-                    if (tbSoundScene* scene = sounds.GetScene(i)) scene->StopAll(true);
-                }
-            }
-            break;
+        case kState_End: UpdateEnd(dt); break;
         default:
             if (state < kState_FirstOwn) EnemyEntity::UpdateState();
             break;
@@ -1441,6 +1369,93 @@ void GigaHesmalinBoss::UpdateState() {
     m_previousPosition = m_currentPosition;
     m_currentPosition = GetPosition();
     CarryPlayer();
+}
+
+void GigaHesmalinBoss::UpdateRumble(f32 dt) {
+    if (m_rumbleTimer > 0.0f) {
+        m_rumbleTimer -= dt;
+        if (m_rumbleTimer <= 0.0f) {
+            m_rumbleTimer = 0.75f + tbRandom::RangeF(0.0f, 1.0f) * 2.25f;
+            Shake(14.0f, 0.4f);
+        }
+    }
+}
+
+void GigaHesmalinBoss::UpdateFadeIn(f32 t) {
+    int32 palette = -1;
+    if (t >= 3.75f) {
+        palette = kPalette;
+    } else if (t >= 3.0f) {
+        palette = kGigaHesmalinFadePalettes[3];
+    } else if (t >= 2.25f) {
+        palette = kGigaHesmalinFadePalettes[2];
+    } else if (t >= 1.5f) {
+        palette = kGigaHesmalinFadePalettes[1];
+    }
+    if (palette >= 0 && m_pAnim) m_pAnim->SetOverridePalette(GigaHesmalinPalette(palette));
+    if (t >= 4.5f) m_state.SetState(kState_Appear);
+}
+
+void GigaHesmalinBoss::UpdateAttackState(f32 t, f32 dt) {
+    UpdateAttack(dt);
+    if (PlayerUtil::IsCoop() && m_pattern != 4 && CheckBounce()) {
+        SetAttackFlags(0);
+        m_shieldSpotX = -1.0f;
+        m_pattern = 0;
+        m_state.SetState(kState_Hover);
+    } else if (t > m_attackDuration) {
+        m_state.SetState(kState_Lower);
+    }
+}
+
+void GigaHesmalinBoss::UpdateKnockedAway(f32 dt) {
+    tbVector3 p = GetPosition();
+    p.x = m_hoverStart.x + (m_hoverTarget.x - m_hoverStart.x) * m_hoverX.m_value;
+    p.y = m_hoverStart.y + (m_hoverTarget.y - m_hoverStart.y) * m_hoverY.m_value;
+    SetPosition(p);
+    m_hoverX.Update(dt);
+    m_hoverY.Update(dt);
+    if (m_hoverX.IsDone()) m_state.SetState(kState_Hover);
+}
+
+void GigaHesmalinBoss::UpdateDialogueWait(f32 dt) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (dialogue.IsRunning()) m_dialogueTimer += dt;
+    if (dialogue.IsFinished() ||
+        (dialogue.IsRunning() && m_dialogueTimer > 1.0f / 60.0f && dialogue.GetRevealCount() > 28.0f)) {
+        m_state.SetState(kState_RoarIntro);
+    }
+}
+
+void GigaHesmalinBoss::UpdateCarrierRuns(f32 dt) {
+    UpdateAttack(dt);
+    if (ReriruVovadeGiga* companion = GetCompanion(); companion && m_carrier.Get())
+        companion->FaceTowardX(m_carrier.Get()->GetPosition().x);
+    UpdateCarrier();
+    if (DialogueManager::GetInstance().IsFinished() && m_carrierMover && m_carrierMover->IsStopped())
+        m_state.SetState(kState_CarrierToHero);
+}
+
+void GigaHesmalinBoss::UpdateCarrierToHero(f32 dt) {
+    UpdateAttack(dt);
+    if (m_carrierMover && m_carrierMover->IsStopped()) {
+        UpdateCarrier();
+        if (const ReriruVovadeGiga* companion = GetCompanion(); companion && m_carrier.Get())
+            m_carrier.Get()->FaceTowardX(companion->GetPosition().x);
+        m_state.SetState(kState_CarrierTalk);
+    }
+}
+
+void GigaHesmalinBoss::UpdateEnd(f32 dt) {
+    UpdateDissolve(dt);
+    UpdateAttack(dt);
+    if (!m_soundsStopped && tbGameFlow::GetTransitionElapsed() > 5.0f) {
+        m_soundsStopped = true;
+        tbSoundManager& sounds = tbSoundManager::GetInstance();
+        for (int32 i = 0; i < sounds.GetSceneCount(); ++i) {
+            if (tbSoundScene* scene = sounds.GetScene(i)) scene->StopAll(true);
+        }
+    }
 }
 
 void GigaHesmalinBoss::OnExitState() {

@@ -17,6 +17,7 @@ class gkEnvPlayer;
 class tbActorComponent;
 class tbAnimComponent;
 class tbEnv;
+class tbGameCamera;
 class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
 class tbTexture;
@@ -195,6 +196,14 @@ private:
     void Tremble(f32 dt, f32 share);
     void Sink(f32 dt);
     void UpdateShatter(f32 dt);
+    void UpdateRumble(f32 dt);
+    void UpdateFadeIn(f32 t);
+    void UpdateAttackState(f32 t, f32 dt);
+    void UpdateKnockedAway(f32 dt);
+    void UpdateDialogueWait(f32 dt);
+    void UpdateCarrierRuns(f32 dt);
+    void UpdateCarrierToHero(f32 dt);
+    void UpdateEnd(f32 dt);
     void EnterGather();
     void UpdateGather();
     /// The height at which a body stands on the row at x.

@@ -627,101 +627,11 @@ void GigaRirirBoss::OnEnterState() {
                 PreparePattern(-1);
             }
             break;
-        case kState_LongIntro:
-            SetPalette(kGigaRirirPaletteSteps[0]);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlayBody("idle", -1);
-            EnterIntroCommon();
-            StartJitter(40.0f, 4.5f);
-            m_moveDuration = 4.25f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home = m_anchor;
-            break;
-        case kState_Intro:
-            SetPalette(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            PlayBody("idle", -1);
-            if (m_sound) m_sound->StopAll(false);
-            PlaySound(kGigaRirirSound_Intro);
-            EnterIntroCommon();
-            if (gkWorld::Exists() && !gkWorld::GetInstance()->IsMusicPlaying(kGigaRirirMusic))
-                gkWorld::GetInstance()->PlayMusic(kGigaRirirMusic);
-            m_home = m_anchor;
-            m_retarget = 1;
-            if (camera) {
-                camera->SetBoundsOverride(m_courseBounds);
-                camera->SetUseBoundsOverride(true);
-            }
-            KeepRidersInView();
-            break;
-        case kState_FightStart: {
-            SetPalette(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_home = m_anchor;
-            g_sessionManager.SetBossFightFlags(false, false);
-            g_sessionManager.GetLevelState().m_bossReward = 0;
-            TakeControl(false);
-            PlayerUtil::AddMaskBitsAllActive(0x20);
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            PlayerUtil::SetNoDeathDropAll(true);
-            SetHealthMeterRate(1.0f);
-            if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
-            if (camera) {
-                const tbShape box(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
-                camera->SetBoundsOverride(box);
-                camera->SetUseBoundsOverride(true);
-                m_courseBounds = box;
-            }
-            if (gkEnv* screen = GetScreen()) {
-                screen->RemoveScreenWalls(4);
-                screen->RemoveScreenWalls(8);
-            }
-            BuildWalls(4u, 0.0f, 500.0f, 0.0f);
-            BuildWalls(8u, 0.0f, 500.0f, 0.0f);
-            BuildWalls(1u, -0.5f, 0.0f, 0.0f);
-            m_combat.SetMasks(2, 1);
-            m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
-            {
-                // A retry opens at the course: the hand-over starts him again from here.
-                CheckpointRecord record;
-                record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
-                record.m_levelId = tbGameFlow::GetState();
-                record.m_order = -2;
-                record.m_word = -3;
-                record.m_valid = true;
-                g_sessionManager.SetCheckpoint(record);
-            }
-            m_fightStarted = 1;
-            break;
-        }
-        case kState_ChargeWindUp:
-            PlayBody("idle", -1);
-            StartJitter(40.0f, 1.5f);
-            m_moveDuration = 1.5f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveTarget = tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside,
-                                     GetPosition().z);
-            m_hoverVelocity = tbVector3();
-            PlaySound(kGigaRirirSound_Swell);
-            break;
-        case kState_Charge:
-            PlayBody("idleForward", -1, 2.0f, true);
-            {
-                AttackDef body = kGigaRirirBodyAttack;
-                body.m_pAttacker = this;
-                m_combat.SetAttack(body);
-            }
-            m_retarget = 1;
-            m_motionMode = kMotion_Scripted;
-            m_moveTarget = tbVector3(CameraPosition().x - ViewHalfWidth() - 1.6f, GetPosition().y, GetPosition().z);
-            m_moveDuration = 1.7f;
-            PlaySound(kGigaRirirSound_Rush);
-            m_hurry = 0;
-            break;
+        case kState_LongIntro: EnterLongIntro(); break;
+        case kState_Intro: EnterIntro(camera); break;
+        case kState_FightStart: EnterFightStart(camera); break;
+        case kState_ChargeWindUp: EnterChargeWindUp(); break;
+        case kState_Charge: EnterCharge(); break;
         case kState_Return: {
             AttackDef body = kGigaRirirBodyAttack;
             body.m_pAttacker = this;
@@ -747,34 +657,13 @@ void GigaRirirBoss::OnEnterState() {
         case kState_ChestVolleys:
             if (m_chestAntic) m_chestAntic->SetVisible(true);
             break;
-        case kState_FingerPoint:
-            PlayBody("fingerPoint", 1);
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveDuration = 1.5f;
-            m_moveTarget = tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside,
-                                     GetPosition().z);
-            m_hoverVelocity = tbVector3();
-            m_shotsRemaining = m_firstFinger ? 1 : 2;
-            m_firstFinger = 0;
-            PlaySound(kGigaRirirSound_Finger);
-            break;
+        case kState_FingerPoint: EnterFingerPoint(); break;
         case kState_FingerBurst:
             PlayBody("fingerPointIdle", -1);
             m_shotTimer = 0.0f;
             PlaySound(kGigaRirirSound_FingerIdle);
             break;
-        case kState_PhaseChange:
-            PlayBody("idle", -1, 2.0f, true);
-            StartJitter(40.0f, 1.5f);
-            m_moveDuration = 1.5f;
-            m_motionMode = kMotion_Scripted;
-            m_retarget = 1;
-            m_moveStart = GetPosition();
-            m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
-            PlaySound(kGigaRirirSound_Rush);
-            PlaySound(kGigaRirirSound_Phase);
-            break;
+        case kState_PhaseChange: EnterPhaseChange(); break;
         default:
             if (IsOutroState(m_state.GetState())) {
                 EnterOutro(m_state.GetState());
@@ -783,6 +672,130 @@ void GigaRirirBoss::OnEnterState() {
             }
             break;
     }
+}
+
+void GigaRirirBoss::EnterLongIntro() {
+    SetPalette(kGigaRirirPaletteSteps[0]);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlayBody("idle", -1);
+    EnterIntroCommon();
+    StartJitter(40.0f, 4.5f);
+    m_moveDuration = 4.25f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveStart = GetPosition();
+    m_moveTarget = m_home = m_anchor;
+}
+
+void GigaRirirBoss::EnterIntro(tbGameCamera* camera) {
+    SetPalette(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    PlayBody("idle", -1);
+    if (m_sound) m_sound->StopAll(false);
+    PlaySound(kGigaRirirSound_Intro);
+    EnterIntroCommon();
+    if (gkWorld::Exists() && !gkWorld::GetInstance()->IsMusicPlaying(kGigaRirirMusic))
+        gkWorld::GetInstance()->PlayMusic(kGigaRirirMusic);
+    m_home = m_anchor;
+    m_retarget = 1;
+    if (camera) {
+        camera->SetBoundsOverride(m_courseBounds);
+        camera->SetUseBoundsOverride(true);
+    }
+    KeepRidersInView();
+}
+
+void GigaRirirBoss::EnterFightStart(tbGameCamera* camera) {
+    SetPalette(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_home = m_anchor;
+    g_sessionManager.SetBossFightFlags(false, false);
+    g_sessionManager.GetLevelState().m_bossReward = 0;
+    TakeControl(false);
+    PlayerUtil::AddMaskBitsAllActive(0x20);
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    PlayerUtil::SetNoDeathDropAll(true);
+    SetHealthMeterRate(1.0f);
+    if (tbSpawnPoint* point = GetSpawnPoint()) point->SetKeptValue(0, 3.0f);
+    if (camera) {
+        const tbShape box(camera->GetPosition(), ViewHalfWidth(), ViewHalfHeight(), 1.0f);
+        camera->SetBoundsOverride(box);
+        camera->SetUseBoundsOverride(true);
+        m_courseBounds = box;
+    }
+    if (gkEnv* screen = GetScreen()) {
+        screen->RemoveScreenWalls(4);
+        screen->RemoveScreenWalls(8);
+    }
+    BuildWalls(4u, 0.0f, 500.0f, 0.0f);
+    BuildWalls(8u, 0.0f, 500.0f, 0.0f);
+    BuildWalls(1u, -0.5f, 0.0f, 0.0f);
+    m_combat.SetMasks(2, 1);
+    m_state.SetState(m_phase > 0 ? kState_PhaseChange : kState_Decide);
+    {
+        // A retry opens at the course: the hand-over starts him again from here.
+        CheckpointRecord record;
+        record.m_position = m_initialBounds.GetCenterRef() + tbVector3(-12.8f, kCourseDrop, 0.0f);
+        record.m_levelId = tbGameFlow::GetState();
+        record.m_order = -2;
+        record.m_word = -3;
+        record.m_valid = true;
+        g_sessionManager.SetCheckpoint(record);
+    }
+    m_fightStarted = 1;
+}
+
+void GigaRirirBoss::EnterChargeWindUp() {
+    PlayBody("idle", -1);
+    StartJitter(40.0f, 1.5f);
+    m_moveDuration = 1.5f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveTarget =
+        tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside, GetPosition().z);
+    m_hoverVelocity = tbVector3();
+    PlaySound(kGigaRirirSound_Swell);
+}
+
+void GigaRirirBoss::EnterCharge() {
+    PlayBody("idleForward", -1, 2.0f, true);
+    {
+        AttackDef body = kGigaRirirBodyAttack;
+        body.m_pAttacker = this;
+        m_combat.SetAttack(body);
+    }
+    m_retarget = 1;
+    m_motionMode = kMotion_Scripted;
+    m_moveTarget = tbVector3(CameraPosition().x - ViewHalfWidth() - 1.6f, GetPosition().y, GetPosition().z);
+    m_moveDuration = 1.7f;
+    PlaySound(kGigaRirirSound_Rush);
+    m_hurry = 0;
+}
+
+void GigaRirirBoss::EnterFingerPoint() {
+    PlayBody("fingerPoint", 1);
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveDuration = 1.5f;
+    m_moveTarget =
+        tbVector3(GetPosition().x + kGigaRirirStepAside, TargetPosition().y - kGigaRirirStepAside, GetPosition().z);
+    m_hoverVelocity = tbVector3();
+    m_shotsRemaining = m_firstFinger ? 1 : 2;
+    m_firstFinger = 0;
+    PlaySound(kGigaRirirSound_Finger);
+}
+
+void GigaRirirBoss::EnterPhaseChange() {
+    PlayBody("idle", -1, 2.0f, true);
+    StartJitter(40.0f, 1.5f);
+    m_moveDuration = 1.5f;
+    m_motionMode = kMotion_Scripted;
+    m_retarget = 1;
+    m_moveStart = GetPosition();
+    m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
+    PlaySound(kGigaRirirSound_Rush);
+    PlaySound(kGigaRirirSound_Phase);
 }
 
 void GigaRirirBoss::OnExitState() {
@@ -836,35 +849,7 @@ void GigaRirirBoss::UpdateState() {
             UpdateMotion(dt);
             if (t > m_decisionDelay) Decide();
             break;
-        case kState_LongIntro: {
-            int32 palette = kPalette;
-            for (int32 i = 0; i < 4; ++i) {
-                if (t >= 0.15f * f32(i)) palette = kGigaRirirPaletteSteps[i];
-            }
-            if (t >= 0.6f) palette = kPalette;
-            if (palette != GetShownPalette()) SetPalette(uint16(palette));
-            PlayerUtil::EnableRailsForReaperAllActive();
-            TakeControl(true);
-            UpdateJitter(dt);
-            if (t > 0.3f) UpdateMotion(dt);
-            if (m_state.PassedTime(4.75f)) {
-                m_startSpeed = -18.0f;
-                m_targetSpeed = -28.0f;
-                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
-                SetUpSecondCamera();
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    camera->SetBoundsOverride(m_courseBounds);
-                    camera->SetUseBoundsOverride(true);
-                }
-            }
-            if (m_state.PassedTime(5.5f)) {
-                m_startSpeed = m_courseSpeed;
-                m_targetSpeed = -18.0f;
-                StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
-                m_state.SetState(kState_Intro);
-            }
-            break;
-        }
+        case kState_LongIntro: UpdateLongIntro(t, dt); break;
         case kState_Intro:
             TakeControl(true);
             UpdateMotion(dt);
@@ -883,22 +868,8 @@ void GigaRirirBoss::UpdateState() {
             if (m_hurry) UpdateMotion(0.2f * dt);
             if (m_tweenX.IsDone()) m_state.SetState(kState_OffScreen);
             break;
-        case kState_OffScreen:
-            UpdateMotion(dt);
-            if (t > (m_longWait ? 5.0f : 1.25f)) {
-                m_longWait = 0;
-                m_state.SetState(kState_Return);
-            }
-            break;
-        case kState_Return:
-            m_moveStart = tbVector3(m_home.x + 16.0f, m_home.y, GetPosition().z);
-            m_moveTarget = m_home;
-            UpdateMotion(dt);
-            if (m_tweenX.IsDone()) {
-                m_state.SetState(kState_Decide);
-                CheckPhase();
-            }
-            break;
+        case kState_OffScreen: UpdateOffScreen(t, dt); break;
+        case kState_Return: UpdateReturn(dt); break;
         case kState_LanternIntro:
             UpdateMotion(dt);
             if (AnimEnded()) m_state.SetState(kState_LanternShots);
@@ -931,19 +902,7 @@ void GigaRirirBoss::UpdateState() {
             if (m_pAnim && m_pAnim->IsPlaying("fingerPoint") && AnimEnded()) PlayBody("fingerPointIdle", -1);
             if (t > 1.5f) m_state.SetState(kState_FingerBurst);
             break;
-        case kState_FingerBurst:
-            FollowTargetHeight(dt);
-            UpdateMotion(dt);
-            m_shotTimer -= dt;
-            if (m_shotTimer <= 0.0f) {
-                m_shotTimer = kGigaRirirFingerGap;
-                FireFingerFlame();
-            }
-            if (t > 0.2f) {
-                --m_shotsRemaining;
-                m_state.SetState(m_shotsRemaining <= 0 ? kState_FingerRecover : kState_FingerPause, true);
-            }
-            break;
+        case kState_FingerBurst: UpdateFingerBurst(t, dt); break;
         case kState_FingerPause:
             FollowTargetHeight(dt);
             UpdateMotion(dt);
@@ -953,18 +912,7 @@ void GigaRirirBoss::UpdateState() {
             UpdateMotion(dt);
             if (t > 0.3f) m_state.SetState(kState_Decide);
             break;
-        case kState_PhaseChange:
-            m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
-            UpdateMotion(dt);
-            UpdateJitter(dt);
-            if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) {
-                m_decisionDelay = 0.0f;
-                m_previousStepIndex = 0;
-                m_stepIndex = kGigaRirirPhaseFirstStep[m_phase];
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-                m_state.SetState(kState_Decide);
-            }
-            break;
+        case kState_PhaseChange: UpdatePhaseChange(dt); break;
         case kState_FightStart: break;
         default:
             if (IsOutroState(m_state.GetState())) {
@@ -975,6 +923,80 @@ void GigaRirirBoss::UpdateState() {
             break;
     }
     UpdateHeld();
+}
+
+void GigaRirirBoss::UpdateLongIntro(f32 t, f32 dt) {
+    int32 palette = kPalette;
+    for (int32 i = 0; i < 4; ++i) {
+        if (t >= 0.15f * f32(i)) palette = kGigaRirirPaletteSteps[i];
+    }
+    if (t >= 0.6f) palette = kPalette;
+    if (palette != GetShownPalette()) SetPalette(uint16(palette));
+    PlayerUtil::EnableRailsForReaperAllActive();
+    TakeControl(true);
+    UpdateJitter(dt);
+    if (t > 0.3f) UpdateMotion(dt);
+    if (m_state.PassedTime(4.75f)) {
+        m_startSpeed = -18.0f;
+        m_targetSpeed = -28.0f;
+        StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 0.7f);
+        SetUpSecondCamera();
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+            camera->SetBoundsOverride(m_courseBounds);
+            camera->SetUseBoundsOverride(true);
+        }
+    }
+    if (m_state.PassedTime(5.5f)) {
+        m_startSpeed = m_courseSpeed;
+        m_targetSpeed = -18.0f;
+        StartUnitTween(m_speedTween, kGigaRirirCurve_InOutQuad, 1.0f);
+        m_state.SetState(kState_Intro);
+    }
+}
+
+void GigaRirirBoss::UpdateOffScreen(f32 t, f32 dt) {
+    UpdateMotion(dt);
+    if (t > (m_longWait ? 5.0f : 1.25f)) {
+        m_longWait = 0;
+        m_state.SetState(kState_Return);
+    }
+}
+
+void GigaRirirBoss::UpdateReturn(f32 dt) {
+    m_moveStart = tbVector3(m_home.x + 16.0f, m_home.y, GetPosition().z);
+    m_moveTarget = m_home;
+    UpdateMotion(dt);
+    if (m_tweenX.IsDone()) {
+        m_state.SetState(kState_Decide);
+        CheckPhase();
+    }
+}
+
+void GigaRirirBoss::UpdateFingerBurst(f32 t, f32 dt) {
+    FollowTargetHeight(dt);
+    UpdateMotion(dt);
+    m_shotTimer -= dt;
+    if (m_shotTimer <= 0.0f) {
+        m_shotTimer = kGigaRirirFingerGap;
+        FireFingerFlame();
+    }
+    if (t > 0.2f) {
+        --m_shotsRemaining;
+        m_state.SetState(m_shotsRemaining <= 0 ? kState_FingerRecover : kState_FingerPause, true);
+    }
+}
+
+void GigaRirirBoss::UpdatePhaseChange(f32 dt) {
+    m_moveTarget = tbVector3(m_home.x + 9.6f, m_home.y, GetPosition().z);
+    UpdateMotion(dt);
+    UpdateJitter(dt);
+    if (m_jitter.GetTimeLeft() <= 0.0f && m_tweenX.IsDone()) {
+        m_decisionDelay = 0.0f;
+        m_previousStepIndex = 0;
+        m_stepIndex = kGigaRirirPhaseFirstStep[m_phase];
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+        m_state.SetState(kState_Decide);
+    }
 }
 
 // --- The course ----------------------------------------------------------------------------------

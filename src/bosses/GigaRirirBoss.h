@@ -17,6 +17,7 @@ class tbShapeDraw;
 class tbAnimComponent;
 class tbPhysicsComponentBox2D;
 class tbEnv;
+class tbGameCamera;
 class tbSpawnPoint;
 
 /// The giant acolyte, the last form of the reaper's final battle: an endless rail chase. The
@@ -241,6 +242,16 @@ private:
     void FireFingerFlame();
     void UpdateTargetLane();
     void EnterOutro(int32 state);
+    void EnterOutroDeath(gkEnv* screen);
+    void EnterCollapse(gkEnv* screen, tbGameCamera* camera, bool challenge);
+    /// The rail pieces fly apart and fall.
+    void FlingRailPieces();
+    /// The players lose control and fall after the course.
+    void DropPlayersAfterCourse();
+    /// The course's camera bounds reach down to where the fall ends.
+    void StretchCourseDown(tbGameCamera* camera);
+    void EnterLanding(gkEnv* screen, bool challenge);
+    void EnterRedemption(tbGameCamera* camera);
     void UpdateOutro(int32 state, f32 t, f32 dt);
     void UpdateRedemption(f32 t, f32 dt);
     void MakeFlames();
@@ -254,6 +265,18 @@ private:
     bool DialogueFinished() const;
     void ShakeCamera(f32 magnitude, f32 seconds);
     void EnterIntroCommon();
+    void UpdateLongIntro(f32 t, f32 dt);
+    void UpdateOffScreen(f32 t, f32 dt);
+    void UpdateReturn(f32 dt);
+    void UpdateFingerBurst(f32 t, f32 dt);
+    void UpdatePhaseChange(f32 dt);
+    void EnterLongIntro();
+    void EnterIntro(tbGameCamera* camera);
+    void EnterFightStart(tbGameCamera* camera);
+    void EnterChargeWindUp();
+    void EnterCharge();
+    void EnterFingerPoint();
+    void EnterPhaseChange();
     void KeepRidersInView();
     void TakeControl(bool take);
     void SetUpSecondCamera();

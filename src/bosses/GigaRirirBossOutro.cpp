@@ -299,106 +299,9 @@ void GigaRirirBoss::EnterOutro(int32 state) {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const bool challenge = screen && screen->IsModeChallenge();
     switch (state) {
-        case kState_Death:
-            SpawnEssence();
-            PlayBody("death", -1);
-            BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
-            PlayerUtil::SetNoDeathDropAll(true);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetCountPlayTime(false);
-            if (screen) screen->OnLevelExit();
-            StartHurtFlash(10000.0f, -1);
-            PlaySound(kGigaRirirOutroSound_Defeat);
-            m_deathShakeClock = 0.0f;
-            m_combat.SetDead(true);
-            m_dead = 1;
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetMasks(0, 0);
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
-            StartUnitTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(kGigaRirirOutroSound_Flash);
-            break;
-        case kState_Collapse: {
-            m_deathFlash.Trigger(false);
-            if (!challenge) {
-                PlaySound(kGigaRirirOutroSound_Collapse);
-                PlaySound(kGigaRirirOutroSound_Crumble);
-            }
-            m_lanes[0].Halt();
-            m_lanes[1].Halt();
-            if (tbEnv* env = GetEnv()) {
-                tbActor* found[kGigaRirirOutroMaxPieces] = {};
-                const uint32 n = env->FindActorsByType(kGigaRirirOutroMaxPieces, found, GrindRail::kTypeKey);
-                for (uint32 i = 0; i < n; ++i) {
-                    auto* piece = dynamic_cast<GrindRail*>(found[i]);
-                    if (!piece) continue;
-                    const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
-                    piece->SetFlying(tbVector3(-5.0f + 10.0f * u, 5.0f + 10.0f * v, 0.0f),
-                                     tbVector3(0.0f, -32.0f, 0.0f));
-                }
-            }
-            ShakeCamera(10.0f, 0.85f);
-            if (screen) screen->SetSpeedFactor(0.15f);
-            if (tbPhysicsComponentBox2D* floor = m_walls[kWall_Floor]) {
-                floor->SetPosition(floor->GetPosition() - tbVector3(0.0f, 83.2f, 0.0f));
-                floor->SetCollisionFilter(0x10004u, 0);
-                floor->Update(0.0f);
-            }
-            gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
-            tbActor* hero = first ? first->GetActor() : nullptr;
-            m_pullStart = hero ? hero->GetPosition() : CameraPosition();
-            // The camera follows the falling players again, easing down after them.
-            if (auto* rider = dynamic_cast<Player*>(hero)) {
-                rider->SetCameraPoint(tbVector3(m_pullStart.x, CameraPosition().y, m_pullStart.z), false, true,
-                                      kGigaRirirOutroCatchUp);
-            }
-            PlayerUtil::SetInputEnabledAllActive(false);
-            StartUnitTween(m_pullTween, kTweenCurve_OutQuad, 4.0f);
-            PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerFall);
-            m_startSpeed = -32.0f;
-            m_fixedSpeed = 1;
-            m_targetSpeed = 0.0f;
-            StartUnitTween(m_speedTween, kTweenCurve_OutQuad, 5.0f);
-            m_moveStart = GetPosition();
-            m_moveTarget = m_home + tbVector3(0.0f, -95.2f, 0.0f);
-            StartUnitTween(m_moveTween, kTweenCurve_Linear, 4.0f);
-            {
-                const tbVector3 lo = m_courseBounds.GetMin(), hi = m_courseBounds.GetMax();
-                const f32 bottom = lo.y - 94.4f, top = hi.y - 3.2f;
-                tbShape bounds(
-                    tbVector3(m_courseBounds.GetCenterRef().x, (bottom + top) * 0.5f, m_courseBounds.GetCenterRef().z),
-                    m_courseBounds.GetHalfExtentsRef().x, (top - bottom) * 0.5f, m_courseBounds.GetHalfExtentsRef().z);
-                m_courseBounds = bounds;
-            }
-            if (camera) {
-                camera->SetBoundsOverride(m_courseBounds);
-                camera->SetUseBoundsOverride(true);
-                camera->SetIgnoreBounds(false);
-                camera->SetFollowTargets(true);
-            }
-            {
-                PlayerStageRecord record{};
-                g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown1) BossAchievements::Unlock(kGigaRirirOutroAchievementFall);
-            }
-            break;
-        }
-        case kState_Landing:
-            ShakeCamera(8.0f, 0.2f);
-            PlayBody("deathLand", -1);
-            StartHurtFlash(0.0f, -1);
-            RestartBlink();
-            if (m_sound) m_sound->StopAll(false);
-            PlaySound(kGigaRirirOutroSound_Thud);
-            if (!m_frameDrawer) {
-                m_frameDrawer = new (std::nothrow) tbShapeDraw(&passWorld, 2, 0);
-                if (m_frameDrawer) AddComponent(m_frameDrawer, true);
-            }
-            // A challenge ends here, cleared; the players celebrate from now on.
-            if (challenge && screen->GetChallengeManager()) screen->GetChallengeManager()->ShowClear(true);
-            break;
+        case kState_Death: EnterOutroDeath(screen); break;
+        case kState_Collapse: EnterCollapse(screen, camera, challenge); break;
+        case kState_Landing: EnterLanding(screen, challenge); break;
         case kState_Ready:
             if (camera) {
                 camera->SetFollowTargets(false);
@@ -421,19 +324,7 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             GigaRirirOutroPlay(m_sound, kGigaRirirOutroSound_GiveUp, 2);
             break;
         }
-        case kState_Redemption:
-            PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerLocket);
-            if (tbStateComponent* her = GigaRirirOutroHer()) her->SetState(kGigaRirirOutroHerReturn);
-            m_moveStart = GetPosition() + tbVector3(0.0f, -2.4f, 0.0f);
-            m_moveTarget = GetPosition() + tbVector3(0.0f, -0.8f, 0.0f);
-            StartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
-            m_endlessShake = camera ? camera->AddShake(3.0f, -1.0f) : nullptr;
-            ShakeCamera(10.0f, 0.4f);
-            m_sparkTimer = 0.0f;
-            PlaySound(kGigaRirirOutroSound_RedeemA);
-            PlaySound(kGigaRirirOutroSound_RedeemB);
-            PlaySound(kGigaRirirOutroSound_RedeemC);
-            break;
+        case kState_Redemption: EnterRedemption(camera); break;
         case kState_Fall: {
             const tbVector3 p = GetPosition();
             m_moveStart = p;
@@ -451,6 +342,130 @@ void GigaRirirBoss::EnterOutro(int32 state) {
             break;
         default: break;
     }
+}
+
+void GigaRirirBoss::EnterOutroDeath(gkEnv* screen) {
+    SpawnEssence();
+    PlayBody("death", -1);
+    BossAchievements::UnlockIfFirstRecordFlagged(BossAchievements::kAchievement_BossRecordFlag);
+    PlayerUtil::SetNoDeathDropAll(true);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetCountPlayTime(false);
+    if (screen) screen->OnLevelExit();
+    StartHurtFlash(10000.0f, -1);
+    PlaySound(kGigaRirirOutroSound_Defeat);
+    m_deathShakeClock = 0.0f;
+    m_combat.SetDead(true);
+    m_dead = 1;
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetMasks(0, 0);
+    m_moveStart = GetPosition();
+    m_moveTarget = m_home + tbVector3(0.0f, -4.0f, 0.0f);
+    StartUnitTween(m_moveTween, kTweenCurve_OutQuad, 3.0f);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(kGigaRirirOutroSound_Flash);
+}
+
+void GigaRirirBoss::EnterCollapse(gkEnv* screen, tbGameCamera* camera, bool challenge) {
+    m_deathFlash.Trigger(false);
+    if (!challenge) {
+        PlaySound(kGigaRirirOutroSound_Collapse);
+        PlaySound(kGigaRirirOutroSound_Crumble);
+    }
+    m_lanes[0].Halt();
+    m_lanes[1].Halt();
+    FlingRailPieces();
+    ShakeCamera(10.0f, 0.85f);
+    if (screen) screen->SetSpeedFactor(0.15f);
+    if (tbPhysicsComponentBox2D* floor = m_walls[kWall_Floor]) {
+        floor->SetPosition(floor->GetPosition() - tbVector3(0.0f, 83.2f, 0.0f));
+        floor->SetCollisionFilter(0x10004u, 0);
+        floor->Update(0.0f);
+    }
+    DropPlayersAfterCourse();
+    m_startSpeed = -32.0f;
+    m_fixedSpeed = 1;
+    m_targetSpeed = 0.0f;
+    StartUnitTween(m_speedTween, kTweenCurve_OutQuad, 5.0f);
+    m_moveStart = GetPosition();
+    m_moveTarget = m_home + tbVector3(0.0f, -95.2f, 0.0f);
+    StartUnitTween(m_moveTween, kTweenCurve_Linear, 4.0f);
+    StretchCourseDown(camera);
+    {
+        PlayerStageRecord record{};
+        g_sessionManager.CopyPlayerRecord(&record, 0);
+        if (record.m_unknown1) BossAchievements::Unlock(kGigaRirirOutroAchievementFall);
+    }
+}
+
+void GigaRirirBoss::FlingRailPieces() {
+    if (tbEnv* env = GetEnv()) {
+        tbActor* found[kGigaRirirOutroMaxPieces] = {};
+        const uint32 n = env->FindActorsByType(kGigaRirirOutroMaxPieces, found, GrindRail::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) {
+            auto* piece = dynamic_cast<GrindRail*>(found[i]);
+            if (!piece) continue;
+            const f32 u = tbRandom::UnitF(), v = tbRandom::UnitF();
+            piece->SetFlying(tbVector3(-5.0f + 10.0f * u, 5.0f + 10.0f * v, 0.0f), tbVector3(0.0f, -32.0f, 0.0f));
+        }
+    }
+}
+
+void GigaRirirBoss::DropPlayersAfterCourse() {
+    gkEnvPlayer* first = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    tbActor* hero = first ? first->GetActor() : nullptr;
+    m_pullStart = hero ? hero->GetPosition() : CameraPosition();
+    // The camera follows the falling players again, easing down after them.
+    if (auto* rider = dynamic_cast<Player*>(hero)) {
+        rider->SetCameraPoint(tbVector3(m_pullStart.x, CameraPosition().y, m_pullStart.z), false, true,
+                              kGigaRirirOutroCatchUp);
+    }
+    PlayerUtil::SetInputEnabledAllActive(false);
+    StartUnitTween(m_pullTween, kTweenCurve_OutQuad, 4.0f);
+    PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerFall);
+}
+
+void GigaRirirBoss::StretchCourseDown(tbGameCamera* camera) {
+    const tbVector3 lo = m_courseBounds.GetMin(), hi = m_courseBounds.GetMax();
+    const f32 bottom = lo.y - 94.4f, top = hi.y - 3.2f;
+    tbShape bounds(tbVector3(m_courseBounds.GetCenterRef().x, (bottom + top) * 0.5f, m_courseBounds.GetCenterRef().z),
+                   m_courseBounds.GetHalfExtentsRef().x, (top - bottom) * 0.5f, m_courseBounds.GetHalfExtentsRef().z);
+    m_courseBounds = bounds;
+    if (camera) {
+        camera->SetBoundsOverride(m_courseBounds);
+        camera->SetUseBoundsOverride(true);
+        camera->SetIgnoreBounds(false);
+        camera->SetFollowTargets(true);
+    }
+}
+
+void GigaRirirBoss::EnterLanding(gkEnv* screen, bool challenge) {
+    ShakeCamera(8.0f, 0.2f);
+    PlayBody("deathLand", -1);
+    StartHurtFlash(0.0f, -1);
+    RestartBlink();
+    if (m_sound) m_sound->StopAll(false);
+    PlaySound(kGigaRirirOutroSound_Thud);
+    if (!m_frameDrawer) {
+        m_frameDrawer = new (std::nothrow) tbShapeDraw(&passWorld, 2, 0);
+        if (m_frameDrawer) AddComponent(m_frameDrawer, true);
+    }
+    // A challenge ends here, cleared; the players celebrate from now on.
+    if (challenge && screen->GetChallengeManager()) screen->GetChallengeManager()->ShowClear(true);
+}
+
+void GigaRirirBoss::EnterRedemption(tbGameCamera* camera) {
+    PlayerUtil::RequestStateAllActive(kGigaRirirOutroPlayerLocket);
+    if (tbStateComponent* her = GigaRirirOutroHer()) her->SetState(kGigaRirirOutroHerReturn);
+    m_moveStart = GetPosition() + tbVector3(0.0f, -2.4f, 0.0f);
+    m_moveTarget = GetPosition() + tbVector3(0.0f, -0.8f, 0.0f);
+    StartUnitTween(m_moveTween, kTweenCurve_InOutQuad, 1.0f);
+    m_endlessShake = camera ? camera->AddShake(3.0f, -1.0f) : nullptr;
+    ShakeCamera(10.0f, 0.4f);
+    m_sparkTimer = 0.0f;
+    PlaySound(kGigaRirirOutroSound_RedeemA);
+    PlaySound(kGigaRirirOutroSound_RedeemB);
+    PlaySound(kGigaRirirOutroSound_RedeemC);
 }
 
 void GigaRirirBoss::UpdateOutro(int32 state, f32 t, f32 dt) {

@@ -632,30 +632,9 @@ void GigaZovaHand::OnEnterState() {
             PlayBack("handBackFireIntro", 1);
             SetAttackOn(true);
             break;
-        case kState_Orbit:
-            m_start = m_target = Here();
-            m_orbitAngle = m_arenaCentre.x <= m_start.x ? -kPi * 0.5f : kPi * 0.5f;
-            m_timer = m_secondTimer = 0.0f;
-            m_jitter.SetMagnitude(20.0f);
-            m_jitter.SetDuration(0.5f);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_InSine, 2.25f);
-            m_spinRate = 1.0f;
-            break;
+        case kState_Orbit: EnterOrbit(); break;
         case kState_BlinkOut: SetSolid(false); break;
-        case kState_Move:
-            SetVelocity(tbVector3());
-            if (!m_burningMove) {
-                if (!m_pBack->IsPlaying("handBackFireFlare")) PlayBack("handBack", 1);
-                SetAttackOn(false);
-            } else {
-                SetAttackOn(true);
-                if (!m_pBack->IsPlaying("handBackFireIntro") && !m_pBack->IsPlaying("handBackFire")) {
-                    PlayBack("handBackFireIntro", 1);
-                }
-            }
-            break;
+        case kState_Move: EnterMove(); break;
         case kState_Track:
             m_timer = 0.0f;
             m_nextState = kState_Track;
@@ -667,29 +646,8 @@ void GigaZovaHand::OnEnterState() {
             m_jitter.SetDuration(m_chargeTime);
             PickupUtil::PlaySound(&m_sound, kGigaZovaHandSound_Charge);
             break;
-        case kState_Slam:
-            m_blockBroken = false;
-            PickupUtil::PlaySound(&m_sound, kGigaZovaHandSound_Slam);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutSine, 0.15f);
-            m_start = m_target = Here();
-            if (m_fromBelow) m_start.y -= 3.2f;
-            if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
-            SetAttackOn(true);
-            m_timer = 0.0f;
-            if (GigaZovaBoss* boss = Boss()) boss->CountHandSlam();
-            break;
-        case kState_Lift:
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutSine, 0.6667f);
-            m_jitter.SetDuration(0.9f);
-            m_liftStart = m_liftEnd = Here();
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                m_liftEnd.y = camera->GetPosition().y - 1.6f;
-            }
-            break;
+        case kState_Slam: EnterSlam(); break;
+        case kState_Lift: EnterLift(); break;
         case kState_Shudder:
             m_jitter.SetMagnitude(4.0f);
             m_jitter.SetDuration(0.4f);
@@ -706,41 +664,9 @@ void GigaZovaHand::OnEnterState() {
                 jitter.SetDuration(0.4f);
             }
             break;
-        case kState_FireSweep:
-            m_blockBreaking = true;
-            m_blockBroken = false;
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutSine, 0.15f);
-            m_start = m_target = Here();
-            if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
-            SetAttackOn(true);
-            m_timer = 0.0f;
-            m_trailPoint = tbVector3();
-            m_trailTimer = 0.0f;
-            break;
-        case kState_Hunt:
-            m_secondTimer = m_timer = 0.0f;
-            m_nextState = kState_Hunt;
-            m_sweepSpeed = 0.0f;
-            m_fromBelow = false;
-            m_rideTime = 0.0f;
-            m_turnLock = 0.0f;
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutSine, 0.5667f);
-            m_start = m_target = Here();
-            if (m_state.GetPreviousState() != kState_Lift) m_playerRode = false;
-            break;
-        case kState_Lurk:
-            m_secondTimer = 0.0f;
-            m_nextState = kState_Lurk;
-            m_timer = 0.0f;
-            m_playerRode = false;
-            m_fromBelow = true;
-            m_sweepSpeed = 0.0f;
-            m_turnLock = 0.0f;
-            break;
+        case kState_FireSweep: EnterFireSweep(); break;
+        case kState_Hunt: EnterHunt(); break;
+        case kState_Lurk: EnterLurk(); break;
         case kState_Bounce: SetGravity(kGigaZovaHandGravity); break;
         case kState_ThrownBounce:
             SetGravity(kGigaZovaHandGravity);
@@ -765,6 +691,94 @@ void GigaZovaHand::OnEnterState() {
             break;
         default: break;
     }
+}
+
+void GigaZovaHand::EnterOrbit() {
+    m_start = m_target = Here();
+    m_orbitAngle = m_arenaCentre.x <= m_start.x ? -kPi * 0.5f : kPi * 0.5f;
+    m_timer = m_secondTimer = 0.0f;
+    m_jitter.SetMagnitude(20.0f);
+    m_jitter.SetDuration(0.5f);
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_InSine, 2.25f);
+    m_spinRate = 1.0f;
+}
+
+void GigaZovaHand::EnterMove() {
+    SetVelocity(tbVector3());
+    if (!m_burningMove) {
+        if (!m_pBack->IsPlaying("handBackFireFlare")) PlayBack("handBack", 1);
+        SetAttackOn(false);
+    } else {
+        SetAttackOn(true);
+        if (!m_pBack->IsPlaying("handBackFireIntro") && !m_pBack->IsPlaying("handBackFire")) {
+            PlayBack("handBackFireIntro", 1);
+        }
+    }
+}
+
+void GigaZovaHand::EnterSlam() {
+    m_blockBroken = false;
+    PickupUtil::PlaySound(&m_sound, kGigaZovaHandSound_Slam);
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutSine, 0.15f);
+    m_start = m_target = Here();
+    if (m_fromBelow) m_start.y -= 3.2f;
+    if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
+    SetAttackOn(true);
+    m_timer = 0.0f;
+    if (GigaZovaBoss* boss = Boss()) boss->CountHandSlam();
+}
+
+void GigaZovaHand::EnterLift() {
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutSine, 0.6667f);
+    m_jitter.SetDuration(0.9f);
+    m_liftStart = m_liftEnd = Here();
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        m_liftEnd.y = camera->GetPosition().y - 1.6f;
+    }
+}
+
+void GigaZovaHand::EnterFireSweep() {
+    m_blockBreaking = true;
+    m_blockBroken = false;
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutSine, 0.15f);
+    m_start = m_target = Here();
+    if (!m_pBack->IsPlaying("handBackFire")) PlayBack("handBackFireIntro", 1);
+    SetAttackOn(true);
+    m_timer = 0.0f;
+    m_trailPoint = tbVector3();
+    m_trailTimer = 0.0f;
+}
+
+void GigaZovaHand::EnterHunt() {
+    m_secondTimer = m_timer = 0.0f;
+    m_nextState = kState_Hunt;
+    m_sweepSpeed = 0.0f;
+    m_fromBelow = false;
+    m_rideTime = 0.0f;
+    m_turnLock = 0.0f;
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutSine, 0.5667f);
+    m_start = m_target = Here();
+    if (m_state.GetPreviousState() != kState_Lift) m_playerRode = false;
+}
+
+void GigaZovaHand::EnterLurk() {
+    m_secondTimer = 0.0f;
+    m_nextState = kState_Lurk;
+    m_timer = 0.0f;
+    m_playerRode = false;
+    m_fromBelow = true;
+    m_sweepSpeed = 0.0f;
+    m_turnLock = 0.0f;
 }
 
 void GigaZovaHand::OnExitState() {

@@ -161,6 +161,13 @@ private:
     void SteerTo(const tbVector3& p);
     /// Where the hand is, or where this frame's steering puts it.
     tbVector3 Here() const;
+    void EnterOrbit();
+    void EnterMove();
+    void EnterSlam();
+    void EnterLift();
+    void EnterFireSweep();
+    void EnterHunt();
+    void EnterLurk();
     void MoveWith(const tbVector3& velocity);
     void SetSpriteOffset(const tbVector3& v);
     void ResetSpriteOffset();

@@ -1271,84 +1271,9 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
             if (IsDeathFinished(-1)) m_state.SetState(kBoss_PlayerCelebrates);
             break;
         }
-        case kBoss_PlayerCelebrates: {
-            if (IsOnGround()) {
-                SetVelocity(tbVector3());
-                if (!Playing("death")) {
-                    Play("death", 1, false);
-                    PlaySound(kGorvinRuzezeBossSound_Thud);
-                }
-            }
-            // The celebration byte of the enemy base is on for every enemy.
-            const bool celebration = true;
-            if (celebration && player) {
-                player->StartCelebrate(true, 0.0f, true);
-                if (player->IsDeadOrCelebrating()) m_celebrated = true;
-                if (roundTable && !m_campaignSound && player->IsDeathOrCelebrationDone(1.0f)) {
-                    player->PlayCampaignSound();
-                    m_campaignSound = true;
-                }
-            }
-            const f32 w = roundTable ? 3.0f : 1.0f;
-            if (!IsChallenge() && t > w && player && (player->IsDeathOrCelebrationDone(w) || !celebration)) {
-                m_state.SetState(kBoss_GetUp);
-            }
-            break;
-        }
-        case kBoss_GetUp: {
-            if (!player) break;
-            const f32 dx = player->GetActor()->GetPosition().x - GetPosition().x;
-            const f32 d = std::fabs(dx);
-            const f32 r = roundTable ? 3.2f : 6.4f;
-            bool close = false;
-            if (d < 1.6f) {
-                if (d < 0.8f) {
-                    FaceTarget(0.0f);
-                    FlipFacing();
-                }
-                SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
-                close = true;
-            } else {
-                FaceTowardX(player->GetActor()->GetPosition().x);
-                if (d <= r) {
-                    SetVelocityX(0.0f);
-                    close = true;
-                } else if (Playing("runLoop")) {
-                    SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
-                }
-            }
-            if (Playing("runLoop")) {
-                if (close) m_state.SetState(kBoss_Charge);
-            } else {
-                if (GetVelocity().y <= 0.0f) Play("fall", -1, false);
-                if (Playing("fall") && IsOnGround()) {
-                    PlaySound(kGorvinRuzezeBossSound_Land);
-                    if (close)
-                        m_state.SetState(kBoss_Charge);
-                    else
-                        Play("runLoop", -1, false);
-                }
-            }
-            break;
-        }
-        case kBoss_Charge: {
-            FaceTarget(0.0f);
-            Play(IsFacingLeft() ? "chargeSlashInchLeft" : "chargeSlashInchRight", -1, false);
-            SetVelocityX(3.0f * Sign(IsFacingRight()));
-            if (!player) break;
-            const f32 d = std::fabs(player->GetActor()->GetPosition().x - GetPosition().x);
-            if (d < 1.6f) {
-                if (d < 0.8f) {
-                    FlipFacing();
-                    SetVelocityX(3.0f * Sign(IsFacingRight()));
-                    break;
-                }
-                FaceTarget(0.0f);
-                SetVelocityX(0.0f);
-                if (t > (roundTable ? 0.4f : 1.5f)) m_state.SetState(kBoss_ChargeRelease);
-            }
-            break;
-        }
+        case kBoss_PlayerCelebrates: UpdatePlayerCelebrates(t, player, roundTable); break;
+        case kBoss_GetUp: UpdateGetUp(player, roundTable); break;
+        case kBoss_Charge: UpdateCharge(t, player, roundTable); break;
         case kBoss_ChargeRelease:
             if (t > 0.1f) {
                 if (auto* alchemist = player ? dynamic_cast<RidizoZedove*>(player->GetActor()) : nullptr) {
@@ -1357,74 +1282,154 @@ void GorvinRuzezeBoss::UpdateDefeat(int32 state) {
                 m_state.SetState(kBoss_StrikeDown);
             }
             break;
-        case kBoss_StrikeDown: {
-            const f32 dt = m_state.GetDeltaTime();
-            if (m_idleLookGap > 0.0f) {
-                m_idleLookGap -= dt;
-                if (m_idleLookGap <= 0.0f) {
-                    m_idleLookTime = tbRandom::Range(0.05f, 0.07f);
-                    m_idleLookGap = tbRandom::Range(0.07f, 0.15f);
-                    Play("idleDown", -1, false);
-                }
-            }
-            if (m_idleLookTime > 0.0f) {
-                m_idleLookTime -= dt;
-                if (m_idleLookTime <= 0.0f) {
-                    m_idleLookTime = 0.0f;
-                    Play("idle", -1, false);
-                }
-            }
-            if (player && player->IsOnGround()) {
-                const tbVector3 v = LevelObjectUtil::GetBodyVelocity(player->GetBody());
-                if (v.y <= 0.0f && v.x != 0.0f) {
-                    SetPlayerVelocity(player, tbVector3());
-                    player->SetHorizontalSpeed(0.0f);
-                    if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit")) {
-                        player->RequestPlayerState(kPlayerState_StruckDownLanded);
-                    }
-                }
-            }
-            if (IsDeathFinished(0)) m_state.SetState(kBoss_Victory);
-            break;
-        }
-        case kBoss_Victory: {
-            if (player && player->IsOnGround()) {
-                SetPlayerVelocity(player, tbVector3());
-                player->SetHorizontalSpeed(0.0f);
-                if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit") &&
-                    player->GetPlayerState() != kPlayerState_StruckDownLanded) {
-                    player->RequestPlayerState(kPlayerState_StruckDownLanded);
-                }
-            }
-            if (!m_celebrated) {
-                Play("celebrate", -1, false);
-                if (!roundTable) m_jingleTime = 1.0f;
-                m_celebrated = true;
-                CheerNpcs(false, true);
-                if (tbEnv* env = GetEnv()) {
-                    const int32 value = 500 + int32(tbRandom::Next() % 500u);
-                    auto* number =
-                        new (std::nothrow) NumberEffect(env, GetPosition() + tbVector3(-0.6f, 1.4f, 0.0f), value, 0, 0);
-                    if (number) {
-                        number->SetCullMode(tbActor::kCull_Never);
-                        env->AddActor(number, true);
-                    }
-                }
-            }
-            if (m_jingleTime > 0.0f) {
-                m_jingleTime -= m_state.GetDeltaTime();
-                if (m_jingleTime <= 0.0f && m_sound && HasMusicScene(tbSoundManager::GetInstance())) {
-                    tbSoundHandle handle;
-                    m_sound->Play(handle, kGorvinRuzezeBossSound_Jingle, kMusicSoundScene);
-                    handle.Release();
-                }
-            }
-            if (t > (roundTable ? 2.0f : 8.0f) && m_celebrated) {
-                m_state.SetState(roundTable ? kBoss_Parked : kBoss_StageEnd);
-            }
-            break;
-        }
+        case kBoss_StrikeDown: UpdateStrikeDown(player); break;
+        case kBoss_Victory: UpdateVictory(t, player, roundTable); break;
         default: break;
+    }
+}
+
+void GorvinRuzezeBoss::UpdatePlayerCelebrates(f32 t, gkEnvPlayer* player, bool roundTable) {
+    if (IsOnGround()) {
+        SetVelocity(tbVector3());
+        if (!Playing("death")) {
+            Play("death", 1, false);
+            PlaySound(kGorvinRuzezeBossSound_Thud);
+        }
+    }
+    // The celebration byte of the enemy base is on for every enemy.
+    const bool celebration = true;
+    if (celebration && player) {
+        player->StartCelebrate(true, 0.0f, true);
+        if (player->IsDeadOrCelebrating()) m_celebrated = true;
+        if (roundTable && !m_campaignSound && player->IsDeathOrCelebrationDone(1.0f)) {
+            player->PlayCampaignSound();
+            m_campaignSound = true;
+        }
+    }
+    const f32 w = roundTable ? 3.0f : 1.0f;
+    if (!IsChallenge() && t > w && player && (player->IsDeathOrCelebrationDone(w) || !celebration)) {
+        m_state.SetState(kBoss_GetUp);
+    }
+}
+
+void GorvinRuzezeBoss::UpdateGetUp(gkEnvPlayer* player, bool roundTable) {
+    if (!player) return;
+    const f32 dx = player->GetActor()->GetPosition().x - GetPosition().x;
+    const f32 d = std::fabs(dx);
+    const f32 r = roundTable ? 3.2f : 6.4f;
+    bool close = false;
+    if (d < 1.6f) {
+        if (d < 0.8f) {
+            FaceTarget(0.0f);
+            FlipFacing();
+        }
+        SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
+        close = true;
+    } else {
+        FaceTowardX(player->GetActor()->GetPosition().x);
+        if (d <= r) {
+            SetVelocityX(0.0f);
+            close = true;
+        } else if (Playing("runLoop")) {
+            SetVelocityX(kRunSpeed * Sign(IsFacingRight()));
+        }
+    }
+    if (Playing("runLoop")) {
+        if (close) m_state.SetState(kBoss_Charge);
+    } else {
+        if (GetVelocity().y <= 0.0f) Play("fall", -1, false);
+        if (Playing("fall") && IsOnGround()) {
+            PlaySound(kGorvinRuzezeBossSound_Land);
+            if (close)
+                m_state.SetState(kBoss_Charge);
+            else
+                Play("runLoop", -1, false);
+        }
+    }
+}
+
+void GorvinRuzezeBoss::UpdateCharge(f32 t, gkEnvPlayer* player, bool roundTable) {
+    FaceTarget(0.0f);
+    Play(IsFacingLeft() ? "chargeSlashInchLeft" : "chargeSlashInchRight", -1, false);
+    SetVelocityX(3.0f * Sign(IsFacingRight()));
+    if (!player) return;
+    const f32 d = std::fabs(player->GetActor()->GetPosition().x - GetPosition().x);
+    if (d < 1.6f) {
+        if (d < 0.8f) {
+            FlipFacing();
+            SetVelocityX(3.0f * Sign(IsFacingRight()));
+            return;
+        }
+        FaceTarget(0.0f);
+        SetVelocityX(0.0f);
+        if (t > (roundTable ? 0.4f : 1.5f)) m_state.SetState(kBoss_ChargeRelease);
+    }
+}
+
+void GorvinRuzezeBoss::UpdateStrikeDown(gkEnvPlayer* player) {
+    const f32 dt = m_state.GetDeltaTime();
+    if (m_idleLookGap > 0.0f) {
+        m_idleLookGap -= dt;
+        if (m_idleLookGap <= 0.0f) {
+            m_idleLookTime = tbRandom::Range(0.05f, 0.07f);
+            m_idleLookGap = tbRandom::Range(0.07f, 0.15f);
+            Play("idleDown", -1, false);
+        }
+    }
+    if (m_idleLookTime > 0.0f) {
+        m_idleLookTime -= dt;
+        if (m_idleLookTime <= 0.0f) {
+            m_idleLookTime = 0.0f;
+            Play("idle", -1, false);
+        }
+    }
+    if (player && player->IsOnGround()) {
+        const tbVector3 v = LevelObjectUtil::GetBodyVelocity(player->GetBody());
+        if (v.y <= 0.0f && v.x != 0.0f) {
+            SetPlayerVelocity(player, tbVector3());
+            player->SetHorizontalSpeed(0.0f);
+            if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit")) {
+                player->RequestPlayerState(kPlayerState_StruckDownLanded);
+            }
+        }
+    }
+    if (IsDeathFinished(0)) m_state.SetState(kBoss_Victory);
+}
+
+void GorvinRuzezeBoss::UpdateVictory(f32 t, gkEnvPlayer* player, bool roundTable) {
+    if (player && player->IsOnGround()) {
+        SetPlayerVelocity(player, tbVector3());
+        player->SetHorizontalSpeed(0.0f);
+        if (player->GetAnim() && player->GetAnim()->IsPlaying("getHit") &&
+            player->GetPlayerState() != kPlayerState_StruckDownLanded) {
+            player->RequestPlayerState(kPlayerState_StruckDownLanded);
+        }
+    }
+    if (!m_celebrated) {
+        Play("celebrate", -1, false);
+        if (!roundTable) m_jingleTime = 1.0f;
+        m_celebrated = true;
+        CheerNpcs(false, true);
+        if (tbEnv* env = GetEnv()) {
+            const int32 value = 500 + int32(tbRandom::Next() % 500u);
+            auto* number =
+                new (std::nothrow) NumberEffect(env, GetPosition() + tbVector3(-0.6f, 1.4f, 0.0f), value, 0, 0);
+            if (number) {
+                number->SetCullMode(tbActor::kCull_Never);
+                env->AddActor(number, true);
+            }
+        }
+    }
+    if (m_jingleTime > 0.0f) {
+        m_jingleTime -= m_state.GetDeltaTime();
+        if (m_jingleTime <= 0.0f && m_sound && HasMusicScene(tbSoundManager::GetInstance())) {
+            tbSoundHandle handle;
+            m_sound->Play(handle, kGorvinRuzezeBossSound_Jingle, kMusicSoundScene);
+            handle.Release();
+        }
+    }
+    if (t > (roundTable ? 2.0f : 8.0f) && m_celebrated) {
+        m_state.SetState(roundTable ? kBoss_Parked : kBoss_StageEnd);
     }
 }
 

@@ -247,6 +247,11 @@ private:
     void UpdateOwn(int32 state, f32 dt);
     void UpdateIntro(int32 state);
     void UpdateDefeat(int32 state);
+    void UpdatePlayerCelebrates(f32 t, gkEnvPlayer* player, bool roundTable);
+    void UpdateGetUp(gkEnvPlayer* player, bool roundTable);
+    void UpdateCharge(f32 t, gkEnvPlayer* player, bool roundTable);
+    void UpdateStrikeDown(gkEnvPlayer* player);
+    void UpdateVictory(f32 t, gkEnvPlayer* player, bool roundTable);
     void UpdateThrow();
     void UpdateDigSlash(bool ground);
     void UpdateHorn();

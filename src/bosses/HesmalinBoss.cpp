@@ -1213,62 +1213,16 @@ void HesmalinBoss::OnEnterState() {
             SetPosition(GetPosition() + tbVector3(0.0f, kCell, 0.0f));
             m_state.SetState(kState_ToArena);
             break;
-        case kState_WindowSitting:
-            if (king) {
-                SetBodyBundle(false, true, false);
-                Play("throneArmSit", -1);
-                FaceTarget(0.0f);
-                SetPosition(m_windowPos - tbVector3(0.0f, 2.0f, 0.0f));
-            } else {
-                Play("windowSittingHeadTurned", -1);
-            }
-            SetGravity(0.0f);
-            break;
+        case kState_WindowSitting: EnterWindowSitting(king); break;
         case kState_WalkInAlt:
-        case kState_WalkIn:
-            if (state == kState_WalkInAlt && king) {
-                FaceRight();
-            } else {
-                FaceTarget(0.0f);
-            }
-            PlayerUtil::ResetAllActive();
-            SetCullMode(tbActor::kCull_Never);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
-            break;
-        case kState_CameraToWindow:
-            HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
-            if (!IsAltCampaign() && camera) {
-                camera->SetFollowTargets(false);
-                camera->SetIgnoreBounds(true);
-                m_from = m_goal = camera->GetPosition();
-                m_goal.y = m_spawnPos.y;
-            }
-            break;
+        case kState_WalkIn: EnterWalkIn(state, king); break;
+        case kState_CameraToWindow: EnterCameraToWindow(camera); break;
         case kState_FirstWords:
             if (king) PlayerUtil::FaceAllActiveToward(this);
             ShowDialogue("Enc_BossIntro1_01");
             break;
         case kState_Blow: Play("windowSittingBlow", 1); break;
-        case kState_Descend:
-            Play("idle", -1, 1.0f, false);
-            if (camera) {
-                camera->SetFollowTargets(false);
-                camera->SetIgnoreBounds(true);
-            }
-            HesmalinBossStartTween(m_tweenX, kTweenCurve_InOutSine, 3.0f);
-            HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 3.0f);
-            HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
-            if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
-            m_camFrom = m_goal;
-            m_camTo = m_from;
-            m_from = m_goal = GetPosition();
-            if (IsAltCampaign()) {
-                m_goal.y += king ? 1.6f : 3.2f;
-                HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
-            } else {
-                m_goal.y = m_camTo.y + 0.3f;
-            }
-            break;
+        case kState_Descend: EnterDescend(king, camera); break;
         case kState_SecondWords:
             ShowDialogue("Enc_BossIntro2_02");
             if (!m_introFloatDone) StartFirstFloat();
@@ -1288,19 +1242,7 @@ void HesmalinBoss::OnEnterState() {
             m_newMove = true;
             HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 1.25f);
             break;
-        case kState_ChargeIntro: {
-            m_shotsTotal = PlannedShots(m_attackKind, IsAltCampaign(), uint32(tbRandom::Next()), m_shotsTotal);
-            m_shotsLeft = m_shotsTotal;
-            PlaySound(kHesmalinBossSound_Charge);
-            if (UseLanternShot(true)) {
-                SetBodyBundle(true, false, false);
-                Play("energyShotLanternChargeIntro", 1);
-            } else {
-                SetBodyBundle(false, false, false);
-                Play("energyShotIntro", 1);
-            }
-            break;
-        }
+        case kState_ChargeIntro: EnterChargeIntro(); break;
         case kState_Charge:
             if (UseLanternShot(true) && GetPosition().y >= m_arenaCentre.y) {
                 SetBodyBundle(true, false, false);
@@ -1310,19 +1252,7 @@ void HesmalinBoss::OnEnterState() {
                 Play("energyChargeShotLoop", -1);
             }
             break;
-        case kState_Shoot: {
-            PlaySound(kHesmalinBossSound_Shoot);
-            f32 speed = 1.0f;
-            if (m_attackKind == 0) speed = 0.8f;
-            if (m_attackKind == 1) speed = IsAltCampaign() ? 1.8f : 1.5f;
-            if (m_attackKind == 0 || m_attackKind == 1) m_shotDirection = kDir_Forward;
-            if (m_attackKind == 2 || m_attackKind == 3) m_shotDirection = IsAboveCentre() ? kDir_Down : kDir_Up;
-            const bool lantern = UseLanternShot(m_shotDirection == kDir_DownAngle);
-            SetBodyBundle(lantern, false, false);
-            Play(kShotAnims[std::min(std::max(m_shotDirection, 0), 4)][lantern ? 1 : 0], 1, speed, true);
-            if (m_shotDirection == kDir_DownAngle) ++m_downAngleShots;
-            break;
-        }
+        case kState_Shoot: EnterShoot(); break;
         case kState_CastIntro:
             if (king) {
                 SetBodyBundle(false, true, false);
@@ -1332,26 +1262,8 @@ void HesmalinBoss::OnEnterState() {
             }
             PlaySound(kHesmalinBossSound_Charge);
             break;
-        case kState_CastCharge:
-            if (king) {
-                SetBodyBundle(false, true, false);
-                Play("towerBlockCastChargeLoop", -1);
-            } else {
-                Play("dirtCastChargeLoop", -1);
-            }
-            m_floor.SetRaiseWidth(0);
-            PlaceRaisePattern(m_attackChoice);
-            break;
-        case kState_Cast:
-            if (king) {
-                SetBodyBundle(false, true, false);
-                Play("towerBlockCast", 1);
-            } else {
-                Play("dirtCast", 1);
-            }
-            PlaySound(kHesmalinBossSound_CastLaunch);
-            LaunchRaisedBlocks();
-            break;
+        case kState_CastCharge: EnterCastCharge(king); break;
+        case kState_Cast: EnterCast(king); break;
         case kState_DashWindUp: EnterDashWindUp(); break;
         case kState_Dash:
             HesmalinBossStartTween(m_moveTween, kTweenCurve_Linear, DashDuration(m_from, m_goal));
@@ -1369,6 +1281,108 @@ void HesmalinBoss::OnEnterState() {
             }
             break;
     }
+}
+
+void HesmalinBoss::EnterWindowSitting(bool king) {
+    if (king) {
+        SetBodyBundle(false, true, false);
+        Play("throneArmSit", -1);
+        FaceTarget(0.0f);
+        SetPosition(m_windowPos - tbVector3(0.0f, 2.0f, 0.0f));
+    } else {
+        Play("windowSittingHeadTurned", -1);
+    }
+    SetGravity(0.0f);
+}
+
+void HesmalinBoss::EnterWalkIn(int32 state, bool king) {
+    if (state == kState_WalkInAlt && king) {
+        FaceRight();
+    } else {
+        FaceTarget(0.0f);
+    }
+    PlayerUtil::ResetAllActive();
+    SetCullMode(tbActor::kCull_Never);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(false);
+}
+
+void HesmalinBoss::EnterCameraToWindow(tbGameCamera* camera) {
+    HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+    if (!IsAltCampaign() && camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+        m_from = m_goal = camera->GetPosition();
+        m_goal.y = m_spawnPos.y;
+    }
+}
+
+void HesmalinBoss::EnterDescend(bool king, tbGameCamera* camera) {
+    Play("idle", -1, 1.0f, false);
+    if (camera) {
+        camera->SetFollowTargets(false);
+        camera->SetIgnoreBounds(true);
+    }
+    HesmalinBossStartTween(m_tweenX, kTweenCurve_InOutSine, 3.0f);
+    HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 3.0f);
+    HesmalinBossStartTween(m_moveTween, kTweenCurve_InOutQuad, 3.0f);
+    if (m_pAnim) m_depthValue = m_pAnim->GetRenderObject().m_depthOffset;
+    m_camFrom = m_goal;
+    m_camTo = m_from;
+    m_from = m_goal = GetPosition();
+    if (IsAltCampaign()) {
+        m_goal.y += king ? 1.6f : 3.2f;
+        HesmalinBossStartTween(m_tweenY, kTweenCurve_InOutSine, 1.0f);
+    } else {
+        m_goal.y = m_camTo.y + 0.3f;
+    }
+}
+
+void HesmalinBoss::EnterChargeIntro() {
+    m_shotsTotal = PlannedShots(m_attackKind, IsAltCampaign(), uint32(tbRandom::Next()), m_shotsTotal);
+    m_shotsLeft = m_shotsTotal;
+    PlaySound(kHesmalinBossSound_Charge);
+    if (UseLanternShot(true)) {
+        SetBodyBundle(true, false, false);
+        Play("energyShotLanternChargeIntro", 1);
+    } else {
+        SetBodyBundle(false, false, false);
+        Play("energyShotIntro", 1);
+    }
+}
+
+void HesmalinBoss::EnterShoot() {
+    PlaySound(kHesmalinBossSound_Shoot);
+    f32 speed = 1.0f;
+    if (m_attackKind == 0) speed = 0.8f;
+    if (m_attackKind == 1) speed = IsAltCampaign() ? 1.8f : 1.5f;
+    if (m_attackKind == 0 || m_attackKind == 1) m_shotDirection = kDir_Forward;
+    if (m_attackKind == 2 || m_attackKind == 3) m_shotDirection = IsAboveCentre() ? kDir_Down : kDir_Up;
+    const bool lantern = UseLanternShot(m_shotDirection == kDir_DownAngle);
+    SetBodyBundle(lantern, false, false);
+    Play(kShotAnims[std::min(std::max(m_shotDirection, 0), 4)][lantern ? 1 : 0], 1, speed, true);
+    if (m_shotDirection == kDir_DownAngle) ++m_downAngleShots;
+}
+
+void HesmalinBoss::EnterCastCharge(bool king) {
+    if (king) {
+        SetBodyBundle(false, true, false);
+        Play("towerBlockCastChargeLoop", -1);
+    } else {
+        Play("dirtCastChargeLoop", -1);
+    }
+    m_floor.SetRaiseWidth(0);
+    PlaceRaisePattern(m_attackChoice);
+}
+
+void HesmalinBoss::EnterCast(bool king) {
+    if (king) {
+        SetBodyBundle(false, true, false);
+        Play("towerBlockCast", 1);
+    } else {
+        Play("dirtCast", 1);
+    }
+    PlaySound(kHesmalinBossSound_CastLaunch);
+    LaunchRaisedBlocks();
 }
 
 void HesmalinBoss::OnExitState() {

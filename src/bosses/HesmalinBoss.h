@@ -176,6 +176,14 @@ private:
     void EnterReaperLocket(tbGameCamera* camera);
     void EnterLocketReturns();
     void UpdateReaperState(int32 state, f32 dt, f32 t);
+    /// The locket along its two tweens; its depth follows the rise.
+    void GlideLocket();
+    void UpdateReaperBlow(f32 t);
+    void UpdateFloorFalls(f32 dt, f32 t, tbEnv* env, tbGameCamera* camera);
+    void UpdateReaperDescent(bool challenge);
+    void UpdateReaperLocket(f32 dt);
+    void UpdateReaperSparks(f32 dt, f32 t);
+    void UpdateLocketReturns(f32 dt, f32 t);
     void EnterKingState(int32 state);
     void UpdateKingState(int32 state, f32 dt, f32 t);
     void UpdateKingKingWords(f32 dt, const bool challenge, const tbVector3& rc);
@@ -289,6 +297,13 @@ private:
     void StartLate();
     void EnterFirstDefeat();
     void UpdateFirstDefeat(f32 dt, f32 t);
+    void UpdateJewelCracks(f32 dt, f32 t, bool challenge);
+    void UpdateCompanionComes(f32 dt, f32 t, ReriruVovadeGiga* giga);
+    void UpdateCameraToFall(f32 dt, const ReriruVovadeGiga* giga);
+    void UpdateSlowFall(const ReriruVovadeGiga* giga);
+    void UpdateDropped(const ReriruVovadeGiga* giga);
+    void UpdateReunionWords();
+    void UpdateSecondReunion();
     void EnterJewelShattered();
     void EnterBackgroundOff();
     void EnterCameraToFall();
@@ -454,6 +469,14 @@ private:
     void AddArenaWalls();
     void EnterToArena();
     void EnterDashWindUp();
+    void EnterWindowSitting(bool king);
+    void EnterWalkIn(int32 state, bool king);
+    void EnterCameraToWindow(tbGameCamera* camera);
+    void EnterDescend(bool king, tbGameCamera* camera);
+    void EnterChargeIntro();
+    void EnterShoot();
+    void EnterCastCharge(bool king);
+    void EnterCast(bool king);
     void FireShot();
     void NextShot();
     void SetPhase(int32 phase);

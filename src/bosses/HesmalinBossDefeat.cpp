@@ -540,37 +540,7 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             if (!challenge) DefeatCameraGlide(dt);
             if (DialogueDone() && m_tweenY.m_value == 1.0f) m_state.SetState(kState_JewelCracks);
             break;
-        case kState_JewelCracks: {
-            Tremble(dt, 0.08f);
-            if (m_pBody) m_pBody->RemoveMaskBits(kFloorMaskBit);
-            DefeatGlide(dt);
-            if (challenge) {
-                PlayerUtil::SetAllActiveHoldFlag(true);
-                PlayerUtil::CelebrateAll(true);
-                break;
-            }
-            DefeatCameraGlide(dt);
-            const f32 t0 = FirstCrackTime(m_state.GetPreviousState());
-            if (m_state.PassedTime(t0)) {
-                SetLayerShown("stainedGlassCrack1", true);
-                DefeatShake(15.0f, 0.35f);
-                PlaySound(kHesmalinBossDefeatSound_Crack1);
-            }
-            if (m_state.PassedTime(t0 + 1.25f)) {
-                SetLayerShown("stainedGlassCrack1", false);
-                SetLayerShown("stainedGlassCrack2", true);
-                DefeatShake(18.0f, 0.3f);
-                PlaySound(kHesmalinBossDefeatSound_Crack2);
-            }
-            if (m_state.PassedTime(t0 + 2.6f)) {
-                SetLayerShown("stainedGlassCrack2", false);
-                SetLayerShown("stainedGlassCrack3", true);
-                DefeatShake(18.0f, 0.4f);
-                PlaySound(kHesmalinBossDefeatSound_Crack1);
-            }
-            if (t > t0 + 3.25f) m_state.SetState(kState_JewelShattered);
-            break;
-        }
+        case kState_JewelCracks: UpdateJewelCracks(dt, t, challenge); break;
         case kState_JewelShattered:
             FaceLeft();
             Tremble(dt, 0.08f);
@@ -580,100 +550,18 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
                 m_state.SetState(kState_CompanionComes);
             }
             break;
-        case kState_CompanionComes:
-            FaceLeft();
-            m_swapTime -= dt;
-            if (m_swapTime <= 0.0f) {
-                m_swapTime = SwapInterval(t);
-                const bool shown = m_pAnim && m_pAnim->IsVisible();
-                if (giga) giga->SetVisible(shown);
-                if (m_pAnim) m_pAnim->SetVisible(!shown);
-            }
-            if (m_state.PassedTime(4.4f)) PlaySound(kHesmalinBossDefeatSound_Glass, 0.8f);
-            if (t > 4.5f) m_state.SetState(kState_BackgroundOff);
-            break;
+        case kState_CompanionComes: UpdateCompanionComes(dt, t, giga); break;
         case kState_BackgroundOff:
             if (t > 2.0f) m_state.SetState(kState_CameraToFall);
             break;
-        case kState_CameraToFall: {
-            DefeatCameraGlide(dt);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            bool seen = giga == nullptr;
-            if (giga && camera) {
-                const tbVector3 p = giga->GetPosition();
-                seen = camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false);
-            }
-            if (m_moveTween.IsDone() && seen) m_state.SetState(kState_SlowFall);
-            break;
-        }
-        case kState_SlowFall: {
-            if (!giga || giga->IsOnGround()) {
-                m_reriruVovadeDropped = true;
-                m_state.SetState(kState_Dropped);
-                break;
-            }
-            const tbVector3 at = giga->GetPosition();
-            ForEachFirstHero([&](GorvinRuzeze& hero) {
-                if (HesmalinBossDefeatDistanceSq(hero.GetPosition(), at) < kCatchReachSq) {
-                    m_catcher.Set(&hero);
-                    m_reriruVovadeDropped = false;
-                    m_state.SetState(kState_Caught);
-                }
-            });
-            break;
-        }
+        case kState_CameraToFall: UpdateCameraToFall(dt, giga); break;
+        case kState_SlowFall: UpdateSlowFall(giga); break;
         case kState_Caught:
             if (PlayerUtil::AllActiveOnGround()) m_state.SetState(kState_ReunionWords);
             break;
-        case kState_Dropped: {
-            // The nearest first hero walks to her; without one the scene goes on.
-            const tbVector3 at = giga ? giga->GetPosition() : GetPosition();
-            GorvinRuzeze* nearest = nullptr;
-            f32 best = 100000.0f;
-            ForEachFirstHero([&](GorvinRuzeze& hero) {
-                const f32 d = std::fabs(hero.GetPosition().x - at.x);
-                if (d < best) {
-                    best = d;
-                    nearest = &hero;
-                }
-            });
-            m_catcher.Set(nearest);
-            if (!nearest || HesmalinBossDefeatDistanceSq(nearest->GetPosition(), at) < kWalkReachSq) {
-                m_state.SetState(kState_Caught);
-                break;
-            }
-            nearest->ClearScriptedInput();
-            nearest->SetScriptedInput(
-                nearest->GetPosition().x < at.x ? kHesmalinBossDefeatButton_Right : kHesmalinBossDefeatButton_Left,
-                true);
-            break;
-        }
-        case kState_ReunionWords: {
-            auto* catcher = dynamic_cast<GorvinRuzeze*>(m_catcher.Get());
-            if (DialogueTrigger("2")) {
-                if (catcher) catcher->PlayAnim("holdingReriruVovade2", -1, 1.0f, 1);
-                TellCompanion("fallSitUp2");
-            } else if (DialogueTrigger("3")) {
-                if (catcher) catcher->PlayAnim("holdingReriruVovade3", -1, 1.0f, 1);
-                TellCompanion("fallSitUp3");
-            }
-            if (DialogueDone()) m_state.SetState(kState_LetGo);
-            break;
-        }
-        case kState_SecondReunion: {
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (m_state.PassedTime(1.0f / 60.0f) && m_state.GetPreviousState() == kState_LetGo) {
-                DefeatShake(20.0f, 1.0f);
-                DefeatShake(1.5f, -1.0f);
-            }
-            const bool trigger = m_dialogueOpen && DialogueManager::GetInstance().GetCurrentEntry() != nullptr;
-            if (trigger || DialogueDone()) {
-                if (camera) camera->ClearShakes();
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            }
-            if (DialogueDone()) m_state.SetState(kState_GiantHandOver);
-            break;
-        }
+        case kState_Dropped: UpdateDropped(giga); break;
+        case kState_ReunionWords: UpdateReunionWords(); break;
+        case kState_SecondReunion: UpdateSecondReunion(); break;
         case kState_Leap:
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_LeapFall);
             break;
@@ -682,4 +570,123 @@ void HesmalinBoss::UpdateDefeat(int32 state, f32 dt, f32 t) {
             break;
         default: break;
     }
+}
+
+void HesmalinBoss::UpdateJewelCracks(f32 dt, f32 t, bool challenge) {
+    Tremble(dt, 0.08f);
+    if (m_pBody) m_pBody->RemoveMaskBits(kFloorMaskBit);
+    DefeatGlide(dt);
+    if (challenge) {
+        PlayerUtil::SetAllActiveHoldFlag(true);
+        PlayerUtil::CelebrateAll(true);
+        return;
+    }
+    DefeatCameraGlide(dt);
+    const f32 t0 = FirstCrackTime(m_state.GetPreviousState());
+    if (m_state.PassedTime(t0)) {
+        SetLayerShown("stainedGlassCrack1", true);
+        DefeatShake(15.0f, 0.35f);
+        PlaySound(kHesmalinBossDefeatSound_Crack1);
+    }
+    if (m_state.PassedTime(t0 + 1.25f)) {
+        SetLayerShown("stainedGlassCrack1", false);
+        SetLayerShown("stainedGlassCrack2", true);
+        DefeatShake(18.0f, 0.3f);
+        PlaySound(kHesmalinBossDefeatSound_Crack2);
+    }
+    if (m_state.PassedTime(t0 + 2.6f)) {
+        SetLayerShown("stainedGlassCrack2", false);
+        SetLayerShown("stainedGlassCrack3", true);
+        DefeatShake(18.0f, 0.4f);
+        PlaySound(kHesmalinBossDefeatSound_Crack1);
+    }
+    if (t > t0 + 3.25f) m_state.SetState(kState_JewelShattered);
+}
+
+void HesmalinBoss::UpdateCompanionComes(f32 dt, f32 t, ReriruVovadeGiga* giga) {
+    FaceLeft();
+    m_swapTime -= dt;
+    if (m_swapTime <= 0.0f) {
+        m_swapTime = SwapInterval(t);
+        const bool shown = m_pAnim && m_pAnim->IsVisible();
+        if (giga) giga->SetVisible(shown);
+        if (m_pAnim) m_pAnim->SetVisible(!shown);
+    }
+    if (m_state.PassedTime(4.4f)) PlaySound(kHesmalinBossDefeatSound_Glass, 0.8f);
+    if (t > 4.5f) m_state.SetState(kState_BackgroundOff);
+}
+
+void HesmalinBoss::UpdateCameraToFall(f32 dt, const ReriruVovadeGiga* giga) {
+    DefeatCameraGlide(dt);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    bool seen = giga == nullptr;
+    if (giga && camera) {
+        const tbVector3 p = giga->GetPosition();
+        seen = camera->IsPointOnScreen(p.x, p.y, p.z, 0.0f, false);
+    }
+    if (m_moveTween.IsDone() && seen) m_state.SetState(kState_SlowFall);
+}
+
+void HesmalinBoss::UpdateSlowFall(const ReriruVovadeGiga* giga) {
+    if (!giga || giga->IsOnGround()) {
+        m_reriruVovadeDropped = true;
+        m_state.SetState(kState_Dropped);
+        return;
+    }
+    const tbVector3 at = giga->GetPosition();
+    ForEachFirstHero([&](GorvinRuzeze& hero) {
+        if (HesmalinBossDefeatDistanceSq(hero.GetPosition(), at) < kCatchReachSq) {
+            m_catcher.Set(&hero);
+            m_reriruVovadeDropped = false;
+            m_state.SetState(kState_Caught);
+        }
+    });
+}
+
+void HesmalinBoss::UpdateDropped(const ReriruVovadeGiga* giga) {
+    // The nearest first hero walks to her; without one the scene goes on.
+    const tbVector3 at = giga ? giga->GetPosition() : GetPosition();
+    GorvinRuzeze* nearest = nullptr;
+    f32 best = 100000.0f;
+    ForEachFirstHero([&](GorvinRuzeze& hero) {
+        const f32 d = std::fabs(hero.GetPosition().x - at.x);
+        if (d < best) {
+            best = d;
+            nearest = &hero;
+        }
+    });
+    m_catcher.Set(nearest);
+    if (!nearest || HesmalinBossDefeatDistanceSq(nearest->GetPosition(), at) < kWalkReachSq) {
+        m_state.SetState(kState_Caught);
+        return;
+    }
+    nearest->ClearScriptedInput();
+    nearest->SetScriptedInput(
+        nearest->GetPosition().x < at.x ? kHesmalinBossDefeatButton_Right : kHesmalinBossDefeatButton_Left, true);
+}
+
+void HesmalinBoss::UpdateReunionWords() {
+    auto* catcher = dynamic_cast<GorvinRuzeze*>(m_catcher.Get());
+    if (DialogueTrigger("2")) {
+        if (catcher) catcher->PlayAnim("holdingReriruVovade2", -1, 1.0f, 1);
+        TellCompanion("fallSitUp2");
+    } else if (DialogueTrigger("3")) {
+        if (catcher) catcher->PlayAnim("holdingReriruVovade3", -1, 1.0f, 1);
+        TellCompanion("fallSitUp3");
+    }
+    if (DialogueDone()) m_state.SetState(kState_LetGo);
+}
+
+void HesmalinBoss::UpdateSecondReunion() {
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (m_state.PassedTime(1.0f / 60.0f) && m_state.GetPreviousState() == kState_LetGo) {
+        DefeatShake(20.0f, 1.0f);
+        DefeatShake(1.5f, -1.0f);
+    }
+    const bool trigger = m_dialogueOpen && DialogueManager::GetInstance().GetCurrentEntry() != nullptr;
+    if (trigger || DialogueDone()) {
+        if (camera) camera->ClearShakes();
+        if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    }
+    if (DialogueDone()) m_state.SetState(kState_GiantHandOver);
 }

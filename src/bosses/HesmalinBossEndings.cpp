@@ -750,12 +750,6 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             HoverBob(false);
         }
     };
-    auto locketGlide = [this]() {
-        if (!m_locket) return;
-        m_locket->SetPosition(tbVector3(HesmalinBossEndingsLerp(m_locketFrom.x, m_locketTo.x, m_locketTweenX.m_value),
-                                        HesmalinBossEndingsLerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
-                                        HesmalinBossEndingsLerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
-    };
     switch (state) {
         case kEnd_ReaperWords:
             WalkPlayersTo(rc.x - 12.8f);
@@ -792,112 +786,128 @@ void HesmalinBoss::UpdateReaperState(int32 state, f32 dt, f32 t) {
             for (int32 i = 0; i < 3; ++i) HoverBob(true);
             if (DialogueDone()) m_state.SetState(kEnd_Blow);
             break;
-        case kEnd_Blow:
-            HoverBob(true);
-            HoverBob(true);
-            if (m_state.PassedTime(0.15f)) {
-                PlaySound(kHesmalinBossEndingsSound_Blow);
-                EndingShake(5.0f, 0.2f);
-                for (int32 k = 0; k < m_flameColumnCount; ++k) {
-                    if (auto* column = dynamic_cast<HesmalinFlameColumn*>(m_flameColumns[k].Get())) {
-                        column->RequestState(HesmalinFlameColumn::kState_Dissipating);
-                    }
-                }
-            }
-            if (t > 0.3f) m_state.SetState(kEnd_FloorFalls);
-            break;
-        case kEnd_FloorFalls:
-            if (m_state.PassedTime(0.5f)) {
-                PlaySound(kHesmalinBossEndingsSound_Break);
-                BreakArenaFloor();
-                const int32 count = PlayerUtil::GetPlayerActiveCount();
-                for (int32 i = 0; i < count; ++i) {
-                    gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                    tbPhysicsCharacterBox2D* body = CharacterOf(player);
-                    if (!body) continue;
-                    tbVector3 v = body->GetVelocity();
-                    v.x = player->GetActor()->ApplyFacing(-1.0f);
-                    body->SetVelocity(v);
-                }
-            }
-            if (AnimEnded()) Play("laugh", -1, 1.0f, true);
-            if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
-            if (t > 0.5f) {
-                EndingCameraGlide(dt);
-                if (camera) {
-                    camera->SetFollowTargets(false);
-                    camera->SetIgnoreBounds(true);
-                }
-            }
-            if (t > 4.75f) m_state.SetState(kEnd_Descent);
-            break;
-        case kEnd_Descent: {
-            if (challenge && m_state.PassedTime(2.75f) && gkWorld::Exists()) {
-                gkWorld::GetInstance()->ClosePause();
-                gkWorld::GetInstance()->SetPauseAllowed(false);
-            }
-            const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
-            if (giant && giant->GetState() == GigaRirirBoss::kState_Ready) m_state.SetState(kEnd_Waiting);
-            break;
-        }
+        case kEnd_Blow: UpdateReaperBlow(t); break;
+        case kEnd_FloorFalls: UpdateFloorFalls(dt, t, env, camera); break;
+        case kEnd_Descent: UpdateReaperDescent(challenge); break;
         case kEnd_Waiting:
             HoverBob(true);
             UpdateIdleFacing();
             break;
-        case kEnd_Locket: {
-            if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
-            m_locketTweenX.Update(dt);
-            m_locketTweenY.Update(dt);
-            locketGlide();
-            // Her next step waits until the giant's words have been closed for half a second.
-            if (DialogueManager::GetInstance().IsRunning()) {
-                m_lineTimer = 0.0f;
-            } else {
-                m_lineTimer += dt;
-            }
-            if (m_lineTimer > 0.5f) m_state.SetState(kEnd_Sparks);
-            break;
-        }
-        case kEnd_Sparks: {
-            m_locketTweenX.Update(dt);
-            m_locketTweenY.Update(dt);
-            locketGlide();
-            if (m_locket && m_locket->IsPlaying("locketActivateIntro") && m_locket->GetLoopsRemaining() == 0) {
-                m_locket->PlaySequence("locketActivateIdle", -1, 1.0f, true);
-                PlaySound(kHesmalinBossEndingsSound_LocketGlow);
-                PlaySound(kHesmalinBossEndingsSound_Rise, 0.5f);
-            }
-            const tbVector3 at = m_locket ? m_locket->GetPosition() : GetPosition();
-            const tbVector3 target(at.x, at.y, -5.0f);
-            m_sceneTimer -= dt;
-            if (t > 0.2f && m_sceneTimer <= 0.0f) {
-                MakeSpark(target);
-                f32 low = 0.0f, high = 0.0f;
-                SparkInterval(t, &low, &high);
-                m_sceneTimer = Draw(low, high);
-                EndingShake(5.0f, 0.2f);
-                PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
-            }
-            HomeSparks(target, dt);
-            break;
-        }
-        case kEnd_LocketReturns:
-            HomeSparks(m_locket ? m_locket->GetPosition() : GetPosition(), dt);
-            if (m_locket && m_locket->IsPlaying("locketActivateOutro") && m_locket->GetLoopsRemaining() == 0) {
-                m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
-            }
-            if (t > 0.5f) {
-                m_locketTweenX.Update(dt);
-                m_locketTweenY.Update(dt);
-                locketGlide();
-            }
-            HoverBob(true);
-            UpdateIdleFacing();
-            if (t > 1.5f && m_locketTweenX.IsDone()) m_state.SetState(kEnd_Laugh);
-            break;
+        case kEnd_Locket: UpdateReaperLocket(dt); break;
+        case kEnd_Sparks: UpdateReaperSparks(dt, t); break;
+        case kEnd_LocketReturns: UpdateLocketReturns(dt, t); break;
         case kEnd_Laugh: HoverBob(true); break;
         default: break;
     }
+}
+
+void HesmalinBoss::GlideLocket() {
+    if (!m_locket) return;
+    m_locket->SetPosition(tbVector3(HesmalinBossEndingsLerp(m_locketFrom.x, m_locketTo.x, m_locketTweenX.m_value),
+                                    HesmalinBossEndingsLerp(m_locketFrom.y, m_locketTo.y, m_locketTweenY.m_value),
+                                    HesmalinBossEndingsLerp(m_locketFrom.z, m_locketTo.z, m_locketTweenY.m_value)));
+}
+
+void HesmalinBoss::UpdateReaperBlow(f32 t) {
+    HoverBob(true);
+    HoverBob(true);
+    if (m_state.PassedTime(0.15f)) {
+        PlaySound(kHesmalinBossEndingsSound_Blow);
+        EndingShake(5.0f, 0.2f);
+        for (int32 k = 0; k < m_flameColumnCount; ++k) {
+            if (auto* column = dynamic_cast<HesmalinFlameColumn*>(m_flameColumns[k].Get())) {
+                column->RequestState(HesmalinFlameColumn::kState_Dissipating);
+            }
+        }
+    }
+    if (t > 0.3f) m_state.SetState(kEnd_FloorFalls);
+}
+
+void HesmalinBoss::UpdateFloorFalls(f32 dt, f32 t, tbEnv* env, tbGameCamera* camera) {
+    if (m_state.PassedTime(0.5f)) {
+        PlaySound(kHesmalinBossEndingsSound_Break);
+        BreakArenaFloor();
+        const int32 count = PlayerUtil::GetPlayerActiveCount();
+        for (int32 i = 0; i < count; ++i) {
+            gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+            tbPhysicsCharacterBox2D* body = CharacterOf(player);
+            if (!body) continue;
+            tbVector3 v = body->GetVelocity();
+            v.x = player->GetActor()->ApplyFacing(-1.0f);
+            body->SetVelocity(v);
+        }
+    }
+    if (AnimEnded()) Play("laugh", -1, 1.0f, true);
+    if (env && t > 1.5f * env->GetTimeScale()) SetScreenTimeScale(env, 1.0f);
+    if (t > 0.5f) {
+        EndingCameraGlide(dt);
+        if (camera) {
+            camera->SetFollowTargets(false);
+            camera->SetIgnoreBounds(true);
+        }
+    }
+    if (t > 4.75f) m_state.SetState(kEnd_Descent);
+}
+
+void HesmalinBoss::UpdateReaperDescent(bool challenge) {
+    if (challenge && m_state.PassedTime(2.75f) && gkWorld::Exists()) {
+        gkWorld::GetInstance()->ClosePause();
+        gkWorld::GetInstance()->SetPauseAllowed(false);
+    }
+    const GigaRirirBoss* giant = GigaRirirBoss::GetInstance();
+    if (giant && giant->GetState() == GigaRirirBoss::kState_Ready) m_state.SetState(kEnd_Waiting);
+}
+
+void HesmalinBoss::UpdateReaperLocket(f32 dt) {
+    if (m_pAnim && m_pAnim->IsPlaying("liftIntro") && AnimEnded()) Play("lift", -1);
+    m_locketTweenX.Update(dt);
+    m_locketTweenY.Update(dt);
+    GlideLocket();
+    // Her next step waits until the giant's words have been closed for half a second.
+    if (DialogueManager::GetInstance().IsRunning()) {
+        m_lineTimer = 0.0f;
+    } else {
+        m_lineTimer += dt;
+    }
+    if (m_lineTimer > 0.5f) m_state.SetState(kEnd_Sparks);
+}
+
+void HesmalinBoss::UpdateReaperSparks(f32 dt, f32 t) {
+    m_locketTweenX.Update(dt);
+    m_locketTweenY.Update(dt);
+    GlideLocket();
+    if (m_locket && m_locket->IsPlaying("locketActivateIntro") && m_locket->GetLoopsRemaining() == 0) {
+        m_locket->PlaySequence("locketActivateIdle", -1, 1.0f, true);
+        PlaySound(kHesmalinBossEndingsSound_LocketGlow);
+        PlaySound(kHesmalinBossEndingsSound_Rise, 0.5f);
+    }
+    const tbVector3 at = m_locket ? m_locket->GetPosition() : GetPosition();
+    const tbVector3 target(at.x, at.y, -5.0f);
+    m_sceneTimer -= dt;
+    if (t > 0.2f && m_sceneTimer <= 0.0f) {
+        MakeSpark(target);
+        f32 low = 0.0f, high = 0.0f;
+        SparkInterval(t, &low, &high);
+        m_sceneTimer = Draw(low, high);
+        EndingShake(5.0f, 0.2f);
+        PlaySound(kHesmalinBossEndingsSound_Dive, 0.25f);
+    }
+    HomeSparks(target, dt);
+}
+
+void HesmalinBoss::UpdateLocketReturns(f32 dt, f32 t) {
+    HomeSparks(m_locket ? m_locket->GetPosition() : GetPosition(), dt);
+    if (m_locket && m_locket->IsPlaying("locketActivateOutro") && m_locket->GetLoopsRemaining() == 0) {
+        m_locket->PlaySequence("locketTransformed", -1, 1.0f, true);
+    }
+    if (t > 0.5f) {
+        m_locketTweenX.Update(dt);
+        m_locketTweenY.Update(dt);
+        GlideLocket();
+    }
+    HoverBob(true);
+    UpdateIdleFacing();
+    if (t > 1.5f && m_locketTweenX.IsDone()) m_state.SetState(kEnd_Laugh);
 }
 
 // --- The king's ending -----------------------------------------------------------------------------

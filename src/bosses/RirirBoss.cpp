@@ -285,15 +285,7 @@ void RirirBoss::OnEnterState() {
                 Play("idleMap", -1);
             }
             break;
-        case kState_DropIn:
-            Play("jumpFallNoBoom", -1);
-            RirirBossPlan::StartTween(m_moveTween, kRirirDropInCurve, kRirirDropInTime);
-            m_lerpStart = GetPosition();
-            m_lerpEnd = m_spawnPosition;
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            PlayerUtil::SetInputEnabledAllActive(false);
-            break;
+        case kState_DropIn: EnterDropIn(); break;
         case kState_IntroTalk:
             Play("idleStandingNoBoom", -1);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
@@ -307,32 +299,7 @@ void RirirBoss::OnEnterState() {
             SetGravity(kGravity);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kMusic);
             break;
-        case kState_FightStart: {
-            g_sessionManager.SetBossFightFlags(false, false);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), !kPlan.rewardOnReplay);
-            g_saveSlot.uDialogueFlags |= kIntroSeenFlag;
-            FaceTarget(0.0f);
-            SetPosition(m_spawnPosition);
-            SetGravity(kGravity);
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                camera->SetUseBoundsOverride(true);
-                m_arenaCentre = room.GetCenterRef();
-            } else {
-                m_arenaCentre = m_spawnPosition;
-            }
-            if (screen) screen->AddScreenWallsAt(kPlan.wallSides, 0.0f, 0.0f, 0.0f, 0);
-            m_hasBoomerang = true;
-            m_fireSummoned = false;
-            m_orbitActive = false;
-            m_jumpDelay = kJumpDelay;
-            m_state.SetState(kState_Idle);
-            break;
-        }
+        case kState_FightStart: EnterFightStart(screen); break;
         case kState_Idle:
             Play(WithBoomerang("idleCombat", "idleCombatNoBoom"), -1);
             SetGravity(kGravity);
@@ -340,17 +307,7 @@ void RirirBoss::OnEnterState() {
             SetAttack(kTouchAttack);
             SetPosition(tbVector3(GetPosition().x, m_spawnPosition.y, m_spawnPosition.z));
             break;
-        case kState_Jump:
-            Play(WithBoomerang("jumpRise", "jumpRiseNoBoom"), 1, true);
-            PlaySound(kRirirSound_Jump);
-            if (m_jumpKind == kJump_Throw) {
-                m_jumpTime = RirirBossPlan::kShortJumpHold;
-            } else {
-                FaceCentreWhenFar();
-                m_jumpTime = RirirBossPlan::kLongJumpHold;
-            }
-            SetVelocity(tbVector3(0.0f, kRirirJumpSpeed, 0.0f));
-            break;
+        case kState_Jump: EnterJump(); break;
         case kState_Fall: Play(WithBoomerang("jumpFall", "jumpFallNoBoom"), 1, true); break;
         case kState_Hit: Play("getHit", 1, true); break;
         case kState_Throw:
@@ -359,66 +316,121 @@ void RirirBoss::OnEnterState() {
             SetGravity(0.0f);
             SetVelocityY(0.0f);
             break;
-        case kState_DiveKick:
-            Play(WithBoomerang("diveKick", "diveKickNoBoom"), 1, true);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            SetAttack(kDiveKickAttack);
-            PlaySound(kRirirSound_DiveKick);
-            RirirBossPlan::StartTween(m_moveTween, kRirirDiveCurve, kRirirDiveWindUp);
-            m_lerpStart = GetPosition();
-            m_lerpEnd = GetPosition() + tbVector3(ApplyFacing(-1.6f), 3.2f, 0.0f);
-            break;
+        case kState_DiveKick: EnterDiveKick(); break;
         case kState_FireSummon:
             Play("fireSummonIntro", 1, true);
             m_fireballTime = 0.0f;
             m_fireballCount = 0;
             break;
-        case kState_Death: {
-            SpawnEssence();
-            DispelFireballs();
-            RemoveBoomerangs();
-            m_sceneFlag = false;
-            Play("death", -1);
-            m_combat.SetDead(true);
-            m_combat.SetAttackMask(0);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(kRirirSound_Die);
-            const bool leftOfCentre = GetPosition().x < CameraCentreX();
-            if (leftOfCentre) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            SetVelocity(tbVector3(leftOfCentre ? kPlan.deathKnock.x : -kPlan.deathKnock.x, kPlan.deathKnock.y, 0.0f));
-            SetGravity(kGravity);
-            break;
-        }
-        case kState_Defeated:
-            m_deathFlash.Trigger(false);
-            m_sceneFlag = false;
-            m_talkStarted = false;
-            if (tbAchievements::Exists()) {
-                PlayerStageRecord record{};
-                g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kRirirDefeatAchievement, 0.0f, false);
-            }
-            break;
-        case kState_Leave:
-            Play("deathJumpBack", -1);
-            SetVelocity(tbVector3(ApplyFacing(-4.8f), 17.0f, 0.0f));
-            SetGravity(-48.0f);
-            if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, -4.5f));
-            SetCullMode(kCull_OnAreaChange);
-            PlaySound(kRirirSound_Jump);
-            DropRewards();
-            PlayerUtil::SetInputEnabledAllActive(true);
-            if (screen) screen->SetDeathHandlingSuppressed(false);
-            break;
+        case kState_Death: EnterDeath(screen); break;
+        case kState_Defeated: EnterDefeated(); break;
+        case kState_Leave: EnterLeave(screen); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void RirirBoss::EnterDropIn() {
+    Play("jumpFallNoBoom", -1);
+    RirirBossPlan::StartTween(m_moveTween, kRirirDropInCurve, kRirirDropInTime);
+    m_lerpStart = GetPosition();
+    m_lerpEnd = m_spawnPosition;
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    PlayerUtil::SetInputEnabledAllActive(false);
+}
+
+void RirirBoss::EnterFightStart(gkEnv* screen) {
+    g_sessionManager.SetBossFightFlags(false, false);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), !kPlan.rewardOnReplay);
+    g_saveSlot.uDialogueFlags |= kIntroSeenFlag;
+    FaceTarget(0.0f);
+    SetPosition(m_spawnPosition);
+    SetGravity(kGravity);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        camera->SetUseBoundsOverride(true);
+        m_arenaCentre = room.GetCenterRef();
+    } else {
+        m_arenaCentre = m_spawnPosition;
+    }
+    if (screen) screen->AddScreenWallsAt(kPlan.wallSides, 0.0f, 0.0f, 0.0f, 0);
+    m_hasBoomerang = true;
+    m_fireSummoned = false;
+    m_orbitActive = false;
+    m_jumpDelay = kJumpDelay;
+    m_state.SetState(kState_Idle);
+}
+
+void RirirBoss::EnterJump() {
+    Play(WithBoomerang("jumpRise", "jumpRiseNoBoom"), 1, true);
+    PlaySound(kRirirSound_Jump);
+    if (m_jumpKind == kJump_Throw) {
+        m_jumpTime = RirirBossPlan::kShortJumpHold;
+    } else {
+        FaceCentreWhenFar();
+        m_jumpTime = RirirBossPlan::kLongJumpHold;
+    }
+    SetVelocity(tbVector3(0.0f, kRirirJumpSpeed, 0.0f));
+}
+
+void RirirBoss::EnterDiveKick() {
+    Play(WithBoomerang("diveKick", "diveKickNoBoom"), 1, true);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    SetAttack(kDiveKickAttack);
+    PlaySound(kRirirSound_DiveKick);
+    RirirBossPlan::StartTween(m_moveTween, kRirirDiveCurve, kRirirDiveWindUp);
+    m_lerpStart = GetPosition();
+    m_lerpEnd = GetPosition() + tbVector3(ApplyFacing(-1.6f), 3.2f, 0.0f);
+}
+
+void RirirBoss::EnterDeath(gkEnv* screen) {
+    SpawnEssence();
+    DispelFireballs();
+    RemoveBoomerangs();
+    m_sceneFlag = false;
+    Play("death", -1);
+    m_combat.SetDead(true);
+    m_combat.SetAttackMask(0);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(kRirirSound_Die);
+    const bool leftOfCentre = GetPosition().x < CameraCentreX();
+    if (leftOfCentre) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    SetVelocity(tbVector3(leftOfCentre ? kPlan.deathKnock.x : -kPlan.deathKnock.x, kPlan.deathKnock.y, 0.0f));
+    SetGravity(kGravity);
+}
+
+void RirirBoss::EnterDefeated() {
+    m_deathFlash.Trigger(false);
+    m_sceneFlag = false;
+    m_talkStarted = false;
+    if (tbAchievements::Exists()) {
+        PlayerStageRecord record{};
+        g_sessionManager.CopyPlayerRecord(&record, 0);
+        if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kRirirDefeatAchievement, 0.0f, false);
+    }
+}
+
+void RirirBoss::EnterLeave(gkEnv* screen) {
+    Play("deathJumpBack", -1);
+    SetVelocity(tbVector3(ApplyFacing(-4.8f), 17.0f, 0.0f));
+    SetGravity(-48.0f);
+    if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->SetCollisionFilter(0, 0);
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, -4.5f));
+    SetCullMode(kCull_OnAreaChange);
+    PlaySound(kRirirSound_Jump);
+    DropRewards();
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (screen) screen->SetDeathHandlingSuppressed(false);
 }
 
 void RirirBoss::DropRewards() {

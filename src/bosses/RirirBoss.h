@@ -124,6 +124,13 @@ private:
     void UpdateDiveKick(f32 dt);
     void UpdateFireSummon(f32 dt);
     void DropRewards();
+    void EnterDropIn();
+    void EnterFightStart(gkEnv* screen);
+    void EnterJump();
+    void EnterDiveKick();
+    void EnterDeath(gkEnv* screen);
+    void EnterDefeated();
+    void EnterLeave(gkEnv* screen);
     void UpdateCatching(const char* sequence);
 
     tbTween m_moveTween;

@@ -243,6 +243,13 @@ private:
     void SetHiddenLayerOffset();
     void EnterFightStart();
     void UpdateIntroWait();
+    void UpdateIntroHang(f32 t);
+    void UpdateIntroGrab(f32 t);
+    void UpdateIntroThrow(f32 t);
+    void UpdateIntroTalk(f32 t);
+    void UpdateScriptVolley(f32 t, f32 dt);
+    void UpdateScriptThrow();
+    void UpdateScriptHop(f32 dt);
     /// The rise, the fall and the recovery every slam shares; true on the frame it strikes the
     /// floor (shake, impact, thud done).
     bool SlamStep(f32 recover, f32 lift, f32 fallSpeed, bool harder);

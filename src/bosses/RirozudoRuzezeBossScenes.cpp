@@ -307,73 +307,12 @@ void RirozudoRuzezeBoss::UpdateIntroWait() {
 
 bool RirozudoRuzezeBoss::UpdateScene(int32 state, f32 dt) {
     const f32 t = m_state.GetTimeInState();
-    DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (state) {
         case kRzk_IntroWait: UpdateIntroWait(); return true;
-        case kRzk_IntroHang: {
-            if (m_state.PassedTime(kRzkHangAt)) {
-                if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-                SetVelocityY(0.0f);
-                SetGravity(0.0f);
-            }
-            if (GetEnv() && GetEnv()->FindActorByType(kAnchorPlatformTypeKey)) return true;
-            if (t < kRzkHangFrameBefore && !m_hangHeld) {
-                if (m_pAnim) m_pAnim->PlaySequence("shootFwd", 1, 0.0f, true);
-                m_hangHeld = true;
-            }
-            if (t > kRzkHangDrop && m_hangHeld) {
-                SetGravity(kGravity);
-                if (m_pBody) m_pBody->SetCollisionFilter(16, 0x82C5);
-                m_state.SetState(kRzk_IntroGrab);
-            }
-            return true;
-        }
-        case kRzk_IntroGrab:
-            if (m_state.PassedTime(kRzkGrabTalk) && !m_introSkip) {
-                dialogue.ShowDialogue("RzK_BossIntro_01", true, false);
-                m_dialogueShown = true;
-            }
-            if (t > kRzkGrabTalk && (m_introSkip || dialogue.IsAtEnd())) {
-                if (gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr) {
-                    player->RequestPlayerState(kRzkPlayerFree);
-                }
-                FaceLeft();
-                m_dialogueShown = false;
-                if (m_bubbles) m_bubbles->SetOffset(tbVector3(0.5f, 2.0f, 0.0f));
-                m_state.SetState(kRzk_IntroThrow);
-            }
-            return true;
-        case kRzk_IntroThrow: {
-            gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
-            tbActor* hero = player ? player->GetActor() : nullptr;
-            if (hero && m_shotCounter == 0) {
-                hero->SetPosition(GetPosition() + NodeOffset("held_point") - tbVector3(0.0f, 2.0f, 0.0f));
-            }
-            if (m_pAnim && m_shotCounter == 0 && m_pAnim->GetBoolNode("throw", false)) {
-                m_shotCounter = 1;
-                if (player) player->RequestPlayerState(kRzkPlayerThrown);
-                if (hero) hero->SetPosition(GetPosition() + MakeFacingVector(3.8f, 0.8f));
-            }
-            if (IsPlaying("grabThrow") && HasFinished("grabThrow")) {
-                SetDivingAnims(false);
-                Play("idle");
-            }
-            if (t > kRzkThrowEnd) {
-                m_dialogueShown = false;
-                if (m_bubbles) m_bubbles->SetOffset(tbVector3(0.5f, 2.0f, 0.0f));
-                m_state.SetState(kRzk_IntroTalk);
-            }
-            return true;
-        }
-        case kRzk_IntroTalk:
-            if (t > kRzkTalkDelay && !m_dialogueShown && !m_introSkip) {
-                const bool afterThrow = m_state.GetPreviousState() == kRzk_IntroThrow;
-                if (afterThrow) Play("idle");
-                dialogue.ShowDialogue(afterThrow ? "RzK_BossIntro_03" : "RzK_BossIntro_01", true, false);
-                m_dialogueShown = true;
-            }
-            if (m_introSkip || (m_dialogueShown && dialogue.IsAtEnd())) m_state.SetState(kRzk_IntroReveal);
-            return true;
+        case kRzk_IntroHang: UpdateIntroHang(t); return true;
+        case kRzk_IntroGrab: UpdateIntroGrab(t); return true;
+        case kRzk_IntroThrow: UpdateIntroThrow(t); return true;
+        case kRzk_IntroTalk: UpdateIntroTalk(t); return true;
         case kRzk_IntroReveal:
             UpdateSlideLayer();
             RevealHealthMeter(kRzkRevealMeter, 0.4f);
@@ -393,21 +332,7 @@ bool RirozudoRuzezeBoss::UpdateScene(int32 state, f32 dt) {
         case kRzk_ScriptHidden:
         case kRzk_ScriptIdle: return true;
         case kRzk_ScriptDrop: UpdateDownAnchor(true); return true;
-        case kRzk_ScriptVolley:
-            m_shotCooldown -= dt;
-            if (m_pAnim && m_pAnim->GetBoolNode("shoot", false) && m_shotCooldown <= 0.0f && GetEnv()) {
-                m_shotCooldown = 0.1f;
-                auto* diamond = new RirozudoRuzezeFloatProjectile(
-                    GetEnv(), GetPosition() + NodeOffset("gun_point"), ApplyFacing(1.0f),
-                    0.2f + f32(m_shotCounter) * 0.083333336f, false, false);
-                diamond->GetCombat().SetAttackMask(2);
-                GetEnv()->AddActor(diamond);
-                ++m_shotCounter;
-            }
-            if (m_state.PassedTime(0.16666667f)) Play("shootFwdLoop", 3);
-            if (IsPlaying("shootFwdLoop") && HasFinished("shootFwdLoop")) Play("shootFwdLoopDone", 1);
-            if (t > 1.5f) m_state.SetState(kRzk_ScriptIdle);
-            return true;
+        case kRzk_ScriptVolley: UpdateScriptVolley(t, dt); return true;
         case kRzk_ScriptDodge:
             if (m_state.PassedTime(0.13333334f)) Play("dodgeRoll", 1);
             m_tweenA.Update(dt);
@@ -423,43 +348,130 @@ bool RirozudoRuzezeBoss::UpdateScene(int32 state, f32 dt) {
                 m_state.SetState(kRzk_ScriptIdle, true);
             }
             return true;
-        case kRzk_ScriptThrow:
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("throw", false)) {
-                ++m_shotCounter;
-                ThrowProp("player/anchor.anb", "idle", tbVector3(8.0f, 38.0f, 0.0f), kRzkAnchorPropPalette);
-            }
-            if (HasFinished("grabThrow")) {
-                if (m_shotCounter == 1 && m_pAnim) {
-                    m_pAnim->PlaySequence("grabThrow", 1, 1.0f, true);
-                    m_pAnim->SetFrame(1);
-                } else {
-                    m_state.SetState(kRzk_ScriptIdle);
-                }
-            }
-            return true;
-        case kRzk_ScriptHop: {
-            if (!m_tweenA.IsDone()) {
-                m_tweenA.Update(dt);
-                UpdateLineMove(dt, m_tweenA);
-                if (m_tweenA.IsDone()) {
-                    SetVelocityY(kRzkHopFall);
-                    Play("groundSlamImpact", 1);
-                    tbActor* fish = GetEnv() ? GetEnv()->FindActorByType(kAnglerFishTypeKey) : nullptr;
-                    auto* angler = dynamic_cast<AnglerFish*>(fish);
-                    if (angler && angler->GetPosition().y + kRzkHopUp >= GetPosition().y &&
-                        angler->GetStateComponent().GetState() != kRzkFishSafeState) {
-                        GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition() + MakeFacingVector(1.2f, -0.6f),
-                                                          ApplyFacing(1.0f), 1, 0.0f));
-                        m_state.SetState(kRzk_ScriptHop, true);
-                        angler->GetStateComponent().SetState(kRzkFishForcedState);
-                    }
-                }
-            } else if (IsOnGround()) {
-                m_state.SetState(kRzk_ScriptIdle);
-            }
-            return true;
-        }
+        case kRzk_ScriptThrow: UpdateScriptThrow(); return true;
+        case kRzk_ScriptHop: UpdateScriptHop(dt); return true;
         default: return false;
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateIntroHang(f32 t) {
+    if (m_state.PassedTime(kRzkHangAt)) {
+        if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+        SetVelocityY(0.0f);
+        SetGravity(0.0f);
+    }
+    if (GetEnv() && GetEnv()->FindActorByType(kAnchorPlatformTypeKey)) return;
+    if (t < kRzkHangFrameBefore && !m_hangHeld) {
+        if (m_pAnim) m_pAnim->PlaySequence("shootFwd", 1, 0.0f, true);
+        m_hangHeld = true;
+    }
+    if (t > kRzkHangDrop && m_hangHeld) {
+        SetGravity(kGravity);
+        if (m_pBody) m_pBody->SetCollisionFilter(16, 0x82C5);
+        m_state.SetState(kRzk_IntroGrab);
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateIntroGrab(f32 t) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (m_state.PassedTime(kRzkGrabTalk) && !m_introSkip) {
+        dialogue.ShowDialogue("RzK_BossIntro_01", true, false);
+        m_dialogueShown = true;
+    }
+    if (t > kRzkGrabTalk && (m_introSkip || dialogue.IsAtEnd())) {
+        if (gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr) {
+            player->RequestPlayerState(kRzkPlayerFree);
+        }
+        FaceLeft();
+        m_dialogueShown = false;
+        if (m_bubbles) m_bubbles->SetOffset(tbVector3(0.5f, 2.0f, 0.0f));
+        m_state.SetState(kRzk_IntroThrow);
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateIntroThrow(f32 t) {
+    gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
+    tbActor* hero = player ? player->GetActor() : nullptr;
+    if (hero && m_shotCounter == 0) {
+        hero->SetPosition(GetPosition() + NodeOffset("held_point") - tbVector3(0.0f, 2.0f, 0.0f));
+    }
+    if (m_pAnim && m_shotCounter == 0 && m_pAnim->GetBoolNode("throw", false)) {
+        m_shotCounter = 1;
+        if (player) player->RequestPlayerState(kRzkPlayerThrown);
+        if (hero) hero->SetPosition(GetPosition() + MakeFacingVector(3.8f, 0.8f));
+    }
+    if (IsPlaying("grabThrow") && HasFinished("grabThrow")) {
+        SetDivingAnims(false);
+        Play("idle");
+    }
+    if (t > kRzkThrowEnd) {
+        m_dialogueShown = false;
+        if (m_bubbles) m_bubbles->SetOffset(tbVector3(0.5f, 2.0f, 0.0f));
+        m_state.SetState(kRzk_IntroTalk);
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateIntroTalk(f32 t) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (t > kRzkTalkDelay && !m_dialogueShown && !m_introSkip) {
+        const bool afterThrow = m_state.GetPreviousState() == kRzk_IntroThrow;
+        if (afterThrow) Play("idle");
+        dialogue.ShowDialogue(afterThrow ? "RzK_BossIntro_03" : "RzK_BossIntro_01", true, false);
+        m_dialogueShown = true;
+    }
+    if (m_introSkip || (m_dialogueShown && dialogue.IsAtEnd())) m_state.SetState(kRzk_IntroReveal);
+}
+
+void RirozudoRuzezeBoss::UpdateScriptVolley(f32 t, f32 dt) {
+    m_shotCooldown -= dt;
+    if (m_pAnim && m_pAnim->GetBoolNode("shoot", false) && m_shotCooldown <= 0.0f && GetEnv()) {
+        m_shotCooldown = 0.1f;
+        auto* diamond =
+            new RirozudoRuzezeFloatProjectile(GetEnv(), GetPosition() + NodeOffset("gun_point"), ApplyFacing(1.0f),
+                                              0.2f + f32(m_shotCounter) * 0.083333336f, false, false);
+        diamond->GetCombat().SetAttackMask(2);
+        GetEnv()->AddActor(diamond);
+        ++m_shotCounter;
+    }
+    if (m_state.PassedTime(0.16666667f)) Play("shootFwdLoop", 3);
+    if (IsPlaying("shootFwdLoop") && HasFinished("shootFwdLoop")) Play("shootFwdLoopDone", 1);
+    if (t > 1.5f) m_state.SetState(kRzk_ScriptIdle);
+}
+
+void RirozudoRuzezeBoss::UpdateScriptThrow() {
+    if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->GetBoolNode("throw", false)) {
+        ++m_shotCounter;
+        ThrowProp("player/anchor.anb", "idle", tbVector3(8.0f, 38.0f, 0.0f), kRzkAnchorPropPalette);
+    }
+    if (HasFinished("grabThrow")) {
+        if (m_shotCounter == 1 && m_pAnim) {
+            m_pAnim->PlaySequence("grabThrow", 1, 1.0f, true);
+            m_pAnim->SetFrame(1);
+        } else {
+            m_state.SetState(kRzk_ScriptIdle);
+        }
+    }
+}
+
+void RirozudoRuzezeBoss::UpdateScriptHop(f32 dt) {
+    if (!m_tweenA.IsDone()) {
+        m_tweenA.Update(dt);
+        UpdateLineMove(dt, m_tweenA);
+        if (m_tweenA.IsDone()) {
+            SetVelocityY(kRzkHopFall);
+            Play("groundSlamImpact", 1);
+            tbActor* fish = GetEnv() ? GetEnv()->FindActorByType(kAnglerFishTypeKey) : nullptr;
+            auto* angler = dynamic_cast<AnglerFish*>(fish);
+            if (angler && angler->GetPosition().y + kRzkHopUp >= GetPosition().y &&
+                angler->GetStateComponent().GetState() != kRzkFishSafeState) {
+                GetEnv()->AddActor(new SpakEffect(GetEnv(), GetPosition() + MakeFacingVector(1.2f, -0.6f),
+                                                  ApplyFacing(1.0f), 1, 0.0f));
+                m_state.SetState(kRzk_ScriptHop, true);
+                angler->GetStateComponent().SetState(kRzkFishForcedState);
+            }
+        }
+    } else if (IsOnGround()) {
+        m_state.SetState(kRzk_ScriptIdle);
     }
 }
 

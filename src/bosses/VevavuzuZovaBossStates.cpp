@@ -410,54 +410,11 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
                 PlaceAt(tbVector3(TargetRightOfCentre() ? cx + 32.0f : cx - 32.0f, m_homePosition.y, m_homePosition.z));
             }
             break;
-        case kState_DashWindUp: {
-            // The attack's volley count lives from the dash intro on, so that three dashes
-            // launch their volley once.
-            m_volleyWait = 0;
-            SideChoice();
-            const tbVector3 p = GetPosition();
-            StartLerp(p, tbVector3(IsFacingLeft() ? cx + 24.8f : cx - 24.8f, p.y, p.z), kVZCurveDash, 1.0f);
-            Play("danceSide", 0, 0.0f, true);
-            m_wobble.SetMagnitude(10.0f);
-            m_pushBoats = false;
-            break;
-        }
-        case kState_Dash: {
-            m_volleyWait = 0;
-            SideChoice();
-            const tbVector3 p = GetPosition();
-            StartLerp(p, tbVector3(IsFacingLeft() ? cx - 32.0f : cx + 32.0f, p.y, p.z), kVZCurveDash,
-                      from == kState_DashWindUp ? 1.5f : 1.2f);
-            if (m_attackParam == 5 && from != kState_DashIntro) Play("danceSide2", -1, 10.0f, true);
-            PlaySound(217);
-            --m_dashesLeft;
-            m_pushBoats = false;
-            break;
-        }
+        case kState_DashWindUp: EnterDashWindUp(cx); break;
+        case kState_Dash: EnterDash(from, cx); break;
         case kState_DashEnd: Play("danceSide", 0, 0.0f, true); break;
-        case kState_DashReturn: {
-            Play("danceSide", 0, 0.0f, true);
-            tbVector3 start = GetPosition(), end = m_homePosition;
-            FaceLeft();
-            if (TargetRightOfCentre()) {
-                if (start.x > cx) start.x = m_room.GetMin().x - (start.x - m_room.GetMax().x) - 3.2f;
-                end.x = cx - m_edgeInset;
-                FaceRight();
-            } else if (start.x < cx) {
-                start.x = m_room.GetMax().x + (m_room.GetMin().x - start.x) + 3.2f;
-            }
-            StartLerp(start, end, kVZCurveDash, 1.2f);
-            break;
-        }
-        case kState_Dance:
-            Play("danceSide", 0, 0.0f, true);
-            m_volleyCount = m_volleyWait = m_hitsTaken = m_beatCount = m_halfBeatCount = 0;
-            m_lerpStart = m_lerpEnd = GetPosition();
-            m_danceStarted = false;
-            m_cutShort = false;
-            if (m_attackParam == 7) ++m_healDanceCount;
-            FreeSlots();
-            break;
+        case kState_DashReturn: EnterDashReturn(cx); break;
+        case kState_Dance: EnterDance(); break;
         case kState_Submerge: m_state.SetState(kState_Sink); break;
         case kState_Sink:
         case kState_UnderWater:
@@ -468,17 +425,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
                 m_pushBoats = false;
             }
             break;
-        case kState_Resurface: {
-            Play("rise", 1);
-            tbVector3 end = m_homePosition;
-            FaceLeft();
-            if (TargetRightOfCentre()) {
-                end.x = cx - m_edgeInset;
-                FaceRight();
-            }
-            StartLerp(end - tbVector3(0.0f, 7.0f * kVZTile, 0.0f), end, kVZCurveDash, 0.8f);
-            break;
-        }
+        case kState_Resurface: EnterResurface(cx); break;
         case kState_SpitAim:
             Play("idle", -1);
             m_spitsLeft = 3 + int32(tbRandom::Next() & 1u);
@@ -487,15 +434,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
                 if (StartNextAttack() == 0) m_state.SetState(kState_Idle, true);
             }
             break;
-        case kState_Spit:
-            Play("spit", -1, 1.0f, true);
-            if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
-            VevavuzuZovaBossShake(env, 8.0f, 0.25f);
-            --m_spitsLeft;
-            PlaySound(434);
-            SpitAtTarget();
-            PlaceAt(GetPosition() - tbVector3(F(1.4f), 0.0f, 0.0f));
-            break;
+        case kState_Spit: EnterSpit(env); break;
         case kState_SpitEnd: Play("danceSide", -1); break;
         case kState_FountainRise:
             StartLerp(GetPosition(), GetPosition() + tbVector3(0.0f, 3.0f * kVZTile, 0.0f), kVZCurveEase, 1.5f);
@@ -522,18 +461,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
             m_state.SetState(kState_HiddenSwim);
             break;
         }
-        case kState_HiddenSwim: {
-            Play("leaf", -1);
-            const tbVector3 p = GetPosition();
-            StartLerp(tbVector3(p.x, m_homePosition.y - 12.8f, p.z), tbVector3(p.x, m_homePosition.y - 2.0f, p.z),
-                      kVZCurveRise, 0.5f);
-            FaceTarget(0.0f);
-            m_turnedAtEdge = false;
-            PlaceAt(tbVector3(p.x, m_lerpStart.y, m_lerpStart.z));
-            m_combat.SetAttackMask(0);
-            m_pushBoats = false;
-            break;
-        }
+        case kState_HiddenSwim: EnterHiddenSwim(); break;
         case kState_Dive:
             StartLerp(GetPosition(), GetPosition() - tbVector3(0.0f, 6.0f * kVZTile, 0.0f), kVZCurveEase, 1.0f);
             m_pushBoats = false;
@@ -541,22 +469,7 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
             SetVelocityX(0.0f);
             PlaySound(163);
             break;
-        case kState_Leap: {
-            const tbVector3 p = GetPosition();
-            const tbVector3 from(p.x, m_homePosition.y - 7.0f * kVZTile, p.z);
-            StartLerp(from, from + tbVector3(0.0f, 8.0f * kVZTile, 0.0f), kVZCurveRise, 1.6f);
-            m_liftTween.Start(kVZCurveLift, 0.6f);
-            Play("sneakAttackRise", -1);
-            m_combat.SetDefenseMask(0);
-            --m_sneaksLeft;
-            m_fallDelay = 0.0f;
-            m_pushMargin = -6.0f;
-            m_fallStarted = false;
-            m_pushBoats = true;
-            PlaySound(435);
-            PlaySound(438);
-            break;
-        }
+        case kState_Leap: EnterLeap(); break;
         case kState_SneakReturn: {
             Play("rise", 1);
             const tbVector3 low(m_homePosition.x, m_homePosition.y - 14.0f * kVZTile, 0.0f);
@@ -565,6 +478,103 @@ void VevavuzuZovaBoss::EnterFight(int32 state, int32 from) {
         }
         default: break;
     }
+}
+
+void VevavuzuZovaBoss::EnterDashWindUp(f32 cx) {
+    // The attack's volley count lives from the dash intro on, so that three dashes
+    // launch their volley once.
+    m_volleyWait = 0;
+    SideChoice();
+    const tbVector3 p = GetPosition();
+    StartLerp(p, tbVector3(IsFacingLeft() ? cx + 24.8f : cx - 24.8f, p.y, p.z), kVZCurveDash, 1.0f);
+    Play("danceSide", 0, 0.0f, true);
+    m_wobble.SetMagnitude(10.0f);
+    m_pushBoats = false;
+}
+
+void VevavuzuZovaBoss::EnterDash(int32 from, f32 cx) {
+    m_volleyWait = 0;
+    SideChoice();
+    const tbVector3 p = GetPosition();
+    StartLerp(p, tbVector3(IsFacingLeft() ? cx - 32.0f : cx + 32.0f, p.y, p.z), kVZCurveDash,
+              from == kState_DashWindUp ? 1.5f : 1.2f);
+    if (m_attackParam == 5 && from != kState_DashIntro) Play("danceSide2", -1, 10.0f, true);
+    PlaySound(217);
+    --m_dashesLeft;
+    m_pushBoats = false;
+}
+
+void VevavuzuZovaBoss::EnterDashReturn(f32 cx) {
+    Play("danceSide", 0, 0.0f, true);
+    tbVector3 start = GetPosition(), end = m_homePosition;
+    FaceLeft();
+    if (TargetRightOfCentre()) {
+        if (start.x > cx) start.x = m_room.GetMin().x - (start.x - m_room.GetMax().x) - 3.2f;
+        end.x = cx - m_edgeInset;
+        FaceRight();
+    } else if (start.x < cx) {
+        start.x = m_room.GetMax().x + (m_room.GetMin().x - start.x) + 3.2f;
+    }
+    StartLerp(start, end, kVZCurveDash, 1.2f);
+}
+
+void VevavuzuZovaBoss::EnterDance() {
+    Play("danceSide", 0, 0.0f, true);
+    m_volleyCount = m_volleyWait = m_hitsTaken = m_beatCount = m_halfBeatCount = 0;
+    m_lerpStart = m_lerpEnd = GetPosition();
+    m_danceStarted = false;
+    m_cutShort = false;
+    if (m_attackParam == 7) ++m_healDanceCount;
+    FreeSlots();
+}
+
+void VevavuzuZovaBoss::EnterResurface(f32 cx) {
+    Play("rise", 1);
+    tbVector3 end = m_homePosition;
+    FaceLeft();
+    if (TargetRightOfCentre()) {
+        end.x = cx - m_edgeInset;
+        FaceRight();
+    }
+    StartLerp(end - tbVector3(0.0f, 7.0f * kVZTile, 0.0f), end, kVZCurveDash, 0.8f);
+}
+
+void VevavuzuZovaBoss::EnterSpit(tbEnv* env) {
+    Play("spit", -1, 1.0f, true);
+    if (m_pAnim) m_pAnim->SetOffset(m_animRestOffset);
+    VevavuzuZovaBossShake(env, 8.0f, 0.25f);
+    --m_spitsLeft;
+    PlaySound(434);
+    SpitAtTarget();
+    PlaceAt(GetPosition() - tbVector3(F(1.4f), 0.0f, 0.0f));
+}
+
+void VevavuzuZovaBoss::EnterHiddenSwim() {
+    Play("leaf", -1);
+    const tbVector3 p = GetPosition();
+    StartLerp(tbVector3(p.x, m_homePosition.y - 12.8f, p.z), tbVector3(p.x, m_homePosition.y - 2.0f, p.z), kVZCurveRise,
+              0.5f);
+    FaceTarget(0.0f);
+    m_turnedAtEdge = false;
+    PlaceAt(tbVector3(p.x, m_lerpStart.y, m_lerpStart.z));
+    m_combat.SetAttackMask(0);
+    m_pushBoats = false;
+}
+
+void VevavuzuZovaBoss::EnterLeap() {
+    const tbVector3 p = GetPosition();
+    const tbVector3 from(p.x, m_homePosition.y - 7.0f * kVZTile, p.z);
+    StartLerp(from, from + tbVector3(0.0f, 8.0f * kVZTile, 0.0f), kVZCurveRise, 1.6f);
+    m_liftTween.Start(kVZCurveLift, 0.6f);
+    Play("sneakAttackRise", -1);
+    m_combat.SetDefenseMask(0);
+    --m_sneaksLeft;
+    m_fallDelay = 0.0f;
+    m_pushMargin = -6.0f;
+    m_fallStarted = false;
+    m_pushBoats = true;
+    PlaySound(435);
+    PlaySound(438);
 }
 
 void VevavuzuZovaBoss::UpdateDance(f32 t) {
@@ -686,14 +696,7 @@ void VevavuzuZovaBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             // A bundle without the sequence must not hold the dash back.
             if (!Playing("dashIntro") || m_pAnim->GetLoopsRemaining() == 0) m_state.SetState(kState_Dash);
             break;
-        case kState_DashWindUp:
-            if (t > 0.5f) {
-                Tremble(0.3f, dt);
-                if (!Playing("danceSide2")) Play("danceSide2", 0, 0.0f, true);
-            }
-            Lerp(dt);
-            if (m_moveTween.IsDone()) m_state.SetState(kState_Dash);
-            break;
+        case kState_DashWindUp: UpdateDashWindUp(t, dt); break;
         case kState_Dash:
             if (from != kState_DashIntro) UpdateVolley(m_onBeat, m_onHalfBeat, kBeat);
             Lerp(dt);
@@ -722,16 +725,7 @@ void VevavuzuZovaBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             Lerp(dt);
             if (m_moveTween.IsDone()) m_state.SetState(kState_UnderWater);
             break;
-        case kState_UnderWater:
-            if (t > 0.5f && !m_state.IsStatePending()) {
-                m_stateAfterRise = kState_Idle;
-                const int32 next = StartNextAttack();
-                if (next != kState_Sneak) {
-                    if (next != 0) m_stateAfterRise = next;
-                    m_state.SetState(kState_Resurface, true);
-                }
-            }
-            break;
+        case kState_UnderWater: UpdateUnderWater(t); break;
         case kState_SpitAim:
             Tremble(0.06f, dt);
             if (t > 1.2f) m_state.SetState(kState_Spit);
@@ -746,20 +740,7 @@ void VevavuzuZovaBoss::UpdateFight(int32 state, f32 t, f32 dt) {
         case kState_SpitEnd:
             if (t > 0.25f) m_state.SetState(kState_Idle);
             break;
-        case kState_FountainRise:
-            m_wobble.SetMagnitude(20.0f);
-            m_wobble.Update(dt);
-            if (m_pAnim) {
-                m_pAnim->SetOffset(m_animRestOffset + m_wobble.GetOffset() * 0.04f);
-                if (m_pAnim->GetFrame() != m_lastFrame) {
-                    if (m_lastFrame >= 0) PlayDanceStepSound();
-                    m_lastFrame = m_pAnim->GetFrame();
-                }
-                if (m_state.PassedTime(0.8f)) m_pAnim->SetSpeed(8.0f);
-            }
-            Lerp(dt);
-            if (m_moveTween.IsDone() && t > 1.3f) m_state.SetState(kState_FountainSlam);
-            break;
+        case kState_FountainRise: UpdateFountainRise(t, dt); break;
         case kState_FountainSlam:
             Lerp(dt);
             UpdateVolley(m_onBeat, m_onHalfBeat, kBeat);
@@ -769,78 +750,117 @@ void VevavuzuZovaBoss::UpdateFight(int32 state, f32 t, f32 dt) {
             UpdateVolley(m_onBeat, m_onHalfBeat, kBeat);
             if (t > 2.0f) m_state.SetState(kState_Idle);
             break;
-        case kState_HiddenSwim: {
-            m_moveTween.Update(dt);
-            const tbVector3 p = GetPosition();
-            const f32 y = m_lerpStart.y + (m_lerpEnd.y - m_lerpStart.y) * m_moveTween.m_value;
-            PlaceAt(tbVector3(p.x, y, p.z));
-            if (std::fabs(GetTargetPosition().x - p.x) > 8.0f * kVZTile) FaceTarget(0.0f);
-            if (!m_turnedAtEdge && IsPastScreenEdge(IsFacingLeft() ? -1.0f : 1.0f, -10.0f)) {
-                m_turnedAtEdge = true;
-                FlipFacing();
-            }
-            SetVelocityX(F(m_turnedAtEdge ? 18.0f : 8.0f + 14.0f * std::min(t / 1.5f, 1.0f)));
-            const bool under = IsFacingX(GetTargetPosition().x) && std::fabs(GetTargetPosition().x - p.x) < kVZTile;
-            if ((under && t > 0.8f) || t > 4.0f) m_state.SetState(kState_Dive);
-            break;
-        }
+        case kState_HiddenSwim: UpdateHiddenSwim(t, dt); break;
         case kState_Dive:
             Lerp(dt);
             if (m_moveTween.IsDone()) m_state.SetState(kState_Leap);
             break;
-        case kState_Leap: {
-            if (m_state.PassedTime(0.2f)) m_combat.SetDefenseMask(2);
-            m_moveTween.Update(dt);
-            if (m_liftTween.IsDone() && !m_fallStarted) {
-                m_fallDelay = 0.1f;
-                m_fallStarted = true;
-                m_liftTween.Start(kVZCurveSink, 1.0f);
-                std::swap(m_lerpStart.y, m_lerpEnd.y);
-                m_lerpEnd.y -= kVZTile;
-            }
-            if (m_fallDelay > 0.0f) {
-                m_fallDelay -= dt;
-                if (m_fallDelay <= 0.0f) Play("sneakAttackFall", -1);
-            } else {
-                m_liftTween.Update(dt);
-            }
-            if (m_state.PassedTime(1.1f)) {
-                PlaySound(439);
-                tbEnv* env = GetEnv();
-                for (int32 i = 0; i < 7 && env; ++i) {
-                    const f32 delay = f32(std::abs(i - 3)) * 3.0f / 60.0f;
-                    const tbVector3 at(m_lerpEnd.x - 7.68f + 3.0f * f32(i), m_waterSurfaceY - kVZTile, GetPosition().z);
-                    if (auto* splash = new (std::nothrow) AnimEffect(env, at, kVZSplashEffect, false)) {
-                        splash->SetDelay(delay);
-                        splash->AddLightningFlash();
-                        env->AddActor(splash);
-                    }
-                    // The debris splash takes no delay of its own; it bursts with the first wave.
-                    DebrisEffect::SpawnSplashPieces(env, at + tbVector3(0.0f, 2.0f, 0.0f), 0.0f);
-                }
-            }
-            const f32 x = m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_moveTween.m_value;
-            const f32 y = m_lerpStart.y + (m_lerpEnd.y - m_lerpStart.y) * m_liftTween.m_value;
-            PlaceAt(tbVector3(x, y, GetPosition().z));
-            if (m_moveTween.IsDone()) m_state.SetState(m_sneaksLeft > 0 ? kState_HiddenSwim : kState_SneakReturn);
-            break;
-        }
-        case kState_SneakReturn:
-            if (m_state.PassedTime(0.3f)) {
-                tbVector3 end = m_homePosition;
-                FaceLeft();
-                if (TargetRightOfCentre()) {
-                    end.x = m_roomCenter.x - m_edgeInset;
-                    FaceRight();
-                }
-                StartLerp(end - tbVector3(0.0f, 8.0f * kVZTile, 0.0f), end, kVZCurveDash, 1.0f);
-                m_pushBoats = true;
-            }
-            Lerp(dt);
-            if (t > 0.3f && m_moveTween.IsDone()) m_state.SetState(kState_Idle);
-            break;
+        case kState_Leap: UpdateLeap(dt); break;
+        case kState_SneakReturn: UpdateSneakReturn(t, dt); break;
         default: break;
     }
+}
+
+void VevavuzuZovaBoss::UpdateDashWindUp(f32 t, f32 dt) {
+    if (t > 0.5f) {
+        Tremble(0.3f, dt);
+        if (!Playing("danceSide2")) Play("danceSide2", 0, 0.0f, true);
+    }
+    Lerp(dt);
+    if (m_moveTween.IsDone()) m_state.SetState(kState_Dash);
+}
+
+void VevavuzuZovaBoss::UpdateUnderWater(f32 t) {
+    if (t > 0.5f && !m_state.IsStatePending()) {
+        m_stateAfterRise = kState_Idle;
+        const int32 next = StartNextAttack();
+        if (next != kState_Sneak) {
+            if (next != 0) m_stateAfterRise = next;
+            m_state.SetState(kState_Resurface, true);
+        }
+    }
+}
+
+void VevavuzuZovaBoss::UpdateFountainRise(f32 t, f32 dt) {
+    m_wobble.SetMagnitude(20.0f);
+    m_wobble.Update(dt);
+    if (m_pAnim) {
+        m_pAnim->SetOffset(m_animRestOffset + m_wobble.GetOffset() * 0.04f);
+        if (m_pAnim->GetFrame() != m_lastFrame) {
+            if (m_lastFrame >= 0) PlayDanceStepSound();
+            m_lastFrame = m_pAnim->GetFrame();
+        }
+        if (m_state.PassedTime(0.8f)) m_pAnim->SetSpeed(8.0f);
+    }
+    Lerp(dt);
+    if (m_moveTween.IsDone() && t > 1.3f) m_state.SetState(kState_FountainSlam);
+}
+
+void VevavuzuZovaBoss::UpdateHiddenSwim(f32 t, f32 dt) {
+    m_moveTween.Update(dt);
+    const tbVector3 p = GetPosition();
+    const f32 y = m_lerpStart.y + (m_lerpEnd.y - m_lerpStart.y) * m_moveTween.m_value;
+    PlaceAt(tbVector3(p.x, y, p.z));
+    if (std::fabs(GetTargetPosition().x - p.x) > 8.0f * kVZTile) FaceTarget(0.0f);
+    if (!m_turnedAtEdge && IsPastScreenEdge(IsFacingLeft() ? -1.0f : 1.0f, -10.0f)) {
+        m_turnedAtEdge = true;
+        FlipFacing();
+    }
+    SetVelocityX(F(m_turnedAtEdge ? 18.0f : 8.0f + 14.0f * std::min(t / 1.5f, 1.0f)));
+    const bool under = IsFacingX(GetTargetPosition().x) && std::fabs(GetTargetPosition().x - p.x) < kVZTile;
+    if ((under && t > 0.8f) || t > 4.0f) m_state.SetState(kState_Dive);
+}
+
+void VevavuzuZovaBoss::UpdateLeap(f32 dt) {
+    if (m_state.PassedTime(0.2f)) m_combat.SetDefenseMask(2);
+    m_moveTween.Update(dt);
+    if (m_liftTween.IsDone() && !m_fallStarted) {
+        m_fallDelay = 0.1f;
+        m_fallStarted = true;
+        m_liftTween.Start(kVZCurveSink, 1.0f);
+        std::swap(m_lerpStart.y, m_lerpEnd.y);
+        m_lerpEnd.y -= kVZTile;
+    }
+    if (m_fallDelay > 0.0f) {
+        m_fallDelay -= dt;
+        if (m_fallDelay <= 0.0f) Play("sneakAttackFall", -1);
+    } else {
+        m_liftTween.Update(dt);
+    }
+    if (m_state.PassedTime(1.1f)) {
+        PlaySound(439);
+        tbEnv* env = GetEnv();
+        for (int32 i = 0; i < 7 && env; ++i) {
+            const f32 delay = f32(std::abs(i - 3)) * 3.0f / 60.0f;
+            const tbVector3 at(m_lerpEnd.x - 7.68f + 3.0f * f32(i), m_waterSurfaceY - kVZTile, GetPosition().z);
+            if (auto* splash = new (std::nothrow) AnimEffect(env, at, kVZSplashEffect, false)) {
+                splash->SetDelay(delay);
+                splash->AddLightningFlash();
+                env->AddActor(splash);
+            }
+            // The debris splash takes no delay of its own; it bursts with the first wave.
+            DebrisEffect::SpawnSplashPieces(env, at + tbVector3(0.0f, 2.0f, 0.0f), 0.0f);
+        }
+    }
+    const f32 x = m_lerpStart.x + (m_lerpEnd.x - m_lerpStart.x) * m_moveTween.m_value;
+    const f32 y = m_lerpStart.y + (m_lerpEnd.y - m_lerpStart.y) * m_liftTween.m_value;
+    PlaceAt(tbVector3(x, y, GetPosition().z));
+    if (m_moveTween.IsDone()) m_state.SetState(m_sneaksLeft > 0 ? kState_HiddenSwim : kState_SneakReturn);
+}
+
+void VevavuzuZovaBoss::UpdateSneakReturn(f32 t, f32 dt) {
+    if (m_state.PassedTime(0.3f)) {
+        tbVector3 end = m_homePosition;
+        FaceLeft();
+        if (TargetRightOfCentre()) {
+            end.x = m_roomCenter.x - m_edgeInset;
+            FaceRight();
+        }
+        StartLerp(end - tbVector3(0.0f, 8.0f * kVZTile, 0.0f), end, kVZCurveDash, 1.0f);
+        m_pushBoats = true;
+    }
+    Lerp(dt);
+    if (t > 0.3f && m_moveTween.IsDone()) m_state.SetState(kState_Idle);
 }
 
 // --- Death and outro -----------------------------------------------------------------------------

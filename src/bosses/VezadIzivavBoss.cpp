@@ -479,26 +479,7 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
     switch (state) {
         case kState_Leap: m_state.SetState(kState_Tremble); break;
         case kState_Fling: m_state.SetState(kState_Flung); break;
-        case kState_Waiting:
-            SetGravity(0.0f);
-            if (!m_skipIntro && (IsAlchemist() || IsKing())) FaceRight();
-            if (IsKing()) {
-                if (m_pAnim) {
-                    m_pAnim->SetAnimResource(kKneelBundle);
-                    m_pAnim->PlaySequence("idleBackKneel", -1, 1.0f, true);
-                }
-                if (m_skipIntro) {
-                    if (m_pAnim) m_pAnim->SetVisible(true);
-                    if (screen && screen->GetSpawnManager()) {
-                        const tbVector3 start = screen->GetSpawnManager()->GetMarkerPosition("player_start") +
-                                                tbVector3(0.0f, kKelbunPlayerStartRise, 0.0f);
-                        PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, kKelbunPlayerSpacing, 0);
-                        screen->MoveCameraTo(start);
-                    }
-                }
-                MakeWolves();
-            }
-            break;
+        case kState_Waiting: EnterWaiting(screen); break;
         case kState_Intro:
             if (!IsAlchemist() && !IsKing()) FaceTarget(0.0f);
             PlayMain(IsKing() ? "idleBackKneel" : "idle", -1);
@@ -506,103 +487,9 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
             SetGravity(kKelbunGravity);
             break;
-        case kState_StartPause: {
-            if (IsKing()) {
-                const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
-                if (m_pAnim) m_pAnim->SetAnimResource(path ? path : kBundle);
-            }
-            PlayMain("idle", -1);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kKelbunMusic);
-            SetGravity(kKelbunGravity);
-            FaceTarget(0.0f);
-            if (IsKing()) {
-                FaceLeft();
-                if (auto* wolf = static_cast<DireWolf*>(m_wolves[2].Get())) {
-                    wolf->FaceLeft();
-                    wolf->StartHowl();
-                }
-            }
-            if (g_sessionManager.IsFlagSet(kKelbunOneHealthSessionFlag))
-                PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
-            break;
-        }
-        case kState_FightStart: {
-            g_sessionManager.SetBossFightFlags(true, true);
-            BossRetry::MarkFightStarted(GetSpawnPoint());
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(kKelbunFightMeterRate);
-            if (screen) screen->SetBossReward(GetMoneyValue() & 0xFFFF, false);
-            if (m_pAnim) m_pAnim->LockFrames();
-            if (IsKing()) {
-                g_saveSlot.uProgressFlags |= kKelbunKingSeenFlag;
-                // The wolves of the opening join the fight.
-                for (int32 i = 0; i < 2; ++i) {
-                    if (auto* wolf = static_cast<DireWolf*>(m_wolves[i].Get())) wolf->SetFollowBoss(nullptr);
-                }
-            }
-            if (m_roundTable) {
-                SetHardLayerFilter(0, 0);
-            } else if (screen) {
-                screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
-                gkEnvRooms::WallsDef walls;
-                walls.sides = gkEnv::kWall_Top;
-                walls.collisionData = 32;
-                if (m_reworked) screen->AddScreenWalls(walls);
-            }
-            m_combat.SetMasks(kKelbunDefenseMask, kKelbunAttackMask);
-            SetBodyAttack(kBodyAttack);
-            m_walkCount = 0;
-            FaceTarget(0.0f);
-            SetGravity(kKelbunGravity);
-            m_comboIndex = 0;
-            m_state.SetState(kState_Idle);
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                tbShape bounds;
-                camera->GetBoundsAtPoint(bounds, GetPosition(), true);
-                camera->SetBoundsOverride(bounds);
-                m_arenaCentre = bounds.GetCenterRef();
-            }
-            break;
-        }
-        case kState_Death: {
-            SpawnEssence();
-            if (m_roundTable) {
-                SetHardLayerFilter(1, 0);
-                for (int32 i = 0; i < kCellCount; ++i) {
-                    if (VezadIzivavSpike* cell = GetCell(i))
-                        cell->GetStateComponent().SetState(VezadIzivavSpike::kState_Removed);
-                }
-            }
-            PlayMain("death", -1);
-            if (IsKing()) g_saveSlot.uProgressFlags |= kKelbunKingBeatenFlag;
-            for (tbListNode* node = GetChildren().GetHead(); node; node = node->GetNext()) {
-                auto* ball = dynamic_cast<VezadIzivavSnowball*>(node->Get<tbActor>());
-                if (ball) ball->GetStateComponent().SetState(kKelbunHeldSnowballState);
-            }
-            m_combat.SetDead(true);
-            m_dead = true;
-            m_combat.SetMasks(0, 0);
-            if (screen) screen->OnLevelExit();
-            PlaySound(kKelbunSound_Die);
-            const bool cameraLeft = GetCameraPosition().x < GetPosition().x;
-            if (cameraLeft) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            SetVelocityVec(tbVector3(cameraLeft ? -kKelbunDeathSpeedX : kKelbunDeathSpeedX, kKelbunDeathSpeedY, 0.0f));
-            SetGravity(kKelbunGravity);
-            const tbVector3 v = Velocity();
-            auto* tool = new (std::nothrow)
-                VezadIzivavGorvin(GetEnv(), nullptr, GetPosition(), tbVector3(0.8f * v.x, 1.1f * v.y, 0.0f));
-            if (tool && GetEnv()) GetEnv()->AddActor(tool);
-            m_deathFlash.Trigger(true);
-            if (m_roundTable) {
-                if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-                if (tool && tool->GetBody()) tool->GetBody()->SetCollisionFilter(0, 0);
-            }
-            break;
-        }
+        case kState_StartPause: EnterStartPause(); break;
+        case kState_FightStart: EnterFightStart(screen); break;
+        case kState_Death: EnterDeath(screen); break;
         case kState_DeadOnGround:
             m_deathFlash.Trigger(false);
             if (m_roundTable) SetArenaDeathValues();
@@ -610,32 +497,152 @@ void VezadIzivavBoss::EnterFrame(int32 state) {
         case kState_LevelEnd:
             if (screen) screen->RestartLevel(false);
             break;
-        case kState_Flung:
-            FaceLeft();
-            if (m_eating) {
-                m_eating->SetFollowTarget(&GetTransform(), 0);
-                m_eating->SetVisible(true);
-                m_eating->PlaySequence("flung", -1, 1.0f, true);
-            }
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            PlaySound(kKelbunSound_Jump);
-            SetVelocityVec(tbVector3(kKelbunFlingX, kKelbunFlingY, 0.0f));
-            SetGravity(kKelbunGravity);
-            break;
+        case kState_Flung: EnterFlung(); break;
         case kState_FlungFall: SetGravity(kKelbunGravity); break;
-        case kState_RoundTableNpc: {
-            if (m_eating) {
-                m_eating->PlaySequence("idleStanding", -1, 1.0f, true);
-                tbVector3 o = m_eating->GetOffset();
-                o.z = 1.8f;
-                m_eating->SetOffset(o);
-            }
-            SetVelocityX(0.0f);
-            AddGuestTalk(m_eating ? m_eating : m_pAnim, "RoundTableNPC_KBK", kKelbunNpcTalkDistance);
-            break;
-        }
+        case kState_RoundTableNpc: EnterRoundTableNpc(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void VezadIzivavBoss::EnterWaiting(gkEnv* screen) {
+    SetGravity(0.0f);
+    if (!m_skipIntro && (IsAlchemist() || IsKing())) FaceRight();
+    if (IsKing()) {
+        if (m_pAnim) {
+            m_pAnim->SetAnimResource(kKneelBundle);
+            m_pAnim->PlaySequence("idleBackKneel", -1, 1.0f, true);
+        }
+        if (m_skipIntro) {
+            if (m_pAnim) m_pAnim->SetVisible(true);
+            if (screen && screen->GetSpawnManager()) {
+                const tbVector3 start = screen->GetSpawnManager()->GetMarkerPosition("player_start") +
+                                        tbVector3(0.0f, kKelbunPlayerStartRise, 0.0f);
+                PlayerUtil::SetPositionAllActive(start.x, start.y, start.z, kKelbunPlayerSpacing, 0);
+                screen->MoveCameraTo(start);
+            }
+        }
+        MakeWolves();
+    }
+}
+
+void VezadIzivavBoss::EnterStartPause() {
+    if (IsKing()) {
+        const char* path = BodySwap::GetVariantPath(kBundleEntry, 0);
+        if (m_pAnim) m_pAnim->SetAnimResource(path ? path : kBundle);
+    }
+    PlayMain("idle", -1);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kKelbunMusic);
+    SetGravity(kKelbunGravity);
+    FaceTarget(0.0f);
+    if (IsKing()) {
+        FaceLeft();
+        if (auto* wolf = static_cast<DireWolf*>(m_wolves[2].Get())) {
+            wolf->FaceLeft();
+            wolf->StartHowl();
+        }
+    }
+    if (g_sessionManager.IsFlagSet(kKelbunOneHealthSessionFlag)) PlayerUtil::SetHealthAllActive(IsKing() ? 2.0f : 1.0f);
+}
+
+void VezadIzivavBoss::EnterFightStart(gkEnv* screen) {
+    g_sessionManager.SetBossFightFlags(true, true);
+    BossRetry::MarkFightStarted(GetSpawnPoint());
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(kKelbunFightMeterRate);
+    if (screen) screen->SetBossReward(GetMoneyValue() & 0xFFFF, false);
+    if (m_pAnim) m_pAnim->LockFrames();
+    if (IsKing()) {
+        g_saveSlot.uProgressFlags |= kKelbunKingSeenFlag;
+        // The wolves of the opening join the fight.
+        for (int32 i = 0; i < 2; ++i) {
+            if (auto* wolf = static_cast<DireWolf*>(m_wolves[i].Get())) wolf->SetFollowBoss(nullptr);
+        }
+    }
+    if (m_roundTable) {
+        SetHardLayerFilter(0, 0);
+    } else if (screen) {
+        screen->AddScreenWallsAt(gkEnv::kWall_Left | gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
+        gkEnvRooms::WallsDef walls;
+        walls.sides = gkEnv::kWall_Top;
+        walls.collisionData = 32;
+        if (m_reworked) screen->AddScreenWalls(walls);
+    }
+    m_combat.SetMasks(kKelbunDefenseMask, kKelbunAttackMask);
+    SetBodyAttack(kBodyAttack);
+    m_walkCount = 0;
+    FaceTarget(0.0f);
+    SetGravity(kKelbunGravity);
+    m_comboIndex = 0;
+    m_state.SetState(kState_Idle);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape bounds;
+        camera->GetBoundsAtPoint(bounds, GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+        m_arenaCentre = bounds.GetCenterRef();
+    }
+}
+
+void VezadIzivavBoss::EnterDeath(gkEnv* screen) {
+    SpawnEssence();
+    if (m_roundTable) {
+        SetHardLayerFilter(1, 0);
+        for (int32 i = 0; i < kCellCount; ++i) {
+            if (VezadIzivavSpike* cell = GetCell(i))
+                cell->GetStateComponent().SetState(VezadIzivavSpike::kState_Removed);
+        }
+    }
+    PlayMain("death", -1);
+    if (IsKing()) g_saveSlot.uProgressFlags |= kKelbunKingBeatenFlag;
+    for (tbListNode* node = GetChildren().GetHead(); node; node = node->GetNext()) {
+        auto* ball = dynamic_cast<VezadIzivavSnowball*>(node->Get<tbActor>());
+        if (ball) ball->GetStateComponent().SetState(kKelbunHeldSnowballState);
+    }
+    m_combat.SetDead(true);
+    m_dead = true;
+    m_combat.SetMasks(0, 0);
+    if (screen) screen->OnLevelExit();
+    PlaySound(kKelbunSound_Die);
+    const bool cameraLeft = GetCameraPosition().x < GetPosition().x;
+    if (cameraLeft) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    SetVelocityVec(tbVector3(cameraLeft ? -kKelbunDeathSpeedX : kKelbunDeathSpeedX, kKelbunDeathSpeedY, 0.0f));
+    SetGravity(kKelbunGravity);
+    const tbVector3 v = Velocity();
+    auto* tool =
+        new (std::nothrow) VezadIzivavGorvin(GetEnv(), nullptr, GetPosition(), tbVector3(0.8f * v.x, 1.1f * v.y, 0.0f));
+    if (tool && GetEnv()) GetEnv()->AddActor(tool);
+    m_deathFlash.Trigger(true);
+    if (m_roundTable) {
+        if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+        if (tool && tool->GetBody()) tool->GetBody()->SetCollisionFilter(0, 0);
+    }
+}
+
+void VezadIzivavBoss::EnterFlung() {
+    FaceLeft();
+    if (m_eating) {
+        m_eating->SetFollowTarget(&GetTransform(), 0);
+        m_eating->SetVisible(true);
+        m_eating->PlaySequence("flung", -1, 1.0f, true);
+    }
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    PlaySound(kKelbunSound_Jump);
+    SetVelocityVec(tbVector3(kKelbunFlingX, kKelbunFlingY, 0.0f));
+    SetGravity(kKelbunGravity);
+}
+
+void VezadIzivavBoss::EnterRoundTableNpc() {
+    if (m_eating) {
+        m_eating->PlaySequence("idleStanding", -1, 1.0f, true);
+        tbVector3 o = m_eating->GetOffset();
+        o.z = 1.8f;
+        m_eating->SetOffset(o);
+    }
+    SetVelocityX(0.0f);
+    AddGuestTalk(m_eating ? m_eating : m_pAnim, "RoundTableNPC_KBK", kKelbunNpcTalkDistance);
 }
 
 void VezadIzivavBoss::UpdateFrame(int32 state) {

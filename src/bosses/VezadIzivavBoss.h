@@ -158,6 +158,12 @@ private:
 
     // Framing states (the core source) and fighting states (the attack source).
     void EnterFrame(int32 state);
+    void EnterWaiting(gkEnv* screen);
+    void EnterStartPause();
+    void EnterFightStart(gkEnv* screen);
+    void EnterDeath(gkEnv* screen);
+    void EnterFlung();
+    void EnterRoundTableNpc();
     void UpdateFrame(int32 state);
     void EnterAttack(int32 state);
     void EnterIdle();
@@ -167,6 +173,13 @@ private:
     void EnterDownThrust();
     void EnterLanding();
     void UpdateAttack(int32 state);
+    void UpdateBlock(f32 t);
+    void UpdateScoopCharge();
+    void UpdateHitWall(f32 t, f32 facing);
+    void UpdateScoopSwing(f32 facing);
+    void UpdateStomp();
+    void UpdateKick(f32 facing);
+    void UpdateLanding(f32 t);
     void UpdateIdle();
     void UpdateWalk();
     void UpdateStompFrame();

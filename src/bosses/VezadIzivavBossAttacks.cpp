@@ -476,104 +476,15 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
             }
             if (AnimEnded()) m_state.SetState(kState_Walk);
             break;
-        case kState_Block: {
-            if (!IsAttackedFromAbove()) {
-                const f32 wait = IsReaper() ? kBlockWaitReaper : kKelbunAtkBlockWait;
-                const tbVector3 point = GetPosition() + tbVector3(0.0f, IsReaper() ? kKelbunAtkBlockRise : 0.0f, 0.0f);
-                const bool below = PlayerUtil::FindActivePlayerBelowY(point) != nullptr;
-                const bool release =
-                    m_reworked ? (t > wait && (below || PlayerUtil::AnyActiveOnGround())) : (t > wait || below);
-                if (release) m_state.SetState(kState_Idle);
-            } else if (t > ((PlayerUtil::IsCoop() || IsReaper()) ? kDeflectAfterFast : kKelbunAtkDeflectAfter)) {
-                m_state.SetState(kState_Deflect);
-            }
-            if (m_reworked) UpdateDigApproach();
-            break;
-        }
+        case kState_Block: UpdateBlock(t); break;
         case kState_Deflect:
             if (AnimEnded()) m_state.SetState(kState_Idle);
             break;
-        case kState_ScoopCharge: {
-            if (m_pillarHit) {
-                m_state.SetState(kState_HitWall);
-                break;
-            }
-            const f32 edge = m_roundTable ? kChargeEdgeRoundTable : kKelbunAtkChargeEdge;
-            const f32 x = GetPosition().x;
-            if ((IsFacingLeft() && x < m_arena.GetMin().x + edge) ||
-                (!IsFacingLeft() && x > m_arena.GetMax().x - edge)) {
-                m_state.SetState(kState_ScoopSwing);
-            }
-            break;
-        }
-        case kState_HitWall: {
-            if (Velocity().x * facing <= 0.0f) {
-                SetVelocityX(0.0f);
-                SetAccelerationX(0.0f);
-                if (m_pAnim && !m_pAnim->IsPlaying("idle")) PlayMain("idle", -1);
-            }
-            if (m_state.PassedTime(kKelbunAtkHitWallIdle)) PlayMain("idle", -1);
-            const bool low = HealthFraction() < (IsKing() ? kHitWallLowKing : kKelbunAtkHitWallLow);
-            if ((IsAttackedFromAbove() && !low) || t > kKelbunAtkHitWallWait) m_state.SetState(kState_ScoopCharge);
-            break;
-        }
-        case kState_ScoopSwing: {
-            if (FrameReached(2)) {
-                const tbVector3 launch =
-                    GetPosition() + tbVector3(facing * kKelbunAtkLaunchAhead, kKelbunAtkLaunchDrop, 0.0f);
-                const tbVector3 target = GetTarget() ? GetTargetPosition() : GetPosition();
-                tbVector3 aim(target.x + facing * kKelbunAtkAimAhead, m_arena.GetMin().y + kKelbunAtkAimFloor, 0.0f);
-                if (CountHeldSnowballs() > 0 &&
-                    std::fabs(target.x + facing * kKelbunAtkHeldAimTest - GetPosition().x) > kKelbunAtkHeldAimGap) {
-                    aim.x = target.x + facing * kKelbunAtkHeldAim;
-                }
-                const tbVector3 v = tbPhysicsUtils::ComputeLaunchVelocity(launch, aim, kKelbunAtkAttackGravity,
-                                                                          kKelbunAtkLaunchUp, true);
-                if (tbEnv* env = GetEnv()) {
-                    env->AddActor(new (std::nothrow) VezadIzivavSnowball(env, launch, v, aim.y));
-                }
-                m_snowballThrown = true;
-            }
-            if (Velocity().x * facing < 0.0f) {
-                SetVelocityX(0.0f);
-                SetAccelerationX(0.0f);
-            }
-            if (AnimEnded()) {
-                if (m_phaseTwo) {
-                    m_jumpCount = 0;
-                    m_state.SetState(kState_Tremble);
-                } else {
-                    m_state.SetState(kState_Idle);
-                }
-            }
-            break;
-        }
-        case kState_Stomp:
-            if (FrameReached(4) && !(m_reworked && m_stompFrameDone)) {
-                m_stompFrameDone = true;
-                UpdateStompFrame();
-            }
-            if (AnimEnded()) {
-                if ((m_reworked && (m_stompCount & 1) == 0) || HealthFraction() <= kKelbunAtkLowHealthLeap) {
-                    m_jumpCount = 0;
-                    m_state.SetState(kState_Tremble);
-                } else {
-                    m_state.SetState(kState_Idle);
-                }
-            }
-            break;
-        case kState_Kick:
-            if (FrameReached(1)) {
-                const f32 half = m_pBody ? m_pBody->GetHalfExtents().y : 0.0f;
-                const f32 speed = m_thresholdCrossed ? kKelbunAtkKickSnowballSlow : kKelbunAtkKickSnowballSpeed;
-                auto* ball = new (std::nothrow)
-                    VezadIzivavSnowball(GetEnv(), GetPosition() + tbVector3(facing * kKelbunAtkKickAhead, -half, 0.0f),
-                                        tbVector3(facing * speed, 0.0f, 0.0f), 0.0f);
-                if (ball) AddChild(ball);
-            }
-            if (m_reworked && MainFrame() >= 3) SetBodyAttack(kBodyAttack);
-            if (AnimEnded()) m_state.SetState(kState_Idle);
-            break;
+        case kState_ScoopCharge: UpdateScoopCharge(); break;
+        case kState_HitWall: UpdateHitWall(t, facing); break;
+        case kState_ScoopSwing: UpdateScoopSwing(facing); break;
+        case kState_Stomp: UpdateStomp(); break;
+        case kState_Kick: UpdateKick(facing); break;
         case kState_Tremble: {
             m_tremble.Update(GetDeltaTime());
             const tbVector3 o = m_tremble.GetOffset();
@@ -587,18 +498,115 @@ void VezadIzivavBoss::UpdateAttack(int32 state) {
         case kState_DownThrust:
             if (IsOnGround()) m_state.SetState(kState_Landing);
             break;
-        case kState_Landing:
-            if (t > (m_reworked ? kLandWaitReworked : kKelbunAtkLandWait)) {
-                if (m_roundTable && m_spikesPending) {
-                    m_spikesPending = false;
-                    m_state.SetState(kState_StartPause);
-                } else if (HealthFraction() <= kKelbunAtkSecondLeapHealth && m_jumpCount < 2) {
-                    m_state.SetState(kState_Tremble);
-                } else {
-                    m_state.SetState(kState_Idle);
-                }
-            }
-            break;
+        case kState_Landing: UpdateLanding(t); break;
         default: break;
+    }
+}
+
+void VezadIzivavBoss::UpdateBlock(f32 t) {
+    if (!IsAttackedFromAbove()) {
+        const f32 wait = IsReaper() ? kBlockWaitReaper : kKelbunAtkBlockWait;
+        const tbVector3 point = GetPosition() + tbVector3(0.0f, IsReaper() ? kKelbunAtkBlockRise : 0.0f, 0.0f);
+        const bool below = PlayerUtil::FindActivePlayerBelowY(point) != nullptr;
+        const bool release =
+            m_reworked ? (t > wait && (below || PlayerUtil::AnyActiveOnGround())) : (t > wait || below);
+        if (release) m_state.SetState(kState_Idle);
+    } else if (t > ((PlayerUtil::IsCoop() || IsReaper()) ? kDeflectAfterFast : kKelbunAtkDeflectAfter)) {
+        m_state.SetState(kState_Deflect);
+    }
+    if (m_reworked) UpdateDigApproach();
+}
+
+void VezadIzivavBoss::UpdateScoopCharge() {
+    if (m_pillarHit) {
+        m_state.SetState(kState_HitWall);
+        return;
+    }
+    const f32 edge = m_roundTable ? kChargeEdgeRoundTable : kKelbunAtkChargeEdge;
+    const f32 x = GetPosition().x;
+    if ((IsFacingLeft() && x < m_arena.GetMin().x + edge) || (!IsFacingLeft() && x > m_arena.GetMax().x - edge)) {
+        m_state.SetState(kState_ScoopSwing);
+    }
+}
+
+void VezadIzivavBoss::UpdateHitWall(f32 t, f32 facing) {
+    if (Velocity().x * facing <= 0.0f) {
+        SetVelocityX(0.0f);
+        SetAccelerationX(0.0f);
+        if (m_pAnim && !m_pAnim->IsPlaying("idle")) PlayMain("idle", -1);
+    }
+    if (m_state.PassedTime(kKelbunAtkHitWallIdle)) PlayMain("idle", -1);
+    const bool low = HealthFraction() < (IsKing() ? kHitWallLowKing : kKelbunAtkHitWallLow);
+    if ((IsAttackedFromAbove() && !low) || t > kKelbunAtkHitWallWait) m_state.SetState(kState_ScoopCharge);
+}
+
+void VezadIzivavBoss::UpdateScoopSwing(f32 facing) {
+    if (FrameReached(2)) {
+        const tbVector3 launch = GetPosition() + tbVector3(facing * kKelbunAtkLaunchAhead, kKelbunAtkLaunchDrop, 0.0f);
+        const tbVector3 target = GetTarget() ? GetTargetPosition() : GetPosition();
+        tbVector3 aim(target.x + facing * kKelbunAtkAimAhead, m_arena.GetMin().y + kKelbunAtkAimFloor, 0.0f);
+        if (CountHeldSnowballs() > 0 &&
+            std::fabs(target.x + facing * kKelbunAtkHeldAimTest - GetPosition().x) > kKelbunAtkHeldAimGap) {
+            aim.x = target.x + facing * kKelbunAtkHeldAim;
+        }
+        const tbVector3 v =
+            tbPhysicsUtils::ComputeLaunchVelocity(launch, aim, kKelbunAtkAttackGravity, kKelbunAtkLaunchUp, true);
+        if (tbEnv* env = GetEnv()) {
+            env->AddActor(new (std::nothrow) VezadIzivavSnowball(env, launch, v, aim.y));
+        }
+        m_snowballThrown = true;
+    }
+    if (Velocity().x * facing < 0.0f) {
+        SetVelocityX(0.0f);
+        SetAccelerationX(0.0f);
+    }
+    if (AnimEnded()) {
+        if (m_phaseTwo) {
+            m_jumpCount = 0;
+            m_state.SetState(kState_Tremble);
+        } else {
+            m_state.SetState(kState_Idle);
+        }
+    }
+}
+
+void VezadIzivavBoss::UpdateStomp() {
+    if (FrameReached(4) && !(m_reworked && m_stompFrameDone)) {
+        m_stompFrameDone = true;
+        UpdateStompFrame();
+    }
+    if (AnimEnded()) {
+        if ((m_reworked && (m_stompCount & 1) == 0) || HealthFraction() <= kKelbunAtkLowHealthLeap) {
+            m_jumpCount = 0;
+            m_state.SetState(kState_Tremble);
+        } else {
+            m_state.SetState(kState_Idle);
+        }
+    }
+}
+
+void VezadIzivavBoss::UpdateKick(f32 facing) {
+    if (FrameReached(1)) {
+        const f32 half = m_pBody ? m_pBody->GetHalfExtents().y : 0.0f;
+        const f32 speed = m_thresholdCrossed ? kKelbunAtkKickSnowballSlow : kKelbunAtkKickSnowballSpeed;
+        auto* ball = new (std::nothrow)
+            VezadIzivavSnowball(GetEnv(), GetPosition() + tbVector3(facing * kKelbunAtkKickAhead, -half, 0.0f),
+                                tbVector3(facing * speed, 0.0f, 0.0f), 0.0f);
+        if (ball) AddChild(ball);
+    }
+    if (m_reworked && MainFrame() >= 3) SetBodyAttack(kBodyAttack);
+    if (AnimEnded()) m_state.SetState(kState_Idle);
+}
+
+void VezadIzivavBoss::UpdateLanding(f32 t) {
+    if (t > (m_reworked ? kLandWaitReworked : kKelbunAtkLandWait)) {
+        if (m_roundTable && m_spikesPending) {
+            m_spikesPending = false;
+            m_state.SetState(kState_StartPause);
+        } else if (HealthFraction() <= kKelbunAtkSecondLeapHealth && m_jumpCount < 2) {
+            m_state.SetState(kState_Tremble);
+        } else {
+            m_state.SetState(kState_Idle);
+        }
     }
 }

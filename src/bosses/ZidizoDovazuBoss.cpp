@@ -409,16 +409,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             m_surprise.Start(1, 0.5f);
             SetGravity(0.0f);
             break;
-        case kState_Arrive:
-            FaceTarget(0.0f);
-            Play("tinkering");
-            PlayerUtil::ResetAllActive();
-            StopMusic();
-            SetPosition(m_spawnTimePosition);
-            if (m_pBody) m_pBody->SetPosition(m_spawnTimePosition);
-            SetCullMode(kCull_Never);
-            SetGravity(0.0f);
-            break;
+        case kState_Arrive: EnterArrive(); break;
         case kState_Surprise:
             Play("surpriseJumpBack", 1);
             SetGravity(kGravity);
@@ -431,35 +422,9 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             break;
         case kState_Ready: EnterReady(); break;
         case kState_FightStart: EnterFightStart(); break;
-        case kState_Idle:
-            Play("idle");
-            SetVelocityX(0.0f);
-            {
-                AttackDef touch = kTouchAttack;
-                if (IsAltCampaignBoss()) touch.m_damage = 2.0f;
-                SetAttackDef(touch);
-            }
-            m_idleCount += 1;
-            break;
-        case kState_Run:
-            Play("run");
-            SetVelocityX(kRunSpeed * FacingSign());
-            m_runTime = tbRandom::RangeF(3.0f, 5.0f);
-            m_wrenchCooldown = m_volleyTimer = m_turnTimer = 0.0f;
-            if (tbRandom::Next() % 2u == 0) m_turnTimer = tbRandom::RangeF(2.0f, 3.0f);
-            m_throwPose = 0.0f;
-            break;
-        case kState_Jump:
-            FaceTarget(0.0f);
-            if (m_wrench.Get()) {
-                Play("run", -1, 0.0f);
-            } else {
-                Play("runWrench", -1, 0.0f);
-            }
-            if (m_pAnim) m_pAnim->SetFrame(0);
-            SetVelocity(tbVector3(tbRandom::RangeF(8.0f, 12.0f) * FacingSign(), 28.5f, 0.0f));
-            Sound(kZidizoDovazuSound_Jump);
-            break;
+        case kState_Idle: EnterIdle(); break;
+        case kState_Run: EnterRun(); break;
+        case kState_Jump: EnterJump(); break;
         case kState_Trip:
             Play("trip", 1);
             SetVelocity(tbVector3(4.0f * FacingSign(), 0.5f, 0.0f));
@@ -480,62 +445,12 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             Sound(kZidizoDovazuSound_Crazy);
             break;
         case kState_Death: EnterDefeat(); break;
-        case kState_Down:
-            if (m_machineDestroyed) {
-                RemoveMachineParts();
-                // Beaten for good at the round table: he stays there in front of its scenery.
-                if (IsInArena()) SetArenaDeathValues();
-            }
-            m_deathFlash.Trigger(false);
-            m_landed = false;
-            m_celebrated = false;
-            m_downWait = 5.0f;
-            break;
+        case kState_Down: EnterDown(); break;
         case kState_Collapse: EnterCollapse(); break;
-        case kState_Reveal: {
-            const f32 h = HalfBodyHeight();
-            for (tbAnimComponent* anim : {m_pAnim, m_lower, m_upper, m_muzzle})
-                SetSpriteOffset(anim, tbVector3(0.0f, -h, kZidizoDovazuDepth));
-            SetVelocity(tbVector3());
-            const tbShape room = CameraBoundsHere();
-            StandFacingArenaCentre(tbVector3(room.GetMax().x - 12.8f, GetPosition().y, GetPosition().z));
-            Play("head");
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            SetSpritePalette(m_pAnim, kRevealPalette);
-            break;
-        }
-        case kState_LightUp:
-            SetSpritePalette(m_pAnim, -1);
-            for (tbAnimComponent* anim : {m_lower, m_upper}) {
-                if (!anim) continue;
-                anim->SetVisible(true);
-                SetSpritePalette(anim, kRevealPalette);
-            }
-            break;
+        case kState_Reveal: EnterReveal(); break;
+        case kState_LightUp: EnterLightUp(); break;
         case kState_RoundStart: m_state.SetState(kState_HopIn); break;
-        case kState_HopIn: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const f32 cx = camera ? camera->GetPosition().x : GetPosition().x;
-            if (cx < GetPosition().x) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            Play("surpriseJumpBack", 1);
-            SetGravity(kGravity);
-            tbVector3 v(10.0f, 20.0f, 0.0f);
-            const tbVector3 probe = GetPosition() + tbVector3(4.8f, 0.0f, 0.0f);
-            if (PlayerUtil::FindActivePlayerNearX(probe, kZidizoDovazuNear, false)) {
-                v.x = -5.0f;
-                if (IsFacingLeft()) {
-                    FaceRight();
-                } else {
-                    FaceLeft();
-                }
-            }
-            SetVelocity(v);
-            break;
-        }
+        case kState_HopIn: EnterHopIn(); break;
         case kState_HopFall:
             Play("run", -1, 0.0f);
             if (m_pAnim) m_pAnim->SetFrame(0);
@@ -547,14 +462,7 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
             }
             break;
         case kState_RoundFall: m_state.SetState(kState_Flung); break;
-        case kState_Flung:
-            FaceLeft();
-            Play("flung", 1);
-            if (m_pAnim) m_pAnim->SetFrame(0);
-            Sound(kZidizoDovazuSound_Jump);
-            SetGravity(kGravity);
-            SetVelocity(tbVector3(13.85f, 30.0f, 0.0f));
-            break;
+        case kState_Flung: EnterFlung(); break;
         case kState_FlungFall: break;
         case kState_Guest: {
             Play("idleStanding");
@@ -565,6 +473,114 @@ void ZidizoDovazuBoss::EnterFootState(int32 s) {
         }
         default: BossEntity::OnEnterState(); break;
     }
+}
+
+void ZidizoDovazuBoss::EnterArrive() {
+    FaceTarget(0.0f);
+    Play("tinkering");
+    PlayerUtil::ResetAllActive();
+    StopMusic();
+    SetPosition(m_spawnTimePosition);
+    if (m_pBody) m_pBody->SetPosition(m_spawnTimePosition);
+    SetCullMode(kCull_Never);
+    SetGravity(0.0f);
+}
+
+void ZidizoDovazuBoss::EnterIdle() {
+    Play("idle");
+    SetVelocityX(0.0f);
+    {
+        AttackDef touch = kTouchAttack;
+        if (IsAltCampaignBoss()) touch.m_damage = 2.0f;
+        SetAttackDef(touch);
+    }
+    m_idleCount += 1;
+}
+
+void ZidizoDovazuBoss::EnterRun() {
+    Play("run");
+    SetVelocityX(kRunSpeed * FacingSign());
+    m_runTime = tbRandom::RangeF(3.0f, 5.0f);
+    m_wrenchCooldown = m_volleyTimer = m_turnTimer = 0.0f;
+    if (tbRandom::Next() % 2u == 0) m_turnTimer = tbRandom::RangeF(2.0f, 3.0f);
+    m_throwPose = 0.0f;
+}
+
+void ZidizoDovazuBoss::EnterJump() {
+    FaceTarget(0.0f);
+    if (m_wrench.Get()) {
+        Play("run", -1, 0.0f);
+    } else {
+        Play("runWrench", -1, 0.0f);
+    }
+    if (m_pAnim) m_pAnim->SetFrame(0);
+    SetVelocity(tbVector3(tbRandom::RangeF(8.0f, 12.0f) * FacingSign(), 28.5f, 0.0f));
+    Sound(kZidizoDovazuSound_Jump);
+}
+
+void ZidizoDovazuBoss::EnterDown() {
+    if (m_machineDestroyed) {
+        RemoveMachineParts();
+        // Beaten for good at the round table: he stays there in front of its scenery.
+        if (IsInArena()) SetArenaDeathValues();
+    }
+    m_deathFlash.Trigger(false);
+    m_landed = false;
+    m_celebrated = false;
+    m_downWait = 5.0f;
+}
+
+void ZidizoDovazuBoss::EnterReveal() {
+    const f32 h = HalfBodyHeight();
+    for (tbAnimComponent* anim : {m_pAnim, m_lower, m_upper, m_muzzle})
+        SetSpriteOffset(anim, tbVector3(0.0f, -h, kZidizoDovazuDepth));
+    SetVelocity(tbVector3());
+    const tbShape room = CameraBoundsHere();
+    StandFacingArenaCentre(tbVector3(room.GetMax().x - 12.8f, GetPosition().y, GetPosition().z));
+    Play("head");
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    SetSpritePalette(m_pAnim, kRevealPalette);
+}
+
+void ZidizoDovazuBoss::EnterLightUp() {
+    SetSpritePalette(m_pAnim, -1);
+    for (tbAnimComponent* anim : {m_lower, m_upper}) {
+        if (!anim) continue;
+        anim->SetVisible(true);
+        SetSpritePalette(anim, kRevealPalette);
+    }
+}
+
+void ZidizoDovazuBoss::EnterHopIn() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 cx = camera ? camera->GetPosition().x : GetPosition().x;
+    if (cx < GetPosition().x) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    Play("surpriseJumpBack", 1);
+    SetGravity(kGravity);
+    tbVector3 v(10.0f, 20.0f, 0.0f);
+    const tbVector3 probe = GetPosition() + tbVector3(4.8f, 0.0f, 0.0f);
+    if (PlayerUtil::FindActivePlayerNearX(probe, kZidizoDovazuNear, false)) {
+        v.x = -5.0f;
+        if (IsFacingLeft()) {
+            FaceRight();
+        } else {
+            FaceLeft();
+        }
+    }
+    SetVelocity(v);
+}
+
+void ZidizoDovazuBoss::EnterFlung() {
+    FaceLeft();
+    Play("flung", 1);
+    if (m_pAnim) m_pAnim->SetFrame(0);
+    Sound(kZidizoDovazuSound_Jump);
+    SetGravity(kGravity);
+    SetVelocity(tbVector3(13.85f, 30.0f, 0.0f));
 }
 
 void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {

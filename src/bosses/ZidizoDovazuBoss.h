@@ -374,6 +374,15 @@ private:
     void UpdateFootState(int32 state, f32 dt, f32 t);
     void EnterFightStart();
     void EnterReady();
+    void EnterArrive();
+    void EnterIdle();
+    void EnterRun();
+    void EnterJump();
+    void EnterDown();
+    void EnterReveal();
+    void EnterLightUp();
+    void EnterHopIn();
+    void EnterFlung();
     void EnterDefeat();
     void UpdateDefeat(f32 dt);
     void UpdateDown(f32 t);
@@ -394,6 +403,10 @@ private:
     static bool IsRideState(int32 state) { return state >= kState_GearToss && state <= kState_RatchetCrash; }
     void EnterRideState(int32 state);
     void UpdateRideState(int32 state, f32 dt, f32 t);
+    void UpdateGearMount(ZidizoDovazuTrundleCog* gear);
+    void UpdateGearDrive(f32 dt, f32 t, tbPhysicsCharacterBox2D* gearBody);
+    void UpdateRatchetCharge(int32 s, f32 dt, f32 t, ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody);
+    void UpdateRatchetCrash(f32 dt, f32 t, ZidizoDovazuTrundleCog* gear, tbPhysicsCharacterBox2D* gearBody);
     void UpdateRider(f32 dt);
     void UpdateDrive();
     void ThrowSequence(f32 dt, ThrowKind kind);

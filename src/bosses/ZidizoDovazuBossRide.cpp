@@ -291,135 +291,140 @@ void ZidizoDovazuBoss::UpdateRideState(int32 s, f32 dt, f32 t) {
             SetVelocityX(kRunSpeed * FacingSign());
             if (t >= 0.5f) m_state.SetState(kState_GearMount);
             break;
-        case kState_GearMount: {
-            if (m_pAnim) m_pAnim->SetSpeed(0.0f);
-            // He lands on the gear's rider box, or (without a gear) on the floor.
-            const bool falling = GetVelocity().y <= 0.0f;
-            const bool onGear = gear && falling && GetPosition().y <= gear->GetRiderPosition().y;
-            if (IsOnGround() || onGear) {
-                if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-                SetGravity(0.0f);
-                SetVelocity(tbVector3());
-                if (m_pAnim) m_pAnim->SetSpeed(1.0f);
-                m_riding = gear != nullptr;
-                if (gear) gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Ridden);
-                m_state.SetState(kState_GearIdle);
-            }
-            break;
-        }
+        case kState_GearMount: UpdateGearMount(gear); break;
         case kState_GearIdle:
             FaceTarget(0.0f);
             if (t >= 0.5f) m_state.SetState(kState_GearDrive);
             break;
-        case kState_GearDrive: {
-            m_hopTimer -= dt;
-            if (m_hopTimer <= 0.0f && m_hopOffset.y <= 0.0f) {
-                m_hopVelocity.y = kZidizoDovazuHopSpeed;
-                m_hopGravity.y = kZidizoDovazuRideGravity;
-                Sound(kZidizoDovazuRideSound_Jump);
-                m_hopTimer = tbRandom::RangeF(6.0f, 10.0f);
-            }
-            // Between volleys he throws the returning wrench straight ahead, as on foot.
-            if (m_sequenceCount < 0) ThrowStraightWrench(dt);
-            if (m_throwPose <= 0.0f) PlayRiding("runWrench", "run");
-            UpdateDrive();
-            if (m_sequenceCount < 0) {
-                m_sequenceCooldown = std::fmax(0.0f, m_sequenceCooldown - dt);
-                const f32 health = m_combat.GetHealthFraction();
-                const f32 speed = gearBody ? std::fabs(gearBody->GetVelocity().x) : 0.0f;
-                if (m_sequenceCooldown <= 0.0f && health <= 0.9f && !(health > 0.6f && speed >= 5.0f) &&
-                    IsFacingTarget()) {
-                    StartSequence(0.01f, 0, 100.0f);
-                    m_wrenchCooldown = 100.0f;
-                }
-            }
-            ThrowFromGear(dt);
-            if (m_pAnim && gearBody) {
-                const f32 vx = gearBody->GetVelocity().x;
-                f32 rate = 0.5f + 1.4f * std::max(0.0f, std::min(1.0f, (std::fabs(vx) - 8.0f) * 0.125f));
-                if (vx * FacingSign() < 0.0f) rate = -rate;
-                m_pAnim->SetSpeed(rate);
-            }
-            const bool pending = m_throwTimer > 0.0f && !m_wrench.Get();
-            if (gearBody && !pending && gearBody->IsTouchingWall(gearBody->GetVelocity().x < 0.0f)) {
-                gearBody->SetVelocity(tbVector3(-gearBody->GetVelocity().x, gearBody->GetVelocity().y, 0.0f));
-                TurnRound();
-            }
-            if (t > m_runTime && m_hopOffset.y <= 0.0f) {
-                m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
-                m_state.SetState(m_idleCount % 3 == 0 ? kState_GearIdle : kState_GearJump);
-            }
-            break;
-        }
+        case kState_GearDrive: UpdateGearDrive(dt, t, gearBody); break;
         case kState_GearJump:
             ThrowFromGear(dt);
             if (t > 0.1f && (!gearBody || gearBody->IsOnGround())) m_state.SetState(kState_GearDrive);
             break;
         case kState_RatchetUp:
         case kState_RatchetRoll:
-        case kState_RatchetCharge: {
-            if (m_throwPose <= 0.0f && m_hopOffset.y <= 0.0f) Play("ratchetUp", -1, 1.0f, false);
-            if (s == kState_RatchetUp) {
-                FaceTarget(0.0f);
-                m_surprise.Update(dt);
-                if (gearBody) {
-                    tbVector3 v = gearBody->GetVelocity();
-                    if (!m_sideFlag) {
-                        v.x *= std::pow(0.92f, dt * 60.0f);
-                    } else {
-                        const f32 goal = (m_arenaCenter.x - gear->GetPosition().x) * 1.5f;
-                        const f32 step = 6.0f * dt;
-                        v.x += std::max(-step, std::min(step, goal - v.x));
-                    }
-                    gearBody->SetVelocity(v);
-                }
-                ThrowStandingOnGear(dt);
-                if (t >= 1.5f) m_state.SetState(kState_RatchetRoll);
-            } else if (s == kState_RatchetRoll) {
-                ThrowStandingOnGear(dt);
-                if (!IsFacingTarget() || !IsOnScreen(4.8f) || m_hitMark) m_state.SetState(kState_RatchetCharge);
-            } else if (gearBody) {
-                const f32 facing = FacingSign();
-                if (m_driveStep == 0) {
-                    gearBody->m_acceleration.x = -40.0f * facing;
-                    if (std::fabs(gearBody->GetVelocity().x) > 12.0f) m_driveStep = 1;
-                } else {
-                    gearBody->m_acceleration.x = 50.0f * facing;
-                    tbVector3 v = gearBody->GetVelocity();
-                    v.x = std::max(-kZidizoDovazuGearTopSpeed, std::min(kZidizoDovazuGearTopSpeed, v.x));
-                    gearBody->SetVelocity(v);
-                }
-                if (t > 0.1f && gearBody->IsTouchingWall(facing < 0.0f)) m_state.SetState(kState_RatchetCrash);
-            }
-            break;
-        }
-        case kState_RatchetCrash: {
-            if (m_state.PassedTime(1.5f)) {
-                if (gear) gear->SetRatchetExtension(0.0f, kZidizoDovazuBarDownTime);
-                Play("ratchetDown", 1);
-                Sound(kZidizoDovazuRideSound_Crazy);
-            }
-            if (t < 2.0f) {
-                SetSweat(true);
-                m_turnTimer -= dt;
-                if (m_turnTimer <= 0.0f) {
-                    TurnRound();
-                    m_turnTimer = tbRandom::RangeF(0.1f, 0.2f);
-                }
-                if (gearBody && gearBody->IsTouchingWall(FacingSign() < 0.0f)) {
-                    TurnRound();
-                    m_turnTimer = 0.3f;
-                }
-                if (gearBody) gearBody->SetVelocity(tbVector3(4.0f * FacingSign(), gearBody->GetVelocity().y, 0.0f));
-                LobWrenches(dt);
-            } else {
-                m_volleyTimer = 0.0f;
-                SetSweat(false);
-                m_state.SetState(kState_GearDrive);
-            }
-            break;
-        }
+        case kState_RatchetCharge: UpdateRatchetCharge(s, dt, t, gear, gearBody); break;
+        case kState_RatchetCrash: UpdateRatchetCrash(dt, t, gear, gearBody); break;
         default: break;
     }
     UpdateRider(dt);
+}
+
+void ZidizoDovazuBoss::UpdateGearMount(ZidizoDovazuTrundleCog* gear) {
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    // He lands on the gear's rider box, or (without a gear) on the floor.
+    const bool falling = GetVelocity().y <= 0.0f;
+    const bool onGear = gear && falling && GetPosition().y <= gear->GetRiderPosition().y;
+    if (IsOnGround() || onGear) {
+        if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+        SetGravity(0.0f);
+        SetVelocity(tbVector3());
+        if (m_pAnim) m_pAnim->SetSpeed(1.0f);
+        m_riding = gear != nullptr;
+        if (gear) gear->GetStateComponent().SetState(ZidizoDovazuTrundleCog::kState_Ridden);
+        m_state.SetState(kState_GearIdle);
+    }
+}
+
+void ZidizoDovazuBoss::UpdateGearDrive(f32 dt, f32 t, tbPhysicsCharacterBox2D* gearBody) {
+    m_hopTimer -= dt;
+    if (m_hopTimer <= 0.0f && m_hopOffset.y <= 0.0f) {
+        m_hopVelocity.y = kZidizoDovazuHopSpeed;
+        m_hopGravity.y = kZidizoDovazuRideGravity;
+        Sound(kZidizoDovazuRideSound_Jump);
+        m_hopTimer = tbRandom::RangeF(6.0f, 10.0f);
+    }
+    // Between volleys he throws the returning wrench straight ahead, as on foot.
+    if (m_sequenceCount < 0) ThrowStraightWrench(dt);
+    if (m_throwPose <= 0.0f) PlayRiding("runWrench", "run");
+    UpdateDrive();
+    if (m_sequenceCount < 0) {
+        m_sequenceCooldown = std::fmax(0.0f, m_sequenceCooldown - dt);
+        const f32 health = m_combat.GetHealthFraction();
+        const f32 speed = gearBody ? std::fabs(gearBody->GetVelocity().x) : 0.0f;
+        if (m_sequenceCooldown <= 0.0f && health <= 0.9f && !(health > 0.6f && speed >= 5.0f) && IsFacingTarget()) {
+            StartSequence(0.01f, 0, 100.0f);
+            m_wrenchCooldown = 100.0f;
+        }
+    }
+    ThrowFromGear(dt);
+    if (m_pAnim && gearBody) {
+        const f32 vx = gearBody->GetVelocity().x;
+        f32 rate = 0.5f + 1.4f * std::max(0.0f, std::min(1.0f, (std::fabs(vx) - 8.0f) * 0.125f));
+        if (vx * FacingSign() < 0.0f) rate = -rate;
+        m_pAnim->SetSpeed(rate);
+    }
+    const bool pending = m_throwTimer > 0.0f && !m_wrench.Get();
+    if (gearBody && !pending && gearBody->IsTouchingWall(gearBody->GetVelocity().x < 0.0f)) {
+        gearBody->SetVelocity(tbVector3(-gearBody->GetVelocity().x, gearBody->GetVelocity().y, 0.0f));
+        TurnRound();
+    }
+    if (t > m_runTime && m_hopOffset.y <= 0.0f) {
+        m_hopOffset = m_hopVelocity = m_hopGravity = tbVector3();
+        m_state.SetState(m_idleCount % 3 == 0 ? kState_GearIdle : kState_GearJump);
+    }
+}
+
+void ZidizoDovazuBoss::UpdateRatchetCharge(int32 s, f32 dt, f32 t, ZidizoDovazuTrundleCog* gear,
+                                           tbPhysicsCharacterBox2D* gearBody) {
+    if (m_throwPose <= 0.0f && m_hopOffset.y <= 0.0f) Play("ratchetUp", -1, 1.0f, false);
+    if (s == kState_RatchetUp) {
+        FaceTarget(0.0f);
+        m_surprise.Update(dt);
+        if (gearBody) {
+            tbVector3 v = gearBody->GetVelocity();
+            if (!m_sideFlag) {
+                v.x *= std::pow(0.92f, dt * 60.0f);
+            } else {
+                const f32 goal = (m_arenaCenter.x - gear->GetPosition().x) * 1.5f;
+                const f32 step = 6.0f * dt;
+                v.x += std::max(-step, std::min(step, goal - v.x));
+            }
+            gearBody->SetVelocity(v);
+        }
+        ThrowStandingOnGear(dt);
+        if (t >= 1.5f) m_state.SetState(kState_RatchetRoll);
+    } else if (s == kState_RatchetRoll) {
+        ThrowStandingOnGear(dt);
+        if (!IsFacingTarget() || !IsOnScreen(4.8f) || m_hitMark) m_state.SetState(kState_RatchetCharge);
+    } else if (gearBody) {
+        const f32 facing = FacingSign();
+        if (m_driveStep == 0) {
+            gearBody->m_acceleration.x = -40.0f * facing;
+            if (std::fabs(gearBody->GetVelocity().x) > 12.0f) m_driveStep = 1;
+        } else {
+            gearBody->m_acceleration.x = 50.0f * facing;
+            tbVector3 v = gearBody->GetVelocity();
+            v.x = std::max(-kZidizoDovazuGearTopSpeed, std::min(kZidizoDovazuGearTopSpeed, v.x));
+            gearBody->SetVelocity(v);
+        }
+        if (t > 0.1f && gearBody->IsTouchingWall(facing < 0.0f)) m_state.SetState(kState_RatchetCrash);
+    }
+}
+
+void ZidizoDovazuBoss::UpdateRatchetCrash(f32 dt, f32 t, ZidizoDovazuTrundleCog* gear,
+                                          tbPhysicsCharacterBox2D* gearBody) {
+    if (m_state.PassedTime(1.5f)) {
+        if (gear) gear->SetRatchetExtension(0.0f, kZidizoDovazuBarDownTime);
+        Play("ratchetDown", 1);
+        Sound(kZidizoDovazuRideSound_Crazy);
+    }
+    if (t < 2.0f) {
+        SetSweat(true);
+        m_turnTimer -= dt;
+        if (m_turnTimer <= 0.0f) {
+            TurnRound();
+            m_turnTimer = tbRandom::RangeF(0.1f, 0.2f);
+        }
+        if (gearBody && gearBody->IsTouchingWall(FacingSign() < 0.0f)) {
+            TurnRound();
+            m_turnTimer = 0.3f;
+        }
+        if (gearBody) gearBody->SetVelocity(tbVector3(4.0f * FacingSign(), gearBody->GetVelocity().y, 0.0f));
+        LobWrenches(dt);
+    } else {
+        m_volleyTimer = 0.0f;
+        SetSweat(false);
+        m_state.SetState(kState_GearDrive);
+    }
 }

@@ -468,36 +468,8 @@ void ZovaHawfelBoss::EnterScene(int32 state) {
     tbLayerManager* layers = screen ? screen->GetLayerManager(0) : nullptr;
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     switch (state) {
-        case kState_Dormant:
-            SetBodyVelocity(tbVector3());
-            SetGravity(0.0f);
-            SetPosition(m_seatPos);
-            if (m_pBody) m_pBody->SetPosition(m_seatPos);
-            Play("cloakedSit", -1);
-            SetAnimDepth(4.0f, 3.0f);
-            // The hero walks in through the open door; the walls close behind him.
-            SetWallBodiesOpen(true);
-            if (layers) {
-                if (m_layers[0].layer >= 0) layers->SetLayerVisible(m_layers[0].layer, false);
-                const int32 enter = layers->GetLayerIndex("PF_DOOR_ENTER");
-                if (enter >= 0) layers->SetLayerDepth(enter, -0.1f);
-            }
-            break;
-        case kState_IntroTalk:
-            FaceTarget(0.0f);
-            Play("cloakedSit", -1);
-            PlayerUtil::ResetAllActive();
-            if (world) world->StopMusic();
-            SetPosition(m_seatPos);
-            if (m_pBody) m_pBody->SetPosition(m_seatPos);
-            SetCullMode(kCull_Never);
-            StartTweenMove(1.2f, 2, 1.2f, 2, m_seatPos + tbVector3(0.0f, 0.8f, 0.0f));
-            m_flyFrom = m_seatPos;
-            SetBodyVelocity(tbVector3());
-            SetGravity(0.0f);
-            SetAnimDepth(4.0f, 3.0f);
-            SpawnAudience(false);
-            break;
+        case kState_Dormant: EnterDormant(layers); break;
+        case kState_IntroTalk: EnterIntroTalk(world); break;
         case kState_Rise:
             PlaySound(264);
             Play("cloakedRise", 1);
@@ -510,85 +482,9 @@ void ZovaHawfelBoss::EnterScene(int32 state) {
             StartTweenMove(3.0f, 2, 2.6f, 0, m_spawnPos + tbVector3(0.0f, 3.2f, 0.0f));
             SetAnimDepth(-0.5f, 0.0f);
             break;
-        case kState_CloakThrow:
-            FaceTarget(0.0f);
-            Play("cloakedThrowIntro", 1);
-            StartTweenMove(1.3f, 2, 1.3f, 1, m_spawnPos);
-            SetBodyVelocity(tbVector3());
-            SetGravity(-64.0f);
-            m_combat.SetAttackMask(1);
-            m_combat.SetDefenseMask(2);
-            SetAnimDepth(-0.5f, 0.0f);
-            // The throne sinks out of the way as the fight begins.
-            m_throneTo.y = kZHSceneThroneSink;
-            m_wallTween.Start(0, 1.3f);
-            if (!SuppressesDrops()) PlaySound(195);
-            break;
-        case kState_FightStart: {
-            g_sessionManager.SetBossFightFlags(true, true);
-            BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(0.4f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            m_audienceActive = true;
-            FaceTarget(0.0f);
-            SetPosition(m_spawnPos);
-            if (m_pBody) m_pBody->SetPosition(m_spawnPos);
-            m_throneFrom.y = m_throneTo.y = kZHSceneThroneSink;
-            if (layers) {
-                const int32 ceiling = layers->GetLayerIndex("PF_CEIL");
-                if (ceiling >= 0) layers->SetLayerVisible(ceiling, true);
-            }
-            m_doorOffset.y = kZHSceneDoorDrop;
-            Play("idle", -1);
-            SetAnimDepth(2.0f, 0.0f);
-            SetBodyVelocity(tbVector3());
-            if (m_pAnim) m_pAnim->LockFrames();
-            SetGravity(0.0f);
-            if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
-                camera->GetBoundsAtPoint(m_arenaBounds, GetPosition(), true);
-                camera->SetBoundsOverride(m_arenaBounds);
-                camera->SetUseBoundsOverride(true);
-                m_arenaCentre = m_arenaBounds.GetCenterRef();
-            }
-            m_attackCounter = 0;
-            if (screen) {
-                screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, 0);
-                screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
-            }
-            m_bandCentreY = m_arenaCentre.y - 4.0f;
-            m_bandBelow = 2.56f;
-            m_bandAbove = 4.56f;
-            m_state.SetState(kState_Idle);
-            break;
-        }
-        case kState_Death:
-            SpawnEssence();
-            if (m_sound) m_sound->StopAll(true);
-            Play("getHit", -1);
-            m_combat.SetDead(true);
-            m_audienceActive = false;
-            g_sessionManager.AddRopeBalloon("NPCs/hawfelActor.anb", nullptr, 0, 0, 0);
-            m_doorOffset = tbVector3();
-            // The walls open again.
-            m_wallFrom = m_wallTo;
-            m_wallTo = tbVector3();
-            m_wallTween.Start(40, 1.0f);
-            for (int32 i = 0; i < 2; ++i) {
-                if (ZovaHawfelBlock* block = GetBlock(i))
-                    block->GetStateComponent().SetState(ZovaHawfelBlock::kState_Gone);
-            }
-            m_dead = true;
-            m_combat.SetAttackMask(0);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            PlaySound(837);
-            StartHurtFlash(10.0f);
-            m_animShake.SetMagnitude(40.0f);
-            m_animShake.SetDuration(0.2f);
-            SetBodyVelocity(tbVector3());
-            ClearShots();
-            break;
+        case kState_CloakThrow: EnterCloakThrow(); break;
+        case kState_FightStart: EnterFightStart(env, screen, layers); break;
+        case kState_Death: EnterDeath(screen); break;
         case kState_Defeated:
             m_deathFlash.Trigger(false);
             if (CelebratesDefeat()) PlayerUtil::CelebrateAll(!SuppressesDrops());
@@ -638,6 +534,118 @@ void ZovaHawfelBoss::EnterScene(int32 state) {
             break;
         default: break;
     }
+}
+
+void ZovaHawfelBoss::EnterDormant(tbLayerManager* layers) {
+    SetBodyVelocity(tbVector3());
+    SetGravity(0.0f);
+    SetPosition(m_seatPos);
+    if (m_pBody) m_pBody->SetPosition(m_seatPos);
+    Play("cloakedSit", -1);
+    SetAnimDepth(4.0f, 3.0f);
+    // The hero walks in through the open door; the walls close behind him.
+    SetWallBodiesOpen(true);
+    if (layers) {
+        if (m_layers[0].layer >= 0) layers->SetLayerVisible(m_layers[0].layer, false);
+        const int32 enter = layers->GetLayerIndex("PF_DOOR_ENTER");
+        if (enter >= 0) layers->SetLayerDepth(enter, -0.1f);
+    }
+}
+
+void ZovaHawfelBoss::EnterIntroTalk(gkWorld* world) {
+    FaceTarget(0.0f);
+    Play("cloakedSit", -1);
+    PlayerUtil::ResetAllActive();
+    if (world) world->StopMusic();
+    SetPosition(m_seatPos);
+    if (m_pBody) m_pBody->SetPosition(m_seatPos);
+    SetCullMode(kCull_Never);
+    StartTweenMove(1.2f, 2, 1.2f, 2, m_seatPos + tbVector3(0.0f, 0.8f, 0.0f));
+    m_flyFrom = m_seatPos;
+    SetBodyVelocity(tbVector3());
+    SetGravity(0.0f);
+    SetAnimDepth(4.0f, 3.0f);
+    SpawnAudience(false);
+}
+
+void ZovaHawfelBoss::EnterCloakThrow() {
+    FaceTarget(0.0f);
+    Play("cloakedThrowIntro", 1);
+    StartTweenMove(1.3f, 2, 1.3f, 1, m_spawnPos);
+    SetBodyVelocity(tbVector3());
+    SetGravity(-64.0f);
+    m_combat.SetAttackMask(1);
+    m_combat.SetDefenseMask(2);
+    SetAnimDepth(-0.5f, 0.0f);
+    // The throne sinks out of the way as the fight begins.
+    m_throneTo.y = kZHSceneThroneSink;
+    m_wallTween.Start(0, 1.3f);
+    if (!SuppressesDrops()) PlaySound(195);
+}
+
+void ZovaHawfelBoss::EnterFightStart(tbEnv* env, gkEnv* screen, tbLayerManager* layers) {
+    g_sessionManager.SetBossFightFlags(true, true);
+    BossRetry::MarkFightStarted(GetSpawnPoint(), 1.0f);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(0.4f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    m_audienceActive = true;
+    FaceTarget(0.0f);
+    SetPosition(m_spawnPos);
+    if (m_pBody) m_pBody->SetPosition(m_spawnPos);
+    m_throneFrom.y = m_throneTo.y = kZHSceneThroneSink;
+    if (layers) {
+        const int32 ceiling = layers->GetLayerIndex("PF_CEIL");
+        if (ceiling >= 0) layers->SetLayerVisible(ceiling, true);
+    }
+    m_doorOffset.y = kZHSceneDoorDrop;
+    Play("idle", -1);
+    SetAnimDepth(2.0f, 0.0f);
+    SetBodyVelocity(tbVector3());
+    if (m_pAnim) m_pAnim->LockFrames();
+    SetGravity(0.0f);
+    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) {
+        camera->GetBoundsAtPoint(m_arenaBounds, GetPosition(), true);
+        camera->SetBoundsOverride(m_arenaBounds);
+        camera->SetUseBoundsOverride(true);
+        m_arenaCentre = m_arenaBounds.GetCenterRef();
+    }
+    m_attackCounter = 0;
+    if (screen) {
+        screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, 0);
+        screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, 0);
+    }
+    m_bandCentreY = m_arenaCentre.y - 4.0f;
+    m_bandBelow = 2.56f;
+    m_bandAbove = 4.56f;
+    m_state.SetState(kState_Idle);
+}
+
+void ZovaHawfelBoss::EnterDeath(gkEnv* screen) {
+    SpawnEssence();
+    if (m_sound) m_sound->StopAll(true);
+    Play("getHit", -1);
+    m_combat.SetDead(true);
+    m_audienceActive = false;
+    g_sessionManager.AddRopeBalloon("NPCs/hawfelActor.anb", nullptr, 0, 0, 0);
+    m_doorOffset = tbVector3();
+    // The walls open again.
+    m_wallFrom = m_wallTo;
+    m_wallTo = tbVector3();
+    m_wallTween.Start(40, 1.0f);
+    for (int32 i = 0; i < 2; ++i) {
+        if (ZovaHawfelBlock* block = GetBlock(i)) block->GetStateComponent().SetState(ZovaHawfelBlock::kState_Gone);
+    }
+    m_dead = true;
+    m_combat.SetAttackMask(0);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    PlaySound(837);
+    StartHurtFlash(10.0f);
+    m_animShake.SetMagnitude(40.0f);
+    m_animShake.SetDuration(0.2f);
+    SetBodyVelocity(tbVector3());
+    ClearShots();
 }
 
 void ZovaHawfelBoss::UpdateScene(int32 state, f32 t, f32 dt) {

@@ -622,34 +622,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
     const f32 healthFraction = HealthFraction();
     const bool frameChanged = m_pAnim && m_pAnim->HasFrameChanged();
     switch (state) {
-        case kState_Idle: {
-            FaceTarget(0.0f);
-            const f32 cameraX = GetCameraPosition().x, reach = ViewHalfWidth() - kVuvEdgeMargin;
-            if (GetPosition().x <= cameraX - reach) {
-                FaceRight();
-            } else if (GetPosition().x >= cameraX + reach) {
-                FaceLeft();
-            }
-            const f32 wait = m_state.GetPreviousState() == kState_WallHit ? kVuvWallHitWait
-                             : m_longIdle                                 ? kVuvLongIdleWait
-                                                                          : kVuvIdleWait;
-            if (TryCoverHead()) break;
-            if (t > wait) {
-                m_longIdle = false;
-                if (IsRageDue(healthFraction, m_gryphonSummoned)) {
-                    m_state.SetState(kState_Rage);
-                } else if (CanStaffAttack()) {
-                    m_state.SetState(kState_Staff);
-                } else if (m_lastMove == kState_Walk) {
-                    m_lastMove = kState_JumpWindUp;
-                    m_state.SetState(kState_JumpWindUp);
-                } else {
-                    m_lastMove = kState_Walk;
-                    m_state.SetState(kState_Walk);
-                }
-            }
-            break;
-        }
+        case kState_Idle: UpdateIdle(t, healthFraction); break;
         case kState_BashWindUp:
             if (t >= 1.6f) m_state.SetState(kState_ShoulderBash);
             break;
@@ -666,27 +639,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
                 ChooseNextMove(0);
             }
             break;
-        case kState_CoverHead:
-            if (AnimEnded()) Play("coverHead", -1);
-            if (t < 1.0f) break;
-            if (std::fabs(GetVectorFromTarget().x) >= kVuvCoverReach) {
-                if (IsRageDue(healthFraction, m_gryphonSummoned)) {
-                    m_state.SetState(kState_Rage);
-                } else if (CanStaffAttack()) {
-                    m_state.SetState(kState_Staff);
-                } else if ((tbRandom::Next() & 1u) == 0) {
-                    m_lastMove = kState_JumpWindUp;
-                    m_state.SetState(kState_JumpWindUp);
-                } else {
-                    m_state.SetState(m_state.GetPreviousState() == kState_Walk ? kState_Walk : kState_BashWindUp);
-                }
-            } else if (m_stompHits > 2 && m_stompWindow < 2.85f) {
-                m_throwFast = true;
-                m_throwOdds = std::max(m_throwOdds, 3u);
-                ++m_throwCount;
-                m_state.SetState(kState_MaceThrow);
-            }
-            break;
+        case kState_CoverHead: UpdateCoverHead(t, healthFraction); break;
         case kState_MaceThrow:
             if (frameChanged) {
                 if (m_pAnim->HasNode("held")) {
@@ -697,31 +650,8 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             }
             if (AnimEnded()) m_state.SetState(kState_Walk, true);
             break;
-        case kState_Staff:
-            if (frameChanged && FrameHasBool("rise")) {
-                PlaySound(kSound_Staff);
-                SetVelocityY(12.0f);
-                AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * 32.0f));
-            } else if (FrameHasBool("motion") && !IsOnGround()) {
-                m_moveTween.Update(dt);
-                AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * 32.0f));
-            }
-            if (AnimEnded()) m_state.SetState(kState_Idle, true);
-            break;
-        case kState_GryphonSummon:
-            if (t > 1.25f && !m_gryphon.Get() && GetEnv()) {
-                auto* gryphon = new (std::nothrow) ZovaVuvavaruvGryphon(GetEnv(), nullptr, GetCameraPosition(), 1.0f);
-                if (gryphon) {
-                    if (IsFacingLeft()) gryphon->FaceLeft();
-                    GetEnv()->AddActor(gryphon);
-                    m_gryphon.Set(gryphon);
-                }
-            }
-            if (m_state.PassedTime(2.5f) || t >= 2.5f) {
-                m_longIdle = true;
-                m_state.SetState(kState_Idle);
-            }
-            break;
+        case kState_Staff: UpdateStaff(frameChanged, dt); break;
+        case kState_GryphonSummon: UpdateGryphonSummon(t); break;
         case kState_JumpWindUp:
             if (m_pAnim && (m_state.GetUpdateCount() % 2) == 0) {
                 tbVector3 o = m_pAnim->GetOffset();
@@ -730,26 +660,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             }
             if (AnimEnded()) m_state.SetState(kState_Jump);
             break;
-        case kState_Walk: {
-            m_walkTime += dt;
-            if (FrameHasBool("motion"))
-                AddMovementX(ApplyFacing(healthFraction <= kVuvFastWalkFraction ? 10.0f : 6.0f));
-            bool threw = false;
-            if (frameChanged && FrameHasBool("impact")) {
-                Shake(3.0f, 1.0f / 6.0f);
-                PlaySound(kSound_Step);
-                PlaySound(kSound_Impact);
-                if (m_walkCount > 1 && RollsThrow(tbRandom::Next(), &m_throwOdds)) {
-                    m_throwFast = false;
-                    m_state.SetState(kState_MaceThrow);
-                    ++m_throwCount;
-                    m_throwOdds = kFirstThrowOdds;
-                    threw = true;
-                }
-            }
-            if (!TryCoverHead() && !threw) ChooseNextMove(1);
-            break;
-        }
+        case kState_Walk: UpdateWalk(dt, healthFraction, frameChanged); break;
         case kState_Jump:
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_Fall);
             break;
@@ -764,20 +675,7 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
                 m_state.SetState(kState_SlamFall);
             }
             break;
-        case kState_Land:
-            if (!AnimEnded()) break;
-            if (m_rage) {
-                m_rage = false;
-                m_state.SetState(kState_GryphonSummon);
-            } else if (m_jumpCount >= 3) {
-                ChooseNextMove(2);
-            } else if (Playing("jumpLandFace")) {
-                m_state.SetState(m_jumpCount + 1 >= 3 ? kState_BigJump : kState_Jump);
-            } else {
-                if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
-                Play("jumpLandFace", 1);
-            }
-            break;
+        case kState_Land: UpdateLand(); break;
         case kState_Killed:
             if (t >= 0.6f) m_state.SetState(kState_DeathFall);
             break;
@@ -790,6 +688,117 @@ void ZovaVuvavaruvBoss::UpdateFight(int32 state) {
             break;
         case kState_AfterDeath: UpdateAfterDeath(); break;
         default: break;
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateIdle(f32 t, f32 healthFraction) {
+    FaceTarget(0.0f);
+    const f32 cameraX = GetCameraPosition().x, reach = ViewHalfWidth() - kVuvEdgeMargin;
+    if (GetPosition().x <= cameraX - reach) {
+        FaceRight();
+    } else if (GetPosition().x >= cameraX + reach) {
+        FaceLeft();
+    }
+    const f32 wait = m_state.GetPreviousState() == kState_WallHit ? kVuvWallHitWait
+                     : m_longIdle                                 ? kVuvLongIdleWait
+                                                                  : kVuvIdleWait;
+    if (TryCoverHead()) return;
+    if (t > wait) {
+        m_longIdle = false;
+        if (IsRageDue(healthFraction, m_gryphonSummoned)) {
+            m_state.SetState(kState_Rage);
+        } else if (CanStaffAttack()) {
+            m_state.SetState(kState_Staff);
+        } else if (m_lastMove == kState_Walk) {
+            m_lastMove = kState_JumpWindUp;
+            m_state.SetState(kState_JumpWindUp);
+        } else {
+            m_lastMove = kState_Walk;
+            m_state.SetState(kState_Walk);
+        }
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateCoverHead(f32 t, f32 healthFraction) {
+    if (AnimEnded()) Play("coverHead", -1);
+    if (t < 1.0f) return;
+    if (std::fabs(GetVectorFromTarget().x) >= kVuvCoverReach) {
+        if (IsRageDue(healthFraction, m_gryphonSummoned)) {
+            m_state.SetState(kState_Rage);
+        } else if (CanStaffAttack()) {
+            m_state.SetState(kState_Staff);
+        } else if ((tbRandom::Next() & 1u) == 0) {
+            m_lastMove = kState_JumpWindUp;
+            m_state.SetState(kState_JumpWindUp);
+        } else {
+            m_state.SetState(m_state.GetPreviousState() == kState_Walk ? kState_Walk : kState_BashWindUp);
+        }
+    } else if (m_stompHits > 2 && m_stompWindow < 2.85f) {
+        m_throwFast = true;
+        m_throwOdds = std::max(m_throwOdds, 3u);
+        ++m_throwCount;
+        m_state.SetState(kState_MaceThrow);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateStaff(bool frameChanged, f32 dt) {
+    if (frameChanged && FrameHasBool("rise")) {
+        PlaySound(kSound_Staff);
+        SetVelocityY(12.0f);
+        AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * 32.0f));
+    } else if (FrameHasBool("motion") && !IsOnGround()) {
+        m_moveTween.Update(dt);
+        AddMovementX(ApplyFacing((1.0f - m_moveTween.m_value) * 32.0f));
+    }
+    if (AnimEnded()) m_state.SetState(kState_Idle, true);
+}
+
+void ZovaVuvavaruvBoss::UpdateGryphonSummon(f32 t) {
+    if (t > 1.25f && !m_gryphon.Get() && GetEnv()) {
+        auto* gryphon = new (std::nothrow) ZovaVuvavaruvGryphon(GetEnv(), nullptr, GetCameraPosition(), 1.0f);
+        if (gryphon) {
+            if (IsFacingLeft()) gryphon->FaceLeft();
+            GetEnv()->AddActor(gryphon);
+            m_gryphon.Set(gryphon);
+        }
+    }
+    if (m_state.PassedTime(2.5f) || t >= 2.5f) {
+        m_longIdle = true;
+        m_state.SetState(kState_Idle);
+    }
+}
+
+void ZovaVuvavaruvBoss::UpdateWalk(f32 dt, f32 healthFraction, bool frameChanged) {
+    m_walkTime += dt;
+    if (FrameHasBool("motion")) AddMovementX(ApplyFacing(healthFraction <= kVuvFastWalkFraction ? 10.0f : 6.0f));
+    bool threw = false;
+    if (frameChanged && FrameHasBool("impact")) {
+        Shake(3.0f, 1.0f / 6.0f);
+        PlaySound(kSound_Step);
+        PlaySound(kSound_Impact);
+        if (m_walkCount > 1 && RollsThrow(tbRandom::Next(), &m_throwOdds)) {
+            m_throwFast = false;
+            m_state.SetState(kState_MaceThrow);
+            ++m_throwCount;
+            m_throwOdds = kFirstThrowOdds;
+            threw = true;
+        }
+    }
+    if (!TryCoverHead() && !threw) ChooseNextMove(1);
+}
+
+void ZovaVuvavaruvBoss::UpdateLand() {
+    if (!AnimEnded()) return;
+    if (m_rage) {
+        m_rage = false;
+        m_state.SetState(kState_GryphonSummon);
+    } else if (m_jumpCount >= 3) {
+        ChooseNextMove(2);
+    } else if (Playing("jumpLandFace")) {
+        m_state.SetState(m_jumpCount + 1 >= 3 ? kState_BigJump : kState_Jump);
+    } else {
+        if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
+        Play("jumpLandFace", 1);
     }
 }
 

@@ -179,6 +179,12 @@ private:
     void EnterFightStart();
     void EnterFight(int32 state);
     void UpdateFight(int32 state);
+    void UpdateIdle(f32 t, f32 healthFraction);
+    void UpdateCoverHead(f32 t, f32 healthFraction);
+    void UpdateStaff(bool frameChanged, f32 dt);
+    void UpdateGryphonSummon(f32 t);
+    void UpdateWalk(f32 dt, f32 healthFraction, bool frameChanged);
+    void UpdateLand();
     void ExitFight(int32 state);
     void UpdateBigJump();
     void EnterDeath();

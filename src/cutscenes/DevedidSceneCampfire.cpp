@@ -109,9 +109,6 @@ void DevedidSceneCampfire::Update(float dt) {
     tbActor* devedid = m_devedid.Get();
     tbAnimComponent* anim = CinemaCast::AnimOf(devedid);
     tbActorComponent* knight = GetKnightMover();
-    const auto setZ = [anim](f32 z) {
-        if (anim) anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, z));
-    };
     switch (m_step) {
         case kFire_RunInPlace:
             m_time += dt;
@@ -124,37 +121,8 @@ void DevedidSceneCampfire::Update(float dt) {
             m_time += dt;
             if (m_time > kCampfireWaitAfterRun) NextStep(kFire_Arrive);
             break;
-        case kFire_Arrive:
-            if (knight && !knight->IsStopped()) break;
-            if (m_controller) {
-                if (EntitySplineComponent* path = m_controller->GetPath())
-                    if (tbSplineComponent* mover = path->GetMover()) mover->SetPaused(true);
-                m_controller->SetStopFlag(false);
-                m_controller->StopPath();
-            }
-            // The knight speaks 0.6 s after he has begun to stand with his arms crossed.
-            if (knight && !(knight->GetAnim() && knight->GetAnim()->IsPlaying("idleCrossed"))) {
-                m_time = 0.0f;
-                CinemaCast::Play(knight->GetAnim(), "idleCrossed", -1);
-            } else {
-                m_time += dt;
-                if (m_time > kSpeakAfter) {
-                    DialogueManager::GetInstance().ShowDialogue("Ending_FNK_01", true, false);
-                    m_step = kFire_Speak;
-                }
-            }
-            break;
-        case kFire_Speak:
-            if (DialogueManager::GetInstance().IsFinished()) {
-                NextStep(kFire_Leave);
-                if (knight) {
-                    knight->SetVelocityScale(kLeaveFactor);
-                    CinemaCast::Play(knight->GetAnim(), "run", -1);
-                    const tbVector3 p = knight->GetActor()->GetPosition();
-                    knight->MoveTo(p.x + kLeaveDx, p.y, p.z);
-                }
-            }
-            break;
+        case kFire_Arrive: UpdateArrive(dt, knight); break;
+        case kFire_Speak: UpdateSpeak(knight); break;
         case kFire_Leave:
             m_time += dt;
             if (m_time > kCampfireStandAfter) {
@@ -162,92 +130,135 @@ void DevedidSceneCampfire::Update(float dt) {
                 NextStep(kFire_Cloak);
             }
             break;
-        case kFire_Cloak:
-            PlaySoundsOnFrames(anim);
-            if (anim && !anim->IsPlaying("idleNoCloak") && CinemaCast::HasRunOut(anim)) {
-                CinemaCast::Play(anim, "idleNoCloak", -1);
-                setZ(0.0f);
-            }
-            m_time += dt;
-            if (m_time > kCampfireFlyAfter) {
-                NextStep(kFire_Fly);
-                m_flyX.Start(kCampfireCurveX, kCampfireFlyFor);
-                m_flyY.Start(kCampfireCurveY, kCampfireFlyFor);
-                CinemaCast::Play(anim, "flyIntro", 2, 1.0f, true);
-                CinemaCast::PlaySound(kCampfireStandSound);
-                m_start = devedid ? devedid->GetPosition() : tbVector3();
-                m_target = m_start + kFlight;
-            }
-            break;
-        case kFire_Fly: {
-            if (anim && !anim->IsPlaying("fly") && CinemaCast::HasRunOut(anim)) {
-                CinemaCast::Play(anim, "fly", -1);
-                CinemaCast::PlaySound(kCampfireFlySound);
-            }
-            if (!anim || anim->IsPlaying("fly")) {
-                m_flyX.Update(dt);
-                m_flyY.Update(dt);
-            }
-            if (devedid) {
-                const tbVector3 across = m_start + (m_target - m_start) * m_flyX.m_value;
-                const tbVector3 up = m_start + (m_target - m_start) * m_flyY.m_value;
-                devedid->SetPosition(tbVector3(across.x, up.y, across.z));
-            }
-            if (m_flyY.IsDone()) {
-                CinemaCast::Play(anim, "transformIntro", 2, 1.0f, true);
-                CinemaCast::PlaySound(kCampfireTransformSound);
-                m_step = kFire_Transform;
-            }
-            break;
-        }
-        case kFire_Transform:
-            if (!CinemaCast::HasRunOut(anim)) break;
-            if (!anim || anim->IsPlaying("trransform")) {
-                NextStep(kFire_Summon);
-                CinemaCast::LoadBundle(anim, BodySwap::GetVariantPath(kCampfireReaperText, 0),
-                                       DevedidSceneCast::HeroPalette());
-                CinemaCast::Play(anim, "idle", -1, 1.0f, true);
-                setZ(kCampfireTransformedZ);
-                if (LightningArea* first = LightningArea::GetFirst()) {
-                    first->m_flashMin = kCampfireFlash;
-                    first->m_flashMax = kCampfireFlash;
-                    first->m_litTime = kCampfireLit;
-                }
-                CinemaCast::PlaySound(kCampfireFlySound);
-            } else {
-                CinemaCast::Play(anim, "trransform", 1, 1.0f, true);
-            }
-            break;
-        case kFire_Summon:
-            m_time += dt;
-            if (PassedTime(kCampfireStrikeAt)) {
-                CinemaCast::PlaySound(kCampfireStrikeSound);
-                SetAreas(LightningArea::kState_Strike);
-            }
-            if (PassedTime(kCampfireSummonAt) && anim) {
-                anim->SetVisible(true);
-                anim->PlaySequence("summonOpen", 3, 1.0f, true);
-            }
-            if (anim && m_time > kCampfireSummonAt && CinemaCast::HasRunOut(anim)) {
-                if (anim->IsPlaying("summonOpen")) {
-                    anim->PlaySequence("summonClosed", 5, 1.0f, true);
-                } else if (anim->IsPlaying("summonClosed")) {
-                    SetAreas(LightningArea::kState_Disabled);
-                    anim->PlaySequence("summonOutro", 1, 1.0f, true);
-                    if (m_controller) m_controller->SetStopFlag(true);
-                } else if (anim->IsPlaying("summonOutro")) {
-                    CinemaCast::Play(anim, "idle", -1, 1.0f, true);
-                }
-            }
-            if (PassedTime(kCampfireEndAt)) {
-                SetAreas(LightningArea::kState_Strike);
-                NextStep(kFire_End);
-            }
-            break;
+        case kFire_Cloak: UpdateCloak(dt, anim, devedid); break;
+        case kFire_Fly: UpdateFly(dt, anim, devedid); break;
+        case kFire_Transform: UpdateTransform(anim); break;
+        case kFire_Summon: UpdateSummon(dt, anim); break;
         default:
             m_time += dt;
             SetAreas(LightningArea::kState_Dark, true);
             if (m_controller) m_controller->SetStopFlag(true);
             break;
+    }
+}
+
+void DevedidSceneCampfire::SetSpriteZ(tbAnimComponent* anim, f32 z) {
+    if (anim) anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, z));
+}
+
+void DevedidSceneCampfire::UpdateArrive(f32 dt, tbActorComponent* knight) {
+    if (knight && !knight->IsStopped()) return;
+    if (m_controller) {
+        if (EntitySplineComponent* path = m_controller->GetPath())
+            if (tbSplineComponent* mover = path->GetMover()) mover->SetPaused(true);
+        m_controller->SetStopFlag(false);
+        m_controller->StopPath();
+    }
+    // The knight speaks 0.6 s after he has begun to stand with his arms crossed.
+    if (knight && !(knight->GetAnim() && knight->GetAnim()->IsPlaying("idleCrossed"))) {
+        m_time = 0.0f;
+        CinemaCast::Play(knight->GetAnim(), "idleCrossed", -1);
+    } else {
+        m_time += dt;
+        if (m_time > kSpeakAfter) {
+            DialogueManager::GetInstance().ShowDialogue("Ending_FNK_01", true, false);
+            m_step = kFire_Speak;
+        }
+    }
+}
+
+void DevedidSceneCampfire::UpdateSpeak(tbActorComponent* knight) {
+    if (DialogueManager::GetInstance().IsFinished()) {
+        NextStep(kFire_Leave);
+        if (knight) {
+            knight->SetVelocityScale(kLeaveFactor);
+            CinemaCast::Play(knight->GetAnim(), "run", -1);
+            const tbVector3 p = knight->GetActor()->GetPosition();
+            knight->MoveTo(p.x + kLeaveDx, p.y, p.z);
+        }
+    }
+}
+
+void DevedidSceneCampfire::UpdateCloak(f32 dt, tbAnimComponent* anim, const tbActor* devedid) {
+    PlaySoundsOnFrames(anim);
+    if (anim && !anim->IsPlaying("idleNoCloak") && CinemaCast::HasRunOut(anim)) {
+        CinemaCast::Play(anim, "idleNoCloak", -1);
+        SetSpriteZ(anim, 0.0f);
+    }
+    m_time += dt;
+    if (m_time > kCampfireFlyAfter) {
+        NextStep(kFire_Fly);
+        m_flyX.Start(kCampfireCurveX, kCampfireFlyFor);
+        m_flyY.Start(kCampfireCurveY, kCampfireFlyFor);
+        CinemaCast::Play(anim, "flyIntro", 2, 1.0f, true);
+        CinemaCast::PlaySound(kCampfireStandSound);
+        m_start = devedid ? devedid->GetPosition() : tbVector3();
+        m_target = m_start + kFlight;
+    }
+}
+
+void DevedidSceneCampfire::UpdateFly(f32 dt, tbAnimComponent* anim, tbActor* devedid) {
+    if (anim && !anim->IsPlaying("fly") && CinemaCast::HasRunOut(anim)) {
+        CinemaCast::Play(anim, "fly", -1);
+        CinemaCast::PlaySound(kCampfireFlySound);
+    }
+    if (!anim || anim->IsPlaying("fly")) {
+        m_flyX.Update(dt);
+        m_flyY.Update(dt);
+    }
+    if (devedid) {
+        const tbVector3 across = m_start + (m_target - m_start) * m_flyX.m_value;
+        const tbVector3 up = m_start + (m_target - m_start) * m_flyY.m_value;
+        devedid->SetPosition(tbVector3(across.x, up.y, across.z));
+    }
+    if (m_flyY.IsDone()) {
+        CinemaCast::Play(anim, "transformIntro", 2, 1.0f, true);
+        CinemaCast::PlaySound(kCampfireTransformSound);
+        m_step = kFire_Transform;
+    }
+}
+
+void DevedidSceneCampfire::UpdateTransform(tbAnimComponent* anim) {
+    if (!CinemaCast::HasRunOut(anim)) return;
+    if (!anim || anim->IsPlaying("trransform")) {
+        NextStep(kFire_Summon);
+        CinemaCast::LoadBundle(anim, BodySwap::GetVariantPath(kCampfireReaperText, 0), DevedidSceneCast::HeroPalette());
+        CinemaCast::Play(anim, "idle", -1, 1.0f, true);
+        SetSpriteZ(anim, kCampfireTransformedZ);
+        if (LightningArea* first = LightningArea::GetFirst()) {
+            first->m_flashMin = kCampfireFlash;
+            first->m_flashMax = kCampfireFlash;
+            first->m_litTime = kCampfireLit;
+        }
+        CinemaCast::PlaySound(kCampfireFlySound);
+    } else {
+        CinemaCast::Play(anim, "trransform", 1, 1.0f, true);
+    }
+}
+
+void DevedidSceneCampfire::UpdateSummon(f32 dt, tbAnimComponent* anim) {
+    m_time += dt;
+    if (PassedTime(kCampfireStrikeAt)) {
+        CinemaCast::PlaySound(kCampfireStrikeSound);
+        SetAreas(LightningArea::kState_Strike);
+    }
+    if (PassedTime(kCampfireSummonAt) && anim) {
+        anim->SetVisible(true);
+        anim->PlaySequence("summonOpen", 3, 1.0f, true);
+    }
+    if (anim && m_time > kCampfireSummonAt && CinemaCast::HasRunOut(anim)) {
+        if (anim->IsPlaying("summonOpen")) {
+            anim->PlaySequence("summonClosed", 5, 1.0f, true);
+        } else if (anim->IsPlaying("summonClosed")) {
+            SetAreas(LightningArea::kState_Disabled);
+            anim->PlaySequence("summonOutro", 1, 1.0f, true);
+            if (m_controller) m_controller->SetStopFlag(true);
+        } else if (anim->IsPlaying("summonOutro")) {
+            CinemaCast::Play(anim, "idle", -1, 1.0f, true);
+        }
+    }
+    if (PassedTime(kCampfireEndAt)) {
+        SetAreas(LightningArea::kState_Strike);
+        NextStep(kFire_End);
     }
 }

@@ -6,6 +6,7 @@
 #include "scene/tbActorRef.h"
 
 class CameraController;
+class tbActor;
 class tbActorComponent;
 class tbAnimComponent;
 
@@ -36,6 +37,13 @@ private:
     void FindDevedid();
     void SetAreas(int32 state, bool force = false);
     void PlaySoundsOnFrames(tbAnimComponent* anim);
+    static void SetSpriteZ(tbAnimComponent* anim, f32 z);
+    void UpdateArrive(f32 dt, tbActorComponent* knight);
+    void UpdateSpeak(tbActorComponent* knight);
+    void UpdateCloak(f32 dt, tbAnimComponent* anim, const tbActor* devedid);
+    void UpdateFly(f32 dt, tbAnimComponent* anim, tbActor* devedid);
+    void UpdateTransform(tbAnimComponent* anim);
+    void UpdateSummon(f32 dt, tbAnimComponent* anim);
 
     CameraController* m_controller;
     tbActorRef m_devedid;

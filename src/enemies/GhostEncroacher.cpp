@@ -335,25 +335,7 @@ void GhostEncroacher::UpdateDeath() {
 void GhostEncroacher::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const int32 state = m_state.GetState();
-    if (HasPath() && !m_path->IsFrozen()) {
-        m_velocity = tbVector3();
-        m_acceleration = tbVector3();
-    }
-    if (m_motionMode == kMotion_Circle) {
-        const f32 f = std::clamp(m_orbitTime / m_orbitRamp, 0.0f, 1.0f);
-        const f32 r = f * m_orbitRadius;
-        const f32 angle = m_orbitSpeed * (1.0f + 0.5f * f) * m_orbitTime;
-        SetPosition(m_homePoint + tbVector3(r * std::sin(angle), r * std::cos(angle), 0.0f));
-        m_orbitTime += dt;
-    } else if (m_motionMode == kMotion_Flight) {
-        m_tween.Update(dt);
-        SetPosition(m_flyStart + (m_flyTarget - m_flyStart) * m_tween.m_value);
-    } else {
-        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
-        SetPosition(GetPosition() + m_velocity * dt);
-        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
-    }
-    if (m_motionMode != kMotion_Velocity) FaceByMovement(0.0f);
+    StepMotion(dt);
 
     if (state == kState_Death && m_killedQuietly) {
         EnemyEntity::UpdateState();
@@ -362,27 +344,7 @@ void GhostEncroacher::UpdateState() {
     }
     const f32 t = m_state.GetTimeInState();
     switch (state) {
-        case kGhostState_Drift:
-            m_combat.SetAttackEnabled(true);
-            if (m_stationary) break;
-            if (HasPath()) {
-                FaceByMovement(kFaceMin);
-                break;
-            }
-            m_drift.Step(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition()) : tbVector3(), dt,
-                         kDriftRules);
-            {
-                const tbVector3& d = m_drift.GetDirection();
-                const f32 ramp = m_state.GetProgress(kGhostEncroacherDriftRamp, 0.0f);
-                m_velocity =
-                    tbVector3(kGhostEncroacherDriftSpeedX * d.x * ramp, kGhostEncroacherDriftSpeedY * d.y * ramp, 0.0f);
-                if (m_velocity.x < 0.0f) {
-                    FaceLeft();
-                } else if (m_velocity.x > 0.0f) {
-                    FaceRight();
-                }
-            }
-            break;
+        case kGhostState_Drift: UpdateDrift(dt); break;
         case kGhostState_PhaseIn:
             Blink(kGhostEncroacherBlinkFast);
             if (m_pAnim->HasFinished("phaseOutro")) {
@@ -391,48 +353,8 @@ void GhostEncroacher::UpdateState() {
             }
             if (t > kPhaseInDelay) m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
             break;
-        case kGhostState_PhaseOut: {
-            UpdateFade(dt);
-            const bool fromSwarm = m_state.GetPreviousState() == kGhostState_Swarm;
-            if (HasPath()) {
-                FaceByMovement(kFaceMin);
-            } else if (fromSwarm) {
-                PulseSwarm(dt);
-            } else if (t < kGhostEncroacherPushTime) {
-                // The push fades from the full knock to nothing; it never moves the ghost in depth.
-                const f32 keep = 1.0f - m_state.GetProgress(kGhostEncroacherPushTime, 0.0f);
-                m_velocity = tbVector3(m_knock.x * keep, m_knock.y * keep, 0.0f);
-            } else {
-                m_velocity = tbVector3();
-            }
-            Blink(kGhostEncroacherBlinkFast);
-            if (m_pAnim->HasFinished("phaseIntro")) {
-                m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
-            } else if (m_pAnim->HasFinished("phaseOutro")) {
-                m_state.SetState(fromSwarm ? kGhostState_Swarm : kGhostState_Drift);
-                m_pAnim->SetVisible(true);
-            }
-            if (t > kFadedTime) {
-                m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
-                if (m_fadingOut) {
-                    PlaySound(kSound_Appear);
-                    m_fadingOut = false;
-                    m_tween.m_begin = 0.0f;
-                    m_tween.m_change = 1.0f;
-                    m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeBackTime);
-                }
-            }
-            break;
-        }
-        case kGhostState_Wait: {
-            const bool near = PlayerUtil::GetDistanceToNearestPlayer(GetPosition()) <= m_tileRange;
-            const bool inY = m_tileRangeY == 0.0f || IsTargetInRangeY(m_tileRangeY);
-            if (near && !PlayerUtil::IsAnyActivePlayerInScriptedState() && inY && !m_stationary) {
-                SetTarget(nullptr);
-                m_state.SetState(m_onExitRange ? kGhostState_WaitExit : kGhostState_PhaseIn);
-            }
-            break;
-        }
+        case kGhostState_PhaseOut: UpdatePhaseOut(t, dt); break;
+        case kGhostState_Wait: UpdateWait(); break;
         case kGhostState_WaitExit:
             if (PlayerUtil::GetDistanceToNearestPlayer(GetPosition()) > m_tileRange &&
                 !PlayerUtil::IsAnyActivePlayerInScriptedState() &&
@@ -475,6 +397,92 @@ void GhostEncroacher::UpdateState() {
         default: EnemyEntity::UpdateState(); break;
     }
     m_lastPosition = GetPosition();
+}
+
+void GhostEncroacher::StepMotion(f32 dt) {
+    if (HasPath() && !m_path->IsFrozen()) {
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+    }
+    if (m_motionMode == kMotion_Circle) {
+        const f32 f = std::clamp(m_orbitTime / m_orbitRamp, 0.0f, 1.0f);
+        const f32 r = f * m_orbitRadius;
+        const f32 angle = m_orbitSpeed * (1.0f + 0.5f * f) * m_orbitTime;
+        SetPosition(m_homePoint + tbVector3(r * std::sin(angle), r * std::cos(angle), 0.0f));
+        m_orbitTime += dt;
+    } else if (m_motionMode == kMotion_Flight) {
+        m_tween.Update(dt);
+        SetPosition(m_flyStart + (m_flyTarget - m_flyStart) * m_tween.m_value);
+    } else {
+        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+        SetPosition(GetPosition() + m_velocity * dt);
+        m_velocity = m_velocity + m_acceleration * (dt * 0.5f);
+    }
+    if (m_motionMode != kMotion_Velocity) FaceByMovement(0.0f);
+}
+
+void GhostEncroacher::UpdateDrift(f32 dt) {
+    m_combat.SetAttackEnabled(true);
+    if (m_stationary) return;
+    if (HasPath()) {
+        FaceByMovement(kFaceMin);
+        return;
+    }
+    m_drift.Step(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition()) : tbVector3(), dt,
+                 kDriftRules);
+    {
+        const tbVector3& d = m_drift.GetDirection();
+        const f32 ramp = m_state.GetProgress(kGhostEncroacherDriftRamp, 0.0f);
+        m_velocity =
+            tbVector3(kGhostEncroacherDriftSpeedX * d.x * ramp, kGhostEncroacherDriftSpeedY * d.y * ramp, 0.0f);
+        if (m_velocity.x < 0.0f) {
+            FaceLeft();
+        } else if (m_velocity.x > 0.0f) {
+            FaceRight();
+        }
+    }
+}
+
+void GhostEncroacher::UpdatePhaseOut(f32 t, f32 dt) {
+    UpdateFade(dt);
+    const bool fromSwarm = m_state.GetPreviousState() == kGhostState_Swarm;
+    if (HasPath()) {
+        FaceByMovement(kFaceMin);
+    } else if (fromSwarm) {
+        PulseSwarm(dt);
+    } else if (t < kGhostEncroacherPushTime) {
+        // The push fades from the full knock to nothing; it never moves the ghost in depth.
+        const f32 keep = 1.0f - m_state.GetProgress(kGhostEncroacherPushTime, 0.0f);
+        m_velocity = tbVector3(m_knock.x * keep, m_knock.y * keep, 0.0f);
+    } else {
+        m_velocity = tbVector3();
+    }
+    Blink(kGhostEncroacherBlinkFast);
+    if (m_pAnim->HasFinished("phaseIntro")) {
+        m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
+    } else if (m_pAnim->HasFinished("phaseOutro")) {
+        m_state.SetState(fromSwarm ? kGhostState_Swarm : kGhostState_Drift);
+        m_pAnim->SetVisible(true);
+    }
+    if (t > kFadedTime) {
+        m_pAnim->PlaySequence("phaseOutro", 1, 1.0f);
+        if (m_fadingOut) {
+            PlaySound(kSound_Appear);
+            m_fadingOut = false;
+            m_tween.m_begin = 0.0f;
+            m_tween.m_change = 1.0f;
+            m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeBackTime);
+        }
+    }
+}
+
+void GhostEncroacher::UpdateWait() {
+    const bool near = PlayerUtil::GetDistanceToNearestPlayer(GetPosition()) <= m_tileRange;
+    const bool inY = m_tileRangeY == 0.0f || IsTargetInRangeY(m_tileRangeY);
+    if (near && !PlayerUtil::IsAnyActivePlayerInScriptedState() && inY && !m_stationary) {
+        SetTarget(nullptr);
+        m_state.SetState(m_onExitRange ? kGhostState_WaitExit : kGhostState_PhaseIn);
+    }
 }
 
 void GhostEncroacher::OnExitState() {}

@@ -77,6 +77,11 @@ private:
     void FaceByMovement(f32 minimum);
     void PulseSwarm(f32 dt);
     void UpdateDeath();
+    /// One step along its circle, its flight or its velocity; a running path holds it still.
+    void StepMotion(f32 dt);
+    void UpdateDrift(f32 dt);
+    void UpdatePhaseOut(f32 t, f32 dt);
+    void UpdateWait();
     void UpdateFade(f32 dt);
     bool IsAbsentFromHall(const tbSpawnPoint* spawnPoint) const;
 

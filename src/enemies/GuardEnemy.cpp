@@ -412,25 +412,8 @@ void GuardEnemy::OnEnterState() {
             break;
         case kState_Death: EnterDeath(); break;
         case kGuardState_Fall: anim->PlaySequence("jumpAttackFall", -1, 1.0f, true); break;
-        case kGuardState_Hop:
-            anim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
-            SetVelocityY(m_wallBump == 2 ? 32.0f : 20.8f);
-            if (m_wallBump == 2) m_wallBump = 0;
-            PlaySound(kGuardEnemySound_LargeJump);
-            FaceTarget(0.0f);
-            SetGravity(kGuardEnemyHopGravity);
-            m_jumpDirection = ApplyFacing(1.0f);
-            m_airAttackArmed = true;
-            break;
-        case kGuardState_Crouch:
-            FaceTarget(0.0f);
-            if (village && GetSpawnPoint()) FaceTowardX(GetSpawnPoint()->GetPosition().x);
-            anim->PlaySequence("dodge", -1, 2.0f, false);
-            StartScriptedMove(0.4f, tbVector3(ApplyFacing(-0.3f), -0.3f, 0.0f));
-            m_airAttackArmed = false;
-            m_jumpDirection = 0.0f;
-            PlaySound(kGuardEnemySound_Pose);
-            break;
+        case kGuardState_Hop: EnterHop(); break;
+        case kGuardState_Crouch: EnterCrouch(village); break;
         case kGuardState_HighJump: EnterHighJump(); break;
         case kGuardState_EnterWait:
             anim->SetVisible(false);
@@ -438,17 +421,7 @@ void GuardEnemy::OnEnterState() {
             SetGravity(0.0f);
             anim->SetOffset(tbVector3(kGuardEnemySpriteOffset.x, kGuardEnemySpriteOffset.y, kHiddenDepth));
             break;
-        case kGuardState_EnterLeap: {
-            anim->SetVisible(true);
-            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            SetGravity(kGuardEnemyGravity);
-            anim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
-            const tbVector3 v =
-                tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGuardEnemyGravity, 10.0f, true);
-            SetVelocity(v);
-            FaceDirection(v.x);
-            break;
-        }
+        case kGuardState_EnterLeap: EnterEntranceLeap(); break;
         case kGuardState_EnterLand: anim->PlaySequence("jumpAttackFall", -1, 1.0f, true); break;
         case kGuardState_Hurt:
             anim->PlaySequence("getHit", -1, 1.0f, true);
@@ -467,16 +440,7 @@ void GuardEnemy::OnEnterState() {
             anim->PlaySequence("sidle", -1, state == kGuardState_HazardRetreat ? -1.0f : 1.0f, false);
             FaceTarget(0.0f);
             break;
-        case kGuardState_Ready:
-            if (village) {
-                m_state.SetState(kGuardState_HazardReady);
-                break;
-            }
-            anim->PlaySequence("idle", -1, 1.0f, false);
-            SetVelocityX(0.0f);
-            m_stepDuration = tbRandom::Float(2.0f) + 2.0f;
-            if (previous == kGuardState_Fall) FaceTarget(0.0f);
-            break;
+        case kGuardState_Ready: EnterReady(previous, village); break;
         case kGuardState_AirSwing:
             anim->PlaySequence("jumpAttackSwing", 1, 1.0f, false);
             m_airAttackArmed = false;
@@ -492,30 +456,8 @@ void GuardEnemy::OnEnterState() {
             SetVelocity(tbVector3(0.0f, -34.0f, 0.0f));
             PlaySound(kGuardEnemySound_DownThrust);
             break;
-        case kGuardState_SpinWindup:
-            FaceTarget(0.0f);
-            if (village) {
-                if (GetSpawnPoint()) FaceTowardX(GetSpawnPoint()->GetPosition().x);
-                m_combat.SetAttackEnabled(false);
-            }
-            anim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
-            StartScriptedMove(IsCinemaEnding() ? 2.25f : 0.7f, tbVector3(ApplyFacing(-1.2f), 0.0f, 0.0f));
-            m_jumpDirection = 0.0f;
-            m_airAttackArmed = false;
-            PlaySound(kGuardEnemySound_Pose);
-            break;
-        case kGuardState_SpinDash:
-            m_airAttackArmed = false;
-            anim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
-            PlaySound(kGuardEnemySound_Dash);
-            if (village) m_combat.SetAttackEnabled(true);
-            if (m_trail) {
-                m_trail->SetEnabled(true);
-                m_trail->SetCopyCount(2);
-                m_trail->PlayAnim("jumpAttackRise");
-            }
-            m_sparkTimer = 0.0f;
-            break;
+        case kGuardState_SpinWindup: EnterSpinWindup(village); break;
+        case kGuardState_SpinDash: EnterSpinDash(village); break;
         case kGuardState_Advance:
             anim->PlaySequence("sidle", -1, 1.0f, false);
             m_stepDuration = tbRandom::Float(1.5f) + 0.5f;
@@ -538,6 +480,75 @@ void GuardEnemy::OnEnterState() {
             break;
         default: break;
     }
+}
+
+void GuardEnemy::EnterHop() {
+    m_pAnim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
+    SetVelocityY(m_wallBump == 2 ? 32.0f : 20.8f);
+    if (m_wallBump == 2) m_wallBump = 0;
+    PlaySound(kGuardEnemySound_LargeJump);
+    FaceTarget(0.0f);
+    SetGravity(kGuardEnemyHopGravity);
+    m_jumpDirection = ApplyFacing(1.0f);
+    m_airAttackArmed = true;
+}
+
+void GuardEnemy::EnterCrouch(bool village) {
+    FaceTarget(0.0f);
+    if (village && GetSpawnPoint()) FaceTowardX(GetSpawnPoint()->GetPosition().x);
+    m_pAnim->PlaySequence("dodge", -1, 2.0f, false);
+    StartScriptedMove(0.4f, tbVector3(ApplyFacing(-0.3f), -0.3f, 0.0f));
+    m_airAttackArmed = false;
+    m_jumpDirection = 0.0f;
+    PlaySound(kGuardEnemySound_Pose);
+}
+
+void GuardEnemy::EnterEntranceLeap() {
+    m_pAnim->SetVisible(true);
+    if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+    SetGravity(kGuardEnemyGravity);
+    m_pAnim->PlaySequence("jumpAttackRise", -1, 1.0f, true);
+    const tbVector3 v =
+        tbPhysicsUtils::ComputeLaunchVelocity(GetPosition(), m_homePosition, kGuardEnemyGravity, 10.0f, true);
+    SetVelocity(v);
+    FaceDirection(v.x);
+}
+
+void GuardEnemy::EnterReady(int32 previous, bool village) {
+    if (village) {
+        m_state.SetState(kGuardState_HazardReady);
+        return;
+    }
+    m_pAnim->PlaySequence("idle", -1, 1.0f, false);
+    SetVelocityX(0.0f);
+    m_stepDuration = tbRandom::Float(2.0f) + 2.0f;
+    if (previous == kGuardState_Fall) FaceTarget(0.0f);
+}
+
+void GuardEnemy::EnterSpinWindup(bool village) {
+    FaceTarget(0.0f);
+    if (village) {
+        if (GetSpawnPoint()) FaceTowardX(GetSpawnPoint()->GetPosition().x);
+        m_combat.SetAttackEnabled(false);
+    }
+    m_pAnim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
+    StartScriptedMove(IsCinemaEnding() ? 2.25f : 0.7f, tbVector3(ApplyFacing(-1.2f), 0.0f, 0.0f));
+    m_jumpDirection = 0.0f;
+    m_airAttackArmed = false;
+    PlaySound(kGuardEnemySound_Pose);
+}
+
+void GuardEnemy::EnterSpinDash(bool village) {
+    m_airAttackArmed = false;
+    m_pAnim->PlaySequence("jumpAttackRise", -1, 2.0f, false);
+    PlaySound(kGuardEnemySound_Dash);
+    if (village) m_combat.SetAttackEnabled(true);
+    if (m_trail) {
+        m_trail->SetEnabled(true);
+        m_trail->SetCopyCount(2);
+        m_trail->PlayAnim("jumpAttackRise");
+    }
+    m_sparkTimer = 0.0f;
 }
 
 void GuardEnemy::EnterHighJump() {

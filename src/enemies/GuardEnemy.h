@@ -156,6 +156,12 @@ private:
     void EnterHighJump();
     void EnterDodge();
     void EnterDeath();
+    void EnterHop();
+    void EnterCrouch(bool village);
+    void EnterEntranceLeap();
+    void EnterReady(int32 previous, bool village);
+    void EnterSpinWindup(bool village);
+    void EnterSpinDash(bool village);
     void SpawnPlungeDirt();
 
     int32 m_variant = 0;

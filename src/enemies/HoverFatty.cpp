@@ -278,68 +278,19 @@ void HoverFatty::SetBodyVertical(f32 velocity, f32 acceleration) {
 void HoverFatty::OnEnterState() {
     tbAnimComponent* anim = m_pAnim;
     const tbVector3 v = GetVectorFromTarget();
-    auto show = [anim](const char* sequence) {
-        if (!anim) return;
-        anim->PlaySequence(sequence);
-        anim->SetVisible(true);
-    };
     switch (m_state.GetState()) {
-        case kState_Death:
-            if (anim) anim->SetSpeed(0.0f);
-            if (m_blower.Effect()) StopBlowEffects();
-            for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
-                if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
-                    GetEnv()->AddActor(poof);
-            }
-            EnemyEntity::OnEnterState();
-            break;
+        case kState_Death: EnterDeath(); break;
         case kState_Lurk: WindBlower::ShowLurk(this, anim, m_combat, m_home, !m_spawnedFacingLeft); break;
-        case kState_SwoopIn: {
-            show("swoopDown");
-            m_combat.SetAttackMask(kHoverFattyAttackMask);
-            m_combat.SetDefenseMask(kHoverFattyDefenseMask);
-            m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide,
-                                              kHoverFattySwoopHeight, 0.0f);
-            if (m_fromBottom) {
-                tbShape view;
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                if (camera) camera->GetViewBounds(view);
-                m_swoopStart = tbVector3(
-                    m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
-            }
-            SetPosition(m_swoopStart);
-            m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
-            break;
-        }
+        case kState_SwoopIn: EnterSwoopIn(); break;
         case kState_Hover:
-            show("swoopDown");
+            ShowSequence("swoopDown");
             if (m_blower.m_blowDir == WindBlower::kBlowDir_Down) {
                 const tbVector3 s = GetTransform().GetScale();
                 GetTransform().SetScale(tbVector3(s.x, 1.0f, s.z));
             }
             StopBlowEffects();
             break;
-        case kState_SwoopRise: {
-            show("swoopDown");
-            PlaySound(kHoverFattySound_Jump);
-            FaceTargetNow();
-            f32 a = 1.2f, T = 0.7f;
-            if (std::fabs(v.x) >= kFarX) {
-                a = -2.0f;
-                T = 0.8f;
-            } else if (tbRandom::Next() % 2u == 0 && std::fabs(v.x) <= kCrossX) {
-                FlipFacing();
-                a = 3.2f;
-            }
-            SetBodyVertical(0.0f, 0.0f);
-            m_moveOrigin = GetPosition();
-            m_swoopOffsetX = ApplyFacing(-a);
-            const tbVector3 target = GetTargetPosition();
-            m_blower.StartMove(kTweenCurve_InQuad, T, kTweenCurve_OutQuad, T,
-                               target - GetPosition() + tbVector3(m_swoopOffsetX, m_endingFlyby ? 3.2f : 6.4f, 0.0f));
-            --m_slamsLeft;
-            break;
-        }
+        case kState_SwoopRise: EnterSwoopRise(v); break;
         case kState_SlamWindUp:
             if (anim) anim->PlaySequence("retreatUp", -1, 2.0f, true);
             SetBodyVertical(0.0f, 0.0f);
@@ -362,18 +313,7 @@ void HoverFatty::OnEnterState() {
             m_spriteShake.SetMagnitude(kHoverFattyShakeMagnitude);
             m_spriteShake.SetDuration(kHoverFattyShakeTime);
             break;
-        case kState_Reapproach: {
-            show("retreatUp");
-            PlaySound(kHoverFattySound_Jump);
-            const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
-            FaceTargetNow();
-            SetBodyVertical(0.0f, 0.0f);
-            m_moveOrigin = GetPosition();
-            m_blower.StartMove(kTweenCurve_InOutQuad, T, kTweenCurve_OutQuad, 0.7f,
-                               GetTargetPosition() - GetPosition() + tbVector3(-ApplyFacing(4.8f), 5.6f, 0.0f));
-            --m_slamsLeft;
-            break;
-        }
+        case kState_Reapproach: EnterReapproach(v); break;
         case kState_HopBack:
             if (anim) anim->PlaySequence("knockback", -1, 1.0f, true);
             FaceTargetNow();
@@ -404,25 +344,91 @@ void HoverFatty::OnEnterState() {
                 if (sweat) sweat->SetEmitting(true);
             }
             break;
-        case kState_Knockback: {
-            if (anim) anim->PlaySequence("knockback");
-            PlaySound(kHoverFattySound_KnockDie);
-            const f32 s = tbRandom::Range(kHoverFattyKnockMin, kHoverFattyKnockMax) * m_knockDir;
-            const f32 h = tbRandom::Range(0.0f, kHoverFattyRiseMax);
-            m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
-            if (tbPhysicsCharacterBox2D* body = Character()) {
-                const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
-                body->SetVelocity(
-                    tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
-                body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
-            }
-            break;
-        }
+        case kState_Knockback: EnterKnockback(); break;
         case kState_EndingFlyby:
-            show("swoopDown");
+            ShowSequence("swoopDown");
             FaceRight();
             break;
         default: break;
+    }
+}
+
+void HoverFatty::ShowSequence(const char* sequence) {
+    if (!m_pAnim) return;
+    m_pAnim->PlaySequence(sequence);
+    m_pAnim->SetVisible(true);
+}
+
+void HoverFatty::EnterDeath() {
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    if (m_blower.Effect()) StopBlowEffects();
+    for (const tbVector3& at : {kHoverFattyPoofLow, kHoverFattyPoofHigh}) {
+        if (auto* poof = new (std::nothrow) AnimEffect(GetEnv(), GetPosition() + at, 0, false))
+            GetEnv()->AddActor(poof);
+    }
+    EnemyEntity::OnEnterState();
+}
+
+void HoverFatty::EnterSwoopIn() {
+    ShowSequence("swoopDown");
+    m_combat.SetAttackMask(kHoverFattyAttackMask);
+    m_combat.SetDefenseMask(kHoverFattyDefenseMask);
+    m_swoopStart = m_home + tbVector3(m_spawnedFacingLeft ? kHoverFattySwoopSide : -kHoverFattySwoopSide,
+                                      kHoverFattySwoopHeight, 0.0f);
+    if (m_fromBottom) {
+        tbShape view;
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (camera) camera->GetViewBounds(view);
+        m_swoopStart =
+            tbVector3(m_home.x, m_home.y + kHoverFattySwoopHeight - (camera ? view.GetSize().y : 0.0f), m_home.z);
+    }
+    SetPosition(m_swoopStart);
+    m_blower.StartMove(kTweenCurve_Linear, kSwoopTime, kTweenCurve_OutQuad, kSwoopTime, tbVector3());
+}
+
+void HoverFatty::EnterSwoopRise(const tbVector3& v) {
+    ShowSequence("swoopDown");
+    PlaySound(kHoverFattySound_Jump);
+    FaceTargetNow();
+    f32 a = 1.2f, T = 0.7f;
+    if (std::fabs(v.x) >= kFarX) {
+        a = -2.0f;
+        T = 0.8f;
+    } else if (tbRandom::Next() % 2u == 0 && std::fabs(v.x) <= kCrossX) {
+        FlipFacing();
+        a = 3.2f;
+    }
+    SetBodyVertical(0.0f, 0.0f);
+    m_moveOrigin = GetPosition();
+    m_swoopOffsetX = ApplyFacing(-a);
+    const tbVector3 target = GetTargetPosition();
+    m_blower.StartMove(kTweenCurve_InQuad, T, kTweenCurve_OutQuad, T,
+                       target - GetPosition() + tbVector3(m_swoopOffsetX, m_endingFlyby ? 3.2f : 6.4f, 0.0f));
+    --m_slamsLeft;
+}
+
+void HoverFatty::EnterReapproach(const tbVector3& v) {
+    ShowSequence("retreatUp");
+    PlaySound(kHoverFattySound_Jump);
+    const f32 T = std::fabs(v.x) < kFarX ? 0.7f : 1.2f;
+    FaceTargetNow();
+    SetBodyVertical(0.0f, 0.0f);
+    m_moveOrigin = GetPosition();
+    m_blower.StartMove(kTweenCurve_InOutQuad, T, kTweenCurve_OutQuad, 0.7f,
+                       GetTargetPosition() - GetPosition() + tbVector3(-ApplyFacing(4.8f), 5.6f, 0.0f));
+    --m_slamsLeft;
+}
+
+void HoverFatty::EnterKnockback() {
+    if (m_pAnim) m_pAnim->PlaySequence("knockback");
+    PlaySound(kHoverFattySound_KnockDie);
+    const f32 s = tbRandom::Range(kHoverFattyKnockMin, kHoverFattyKnockMax) * m_knockDir;
+    const f32 h = tbRandom::Range(0.0f, kHoverFattyRiseMax);
+    m_velocity = tbVector3(-2.0f * m_knockDir, 10.0f, m_velocity.z);
+    if (tbPhysicsCharacterBox2D* body = Character()) {
+        const f32 vx = (s < 0.0f ? -1.0f : 1.0f) * std::sqrt(2.0f * kKnockDecel * std::fabs(s));
+        body->SetVelocity(tbVector3(vx, kHoverFattyKnockRiseFactor * std::sqrt(kHoverFattyKnockGravity2 * h), 0.0f));
+        body->m_acceleration = tbVector3(-m_knockDir * kKnockDecel, 0.0f, 0.0f);
     }
 }
 
@@ -435,37 +441,8 @@ void HoverFatty::UpdateState() {
             GetTarget(true);
             if (IsTargetInTrigger()) m_state.SetState(kState_SwoopIn);
             break;
-        case kState_SwoopIn: {
-            tbTween& tx = m_blower.TweenX();
-            tbTween& ty = m_blower.TweenY();
-            tx.Update(dt);
-            ty.Update(dt);
-            const tbVector3 d = m_home - m_swoopStart;
-            SetPosition(
-                tbVector3(m_swoopStart.x + d.x * tx.m_value, m_swoopStart.y + d.y * ty.m_value, m_swoopStart.z));
-            if (tx.IsDone() && ty.IsDone()) m_state.SetState(kState_Hover);
-            break;
-        }
-        case kState_Hover: {
-            if (m_spline) m_spline->SetFrozen(false);
-            const bool near = UpdateHoverMovement();
-            FaceTargetNow();
-            const tbVector3 v = GetVectorFromTarget();
-            const bool attack =
-                (t > m_cooldown && std::fabs(v.x) <= kAttackRangeX && v.y >= -kAttackRangeY && v.y <= kAttackRangeY) ||
-                (near && t > m_cooldown * 0.25f);
-            if (!attack) break;
-            if (GetPosition().y < GetCameraPosition().y + kSwoopCeiling && m_swoopsBeforeBlow > 0) {
-                RandomizeHoverOffset();
-                m_state.SetState(kState_SwoopRise);
-                m_slamsLeft = (tbRandom::Next() % 3u == 0) ? 2 : 1;
-                --m_swoopsBeforeBlow;
-            } else {
-                m_state.SetState(kState_BlowApproach);
-                m_swoopsBeforeBlow = int32(tbRandom::Next() % 2u) + 1;
-            }
-            break;
-        }
+        case kState_SwoopIn: UpdateSwoopIn(dt); break;
+        case kState_Hover: UpdateHover(t); break;
         case kState_SwoopRise:
             if (m_endingFlyby) {
                 m_blower.MoveVector().x = (1.0f - t) * 4.0f;
@@ -484,45 +461,8 @@ void HoverFatty::UpdateState() {
             m_blower.StepMove(this, dt, false);
             if (m_blower.TweenX().IsDone()) m_state.SetState(kState_SlamFall);
             break;
-        case kState_SlamFall: {
-            uint32 category = 0, mask = 0;
-            if (m_pBody) m_pBody->GetCollisionFilter(category, mask);
-            if (mask != 0 || !m_pBody) {
-                // The fall already collides with the level.
-            } else if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
-                const tbShape box(m_pBody->GetPosition(), m_pBody->GetHalfExtents().x, m_pBody->GetHalfExtents().y,
-                                  m_pBody->GetHalfExtents().z);
-                if (!world->QueryShape(box, kLevelCategories, 0, false, 0)) m_pBody->SetCollisionFilter(0, kSlamMask);
-            }
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (m_pBody && m_pBody->IsOnGround() && (m_pBody->GetGroundCategories() & ~kSoftGround) != 0) {
-                m_state.SetState(kState_SlamImpact);
-            } else if (t > kSlamGiveUp) {
-                m_state.SetState(kState_TiredRetreat);
-            } else if (t > kSlamViewCheck && camera &&
-                       camera->IsBelowView(GetPosition().y + kSlamViewRise, kSlamViewMargin, 1.0f, false)) {
-                m_state.SetState(kState_TiredRetreat);
-            }
-            break;
-        }
-        case kState_SlamImpact:
-            if (m_spriteShake.GetTimeLeft() > 0.0f) {
-                m_spriteShake.Update(dt);
-                if (anim)
-                    anim->SetOffset(m_spriteOffset +
-                                    tbVector3(kHoverFattyShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
-            } else if (anim) {
-                anim->SetOffset(m_spriteOffset);
-            }
-            if (t > kHoverFattyImpactTime) {
-                if (m_slamsLeft != 0) {
-                    m_state.SetState(kState_Reapproach);
-                } else {
-                    CheckBlowTrigger();
-                    if (!m_state.IsStatePending()) m_state.SetState(kState_TiredRetreat);
-                }
-            }
-            break;
+        case kState_SlamFall: UpdateSlamFall(t); break;
+        case kState_SlamImpact: UpdateSlamImpact(t, dt); break;
         case kState_Reapproach:
             m_blower.StepMove(this, dt, false);
             if (m_blower.TweenX().IsDone()) {
@@ -544,51 +484,123 @@ void HoverFatty::UpdateState() {
             if (m_moveDuringWind) m_blower.RefreshArea(GetPosition());
             if (m_blowTime > 0.0f && t > m_blowTime) m_state.SetState(kState_Hover);
             break;
-        case kState_TiredRetreat: {
-            if (!IsFacingScreenCenter() && IsPastScreenEdge(ApplyFacing(1.0f), 1.6f)) FaceScreenCenter();
-            SetPosition(GetPosition() + tbVector3(ApplyFacing(kHoverFattyRetreatX), kHoverFattyRetreatY, 0.0f) * dt);
-            const bool afterFall = m_state.GetPreviousState() == kState_SlamFall;
-            const f32 R = afterFall ? kHoverFattyTiredTime : kHoverFattyRetreatTime;
-            if (afterFall && t > 1.0f / 6.0f && GetPosition().y - GetTargetPosition().y > -0.4f) CheckBlowTrigger();
-            if (t >= R - kHoverFattySweatStopLead) {
-                for (tbParticleEffectComponent* sweat : m_sweatEffects) {
-                    if (sweat) sweat->SetEmitting(false);
-                }
-            }
-            if (t > R && !m_state.IsStatePending()) m_state.SetState(kState_Hover);
-            break;
-        }
-        case kState_Knockback: {
-            tbPhysicsCharacterBox2D* body = Character();
-            tbVector3 bv = GetVelocity();
-            const f32 ax = body ? body->m_acceleration.x : 0.0f;
-            auto settle = [&]() {
-                RandomizeHoverOffset();
-                if (body) {
-                    body->SetVelocity(tbVector3(0.0f, 0.0f, bv.z));
-                    body->m_acceleration.x = 0.0f;
-                }
-            };
-            if (IsPastScreenEdge(bv.x, kHoverFattyEdgeMargin)) {
-                settle();
-                m_state.SetState(kState_Hover);
-                break;
-            }
-            if (std::fabs(bv.y) <= kHoverFattyStill && body) {
-                bv.y = 0.0f;
-                body->SetVelocity(bv);
-            }
-            if (std::fabs(bv.x) <= kHoverFattyKnockStop || ((bv.x >= 0.0f) == (ax >= 0.0f))) {
-                settle();
-                CheckBlowTrigger();
-                if (!m_state.IsStatePending()) m_state.SetState(kState_Hover);
-            }
-            break;
-        }
+        case kState_TiredRetreat: UpdateTiredRetreat(t, dt); break;
+        case kState_Knockback: UpdateKnockback(); break;
         case kState_EndingFlyby:
             if (t > kFlybyWait) m_state.SetState(kState_SwoopRise);
             break;
         default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void HoverFatty::UpdateSwoopIn(f32 dt) {
+    tbTween& tx = m_blower.TweenX();
+    tbTween& ty = m_blower.TweenY();
+    tx.Update(dt);
+    ty.Update(dt);
+    const tbVector3 d = m_home - m_swoopStart;
+    SetPosition(tbVector3(m_swoopStart.x + d.x * tx.m_value, m_swoopStart.y + d.y * ty.m_value, m_swoopStart.z));
+    if (tx.IsDone() && ty.IsDone()) m_state.SetState(kState_Hover);
+}
+
+void HoverFatty::UpdateHover(f32 t) {
+    if (m_spline) m_spline->SetFrozen(false);
+    const bool near = UpdateHoverMovement();
+    FaceTargetNow();
+    const tbVector3 v = GetVectorFromTarget();
+    const bool attack =
+        (t > m_cooldown && std::fabs(v.x) <= kAttackRangeX && v.y >= -kAttackRangeY && v.y <= kAttackRangeY) ||
+        (near && t > m_cooldown * 0.25f);
+    if (!attack) return;
+    if (GetPosition().y < GetCameraPosition().y + kSwoopCeiling && m_swoopsBeforeBlow > 0) {
+        RandomizeHoverOffset();
+        m_state.SetState(kState_SwoopRise);
+        m_slamsLeft = (tbRandom::Next() % 3u == 0) ? 2 : 1;
+        --m_swoopsBeforeBlow;
+    } else {
+        m_state.SetState(kState_BlowApproach);
+        m_swoopsBeforeBlow = int32(tbRandom::Next() % 2u) + 1;
+    }
+}
+
+void HoverFatty::UpdateSlamFall(f32 t) {
+    uint32 category = 0, mask = 0;
+    if (m_pBody) m_pBody->GetCollisionFilter(category, mask);
+    if (mask != 0 || !m_pBody) {
+        // The fall already collides with the level.
+    } else if (tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv())) {
+        const tbShape box(m_pBody->GetPosition(), m_pBody->GetHalfExtents().x, m_pBody->GetHalfExtents().y,
+                          m_pBody->GetHalfExtents().z);
+        if (!world->QueryShape(box, kLevelCategories, 0, false, 0)) m_pBody->SetCollisionFilter(0, kSlamMask);
+    }
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (m_pBody && m_pBody->IsOnGround() && (m_pBody->GetGroundCategories() & ~kSoftGround) != 0) {
+        m_state.SetState(kState_SlamImpact);
+    } else if (t > kSlamGiveUp) {
+        m_state.SetState(kState_TiredRetreat);
+    } else if (t > kSlamViewCheck && camera &&
+               camera->IsBelowView(GetPosition().y + kSlamViewRise, kSlamViewMargin, 1.0f, false)) {
+        m_state.SetState(kState_TiredRetreat);
+    }
+}
+
+void HoverFatty::UpdateSlamImpact(f32 t, f32 dt) {
+    if (m_spriteShake.GetTimeLeft() > 0.0f) {
+        m_spriteShake.Update(dt);
+        if (m_pAnim)
+            m_pAnim->SetOffset(m_spriteOffset +
+                               tbVector3(kHoverFattyShakeScale * m_spriteShake.GetOffset().x, 0.0f, 0.0f));
+    } else if (m_pAnim) {
+        m_pAnim->SetOffset(m_spriteOffset);
+    }
+    if (t > kHoverFattyImpactTime) {
+        if (m_slamsLeft != 0) {
+            m_state.SetState(kState_Reapproach);
+        } else {
+            CheckBlowTrigger();
+            if (!m_state.IsStatePending()) m_state.SetState(kState_TiredRetreat);
+        }
+    }
+}
+
+void HoverFatty::UpdateTiredRetreat(f32 t, f32 dt) {
+    if (!IsFacingScreenCenter() && IsPastScreenEdge(ApplyFacing(1.0f), 1.6f)) FaceScreenCenter();
+    SetPosition(GetPosition() + tbVector3(ApplyFacing(kHoverFattyRetreatX), kHoverFattyRetreatY, 0.0f) * dt);
+    const bool afterFall = m_state.GetPreviousState() == kState_SlamFall;
+    const f32 R = afterFall ? kHoverFattyTiredTime : kHoverFattyRetreatTime;
+    if (afterFall && t > 1.0f / 6.0f && GetPosition().y - GetTargetPosition().y > -0.4f) CheckBlowTrigger();
+    if (t >= R - kHoverFattySweatStopLead) {
+        for (tbParticleEffectComponent* sweat : m_sweatEffects) {
+            if (sweat) sweat->SetEmitting(false);
+        }
+    }
+    if (t > R && !m_state.IsStatePending()) m_state.SetState(kState_Hover);
+}
+
+void HoverFatty::UpdateKnockback() {
+    tbPhysicsCharacterBox2D* body = Character();
+    tbVector3 bv = GetVelocity();
+    const f32 ax = body ? body->m_acceleration.x : 0.0f;
+    auto settle = [&]() {
+        RandomizeHoverOffset();
+        if (body) {
+            body->SetVelocity(tbVector3(0.0f, 0.0f, bv.z));
+            body->m_acceleration.x = 0.0f;
+        }
+    };
+    if (IsPastScreenEdge(bv.x, kHoverFattyEdgeMargin)) {
+        settle();
+        m_state.SetState(kState_Hover);
+        return;
+    }
+    if (std::fabs(bv.y) <= kHoverFattyStill && body) {
+        bv.y = 0.0f;
+        body->SetVelocity(bv);
+    }
+    if (std::fabs(bv.x) <= kHoverFattyKnockStop || ((bv.x >= 0.0f) == (ax >= 0.0f))) {
+        settle();
+        CheckBlowTrigger();
+        if (!m_state.IsStatePending()) m_state.SetState(kState_Hover);
     }
 }
 

@@ -75,6 +75,19 @@ public:
 private:
     f32 Dt() const { return m_state.GetDeltaTime(); }
     void StopBlowEffects();
+    /// Plays `sequence` with the sprite shown.
+    void ShowSequence(const char* sequence);
+    void EnterDeath();
+    void EnterSwoopIn();
+    void EnterSwoopRise(const tbVector3& v);
+    void EnterReapproach(const tbVector3& v);
+    void EnterKnockback();
+    void UpdateSwoopIn(f32 dt);
+    void UpdateHover(f32 t);
+    void UpdateSlamFall(f32 t);
+    void UpdateSlamImpact(f32 t, f32 dt);
+    void UpdateTiredRetreat(f32 t, f32 dt);
+    void UpdateKnockback();
     void FaceTargetNow() { FaceTarget(0.0f); }
     tbPhysicsCharacterBox2D* Character() const { return GetCharacter(); }
     void SetBodyVertical(f32 velocity, f32 acceleration);

@@ -389,149 +389,155 @@ void LizardManEnemy::UpdateState() {
             }
             break;
         }
-        case kLizardState_SwordToss: {
-            if (m_swordThrown == 0 && m_pAnim->HasNode("projectile")) {
-                m_swordThrown = 1;
-                auto* sword = new LizardManSword(GetEnv(), this, ProjectilePoint(), MakeFacingVector(1.0f, 0.0f),
-                                                 int32(m_uPalette));
-                m_sword.Set(sword);
-                GetEnv()->AddActor(sword);
-            }
-            tbVector3 p = GetPosition();
-            p.y = m_moveStart.y + kHoverAmplitude * std::sin(kPi * t);
-            SetPosition(p);
-            bool caught = t >= kTossLimit;
-            if (!caught && m_pAnim->GetLoopsRemaining() == 0) {
-                const LizardManSword* sword = GetSword();
-                caught = !sword || tbVector3::Distance(sword->GetPosition(), GetPosition()) <= kCatchRange ||
-                         (IsFacingLeft() ? sword->GetPosition().x > GetPosition().x + kCatchBehind
-                                         : sword->GetPosition().x < GetPosition().x - kCatchBehind);
-            }
-            if (caught) {
-                if (LizardManSword* sword = GetSword()) sword->SetFlag(kFlag_DestroyPending);
-                m_sword.Set(nullptr);
-                m_moveDirection.x = ApplyFacing(-1.0f);
-                m_state.SetState(kLizardState_Retreat);
-                PlaySound(kLizardManEnemySound_Catch);
-            }
-            break;
-        }
-        case kLizardState_Shoot: {
-            const bool wasDone = m_moveTween.IsDone();
-            if (m_pAnim->GetLoopsRemaining() == 0) {
-                if (m_pAnim->IsPlaying("shootIntro")) {
-                    m_pAnim->PlaySequence("shoot", 1, 1.0f);
-                    const int32 r = int32(tbRandom::Next() % uint32(kShotSpread));
-                    auto* ball = new LizardManProjectile(GetEnv(), nullptr, ProjectilePoint(),
-                                                         MakeFacingVector(1.0f, 0.0f), int32(m_uPalette));
-                    ball->Launch(ApplyFacing(f32(kShotBaseSpeed + r)), kLizardManEnemyShotDrop, 0.0f);
-                    GetEnv()->AddActor(ball);
-                    PlaySound(kLizardManEnemySound_Shot);
-                    SetVelocityY(kLizardManEnemyShotHop);
-                    SetGravity(kLizardManEnemyShotGravity);
-                } else {
-                    m_state.SetState(kLizardState_Fly);
-                }
-            }
-            if (m_pAnim->IsPlaying("shoot") && !wasDone) {
-                m_moveTween.Update(dt);
-                SetVelocityX(ApplyFacing(kLizardManEnemyRecoilSpeed));
-            }
-            break;
-        }
-        case kLizardState_DownThrust: {
-            if (m_pBody && m_pBody->GetMaskBits() == 0) {
-                tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-                const tbVector3 half = m_pBody->GetHalfExtents();
-                if (world &&
-                    !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
-                    SetAnimDepth(kSolidDepth);
-                    SetFilter(0, kSolidMask);
-                }
-            }
-            if (m_pAnim->IsPlaying("downThrust")) {
-                SetVelocityY(kLizardManEnemyThrustSpeed);
-                if (IsOnGround()) {
-                    AddSpark();
-                    m_state.SetState(kLizardState_Stuck);
-                }
-                if (IsPastScreenEdgeY(GetVelocity().y, kThrustEdgeMargin)) {
-                    m_state.SetState(kLizardState_Retreat);
-                    SetVelocity(tbVector3());
-                }
-            } else {
-                m_moveTween.Update(dt);
-                ApplyMove(false);
-                if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->PlaySequence("downThrust", -1, 1.0f);
-            }
-            break;
-        }
-        case kLizardState_Stuck: {
-            if (t < kLizardManEnemyShakeTime && m_pAnim->IsPlaying("stuck")) {
-                tbVector3 offset = m_pAnim->GetOffset();
-                offset.x = tbRandom::Range(-kLizardManEnemyShake, kLizardManEnemyShake);
-                m_pAnim->SetOffset(offset);
-            }
-            if (t >= kLizardManEnemyStuckTime && !m_pAnim->IsPlaying("stuckRecover")) {
-                m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
-                m_pAnim->SetOffset(m_savedAnimOffset);
-                SetAnimDepth(kFlyDepth);
-                SetFilter(0, 0);
-            }
-            if (m_pAnim->IsPlaying("stuckRecover")) RecoveryMove();
-            break;
-        }
+        case kLizardState_SwordToss: UpdateSwordToss(t); break;
+        case kLizardState_Shoot: UpdateShoot(dt); break;
+        case kLizardState_DownThrust: UpdateDownThrust(dt); break;
+        case kLizardState_Stuck: UpdateStuck(t); break;
         case kLizardState_StuckHit: RecoveryMove(); break;
         case kLizardState_ThrustBounce:
             SetVelocityY(kLizardManEnemyBounceSpeed * (1.0f - m_state.GetProgress(kLizardManEnemyBounceTime, 0.0f)));
             if (t > kLizardManEnemyBounceTime) m_state.SetState(kLizardState_Fly);
             break;
-        case kLizardState_Retreat: {
-            const f32 dx = GetVectorFromTarget().x;
-            if (ShouldTurnCourse(dx)) m_moveDirection.x = -m_moveDirection.x;
-            SetVelocity(tbVector3(m_moveDirection.x * kLizardManEnemyRetreatSpeed,
-                                  GetPosition().y < ViewCeiling() ? kLizardManEnemyRetreatClimb : 0.0f, 0.0f));
-            const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kLizardManEnemyRetreatAfterThrust
-                                                                                    : kLizardManEnemyRetreatTime;
-            if (t > limit) {
-                m_state.SetState(kLizardState_Fly);
-                m_bobPhase = kRetreatBob;
-            }
-            break;
-        }
-        case kLizardState_SwordLunge: {
-            if (m_pAnim->IsPlaying("swordLungeIntro")) {
-                if (m_pAnim->GetLoopsRemaining() == 0) {
-                    SetVelocity(tbVector3(ApplyFacing(kLungeSpeedX), kLungeDropY, 0.0f));
-                    m_pAnim->PlaySequence("swordLungeDown", -1, 1.0f);
-                    PlaySound(kLizardManEnemySound_Lunge);
-                } else if (t < kLungeWindUpTime) {
-                    SetVelocityX(ApplyFacing(kLungeWindUpSpeed * (1.0f - m_state.GetProgress(kLungeWindUpEase, 0.0f))));
-                } else {
-                    SetVelocityX(0.0f);
-                }
-                break;
-            }
-            tbVector3 v = GetVelocity();
-            v.x = ApplyFacing(kLungeSpeedX);
-            v.y += kLungeLift * dt;
-            const char* pose = v.y < -kLungePoseSpeed  ? "swordLungeDown"
-                               : v.y > kLungePoseSpeed ? "swordLungeUp"
-                                                       : "swordLunge";
-            if (!m_pAnim->IsPlaying(pose)) m_pAnim->PlaySequence(pose, -1, 1.0f);
-            if (v.y >= 0.0f && m_lungeHold > 0.0f) {
-                m_lungeHold -= dt;
-                v.y = 0.0f;
-            }
-            v.y = std::min(v.y, kLungeMaxY);
-            SetVelocity(v);
-            if (t > kLizardManEnemyLungeTime) {
-                m_moveDirection.x = ApplyFacing(1.0f);
-                m_state.SetState(kLizardState_Fly);
-            }
-            break;
-        }
+        case kLizardState_Retreat: UpdateRetreat(t); break;
+        case kLizardState_SwordLunge: UpdateSwordLunge(t, dt); break;
         default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void LizardManEnemy::UpdateSwordToss(f32 t) {
+    if (m_swordThrown == 0 && m_pAnim->HasNode("projectile")) {
+        m_swordThrown = 1;
+        auto* sword =
+            new LizardManSword(GetEnv(), this, ProjectilePoint(), MakeFacingVector(1.0f, 0.0f), int32(m_uPalette));
+        m_sword.Set(sword);
+        GetEnv()->AddActor(sword);
+    }
+    tbVector3 p = GetPosition();
+    p.y = m_moveStart.y + kHoverAmplitude * std::sin(kPi * t);
+    SetPosition(p);
+    bool caught = t >= kTossLimit;
+    if (!caught && m_pAnim->GetLoopsRemaining() == 0) {
+        const LizardManSword* sword = GetSword();
+        caught = !sword || tbVector3::Distance(sword->GetPosition(), GetPosition()) <= kCatchRange ||
+                 (IsFacingLeft() ? sword->GetPosition().x > GetPosition().x + kCatchBehind
+                                 : sword->GetPosition().x < GetPosition().x - kCatchBehind);
+    }
+    if (caught) {
+        if (LizardManSword* sword = GetSword()) sword->SetFlag(kFlag_DestroyPending);
+        m_sword.Set(nullptr);
+        m_moveDirection.x = ApplyFacing(-1.0f);
+        m_state.SetState(kLizardState_Retreat);
+        PlaySound(kLizardManEnemySound_Catch);
+    }
+}
+
+void LizardManEnemy::UpdateShoot(f32 dt) {
+    const bool wasDone = m_moveTween.IsDone();
+    if (m_pAnim->GetLoopsRemaining() == 0) {
+        if (m_pAnim->IsPlaying("shootIntro")) {
+            m_pAnim->PlaySequence("shoot", 1, 1.0f);
+            const int32 r = int32(tbRandom::Next() % uint32(kShotSpread));
+            auto* ball = new LizardManProjectile(GetEnv(), nullptr, ProjectilePoint(), MakeFacingVector(1.0f, 0.0f),
+                                                 int32(m_uPalette));
+            ball->Launch(ApplyFacing(f32(kShotBaseSpeed + r)), kLizardManEnemyShotDrop, 0.0f);
+            GetEnv()->AddActor(ball);
+            PlaySound(kLizardManEnemySound_Shot);
+            SetVelocityY(kLizardManEnemyShotHop);
+            SetGravity(kLizardManEnemyShotGravity);
+        } else {
+            m_state.SetState(kLizardState_Fly);
+        }
+    }
+    if (m_pAnim->IsPlaying("shoot") && !wasDone) {
+        m_moveTween.Update(dt);
+        SetVelocityX(ApplyFacing(kLizardManEnemyRecoilSpeed));
+    }
+}
+
+void LizardManEnemy::UpdateDownThrust(f32 dt) {
+    if (m_pBody && m_pBody->GetMaskBits() == 0) {
+        tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
+        const tbVector3 half = m_pBody->GetHalfExtents();
+        if (world &&
+            !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kClearCategories, 0, false, 0)) {
+            SetAnimDepth(kSolidDepth);
+            SetFilter(0, kSolidMask);
+        }
+    }
+    if (m_pAnim->IsPlaying("downThrust")) {
+        SetVelocityY(kLizardManEnemyThrustSpeed);
+        if (IsOnGround()) {
+            AddSpark();
+            m_state.SetState(kLizardState_Stuck);
+        }
+        if (IsPastScreenEdgeY(GetVelocity().y, kThrustEdgeMargin)) {
+            m_state.SetState(kLizardState_Retreat);
+            SetVelocity(tbVector3());
+        }
+    } else {
+        m_moveTween.Update(dt);
+        ApplyMove(false);
+        if (m_pAnim->GetLoopsRemaining() == 0) m_pAnim->PlaySequence("downThrust", -1, 1.0f);
+    }
+}
+
+void LizardManEnemy::UpdateStuck(f32 t) {
+    if (t < kLizardManEnemyShakeTime && m_pAnim->IsPlaying("stuck")) {
+        tbVector3 offset = m_pAnim->GetOffset();
+        offset.x = tbRandom::Range(-kLizardManEnemyShake, kLizardManEnemyShake);
+        m_pAnim->SetOffset(offset);
+    }
+    if (t >= kLizardManEnemyStuckTime && !m_pAnim->IsPlaying("stuckRecover")) {
+        m_pAnim->PlaySequence("stuckRecover", 1, 1.0f);
+        m_pAnim->SetOffset(m_savedAnimOffset);
+        SetAnimDepth(kFlyDepth);
+        SetFilter(0, 0);
+    }
+    if (m_pAnim->IsPlaying("stuckRecover")) RecoveryMove();
+}
+
+void LizardManEnemy::UpdateRetreat(f32 t) {
+    const f32 dx = GetVectorFromTarget().x;
+    if (ShouldTurnCourse(dx)) m_moveDirection.x = -m_moveDirection.x;
+    SetVelocity(tbVector3(m_moveDirection.x * kLizardManEnemyRetreatSpeed,
+                          GetPosition().y < ViewCeiling() ? kLizardManEnemyRetreatClimb : 0.0f, 0.0f));
+    const f32 limit = m_state.GetPreviousState() == kLizardState_DownThrust ? kLizardManEnemyRetreatAfterThrust
+                                                                            : kLizardManEnemyRetreatTime;
+    if (t > limit) {
+        m_state.SetState(kLizardState_Fly);
+        m_bobPhase = kRetreatBob;
+    }
+}
+
+void LizardManEnemy::UpdateSwordLunge(f32 t, f32 dt) {
+    if (m_pAnim->IsPlaying("swordLungeIntro")) {
+        if (m_pAnim->GetLoopsRemaining() == 0) {
+            SetVelocity(tbVector3(ApplyFacing(kLungeSpeedX), kLungeDropY, 0.0f));
+            m_pAnim->PlaySequence("swordLungeDown", -1, 1.0f);
+            PlaySound(kLizardManEnemySound_Lunge);
+        } else if (t < kLungeWindUpTime) {
+            SetVelocityX(ApplyFacing(kLungeWindUpSpeed * (1.0f - m_state.GetProgress(kLungeWindUpEase, 0.0f))));
+        } else {
+            SetVelocityX(0.0f);
+        }
+        return;
+    }
+    tbVector3 v = GetVelocity();
+    v.x = ApplyFacing(kLungeSpeedX);
+    v.y += kLungeLift * dt;
+    const char* pose = v.y < -kLungePoseSpeed  ? "swordLungeDown"
+                       : v.y > kLungePoseSpeed ? "swordLungeUp"
+                                               : "swordLunge";
+    if (!m_pAnim->IsPlaying(pose)) m_pAnim->PlaySequence(pose, -1, 1.0f);
+    if (v.y >= 0.0f && m_lungeHold > 0.0f) {
+        m_lungeHold -= dt;
+        v.y = 0.0f;
+    }
+    v.y = std::min(v.y, kLungeMaxY);
+    SetVelocity(v);
+    if (t > kLizardManEnemyLungeTime) {
+        m_moveDirection.x = ApplyFacing(1.0f);
+        m_state.SetState(kLizardState_Fly);
     }
 }
 

@@ -91,6 +91,12 @@ public:
 
 private:
     void UpdateFlight(f32 dt);
+    void UpdateSwordToss(f32 t);
+    void UpdateShoot(f32 dt);
+    void UpdateDownThrust(f32 dt);
+    void UpdateStuck(f32 t);
+    void UpdateRetreat(f32 t);
+    void UpdateSwordLunge(f32 t, f32 dt);
     /// Turns the course back when it flew far past the target, met a wall or the screen edge.
     bool ShouldTurnCourse(f32 dx) const;
     /// The top of the camera's view less the gap the flyer keeps under it; a large value

@@ -229,88 +229,10 @@ void PropellerMinion::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 vy = GetVelocity().y;
     switch (state) {
-        case kMinionState_Asleep:
-            FaceDefault();
-            if (!IsOnGround() && m_state.GetPreviousState() > 0 && t > 0.0f) {
-                m_state.SetState(kMinionState_Fall);
-                break;
-            }
-            if (m_ending || IsAnyPlayerNear(kMinionWakeRange)) {
-                if (anim->GetSpeed() == 0.0f) {
-                    anim->PlaySequence("idle", 1, 1.0f, true);
-                    anim->SetFrame(1);
-                    if (anim->IsVisible()) PlaySound(kMinionSound_SpinUp);
-                } else if (anim->HasFinished("idle")) {
-                    m_state.SetState(kMinionState_Ready);
-                }
-            }
-            break;
-        case kMinionState_Ready: {
-            if (m_hopCooldown > 0.0f) m_hopCooldown -= dt;
-            if (!IsOnGround()) {
-                if (t > 0.0f) m_state.SetState(kMinionState_Fall);
-                break;
-            }
-            if (m_hopCooldown > 0.0f) break;
-            if (m_spawnerMade) {
-                if (!m_ending && !IsAnyPlayerNear(kMinionWakeRange)) break;
-                m_spawnerMade = false;
-            }
-            FaceDefault();
-            if (!GetTarget()) break;
-            f32 speed = 0.0f;
-            int32 odds = 0;
-            if (!HopChoice(std::fabs(GetVectorFromTarget().x), &speed, &odds)) break;
-            m_jumpSpeed = ApplyFacing(speed);
-            m_hopCooldown = tbRandom::Range(0.6333333f, 1.8666667f);
-            m_nextAttack = AttackFor(tbRandom::Next(), odds);
-            m_state.SetState(kMinionState_Hop);
-            break;
-        }
-        case kMinionState_Hop:
-            if (anim->HasFinished("jumpIntro")) {
-                anim->PlaySequence("jumpRise", -1, 1.0f, true);
-                SetVelocityY(32.0f);
-            }
-            if (anim->IsPlaying("jumpRise")) {
-                if (vy > 0.0f && MayMove()) SetVelocityX(m_jumpSpeed);
-                if (vy < -14.0f) {
-                    if (m_nextAttack == kMinionState_JumpAttack) {
-                        m_state.SetState(kMinionState_JumpAttack);
-                    } else {
-                        if (m_jumpSpeed != 0.0f) TurnAbout();
-                        m_state.SetState(kMinionState_Fall);
-                    }
-                } else if (IsOnGround() && t >= 0.15f && vy <= 0.0f) {
-                    m_state.SetState(kMinionState_Land);
-                }
-            }
-            if (m_state.IsStatePending() && t < 0.05f) m_spawnerMade = false;
-            break;
-        case kMinionState_Fall: {
-            if (vy < -12.0f) SetVelocityY(-12.0f);
-            if (t >= 0.2f) {
-                const bool floorFree = !m_floorCheck || !GetEnv() || !PickupUtil::GetPhysicsWorld(GetEnv()) ||
-                                       !PickupUtil::GetPhysicsWorld(GetEnv())->RayCastHit(
-                                           GetPosition(), GetPosition() - tbVector3(0.0f, kMinionPitRay, 0.0f),
-                                           m_pBody ? (m_pBody->GetMaskBits() & ~0x20u) : 1u);
-                if (floorFree) {
-                    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                    const bool nearBottom = camera && camera->IsUsingBoundsOverride() &&
-                                            GetPosition().y - camera->GetBoundsOverride().GetMin().y < 3.2f;
-                    if (nearBottom || IsPitBelow()) {
-                        m_state.SetState(kMinionState_Recover);
-                        break;
-                    }
-                }
-            }
-            if (IsBelowCameraBounds()) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                m_state.SetState(kMinionState_Land);
-            }
-            break;
-        }
+        case kMinionState_Asleep: UpdateAsleep(t); break;
+        case kMinionState_Ready: UpdateReady(t, dt); break;
+        case kMinionState_Hop: UpdateHop(t, vy); break;
+        case kMinionState_Fall: UpdateFall(t, vy); break;
         case kMinionState_Land:
             if (anim->HasFinished("jumpLand")) {
                 m_state.SetState(m_nextAttack == kMinionState_Lunge ? kMinionState_Lunge : kMinionState_Ready);
@@ -348,33 +270,7 @@ void PropellerMinion::UpdateState() {
                 m_state.SetState(kMinionState_Skid);
             }
             break;
-        case kMinionState_Skid: {
-            SetTargetLockTime(0.3f);
-            const f32 step = 1.0833334f;
-            if (std::fabs(m_jumpSpeed) <= step) {
-                m_jumpSpeed = 0.0f;
-            } else {
-                m_jumpSpeed -= m_jumpSpeed > 0.0f ? step : -step;
-            }
-            if (m_state.PassedTime(0.2f)) SetGravity(-48.0f);
-            if (std::fabs(m_jumpSpeed) <= 0.01f) {
-                SetGravity(kGravity);
-                SetVelocityX(0.0f);
-                if (IsPitBelow()) {
-                    m_state.SetState(kMinionState_Recover);
-                } else if (IsOnGround()) {
-                    m_state.SetState(kMinionState_Land);
-                } else {
-                    TurnAbout();
-                    m_state.SetState(kMinionState_Fall);
-                }
-            } else if (MayMove()) {
-                SetVelocityX(m_jumpSpeed);
-            } else {
-                SetVelocityX(0.0f);
-            }
-            break;
-        }
+        case kMinionState_Skid: UpdateSkid(); break;
         case kMinionState_JumpAttack:
             if (!IsPastScreenEdge(ApplyFacing(1.0f), 0.0f)) SetVelocityX(ApplyFacing(24.0f));
             if (anim->HasFinished("jumpAttack")) {
@@ -387,5 +283,116 @@ void PropellerMinion::UpdateState() {
             }
             break;
         default: EnemyEntity::UpdateState(); break;
+    }
+}
+
+void PropellerMinion::UpdateAsleep(f32 t) {
+    FaceDefault();
+    if (!IsOnGround() && m_state.GetPreviousState() > 0 && t > 0.0f) {
+        m_state.SetState(kMinionState_Fall);
+        return;
+    }
+    if (m_ending || IsAnyPlayerNear(kMinionWakeRange)) {
+        if (m_pAnim->GetSpeed() == 0.0f) {
+            m_pAnim->PlaySequence("idle", 1, 1.0f, true);
+            m_pAnim->SetFrame(1);
+            if (m_pAnim->IsVisible()) PlaySound(kMinionSound_SpinUp);
+        } else if (m_pAnim->HasFinished("idle")) {
+            m_state.SetState(kMinionState_Ready);
+        }
+    }
+}
+
+void PropellerMinion::UpdateReady(f32 t, f32 dt) {
+    if (m_hopCooldown > 0.0f) m_hopCooldown -= dt;
+    if (!IsOnGround()) {
+        if (t > 0.0f) m_state.SetState(kMinionState_Fall);
+        return;
+    }
+    if (m_hopCooldown > 0.0f) return;
+    if (m_spawnerMade) {
+        if (!m_ending && !IsAnyPlayerNear(kMinionWakeRange)) return;
+        m_spawnerMade = false;
+    }
+    FaceDefault();
+    if (!GetTarget()) return;
+    f32 speed = 0.0f;
+    int32 odds = 0;
+    if (!HopChoice(std::fabs(GetVectorFromTarget().x), &speed, &odds)) return;
+    m_jumpSpeed = ApplyFacing(speed);
+    m_hopCooldown = tbRandom::Range(0.6333333f, 1.8666667f);
+    m_nextAttack = AttackFor(tbRandom::Next(), odds);
+    m_state.SetState(kMinionState_Hop);
+}
+
+void PropellerMinion::UpdateHop(f32 t, f32 vy) {
+    if (m_pAnim->HasFinished("jumpIntro")) {
+        m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+        SetVelocityY(32.0f);
+    }
+    if (m_pAnim->IsPlaying("jumpRise")) {
+        if (vy > 0.0f && MayMove()) SetVelocityX(m_jumpSpeed);
+        if (vy < -14.0f) {
+            if (m_nextAttack == kMinionState_JumpAttack) {
+                m_state.SetState(kMinionState_JumpAttack);
+            } else {
+                if (m_jumpSpeed != 0.0f) TurnAbout();
+                m_state.SetState(kMinionState_Fall);
+            }
+        } else if (IsOnGround() && t >= 0.15f && vy <= 0.0f) {
+            m_state.SetState(kMinionState_Land);
+        }
+    }
+    if (m_state.IsStatePending() && t < 0.05f) m_spawnerMade = false;
+}
+
+void PropellerMinion::UpdateFall(f32 t, f32 vy) {
+    if (vy < -12.0f) SetVelocityY(-12.0f);
+    if (t >= 0.2f) {
+        const bool floorFree = !m_floorCheck || !GetEnv() || !PickupUtil::GetPhysicsWorld(GetEnv()) ||
+                               !PickupUtil::GetPhysicsWorld(GetEnv())->RayCastHit(
+                                   GetPosition(), GetPosition() - tbVector3(0.0f, kMinionPitRay, 0.0f),
+                                   m_pBody ? (m_pBody->GetMaskBits() & ~0x20u) : 1u);
+        if (floorFree) {
+            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            const bool nearBottom = camera && camera->IsUsingBoundsOverride() &&
+                                    GetPosition().y - camera->GetBoundsOverride().GetMin().y < 3.2f;
+            if (nearBottom || IsPitBelow()) {
+                m_state.SetState(kMinionState_Recover);
+                return;
+            }
+        }
+    }
+    if (IsBelowCameraBounds()) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        m_state.SetState(kMinionState_Land);
+    }
+}
+
+void PropellerMinion::UpdateSkid() {
+    SetTargetLockTime(0.3f);
+    const f32 step = 1.0833334f;
+    if (std::fabs(m_jumpSpeed) <= step) {
+        m_jumpSpeed = 0.0f;
+    } else {
+        m_jumpSpeed -= m_jumpSpeed > 0.0f ? step : -step;
+    }
+    if (m_state.PassedTime(0.2f)) SetGravity(-48.0f);
+    if (std::fabs(m_jumpSpeed) <= 0.01f) {
+        SetGravity(kGravity);
+        SetVelocityX(0.0f);
+        if (IsPitBelow()) {
+            m_state.SetState(kMinionState_Recover);
+        } else if (IsOnGround()) {
+            m_state.SetState(kMinionState_Land);
+        } else {
+            TurnAbout();
+            m_state.SetState(kMinionState_Fall);
+        }
+    } else if (MayMove()) {
+        SetVelocityX(m_jumpSpeed);
+    } else {
+        SetVelocityX(0.0f);
     }
 }

@@ -65,6 +65,11 @@ private:
     bool IsPitBelow() const;
     bool MayMove() const;
     void TurnAbout();
+    void UpdateAsleep(f32 t);
+    void UpdateReady(f32 t, f32 dt);
+    void UpdateHop(f32 t, f32 vy);
+    void UpdateFall(f32 t, f32 vy);
+    void UpdateSkid();
 
     f32 m_jumpSpeed = 0.0f;
     f32 m_hopCooldown = 0.6333333f;

@@ -365,7 +365,6 @@ void RuzezeMaceEnemy::UpdateState() {
     }
     const tbVector3 v = GetVectorFromTarget();
     const f32 a = std::fabs(v.x);
-    bool turned = false;
     switch (m_state.GetState()) {
         case kMaceState_Wait:
             if (!(m_behaviorFlags & kMaceFlag_Stationary)) {
@@ -376,65 +375,9 @@ void RuzezeMaceEnemy::UpdateState() {
             }
             FallCheck();
             break;
-        case kMaceState_Engage:
-            if (m_turnTimer > 0.0f) m_turnTimer -= dt;
-            if (m_spawnerLeap) {
-                if (IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
-            } else if (!IsTargetInRangeX(24.0f, false)) {
-                m_state.SetState(kMaceState_Wait);
-                FallCheck();
-                break;
-            }
-            FaceTarget(0.0f);
-            if (m_behaviorFlags & kMaceFlag_Engage) {
-                EngageChoice(v, true, false, turned);
-            } else if (WayBlocked()) {
-                m_walkDir = -m_walkDir;
-                turned = true;
-                m_turnTimer = kRuzezeMaceEnemyTurnPause;
-            } else if (m_turnTimer < 0.0f) {
-                if (a <= kRuzezeMaceEnemyBackAway) {
-                    m_walkDir = ApplyFacing(-1.0f);
-                    m_turnTimer = 0.0f;
-                } else if (a >= kRuzezeMaceEnemyCloseIn) {
-                    m_walkDir = ApplyFacing(1.0f);
-                    m_turnTimer = 0.0f;
-                }
-            }
-            WalkStep(turned);
-            FallCheck();
-            break;
-        case kMaceState_Watch:
-            if (t > 1.8f) {
-                m_state.SetState(kMaceState_Patrol);
-            } else if (t > 0.5f) {
-                bool go = false;
-                if (m_watchMode == 0)
-                    go = a <= 3.8f && std::fabs(v.y) <= 1.6f;
-                else if (m_watchMode == 1)
-                    go = IsFacingTarget() && a > 4.8f && std::fabs(v.y) <= 3.2f;
-                else
-                    go = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
-                if (go) m_state.SetState(kMaceState_Engage);
-            }
-            FallCheck();
-            break;
-        case kMaceState_Patrol:
-            if (WayBlocked()) {
-                if (TestCollisionAt(0.3f, m_walkDir < 0.0f ? 1.0f : -1.0f)) {
-                    m_watchMode = 2;
-                    m_state.SetState(kMaceState_Watch, true);
-                } else {
-                    FlipFacing();
-                    m_walkDir = -m_walkDir;
-                }
-            } else if (!(m_behaviorFlags & kMaceFlag_PatrolOnly) && t > 0.7f && GetTarget() &&
-                       GetTargetDistance() <= m_engageRange) {
-                m_state.SetState(kMaceState_Engage);
-            }
-            if (m_pBody) m_pBody->AddMovementX(m_walkDir * kWalkSpeed);
-            FallCheck();
-            break;
+        case kMaceState_Engage: UpdateEngage(v, a, dt); break;
+        case kMaceState_Watch: UpdateWatch(t, v, a); break;
+        case kMaceState_Patrol: UpdatePatrol(t); break;
         case kMaceState_LeapIn:
             if (m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
             if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
@@ -442,43 +385,8 @@ void RuzezeMaceEnemy::UpdateState() {
             if (GetVelocity().y <= -10.0f) m_state.SetState(kMaceState_Fall);
             if (IsOnGround() && t > 0.15f) m_state.SetState(kMaceState_Engage);
             break;
-        case kMaceState_Bounce: {
-            const bool disarmed = IsDisarmed();
-            // The mace swings at double speed through the bounce.
-            if (t > 0.33f && m_mace) m_mace->Update(dt);
-            if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
-            if (m_waterListener && m_waterListener->IsInWater() && t < 0.1f) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
-            if (GetVelocity().y <= -10.0f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Fall);
-            m_turnTimer += dt;
-            if (m_spawnerLeap && IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
-            if (!disarmed) FaceTarget(0.0f);
-            EngageChoice(v, false, true, turned);
-            WalkStep(turned);
-            f32 rate = 0.6f;
-            if (!IsFacingDirection(m_walkDir)) rate = -rate;
-            m_pAnim->SetSpeed(rate);
-            if (disarmed) {
-                m_pAnim->SetSpeed(1.0f);
-                SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
-            }
-            if (IsOnGround() && t > 0.15f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Engage);
-            break;
-        }
-        case kMaceState_Fall:
-            if (m_spawnerLeap && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
-            {
-                const f32 floor = (m_waterListener && m_waterListener->IsInWater()) ? -10.0f : -34.0f;
-                if (GetVelocity().y < floor) SetVelocityY(floor);
-            }
-            if (IsBelowCameraBounds()) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                m_state.SetState((m_behaviorFlags & kMaceFlag_Stationary)   ? kMaceState_Wait
-                                 : (m_behaviorFlags & kMaceFlag_PatrolOnly) ? kMaceState_Patrol
-                                                                            : kMaceState_Engage);
-            }
-            if (m_state.IsStatePending() && m_state.GetPreviousState() == kMaceState_LeapIn) m_spawnerLeap = false;
-            break;
+        case kMaceState_Bounce: UpdateBounce(t, dt, v); break;
+        case kMaceState_Fall: UpdateFall(); break;
         case kMaceState_Disarm:
             if (m_pAnim->GetFrame() == 1 && !m_disarmShaken) {
                 if (tbEnv* env = GetEnv()) {
@@ -491,23 +399,7 @@ void RuzezeMaceEnemy::UpdateState() {
                 m_state.SetState(kMaceState_Hop);
             }
             break;
-        case kMaceState_Hop: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const tbVector3 p = GetPosition();
-            if (!m_seenOnScreen) {
-                m_seenOnScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, -2.0f, false);
-            } else if (IsLeavingCameraBounds(ApplyFacing(2.0f))) {
-                m_state.SetState(kMaceState_HopTurn);
-            }
-            if (IsBelowCameraBounds()) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                Hop();
-            }
-            SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
-            if (IsTouchingWallAhead()) m_state.SetState(kMaceState_HopTurn);
-            break;
-        }
+        case kMaceState_Hop: UpdateHop(); break;
         case kMaceState_HopTurn:
             if (IsOnGround()) Hop();
             if (m_state.PassedTime(0.3f)) FlipFacing();
@@ -527,4 +419,123 @@ void RuzezeMaceEnemy::UpdateState() {
         }
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+void RuzezeMaceEnemy::UpdateEngage(const tbVector3& v, f32 a, f32 dt) {
+    bool turned = false;
+    if (m_turnTimer > 0.0f) m_turnTimer -= dt;
+    if (m_spawnerLeap) {
+        if (IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
+    } else if (!IsTargetInRangeX(24.0f, false)) {
+        m_state.SetState(kMaceState_Wait);
+        FallCheck();
+        return;
+    }
+    FaceTarget(0.0f);
+    if (m_behaviorFlags & kMaceFlag_Engage) {
+        EngageChoice(v, true, false, turned);
+    } else if (WayBlocked()) {
+        m_walkDir = -m_walkDir;
+        turned = true;
+        m_turnTimer = kRuzezeMaceEnemyTurnPause;
+    } else if (m_turnTimer < 0.0f) {
+        if (a <= kRuzezeMaceEnemyBackAway) {
+            m_walkDir = ApplyFacing(-1.0f);
+            m_turnTimer = 0.0f;
+        } else if (a >= kRuzezeMaceEnemyCloseIn) {
+            m_walkDir = ApplyFacing(1.0f);
+            m_turnTimer = 0.0f;
+        }
+    }
+    WalkStep(turned);
+    FallCheck();
+}
+
+void RuzezeMaceEnemy::UpdateWatch(f32 t, const tbVector3& v, f32 a) {
+    if (t > 1.8f) {
+        m_state.SetState(kMaceState_Patrol);
+    } else if (t > 0.5f) {
+        bool go = false;
+        if (m_watchMode == 0)
+            go = a <= 3.8f && std::fabs(v.y) <= 1.6f;
+        else if (m_watchMode == 1)
+            go = IsFacingTarget() && a > 4.8f && std::fabs(v.y) <= 3.2f;
+        else
+            go = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
+        if (go) m_state.SetState(kMaceState_Engage);
+    }
+    FallCheck();
+}
+
+void RuzezeMaceEnemy::UpdatePatrol(f32 t) {
+    if (WayBlocked()) {
+        if (TestCollisionAt(0.3f, m_walkDir < 0.0f ? 1.0f : -1.0f)) {
+            m_watchMode = 2;
+            m_state.SetState(kMaceState_Watch, true);
+        } else {
+            FlipFacing();
+            m_walkDir = -m_walkDir;
+        }
+    } else if (!(m_behaviorFlags & kMaceFlag_PatrolOnly) && t > 0.7f && GetTarget() &&
+               GetTargetDistance() <= m_engageRange) {
+        m_state.SetState(kMaceState_Engage);
+    }
+    if (m_pBody) m_pBody->AddMovementX(m_walkDir * kWalkSpeed);
+    FallCheck();
+}
+
+void RuzezeMaceEnemy::UpdateBounce(f32 t, f32 dt, const tbVector3& v) {
+    bool turned = false;
+    const bool disarmed = IsDisarmed();
+    // The mace swings at double speed through the bounce.
+    if (t > 0.33f && m_mace) m_mace->Update(dt);
+    if (m_pBody && m_pBody->IsTouchingCeiling() && GetVelocity().y > 19.0f) SetVelocityY(19.0f);
+    if (m_waterListener && m_waterListener->IsInWater() && t < 0.1f) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+    if (GetVelocity().y <= -10.0f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Fall);
+    m_turnTimer += dt;
+    if (m_spawnerLeap && IsTargetInRangeX(24.0f, false)) m_spawnerLeap = false;
+    if (!disarmed) FaceTarget(0.0f);
+    EngageChoice(v, false, true, turned);
+    WalkStep(turned);
+    f32 rate = 0.6f;
+    if (!IsFacingDirection(m_walkDir)) rate = -rate;
+    m_pAnim->SetSpeed(rate);
+    if (disarmed) {
+        m_pAnim->SetSpeed(1.0f);
+        SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
+    }
+    if (IsOnGround() && t > 0.15f) m_state.SetState(disarmed ? kMaceState_Hop : kMaceState_Engage);
+}
+
+void RuzezeMaceEnemy::UpdateFall() {
+    if (m_spawnerLeap && m_pBody) m_pBody->AddMovementX(m_walkDir < 0.0f ? -14.0f : 14.0f);
+    {
+        const f32 floor = (m_waterListener && m_waterListener->IsInWater()) ? -10.0f : -34.0f;
+        if (GetVelocity().y < floor) SetVelocityY(floor);
+    }
+    if (IsBelowCameraBounds()) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        m_state.SetState((m_behaviorFlags & kMaceFlag_Stationary)   ? kMaceState_Wait
+                         : (m_behaviorFlags & kMaceFlag_PatrolOnly) ? kMaceState_Patrol
+                                                                    : kMaceState_Engage);
+    }
+    if (m_state.IsStatePending() && m_state.GetPreviousState() == kMaceState_LeapIn) m_spawnerLeap = false;
+}
+
+void RuzezeMaceEnemy::UpdateHop() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const tbVector3 p = GetPosition();
+    if (!m_seenOnScreen) {
+        m_seenOnScreen = camera && camera->IsPointOnScreen(p.x, p.y, p.z, -2.0f, false);
+    } else if (IsLeavingCameraBounds(ApplyFacing(2.0f))) {
+        m_state.SetState(kMaceState_HopTurn);
+    }
+    if (IsBelowCameraBounds()) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        Hop();
+    }
+    SetHopVelocityX(kRuzezeMaceEnemyHopSpeed);
+    if (IsTouchingWallAhead()) m_state.SetState(kMaceState_HopTurn);
 }

@@ -82,6 +82,12 @@ public:
 
 private:
     void FallCheck();
+    void UpdateEngage(const tbVector3& v, f32 a, f32 dt);
+    void UpdateWatch(f32 t, const tbVector3& v, f32 a);
+    void UpdatePatrol(f32 t);
+    void UpdateBounce(f32 t, f32 dt, const tbVector3& v);
+    void UpdateFall();
+    void UpdateHop();
     bool WayBlocked() const;
     void WalkStep(bool turned);
     void EngageChoice(const tbVector3& v, bool floorTest, bool bounce, bool& turned);

@@ -589,147 +589,23 @@ void SumoRuzezeEnemy::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
-    tbAnimComponent* anim = m_pAnim;
     const bool hasTarget = GetTarget() != nullptr;
     const tbVector3 v = hasTarget ? GetVectorFromTarget() : tbVector3(1000.0f, 0.0f, 0.0f);
     switch (state) {
-        case 1:
-            if (m_idleTime > 0.0f) {
-                if (m_state.GetPreviousState() == kSumoState_Lunge && !IsFacingTarget()) {
-                    m_idleTime = 0.0f;
-                } else {
-                    m_idleTime -= dt;
-                }
-            } else if (hasTarget) {
-                FaceTarget(0.0f);
-                if (std::fabs(v.x) <= 16.0f && GetTargetDistance() <= 16.0f) m_state.SetState(kSumoState_Approach);
-            }
-            break;
-        case kSumoState_Approach: {
-            TickCooldowns();
-            if (!hasTarget) break;
-            FaceTarget(0.0f);
-            if (std::fabs(v.x) > 16.0f && t >= 1.0f) {
-                m_state.SetState(1);
-                break;
-            }
-            if (std::fabs(v.y) < m_ceilingReference || m_ceilingReference <= 6.4f) m_ceilingBlocked = false;
-            if (Pace(v, true)) break;
-            if (m_pauseTimer > 0.0f && !m_knockback.IsRunning()) {
-                m_pauseTimer -= dt;
-                if (m_pauseTimer <= 0.0f && anim->IsPlaying("idle")) PlayWalk(m_walkDir);
-                break;
-            }
-            if (m_knockback.IsRunning()) break;
-            if (m_walkDir == 0.0f) {
-                if (!anim->IsPlaying("idle")) anim->PlaySequence("idle", -1, 1.0f);
-            } else {
-                PlayWalk(m_walkDir);
-                Walk(kSumoWalkSpeed);
-            }
-            break;
-        }
-        case kSumoState_BackOff:
-            TickCooldowns();
-            m_walkDir = -ApplyFacing(1.0f);
-            if (t >= 0.5f && !IsFacingTarget()) {
-                m_state.SetState(kSumoState_Approach);
-            } else if (IsLedge(-kSumoLedgeOffset) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) ||
-                       t >= 1.75f) {
-                m_state.SetState(kSumoState_Pause);
-            } else {
-                Walk(kSumoBackSpeed);
-            }
-            if (hasTarget && !m_state.IsStatePending()) TryActions(v);
-            break;
-        case kSumoState_Pause: {
-            TickCooldowns();
-            const PauseModeRule::Verdict verdict = kPauseRule.Decide(m_retreatMode, t, std::fabs(v.x), std::fabs(v.y),
-                                                                     IsFacingTarget(), !IsLedge(kSumoLedgeOffset));
-            if (verdict == PauseModeRule::kVerdict_GiveUp) {
-                m_state.SetState(kSumoState_Patrol);
-            } else if (verdict == PauseModeRule::kVerdict_Resume) {
-                m_state.SetState(kSumoState_Approach);
-            } else if (m_retreatMode == PauseModeRule::kMode_Near && t >= kPauseRule.settleTime) {
-                m_wallBlocked = true;
-                if ((m_kindFlags & kKindFlag_PauseJump) && hasTarget && !TryHop(v)) TryHighJump(v, 0.0f);
-            }
-            if (hasTarget && !m_state.IsStatePending()) TryActions(v);
-            break;
-        }
-        case kSumoState_Patrol: {
-            TickCooldowns();
-            m_walkDir = ApplyFacing(1.0f);
-            const bool blocked = m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir);
-            if (IsLedge(kSumoLedgeOffset) || blocked || IsPastScreenEdge(m_walkDir, 0.0f)) {
-                m_knockback.Start(0.0f, 0.0f, 0.0f);
-                if (IsLedge(-kSumoLedgeOffset)) {
-                    SetRetreatMode(2);
-                    break;
-                }
-                if (IsFacingLeft())
-                    FaceRight();
-                else
-                    FaceLeft();
-                m_walkDir = -m_walkDir;
-            } else if (t >= 0.7f && hasTarget) {
-                const f32 d = GetTargetDistance();
-                if (d <= 8.0f || (d <= 24.0f && IsFacingTarget())) m_state.SetState(kSumoState_Approach);
-            }
-            Walk(kSumoPatrolSpeed);
-            if (hasTarget && !m_state.IsStatePending()) TryActions(v);
-            break;
-        }
+        case 1: UpdateIdle(dt, hasTarget, v); break;
+        case kSumoState_Approach: UpdateApproach(t, dt, hasTarget, v); break;
+        case kSumoState_BackOff: UpdateBackOff(t, hasTarget, v); break;
+        case kSumoState_Pause: UpdatePause(t, hasTarget, v); break;
+        case kSumoState_Patrol: UpdatePatrol(t, hasTarget, v); break;
         case kSumoState_AttackReady:
             if (m_state.PassedTime(0.11666667f)) m_state.SetState(kSumoState_Lunge);
             break;
-        case kSumoState_Lunge:
-            SetVelocityY(0.0f);
-            if ((m_kindFlags & kKindFlag_LedgeStop) && IsOnGround() && IsLedge(kSumoLedgeOffset)) {
-                m_lungeStopped = true;
-            }
-            if (!m_lungeStopped && m_pBody) m_pBody->AddMovementX(ApplyFacing(LungeSpeed(t)));
-            if (m_state.PassedTime(0.3f)) {
-                if (m_lungeStopped) {
-                    m_state.SetState(kSumoState_BackOff);
-                } else {
-                    m_idleTime = 0.53333336f;
-                    m_state.SetState(1);
-                }
-            }
-            break;
+        case kSumoState_Lunge: UpdateLunge(t); break;
         case kSumoState_HopReady:
             if (m_state.PassedTime(0.13333334f)) m_state.SetState(kSumoState_Hop);
             break;
         case kSumoState_Hop:
-        case kSumoState_CloudRide: {
-            if (state == kSumoState_CloudRide && t >= 0.4f) {
-                if (std::fabs(v.x) > 4.2f) m_cloudDir = v.x < 0.0f ? 1.0f : -1.0f;
-                MoveByVelocity(tbVector3(kSumoCloudSpeed * m_cloudDir, 0.0f, 0.0f));
-                if (m_cloud) {
-                    if (m_state.PassedTime(1.2f)) m_cloud->PlaySequence("outro", 1, 1.0f, true);
-                    if (m_cloud->HasFinished("outro")) {
-                        m_state.SetState(kSumoState_ButtSlam);
-                    } else if (m_cloud->HasFinished("intro")) {
-                        m_cloud->PlaySequence("idle", -1, 1.0f, true);
-                    }
-                }
-                break;
-            }
-            m_hopX.Update(dt);
-            m_hopY.Update(dt);
-            const f32 gainX = m_hopX.m_value - m_tweenPrevious.x, gainY = m_hopY.m_value - m_tweenPrevious.y;
-            m_tweenPrevious = tbVector3(m_hopX.m_value, m_hopY.m_value, 0.0f);
-            f32 stepY = gainY * kSumoHopRise;
-            if (m_state.IsFirstFrameInState()) stepY += kSumoHopFirstLift;
-            Translate(tbVector3(gainX * m_hopVector.x, stepY, 0.0f));
-            if (m_kind == kKind_Cloud && state == kSumoState_Hop && m_state.PassedTime(0.4f)) {
-                m_state.SetState(kSumoState_CloudRide);
-            } else if (state == kSumoState_Hop && m_kind != kKind_Cloud && m_state.PassedTime(0.5f)) {
-                m_state.SetState(kSumoState_ButtSlam);
-            }
-            break;
-        }
+        case kSumoState_CloudRide: UpdateHop(state, t, dt, v); break;
         case kSumoState_ButtSlam:
             if (m_slamRearm > 0.0f) {
                 m_slamRearm -= dt;
@@ -750,6 +626,138 @@ void SumoRuzezeEnemy::UpdateState() {
     // Walked off a ledge.
     if (state == 1 || (state >= kSumoState_Approach && state <= kSumoState_HopReady)) {
         if (!m_state.IsStatePending() && GetVelocity().y <= -1.0f) m_state.SetState(kSumoState_Fall);
+    }
+}
+
+void SumoRuzezeEnemy::UpdateIdle(f32 dt, bool hasTarget, const tbVector3& v) {
+    if (m_idleTime > 0.0f) {
+        if (m_state.GetPreviousState() == kSumoState_Lunge && !IsFacingTarget()) {
+            m_idleTime = 0.0f;
+        } else {
+            m_idleTime -= dt;
+        }
+    } else if (hasTarget) {
+        FaceTarget(0.0f);
+        if (std::fabs(v.x) <= 16.0f && GetTargetDistance() <= 16.0f) m_state.SetState(kSumoState_Approach);
+    }
+}
+
+void SumoRuzezeEnemy::UpdateApproach(f32 t, f32 dt, bool hasTarget, const tbVector3& v) {
+    TickCooldowns();
+    if (!hasTarget) return;
+    FaceTarget(0.0f);
+    if (std::fabs(v.x) > 16.0f && t >= 1.0f) {
+        m_state.SetState(1);
+        return;
+    }
+    if (std::fabs(v.y) < m_ceilingReference || m_ceilingReference <= 6.4f) m_ceilingBlocked = false;
+    if (Pace(v, true)) return;
+    if (m_pauseTimer > 0.0f && !m_knockback.IsRunning()) {
+        m_pauseTimer -= dt;
+        if (m_pauseTimer <= 0.0f && m_pAnim->IsPlaying("idle")) PlayWalk(m_walkDir);
+        return;
+    }
+    if (m_knockback.IsRunning()) return;
+    if (m_walkDir == 0.0f) {
+        if (!m_pAnim->IsPlaying("idle")) m_pAnim->PlaySequence("idle", -1, 1.0f);
+    } else {
+        PlayWalk(m_walkDir);
+        Walk(kSumoWalkSpeed);
+    }
+}
+
+void SumoRuzezeEnemy::UpdateBackOff(f32 t, bool hasTarget, const tbVector3& v) {
+    TickCooldowns();
+    m_walkDir = -ApplyFacing(1.0f);
+    if (t >= 0.5f && !IsFacingTarget()) {
+        m_state.SetState(kSumoState_Approach);
+    } else if (IsLedge(-kSumoLedgeOffset) || (m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir)) || t >= 1.75f) {
+        m_state.SetState(kSumoState_Pause);
+    } else {
+        Walk(kSumoBackSpeed);
+    }
+    if (hasTarget && !m_state.IsStatePending()) TryActions(v);
+}
+
+void SumoRuzezeEnemy::UpdatePause(f32 t, bool hasTarget, const tbVector3& v) {
+    TickCooldowns();
+    const PauseModeRule::Verdict verdict = kPauseRule.Decide(m_retreatMode, t, std::fabs(v.x), std::fabs(v.y),
+                                                             IsFacingTarget(), !IsLedge(kSumoLedgeOffset));
+    if (verdict == PauseModeRule::kVerdict_GiveUp) {
+        m_state.SetState(kSumoState_Patrol);
+    } else if (verdict == PauseModeRule::kVerdict_Resume) {
+        m_state.SetState(kSumoState_Approach);
+    } else if (m_retreatMode == PauseModeRule::kMode_Near && t >= kPauseRule.settleTime) {
+        m_wallBlocked = true;
+        if ((m_kindFlags & kKindFlag_PauseJump) && hasTarget && !TryHop(v)) TryHighJump(v, 0.0f);
+    }
+    if (hasTarget && !m_state.IsStatePending()) TryActions(v);
+}
+
+void SumoRuzezeEnemy::UpdatePatrol(f32 t, bool hasTarget, const tbVector3& v) {
+    TickCooldowns();
+    m_walkDir = ApplyFacing(1.0f);
+    const bool blocked = m_pBody && m_pBody->IsBlockedHorizontally(m_walkDir);
+    if (IsLedge(kSumoLedgeOffset) || blocked || IsPastScreenEdge(m_walkDir, 0.0f)) {
+        m_knockback.Start(0.0f, 0.0f, 0.0f);
+        if (IsLedge(-kSumoLedgeOffset)) {
+            SetRetreatMode(2);
+            return;
+        }
+        if (IsFacingLeft())
+            FaceRight();
+        else
+            FaceLeft();
+        m_walkDir = -m_walkDir;
+    } else if (t >= 0.7f && hasTarget) {
+        const f32 d = GetTargetDistance();
+        if (d <= 8.0f || (d <= 24.0f && IsFacingTarget())) m_state.SetState(kSumoState_Approach);
+    }
+    Walk(kSumoPatrolSpeed);
+    if (hasTarget && !m_state.IsStatePending()) TryActions(v);
+}
+
+void SumoRuzezeEnemy::UpdateLunge(f32 t) {
+    SetVelocityY(0.0f);
+    if ((m_kindFlags & kKindFlag_LedgeStop) && IsOnGround() && IsLedge(kSumoLedgeOffset)) {
+        m_lungeStopped = true;
+    }
+    if (!m_lungeStopped && m_pBody) m_pBody->AddMovementX(ApplyFacing(LungeSpeed(t)));
+    if (m_state.PassedTime(0.3f)) {
+        if (m_lungeStopped) {
+            m_state.SetState(kSumoState_BackOff);
+        } else {
+            m_idleTime = 0.53333336f;
+            m_state.SetState(1);
+        }
+    }
+}
+
+void SumoRuzezeEnemy::UpdateHop(int32 state, f32 t, f32 dt, const tbVector3& v) {
+    if (state == kSumoState_CloudRide && t >= 0.4f) {
+        if (std::fabs(v.x) > 4.2f) m_cloudDir = v.x < 0.0f ? 1.0f : -1.0f;
+        MoveByVelocity(tbVector3(kSumoCloudSpeed * m_cloudDir, 0.0f, 0.0f));
+        if (m_cloud) {
+            if (m_state.PassedTime(1.2f)) m_cloud->PlaySequence("outro", 1, 1.0f, true);
+            if (m_cloud->HasFinished("outro")) {
+                m_state.SetState(kSumoState_ButtSlam);
+            } else if (m_cloud->HasFinished("intro")) {
+                m_cloud->PlaySequence("idle", -1, 1.0f, true);
+            }
+        }
+        return;
+    }
+    m_hopX.Update(dt);
+    m_hopY.Update(dt);
+    const f32 gainX = m_hopX.m_value - m_tweenPrevious.x, gainY = m_hopY.m_value - m_tweenPrevious.y;
+    m_tweenPrevious = tbVector3(m_hopX.m_value, m_hopY.m_value, 0.0f);
+    f32 stepY = gainY * kSumoHopRise;
+    if (m_state.IsFirstFrameInState()) stepY += kSumoHopFirstLift;
+    Translate(tbVector3(gainX * m_hopVector.x, stepY, 0.0f));
+    if (m_kind == kKind_Cloud && state == kSumoState_Hop && m_state.PassedTime(0.4f)) {
+        m_state.SetState(kSumoState_CloudRide);
+    } else if (state == kSumoState_Hop && m_kind != kKind_Cloud && m_state.PassedTime(0.5f)) {
+        m_state.SetState(kSumoState_ButtSlam);
     }
 }
 

@@ -130,6 +130,13 @@ private:
     bool Pace(const tbVector3& v, bool approach);
     void Walk(f32 speed);
     void UpdateAir(bool bounce);
+    void UpdateIdle(f32 dt, bool hasTarget, const tbVector3& v);
+    void UpdateApproach(f32 t, f32 dt, bool hasTarget, const tbVector3& v);
+    void UpdateBackOff(f32 t, bool hasTarget, const tbVector3& v);
+    void UpdatePause(f32 t, bool hasTarget, const tbVector3& v);
+    void UpdatePatrol(f32 t, bool hasTarget, const tbVector3& v);
+    void UpdateLunge(f32 t);
+    void UpdateHop(int32 state, f32 t, f32 dt, const tbVector3& v);
 
     uint32 m_kindFlags = 0;
     int32 m_kind = kKind_Normal;

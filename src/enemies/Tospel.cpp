@@ -533,24 +533,13 @@ void Tospel::OnAttackLanded(CombatCore* target, uint32 flags) {
 void Tospel::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
-    if (!m_legacyPushable) {
-        if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
-            const bool clinging = state == kState_CeilingIdle || state == kState_CeilingPatrol ||
-                                  state == kState_WallIdle || state == kState_WallPatrol;
-            body->m_pusher = clinging ? 0 : 1;
-        }
-    }
+    SetPusherFor(state);
     switch (state) {
         case kState_BlobIdle:
             Play("blobIdle", -1);
             SetVelocityX(0.0f);
             break;
-        case kState_Death:
-            if (m_pAnim) m_pAnim->SetSpeed(0.0f);
-            m_knockback.Start(0.0f, 0.0f, 0.0f);
-            if (InWater()) m_waterListener->SpawnBubbles(6);
-            EnemyEntity::OnEnterState();
-            break;
+        case kState_Death: EnterDeath(); break;
         case kState_BlobPatrol:
             Play("blobIdle", -1);
             m_jumpDir = ApplyFacing(1.0f);
@@ -565,15 +554,7 @@ void Tospel::OnEnterState() {
             PlaySound(kTospelSound_LavaDrop);
             break;
         case kState_CeilingIdle:
-        case kState_CeilingPatrol:
-            if (state == kState_CeilingIdle) SetVelocityX(0.0f);
-            // Clinging: nothing may keep it sliding off (a first physics step can leave it falling).
-            SetVelocityY(0.0f);
-            if (!IsUpsideDown()) FlipVertical();
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
-            Play("blobIdle", -1);
-            SetGravity(0.0f);
-            break;
+        case kState_CeilingPatrol: EnterCeiling(state); break;
         case kState_WallIdle:
         case kState_WallPatrol:
             Play("blobIdle", -1);
@@ -582,22 +563,11 @@ void Tospel::OnEnterState() {
             SetWallPose();
             break;
         case kState_LongJump:
-        case kState_HighJump:
-            Play(kRising[m_form], -1, true);
-            SetVelocityY(state == kState_LongJump ? 31.0f : 42.0f);
-            PlaySound(kTospelSound_LargeJump);
-            if (m_form == kForm_Sword) FaceDirection(m_jumpDir);
-            break;
+        case kState_HighJump: EnterJump(state); break;
         case kState_Fall: Play(kFalling[m_form], -1, true); break;
         case kState_FormChange: EnterFormChange(); break;
         case kState_BowIdle: Play("bowIdle", -1); break;
-        case kState_BowShoot:
-            Play("bowWalkFire", -1, true, 0.0f);
-            SetVelocityX(0.0f);
-            FireArrow(false);
-            PlaySound(kTospelSound_Fire);
-            m_quickShot = false;
-            break;
+        case kState_BowShoot: EnterBowShoot(); break;
         case kState_BowJumpBack: EnterBowJumpBack(); break;
         case kState_SwordIdle:
             Play("swordIdle", -1);
@@ -621,59 +591,19 @@ void Tospel::OnEnterState() {
             SetVelocity(tbVector3());
             FaceTarget(2.0f);
             break;
-        case kState_ClawSwipe:
-            FaceTarget(2.0f);
-            Play("clawSwipe", 1);
-            m_tween.Start(17, 1.0f / 6.0f);
-            m_clawEngaged = true;
-            m_combat.SetAttackShapeCount(2);
-            break;
+        case kState_ClawSwipe: EnterClawSwipe(); break;
         case kState_ClawSpin: EnterClawSpin(); break;
-        case kState_ClawSpinFall:
-            Play("clawSpin", -1);
-            m_bouncesLeft = m_spinCount % 3 == 0 ? 1 : 0;
-            ++m_spinCount;
-            m_clawTimer = f32(RandomTimer4());
-            if (previous == kState_WallIdle || previous == kState_WallPatrol) SetVelocityY(10.0f);
-            if (IsUpsideDown()) {
-                FlipVertical();
-                ResetPose();
-            }
-            SetGravity(kTospelSpinGravity);
-            break;
-        case kState_ClawSpinToCeiling:
-            Play("clawSpinToCeiling", 1);
-            ChangeForm(kForm_Blob, false);
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            if (!IsUpsideDown()) FlipVertical();
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
-            break;
-        case kState_ClawSpinToWall:
-            Play("clawSpinToCeiling", 1);
-            ChangeForm(kForm_Blob, false);
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            SetWallPose();
-            break;
+        case kState_ClawSpinFall: EnterClawSpinFall(previous); break;
+        case kState_ClawSpinToCeiling: EnterClawSpinToCeiling(); break;
+        case kState_ClawSpinToWall: EnterClawSpinToWall(); break;
         case kState_SceneRun:
             Play("swordSlashRun", -1);
             m_tween.Start(4, 1.25f);
             break;
         case kState_SceneStand: Play("swordIdle", -1); break;
-        case kState_SceneLeap:
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            Play(kRising[m_form], -1, true);
-            SetVelocityY(CreditsNumber() == 2 ? 42.0f : 31.0f);
-            SetGravity(kTospelGravity);
-            break;
+        case kState_SceneLeap: EnterSceneLeap(); break;
         case kState_SceneHidden:
-        case kState_WindowWait:
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            // It hangs where it was placed: the first physics step may already have set it falling.
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            break;
+        case kState_WindowWait: EnterHidden(); break;
         case kState_SceneBlobCreep: Play("blobIdle", -1, true); break;
         case kState_SceneBlobStill:
             AddEnemyFlags(kEnemyFlag_NoDrops);
@@ -683,14 +613,110 @@ void Tospel::OnEnterState() {
             AddEnemyFlags(kEnemyFlag_NoDrops);
             Play("bowIdle", -1, true);
             break;
-        case kState_WindowLeap:
-            Play(kRising[m_form], -1, true);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            SetVelocityY(kWindows[m_windowBreakIndex].leapUp);
-            SetGravity(kTospelGravity);
-            break;
+        case kState_WindowLeap: EnterWindowLeap(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void Tospel::SetPusherFor(int32 state) {
+    if (!m_legacyPushable) {
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) {
+            const bool clinging = state == kState_CeilingIdle || state == kState_CeilingPatrol ||
+                                  state == kState_WallIdle || state == kState_WallPatrol;
+            body->m_pusher = clinging ? 0 : 1;
+        }
+    }
+}
+
+void Tospel::EnterDeath() {
+    if (m_pAnim) m_pAnim->SetSpeed(0.0f);
+    m_knockback.Start(0.0f, 0.0f, 0.0f);
+    if (InWater()) m_waterListener->SpawnBubbles(6);
+    EnemyEntity::OnEnterState();
+}
+
+void Tospel::EnterCeiling(int32 state) {
+    if (state == kState_CeilingIdle) SetVelocityX(0.0f);
+    // Clinging: nothing may keep it sliding off (a first physics step can leave it falling).
+    SetVelocityY(0.0f);
+    if (!IsUpsideDown()) FlipVertical();
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
+    Play("blobIdle", -1);
+    SetGravity(0.0f);
+}
+
+void Tospel::EnterJump(int32 state) {
+    Play(kRising[m_form], -1, true);
+    SetVelocityY(state == kState_LongJump ? 31.0f : 42.0f);
+    PlaySound(kTospelSound_LargeJump);
+    if (m_form == kForm_Sword) FaceDirection(m_jumpDir);
+}
+
+void Tospel::EnterBowShoot() {
+    Play("bowWalkFire", -1, true, 0.0f);
+    SetVelocityX(0.0f);
+    FireArrow(false);
+    PlaySound(kTospelSound_Fire);
+    m_quickShot = false;
+}
+
+void Tospel::EnterClawSwipe() {
+    FaceTarget(2.0f);
+    Play("clawSwipe", 1);
+    m_tween.Start(17, 1.0f / 6.0f);
+    m_clawEngaged = true;
+    m_combat.SetAttackShapeCount(2);
+}
+
+void Tospel::EnterClawSpinFall(int32 previous) {
+    Play("clawSpin", -1);
+    m_bouncesLeft = m_spinCount % 3 == 0 ? 1 : 0;
+    ++m_spinCount;
+    m_clawTimer = f32(RandomTimer4());
+    if (previous == kState_WallIdle || previous == kState_WallPatrol) SetVelocityY(10.0f);
+    if (IsUpsideDown()) {
+        FlipVertical();
+        ResetPose();
+    }
+    SetGravity(kTospelSpinGravity);
+}
+
+void Tospel::EnterClawSpinToCeiling() {
+    Play("clawSpinToCeiling", 1);
+    ChangeForm(kForm_Blob, false);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    if (!IsUpsideDown()) FlipVertical();
+    if (m_pAnim) m_pAnim->SetOffset(tbVector3(0.0f, kTospelHalf, kTospelSpriteOffset.z));
+}
+
+void Tospel::EnterClawSpinToWall() {
+    Play("clawSpinToCeiling", 1);
+    ChangeForm(kForm_Blob, false);
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    SetWallPose();
+}
+
+void Tospel::EnterSceneLeap() {
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play(kRising[m_form], -1, true);
+    SetVelocityY(CreditsNumber() == 2 ? 42.0f : 31.0f);
+    SetGravity(kTospelGravity);
+}
+
+void Tospel::EnterHidden() {
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    // It hangs where it was placed: the first physics step may already have set it falling.
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+}
+
+void Tospel::EnterWindowLeap() {
+    Play(kRising[m_form], -1, true);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    SetVelocityY(kWindows[m_windowBreakIndex].leapUp);
+    SetGravity(kTospelGravity);
 }
 
 void Tospel::EnterFormChange() {

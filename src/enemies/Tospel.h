@@ -197,6 +197,19 @@ private:
     void EnterBowJumpBack();
     void EnterClawSpin();
     void EnterFormChange();
+    /// Whether the body pushes what it meets: not while it clings to a ceiling or a wall.
+    void SetPusherFor(int32 state);
+    void EnterDeath();
+    void EnterCeiling(int32 state);
+    void EnterJump(int32 state);
+    void EnterBowShoot();
+    void EnterClawSwipe();
+    void EnterClawSpinFall(int32 previous);
+    void EnterClawSpinToCeiling();
+    void EnterClawSpinToWall();
+    void EnterSceneLeap();
+    void EnterHidden();
+    void EnterWindowLeap();
 
     uint32 m_flags = 0;
     f32 m_jumpDir = 0.0f;

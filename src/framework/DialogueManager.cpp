@@ -1088,160 +1088,15 @@ void DialogueManager::UpdateStep(f32 dt) {
 
     bool endedNow = false;
     if (!IsRunning()) {
-        if (m_lineCount > 0) {
-            StopVoice();
-            ShowBoxes(false);
-            DeleteLines();
-            m_restorePause = true;
-        } else {
-            ShowBoxes(false);
-        }
+        CloseFinishedBox();
     } else if (tbAchievements::Exists() && tbAchievements::GetInstance()->GetQueuedCount() > 0) {
-        ShowBoxes(false);
-        const DialogueLine& page = m_lines[m_lineIndex];
-        HideAnim(page.portrait);
-        HideAnim(page.portraitJapanese);
-        if (page.text) page.text->SetVisible(false);
-        StopVoice();
+        HideForAchievement();
         return;
     } else {
-        const Input in = ReadInput();
-        if (world && world->GetPauseState() != gkWorld::kPause_Dialogue) world->SetPauseHold(false);
-
-        m_arrow->SetVisible(false);
-        m_arrow->Update(dt);
-        const bool wideBox =
-            m_cjkLayout && !m_customBoxPosition && DialogueManagerLanguage() != kLanguage_JapaneseKanji;
-        m_boxes[kBox_A]->SetHidden(!wideBox);
-        m_boxes[kBox_B]->SetHidden(wideBox);
-        m_boxes[kBox_C]->SetHidden(true);
-        for (TiledRectAnim* box : m_boxes) box->Update(dt);
-
-        DialogueLine* page = &m_lines[m_lineIndex];
-        if (page->revealed < f32(page->prefixChars)) page->revealed = f32(page->prefixChars);
-        page->revealed += m_textSpeed * dt;
-        const f32 count = f32(page->charCount);
-        if (page->revealed < count - 1.0f)
-            PlayVoice();
-        else if (m_voicePlaying)
-            StopVoice();
-        const bool complete = page->revealed >= count;
-        if (complete) {
-            page->revealed = count;
-            m_fastReveal = false;
-            m_waitForRelease = false;
-        }
-
-        UpdateLines(dt);
-        m_currentTrigger = page->trigger;
-
-        const bool lastPage = m_lineIndex + 1 >= m_lineCount;
-        if (complete) {
-            if (page->choices && !m_promptBuilt) {
-                BuildChoicePrompt(*page);
-            } else if (!lastPage && (int32(m_blinkTime * 60.0f) % kDialogueManagerBlinkFrames) > kBlinkShownAbove) {
-                m_arrow->SetVisible(true);
-            }
-        }
-
-        UpdateKeyHint(complete && (!m_promptBuilt || m_choiceCount > 0), m_promptBuilt && m_choiceCount > 0, dt);
-
-        m_lineTime += dt;
-        m_blinkTime += dt;
-        if (complete) m_pageCompleteTime += dt;
-        for (Choice& choice : m_choices) {
-            if (choice.text) choice.text->Update(dt);
-        }
-        if (m_cursor) m_cursor->Update(dt);
-        if (m_answerKey) m_answerKey->Update(dt);
-
-        if (m_promptBuilt && m_choiceCount > 0) {
-            const int32 before = m_selection;
-            if (in.left) {
-                PlaySound(kSound_ChoiceMove);
-                m_selection = m_selection > 0 ? m_selection - 1 : m_choiceCount - 1;
-            }
-            if (in.right) {
-                PlaySound(kSound_ChoiceMove);
-                m_selection = m_selection + 1 < m_choiceCount ? m_selection + 1 : 0;
-            }
-            if (m_selection != before) MoveCursorToSelection();
-        }
-
-        const bool pressed = in.a || in.b || in.c;
-        if (!pressed) m_waitForRelease = false;
-        if (!complete && !m_waitForRelease && pressed) m_fastReveal = true;
-        if (m_fastReveal) page->revealed += kFastRevealSpeed * dt;
-
-        if (complete && (pressed || (m_promptBuilt && in.start))) {
-            m_fastReveal = false;
-            m_waitForRelease = true;
-            if (!m_promptBuilt) {
-                ++m_lineIndex;
-                m_lineTime = m_pageCompleteTime = 0.0f;
-                if (IsRunning()) PlayVoice();
-            } else if (in.back && m_selection != m_choiceCount - 1 && m_choiceCount > 0) {
-                PlaySound(kSound_ChoiceMove);
-                m_selection = m_choiceCount - 1;
-                MoveCursorToSelection();
-            } else {
-                m_skipGate = false;
-                PlaySound(kSound_ChoiceConfirm);
-                const char* target = m_selection < m_choiceCount ? m_choices[m_selection].target : nullptr;
-                if (!target || std::strncmp(target, kTriggerPrefix, 7) == 0) {
-                    m_currentTrigger = target;
-                    ++m_lineIndex;
-                    m_lineTime = m_pageCompleteTime = 0.0f;
-                } else {
-                    ShowDialogue(target, false, false);
-                }
-                Update(dt);
-                remembered = m_currentTrigger;
-                m_skipGate = false;
-            }
-        }
-
-        if (in.start && m_skipGate && IsRunning()) {
-            DialogueLine& last = m_lines[m_lineCount - 1];
-            if (last.choices) {
-                m_lineIndex = m_lineCount - 1;
-                last.revealed = kMaxRevealed;
-                m_currentTrigger = last.trigger;
-            } else if (m_lineIndex + 1 < m_lineCount) {
-                m_currentTrigger = last.trigger;
-                m_lineIndex = m_lineCount;
-                m_jumped = true;
-            } else {
-                ++m_lineIndex;
-            }
-            m_lineTime = m_pageCompleteTime = 0.0f;
-        }
-
-        if ((!m_cardMatch || m_cardMatch->IsDone()) && IsAtEnd()) {
-            m_restorePause = true;
-            endedNow = true;
-        }
+        endedNow = UpdateRunningPage(world, dt, &remembered);
     }
 
-    if (m_cardMatch && m_cardMatchUpdate) {
-        m_restorePause = false;
-        if (world && world->GetPauseState() != gkWorld::kPause_Dialogue) world->SetPauseHold(false);
-        m_cardMatch->Update(dt);
-        if (m_cardMatch && m_cardMatch->IsDone()) {
-            DialogueCardMatch* match = m_cardMatch;
-            m_cardMatch = nullptr;
-            const char* result = match->GetResultKey();
-            if (result && result[0]) {
-                char key[kKeyBufferSize];
-                TextSplice::Copy(key, sizeof(key), result);
-                delete match;
-                ShowDialogue(key, true, false);
-            } else {
-                delete match;
-                m_restorePause = true;
-            }
-        }
-    }
+    if (m_cardMatch && m_cardMatchUpdate) UpdateCardMatch(world, dt);
 
     if (endedNow) HandleEndTrigger(m_currentTrigger);
     if (m_currentTrigger != remembered) HandleLineTrigger(m_currentTrigger);
@@ -1251,6 +1106,186 @@ void DialogueManager::UpdateStep(f32 dt) {
     else
         m_timeSinceFinished += dt;
     m_skipGate = true;
+}
+
+void DialogueManager::CloseFinishedBox() {
+    if (m_lineCount > 0) {
+        StopVoice();
+        ShowBoxes(false);
+        DeleteLines();
+        m_restorePause = true;
+    } else {
+        ShowBoxes(false);
+    }
+}
+
+void DialogueManager::HideForAchievement() {
+    // The achievement banner takes the screen; the page waits under it until the banner goes.
+    ShowBoxes(false);
+    const DialogueLine& page = m_lines[m_lineIndex];
+    HideAnim(page.portrait);
+    HideAnim(page.portraitJapanese);
+    if (page.text) page.text->SetVisible(false);
+    StopVoice();
+}
+
+bool DialogueManager::UpdateRunningPage(gkWorld* world, f32 dt, const char** remembered) {
+    const Input in = ReadInput();
+    if (world && world->GetPauseState() != gkWorld::kPause_Dialogue) world->SetPauseHold(false);
+
+    UpdateBoxFrames(dt);
+    DialogueLine* page = &m_lines[m_lineIndex];
+    const bool complete = RevealPage(*page, dt);
+
+    UpdateLines(dt);
+    m_currentTrigger = page->trigger;
+    UpdatePageWidgets(*page, complete, dt);
+
+    if (m_promptBuilt && m_choiceCount > 0) MoveSelection(in);
+
+    const bool pressed = in.a || in.b || in.c;
+    if (!pressed) m_waitForRelease = false;
+    if (!complete && !m_waitForRelease && pressed) m_fastReveal = true;
+    if (m_fastReveal) page->revealed += kFastRevealSpeed * dt;
+
+    if (complete && (pressed || (m_promptBuilt && in.start))) ConfirmPage(in, dt, remembered);
+    if (in.start && m_skipGate && IsRunning()) SkipToLastPage();
+
+    if ((!m_cardMatch || m_cardMatch->IsDone()) && IsAtEnd()) {
+        m_restorePause = true;
+        return true;
+    }
+    return false;
+}
+
+void DialogueManager::UpdateBoxFrames(f32 dt) {
+    m_arrow->SetVisible(false);
+    m_arrow->Update(dt);
+    const bool wideBox = m_cjkLayout && !m_customBoxPosition && DialogueManagerLanguage() != kLanguage_JapaneseKanji;
+    m_boxes[kBox_A]->SetHidden(!wideBox);
+    m_boxes[kBox_B]->SetHidden(wideBox);
+    m_boxes[kBox_C]->SetHidden(true);
+    for (TiledRectAnim* box : m_boxes) box->Update(dt);
+}
+
+bool DialogueManager::RevealPage(DialogueLine& page, f32 dt) {
+    if (page.revealed < f32(page.prefixChars)) page.revealed = f32(page.prefixChars);
+    page.revealed += m_textSpeed * dt;
+    const f32 count = f32(page.charCount);
+    if (page.revealed < count - 1.0f)
+        PlayVoice();
+    else if (m_voicePlaying)
+        StopVoice();
+    const bool complete = page.revealed >= count;
+    if (complete) {
+        page.revealed = count;
+        m_fastReveal = false;
+        m_waitForRelease = false;
+    }
+    return complete;
+}
+
+void DialogueManager::UpdatePageWidgets(const DialogueLine& page, bool complete, f32 dt) {
+    const bool lastPage = m_lineIndex + 1 >= m_lineCount;
+    if (complete) {
+        if (page.choices && !m_promptBuilt) {
+            BuildChoicePrompt(page);
+        } else if (!lastPage && (int32(m_blinkTime * 60.0f) % kDialogueManagerBlinkFrames) > kBlinkShownAbove) {
+            m_arrow->SetVisible(true);
+        }
+    }
+
+    UpdateKeyHint(complete && (!m_promptBuilt || m_choiceCount > 0), m_promptBuilt && m_choiceCount > 0, dt);
+
+    m_lineTime += dt;
+    m_blinkTime += dt;
+    if (complete) m_pageCompleteTime += dt;
+    for (Choice& choice : m_choices) {
+        if (choice.text) choice.text->Update(dt);
+    }
+    if (m_cursor) m_cursor->Update(dt);
+    if (m_answerKey) m_answerKey->Update(dt);
+}
+
+void DialogueManager::MoveSelection(const Input& in) {
+    const int32 before = m_selection;
+    if (in.left) {
+        PlaySound(kSound_ChoiceMove);
+        m_selection = m_selection > 0 ? m_selection - 1 : m_choiceCount - 1;
+    }
+    if (in.right) {
+        PlaySound(kSound_ChoiceMove);
+        m_selection = m_selection + 1 < m_choiceCount ? m_selection + 1 : 0;
+    }
+    if (m_selection != before) MoveCursorToSelection();
+}
+
+void DialogueManager::ConfirmPage(const Input& in, f32 dt, const char** remembered) {
+    m_fastReveal = false;
+    m_waitForRelease = true;
+    if (!m_promptBuilt) {
+        ++m_lineIndex;
+        m_lineTime = m_pageCompleteTime = 0.0f;
+        if (IsRunning()) PlayVoice();
+    } else if (in.back && m_selection != m_choiceCount - 1 && m_choiceCount > 0) {
+        PlaySound(kSound_ChoiceMove);
+        m_selection = m_choiceCount - 1;
+        MoveCursorToSelection();
+    } else {
+        ConfirmChoice(dt, remembered);
+    }
+}
+
+void DialogueManager::ConfirmChoice(f32 dt, const char** remembered) {
+    m_skipGate = false;
+    PlaySound(kSound_ChoiceConfirm);
+    const char* target = m_selection < m_choiceCount ? m_choices[m_selection].target : nullptr;
+    if (!target || std::strncmp(target, kTriggerPrefix, 7) == 0) {
+        m_currentTrigger = target;
+        ++m_lineIndex;
+        m_lineTime = m_pageCompleteTime = 0.0f;
+    } else {
+        ShowDialogue(target, false, false);
+    }
+    Update(dt);
+    *remembered = m_currentTrigger;
+    m_skipGate = false;
+}
+
+void DialogueManager::SkipToLastPage() {
+    DialogueLine& last = m_lines[m_lineCount - 1];
+    if (last.choices) {
+        m_lineIndex = m_lineCount - 1;
+        last.revealed = kMaxRevealed;
+        m_currentTrigger = last.trigger;
+    } else if (m_lineIndex + 1 < m_lineCount) {
+        m_currentTrigger = last.trigger;
+        m_lineIndex = m_lineCount;
+        m_jumped = true;
+    } else {
+        ++m_lineIndex;
+    }
+    m_lineTime = m_pageCompleteTime = 0.0f;
+}
+
+void DialogueManager::UpdateCardMatch(gkWorld* world, f32 dt) {
+    m_restorePause = false;
+    if (world && world->GetPauseState() != gkWorld::kPause_Dialogue) world->SetPauseHold(false);
+    m_cardMatch->Update(dt);
+    if (m_cardMatch && m_cardMatch->IsDone()) {
+        DialogueCardMatch* match = m_cardMatch;
+        m_cardMatch = nullptr;
+        const char* result = match->GetResultKey();
+        if (result && result[0]) {
+            char key[kKeyBufferSize];
+            TextSplice::Copy(key, sizeof(key), result);
+            delete match;
+            ShowDialogue(key, true, false);
+        } else {
+            delete match;
+            m_restorePause = true;
+        }
+    }
 }
 
 void DialogueManager::UpdateLines(f32 dt) {

@@ -13,6 +13,7 @@ class CornerCursor;
 class DialogueCardMatch;
 class NPCEventListener;
 class TiledRectAnim;
+class gkWorld;
 class tbAnimComponent;
 class tbRenderPass;
 class tbSoundComponent;
@@ -232,6 +233,20 @@ private:
     tbAnimComponent* MakePortrait(const char* bundle, const tbVector3& at, int32 palette) const;
     void DeleteLines();
     void UpdateStep(f32 dt);
+    void CloseFinishedBox();
+    void HideForAchievement();
+    /// One frame of a page on screen; true when the dialogue ended with it.
+    bool UpdateRunningPage(gkWorld* world, f32 dt, const char** remembered);
+    void UpdateBoxFrames(f32 dt);
+    /// Advances the reveal and the voice; true once the whole page shows.
+    bool RevealPage(DialogueLine& page, f32 dt);
+    void UpdatePageWidgets(const DialogueLine& page, bool complete, f32 dt);
+    void MoveSelection(const Input& in);
+    void ConfirmPage(const Input& in, f32 dt, const char** remembered);
+    /// Follows the chosen answer; `remembered` takes the trigger the nested update left.
+    void ConfirmChoice(f32 dt, const char** remembered);
+    void SkipToLastPage();
+    void UpdateCardMatch(gkWorld* world, f32 dt);
     Input ReadInput() const;
     void ShowBoxes(bool visible);
     void BuildChoicePrompt(const DialogueLine& page);

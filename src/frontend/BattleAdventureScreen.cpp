@@ -924,17 +924,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
                 }
             }
             break;
-        case kState_Lives:
-            MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 163, MenuSound::kScene_Game);
-            SlidePlates(true, 1, false);
-            for (Participant& p : m_participants) {
-                if (p.side > 0 && p.big) p.big->Enter(true);
-            }
-            m_livesFrom = m_livesPlate->GetOffset();
-            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
-            m_livesTween.Start(kTweenCurve_InQuad, 0.9f);
-            break;
+        case kState_Lives: EnterLives(); break;
         case kState_Walk:
             for (Participant& p : m_participants) {
                 if (p.side > 0 && p.big) p.big->Drift();
@@ -943,39 +933,7 @@ void BattleAdventureScreen::EnterState(int32 state) {
             MenuSound::Play(m_sound, 822, MenuSound::kScene_Game);
             StartWalk(kAdventureSpacing, kTweenCurve_InQuad, 1.0f, BattleStoryRecord::s_stageIndex, false);
             break;
-        case kState_Arrive: {
-            m_hopTime = 0.0f;
-            MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
-            const BattleStoryRecord::Stage* stage =
-                BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
-            m_rivalScene =
-                m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
-                ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
-            ApplyMapPalette(GetMapPalette(m_rivalScene));
-            {
-                const tbVector3 at = GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) +
-                                     tbVector3(0.0f, kArrivalEffectLift, 0.0f);
-                auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
-                mark->SetLifetime(kArrivalEffectTime);
-                mark->AddLightningFlash();
-                AddActor(mark);
-            }
-            if (Participant* first = FirstOpponent()) {
-                if (first->big) first->big->Enter(false);
-                // On a stage flagged for the scene the first ally steps out of the opponent's
-                // place and turns to the players' side.
-                Participant* ally = nullptr;
-                for (Participant& p : m_participants) {
-                    if (p.ally && !ally) ally = &p;
-                }
-                if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
-                    ally->big->EnterFrom(*first->big);
-            }
-            SlidePlates(true, -1, true);
-            break;
-        }
+        case kState_Arrive: EnterArrive(); break;
         case kState_Final:
             SendSongScrollOff();
             SlidePlates(false, 0, false);
@@ -992,74 +950,122 @@ void BattleAdventureScreen::EnterState(int32 state) {
             }
             MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
             break;
-        case kState_Lost:
-            if (Participant* first = FirstOpponent()) {
-                if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_StepBack);
-            }
-            for (Participant& p : m_participants) {
-                if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
-            }
-            MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
-            m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
-            m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
-            m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
-            m_shakeTime = 0.0f;
-            for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
-            break;
+        case kState_Lost: EnterLost(); break;
         case kState_RivalScene: m_dialogueStarted = false; break;
-        case kState_Versus: {
-            PlaceFormations();
-            bool firstOpponent = true;
-            for (Participant& p : m_participants) {
-                if (!p.big) continue;
-                if (p.side > 0 || firstOpponent) {
-                    p.big->Return(false);
-                } else {
-                    p.big->Enter(false);
-                }
-                if (p.side < 0) firstOpponent = false;
-            }
-            SlidePlates(true, 0, false);
-            ShowPanel(true, 0);
-            for (int32 i = 0; i < 3; ++i) {
-                m_vsBackground[i]->SetVisible(true);
-                if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
-                    m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
-            }
-            break;
-        }
-        case kState_Jump:
-            // The keys are taken: the fighters are on their way.
-            m_panelKeys->SetVisible(false);
-            for (Participant& p : m_participants) {
-                if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
-            }
-            SlidePlates(false, 0, false);
-            m_round->Hide();
-            SendSongScrollOff();
-            FrontendMusic::StopAll();
-            MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
-            m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
-            break;
-        case kState_Launch:
-            // The backdrop's front layer is the overlay that opens onto the arena.
-            if (m_vsBackground[0]->CanPlaySequence("BGIntro"))
-                m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
-            MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
-            MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
-            m_stage.Shake(kLaunchShake, kLaunchShakeTime);
-            m_map->SetVisible(false);
-            m_stage.SetLayerVisible(0, false);
-            ApplyBattleData();
-            if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
-            break;
+        case kState_Versus: EnterVersus(); break;
+        case kState_Jump: EnterJump(); break;
+        case kState_Launch: EnterLaunch(); break;
         default: break;
     }
 }
 
+void BattleAdventureScreen::EnterLives() {
+    MenuSound::Play(m_sound, 386, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 163, MenuSound::kScene_Game);
+    SlidePlates(true, 1, false);
+    for (Participant& p : m_participants) {
+        if (p.side > 0 && p.big) p.big->Enter(true);
+    }
+    m_livesFrom = m_livesPlate->GetOffset();
+    m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    m_livesTween.Start(kTweenCurve_InQuad, 0.9f);
+}
+
+void BattleAdventureScreen::EnterArrive() {
+    m_hopTime = 0.0f;
+    MenuSound::Play(m_sound, 326, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 243, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+    const BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::GetCurrentStageClamped());
+    m_rivalScene = m_won && BattleStoryRecord::s_stageIndex == BattleStoryRecord::kRivalStage && stage &&
+                   ((stage->opponent >= 0 && stage->opponent == BattleStoryRecord::s_rival) || stage->sceneFlag);
+    ApplyMapPalette(GetMapPalette(m_rivalScene));
+    {
+        const tbVector3 at =
+            GetMarkerPlace(BattleStoryRecord::GetCurrentStageClamped()) + tbVector3(0.0f, kArrivalEffectLift, 0.0f);
+        auto* mark = new AnimEffect(this, at, kArrivalEffect, false);
+        mark->SetLifetime(kArrivalEffectTime);
+        mark->AddLightningFlash();
+        AddActor(mark);
+    }
+    if (Participant* first = FirstOpponent()) {
+        if (first->big) first->big->Enter(false);
+        // On a stage flagged for the scene the first ally steps out of the opponent's
+        // place and turns to the players' side.
+        Participant* ally = nullptr;
+        for (Participant& p : m_participants) {
+            if (p.ally && !ally) ally = &p;
+        }
+        if (m_rivalScene && stage && stage->sceneFlag && ally && ally->big && first->big)
+            ally->big->EnterFrom(*first->big);
+    }
+    SlidePlates(true, -1, true);
+}
+
+void BattleAdventureScreen::EnterLost() {
+    if (Participant* first = FirstOpponent()) {
+        if (first->big) first->big->SetState(BattleArcadeBigAnim::kState_StepBack);
+    }
+    for (Participant& p : m_participants) {
+        if (p.side > 0 && p.big) p.big->SetState(BattleArcadeBigAnim::kState_KnockedOff);
+    }
+    MenuSound::Play(m_sound, 258, MenuSound::kScene_Game);
+    m_livesFrom = m_livesPlate->GetOffset() - tbVector3(0.0f, 15.0f, 0.0f);
+    m_livesTo = tbVector3(0.0f, -2.0f, -10.0f);
+    m_livesTween.Start(kTweenCurve_OutQuad, 0.4f);
+    m_shakeTime = 0.0f;
+    for (int32 k = 0; k < m_humanCount; ++k) m_shakeFrom[k] = m_figures[k]->GetOffset().x;
+}
+
+void BattleAdventureScreen::EnterVersus() {
+    PlaceFormations();
+    bool firstOpponent = true;
+    for (Participant& p : m_participants) {
+        if (!p.big) continue;
+        if (p.side > 0 || firstOpponent) {
+            p.big->Return(false);
+        } else {
+            p.big->Enter(false);
+        }
+        if (p.side < 0) firstOpponent = false;
+    }
+    SlidePlates(true, 0, false);
+    ShowPanel(true, 0);
+    for (int32 i = 0; i < 3; ++i) {
+        m_vsBackground[i]->SetVisible(true);
+        if (m_vsBackground[i]->CanPlaySequence(kAdventureVsOpenings[i]))
+            m_vsBackground[i]->PlaySequence(kAdventureVsOpenings[i], 1, 1.0f, true);
+    }
+}
+
+void BattleAdventureScreen::EnterJump() {
+    // The keys are taken: the fighters are on their way.
+    m_panelKeys->SetVisible(false);
+    for (Participant& p : m_participants) {
+        if (p.big) p.big->Jump(p.big->IsFollower() ? p.big->GetHome().y : 0.0f);
+    }
+    SlidePlates(false, 0, false);
+    m_round->Hide();
+    SendSongScrollOff();
+    FrontendMusic::StopAll();
+    MenuSound::Play(m_sound, 75, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 850, MenuSound::kScene_Game);
+    m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.5f);
+}
+
+void BattleAdventureScreen::EnterLaunch() {
+    // The backdrop's front layer is the overlay that opens onto the arena.
+    if (m_vsBackground[0]->CanPlaySequence("BGIntro")) m_vsBackground[0]->PlaySequence("BGIntro", 1, 1.0f, true);
+    MenuSound::Play(m_sound, 380, MenuSound::kScene_Game);
+    MenuSound::Play(m_sound, 151, MenuSound::kScene_Game);
+    m_stage.Shake(kLaunchShake, kLaunchShakeTime);
+    m_map->SetVisible(false);
+    m_stage.SetLayerVisible(0, false);
+    ApplyBattleData();
+    if (tbInput::Exists()) ControllerLight::SetColorAll(kAdventureWhite, ControllerLight::kPriority_Normal);
+}
+
 void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
-    const auto passed = [&](f32 at) { return before < at && t >= at; };
     switch (m_state) {
         case kState_Pause:
             if (t >= (m_fresh ? 0.5f : 0.0f)) SetState(m_fresh ? kState_Lives : (m_won ? kState_Won : kState_Lost));
@@ -1068,137 +1074,151 @@ void BattleAdventureScreen::UpdateState(f32 before, f32 t) {
             if (t >= 0.9f) SetState(kState_Walk);
             break;
         case kState_Walk:
-            if (passed(0.8f)) m_sound.Stop(259, false);
+            if (Crossed(before, t, 0.8f)) m_sound.Stop(259, false);
             if (!m_walking)
                 SetState(BattleStoryRecord::s_stageIndex < BattleStoryRecord::kBossStage ? kState_Arrive
                                                                                          : kState_Final);
             break;
-        case kState_Arrive:
-            if (passed(0.2f)) {
-                if (!m_rivalScene) {
-                    m_round->Show(BattleStoryRecord::s_stageIndex, 0);
-                } else {
-                    FrontendMusic::StopAll();
-                    const int32 character = BattleStoryRecord::s_character;
-                    f32 variant = 0.0f;
-                    if (GetThemeParameter(character, &variant)) {
-                        FrontendMusic::Play(GetTheme(character), 0, variant);
-                    } else {
-                        FrontendMusic::Play(GetTheme(character));
-                    }
-                }
-                for (Participant& p : m_participants) {
-                    if (p.side > 0 && p.big) p.big->Return(false);
-                }
-                MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
-                m_stage.Shake(kArrivalShake, kArrivalShakeTime);
-            }
-            if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
-            break;
-        case kState_Final:
-            if (passed(0.4f)) {
-                for (Participant& p : m_participants) {
-                    if (p.side > 0 && p.big) p.big->Enter(false);
-                }
-                m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
-            }
-            if (t >= 0.8f)
-                tbGameFlow::ChangeState(GetArenaState(), kTransition_WipeRightOpen, kTransition_WipeLeftClose);
-            break;
-        case kState_Won:
-            if (passed(1.0f)) SlidePlates(false, -1, true);
-            if (passed(1.1f)) {
-                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
-                m_stage.Shake(kBlowShake, kBlowShakeTime);
-            }
-            if (t >= 2.4f) {
-                BattleStoryRecord::AdvanceStage();
-                if (BattleStoryRecord::s_stageIndex < kMarkerCount)
-                    BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
-                m_won = true;
-                BuildLineUp();
-                ShowStage();
-                SetState(kState_Walk);
-            }
-            break;
-        case kState_Lost:
-            if (passed(kShakeTime))
-                StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
-            if (passed(1.0f)) SlidePlates(false, 1, false);
-            if (passed(1.1f)) {
-                MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
-                MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
-                m_stage.Shake(kBlowShake, kBlowShakeTime);
-                if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
-            }
-            if (passed(2.2f)) {
-                BattleStoryRecord::LoseLife();
-                UpdateLives();
-                BuildLineUp();
-                MenuSound::Play(m_sound, 313, MenuSound::kScene_Game);
-            }
-            if (t >= 2.8f) SetState(kState_Lives);
-            break;
-        case kState_RivalScene: {
-            DialogueManager& dialogue = DialogueManager::GetInstance();
-            if (!m_dialogueStarted && t >= 0.5f) {
-                m_dialogueStarted = true;
-                const char* key = BattleStoryRecord::GetDialogueKey();
-                if (key && *key) dialogue.ShowDialogue(key, false, false);
-                if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
-                    stage->dialogueShown = true;
-            }
-            if (m_dialogueStarted && !dialogue.IsRunning()) {
-                m_round->Show(BattleStoryRecord::s_stageIndex, 0);
-                SetState(kState_Versus);
-            }
-            break;
-        }
+        case kState_Arrive: UpdateArrive(before, t); break;
+        case kState_Final: UpdateFinal(before, t); break;
+        case kState_Won: UpdateWon(before, t); break;
+        case kState_Lost: UpdateLost(before, t); break;
+        case kState_RivalScene: UpdateRivalScene(t); break;
         case kState_Wait:
             if (t >= 1.0f) SetState(kState_Versus);
             break;
-        case kState_Versus:
-            if (SelectPressed()) {
-                MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
-                ShowPanel(true, 1 - m_panelPage);
-            }
-            if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) {
-                SetState(kState_Jump);
-            } else if (t >= 0.26f && CancelPressed() && !tbGameFlow::IsChangingState()) {
-                // The way out of the run: back to the set-up, whose next start begins a new one.
-                MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
-                m_panelKeys->SetVisible(false);
-                tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
-            }
-            break;
+        case kState_Versus: UpdateVersus(t); break;
         case kState_Jump:
             if (t >= 0.5f) SetState(kState_Hold);
             break;
         case kState_Hold:
             if (t >= 0.5f) SetState(kState_Launch);
             break;
-        case kState_Launch:
-            if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
-                m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
-                m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
-                                       kAdventureWhite, true);
-                ++m_launchFlashFrames;
-            }
-            if (tbInput::Exists() && t < 1.0f) {
-                for (int32 k = 0; k < m_humanCount; ++k) {
-                    tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
-                    if (c)
-                        ControllerLight::SetColor(
-                            c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
-                            ControllerLight::kPriority_Normal);
-                }
-            }
-            if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), kTransition_BoxOpen, kTransition_Cut, -1.0f, 0.6f);
-            break;
+        case kState_Launch: UpdateLaunch(before, t); break;
         default: break;
     }
+}
+
+bool BattleAdventureScreen::Crossed(f32 before, f32 t, f32 at) { return before < at && t >= at; }
+
+void BattleAdventureScreen::UpdateArrive(f32 before, f32 t) {
+    if (Crossed(before, t, 0.2f)) {
+        if (!m_rivalScene) {
+            m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+        } else {
+            FrontendMusic::StopAll();
+            const int32 character = BattleStoryRecord::s_character;
+            f32 variant = 0.0f;
+            if (GetThemeParameter(character, &variant)) {
+                FrontendMusic::Play(GetTheme(character), 0, variant);
+            } else {
+                FrontendMusic::Play(GetTheme(character));
+            }
+        }
+        for (Participant& p : m_participants) {
+            if (p.side > 0 && p.big) p.big->Return(false);
+        }
+        MenuSound::Play(m_sound, 134, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 193, MenuSound::kScene_Game);
+        m_stage.Shake(kArrivalShake, kArrivalShakeTime);
+    }
+    if (t >= 0.7f) SetState(m_rivalScene ? kState_RivalScene : kState_Versus);
+}
+
+void BattleAdventureScreen::UpdateFinal(f32 before, f32 t) {
+    if (Crossed(before, t, 0.4f)) {
+        for (Participant& p : m_participants) {
+            if (p.side > 0 && p.big) p.big->Enter(false);
+        }
+        m_stage.GlideTo(GetCameraBase() + tbVector3(0.0f, kCameraRise, 0.0f), kTweenCurve_InOutQuad, 0.4f);
+    }
+    if (t >= 0.8f) tbGameFlow::ChangeState(GetArenaState(), kTransition_WipeRightOpen, kTransition_WipeLeftClose);
+}
+
+void BattleAdventureScreen::UpdateWon(f32 before, f32 t) {
+    if (Crossed(before, t, 1.0f)) SlidePlates(false, -1, true);
+    if (Crossed(before, t, 1.1f)) {
+        MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 192, MenuSound::kScene_Game);
+        m_stage.Shake(kBlowShake, kBlowShakeTime);
+    }
+    if (t >= 2.4f) {
+        BattleStoryRecord::AdvanceStage();
+        if (BattleStoryRecord::s_stageIndex < kMarkerCount)
+            BattleStoryRecord::PrepareStage(BattleStoryRecord::s_stageIndex);
+        m_won = true;
+        BuildLineUp();
+        ShowStage();
+        SetState(kState_Walk);
+    }
+}
+
+void BattleAdventureScreen::UpdateLost(f32 before, f32 t) {
+    if (Crossed(before, t, kShakeTime))
+        StartWalk(-kAdventureSpacing, kTweenCurve_OutQuad, 0.25f, BattleStoryRecord::s_stageIndex, true);
+    if (Crossed(before, t, 1.0f)) SlidePlates(false, 1, false);
+    if (Crossed(before, t, 1.1f)) {
+        MenuSound::Play(m_sound, 307, MenuSound::kScene_Game);
+        MenuSound::Play(m_sound, 256, MenuSound::kScene_Game);
+        m_stage.Shake(kBlowShake, kBlowShakeTime);
+        if (BattleStoryRecord::s_stageIndex < BattleStoryRecord::kPastLastStage) SlidePlates(false, -1, true);
+    }
+    if (Crossed(before, t, 2.2f)) {
+        BattleStoryRecord::LoseLife();
+        UpdateLives();
+        BuildLineUp();
+        MenuSound::Play(m_sound, 313, MenuSound::kScene_Game);
+    }
+    if (t >= 2.8f) SetState(kState_Lives);
+}
+
+void BattleAdventureScreen::UpdateRivalScene(f32 t) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (!m_dialogueStarted && t >= 0.5f) {
+        m_dialogueStarted = true;
+        const char* key = BattleStoryRecord::GetDialogueKey();
+        if (key && *key) dialogue.ShowDialogue(key, false, false);
+        if (BattleStoryRecord::Stage* stage = BattleStoryRecord::GetStage(BattleStoryRecord::s_stageIndex))
+            stage->dialogueShown = true;
+    }
+    if (m_dialogueStarted && !dialogue.IsRunning()) {
+        m_round->Show(BattleStoryRecord::s_stageIndex, 0);
+        SetState(kState_Versus);
+    }
+}
+
+void BattleAdventureScreen::UpdateVersus(f32 t) {
+    if (SelectPressed()) {
+        MenuSound::Play(m_sound, 80, MenuSound::kScene_Game);
+        ShowPanel(true, 1 - m_panelPage);
+    }
+    if (t >= 0.26f && PlatesEntered() && ConfirmPressed()) {
+        SetState(kState_Jump);
+    } else if (t >= 0.26f && CancelPressed() && !tbGameFlow::IsChangingState()) {
+        // The way out of the run: back to the set-up, whose next start begins a new one.
+        MenuSound::Play(m_sound, kAdventureSound_Back, MenuSound::kScene_Game);
+        m_panelKeys->SetVisible(false);
+        tbGameFlow::ChangeState(GAMESTATE_BATTLE_SETUP, kTransition_BoxOpen, kTransition_BoxClose);
+    }
+}
+
+void BattleAdventureScreen::UpdateLaunch(f32 before, f32 t) {
+    if (before < kLaunchFlashTime && (g_saveRecord.uScreenEffectType & kAdventureReducedFlashing) == 0) {
+        m_launchFlash->SetPosition(m_stage.GetCameraShift() + tbVector3(0.0f, 0.0f, kAdventureFlashDepth));
+        m_launchFlash->AddRect(tbShape(tbVector3(), kAdventureFlashHalfWidth, kAdventureFlashHalfHeight, 0.0f),
+                               kAdventureWhite, true);
+        ++m_launchFlashFrames;
+    }
+    if (tbInput::Exists() && t < 1.0f) {
+        for (int32 k = 0; k < m_humanCount; ++k) {
+            tbController* c = tbInput::GetControllerForPlayer(m_humanSlots[k]);
+            if (c)
+                ControllerLight::SetColor(
+                    c, t < 1.0f / 15.0f ? kAdventureWhite : BattleSettings::GetPlayerColor(m_humanSlots[k]),
+                    ControllerLight::kPriority_Normal);
+        }
+    }
+    if (t >= 1.7f) tbGameFlow::ChangeState(GetArenaState(), kTransition_BoxOpen, kTransition_Cut, -1.0f, 0.6f);
 }
 
 void BattleAdventureScreen::Update(float dt) {

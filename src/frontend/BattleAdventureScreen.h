@@ -173,7 +173,22 @@ private:
     tbTextComponent* MakeText(const tbVector3& at);
     void SetState(int32 state) { m_requested = state; }
     void EnterState(int32 state);
+    void EnterLives();
+    void EnterArrive();
+    void EnterLost();
+    void EnterVersus();
+    void EnterJump();
+    void EnterLaunch();
     void UpdateState(f32 before, f32 t);
+    /// Whether the state's clock passed `at` this frame, going from `before` to `t`.
+    static bool Crossed(f32 before, f32 t, f32 at);
+    void UpdateArrive(f32 before, f32 t);
+    void UpdateFinal(f32 before, f32 t);
+    void UpdateWon(f32 before, f32 t);
+    void UpdateLost(f32 before, f32 t);
+    void UpdateRivalScene(f32 t);
+    void UpdateVersus(f32 t);
+    void UpdateLaunch(f32 before, f32 t);
     void BuildSongScroll();
     void UpdateSongScroll(f32 dt);
     /// Sends the song scroll off now, unless it already goes.

@@ -224,6 +224,32 @@ void BattleSetupMenuEnv::Build() {
     if (m_menu->GetLayout()) m_menu->LoadPage("base");
     AddComponent(m_menu, true);
 
+    BuildStepTexts();
+    BuildKeyLines();
+
+    m_border = MenuAnim::Make(&passMenu, kBorderBundle, nullptr, tbVector3(0.0f, 0.0f, 1.0f));
+    AddComponent(m_border, true);
+    BuildGrid();
+
+    const int32 boxes = SetupBoxCountFor(m_kind);
+    (void)boxes;
+    BuildPlayerBoxes();
+    NarrowRandomPicks();
+    BattleSettings::RefreshStageStatus();
+
+    BuildStagePage();
+    if (m_kind == BattleSettings::kKind_Targets || m_kind == BattleSettings::kKind_Story) {
+        const int32 count = m_kind == BattleSettings::kKind_Targets ? 2 : 1;
+        for (int32 i = 0; i < count; ++i) {
+            m_scores[i] = new BattleMenuScore(
+                this, m_kind == BattleSettings::kKind_Story ? int32(BattleMenuScore::kKind_StoryTime) : i);
+            AddComponent(m_scores[i], true);
+        }
+        UpdateScoreDisplays();
+    }
+}
+
+void BattleSetupMenuEnv::BuildStepTexts() {
     m_title = new tbTextComponent();
     // A step's title stands over the middle of the screen.
     m_title->Init(tbTextDef(&passMenu, kFont).Colour(kWhite).Align(kSetupTitleAlign));
@@ -250,7 +276,9 @@ void BattleSetupMenuEnv::Build() {
     m_holdText->SetPosition(tbVector3(-19.0f, -10.6f, -8.0f));
     m_holdText->SetVisible(false);
     AddComponent(m_holdText, true);
+}
 
+void BattleSetupMenuEnv::BuildKeyLines() {
     // The rules page names its keys at its foot: nothing else on it says how to change a rule
     // or how to leave.
     m_rulesKeys = new tbTextComponent();
@@ -282,13 +310,9 @@ void BattleSetupMenuEnv::Build() {
         m_holdBar->SetShown(false);
         m_menu->AddItem(m_holdBar);
     }
+}
 
-    m_border = MenuAnim::Make(&passMenu, kBorderBundle, nullptr, tbVector3(0.0f, 0.0f, 1.0f));
-    AddComponent(m_border, true);
-    BuildGrid();
-
-    const int32 boxes = SetupBoxCountFor(m_kind);
-    (void)boxes;
+void BattleSetupMenuEnv::BuildPlayerBoxes() {
     for (int32 i = 0; i < kBoxCount; ++i) {
         const int32 s = BattlePlayerMenu::MapBoxSlot(i, m_kind);
         const tbVector3 at(s % 2 == 0 ? -17.8f : 8.7f, s < 2 ? -0.2f : 0.3f, 0.0f);
@@ -319,6 +343,9 @@ void BattleSetupMenuEnv::Build() {
         m_boxes[i] = new BattlePlayerMenu(at, i, this);
         AddComponent(m_boxes[i], true);
     }
+}
+
+void BattleSetupMenuEnv::NarrowRandomPicks() {
     if (m_returnFlag == 3 && !m_grid.HasSpareCell()) {
         for (int32 i = 0; i < kBoxCount; ++i) {
             BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
@@ -328,8 +355,9 @@ void BattleSetupMenuEnv::Build() {
             }
         }
     }
-    BattleSettings::RefreshStageStatus();
+}
 
+void BattleSetupMenuEnv::BuildStagePage() {
     m_stageName = new tbTextComponent();
     // Centred under the preview, above the stage icons: its two lines ("STAGE:" and the name)
     // ran down into the icons' first row.
@@ -353,15 +381,6 @@ void BattleSetupMenuEnv::Build() {
     m_roulette->SetVisible(false);
     ShowSelectedStage(BattleSettings::GetOptions().selectedStage);
     ShowStageGrid(false);
-    if (m_kind == BattleSettings::kKind_Targets || m_kind == BattleSettings::kKind_Story) {
-        const int32 count = m_kind == BattleSettings::kKind_Targets ? 2 : 1;
-        for (int32 i = 0; i < count; ++i) {
-            m_scores[i] = new BattleMenuScore(
-                this, m_kind == BattleSettings::kKind_Story ? int32(BattleMenuScore::kKind_StoryTime) : i);
-            AddComponent(m_scores[i], true);
-        }
-        UpdateScoreDisplays();
-    }
 }
 
 // ---- the stage step ------------------------------------------------------------------------

@@ -226,6 +226,16 @@ private:
     };
 
     void Build();
+    /// The step's title and the start and hold prompts.
+    void BuildStepTexts();
+    /// The lines that name each page's keys, and who leads the choice.
+    void BuildKeyLines();
+    /// The cursor, tag and box of each player's slot.
+    void BuildPlayerBoxes();
+    /// With no spare cell in the grid, "random among all" picks turn into plain random ones.
+    void NarrowRandomPicks();
+    /// The stage's name, preview, size, frame, grid and roulette.
+    void BuildStagePage();
     void BuildGrid();
     void ShowGrid(bool show);
     void UpdateGridCursors();

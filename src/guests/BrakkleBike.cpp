@@ -349,52 +349,9 @@ void BrakkleBike::OnEnterState() {
             m_combat.SetAttack(kBrakkleBikeRide);
             m_retargetTimer = 0.0f;
             break;
-        case kState_Defeat:
-            SpawnEssence();
-            if (m_sound) m_sound->StopAll(false);
-            Play("zareDead");
-            DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, GetSpriteOffsetY() - 0.5f, 0.0f));
-            m_combat.SetDead(true);
-            m_defeated = 1;
-            m_combat.SetAttackMask(0);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            TriggerDeathFlash(true);
-            PlaySound(kBrakkleBikeSound_Essence);
-            PlaySound(kBrakkleBikeSound_Beaten);
-            if (body) {
-                body->SetCollisionFilter(0, 0);
-                body->SetVelocity(tbVector3(40.0f, 30.0f, 0.0f));
-            }
-            SetGravity(-64.0f);
-            break;
-        case kState_DuelIntro:
-            GuestSectionPlayers::SetControl(GetEnv(), false);
-            Play("idle");
-            m_combat.SetMasks(kDefenceMask, kAttackMask);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_shadow.SetVisible(true);
-            m_lerpStart = GetPosition() + tbVector3(IsFacingRight() ? 20.8f : -20.8f, 0.0f, 0.0f);
-            m_lerpEnd = tbVector3(cameraX + 9.6f, m_home.y, GetPosition().z);
-            m_ride.Start(1, m_longIntro ? 2.8f : 1.8f);
-            m_combat.RefillHealth();
-            m_musicPlayed = 0;
-            break;
-        case kState_DuelStart:
-            GuestSectionPlayers::SetControl(GetEnv(), true);
-            g_sessionManager.SetBossFightFlags(false, false);
-            GuestSteering::SetHealthRate(GetEnv(), 1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            if (m_pAnim) m_pAnim->LockFrames();
-            if (camera && screen && screen->GetActivePlayer(0)) {
-                tbShape bounds;
-                const tbActor* first = dynamic_cast<const tbActor*>(screen->GetActivePlayer(0));
-                camera->GetBoundsAtPoint(bounds, first ? first->GetPosition() : GetPosition(), true);
-                camera->SetBoundsOverride(bounds);
-                m_home.x = bounds.GetCenterRef().x;
-            }
-            m_combat.SetMasks(kDefenceMask, kAttackMask);
-            m_state.SetState(kState_Ride);
-            break;
+        case kState_Defeat: EnterDefeat(screen, body); break;
+        case kState_DuelIntro: EnterDuelIntro(cameraX); break;
+        case kState_DuelStart: EnterDuelStart(screen, camera); break;
         case kState_Beaten:
             TriggerDeathFlash(false);
             if (SuppressesDrops()) SetArenaDeathValues();
@@ -418,83 +375,136 @@ void BrakkleBike::OnEnterState() {
             SetVelocity(tbVector3());
             break;
         }
-        case kState_DuelRideIn: {
-            Play("idle");
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_shadow.SetVisible(true);
-            SetSpriteOffsetY(m_baseHeight);
-            const f32 side = GetPosition().x >= cameraX ? 1.0f : -1.0f;
-            m_lerpStart = GetPosition();
-            m_lerpEnd = tbVector3(cameraX + side * kBrakkleBikeDuelX, m_home.y, GetPosition().z);
-            m_ride.Start(1, 1.5f);
-            m_combat.RefillHealth();
-            GuestSteering::FollowHealth(GetEnv(), this, -1.0f);
-            SetVelocity(tbVector3());
-            m_combat.SetMasks(kDefenceMask, kAttackMask);
-            break;
-        }
+        case kState_DuelRideIn: EnterDuelRideIn(cameraX); break;
         case kState_DriveByRight:
         case kState_DriveByLeft:
         case kState_LeapByRight:
-        case kState_LeapByLeft: {
-            const bool fromRight = GetState() == kState_DriveByRight || GetState() == kState_LeapByRight;
-            const bool leap = GetState() == kState_LeapByRight || GetState() == kState_LeapByLeft;
-            m_combat.SetAttack(kBrakkleBikeDriveBy);
-            if (body) body->SetCollisionFilter(0, 0);
-            SetGravity(0.0f);
-            m_shadow.SetVisible(false);
-            tbVector3 at(cameraX + (fromRight ? 1.0f : -1.0f) * (halfW + kBrakkleBikeDriveByMargin), GetPosition().y,
-                         GetPosition().z);
-            if (fromRight) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            if (leap) {
-                PlaySound(kBrakkleBikeSound_RampJump);
-                Play("jumpRise", 1, 1.0f, true);
-                if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
-                m_lerpEnd = at - tbVector3(0.0f, 1.2f, 0.0f);
-                at.y += 6.4f;
-                m_ride.Start(40, 0.25f);
-                m_riseDone = 0;
-            } else {
-                PlaySound(kBrakkleBikeSound_DriveBy);
-                Play("idle");
-                at.y -= 1.2f;
-            }
-            SetPosition(at);
-            break;
-        }
-        case kState_Farewell: {
-            if (body) body->SetCollisionFilter(0, 0);
-            SetGravity(0.0f);
-            Play("idle");
-            m_shadow.SetVisible(false);
-            tbVector3 at(cameraX - halfW - kBrakkleBikeDriveByMargin, GetPosition().y, GetPosition().z);
-            FaceRight();
-            m_combat.SetDefenseMask(0);
-            m_combat.SetAttackEnabled(false);
-            m_lerpEnd = at - tbVector3(0.0f, 1.2f, 0.0f);
-            at.y += 8.8f;
-            SetPosition(at);
-            Play("jumpRise", 1, 1.0f, true);
-            if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
-            PlaySound(kBrakkleBikeSound_Jump);
-            break;
-        }
-        case kState_Dismount: {
-            Play("bikeAlone");
-            const tbVector3 at = GetPosition();
-            if (BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, false)) {
-                guest->SetMode(BrakkleRappel::kState_LeaveHop, 0, BrakkleRappel::kHero_Grobble);
-                guest->LeaveTo(at - tbVector3(1.6f, 0.0f, 0.0f), BrakkleRappel::kHero_Grobble);
-            }
-            FaceTarget(0.0f);
-            break;
-        }
+        case kState_LeapByLeft: EnterDriveBy(cameraX, halfW, body); break;
+        case kState_Farewell: EnterFarewell(cameraX, halfW, body); break;
+        case kState_Dismount: EnterDismount(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+void BrakkleBike::EnterDefeat(gkEnv* screen, tbPhysicsCharacterBox2D* body) {
+    SpawnEssence();
+    if (m_sound) m_sound->StopAll(false);
+    Play("zareDead");
+    DebrisEffect::SpawnBurst(GetEnv(), GetPosition() + tbVector3(0.0f, GetSpriteOffsetY() - 0.5f, 0.0f));
+    m_combat.SetDead(true);
+    m_defeated = 1;
+    m_combat.SetAttackMask(0);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    TriggerDeathFlash(true);
+    PlaySound(kBrakkleBikeSound_Essence);
+    PlaySound(kBrakkleBikeSound_Beaten);
+    if (body) {
+        body->SetCollisionFilter(0, 0);
+        body->SetVelocity(tbVector3(40.0f, 30.0f, 0.0f));
+    }
+    SetGravity(-64.0f);
+}
+
+void BrakkleBike::EnterDuelIntro(f32 cameraX) {
+    GuestSectionPlayers::SetControl(GetEnv(), false);
+    Play("idle");
+    m_combat.SetMasks(kDefenceMask, kAttackMask);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_shadow.SetVisible(true);
+    m_lerpStart = GetPosition() + tbVector3(IsFacingRight() ? 20.8f : -20.8f, 0.0f, 0.0f);
+    m_lerpEnd = tbVector3(cameraX + 9.6f, m_home.y, GetPosition().z);
+    m_ride.Start(1, m_longIntro ? 2.8f : 1.8f);
+    m_combat.RefillHealth();
+    m_musicPlayed = 0;
+}
+
+void BrakkleBike::EnterDuelStart(gkEnv* screen, tbGameCamera* camera) {
+    GuestSectionPlayers::SetControl(GetEnv(), true);
+    g_sessionManager.SetBossFightFlags(false, false);
+    GuestSteering::SetHealthRate(GetEnv(), 1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    if (m_pAnim) m_pAnim->LockFrames();
+    if (camera && screen && screen->GetActivePlayer(0)) {
+        tbShape bounds;
+        const tbActor* first = dynamic_cast<const tbActor*>(screen->GetActivePlayer(0));
+        camera->GetBoundsAtPoint(bounds, first ? first->GetPosition() : GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+        m_home.x = bounds.GetCenterRef().x;
+    }
+    m_combat.SetMasks(kDefenceMask, kAttackMask);
+    m_state.SetState(kState_Ride);
+}
+
+void BrakkleBike::EnterDuelRideIn(f32 cameraX) {
+    Play("idle");
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_shadow.SetVisible(true);
+    SetSpriteOffsetY(m_baseHeight);
+    const f32 side = GetPosition().x >= cameraX ? 1.0f : -1.0f;
+    m_lerpStart = GetPosition();
+    m_lerpEnd = tbVector3(cameraX + side * kBrakkleBikeDuelX, m_home.y, GetPosition().z);
+    m_ride.Start(1, 1.5f);
+    m_combat.RefillHealth();
+    GuestSteering::FollowHealth(GetEnv(), this, -1.0f);
+    SetVelocity(tbVector3());
+    m_combat.SetMasks(kDefenceMask, kAttackMask);
+}
+
+void BrakkleBike::EnterDriveBy(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body) {
+    const bool fromRight = GetState() == kState_DriveByRight || GetState() == kState_LeapByRight;
+    const bool leap = GetState() == kState_LeapByRight || GetState() == kState_LeapByLeft;
+    m_combat.SetAttack(kBrakkleBikeDriveBy);
+    if (body) body->SetCollisionFilter(0, 0);
+    SetGravity(0.0f);
+    m_shadow.SetVisible(false);
+    tbVector3 at(cameraX + (fromRight ? 1.0f : -1.0f) * (halfW + kBrakkleBikeDriveByMargin), GetPosition().y,
+                 GetPosition().z);
+    if (fromRight) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    if (leap) {
+        PlaySound(kBrakkleBikeSound_RampJump);
+        Play("jumpRise", 1, 1.0f, true);
+        if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
+        m_lerpEnd = at - tbVector3(0.0f, 1.2f, 0.0f);
+        at.y += 6.4f;
+        m_ride.Start(40, 0.25f);
+        m_riseDone = 0;
+    } else {
+        PlaySound(kBrakkleBikeSound_DriveBy);
+        Play("idle");
+        at.y -= 1.2f;
+    }
+    SetPosition(at);
+}
+
+void BrakkleBike::EnterFarewell(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body) {
+    if (body) body->SetCollisionFilter(0, 0);
+    SetGravity(0.0f);
+    Play("idle");
+    m_shadow.SetVisible(false);
+    tbVector3 at(cameraX - halfW - kBrakkleBikeDriveByMargin, GetPosition().y, GetPosition().z);
+    FaceRight();
+    m_combat.SetDefenseMask(0);
+    m_combat.SetAttackEnabled(false);
+    m_lerpEnd = at - tbVector3(0.0f, 1.2f, 0.0f);
+    at.y += 8.8f;
+    SetPosition(at);
+    Play("jumpRise", 1, 1.0f, true);
+    if (m_pAnim && m_pAnim->GetFrameCount() > 1) m_pAnim->SetFrame(1);
+    PlaySound(kBrakkleBikeSound_Jump);
+}
+
+void BrakkleBike::EnterDismount() {
+    Play("bikeAlone");
+    const tbVector3 at = GetPosition();
+    if (BrakkleRappel* guest = BrakkleRappel::Create(GetEnv(), at, false)) {
+        guest->SetMode(BrakkleRappel::kState_LeaveHop, 0, BrakkleRappel::kHero_Grobble);
+        guest->LeaveTo(at - tbVector3(1.6f, 0.0f, 0.0f), BrakkleRappel::kHero_Grobble);
+    }
+    FaceTarget(0.0f);
 }
 
 void BrakkleBike::UpdateState() {

@@ -7,6 +7,7 @@
 #include "math/tbVector3.h"
 
 class tbEnv;
+class tbGameCamera;
 class tbSpawnPoint;
 
 /// The guest hero on a speeder bike in the course's lanes: the heroes' rival in the bike duel,
@@ -110,6 +111,13 @@ private:
     static BrakkleBike* s_instance;
 
     f32 GetSpriteOffsetY() const;
+    void EnterDefeat(gkEnv* screen, tbPhysicsCharacterBox2D* body);
+    void EnterDuelIntro(f32 cameraX);
+    void EnterDuelStart(gkEnv* screen, tbGameCamera* camera);
+    void EnterDuelRideIn(f32 cameraX);
+    void EnterDriveBy(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body);
+    void EnterFarewell(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body);
+    void EnterDismount();
     void SetSpriteOffsetY(f32 y);
     bool IsOverFloor() const;
     void UpdateBob(f32 dt);

@@ -225,6 +225,13 @@ private:
     void EnterBikeSection(gkEnv* screen);
     void EnterFarewellReturn(tbPhysicsComponentBox2D* body);
     bool UpdateScene(int32 state, f32 t, f32 dt);
+    void UpdateDefeat(f32 t);
+    void UpdateWaitHome();
+    void UpdateQuestion(f32 t);
+    void UpdatePoseWait();
+    void UpdateFarewell(f32 t);
+    void UpdateRappelSection();
+    void UpdateFarewellReturn(f32 t);
     bool EnterFight(int32 state);
     bool UpdateFight(int32 state, f32 t, f32 dt);
     bool UpdateBrake(f32 t, const f32 facingSign);

@@ -292,25 +292,8 @@ void BrakkleBoss::EnterFarewellReturn(tbPhysicsComponentBox2D* body) {
 
 bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
     switch (state) {
-        case kState_Defeat:
-            if (!IsOnGround()) {
-                if (Playing("death") && AnimEnded()) Play("deathFlip", 1, true);
-            } else if (!Playing("idleNPC")) {
-                Play("idleNPC", -1, true);
-                PlaySound(kBrakkleSound_Landing);
-                SetVelocityX(0.0f);
-            }
-            if (t > 1.0f && IsOnGround()) m_state.SetState(kState_Defeated);
-            return true;
-        case kState_WaitHome: {
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (!camera) return true;
-            tbShape view;
-            camera->GetViewBounds(view);
-            if (std::fabs(m_home.x - view.GetCenterRef().x) <= view.GetHalfExtentsRef().x + 3.2f)
-                m_state.SetState(kState_WalkIn);
-            return true;
-        }
+        case kState_Defeat: UpdateDefeat(t); return true;
+        case kState_WaitHome: UpdateWaitHome(); return true;
         case kState_WalkIn:
             WalkPlayersToRightEdge();
             if (t >= 1.5f) {
@@ -343,19 +326,7 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             UpdateShipBob(dt);
             if (t >= 2.5f) m_state.SetState(kState_Question);
             return true;
-        case kState_Question: {
-            DialogueManager& dialogue = DialogueManager::GetInstance();
-            if (!m_dialogueShown) {
-                m_dialogueShown = 1;
-                m_startChosen = 0;
-                dialogue.ClearCurrentEntry();
-                if (!dialogue.ShowDialogue(kIntroDialogue, false, false))
-                    tbLog("BrakkleBoss: the dialogue \"%s\" did not start\n", kIntroDialogue);
-            }
-            if (dialogue.HasEntry(kStartAnswer)) m_startChosen = 1;
-            if (t >= 1.0f && dialogue.IsFinished()) m_state.SetState(m_startChosen ? kState_ToCourse : kState_ToMap);
-            return true;
-        }
+        case kState_Question: UpdateQuestion(t); return true;
         case kState_ToCourse:
             if (m_state.PassedTime(5.5f)) SetGuestState(m_guests[0].Get(), BrakkleRappel::kState_FloorSmash);
             if (m_state.PassedTime(9.15f))
@@ -366,16 +337,7 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
             if (m_state.PassedTime(9.0f))
                 tbGameFlow::ChangeState(kGameState_LevelMap, kTransition_BoxOpen, kTransition_BoxClose);
             return true;
-        case kState_PoseWait: {
-            FaceRight();
-            bool ready = PlayerUtil::GetPlayerActiveCount() > 0;
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && ready; ++i) {
-                const gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                ready = player && player->IsOnGround() && player->GetPlayerState() == 0;
-            }
-            if (ready) m_state.SetState(kState_PoseStart);
-            return true;
-        }
+        case kState_PoseWait: UpdatePoseWait(); return true;
         case kState_PoseStart:
             if (GetValueA() != 2.0f) WalkPlayersToRightEdge();
             if (m_state.PassedTime(0.25f)) PlayMusic(kBrakkleMusic_Fight);
@@ -392,35 +354,7 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
         case kState_Defeated:
             if (CelebrateDefeat(1.0f)) m_state.SetState(kState_Farewell);
             return true;
-        case kState_Farewell: {
-            if (!m_farewellStarted) {
-                m_farewellStarted = 1;
-                tbActor* guest = CreateGuest(tbVector3(m_arenaCentre.x - 12.8f, GetPosition().y, 0.0f),
-                                             BrakkleRappel::kState_FarewellDrop, BrakkleRappel::kHero_Quibb, 0, true);
-                if (guest) guest->FaceRight();
-                m_summoned.Set(guest);
-            }
-            if (!m_bikeSent && t >= 0.7f) {
-                m_bikeSent = 1;
-                CreateGuestBike(m_home, BrakkleBike::kState_Farewell);
-            }
-            if (m_fromReturn) {
-                if (IsOnGround() && t < 1.8f && !Playing("idle") && !Playing("pointing")) Play("idle", 1, true);
-                if (t >= 1.8f && !Playing("pointing")) {
-                    Play("pointing", 1, true);
-                    BindHealthMeter(0.4f);
-                }
-                return true;
-            }
-            if (t >= 3.0f && !m_outroStarted) {
-                m_outroStarted = 1;
-                PlayerUtil::EndCelebrationAllActive();
-                PlayerUtil::SetInputEnabledAllActive(false);
-                DialogueManager::GetInstance().ShowDialogue(kOutroDialogue, false, false);
-            }
-            if (m_outroStarted && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_RunOff);
-            return true;
-        }
+        case kState_Farewell: UpdateFarewell(t); return true;
         case kState_RunOff:
             MoveX(IsFacingRight() ? kBrakkleRunSpeed : -kBrakkleRunSpeed);
             if (m_state.PassedTime(0.75f)) RunOffGuest(0);
@@ -434,24 +368,99 @@ bool BrakkleBoss::UpdateScene(int32 state, f32 t, f32 dt) {
                 tbGameFlow::ChangeState(kGameState_Fort, kTransition_BoxOpen, kTransition_BoxClose);
             }
             return true;
-        case kState_RappelSection: {
-            const BrakkleRappelManager* section = BrakkleRappelManager::GetInstance();
-            if (section && section->IsFinished()) {
-                SetValueA(3.0f);
-                if (gkEnv* screen = GetScreen()) screen->SetGuestCheckpointCount(1);
-                m_state.SetState(kState_BikeSection);
-            }
-            return true;
-        }
+        case kState_RappelSection: UpdateRappelSection(); return true;
         case kState_BikeSection: return true;
-        case kState_FarewellReturn:
-            if (GetVelocity().y <= -9.0f) Play("jumpFall", -1);
-            if (IsOnGround() && t > 0.1f && !Playing("idle")) {
-                Play("idle", 1, true);
-                SetVelocityX(0.0f);
-            }
-            if (t >= 0.75f) m_state.SetState(kState_Farewell);
-            return true;
+        case kState_FarewellReturn: UpdateFarewellReturn(t); return true;
         default: return false;
     }
+}
+
+void BrakkleBoss::UpdateDefeat(f32 t) {
+    if (!IsOnGround()) {
+        if (Playing("death") && AnimEnded()) Play("deathFlip", 1, true);
+    } else if (!Playing("idleNPC")) {
+        Play("idleNPC", -1, true);
+        PlaySound(kBrakkleSound_Landing);
+        SetVelocityX(0.0f);
+    }
+    if (t > 1.0f && IsOnGround()) m_state.SetState(kState_Defeated);
+}
+
+void BrakkleBoss::UpdateWaitHome() {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return;
+    tbShape view;
+    camera->GetViewBounds(view);
+    if (std::fabs(m_home.x - view.GetCenterRef().x) <= view.GetHalfExtentsRef().x + 3.2f)
+        m_state.SetState(kState_WalkIn);
+}
+
+void BrakkleBoss::UpdateQuestion(f32 t) {
+    DialogueManager& dialogue = DialogueManager::GetInstance();
+    if (!m_dialogueShown) {
+        m_dialogueShown = 1;
+        m_startChosen = 0;
+        dialogue.ClearCurrentEntry();
+        if (!dialogue.ShowDialogue(kIntroDialogue, false, false))
+            tbLog("BrakkleBoss: the dialogue \"%s\" did not start\n", kIntroDialogue);
+    }
+    if (dialogue.HasEntry(kStartAnswer)) m_startChosen = 1;
+    if (t >= 1.0f && dialogue.IsFinished()) m_state.SetState(m_startChosen ? kState_ToCourse : kState_ToMap);
+}
+
+void BrakkleBoss::UpdatePoseWait() {
+    FaceRight();
+    bool ready = PlayerUtil::GetPlayerActiveCount() > 0;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && ready; ++i) {
+        const gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        ready = player && player->IsOnGround() && player->GetPlayerState() == 0;
+    }
+    if (ready) m_state.SetState(kState_PoseStart);
+}
+
+void BrakkleBoss::UpdateFarewell(f32 t) {
+    if (!m_farewellStarted) {
+        m_farewellStarted = 1;
+        tbActor* guest = CreateGuest(tbVector3(m_arenaCentre.x - 12.8f, GetPosition().y, 0.0f),
+                                     BrakkleRappel::kState_FarewellDrop, BrakkleRappel::kHero_Quibb, 0, true);
+        if (guest) guest->FaceRight();
+        m_summoned.Set(guest);
+    }
+    if (!m_bikeSent && t >= 0.7f) {
+        m_bikeSent = 1;
+        CreateGuestBike(m_home, BrakkleBike::kState_Farewell);
+    }
+    if (m_fromReturn) {
+        if (IsOnGround() && t < 1.8f && !Playing("idle") && !Playing("pointing")) Play("idle", 1, true);
+        if (t >= 1.8f && !Playing("pointing")) {
+            Play("pointing", 1, true);
+            BindHealthMeter(0.4f);
+        }
+        return;
+    }
+    if (t >= 3.0f && !m_outroStarted) {
+        m_outroStarted = 1;
+        PlayerUtil::EndCelebrationAllActive();
+        PlayerUtil::SetInputEnabledAllActive(false);
+        DialogueManager::GetInstance().ShowDialogue(kOutroDialogue, false, false);
+    }
+    if (m_outroStarted && DialogueManager::GetInstance().IsFinished()) m_state.SetState(kState_RunOff);
+}
+
+void BrakkleBoss::UpdateRappelSection() {
+    const BrakkleRappelManager* section = BrakkleRappelManager::GetInstance();
+    if (section && section->IsFinished()) {
+        SetValueA(3.0f);
+        if (gkEnv* screen = GetScreen()) screen->SetGuestCheckpointCount(1);
+        m_state.SetState(kState_BikeSection);
+    }
+}
+
+void BrakkleBoss::UpdateFarewellReturn(f32 t) {
+    if (GetVelocity().y <= -9.0f) Play("jumpFall", -1);
+    if (IsOnGround() && t > 0.1f && !Playing("idle")) {
+        Play("idle", 1, true);
+        SetVelocityX(0.0f);
+    }
+    if (t >= 0.75f) m_state.SetState(kState_Farewell);
 }

@@ -299,91 +299,12 @@ void PlayerBike::OnEnterState() {
     m_riding = 0;
     switch (state) {
         case kPlayerState_Hurt:
-        case kPlayerState_Stagger: {
-            m_enteredFromState = from;
-            m_flags.SetFlagWord(kPlayerBikeFlags_Hurt);
-            if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
-            if (state == kPlayerState_Hurt) {
-                m_invulnBlinkTime = 1.0f;
-                if (g_sessionManager.IsFlagSet(kPlayerBikeSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
-                if (g_sessionManager.IsFlagSet(kPlayerBikeSession_LongBlink)) m_invulnBlinkTime = 2.0f;
-            }
-            const tbVector3 v = GetBodyVelocity();
-            m_speedX = (m_hardHit ? kHardHurtSpeed : kHurtSpeed) * PlayerBikeSign(v.x);
-            tbVector3 next(0.0f, v.y, v.z);
-            if (IsOverFloor(GetFloorPoint())) next.y = 0.0f;
-            SetVelocity(next);
-            if (!IsFacingRight()) FlipFacing();
-            m_blinkPhase = 1.0f / 30.0f;
-            return;
-        }
-        case kPlayerState_DeathFall: {
-            Player::OnEnterState();
-            const tbVector3 at =
-                GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, kRiderDrop, 0.0f);
-            DebrisEffect* rider = new (std::nothrow) DebrisEffect(GetEnv(), tbVector3(at.x, at.y, GetPosition().z),
-                                                                  tbVector3(), DebrisEffect::kAnim_BikeWreck, nullptr);
-            if (rider && GetEnv()) {
-                GetEnv()->AddActor(rider);
-                if (m_shadow.IsVisible()) {
-                    m_riderShadow.Init(rider, m_anim, kFloorOffset);
-                    m_riderShadow.SetFixedHeight(GetFloorPoint().y);
-                    m_riderShadow.SetVisible(true);
-                }
-            }
-            SetVelocity(kCrashVelocity);
-            SetBodyGravity(kCrashGravity);
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            PlayAnim("gkHurtle", -1, 1.0f, 1);
-            PlaySound(kPlayerBikeSound_Crash);
-            return;
-        }
-        case kPlayerState_DeathDown: {
-            Player::OnEnterState();
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            // Right of the view's centre it drops back facing right, left of it forward facing left.
-            const bool rightOfCentre = camera && GetPosition().x > camera->GetPosition().x;
-            if (rightOfCentre != IsFacingRight()) FlipFacing();
-            SetVelocity(tbVector3(rightOfCentre ? -10.0f : 10.0f, 20.0f, 0.0f));
-            return;
-        }
-        case kPlayerState_DeathPit:
-            Player::OnEnterState();
-            if (GetEnv()) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
-            PlayAnim("gkHurtle", -1, 1.0f, 1);
-            EndInvulnerability();
-            m_flags.SetFlagWord(kFlags_Crash);
-            m_combat.SetHealth(0.0f);
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            SetVelocity(kCrashVelocity);
-            SetBodyGravity(kCrashGravity);
-            m_knockback.Start(0.0f, 0.0f, 0.0f);
-            return;
-        case kPlayerState_Respawn:
-            if (PartnerRides()) {
-                Player::OnEnterState();
-                PlayAnim("idle", -1, 1.0f, 1);
-                ZeroMotion();
-                m_shadow.SetVisible(true);
-                SetSpriteHeight(m_baseHeight);
-                m_bobToggle = 0;
-                m_wasRiding = 0;
-                return;
-            }
-            Deactivate();
-            m_cameraTracked = false;
-            m_successor.Set(VehicleHandOver::ToFirstHero(this, GetPosition(), kPlayerState_Respawn, true));
-            return;
-        case kState_Ride:
-            Player::OnEnterState();
-            m_flags.SetFlagWord(kFlags_Ride);
-            PlayAnim("idle", -1, 1.0f, 1);
-            ZeroMotion();
-            m_heightSpeed = m_heightGravity = 0.0f;
-            m_riding = 1;
-            m_displacer.m_halfExtents.y = kDisplacerHalfHeight;
-            m_displacer.m_ignore = &IgnoreBikePair;
-            return;
+        case kPlayerState_Stagger: EnterBikeHurt(state, from); return;
+        case kPlayerState_DeathFall: EnterBikeCrash(); return;
+        case kPlayerState_DeathDown: EnterBikeDeathDown(); return;
+        case kPlayerState_DeathPit: EnterBikePitDeath(); return;
+        case kPlayerState_Respawn: EnterBikeRespawn(); return;
+        case kState_Ride: EnterBikeRide(); return;
         case kState_Parked:
             Player::OnEnterState();
             m_flags.SetFlagWord(0);
@@ -391,56 +312,14 @@ void PlayerBike::OnEnterState() {
             ZeroMotion();
             m_cameraTracked = false;
             return;
-        case kState_Start:
-            Player::OnEnterState();
-            PlayAnim("idle", -1, 1.0f, 1);
-            ZeroMotion();
-            RequestState(kState_Ride);
-            m_cameraTracked = true;
-            m_combat.RefillHealth();
-            if (!(GetScreen() && GetScreen()->IsModeChallenge())) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->SetPlayersHaveControl(true);
-            }
-            return;
-        case kState_Attack:
-            Player::OnEnterState();
-            m_flags.SetFlagWord(kFlags_Attack);
-            PlayAnim("attack", 1, 1.0f, 1);
-            ResetAttackMask();
-            SetupCombatCore(kRamAttack, false);
-            m_combat.GetAttackData().RemoveFlags(0xC);
-            PlaySound(kSound_Attack);
-            return;
+        case kState_Start: EnterBikeStart(); return;
+        case kState_Attack: EnterBikeAttack(); return;
         case kState_Jump:
         case kState_RampJump:
             Player::OnEnterState();
             EnterJump(state == kState_RampJump);
             return;
-        case kState_EndOfCourse: {
-            Player::OnEnterState();
-            m_flags.SetFlagWord(0);
-            PlayAnim("bikeAlone", -1, 1.0f, 1);
-            ZeroMotion();
-            const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
-            Player* hero = VehicleHandOver::ToFirstHero(this, at, kHandOverState, false);
-            if (!hero) return;
-            m_successor.Set(hero);
-            Deactivate();
-            m_cameraTracked = true;
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                tbShape room, view;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->GetViewBounds(view);
-                const f32 top = view.GetMax().y, bottom = room.GetMin().y;
-                tbVector3 centre = room.GetCenterRef(), half = room.GetHalfExtentsRef();
-                centre.y = (top + bottom) * 0.5f;
-                half.y = (top - bottom) * 0.5f;
-                camera->SetBoundsOverride(tbShape(centre, half.x, half.y, half.z));
-                camera->SetUseBoundsOverride(true);
-            }
-            PlaySound(kPlayerBikeSound_Crash);
-            return;
-        }
+        case kState_EndOfCourse: EnterEndOfCourse(); return;
         case kState_RespawnAbove:
             Player::OnEnterState();
             m_flags.SetFlagWord(kFlags_Ride);
@@ -449,6 +328,141 @@ void PlayerBike::OnEnterState() {
             return;
         default: Player::OnEnterState(); return;
     }
+}
+
+void PlayerBike::EnterBikeHurt(int32 state, int32 from) {
+    m_enteredFromState = from;
+    m_flags.SetFlagWord(kPlayerBikeFlags_Hurt);
+    if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
+    if (state == kPlayerState_Hurt) {
+        m_invulnBlinkTime = 1.0f;
+        if (g_sessionManager.IsFlagSet(kPlayerBikeSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
+        if (g_sessionManager.IsFlagSet(kPlayerBikeSession_LongBlink)) m_invulnBlinkTime = 2.0f;
+    }
+    const tbVector3 v = GetBodyVelocity();
+    m_speedX = (m_hardHit ? kHardHurtSpeed : kHurtSpeed) * PlayerBikeSign(v.x);
+    tbVector3 next(0.0f, v.y, v.z);
+    if (IsOverFloor(GetFloorPoint())) next.y = 0.0f;
+    SetVelocity(next);
+    if (!IsFacingRight()) FlipFacing();
+    m_blinkPhase = 1.0f / 30.0f;
+}
+
+void PlayerBike::EnterBikeCrash() {
+    Player::OnEnterState();
+    const tbVector3 at =
+        GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3()) - tbVector3(0.0f, kRiderDrop, 0.0f);
+    DebrisEffect* rider = new (std::nothrow) DebrisEffect(GetEnv(), tbVector3(at.x, at.y, GetPosition().z), tbVector3(),
+                                                          DebrisEffect::kAnim_BikeWreck, nullptr);
+    if (rider && GetEnv()) {
+        GetEnv()->AddActor(rider);
+        if (m_shadow.IsVisible()) {
+            m_riderShadow.Init(rider, m_anim, kFloorOffset);
+            m_riderShadow.SetFixedHeight(GetFloorPoint().y);
+            m_riderShadow.SetVisible(true);
+        }
+    }
+    SetVelocity(kCrashVelocity);
+    SetBodyGravity(kCrashGravity);
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    PlayAnim("gkHurtle", -1, 1.0f, 1);
+    PlaySound(kPlayerBikeSound_Crash);
+}
+
+void PlayerBike::EnterBikeDeathDown() {
+    Player::OnEnterState();
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    // Right of the view's centre it drops back facing right, left of it forward facing left.
+    const bool rightOfCentre = camera && GetPosition().x > camera->GetPosition().x;
+    if (rightOfCentre != IsFacingRight()) FlipFacing();
+    SetVelocity(tbVector3(rightOfCentre ? -10.0f : 10.0f, 20.0f, 0.0f));
+}
+
+void PlayerBike::EnterBikePitDeath() {
+    Player::OnEnterState();
+    if (GetEnv()) DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+    PlayAnim("gkHurtle", -1, 1.0f, 1);
+    EndInvulnerability();
+    m_flags.SetFlagWord(kFlags_Crash);
+    m_combat.SetHealth(0.0f);
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    SetVelocity(kCrashVelocity);
+    SetBodyGravity(kCrashGravity);
+    m_knockback.Start(0.0f, 0.0f, 0.0f);
+}
+
+void PlayerBike::EnterBikeRespawn() {
+    if (PartnerRides()) {
+        Player::OnEnterState();
+        PlayAnim("idle", -1, 1.0f, 1);
+        ZeroMotion();
+        m_shadow.SetVisible(true);
+        SetSpriteHeight(m_baseHeight);
+        m_bobToggle = 0;
+        m_wasRiding = 0;
+        return;
+    }
+    Deactivate();
+    m_cameraTracked = false;
+    m_successor.Set(VehicleHandOver::ToFirstHero(this, GetPosition(), kPlayerState_Respawn, true));
+}
+
+void PlayerBike::EnterBikeRide() {
+    Player::OnEnterState();
+    m_flags.SetFlagWord(kFlags_Ride);
+    PlayAnim("idle", -1, 1.0f, 1);
+    ZeroMotion();
+    m_heightSpeed = m_heightGravity = 0.0f;
+    m_riding = 1;
+    m_displacer.m_halfExtents.y = kDisplacerHalfHeight;
+    m_displacer.m_ignore = &IgnoreBikePair;
+}
+
+void PlayerBike::EnterBikeStart() {
+    Player::OnEnterState();
+    PlayAnim("idle", -1, 1.0f, 1);
+    ZeroMotion();
+    RequestState(kState_Ride);
+    m_cameraTracked = true;
+    m_combat.RefillHealth();
+    if (!(GetScreen() && GetScreen()->IsModeChallenge())) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->SetPlayersHaveControl(true);
+    }
+}
+
+void PlayerBike::EnterBikeAttack() {
+    Player::OnEnterState();
+    m_flags.SetFlagWord(kFlags_Attack);
+    PlayAnim("attack", 1, 1.0f, 1);
+    ResetAttackMask();
+    SetupCombatCore(kRamAttack, false);
+    m_combat.GetAttackData().RemoveFlags(0xC);
+    PlaySound(kSound_Attack);
+}
+
+void PlayerBike::EnterEndOfCourse() {
+    Player::OnEnterState();
+    m_flags.SetFlagWord(0);
+    PlayAnim("bikeAlone", -1, 1.0f, 1);
+    ZeroMotion();
+    const tbVector3 at = GetPosition() + (m_anim ? m_anim->GetOffset() : tbVector3());
+    Player* hero = VehicleHandOver::ToFirstHero(this, at, kHandOverState, false);
+    if (!hero) return;
+    m_successor.Set(hero);
+    Deactivate();
+    m_cameraTracked = true;
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        tbShape room, view;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->GetViewBounds(view);
+        const f32 top = view.GetMax().y, bottom = room.GetMin().y;
+        tbVector3 centre = room.GetCenterRef(), half = room.GetHalfExtentsRef();
+        centre.y = (top + bottom) * 0.5f;
+        half.y = (top - bottom) * 0.5f;
+        camera->SetBoundsOverride(tbShape(centre, half.x, half.y, half.z));
+        camera->SetUseBoundsOverride(true);
+    }
+    PlaySound(kPlayerBikeSound_Crash);
 }
 
 void PlayerBike::EnterJump(bool ramp) {

@@ -104,6 +104,15 @@ public:
 
 private:
     void EnterJump(bool ramp);
+    void EnterBikeHurt(int32 state, int32 from);
+    void EnterBikeCrash();
+    void EnterBikeDeathDown();
+    void EnterBikePitDeath();
+    void EnterBikeRespawn();
+    void EnterBikeRide();
+    void EnterBikeStart();
+    void EnterBikeAttack();
+    void EnterEndOfCourse();
     void UpdateJump();
     /// The ride's floor test: `clearJumpFlag` drops the jump capability off the floor.
     void UpdateFloor(bool clearJumpFlag);

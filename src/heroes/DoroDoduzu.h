@@ -596,6 +596,11 @@ private:
     void RunUnknownState(int32 state);
     // The shoulder bash family, states 90 to 98.
     void EnterBashFamily(int32 s, int32 prev);
+    void EnterBashStart(int32 prev, bool charged);
+    void EnterBashRun(bool charged);
+    void EnterAimedBash(int32 s, bool charged);
+    void EnterBashSkid();
+    void EnterBashRebound(int32 s, int32 prev);
     void UpdateBashFamily(int32 s, f32 dt);
     void ExitBashFamily(int32 left, int32 next);
     void UpdateBash(f32 dt, f32 t);

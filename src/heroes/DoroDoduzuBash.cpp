@@ -100,151 +100,156 @@ void DoroDoduzu::EnterBashFamily(int32 s, int32 prev) {
     switch (s) {
         case kState_BashStart:
         case kState_ChargedBash:
-        case kState_ChargedBashDown: {
-            ResetGlideTimer();
-            ResetBashMomentum();
-            m_pushRemaining = m_pushAmount = 0.0f;
-            m_pushing = false;
-            m_hitByte = false;
-            if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
-            if (prev == kState_Skate) {
-                ZeroBodyMotion(false);
-            } else if (!IsBashGrounded()) {
-                ZeroBodyMotion(false);
-                m_airBash += 1.0f;
-            }
-            if (prev == kState_SpinBounce && IsBashGrounded() && HasAbility215Pose() && !m_spinShotsFired) {
-                SpawnSpinProjectiles();
-                m_spinShotsFired = true;
-            }
-            if (m_body && !m_skate) SetVelocityX(0.0f);
-            if (m_body) SetVelocityY(0.0f);
-            m_attackBuffer = 0;
-            m_attackHeldTime = 0.0f;
-            m_flags.SetFlagWord(kBashFlags_Start);
-            PlayAnim("shoulderBashStart", 1, 1.0f, 1);
-            PlaySound(kBashSound_Start);
-            if (charged && m_paletteFlash) m_paletteFlash->StopFlash(kBashFlash_Charge, false);
-            return;
-        }
-        case kState_Bash: {
-            m_flags.SetFlagWord(kBashFlags_Run);
-            m_turnAfterStop = false;
-            m_combat.SetAttackMask(30);
-            PlayAnim("shoulderBash", -1, m_speedFactor, 1);
-            SetupCombatCore(kShoulderBashAttack, false);
-            if (charged) {
-                SetupCombatCore(kChargedBashAttack, false);
-                PlaySound(kBashSound_Charged);
-                PlaySound(kBashSound_ChargedWhoosh);
-            }
-            m_dustTimer = 0.0f;
-            m_pushing = false;
-            m_speedX = 0.0f;
-            ZeroBodyMotion(true);
-            m_wallLeft = m_wallRight = false;
-            StartBashMomentum(kBashSpeed[charged ? 1 : 0] * Facing());
-            m_bashEase.Start(kBashEaseCurve, charged ? 1.0f / 15.0f : 0.1f);
-            if (m_hasControl) ++g_saveSlot.rStats[kBashStat_Bashes];
-            if (m_upgradeFlags & kUpgrade_SlideSpark) PlaySecondEffect(kBashSparkBundle, "idle", 2.0f, false);
-            return;
-        }
+        case kState_ChargedBashDown: EnterBashStart(prev, charged); return;
+        case kState_Bash: EnterBashRun(charged); return;
         case kState_BashUp:
-        case kState_BashDown: {
-            m_combat.SetAttackMask(14);
-            m_flags.SetFlagWord(kBashFlags_Aimed);
-            PlayAnim(s == kState_BashUp ? "shoulderBashUp" : "shoulderBashDown", -1, 1.0f, 1);
-            AttackDef def = charged ? kChargedBashAttack : kShoulderBashAttack;
-            def.m_knockbackDir = tbVector3(0.5f, s == kState_BashUp ? 1.0f : -1.0f, 0.0f);
-            SetupCombatCore(def, false);
-            if (charged) {
-                PlaySound(kBashSound_Charged);
-                PlaySound(kBashSound_ChargedWhoosh);
-                if (s == kState_BashUp && m_trail) {
-                    m_trail->SetCopyCount(kBashTrailCopies);
-                    m_trail->SetEnabled(true);
-                }
-            } else {
-                PlaySound(kBashSound_Aimed);
-            }
-            m_speedX = 0.0f;
-            if (m_body) SetVelocity(tbVector3());
-            m_bashSpeed = m_bashTarget = m_bashClock = 0.0f;
-            ApplyGravity();
-            if (s == kState_BashUp) {
-                m_rail.SetEnabled(false);
-            } else {
-                m_maxFallSpeed = -40.0f;
-            }
-            m_airBash += 1.0f;
-            ++g_saveSlot.rStats[kBashStat_Bashes];
-            return;
-        }
-        case kState_BashSkid: {
-            m_flags.SetFlagWord(kBashFlags_Stop);
-            if (IsOnSpecialGround()) {
-                m_flags.SetFlags(kBashCond_Special);
-                ClearComboValues();
-            } else {
-                m_airBash = 1.0f;
-            }
-            m_chargeByte = false;
-            if (m_turnAfterStop) {
-                PlayAnim("shoulderBashSkid", 1, 1.0f, 1);
-            } else {
-                PlayAnim(IsBashGrounded() ? "shoulderBashStop" : "shoulderBashStopAir", 1, 1.0f, 1);
-            }
-            m_flags.ClearFlags(kBashCond_Attack);
-            m_speedX = m_bashSpeed;
-            if (m_body) SetVelocityY(0.0f);
-            SetBodyGravity(0.0f);
-            m_dustTimer = 0.0f;
-            ResetBashMomentum();
-            m_pushRemaining = m_pushAmount = 0.0f;
-            m_pushing = false;
-            if (m_skate) m_flags.SetFlags(0x2000000u);
-            return;
-        }
+        case kState_BashDown: EnterAimedBash(s, charged); return;
+        case kState_BashSkid: EnterBashSkid(); return;
         case kState_BashRebound:
-        case kState_BashKnockBounce: {
-            m_flags.SetFlagWord(kBashFlags_Start);
-            if (m_body) SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            ResetMoveTimers();
-            if (m_screen) {
-                tbVector3 at = GetPosition() + tbVector3((0.8f + std::fabs(m_pushRemaining)) * Facing(), 0.3f, 0.0f);
-                f32 turn = 0.0f;
-                if (prev == kState_BashUp) {
-                    at = GetPosition() + tbVector3(0.0f, 1.4f, 0.0f);
-                    turn = kPi;
-                } else if (prev == kState_BashDown) {
-                    at = GetPosition() + tbVector3(0.0f, -1.4f, 0.0f);
-                    turn = -kPi;
-                }
-                if (auto* spark = new (std::nothrow) SpakEffect(m_screen, at, -Facing(), 7, 0.0f)) {
-                    spark->SetUpsideDown(turn != 0.0f);
-                    m_screen->AddActor(spark);
-                }
-            }
-            m_pushAmount = m_pushRemaining;
-            PlaySound(s == kState_BashRebound ? kBashSound_Rebound : kBashSound_KnockBounce);
-            ResetBashMomentum();
-            if (prev == kState_BashDown && HasAbility215Pose()) {
-                SpawnSpinProjectiles();
-                m_spinShotsFired = true;
-            }
-            m_reboundFrom = prev;
-            m_shakeFrames = 0;
-            if (s == kState_BashKnockBounce) {
-                PlayAnim("shoulderBash", -1, 1.0f, 0);
-            } else if (prev == kState_Skate) {
-                PlayAnim("samuraiSlashOutro", 1, 1.0f, 1);
-            } else if (prev == kState_BashDown && IsBashGrounded()) {
-                PlayAnim("shoulderBashDownLand", 1, 1.0f, 1);
-            }
-            return;
-        }
+        case kState_BashKnockBounce: EnterBashRebound(s, prev); return;
         default: return;
+    }
+}
+
+void DoroDoduzu::EnterBashStart(int32 prev, bool charged) {
+    ResetGlideTimer();
+    ResetBashMomentum();
+    m_pushRemaining = m_pushAmount = 0.0f;
+    m_pushing = false;
+    m_hitByte = false;
+    if ((IsFacingRight() && IsHoldingLeft()) || (!IsFacingRight() && IsHoldingRight())) FlipFacing();
+    if (prev == kState_Skate) {
+        ZeroBodyMotion(false);
+    } else if (!IsBashGrounded()) {
+        ZeroBodyMotion(false);
+        m_airBash += 1.0f;
+    }
+    if (prev == kState_SpinBounce && IsBashGrounded() && HasAbility215Pose() && !m_spinShotsFired) {
+        SpawnSpinProjectiles();
+        m_spinShotsFired = true;
+    }
+    if (m_body && !m_skate) SetVelocityX(0.0f);
+    if (m_body) SetVelocityY(0.0f);
+    m_attackBuffer = 0;
+    m_attackHeldTime = 0.0f;
+    m_flags.SetFlagWord(kBashFlags_Start);
+    PlayAnim("shoulderBashStart", 1, 1.0f, 1);
+    PlaySound(kBashSound_Start);
+    if (charged && m_paletteFlash) m_paletteFlash->StopFlash(kBashFlash_Charge, false);
+}
+
+void DoroDoduzu::EnterBashRun(bool charged) {
+    m_flags.SetFlagWord(kBashFlags_Run);
+    m_turnAfterStop = false;
+    m_combat.SetAttackMask(30);
+    PlayAnim("shoulderBash", -1, m_speedFactor, 1);
+    SetupCombatCore(kShoulderBashAttack, false);
+    if (charged) {
+        SetupCombatCore(kChargedBashAttack, false);
+        PlaySound(kBashSound_Charged);
+        PlaySound(kBashSound_ChargedWhoosh);
+    }
+    m_dustTimer = 0.0f;
+    m_pushing = false;
+    m_speedX = 0.0f;
+    ZeroBodyMotion(true);
+    m_wallLeft = m_wallRight = false;
+    StartBashMomentum(kBashSpeed[charged ? 1 : 0] * Facing());
+    m_bashEase.Start(kBashEaseCurve, charged ? 1.0f / 15.0f : 0.1f);
+    if (m_hasControl) ++g_saveSlot.rStats[kBashStat_Bashes];
+    if (m_upgradeFlags & kUpgrade_SlideSpark) PlaySecondEffect(kBashSparkBundle, "idle", 2.0f, false);
+}
+
+void DoroDoduzu::EnterAimedBash(int32 s, bool charged) {
+    m_combat.SetAttackMask(14);
+    m_flags.SetFlagWord(kBashFlags_Aimed);
+    PlayAnim(s == kState_BashUp ? "shoulderBashUp" : "shoulderBashDown", -1, 1.0f, 1);
+    AttackDef def = charged ? kChargedBashAttack : kShoulderBashAttack;
+    def.m_knockbackDir = tbVector3(0.5f, s == kState_BashUp ? 1.0f : -1.0f, 0.0f);
+    SetupCombatCore(def, false);
+    if (charged) {
+        PlaySound(kBashSound_Charged);
+        PlaySound(kBashSound_ChargedWhoosh);
+        if (s == kState_BashUp && m_trail) {
+            m_trail->SetCopyCount(kBashTrailCopies);
+            m_trail->SetEnabled(true);
+        }
+    } else {
+        PlaySound(kBashSound_Aimed);
+    }
+    m_speedX = 0.0f;
+    if (m_body) SetVelocity(tbVector3());
+    m_bashSpeed = m_bashTarget = m_bashClock = 0.0f;
+    ApplyGravity();
+    if (s == kState_BashUp) {
+        m_rail.SetEnabled(false);
+    } else {
+        m_maxFallSpeed = -40.0f;
+    }
+    m_airBash += 1.0f;
+    ++g_saveSlot.rStats[kBashStat_Bashes];
+}
+
+void DoroDoduzu::EnterBashSkid() {
+    m_flags.SetFlagWord(kBashFlags_Stop);
+    if (IsOnSpecialGround()) {
+        m_flags.SetFlags(kBashCond_Special);
+        ClearComboValues();
+    } else {
+        m_airBash = 1.0f;
+    }
+    m_chargeByte = false;
+    if (m_turnAfterStop) {
+        PlayAnim("shoulderBashSkid", 1, 1.0f, 1);
+    } else {
+        PlayAnim(IsBashGrounded() ? "shoulderBashStop" : "shoulderBashStopAir", 1, 1.0f, 1);
+    }
+    m_flags.ClearFlags(kBashCond_Attack);
+    m_speedX = m_bashSpeed;
+    if (m_body) SetVelocityY(0.0f);
+    SetBodyGravity(0.0f);
+    m_dustTimer = 0.0f;
+    ResetBashMomentum();
+    m_pushRemaining = m_pushAmount = 0.0f;
+    m_pushing = false;
+    if (m_skate) m_flags.SetFlags(0x2000000u);
+}
+
+void DoroDoduzu::EnterBashRebound(int32 s, int32 prev) {
+    m_flags.SetFlagWord(kBashFlags_Start);
+    if (m_body) SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    ResetMoveTimers();
+    if (m_screen) {
+        tbVector3 at = GetPosition() + tbVector3((0.8f + std::fabs(m_pushRemaining)) * Facing(), 0.3f, 0.0f);
+        f32 turn = 0.0f;
+        if (prev == kState_BashUp) {
+            at = GetPosition() + tbVector3(0.0f, 1.4f, 0.0f);
+            turn = kPi;
+        } else if (prev == kState_BashDown) {
+            at = GetPosition() + tbVector3(0.0f, -1.4f, 0.0f);
+            turn = -kPi;
+        }
+        if (auto* spark = new (std::nothrow) SpakEffect(m_screen, at, -Facing(), 7, 0.0f)) {
+            spark->SetUpsideDown(turn != 0.0f);
+            m_screen->AddActor(spark);
+        }
+    }
+    m_pushAmount = m_pushRemaining;
+    PlaySound(s == kState_BashRebound ? kBashSound_Rebound : kBashSound_KnockBounce);
+    ResetBashMomentum();
+    if (prev == kState_BashDown && HasAbility215Pose()) {
+        SpawnSpinProjectiles();
+        m_spinShotsFired = true;
+    }
+    m_reboundFrom = prev;
+    m_shakeFrames = 0;
+    if (s == kState_BashKnockBounce) {
+        PlayAnim("shoulderBash", -1, 1.0f, 0);
+    } else if (prev == kState_Skate) {
+        PlayAnim("samuraiSlashOutro", 1, 1.0f, 1);
+    } else if (prev == kState_BashDown && IsBashGrounded()) {
+        PlayAnim("shoulderBashDownLand", 1, 1.0f, 1);
     }
 }
 

@@ -457,6 +457,13 @@ private:
     void StartStandStep(const Player& owner);
     void UpdateStandAtSpot();
     void EnterSwoop();
+    void EnterRoamRegion();
+    void EnterStandByPlayer();
+    void EnterReleased();
+    void EnterFlitAround();
+    void EnterRegroup();
+    void EnterReturnToRegion();
+    void EnterFlyToSpot();
     void StepSwoop();
     void EnterCreditsTurn();
     void DropSparkle();

@@ -130,39 +130,8 @@ void FairyFollower::SpawnSwoopDebris() {
 
 void FairyFollower::EnterLevelState(int32 state) {
     switch (state) {
-        case kFairyState_RoamRegion: {
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            const f32 d = tbRandom::Range(0.5f, 1.0f);
-            FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, d);
-            FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, d);
-            m_focusPoint = GetPosition();
-            if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
-            if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
-            m_moveFrom = tbVector3();
-            m_bBobSignX = FairyFollowerLevelStatesRandomBool();
-            m_bBobSignY = FairyFollowerLevelStatesRandomBool();
-            m_moveTo = tbVector3(m_bBobSignX ? 1.0f : -1.0f, m_bBobSignY ? 1.0f : -1.0f, 0.0f);
-            m_repelSpare = tbVector3();
-            m_statePointA = tbVector3();
-            m_repelTween.m_change = 1.0f;
-            break;
-        }
-        case kFairyState_StandByPlayer: {
-            Player* owner = GetOwner();
-            if (owner) FaceActor(*owner);
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            m_facingSign = ApplyFacing(-1.0f);
-            RestartFollow();
-            m_bBobSignY = FairyFollowerLevelStatesRandomBool();
-            m_moveHoldTimer = 0.0f;
-            m_moveHoldTimer2 = 0.0f;
-            if (owner) m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
-            m_restTime = 0.0f;
-            m_roamTimer = tbRandom::Range(0.2f, 1.5f);
-            break;
-        }
+        case kFairyState_RoamRegion: EnterRoamRegion(); break;
+        case kFairyState_StandByPlayer: EnterStandByPlayer(); break;
         case kFairyState_MovedAway: {
             DropSparkle();
             SetPosition(m_moveTo);
@@ -172,53 +141,10 @@ void FairyFollower::EnterLevelState(int32 state) {
             AddComponent(m_pSparkle, true);
             break;
         }
-        case kFairyState_Released: {
-            PlayLoop("idle");
-            m_velocity = tbVector3(FairyFollowerLevelStatesRandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
-            FaceTowardX(GetPosition().x + m_velocity.x);
-            m_stateTimer = tbRandom::Range(0.1f, 0.3f);
-            // Set free, it is nobody's favourite any more.
-            SaveManager::GetSaveSlot().uFavoriteFairy = 0;
-            g_sessionManager.SetCompanionCampaign(0);
-            break;
-        }
-        case kFairyState_FlitAround: {
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            m_moveFrom = GetPosition();
-            m_moveTo = GetPosition();
-            m_moveTo.y = OutOfViewY();
-            m_moveTo.x = HomePosition().x + tbRandom::Range(-10.0f, 10.0f);
-            FaceTowardX(m_moveTo.x);
-            const f32 d =
-                FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
-            StartEasedFlight(d);
-            break;
-        }
-        case kFairyState_Regroup: {
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            const tbVector3 home = HomePosition();
-            tbVector3 at = GetPosition();
-            at.y = OutOfViewY();
-            at.x = home.x + (m_kind == kKind_Sowop ? 5.0f : tbRandom::Range(-10.0f, 10.0f));
-            SetPosition(at);
-            FaceTowardX(home.x);
-            break;
-        }
-        case kFairyState_ReturnToRegion: {
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            m_moveFrom = GetPosition();
-            m_moveTo = HomePosition();
-            m_focusPoint = m_moveTo;
-            const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f +
-                          tbRandom::Range(0.4f, 1.2f);
-            StartEasedFlight(d);
-            m_acceleration = tbVector3();
-            m_velocity = tbVector3();
-            break;
-        }
+        case kFairyState_Released: EnterReleased(); break;
+        case kFairyState_FlitAround: EnterFlitAround(); break;
+        case kFairyState_Regroup: EnterRegroup(); break;
+        case kFairyState_ReturnToRegion: EnterReturnToRegion(); break;
         case kFairyState_ScreenAnchor: {
             PlayLoop("idle");
             m_pAnim->SetVisible(true);
@@ -228,23 +154,7 @@ void FairyFollower::EnterLevelState(int32 state) {
             StartEasedFlight(d);
             break;
         }
-        case kFairyState_FlyToSpot: {
-            PlayLoop("idle");
-            m_pAnim->SetVisible(true);
-            m_moveFrom = GetPosition();
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            tbVector3 toCentre = (camera ? camera->GetPosition() : GetPosition()) - GetPosition();
-            toCentre.z = 0.0f;
-            const f32 length = FairyFollowerLevelStatesLength(toCentre);
-            m_moveTo = length > 0.0f ? GetPosition() + toCentre * (20.0f / length) : GetPosition();
-            m_focusPoint = m_moveTo;
-            const f32 d = tbRandom::Range(0.5f, 1.0f);
-            FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
-            FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
-            m_acceleration = tbVector3();
-            m_velocity = tbVector3();
-            break;
-        }
+        case kFairyState_FlyToSpot: EnterFlyToSpot(); break;
         case kFairyState_StandAtSpot: {
             const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(5.0f, 13.0f) + 0.2f;
             StartEasedFlight(d);
@@ -268,6 +178,102 @@ void FairyFollower::EnterLevelState(int32 state) {
         case kFairyState_CreditsTurn: EnterCreditsTurn(); break;
         default: break;
     }
+}
+
+void FairyFollower::EnterRoamRegion() {
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    const f32 d = tbRandom::Range(0.5f, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_turnTween, kFairyFollowerLevelStatesCurveBob, d);
+    FairyFollowerLevelStatesStartTween(m_bobTweenY, kFairyFollowerLevelStatesCurveBob, d);
+    m_focusPoint = GetPosition();
+    if (tbActor* treasure = m_rirozudoRef.Get()) m_focusPoint = treasure->GetPosition();
+    if (tbActor* talker = m_npcRef.Get()) m_focusPoint = talker->GetPosition();
+    m_moveFrom = tbVector3();
+    m_bBobSignX = FairyFollowerLevelStatesRandomBool();
+    m_bBobSignY = FairyFollowerLevelStatesRandomBool();
+    m_moveTo = tbVector3(m_bBobSignX ? 1.0f : -1.0f, m_bBobSignY ? 1.0f : -1.0f, 0.0f);
+    m_repelSpare = tbVector3();
+    m_statePointA = tbVector3();
+    m_repelTween.m_change = 1.0f;
+}
+
+void FairyFollower::EnterStandByPlayer() {
+    Player* owner = GetOwner();
+    if (owner) FaceActor(*owner);
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    m_facingSign = ApplyFacing(-1.0f);
+    RestartFollow();
+    m_bBobSignY = FairyFollowerLevelStatesRandomBool();
+    m_moveHoldTimer = 0.0f;
+    m_moveHoldTimer2 = 0.0f;
+    if (owner) m_repelOwnerPoint = owner->GetPosition() + m_followOffset;
+    m_restTime = 0.0f;
+    m_roamTimer = tbRandom::Range(0.2f, 1.5f);
+}
+
+void FairyFollower::EnterReleased() {
+    PlayLoop("idle");
+    m_velocity = tbVector3(FairyFollowerLevelStatesRandomBool() ? 4.0f : -4.0f, 15.0f, 0.0f);
+    FaceTowardX(GetPosition().x + m_velocity.x);
+    m_stateTimer = tbRandom::Range(0.1f, 0.3f);
+    // Set free, it is nobody's favourite any more.
+    SaveManager::GetSaveSlot().uFavoriteFairy = 0;
+    g_sessionManager.SetCompanionCampaign(0);
+}
+
+void FairyFollower::EnterFlitAround() {
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    m_moveFrom = GetPosition();
+    m_moveTo = GetPosition();
+    m_moveTo.y = OutOfViewY();
+    m_moveTo.x = HomePosition().x + tbRandom::Range(-10.0f, 10.0f);
+    FaceTowardX(m_moveTo.x);
+    const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f + 0.4f;
+    StartEasedFlight(d);
+}
+
+void FairyFollower::EnterRegroup() {
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    const tbVector3 home = HomePosition();
+    tbVector3 at = GetPosition();
+    at.y = OutOfViewY();
+    at.x = home.x + (m_kind == kKind_Sowop ? 5.0f : tbRandom::Range(-10.0f, 10.0f));
+    SetPosition(at);
+    FaceTowardX(home.x);
+}
+
+void FairyFollower::EnterReturnToRegion() {
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    m_moveFrom = GetPosition();
+    m_moveTo = HomePosition();
+    m_focusPoint = m_moveTo;
+    const f32 d = FairyFollowerLevelStatesLength(m_moveTo - m_moveFrom) / tbRandom::Range(3.0f, 10.0f) + 0.2f +
+                  tbRandom::Range(0.4f, 1.2f);
+    StartEasedFlight(d);
+    m_acceleration = tbVector3();
+    m_velocity = tbVector3();
+}
+
+void FairyFollower::EnterFlyToSpot() {
+    PlayLoop("idle");
+    m_pAnim->SetVisible(true);
+    m_moveFrom = GetPosition();
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    tbVector3 toCentre = (camera ? camera->GetPosition() : GetPosition()) - GetPosition();
+    toCentre.z = 0.0f;
+    const f32 length = FairyFollowerLevelStatesLength(toCentre);
+    m_moveTo = length > 0.0f ? GetPosition() + toCentre * (20.0f / length) : GetPosition();
+    m_focusPoint = m_moveTo;
+    const f32 d = tbRandom::Range(0.5f, 1.0f);
+    FairyFollowerLevelStatesStartTween(m_turnTween, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+    FairyFollowerLevelStatesStartTween(m_bobTweenY, RandomCurve(), d + tbRandom::Range(0.0f, 0.6f));
+    m_acceleration = tbVector3();
+    m_velocity = tbVector3();
 }
 
 void FairyFollower::UpdateLevelState(int32 state) {

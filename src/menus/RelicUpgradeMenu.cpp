@@ -129,6 +129,46 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pTopBar->SetRowVisible(1, false);
         AddComponent(m_pTopBar, true);
     }
+    LayoutTexts(language);
+    if (!m_pMessageArrow) {
+        m_pMessageArrow = MakeArrow("arrow_right", 0.0f, tbVector3(18.4f, 2.0f, -12.0f));
+        m_pMessageArrow->SetFrame(0);
+        m_pMessageArrow->SetAngle(-3.14159265f * 0.5f);
+        m_pMessageArrow->SetVisible(false);
+        AddComponent(m_pMessageArrow, true);
+    }
+    MakePortrait(y0, hero);
+    MakeMoneyDisplay(y0, language, hero);
+    MakeSpeakerLine(y0, language, hero);
+    if (!m_pCursor) {
+        m_pCursor = new BlinkingCursor(&passMenu, "menus/store.anb", "cursorLarge", 158);
+        AddComponent(m_pCursor, true);
+        m_pMenuManager->SetListener(m_pCursor);
+    }
+    if (!m_pArrows[0]) {
+        m_pArrows[0] = MakeArrow("arrow_left", 1.0f, tbVector3(-11.2f, y0 + 6.6f, 2.0f));
+        m_pArrows[1] = MakeArrow("arrow_right", 1.0f, tbVector3(-2.0f, y0 + 6.6f, 2.0f));
+        AddComponent(m_pArrows[0], true);
+        AddComponent(m_pArrows[1], true);
+    }
+
+    CollectEntries();
+    const uint32 first = AddEntryItems();
+    MakePreview(y0);
+    if (m_entryCount <= 1) {
+        m_pArrows[0]->SetVisible(false);
+        m_pArrows[1]->SetVisible(false);
+    }
+    m_bSkipMoveSound = true;
+    if (first) m_pMenuManager->SetSelection(first, true, false);
+    if (m_pWorld && g_currentEnv && g_currentEnv->GetPlayer(0)) {
+        const int32 money = ShopMenu::GetMoney();
+        m_pMoneyText->SetTextF("%u",
+                               uint32(money > ShopMenu::kMoneyCap ? ShopMenu::kMoneyCap : (money < 0 ? 0 : money)));
+    }
+}
+
+void RelicUpgradeMenu::LayoutTexts(int32 language) {
     f32 dx = 0.0f;
     f32 w = 19.04f;
     if (language == 4) {
@@ -170,13 +210,9 @@ void RelicUpgradeMenu::SetupDisplay() {
         shift(m_pUpgradeLabel, dx, language == 9 ? 0.6f : (chinese ? 0.5f : 0.0f));
         if (chinese) m_pUpgradeLabel->SetSpacing(-0.1f);
     }
-    if (!m_pMessageArrow) {
-        m_pMessageArrow = MakeArrow("arrow_right", 0.0f, tbVector3(18.4f, 2.0f, -12.0f));
-        m_pMessageArrow->SetFrame(0);
-        m_pMessageArrow->SetAngle(-3.14159265f * 0.5f);
-        m_pMessageArrow->SetVisible(false);
-        AddComponent(m_pMessageArrow, true);
-    }
+}
+
+void RelicUpgradeMenu::MakePortrait(f32 y0, uint32 hero) {
     if (!m_pPortrait) {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
@@ -191,6 +227,9 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pPortrait->SetVisible(true);
         AddComponent(m_pPortrait, true);
     }
+}
+
+void RelicUpgradeMenu::MakeMoneyDisplay(f32 y0, int32 language, uint32 hero) {
     if (!m_pMoneyText) {
         m_pMoneyText = RelicUpgradeMenuMakeText("0", kRelicUpgradeMenuAlign, 12.0f, 1,
                                                 tbVector3(-17.8f, y0 + 8.8f + (language == 5 ? 0.2f : 0.0f), 2.0f));
@@ -203,6 +242,9 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pMoneyIcon->SetPosition(tbVector3(-18.2f, y0 + 8.0f, 2.0f));
         AddComponent(m_pMoneyIcon, true);
     }
+}
+
+void RelicUpgradeMenu::MakeSpeakerLine(f32 y0, int32 language, uint32 hero) {
     if (!m_pSpeakerLine) {
         f32 x = -16.0f;
         f32 box = 8.0f;
@@ -218,18 +260,9 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pSpeakerLine = RelicUpgradeMenuMakeText(line, align, box, 2, tbVector3(x, y0 + 11.0f, 2.0f));
         AddComponent(m_pSpeakerLine, true);
     }
-    if (!m_pCursor) {
-        m_pCursor = new BlinkingCursor(&passMenu, "menus/store.anb", "cursorLarge", 158);
-        AddComponent(m_pCursor, true);
-        m_pMenuManager->SetListener(m_pCursor);
-    }
-    if (!m_pArrows[0]) {
-        m_pArrows[0] = MakeArrow("arrow_left", 1.0f, tbVector3(-11.2f, y0 + 6.6f, 2.0f));
-        m_pArrows[1] = MakeArrow("arrow_right", 1.0f, tbVector3(-2.0f, y0 + 6.6f, 2.0f));
-        AddComponent(m_pArrows[0], true);
-        AddComponent(m_pArrows[1], true);
-    }
+}
 
+void RelicUpgradeMenu::CollectEntries() {
     // The row: every owned curio not yet upgraded, or the one forced in.
     const int32 forcedSlot = m_forcedItem ? SubWeaponUtil::GetSubWeaponIndex(m_forcedItem) : -1;
     m_entryCount = 0;
@@ -239,6 +272,9 @@ void RelicUpgradeMenu::SetupDisplay() {
             m_entryItems[m_entryCount++] = SubWeaponUtil::GetSubWeaponItemType(slot);
         }
     }
+}
+
+uint32 RelicUpgradeMenu::AddEntryItems() {
     const int32 n = m_entryCount;
     uint32 first = 0;
     for (int32 k = 0; k < n; ++k) {
@@ -261,6 +297,10 @@ void RelicUpgradeMenu::SetupDisplay() {
         m_pMenuManager->AddItem(item);
         if (k == 0 || (IsTextDisplayState() && m_entryItems[k] == m_forcedItem)) first = item->GetId();
     }
+    return first;
+}
+
+void RelicUpgradeMenu::MakePreview(f32 y0) {
     m_pPreviewEntry = new ShopMenuItem(tbVector3(-6.4f, y0 + 9.2f, 2.0f), kRelicUpgradeMenuPlaceholderItem,
                                        kRelicUpgradeMenuPlaceholderPrice);
     m_pMenuManager->AddItem(m_pPreviewEntry);
@@ -275,17 +315,6 @@ void RelicUpgradeMenu::SetupDisplay() {
     m_pCurioFrame->SetPosition(m_pPicture->GetPosition());
     m_pCurioFrame->SetVisible(true);
     AddComponent(m_pCurioFrame, true);
-    if (n <= 1) {
-        m_pArrows[0]->SetVisible(false);
-        m_pArrows[1]->SetVisible(false);
-    }
-    m_bSkipMoveSound = true;
-    if (first) m_pMenuManager->SetSelection(first, true, false);
-    if (m_pWorld && g_currentEnv && g_currentEnv->GetPlayer(0)) {
-        const int32 money = ShopMenu::GetMoney();
-        m_pMoneyText->SetTextF("%u",
-                               uint32(money > ShopMenu::kMoneyCap ? ShopMenu::kMoneyCap : (money < 0 ? 0 : money)));
-    }
 }
 
 void RelicUpgradeMenu::OnSelectionChanged(uint32 id) {

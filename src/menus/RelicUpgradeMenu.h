@@ -58,6 +58,15 @@ public:
 
 private:
     void SetupDisplay();
+    /// Places the page's texts; some languages need a wider box or a nudge to fit their glyphs.
+    void LayoutTexts(int32 language);
+    void MakePortrait(f32 y0, uint32 hero);
+    void MakeMoneyDisplay(f32 y0, int32 language, uint32 hero);
+    void MakeSpeakerLine(f32 y0, int32 language, uint32 hero);
+    void CollectEntries();
+    /// One menu item per entry, linked left and right in a ring; returns the one to select first.
+    uint32 AddEntryItems();
+    void MakePreview(f32 y0);
     void DestroyDisplay();
     void Buy();
     int32 SelectedItemType() const;

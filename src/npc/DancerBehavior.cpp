@@ -115,6 +115,21 @@ void DancerBehavior::SendPartners() {
     }
 }
 
+void DancerBehavior::StepBow(f32 dt, NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->FaceRight();
+        npc->PlaySequence("end", 1);
+    }
+    if (!m_credits) {
+        if (m_stepTime >= 0.6f && m_stepTime - dt < 0.6f) CrowdReact(2, false);
+        if (m_stepTime >= 1.3f) {
+            FinishDance();
+            return;
+        }
+    }
+    if (LoopsOut() && npc->IsPlaying("end")) npc->PlaySequence("idle", -1);
+}
+
 void DancerBehavior::StartDance() {
     m_mode = kMode_Dancing;
     m_enterStep = 1;
@@ -190,74 +205,11 @@ void DancerBehavior::RunStep(f32 dt) {
     const bool enter = m_enterStep != 0;
     m_enterStep = 0;
     switch (m_step) {
-        case 0:
-            if (enter) {
-                if (gkWorld::Exists()) {
-                    gkWorld::GetInstance()->PlayMusic(kMusic);
-                    gkWorld::GetInstance()->SetMenuGateFlag(false);
-                }
-                npc->PlaySequence("idle", 5, 2.0f);
-                PlayersInput(false);
-            }
-            if (LoopsOut()) NextStep();
-            break;
-        case 1:
-            if (enter) {
-                npc->FaceLeft();
-                npc->PlaySequence("danceTransition", 1);
-            }
-            if (InMotion()) Move(m_credits ? -2.0f : -2.5f, 0.0f);
-            if (LoopsOut() && npc->IsPlaying("danceTransition")) {
-                npc->FaceRight();
-                npc->PlaySequence("dance2", 5);
-            }
-            if (m_stepTime > 2.5f) NextStep();
-            break;
-        case 2:
-            if (enter) {
-                npc->PlaySequence("spin", 1);
-                CrowdReact(1, true);
-            }
-            if (InMotion()) Move(m_credits ? 2.0f : 3.25f, 0.0f);
-            if (LoopsOut() && npc->IsPlaying("spin")) npc->PlaySequence("dance2", 5);
-            if (m_stepTime > 2.75f) NextStep();
-            break;
-        case 3:
-            if (enter) {
-                npc->PlaySequence("spin", 1);
-                m_targetStereoDepth = 3.0f;
-                const int32 count = PlayerUtil::GetPlayerActiveCount();
-                for (int32 i = 0; i < count; ++i) {
-                    if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->StartKnockback();
-                }
-            }
-            if (LoopsOut() && npc->IsPlaying("spin")) npc->PlaySequence("dance1", 7);
-            if (m_stepTime >= 3.25f) {
-                NextStep();
-                if (m_credits) m_step = 11;
-            }
-            break;
-        case 4:
-            if (enter) {
-                npc->PlaySequence("spin", 1);
-                m_verticalSpeed = 19.0f;
-                m_horizontalSpeed = 0.0f;
-            }
-            Jump(dt, 48.0f, -28.0f, m_home.y + kRaisedSpot, false);
-            if (m_verticalSpeed <= 0.0f) {
-                m_targetStereoDepth = 6.0f;
-                if (!m_credits) SetDrawDepth(kDancerTopDepth);
-            }
-            if (LoopsOut()) {
-                if (npc->IsPlaying("danceTransitionHoldEnd")) {
-                    CrowdReact(1, false);
-                    NextStep();
-                } else if (npc->IsPlaying("spin")) {
-                    npc->FlipFacing();
-                    npc->PlaySequence("danceTransitionHold", -1);
-                }
-            }
-            break;
+        case 0: StartDance(npc, enter); break;
+        case 1: StepSlideLeft(npc, enter); break;
+        case 2: StepSpinRight(npc, enter); break;
+        case 3: StepKnockPlayers(npc, enter); break;
+        case 4: StepLeapUp(dt, npc, enter); break;
         case 5:
             if (enter) npc->PlaySequence("dance2", -1);
             if (InMotion()) Move(-4.0f, 0.0f);
@@ -266,22 +218,7 @@ void DancerBehavior::RunStep(f32 dt) {
         case 6:
         case 7:
         case 8:
-        case 9:
-            if (enter) {
-                if (m_step == 8) npc->FlipFacing();
-                npc->PlaySequence("spin", 1);
-                m_verticalSpeed = 15.0f;
-            }
-            m_horizontalSpeed = 11.0f * (npc->IsFacingLeft() ? -1.0f : 1.0f);
-            Jump(dt, 49.0f, -32.0f, m_home.y + kRaisedSpot, false);
-            if (LoopsOut()) {
-                if (npc->IsPlaying("danceTransitionHoldEnd")) {
-                    NextStep();
-                } else if (npc->IsPlaying("spin")) {
-                    npc->PlaySequence("danceTransitionHold", -1);
-                }
-            }
-            break;
+        case 9: StepLeapAcross(dt, npc, enter); break;
         case 10:
             if (enter) npc->PlaySequence("dance2", -1);
             if (m_stepTime >= 1.2f) NextStep();
@@ -305,41 +242,120 @@ void DancerBehavior::RunStep(f32 dt) {
             if (m_stepTime >= 1.5f && npc->IsPlaying("dance1")) npc->PlaySequence("danceTransition", -1);
             if (m_stepTime >= 2.25f) NextStep();
             break;
-        case 15:
-            if (enter) {
-                npc->FaceRight();
-                npc->PlaySequence("spin", 3);
-                m_verticalSpeed = 25.0f;
-                m_horizontalSpeed = 0.0f;
-            }
-            Jump(dt, 46.0f, -24.0f, m_home.y, true);
-            if (m_verticalSpeed <= 0.0f) {
-                m_targetStereoDepth = m_baseStereoDepth;
-                SetDrawDepth(kDancerLandedDepth);
-            }
-            if (LoopsOut()) {
-                if (npc->IsPlaying("danceTransitionHoldEnd")) {
-                    NextStep();
-                } else if (npc->IsPlaying("spin")) {
-                    npc->FlipFacing();
-                    npc->PlaySequence("danceTransitionHold", -1);
-                }
-            }
-            break;
-        default:
-            if (enter) {
-                npc->FaceRight();
-                npc->PlaySequence("end", 1);
-            }
-            if (!m_credits) {
-                if (m_stepTime >= 0.6f && m_stepTime - dt < 0.6f) CrowdReact(2, false);
-                if (m_stepTime >= 1.3f) {
-                    FinishDance();
-                    return;
-                }
-            }
-            if (LoopsOut() && npc->IsPlaying("end")) npc->PlaySequence("idle", -1);
-            break;
+        case 15: StepLeapDown(dt, npc, enter); break;
+        default: StepBow(dt, npc, enter); break;
+    }
+}
+
+void DancerBehavior::StartDance(NPCEntity* npc, bool enter) {
+    if (enter) {
+        if (gkWorld::Exists()) {
+            gkWorld::GetInstance()->PlayMusic(kMusic);
+            gkWorld::GetInstance()->SetMenuGateFlag(false);
+        }
+        npc->PlaySequence("idle", 5, 2.0f);
+        PlayersInput(false);
+    }
+    if (LoopsOut()) NextStep();
+}
+
+void DancerBehavior::StepSlideLeft(NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->FaceLeft();
+        npc->PlaySequence("danceTransition", 1);
+    }
+    if (InMotion()) Move(m_credits ? -2.0f : -2.5f, 0.0f);
+    if (LoopsOut() && npc->IsPlaying("danceTransition")) {
+        npc->FaceRight();
+        npc->PlaySequence("dance2", 5);
+    }
+    if (m_stepTime > 2.5f) NextStep();
+}
+
+void DancerBehavior::StepSpinRight(NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->PlaySequence("spin", 1);
+        CrowdReact(1, true);
+    }
+    if (InMotion()) Move(m_credits ? 2.0f : 3.25f, 0.0f);
+    if (LoopsOut() && npc->IsPlaying("spin")) npc->PlaySequence("dance2", 5);
+    if (m_stepTime > 2.75f) NextStep();
+}
+
+void DancerBehavior::StepKnockPlayers(NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->PlaySequence("spin", 1);
+        m_targetStereoDepth = 3.0f;
+        const int32 count = PlayerUtil::GetPlayerActiveCount();
+        for (int32 i = 0; i < count; ++i) {
+            if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->StartKnockback();
+        }
+    }
+    if (LoopsOut() && npc->IsPlaying("spin")) npc->PlaySequence("dance1", 7);
+    if (m_stepTime >= 3.25f) {
+        NextStep();
+        if (m_credits) m_step = 11;
+    }
+}
+
+void DancerBehavior::StepLeapUp(f32 dt, NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->PlaySequence("spin", 1);
+        m_verticalSpeed = 19.0f;
+        m_horizontalSpeed = 0.0f;
+    }
+    Jump(dt, 48.0f, -28.0f, m_home.y + kRaisedSpot, false);
+    if (m_verticalSpeed <= 0.0f) {
+        m_targetStereoDepth = 6.0f;
+        if (!m_credits) SetDrawDepth(kDancerTopDepth);
+    }
+    if (LoopsOut()) {
+        if (npc->IsPlaying("danceTransitionHoldEnd")) {
+            CrowdReact(1, false);
+            NextStep();
+        } else if (npc->IsPlaying("spin")) {
+            npc->FlipFacing();
+            npc->PlaySequence("danceTransitionHold", -1);
+        }
+    }
+}
+
+void DancerBehavior::StepLeapAcross(f32 dt, NPCEntity* npc, bool enter) {
+    if (enter) {
+        if (m_step == 8) npc->FlipFacing();
+        npc->PlaySequence("spin", 1);
+        m_verticalSpeed = 15.0f;
+    }
+    m_horizontalSpeed = 11.0f * (npc->IsFacingLeft() ? -1.0f : 1.0f);
+    Jump(dt, 49.0f, -32.0f, m_home.y + kRaisedSpot, false);
+    if (LoopsOut()) {
+        if (npc->IsPlaying("danceTransitionHoldEnd")) {
+            NextStep();
+        } else if (npc->IsPlaying("spin")) {
+            npc->PlaySequence("danceTransitionHold", -1);
+        }
+    }
+}
+
+void DancerBehavior::StepLeapDown(f32 dt, NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->FaceRight();
+        npc->PlaySequence("spin", 3);
+        m_verticalSpeed = 25.0f;
+        m_horizontalSpeed = 0.0f;
+    }
+    Jump(dt, 46.0f, -24.0f, m_home.y, true);
+    if (m_verticalSpeed <= 0.0f) {
+        m_targetStereoDepth = m_baseStereoDepth;
+        SetDrawDepth(kDancerLandedDepth);
+    }
+    if (LoopsOut()) {
+        if (npc->IsPlaying("danceTransitionHoldEnd")) {
+            NextStep();
+        } else if (npc->IsPlaying("spin")) {
+            npc->FlipFacing();
+            npc->PlaySequence("danceTransitionHold", -1);
+        }
     }
 }
 

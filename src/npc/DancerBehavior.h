@@ -47,6 +47,14 @@ private:
     void SendPartners();
     void NextStep();
     void RunStep(f32 dt);
+    void StartDance(NPCEntity* npc, bool enter);
+    void StepBow(f32 dt, NPCEntity* npc, bool enter);
+    void StepSlideLeft(NPCEntity* npc, bool enter);
+    void StepSpinRight(NPCEntity* npc, bool enter);
+    void StepKnockPlayers(NPCEntity* npc, bool enter);
+    void StepLeapUp(f32 dt, NPCEntity* npc, bool enter);
+    void StepLeapAcross(f32 dt, NPCEntity* npc, bool enter);
+    void StepLeapDown(f32 dt, NPCEntity* npc, bool enter);
     /// The jumps of steps 4, 6..9 and 15 share their landing: the hold turns into its end.
     void Jump(f32 dt, f32 gravity, f32 lowest, f32 landing, bool atHome);
     void Hop(f32 dt);

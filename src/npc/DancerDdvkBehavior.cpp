@@ -232,62 +232,12 @@ void DancerDdvkBehavior::RunStep(f32 dt) {
     m_stepEntered = false;
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     switch (m_step) {
-        case 0:
-            if (enter) {
-                if (world) {
-                    world->PlayMusic(kMusic);
-                    world->SetMenuGateFlag(false);
-                }
-                npc->PlaySequence("spin", 4);
-                PlayersHeld(true);
-                SetDrawDepth(1.3f);
-            } else if (component) {
-                component->ApproachPlayer(m_home.x, dt, true);
-            }
-            Move(-3.5f, 0.0f);
-            if (LoopsOut()) NextStep();
-            break;
+        case 0: StepOpening(dt, npc, component, world, enter); break;
         case 1:
-        case 3:
-            if (enter) {
-                if (m_step == 1) npc->FaceLeft();
-                if (m_step == 3) {
-                    if (world) world->ResumeMusic();
-                    SetDrawDepth(1.5f);
-                }
-                npc->PlaySequence("danceTransition", 1);
-            }
-            if (InMotion()) Move(m_step == 1 ? 2.5f : 7.5f, 0.0f);
-            if (LoopsOut() && npc->IsPlaying("danceTransition")) {
-                npc->FaceRight();
-                npc->PlaySequence("dance2", 5);
-            }
-            if (m_stepTime > (m_step == 1 ? 2.5f : 2.2833333f)) NextStep();
-            break;
+        case 3: StepSlide(npc, world, enter); break;
         case 2:
-        case 4:
-            if (enter) {
-                if (m_step == 2) {
-                    npc->FaceLeft();
-                } else {
-                    npc->FaceRight();
-                    SetDrawDepth(0.5f);
-                }
-                npc->PlaySequence("endHold", 1);
-                m_once = false;
-            }
-            Pose(dt);
-            if (m_stepTime > 2.5f) NextStep();
-            break;
-        case 5:
-            if (enter) {
-                if (world) world->ResumeMusic();
-                npc->PlaySequence("dance1", -1);
-                m_once = false;
-            }
-            SlideAndSpin(3.0f, -3.5f, 4.0f, 1, "introIdle");
-            if (m_stepTime > 5.5f) NextStep();
-            break;
+        case 4: StepHoldPose(dt, npc, enter); break;
+        case 5: StepSpinSlide(npc, world, enter); break;
         case 6:
             if (enter) {
                 npc->PlaySequence("danceTransition", 1);
@@ -296,16 +246,7 @@ void DancerDdvkBehavior::RunStep(f32 dt) {
             if (LoopsOut() && !npc->IsPlaying("dance2")) npc->PlaySequence("dance2", -1, 1.5f);
             if (m_stepTime >= 3.2f) NextStep();
             break;
-        case 7:
-            if (enter) {
-                npc->PlaySequence("dance1", -1, 1.5f);
-                m_once = false;
-                SetDrawDepth(1.5f);
-                npc->FaceLeft();
-            }
-            SlideAndSpin(1.3f, -6.0f, 2.5f, 4, "blinkSlashIntro");
-            if (m_stepTime > 5.0f) NextStep();
-            break;
+        case 7: StepSlashSlide(npc, enter); break;
         case 8:
             if (enter) {
                 npc->PlaySequence("danceTransition", 2);
@@ -331,46 +272,121 @@ void DancerDdvkBehavior::RunStep(f32 dt) {
             }
             LeapHome(dt);
             break;
-        case kLastDanceStep:
-            if (enter) {
-                npc->FaceRight();
-                npc->PlaySequence("end", 1);
-            }
-            if (m_stepTime > kDdvkHeroPoseAt) HeroPose("idleDownArmsCrossed", 1.0f);
-            if (LoopsOut() && npc->IsPlaying("end")) npc->PlaySequence("idle", -1);
-            if (m_stepTime >= kDdvkFinishAt) FinishDance();
-            break;
-        case kStep_Farewell:
-            m_stepEntered = false;
-            HeroPose("idleDownArmsCrossed", 1.0f);
-            m_vy = 0.0f;
-            ControllerLight::RestoreDefaultColor();
-            if (DialogueManager::GetInstance().IsFinished()) {
-                m_stepTime = 0.0f;
-                m_step = kStep_Leap;
-                m_stepEntered = true;
-                m_vy = kDdvkExitLift;
-                PlayersHeld(true);
-            }
-            break;
-        case kStep_Leap:
-            PlayerUtil::SetInputEnabledAllActive(false);
-            SetDrawDepth(kDdvkExitDepth);
-            npc->SetCullMode(kDdvkExitCull);
-            npc->FaceRight();
-            if (!npc->IsPlaying("danceTransition")) {
-                npc->PlaySequence("danceTransition", 1, kDdvkExitRate);
-                PlaySound(kDdvkSound_Exit);
-            }
-            m_vy = std::max(m_vy - kDdvkExitGravity * dt, kDdvkExitLowest);
-            Move(kDdvkExitSpeed, m_vy);
-            if (m_stepTime >= kRewardTime) {
-                Reward();
-                NextStep();
-            }
-            break;
+        case kLastDanceStep: StepBow(npc, enter); break;
+        case kStep_Farewell: StepFarewell(); break;
+        case kStep_Leap: StepLeapAway(dt, npc); break;
         case kStep_Gone: npc->Destroy(); break;
         default: break;
+    }
+}
+
+void DancerDdvkBehavior::StepOpening(f32 dt, NPCEntity* npc, NPCComponent* component, gkWorld* world, bool enter) {
+    if (enter) {
+        if (world) {
+            world->PlayMusic(kMusic);
+            world->SetMenuGateFlag(false);
+        }
+        npc->PlaySequence("spin", 4);
+        PlayersHeld(true);
+        SetDrawDepth(1.3f);
+    } else if (component) {
+        component->ApproachPlayer(m_home.x, dt, true);
+    }
+    Move(-3.5f, 0.0f);
+    if (LoopsOut()) NextStep();
+}
+
+void DancerDdvkBehavior::StepSlide(NPCEntity* npc, gkWorld* world, bool enter) {
+    if (enter) {
+        if (m_step == 1) npc->FaceLeft();
+        if (m_step == 3) {
+            if (world) world->ResumeMusic();
+            SetDrawDepth(1.5f);
+        }
+        npc->PlaySequence("danceTransition", 1);
+    }
+    if (InMotion()) Move(m_step == 1 ? 2.5f : 7.5f, 0.0f);
+    if (LoopsOut() && npc->IsPlaying("danceTransition")) {
+        npc->FaceRight();
+        npc->PlaySequence("dance2", 5);
+    }
+    if (m_stepTime > (m_step == 1 ? 2.5f : 2.2833333f)) NextStep();
+}
+
+void DancerDdvkBehavior::StepHoldPose(f32 dt, NPCEntity* npc, bool enter) {
+    if (enter) {
+        if (m_step == 2) {
+            npc->FaceLeft();
+        } else {
+            npc->FaceRight();
+            SetDrawDepth(0.5f);
+        }
+        npc->PlaySequence("endHold", 1);
+        m_once = false;
+    }
+    Pose(dt);
+    if (m_stepTime > 2.5f) NextStep();
+}
+
+void DancerDdvkBehavior::StepSpinSlide(NPCEntity* npc, gkWorld* world, bool enter) {
+    if (enter) {
+        if (world) world->ResumeMusic();
+        npc->PlaySequence("dance1", -1);
+        m_once = false;
+    }
+    SlideAndSpin(3.0f, -3.5f, 4.0f, 1, "introIdle");
+    if (m_stepTime > 5.5f) NextStep();
+}
+
+void DancerDdvkBehavior::StepSlashSlide(NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->PlaySequence("dance1", -1, 1.5f);
+        m_once = false;
+        SetDrawDepth(1.5f);
+        npc->FaceLeft();
+    }
+    SlideAndSpin(1.3f, -6.0f, 2.5f, 4, "blinkSlashIntro");
+    if (m_stepTime > 5.0f) NextStep();
+}
+
+void DancerDdvkBehavior::StepBow(NPCEntity* npc, bool enter) {
+    if (enter) {
+        npc->FaceRight();
+        npc->PlaySequence("end", 1);
+    }
+    if (m_stepTime > kDdvkHeroPoseAt) HeroPose("idleDownArmsCrossed", 1.0f);
+    if (LoopsOut() && npc->IsPlaying("end")) npc->PlaySequence("idle", -1);
+    if (m_stepTime >= kDdvkFinishAt) FinishDance();
+}
+
+void DancerDdvkBehavior::StepFarewell() {
+    m_stepEntered = false;
+    HeroPose("idleDownArmsCrossed", 1.0f);
+    m_vy = 0.0f;
+    ControllerLight::RestoreDefaultColor();
+    if (DialogueManager::GetInstance().IsFinished()) {
+        m_stepTime = 0.0f;
+        m_step = kStep_Leap;
+        m_stepEntered = true;
+        m_vy = kDdvkExitLift;
+        PlayersHeld(true);
+    }
+}
+
+void DancerDdvkBehavior::StepLeapAway(f32 dt, NPCEntity* npc) {
+    PlayerUtil::SetInputEnabledAllActive(false);
+    SetDrawDepth(kDdvkExitDepth);
+    npc->SetCullMode(kDdvkExitCull);
+    npc->FaceRight();
+    if (!npc->IsPlaying("danceTransition")) {
+        npc->PlaySequence("danceTransition", 1, kDdvkExitRate);
+        PlaySound(kDdvkSound_Exit);
+    }
+    m_vy = std::max(m_vy - kDdvkExitGravity * dt, kDdvkExitLowest);
+    Move(kDdvkExitSpeed, m_vy);
+    if (m_stepTime >= kRewardTime) {
+        Reward();
+        NextStep();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "sound/tbSoundComponent.h"
 
 class gkEnvPlayer;
+class gkWorld;
 
 /// The reaper campaign's dancer ("dancerDDVK"). A talk with her that ends on the trigger "Dance"
 /// starts a routine of thirteen steps to her own music while the players stand still: slides,
@@ -55,6 +56,14 @@ public:
 private:
     void NextStep();
     void RunStep(f32 dt);
+    void StepOpening(f32 dt, NPCEntity* npc, NPCComponent* component, gkWorld* world, bool enter);
+    void StepSlide(NPCEntity* npc, gkWorld* world, bool enter);
+    void StepHoldPose(f32 dt, NPCEntity* npc, bool enter);
+    void StepSpinSlide(NPCEntity* npc, gkWorld* world, bool enter);
+    void StepSlashSlide(NPCEntity* npc, bool enter);
+    void StepBow(NPCEntity* npc, bool enter);
+    void StepFarewell();
+    void StepLeapAway(f32 dt, NPCEntity* npc);
     void Pose(f32 dt);
     void SlideAndSpin(f32 slideUntil, f32 slideSpeed, f32 spinSpeed, int32 spins, const char* heroPose);
     void Leap(f32 dt, f32 gravity, f32 lowest, f32 xSpeed, f32 landing);

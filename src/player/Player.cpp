@@ -2114,37 +2114,12 @@ void Player::OnExitState() {
         case kPlayerState_FallThrough: RestoreCollisionFilter(); break;
         case kPlayerState_DeathFall:
         case kPlayerState_DeathLaunched:
-        case kPlayerState_DeathPit:
-            // The pit death keeps its gravity and open filter into Dead.
-            if (left == kPlayerState_DeathPit && next != kPlayerState_Dead) {
-                ApplyGravity();
-                RestoreCollisionFilter();
-            }
-            if (next != kPlayerState_DeathPit && next != kPlayerState_DeathDown && next != kPlayerState_Dead) {
-                SetEntityPausedRecursive(this, true);
-            }
-            LeaveDeathPose(next);
-            break;
+        case kPlayerState_DeathPit: ExitDeathFall(left, next); break;
         case kPlayerState_DeathDown:
         case kPlayerState_DeathCrush: LeaveDeathPose(next); break;
         case kPlayerState_DeadWait:
         case kPlayerState_Dead:
-        case kPlayerState_Ghost:
-            if (left == kPlayerState_DeadWait) {
-                AlignSpriteToBody();
-                m_shakeTimer = 0.0f;
-                if (m_anim) m_anim->SetSpeed(1.0f);
-            }
-            m_pitDeathEnabled = true;
-            if (next != kPlayerState_Dead && next != kPlayerState_DeadWait && next != kPlayerState_Ghost) {
-                ApplyGravity();
-                RestoreCollisionFilter();
-            }
-            if (!m_isActive && RejoinAllowed() && !IsDeathStateId(next)) {
-                Activate();
-                if (next == kPlayerState_Celebrate) SetVisible(true);
-            }
-            break;
+        case kPlayerState_Ghost: ExitDeadState(left, next); break;
         case kPlayerState_HiddenRespawn:
             ApplyGravity();
             RestoreCollisionFilter();
@@ -2153,53 +2128,10 @@ void Player::OnExitState() {
             break;
         case kPlayerState_Ladder: ExitLadderState(next); break;
         case kPlayerState_EnterOffscreen:
-        case kPlayerState_EnterJumpIn:
-            if (left == kPlayerState_EnterOffscreen) SetVisible(true);
-            if (IsInScriptedState()) break;
-            RestoreCollisionFilter();
-            ApplyGravity();
-            {
-                const bool revived = m_enteredFromState == kPlayerState_Ghost;
-                if (revived) m_invulnTime = kReappearProtection;
-                const bool quiet = revived || m_battleMode != 0 || (g_sessionManager.IsCoop() && m_playerIndex == 1);
-                if (!quiet && gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
-            }
-            if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
-            break;
+        case kPlayerState_EnterJumpIn: ExitArrival(left); break;
         case kPlayerState_Respawn:
-        case kPlayerState_BattleDrop:
-            if (left == kPlayerState_BattleDrop) {
-                ApplyGravity();
-                m_displacer.SetEnabled(true);
-                m_invulnBlinkTime = kBattleDropBlink;
-                if (m_anim) m_anim->SetSpeed(1.0f);
-                // An icon keeps its own offset; a sprite goes back to its rest on the body.
-                if (!m_iconMode) AlignSpriteToBody();
-                if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
-                    battle->OnFighterLanded(this);
-                }
-            }
-            SetVisible(true);
-            m_invulnTime = kReappearProtection;
-            m_displacer.m_solid = 0;
-            m_railAllowed = true;
-            m_rail.SetEnabled(true);
-            RestoreFeetSensorFilter();
-            TakeControlFromOtherPlayer();
-            break;
-        case kPlayerState_Suspended:
-            EndInvulnerability();
-            SetVisible(true);
-            RestoreCollisionFilter();
-            ApplyGravity();
-            SetBodyVelocity(m_body, tbVector3(0.0f, kSuspendReleaseSpeed, 0.0f));
-            m_railAllowed = true;
-            m_rail.SetEnabled(true);
-            SetEntityPausedRecursive(this, true);
-            if (!(m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Suspended))
-                m_displacer.m_suspended = 0;
-            if (OffscreenIcon* icon = GetOffscreenIcon()) icon->SetShown(false);
-            break;
+        case kPlayerState_BattleDrop: ExitRespawn(left); break;
+        case kPlayerState_Suspended: ExitSuspended(); break;
         default:
             if (IsScriptedStateId(left)) {
                 ExitScriptedState(left, next);
@@ -2207,6 +2139,83 @@ void Player::OnExitState() {
             }
             break;
     }
+}
+
+void Player::ExitDeathFall(int32 left, int32 next) {
+    // The pit death keeps its gravity and open filter into Dead.
+    if (left == kPlayerState_DeathPit && next != kPlayerState_Dead) {
+        ApplyGravity();
+        RestoreCollisionFilter();
+    }
+    if (next != kPlayerState_DeathPit && next != kPlayerState_DeathDown && next != kPlayerState_Dead) {
+        SetEntityPausedRecursive(this, true);
+    }
+    LeaveDeathPose(next);
+}
+
+void Player::ExitDeadState(int32 left, int32 next) {
+    if (left == kPlayerState_DeadWait) {
+        AlignSpriteToBody();
+        m_shakeTimer = 0.0f;
+        if (m_anim) m_anim->SetSpeed(1.0f);
+    }
+    m_pitDeathEnabled = true;
+    if (next != kPlayerState_Dead && next != kPlayerState_DeadWait && next != kPlayerState_Ghost) {
+        ApplyGravity();
+        RestoreCollisionFilter();
+    }
+    if (!m_isActive && RejoinAllowed() && !IsDeathStateId(next)) {
+        Activate();
+        if (next == kPlayerState_Celebrate) SetVisible(true);
+    }
+}
+
+void Player::ExitArrival(int32 left) {
+    if (left == kPlayerState_EnterOffscreen) SetVisible(true);
+    if (IsInScriptedState()) return;
+    RestoreCollisionFilter();
+    ApplyGravity();
+    {
+        const bool revived = m_enteredFromState == kPlayerState_Ghost;
+        if (revived) m_invulnTime = kReappearProtection;
+        const bool quiet = revived || m_battleMode != 0 || (g_sessionManager.IsCoop() && m_playerIndex == 1);
+        if (!quiet && gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+    }
+    if (gkWorld::Exists()) gkWorld::GetInstance()->SetPauseAllowed(true);
+}
+
+void Player::ExitRespawn(int32 left) {
+    if (left == kPlayerState_BattleDrop) {
+        ApplyGravity();
+        m_displacer.SetEnabled(true);
+        m_invulnBlinkTime = kBattleDropBlink;
+        if (m_anim) m_anim->SetSpeed(1.0f);
+        // An icon keeps its own offset; a sprite goes back to its rest on the body.
+        if (!m_iconMode) AlignSpriteToBody();
+        if (gkEnvBattle* battle = g_currentEnv ? g_currentEnv->GetBattleManager() : nullptr) {
+            battle->OnFighterLanded(this);
+        }
+    }
+    SetVisible(true);
+    m_invulnTime = kReappearProtection;
+    m_displacer.m_solid = 0;
+    m_railAllowed = true;
+    m_rail.SetEnabled(true);
+    RestoreFeetSensorFilter();
+    TakeControlFromOtherPlayer();
+}
+
+void Player::ExitSuspended() {
+    EndInvulnerability();
+    SetVisible(true);
+    RestoreCollisionFilter();
+    ApplyGravity();
+    SetBodyVelocity(m_body, tbVector3(0.0f, kSuspendReleaseSpeed, 0.0f));
+    m_railAllowed = true;
+    m_rail.SetEnabled(true);
+    SetEntityPausedRecursive(this, true);
+    if (!(m_state.IsStatePending() && m_state.GetPendingState() == kPlayerState_Suspended)) m_displacer.m_suspended = 0;
+    if (OffscreenIcon* icon = GetOffscreenIcon()) icon->SetShown(false);
 }
 
 void Player::RestoreAfterScriptedState(int32 left, int32 next) {

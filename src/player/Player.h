@@ -1549,6 +1549,18 @@ private:
     void HideSprite(bool hidden);
     void ShakeSpriteOnPresses();
     bool ScriptedAnimDone(const char* name) const;
+    void UpdateChestRummage(f32 t);
+    void UpdateSqueezed();
+    void UpdateCatapultDrop(int32 state);
+    void UpdateCatapultLand(int32 state);
+    void UpdateScriptedLunge(f32 t);
+    void UpdateWaitHidden();
+    void UpdateRelocate(f32 t);
+    void ExitDeathFall(int32 left, int32 next);
+    void ExitDeadState(int32 left, int32 next);
+    void ExitArrival(int32 left);
+    void ExitRespawn(int32 left);
+    void ExitSuspended();
 
     tbActorRef m_scriptChest;
     tbActorRef m_presentPickup;

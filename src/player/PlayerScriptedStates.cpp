@@ -380,22 +380,7 @@ void Player::UpdateScriptedState(int32 state) {
         case kPlayerState_Celebrate:
             if (m_state.PassedTime(GetCelebrateTime()) && m_celebrateEndsLevel && m_celebrateFlag) BankLevelMoney();
             break;
-        case kPlayerState_ChestRummage: {
-            PlayerChest* chest = AsChest(m_scriptChest.Get());
-            if (!chest) {
-                m_state.SetState(kPlayerState_Idle);
-                break;
-            }
-            if (t < kRummageTime) break;
-            if (chest->HasPresentableContent()) {
-                m_state.SetState(kPlayerState_ChestPresent);
-            } else if (chest->ThrowsBack()) {
-                m_state.SetState(kPlayerState_ThrownBack);
-            } else {
-                m_state.SetState(kPlayerState_Idle);
-            }
-            break;
-        }
+        case kPlayerState_ChestRummage: UpdateChestRummage(t); break;
         case kPlayerState_ThrownBack:
             if (m_body && m_body->IsOnGround() && VelocityOf(m_body).y <= 0.0f) {
                 StopBody();
@@ -428,109 +413,133 @@ void Player::UpdateScriptedState(int32 state) {
         case kPlayerState_DoorFlop:
             if (ScriptedAnimDone("flipDoorFlop")) m_state.SetState(kPlayerState_Idle);
             break;
-        case kPlayerState_Squeezed: {
-            if (!m_body) break;
-            if (m_stateTimer <= 0.0f) {
-                if (m_body->GetMaskBits() == 0) {
-                    tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
-                    const tbVector3 half = m_body->GetHalfExtents();
-                    if (!world ||
-                        !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kSqueezeMask, 0, false, 0)) {
-                        RestoreCollisionFilter();
-                    }
-                } else if (m_body->GetContactFlags() != 0) {
-                    m_stateTimer = kSqueezeHold;
-                    StopBody();
-                    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                        camera->AddShake(10.0f, 0.3f);
-                }
-                break;
-            }
-            m_stateTimer -= m_state.GetDeltaTime();
-            if (m_stateTimer <= 0.0f) {
-                const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
-                SetBodyVelocityTo(m_body, tbVector3(-4.0f * facing, 15.0f, 0.0f));
-                m_state.SetState(kPlayerState_Stagger);
-            }
-            break;
-        }
+        case kPlayerState_Squeezed: UpdateSqueezed(); break;
         case kPlayerState_CatapultFlight:
             if (m_body && VelocityOf(m_body).y <= 0.0f && m_body->IsOnGround()) m_state.SetState(kPlayerState_Fall);
             break;
         case kPlayerState_CatapultDrop:
-        case kPlayerState_CatapultDropFar: {
-            if (!m_body) break;
-            const bool far = state == kPlayerState_CatapultDropFar;
-            const f32 landY = far ? m_catapultLand.y : m_catapultStart.y;
-            if (!m_body->IsOnGround()) {
-                if (m_body->GetMaskBits() == 0 && GetPosition().y <= landY + kCatapultPassAbove) {
-                    m_body->SetCollisionFilter(kPlayerCategory, kBodyMask);
-                }
-                break;
-            }
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(9.0f, 0.3f);
-            m_state.SetState(far ? kPlayerState_CatapultLandFar : kPlayerState_CatapultLand);
-            SetBodyVelocityY(m_body, 0.0f);
-            if (far) SetBodyVelocityX(m_body, 0.0f);
-            ApplyGravity();
-            PlaySound(kSound_CatapultLand);
-            break;
-        }
+        case kPlayerState_CatapultDropFar: UpdateCatapultDrop(state); break;
         case kPlayerState_CatapultLand:
-        case kPlayerState_CatapultLandFar:
-            if (m_anim && m_anim->IsPlaying("catapultLand") && ScriptedAnimDone("catapultLand")) {
-                if (state == kPlayerState_CatapultLand) m_flags.SetFlagWord(0x8u);
-                PlayAnim("catapultOnGround", -1, 1.0f, 1);
-            }
-            if (m_anim && m_anim->IsPlaying("catapultOnGround")) {
-                ShakeSpriteOnPresses();
-                if (state == kPlayerState_CatapultLandFar && m_catapultMode == kFarCatapultMode && IsJumpPressed()) {
-                    m_state.SetState(kPlayerState_Jump);
-                }
-            }
-            break;
+        case kPlayerState_CatapultLandFar: UpdateCatapultLand(state); break;
         case kPlayerState_CampfireSleep: ShakeSpriteOnPresses(); break;
-        case kPlayerState_Lunge:
-            if (t < kPlayerScriptedStatesLungeTime && m_body)
-                m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kPlayerScriptedStatesLungeSpeed *
-                                     m_state.GetDeltaTime());
-            if (m_state.PassedTime(kPlayerScriptedStatesLungeTime)) PlaySound(kPlayerScriptedStatesSound_Lunge);
-            if (t >= kPlayerScriptedStatesLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge")))
-                m_state.SetState(kPlayerState_Idle);
-            break;
+        case kPlayerState_Lunge: UpdateScriptedLunge(t); break;
         case kPlayerState_PoseIntro:
             if (m_anim && m_anim->IsPlaying("poseIntro") && ScriptedAnimDone("poseIntro"))
                 PlayAnim("pose", -1, 1.0f, 1);
             if (m_anim && m_anim->IsPlaying("pose") && !IsDownHeld()) m_state.SetState(kPlayerState_Idle);
             break;
-        case kPlayerState_WaitHidden: {
-            // The pause lasts while the room moves; three frames after, the player comes back.
-            const bool moving = g_currentEnv && g_currentEnv->IsRoomTransitionRunning();
-            if (moving) break;
-            if (++m_waitFrames < kWaitHiddenFrames) break;
-            StopBody();
-            m_speedX = 0.0f;
-            HideSprite(false);
-            m_state.SetState(m_resumeState);
-            m_keptTransitionGravity = m_resumeState == kPlayerState_Ladder ? 0.0f : m_gravity;
-            if (m_resumeState == kPlayerState_Run) {
-                PlayAnim("runLoop", -1, 1.0f, 1);
-            } else if (m_resumeState != kPlayerState_Ladder) {
-                PlayAnim("fall", -1, 1.0f, 1);
-            }
-            break;
-        }
-        case kPlayerState_Relocate:
-            HideSprite(true);
-            m_flags.SetFlagWord(0);
-            if (t < m_relocateDelay) break;
-            if (m_relocateFaceLeft != IsFacingLeft()) FlipFacing();
-            m_state.SetState(kPlayerState_Idle);
-            HideSprite(false);
-            Activate();
-            break;
+        case kPlayerState_WaitHidden: UpdateWaitHidden(); break;
+        case kPlayerState_Relocate: UpdateRelocate(t); break;
         default: break;
     }
+}
+
+void Player::UpdateChestRummage(f32 t) {
+    PlayerChest* chest = AsChest(m_scriptChest.Get());
+    if (!chest) {
+        m_state.SetState(kPlayerState_Idle);
+        return;
+    }
+    if (t < kRummageTime) return;
+    if (chest->HasPresentableContent()) {
+        m_state.SetState(kPlayerState_ChestPresent);
+    } else if (chest->ThrowsBack()) {
+        m_state.SetState(kPlayerState_ThrownBack);
+    } else {
+        m_state.SetState(kPlayerState_Idle);
+    }
+}
+
+void Player::UpdateSqueezed() {
+    if (!m_body) return;
+    if (m_stateTimer <= 0.0f) {
+        if (m_body->GetMaskBits() == 0) {
+            tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld();
+            const tbVector3 half = m_body->GetHalfExtents();
+            if (!world ||
+                !world->QueryShape(tbShape(GetPosition(), half.x, half.y, half.z), kSqueezeMask, 0, false, 0)) {
+                RestoreCollisionFilter();
+            }
+        } else if (m_body->GetContactFlags() != 0) {
+            m_stateTimer = kSqueezeHold;
+            StopBody();
+            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(10.0f, 0.3f);
+        }
+        return;
+    }
+    m_stateTimer -= m_state.GetDeltaTime();
+    if (m_stateTimer <= 0.0f) {
+        const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
+        SetBodyVelocityTo(m_body, tbVector3(-4.0f * facing, 15.0f, 0.0f));
+        m_state.SetState(kPlayerState_Stagger);
+    }
+}
+
+void Player::UpdateCatapultDrop(int32 state) {
+    if (!m_body) return;
+    const bool far = state == kPlayerState_CatapultDropFar;
+    const f32 landY = far ? m_catapultLand.y : m_catapultStart.y;
+    if (!m_body->IsOnGround()) {
+        if (m_body->GetMaskBits() == 0 && GetPosition().y <= landY + kCatapultPassAbove) {
+            m_body->SetCollisionFilter(kPlayerCategory, kBodyMask);
+        }
+        return;
+    }
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(9.0f, 0.3f);
+    m_state.SetState(far ? kPlayerState_CatapultLandFar : kPlayerState_CatapultLand);
+    SetBodyVelocityY(m_body, 0.0f);
+    if (far) SetBodyVelocityX(m_body, 0.0f);
+    ApplyGravity();
+    PlaySound(kSound_CatapultLand);
+}
+
+void Player::UpdateCatapultLand(int32 state) {
+    if (m_anim && m_anim->IsPlaying("catapultLand") && ScriptedAnimDone("catapultLand")) {
+        if (state == kPlayerState_CatapultLand) m_flags.SetFlagWord(0x8u);
+        PlayAnim("catapultOnGround", -1, 1.0f, 1);
+    }
+    if (m_anim && m_anim->IsPlaying("catapultOnGround")) {
+        ShakeSpriteOnPresses();
+        if (state == kPlayerState_CatapultLandFar && m_catapultMode == kFarCatapultMode && IsJumpPressed()) {
+            m_state.SetState(kPlayerState_Jump);
+        }
+    }
+}
+
+void Player::UpdateScriptedLunge(f32 t) {
+    if (t < kPlayerScriptedStatesLungeTime && m_body)
+        m_body->AddMovementX((IsFacingRight() ? 1.0f : -1.0f) * kPlayerScriptedStatesLungeSpeed *
+                             m_state.GetDeltaTime());
+    if (m_state.PassedTime(kPlayerScriptedStatesLungeTime)) PlaySound(kPlayerScriptedStatesSound_Lunge);
+    if (t >= kPlayerScriptedStatesLungeEnd || (t > 0.0f && ScriptedAnimDone("lunge")))
+        m_state.SetState(kPlayerState_Idle);
+}
+
+void Player::UpdateWaitHidden() {
+    // The pause lasts while the room moves; three frames after, the player comes back.
+    const bool moving = g_currentEnv && g_currentEnv->IsRoomTransitionRunning();
+    if (moving) return;
+    if (++m_waitFrames < kWaitHiddenFrames) return;
+    StopBody();
+    m_speedX = 0.0f;
+    HideSprite(false);
+    m_state.SetState(m_resumeState);
+    m_keptTransitionGravity = m_resumeState == kPlayerState_Ladder ? 0.0f : m_gravity;
+    if (m_resumeState == kPlayerState_Run) {
+        PlayAnim("runLoop", -1, 1.0f, 1);
+    } else if (m_resumeState != kPlayerState_Ladder) {
+        PlayAnim("fall", -1, 1.0f, 1);
+    }
+}
+
+void Player::UpdateRelocate(f32 t) {
+    HideSprite(true);
+    m_flags.SetFlagWord(0);
+    if (t < m_relocateDelay) return;
+    if (m_relocateFaceLeft != IsFacingLeft()) FlipFacing();
+    m_state.SetState(kPlayerState_Idle);
+    HideSprite(false);
+    Activate();
 }
 
 void Player::ExitScriptedState(int32 leaving, int32 entering) {

@@ -223,6 +223,11 @@ private:
     };
     void UpdatePondMove(int32 move, f32 dt, const PondMoveLinks& links);
     void QueuePondPattern(int32 pattern, int32 dir);
+    void QueuePairsAndRises(int32 pattern, int32 dir, f32 c, bool shortDance);
+    void QueueCrossings(int32 dir, f32 c);
+    void QueueFiles(int32 dir, f32 c);
+    void QueueFan(int32 dir, f32 c);
+    void QueueCascade(int32 dir, f32 c, bool shortDance);
     void Alternate(bool second);
     // The alchemist dance (state 14) and the fish performance (28).
     void EnterAlchemistDance();

@@ -307,48 +307,8 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             }
             break;
         case 2:
-        case 8: {
-            struct Pair {
-                f32 x0, x1, vx;
-                int32 beats;
-            };
-            static constexpr Pair kPairs[] = {
-                {6.4f, -6.4f, -10.0f, 1}, {10.4f, -2.4f, 10.0f, 4}, {3.2f, -9.6f, -10.0f, 1}, {6.4f, -6.4f, 10.0f, 4}};
-            static constexpr f32 kFixedDepths[] = {0.0f, 10.0f, 4.0f, 8.0f};
-            const int32 later = pattern == 8 && shortDance ? 1 : 0;
-            for (int32 j = 0; j < 4; ++j) {
-                const Pair& pair = kPairs[j];
-                const f32 d0 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
-                const f32 d1 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
-                Jump(2 * j, PondJump(c + pair.x0, pair.vx, 34.0f, dir + pair.beats + later, d0));
-                Jump(2 * j + 1, PondJump(c + pair.x1, pair.vx, 34.0f, dir + pair.beats + later, d1));
-            }
-            static constexpr f32 kUpX[] = {11.2f, 8.0f, 4.8f, 1.6f};
-            static constexpr f32 kUpVy[] = {40.0f, 40.0f, 45.0f, 50.0f};
-            static constexpr f32 kUpDepth[] = {11.0f, 7.0f, 4.0f, 0.0f};
-            static constexpr f32 kUpDepthFixed[] = {0.0f, 8.0f, 4.0f, 0.0f};
-            for (int32 j = 0; j < 4; ++j) {
-                const f32 depth = pattern == 8 ? kUpDepthFixed[j] : kUpDepth[j];
-                Jump(8 + 2 * j, PondJump(c - kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
-                Jump(9 + 2 * j, PondJump(c + kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
-            }
-            break;
-        }
-        case 3: {
-            struct One {
-                int32 fish;
-                f32 x, vx, vy;
-                int32 beats;
-            };
-            static constexpr One kJumps[] = {
-                {0, 12.8f, -18.0f, 45.0f, 1}, {1, -12.8f, 18.0f, 45.0f, 1}, {2, 1.6f, 10.0f, 50.0f, 4},
-                {3, -1.6f, -10.0f, 50.0f, 4}, {4, 0.8f, 5.0f, 50.0f, 4},    {5, -0.8f, -5.0f, 50.0f, 4},
-                {6, 8.0f, -18.0f, 45.0f, 7},  {7, -8.0f, 18.0f, 45.0f, 7},  {8, 1.6f, 6.0f, 45.0f, 10},
-                {9, -1.6f, -6.0f, 45.0f, 10},
-            };
-            for (const One& j : kJumps) Jump(j.fish, PondJump(c + j.x, j.vx, j.vy, dir + j.beats, RandomJumpDepth()));
-            break;
-        }
+        case 8: QueuePairsAndRises(pattern, dir, c, shortDance); break;
+        case 3: QueueCrossings(dir, c); break;
         case 4:
             for (int32 i = 0; i < kPlacedFish; ++i) {
                 if (!m_fish[i]) continue;
@@ -356,83 +316,9 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
                 m_fish[i]->RequestState(VevavuzuFish::kState_Float);
             }
             break;
-        case 5: {
-            for (int32 k = 0; k < 3; ++k) {
-                Jump(k, PondJump(c - 12.8f, 10.0f, 34.0f, dir + 1 + k, 2.0f));
-                Jump(3 + k, PondJump(c - 1.6f, -10.0f, 34.0f, dir + 4 + k, 8.0f));
-                Jump(6 + k, PondJump(c + 12.8f, -10.0f, 34.0f, dir + 1 + k, 8.0f));
-                Jump(9 + k, PondJump(c + 1.6f, 10.0f, 34.0f, dir + 4 + k, 2.0f));
-            }
-            struct File {
-                int32 first, last;
-                f32 x, vx, depth;
-            };
-            static constexpr File kFiles[] = {{12, 28, -17.6f, 22.0f, 12.0f},
-                                              {16, 29, -15.2f, 22.0f, 12.0f},
-                                              {20, 30, 17.6f, -22.0f, 6.0f},
-                                              {24, 31, 15.2f, -22.0f, 6.0f}};
-            for (const File& file : kFiles) {
-                for (int32 k = 0; k < 5; ++k) {
-                    Jump(k < 4 ? file.first + k : file.last,
-                         PondJump(c + file.x, file.vx, 45.5f, dir + 7 + k, file.depth));
-                }
-            }
-            for (int32 k = 0; k < 3; ++k) {
-                Jump(33 + k, PondJump(c + 8.0f, -12.0f, 35.0f, dir + 10 + k, 8.5f));
-                Jump(36 + k, PondJump(c - 8.0f, 12.0f, 35.0f, dir + 10 + k, 1.5f));
-            }
-            break;
-        }
-        case 6:
-            for (int32 k = 0; k < 6; ++k) {
-                const f32 a = kPondPi / 8.0f - 0.1f * f32(k);
-                Jump(k, PondJump(c + 12.8f, 45.0f * std::sin(a), 45.0f * std::cos(a), dir + 1 + k, 1.2f * f32(k)));
-                Jump(6 + k,
-                     PondJump(c - 12.8f, 45.0f * std::sin(-a), 45.0f * std::cos(-a), dir + 1 + k, 1.2f * f32(k)));
-                const f32 b = -0.2073f;
-                const f32 vx = 45.0f * std::sin(b) - 8.0f, vy = 45.0f * std::cos(b) - 10.0f;
-                for (int32 wave = 0; wave < 2; ++wave) {
-                    const int32 beats = dir + 7 + 6 * wave + k;
-                    Jump(12 + 12 * wave + k, PondJump(c + 12.8f, vx, vy, beats, 4.0f + 1.2f * f32(k)));
-                    Jump(18 + 12 * wave + k, PondJump(c - 12.8f, -vx, vy, beats, 4.0f + 1.2f * f32(k)));
-                }
-                Jump(36 + k, PondJump(c, 10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
-                Jump(42 + k, PondJump(c, -10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
-                Jump(48 + k, PondJump(c + 2.4f * f32(k), 1.0f + 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
-                                 .WithLaunchDelay(0.05f * f32(k)));
-                Jump(54 + k, PondJump(c - 2.4f * f32(k), -1.0f - 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
-                                 .WithLaunchDelay(0.05f * f32(k)));
-            }
-            break;
-        case 7: {
-            static constexpr f32 kX[] = {16.0f, 14.4f, 0.0f, 1.6f, 0.0f, -1.6f, -16.0f, -14.4f};
-            static constexpr f32 kVx[] = {-10.0f, 16.0f, -10.0f, 16.0f};
-            static constexpr f32 kVy[] = {38.0f, 33.0f, 38.0f, 33.0f};
-            static constexpr f32 kDepthLeft[] = {10.0f, 3.0f, 3.0f, 10.0f};
-            static constexpr f32 kDepthRight[] = {5.0f, 10.0f, 10.0f, 5.0f};
-            for (int32 i = 0; i < 8; ++i) {
-                const int32 pair = i / 2;
-                Jump(i, PondJump(c + kX[i] - 4.8f, kVx[pair], kVy[pair], dir + 1, kDepthLeft[pair]));
-                Jump(8 + i, PondJump(c + kX[i] + 4.8f, kVx[pair], kVy[pair], dir + 4, kDepthRight[pair]));
-            }
-            for (int32 k = 0; k < 6; ++k) {
-                const f32 vy = 36.0f + 3.0f * f32(k);
-                Jump(16 + k, PondJump(c + 9.6f - 3.2f * f32(k), -10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
-                Jump(28 + k, PondJump(c - 9.6f + 3.2f * f32(k), 10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
-            }
-            if (!shortDance) {
-                for (int32 k = 0; k < 6; ++k) {
-                    const f32 vy = 36.0f + 3.0f * f32(k);
-                    Jump(34 + k, PondJump(c - 1.6f * f32(k), 5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
-                    Jump(40 + k, PondJump(c + 1.6f * f32(k), -5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
-                }
-                Jump(47, PondJump(c - 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
-                Jump(48, PondJump(c + 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
-                Jump(49, PondJump(c - 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
-                Jump(50, PondJump(c + 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
-            }
-            break;
-        }
+        case 5: QueueFiles(dir, c); break;
+        case 6: QueueFan(dir, c); break;
+        case 7: QueueCascade(dir, c, shortDance); break;
         case 9:
             for (int32 wave = 0; wave < 2; ++wave) {
                 for (int32 k = 0; k < 5; ++k) {
@@ -445,5 +331,123 @@ void VevavuzuZovaNPC::QueuePondPattern(int32 pattern, int32 dir) {
             }
             break;
         default: break;
+    }
+}
+
+void VevavuzuZovaNPC::QueuePairsAndRises(int32 pattern, int32 dir, f32 c, bool shortDance) {
+    struct Pair {
+        f32 x0, x1, vx;
+        int32 beats;
+    };
+    static constexpr Pair kPairs[] = {
+        {6.4f, -6.4f, -10.0f, 1}, {10.4f, -2.4f, 10.0f, 4}, {3.2f, -9.6f, -10.0f, 1}, {6.4f, -6.4f, 10.0f, 4}};
+    static constexpr f32 kFixedDepths[] = {0.0f, 10.0f, 4.0f, 8.0f};
+    const int32 later = pattern == 8 && shortDance ? 1 : 0;
+    for (int32 j = 0; j < 4; ++j) {
+        const Pair& pair = kPairs[j];
+        const f32 d0 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
+        const f32 d1 = pattern == 8 ? kFixedDepths[j] : RandomJumpDepth();
+        Jump(2 * j, PondJump(c + pair.x0, pair.vx, 34.0f, dir + pair.beats + later, d0));
+        Jump(2 * j + 1, PondJump(c + pair.x1, pair.vx, 34.0f, dir + pair.beats + later, d1));
+    }
+    static constexpr f32 kUpX[] = {11.2f, 8.0f, 4.8f, 1.6f};
+    static constexpr f32 kUpVy[] = {40.0f, 40.0f, 45.0f, 50.0f};
+    static constexpr f32 kUpDepth[] = {11.0f, 7.0f, 4.0f, 0.0f};
+    static constexpr f32 kUpDepthFixed[] = {0.0f, 8.0f, 4.0f, 0.0f};
+    for (int32 j = 0; j < 4; ++j) {
+        const f32 depth = pattern == 8 ? kUpDepthFixed[j] : kUpDepth[j];
+        Jump(8 + 2 * j, PondJump(c - kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
+        Jump(9 + 2 * j, PondJump(c + kUpX[j], 0.0f, kUpVy[j], dir + 7 + j, depth).WithHang(0.2f));
+    }
+}
+
+void VevavuzuZovaNPC::QueueCrossings(int32 dir, f32 c) {
+    struct One {
+        int32 fish;
+        f32 x, vx, vy;
+        int32 beats;
+    };
+    static constexpr One kJumps[] = {
+        {0, 12.8f, -18.0f, 45.0f, 1}, {1, -12.8f, 18.0f, 45.0f, 1}, {2, 1.6f, 10.0f, 50.0f, 4},
+        {3, -1.6f, -10.0f, 50.0f, 4}, {4, 0.8f, 5.0f, 50.0f, 4},    {5, -0.8f, -5.0f, 50.0f, 4},
+        {6, 8.0f, -18.0f, 45.0f, 7},  {7, -8.0f, 18.0f, 45.0f, 7},  {8, 1.6f, 6.0f, 45.0f, 10},
+        {9, -1.6f, -6.0f, 45.0f, 10},
+    };
+    for (const One& j : kJumps) Jump(j.fish, PondJump(c + j.x, j.vx, j.vy, dir + j.beats, RandomJumpDepth()));
+}
+
+void VevavuzuZovaNPC::QueueFiles(int32 dir, f32 c) {
+    for (int32 k = 0; k < 3; ++k) {
+        Jump(k, PondJump(c - 12.8f, 10.0f, 34.0f, dir + 1 + k, 2.0f));
+        Jump(3 + k, PondJump(c - 1.6f, -10.0f, 34.0f, dir + 4 + k, 8.0f));
+        Jump(6 + k, PondJump(c + 12.8f, -10.0f, 34.0f, dir + 1 + k, 8.0f));
+        Jump(9 + k, PondJump(c + 1.6f, 10.0f, 34.0f, dir + 4 + k, 2.0f));
+    }
+    struct File {
+        int32 first, last;
+        f32 x, vx, depth;
+    };
+    static constexpr File kFiles[] = {{12, 28, -17.6f, 22.0f, 12.0f},
+                                      {16, 29, -15.2f, 22.0f, 12.0f},
+                                      {20, 30, 17.6f, -22.0f, 6.0f},
+                                      {24, 31, 15.2f, -22.0f, 6.0f}};
+    for (const File& file : kFiles) {
+        for (int32 k = 0; k < 5; ++k) {
+            Jump(k < 4 ? file.first + k : file.last, PondJump(c + file.x, file.vx, 45.5f, dir + 7 + k, file.depth));
+        }
+    }
+    for (int32 k = 0; k < 3; ++k) {
+        Jump(33 + k, PondJump(c + 8.0f, -12.0f, 35.0f, dir + 10 + k, 8.5f));
+        Jump(36 + k, PondJump(c - 8.0f, 12.0f, 35.0f, dir + 10 + k, 1.5f));
+    }
+}
+
+void VevavuzuZovaNPC::QueueFan(int32 dir, f32 c) {
+    for (int32 k = 0; k < 6; ++k) {
+        const f32 a = kPondPi / 8.0f - 0.1f * f32(k);
+        Jump(k, PondJump(c + 12.8f, 45.0f * std::sin(a), 45.0f * std::cos(a), dir + 1 + k, 1.2f * f32(k)));
+        Jump(6 + k, PondJump(c - 12.8f, 45.0f * std::sin(-a), 45.0f * std::cos(-a), dir + 1 + k, 1.2f * f32(k)));
+        const f32 b = -0.2073f;
+        const f32 vx = 45.0f * std::sin(b) - 8.0f, vy = 45.0f * std::cos(b) - 10.0f;
+        for (int32 wave = 0; wave < 2; ++wave) {
+            const int32 beats = dir + 7 + 6 * wave + k;
+            Jump(12 + 12 * wave + k, PondJump(c + 12.8f, vx, vy, beats, 4.0f + 1.2f * f32(k)));
+            Jump(18 + 12 * wave + k, PondJump(c - 12.8f, -vx, vy, beats, 4.0f + 1.2f * f32(k)));
+        }
+        Jump(36 + k, PondJump(c, 10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
+        Jump(42 + k, PondJump(c, -10.0f, 50.0f, dir + 13 + k, 1.2f * f32(k)));
+        Jump(48 + k, PondJump(c + 2.4f * f32(k), 1.0f + 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
+                         .WithLaunchDelay(0.05f * f32(k)));
+        Jump(54 + k, PondJump(c - 2.4f * f32(k), -1.0f - 0.5f * f32(k), 50.0f, dir + 19, 2.0f * f32(k))
+                         .WithLaunchDelay(0.05f * f32(k)));
+    }
+}
+
+void VevavuzuZovaNPC::QueueCascade(int32 dir, f32 c, bool shortDance) {
+    static constexpr f32 kX[] = {16.0f, 14.4f, 0.0f, 1.6f, 0.0f, -1.6f, -16.0f, -14.4f};
+    static constexpr f32 kVx[] = {-10.0f, 16.0f, -10.0f, 16.0f};
+    static constexpr f32 kVy[] = {38.0f, 33.0f, 38.0f, 33.0f};
+    static constexpr f32 kDepthLeft[] = {10.0f, 3.0f, 3.0f, 10.0f};
+    static constexpr f32 kDepthRight[] = {5.0f, 10.0f, 10.0f, 5.0f};
+    for (int32 i = 0; i < 8; ++i) {
+        const int32 pair = i / 2;
+        Jump(i, PondJump(c + kX[i] - 4.8f, kVx[pair], kVy[pair], dir + 1, kDepthLeft[pair]));
+        Jump(8 + i, PondJump(c + kX[i] + 4.8f, kVx[pair], kVy[pair], dir + 4, kDepthRight[pair]));
+    }
+    for (int32 k = 0; k < 6; ++k) {
+        const f32 vy = 36.0f + 3.0f * f32(k);
+        Jump(16 + k, PondJump(c + 9.6f - 3.2f * f32(k), -10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
+        Jump(28 + k, PondJump(c - 9.6f + 3.2f * f32(k), 10.0f, vy, dir + 7 + k, 1.25f * f32(k)));
+    }
+    if (!shortDance) {
+        for (int32 k = 0; k < 6; ++k) {
+            const f32 vy = 36.0f + 3.0f * f32(k);
+            Jump(34 + k, PondJump(c - 1.6f * f32(k), 5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
+            Jump(40 + k, PondJump(c + 1.6f * f32(k), -5.0f, vy, dir + 12 + k, 10.0f - f32(k)));
+        }
+        Jump(47, PondJump(c - 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
+        Jump(48, PondJump(c + 17.6f, 0.0f, 40.0f, dir + 16, 4.0f, 0.0f).WithHang(0.2f));
+        Jump(49, PondJump(c - 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
+        Jump(50, PondJump(c + 14.4f, 0.0f, 50.0f, dir + 17, 6.0f, 3.0f).WithHang(0.2f));
     }
 }

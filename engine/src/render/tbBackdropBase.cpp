@@ -1022,6 +1022,175 @@ void KeepBounds(Planned* planned) {
     }
 }
 
+/// Reads the main target's size, viewport, scissor and write masks into the frame; false unless a
+/// clear of it would reach every pixel and every plane, as the painted picture does.
+bool MainTargetTakesPicture() {
+    tbRenderDevice* device = tbRenderDevice::GetInstance();
+    if (device->GetCurrentTarget() != tbRenderTarget::kTarget_Main || !tbRenderTarget::IsSetup()) return false;
+    uint32 tw = 0, th = 0;
+    tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &tw, &th);
+    s_base.width = int32(tw);
+    s_base.height = int32(th);
+    glGetIntegerv(GL_VIEWPORT, s_base.viewport);
+    s_base.scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, s_base.scissor);
+    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}, depthMask = GL_FALSE;
+    GLint stencilMask = 0;
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    // The clear must cover the whole target, as the picture does.
+    const bool wholeClear = !s_base.scissorOn || (s_base.scissor[0] <= 0 && s_base.scissor[1] <= 0 &&
+                                                  s_base.scissor[0] + s_base.scissor[2] >= s_base.width &&
+                                                  s_base.scissor[1] + s_base.scissor[3] >= s_base.height);
+    return wholeClear && mask[0] && mask[1] && mask[2] && mask[3] && depthMask && (stencilMask & 0xff) == 0xff &&
+           s_base.width > 0 && s_base.height > 0;
+}
+
+/// The plain layers of the world pass, in last frame's order (nearest first), as far back
+/// from its end as their depths keep growing or stay; returned farthest in the pass first.
+std::vector<Planned> CollectLayers(const tbRenderPass* world) {
+    std::vector<Planned> layers;
+    for (tbListNode* node = world->GetObjects().GetTail(); node && layers.size() < kMaxLayers; node = node->GetPrev()) {
+        tbBackdropBase::Layer layer;
+        Planned planned;
+        if (!node->Get<tbRenderObject>()->DescribeBackdrop(*world, &layer) || !PlanLayer(layer, &planned)) continue;
+        // Equal depths (the batches of one layer's images) draw in their order; others must
+        // lie clearly apart, as the 24-bit depth buffer tells them.
+        if (!layers.empty() && planned.z != layers.back().z && !(planned.z < layers.back().z - kBaseDepthSlack)) break;
+        layers.push_back(std::move(planned));
+    }
+    std::reverse(layers.begin(), layers.end());
+    return layers;
+}
+
+/// The pixels the viewport and the scissor leave open: x0, y0, x1, y1, inclusive.
+void TargetClip(int32* clip) {
+    clip[0] = std::max(0, std::max(s_base.viewport[0], s_base.scissorOn ? s_base.scissor[0] : 0));
+    clip[1] = std::max(0, std::max(s_base.viewport[1], s_base.scissorOn ? s_base.scissor[1] : 0));
+    clip[2] =
+        std::min(s_base.width - 1, std::min(s_base.viewport[0] + s_base.viewport[2],
+                                            s_base.scissorOn ? s_base.scissor[0] + s_base.scissor[2] : s_base.width) -
+                                       1);
+    clip[3] =
+        std::min(s_base.height - 1, std::min(s_base.viewport[1] + s_base.viewport[3],
+                                             s_base.scissorOn ? s_base.scissor[1] + s_base.scissor[3] : s_base.height) -
+                                        1);
+}
+
+/// Whether the kept picture was painted for this colour on a target of this size and clip.
+bool PictureFitsTarget(uint32 colour) {
+    return s_base.imageColour == colour && s_base.imageWidth == s_base.width && s_base.imageHeight == s_base.height &&
+           memcmp(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport)) == 0 &&
+           s_base.imageScissorOn == s_base.scissorOn &&
+           memcmp(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor)) == 0;
+}
+
+/// Farthest first; of equal depths the later drawn wins, as less-or-equal lets it.
+std::vector<size_t> FarthestFirst(const std::vector<Planned>& layers) {
+    std::vector<size_t> order(layers.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return layers[a].z > layers[b].z; });
+    return order;
+}
+
+/// How many layers, farthest first, stand as the last frame painted them.
+size_t CountUnchanged(const std::vector<Planned>& layers, const std::vector<size_t>& order, bool sameTarget) {
+    size_t unchanged = 0;
+    if (sameTarget && s_base.imageLayers.size() == layers.size()) {
+        while (unchanged < order.size() && SameLayer(layers[order[unchanged]], s_base.imageLayers[order[unchanged]])) {
+            ++unchanged;
+        }
+    }
+    return unchanged;
+}
+
+/// The first layer, farthest first, the picture must be painted from: the kept picture (or the
+/// kept one of the far layers alone) stands for those before it; else it starts cleared.
+size_t PictureStart(size_t layerCount, size_t unchanged, bool inPart, size_t pixelBytes, uint32 colour) {
+    if (unchanged == layerCount) return layerCount;
+    if (inPart) return s_base.prefixCount;
+    if (s_base.prefixCount > 0 && s_base.prefixCount <= unchanged && s_base.prefixImage.size() == pixelBytes) {
+        s_base.image = s_base.prefixImage;
+        return s_base.prefixCount;
+    }
+    s_base.prefixCount = 0;
+    s_base.image.resize(pixelBytes);
+    FillPicture(&s_base.image, colour, nullptr);
+    return 0;
+}
+
+void TakePlan(Planned* planned, const Planned& before) {
+    planned->inBase = before.inBase;
+    planned->rects = before.rects;
+    planned->texels = before.texels;
+    planned->texelAt = before.texelAt;
+}
+
+/// Paints the kept picture again only where the layers that changed lie (their painted quads,
+/// old and new); returns those rectangles.
+tbTargetChanges::Rects RepaintChangedPart(std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from,
+                                          size_t unchanged, uint32 colour, const int32* clip) {
+    tbTargetChanges::Rects differs;
+    // The layers that stand as last planned keep that plan; the others are planned anew.
+    static const tbTargetChanges::Rects kNowhere;
+    for (size_t j = from; j < order.size(); ++j) {
+        Planned& planned = layers[order[j]];
+        const Planned& before = s_base.imageLayers[order[j]];
+        if (SameLayer(planned, before)) {
+            TakePlan(&planned, before);
+        } else {
+            PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
+        }
+    }
+    ChangedRects(layers, order, from, &differs);
+    s_base.standingFrames = unchanged > s_base.prefixCount ? s_base.standingFrames + 1 : 0;
+    if (s_base.standingFrames >= kFramesBeforePrefix) {
+        KeepPrefix(layers, order, unchanged, colour, clip);
+        s_base.standingFrames = 0;
+    }
+    // Under the changed layers: the farthest ones that stand still, or the clear colour.
+    if (s_base.prefixCount > 0) {
+        for (const tbTargetChanges::Rect& r : differs) {
+            for (int32 y = r.y0; y <= r.y1; ++y) {
+                const size_t at = (size_t(y) * size_t(s_base.width) + size_t(r.x0)) * 4;
+                memcpy(s_base.image.data() + at, s_base.prefixImage.data() + at, size_t(r.x1 - r.x0 + 1) * 4);
+            }
+        }
+    } else {
+        FillPicture(&s_base.image, colour, &differs);
+    }
+    // Every layer is planned by now: only its quads under the changed rectangles are painted.
+    for (size_t j = s_base.prefixCount; j < order.size(); ++j) {
+        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
+    }
+    ++s_baseStats.partPictures;
+    return differs;
+}
+
+void RepaintFrom(std::vector<Planned>& layers, const std::vector<size_t>& order, size_t from, size_t unchanged,
+                 const int32* clip) {
+    for (size_t j = from; j < order.size(); ++j) {
+        PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, nullptr);
+        // The farthest layers stood still since the last frame: keep the picture of them.
+        if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
+            s_base.prefixImage = s_base.image;
+            s_base.prefixCount = unchanged;
+        }
+    }
+}
+
+/// The plan and the target the kept picture now shows.
+void RememberPicture(const std::vector<Planned>& layers, uint32 colour) {
+    s_base.imageLayers = layers;
+    s_base.imageColour = colour;
+    s_base.imageWidth = s_base.width;
+    s_base.imageHeight = s_base.height;
+    memcpy(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport));
+    memcpy(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor));
+    s_base.imageScissorOn = s_base.scissorOn;
+}
+
 }  // namespace
 
 const tbBackdropBase::Stats& tbBackdropBase::GetStats() { return s_baseStats; }
@@ -1044,155 +1213,34 @@ bool tbBackdropBase::ClearMainTarget(const tbRenderPass* world, uint32 colour, f
     if (!world || !world->IsEnabled() || depth != 1.0f || stencil != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
         return false;
     }
-    tbRenderDevice* device = tbRenderDevice::GetInstance();
-    if (device->GetCurrentTarget() != tbRenderTarget::kTarget_Main || !tbRenderTarget::IsSetup()) return false;
-    uint32 tw = 0, th = 0;
-    tbRenderTarget::GetTargetSize(tbRenderTarget::kTarget_Main, &tw, &th);
-    s_base.width = int32(tw);
-    s_base.height = int32(th);
-    glGetIntegerv(GL_VIEWPORT, s_base.viewport);
-    s_base.scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-    glGetIntegerv(GL_SCISSOR_BOX, s_base.scissor);
-    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}, depthMask = GL_FALSE;
-    GLint stencilMask = 0;
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-    // The clear must cover the whole target, as the picture does.
-    const bool wholeClear = !s_base.scissorOn || (s_base.scissor[0] <= 0 && s_base.scissor[1] <= 0 &&
-                                                  s_base.scissor[0] + s_base.scissor[2] >= s_base.width &&
-                                                  s_base.scissor[1] + s_base.scissor[3] >= s_base.height);
-    if (!wholeClear || !mask[0] || !mask[1] || !mask[2] || !mask[3] || !depthMask || (stencilMask & 0xff) != 0xff ||
-        s_base.width <= 0 || s_base.height <= 0) {
-        return false;
-    }
-
-    // The plain layers of the world pass, in last frame's order (nearest first), as far back
-    // from its end as their depths keep growing or stay.
-    std::vector<Planned> layers;
-    for (tbListNode* node = world->GetObjects().GetTail(); node && layers.size() < kMaxLayers; node = node->GetPrev()) {
-        Layer layer;
-        Planned planned;
-        if (!node->Get<tbRenderObject>()->DescribeBackdrop(*world, &layer) || !PlanLayer(layer, &planned)) continue;
-        // Equal depths (the batches of one layer's images) draw in their order; others must
-        // lie clearly apart, as the 24-bit depth buffer tells them.
-        if (!layers.empty() && planned.z != layers.back().z && !(planned.z < layers.back().z - kBaseDepthSlack)) break;
-        layers.push_back(std::move(planned));
-    }
+    if (!MainTargetTakesPicture()) return false;
+    std::vector<Planned> layers = CollectLayers(world);
     if (layers.empty()) return false;
-    std::reverse(layers.begin(), layers.end());
 
     // The picture: the clear colour, then the layers farthest first. Reused while the plan,
     // the colour and the target stay the same.
-    const int32 clip[4] = {
-        std::max(0, std::max(s_base.viewport[0], s_base.scissorOn ? s_base.scissor[0] : 0)),
-        std::max(0, std::max(s_base.viewport[1], s_base.scissorOn ? s_base.scissor[1] : 0)),
-        std::min(s_base.width - 1, std::min(s_base.viewport[0] + s_base.viewport[2],
-                                            s_base.scissorOn ? s_base.scissor[0] + s_base.scissor[2] : s_base.width) -
-                                       1),
-        std::min(s_base.height - 1, std::min(s_base.viewport[1] + s_base.viewport[3],
-                                             s_base.scissorOn ? s_base.scissor[1] + s_base.scissor[3] : s_base.height) -
-                                        1)};
-    const bool sameTarget = s_base.imageColour == colour && s_base.imageWidth == s_base.width &&
-                            s_base.imageHeight == s_base.height &&
-                            memcmp(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport)) == 0 &&
-                            s_base.imageScissorOn == s_base.scissorOn &&
-                            memcmp(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor)) == 0;
-    // Farthest first; of equal depths the later drawn wins, as less-or-equal lets it.
-    std::vector<size_t> order(layers.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return layers[a].z > layers[b].z; });
-    // How many layers, farthest first, stand as the last frame painted them.
-    size_t unchanged = 0;
-    if (sameTarget && s_base.imageLayers.size() == layers.size()) {
-        while (unchanged < order.size() && SameLayer(layers[order[unchanged]], s_base.imageLayers[order[unchanged]])) {
-            ++unchanged;
-        }
-    }
+    int32 clip[4];
+    TargetClip(clip);
+    const bool sameTarget = PictureFitsTarget(colour);
+    const std::vector<size_t> order = FarthestFirst(layers);
+    const size_t unchanged = CountUnchanged(layers, order, sameTarget);
     const size_t pixelBytes = size_t(s_base.width) * size_t(s_base.height) * 4;
     // The last picture of the same plan, layer for layer, is painted again only where the
-    // layers that changed lie (their painted quads, old and new): the rest of it stands.
+    // layers that changed lie: the rest of it stands.
     const bool differsKnown = sameTarget && s_base.imageLayers.size() == layers.size();
     const bool inPart = differsKnown && unchanged < layers.size() && s_base.image.size() == pixelBytes &&
                         s_base.prefixCount <= unchanged &&
                         (s_base.prefixCount == 0 || s_base.prefixImage.size() == pixelBytes);
-    size_t from = 0;
-    if (unchanged == layers.size()) {
-        from = layers.size();
-    } else if (inPart) {
-        from = s_base.prefixCount;
-    } else if (s_base.prefixCount > 0 && s_base.prefixCount <= unchanged && s_base.prefixImage.size() == pixelBytes) {
-        s_base.image = s_base.prefixImage;
-        from = s_base.prefixCount;
-    } else {
-        s_base.prefixCount = 0;
-        s_base.image.resize(pixelBytes);
-        FillPicture(&s_base.image, colour, nullptr);
-    }
-    for (size_t j = 0; j < from; ++j) {
-        layers[order[j]].inBase = s_base.imageLayers[order[j]].inBase;
-        layers[order[j]].rects = s_base.imageLayers[order[j]].rects;
-        layers[order[j]].texels = s_base.imageLayers[order[j]].texels;
-        layers[order[j]].texelAt = s_base.imageLayers[order[j]].texelAt;
-    }
+    const size_t from = PictureStart(layers.size(), unchanged, inPart, pixelBytes, colour);
+    for (size_t j = 0; j < from; ++j) TakePlan(&layers[order[j]], s_base.imageLayers[order[j]]);
     tbTargetChanges::Rects differs;
     if (inPart) {
-        // The layers that stand as last planned keep that plan; the others are planned anew.
-        static const tbTargetChanges::Rects kNowhere;
-        for (size_t j = from; j < order.size(); ++j) {
-            Planned& planned = layers[order[j]];
-            const Planned& before = s_base.imageLayers[order[j]];
-            if (SameLayer(planned, before)) {
-                planned.inBase = before.inBase;
-                planned.rects = before.rects;
-                planned.texels = before.texels;
-                planned.texelAt = before.texelAt;
-            } else {
-                PaintLayer(&planned, s_base.image.data(), s_base.width, clip, &kNowhere);
-            }
-        }
-        ChangedRects(layers, order, from, &differs);
-        s_base.standingFrames = unchanged > s_base.prefixCount ? s_base.standingFrames + 1 : 0;
-        if (s_base.standingFrames >= kFramesBeforePrefix) {
-            KeepPrefix(layers, order, unchanged, colour, clip);
-            s_base.standingFrames = 0;
-        }
-        // Under the changed layers: the farthest ones that stand still, or the clear colour.
-        if (s_base.prefixCount > 0) {
-            for (const tbTargetChanges::Rect& r : differs) {
-                for (int32 y = r.y0; y <= r.y1; ++y) {
-                    const size_t at = (size_t(y) * size_t(s_base.width) + size_t(r.x0)) * 4;
-                    memcpy(s_base.image.data() + at, s_base.prefixImage.data() + at, size_t(r.x1 - r.x0 + 1) * 4);
-                }
-            }
-        } else {
-            FillPicture(&s_base.image, colour, &differs);
-        }
-        // Every layer is planned by now: only its quads under the changed rectangles are painted.
-        for (size_t j = s_base.prefixCount; j < order.size(); ++j) {
-            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, &differs, true);
-        }
-        ++s_baseStats.partPictures;
+        differs = RepaintChangedPart(layers, order, from, unchanged, colour, clip);
     } else {
-        for (size_t j = from; j < order.size(); ++j) {
-            PaintLayer(&layers[order[j]], s_base.image.data(), s_base.width, clip, nullptr);
-            // The farthest layers stood still since the last frame: keep the picture of them.
-            if (j + 1 == unchanged && unchanged > s_base.prefixCount) {
-                s_base.prefixImage = s_base.image;
-                s_base.prefixCount = unchanged;
-            }
-        }
+        RepaintFrom(layers, order, from, unchanged, clip);
         if (differsKnown) ChangedRects(layers, order, from, &differs);
     }
-    if (from < layers.size()) {
-        s_base.imageLayers = layers;
-        s_base.imageColour = colour;
-        s_base.imageWidth = s_base.width;
-        s_base.imageHeight = s_base.height;
-        memcpy(s_base.imageViewport, s_base.viewport, sizeof(s_base.viewport));
-        memcpy(s_base.imageScissor, s_base.scissor, sizeof(s_base.scissor));
-        s_base.imageScissorOn = s_base.scissorOn;
-    }
+    if (from < layers.size()) RememberPicture(layers, colour);
 
     PutPictureBack(depth, stencil, differsKnown ? &differs : nullptr);
     for (Planned& planned : layers) KeepBounds(&planned);
