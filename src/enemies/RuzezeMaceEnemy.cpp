@@ -279,16 +279,22 @@ void RuzezeMaceEnemy::EngageChoice(const tbVector3& v, bool floorTest, bool boun
         }
         return;
     }
-    if (a <= kRuzezeMaceEnemyBackAway) {
-        m_walkDir = ApplyFacing(-1.0f);
-        m_turnTimer = 0.0f;
-    } else if (a >= kRuzezeMaceEnemyCloseIn) {
-        m_walkDir = ApplyFacing(1.0f);
-        m_turnTimer = 0.0f;
-    } else if (bounce && m_turnTimer >= 1.75f) {
+    if (!KeepDistance(a) && bounce && m_turnTimer >= 1.75f) {
         m_walkDir = -m_walkDir;
         m_turnTimer = 0.0f;
     }
+}
+
+bool RuzezeMaceEnemy::KeepDistance(f32 a) {
+    if (a <= kRuzezeMaceEnemyBackAway) {
+        m_walkDir = ApplyFacing(-1.0f);
+    } else if (a >= kRuzezeMaceEnemyCloseIn) {
+        m_walkDir = ApplyFacing(1.0f);
+    } else {
+        return false;
+    }
+    m_turnTimer = 0.0f;
+    return true;
 }
 
 void RuzezeMaceEnemy::SetHopVelocityX(f32 x) { SetVelocityX(IsFacingLeft() ? -x : x); }
@@ -439,13 +445,7 @@ void RuzezeMaceEnemy::UpdateEngage(const tbVector3& v, f32 a, f32 dt) {
         turned = true;
         m_turnTimer = kRuzezeMaceEnemyTurnPause;
     } else if (m_turnTimer < 0.0f) {
-        if (a <= kRuzezeMaceEnemyBackAway) {
-            m_walkDir = ApplyFacing(-1.0f);
-            m_turnTimer = 0.0f;
-        } else if (a >= kRuzezeMaceEnemyCloseIn) {
-            m_walkDir = ApplyFacing(1.0f);
-            m_turnTimer = 0.0f;
-        }
+        KeepDistance(a);
     }
     WalkStep(turned);
     FallCheck();

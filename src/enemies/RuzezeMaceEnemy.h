@@ -91,6 +91,9 @@ private:
     bool WayBlocked() const;
     void WalkStep(bool turned);
     void EngageChoice(const tbVector3& v, bool floorTest, bool bounce, bool& turned);
+    /// Walks back from a target `a` across that is too close, or in to one too far; false when
+    /// it is neither and the walk is left alone.
+    bool KeepDistance(f32 a);
     void Hop();
     void SetHopVelocityX(f32 x);
 

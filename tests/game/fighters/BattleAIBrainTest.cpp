@@ -112,6 +112,18 @@ protected:
             if (btPlayer* f = Fighter(slot)) f->SetProtectTime(0.0f);
         }
     }
+    /// Two computer alchemists on `arena`, the first at level 9 and the second at level 1: both
+    /// brains held once the first has taken the second as its target; null if it never did.
+    btRidizoZedove* StartAlchemistPair(int32 arena) {
+        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, arena);
+        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btPlayer* foe = Fighter(1);
+        if (!alchemist || !foe) return nullptr;
+        foe->GetBrain()->SetHeld(true);
+        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        return alchemist->GetBrain()->GetTarget() == foe ? alchemist : nullptr;
+    }
 };
 
 /// The longest run of frames a fighter free to act (standing idle: not hurt, stunned, knocked
@@ -1039,15 +1051,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
                  {"foe a step above her", {-7.6f, -6.6f, 0.0f}, {-4.8f, -5.0f, 0.0f}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_PLAINS);
-        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
         btPlayer* foe = Fighter(1);
-        ASSERT_NE(alchemist, nullptr);
-        ASSERT_NE(foe, nullptr);
-        foe->GetBrain()->SetHeld(true);
-        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
-        alchemist->GetBrain()->SetHeld(true);
-        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
         MoveHero(alchemist, c.self);
         MoveHero(foe, c.foe);
         for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
@@ -1086,15 +1092,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistLeapsOverTheFaceBelowHisGroundToAnot
     } cases[] = {{"from the end", -5.9f}, {"from where the blasts first reach", -3.3f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_PLAINS);
-        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_PLAINS);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
         btPlayer* foe = Fighter(1);
-        ASSERT_NE(alchemist, nullptr);
-        ASSERT_NE(foe, nullptr);
-        foe->GetBrain()->SetHeld(true);
-        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
-        alchemist->GetBrain()->SetHeld(true);
-        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
         MoveHero(alchemist, {c.selfX, -5.0f, 0.0f});
         MoveHero(foe, {-8.4f, -6.6f, 0.0f});
         for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround()); ++i) StepFrames(1);
@@ -1141,15 +1141,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
         {"over a foe in the open", {-10.5f, -6.0f, 0.0f}, {-11.0f, -11.4f, 0.0f}, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StartMatch(btFighterFactory::kAlchemist - 1, 9, 1, 3u, GAMESTATE_BATTLE_ALCHEMY_LAB);
-        auto* alchemist = dynamic_cast<btRidizoZedove*>(Fighter(0));
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_ALCHEMY_LAB);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
         btPlayer* foe = Fighter(1);
-        ASSERT_NE(alchemist, nullptr);
-        ASSERT_NE(foe, nullptr);
-        foe->GetBrain()->SetHeld(true);
-        for (int32 i = 0; i < 240 && !alchemist->GetBrain()->GetTarget(); ++i) StepFrames(1);
-        alchemist->GetBrain()->SetHeld(true);
-        ASSERT_EQ(alchemist->GetBrain()->GetTarget(), foe);
         MoveHero(foe, c.foe);
         for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
         MoveHero(alchemist, c.self);
