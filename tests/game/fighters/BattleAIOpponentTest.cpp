@@ -33,6 +33,7 @@
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "fighters/btRidizoZedove.h"
+#include "fighters/btRirir.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -3442,6 +3443,36 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btZadorazirOdader::kAIStrikeRow, c.x < 560.0f ? 1 : -1), c.lost) << c.why;
+    }
+}
+
+// The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
+// side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
+// keeps his drift) is not, and over the floor none is.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {522.2f, true, "over the left side gap"},
+        {540.0f, false, "over the floor"},
+    };
+    for (const auto& c : cases) {
+        // The floor's top is -12.8: a frame into a fall from just over it.
+        MoveHero(computer, tbVector3(c.x, -12.3f + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
+            EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
+        EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
     }
 }
 
