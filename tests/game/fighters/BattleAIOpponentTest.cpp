@@ -3641,9 +3641,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes, 11 in the 120 seeded minutes from the first and 89 in 480; the
-    // first twenty give 1, but twenty in a row elsewhere up to 8). Counted as they now are, a
-    // tighter allowance would not hold with margin.
+    // (about one in ten minutes, 11 in the 120 seeded minutes from the first, 84 in 480 and 157
+    // in 960; the first twenty give 3, twenty in a row elsewhere up to 9). Counted as they now
+    // are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
