@@ -312,6 +312,18 @@ int32 btRirir::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportun
     return btPlayer::GetMoveBlockReason(row, opportunity);
 }
 
+bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    const bool stopsDead = row == kThrowRow || row == kThrowUpRow || row == kThrowDownRow || row == kRecallRow;
+    const BattleAIBrain* brain = GetBrain();
+    if (!stopsDead || IsOnGround() || !brain) return false;
+    // Held still over a gap, with the drift that was carrying him across gone, he drops straight
+    // into it (a throw at the top of a jump from the citadel's side platforms back up to the
+    // floor). Even knocked off, a throw there only spends the drift that brings him back.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+}
+
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {
     return o.row == kRecallRow ? ScoreRecall(o.target) : 0.0f;
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int32 kBoomerangGroup = FighterData::kGroup_FirstShots;
     static constexpr int32 kOrbitShots = 5;
     static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kThrowRow = 1, kThrowUpRow = 2, kThrowDownRow = 3;
     static constexpr int32 kRecallRow = 4;
     static constexpr f32 kGravity = -72.0f;
     static constexpr f32 kThrowSpeed = 35.0f, kThrowAngle = 0.7f;
@@ -58,6 +59,9 @@ public:
     bool RequestAction(int32 kind) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    /// His throws and his recall stop him dead in the air: one is lost wherever a straight fall
+    /// from where he hangs is.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.

@@ -18,6 +18,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAISteer.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
@@ -34,6 +35,7 @@
 #include "fighters/btReriruVovade.h"
 #include "fighters/btReriruVovadeDizadi.h"
 #include "fighters/btRidizoZedove.h"
+#include "fighters/btRirir.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -3583,6 +3585,76 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
     }
 }
 
+// The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
+// side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
+// keeps his drift) is not, and over the floor none is.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {522.2f, true, "over the left side gap"},
+        {540.0f, false, "over the floor"},
+    };
+    for (const auto& c : cases) {
+        // The floor's top is -12.8: a frame into a fall from just over it.
+        MoveHero(computer, tbVector3(c.x, -12.3f + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
+            EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
+        EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
+    }
+}
+
+// A route's drop off the citadel's floor (right end 571, top -12.8) across the side gap to the
+// right platform (572.6 to 575, top -14.4), flown by a navigator of the test's own. The brain
+// thinks before it steers, so on the first frame off the lip the flight is not yet marked under
+// way: the drop is already read as passing over the void, so that a row that would break its
+// drift (the lightning sorcerer's swing, pressed as he walked off) is judged as on the flight.
+TEST_F(BattleAIOpponentTest, ARoutesDropAcrossTheCitadelsSideGapIsReadOverTheVoidFromItsFirstFrameInTheAir) {
+    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    MoveHero(person, tbVector3(574.0f, -14.4f + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(569.0f, -12.8f + half + 0.05f, 0.0f));
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    for (int32 i = 0; i < 60 && !computer->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(computer->IsOnGround());
+    BattleAINavigator navigator;
+    bool left = false;
+    for (int32 frame = 0; frame < 120 && !left; ++frame) {
+        pad.Update(kFrameStep);
+        if (!computer->IsOnGround() && frame > 0) {
+            left = true;
+            ASSERT_FALSE(navigator.IsInFlight()) << "the drop is marked only by the next steer";
+            const f32 feet = computer->GetPosition().y - half;
+            EXPECT_TRUE(navigator.IsFlightOverVoid(computer->GetPosition().x, feet))
+                << "at " << computer->GetPosition().x;
+            break;
+        }
+        BattleAISteer steer;
+        navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
+        BattleAINavigator::Press(steer, &pad);
+        StepFrames(1);
+    }
+    computer->GetBrain()->SetPadScripted(false);
+    EXPECT_TRUE(left) << "never left the floor";
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
@@ -3707,9 +3779,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes, 11 in the 120 seeded minutes from the first and 89 in 480; the
-    // first twenty give 1, but twenty in a row elsewhere up to 8). Counted as they now are, a
-    // tighter allowance would not hold with margin.
+    // (about one in ten minutes, 11 in the 120 seeded minutes from the first, 84 in 480 and 157
+    // in 960; the first twenty give 3, twenty in a row elsewhere up to 9). Counted as they now
+    // are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
