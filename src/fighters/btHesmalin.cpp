@@ -70,10 +70,6 @@ constexpr f32 kHesmalinAIDashLate = 0.7f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
-/// A level ball is looked at this far short of the target's near side: one whose box meets the
-/// level there bursts before it reaches (fired along the gym's floor at a foe in the corner
-/// step, its lower half met the step's face while its middle passed over it).
-constexpr f32 kHesmalinAIShotShort = 0.1f;
 constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
 constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
 /// Pinned under fire: a foe within this much up or down shoots along her line, and from this
@@ -384,22 +380,6 @@ bool btHesmalin::GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameter
     return true;
 }
 
-bool btHesmalin::IsAILevelShotCutShort(const tbActor* target) const {
-    if (!target) return false;
-    BattleAIAttackParameters record;
-    if (!GetAIShotRecord(kRowFireball, 1, &record)) return false;
-    tbVector3 targetHalf(0.5f, 0.5f, 0.5f);
-    if (const auto* body = dynamic_cast<const tbPhysicsComponentBox2D*>(target->GetActorBody()))
-        targetHalf = body->GetHalfExtents();
-    // The ball's box as it comes up against the target's near side, at the height it leaves at.
-    const f32 side = target->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
-    const f32 x = target->GetPosition().x - side * (targetHalf.x + kHesmalinBallHalf + kHesmalinAIShotShort);
-    // A target so near that the ball leaves past that point has nothing between.
-    if ((x - GetPosition().x) * side <= record.m_offsetX) return false;
-    const tbVector3 at(x, GetPosition().y + record.m_offsetY, 0.0f);
-    return OverlapsLevel(at, kHesmalinBallHalf, kHesmalinBallHalf, kHesmalinBallHalf);
-}
-
 uint32 btHesmalin::GetAIShotBlockMask() const { return btHesmalinProj::kBodyMask; }
 
 bool btHesmalin::GetAIPerch(AIPerch* perch) const {
@@ -614,7 +594,6 @@ bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     // step, again and again), and the wall takes a shot at a foe beyond it.
     if ((shot || dash) && IsAIClimbingRouteWall()) return false;
     if (shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
-    if (o.row == kRowFireball && IsAILevelShotCutShort(o.target)) return false;
     // A dash carries her about ten across whatever the notes have seen of it: none that ends over
     // a fall that kills (not yet seen through, an air move is taken to carry 1.5, and her dashes
     // by the citadel's right platform went on out past its end or down the gap beside it).

@@ -98,9 +98,6 @@ public:
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her
     /// feet still under its top.
     bool IsAIClimbingRouteWall() const;
-    /// Whether her level ball, flown from where it would leave her now, meets the level just
-    /// short of the target.
-    bool IsAILevelShotCutShort(const tbActor* target) const;
     /// Off the arena, whether a dash down toward the ledge she steers for is lost: one toward the
     /// citadel's right platform from far out went under its end and down the gap beside it,
     /// where her held jump floats her in. (Her dash up, the way back's own move, rises whatever

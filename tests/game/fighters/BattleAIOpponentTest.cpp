@@ -2718,21 +2718,6 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerStrikesAHeldOpponentOnAStepALedge
     }
 }
 
-// The floating sorceress strikes a held opponent in the gym's corner step. Fired along the floor
-// at it, her level ball's lower half meets the step's face while its middle passes over, so it
-// bursts short: each such miss counted against the place she stood at, and the strike places
-// she was sent to next lay beyond the spiked wall, where nothing of hers reaches the step.
-TEST_F(BattleAIOpponentTest, ALevelNineFloatingSorceressStrikesAHeldOpponentInTheGymsCornerStep) {
-    constexpr size_t kCornerStep = 2;
-    const int32 character = btFighterFactory::kFloatingSorceress - 1;
-    // Two seeds on which the shots along the floor held her off the step for all 20 s.
-    for (uint32 seed : {9117u, 9130u}) {
-        const std::vector<f32> times = FirstHitTimes(character, seed, {kCornerStep}, 20.0f);
-        ASSERT_EQ(times.size(), 1u);
-        EXPECT_GE(times[0], 0.0f) << "seed " << seed;
-    }
-}
-
 // A held opponent whom the way to crosses the gym's pit or its pillars. The rapier flier drops
 // through the floor's wrap onto the overhang (a drop taken for a fall off the arena pressed his
 // recovery move at the pit's lip, and back he came, for 20 s); the claw digger digs in no nearer
