@@ -166,22 +166,9 @@ int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
     return side != 0 && IsEdgeDeadly(fighter, side, 0.0f) ? side : 0;
 }
 
-const BattleNavGraph::Link* BattleAINavigator::FindFlightLink(f32 x) const {
-    if (m_inFlight) return &m_flightLink;
-    if (!m_graph || m_flightGivenUp || !m_hasRoute || m_step >= m_route.count) return nullptr;
-    const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
-    return link.kind != BattleNavGraph::kLink_Walk && std::fabs(x - link.takeoffX) < kNavigatorFlightStartReach
-               ? &link
-               : nullptr;
-}
-
 bool BattleAINavigator::IsFlightOverVoid(f32 x, f32 feet) const {
-    // The brain thinks before it steers: on the first frame off a drop's lip the flight is not
-    // yet marked, and a row pressed then (the lightning sorcerer's, walking off the floor's end
-    // toward a side platform) stopped the drift that was to carry the body across the gap.
-    const BattleNavGraph::Link* link = FindFlightLink(x);
-    if (!link || !m_graph) return false;
-    const f32 to = link->landX;
+    if (!m_inFlight || !m_graph) return false;
+    const f32 to = m_flightLink.landX;
     const int32 steps = int32(std::ceil(std::fabs(to - x) / kNavigatorVoidStep));
     for (int32 i = 0; i <= steps; ++i) {
         const f32 px = steps > 0 ? x + (to - x) * f32(i) / f32(steps) : x;

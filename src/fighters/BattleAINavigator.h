@@ -56,8 +56,7 @@ public:
     /// Whether the route's jump or drop being flown passes over the void between `x` and where
     /// it lands (a fall straight down from somewhere on the way, feet at `feet`, is lost): such a
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit
-    /// cut short falls into the pit). A link just left counts from the first frame in the air,
-    /// before the steer that follows the brain's think has marked it under way.
+    /// cut short falls into the pit).
     bool IsFlightOverVoid(f32 x, f32 feet) const;
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void.
@@ -118,9 +117,6 @@ private:
     void UpdateFlight(const BattleNavGraph& graph, const tbVector3& at, f32 lastFeet, f32 lastX, f32 vy);
     /// The route's link at the current step is under way from this frame.
     void StartFlight(const BattleNavGraph::Link& link);
-    /// The jump or drop being flown, or the route's next one that a body in the air at `x` has
-    /// just left (the one the next steer takes as under way); none otherwise.
-    const BattleNavGraph::Link* FindFlightLink(f32 x) const;
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, f32 vy, const tbVector3& target,
                        BattleAISteer* out);
     /// Runs the flown link's clock a frame of `dt`, the body rising at `vy` on the ground or in

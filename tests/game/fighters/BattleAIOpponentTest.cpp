@@ -18,7 +18,6 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
-#include "fighters/BattleAISteer.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
@@ -3598,46 +3597,6 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
         EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
     }
-}
-
-// A route's drop off the citadel's floor (right end 571, top -12.8) across the side gap to the
-// right platform (572.6 to 575, top -14.4), flown by a navigator of the test's own. The brain
-// thinks before it steers, so on the first frame off the lip the flight is not yet marked under
-// way: the drop is already read as passing over the void, so that a row that would break its
-// drift (the lightning sorcerer's swing, pressed as he walked off) is judged as on the flight.
-TEST_F(BattleAIOpponentTest, ARoutesDropAcrossTheCitadelsSideGapIsReadOverTheVoidFromItsFirstFrameInTheAir) {
-    StartStockMatch(btFighterFactory::kLightningSorcerer - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    btPlayer* person = Fighter(0);
-    btPlayer* computer = Fighter(1);
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    MoveHero(person, tbVector3(574.0f, -14.4f + half + 0.05f, 0.0f));
-    MoveHero(computer, tbVector3(569.0f, -12.8f + half + 0.05f, 0.0f));
-    computer->GetBrain()->SetPadScripted(true);
-    BattleAICommandInput& pad = computer->GetAIInput();
-    pad.ReleaseAll();
-    for (int32 i = 0; i < 60 && !computer->IsOnGround(); ++i) StepFrames(1);
-    ASSERT_TRUE(computer->IsOnGround());
-    BattleAINavigator navigator;
-    bool left = false;
-    for (int32 frame = 0; frame < 120 && !left; ++frame) {
-        pad.Update(kFrameStep);
-        if (!computer->IsOnGround() && frame > 0) {
-            left = true;
-            ASSERT_FALSE(navigator.IsInFlight()) << "the drop is marked only by the next steer";
-            const f32 feet = computer->GetPosition().y - half;
-            EXPECT_TRUE(navigator.IsFlightOverVoid(computer->GetPosition().x, feet))
-                << "at " << computer->GetPosition().x;
-            break;
-        }
-        BattleAISteer steer;
-        navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
-        BattleAINavigator::Press(steer, &pad);
-        StepFrames(1);
-    }
-    computer->GetBrain()->SetPadScripted(false);
-    EXPECT_TRUE(left) << "never left the floor";
 }
 
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
