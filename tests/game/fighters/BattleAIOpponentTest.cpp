@@ -3723,9 +3723,10 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes, 11 in the 120 seeded minutes from the first, 84 in 480 and 157
-    // in 960; the first twenty give 3, twenty in a row elsewhere up to 9). Counted as they now
-    // are, a tighter allowance would not hold with margin.
+    // (about one in ten minutes: 13 in the 120 seeded minutes from the first, and 169 in 960 on
+    // a tree a few fighters' mends short of this one; the first twenty give 2, but twenty in a
+    // row elsewhere up to 10). Counted as they now are, a tighter allowance would not hold with
+    // margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
