@@ -68,9 +68,9 @@ public:
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
-    /// From level 8 a foe's shield flying out is read along its braking flight, and one flying
-    /// home threatens him only where its flight home, turning toward its thrower, meets him
-    /// before the thrower catches it.
+    /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
+    /// shield flying out is read along its braking flight, and one flying home threatens him only
+    /// where its flight home, turning toward its thrower, meets him before the thrower catches it.
     f32 GetAIThreatImpact(const tbActor* object, f32 impact) const override;
     void OnDamaged(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;
@@ -103,6 +103,8 @@ private:
     /// Whether the computer, in the air or on a ledge over that foe punching on the ground, is
     /// above the punches' reach.
     bool AIAboveFoesPunch(const btReriruVovade* foe) const;
+    /// Whether that object is a foe's air toss from above him whose shield passes over his head.
+    bool IsAITossOverHead(const tbActor* object) const;
     /// Counts his counters that harmed nobody since the last one, and after a run of them starts
     /// the jump that breaks it; true while that jump is his to press.
     bool UpdateAICounterRun(const btReriruVovade* foe, f32 dt);

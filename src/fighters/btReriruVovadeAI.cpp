@@ -36,7 +36,10 @@
 // jumps up at him.
 // A thrown shield brakes all the way out and stops where its speed runs out: from level 8 he
 // reads it so rather than straight on at its speed, which timed his parries too early for a
-// shield thrown from afar and parried one that stopped short of him.
+// shield thrown from afar and parried one that stopped short of him. A foe's air toss from above
+// him, not thrown down, passes over his head, and the parry pressed for it stood open as the foe
+// came down punching; at level 9, on his respawn point over a foe punching below, his parry waits
+// as it does in the air.
 
 namespace {
 
@@ -99,6 +102,12 @@ constexpr f32 kAIPunchBelowAcross = 2.5f, kAIPunchBelowTop = 4.0f;
 /// matches without it.
 constexpr int32 kAIAirParryHoldLevel = 9;
 
+/// A foe's air toss that is not thrown down sends its shield out level or rising from its hand: from
+/// more than this above him it passes over his head. The brain read the toss as a blow and parried
+/// it (none of 39 such parries caught anything), and the foe, coming down, punched into the miss:
+/// at a foe leaving its respawn point above him most of all.
+constexpr f32 kAITossOverHead = 1.2f;
+
 /// How long the jump is held (a full one clears a shield thrown level with him), and how far
 /// beyond it a deadly end must lie.
 constexpr f32 kAIBreakJumpHold = 0.3f, kAIBreakEdge = 4.0f;
@@ -147,10 +156,11 @@ const btReriruVovade* btReriruVovade::AINearestShieldFoe() const {
 bool btReriruVovade::AIAboveFoesPunch(const btReriruVovade* foe) const {
     const BattleAIBrain* brain = GetBrain();
     const int32 state = m_state.GetState();
-    // Standing on a ledge over the foe as well as in the air: nothing it strikes there reaches him.
+    // Standing on a ledge or his respawn point over the foe as well as in the air: nothing it
+    // strikes there reaches him.
     if (!brain || brain->GetLevel() < kAIAirParryHoldLevel ||
         (state != kStateAir && state != kStateJump && state != kStateJumpRise && state != kStateIdle &&
-         state != kStateRun))
+         state != kStateRun && state != kStateRespawn))
         return false;
     if (foe->GetState().GetState() != kStatePunch || !foe->IsOnGround()) return false;
     const tbVector3 d = GetPosition() - foe->GetPosition();
@@ -312,7 +322,14 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
     return o.row == kRushRow ? std::fabs(d.x) >= kAIRushNear : d.y >= kAIRushUpAbove;
 }
 
+bool btReriruVovade::IsAITossOverHead(const tbActor* object) const {
+    const auto* foe = dynamic_cast<const btReriruVovade*>(object);
+    if (!foe || foe->GetState().GetState() != kStateTossAir || foe->IsAnimPlaying("tossBigDizadiDownAir")) return false;
+    return foe->GetPosition().y - GetPosition().y > kAITossOverHead;
+}
+
 f32 btReriruVovade::GetAIThreatImpact(const tbActor* object, f32 impact) const {
+    if (impact >= 0.0f && IsAITossOverHead(object)) return -1.0f;
     const auto* shield = dynamic_cast<const btReriruVovadeDizadi*>(object);
     const BattleAIBrain* brain = GetBrain();
     if (impact >= 0.0f && shield && shield->GetMode() == btReriruVovadeDizadi::kMode_Out && brain &&
