@@ -1634,6 +1634,56 @@ TEST_F(BattleAIOpponentTest, TheComputerShieldFighterParriesAPunchBelowOnlyOnceH
     }
 }
 
+// A shield fighter's air toss sends its shield out level (or rising, or down with down held) from
+// his hand. The computer shield fighter reads one not thrown down from more than a little above
+// him as no threat, and its shield indeed passes over him; a down toss from there, and a level
+// one from beside him, stay threats.
+TEST_F(BattleAIOpponentTest, TheComputerShieldFighterLeavesAnAirTossFromAboveToPassOverHim) {
+    constexpr f32 kReading = 0.1f;
+    constexpr int32 kFlight = 90;
+    struct Case {
+        f32 above;
+        bool down;
+        bool threat;
+    };
+    for (const Case& c : {Case{2.0f, false, false}, Case{2.0f, true, true}, Case{0.5f, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.above << " above" << (c.down ? ", thrown down" : ""));
+        auto* computer = StartShieldFightersApart(9, 1000u, 3.0f);
+        auto* person = dynamic_cast<btReriruVovade*>(Fighter(0));
+        ASSERT_TRUE(person && computer);
+        const tbVector3 at = computer->GetPosition();
+        MoveHero(person, tbVector3(at.x - 1.4f, at.y + c.above, 0.0f));
+        if (person->IsFacingLeft()) person->FlipFacing();
+        person->SetScriptedInput(Player::kScripted_DownHeld, c.down);
+        person->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        for (int32 frame = 0; frame < 10 && person->GetState().GetState() != btReriruVovade::kStateTossAir; ++frame)
+            StepFrames(1);
+        person->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        ASSERT_EQ(person->GetState().GetState(), btReriruVovade::kStateTossAir);
+        ASSERT_FALSE(person->IsShieldAway());
+        const f32 read = computer->GetAIThreatImpact(person, kReading);
+        if (c.threat) {
+            EXPECT_EQ(read, kReading);
+            continue;
+        }
+        EXPECT_LT(read, 0.0f);
+        // What the reading says: the shield flies out over him without striking him (its flight
+        // home is read apart).
+        const f32 health = computer->GetCombat().GetHealth();
+        bool crossed = false;
+        for (int32 frame = 0; frame < kFlight; ++frame) {
+            MoveHero(computer, at);
+            StepFrames(1);
+            const btReriruVovadeDizadi* shield = person->GetShield();
+            if (!shield) continue;
+            if (shield->GetMode() != btReriruVovadeDizadi::kMode_Out) break;
+            crossed = crossed || shield->GetPosition().x > at.x;
+        }
+        EXPECT_TRUE(crossed);
+        EXPECT_EQ(computer->GetCombat().GetHealth(), health);
+    }
+}
+
 // A foe's shield flying home turns toward its thrower and is caught on reaching him. From level
 // 8 the computer shield fighter drops the threat of one that its flight home never brings to
 // him (he stands past the thrower), and keeps it where he stands on its way; below level 8 the
