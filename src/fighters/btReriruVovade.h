@@ -100,8 +100,8 @@ private:
     /// Whether that opportunity is a toss of his at a shield fighter already winding up its own.
     bool AITossesIntoToss(const BattleAIOpportunity& o, int32 level) const;
     bool IsAIFree() const;
-    /// Whether the computer, in the air or on a ledge over that foe punching on the ground, is
-    /// above the punches' reach.
+    /// Whether the computer, in the air, on a ledge or on his respawn point over that foe punching
+    /// on the ground, is above the punches' reach.
     bool AIAboveFoesPunch(const btReriruVovade* foe) const;
     /// Whether that object is a foe's air toss from above him whose shield passes over his head.
     bool IsAITossOverHead(const tbActor* object) const;
