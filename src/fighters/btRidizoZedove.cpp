@@ -36,7 +36,7 @@ constexpr uint32 kAlchemistThrowPermissions = 0x2C00084, kAlchemistThrowAirPermi
 constexpr uint32 kAlchemistStaffPermissions = 0xC00080, kAlchemistStaffFallPermissions = 0x4000C0;
 constexpr uint32 kAlchemistFallJetPermissions = 0x404104F0;
 constexpr uint32 kAlchemistAltThrowFlag = 0x100000, kAlchemistOriginHit = 2;
-constexpr f32 kAlchemistChargeTime = 0.05f, kAlchemistJetTime = 0.15f, kAlchemistJetEnd = 0.2f;
+constexpr f32 kAlchemistChargeTime = 0.05f, kAlchemistJetTime = 0.15f, kAlchemistJetEnd = btRidizoZedove::kBurstJetTime;
 constexpr int32 kAlchemistJet2Frame = 7;
 constexpr int32 kAlchemistJetPalette = 237;
 /// The smoke-bomb counter's colours: a flash, a fade, then his own again.

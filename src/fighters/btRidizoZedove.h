@@ -33,6 +33,8 @@ public:
     static constexpr int32 kMaxThrows = 3, kMaxStaffUses = 3;
     static constexpr f32 kJetMaximum = 20.0f;
     static constexpr f32 kBurstRise = 29.0f, kBurstBounce = 32.0f, kBurstReverse = -0.75f;
+    /// The jet's launch state lasts this long; the fall after it carries the jet on.
+    static constexpr f32 kBurstJetTime = 0.2f;
     /// A clash on the jet: the jet keeps this share of its speed, turned the way the clash
     /// pushes, and a rise slower than kClashLiftBelow becomes kClashLift.
     static constexpr f32 kClashJetShare = 0.2f, kClashLiftBelow = 8.0f, kClashLift = 20.0f;
@@ -43,6 +45,8 @@ public:
     static constexpr f32 kStaffRiseTime = 0.31666667f, kStaffRise = 32.0f, kStaffPush = 3.0f;
     static constexpr f32 kStaffFallGravity = 0.9f, kStaffFallSpeed = 2.0f, kStaffFallEnd = 0.43333334f;
     static constexpr int32 kRowStaff = 4;
+    /// The two rows that charge and let go of the burst.
+    static constexpr int32 kRowBurstArc = 2, kRowBurstSpin = 3;
     /// A fall this long after the throws allows three more.
     static constexpr f32 kThrowResetFall = 0.2f;
     static constexpr int32 kBurstType = 48;
@@ -91,6 +95,10 @@ public:
     /// Whether the staff started now toward `direction` brings him down where a fall kills: flown
     /// from where he is through its rise and push, landing only with his middle over a surface.
     bool IsAIStaffLost(int32 direction) const;
+    /// Whether the burst let go of now toward `direction` (0 straight up) brings him down where a
+    /// fall kills: the jet flown through its launch, then braked to a stop at once, and the fall
+    /// from there.
+    bool IsAIJetLost(int32 direction) const;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
@@ -147,6 +155,10 @@ private:
     int32 GetAIOpenSideFall(const btPlayer* foe) const;
     /// Steers that fall, holding the brain back meanwhile; false when there is none.
     bool UpdateAIOpenSideFall(const btPlayer* foe);
+    /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
+    /// whatever is held then), or toward the target when no row charged it, or straight up where
+    /// that jet is lost; false when no charge is going off.
+    bool UpdateAIBurstAim();
     /// Whether he stands or runs on the ground, free to walk whether or not he may attack.
     bool IsAIWalking() const;
     /// Whether he is free to walk and where the step down would take him.
@@ -172,6 +184,9 @@ private:
     f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
+    /// The way (-1, 1) of the burst row the brain pressed last, held as its charge goes off; 0
+    /// for none under way.
+    int32 m_aiBurstWay = 0;
     JetMotion m_jet;
     tbActorRef m_markedVictims[8];
     tbActorRef m_smokeBlast;

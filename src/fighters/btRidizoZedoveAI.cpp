@@ -82,6 +82,35 @@ constexpr f32 kAlchemistAIStaffSlip = 0.1f;
 /// The run's rate at no skill, and how fast it rises with the skill: every time from level 5.
 constexpr f32 kAlchemistAIRunInRateLow = 0.2f, kAlchemistAIRunInRateRise = 1.6f;
 
+/// Below the lowest ground nothing holds him up: the fall from there is what it is.
+f32 LowestSurface(const BattleNavGraph& graph, f32 feet) {
+    f32 lowest = feet;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) lowest = std::min(lowest, graph.GetSurface(i).y);
+    return lowest;
+}
+
+/// How a flight's step down from `feet` to `nextFeet` with his middle at `x` ends.
+enum : int32 { kFlight_Flying, kFlight_Landed, kFlight_Lost };
+
+int32 GetFlightLanding(const BattleAINavigator& navigator, f32 x, f32 feet, f32 nextFeet, f32 lowest) {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    // The graph's body reaches a margin past the box he lands and collides with.
+    const f32 feetHalf = graph.GetMover().FeetHalfWidth();
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (s.y > feet || s.y < nextFeet || s.right < x - feetHalf || s.left > x + feetHalf) continue;
+        // A hazard's top hurts him but holds him up; counted as lost, it only held the staff
+        // back beside the alchemy lab's blocks.
+        if (x >= s.left && x <= s.right) return kFlight_Landed;
+        // Down on a corner with the middle past its end, the body slips off that end.
+        const f32 end =
+            x > s.right ? s.right + feetHalf + kAlchemistAIStaffSlip : s.left - feetHalf - kAlchemistAIStaffSlip;
+        return navigator.IsFallDeadly(navigator.FitBody(end, s.y), s.y) ? kFlight_Lost : kFlight_Landed;
+    }
+    if (nextFeet >= lowest) return kFlight_Flying;
+    return navigator.IsFallDeadly(navigator.FitBody(x, lowest), lowest) ? kFlight_Lost : kFlight_Landed;
+}
+
 }  // namespace
 
 bool btRidizoZedove::GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds) {
@@ -348,12 +377,43 @@ bool btRidizoZedove::UpdateAIStepLeap(const btPlayer* foe) {
     return true;
 }
 
+bool btRidizoZedove::UpdateAIBurstAim() {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain) return false;
+    // The jet takes its way from the stick as the charge goes off, after the brain is done with
+    // the row: whatever its walk held then (away from a foe at the arena's end, say) sent it out
+    // over the void. Where that jet is lost it goes the row's way (a travel's, toward where it
+    // goes), or at the target when no row charged it, or else straight up.
+    const int32 row = brain->GetPressRow();
+    if (row == kRowBurstArc || row == kRowBurstSpin) m_aiBurstWay = GetAttacks().GetDirectionValue() < 0.0f ? -1 : 1;
+    const int32 state = m_state.GetState();
+    if (state != kStateBurstCharge || m_aiRunIn.active) {
+        // Gone once the launch read it, or with the charge given up.
+        if (state == kStateBurstJet || (row < 0 && !m_aiInput.IsDown(B::kButton_Attack))) m_aiBurstWay = 0;
+        return false;
+    }
+    const bool left = m_aiInput.IsDown(B::kButton_Left), right = m_aiInput.IsDown(B::kButton_Right);
+    const int32 held = left == right ? 0 : (left ? -1 : 1);
+    if (!IsAIJetLost(held)) return false;
+    int32 way = m_aiBurstWay;
+    if (way == 0 && brain->GetTarget()) way = brain->GetTarget()->GetPosition().x < GetPosition().x ? -1 : 1;
+    if (way == held || IsAIJetLost(way)) way = 0;
+    m_aiInput.Release(way < 0 ? B::kButton_Right : B::kButton_Left);
+    if (way == 0)
+        m_aiInput.Release(B::kButton_Right);
+    else
+        m_aiInput.Press(way < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     (void)dt;
     m_aiRunIn.burstDue = false;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
+    if (UpdateAIBurstAim()) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIStepDown(foe)) return true;
     const int32 state = m_state.GetState();
@@ -398,6 +458,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
 }
 
 bool btRidizoZedove::IsAIRowLost(int32 row, int32 direction) const {
+    if (row == kRowBurstArc || row == kRowBurstSpin) return IsAIJetLost(direction);
     return row == kRowStaff && IsAIStaffLost(direction);
 }
 
@@ -407,15 +468,11 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
     if (!graph) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const BattleNavMover& mover = graph->GetMover();
-    // The graph's body reaches a margin past the box he lands and collides with.
-    const f32 feetHalf = mover.FeetHalfWidth();
     // The staff turns him to the stick as it starts, and its push goes on whatever he holds; the
     // stick, held on the same way after it, is taken to keep him drifting so.
     const f32 side = direction != 0 ? f32(direction) : (IsFacingLeft() ? -1.0f : 1.0f);
     f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = 0.0f;
-    // Below the lowest ground nothing holds him up: the fall from there is what it is.
-    f32 lowest = feet;
-    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) lowest = std::min(lowest, graph->GetSurface(i).y);
+    const f32 lowest = LowestSurface(*graph, feet);
     constexpr f32 step = BattleNavGraph::kFlightStep;
     for (f32 t = step; t < BattleNavGraph::kFlightLimit; t += step) {
         const f32 flown = t - kAlchemistAIStaffIntro;
@@ -434,19 +491,47 @@ bool btRidizoZedove::IsAIStaffLost(int32 direction) const {
             if (graph->IsBodyClear(x, nextFeet)) feet = nextFeet;
             continue;
         }
-        for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph->GetSurface(i);
-            if (s.y > feet || s.y < nextFeet || s.right < x - feetHalf || s.left > x + feetHalf) continue;
-            // A hazard's top hurts him but holds him up; counted as lost, it only held the staff
-            // back beside the alchemy lab's blocks.
-            if (x >= s.left && x <= s.right) return false;
-            // Down on a corner with the middle past its end, the body slips off that end.
-            const f32 end =
-                x > s.right ? s.right + feetHalf + kAlchemistAIStaffSlip : s.left - feetHalf - kAlchemistAIStaffSlip;
-            return navigator.IsFallDeadly(navigator.FitBody(end, s.y), s.y);
-        }
+        const int32 landing = GetFlightLanding(navigator, x, feet, nextFeet, lowest);
+        if (landing != kFlight_Flying) return landing == kFlight_Lost;
         feet = nextFeet;
-        if (feet < lowest) return navigator.IsFallDeadly(navigator.FitBody(x, lowest), lowest);
+    }
+    return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+}
+
+bool btRidizoZedove::IsAIJetLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const BattleNavMover& mover = graph->GetMover();
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight;
+    f32 vx = f32(direction) * kJetMaximum, vy = kBurstRise;
+    const f32 lowest = LowestSurface(*graph, feet);
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 t = step; t < BattleNavGraph::kFlightLimit; t += step) {
+        if (t <= kBurstJetTime) {
+            // The launch: its own gravity, ramped in, and no steering.
+            vy += JetMotion::RampGravity(t) * step;
+        } else {
+            // The best the stick does after it: held against the jet, it brakes to a stop.
+            vy = std::max(mover.maxFall, vy + mover.gravity * step);
+            vx = vx > 0.0f ? std::max(0.0f, vx - JetMotion::kBrake * step)
+                           : std::min(0.0f, vx + JetMotion::kBrake * step);
+        }
+        // A wall holds him where he is (the feet on the ground at the launch read as against it).
+        const f32 nextX = x + vx * step;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        const f32 nextFeet = feet + vy * step;
+        if (vy > 0.0f) {
+            if (graph->IsBodyClear(x, nextFeet))
+                feet = nextFeet;
+            else
+                vy = 0.0f;
+            continue;
+        }
+        const int32 landing = GetFlightLanding(navigator, x, feet, nextFeet, lowest);
+        if (landing != kFlight_Flying) return landing == kFlight_Lost;
+        feet = nextFeet;
     }
     return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
 }

@@ -3477,6 +3477,78 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
     }
 }
 
+// The alchemist's burst launches a jet 20 a second across for 0.2 s, high up, and braked at once
+// after it still carries him about 4.4 more: let go at a foe near the plains' floor's left end,
+// it went out over the void and he fell. His reckoning judges the jet that way lost (and neither
+// the other way, nor straight up, nor one from farther in along the floor), and a charge going
+// off with the stick held that way goes straight up instead and brings him down on the floor.
+TEST_F(BattleAIOpponentTest, TheAlchemistsBurstIsNotLetGoOfOutOverTheVoid) {
+    StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4400u, GAMESTATE_BATTLE_PLAINS, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -8.0f, kNearEnd = -15.4f, kFarIn = -8.0f;
+    // Under the arena's bottom a body is in its kill box.
+    constexpr f32 kKillTop = -10.0f;
+    constexpr int32 kFramesToLand = 180;
+    const struct {
+        f32 x;
+        int32 direction;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kNearEnd, -1, true, "toward the floor's near end"},
+        {kNearEnd, 1, false, "back along the floor"},
+        {kNearEnd, 0, false, "straight up"},
+        {kFarIn, -1, false, "toward the end from farther in"},
+    };
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const auto standAt = [&](f32 x) {
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, tbVector3(6.0f, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(x, kFloor + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
+            StepFrames(1);
+        // A frame free, in which the brain steers and reads the arena before it is asked.
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        standAt(c.x);
+        EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowBurstArc, c.direction), c.lost);
+        EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowBurstSpin, c.direction), c.lost);
+    }
+    // The charge goes off with the stick held toward the near end (the pad left to the test).
+    standAt(kNearEnd);
+    using B = BattleAICommandInput;
+    computer->GetBrain()->SetHeld(false);
+    computer->GetBrain()->SetPadScripted(true);
+    computer->GetAIInput().ReleaseAll();
+    computer->GetAIInput().Press(B::kButton_Left);
+    computer->GetState().ForceState(btRidizoZedove::kStateBurstCharge, true);
+    int32 frames = 0;
+    for (; frames < kFramesToLand && computer->GetState().GetState() != btRidizoZedove::kStateBurstJet; ++frames) {
+        computer->UpdateAICustomAttack(1.0f / 60.0f);
+        StepFrames(1);
+    }
+    ASSERT_EQ(computer->GetState().GetState(), btRidizoZedove::kStateBurstJet);
+    EXPECT_GE(computer->GetJet().GetSpeed(), 0.0f) << "the jet flies toward the void";
+    computer->GetAIInput().ReleaseAll();
+    StepFrames(2);
+    while (frames < kFramesToLand && !computer->IsOnGround() && computer->GetPosition().y - half > kKillTop) {
+        StepFrames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    computer->GetBrain()->SetPadScripted(false);
+}
+
 // The king's bash dashes 8.3 on, level, whatever it meets: one that would pass over a fall that
 // kills on its way (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8) is
 // not started, whichever side of the pit it would end; one along ground, or over a surface it
