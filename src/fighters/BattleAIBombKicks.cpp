@@ -1,8 +1,10 @@
 #include "fighters/BattleAIBombKicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "objects/Bomb.h"
+#include "versus/BattleNavGraph.h"
 
 namespace {
 
@@ -10,6 +12,9 @@ const BattleAIBombKicks::Kick kNoKick;
 
 /// The big bomb flies off slower from the same strike.
 f32 KickScale(const Bomb* bomb) { return bomb->GetKind() == Bomb::kKind_Big ? Bomb::kBigKickFactor : 1.0f; }
+
+/// A bomb lying on a ground may sit a little into it: its own ground still catches it.
+constexpr f32 kGroundSlack = 0.1f;
 
 f32 GravityOf(const Bomb* bomb) {
     return bomb->GetKind() == Bomb::kKind_Light ? -Bomb::kLightGravity : -Bomb::kGravity;
@@ -74,6 +79,35 @@ bool BattleAIBombKicks::Landing(int32 row, const Bomb* bomb, int32 direction, f3
     const f32 scale = KickScale(bomb);
     *time = 2.0f * kick.up * scale / GravityOf(bomb);
     *across = kick.across * scale * *time * f32(direction < 0 ? -1 : 1);
+    return true;
+}
+
+bool BattleAIBombKicks::LandingOn(int32 row, const Bomb* bomb, int32 direction, const BattleNavGraph& graph,
+                                  tbVector3* at, f32* time) const {
+    const Kick& kick = Get(row);
+    if (!bomb || kick.seen == 0 || kick.up <= 0.0f) return false;
+    const f32 scale = KickScale(bomb), gravity = GravityOf(bomb);
+    const f32 vx = kick.across * scale * f32(direction < 0 ? -1 : 1), vy = kick.up * scale;
+    const tbVector3 from = bomb->GetPosition();
+    const f32 bottom = from.y - Bomb::kHalfSize;
+    // The bottom's height is a parabola: each ground it comes down onto is the later root of
+    // reaching that ground's top, and the first such landing within a ground's run is where it
+    // stops (it rises through the one-way platforms it passes under).
+    f32 best = -1.0f;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        const f32 drop = bottom - s.y;
+        if (drop < -kGroundSlack && s.y > bottom + vy * vy / (2.0f * gravity)) continue;
+        const f32 t = (vy + std::sqrt(std::max(0.0f, vy * vy + 2.0f * gravity * drop))) / gravity;
+        const f32 x = from.x + vx * t;
+        if (x < s.left - Bomb::kHalfSize || x > s.right + Bomb::kHalfSize) continue;
+        if (best < 0.0f || t < best) {
+            best = t;
+            *at = tbVector3(x, s.y + Bomb::kHalfSize, from.z);
+        }
+    }
+    if (best < 0.0f) return false;
+    *time = best;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "scene/tbActorRef.h"
 
 class Bomb;
+class BattleNavGraph;
 
 /// What each row of a fighter's table does to a battle bomb it strikes, as its computer brain
 /// has seen it: the speed it sends the bomb off with (across, in the way the row faced, and up),
@@ -41,6 +42,12 @@ public:
     /// Where a bomb struck by `row` toward `direction` comes down (across, from the bomb) and
     /// after how long; false for a row not yet seen striking one, or one that sends it downward.
     bool Landing(int32 row, const Bomb* bomb, int32 direction, f32* across, f32* time) const;
+    /// Where a bomb struck by `row` toward `direction` comes to rest on the grounds of `graph`:
+    /// the first surface whose top its bottom comes down onto within the surface's run (a kick
+    /// under a platform may carry it up onto it), the bomb's middle then in `at`, after `time`;
+    /// false for a row not yet seen striking one, or a flight that comes down on no ground.
+    bool LandingOn(int32 row, const Bomb* bomb, int32 direction, const BattleNavGraph& graph, tbVector3* at,
+                   f32* time) const;
     /// Whether `row` lights an unlit bomb: seen to, or not yet seen to fail often enough to
     /// tell (a row not seen at all may).
     bool MayLight(int32 row) const;

@@ -250,6 +250,18 @@ private:
     bool WantsBombLit(const Bomb* bomb) const;
     /// Whether a kick the brain has seen brings `bomb` nearer the target.
     bool KicksBombNearer(const Bomb* bomb) const;
+    /// The arena's grounds for a brain skilled enough to aim a bomb by them, else null.
+    const BattleNavGraph* BombGrounds() const;
+    /// Where a kick aims `bomb` toward `direction`: a little short of the target, on the ground
+    /// under the target for a brain that reads the grounds, else at the bomb's own height.
+    tbVector3 BombAimPoint(const Bomb* bomb, int32 direction) const;
+    /// Where `row`'s kick, as seen, brings `bomb` to rest toward `direction` and after how long
+    /// (onto the grounds, for a brain that reads them); false for a row not seen kicking one or
+    /// a flight that comes down on no ground.
+    bool KickLanding(int32 row, const Bomb* bomb, int32 direction, tbVector3* at, f32* time) const;
+    /// Whether `bomb` lies on another ground than the one under the target, for a brain that
+    /// reads the grounds (a bomb lit there goes off with the target out of its blast).
+    bool IsBombOffTargetGround(const Bomb* bomb) const;
     /// The fighter's strike that lights a bomb (a down move pressed in the air, not seen to fail
     /// at it), -1 for none.
     int32 FindLightRow() const;

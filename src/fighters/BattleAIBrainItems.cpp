@@ -66,6 +66,14 @@ constexpr f32 kItemOverHigh = 10.0f;
 /// From this skill on a brain aims its bomb kicks by what it has seen them do; below it kicks
 /// with the first strike that reaches.
 constexpr f32 kItemAimSkill = 0.5f;
+/// From this skill on (levels 8 and 9) a brain reads a kick's flight against the arena's grounds
+/// and aims a bomb at the ground under the target: a bomb lit on another ground than the
+/// target's mostly went off with the target on its platform, out of the blast. Such a bomb is
+/// kicked onto the target's ground first, and is not worth a trip when no kick seen gets it
+/// there.
+constexpr f32 kItemGroundSkill = 0.8f;
+/// The target's feet are on a ground within this above it.
+constexpr f32 kTargetGroundSlack = 0.1f;
 /// A trip is given up after this long.
 constexpr f32 kItemTripLimit = 4.0f;
 /// A fighter keeps this far from a bomb that is about to go off: a lit one with less than the
@@ -146,7 +154,9 @@ f32 BattleAIBrain::ItemValue(const tbActor* item, ItemKind kind) const {
             const tbActor* target = m_target.Get();
             if (!target) return 0.0f;
             const tbVector3 d = target->GetPosition() - item->GetPosition();
-            return std::sqrt(d.x * d.x + d.y * d.y) < kItemBombReach ? kItemBomb : 0.0f;
+            if (std::sqrt(d.x * d.x + d.y * d.y) >= kItemBombReach) return 0.0f;
+            const auto* bomb = static_cast<const Bomb*>(item);
+            return IsBombOffTargetGround(bomb) && !KicksBombNearer(bomb) ? 0.0f : kItemBomb;
         }
         default: return 0.0f;
     }
@@ -317,11 +327,17 @@ bool BattleAIBrain::WantsBombLit(const Bomb* bomb) const {
     const tbActor* target = m_target.Get();
     if (!bomb || !target || bomb->GetState() == Bomb::kState_Lit || FindLightRow() < 0) return false;
     const tbVector3 d = target->GetPosition() - bomb->GetPosition();
-    if (d.x * d.x + d.y * d.y >= kItemLightReach * kItemLightReach) return false;
+    if (d.x * d.x + d.y * d.y >= kItemLightReach * kItemLightReach || IsBombOffTargetGround(bomb)) return false;
     // The lighter's bounce off the bomb keeps it from kicking the bomb it lit: a skilled brain
     // first kicks it by the target when a kick it has seen brings it nearer.
     return IsBombByTarget(bomb) || m_skill < kItemAimSkill || !KicksBombNearer(bomb);
 }
+
+namespace {
+
+f32 Apart(const tbVector3& a, const tbVector3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
 
 bool BattleAIBrain::KicksBombNearer(const Bomb* bomb) const {
     const tbActor* target = m_target.Get();
@@ -329,17 +345,51 @@ bool BattleAIBrain::KicksBombNearer(const Bomb* bomb) const {
     const BattleAIAttacks& attacks = m_fighter->GetAttacks();
     const tbVector3 b = bomb->GetPosition();
     const int32 direction = target->GetPosition().x < b.x ? -1 : 1;
-    const f32 aimX = target->GetPosition().x - f32(direction) * kKickShort;
-    const f32 now = std::fabs(aimX - b.x);
+    const tbVector3 aim = BombAimPoint(bomb, direction);
+    const f32 now = Apart(aim, b);
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
         const BattleAIAttackEntry* entry = attacks.GetRow(row);
         if (!entry || (entry->m_flags & BattleAIAttacks::kRow_Thrown) || !attacks.PassesRowTest(row, m_skill)) continue;
-        f32 across = 0.0f, time = 0.0f;
-        if (m_bombKicks.Landing(row, bomb, direction, &across, &time) &&
-            std::fabs(b.x + across - aimX) < now - kKickGain)
-            return true;
+        tbVector3 landing;
+        f32 time = 0.0f;
+        if (KickLanding(row, bomb, direction, &landing, &time) && Apart(landing, aim) < now - kKickGain) return true;
     }
     return false;
+}
+
+const BattleNavGraph* BattleAIBrain::BombGrounds() const {
+    return m_skill >= kItemGroundSkill ? m_navigator.GetGraph() : nullptr;
+}
+
+tbVector3 BattleAIBrain::BombAimPoint(const Bomb* bomb, int32 direction) const {
+    const tbActor* target = m_target.Get();
+    tbVector3 aim = bomb->GetPosition();
+    if (!target) return aim;
+    aim.x = target->GetPosition().x - f32(direction) * kKickShort;
+    const BattleNavGraph* grounds = BombGrounds();
+    if (!grounds) return aim;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    const int32 ground = grounds->FindSurfaceBelow(centre.x, centre.y - half.y + kTargetGroundSlack);
+    if (ground >= 0) aim.y = grounds->GetSurface(ground).y + Bomb::kHalfSize;
+    return aim;
+}
+
+bool BattleAIBrain::KickLanding(int32 row, const Bomb* bomb, int32 direction, tbVector3* at, f32* time) const {
+    if (const BattleNavGraph* grounds = BombGrounds())
+        return m_bombKicks.LandingOn(row, bomb, direction, *grounds, at, time);
+    f32 across = 0.0f;
+    if (!m_bombKicks.Landing(row, bomb, direction, &across, time)) return false;
+    *at = bomb->GetPosition();
+    at->x += across;
+    return true;
+}
+
+bool BattleAIBrain::IsBombOffTargetGround(const Bomb* bomb) const {
+    const tbActor* target = m_target.Get();
+    if (!BombGrounds() || !target) return false;
+    const tbVector3 b = bomb->GetPosition();
+    return std::fabs(BombAimPoint(bomb, target->GetPosition().x < b.x ? -1 : 1).y - b.y) >= kBlastUp;
 }
 
 int32 BattleAIBrain::FindLightRow() const {
@@ -384,8 +434,8 @@ int32 BattleAIBrain::ChooseKickRow(const Bomb* bomb, int32 direction) const {
     const tbActor* target = m_target.Get();
     const tbVector3 b = bomb->GetPosition();
     const bool lit = bomb->GetState() == Bomb::kState_Lit;
-    const f32 aimX = target ? target->GetPosition().x - f32(direction) * kKickShort : b.x;
-    const f32 now = std::fabs(aimX - b.x);
+    const tbVector3 aim = target ? BombAimPoint(bomb, direction) : b;
+    const f32 now = Apart(aim, b);
     int32 best = -1, unseen = -1, first = -1;
     f32 bestMiss = lit ? kBlastAcross - kKickShort + 1.0f : now - kKickGain;
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
@@ -396,13 +446,14 @@ int32 BattleAIBrain::ChooseKickRow(const Bomb* bomb, int32 direction) const {
         if (entry->m_flags & BattleAIAttacks::kRow_Thrown) continue;
         // A row that never struck a bomb and keeps missing them is not pressed at one again.
         if (first < 0 && (m_bombKicks.HasSeen(row) || m_bombKicks.IsWorthTrying(row))) first = row;
-        f32 across = 0.0f, time = 0.0f;
-        if (!m_bombKicks.Landing(row, bomb, direction, &across, &time)) {
+        tbVector3 landing;
+        f32 time = 0.0f;
+        if (!KickLanding(row, bomb, direction, &landing, &time)) {
             if (unseen < 0 && m_bombKicks.IsWorthTrying(row)) unseen = row;
             continue;
         }
         if (lit && time > bomb->GetFuseSeconds() - kKickFuseMargin) continue;
-        const f32 miss = std::fabs(b.x + across - aimX);
+        const f32 miss = Apart(landing, aim);
         if (miss < bestMiss) {
             best = row;
             bestMiss = miss;

@@ -36,6 +36,9 @@
 #include "objects/Bomb.h"
 #include "pickups/Pickup.h"
 #include "versus/BattleManager.h"
+#include "versus/BattleNavArena.h"
+#include "versus/BattleNavGraph.h"
+#include "versus/BattleNavMover.h"
 #include "versus/BattleSettings.h"
 #include "world/tbGameCamera.h"
 
@@ -309,6 +312,59 @@ TEST_F(BattleAIMatchTest, ABrainLearnsWhereItsKicksSendABombAndWhichStrikesLight
         kicks.Update(kStep);
     }
     EXPECT_FALSE(kicks.MayLight(2));
+}
+
+// A kick read against the arena's grounds: a bomb kicked under a one-way platform it rises
+// above stops on it, one whose flight peaks under a platform passes it by and comes down on the
+// floor, and one kicked past the floor's end comes down on no ground.
+TEST_F(BattleAIMatchTest, ABrainReadsWhereAKickedBombComesToRestOnTheGrounds) {
+    Enter(GAMESTATE_BATTLE_GYM);
+    constexpr f32 kFloorEnd = 20.0f, kLowTop = 3.0f, kHighTop = 7.0f, kKickAcross = 10.0f, kKickUp = 34.0f;
+    BattleNavArena arena;
+    arena.AddBox(-kFloorEnd, -4.0f, kFloorEnd, 0.0f);
+    arena.AddBox(4.0f, kLowTop - 0.4f, 10.0f, kLowTop, BattleNavArena::kBox_OneWay);
+    arena.AddBox(-10.0f, kHighTop - 0.4f, -4.0f, kHighTop, BattleNavArena::kBox_OneWay);
+    BattleNavGraph grounds;
+    grounds.Build(arena, BattleNavMover());
+    const auto makeBomb = [](f32 x) {
+        auto* bomb = new Bomb(Screen(), nullptr, tbVector3(x, Bomb::kHalfSize, 0.0f), false, -1, Bomb::kKind_Plain);
+        Screen()->AddActor(bomb);
+        return bomb;
+    };
+    Bomb* middle = makeBomb(0.0f);
+    Bomb* byTheEnd = makeBomb(17.0f);
+    BattleAIBombKicks kicks;
+    constexpr f32 kStep = 1.0f / 60.0f;
+    kicks.Watch(middle, 0, 1, 0.2f);
+    kicks.Update(kStep);
+    middle->SetVelocity(tbVector3(kKickAcross, kKickUp, 0.0f));
+    kicks.Update(kStep);
+    ASSERT_TRUE(kicks.HasSeen(0));
+    const f32 gravity = -Bomb::kGravity;
+    const f32 onLow = (kKickUp + std::sqrt(kKickUp * kKickUp - 2.0f * gravity * kLowTop)) / gravity;
+    const f32 flat = 2.0f * kKickUp / gravity;
+    struct Case {
+        const char* what;
+        Bomb* bomb;
+        int32 direction;
+        bool lands;
+        f32 x, top, time;
+    };
+    const Case cases[] = {
+        {"onto the low platform", middle, 1, true, kKickAcross * onLow, kLowTop, onLow},
+        {"under the high platform", middle, -1, true, -kKickAcross * flat, 0.0f, flat},
+        {"past the floor's end", byTheEnd, 1, false, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tbVector3 at;
+        f32 time = 0.0f;
+        ASSERT_EQ(kicks.LandingOn(0, c.bomb, c.direction, grounds, &at, &time), c.lands);
+        if (!c.lands) continue;
+        EXPECT_NEAR(at.x, c.bomb->GetPosition().x + c.x, 0.01f);
+        EXPECT_NEAR(at.y, c.top + Bomb::kHalfSize, 0.01f);
+        EXPECT_NEAR(time, c.time, 0.01f);
+    }
 }
 
 TEST_F(BattleAIMatchTest, EightComputersFightOnTheGym) {

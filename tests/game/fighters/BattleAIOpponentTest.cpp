@@ -3217,7 +3217,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
     for (int32 level : levels) {
         ItemUse use;
         for (int32 character : Characters({0, 18, 14, 1})) {
-            for (int32 s = 0; s < seeds; ++s) {
+            for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 const uint32 seed = 9000u + uint32(s) * 7919u + uint32(character);
                 StartStockMatch(character, level, level, seed, GAMESTATE_BATTLE_GYM, 99);
                 ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, f32(s % 3)));
