@@ -11,6 +11,7 @@
 #include "effects/AnimEffect.h"
 #include "effects/AnimTrailComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
+#include "fighters/BattleAIAttacks.h"
 #include "fighters/FighterDef.h"
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
@@ -23,6 +24,7 @@
 #include "framework/PaletteManager.h"
 #include "framework/SaveRecord.h"
 #include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
@@ -70,6 +72,10 @@ constexpr f32 kHesmalinAIDashLate = 0.7f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
+/// The ball's body, which the level stops (its middle bursts 0.3 short of the face it meets,
+/// well inside its strike box), and the step its way is looked along for a wall or a floor that
+/// stops it before it reaches a foe.
+constexpr f32 kHesmalinBallBodyHalf = 0.3f, kHesmalinAIShotStep = 0.1f;
 constexpr f32 kHesmalinHandLevel[2] = {1.8f, -1.1f}, kHesmalinHandUp[2] = {1.4f, 0.1f};
 constexpr f32 kHesmalinHandDown[2] = {1.4f, -2.5f};
 /// Pinned under fire: a foe within this much up or down shoots along her line, and from this
@@ -382,6 +388,49 @@ bool btHesmalin::GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameter
 
 uint32 btHesmalin::GetAIShotBlockMask() const { return btHesmalinProj::kBodyMask; }
 
+bool btHesmalin::IsAIShotCutShort(int32 row, const tbActor* target) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const auto* foe = dynamic_cast<const gkEnvPlayer*>(target);
+    BattleAIAttackParameters record;
+    // A foe off the ground may fly into the ball's way short of the wall: only one standing is
+    // sure to be where the ball would meet it.
+    if (!graph || !foe || !foe->IsOnGround() || !GetAIShotRecord(row, 1, &record)) return false;
+    tbVector3 centre, half;
+    BattleAIAttacks::GetTargetBox(target, &centre, &half);
+    const f32 side = centre.x < GetPosition().x ? -1.0f : 1.0f;
+    const f32 rise = row == kRowFireball ? 0.0f : (row == kRowFireballUp ? 1.0f : -1.0f);
+    tbVector3 launch = GetPosition() + tbVector3(side * record.m_offsetX, record.m_offsetY, 0.0f);
+    const auto meets = [&](f32 x, f32 y) {
+        return std::fabs(x - centre.x) <= half.x + kHesmalinBallHalf &&
+               std::fabs(y - centre.y) <= half.y + kHesmalinBallHalf;
+    };
+    const auto stopped = [&](f32 x, f32 y) {
+        for (const BattleNavArena::Box& box : graph->GetArena().boxes) {
+            if (box.moving || (box.kind != BattleNavArena::kBox_Solid && box.kind != BattleNavArena::kBox_Hazard))
+                continue;
+            if (x + kHesmalinBallBodyHalf > box.left && x - kHesmalinBallBodyHalf < box.right &&
+                y + kHesmalinBallBodyHalf > box.bottom && y - kHesmalinBallBodyHalf < box.top)
+                return true;
+        }
+        return false;
+    };
+    // A ball whose hand lies in the level leaves from her middle instead.
+    if (stopped(launch.x, launch.y)) launch = GetPosition();
+    // Along the ball's way (level or on the diagonal), within what it flies before it bursts of
+    // age: a way that never meets the foe's box is no strike to keep or lose; one that does is
+    // lost when the ball's body runs into a firm box of the level first.
+    const f32 life = kBallSpeed * btHesmalinProj::kLifeTime * (row == kRowFireball ? 1.0f : kHesmalinDiagonal);
+    f32 meeting = -1.0f;
+    for (f32 run = 0.0f; run <= life && meeting < 0.0f; run += kHesmalinAIShotStep) {
+        if (meets(launch.x + side * run, launch.y + rise * run)) meeting = run;
+    }
+    for (f32 run = 0.0f; run < meeting; run += kHesmalinAIShotStep) {
+        if (stopped(launch.x + side * run, launch.y + rise * run)) return true;
+    }
+    return false;
+}
+
 bool btHesmalin::GetAIPerch(AIPerch* perch) const {
     perch->low = kHesmalinPerchLow;
     perch->high = kHesmalinPerchHigh;
@@ -594,6 +643,11 @@ bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     // step, again and again), and the wall takes a shot at a foe beyond it.
     if ((shot || dash) && IsAIClimbingRouteWall()) return false;
     if (shot && brain && brain->GetOpportunity().moveKind == BattleAIOpportunity::kMove_Recover) return false;
+    // A level ball the level stops short of a foe standing beyond it is a shot lost (hers at a
+    // foe in the gym's corner step burst on the block beside it, one after another). Her down
+    // shot is left alone: it is her perch's lift as much as a strike, and refused so it cost her
+    // level 9 on the alchemy lab half its matches.
+    if (o.row == kRowFireball && IsAIShotCutShort(o.row, o.target)) return false;
     // A dash carries her about ten across whatever the notes have seen of it: none that ends over
     // a fall that kills (not yet seen through, an air move is taken to carry 1.5, and her dashes
     // by the citadel's right platform went on out past its end or down the gap beside it).
@@ -633,6 +687,13 @@ bool btHesmalin::AIQuery134(f32 seconds) const {
 void btHesmalin::BeginAIAttack(int32 row) {
     // Only the flight waits between two uses; her shots and dashes leave its wait alone.
     if (row == kFlightRow) m_aiTimer = 11.0f + 12.0f * RandomUnit();
+    // The brain holds up for a plain row at a foe well above, but up held as her shot winds up
+    // turns its ball onto the diagonal (at a foe in the gym's corner step, into the spiked wall).
+    // At a foe standing her level row flies level; at one in the air the diagonal ball may meet
+    // it, and letting go there cost her level 9 a third of its wins over level 7.
+    const BattleAIBrain* brain = GetBrain();
+    const auto* foe = brain ? dynamic_cast<const gkEnvPlayer*>(brain->GetTarget()) : nullptr;
+    if (row == kRowFireball && foe && foe->IsOnGround()) m_aiInput.Release(BattleAICommandInput::kButton_Up);
 }
 
 void btHesmalin::ResetForRespawn() {

@@ -68,6 +68,9 @@ public:
     /// each row's ball from where she is now.
     bool GetAIShotRecord(int32 row, int32 index, BattleAIAttackParameters* record) const override;
     uint32 GetAIShotBlockMask() const override;
+    /// Whether the ball of shot row `row`, fired now at `target` standing on the ground, runs into
+    /// a firm box of the level before it reaches the target's box.
+    bool IsAIShotCutShort(int32 row, const tbActor* target) const;
     /// Hovering 2 to 2.5 above a grounded opponent, her level shot from the hand strikes it and
     /// its own level balls pass under her; her down shot lifts her back up into that band.
     bool GetAIPerch(AIPerch* perch) const override;

@@ -2721,7 +2721,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_ALevelNineComputerHitsAHeldOpponentOnEvery
     for (int32 character : Characters(AllCharacters())) {
         std::vector<int32> hits;
         std::vector<f32> worst;
-        for (int32 seed = 0; seed < seeds; ++seed) {
+        for (int32 seed = FirstSeed(); seed < FirstSeed() + seeds; ++seed) {
             const std::vector<f32> times =
                 FirstHitTimes(character, 7000u + uint32(seed) * 7919u + uint32(character), {}, 20.0f);
             ASSERT_GE(times.size(), 3u);
@@ -2847,6 +2847,66 @@ TEST_F(BattleAIOpponentTest, ALevelNineComputerGetsPastWhatStandsBeforeTheStepIn
         ASSERT_GT(times.size(), c.surface) << "character " << c.character + 1;
         EXPECT_GE(times[c.surface], 0.0f)
             << "character " << c.character + 1 << " seed " << c.seed << " surface " << c.surface;
+    }
+}
+
+// The floating sorceress's level ball, fired from the gym's floor at a foe standing in the corner
+// step, bursts on the block beside the step (its middle passes over the step's face, its body
+// does not): such a shot is not chosen, while one that meets the foe first, one at a foe off the
+// ground (who may fly into its way) and her down shot (her perch's lift) still are. Held up for a
+// foe well above her, her level shot flew on the diagonal into the spiked wall: at a foe standing,
+// it lets go of up.
+TEST_F(BattleAIOpponentTest, TheFloatingSorceressFiresNoLevelShotThatTheLevelStopsShortOfAStandingFoe) {
+    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 9, 9, 7000u);
+    auto* sorceress = dynamic_cast<btHesmalin*>(Fighter(0));
+    btPlayer* foe = Fighter(1);
+    ASSERT_TRUE(sorceress && foe && sorceress->GetBrain() && foe->GetBrain());
+    foe->GetBrain()->SetHeld(true);
+    // Her brain picks its target as it thinks, then holds still for the cases; by then the
+    // arena has settled and the block beside the step is read.
+    StepFrames(120);
+    ASSERT_EQ(sorceress->GetBrain()->GetTarget(), foe);
+    sorceress->GetBrain()->SetHeld(true);
+    const f32 stand = BattleAINavigator::MoverOf(foe).halfHeight + 0.1f;
+    // The gym's floor, the corner step and the top of the block beside it.
+    constexpr f32 kFloor = -8.0f, kStep = -6.4f, kBlockTop = -4.8f, kStepMiddle = 17.6f;
+    const struct {
+        f32 herX, herFeet, foeX, foeFeet;
+        bool foeInAir;
+        int32 row;
+        bool allowed;
+    } cases[] = {{10.0f, kFloor, kStepMiddle, kStep, false, btHesmalin::kRowFireball, false},
+                 {10.0f, kFloor, 14.0f, kFloor, false, btHesmalin::kRowFireball, true},
+                 {15.9f, kBlockTop, kStepMiddle, kStep, false, btHesmalin::kRowFireball, true},
+                 {10.0f, kFloor, kStepMiddle, kStep + 1.0f, true, btHesmalin::kRowFireball, true},
+                 {10.0f, kFloor, kStepMiddle, kStep, false, btHesmalin::kRowFireballDown, true}};
+    for (const auto& c : cases) {
+        MoveHero(sorceress, tbVector3(c.herX, c.herFeet + stand, 0.0f));
+        MoveHero(foe, tbVector3(c.foeX, c.foeFeet + stand, 0.0f));
+        // Settled on the ground (the arena's blocks read by then), or the foe lifted into the air.
+        StepFrames(30);
+        if (c.foeInAir) {
+            MoveHero(foe, tbVector3(c.foeX, c.foeFeet + stand + 2.0f, 0.0f));
+            StepFrames(1);
+        }
+        // A held brain lets go of its graph: one frame of thinking takes it up again.
+        sorceress->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        sorceress->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(sorceress->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(sorceress->IsOnGround()) << c.herX;
+        ASSERT_EQ(foe->IsOnGround(), !c.foeInAir) << c.foeX;
+        BattleAIOpportunity o;
+        o.row = c.row;
+        o.target = foe;
+        EXPECT_EQ(sorceress->AIQuery138(o), c.allowed)
+            << "her at " << c.herX << ", the foe at " << c.foeX << ", " << c.foeFeet << ", row " << c.row;
+        // Up held (as the brain holds it for a plain row at a foe well above) is let go of at a
+        // foe standing, kept at one in the air.
+        sorceress->GetAIInput().Press(BattleAICommandInput::kButton_Up);
+        sorceress->BeginAIAttack(btHesmalin::kRowFireball);
+        EXPECT_EQ(sorceress->GetAIInput().IsDown(BattleAICommandInput::kButton_Up), c.foeInAir) << c.foeX;
+        sorceress->GetAIInput().ReleaseAll();
     }
 }
 
