@@ -609,6 +609,40 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_Horn: EnterHorn(); break;
         case kBoss_Hurt: EnterHurt(); break;
         case kBoss_WaitRoom:
+        case kBoss_Landing:
+        case kBoss_DropIn:
+        case kBoss_FaceOff:
+        case kBoss_HealthBar:
+        case kBoss_JumpInStart:
+        case kBoss_JumpIn:
+        case kBoss_JumpInFall:
+        case kBoss_FightStart:
+        case kBoss_OffScreen:
+        case kBoss_SceneEntrance: EnterIntro(state, screen, env, player); break;
+        case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
+        case kBoss_RoundWait:
+        case kBoss_RoundDrop:
+        case kBoss_RoundKnock:
+        case kBoss_RoundLand: EnterRoundTable(state); break;
+        case kBoss_Beaten:
+        case kBoss_PlayerCelebrates:
+        case kBoss_GetUp:
+        case kBoss_Charge:
+        case kBoss_ChargeRelease:
+        case kBoss_StrikeDown:
+        case kBoss_Victory:
+        case kBoss_StageEnd: EnterDefeat(state, screen, env, player); break;
+        case kBoss_Parked:
+        case kBoss_ParkedUpdate: break;
+        default:
+            if (state < kState_FirstOwn) BossEntity::OnEnterState();
+            break;
+    }
+}
+
+void GorvinRuzezeBoss::EnterIntro(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    switch (state) {
+        case kBoss_WaitRoom:
             SetGravity(0.0f);
             SetPosition(m_spawnPosition);
             SetSpriteShown(false);
@@ -647,9 +681,12 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_combat.SetMasks(0, 2);
             if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossSceneCategory, kGorvinRuzezeBossSceneMask);
             break;
-        case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
+        default: break;
+    }
+}
 
-        // The round table.
+void GorvinRuzezeBoss::EnterRoundTable(int32 state) {
+    switch (state) {
         case kBoss_RoundWait:
             SetSpriteShown(false);
             if (m_pAltAnim) m_pAltAnim->SetVisible(false);
@@ -675,8 +712,12 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_combat.SetMasks(0, 0);
             m_state.SetState(kState_Display);
             break;
+        default: break;
+    }
+}
 
-        // The defeat.
+void GorvinRuzezeBoss::EnterDefeat(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    switch (state) {
         case kBoss_Beaten: EnterBeaten(env); break;
         case kBoss_PlayerCelebrates:
             CheerNpcs(true, false);
@@ -705,11 +746,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_StageEnd:
             if (screen) screen->RequestStageClear();
             break;
-        case kBoss_Parked:
-        case kBoss_ParkedUpdate: break;
-        default:
-            if (state < kState_FirstOwn) BossEntity::OnEnterState();
-            break;
+        default: break;
     }
 }
 

@@ -234,6 +234,9 @@ private:
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);
     void EnterOwn(int32 state);
+    void EnterIntro(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
+    void EnterRoundTable(int32 state);
+    void EnterDefeat(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
     void EnterPhaseOut();
     void EnterDrink(tbEnv* env);
     void EnterHorn();
