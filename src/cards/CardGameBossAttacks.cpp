@@ -247,143 +247,147 @@ int32 CardGameManager::ChooseMeteorRow(const int32 counts[kCardBoardSize], const
 
 void CardGameManager::LaunchBossAttack() {
     switch (m_bossAttack) {
-        case kBossPower_Meteor: {
-            const int32 spared = g_cardData.IsLoaded() ? g_cardData.FindCardIndex(kMeteorSparedCard) : -1;
-            int32 counts[kCardBoardSize] = {};
-            bool excluded[kCardBoardSize] = {};
-            for (int32 y = 0; y < kCardBoardSize; ++y) {
-                for (int32 x = 0; x < kCardBoardSize; ++x) {
-                    const CardGameCard* card = m_board[Cell(x, y)];
-                    if (!card) continue;
-                    if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0)
-                        continue;
-                    ++counts[y];
-                    if (m_bossPowerCount < kMeteorGemPowers && spared > 0 && card->GetCardId() == spared)
-                        excluded[y] = true;
-                }
-            }
-            const int32 row = ChooseMeteorRow(counts, excluded);
-            m_bossTargetY = row;
-            m_bossMarkerCount = kBossMarkers;
-            PlaySound(kSound_MeteorAnnounce);
-            for (int32 i = 0; i < kBossMarkers; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.row = row;
-                marker.column = i;
-                marker.phase = 0;
-                tbAnimComponent* flame =
-                    MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3), kCardDepth);
-                if (flame->HasSequence("dissipate")) flame->PlaySequence("dissipate", 1, -1.0f, true);
-                MenuAnim::SetPalette(flame, kPaletteMeteorFlame);
-                marker.flame = flame;
-            }
-            break;
-        }
-        case kBossPower_Transmute: {
-            const TransmuteMode& mode = kTransmuteModes[Modulo(m_bossPowerCount, kTransmuteModeCount)];
-            Ranked boardSource[2], boardVictim[2], handSource[2], handVictim[2];
-            for (int32 r = 0; r < 2; ++r) {
-                boardSource[r] = handSource[r] = {nullptr, 0, kFarDistance};
-                boardVictim[r] = {nullptr, kBoardVictimStart, kFarDistance};
-                handVictim[r] = {nullptr, kHandVictimStart, kFarDistance};
-            }
-            for (int32 y = 0; y < kCardBoardSize; ++y) {
-                for (int32 x = 0; x < kCardBoardSize; ++x) {
-                    CardGameCard* card = m_board[Cell(x, y)];
-                    if (!card || card->GetBlock().owner < 0) continue;
-                    const int32 owner = card->GetBlock().owner;
-                    const int32 distance = std::abs(x - 2) + std::abs(y - 2);
-                    if (owner == 0) Rank(boardSource, card, CardValue(card), distance, true);
-                    if (m_boardSlotKind[Cell(x, y)] == CardBoardModel::kSlot_Graveyard) continue;
-                    if (owner != mode.victimOwner) continue;
-                    const uint32 value = owner == 0 && IsGemSlot(x, y) ? kGemVictimValue : CardValue(card);
-                    Rank(boardVictim, card, value, distance, false);
-                }
-            }
-            const int32 victimHand = mode.victimOwner == 0 && !mode.victimOnBoard ? 0 : 1;
-            for (int32 h = 0; h < kHandSlots; ++h) {
-                const int32 distance = std::abs(h - 1);
-                CardGameCard* mine = m_hands[0][h];
-                if (mine && mine->GetBlock().owner == 0) Rank(handSource, mine, CardValue(mine), distance, true);
-                CardGameCard* theirs = m_hands[victimHand][h];
-                if (theirs && theirs->GetBlock().owner == victimHand)
-                    Rank(handVictim, theirs, CardValue(theirs), distance, false);
-            }
-            const Ranked(&sources)[2] = mode.sourceOnBoard ? boardSource : handSource;
-            const Ranked(&victims)[2] = mode.victimOnBoard ? boardVictim : handVictim;
-            CardGameCard* source = sources[1].card;
-            CardGameCard* victim = victims[1].card;
-            bool found = false;
-            for (int32 i = 0; i < 2 && !found; ++i) {
-                for (int32 j = 0; j < 2 && !found; ++j) {
-                    if (sources[i].card && victims[j].card && sources[i].card != victims[j].card) {
-                        source = sources[i].card;
-                        victim = victims[j].card;
-                        found = true;
-                    }
-                }
-            }
-            if (!found && source == victim) source = victim = nullptr;
-            m_transmuteSource = source;
-            m_transmuteVictim = victim;
-            m_bossMarkerCount = 2;
-            for (int32 i = 0; i < 2; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.card = i == 0 ? source : victim;
-                marker.emitTimer = 0.0f;
-                marker.phase = 0;
-            }
-            PlaySound(kSound_TransmuteAnnounceA);
-            PlaySound(kSound_TransmuteAnnounceB);
-            UpdateBossMarkers();
-            break;
-        }
-        case kBossPower_Scratch: {
-            if (m_gemSlotCount <= 0) {
-                tbLog("CardGameManager: the scratch has no gem to take; the power is skipped\n");
-                return;
-            }
-            const int32 g = int32(m_matchRandom.Next() % uint32(m_gemSlotCount));
-            std::vector<int32> candidates;
-            for (int32 i = 0; i < kCardBoardCells; ++i) {
-                if (m_boardSlotKind[i] != CardBoardModel::kSlot_Place) continue;
-                const int32 x = i % kCardBoardSize, y = i / kCardBoardSize;
-                bool taken = false;
-                for (int32 k = 0; k < m_gemSlotCount; ++k) taken = taken || (m_gems[k].x == x && m_gems[k].y == y);
-                for (int32 k = 0; k < m_pitCount; ++k)
-                    taken = taken || (m_pits[k].x == x && m_pits[k].y == y && !m_pits[k].covered);
-                if (!taken) candidates.push_back(i);
-            }
-            if (candidates.empty()) {
-                tbLog("CardGameManager: the scratch finds no cell for the gem to land on; the power is skipped\n");
-                return;
-            }
-            m_bossGemIndex = g;
-            m_bossTargetX = m_gems[g].x;
-            m_bossTargetY = m_gems[g].y;
-            const int32 drop = candidates[m_matchRandom.Next() % uint32(candidates.size())];
-            m_bossDropX = drop % kCardBoardSize;
-            m_bossDropY = drop / kCardBoardSize;
-            m_bossMarkerCount = 2;
-            for (int32 i = 0; i < 2; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.column = i == 0 ? m_bossTargetX : m_bossDropX;
-                marker.row = i == 0 ? m_bossTargetY : m_bossDropY;
-                marker.emitTimer = 0.0f;
-                marker.phase = 0;
-            }
-            PlaySound(kSound_ScratchAnnounceA);
-            PlaySound(kSound_ScratchAnnounceB);
-            break;
-        }
+        case kBossPower_Meteor: LaunchMeteor(); break;
+        case kBossPower_Transmute: LaunchTransmute(); break;
+        case kBossPower_Scratch: LaunchScratch(); break;
         default: break;
     }
+}
+
+// The meteor strikes a row chosen by its count of cards, lined with a flame a column.
+void CardGameManager::LaunchMeteor() {
+    const int32 spared = g_cardData.IsLoaded() ? g_cardData.FindCardIndex(kMeteorSparedCard) : -1;
+    int32 counts[kCardBoardSize] = {};
+    bool excluded[kCardBoardSize] = {};
+    for (int32 y = 0; y < kCardBoardSize; ++y) {
+        for (int32 x = 0; x < kCardBoardSize; ++x) {
+            const CardGameCard* card = m_board[Cell(x, y)];
+            if (!card) continue;
+            if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0) continue;
+            ++counts[y];
+            if (m_bossPowerCount < kMeteorGemPowers && spared > 0 && card->GetCardId() == spared) excluded[y] = true;
+        }
+    }
+    const int32 row = ChooseMeteorRow(counts, excluded);
+    m_bossTargetY = row;
+    m_bossMarkerCount = kBossMarkers;
+    PlaySound(kSound_MeteorAnnounce);
+    for (int32 i = 0; i < kBossMarkers; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.row = row;
+        marker.column = i;
+        marker.phase = 0;
+        tbAnimComponent* flame = MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3), kCardDepth);
+        if (flame->HasSequence("dissipate")) flame->PlaySequence("dissipate", 1, -1.0f, true);
+        MenuAnim::SetPalette(flame, kPaletteMeteorFlame);
+        marker.flame = flame;
+    }
+}
+
+// The transmute turns a victim into the source's card: the best of each ranked on the board or in
+// the hands as this round's mode says, the pair picked so that the two differ.
+void CardGameManager::LaunchTransmute() {
+    const TransmuteMode& mode = kTransmuteModes[Modulo(m_bossPowerCount, kTransmuteModeCount)];
+    Ranked boardSource[2], boardVictim[2], handSource[2], handVictim[2];
+    for (int32 r = 0; r < 2; ++r) {
+        boardSource[r] = handSource[r] = {nullptr, 0, kFarDistance};
+        boardVictim[r] = {nullptr, kBoardVictimStart, kFarDistance};
+        handVictim[r] = {nullptr, kHandVictimStart, kFarDistance};
+    }
+    for (int32 y = 0; y < kCardBoardSize; ++y) {
+        for (int32 x = 0; x < kCardBoardSize; ++x) {
+            CardGameCard* card = m_board[Cell(x, y)];
+            if (!card || card->GetBlock().owner < 0) continue;
+            const int32 owner = card->GetBlock().owner;
+            const int32 distance = std::abs(x - 2) + std::abs(y - 2);
+            if (owner == 0) Rank(boardSource, card, CardValue(card), distance, true);
+            if (m_boardSlotKind[Cell(x, y)] == CardBoardModel::kSlot_Graveyard) continue;
+            if (owner != mode.victimOwner) continue;
+            const uint32 value = owner == 0 && IsGemSlot(x, y) ? kGemVictimValue : CardValue(card);
+            Rank(boardVictim, card, value, distance, false);
+        }
+    }
+    const int32 victimHand = mode.victimOwner == 0 && !mode.victimOnBoard ? 0 : 1;
+    for (int32 h = 0; h < kHandSlots; ++h) {
+        const int32 distance = std::abs(h - 1);
+        CardGameCard* mine = m_hands[0][h];
+        if (mine && mine->GetBlock().owner == 0) Rank(handSource, mine, CardValue(mine), distance, true);
+        CardGameCard* theirs = m_hands[victimHand][h];
+        if (theirs && theirs->GetBlock().owner == victimHand)
+            Rank(handVictim, theirs, CardValue(theirs), distance, false);
+    }
+    const Ranked(&sources)[2] = mode.sourceOnBoard ? boardSource : handSource;
+    const Ranked(&victims)[2] = mode.victimOnBoard ? boardVictim : handVictim;
+    CardGameCard* source = sources[1].card;
+    CardGameCard* victim = victims[1].card;
+    bool found = false;
+    for (int32 i = 0; i < 2 && !found; ++i) {
+        for (int32 j = 0; j < 2 && !found; ++j) {
+            if (sources[i].card && victims[j].card && sources[i].card != victims[j].card) {
+                source = sources[i].card;
+                victim = victims[j].card;
+                found = true;
+            }
+        }
+    }
+    if (!found && source == victim) source = victim = nullptr;
+    m_transmuteSource = source;
+    m_transmuteVictim = victim;
+    m_bossMarkerCount = 2;
+    for (int32 i = 0; i < 2; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.card = i == 0 ? source : victim;
+        marker.emitTimer = 0.0f;
+        marker.phase = 0;
+    }
+    PlaySound(kSound_TransmuteAnnounceA);
+    PlaySound(kSound_TransmuteAnnounceB);
+    UpdateBossMarkers();
+}
+
+// The scratch takes a random gem to a random free place cell.
+void CardGameManager::LaunchScratch() {
+    if (m_gemSlotCount <= 0) {
+        tbLog("CardGameManager: the scratch has no gem to take; the power is skipped\n");
+        return;
+    }
+    const int32 g = int32(m_matchRandom.Next() % uint32(m_gemSlotCount));
+    std::vector<int32> candidates;
+    for (int32 i = 0; i < kCardBoardCells; ++i) {
+        if (m_boardSlotKind[i] != CardBoardModel::kSlot_Place) continue;
+        const int32 x = i % kCardBoardSize, y = i / kCardBoardSize;
+        bool taken = false;
+        for (int32 k = 0; k < m_gemSlotCount; ++k) taken = taken || (m_gems[k].x == x && m_gems[k].y == y);
+        for (int32 k = 0; k < m_pitCount; ++k)
+            taken = taken || (m_pits[k].x == x && m_pits[k].y == y && !m_pits[k].covered);
+        if (!taken) candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        tbLog("CardGameManager: the scratch finds no cell for the gem to land on; the power is skipped\n");
+        return;
+    }
+    m_bossGemIndex = g;
+    m_bossTargetX = m_gems[g].x;
+    m_bossTargetY = m_gems[g].y;
+    const int32 drop = candidates[m_matchRandom.Next() % uint32(candidates.size())];
+    m_bossDropX = drop % kCardBoardSize;
+    m_bossDropY = drop / kCardBoardSize;
+    m_bossMarkerCount = 2;
+    for (int32 i = 0; i < 2; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.column = i == 0 ? m_bossTargetX : m_bossDropX;
+        marker.row = i == 0 ? m_bossTargetY : m_bossDropY;
+        marker.emitTimer = 0.0f;
+        marker.phase = 0;
+    }
+    PlaySound(kSound_ScratchAnnounceA);
+    PlaySound(kSound_ScratchAnnounceB);
 }
 
 void CardGameManager::UpdateBossMarkers() {

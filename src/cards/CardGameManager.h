@@ -349,6 +349,9 @@ public:
     bool IsBossAttackDue();
     bool IsBossAttackTurn();
     void LaunchBossAttack();
+    void LaunchMeteor();
+    void LaunchTransmute();
+    void LaunchScratch();
     void UpdateBossMarkers();
     void StartBossPower();
     void EndBossMarkers();
