@@ -584,6 +584,7 @@ private:
     void EnterKissed();
     void EnterKissRecover();
     void UpdatePoseState(int32 s, f32 dt);
+    void UpdateRedemptionPose(int32 s, f32 t, f32 dt, bool ended);
     bool ExitPoseState(int32 left, int32 next);
     void StartScenePath(const tbVector3& end, uint32 xCurve, f32 xTime, uint32 yCurve, f32 yTime);
     void FollowScenePath(f32 dt);
