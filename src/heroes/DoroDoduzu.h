@@ -594,6 +594,11 @@ private:
     void SetPalette(int32 index);
     int32 GetMainPalette() const;
     void RunUnknownState(int32 state);
+    void SlashThrough(CombatCore* target, int32 ownerType, uint32 flags);
+    bool LandOnStruck(int32 s, CombatCore* target, tbActor* owner, int32 ownerType, uint32 flags);
+    void GlideTopOff(uint32 flags);
+    void BounceSpinOff(int32 s, uint32 flags);
+    void ReboundFromBash(CombatCore* target, uint32 flags);
     void CarryIntoState(int32 s);
     bool EnterSharedState(int32 s);
     bool EnterOwnState(int32 s);
