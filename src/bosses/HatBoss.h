@@ -266,6 +266,10 @@ private:
 
     // The fight.
     void EnterFight(int32 state);
+    void EnterSummonHats(int32 previous);
+    void EnterJumpRise(int32 previous);
+    void EnterRiseThrow();
+    void EnterBounceRise(int32 state, int32 previous);
     void UpdateFight(int32 state);
     void EnterFightStart();
     void UpdateSummon();
