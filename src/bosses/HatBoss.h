@@ -304,6 +304,9 @@ private:
 
     // Defeat and after.
     void EnterDefeat(int32 state);
+    void EnterDying(gkEnv* screen);
+    void EnterDefeatTumble(gkEnv* screen);
+    void EnterEscapeBounce();
     void UpdateDefeat(int32 state);
     void UpdateDeathLanding(bool releaseEssence);
     /// A boss killed in a charge or a leap off screen is brought back into the view.
