@@ -228,6 +228,8 @@ private:
     void UpdateIntro();
     void ChooseAttack();
     void EnterAttack(int32 state);
+    void EnterDive(int32 state);
+    void EnterLava();
     void UpdateAttack(int32 state);
     /// The states the scene code drives each frame (the round-table entries only start there).
     static bool IsSceneState(int32 state);
