@@ -269,7 +269,7 @@ void PlayerRappel::EnterRopeHurt(int32 state, int32 from) {
     m_knockback.Start(0.0f, 0.0f, 0.0f);
 }
 
-// He falls from the rope away from the camera's centre, through everything.
+// The hero falls from the rope away from the camera's centre, through everything.
 void PlayerRappel::EnterRopeDeathFall() {
     Player::OnEnterState();
     SetBodyGravity(kHurtGravity);
@@ -299,8 +299,7 @@ void PlayerRappel::EnterWreckingBall() {
     m_stopOnWall = 0;
 }
 
-// The last fall arcs him down to his mark, where the bike takes over from him (outside the
-// challenges).
+// The last fall arcs the hero down to the mark, where the bike takes over (outside the challenges).
 void PlayerRappel::EnterFinalFall() {
     Player::OnEnterState();
     m_flags.SetFlagWord(0);
@@ -327,7 +326,7 @@ void PlayerRappel::EnterFinalFall() {
     if (!BrakkleBike::GetInstance()) BrakkleBike::Create(GetEnv());
 }
 
-// He lands on the bike that takes over from him, hidden while the bike starts.
+// The hero lands on the bike that takes over, hidden while the bike starts.
 void PlayerRappel::EnterOntoBike() {
     Player::OnEnterState();
     m_flags.SetFlagWord(0);
