@@ -530,6 +530,9 @@ private:
     bool IsMarkerShowing() const;
     void HideTargetMarker(bool up);
     void EnterDashState(int32 s, int32 prev);
+    void EnterDashSlash(int32 s, int32 prev, f32 f);
+    void CountDash();
+    void EnterDashSpin(int32 prev, f32 f);
     void UpdateDashState(int32 s, f32 dt);
     void ExitDashState(int32 left, int32 next);
     void UpdateDashFlight(int32 s, f32 dt);

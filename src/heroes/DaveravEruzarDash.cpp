@@ -525,105 +525,8 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
     const f32 f = m_speedFactor;
     switch (s) {
         case kState_DashSlash:
-        case kState_ChargedDashSlash: {
-            const bool afterBlink = prev == kState_BlinkSlash;
-            if (s == kState_ChargedDashSlash && m_blinkTrail) {
-                if (PaletteManager::Exists())
-                    m_blinkTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kDashBlinkTrailPalette, true));
-                m_blinkTrail->SetEnabled(true);
-            }
-            m_hitPause = 0.0f;
-            m_spinAfterPause = false;
-            m_flipAfterPause = false;
-            m_strongHit = false;
-            m_attackBuffer = 0;
-            m_attackState = true;
-            ResetAttackMask();
-            m_flags.SetFlagWord(kDashWord_Flight);
-            if (IsHoldingFlame()) ThrowLanternFlame();
-            if (!afterBlink) {
-                ++g_saveSlot.rStats[kDashStat_Dashes];
-                // The first dash after a landing starts a chain; each further one is counted.
-                const bool chained = m_chainedCount != 0;
-                ++m_chainedCount;
-                if (chained && ++g_saveSlot.rStats[kDashStat_Chained] == kChainAchievementCount &&
-                    tbAchievements::Exists()) {
-                    tbAchievements::GetInstance()->Unlock(kChainAchievement, 0.0f, false);
-                }
-                if (m_targetGraceUsed && m_body) {
-                    // A press in the grace window dashes from where the target was last seen.
-                    const f32 dt = m_state.GetDeltaTime();
-                    if (dt == 0.0f) {
-                        SetPosition(m_targetSightPosition, false);
-                        m_body->SetPosition(m_targetSightPosition);
-                    } else {
-                        m_body->SetMovement((m_targetSightPosition - GetPosition()) * (1.0f / dt));
-                    }
-                }
-            }
-            if (m_targetAim >= 0.0f) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            if (!afterBlink) m_dashDirection = tbVector3(m_targetAim, m_targetUp ? kDashSlope : -kDashSlope, 0.0f);
-            AttackDef attack = afterBlink ? kBlinkDashAttack
-                                          : (s == kState_ChargedDashSlash ? kChargedDashSlashAttack : kDashSlashAttack);
-            attack.m_knockbackDir = m_dashDirection;
-            SetupCombatCore(attack, false);
-            m_combat.GetAttackData().SetAttacker(this);
-            m_combat.AddAttackMask(0x10u);
-            if (afterBlink) {
-                PlayAnim(m_armor == kArmour_Fancy ? "dashSlashUpFancy" : "dashSlashUp", 1, f, 1);
-                m_combat.GetAttackData().AddFlags(0x400u);
-            } else {
-                PlayAnim("dashSlashStart", 1, f, 1);
-                if (m_anim) m_anim->Update(0.0f);
-            }
-            m_dashTween.m_curve = kDashTweenCurve;
-            m_dashTween.m_begin = 0.0f;
-            m_dashTween.m_change = 1.0f;
-            m_dashTween.Start(kDashTweenCurve, kDashTweenTime);
-            if (m_body) {
-                SetVelocity(tbVector3());
-                SetBodyGravity(0.0f);
-            }
-            PlaySound(kDashSound_Launch);
-            ChargeSustainedCurio();
-            const bool railLaunch = m_launchKind == 1 || m_launchKind == 2;
-            if (!m_heavyThrow && !(railLaunch && prev != kState_AirSlash && prev != kState_ChargedSlash)) {
-                ClearAirMomentum();
-            }
-            break;
-        }
-        case kState_DashSpin: {
-            m_flags.SetFlagWord(kDashWord_Spin);
-            PlayAnim("spin", -1, 2.0f * f, 1);
-            m_speedX = 0.0f;
-            m_spinDirection = -Facing();
-            PlaySound(kDashSound_Spin);
-            f32 duration = IsInWater() ? 0.46666667f : (prev == kState_ChargedDashSlash ? 0.4f : 0.3f);
-            if (m_strongHit) duration *= 1.45f;
-            m_spinDuration = duration;
-            m_dashTween.m_begin = 0.0f;
-            m_dashTween.m_change = 1.0f;
-            m_dashTween.Start(kDashTweenCurve, duration);
-            ApplyGravity();
-            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 18.0f, 0.0f));
-            m_spinTime = 0.0f;
-            m_spinCeiling = false;
-            if (m_hooked) {
-                PlaySound(kDashSound_Hook);
-                SetAirMomentum(m_move.maxRunSpeed * Facing(), 3);
-                m_spinDirection = Facing();
-                m_flags.ClearFlags(kPlayerCond_AirControl);
-                m_flags.SetFlags(kPlayerCond_NoTurn);
-                m_dashTween.Start(kDashTweenCurve, 0.43333334f);
-            } else if ((m_launchKind == 1 || m_launchKind == 2) && !m_heavyThrow) {
-                ClearAirMomentum();
-            }
-            break;
-        }
+        case kState_ChargedDashSlash: EnterDashSlash(s, prev, f); break;
+        case kState_DashSpin: EnterDashSpin(prev, f); break;
         case kState_DashLanding:
             m_flags.SetFlagWord(kDashWord_Landing);
             PlayAnim("dashSlashLand", 1, 1.0f, 1);
@@ -643,6 +546,107 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
             m_hookStart = GetPosition();
             break;
         default: break;
+    }
+}
+
+void DaveravEruzar::EnterDashSlash(int32 s, int32 prev, f32 f) {
+    const bool afterBlink = prev == kState_BlinkSlash;
+    if (s == kState_ChargedDashSlash && m_blinkTrail) {
+        if (PaletteManager::Exists())
+            m_blinkTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kDashBlinkTrailPalette, true));
+        m_blinkTrail->SetEnabled(true);
+    }
+    m_hitPause = 0.0f;
+    m_spinAfterPause = false;
+    m_flipAfterPause = false;
+    m_strongHit = false;
+    m_attackBuffer = 0;
+    m_attackState = true;
+    ResetAttackMask();
+    m_flags.SetFlagWord(kDashWord_Flight);
+    if (IsHoldingFlame()) ThrowLanternFlame();
+    if (!afterBlink) CountDash();
+    if (m_targetAim >= 0.0f) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    if (!afterBlink) m_dashDirection = tbVector3(m_targetAim, m_targetUp ? kDashSlope : -kDashSlope, 0.0f);
+    AttackDef attack =
+        afterBlink ? kBlinkDashAttack : (s == kState_ChargedDashSlash ? kChargedDashSlashAttack : kDashSlashAttack);
+    attack.m_knockbackDir = m_dashDirection;
+    SetupCombatCore(attack, false);
+    m_combat.GetAttackData().SetAttacker(this);
+    m_combat.AddAttackMask(0x10u);
+    if (afterBlink) {
+        PlayAnim(m_armor == kArmour_Fancy ? "dashSlashUpFancy" : "dashSlashUp", 1, f, 1);
+        m_combat.GetAttackData().AddFlags(0x400u);
+    } else {
+        PlayAnim("dashSlashStart", 1, f, 1);
+        if (m_anim) m_anim->Update(0.0f);
+    }
+    m_dashTween.m_curve = kDashTweenCurve;
+    m_dashTween.m_begin = 0.0f;
+    m_dashTween.m_change = 1.0f;
+    m_dashTween.Start(kDashTweenCurve, kDashTweenTime);
+    if (m_body) {
+        SetVelocity(tbVector3());
+        SetBodyGravity(0.0f);
+    }
+    PlaySound(kDashSound_Launch);
+    ChargeSustainedCurio();
+    const bool railLaunch = m_launchKind == 1 || m_launchKind == 2;
+    if (!m_heavyThrow && !(railLaunch && prev != kState_AirSlash && prev != kState_ChargedSlash)) {
+        ClearAirMomentum();
+    }
+}
+
+void DaveravEruzar::CountDash() {
+    ++g_saveSlot.rStats[kDashStat_Dashes];
+    // The first dash after a landing starts a chain; each further one is counted.
+    const bool chained = m_chainedCount != 0;
+    ++m_chainedCount;
+    if (chained && ++g_saveSlot.rStats[kDashStat_Chained] == kChainAchievementCount && tbAchievements::Exists()) {
+        tbAchievements::GetInstance()->Unlock(kChainAchievement, 0.0f, false);
+    }
+    if (m_targetGraceUsed && m_body) {
+        // A press in the grace window dashes from where the target was last seen.
+        const f32 dt = m_state.GetDeltaTime();
+        if (dt == 0.0f) {
+            SetPosition(m_targetSightPosition, false);
+            m_body->SetPosition(m_targetSightPosition);
+        } else {
+            m_body->SetMovement((m_targetSightPosition - GetPosition()) * (1.0f / dt));
+        }
+    }
+}
+
+// The spin after a dash springs him up; a hooked spin carries him on at running speed.
+void DaveravEruzar::EnterDashSpin(int32 prev, f32 f) {
+    m_flags.SetFlagWord(kDashWord_Spin);
+    PlayAnim("spin", -1, 2.0f * f, 1);
+    m_speedX = 0.0f;
+    m_spinDirection = -Facing();
+    PlaySound(kDashSound_Spin);
+    f32 duration = IsInWater() ? 0.46666667f : (prev == kState_ChargedDashSlash ? 0.4f : 0.3f);
+    if (m_strongHit) duration *= 1.45f;
+    m_spinDuration = duration;
+    m_dashTween.m_begin = 0.0f;
+    m_dashTween.m_change = 1.0f;
+    m_dashTween.Start(kDashTweenCurve, duration);
+    ApplyGravity();
+    if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 18.0f, 0.0f));
+    m_spinTime = 0.0f;
+    m_spinCeiling = false;
+    if (m_hooked) {
+        PlaySound(kDashSound_Hook);
+        SetAirMomentum(m_move.maxRunSpeed * Facing(), 3);
+        m_spinDirection = Facing();
+        m_flags.ClearFlags(kPlayerCond_AirControl);
+        m_flags.SetFlags(kPlayerCond_NoTurn);
+        m_dashTween.Start(kDashTweenCurve, 0.43333334f);
+    } else if ((m_launchKind == 1 || m_launchKind == 2) && !m_heavyThrow) {
+        ClearAirMomentum();
     }
 }
 
