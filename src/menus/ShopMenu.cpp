@@ -275,6 +275,38 @@ void ShopMenu::SetupDisplay() {
     const int32 language = Language();
     const f32 sy = ScreenOffsetY();
     if (IsTextDisplayState()) m_bArmorPageLayout = m_bArmorPageLayout || ShopMenuInRange(m_offerItem, 161, 167);
+    SetUpDisplayTexts(language);
+
+    // Money.
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const bool mixed = m_currencyMode == kCurrency_Mixed;
+    const f32 a = mixed ? -0.4f : 0.0f;
+    const f32 b = mixed ? 0.7f : 0.0f;
+    MakeMoneyDisplay(sy, a, b, hero, mixed);
+
+    // The merchant's portrait and line.
+    MakePortrait(sy, a, hero);
+    MakeSpeakerLine(sy, language, hero);
+    if (hero == kPlayerType_Zova && !m_pTopBar) {
+        m_pTopBar = new tbShapeDraw(&passMenu, 4, 0);
+        m_pTopBar->SetPosition(tbVector3(0.0f, 0.0f, 10.0f));
+        AddComponent(m_pTopBar, true);
+    }
+    if (!m_pCursor) {
+        const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
+        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge",
+                                       kPalette_Cursor);
+        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
+        m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
+        AddComponent(m_pCursor, true);
+        m_pMenuManager->SetListener(m_pCursor);
+    }
+    UpdateMoneyDisplay();
+    BuildGrid();
+}
+
+// The item's title and description, the message and the trade line, laid out from the page.
+void ShopMenu::SetUpDisplayTexts(int32 language) {
     const auto prepare = [](tbTextComponent* text, f32 boxWidth) {
         text->SetBox(true, boxWidth, 0.0f, nullptr);
         text->SetSpacing(kLineSpacing);
@@ -312,12 +344,10 @@ void ShopMenu::SetupDisplay() {
         m_pMessageArrow = MakeArrow(tbVector3(18.4f, 2.0f, -12.0f));
         AddComponent(m_pMessageArrow, true);
     }
+}
 
-    // Money.
-    const uint32 hero = g_saveSlot.uPlayerType;
-    const bool mixed = m_currencyMode == kCurrency_Mixed;
-    const f32 a = mixed ? -0.4f : 0.0f;
-    const f32 b = mixed ? 0.7f : 0.0f;
+// The money, and in a mixed shop the second currency under it.
+void ShopMenu::MakeMoneyDisplay(f32 sy, f32 a, f32 b, uint32 hero, bool mixed) {
     if (!m_pMoneyText) {
         m_pMoneyText = MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 8.8f + a + b, 2.0f), 0);
         AddComponent(m_pMoneyText, true);
@@ -338,8 +368,10 @@ void ShopMenu::SetupDisplay() {
                                       tbVector3(x, sy + 7.2f + a + b, 2.0f));
         AddComponent(m_pSecondMoneyIcon, true);
     }
+}
 
-    // The merchant's portrait and line.
+// The hero's portrait in the armour worn; the curio portrait flag shows the king plain.
+void ShopMenu::MakePortrait(f32 sy, f32 a, uint32 hero) {
     if (!m_pPortrait) {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
@@ -357,6 +389,10 @@ void ShopMenu::SetupDisplay() {
         const tbVector3 at = m_windowFrames[3]->GetPosition();
         m_windowFrames[3]->SetPosition(at.x, at.y + a, at.z);
     }
+}
+
+// The merchant's line; in one language two heroes' lines need a narrower box.
+void ShopMenu::MakeSpeakerLine(f32 sy, int32 language, uint32 hero) {
     if (!m_pSpeakerLine) {
         f32 x = -16.0f;
         f32 w = 8.0f;
@@ -378,22 +414,6 @@ void ShopMenu::SetupDisplay() {
         m_pSpeakerLine = MakeText(line ? line : " ", align, w, tbVector3(x, sy + 11.0f, 2.0f), 0);
         AddComponent(m_pSpeakerLine, true);
     }
-    if (hero == kPlayerType_Zova && !m_pTopBar) {
-        m_pTopBar = new tbShapeDraw(&passMenu, 4, 0);
-        m_pTopBar->SetPosition(tbVector3(0.0f, 0.0f, 10.0f));
-        AddComponent(m_pTopBar, true);
-    }
-    if (!m_pCursor) {
-        const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
-        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge",
-                                       kPalette_Cursor);
-        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
-        m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
-        AddComponent(m_pCursor, true);
-        m_pMenuManager->SetListener(m_pCursor);
-    }
-    UpdateMoneyDisplay();
-    BuildGrid();
 }
 
 void ShopMenu::DestroyDisplay() {

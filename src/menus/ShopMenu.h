@@ -196,6 +196,10 @@ private:
         bool all = false;
         bool randomPrices = false;
     };
+    void SetUpDisplayTexts(int32 language);
+    void MakeMoneyDisplay(f32 sy, f32 a, f32 b, uint32 hero, bool mixed);
+    void MakePortrait(f32 sy, f32 a, uint32 hero);
+    void MakeSpeakerLine(f32 sy, int32 language, uint32 hero);
     void ChooseGridLayout(const ShopCatalogue::ShopDef& def, f32* x0, f32* y0, f32* step);
     int32 GridExitKind(const ShopCatalogue::ShopDef& def) const;
     static int32 StockPrice(const GridStock& stock, int32 price);
