@@ -235,6 +235,8 @@ private:
     static bool IsSceneState(int32 state);
     void EnterScene(int32 state);
     void UpdateScene(int32 state);
+    void UpdateBath(f32 dt, tbEnv* env);
+    void UpdateBathDrain(f32 t, f32 dt, tbEnv* env, gkEnv* screen);
 
     // Attacks.
     void EnterSlide();
