@@ -1021,15 +1021,7 @@ void BigGhost::UpdateState() {
     // A decoy whose owner is gone or dying bursts.
     if (m_isDecoy && (!owner || owner->m_dying) && state != kState_Dispelled) m_state.SetState(kState_Dispelled);
     UpdateEncounterPrologue(dt);
-    for (tbActorRef& slot : m_encroachers) {
-        auto* ghost = static_cast<GhostEncroacher*>(slot.Get());
-        if (!ghost) continue;
-        if (ghost->GetState() == kState_Death) {
-            slot.Set(nullptr);
-        } else {
-            ghost->SetHomePoint(GetPosition());
-        }
-    }
+    LeadEncroachers();
     if (m_hitImmunity > 0.0f) m_hitImmunity -= dt;
     if (HasPath()) m_velocity = tbVector3();
     m_velocity.z = 0.0f;
@@ -1066,53 +1058,12 @@ void BigGhost::UpdateState() {
             break;
         case kState_Command: UpdateCommand(dt, t); break;
         case kState_SplitFadeOut:
-            UpdateBlink(kBigGhostBlinkSlow);
-            UpdateFade();
-            if (t > kSplitHide) {
-                Hide();
-                m_combat.SetAttackEnabled(true);
-            }
-            if (t >= kSplitFadeTime) m_state.SetState(kState_Split);
-            break;
         case kState_Split:
-            UpdateBlink(kBigGhostBlinkSlow);
-            UpdateFade();
-            if (t > kSplitShow) {
-                SetSpriteVisible(true);
-                m_combat.SetAttackEnabled(true);
-                m_state.SetState(m_isDecoy ? kState_Chase : kState_Decoys);
-            }
-            break;
-        case kState_Decoys:
-            UpdateDecoys();
-            if (t > kDecoyChaseDelay && m_state.GetPendingState() != kState_Hover) {
-                const tbVector3 d = DirectionToTarget();
-                m_velocity = tbVector3(d.x * kSteerSpeed.x, d.y * kSteerSpeed.y, 0.0f) * kBigGhostDecoyCreep;
-            }
-            break;
+        case kState_Decoys: UpdateSplitState(state, t); break;
         case kState_DashFadeOut:
-            UpdateBlink(kBigGhostBlinkSlow);
-            UpdateFade();
-            if (t > kDashHide) {
-                Hide();
-                m_combat.SetAttackEnabled(false);
-            }
-            if (t >= kDashFadeTime) m_state.SetState(kState_DashFadeIn);
-            break;
         case kState_DashFadeIn:
-            UpdateBlink(kBigGhostBlinkSlow);
-            UpdateFade();
-            if (t > kDashShow) {
-                SetSpriteVisible(true);
-                m_combat.SetAttackEnabled(true);
-            }
-            if (t >= kDashAppear) m_state.SetState(m_dashesLeft < 1 ? kState_Hover : kState_Dash);
-            break;
         case kState_Dash:
-            m_velocity = m_moveDirection * kBigGhostDashSpeed;
-            if (t >= kDashTime || m_hitThisFrame) m_state.SetState(kState_DashEnd);
-            break;
-        case kState_DashEnd: break;
+        case kState_DashEnd: UpdateDashState(state, t); break;
         case kState_Dispelled: UpdateDispelled(t); break;
         case kState_Dormant: UpdateDormant(); break;
         case kState_IntroEnter:
@@ -1149,6 +1100,82 @@ void BigGhost::UpdateState() {
     }
     m_lastPosition = GetPosition();
     m_hitThisFrame = false;
+}
+
+// The encroaching ghosts he called keep him as their home; a dead one is let go.
+void BigGhost::LeadEncroachers() {
+    for (tbActorRef& slot : m_encroachers) {
+        auto* ghost = static_cast<GhostEncroacher*>(slot.Get());
+        if (!ghost) continue;
+        if (ghost->GetState() == kState_Death) {
+            slot.Set(nullptr);
+        } else {
+            ghost->SetHomePoint(GetPosition());
+        }
+    }
+}
+
+// The split: he blinks out and back in among his decoys, creeping toward the target.
+void BigGhost::UpdateSplitState(int32 state, f32 t) {
+    switch (state) {
+        case kState_SplitFadeOut:
+            UpdateBlink(kBigGhostBlinkSlow);
+            UpdateFade();
+            if (t > kSplitHide) {
+                Hide();
+                m_combat.SetAttackEnabled(true);
+            }
+            if (t >= kSplitFadeTime) m_state.SetState(kState_Split);
+            break;
+        case kState_Split:
+            UpdateBlink(kBigGhostBlinkSlow);
+            UpdateFade();
+            if (t > kSplitShow) {
+                SetSpriteVisible(true);
+                m_combat.SetAttackEnabled(true);
+                m_state.SetState(m_isDecoy ? kState_Chase : kState_Decoys);
+            }
+            break;
+        case kState_Decoys:
+            UpdateDecoys();
+            if (t > kDecoyChaseDelay && m_state.GetPendingState() != kState_Hover) {
+                const tbVector3 d = DirectionToTarget();
+                m_velocity = tbVector3(d.x * kSteerSpeed.x, d.y * kSteerSpeed.y, 0.0f) * kBigGhostDecoyCreep;
+            }
+            break;
+        default: break;
+    }
+}
+
+// The dash: he blinks out and back in, then dashes until he hits or runs out of time, as many
+// times as he has dashes left.
+void BigGhost::UpdateDashState(int32 state, f32 t) {
+    switch (state) {
+        case kState_DashFadeOut:
+            UpdateBlink(kBigGhostBlinkSlow);
+            UpdateFade();
+            if (t > kDashHide) {
+                Hide();
+                m_combat.SetAttackEnabled(false);
+            }
+            if (t >= kDashFadeTime) m_state.SetState(kState_DashFadeIn);
+            break;
+        case kState_DashFadeIn:
+            UpdateBlink(kBigGhostBlinkSlow);
+            UpdateFade();
+            if (t > kDashShow) {
+                SetSpriteVisible(true);
+                m_combat.SetAttackEnabled(true);
+            }
+            if (t >= kDashAppear) m_state.SetState(m_dashesLeft < 1 ? kState_Hover : kState_Dash);
+            break;
+        case kState_Dash:
+            m_velocity = m_moveDirection * kBigGhostDashSpeed;
+            if (t >= kDashTime || m_hitThisFrame) m_state.SetState(kState_DashEnd);
+            break;
+        case kState_DashEnd: break;
+        default: break;
+    }
 }
 
 void BigGhost::UpdateKnocked(const f32 t, const bool facingByPath) {

@@ -91,6 +91,9 @@ public:
     void EnterDefeated(gkEnv* screen);
     void EnterOutro(gkEnv* screen);
     void UpdateState() override;
+    void LeadEncroachers();
+    void UpdateSplitState(int32 state, f32 t);
+    void UpdateDashState(int32 state, f32 t);
     void UpdateKnocked(const f32 t, const bool facingByPath);
     void UpdateCommand(const f32 dt, const f32 t);
     void UpdateDispelled(const f32 t);

@@ -964,6 +964,54 @@ void BoltBoss::UpdateState() {
             UpdateDeathMotion();
             if (IsDeathFinished(0)) m_state.SetState(kBolt_Defeated);
             return;
+        case kBolt_Waiting:
+        case kBolt_SkyDarkening:
+        case kBolt_IntroLightning:
+        case kBolt_IntroDialogue:
+        case kBolt_RobeOff: UpdateIntro(state, t, dt); return;
+        case kBolt_Defeated:
+            ProtectPlayers();
+            UpdateDeathMotion();
+            UpdateDefeated();
+            return;
+        case kBolt_Vanished: UpdateVanished(); return;
+        case kBolt_TeleportAway:
+            ProtectPlayers();
+            if (Playing("teleportOutIntro") && AnimEnded()) {
+                PlaySound(kBoltBossSound_TeleportFlash);
+                Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
+            } else if (!Playing("teleportOutIntro") && AnimEnded() && DialogueManager::GetInstance().IsFinished()) {
+                m_state.SetState(kBolt_Vanished);
+            }
+            return;
+        case kBolt_Walk: UpdateWalk(dt); return;
+        case kBolt_Jump: UpdateJump(); return;
+        case kBolt_Fall:
+            if (m_state.GetPreviousState() == kBolt_Jump) WalkMove(false);
+            if (IsOnGround()) {
+                FaceTarget(0.0f);
+                m_state.SetState(kBolt_Walk);
+            }
+            return;
+        case kBolt_Thrust:
+        case kBolt_Parry:
+            if (AnimEnded()) m_state.SetState(kBolt_Walk);
+            return;
+        case kBolt_Strike: UpdateStrike(); return;
+        case kBolt_Combo: UpdateCombo(dt); return;
+        case kBolt_TeleportOut: UpdateTeleportOut(); return;
+        case kBolt_TeleportHop: UpdateTeleportHop(); return;
+        case kBolt_WindChange: UpdateWindChange(); return;
+        case kBolt_BallSummon: UpdateBallSummon(); return;
+        case kBolt_Storm: UpdateStormState(); return;
+        default: BossEntity::UpdateState(); return;
+    }
+}
+
+// The intro: once the heroes reach his room the sky darkens, lightning strikes him in, he speaks
+// and throws off his robe; the campaigns skip parts of it.
+void BoltBoss::UpdateIntro(int32 state, f32 t, f32 dt) {
+    switch (state) {
         case kBolt_Waiting: {
             tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
             if (!spawns || !spawns->GetSpawnBox().ContainsPoint(m_home)) return;
@@ -1042,42 +1090,7 @@ void BoltBoss::UpdateState() {
             RevealHealthMeter(kMeterHold, kMeterBindingRate);
             if (t >= 2.4f) m_state.SetState(kBolt_FightStart);
             return;
-        case kBolt_Defeated:
-            ProtectPlayers();
-            UpdateDeathMotion();
-            UpdateDefeated();
-            return;
-        case kBolt_Vanished: UpdateVanished(); return;
-        case kBolt_TeleportAway:
-            ProtectPlayers();
-            if (Playing("teleportOutIntro") && AnimEnded()) {
-                PlaySound(kBoltBossSound_TeleportFlash);
-                Play(IsZovaCampaign() ? "teleportOutFlashZova" : "teleportOutFlash", 6);
-            } else if (!Playing("teleportOutIntro") && AnimEnded() && DialogueManager::GetInstance().IsFinished()) {
-                m_state.SetState(kBolt_Vanished);
-            }
-            return;
-        case kBolt_Walk: UpdateWalk(dt); return;
-        case kBolt_Jump: UpdateJump(); return;
-        case kBolt_Fall:
-            if (m_state.GetPreviousState() == kBolt_Jump) WalkMove(false);
-            if (IsOnGround()) {
-                FaceTarget(0.0f);
-                m_state.SetState(kBolt_Walk);
-            }
-            return;
-        case kBolt_Thrust:
-        case kBolt_Parry:
-            if (AnimEnded()) m_state.SetState(kBolt_Walk);
-            return;
-        case kBolt_Strike: UpdateStrike(); return;
-        case kBolt_Combo: UpdateCombo(dt); return;
-        case kBolt_TeleportOut: UpdateTeleportOut(); return;
-        case kBolt_TeleportHop: UpdateTeleportHop(); return;
-        case kBolt_WindChange: UpdateWindChange(); return;
-        case kBolt_BallSummon: UpdateBallSummon(); return;
-        case kBolt_Storm: UpdateStormState(); return;
-        default: BossEntity::UpdateState(); return;
+        default: break;
     }
 }
 

@@ -163,6 +163,7 @@ private:
     void UpdateDeathMotion();
     void WalkMove(bool withRetreat);
     void EdgeStep();
+    void UpdateIntro(int32 state, f32 t, f32 dt);
     void UpdateWalk(f32 dt);
     void UpdateJump();
     void UpdateStrike();

@@ -233,6 +233,10 @@ private:
     bool UpdateScene(int32 state, f32 t, f32 dt);
     void UpdateTransformation(f32 t, f32 dt);
     bool EnterFight(int32 state);
+    void EnterJump(int32 from);
+    void EnterThrow();
+    void EnterDiveKick(int32 from);
+    void EnterSlashDash();
     bool UpdateFight(int32 state, f32 t, f32 dt);
     bool UpdateIdle(f32 t, f32 dt, const f32 dx);
     bool UpdateRun(f32 t, f32 dt, const f32 dx);

@@ -151,68 +151,10 @@ bool DarkRirirBoss::EnterFight(int32 state) {
             SetVelocityY(0.0f);
             m_attackTimer -= kSlashTimerCut;
             return true;
-        case kState_Jump: {
-            Play("jumpRise", 1, true);
-            PlaySound(RirirBossPlan::kSound_Jump);
-            SetGravity(RirirBossPlan::kGravity);
-            if (from == kState_Teleport) {
-                m_jumpTime = 0.0f;
-                if (m_pAnim) m_pAnim->SetVisible(true);
-                SetAnimPalette(kTeleportPaletteFirst);
-                return true;
-            }
-            if (from == kState_WallGrab) {
-                FaceScreenCenter();
-                m_jumpTime = 0.1f;
-                SetVelocity(tbVector3(0.0f, 12.0f, 0.0f));
-                return true;
-            }
-            if (std::fabs(GetPosition().x - CameraCentreX()) <= 12.0f) {
-                if (m_jumpKind == kJump_Dive) FaceTarget(0.0f);
-            } else {
-                FaceScreenCenter();
-            }
-            m_jumpTime = m_jumpKind == kJump_Throw ? RirirBossPlan::kShortJumpHold : RirirBossPlan::kLongJumpHold;
-            if (IsTargetMovingVertically() && std::fabs(GetTargetPosition().x - GetPosition().x) <= 7.2f) {
-                // A hero jumping at him close by: he leaps away.
-                FaceTarget(0.0f);
-                TurnToward(GetPosition().x - GetTargetPosition().x);
-            }
-            SetVelocity(tbVector3(0.0f, RirirBossPlan::kJumpSpeed, 0.0f));
-            return true;
-        }
+        case kState_Jump: EnterJump(from); return true;
         case kState_Fall: Play("jumpFall", 1, true); return true;
-        case kState_Throw: {
-            Play(IsOnGround() ? "throw" : "throwAir", 1, true);
-            SetGravity(0.0f);
-            SetVelocityY(0.0f);
-            m_throwPending = true;
-            m_throwFrame = -1;
-            m_throwMode = m_throwMode == 1 ? 0 : 1;
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            tbShape bounds(GetCameraPosition(), 20.0f, 12.0f, 0.0f);
-            if (camera) camera->GetBoundsAtPoint(bounds, GetPosition(), false);
-            const f32 x = GetPosition().x;
-            if (x <= bounds.GetMin().x + 8.0f || x >= bounds.GetMax().x - 8.0f) {
-                FaceScreenCenter();
-            } else if (m_throwMode == 1) {
-                FaceTarget(0.0f);
-            }
-            StartWobble(3.0f, 1.0f / 3.0f);
-            return true;
-        }
-        case kState_DiveKick:
-            Play("diveKick", 1, true);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            SetAttack(RirirBossPlan::kDiveKickAttack);
-            if (from != kState_WallGrab) FaceTarget(0.0f);
-            PlaySound(kDarkRirirFightSound_Slash);
-            RirirBossPlan::StartTween(m_moveTween, RirirBossPlan::kDiveCurve, RirirBossPlan::kDiveWindUpTime);
-            m_lerpStart = GetPosition();
-            m_lerpEnd =
-                GetPosition() + tbVector3(ApplyFacing(RirirBossPlan::kDiveWindUpX), RirirBossPlan::kDiveWindUpY, 0.0f);
-            return true;
+        case kState_Throw: EnterThrow(); return true;
+        case kState_DiveKick: EnterDiveKick(from); return true;
         case kState_KickRebound:
             Play("kickRebound", -1);
             RirirBossPlan::StartTween(m_moveTween, 25, 1.0f);
@@ -238,22 +180,91 @@ bool DarkRirirBoss::EnterFight(int32 state) {
             PlaySound(kDarkRirirFightSound_Vanish);
             FaceTarget(0.0f);
             return true;
-        case kState_SlashDash:
-            Play("slashIntro", 1, true);
-            RirirBossPlan::StartTween(m_moveTween, 8, 0.75f);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            m_combat.SetAttackEnabled(true);
-            FaceTarget(0.0f);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            SetAttack(kDashAttack);
-            m_dashLanded = false;
-            m_dashFlashTime = 1.0f / 12.0f;
-            m_teleportFadeTime = 0.0f;
-            SetAnimPalette(kTeleportPaletteFirst);
-            return true;
+        case kState_SlashDash: EnterSlashDash(); return true;
         default: return false;
     }
+}
+
+// Out of a teleport or off a wall the jump is fixed; any other holds long or short as planned,
+// turning to the view's centre when far from it.
+void DarkRirirBoss::EnterJump(int32 from) {
+    Play("jumpRise", 1, true);
+    PlaySound(RirirBossPlan::kSound_Jump);
+    SetGravity(RirirBossPlan::kGravity);
+    if (from == kState_Teleport) {
+        m_jumpTime = 0.0f;
+        if (m_pAnim) m_pAnim->SetVisible(true);
+        SetAnimPalette(kTeleportPaletteFirst);
+        return;
+    }
+    if (from == kState_WallGrab) {
+        FaceScreenCenter();
+        m_jumpTime = 0.1f;
+        SetVelocity(tbVector3(0.0f, 12.0f, 0.0f));
+        return;
+    }
+    if (std::fabs(GetPosition().x - CameraCentreX()) <= 12.0f) {
+        if (m_jumpKind == kJump_Dive) FaceTarget(0.0f);
+    } else {
+        FaceScreenCenter();
+    }
+    m_jumpTime = m_jumpKind == kJump_Throw ? RirirBossPlan::kShortJumpHold : RirirBossPlan::kLongJumpHold;
+    if (IsTargetMovingVertically() && std::fabs(GetTargetPosition().x - GetPosition().x) <= 7.2f) {
+        // A hero jumping at him close by: he leaps away.
+        FaceTarget(0.0f);
+        TurnToward(GetPosition().x - GetTargetPosition().x);
+    }
+    SetVelocity(tbVector3(0.0f, RirirBossPlan::kJumpSpeed, 0.0f));
+}
+
+// Throws alternate between straight ahead and at the target; near the view's edge he turns to its
+// centre.
+void DarkRirirBoss::EnterThrow() {
+    Play(IsOnGround() ? "throw" : "throwAir", 1, true);
+    SetGravity(0.0f);
+    SetVelocityY(0.0f);
+    m_throwPending = true;
+    m_throwFrame = -1;
+    m_throwMode = m_throwMode == 1 ? 0 : 1;
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    tbShape bounds(GetCameraPosition(), 20.0f, 12.0f, 0.0f);
+    if (camera) camera->GetBoundsAtPoint(bounds, GetPosition(), false);
+    const f32 x = GetPosition().x;
+    if (x <= bounds.GetMin().x + 8.0f || x >= bounds.GetMax().x - 8.0f) {
+        FaceScreenCenter();
+    } else if (m_throwMode == 1) {
+        FaceTarget(0.0f);
+    }
+    StartWobble(3.0f, 1.0f / 3.0f);
+}
+
+// The dive kick first winds up back and up along a tween.
+void DarkRirirBoss::EnterDiveKick(int32 from) {
+    Play("diveKick", 1, true);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    SetAttack(RirirBossPlan::kDiveKickAttack);
+    if (from != kState_WallGrab) FaceTarget(0.0f);
+    PlaySound(kDarkRirirFightSound_Slash);
+    RirirBossPlan::StartTween(m_moveTween, RirirBossPlan::kDiveCurve, RirirBossPlan::kDiveWindUpTime);
+    m_lerpStart = GetPosition();
+    m_lerpEnd = GetPosition() + tbVector3(ApplyFacing(RirirBossPlan::kDiveWindUpX), RirirBossPlan::kDiveWindUpY, 0.0f);
+}
+
+// Back from the teleport he dashes at the target with his slash, flashing.
+void DarkRirirBoss::EnterSlashDash() {
+    Play("slashIntro", 1, true);
+    RirirBossPlan::StartTween(m_moveTween, 8, 0.75f);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    m_combat.SetAttackEnabled(true);
+    FaceTarget(0.0f);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    SetAttack(kDashAttack);
+    m_dashLanded = false;
+    m_dashFlashTime = 1.0f / 12.0f;
+    m_teleportFadeTime = 0.0f;
+    SetAnimPalette(kTeleportPaletteFirst);
 }
 
 bool DarkRirirBoss::UpdateFight(int32 state, f32 t, f32 dt) {

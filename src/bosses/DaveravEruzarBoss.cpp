@@ -628,18 +628,7 @@ void DaveravEruzarBoss::UpdateState() {
     }
     const int32 state = GetState();
     switch (state) {
-        case kState_WaitRoom: {
-            gkEnv* screen = GetScreen();
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            tbShape room;
-            if (screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > 0.0f) {
-                room = screen->GetCurrentRoom();
-            } else if (camera) {
-                camera->GetBoundsAtPoint(room, camera->GetPosition(), true);
-            }
-            if (!camera || room.ContainsPoint(m_spawnPosition)) m_state.SetState(kState_Intro);
-            break;
-        }
+        case kState_WaitRoom: UpdateWaitRoom(); break;
         case kState_Intro: UpdateIntro(); break;
         case kState_Music:
             if (m_state.PassedTime(kDdkMeterAt)) BindHealthMeter(kDdkMeterIntroRate);
@@ -661,38 +650,8 @@ void DaveravEruzarBoss::UpdateState() {
         case kState_Catch:
         case kState_Teleport: UpdateVolley(state); break;
         case kState_Dash: UpdateDash(dt); break;
-        case kState_Summon:
-            if (IsPlaying("summonOpen")) {
-                m_spawnTimer -= dt;
-                if (m_spawnTimer <= 0.0f && m_skeletonCount < kSummonSkeletons) SpawnSkeleton();
-            }
-            if (IsPlaying("summonIntro") && HasFinished("summonIntro")) {
-                Sound(kDdkSound_Summon);
-                Play("summonOpen", IsAltCampaign() ? 3 : 6, true);
-            } else if (IsPlaying("summonOpen") && HasFinished("summonOpen")) {
-                Play("summonClosed", 2, true);
-            } else if (IsPlaying("summonClosed") && HasFinished("summonClosed")) {
-                Play("summonOutro", 1, true);
-            } else if (IsPlaying("summonOutro") && HasFinished("summonOutro")) {
-                m_state.SetState(kState_Fly);
-            }
-            break;
-        case kState_Detonate:
-            if (NextFrameShows("detonate")) {
-                Sound(kDdkSound_Detonate);
-                tbActor* found[kMaxDetonated] = {};
-                const uint32 count = FindSkeletons(kMaxDetonated, found);
-                for (uint32 i = 0; i < count; ++i) {
-                    if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i]))
-                        skeleton->OrderCrumble(kDdkDetonateFirst + kDdkDetonateStep * f32(i));
-                }
-                ForEachDaveravFairy([this](FairyFollower* fairy) { fairy->AttachToBoss(false, this); });
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    camera->AddShake(kDdkShake, kDdkShakeTime);
-                m_bgFlash.Start(kDdkFlashTime);
-            }
-            if (HasFinished("fistClench")) m_state.SetState(kState_Fly);
-            break;
+        case kState_Summon: UpdateSummon(dt); break;
+        case kState_Detonate: UpdateDetonate(); break;
         case kState_Rage:
             if (NextFrameShows("detonate")) {
                 Sound(kDdkSound_Summon);
@@ -721,20 +680,73 @@ void DaveravEruzarBoss::UpdateState() {
             }
             break;
         case kState_TableGuest: FaceTarget(0.0f); break;
-        case kState_TableRise: {
-            const f32 goal = CameraCentre().y + kDdkLow;
-            SetVelocityY(GetPosition().y < goal ? kDdkClimbSpeed : 0.0f);
-            if (IsPlaying("summonIntro") && HasFinished("summonIntro")) {
-                Play("summonOpen", 3, true);
-            } else if (IsPlaying("summonOpen") && HasFinished("summonOpen")) {
-                Play("summonOutro", 1, true);
-            } else if (IsPlaying("summonOutro") && HasFinished("summonOutro")) {
-                SetVelocityY(0.0f);
-                m_state.SetState(kState_Music);
-            }
-            break;
-        }
+        case kState_TableRise: UpdateTableRise(); break;
         default: BossEntity::UpdateState(); break;
+    }
+}
+
+// He waits until the room in view holds his spawn point.
+void DaveravEruzarBoss::UpdateWaitRoom() {
+    gkEnv* screen = GetScreen();
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    tbShape room;
+    if (screen && screen->GetCurrentRoom().GetHalfExtentsRef().x > 0.0f) {
+        room = screen->GetCurrentRoom();
+    } else if (camera) {
+        camera->GetBoundsAtPoint(room, camera->GetPosition(), true);
+    }
+    if (!camera || room.ContainsPoint(m_spawnPosition)) m_state.SetState(kState_Intro);
+}
+
+// While the summons is open skeletons rise one by one, up to their number.
+void DaveravEruzarBoss::UpdateSummon(f32 dt) {
+    if (IsPlaying("summonOpen")) {
+        m_spawnTimer -= dt;
+        if (m_spawnTimer <= 0.0f && m_skeletonCount < kSummonSkeletons) SpawnSkeleton();
+    }
+    if (IsPlaying("summonIntro") && HasFinished("summonIntro")) {
+        Sound(kDdkSound_Summon);
+        Play("summonOpen", IsAltCampaign() ? 3 : 6, true);
+    } else if (IsPlaying("summonOpen") && HasFinished("summonOpen")) {
+        Play("summonClosed", 2, true);
+    } else if (IsPlaying("summonClosed") && HasFinished("summonClosed")) {
+        Play("summonOutro", 1, true);
+    } else if (IsPlaying("summonOutro") && HasFinished("summonOutro")) {
+        m_state.SetState(kState_Fly);
+    }
+}
+
+// His clenched fist crumbles his skeletons one after another, calls his fairies back and flashes
+// the background.
+void DaveravEruzarBoss::UpdateDetonate() {
+    if (NextFrameShows("detonate")) {
+        Sound(kDdkSound_Detonate);
+        tbActor* found[kMaxDetonated] = {};
+        const uint32 count = FindSkeletons(kMaxDetonated, found);
+        for (uint32 i = 0; i < count; ++i) {
+            if (auto* skeleton = dynamic_cast<SkeletonEnemy*>(found[i]))
+                skeleton->OrderCrumble(kDdkDetonateFirst + kDdkDetonateStep * f32(i));
+        }
+        ForEachDaveravFairy([this](FairyFollower* fairy) { fairy->AttachToBoss(false, this); });
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+            camera->AddShake(kDdkShake, kDdkShakeTime);
+        m_bgFlash.Start(kDdkFlashTime);
+    }
+    if (HasFinished("fistClench")) m_state.SetState(kState_Fly);
+}
+
+// From the round table he climbs to his height by the view's centre through a short summons, then
+// the fight's music starts.
+void DaveravEruzarBoss::UpdateTableRise() {
+    const f32 goal = CameraCentre().y + kDdkLow;
+    SetVelocityY(GetPosition().y < goal ? kDdkClimbSpeed : 0.0f);
+    if (IsPlaying("summonIntro") && HasFinished("summonIntro")) {
+        Play("summonOpen", 3, true);
+    } else if (IsPlaying("summonOpen") && HasFinished("summonOpen")) {
+        Play("summonOutro", 1, true);
+    } else if (IsPlaying("summonOutro") && HasFinished("summonOutro")) {
+        SetVelocityY(0.0f);
+        m_state.SetState(kState_Music);
     }
 }
 

@@ -165,6 +165,10 @@ private:
     void UpdateDeath(bool dying);
 
     void EnterFightState(int32 state);
+    void UpdateWaitRoom();
+    void UpdateSummon(f32 dt);
+    void UpdateDetonate();
+    void UpdateTableRise();
     void UpdateFly(f32 dt);
     void UpdateVolley(int32 state);
     void UpdateDash(f32 dt);

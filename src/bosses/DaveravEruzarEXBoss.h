@@ -13,6 +13,10 @@
 #include "scene/tbActorRef.h"
 
 class AnimTrailComponent;
+class AttackData;
+class CombatCore;
+class CombatEnv;
+class DefenseShape;
 class DaveravEruzarBoss;
 class tbGameCamera;
 class DialogueManager;
@@ -220,6 +224,14 @@ public:
 
     // The move set.
     void FindDashSlashTargets();
+    struct DashSearch;
+    void SearchDashSlashTargets(CombatEnv& registry, int32 state);
+    void ConsiderDashSlashTarget(DashSearch& search, AttackData& probe, DefenseShape& shape, CombatCore* core,
+                                 int32 slot);
+    /// Where the up or down sight line stops against the level.
+    const tbVector3& DashSightEnd(DashSearch& search, bool up) const;
+    bool DashSlashReaches(const DashSearch& search, const tbShape& box, bool up) const;
+    static bool IsOutOfDashView(const tbGameCamera* camera, const tbVector3& lo, const tbVector3& hi, bool up);
     /// Whether a floor lies just below the boss; asked of the world once per search (`cached` starts at -1).
     bool IsFloorUnderFeet(const tbVector3& at, const tbVector3& half, int32& cached);
     void ReturnToIdleOrFall();

@@ -1030,6 +1030,26 @@ bool DaveravEruzarEXBoss::IsFloorUnderFeet(const tbVector3& at, const tbVector3&
     return cached == 1;
 }
 
+/// What one frame's target search knows: where the boss stands and faces, the box searched, and
+/// the paths' sight ends and the floor below him, each asked of the world at most once.
+struct DaveravEruzarEXBoss::DashSearch {
+    int32 state = 0;
+    tbVector3 at;
+    f32 sign = 0.0f;
+    tbVector3 searchPoint;
+    tbShape area;
+    tbPhysicsWorldComponent* world = nullptr;
+    const tbGameCamera* camera = nullptr;
+    tbVector3 half;
+    tbVector3 animOffset;
+    bool cast[2] = {false, false};
+    tbVector3 ends[2];
+    int32 groundBelow = -1;
+    f32 rise = 0.0f;
+    bool haveBest = false;
+    f32 bestDistance = 0.0f;
+};
+
 void DaveravEruzarEXBoss::FindDashSlashTargets() {
     const int32 state = GetState();
     if (state == kState_DashSlash && !m_state.IsStatePending()) return;
@@ -1045,111 +1065,7 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
     m_dashSide = FacingSign();
     const bool transforming = state >= kState_TransformIntro && state <= kState_Handover;
     CombatEnv* registry = m_combat.GetCombatEnv();
-    const tbVector3 at = GetPosition();
-    const f32 sign = m_dashSide;
-    if (!transforming && !m_defeated && registry) {
-        const tbVector3 searchPoint = at + tbVector3(0.0f, -1.6f, 0.0f);
-        const tbShape search(searchPoint + tbVector3(sign * 3.6f, 0.0f, 0.0f), 3.6f, 5.6f, 100.0f);
-        AttackData probe(kDashTargetAttack);
-        probe.SetAttacker(this);
-        probe.SetOrigin(m_pAnim ? m_pAnim->GetPosition() : at);
-        tbPhysicsWorldComponent* world = PickupUtil::GetPhysicsWorld(GetEnv());
-        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-        const tbVector3 half = BodyHalf();
-        const tbVector3 animOffset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
-        bool cast[2] = {false, false};
-        tbVector3 ends[2];
-        const auto sightEnd = [&](bool up) {
-            const int32 i = up ? 0 : 1;
-            if (cast[i]) return ends[i];
-            cast[i] = true;
-            const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
-            const f32 hx = std::fmax(half.x - 0.2f, 0.0f), hy = std::fmax(half.y - 0.05f, 0.0f);
-            const tbVector3 starts[3] = {at + tbVector3(-hx, up ? hy : -hy, 0.0f),
-                                         at + tbVector3(hx, up ? hy : -hy, 0.0f),
-                                         at + tbVector3(sign * hx, up ? -hy : hy, 0.0f)};
-            f32 nearest = 1.0f;
-            for (const tbVector3& from : starts) {
-                if (!world) break;
-                const tbRayCastResult hit = world->RayCast(from, from + aim * 7.2f, up ? kMoveUpRays : kMoveDownRays);
-                if (hit.m_hit && hit.m_fraction < nearest) nearest = hit.m_fraction;
-            }
-            ends[i] = at + aim * (7.2f * nearest);
-            return ends[i];
-        };
-        int32 groundBelow = -1;
-        const f32 rise = GetVelocity().y;
-        bool haveBest = false;
-        f32 bestDistance = 0.0f;
-        tbList* lists[2] = {&registry->GetManualDefenseList(), &registry->GetDefenseList()};
-        for (tbList* list : lists) {
-            tbListIterator it(*list);
-            while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
-                CombatCore* core = shape->GetOwner();
-                if ((shape->GetMask() & kMoveTargetDefence) == 0 || !core || core == &m_combat) continue;
-                if (core->GetAttackShape() && core->GetAttackData().GetType() == 2) continue;
-                for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
-                    const tbShape* raw = shape->GetBox(slot);
-                    if (!raw || MoveIsZero(raw->GetCenterRef())) continue;
-                    tbShape box;
-                    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
-                        static bool s_toldShape = false;
-                        tbLogOnce(s_toldShape, "Warning! Can't Dash slash Target because non-AABB Collision\n");
-                        continue;
-                    }
-                    if (!box.Overlaps2D(search)) continue;
-                    probe.SetTargetCore(core);
-                    if (core->TestHit(probe, uint8(slot)) == 0) continue;
-                    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
-                    bool up = hi.y > at.y - 0.6f;
-                    // Near a floor below the boss a low target is reached on the down path.
-                    if (up && rise < 10.0f && IsFloorUnderFeet(at, half, groundBelow)) {
-                        const f32 floorY = sightEnd(false).y;
-                        if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
-                    }
-                    const f32 distance = MoveDistance(searchPoint, box.GetCenterRef());
-                    if (haveBest) {
-                        const bool wins = up ? (!m_dashAimUp || distance <= bestDistance)
-                                             : (!m_dashAimUp && distance <= bestDistance);
-                        if (!wins) continue;
-                    }
-                    const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
-                    const tbVector3 slashAt =
-                        at + animOffset +
-                        (up ? tbVector3(1.5f * sign, 1.7f, 0.0f) : tbVector3(1.4f * sign, 0.8f, 0.0f));
-                    bool reaches = false;
-                    for (int32 k = 0; k < 4 && !reaches; ++k) {
-                        const tbVector3 p = slashAt + aim * (1.6f * f32(k));
-                        reaches = tbShape(tbVector3(p.x, p.y, box.GetCenterRef().z), 2.0f, 1.7f, 1.0f).Overlaps2D(box);
-                    }
-                    if (!reaches) continue;
-                    if (camera) {
-                        if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) ||
-                            camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
-                            continue;
-                    }
-                    if ((state == kState_WallClimb || m_sinceClimb < 0.1f) &&
-                        std::fabs(box.GetCenterRef().x - at.x) < 0.8f)
-                        continue;
-                    const tbVector3 end = sightEnd(up);
-                    if (sign > 0.0f ? end.x < lo.x - 2.0f : end.x > hi.x + 2.0f) continue;
-                    if (up ? lo.y > end.y + 1.7f : hi.y < end.y - 1.7f) continue;
-                    haveBest = true;
-                    bestDistance = distance;
-                    m_canDashSlash = true;
-                    m_dashTarget = box.GetCenterRef();
-                    m_dashTargetTop = hi.y;
-                    m_dashTargetCore = core;
-                    m_dashAimUp = up;
-                    m_dashGlowSize = box.GetHalfExtentsRef();
-                    m_dashSnapPoint = at;
-                    m_dashGraceTime = 1.0f / 30.0f;
-                }
-            }
-        }
-    }
+    if (!transforming && !m_defeated && registry) SearchDashSlashTargets(*registry, state);
     if (!m_canDashSlash) m_dashAimUp = savedUp;
     const bool show = m_canDashSlash && m_dashTargetCore && !IsOnGround() && m_moveFlags.HasAnyFlag(kMove_AirAttack) &&
                       !m_moveFlags.HasAnyFlag(kMove_NoMarker);
@@ -1172,4 +1088,122 @@ void DaveravEruzarEXBoss::FindDashSlashTargets() {
         m_dashSnap = true;
     }
     if (!m_canDashSlash) m_dashTargetTime = 0.0f;
+}
+
+void DaveravEruzarEXBoss::SearchDashSlashTargets(CombatEnv& registry, int32 state) {
+    DashSearch search;
+    search.state = state;
+    search.at = GetPosition();
+    search.sign = m_dashSide;
+    const tbVector3& at = search.at;
+    search.searchPoint = at + tbVector3(0.0f, -1.6f, 0.0f);
+    search.area = tbShape(search.searchPoint + tbVector3(search.sign * 3.6f, 0.0f, 0.0f), 3.6f, 5.6f, 100.0f);
+    AttackData probe(kDashTargetAttack);
+    probe.SetAttacker(this);
+    probe.SetOrigin(m_pAnim ? m_pAnim->GetPosition() : at);
+    search.world = PickupUtil::GetPhysicsWorld(GetEnv());
+    search.camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    search.half = BodyHalf();
+    search.animOffset = m_pAnim ? m_pAnim->GetOffset() : tbVector3();
+    search.rise = GetVelocity().y;
+    tbList* lists[2] = {&registry.GetManualDefenseList(), &registry.GetDefenseList()};
+    for (tbList* list : lists) {
+        tbListIterator it(*list);
+        while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
+            CombatCore* core = shape->GetOwner();
+            if ((shape->GetMask() & kMoveTargetDefence) == 0 || !core || core == &m_combat) continue;
+            if (core->GetAttackShape() && core->GetAttackData().GetType() == 2) continue;
+            for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
+                ConsiderDashSlashTarget(search, probe, *shape, core, slot);
+            }
+        }
+    }
+}
+
+const tbVector3& DaveravEruzarEXBoss::DashSightEnd(DashSearch& search, bool up) const {
+    const int32 i = up ? 0 : 1;
+    if (search.cast[i]) return search.ends[i];
+    search.cast[i] = true;
+    const tbVector3& at = search.at;
+    const f32 sign = search.sign;
+    const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
+    const f32 hx = std::fmax(search.half.x - 0.2f, 0.0f), hy = std::fmax(search.half.y - 0.05f, 0.0f);
+    const tbVector3 starts[3] = {at + tbVector3(-hx, up ? hy : -hy, 0.0f), at + tbVector3(hx, up ? hy : -hy, 0.0f),
+                                 at + tbVector3(sign * hx, up ? -hy : hy, 0.0f)};
+    f32 nearest = 1.0f;
+    for (const tbVector3& from : starts) {
+        if (!search.world) break;
+        const tbRayCastResult hit = search.world->RayCast(from, from + aim * 7.2f, up ? kMoveUpRays : kMoveDownRays);
+        if (hit.m_hit && hit.m_fraction < nearest) nearest = hit.m_fraction;
+    }
+    search.ends[i] = at + aim * (7.2f * nearest);
+    return search.ends[i];
+}
+
+void DaveravEruzarEXBoss::ConsiderDashSlashTarget(DashSearch& search, AttackData& probe, DefenseShape& shape,
+                                                  CombatCore* core, int32 slot) {
+    const tbVector3& at = search.at;
+    const tbShape* raw = shape.GetBox(slot);
+    if (!raw || MoveIsZero(raw->GetCenterRef())) return;
+    tbShape box;
+    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
+        static bool s_toldShape = false;
+        tbLogOnce(s_toldShape, "Warning! Can't Dash slash Target because non-AABB Collision\n");
+        return;
+    }
+    if (!box.Overlaps2D(search.area)) return;
+    probe.SetTargetCore(core);
+    if (core->TestHit(probe, uint8(slot)) == 0) return;
+    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
+    bool up = hi.y > at.y - 0.6f;
+    // Near a floor below the boss a low target is reached on the down path.
+    if (up && search.rise < 10.0f && IsFloorUnderFeet(at, search.half, search.groundBelow)) {
+        const f32 floorY = DashSightEnd(search, false).y;
+        if (floorY < at.y + kMoveNearFloorHeight && hi.y < floorY + kMoveNearFloorTop) up = false;
+    }
+    const f32 distance = MoveDistance(search.searchPoint, box.GetCenterRef());
+    if (search.haveBest) {
+        const bool wins =
+            up ? (!m_dashAimUp || distance <= search.bestDistance) : (!m_dashAimUp && distance <= search.bestDistance);
+        if (!wins) return;
+    }
+    if (!DashSlashReaches(search, box, up)) return;
+    if (IsOutOfDashView(search.camera, lo, hi, up)) return;
+    if ((search.state == kState_WallClimb || m_sinceClimb < 0.1f) && std::fabs(box.GetCenterRef().x - at.x) < 0.8f)
+        return;
+    const tbVector3& end = DashSightEnd(search, up);
+    if (search.sign > 0.0f ? end.x < lo.x - 2.0f : end.x > hi.x + 2.0f) return;
+    if (up ? lo.y > end.y + 1.7f : hi.y < end.y - 1.7f) return;
+    search.haveBest = true;
+    search.bestDistance = distance;
+    m_canDashSlash = true;
+    m_dashTarget = box.GetCenterRef();
+    m_dashTargetTop = hi.y;
+    m_dashTargetCore = core;
+    m_dashAimUp = up;
+    m_dashGlowSize = box.GetHalfExtentsRef();
+    m_dashSnapPoint = at;
+    m_dashGraceTime = 1.0f / 30.0f;
+}
+
+// The slash stepped along the diagonal must reach the box.
+bool DaveravEruzarEXBoss::DashSlashReaches(const DashSearch& search, const tbShape& box, bool up) const {
+    const f32 sign = search.sign;
+    const tbVector3 aim(sign, up ? 0.75f : -0.75f, 0.0f);
+    const tbVector3 slashAt =
+        search.at + search.animOffset + (up ? tbVector3(1.5f * sign, 1.7f, 0.0f) : tbVector3(1.4f * sign, 0.8f, 0.0f));
+    bool reaches = false;
+    for (int32 k = 0; k < 4 && !reaches; ++k) {
+        const tbVector3 p = slashAt + aim * (1.6f * f32(k));
+        reaches = tbShape(tbVector3(p.x, p.y, box.GetCenterRef().z), 2.0f, 1.7f, 1.0f).Overlaps2D(box);
+    }
+    return reaches;
+}
+
+bool DaveravEruzarEXBoss::IsOutOfDashView(const tbGameCamera* camera, const tbVector3& lo, const tbVector3& hi,
+                                          bool up) {
+    if (!camera) return false;
+    if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) return true;
+    if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) return true;
+    return camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) || camera->IsRightOfView(lo.x, 0.0f, 1.0f, false);
 }

@@ -274,6 +274,9 @@ private:
     // The scenes (states 16 to 49, 54 to 60 and 80 to 82).
     bool IsSceneState(int32 s) const;
     void EnterScene(int32 s, int32 previous);
+    void EnterMapEncounter(int32 s);
+    void EnterTowerIntro(int32 s);
+    void EnterHubScene(int32 s, gkWorld* world);
     void EnterIntro(int32 previous, gkWorld* world);
     void EnterIntroLaugh();
     void EnterFalkesWalkIn(gkWorld* world, tbGameCamera* camera);

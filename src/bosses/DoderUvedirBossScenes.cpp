@@ -373,6 +373,65 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
 
         // The map encounter.
         case kState_MapHesmalin:
+        case kState_MapEncounter:
+        case kState_MapCompanionTalk:
+        case kState_MapThunder:
+        case kState_MapCompanion:
+        case kState_MapCompanionWalk: EnterMapEncounter(s); break;
+
+        // The tower intro.
+        case kState_TowerThunder:
+        case kState_HubThunder:
+        case kState_TowerTalk:
+        case kState_Scene45:
+        case kState_TowerStruck:
+        case kState_TowerRise:
+        case kState_TowerJumpIn: EnterTowerIntro(s); break;
+
+        // The endings.
+        case kState_EndingInjured: EnterEndingInjured(); break;
+        case kState_EndingTower:
+            Play("injuredIdle", -1);
+            FaceTarget(0.0f);
+            m_dialogueStarted = false;
+            PlayerUtil::EndCelebrationAllActive();
+            PlayerUtil::SetInputEnabledAllActive(false);
+            PlayerUtil::FaceAllActiveToward(this);
+            return;
+        case kState_FinalDoor: EnterFinalDoor(); break;
+        case kState_TowerLeap: EnterTowerLeap(camera); break;
+        case kState_HubBurstIn:
+        case kState_HubBurst:
+        case kState_HubEnter:
+        case kState_HubHesmalin:
+        case kState_HubHesmalinLeaves:
+        case kState_HubTruth:
+        case kState_HubLeave:
+        case kState_HubAcolyte:
+        case kState_HubAcolyteTalk: EnterHubScene(s, world); break;
+
+        // The plains floor break.
+        case kState_PlainsFloorBreak:
+            Play("jumpRise", 1);
+            PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
+            m_moveTweens[2].m_begin = 0.0f;
+            m_moveTweens[2].m_change = 1.0f;
+            m_moveTweens[2].Start(5, 0.2f);
+            if (!m_skipIntro && !HasTurtle()) CreateTurtle(1);
+            return;
+        case kState_CallTurtle:
+            if (!HasTurtle()) CreateTurtle(2);
+            PlaySceneSound(kDoderUvedirBossScenesSound_ShellWhistle);
+            return;
+        case kState_LaunchToTurtle: EnterLaunch(kGravity, 28.0f); return;
+        default: return;
+    }
+}
+
+// The map encounter: the hesmalin appears and leaves in thunder, and the companion walks in.
+void DoderUvedirBoss::EnterMapEncounter(int32 s) {
+    switch (s) {
+        case kState_MapHesmalin:
             SwitchLightningOff();
             SpawnHesmalin(tbVector3(-3.2f, 1.6f, 0.0f));
             return;
@@ -385,8 +444,14 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
         case kState_MapCompanion: EnterMapCompanion(); break;
         case kState_MapCompanionWalk: m_companionWalkTime = 0.0f; return;
+        default: break;
+    }
+}
 
-        // The tower intro.
+// The tower intro: thunder, words, the hesmalin's shot that strikes him, and his jump into the
+// fight. The hub's thunder strikes as the tower's does.
+void DoderUvedirBoss::EnterTowerIntro(int32 s) {
+    switch (s) {
         case kState_TowerThunder:
         case kState_HubThunder:
             ShakeCamera(8.0f, 1.5f);
@@ -415,19 +480,14 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             m_towerLanded = false;
             m_state.SetState(kState_Jump);
             return;
+        default: break;
+    }
+}
 
-        // The endings.
-        case kState_EndingInjured: EnterEndingInjured(); break;
-        case kState_EndingTower:
-            Play("injuredIdle", -1);
-            FaceTarget(0.0f);
-            m_dialogueStarted = false;
-            PlayerUtil::EndCelebrationAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            PlayerUtil::FaceAllActiveToward(this);
-            return;
-        case kState_FinalDoor: EnterFinalDoor(); break;
-        case kState_TowerLeap: EnterTowerLeap(camera); break;
+// The hub scene: he bursts out of the mirror, talks with the heroes and the hesmalin, and runs off
+// before the acolyte's words.
+void DoderUvedirBoss::EnterHubScene(int32 s, gkWorld* world) {
+    switch (s) {
         case kState_HubBurstIn:
             PlayerUtil::ResetAllActive();
             PlayerUtil::SetInputEnabledAllActive(false);
@@ -456,22 +516,7 @@ void DoderUvedirBoss::EnterScene(int32 s, int32 previous) {
             return;
         case kState_HubAcolyte: EnterHubAcolyte(); break;
         case kState_HubAcolyteTalk: ShowDialogue("FNK_Hub_Acolyte_01"); return;
-
-        // The plains floor break.
-        case kState_PlainsFloorBreak:
-            Play("jumpRise", 1);
-            PlaySceneSound(kDoderUvedirBossScenesSound_Jump);
-            m_moveTweens[2].m_begin = 0.0f;
-            m_moveTweens[2].m_change = 1.0f;
-            m_moveTweens[2].Start(5, 0.2f);
-            if (!m_skipIntro && !HasTurtle()) CreateTurtle(1);
-            return;
-        case kState_CallTurtle:
-            if (!HasTurtle()) CreateTurtle(2);
-            PlaySceneSound(kDoderUvedirBossScenesSound_ShellWhistle);
-            return;
-        case kState_LaunchToTurtle: EnterLaunch(kGravity, 28.0f); return;
-        default: return;
+        default: break;
     }
 }
 

@@ -778,6 +778,51 @@ void GigaDevoveBoss::UpdateState() {
     UpdateMotions(dt);
 
     switch (state) {
+        case kState_IntroFade:
+        case kState_Intro: UpdateIntro(state, t); break;
+        case kState_Hub: ChooseAttack(); break;
+        case kState_ReturnHome: {
+            const bool done = m_topMotion.m_tweenX.IsDone() && m_topMotion.m_tweenY.IsDone() &&
+                              m_bottomMotion.m_tweenX.IsDone() && m_bottomMotion.m_tweenY.IsDone();
+            if (done && t > 0.0f) {
+                m_topMotion.Restart();
+                m_bottomMotion.Restart();
+                m_state.SetState(kState_Hub);
+            }
+            break;
+        }
+        case kState_BottomBroke: UpdateBottomBroke(); break;
+        case kState_Stunned:
+        case kState_Recover: UpdateStun(state, t); break;
+        case kState_StepBack:
+        case kState_Dash:
+        case kState_Settle: UpdateCross(state); break;
+        case kState_Attack: UpdateAttackRunning(); break;
+        case kState_Death: {
+            if (IsOnGround()) SetVelocity(tbVector3());
+            m_deathClock += dt;
+            const gkEnv* screen = GetScreen();
+            const f32 factor = screen ? screen->GetSpeedFactor() : 1.0f;
+            if (m_deathClock > 4.0f * (factor > 0.0f ? factor : 1.0f)) m_state.SetState(kState_DefeatFrame);
+            break;
+        }
+        case kState_DefeatFrame:
+            if (IsOnGround()) SetVelocity(tbVector3());
+            UpdateDefeatFrame(dt);
+            break;
+        case kState_OutroPresent:
+        case kState_OutroToss:
+        case kState_OutroLeave: UpdateOutro(state, t, dt); break;
+        default:
+            if (state < kState_FirstOwn) EnemyEntity::UpdateState();
+            break;
+    }
+    EndOfFrame();
+}
+
+// The intro fades his palettes in and binds the health meter to him.
+void GigaDevoveBoss::UpdateIntro(int32 state, f32 t) {
+    switch (state) {
         case kState_IntroFade: {
             int32 palette = -1;
             if (t >= kGigaDevoveFadeStart + kGigaDevoveFadeStep * 6.0f) {
@@ -800,18 +845,14 @@ void GigaDevoveBoss::UpdateState() {
             }
             if (t > 2.4f) m_state.SetState(kState_FightStart);
             break;
-        case kState_Hub: ChooseAttack(); break;
-        case kState_ReturnHome: {
-            const bool done = m_topMotion.m_tweenX.IsDone() && m_topMotion.m_tweenY.IsDone() &&
-                              m_bottomMotion.m_tweenX.IsDone() && m_bottomMotion.m_tweenY.IsDone();
-            if (done && t > 0.0f) {
-                m_topMotion.Restart();
-                m_bottomMotion.Restart();
-                m_state.SetState(kState_Hub);
-            }
-            break;
-        }
-        case kState_BottomBroke: UpdateBottomBroke(); break;
+        default: break;
+    }
+}
+
+// Stunned for longer the more of the top is left, or until struck six times, he recovers and heads
+// home or back to choosing his next attack.
+void GigaDevoveBoss::UpdateStun(int32 state, f32 t) {
+    switch (state) {
         case kState_Stunned: {
             if (Done(m_pAnim) && !Playing(m_pAnim, "stunned")) {
                 Play(m_pAnim, "stunned", -1, true);
@@ -836,22 +877,13 @@ void GigaDevoveBoss::UpdateState() {
                 }
             }
             break;
-        case kState_StepBack:
-        case kState_Dash:
-        case kState_Settle: UpdateCross(state); break;
-        case kState_Attack: UpdateAttackRunning(); break;
-        case kState_Death: {
-            if (IsOnGround()) SetVelocity(tbVector3());
-            m_deathClock += dt;
-            const gkEnv* screen = GetScreen();
-            const f32 factor = screen ? screen->GetSpeedFactor() : 1.0f;
-            if (m_deathClock > 4.0f * (factor > 0.0f ? factor : 1.0f)) m_state.SetState(kState_DefeatFrame);
-            break;
-        }
-        case kState_DefeatFrame:
-            if (IsOnGround()) SetVelocity(tbVector3());
-            UpdateDefeatFrame(dt);
-            break;
+        default: break;
+    }
+}
+
+// The outro: the hero presents the prize, tosses it, and the level restarts under a flashing light.
+void GigaDevoveBoss::UpdateOutro(int32 state, f32 t, f32 dt) {
+    switch (state) {
         case kState_OutroPresent:
             SetPosition(tbVector3());
             if (m_state.PassedTime(1.0f)) {
@@ -884,11 +916,8 @@ void GigaDevoveBoss::UpdateState() {
             }
             break;
         }
-        default:
-            if (state < kState_FirstOwn) EnemyEntity::UpdateState();
-            break;
+        default: break;
     }
-    EndOfFrame();
 }
 
 void GigaDevoveBoss::OnExitState() {

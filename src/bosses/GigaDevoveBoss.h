@@ -190,6 +190,9 @@ private:
     void EnterDeath();
     void UpdateDefeatFrame(f32 dt);
     void EnterOutro();
+    void UpdateIntro(int32 state, f32 t);
+    void UpdateStun(int32 state, f32 t);
+    void UpdateOutro(int32 state, f32 t, f32 dt);
     void UpdateOutroToss(f32 dt);
     void UpdateSerum(f32 dt);
     void EndOfFrame();

@@ -577,67 +577,15 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
     const tbVector3 companionAt = companion ? companion->GetPosition() : p;
     tbActor* target = GetTargetActor();
     const tbVector3 targetAt = target ? target->GetPosition() : p + tbVector3(0.0f, -1.0f, 0.0f);
-    // A volley is due when the fire timer has run out; it restarts at the pattern's period.
-    auto due = [this, dt](f32 period) {
-        if (m_fireTimer > 0.0f) {
-            m_fireTimer -= dt;
-            return false;
-        }
-        m_fireTimer = period;
-        return true;
-    };
     switch (m_pattern) {
         case 0:
         case 1:
-        case 2: {
-            if (t > (m_pattern == 2 ? 0.75f : 2.0f)) {
-                if (m_pattern == 2 || std::fabs(AngleTo(a, companionAt) - m_sweepAngle) <= 0.34f)
-                    m_shieldReached = true;
-            }
-            UpdateDizadiSpot();
-            if (due(0.06f)) {
-                FireAngle(a, m_sweepAngle, 25.0f);
-                m_sweepAngle += m_pattern == 1 ? 0.05f : (m_pattern == 0 ? -0.05f : -0.0375f);
-                if (m_pattern == 2) {
-                    FireAngle(a, m_sweepAngle2, 25.0f);
-                    m_sweepAngle2 += 0.05f;
-                }
-                Shake(2.0f, 0.3f);
-            }
-            break;
-        }
-        case 3:
-            Hover(dt);
-            if (due(1.6f)) {
-                PlaySound(kGigaHesmalinSound_Shot);
-                tbEnv* env = GetEnv();
-                GigaHesmalinProj::Def def;
-                def.velocity = tbVector3(-5.0f, -4.6f, 0.0f);
-                def.owner = this;
-                def.hand = m_twoHand;
-                def.kind = GigaHesmalinProj::kKind_Weave;
-                def.acceleration = tbVector3();
-                auto* left = env ? new (std::nothrow) GigaHesmalinProj(env, a, def) : nullptr;
-                GigaHesmalinProj::Def gigaHesmalinProjDef;
-                gigaHesmalinProjDef.velocity = tbVector3(5.0f, -4.6f, 0.0f);
-                gigaHesmalinProjDef.owner = this;
-                gigaHesmalinProjDef.hand = m_twoHand;
-                gigaHesmalinProjDef.kind = GigaHesmalinProj::kKind_Weave;
-                gigaHesmalinProjDef.acceleration = tbVector3();
-                auto* right = env ? new (std::nothrow) GigaHesmalinProj(env, a, gigaHesmalinProjDef) : nullptr;
-                if (left && right) {
-                    left->SetPartner(right);
-                    right->SetPartner(left);
-                }
-                if (left) AddChild(left);
-                if (right) AddChild(right);
-                Shake(2.0f, 0.3f);
-            }
-            break;
+        case 2: FireSweep(a, companionAt, t, dt); break;
+        case 3: FireWeavePair(a, dt); break;
         case 4:
             m_shieldReached = true;
             Hover(dt);
-            if (due(0.5f)) {
+            if (IsVolleyDue(0.5f, dt)) {
                 const f32 base = AngleTo(a, targetAt) - 0.9f;
                 PlaySound(kGigaHesmalinSound_Shot);
                 for (f32 step : {0.6f, 1.2f, 1.8f}) FireAngle(a, base + step, 15.0f);
@@ -646,7 +594,7 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
             break;
         case 5:
             Hover(dt);
-            if (due(m_shotCounter % 3 == 2 ? 0.95f : 0.1f)) {
+            if (IsVolleyDue(m_shotCounter % 3 == 2 ? 0.95f : 0.1f, dt)) {
                 const tbVector3 from = m_shotCounter % 6 < 3 ? a : b;
                 FireAngle(from, AngleTo(from, targetAt), 15.0f);
                 PlaySound(kGigaHesmalinSound_Shot);
@@ -657,7 +605,7 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
         case 6:
         case 7:
             Hover(dt);
-            if (t <= 1.0f && due(0.225f)) {
+            if (t <= 1.0f && IsVolleyDue(0.225f, dt)) {
                 PlaySound(kGigaHesmalinSound_Shot);
                 const int32 kind = m_pattern == 6 ? GigaHesmalinProj::kKind_Orbit : GigaHesmalinProj::kKind_OrbitSpiral;
                 const f32 delay =
@@ -668,27 +616,9 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
                 Shake(2.0f, 0.3f);
             }
             break;
-        case 8:
-            if (due(0.05f)) {
-                gkEnvPlayer* first = GigaHesmalinFirstPlayer();
-                tbActor* firstActor = first ? first->GetActor() : nullptr;
-                const f32 base = AngleTo(a, firstActor ? firstActor->GetPosition() : targetAt) - 0.175f;
-                for (int32 k = 1; k <= 5; ++k) {
-                    const f32 angle = base + 0.07f * f32(k);
-                    Fire(a, tbVector3(std::sin(angle), std::cos(angle), 0.0f) * 40.0f, GigaHesmalinProj::kKind_Straight,
-                         0.0f, true);
-                }
-                if (first) {
-                    const int32 s = first->GetPlayerState();
-                    if (first->IsDeadSettled() || s == 19 || s == 20 || s == 27 || s == 8)
-                        PlayerUtil::SetInputEnabledAllActive(false);
-                }
-                ++m_shotCounter;
-                Shake(2.0f, 0.3f);
-            }
-            break;
+        case 8: FireAtFirstHero(a, targetAt, dt); break;
         case 9:
-            if (due(0.05f)) {
+            if (IsVolleyDue(0.05f, dt)) {
                 const f32 base = AngleTo(a, companionAt) - 0.375f;
                 for (int32 k = 1; k <= 3; ++k) FireAngle(a, base + 0.15f * f32(k), 40.0f);
                 m_shieldReached = true;
@@ -697,6 +627,85 @@ void GigaHesmalinBoss::UpdateAttack(f32 dt) {
             }
             break;
         default: break;
+    }
+}
+
+// A volley is due when the fire timer has run out; it restarts at the pattern's period.
+bool GigaHesmalinBoss::IsVolleyDue(f32 period, f32 dt) {
+    if (m_fireTimer > 0.0f) {
+        m_fireTimer -= dt;
+        return false;
+    }
+    m_fireTimer = period;
+    return true;
+}
+
+// Patterns 0 to 2 sweep a stream of shots round, two streams in pattern 2; the shield counts as
+// reached once the sweep points at the companion.
+void GigaHesmalinBoss::FireSweep(const tbVector3& a, const tbVector3& companionAt, f32 t, f32 dt) {
+    if (t > (m_pattern == 2 ? 0.75f : 2.0f)) {
+        if (m_pattern == 2 || std::fabs(AngleTo(a, companionAt) - m_sweepAngle) <= 0.34f) m_shieldReached = true;
+    }
+    UpdateDizadiSpot();
+    if (IsVolleyDue(0.06f, dt)) {
+        FireAngle(a, m_sweepAngle, 25.0f);
+        m_sweepAngle += m_pattern == 1 ? 0.05f : (m_pattern == 0 ? -0.05f : -0.0375f);
+        if (m_pattern == 2) {
+            FireAngle(a, m_sweepAngle2, 25.0f);
+            m_sweepAngle2 += 0.05f;
+        }
+        Shake(2.0f, 0.3f);
+    }
+}
+
+// Pattern 3 sends two weaving shots out to either side, each the other's partner.
+void GigaHesmalinBoss::FireWeavePair(const tbVector3& a, f32 dt) {
+    Hover(dt);
+    if (IsVolleyDue(1.6f, dt)) {
+        PlaySound(kGigaHesmalinSound_Shot);
+        tbEnv* env = GetEnv();
+        GigaHesmalinProj::Def def;
+        def.velocity = tbVector3(-5.0f, -4.6f, 0.0f);
+        def.owner = this;
+        def.hand = m_twoHand;
+        def.kind = GigaHesmalinProj::kKind_Weave;
+        def.acceleration = tbVector3();
+        auto* left = env ? new (std::nothrow) GigaHesmalinProj(env, a, def) : nullptr;
+        GigaHesmalinProj::Def gigaHesmalinProjDef;
+        gigaHesmalinProjDef.velocity = tbVector3(5.0f, -4.6f, 0.0f);
+        gigaHesmalinProjDef.owner = this;
+        gigaHesmalinProjDef.hand = m_twoHand;
+        gigaHesmalinProjDef.kind = GigaHesmalinProj::kKind_Weave;
+        gigaHesmalinProjDef.acceleration = tbVector3();
+        auto* right = env ? new (std::nothrow) GigaHesmalinProj(env, a, gigaHesmalinProjDef) : nullptr;
+        if (left && right) {
+            left->SetPartner(right);
+            right->SetPartner(left);
+        }
+        if (left) AddChild(left);
+        if (right) AddChild(right);
+        Shake(2.0f, 0.3f);
+    }
+}
+
+// Pattern 8 fans shots at the first hero; once that hero is down every hero's input stops.
+void GigaHesmalinBoss::FireAtFirstHero(const tbVector3& a, const tbVector3& targetAt, f32 dt) {
+    if (IsVolleyDue(0.05f, dt)) {
+        gkEnvPlayer* first = GigaHesmalinFirstPlayer();
+        tbActor* firstActor = first ? first->GetActor() : nullptr;
+        const f32 base = AngleTo(a, firstActor ? firstActor->GetPosition() : targetAt) - 0.175f;
+        for (int32 k = 1; k <= 5; ++k) {
+            const f32 angle = base + 0.07f * f32(k);
+            Fire(a, tbVector3(std::sin(angle), std::cos(angle), 0.0f) * 40.0f, GigaHesmalinProj::kKind_Straight, 0.0f,
+                 true);
+        }
+        if (first) {
+            const int32 s = first->GetPlayerState();
+            if (first->IsDeadSettled() || s == 19 || s == 20 || s == 27 || s == 8)
+                PlayerUtil::SetInputEnabledAllActive(false);
+        }
+        ++m_shotCounter;
+        Shake(2.0f, 0.3f);
     }
 }
 

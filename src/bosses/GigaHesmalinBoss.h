@@ -190,6 +190,10 @@ private:
     tbVector3 EmissionPoint(const char* node) const;
     void StartAttack();
     void UpdateAttack(f32 dt);
+    bool IsVolleyDue(f32 period, f32 dt);
+    void FireSweep(const tbVector3& a, const tbVector3& companionAt, f32 t, f32 dt);
+    void FireWeavePair(const tbVector3& a, f32 dt);
+    void FireAtFirstHero(const tbVector3& a, const tbVector3& targetAt, f32 dt);
     void Fire(const tbVector3& from, const tbVector3& velocity, int32 kind, f32 delay = 0.0f, bool aimed = false);
     void FireAngle(const tbVector3& from, f32 angle, f32 speed);
     static f32 AngleTo(const tbVector3& from, const tbVector3& to);

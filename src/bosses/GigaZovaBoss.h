@@ -267,7 +267,10 @@ private:
     bool EnterFinalRest(gkEnv* screen);
     bool UpdateScene(int32 state, f32 t);
     void UpdateLightning(f32 t);
+    void UpdateIntroHands(int32 state, f32 t, f32 dt);
+    void UpdateSinking(f32 t, f32 dt);
     void UpdateHeadBreak(f32 t);
+    void UpdateFinalRest(int32 state, f32 t, f32 dt);
     void UpdateFinalDefeat(f32 t);
     void UpdateExplosions(f32 t);
     void EnterOutro(int32 state);

@@ -515,26 +515,7 @@ bool GigaZovaBoss::UpdateScene(int32 state, f32 t) {
             return true;
         case kState_IntroLightning: UpdateLightning(t); return true;
         case kState_IntroHands:
-        case kState_IntroLift: {
-            const bool hands = state == kState_IntroHands;
-            if (hands && m_state.PassedTime(1.5f)) {
-                SetPartsVisible(true, true);
-                if (GigaZovaHand* hand = GetHand(true)) hand->GetStateComponent().SetState(GZH::kState_Entrance, true);
-            }
-            if (!hands && m_state.PassedTime(0.5f)) {
-                if (GigaZovaHand* hand = GetHand(false)) hand->GetStateComponent().SetState(GZH::kState_Entrance, true);
-            }
-            if (t >= (hands ? 2.5f : 2.0f)) {
-                m_tweenX.Update(dt);
-                m_tweenY.Update(dt);
-            }
-            tbVector3 at = LerpTravel();
-            if (!hands && t >= 1.9f) at.x += GigaZovaSceneRandom(-0.2f, 0.2f) * dt;
-            if (!hands || t >= 2.5f) SetPositionWithHands(at);
-            if (hands && m_state.PassedTime(3.3f)) GigaZovaPlayMusic(kGigaZovaMusic);
-            if (t > 4.0f) m_state.SetState(hands ? kState_IntroLift : kState_IntroLaugh);
-            return true;
-        }
+        case kState_IntroLift: UpdateIntroHands(state, t, dt); return true;
         case kState_IntroSkipped:
             if (m_state.PassedTime(0.5f)) BindMeter(0.4f);
             if (t > 2.4f) m_state.SetState(kState_FightStart);
@@ -549,73 +530,11 @@ bool GigaZovaBoss::UpdateScene(int32 state, f32 t) {
                 m_state.SetState(kState_BodySinks);
             }
             return true;
-        case kState_BodySinks: {
-            if (m_state.PassedTime(0.75f)) {
-                for (bool left : {true, false}) {
-                    if (GigaZovaHand* hand = GetHand(left)) hand->StartBlink();
-                }
-            }
-            if (t >= 2.0f) {
-                m_tweenY.Update(dt);
-                for (tbAnimComponent* part : {m_pBodyAnim, m_pRingAnim}) {
-                    if (!part) continue;
-                    tbVector3 offset = part->GetOffset();
-                    offset.y = m_tweenY.m_value * -21.6f - 3.2f;
-                    part->SetOffset(offset);
-                }
-                for (bool left : {true, false}) {
-                    if (GigaZovaHand* hand = GetHand(left)) hand->SetArmVisible(false);
-                }
-            }
-            if (m_state.PassedTime(2.0f)) PlaySound(kGigaZovaSceneSound_Sink);
-            if (m_state.PassedTime(3.25f)) {
-                PlaySound(kGigaZovaSceneSound_Crash);
-                Shake(9.0f, 0.6f);
-                m_enraged = true;
-                ShatterAllBlocks(64);
-            }
-            if (t >= 2.5f && t <= 3.7f && GetPosition().x != m_moveTo.x && GetPosition().y != m_moveTo.y &&
-                !m_tweenMove.IsDone()) {
-                m_tweenMove.Update(dt);
-                SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_tweenMove.m_value);
-            }
-            if (m_state.PassedTime(3.75f)) {
-                if (m_pRingAnim) m_pRingAnim->SetVisible(false);
-                if (m_pBodyAnim) m_pBodyAnim->SetVisible(false);
-                for (bool left : {true, false}) {
-                    if (GigaZovaHand* hand = GetHand(left)) hand->SetArmVisible(false);
-                }
-                m_state.SetState(kState_HeadBreak);
-            }
-            return true;
-        }
+        case kState_BodySinks: UpdateSinking(t, dt); return true;
         case kState_HeadBreak: UpdateHeadBreak(t); return true;
         case kState_FinalDefeat: UpdateFinalDefeat(t); return true;
         case kState_Death:
-        case kState_FinalRest: {
-            m_tweenMove.Update(dt);
-            SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_tweenMove.m_value);
-            if (m_pAnim && m_headShake.GetTimeLeft() > 0.0f) {
-                m_headShake.Update(dt);
-                tbVector3 head = m_headRest + m_headShake.GetOffset() * 0.25f;
-                head.z = m_pAnim->GetOffset().z;
-                m_pAnim->SetOffset(head);
-            }
-            if (state == kState_Death) {
-                if (IsDeathFinished(-1)) m_state.SetState(kState_FinalRest);
-                return true;
-            }
-            gkEnv* screen = GetScreen();
-            if (screen && screen->IsModeChallenge()) {
-                const int32 count = PlayerUtil::GetPlayerActiveCount();
-                for (int32 i = 0; i < count; ++i) {
-                    if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
-                }
-                return true;
-            }
-            if (t > kPostBossDelay) m_state.SetState(kState_Explosions);
-            return true;
-        }
+        case kState_FinalRest: UpdateFinalRest(state, t, dt); return true;
         case kState_Explosions: UpdateExplosions(t); return true;
         default: break;
     }
@@ -626,6 +545,95 @@ bool GigaZovaBoss::UpdateScene(int32 state, f32 t) {
         return true;
     }
     return false;
+}
+
+// The intro's hands come in one after the other while the body rises into its place.
+void GigaZovaBoss::UpdateIntroHands(int32 state, f32 t, f32 dt) {
+    const bool hands = state == kState_IntroHands;
+    if (hands && m_state.PassedTime(1.5f)) {
+        SetPartsVisible(true, true);
+        if (GigaZovaHand* hand = GetHand(true)) hand->GetStateComponent().SetState(GZH::kState_Entrance, true);
+    }
+    if (!hands && m_state.PassedTime(0.5f)) {
+        if (GigaZovaHand* hand = GetHand(false)) hand->GetStateComponent().SetState(GZH::kState_Entrance, true);
+    }
+    if (t >= (hands ? 2.5f : 2.0f)) {
+        m_tweenX.Update(dt);
+        m_tweenY.Update(dt);
+    }
+    tbVector3 at = LerpTravel();
+    if (!hands && t >= 1.9f) at.x += GigaZovaSceneRandom(-0.2f, 0.2f) * dt;
+    if (!hands || t >= 2.5f) SetPositionWithHands(at);
+    if (hands && m_state.PassedTime(3.3f)) GigaZovaPlayMusic(kGigaZovaMusic);
+    if (t > 4.0f) m_state.SetState(hands ? kState_IntroLift : kState_IntroLaugh);
+}
+
+// The body and the ring sink away while the hands blink out, the crash shatters every block and
+// enrages him, and the head is left to break.
+void GigaZovaBoss::UpdateSinking(f32 t, f32 dt) {
+    if (m_state.PassedTime(0.75f)) {
+        for (bool left : {true, false}) {
+            if (GigaZovaHand* hand = GetHand(left)) hand->StartBlink();
+        }
+    }
+    if (t >= 2.0f) {
+        m_tweenY.Update(dt);
+        for (tbAnimComponent* part : {m_pBodyAnim, m_pRingAnim}) {
+            if (!part) continue;
+            tbVector3 offset = part->GetOffset();
+            offset.y = m_tweenY.m_value * -21.6f - 3.2f;
+            part->SetOffset(offset);
+        }
+        for (bool left : {true, false}) {
+            if (GigaZovaHand* hand = GetHand(left)) hand->SetArmVisible(false);
+        }
+    }
+    if (m_state.PassedTime(2.0f)) PlaySound(kGigaZovaSceneSound_Sink);
+    if (m_state.PassedTime(3.25f)) {
+        PlaySound(kGigaZovaSceneSound_Crash);
+        Shake(9.0f, 0.6f);
+        m_enraged = true;
+        ShatterAllBlocks(64);
+    }
+    if (t >= 2.5f && t <= 3.7f && GetPosition().x != m_moveTo.x && GetPosition().y != m_moveTo.y &&
+        !m_tweenMove.IsDone()) {
+        m_tweenMove.Update(dt);
+        SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_tweenMove.m_value);
+    }
+    if (m_state.PassedTime(3.75f)) {
+        if (m_pRingAnim) m_pRingAnim->SetVisible(false);
+        if (m_pBodyAnim) m_pBodyAnim->SetVisible(false);
+        for (bool left : {true, false}) {
+            if (GigaZovaHand* hand = GetHand(left)) hand->SetArmVisible(false);
+        }
+        m_state.SetState(kState_HeadBreak);
+    }
+}
+
+// Beaten, the head glides to its rest shaking; in a challenge the heroes celebrate there, elsewhere
+// the explosions follow.
+void GigaZovaBoss::UpdateFinalRest(int32 state, f32 t, f32 dt) {
+    m_tweenMove.Update(dt);
+    SetPosition(m_moveFrom + (m_moveTo - m_moveFrom) * m_tweenMove.m_value);
+    if (m_pAnim && m_headShake.GetTimeLeft() > 0.0f) {
+        m_headShake.Update(dt);
+        tbVector3 head = m_headRest + m_headShake.GetOffset() * 0.25f;
+        head.z = m_pAnim->GetOffset().z;
+        m_pAnim->SetOffset(head);
+    }
+    if (state == kState_Death) {
+        if (IsDeathFinished(-1)) m_state.SetState(kState_FinalRest);
+        return;
+    }
+    gkEnv* screen = GetScreen();
+    if (screen && screen->IsModeChallenge()) {
+        const int32 count = PlayerUtil::GetPlayerActiveCount();
+        for (int32 i = 0; i < count; ++i) {
+            if (gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i)) player->SetCelebrateOverride(true);
+        }
+        return;
+    }
+    if (t > kPostBossDelay) m_state.SetState(kState_Explosions);
 }
 
 void GigaZovaBoss::UpdateLightning(f32 t) {

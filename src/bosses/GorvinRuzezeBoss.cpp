@@ -609,6 +609,40 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_Horn: EnterHorn(); break;
         case kBoss_Hurt: EnterHurt(); break;
         case kBoss_WaitRoom:
+        case kBoss_Landing:
+        case kBoss_DropIn:
+        case kBoss_FaceOff:
+        case kBoss_HealthBar:
+        case kBoss_JumpInStart:
+        case kBoss_JumpIn:
+        case kBoss_JumpInFall:
+        case kBoss_FightStart:
+        case kBoss_OffScreen:
+        case kBoss_SceneEntrance: EnterIntro(state, screen, env, player); break;
+        case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
+        case kBoss_RoundWait:
+        case kBoss_RoundDrop:
+        case kBoss_RoundKnock:
+        case kBoss_RoundLand: EnterRoundTable(state); break;
+        case kBoss_Beaten:
+        case kBoss_PlayerCelebrates:
+        case kBoss_GetUp:
+        case kBoss_Charge:
+        case kBoss_ChargeRelease:
+        case kBoss_StrikeDown:
+        case kBoss_Victory:
+        case kBoss_StageEnd: EnterDefeat(state, screen, env, player); break;
+        case kBoss_Parked:
+        case kBoss_ParkedUpdate: break;
+        default:
+            if (state < kState_FirstOwn) BossEntity::OnEnterState();
+            break;
+    }
+}
+
+void GorvinRuzezeBoss::EnterIntro(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    switch (state) {
+        case kBoss_WaitRoom:
             SetGravity(0.0f);
             SetPosition(m_spawnPosition);
             SetSpriteShown(false);
@@ -647,9 +681,12 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_combat.SetMasks(0, 2);
             if (m_pBody) m_pBody->SetCollisionFilter(kGorvinRuzezeBossSceneCategory, kGorvinRuzezeBossSceneMask);
             break;
-        case kBoss_FaceTarget: BossEntity::OnEnterState(); break;
+        default: break;
+    }
+}
 
-        // The round table.
+void GorvinRuzezeBoss::EnterRoundTable(int32 state) {
+    switch (state) {
         case kBoss_RoundWait:
             SetSpriteShown(false);
             if (m_pAltAnim) m_pAltAnim->SetVisible(false);
@@ -675,8 +712,12 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
             m_combat.SetMasks(0, 0);
             m_state.SetState(kState_Display);
             break;
+        default: break;
+    }
+}
 
-        // The defeat.
+void GorvinRuzezeBoss::EnterDefeat(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player) {
+    switch (state) {
         case kBoss_Beaten: EnterBeaten(env); break;
         case kBoss_PlayerCelebrates:
             CheerNpcs(true, false);
@@ -705,11 +746,7 @@ void GorvinRuzezeBoss::EnterOwn(int32 state) {
         case kBoss_StageEnd:
             if (screen) screen->RequestStageClear();
             break;
-        case kBoss_Parked:
-        case kBoss_ParkedUpdate: break;
-        default:
-            if (state < kState_FirstOwn) BossEntity::OnEnterState();
-            break;
+        default: break;
     }
 }
 
@@ -1063,71 +1100,23 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
             SlowDown(65.0f, dt);
             if (t > 0.1333f) LandOrFall();
             break;
-        case kBoss_DigSlash:
-            if (m_pAnim && m_pAnim->GetFrame() >= 1) AddMove(kMove_Jump);
-            UpdateDigSlash(true);
-            if (m_state.PassedTime(0.01f) && IsOnGround()) SpawnGroundSpark();
-            if (!m_knockback || !m_knockback->IsRunning()) SlowDown(39.0f, dt);
-            if (AnimEnded()) LandOrFall();
-            break;
-        case kBoss_DigSlashAir:
-            if (IsOnGround()) {
-                RemoveMove(kMove_Steer);
-                AddMove(kMove_Jump);
-                if (!m_knockback || !m_knockback->IsRunning()) SlowDown(39.0f, dt);
-            }
-            UpdateDigSlash(false);
-            if (AnimEnded()) LandOrFall();
-            break;
+        case kBoss_DigSlash: UpdateGroundDigSlash(dt); break;
+        case kBoss_DigSlashAir: UpdateAirDigSlash(dt); break;
         case kBoss_DownThrust:
             if (IsFalling()) RemoveMove(kMove_JumpHeld);
             if (IsOnGround() && GetVelocity().y <= 0.0f) LandOrFall();
             break;
-        case kBoss_PhaseOut:
-            if (Playing("phaseOutIntro") && AnimEnded()) Play("phaseOutIdle", -1, false);
-            if (m_state.PassedTime(0.1333f)) SetSpritePalette(6);
-            if (m_state.PassedTime(0.2667f)) SetSpritePalette(7);
-            if (m_state.PassedTime(0.4f)) SetSpritePalette(8);
-            if (t > 0.8f) {
-                m_blinkTime = 2.0f;
-                m_blinkStep = 1.0f / 60.0f;
-                m_phaseOutTime = 2.0f;
-                GroundRay();
-            }
-            break;
+        case kBoss_PhaseOut: UpdatePhaseOut(t); break;
         case kBoss_Wand:
         case kBoss_Anchor:
         case kBoss_Orb: UpdateThrow(); break;
-        case kBoss_Drink:
-            if (m_state.PassedTime(0.2f) && GetEnv()) {
-                PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
-                DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(),
-                                            palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f,
-                                            0.0f, true);
-                DebrisEffect::SpawnSixPieces(GetEnv(), GetPosition(),
-                                             palettes ? palettes->GetPalette(kPalette_DrinkPieces, false) : nullptr,
-                                             1.8f, 1.0f, 1.0f);
-            }
-            if (m_state.PassedTime(0.4f)) PlaySound(kGorvinRuzezeBossSound_DrinkEnd);
-            if (t > 1.2f) GroundRay();
-            break;
+        case kBoss_Drink: UpdateDrink(t); break;
         case kBoss_Horn: UpdateHorn(); break;
         case kBoss_Hurt:
             if (IsOnGround() && t > 0.15f) SetVelocity(tbVector3());
             if (t > 0.4667f) LandOrFall();
             break;
-        case kBoss_OffScreen: {
-            SetCullMode(kCull_Never);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const bool leftOfView = camera && camera->IsLeftOfView(GetPosition().x, 0.0f, 1.0f, false);
-            const gkEnv* screen = GetScreen();
-            if ((leftOfView && screen && screen->GetTime() >= 0.8f) || tbGameFlow::GetState() == GAMESTATE_ARMORER) {
-                m_fightStarted = true;
-                SetSpriteShown(true);
-                m_state.SetState(kBoss_Idle);
-            }
-            break;
-        }
+        case kBoss_OffScreen: UpdateOffScreen(); break;
         case kBoss_SceneEntrance:
             SetCullMode(kCull_Never);
             if (t > 2.0f) {
@@ -1164,6 +1153,64 @@ void GorvinRuzezeBoss::UpdateOwn(int32 state, f32 dt) {
         default:
             if (state < kState_FirstOwn && state != kBoss_Idle) BossEntity::UpdateState();
             break;
+    }
+}
+
+void GorvinRuzezeBoss::UpdateGroundDigSlash(f32 dt) {
+    if (m_pAnim && m_pAnim->GetFrame() >= 1) AddMove(kMove_Jump);
+    UpdateDigSlash(true);
+    if (m_state.PassedTime(0.01f) && IsOnGround()) SpawnGroundSpark();
+    if (!m_knockback || !m_knockback->IsRunning()) SlowDown(39.0f, dt);
+    if (AnimEnded()) LandOrFall();
+}
+
+void GorvinRuzezeBoss::UpdateAirDigSlash(f32 dt) {
+    if (IsOnGround()) {
+        RemoveMove(kMove_Steer);
+        AddMove(kMove_Jump);
+        if (!m_knockback || !m_knockback->IsRunning()) SlowDown(39.0f, dt);
+    }
+    UpdateDigSlash(false);
+    if (AnimEnded()) LandOrFall();
+}
+
+// Three palettes fade him out; then he blinks for two seconds and lands or falls.
+void GorvinRuzezeBoss::UpdatePhaseOut(f32 t) {
+    if (Playing("phaseOutIntro") && AnimEnded()) Play("phaseOutIdle", -1, false);
+    if (m_state.PassedTime(0.1333f)) SetSpritePalette(6);
+    if (m_state.PassedTime(0.2667f)) SetSpritePalette(7);
+    if (m_state.PassedTime(0.4f)) SetSpritePalette(8);
+    if (t > 0.8f) {
+        m_blinkTime = 2.0f;
+        m_blinkStep = 1.0f / 60.0f;
+        m_phaseOutTime = 2.0f;
+        GroundRay();
+    }
+}
+
+void GorvinRuzezeBoss::UpdateDrink(f32 t) {
+    if (m_state.PassedTime(0.2f) && GetEnv()) {
+        PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr;
+        DebrisEffect::SpawnDigBurst(GetEnv(), GetPosition(),
+                                    palettes ? palettes->GetPalette(kPalette_Drink, false) : nullptr, 0.0f, 0.0f, true);
+        DebrisEffect::SpawnSixPieces(GetEnv(), GetPosition(),
+                                     palettes ? palettes->GetPalette(kPalette_DrinkPieces, false) : nullptr, 1.8f, 1.0f,
+                                     1.0f);
+    }
+    if (m_state.PassedTime(0.4f)) PlaySound(kGorvinRuzezeBossSound_DrinkEnd);
+    if (t > 1.2f) GroundRay();
+}
+
+// Hidden off the view, he shows himself once left of it (or at once in the armourer).
+void GorvinRuzezeBoss::UpdateOffScreen() {
+    SetCullMode(kCull_Never);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const bool leftOfView = camera && camera->IsLeftOfView(GetPosition().x, 0.0f, 1.0f, false);
+    const gkEnv* screen = GetScreen();
+    if ((leftOfView && screen && screen->GetTime() >= 0.8f) || tbGameFlow::GetState() == GAMESTATE_ARMORER) {
+        m_fightStarted = true;
+        SetSpriteShown(true);
+        m_state.SetState(kBoss_Idle);
     }
 }
 
@@ -1814,39 +1861,9 @@ void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
     const tbVector3 targetPos = f.targetPos;
     if (HasMove(kMove_Attack) && target) {
         const bool onGround = IsOnGround();
-        const bool targetLeft = targetPos.x < p.x;
         bool arrivedForSteer = false;
-        if (m_allowed & kAllow_Retreat) {
-            m_retreatPoint = tbVector3(RetreatX(targetPos.x, targetLeft, lo, hi, 14.4f), p.y, p.z);
-            m_mode = kMode_Retreat;
-            m_modeTime = 2.0f;
-            if (std::fabs(m_retreatPoint.x - p.x) <= kArrivedRange) {
-                m_allowed = kAllow_Wand;
-                arrivedForSteer = true;
-            }
-        }
-        bool skipToWaitNear = false;
-        if ((m_allowed & kAllow_Wand) && m_attackCount < 2) {
-            if (!IsFacingTarget() && onGround) {
-                m_state.SetState(kBoss_Skid);
-                skipToWaitNear = true;
-            } else {
-                FaceTarget(0.0f);
-                m_shotTime -= dt;
-                if (!m_relics.IsFull(FighterData::kGroup_FireShot) && m_shotTime <= 0.0f) {
-                    m_shotTime = 0.9f;
-                    ++m_attackCount;
-                    m_modeTime = 0.4f;
-                    m_mode = kMode_Stand;
-                    m_state.SetState(kBoss_Wand);
-                    if (m_attackCount >= 2) {
-                        m_patternTime = 1.0f;
-                        m_modeTime = 0.0f;
-                    }
-                }
-            }
-        }
-        (void)skipToWaitNear;
+        if (m_allowed & kAllow_Retreat) arrivedForSteer = ThinkRetreat(f);
+        if ((m_allowed & kAllow_Wand) && m_attackCount < 2) ThinkWand(f, onGround);
         if ((m_allowed & kAllow_WaitNear) && IsAnyPlayerNear(6.4f)) {
             m_allowed = kAllow_Anchors;
             m_shotTime = 0.4f;
@@ -1854,29 +1871,7 @@ void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
             m_modeTime = 2.0f;
             NewRetreatPoint(targetPos, lo, hi, 8.0f);
         }
-        if (m_allowed & kAllow_Anchors) {
-            if (m_shotTime > 0.0f) m_shotTime -= dt;
-            if (m_shotTime <= 0.0f) {
-                if (!IsFacingTarget()) {
-                    m_shotTime = 0.01f;
-                    m_mode = kMode_Chase;
-                    m_state.SetState(kBoss_Skid);
-                } else {
-                    FaceTarget(0.0f);
-                    m_shotTime = 0.8f;
-                    ++m_attackCount;
-                    m_modeTime = 2.0f;
-                    m_mode = kMode_Retreat;
-                    m_state.SetState(kBoss_Anchor);
-                    if (m_attackCount >= 3) {
-                        m_patternTime = 0.6f;
-                        m_modeTime = 0.0f;
-                    } else {
-                        NewRetreatPoint(targetPos, lo, hi, 8.0f);
-                    }
-                }
-            }
-        }
+        if (m_allowed & kAllow_Anchors) ThinkAnchors(f);
         if ((m_allowed & kAllow_Orbs) && m_attackCount < 2) {
             if (std::fabs(targetPos.x - p.x) > 9.6f && IsFacingTarget() &&
                 !m_relics.IsFull(FighterData::kGroup_AnchorAndOrb)) {
@@ -1888,21 +1883,7 @@ void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
             }
         }
         if (m_closeCooldown > 0.0f) m_closeCooldown -= dt;
-        if (m_allowed & (kAllow_Close | kAllow_CloseJump)) {
-            if (IsTargetInRangeX(4.4f, false) && IsFacingActor(*target->GetActor()) && IsTargetInRangeY(2.4f) &&
-                m_closeCooldown <= 0.0f) {
-                m_closeCooldown = 1.5f;
-                m_state.SetState(onGround ? kBoss_DigSlash : kBoss_DigSlashAir);
-            } else if (IsTargetInRangeX(4.8f, false) && IsBelowTarget(-2.4f) && IsTargetInRangeY(6.4f) &&
-                       IsFacingTarget() && m_closeCooldown <= 0.0f) {
-                m_closeCooldown = 2.0f;
-                if (onGround) {
-                    m_state.SetState(kBoss_Jump);
-                } else if (p.y <= targetPos.y && m_jumpHoldTime < 1.0f) {
-                    m_holdMark = true;
-                }
-            }
-        }
+        if (m_allowed & (kAllow_Close | kAllow_CloseJump)) ThinkClose(f, onGround);
         if (m_allowed & kAllow_AfterThrust) {
             if (GetVelocity().y < 0.0f) m_holdMark = false;
             if (!(state == kBoss_DownThrust && m_state.GetTimeInState() <= 0.3f)) {
@@ -1912,25 +1893,7 @@ void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
                     m_patternTime = 0.0f;
             }
         }
-        if (m_allowed & kAllow_ThrustInJump) {
-            if (p.y - targetPos.y > 5.6f) {
-                if (m_jumpHoldTime >= 0.08f || IsFalling()) {
-                    ++m_attackCount;
-                    m_allowed = kAllow_AfterThrust;
-                    m_state.SetState(kBoss_DownThrust);
-                } else {
-                    m_holdMark = true;
-                }
-            } else {
-                if (state != kBoss_Jump && state != kBoss_JumpOn && state != kBoss_Fall) m_allowed = kAllow_Close;
-                if (IsFalling() || (m_jumpHoldTime > 0.15f && p.y <= targetPos.y)) {
-                    ++m_attackCount;
-                    m_allowed = kAllow_AfterThrust;
-                    m_state.SetState(kBoss_DownThrust);
-                }
-                m_holdMark = true;
-            }
-        }
+        if (m_allowed & kAllow_ThrustInJump) ThinkThrustInJump(f);
         if (m_allowed & kAllow_JumpApproach) {
             const bool burst = IsPlayerBurstJumping(target);
             if (IsTargetInRangeX(8.0f, false) && targetPos.y - p.y <= 4.8f && IsFacingTarget() &&
@@ -1940,6 +1903,103 @@ void GorvinRuzezeBoss::ThinkAttacks(const ThinkFrame& f) {
             }
         }
         if (arrivedForSteer) m_arrived = true;
+    }
+}
+
+// He retreats to a point away from the target and shoots once there: true when he arrived this frame.
+bool GorvinRuzezeBoss::ThinkRetreat(const ThinkFrame& f) {
+    const bool targetLeft = f.targetPos.x < f.p.x;
+    m_retreatPoint = tbVector3(RetreatX(f.targetPos.x, targetLeft, f.lo, f.hi, 14.4f), f.p.y, f.p.z);
+    m_mode = kMode_Retreat;
+    m_modeTime = 2.0f;
+    if (std::fabs(m_retreatPoint.x - f.p.x) <= kArrivedRange) {
+        m_allowed = kAllow_Wand;
+        return true;
+    }
+    return false;
+}
+
+// Two wand shots, turning first when he faces away.
+void GorvinRuzezeBoss::ThinkWand(const ThinkFrame& f, bool onGround) {
+    if (!IsFacingTarget() && onGround) {
+        m_state.SetState(kBoss_Skid);
+    } else {
+        FaceTarget(0.0f);
+        m_shotTime -= f.dt;
+        if (!m_relics.IsFull(FighterData::kGroup_FireShot) && m_shotTime <= 0.0f) {
+            m_shotTime = 0.9f;
+            ++m_attackCount;
+            m_modeTime = 0.4f;
+            m_mode = kMode_Stand;
+            m_state.SetState(kBoss_Wand);
+            if (m_attackCount >= 2) {
+                m_patternTime = 1.0f;
+                m_modeTime = 0.0f;
+            }
+        }
+    }
+}
+
+// Three anchors thrown from the retreat, each followed by a new retreat point.
+void GorvinRuzezeBoss::ThinkAnchors(const ThinkFrame& f) {
+    if (m_shotTime > 0.0f) m_shotTime -= f.dt;
+    if (m_shotTime <= 0.0f) {
+        if (!IsFacingTarget()) {
+            m_shotTime = 0.01f;
+            m_mode = kMode_Chase;
+            m_state.SetState(kBoss_Skid);
+        } else {
+            FaceTarget(0.0f);
+            m_shotTime = 0.8f;
+            ++m_attackCount;
+            m_modeTime = 2.0f;
+            m_mode = kMode_Retreat;
+            m_state.SetState(kBoss_Anchor);
+            if (m_attackCount >= 3) {
+                m_patternTime = 0.6f;
+                m_modeTime = 0.0f;
+            } else {
+                NewRetreatPoint(f.targetPos, f.lo, f.hi, 8.0f);
+            }
+        }
+    }
+}
+
+// Up close a dig slash; under a target above him a jump, or a held jump once in the air.
+void GorvinRuzezeBoss::ThinkClose(const ThinkFrame& f, bool onGround) {
+    if (IsTargetInRangeX(4.4f, false) && IsFacingActor(*f.target->GetActor()) && IsTargetInRangeY(2.4f) &&
+        m_closeCooldown <= 0.0f) {
+        m_closeCooldown = 1.5f;
+        m_state.SetState(onGround ? kBoss_DigSlash : kBoss_DigSlashAir);
+    } else if (IsTargetInRangeX(4.8f, false) && IsBelowTarget(-2.4f) && IsTargetInRangeY(6.4f) && IsFacingTarget() &&
+               m_closeCooldown <= 0.0f) {
+        m_closeCooldown = 2.0f;
+        if (onGround) {
+            m_state.SetState(kBoss_Jump);
+        } else if (f.p.y <= f.targetPos.y && m_jumpHoldTime < 1.0f) {
+            m_holdMark = true;
+        }
+    }
+}
+
+// A jump toward the target ends in a down thrust once he is high enough or falls.
+void GorvinRuzezeBoss::ThinkThrustInJump(const ThinkFrame& f) {
+    if (f.p.y - f.targetPos.y > 5.6f) {
+        if (m_jumpHoldTime >= 0.08f || IsFalling()) {
+            ++m_attackCount;
+            m_allowed = kAllow_AfterThrust;
+            m_state.SetState(kBoss_DownThrust);
+        } else {
+            m_holdMark = true;
+        }
+    } else {
+        if (f.state != kBoss_Jump && f.state != kBoss_JumpOn && f.state != kBoss_Fall) m_allowed = kAllow_Close;
+        if (IsFalling() || (m_jumpHoldTime > 0.15f && f.p.y <= f.targetPos.y)) {
+            ++m_attackCount;
+            m_allowed = kAllow_AfterThrust;
+            m_state.SetState(kBoss_DownThrust);
+        }
+        m_holdMark = true;
     }
 }
 

@@ -149,6 +149,11 @@ public:
     tbVector3 ChaseDestination(const ThinkFrame& f);
     void ThinkClimb(const ThinkFrame& f, const tbVector3& destination);
     void ThinkAttackPattern(const ThinkFrame& f);
+    bool ThinkRetreat(const ThinkFrame& f);
+    void ThinkWand(const ThinkFrame& f, bool onGround);
+    void ThinkAnchors(const ThinkFrame& f);
+    void ThinkClose(const ThinkFrame& f, bool onGround);
+    void ThinkThrustInJump(const ThinkFrame& f);
     void ThinkAttacks(const ThinkFrame& f);
     void ThinkEvasion(const ThinkFrame& f);
     void ThinkJumpAndSteer(const ThinkFrame& f, const tbVector3& destination);
@@ -234,6 +239,9 @@ private:
     void UpdateWindows(f32 dt);
     void TrackPlayer(f32 dt, gkEnvPlayer* player);
     void EnterOwn(int32 state);
+    void EnterIntro(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
+    void EnterRoundTable(int32 state);
+    void EnterDefeat(int32 state, gkEnv* screen, tbEnv* env, gkEnvPlayer* player);
     void EnterPhaseOut();
     void EnterDrink(tbEnv* env);
     void EnterHorn();
@@ -245,6 +253,11 @@ private:
     void EnterBeaten(tbEnv* env);
     void EnterVictory(gkEnvPlayer* player);
     void UpdateOwn(int32 state, f32 dt);
+    void UpdateGroundDigSlash(f32 dt);
+    void UpdateAirDigSlash(f32 dt);
+    void UpdatePhaseOut(f32 t);
+    void UpdateDrink(f32 t);
+    void UpdateOffScreen();
     void UpdateIntro(int32 state);
     void UpdateDefeat(int32 state);
     void UpdatePlayerCelebrates(f32 t, gkEnvPlayer* player, bool roundTable);

@@ -266,6 +266,10 @@ private:
 
     // The fight.
     void EnterFight(int32 state);
+    void EnterSummonHats(int32 previous);
+    void EnterJumpRise(int32 previous);
+    void EnterRiseThrow();
+    void EnterBounceRise(int32 state, int32 previous);
     void UpdateFight(int32 state);
     void EnterFightStart();
     void UpdateSummon();
@@ -300,6 +304,9 @@ private:
 
     // Defeat and after.
     void EnterDefeat(int32 state);
+    void EnterDying(gkEnv* screen);
+    void EnterDefeatTumble(gkEnv* screen);
+    void EnterEscapeBounce();
     void UpdateDefeat(int32 state);
     void UpdateDeathLanding(bool releaseEssence);
     /// A boss killed in a charge or a leap off screen is brought back into the view.

@@ -50,43 +50,7 @@ constexpr int32 kHatDefeatEpiloguePlayerState = 133;
 void HatBoss::EnterDefeat(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
-        case kState_Death: {
-            SpawnEssence();
-            RemoveHats();
-            m_hatCount = 0;
-            ReleaseChildren();
-            if (m_zovaCampaign) {
-                g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
-                const int32 previous = m_state.GetPreviousState();
-                if ((previous == kState_HorseCharge || previous == kState_CrownLeapOff) && !IsOnScreen(0.0f)) {
-                    ReturnIntoView();
-                }
-            }
-            if (HatBossHorse* horse = GetHorse()) horse->Dismount();
-            m_horse.Set(nullptr);
-            if (HatBossCarpet* carpet = GetCarpet()) {
-                carpet->SetVisible(false);
-                carpet->RemoveBillows();
-            }
-            m_talkStarted = false;
-            m_deathBounced = m_deathSettled = false;
-            Play("death", -1);
-            m_combat.SetDead(true);
-            m_combat.SetAttackMask(0);
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_deathFlash.Trigger(true);
-            Sound(kHatDefeatSound_Die);
-            SetAccelerationX(0.0f);
-            const bool cameraLeft = GetCameraPosition().x < GetPosition().x;
-            SetVelocity(tbVector3(cameraLeft ? -16.0f : 16.0f, 27.0f, 0.0f));
-            if (cameraLeft) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            SetGravity(kGravity);
-            break;
-        }
+        case kState_Death: EnterDying(screen); break;
         case kState_Defeated:
             m_deathFlash.Trigger(false);
             if (HatBossCarpet* carpet = GetCarpet()) carpet->SetVisible(true);
@@ -97,27 +61,7 @@ void HatBoss::EnterDefeat(int32 state) {
                 if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kHatDefeatAchievement, 0.0f, false);
             }
             break;
-        case kState_DefeatTumble:
-            Play("fancyJumpFall", -1);
-            g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
-            SpawnRewards(GetEnv(), true);
-            if (GetCampaign() == kHatDefeatAlchemist && GetEnv()) {
-                const tbVector3 p = GetPosition();
-                RirozudoPickup::DropMoney(
-                    GetEnv(),
-                    GemDropDef(tbVector3(p.x, p.y + 0.8f, p.z), kHatDefeatAlchemistMoney).Side(ApplyFacing(1.0f)));
-            }
-            ReleaseHealthMeter();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
-            SetCullMode(kCull_Never);
-            if (screen) {
-                screen->SetDeathHandlingSuppressed(false);
-                screen->RemoveScreenWalls(8);
-                screen->RemoveScreenWalls(1);
-            }
-            m_layerRevealActive = true;
-            m_state.SetState(kState_BounceRise);
-            break;
+        case kState_DefeatTumble: EnterDefeatTumble(screen); break;
         case kState_Visit: EnterVisit(); break;
         case kState_EpilogueFades:
             for (int32 i = 0; i < 2; ++i) {
@@ -146,31 +90,93 @@ void HatBoss::EnterDefeat(int32 state) {
             SetGravity(0.0f);
             break;
         case kState_CatapultFlight: Play("fancyCaneBounceWall", -1); break;
-        case kState_BounceRise:
-            // The escape: bounces to the right until the boss is off screen.
-            FaceRight();
-            SetVelocity(tbVector3(20.0f, tbRandom::Range(15.0f, 20.0f), 0.0f));
-            if (!m_exitRight && m_layerRevealActive) {
-                PlayerUtil::SetInputEnabledAllActive(false);
-                if (m_afterTalkDone) {
-                    const f32 progress = GetProgress();
-                    if (progress == 2.0f) {
-                        FaceLeft();
-                        SetVelocity(tbVector3(-10.0f, 20.0f, 0.0f));
-                    } else if (progress == 1.0f) {
-                        SetVelocityY(tbRandom::Range(35.0f, 40.0f));
-                    } else {
-                        FaceRight();
-                        SetVelocity(tbVector3(10.0f, 30.0f, 0.0f));
-                    }
-                }
-            }
-            break;
+        case kState_BounceRise: EnterEscapeBounce(); break;
         case kState_CreditPose:
             if (m_creditsWindowBreakFlag) Play("fancyIdle", -1);
             break;
         case kState_CreditStand: Play("militaryIdle", -1); break;
         default: break;
+    }
+}
+
+// He lets go of his hats, his horse and his carpet and is knocked up toward the view's centre.
+void HatBoss::EnterDying(gkEnv* screen) {
+    SpawnEssence();
+    RemoveHats();
+    m_hatCount = 0;
+    ReleaseChildren();
+    if (m_zovaCampaign) {
+        g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
+        const int32 previous = m_state.GetPreviousState();
+        if ((previous == kState_HorseCharge || previous == kState_CrownLeapOff) && !IsOnScreen(0.0f)) {
+            ReturnIntoView();
+        }
+    }
+    if (HatBossHorse* horse = GetHorse()) horse->Dismount();
+    m_horse.Set(nullptr);
+    if (HatBossCarpet* carpet = GetCarpet()) {
+        carpet->SetVisible(false);
+        carpet->RemoveBillows();
+    }
+    m_talkStarted = false;
+    m_deathBounced = m_deathSettled = false;
+    Play("death", -1);
+    m_combat.SetDead(true);
+    m_combat.SetAttackMask(0);
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_deathFlash.Trigger(true);
+    Sound(kHatDefeatSound_Die);
+    SetAccelerationX(0.0f);
+    const bool cameraLeft = GetCameraPosition().x < GetPosition().x;
+    SetVelocity(tbVector3(cameraLeft ? -16.0f : 16.0f, 27.0f, 0.0f));
+    if (cameraLeft) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    SetGravity(kGravity);
+}
+
+// He tumbles off with the rewards dropping and the arena opening behind him.
+void HatBoss::EnterDefeatTumble(gkEnv* screen) {
+    Play("fancyJumpFall", -1);
+    g_saveSlot.uMapEncounterFlags |= kHatDefeatBeatenFlag;
+    SpawnRewards(GetEnv(), true);
+    if (GetCampaign() == kHatDefeatAlchemist && GetEnv()) {
+        const tbVector3 p = GetPosition();
+        RirozudoPickup::DropMoney(
+            GetEnv(), GemDropDef(tbVector3(p.x, p.y + 0.8f, p.z), kHatDefeatAlchemistMoney).Side(ApplyFacing(1.0f)));
+    }
+    ReleaseHealthMeter();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayLevelMusic();
+    SetCullMode(kCull_Never);
+    if (screen) {
+        screen->SetDeathHandlingSuppressed(false);
+        screen->RemoveScreenWalls(8);
+        screen->RemoveScreenWalls(1);
+    }
+    m_layerRevealActive = true;
+    m_state.SetState(kState_BounceRise);
+}
+
+// The escape: bounces to the right until the boss is off screen.
+void HatBoss::EnterEscapeBounce() {
+    FaceRight();
+    SetVelocity(tbVector3(20.0f, tbRandom::Range(15.0f, 20.0f), 0.0f));
+    if (!m_exitRight && m_layerRevealActive) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        if (m_afterTalkDone) {
+            const f32 progress = GetProgress();
+            if (progress == 2.0f) {
+                FaceLeft();
+                SetVelocity(tbVector3(-10.0f, 20.0f, 0.0f));
+            } else if (progress == 1.0f) {
+                SetVelocityY(tbRandom::Range(35.0f, 40.0f));
+            } else {
+                FaceRight();
+                SetVelocity(tbVector3(10.0f, 30.0f, 0.0f));
+            }
+        }
     }
 }
 

@@ -53,18 +53,7 @@ void HatBoss::EnterFight(int32 state) {
             FaceTarget(0.0f);
             Play(m_hatKind == kHat_Fancy ? "removeHatFancy" : "removeHatMilitary", 1);
             break;
-        case kState_SummonHats:
-            if (previous != kState_RemoveHat) Play("summonHats", -1);
-            m_hatsDoneTimer = 0.0f;
-            m_hatSpawnTimer = 0.0f;
-            m_hatCount = 0;
-            m_hatKind = 1 - (m_hatKind == kHat_Crown ? kHat_Military : m_hatKind);
-            Sound(kHatFightSound_Summon);
-            if (previous == kState_Intro || previous == kState_Drop || previous == kState_ReEntry) {
-                PlayerUtil::SetInputEnabledAllActive(false);
-                Music(kHatFightMusic);
-            }
-            break;
+        case kState_SummonHats: EnterSummonHats(previous); break;
         case kState_GrabHat:
             Play(m_hatKind == kHat_Fancy ? "summonHatsGrabFancy" : "summonHatsGrabMilitary", 1);
             Sound(kHatFightSound_Grab);
@@ -74,45 +63,8 @@ void HatBoss::EnterFight(int32 state) {
             SetTouch();
             SetVelocity(tbVector3());
             break;
-        case kState_JumpRise: {
-            m_combat.SetAttackMask(1);
-            Play("fancyJumpRise", -1);
-            m_lastPosition = GetPosition();
-            if (previous == kState_RiseThrow) break;
-            m_cupThrows = 0;
-            tbShape room;
-            GetRoomBounds(&room, GetPosition());
-            gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(GetPosition());
-            SetTarget(nearest);
-            tbActor* hero = nearest ? nearest->GetActor() : nullptr;
-            const bool leftOfHero = hero && GetPosition().x < hero->GetPosition().x;
-            const f32 x = leftOfHero ? room.GetMin().x + kHatFightJumpInset : room.GetMax().x - kHatFightJumpInset;
-            FaceTarget(0.0f);
-            TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
-            SetGravity(kHatFightJumpGravity);
-            SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(
-                GetPosition(), tbVector3(x, room.GetMax().y - kHatFightJumpInset, GetPosition().z),
-                kHatFightJumpGravity, 0.0f, true));
-            Sound(kHatFightSound_Jump);
-            break;
-        }
-        case kState_RiseThrow: {
-            Play("fancyJumpRiseThrow", 1, 1.0f, true);
-            const CupThrow cup = CupThrowFor(m_cupThrows);
-            const f32 f = ApplyFacing(1.0f);
-            const tbVector3 p = GetPosition();
-            if (tbEnv* env = GetEnv()) {
-                auto* saucer = new (std::nothrow) HatBossSaucer(env, tbVector3(p.x - 0.8f * f, p.y + cup.height, p.z),
-                                                                tbVector3(-f * cup.speed, 0.0f, 0.0f), true);
-                if (saucer) {
-                    saucer->Update(m_state.GetDeltaTime());
-                    env->AddActor(saucer);
-                }
-            }
-            ++m_cupThrows;
-            Sound(kHatFightSound_Saucer);
-            break;
-        }
+        case kState_JumpRise: EnterJumpRise(previous); break;
+        case kState_RiseThrow: EnterRiseThrow(); break;
         case kState_JumpFall:
             Play("fancyJumpFall", -1);
             if (previous != kState_FallThrow) {
@@ -129,16 +81,7 @@ void HatBoss::EnterFight(int32 state) {
             Sound(kHatFightSound_BounceThud);
             SetGravity(kGravity);
             break;
-        case kState_BounceRise:
-            Play("fancyCaneBounceRise", -1);
-            if (m_exitRight || m_layerRevealActive) {
-                EnterDefeat(state);
-            } else if (previous == kState_BounceContact) {
-                if (BounceTurns(m_bouncesLeft)) FaceTarget(0.0f);
-                SetVelocity(tbVector3(ApplyFacing(kHatFightBounceSpeed), tbRandom::Range(20.0f, 40.0f), 0.0f));
-            }
-            SetGravity(kGravity);
-            break;
+        case kState_BounceRise: EnterBounceRise(state, previous); break;
         case kState_BounceFall: Play("fancyCaneBounceFall", -1); break;
         case kState_BounceWall:
             Play("fancyCaneBounceWall", -1);
@@ -175,6 +118,75 @@ void HatBoss::EnterFight(int32 state) {
             break;
         default: break;
     }
+}
+
+// The hats he summons alternate between the fancy and the military; summoned straight after his
+// entrance, they start the fight's music.
+void HatBoss::EnterSummonHats(int32 previous) {
+    if (previous != kState_RemoveHat) Play("summonHats", -1);
+    m_hatsDoneTimer = 0.0f;
+    m_hatSpawnTimer = 0.0f;
+    m_hatCount = 0;
+    m_hatKind = 1 - (m_hatKind == kHat_Crown ? kHat_Military : m_hatKind);
+    Sound(kHatFightSound_Summon);
+    if (previous == kState_Intro || previous == kState_Drop || previous == kState_ReEntry) {
+        PlayerUtil::SetInputEnabledAllActive(false);
+        Music(kHatFightMusic);
+    }
+}
+
+// A fresh jump leaps to the top corner of the room on the far side from the nearest hero.
+void HatBoss::EnterJumpRise(int32 previous) {
+    m_combat.SetAttackMask(1);
+    Play("fancyJumpRise", -1);
+    m_lastPosition = GetPosition();
+    if (previous == kState_RiseThrow) return;
+    m_cupThrows = 0;
+    tbShape room;
+    GetRoomBounds(&room, GetPosition());
+    gkEnvPlayer* nearest = PlayerUtil::GetNearestActivePlayer(GetPosition());
+    SetTarget(nearest);
+    tbActor* hero = nearest ? nearest->GetActor() : nullptr;
+    const bool leftOfHero = hero && GetPosition().x < hero->GetPosition().x;
+    const f32 x = leftOfHero ? room.GetMin().x + kHatFightJumpInset : room.GetMax().x - kHatFightJumpInset;
+    FaceTarget(0.0f);
+    TurnToward(IsFacingLeft() ? 1.0f : -1.0f);
+    SetGravity(kHatFightJumpGravity);
+    SetVelocity(tbPhysicsUtils::ComputeLaunchVelocity(
+        GetPosition(), tbVector3(x, room.GetMax().y - kHatFightJumpInset, GetPosition().z), kHatFightJumpGravity, 0.0f,
+        true));
+    Sound(kHatFightSound_Jump);
+}
+
+// A saucer thrown at this throw's height and speed.
+void HatBoss::EnterRiseThrow() {
+    Play("fancyJumpRiseThrow", 1, 1.0f, true);
+    const CupThrow cup = CupThrowFor(m_cupThrows);
+    const f32 f = ApplyFacing(1.0f);
+    const tbVector3 p = GetPosition();
+    if (tbEnv* env = GetEnv()) {
+        auto* saucer = new (std::nothrow) HatBossSaucer(env, tbVector3(p.x - 0.8f * f, p.y + cup.height, p.z),
+                                                        tbVector3(-f * cup.speed, 0.0f, 0.0f), true);
+        if (saucer) {
+            saucer->Update(m_state.GetDeltaTime());
+            env->AddActor(saucer);
+        }
+    }
+    ++m_cupThrows;
+    Sound(kHatFightSound_Saucer);
+}
+
+// Each bounce off his cane rises at a random height, turning to the target on some; while he is
+// leaving, the bounce runs his defeat instead.
+void HatBoss::EnterBounceRise(int32 state, int32 previous) {
+    Play("fancyCaneBounceRise", -1);
+    if (m_exitRight || m_layerRevealActive) {
+        EnterDefeat(state);
+    } else if (previous == kState_BounceContact) {
+        if (BounceTurns(m_bouncesLeft)) FaceTarget(0.0f);
+        SetVelocity(tbVector3(ApplyFacing(kHatFightBounceSpeed), tbRandom::Range(20.0f, 40.0f), 0.0f));
+    }
+    SetGravity(kGravity);
 }
 
 void HatBoss::EnterFightStart() {

@@ -1409,48 +1409,10 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
     const bool king = GetCampaign() == kPlayerType_Zova;
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (state) {
-        case kState_WindowSitting:
-            if (dt == 0.0f) break;
-            if (!IsAltCampaign()) AttachCandles();
-            if (m_startLate) {
-                StartLate();
-                break;
-            }
-            if (!IsAltCampaign()) m_floor.SetDefenseMask(0);
-            m_state.SetState(IsAltCampaign() ? kState_WalkInAlt : kState_WalkIn);
-            break;
+        case kState_WindowSitting: UpdateWindowSitting(dt); break;
         case kState_WalkInAlt:
-        case kState_WalkIn: {
-            PlayerUtil::WalkActivePlayersToLine(true, king ? 5.3f : 7.2f);
-            const f32 limit = (state == kState_WalkInAlt && king) ? kKingWalkInTime : kWalkInTime;
-            const bool over = state == kState_WalkIn ? t > limit : t >= limit;
-            if (over) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                if (m_skipIntro && state == kState_WalkInAlt && king) {
-                    SetUpCourtiers();
-                    WalkCrowd(-kCell, kCrowdSlowWalk, true, false);
-                }
-                m_state.SetState(m_skipIntro ? kState_ToArena : kState_CameraToWindow);
-            }
-            break;
-        }
-        case kState_CameraToWindow:
-            if (GetCampaign() == kPlayerType_Devedid) {
-                m_state.SetState(kState_FirstWords);
-                break;
-            }
-            if (king) {
-                if (t > 0.2f) m_state.SetState(kState_FirstWords);
-                break;
-            }
-            if (SkipPressed()) {
-                m_state.SetState(kState_ToArena);
-                break;
-            }
-            m_moveTween.Update(dt);
-            SetCameraPath(m_from, m_goal, m_moveTween.m_value);
-            if (m_moveTween.IsDone() && t >= 3.5f) m_state.SetState(kState_FirstWords);
-            break;
+        case kState_WalkIn: UpdateWalkIn(state, t, king); break;
+        case kState_CameraToWindow: UpdateCameraToWindow(dt, t, king); break;
         case kState_FirstWords:
             if (!king && SkipPressed()) {
                 m_state.SetState(kState_ToArena);
@@ -1476,22 +1438,7 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
             }
             if (AnimEnded() && t >= 2.5f) m_state.SetState(kState_Descend);
             break;
-        case kState_Descend: {
-            if (SkipPressed()) {
-                m_state.SetState(kState_ToArena);
-                break;
-            }
-            m_tweenX.Update(dt);
-            m_tweenY.Update(dt);
-            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
-                                  HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
-            if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
-            m_moveTween.Update(dt);
-            if (!IsAltCampaign()) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
-            if (m_tweenY.IsDone() && !m_introFloatDone) StartFirstFloat();
-            if (m_tweenY.IsDone() && DialogueDone()) m_state.SetState(kState_SecondWords);
-            break;
-        }
+        case kState_Descend: UpdateDescend(dt); break;
         case kState_SecondWords:
             if (m_tweenY.IsDone()) {
                 m_from.y = m_goal.y;
@@ -1514,29 +1461,92 @@ void HesmalinBoss::UpdateIntro(f32 dt, f32 t) {
                 m_state.SetState(kState_ToArena);
             }
             break;
-        case kState_ToArena: {
-            if (t > dt && gkWorld::Exists()) {
-                gkEnv* screen = GetScreen();
-                if (!screen || !screen->IsModeChallenge()) gkWorld::GetInstance()->SetPauseAllowed(true);
-            }
-            m_tweenX.Update(dt);
-            m_tweenY.Update(dt);
-            SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
-                                  HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
-            if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
-            if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
-            if (!IsAltCampaign()) {
-                m_moveTween.Update(dt);
-                SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
-            }
-            RevealHealthMeter(1.0f);
-            if (m_state.PassedTime(1.0f)) ControllerLight::SetColorAll(kDarkLight, 5);
-            if (t > 2.3f) m_state.SetState(kState_FightStart);
-            break;
-        }
+        case kState_ToArena: UpdateToArena(dt, t); break;
         default: break;
     }
     (void)camera;
+}
+
+void HesmalinBoss::UpdateWindowSitting(f32 dt) {
+    if (dt == 0.0f) return;
+    if (!IsAltCampaign()) AttachCandles();
+    if (m_startLate) {
+        StartLate();
+        return;
+    }
+    if (!IsAltCampaign()) m_floor.SetDefenseMask(0);
+    m_state.SetState(IsAltCampaign() ? kState_WalkInAlt : kState_WalkIn);
+}
+
+void HesmalinBoss::UpdateWalkIn(int32 state, f32 t, bool king) {
+    PlayerUtil::WalkActivePlayersToLine(true, king ? 5.3f : 7.2f);
+    const f32 limit = (state == kState_WalkInAlt && king) ? kKingWalkInTime : kWalkInTime;
+    const bool over = state == kState_WalkIn ? t > limit : t >= limit;
+    if (over) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        if (m_skipIntro && state == kState_WalkInAlt && king) {
+            SetUpCourtiers();
+            WalkCrowd(-kCell, kCrowdSlowWalk, true, false);
+        }
+        m_state.SetState(m_skipIntro ? kState_ToArena : kState_CameraToWindow);
+    }
+}
+
+// The camera travels up to her window; the other campaigns' heroes go straight to her words.
+void HesmalinBoss::UpdateCameraToWindow(f32 dt, f32 t, bool king) {
+    if (GetCampaign() == kPlayerType_Devedid) {
+        m_state.SetState(kState_FirstWords);
+        return;
+    }
+    if (king) {
+        if (t > 0.2f) m_state.SetState(kState_FirstWords);
+        return;
+    }
+    if (SkipPressed()) {
+        m_state.SetState(kState_ToArena);
+        return;
+    }
+    m_moveTween.Update(dt);
+    SetCameraPath(m_from, m_goal, m_moveTween.m_value);
+    if (m_moveTween.IsDone() && t >= 3.5f) m_state.SetState(kState_FirstWords);
+}
+
+// She floats down from the window while the camera follows her.
+void HesmalinBoss::UpdateDescend(f32 dt) {
+    if (SkipPressed()) {
+        m_state.SetState(kState_ToArena);
+        return;
+    }
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                          HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
+    if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
+    m_moveTween.Update(dt);
+    if (!IsAltCampaign()) SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+    if (m_tweenY.IsDone() && !m_introFloatDone) StartFirstFloat();
+    if (m_tweenY.IsDone() && DialogueDone()) m_state.SetState(kState_SecondWords);
+}
+
+// She glides to the arena as the camera follows, her health meter fills and the light darkens.
+void HesmalinBoss::UpdateToArena(f32 dt, f32 t) {
+    if (t > dt && gkWorld::Exists()) {
+        gkEnv* screen = GetScreen();
+        if (!screen || !screen->IsModeChallenge()) gkWorld::GetInstance()->SetPauseAllowed(true);
+    }
+    m_tweenX.Update(dt);
+    m_tweenY.Update(dt);
+    SetPosition(tbVector3(HesmalinBossLerp(m_from.x, m_goal.x, m_tweenX.m_value),
+                          HesmalinBossLerp(m_from.y, m_goal.y, m_tweenY.m_value), GetPosition().z));
+    if (GetCampaign() == kPlayerType_Zova) WalkCrowdToSlots(dt);
+    if (m_pAnim) m_pAnim->GetRenderObject().m_depthOffset = m_depthValue * (1.0f - m_tweenY.m_value);
+    if (!IsAltCampaign()) {
+        m_moveTween.Update(dt);
+        SetCameraPath(m_camFrom, m_camTo, m_moveTween.m_value);
+    }
+    RevealHealthMeter(1.0f);
+    if (m_state.PassedTime(1.0f)) ControllerLight::SetColorAll(kDarkLight, 5);
+    if (t > 2.3f) m_state.SetState(kState_FightStart);
 }
 
 void HesmalinBoss::UpdateState() {

@@ -461,6 +461,11 @@ private:
     bool DialogueDone() const;
     bool DialogueTrigger(const char* word) const;
     void UpdateIntro(f32 dt, f32 t);
+    void UpdateWindowSitting(f32 dt);
+    void UpdateWalkIn(int32 state, f32 t, bool king);
+    void UpdateCameraToWindow(f32 dt, f32 t, bool king);
+    void UpdateDescend(f32 dt);
+    void UpdateToArena(f32 dt, f32 t);
     void UpdateShoot(f32 dt, f32 t);
     void UpdateCharge(f32 dt, f32 t);
     void UpdateChooseMain(f32 t);

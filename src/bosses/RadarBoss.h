@@ -193,6 +193,9 @@ private:
     void Shake(f32 magnitude, f32 seconds);
     void EnterSwing();
     void EnterFightState(int32 state);
+    void EnterArenaLock();
+    void EnterFightStart(gkEnv* screen);
+    void EnterJump();
     /// The fight's per-frame work; false for a state that is not the fight's.
     bool UpdateFightState(int32 state);
     static f32 RandomStep();

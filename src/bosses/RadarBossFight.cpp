@@ -177,58 +177,14 @@ void RadarBoss::EnterFightState(int32 state) {
             }
             break;
         }
-        case kState_ArenaLock:
-            m_dialogueStarted = false;
-            if (!m_quickIntro) {
-                FaceAwayFromScreenCenter();
-                if (m_zovaVariant) {
-                    Play("whipAttack", 2);
-                } else {
-                    Play("powerUpIntroCharge", -1);
-                }
-            }
-            PlayerUtil::SetInputEnabledAllActive(false);
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            PlaceAtHome(false);
-            SetCullMode(kCull_Never);
-            SetGravity(kRadarFightGravity);
-            break;
+        case kState_ArenaLock: EnterArenaLock(); break;
         case kState_Ready:
             if (m_zovaVariant) FaceTarget(0.0f);
             Play("whipIdle", -1);
             SetGravity(kRadarFightGravity);
             if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kRadarFightMusic);
             break;
-        case kState_FightStart: {
-            g_sessionManager.SetBossFightFlags(false, false);
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetHealthMeterRate(1.0f);
-            if (screen) screen->SetBossReward(GetMoneyValue(), true);
-            g_saveSlot.uDialogueFlags |= 0x4000u;
-            FaceTarget(0.0f);
-            PlaceAtHome(false);
-            SetGravity(kRadarFightGravity);
-            m_state.SetState(kState_Run);
-            if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
-                tbShape room;
-                camera->GetBoundsAtPoint(room, GetPosition(), true);
-                camera->SetBoundsOverride(room);
-                camera->SetUseBoundsOverride(true);
-                m_roomCenter = room.GetCenterRef();
-            }
-            if (screen) {
-                screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
-                screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
-                gkEnvRooms::WallsDef walls;
-                walls.sides = gkEnv::kWall_Bottom;
-                walls.extraHeight = m_zovaVariant ? 3.2f : 1.6f;
-                walls.bottomExtension = 500.0f;
-                screen->AddScreenWalls(walls);
-            }
-            m_fleeing = 0;
-            m_jumpReason = kJump_Back;
-            break;
-        }
+        case kState_FightStart: EnterFightStart(screen); break;
         case kState_WhipIdle:
             Play("whipIdle", -1);
             SetGravity(kRadarFightGravity);
@@ -250,18 +206,7 @@ void RadarBoss::EnterFightState(int32 state) {
             PlaySound(kRadarFightSoundWhip);
             m_retreatCount = 0;
             break;
-        case kState_Jump:
-            Play("jumpRise", 1);
-            PlaySound(kRadarFightSoundJump);
-            SetVelocityX(0.0f);
-            m_riseHoldTime = RiseHoldFor(m_jumpReason, m_zovaVariant);
-            if (m_jumpReason == kJump_Swing) {
-                SetVelocityY(38.0f);
-            } else {
-                if (m_jumpReason != kJump_Projectile) FaceTarget(0.0f);
-                SetVelocityY(22.0f);
-            }
-            break;
+        case kState_Jump: EnterJump(); break;
         case kState_Fall: Play("jumpFall", 1); break;
         case kState_WhipThrow:
             Play("whipAir", 1);
@@ -292,6 +237,69 @@ void RadarBoss::EnterFightState(int32 state) {
             m_retreatCount = 0;
             break;
         default: EnterBallState(state); break;
+    }
+}
+
+void RadarBoss::EnterArenaLock() {
+    m_dialogueStarted = false;
+    if (!m_quickIntro) {
+        FaceAwayFromScreenCenter();
+        if (m_zovaVariant) {
+            Play("whipAttack", 2);
+        } else {
+            Play("powerUpIntroCharge", -1);
+        }
+    }
+    PlayerUtil::SetInputEnabledAllActive(false);
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+    PlaceAtHome(false);
+    SetCullMode(kCull_Never);
+    SetGravity(kRadarFightGravity);
+}
+
+// The fight starts: the camera and walls lock the room, the room floor reaching deep below.
+void RadarBoss::EnterFightStart(gkEnv* screen) {
+    g_sessionManager.SetBossFightFlags(false, false);
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetHealthMeterRate(1.0f);
+    if (screen) screen->SetBossReward(GetMoneyValue(), true);
+    g_saveSlot.uDialogueFlags |= 0x4000u;
+    FaceTarget(0.0f);
+    PlaceAtHome(false);
+    SetGravity(kRadarFightGravity);
+    m_state.SetState(kState_Run);
+    if (tbGameCamera* camera = screen ? screen->GetGameCamera() : nullptr) {
+        tbShape room;
+        camera->GetBoundsAtPoint(room, GetPosition(), true);
+        camera->SetBoundsOverride(room);
+        camera->SetUseBoundsOverride(true);
+        m_roomCenter = room.GetCenterRef();
+    }
+    if (screen) {
+        screen->AddScreenWallsAt(gkEnv::kWall_Left, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
+        screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 500.0f, 0.0f, kRadarFightWallFlags);
+        gkEnvRooms::WallsDef walls;
+        walls.sides = gkEnv::kWall_Bottom;
+        walls.extraHeight = m_zovaVariant ? 3.2f : 1.6f;
+        walls.bottomExtension = 500.0f;
+        screen->AddScreenWalls(walls);
+    }
+    m_fleeing = 0;
+    m_jumpReason = kJump_Back;
+}
+
+// A jump to a swing point leaps high; any other jump, low, turns to the target unless it dodges a
+// shot.
+void RadarBoss::EnterJump() {
+    Play("jumpRise", 1);
+    PlaySound(kRadarFightSoundJump);
+    SetVelocityX(0.0f);
+    m_riseHoldTime = RiseHoldFor(m_jumpReason, m_zovaVariant);
+    if (m_jumpReason == kJump_Swing) {
+        SetVelocityY(38.0f);
+    } else {
+        if (m_jumpReason != kJump_Projectile) FaceTarget(0.0f);
+        SetVelocityY(22.0f);
     }
 }
 

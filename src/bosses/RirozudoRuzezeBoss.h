@@ -226,6 +226,8 @@ private:
     bool EnterAnchor(int32 state);
     bool UpdateAnchor(int32 state, f32 dt);
     bool EnterScene(int32 state);
+    void EnterIntroScene(int32 state, bool king);
+    void EnterScriptedScene(int32 state);
     bool UpdateScene(int32 state, f32 dt);
     bool EnterAttack(int32 state);
     bool UpdateAttack(int32 state, f32 dt);

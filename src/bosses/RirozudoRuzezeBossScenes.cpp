@@ -153,65 +153,11 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
     const bool king = GetCampaign() == kCampaign_King;
     switch (state) {
         case kRzk_IntroWait:
-            m_dialogueShown = false;
-            if (!king || m_introSkip) {
-                FaceTarget(0.0f);
-                Play("idle");
-                PlayerUtil::ResetAllActive();
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            } else {
-                Play("shootDownHold");
-            }
-            return true;
         case kRzk_IntroHang:
-            Play("shootDownHold");
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            m_dialogueShown = false;
-            m_hangHeld = false;
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, -5.0f));
-            return true;
-        case kRzk_IntroGrab: {
-            PlaySound(kRzkSceneSound_Catch);
-            SetDivingAnims(true);
-            Play("grab", 1);
-            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, 2.0f));
-            if (m_bubbles) m_bubbles->SetOffset(tbVector3(2.0f, 2.0f, 0.0f));
-            PlayerUtil::SetScriptLockAllActive(false);
-            gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
-            if (tbActor* hero = player ? player->GetActor() : nullptr) {
-                TurnToward(hero->GetPosition().x);
-                player->RequestPlayerState(kRzkPlayerGrabbed);
-                // One still update takes the grabbed pose at once, before the hero is placed in
-                // the hand.
-                hero->Update(0.0f);
-                hero->SetPosition(GetPosition() + MakeFacingVector(3.8f, 0.3f));
-            }
-            return true;
-        }
-        case kRzk_IntroThrow: {
-            PlaySound(kRzkSceneSound_Catch);
-            Play("grabThrow", 1, true);
-            FaceLeft();
-            m_shotCounter = 0;
-            gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
-            if (player) {
-                player->RequestPlayerState(kRzkPlayerHeld);
-                // Held in his hand, the hero is drawn just in front of him.
-                tbVector3 offset = player->GetSpriteOffset();
-                offset.z = (m_pAnim ? m_pAnim->GetOffset().z : 0.0f) - 1.0f;
-                player->SetSpriteOffset(offset);
-            }
-            return true;
-        }
-        case kRzk_IntroTalk: return true;
-        case kRzk_IntroReveal:
-            FaceTarget(0.0f);
-            Play("idle");
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kRzkMusic);
-            m_slideDone = SuppressesDrops() || king;
-            if (!m_slideDone) PlaySound(kRzkSceneSound_DoorSlide);
-            if (king && IsAltCampaign()) LowerWater();
-            return true;
+        case kRzk_IntroGrab:
+        case kRzk_IntroThrow:
+        case kRzk_IntroTalk:
+        case kRzk_IntroReveal: EnterIntroScene(state, king); return true;
         case kRzk_FightStart: EnterFightStart(); return true;
         case kRzk_Flung:
             FaceLeft();
@@ -229,9 +175,92 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             return true;
         }
         case kRzk_ScriptHidden:
+        case kRzk_ScriptDrop:
+        case kRzk_ScriptIdle:
+        case kRzk_ScriptVolley:
+        case kRzk_ScriptDodge:
+        case kRzk_ScriptBackOff:
+        case kRzk_ScriptThrow:
+        case kRzk_ScriptHop: EnterScriptedScene(state); return true;
+        default: return false;
+    }
+}
+
+// The intro: he waits, or hangs in the king's campaign, grabs the hero, throws them, talks and
+// shows himself.
+void RirozudoRuzezeBoss::EnterIntroScene(int32 state, bool king) {
+    switch (state) {
+        case kRzk_IntroWait:
+            m_dialogueShown = false;
+            if (!king || m_introSkip) {
+                FaceTarget(0.0f);
+                Play("idle");
+                PlayerUtil::ResetAllActive();
+                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            } else {
+                Play("shootDownHold");
+            }
+            return;
+        case kRzk_IntroHang:
+            Play("shootDownHold");
+            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+            m_dialogueShown = false;
+            m_hangHeld = false;
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, -5.0f));
+            return;
+        case kRzk_IntroGrab: {
+            PlaySound(kRzkSceneSound_Catch);
+            SetDivingAnims(true);
+            Play("grab", 1);
+            if (m_pAnim) m_pAnim->SetOffset(tbVector3(m_pAnim->GetOffset().x, m_pAnim->GetOffset().y, 2.0f));
+            if (m_bubbles) m_bubbles->SetOffset(tbVector3(2.0f, 2.0f, 0.0f));
+            PlayerUtil::SetScriptLockAllActive(false);
+            gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
+            if (tbActor* hero = player ? player->GetActor() : nullptr) {
+                TurnToward(hero->GetPosition().x);
+                player->RequestPlayerState(kRzkPlayerGrabbed);
+                // One still update takes the grabbed pose at once, before the hero is placed in
+                // the hand.
+                hero->Update(0.0f);
+                hero->SetPosition(GetPosition() + MakeFacingVector(3.8f, 0.3f));
+            }
+            return;
+        }
+        case kRzk_IntroThrow: {
+            PlaySound(kRzkSceneSound_Catch);
+            Play("grabThrow", 1, true);
+            FaceLeft();
+            m_shotCounter = 0;
+            gkEnvPlayer* player = GetScreen() ? GetScreen()->GetPlayer(0) : nullptr;
+            if (player) {
+                player->RequestPlayerState(kRzkPlayerHeld);
+                // Held in his hand, the hero is drawn just in front of him.
+                tbVector3 offset = player->GetSpriteOffset();
+                offset.z = (m_pAnim ? m_pAnim->GetOffset().z : 0.0f) - 1.0f;
+                player->SetSpriteOffset(offset);
+            }
+            return;
+        }
+        case kRzk_IntroTalk: return;
+        case kRzk_IntroReveal:
+            FaceTarget(0.0f);
+            Play("idle");
+            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kRzkMusic);
+            m_slideDone = SuppressesDrops() || king;
+            if (!m_slideDone) PlaySound(kRzkSceneSound_DoorSlide);
+            if (king && IsAltCampaign()) LowerWater();
+            return;
+        default: break;
+    }
+}
+
+// The scripted scenes: hidden, he drops in to idle, fire a volley, dodge, back off, throw and hop.
+void RirozudoRuzezeBoss::EnterScriptedScene(int32 state) {
+    switch (state) {
+        case kRzk_ScriptHidden:
             if (m_pAnim) m_pAnim->SetVisible(false);
             if (m_bubbles) m_bubbles->SetEnabled(false);
-            return true;
+            return;
         case kRzk_ScriptDrop:
             SetPosition(GetPosition() + tbVector3(0.0f, kRzkScriptRise, 0.0f));
             SetVelocity(tbVector3());
@@ -239,21 +268,21 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             Play("shootDownAnchor", 1);
             if (m_pAnim) m_pAnim->SetVisible(true);
             if (m_bubbles) m_bubbles->SetEnabled(true);
-            return true;
-        case kRzk_ScriptIdle: return true;
+            return;
+        case kRzk_ScriptIdle: return;
         case kRzk_ScriptVolley:
             SetDivingAnims(false);
             Play("shootFwd", 1);
             m_shotCooldown = 0.0f;
             m_shotCounter = 0;
-            return true;
+            return;
         case kRzk_ScriptDodge:
             SetDivingAnims(true);
             Play("dodgeRollIntro");
             m_tweenA.m_begin = 0.0f;
             m_tweenA.m_change = 1.0f;
             m_tweenA.Start(kTweenCurve_InSine, 0.36666667f);
-            return true;
+            return;
         case kRzk_ScriptBackOff:
             SetDivingAnims(false);
             FaceLeft();
@@ -263,13 +292,13 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             m_tweenA.m_change = 1.0f;
             m_tweenA.Start(kTweenCurve_OutCubic, 0.9f);
             m_bubbleTimer = 0.0f;
-            return true;
+            return;
         case kRzk_ScriptThrow:
             SetDivingAnims(true);
             m_combat.SetDefenseMask(0);
             Play("grabThrow", 1, true);
             m_shotCounter = 0;
-            return true;
+            return;
         case kRzk_ScriptHop:
             m_moveStart = GetPosition();
             m_moveTarget =
@@ -279,8 +308,8 @@ bool RirozudoRuzezeBoss::EnterScene(int32 state) {
             m_tweenA.m_change = 1.0f;
             m_tweenA.Start(kTweenCurve_OutCubic, kRzkHopTime);
             Play("jumpRise");
-            return true;
-        default: return false;
+            return;
+        default: break;
     }
 }
 

@@ -228,11 +228,15 @@ private:
     void UpdateIntro();
     void ChooseAttack();
     void EnterAttack(int32 state);
+    void EnterDive(int32 state);
+    void EnterLava();
     void UpdateAttack(int32 state);
     /// The states the scene code drives each frame (the round-table entries only start there).
     static bool IsSceneState(int32 state);
     void EnterScene(int32 state);
     void UpdateScene(int32 state);
+    void UpdateBath(f32 dt, tbEnv* env);
+    void UpdateBathDrain(f32 t, f32 dt, tbEnv* env, gkEnv* screen);
 
     // Attacks.
     void EnterSlide();

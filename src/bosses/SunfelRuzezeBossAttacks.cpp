@@ -106,6 +106,64 @@ void SunfelRuzezeBoss::EnterAttack(int32 state) {
         case kState_PassHold:
         case kState_PassIn: SetFilter(kSunfelSlideCategory, 0); break;
         case kState_DiveRise:
+        case kState_DiveFall:
+        case kState_DiveLand:
+        case kState_DiveWiggle:
+        case kState_Buried: EnterDive(state); break;
+        case kState_DigPiles:
+            SetGooMode(false);
+            m_digRevealed = false;
+            SpawnDigPiles();
+            SetAttackFlags(0);
+            SetDefenseFlags(0);
+            Sound(kSound_DigPiles);
+            break;
+        case kState_Reveal:
+            Play("floorRevealIntro", -1);
+            PlaceAt(m_revealPosition);
+            m_passStart = m_revealPosition;
+            m_passEnd = m_revealPosition + tbVector3(0.0f, 3.4f, 0.0f);
+            StartPassTween(0.25f, kTweenCurve_OutQuad);
+            Sound(kSound_JumpOut);
+            if (IsAltCampaign()) SetBodyAttack(kBodyAttack.m_damage);
+            break;
+        case kState_RevealLand:
+            Play("floorRevealLand", -1);
+            SetFilter(kSunfelSlideCategory, 0x82C5);
+            SetGravity(kGravity);
+            if (IsAltCampaign()) SetBodyAttack(kBodyAttack.m_damage);
+            break;
+        case kState_LavaIntro:
+            Play("lavaShotIntro", 1);
+            SetGravity(kGravity);
+            m_passSetsSinceLava = 0;
+            break;
+        case kState_Lava: EnterLava(); break;
+        case kState_BlockJump:
+            Play("blockDrop", -1);
+            SetVelocityY(m_hardVariant ? 13.0f : 20.0f);
+            m_blockWaveCount = m_punchCount = m_hitsDuringBlocks = m_waveLimit = 0;
+            m_blockWaveTimer = 0.0f;
+            FaceScreenCenter();
+            Sound(kSound_Jump);
+            if (IsAltCampaign()) SetHeavyAttack();
+            break;
+        case kState_BlockDrop: EnterBlockDrop(); break;
+        case kState_BlockPunch:
+            Play(IsAltCampaign() ? "blockPunchEX" : "blockPunch", 1, 1.0f, true);
+            Sound(kSound_Headbutt);
+            if (IsAltCampaign()) SetHeavyAttack();
+            m_blocksLaunched = false;
+            break;
+        case kState_BlockRest: Play("idle", -1); break;
+        default: break;
+    }
+}
+
+// The dive: it rises, falls into the ground throwing up dirt, wiggles down and is buried.
+void SunfelRuzezeBoss::EnterDive(int32 state) {
+    switch (state) {
+        case kState_DiveRise:
             SetFilter(kSunfelSlideCategory, 0);
             Play(IsReaper() ? "diveRiseEX" : "diveRise", -1);
             Sound(kSound_Jump);
@@ -156,73 +214,31 @@ void SunfelRuzezeBoss::EnterAttack(int32 state) {
                 m_rubbleAnim->PlaySequence("outro", 1, 1.0f, true);
             }
             break;
-        case kState_DigPiles:
-            SetGooMode(false);
-            m_digRevealed = false;
-            SpawnDigPiles();
-            SetAttackFlags(0);
-            SetDefenseFlags(0);
-            Sound(kSound_DigPiles);
-            break;
-        case kState_Reveal:
-            Play("floorRevealIntro", -1);
-            PlaceAt(m_revealPosition);
-            m_passStart = m_revealPosition;
-            m_passEnd = m_revealPosition + tbVector3(0.0f, 3.4f, 0.0f);
-            StartPassTween(0.25f, kTweenCurve_OutQuad);
-            Sound(kSound_JumpOut);
-            if (IsAltCampaign()) SetBodyAttack(kBodyAttack.m_damage);
-            break;
-        case kState_RevealLand:
-            Play("floorRevealLand", -1);
-            SetFilter(kSunfelSlideCategory, 0x82C5);
-            SetGravity(kGravity);
-            if (IsAltCampaign()) SetBodyAttack(kBodyAttack.m_damage);
-            break;
-        case kState_LavaIntro:
-            Play("lavaShotIntro", 1);
-            SetGravity(kGravity);
-            m_passSetsSinceLava = 0;
-            break;
-        case kState_Lava:
-            if (IsAltCampaign()) {
-                SetGooMode(true);
-                m_gooSet ^= 1;
-            }
-            Play("lavaShotIdle", -1);
-            SetGravity(kGravity);
-            Shake(2.0f, 8.0f);
-            Shake(5.0f, 0.5f);
-            m_lavaTimer = 0.5f;
-            m_lavaColumn = 0;
-            if (SunfelRuzezeLavaStream* stream = GetLavaStream()) {
-                stream->SetPosition(GetPosition());
-                stream->SetActive(true);
-            }
-            m_spawnerTimer = 11.0f;
-            m_lavaShots = 0;
-            Sound(kSound_FireColumn);
-            Sound(kSound_MeteorBreak);
-            break;
-        case kState_BlockJump:
-            Play("blockDrop", -1);
-            SetVelocityY(m_hardVariant ? 13.0f : 20.0f);
-            m_blockWaveCount = m_punchCount = m_hitsDuringBlocks = m_waveLimit = 0;
-            m_blockWaveTimer = 0.0f;
-            FaceScreenCenter();
-            Sound(kSound_Jump);
-            if (IsAltCampaign()) SetHeavyAttack();
-            break;
-        case kState_BlockDrop: EnterBlockDrop(); break;
-        case kState_BlockPunch:
-            Play(IsAltCampaign() ? "blockPunchEX" : "blockPunch", 1, 1.0f, true);
-            Sound(kSound_Headbutt);
-            if (IsAltCampaign()) SetHeavyAttack();
-            m_blocksLaunched = false;
-            break;
-        case kState_BlockRest: Play("idle", -1); break;
         default: break;
     }
+}
+
+// The lava stream starts where it stands, shaking the ground; in the alternate campaigns the goo
+// comes on, its two sets in turn.
+void SunfelRuzezeBoss::EnterLava() {
+    if (IsAltCampaign()) {
+        SetGooMode(true);
+        m_gooSet ^= 1;
+    }
+    Play("lavaShotIdle", -1);
+    SetGravity(kGravity);
+    Shake(2.0f, 8.0f);
+    Shake(5.0f, 0.5f);
+    m_lavaTimer = 0.5f;
+    m_lavaColumn = 0;
+    if (SunfelRuzezeLavaStream* stream = GetLavaStream()) {
+        stream->SetPosition(GetPosition());
+        stream->SetActive(true);
+    }
+    m_spawnerTimer = 11.0f;
+    m_lavaShots = 0;
+    Sound(kSound_FireColumn);
+    Sound(kSound_MeteorBreak);
 }
 
 void SunfelRuzezeBoss::UpdateAttack(int32 state) {

@@ -182,87 +182,8 @@ void SunfelRuzezeBoss::UpdateScene(int32 state) {
                 m_state.SetState(kState_TableGuest);
             }
             break;
-        case kState_Bath: {
-            // The scene waits for the camera: its clock only runs while the boss is seen.
-            if (!IsOnScreen(0.0f)) break;
-            const f32 before = m_spaClock;
-            m_spaClock += dt;
-            auto crossed = [&](f32 at) { return before < at && m_spaClock >= at; };
-            if (crossed(0.4f)) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-                Sound(kSound_Exclamation);
-                if (env) {
-                    if (auto* mark = new (std::nothrow)
-                            AnimEffect(env, GetPosition() + tbVector3(0.0f, 2.4f, 0.0f), 12, false)) {
-                        env->AddActor(mark);
-                    }
-                }
-            }
-            m_jitter.Update(dt);
-            if (m_spaClock > 0.3f && m_pAnim) {
-                const f32 k = m_spaClock > 0.6f ? 0.1f : 0.04f;
-                m_pAnim->SetOffset(m_savedAnimOffset + m_jitter.GetOffset() * k);
-            }
-            if (crossed(0.5f)) {
-                for (SceneMole& mole : m_spaMoles) {
-                    if (!mole.anim) continue;
-                    mole.anim->SetAnimResource(kMoleBundle);
-                    mole.anim->PlaySequence("run", -1, 1.0f, true);
-                    mole.anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-                    mole.to.x -= 0.4f;
-                }
-            }
-            for (SceneMole& mole : m_spaMoles) {
-                if (!mole.anim) continue;
-                tbVector3 p = mole.anim->GetPosition();
-                if (m_spaClock > 0.5f) {
-                    mole.tween.Update(dt);
-                    p = mole.from + (mole.to - mole.from) * mole.tween.m_value;
-                }
-                if (m_spaClock > 0.3f) p.y += tbRandom::Range(0.0f, 0.05f);
-                mole.anim->SetPosition(p);
-            }
-            if (crossed(1.5f)) m_state.SetState(kState_BathDrain);
-            break;
-        }
-        case kState_BathDrain: {
-            m_jitter.Update(dt);
-            if (m_pAnim) m_pAnim->SetOffset(m_savedAnimOffset + m_jitter.GetOffset() * 0.1f);
-            for (SceneMole& mole : m_spaMoles) {
-                if (!mole.anim) continue;
-                mole.tween.Update(dt);
-                mole.anim->SetPosition(mole.from + (mole.to - mole.from) * mole.tween.m_value);
-            }
-            if (m_waterLayerOffset.y > kSceneWaterDrop) {
-                m_waterLayerOffset.y = std::fmax(kSceneWaterDrop, m_waterLayerOffset.y - dt);
-                if (m_waterLayerOffset.y <= kSceneWaterDrop) {
-                    Sound(kSound_ExplodeMedium);
-                    if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->ClearShakes();
-                    Shake(10.0f, 0.4f);
-                }
-            }
-            tbVector3 p = GetPosition();
-            p.y -= (t > 0.6f ? 2.25f : 1.0f) * dt;
-            m_passTween.Update(dt);
-            p.x = PassPoint().x;
-            if (m_passTween.IsDone()) {
-                // Each swing back and forth is shorter and quicker than the last.
-                m_swingTime = std::fmax(0.1f, m_swingTime - 0.1f);
-                m_swing = std::fmax(0.0f, m_swing - 2.4f);
-                FlipFacing();
-                m_passStart = tbVector3(p.x, p.y, p.z);
-                m_passEnd = m_passStart + tbVector3(IsFacingLeft() ? -m_swing : m_swing, 0.0f, 0.0f);
-                StartPassTween(m_swingTime, kTweenCurve_InOutQuad);
-            }
-            PlaceAt(p);
-            const int32 water = SunfelLayer(env, "WATER");
-            if (water >= 0) env->GetLayerManager(0)->SetLayerOffset(water, 0.0f, m_waterLayerOffset.y, 0.0f);
-            if (screen && !screen->IsHeroSceneFlagClear()) {
-                if (m_pAnim) m_pAnim->SetOffset(m_savedAnimOffset);
-                m_state.SetState(kState_BathLeap);
-            }
-            break;
-        }
+        case kState_Bath: UpdateBath(dt, env); break;
+        case kState_BathDrain: UpdateBathDrain(t, dt, env, screen); break;
         case kState_BathLeap:
             PlayerUtil::FaceAllActiveRight();
             PlayerUtil::SetInputEnabledAllActive(false);
@@ -285,6 +206,89 @@ void SunfelRuzezeBoss::UpdateScene(int32 state) {
             break;
         case kState_Defeat: UpdateCarry(); break;
         default: break;
+    }
+}
+
+void SunfelRuzezeBoss::UpdateBath(f32 dt, tbEnv* env) {
+    // The scene waits for the camera: its clock only runs while the boss is seen.
+    if (!IsOnScreen(0.0f)) return;
+    const f32 before = m_spaClock;
+    m_spaClock += dt;
+    auto crossed = [&](f32 at) { return before < at && m_spaClock >= at; };
+    if (crossed(0.4f)) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+        Sound(kSound_Exclamation);
+        if (env) {
+            if (auto* mark =
+                    new (std::nothrow) AnimEffect(env, GetPosition() + tbVector3(0.0f, 2.4f, 0.0f), 12, false)) {
+                env->AddActor(mark);
+            }
+        }
+    }
+    m_jitter.Update(dt);
+    if (m_spaClock > 0.3f && m_pAnim) {
+        const f32 k = m_spaClock > 0.6f ? 0.1f : 0.04f;
+        m_pAnim->SetOffset(m_savedAnimOffset + m_jitter.GetOffset() * k);
+    }
+    if (crossed(0.5f)) {
+        for (SceneMole& mole : m_spaMoles) {
+            if (!mole.anim) continue;
+            mole.anim->SetAnimResource(kMoleBundle);
+            mole.anim->PlaySequence("run", -1, 1.0f, true);
+            mole.anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+            mole.to.x -= 0.4f;
+        }
+    }
+    for (SceneMole& mole : m_spaMoles) {
+        if (!mole.anim) continue;
+        tbVector3 p = mole.anim->GetPosition();
+        if (m_spaClock > 0.5f) {
+            mole.tween.Update(dt);
+            p = mole.from + (mole.to - mole.from) * mole.tween.m_value;
+        }
+        if (m_spaClock > 0.3f) p.y += tbRandom::Range(0.0f, 0.05f);
+        mole.anim->SetPosition(p);
+    }
+    if (crossed(1.5f)) m_state.SetState(kState_BathDrain);
+}
+
+// The bath drains with a bang while it sinks, swinging to and fro, until the hero's scene lets it
+// leap out.
+void SunfelRuzezeBoss::UpdateBathDrain(f32 t, f32 dt, tbEnv* env, gkEnv* screen) {
+    m_jitter.Update(dt);
+    if (m_pAnim) m_pAnim->SetOffset(m_savedAnimOffset + m_jitter.GetOffset() * 0.1f);
+    for (SceneMole& mole : m_spaMoles) {
+        if (!mole.anim) continue;
+        mole.tween.Update(dt);
+        mole.anim->SetPosition(mole.from + (mole.to - mole.from) * mole.tween.m_value);
+    }
+    if (m_waterLayerOffset.y > kSceneWaterDrop) {
+        m_waterLayerOffset.y = std::fmax(kSceneWaterDrop, m_waterLayerOffset.y - dt);
+        if (m_waterLayerOffset.y <= kSceneWaterDrop) {
+            Sound(kSound_ExplodeMedium);
+            if (tbGameCamera* camera = env ? env->GetGameCamera() : nullptr) camera->ClearShakes();
+            Shake(10.0f, 0.4f);
+        }
+    }
+    tbVector3 p = GetPosition();
+    p.y -= (t > 0.6f ? 2.25f : 1.0f) * dt;
+    m_passTween.Update(dt);
+    p.x = PassPoint().x;
+    if (m_passTween.IsDone()) {
+        // Each swing back and forth is shorter and quicker than the last.
+        m_swingTime = std::fmax(0.1f, m_swingTime - 0.1f);
+        m_swing = std::fmax(0.0f, m_swing - 2.4f);
+        FlipFacing();
+        m_passStart = tbVector3(p.x, p.y, p.z);
+        m_passEnd = m_passStart + tbVector3(IsFacingLeft() ? -m_swing : m_swing, 0.0f, 0.0f);
+        StartPassTween(m_swingTime, kTweenCurve_InOutQuad);
+    }
+    PlaceAt(p);
+    const int32 water = SunfelLayer(env, "WATER");
+    if (water >= 0) env->GetLayerManager(0)->SetLayerOffset(water, 0.0f, m_waterLayerOffset.y, 0.0f);
+    if (screen && !screen->IsHeroSceneFlagClear()) {
+        if (m_pAnim) m_pAnim->SetOffset(m_savedAnimOffset);
+        m_state.SetState(kState_BathLeap);
     }
 }
 

@@ -504,17 +504,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             FaceTarget(5.6f);
             Play(m_throwFast ? "throwFast" : "throw", 1, 1.0f, true);
             break;
-        case kState_Staff:
-            FaceTarget(0.0f);
-            Play("staffAttack", 1, 1.0f, true);
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(kVuvCurveStaff, 0.3f);
-            SetAttack(kStaffAttack);
-            m_staffCooldown = kStaffCooldown;
-            SetGravity(kVuvHeavyGravity);
-            PlaySound(kSound_Staff);
-            break;
+        case kState_Staff: EnterStaff(); break;
         case kState_Rage:
             m_rage = true;
             m_state.SetState(kState_BigJump);
@@ -528,48 +518,9 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             Play("jumpStart", 1);
             m_jumpCount = 0;
             break;
-        case kState_Walk: {
-            Play("walk", -1, healthFraction <= kVuvFastWalkFraction ? 1.75f : 1.0f);
-            const int32 from = m_state.GetPreviousState();
-            if (from != kState_CoverHead && from != kState_MaceThrow) {
-                ++m_walkCount;
-                m_walkTime = 0.0f;
-                m_throwCount = 0;
-                m_throwOdds = kFirstThrowOdds;
-            }
-            break;
-        }
+        case kState_Walk: EnterWalk(healthFraction); break;
         case kState_Jump:
-        case kState_BigJump: {
-            ++m_jumpCount;
-            if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
-            Play("jumpRise", -1);
-            SetVelocityX(ApplyFacing(state == kState_Jump ? 13.0f : 16.0f));
-            PlaySound(kSound_Jump);
-            SetVelocityY(38.0f);
-            SetGravity(kVuvHeavyGravity);
-            if (state == kState_Jump) break;
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(kVuvCurveJump, 1.0f);
-            m_riseTween.m_begin = 0.0f;
-            m_riseTween.m_change = 1.0f;
-            m_riseTween.Start(kVuvCurveRise, 0.5f);
-            m_jumpStart = GetPosition();
-            m_jumpTarget = GetPosition() + tbVector3(ApplyFacing(7.0f * kVuvTile), 8.0f, 0.0f);
-            if (m_rage) {
-                m_combat.SetAttackMask(0);
-                const f32 cameraX = GetCameraPosition().x;
-                if (GetTargetPosition().x <= cameraX) {
-                    m_jumpTarget.x = cameraX + kVuvBashReach;
-                    FaceLeft();
-                } else {
-                    m_jumpTarget.x = cameraX - kVuvBashReach;
-                    FaceRight();
-                }
-            }
-            break;
-        }
+        case kState_BigJump: EnterJump(state); break;
         case kState_Fall:
             if (IsOnGround()) {
                 m_state.SetState(kState_Idle);
@@ -588,19 +539,7 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             SetGravity(kVuvGravity);
             Play("jumpSlam", -1);
             break;
-        case kState_Land:
-            SetVelocityX(0.0f);
-            SetGravity(kVuvGravity);
-            Play(m_state.GetPreviousState() == kState_SlamFall ? "slam" : "jumpLand", 1);
-            PlaySound(kSound_Land);
-            PlaySound(kSound_Impact);
-            if (m_jumpCount >= 3 || m_rage) {
-                StunAllPlayers();
-                Shake(9.0f, 0.8f);
-            } else {
-                Shake(7.0f, 0.5f);
-            }
-            break;
+        case kState_Land: EnterLand(); break;
         case kState_DeathFall: EnterDeathFall(); break;
         case kState_Defeated:
             TriggerEssence();
@@ -613,6 +552,77 @@ void ZovaVuvavaruvBoss::EnterFight(int32 state) {
             m_deathFlash.Trigger(false);
             break;
         default: break;
+    }
+}
+
+void ZovaVuvavaruvBoss::EnterStaff() {
+    FaceTarget(0.0f);
+    Play("staffAttack", 1, 1.0f, true);
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(kVuvCurveStaff, 0.3f);
+    SetAttack(kStaffAttack);
+    m_staffCooldown = kStaffCooldown;
+    SetGravity(kVuvHeavyGravity);
+    PlaySound(kSound_Staff);
+}
+
+// A walk that does not resume from covering his head or a throw starts a fresh round of throws.
+void ZovaVuvavaruvBoss::EnterWalk(f32 healthFraction) {
+    Play("walk", -1, healthFraction <= kVuvFastWalkFraction ? 1.75f : 1.0f);
+    const int32 from = m_state.GetPreviousState();
+    if (from != kState_CoverHead && from != kState_MaceThrow) {
+        ++m_walkCount;
+        m_walkTime = 0.0f;
+        m_throwCount = 0;
+        m_throwOdds = kFirstThrowOdds;
+    }
+}
+
+// A big jump arcs seven tiles on; in his rage it lands him a bash's reach from the camera's centre on the
+// far side from his target.
+void ZovaVuvavaruvBoss::EnterJump(int32 state) {
+    ++m_jumpCount;
+    if (std::fabs(GetPosition().x - GetCameraPosition().x) >= kVuvCentreReach) FaceScreenCenter();
+    Play("jumpRise", -1);
+    SetVelocityX(ApplyFacing(state == kState_Jump ? 13.0f : 16.0f));
+    PlaySound(kSound_Jump);
+    SetVelocityY(38.0f);
+    SetGravity(kVuvHeavyGravity);
+    if (state == kState_Jump) return;
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(kVuvCurveJump, 1.0f);
+    m_riseTween.m_begin = 0.0f;
+    m_riseTween.m_change = 1.0f;
+    m_riseTween.Start(kVuvCurveRise, 0.5f);
+    m_jumpStart = GetPosition();
+    m_jumpTarget = GetPosition() + tbVector3(ApplyFacing(7.0f * kVuvTile), 8.0f, 0.0f);
+    if (m_rage) {
+        m_combat.SetAttackMask(0);
+        const f32 cameraX = GetCameraPosition().x;
+        if (GetTargetPosition().x <= cameraX) {
+            m_jumpTarget.x = cameraX + kVuvBashReach;
+            FaceLeft();
+        } else {
+            m_jumpTarget.x = cameraX - kVuvBashReach;
+            FaceRight();
+        }
+    }
+}
+
+// A landing after three jumps in a row, or any in his rage, stuns every hero.
+void ZovaVuvavaruvBoss::EnterLand() {
+    SetVelocityX(0.0f);
+    SetGravity(kVuvGravity);
+    Play(m_state.GetPreviousState() == kState_SlamFall ? "slam" : "jumpLand", 1);
+    PlaySound(kSound_Land);
+    PlaySound(kSound_Impact);
+    if (m_jumpCount >= 3 || m_rage) {
+        StunAllPlayers();
+        Shake(9.0f, 0.8f);
+    } else {
+        Shake(7.0f, 0.5f);
     }
 }
 

@@ -178,6 +178,10 @@ private:
     // Fight.
     void EnterFightStart();
     void EnterFight(int32 state);
+    void EnterStaff();
+    void EnterWalk(f32 healthFraction);
+    void EnterJump(int32 state);
+    void EnterLand();
     void UpdateFight(int32 state);
     void UpdateIdle(f32 t, f32 healthFraction);
     void UpdateCoverHead(f32 t, f32 healthFraction);
@@ -194,6 +198,8 @@ private:
     // Scenes.
     static bool IsSceneState(int32 state);
     void EnterScene(int32 state);
+    void EnterIntroScene(int32 state);
+    void EnterTableScene(int32 state);
     void UpdateScene(int32 state);
     void MakePieces();
     void UpdatePieces(int32 first, int32 last);

@@ -192,6 +192,47 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
         case kState_Throne:
+        case kState_Summon:
+        case kState_JumpIntoArmour:
+        case kState_FirstWave:
+        case kState_SecondWave:
+        case kState_ArmourStand:
+        case kState_Drop: EnterIntroScene(state); break;
+        case kState_TableStart:
+        case kState_TableJumpIn:
+        case kState_TableFall:
+        case kState_TableFling:
+        case kState_TableFlung:
+        case kState_TableFallToPose:
+        case kState_TableGuest: EnterTableScene(state); break;
+        case kState_OutroTalk:
+            if (!DialogueManager::GetInstance().ShowDialogue(kOutroKey, true, false)) {
+                static bool s_told = false;
+                tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king escapes without it\n", kOutroKey);
+            }
+            Play("idleHappy", -1);
+            PlayerUtil::EndCelebrationAllActive();
+            PlayerUtil::SetInputEnabledAllActive(false);
+            break;
+        case kState_Escape:
+            m_zovaMounted = false;
+            m_playerMounted = false;
+            m_escortsMade[0] = m_escortsMade[1] = false;
+            FaceLeft();
+            break;
+        case kState_LevelEnd:
+        case kState_End:
+            if (screen) screen->CompleteLevel(true, false, false);
+            break;
+        default: break;
+    }
+}
+
+// The intro: on his throne he summons his armour, jumps into it as its knights come in two waves,
+// and stands.
+void ZovaVuvavaruvBoss::EnterIntroScene(int32 state) {
+    switch (state) {
+        case kState_Throne:
             FaceTarget(0.0f);
             if (m_skipIntro) {
                 if (m_pAnim) {
@@ -264,6 +305,14 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
             Play("jumpFall", -1);
             SetGravity(kVuvSceneGravity);
             break;
+        default: break;
+    }
+}
+
+// At the round table he jumps in over any hero in his way, or is flung and falls to a pose, or
+// stands as a guest to talk to.
+void ZovaVuvavaruvBoss::EnterTableScene(int32 state) {
+    switch (state) {
         case kState_TableStart: m_state.SetState(kState_TableJumpIn); break;
         case kState_TableJumpIn: {
             TurnToward(GetCameraPosition().x - GetPosition().x);
@@ -306,25 +355,6 @@ void ZovaVuvavaruvBoss::EnterScene(int32 state) {
                 talk->m_promptHeight = m_arenaAnim ? m_arenaAnim->GetOffset().y : 0.0f;
             break;
         }
-        case kState_OutroTalk:
-            if (!DialogueManager::GetInstance().ShowDialogue(kOutroKey, true, false)) {
-                static bool s_told = false;
-                tbLogOnce(s_told, "ZovaVuvavaruvBoss: no dialogue \"%s\"; the king escapes without it\n", kOutroKey);
-            }
-            Play("idleHappy", -1);
-            PlayerUtil::EndCelebrationAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            break;
-        case kState_Escape:
-            m_zovaMounted = false;
-            m_playerMounted = false;
-            m_escortsMade[0] = m_escortsMade[1] = false;
-            FaceLeft();
-            break;
-        case kState_LevelEnd:
-        case kState_End:
-            if (screen) screen->CompleteLevel(true, false, false);
-            break;
         default: break;
     }
 }

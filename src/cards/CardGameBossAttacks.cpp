@@ -247,143 +247,147 @@ int32 CardGameManager::ChooseMeteorRow(const int32 counts[kCardBoardSize], const
 
 void CardGameManager::LaunchBossAttack() {
     switch (m_bossAttack) {
-        case kBossPower_Meteor: {
-            const int32 spared = g_cardData.IsLoaded() ? g_cardData.FindCardIndex(kMeteorSparedCard) : -1;
-            int32 counts[kCardBoardSize] = {};
-            bool excluded[kCardBoardSize] = {};
-            for (int32 y = 0; y < kCardBoardSize; ++y) {
-                for (int32 x = 0; x < kCardBoardSize; ++x) {
-                    const CardGameCard* card = m_board[Cell(x, y)];
-                    if (!card) continue;
-                    if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0)
-                        continue;
-                    ++counts[y];
-                    if (m_bossPowerCount < kMeteorGemPowers && spared > 0 && card->GetCardId() == spared)
-                        excluded[y] = true;
-                }
-            }
-            const int32 row = ChooseMeteorRow(counts, excluded);
-            m_bossTargetY = row;
-            m_bossMarkerCount = kBossMarkers;
-            PlaySound(kSound_MeteorAnnounce);
-            for (int32 i = 0; i < kBossMarkers; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.row = row;
-                marker.column = i;
-                marker.phase = 0;
-                tbAnimComponent* flame =
-                    MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3), kCardDepth);
-                if (flame->HasSequence("dissipate")) flame->PlaySequence("dissipate", 1, -1.0f, true);
-                MenuAnim::SetPalette(flame, kPaletteMeteorFlame);
-                marker.flame = flame;
-            }
-            break;
-        }
-        case kBossPower_Transmute: {
-            const TransmuteMode& mode = kTransmuteModes[Modulo(m_bossPowerCount, kTransmuteModeCount)];
-            Ranked boardSource[2], boardVictim[2], handSource[2], handVictim[2];
-            for (int32 r = 0; r < 2; ++r) {
-                boardSource[r] = handSource[r] = {nullptr, 0, kFarDistance};
-                boardVictim[r] = {nullptr, kBoardVictimStart, kFarDistance};
-                handVictim[r] = {nullptr, kHandVictimStart, kFarDistance};
-            }
-            for (int32 y = 0; y < kCardBoardSize; ++y) {
-                for (int32 x = 0; x < kCardBoardSize; ++x) {
-                    CardGameCard* card = m_board[Cell(x, y)];
-                    if (!card || card->GetBlock().owner < 0) continue;
-                    const int32 owner = card->GetBlock().owner;
-                    const int32 distance = std::abs(x - 2) + std::abs(y - 2);
-                    if (owner == 0) Rank(boardSource, card, CardValue(card), distance, true);
-                    if (m_boardSlotKind[Cell(x, y)] == CardBoardModel::kSlot_Graveyard) continue;
-                    if (owner != mode.victimOwner) continue;
-                    const uint32 value = owner == 0 && IsGemSlot(x, y) ? kGemVictimValue : CardValue(card);
-                    Rank(boardVictim, card, value, distance, false);
-                }
-            }
-            const int32 victimHand = mode.victimOwner == 0 && !mode.victimOnBoard ? 0 : 1;
-            for (int32 h = 0; h < kHandSlots; ++h) {
-                const int32 distance = std::abs(h - 1);
-                CardGameCard* mine = m_hands[0][h];
-                if (mine && mine->GetBlock().owner == 0) Rank(handSource, mine, CardValue(mine), distance, true);
-                CardGameCard* theirs = m_hands[victimHand][h];
-                if (theirs && theirs->GetBlock().owner == victimHand)
-                    Rank(handVictim, theirs, CardValue(theirs), distance, false);
-            }
-            const Ranked(&sources)[2] = mode.sourceOnBoard ? boardSource : handSource;
-            const Ranked(&victims)[2] = mode.victimOnBoard ? boardVictim : handVictim;
-            CardGameCard* source = sources[1].card;
-            CardGameCard* victim = victims[1].card;
-            bool found = false;
-            for (int32 i = 0; i < 2 && !found; ++i) {
-                for (int32 j = 0; j < 2 && !found; ++j) {
-                    if (sources[i].card && victims[j].card && sources[i].card != victims[j].card) {
-                        source = sources[i].card;
-                        victim = victims[j].card;
-                        found = true;
-                    }
-                }
-            }
-            if (!found && source == victim) source = victim = nullptr;
-            m_transmuteSource = source;
-            m_transmuteVictim = victim;
-            m_bossMarkerCount = 2;
-            for (int32 i = 0; i < 2; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.card = i == 0 ? source : victim;
-                marker.emitTimer = 0.0f;
-                marker.phase = 0;
-            }
-            PlaySound(kSound_TransmuteAnnounceA);
-            PlaySound(kSound_TransmuteAnnounceB);
-            UpdateBossMarkers();
-            break;
-        }
-        case kBossPower_Scratch: {
-            if (m_gemSlotCount <= 0) {
-                tbLog("CardGameManager: the scratch has no gem to take; the power is skipped\n");
-                return;
-            }
-            const int32 g = int32(m_matchRandom.Next() % uint32(m_gemSlotCount));
-            std::vector<int32> candidates;
-            for (int32 i = 0; i < kCardBoardCells; ++i) {
-                if (m_boardSlotKind[i] != CardBoardModel::kSlot_Place) continue;
-                const int32 x = i % kCardBoardSize, y = i / kCardBoardSize;
-                bool taken = false;
-                for (int32 k = 0; k < m_gemSlotCount; ++k) taken = taken || (m_gems[k].x == x && m_gems[k].y == y);
-                for (int32 k = 0; k < m_pitCount; ++k)
-                    taken = taken || (m_pits[k].x == x && m_pits[k].y == y && !m_pits[k].covered);
-                if (!taken) candidates.push_back(i);
-            }
-            if (candidates.empty()) {
-                tbLog("CardGameManager: the scratch finds no cell for the gem to land on; the power is skipped\n");
-                return;
-            }
-            m_bossGemIndex = g;
-            m_bossTargetX = m_gems[g].x;
-            m_bossTargetY = m_gems[g].y;
-            const int32 drop = candidates[m_matchRandom.Next() % uint32(candidates.size())];
-            m_bossDropX = drop % kCardBoardSize;
-            m_bossDropY = drop / kCardBoardSize;
-            m_bossMarkerCount = 2;
-            for (int32 i = 0; i < 2; ++i) {
-                BossAttackMarker& marker = m_bossMarkers[i];
-                ResetMarker(marker);
-                marker.owner = this;
-                marker.column = i == 0 ? m_bossTargetX : m_bossDropX;
-                marker.row = i == 0 ? m_bossTargetY : m_bossDropY;
-                marker.emitTimer = 0.0f;
-                marker.phase = 0;
-            }
-            PlaySound(kSound_ScratchAnnounceA);
-            PlaySound(kSound_ScratchAnnounceB);
-            break;
-        }
+        case kBossPower_Meteor: LaunchMeteor(); break;
+        case kBossPower_Transmute: LaunchTransmute(); break;
+        case kBossPower_Scratch: LaunchScratch(); break;
         default: break;
     }
+}
+
+// The meteor strikes a row chosen by its count of cards, lined with a flame a column.
+void CardGameManager::LaunchMeteor() {
+    const int32 spared = g_cardData.IsLoaded() ? g_cardData.FindCardIndex(kMeteorSparedCard) : -1;
+    int32 counts[kCardBoardSize] = {};
+    bool excluded[kCardBoardSize] = {};
+    for (int32 y = 0; y < kCardBoardSize; ++y) {
+        for (int32 x = 0; x < kCardBoardSize; ++x) {
+            const CardGameCard* card = m_board[Cell(x, y)];
+            if (!card) continue;
+            if (m_bossPowerCount >= kMeteorGemPowers && IsGemSlot(x, y) && card->GetBlock().owner == 0) continue;
+            ++counts[y];
+            if (m_bossPowerCount < kMeteorGemPowers && spared > 0 && card->GetCardId() == spared) excluded[y] = true;
+        }
+    }
+    const int32 row = ChooseMeteorRow(counts, excluded);
+    m_bossTargetY = row;
+    m_bossMarkerCount = kBossMarkers;
+    PlaySound(kSound_MeteorAnnounce);
+    for (int32 i = 0; i < kBossMarkers; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.row = row;
+        marker.column = i;
+        marker.phase = 0;
+        tbAnimComponent* flame = MakeAnim("effects/floatyFlame.anb", nullptr, CardCellToWorld(i, row, 3), kCardDepth);
+        if (flame->HasSequence("dissipate")) flame->PlaySequence("dissipate", 1, -1.0f, true);
+        MenuAnim::SetPalette(flame, kPaletteMeteorFlame);
+        marker.flame = flame;
+    }
+}
+
+// The transmute turns a victim into the source's card: the best of each ranked on the board or in
+// the hands as this round's mode says, the pair picked so that the two differ.
+void CardGameManager::LaunchTransmute() {
+    const TransmuteMode& mode = kTransmuteModes[Modulo(m_bossPowerCount, kTransmuteModeCount)];
+    Ranked boardSource[2], boardVictim[2], handSource[2], handVictim[2];
+    for (int32 r = 0; r < 2; ++r) {
+        boardSource[r] = handSource[r] = {nullptr, 0, kFarDistance};
+        boardVictim[r] = {nullptr, kBoardVictimStart, kFarDistance};
+        handVictim[r] = {nullptr, kHandVictimStart, kFarDistance};
+    }
+    for (int32 y = 0; y < kCardBoardSize; ++y) {
+        for (int32 x = 0; x < kCardBoardSize; ++x) {
+            CardGameCard* card = m_board[Cell(x, y)];
+            if (!card || card->GetBlock().owner < 0) continue;
+            const int32 owner = card->GetBlock().owner;
+            const int32 distance = std::abs(x - 2) + std::abs(y - 2);
+            if (owner == 0) Rank(boardSource, card, CardValue(card), distance, true);
+            if (m_boardSlotKind[Cell(x, y)] == CardBoardModel::kSlot_Graveyard) continue;
+            if (owner != mode.victimOwner) continue;
+            const uint32 value = owner == 0 && IsGemSlot(x, y) ? kGemVictimValue : CardValue(card);
+            Rank(boardVictim, card, value, distance, false);
+        }
+    }
+    const int32 victimHand = mode.victimOwner == 0 && !mode.victimOnBoard ? 0 : 1;
+    for (int32 h = 0; h < kHandSlots; ++h) {
+        const int32 distance = std::abs(h - 1);
+        CardGameCard* mine = m_hands[0][h];
+        if (mine && mine->GetBlock().owner == 0) Rank(handSource, mine, CardValue(mine), distance, true);
+        CardGameCard* theirs = m_hands[victimHand][h];
+        if (theirs && theirs->GetBlock().owner == victimHand)
+            Rank(handVictim, theirs, CardValue(theirs), distance, false);
+    }
+    const Ranked(&sources)[2] = mode.sourceOnBoard ? boardSource : handSource;
+    const Ranked(&victims)[2] = mode.victimOnBoard ? boardVictim : handVictim;
+    CardGameCard* source = sources[1].card;
+    CardGameCard* victim = victims[1].card;
+    bool found = false;
+    for (int32 i = 0; i < 2 && !found; ++i) {
+        for (int32 j = 0; j < 2 && !found; ++j) {
+            if (sources[i].card && victims[j].card && sources[i].card != victims[j].card) {
+                source = sources[i].card;
+                victim = victims[j].card;
+                found = true;
+            }
+        }
+    }
+    if (!found && source == victim) source = victim = nullptr;
+    m_transmuteSource = source;
+    m_transmuteVictim = victim;
+    m_bossMarkerCount = 2;
+    for (int32 i = 0; i < 2; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.card = i == 0 ? source : victim;
+        marker.emitTimer = 0.0f;
+        marker.phase = 0;
+    }
+    PlaySound(kSound_TransmuteAnnounceA);
+    PlaySound(kSound_TransmuteAnnounceB);
+    UpdateBossMarkers();
+}
+
+// The scratch takes a random gem to a random free place cell.
+void CardGameManager::LaunchScratch() {
+    if (m_gemSlotCount <= 0) {
+        tbLog("CardGameManager: the scratch has no gem to take; the power is skipped\n");
+        return;
+    }
+    const int32 g = int32(m_matchRandom.Next() % uint32(m_gemSlotCount));
+    std::vector<int32> candidates;
+    for (int32 i = 0; i < kCardBoardCells; ++i) {
+        if (m_boardSlotKind[i] != CardBoardModel::kSlot_Place) continue;
+        const int32 x = i % kCardBoardSize, y = i / kCardBoardSize;
+        bool taken = false;
+        for (int32 k = 0; k < m_gemSlotCount; ++k) taken = taken || (m_gems[k].x == x && m_gems[k].y == y);
+        for (int32 k = 0; k < m_pitCount; ++k)
+            taken = taken || (m_pits[k].x == x && m_pits[k].y == y && !m_pits[k].covered);
+        if (!taken) candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+        tbLog("CardGameManager: the scratch finds no cell for the gem to land on; the power is skipped\n");
+        return;
+    }
+    m_bossGemIndex = g;
+    m_bossTargetX = m_gems[g].x;
+    m_bossTargetY = m_gems[g].y;
+    const int32 drop = candidates[m_matchRandom.Next() % uint32(candidates.size())];
+    m_bossDropX = drop % kCardBoardSize;
+    m_bossDropY = drop / kCardBoardSize;
+    m_bossMarkerCount = 2;
+    for (int32 i = 0; i < 2; ++i) {
+        BossAttackMarker& marker = m_bossMarkers[i];
+        ResetMarker(marker);
+        marker.owner = this;
+        marker.column = i == 0 ? m_bossTargetX : m_bossDropX;
+        marker.row = i == 0 ? m_bossTargetY : m_bossDropY;
+        marker.emitTimer = 0.0f;
+        marker.phase = 0;
+    }
+    PlaySound(kSound_ScratchAnnounceA);
+    PlaySound(kSound_ScratchAnnounceB);
 }
 
 void CardGameManager::UpdateBossMarkers() {
@@ -633,150 +637,159 @@ void CardGameManager::CancelTransmutePower() {
 }
 
 void CardGameManager::UpdateBossPower() {
-    tbStateComponent& sm = m_stateMachine;
-    const f32 t = sm.GetTimeInState();
+    const f32 t = m_stateMachine.GetTimeInState();
     const f32 dt = m_frameTime;
     switch (m_bossAttack) {
-        case kBossPower_Transmute: {
-            if (sm.PassedTime(kTransmutePlateClose) && m_bossPowerPlate) m_bossPowerPlate->SendAway();
-            CardTransmuteEffect* effect = static_cast<CardTransmuteEffect*>(m_transmuteEffect.Get());
-            if (effect && !effect->IsDestroyPending() && effect->GetState() == CardTransmuteEffect::kState_Done) {
-                CardGameCard* victim = m_transmuteVictim;
-                DebrisEffect::SpawnBurst(&m_boardEnv, victim->GetPosition() + kVictimBurstOffset);
-                ReplaceCard(victim, m_transmuteSource->GetCardId(), m_currentPlayer);
-                effect->Remove();
-                m_transmuteEffect.Set(nullptr);
-                m_transmuteSource = m_transmuteVictim = nullptr;
-                m_bossPowerDuration = 0.0f;
-                EndBossPower(true);
-            }
-            break;
-        }
-        case kBossPower_Scratch: {
-            const f32 c = m_scratchCardHit ? 0.0f : -1.0f;
-            if (sm.PassedTime(1.0f) && !m_scratchEffect) {
-                m_scratchEffect = MakeAnim("cards/scratchVFX.anb", nullptr,
-                                           CardCellToWorld(m_bossTargetX, m_bossTargetY, 6), kCardDepth);
-                if (m_scratchEffect->HasSequence("idle")) m_scratchEffect->PlaySequence("idle", -1, 1.0f, true);
-            }
-            if (m_scratchShakeTimer > 0.0f) {
-                m_scratchShakeTimer -= dt;
-                if (m_scratchShakeTimer <= 0.0f) {
-                    Shake(4.0f, 0.1f);
-                    m_scratchShakeTimer = Uniform(0.2f, 0.4f);
-                    PlaySound(kSound_ScratchClaw);
-                    PlaySound(kSound_ScratchClawB);
-                }
-            }
-            if (sm.PassedTime(1.5f) && m_scratchCardHit) {
-                CardGameCard* card = GetCell(m_bossTargetX, m_bossTargetY);
-                if (card) {
-                    card->m_pScreen = &m_boardEnv;
-                    card->StartSmash();
-                    Explosion::SpawnCardGrid(&m_boardEnv, card->GetPosition(), 0.5f * kDestroyedCardBox,
-                                             0.5f * kDestroyedCardBox);
-                    const int32 owner = card->GetBlock().owner;
-                    if (owner >= 0 && owner < kSides) --m_cardsInPlay[owner];
-                    m_board[Cell(m_bossTargetX, m_bossTargetY)] = nullptr;
-                    ReturnCardToPile(card);
-                }
-            }
-            if (sm.PassedTime(c + 3.0f)) {
-                EndBossPower(false);
-                if (m_bossPowerPlate) m_bossPowerPlate->SendAway();
-            }
-            GemSlot& gem = m_gems[m_bossGemIndex];
-            if (sm.PassedTime(c + 3.5f)) {
-                if (m_scratchEffect) m_scratchEffect->SetVisible(false);
-                PlacePit(m_bossTargetY, m_bossTargetX);
-                if (gem.object && gem.object->HasSequence("tableGemFall"))
-                    gem.object->PlaySequence("tableGemFall", 1, 1.0f, true);
-                m_gemFalling = true;
-                m_scratchShakeTimer = 0.0f;
-                PlaySound(kSound_GemFalls);
-            }
-            if (m_gemFalling) {
-                tbAnimComponent* object = gem.object;
-                const bool playing = object && object->IsPlaying("tableGemFall") && object->GetLoopsRemaining() != 0;
-                if (playing) {
-                    object->GetRenderObject().m_drawDepth = std::min(10.0f, 5.0f + 5.0f * object->GetPlayTime());
-                } else {
-                    m_gemFalling = false;
-                    const int32 g = m_bossGemIndex;
-                    if (object) {
-                        object->SetVisible(false);
-                        object->GetRenderObject().m_drawDepth = -5.0f;
-                        if (object->HasSequence("tableGem")) object->PlaySequence("tableGem", -1, 1.0f, true);
-                    }
-                    gem.x = m_gemPos[g].x = m_bossDropX;
-                    gem.y = m_gemPos[g].y = m_bossDropY;
-                    m_gemFallTo[g] = CardCellToWorld(m_bossDropX, m_bossDropY, 6);
-                    m_gemFallFrom[g] = m_gemFallTo[g] + kGemFallHeight;
-                    m_gemFallTween[g].Start(kTweenCurve_InCubic, kGemFallTime);
-                    const tbVector3 shadowAt =
-                        CardCellToWorld(m_bossDropX, m_bossDropY, 3) + tbVector3(0.0f, 0.0f, 0.3f);
-                    DeleteAnim(m_gemShadows[g]);
-                    tbAnimComponent* shadow = MakeAnim("effects/shadowCircle.anb", nullptr, shadowAt,
-                                                       GetCell(m_bossDropX, m_bossDropY) ? 8.0f : 10.0f);
-                    if (shadow->HasSequence("shadowGrow")) shadow->PlaySequence("shadowGrow", 1, 0.25f, true);
-                    m_gemShadows[g] = shadow;
-                    m_gemLanding = true;
-                }
-            }
-            if (m_gemLanding && t > c + 4.5f) {
-                const int32 g = m_bossGemIndex;
-                m_gemFallTween[g].Update(dt);
-                const f32 v = m_gemFallTween[g].m_value;
-                if (gem.object) {
-                    gem.object->SetVisible(true);
-                    gem.object->SetPosition(m_gemFallFrom[g] + (m_gemFallTo[g] - m_gemFallFrom[g]) * v);
-                    gem.object->GetRenderObject().m_drawDepth = 10.0f * v - 5.0f;
-                }
-                if (m_gemFallTween[g].IsDone()) {
-                    m_gemLanding = false;
-                    CardGameCard* card = GetCell(m_bossDropX, m_bossDropY);
-                    if (card && card->GetBlock().owner >= 0) {
-                        card->SetOnGem(true);
-                        tbAnimComponent* front = card->GetFrontLayer();
-                        if (front && front->HasSequence("getGemFanfare"))
-                            front->PlaySequence(card->IsFoil() ? "getGemFanfareFoil" : "getGemFanfare", 1, 1.0f, true);
-                    }
-                    DeleteAnim(m_gemShadows[g]);
-                    PlaySound(kSound_GemLands);
-                    Shake(6.0f, 0.2f);
-                    m_bossPowerDuration = 0.0f;
-                    if (gem.object) gem.object->GetRenderObject().m_drawDepth = 5.0f;
-                }
-            }
-            break;
-        }
-        case kBossPower_Lightning: {
-            if (m_stormTransform.GetPosition().x <= m_stormTo.x && m_bossPowerDuration == kLightningDuration) {
-                if (m_coin && m_coin->HasSequence("coinHeadsZapped"))
-                    m_coin->PlaySequence("coinHeadsZapped", -1, 1.0f, true);
-                Shake(6.0f, 2.0f);
-                m_bossPowerDuration = t + 2.0f;
-                PlaySound(kSound_ScratchAnnounceA);
-                PlaySound(kSound_ScratchAnnounceB);
-                PlaySound(kSound_Zap);
-            }
-            if (m_bossPowerDuration <= 0.0f || m_bossPowerDuration == kLightningDuration) break;
-            if (sm.PassedTime(m_bossPowerDuration - 1.7f)) PlaySound(kSound_ZapEnd);
-            if (sm.PassedTime(m_bossPowerDuration - 1.0f)) {
-                PlaySound(kSound_ZapEndB);
-                PlaySound(kSound_Zap);
-            }
-            if (t >= m_bossPowerDuration) {
-                m_stormFrom = StormPoint(kStormLeft);
-                m_stormTo = StormPoint(kStormRight);
-                m_stormTween.Start(kTweenCurve_OutQuad, 1.0f);
-                m_bossPowerDuration = 0.0f;
-                EndBossPower(false);
-                if (m_bossPowerPlate) m_bossPowerPlate->SendAway();
-            }
-            break;
-        }
+        case kBossPower_Transmute: UpdateTransmutePower(); break;
+        case kBossPower_Scratch: UpdateScratchPower(t, dt); break;
+        case kBossPower_Lightning: UpdateLightningPower(t); break;
         default: break;
+    }
+}
+
+void CardGameManager::UpdateTransmutePower() {
+    if (m_stateMachine.PassedTime(kTransmutePlateClose) && m_bossPowerPlate) m_bossPowerPlate->SendAway();
+    CardTransmuteEffect* effect = static_cast<CardTransmuteEffect*>(m_transmuteEffect.Get());
+    if (effect && !effect->IsDestroyPending() && effect->GetState() == CardTransmuteEffect::kState_Done) {
+        CardGameCard* victim = m_transmuteVictim;
+        DebrisEffect::SpawnBurst(&m_boardEnv, victim->GetPosition() + kVictimBurstOffset);
+        ReplaceCard(victim, m_transmuteSource->GetCardId(), m_currentPlayer);
+        effect->Remove();
+        m_transmuteEffect.Set(nullptr);
+        m_transmuteSource = m_transmuteVictim = nullptr;
+        m_bossPowerDuration = 0.0f;
+        EndBossPower(true);
+    }
+}
+
+// The claw scratches the target cell, smashing any card there, and the cell's gem falls through
+// the pit it leaves to land on the drop cell. A scratch on an empty cell runs a second sooner.
+void CardGameManager::UpdateScratchPower(f32 t, f32 dt) {
+    const f32 c = m_scratchCardHit ? 0.0f : -1.0f;
+    if (m_stateMachine.PassedTime(1.0f) && !m_scratchEffect) {
+        m_scratchEffect =
+            MakeAnim("cards/scratchVFX.anb", nullptr, CardCellToWorld(m_bossTargetX, m_bossTargetY, 6), kCardDepth);
+        if (m_scratchEffect->HasSequence("idle")) m_scratchEffect->PlaySequence("idle", -1, 1.0f, true);
+    }
+    if (m_scratchShakeTimer > 0.0f) {
+        m_scratchShakeTimer -= dt;
+        if (m_scratchShakeTimer <= 0.0f) {
+            Shake(4.0f, 0.1f);
+            m_scratchShakeTimer = Uniform(0.2f, 0.4f);
+            PlaySound(kSound_ScratchClaw);
+            PlaySound(kSound_ScratchClawB);
+        }
+    }
+    if (m_stateMachine.PassedTime(1.5f) && m_scratchCardHit) SmashScratchedCard();
+    if (m_stateMachine.PassedTime(c + 3.0f)) {
+        EndBossPower(false);
+        if (m_bossPowerPlate) m_bossPowerPlate->SendAway();
+    }
+    GemSlot& gem = m_gems[m_bossGemIndex];
+    if (m_stateMachine.PassedTime(c + 3.5f)) {
+        if (m_scratchEffect) m_scratchEffect->SetVisible(false);
+        PlacePit(m_bossTargetY, m_bossTargetX);
+        if (gem.object && gem.object->HasSequence("tableGemFall"))
+            gem.object->PlaySequence("tableGemFall", 1, 1.0f, true);
+        m_gemFalling = true;
+        m_scratchShakeTimer = 0.0f;
+        PlaySound(kSound_GemFalls);
+    }
+    if (m_gemFalling) UpdateScratchGemFall(gem);
+    if (m_gemLanding && t > c + 4.5f) LandScratchGem(gem, dt);
+}
+
+void CardGameManager::SmashScratchedCard() {
+    CardGameCard* card = GetCell(m_bossTargetX, m_bossTargetY);
+    if (card) {
+        card->m_pScreen = &m_boardEnv;
+        card->StartSmash();
+        Explosion::SpawnCardGrid(&m_boardEnv, card->GetPosition(), 0.5f * kDestroyedCardBox, 0.5f * kDestroyedCardBox);
+        const int32 owner = card->GetBlock().owner;
+        if (owner >= 0 && owner < kSides) --m_cardsInPlay[owner];
+        m_board[Cell(m_bossTargetX, m_bossTargetY)] = nullptr;
+        ReturnCardToPile(card);
+    }
+}
+
+// The gem sinks into the pit; once its fall has played it waits above the drop cell over a
+// growing shadow.
+void CardGameManager::UpdateScratchGemFall(GemSlot& gem) {
+    tbAnimComponent* object = gem.object;
+    const bool playing = object && object->IsPlaying("tableGemFall") && object->GetLoopsRemaining() != 0;
+    if (playing) {
+        object->GetRenderObject().m_drawDepth = std::min(10.0f, 5.0f + 5.0f * object->GetPlayTime());
+    } else {
+        m_gemFalling = false;
+        const int32 g = m_bossGemIndex;
+        if (object) {
+            object->SetVisible(false);
+            object->GetRenderObject().m_drawDepth = -5.0f;
+            if (object->HasSequence("tableGem")) object->PlaySequence("tableGem", -1, 1.0f, true);
+        }
+        gem.x = m_gemPos[g].x = m_bossDropX;
+        gem.y = m_gemPos[g].y = m_bossDropY;
+        m_gemFallTo[g] = CardCellToWorld(m_bossDropX, m_bossDropY, 6);
+        m_gemFallFrom[g] = m_gemFallTo[g] + kGemFallHeight;
+        m_gemFallTween[g].Start(kTweenCurve_InCubic, kGemFallTime);
+        const tbVector3 shadowAt = CardCellToWorld(m_bossDropX, m_bossDropY, 3) + tbVector3(0.0f, 0.0f, 0.3f);
+        DeleteAnim(m_gemShadows[g]);
+        tbAnimComponent* shadow =
+            MakeAnim("effects/shadowCircle.anb", nullptr, shadowAt, GetCell(m_bossDropX, m_bossDropY) ? 8.0f : 10.0f);
+        if (shadow->HasSequence("shadowGrow")) shadow->PlaySequence("shadowGrow", 1, 0.25f, true);
+        m_gemShadows[g] = shadow;
+        m_gemLanding = true;
+    }
+}
+
+void CardGameManager::LandScratchGem(GemSlot& gem, f32 dt) {
+    const int32 g = m_bossGemIndex;
+    m_gemFallTween[g].Update(dt);
+    const f32 v = m_gemFallTween[g].m_value;
+    if (gem.object) {
+        gem.object->SetVisible(true);
+        gem.object->SetPosition(m_gemFallFrom[g] + (m_gemFallTo[g] - m_gemFallFrom[g]) * v);
+        gem.object->GetRenderObject().m_drawDepth = 10.0f * v - 5.0f;
+    }
+    if (m_gemFallTween[g].IsDone()) {
+        m_gemLanding = false;
+        CardGameCard* card = GetCell(m_bossDropX, m_bossDropY);
+        if (card && card->GetBlock().owner >= 0) {
+            card->SetOnGem(true);
+            tbAnimComponent* front = card->GetFrontLayer();
+            if (front && front->HasSequence("getGemFanfare"))
+                front->PlaySequence(card->IsFoil() ? "getGemFanfareFoil" : "getGemFanfare", 1, 1.0f, true);
+        }
+        DeleteAnim(m_gemShadows[g]);
+        PlaySound(kSound_GemLands);
+        Shake(6.0f, 0.2f);
+        m_bossPowerDuration = 0.0f;
+        if (gem.object) gem.object->GetRenderObject().m_drawDepth = 5.0f;
+    }
+}
+
+void CardGameManager::UpdateLightningPower(f32 t) {
+    if (m_stormTransform.GetPosition().x <= m_stormTo.x && m_bossPowerDuration == kLightningDuration) {
+        if (m_coin && m_coin->HasSequence("coinHeadsZapped")) m_coin->PlaySequence("coinHeadsZapped", -1, 1.0f, true);
+        Shake(6.0f, 2.0f);
+        m_bossPowerDuration = t + 2.0f;
+        PlaySound(kSound_ScratchAnnounceA);
+        PlaySound(kSound_ScratchAnnounceB);
+        PlaySound(kSound_Zap);
+    }
+    if (m_bossPowerDuration <= 0.0f || m_bossPowerDuration == kLightningDuration) return;
+    if (m_stateMachine.PassedTime(m_bossPowerDuration - 1.7f)) PlaySound(kSound_ZapEnd);
+    if (m_stateMachine.PassedTime(m_bossPowerDuration - 1.0f)) {
+        PlaySound(kSound_ZapEndB);
+        PlaySound(kSound_Zap);
+    }
+    if (t >= m_bossPowerDuration) {
+        m_stormFrom = StormPoint(kStormLeft);
+        m_stormTo = StormPoint(kStormRight);
+        m_stormTween.Start(kTweenCurve_OutQuad, 1.0f);
+        m_bossPowerDuration = 0.0f;
+        EndBossPower(false);
+        if (m_bossPowerPlate) m_bossPowerPlate->SendAway();
     }
 }
 

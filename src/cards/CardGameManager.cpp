@@ -321,44 +321,71 @@ void CardGameManager::Update(float dt) {
     m_frameStep = dt;
     RefreshMatchTexts(false);
 
-    // The pause menu stops everything but itself.
     const int32 state = m_stateMachine.GetState();
-    if (m_pauseMenu) {
-        const bool dialogueDone = DialogueManager::GetInstance().IsAtEnd();
-        m_pauseMenu->SetFlag(state >= kMatchStateTurnStart && state <= kMatchStateMove && !m_pauseBlocked &&
-                             dialogueDone && !m_abandoned);
-        if (m_pauseMenu->IsOpen()) {
-            if (!m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
-                tbSoundManager::GetInstance().GetScene(2)->SetPaused(true);
-            m_pausePaused = true;
-            m_pauseMenu->Update(dt);
-            return;
-        }
-        if (m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
-            tbSoundManager::GetInstance().GetScene(2)->SetPaused(false);
-        m_pausePaused = false;
-        if (m_pauseMenu->m_giveUpRequested) {
-            m_pauseMenu->m_giveUpRequested = false;
-            const int32 winner = m_isTwoPlayer ? 1 - m_currentPlayer : 1;
-            const bool busy = state == kMatchStateGemFlip || state == kMatchStateTransmuteHand ||
-                              state == kMatchStateBossPowerStrike || state == kMatchStateBossPowerEnd ||
-                              state == kMatchStateMove;
-            if (busy) {
-                // The move or power under way finishes; the next end of turn ends the match.
-                m_forfeitRequested = true;
-            } else {
-                m_abandoned = true;
-                CancelSelection();
-                m_forcedResult = winner;
-                m_nextState = kMatchStateResult;
-                m_stateMachine.SetState(kMatchStatePause);
-                UpdateComponents(0.0f);
-                return;
-            }
-        }
-    }
+    if (m_pauseMenu && UpdatePauseMenu(state, dt)) return;
 
     UpdateTableStars(dt);
+    UpdateSparkles(dt);
+    UpdateLighting();
+
+    UpdateFastForward(state);
+    if (m_fastForward) dt *= 2.0f;
+
+    UpdateTableView(dt);
+    UpdateCheatRow();
+
+    m_boardEnv.Update(dt);
+    tbRenderPass::SetScreenClearColor(0xFF000000u);
+
+    if (m_cursor) {
+        m_cursor->UpdateMove(dt);
+        m_cursor->Animate(dt);
+    }
+    UpdateHeldCard(state);
+    UpdateDeckPiles();
+    ProcessFinishedCards();
+    RemoveFinishedPoofs();
+    UpdateComponents(dt);
+}
+
+// The pause menu stops everything but itself: true when this frame ends with it.
+bool CardGameManager::UpdatePauseMenu(int32 state, f32 dt) {
+    const bool dialogueDone = DialogueManager::GetInstance().IsAtEnd();
+    m_pauseMenu->SetFlag(state >= kMatchStateTurnStart && state <= kMatchStateMove && !m_pauseBlocked && dialogueDone &&
+                         !m_abandoned);
+    if (m_pauseMenu->IsOpen()) {
+        if (!m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
+            tbSoundManager::GetInstance().GetScene(2)->SetPaused(true);
+        m_pausePaused = true;
+        m_pauseMenu->Update(dt);
+        return true;
+    }
+    if (m_pausePaused && tbSoundManager::GetInstance().GetSceneCount() > 2)
+        tbSoundManager::GetInstance().GetScene(2)->SetPaused(false);
+    m_pausePaused = false;
+    if (m_pauseMenu->m_giveUpRequested) {
+        m_pauseMenu->m_giveUpRequested = false;
+        const int32 winner = m_isTwoPlayer ? 1 - m_currentPlayer : 1;
+        const bool busy = state == kMatchStateGemFlip || state == kMatchStateTransmuteHand ||
+                          state == kMatchStateBossPowerStrike || state == kMatchStateBossPowerEnd ||
+                          state == kMatchStateMove;
+        if (busy) {
+            // The move or power under way finishes; the next end of turn ends the match.
+            m_forfeitRequested = true;
+        } else {
+            m_abandoned = true;
+            CancelSelection();
+            m_forcedResult = winner;
+            m_nextState = kMatchStateResult;
+            m_stateMachine.SetState(kMatchStatePause);
+            UpdateComponents(0.0f);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CardGameManager::UpdateSparkles(f32 dt) {
     m_sparkleBoost = std::max(0.0f, m_sparkleBoost - dt);
     for (int32 i = 0; i < kSparkleCount; ++i) {
         tbAnimComponent* sparkle = m_sparkles[i];
@@ -379,9 +406,10 @@ void CardGameManager::Update(float dt) {
             m_sparkleTimers[i] = 1.5f + tbRandom::UnitF() * 2.0f;
         }
     }
-    UpdateLighting();
+}
 
-    // Holding select plays the match faster, except while it rebuilds or the prompt is up.
+// Holding select plays the match faster, except while it rebuilds or the prompt is up.
+void CardGameManager::UpdateFastForward(int32 state) {
     m_fastForward = m_fastAI = false;
     const tbController* first = tbInput::GetControllerForPlayer(0);
     if (first && state != kMatchStateFade && state != kMatchStateDeckEdit && !m_resultsPrompt) {
@@ -389,8 +417,9 @@ void CardGameManager::Update(float dt) {
                           (Game::IsRelicQuickSelect() && first->ActionHeldTime("buttonR") > 0.0f);
         m_fastForward = m_fastAI = held;
     }
-    if (m_fastForward) dt *= 2.0f;
+}
 
+void CardGameManager::UpdateTableView(f32 dt) {
     if (m_gameCamera) {
         if (!m_cameraTween.IsDone()) {
             m_cameraTween.Update(dt);
@@ -402,8 +431,10 @@ void CardGameManager::Update(float dt) {
         m_tableLayers->SetCamera(m_gameCamera);
         m_tableLayers->Update(dt);
     }
+}
 
-    // The cheat row rides with side 0's hand.
+// The cheat row rides with side 0's hand.
+void CardGameManager::UpdateCheatRow() {
     if (!m_cheatRowTween.IsDone()) m_cheatRowTween.Update(m_frameStep);
     m_cheatRowBase = m_cheatRowFrom + (m_cheatRowTo - m_cheatRowFrom) * m_cheatRowTween.m_value;
     if (m_extraMoves > 0 || CountCheatCards() == 0)
@@ -414,14 +445,9 @@ void CardGameManager::Update(float dt) {
         const tbVector3 at = CheatSlotPosition(i, 0);
         cheat->SetPosition(at.x, at.y, at.z);
     }
+}
 
-    m_boardEnv.Update(dt);
-    tbRenderPass::SetScreenClearColor(0xFF000000u);
-
-    if (m_cursor) {
-        m_cursor->UpdateMove(dt);
-        m_cursor->Animate(dt);
-    }
+void CardGameManager::UpdateHeldCard(int32 state) {
     if ((state == kMatchStateChooseCell || state == kMatchStateTutorialHint) &&
         !(m_stateMachine.IsStatePending() && m_stateMachine.GetPendingState() == kMatchStateTurnStart) && m_cursor) {
         CardGameCard* card =
@@ -441,7 +467,9 @@ void CardGameManager::Update(float dt) {
                                         : 0.0f);
         }
     }
+}
 
+void CardGameManager::UpdateDeckPiles() {
     for (int32 side = 0; side < kSides; ++side) {
         const int32 count = m_drawPiles[side].GetSize() + m_cardsInPlay[side];
         if (m_deckPiles[side]) {
@@ -453,7 +481,9 @@ void CardGameManager::Update(float dt) {
         }
         if (m_deckCountTexts[side]) m_deckCountTexts[side]->SetTextF("%i/%i", count, m_initialPileSize[side]);
     }
-    ProcessFinishedCards();
+}
+
+void CardGameManager::RemoveFinishedPoofs() {
     for (size_t i = 0; i < m_poofs.size();) {
         tbAnimComponent* poof = m_poofs[i];
         if (poof->GetLoopsRemaining() == 0) {
@@ -463,7 +493,6 @@ void CardGameManager::Update(float dt) {
             ++i;
         }
     }
-    UpdateComponents(dt);
 }
 
 void CardGameManager::OnEnterState() {

@@ -318,6 +318,16 @@ public:
     static int32 GemSweepPieces(f32 width);
     void StartGemFlash();
     void UpdateLighting();
+    bool UpdatePauseMenu(int32 state, f32 dt);
+    void UpdateSparkles(f32 dt);
+    void UpdateFastForward(int32 state);
+    /// The camera's glide and the table's layers that follow it.
+    void UpdateTableView(f32 dt);
+    void UpdateCheatRow();
+    /// The card in hand and the entry arrow follow the cursor while a cell is chosen.
+    void UpdateHeldCard(int32 state);
+    void UpdateDeckPiles();
+    void RemoveFinishedPoofs();
     void RefreshMatchTexts(bool force);
     /// The title of the match: the turn limit when it has one, else the two sides' names.
     void FormatMatchTitle(char* text, size_t size) const;
@@ -339,6 +349,9 @@ public:
     bool IsBossAttackDue();
     bool IsBossAttackTurn();
     void LaunchBossAttack();
+    void LaunchMeteor();
+    void LaunchTransmute();
+    void LaunchScratch();
     void UpdateBossMarkers();
     void StartBossPower();
     void EndBossMarkers();
@@ -347,6 +360,12 @@ public:
     void SetUpBossPower();
     void StrikeBossPower();
     void UpdateBossPower();
+    void UpdateTransmutePower();
+    void UpdateScratchPower(f32 t, f32 dt);
+    void SmashScratchedCard();
+    void UpdateScratchGemFall(GemSlot& gem);
+    void LandScratchGem(GemSlot& gem, f32 dt);
+    void UpdateLightningPower(f32 t);
     void UpdateBossStars(f32 dt);
     void EndBossPower(bool deletePlate);
     bool IsBossPowerRunning() const;

@@ -626,140 +626,179 @@ void CardMatchSetup::TrimAndOffset() {
     layers->Update(0.0f);
 }
 
+/// What painting the table knows: its three tile layers (an index of -1 or a layer without tiles
+/// is left alone), the neighbour maps with a one-cell margin (play cells, and cells that are any
+/// cell at all) and the frame pieces' bundle and palette.
+struct CardMatchSetup::TablePaint {
+    tbLayerManager* layers = nullptr;
+    int32 bg = -1, light = -1, dark = -1;
+    bool hasBg = false, hasLight = false, hasDark = false;
+    bool play[7][7] = {};
+    bool present[7][7] = {};
+    const char* frameBundle = nullptr;
+    int32 framePalette = -1;
+};
+
 void CardMatchSetup::PaintTable() {
+    TablePaint paint;
     tbLayerManager* layers = m.m_tableLayers;
+    paint.layers = layers;
     const bool cardia = m.m_isCardiaTable;
     const auto tiled = [layers](int32 index) {
         if (!layers || index < 0) return false;
         const tbLayerManager::LayerHeader* header = layers->GetLayerHeader(index);
         return header && !header->m_static && header->m_tileCount != 0;
     };
-    const int32 bg = layers ? layers->GetLayerIndex("bg") : -1;
-    const int32 light = layers ? layers->GetLayerIndex("light") : -1;
-    const int32 dark = layers ? layers->GetLayerIndex("dark") : -1;
-    const bool hasBg = tiled(bg), hasLight = tiled(light), hasDark = tiled(dark);
-    const auto clearCell = [&](int32 cx, int32 cy, bool clearBg, bool clearLight, bool clearDark) {
-        // The three by three tiles under the cell, looked up at their centres: a tile is found
-        // by the point nearest its centre, and a point on a tile's edge could find either one.
-        const tbVector3 base = m.CardCellToWorld(cx, cy, 0) - tbVector3(kTableTile, 1.616f, 0.0f);
-        for (int32 ty = 0; ty < 3; ++ty) {
-            for (int32 tx = 0; tx < 3; ++tx) {
-                const f32 px = base.x + kTableTile * f32(tx), py = base.y + kTableTile * f32(ty);
-                if (clearBg && hasBg) layers->SetTile(bg, px, py, 0.0f, 0, true);
-                if (clearLight && hasLight) layers->SetTile(light, px, py, 0.0f, 0, true);
-                if (clearDark && hasDark) layers->SetTile(dark, px, py, 0.0f, 0, true);
-            }
-        }
-    };
-
-    // Neighbour maps with a one-cell margin: play cells, and cells that are any cell at all.
-    bool play[7][7] = {};
-    bool present[7][7] = {};
+    paint.bg = layers ? layers->GetLayerIndex("bg") : -1;
+    paint.light = layers ? layers->GetLayerIndex("light") : -1;
+    paint.dark = layers ? layers->GetLayerIndex("dark") : -1;
+    paint.hasBg = tiled(paint.bg);
+    paint.hasLight = tiled(paint.light);
+    paint.hasDark = tiled(paint.dark);
     for (int32 y = 0; y < kCardBoardSize; ++y) {
         for (int32 x = 0; x < kCardBoardSize; ++x) {
-            play[y + 1][x + 1] = m.GetLayout(x, y) == kCardCell_Empty;
-            present[y + 1][x + 1] = m.GetLayout(x, y) != kCardCell_None;
+            paint.play[y + 1][x + 1] = m.GetLayout(x, y) == kCardCell_Empty;
+            paint.present[y + 1][x + 1] = m.GetLayout(x, y) != kCardCell_None;
         }
     }
     if (cardia) {
         for (int32 y = -5; y <= 9; ++y) {
             for (int32 x = -5; x <= 9; ++x) {
                 if (x >= 0 && x < kCardBoardSize && y >= 0 && y < kCardBoardSize) continue;
-                clearCell(x, y, false, true, true);
+                ClearTableCell(paint, x, y, false, true, true);
             }
         }
-        for (int32 i = 0; i < CardGameManager::kTableStarCount; ++i) {
-            tbAnimComponent* star = m.MakeAnim(kStarsBundle, "cardiaStars", tbVector3(0.0f, 0.0f, 24.5f), 15.0f);
-            const int32 frames = star->GetFrameCount();
-            const uint32 frameDraw = tbRandom::Next();
-            if (frames > 0) star->SetFrame(int32(frameDraw % uint32(std::min(frames, 4))));
-            m.m_tableStarTimers[i] = 0.0f;
-            m.m_tableStarPhases[i] = int32(tbRandom::Next() % 100u);
-            static constexpr f32 kCorners[4][2] = {{-9.6f, 9.6f}, {9.6f, 9.6f}, {-9.6f, -9.6f}, {9.6f, -9.6f}};
-            const uint32 corner = tbRandom::Next() % 4u;
-            const f32 ox = tbRandom::Range(-3.5f, 3.5f), oy = tbRandom::Range(-3.5f, 3.5f);
-            star->SetPosition(tbVector3(kCorners[corner][0] + ox, kCorners[corner][1] + oy, 24.5f));
-            star->GetRenderObject().m_drawDepth = tbRandom::Range(15.0f, 22.0f);
-            m.m_tableStars[i] = star;
-        }
+        ScatterTableStars();
     }
 
-    const char* frameBundle = cardia ? kFrameCardiaBundle : kCellFrameBundle;
-    const int32 framePalette = cardia ? -1 : kFramePalettes[std::min(m.m_tableKind, 3)];
-    const auto piece = [&](int32 x, int32 y, const char* bundle, const char* sequence, f32 z, int32 palette) {
-        tbVector3 at = m.CardCellToWorld(x, y, 1);
-        at.z = z;
-        tbAnimComponent* anim = m.MakeAnim(bundle, sequence, at, 10.0f);
-        anim->GetRenderObject().m_flags |= tbRenderObject::kFlag_PixelSnap;
-        if (palette >= 0) MenuAnim::SetPalette(anim, palette);
-        anim->SetVisible(true);
-        return anim;
-    };
+    paint.frameBundle = cardia ? kFrameCardiaBundle : kCellFrameBundle;
+    paint.framePalette = cardia ? -1 : kFramePalettes[std::min(m.m_tableKind, 3)];
     for (int32 y = 0; y < kCardBoardSize; ++y) {
-        for (int32 x = 0; x < kCardBoardSize; ++x) {
-            const int32 word = m.GetLayout(x, y);
-            CardGameManager::CellFrame& frame = m.m_cellFrames[x + kCardBoardSize * y];
-            const int32 mx = x + 1, my = y + 1;
-            const bool right = play[my][mx + 1], left = play[my][mx - 1], up = play[my - 1][mx],
-                       down = play[my + 1][mx];
-            if (word == kCardCell_None) {
-                if (cardia) clearCell(x, y, false, true, true);
-            } else if (word == kCardCell_Edge) {
-                clearCell(x, y, true, true, false);
-                // The first line whose play neighbours all lie around the cell names its piece.
-                constexpr uint32 R = 1, L = 2, U = 4, D = 8;
-                static constexpr struct {
-                    uint32 needs;
-                    const char* name;
-                } kGraves[] = {{R | L | U | D, "graveyardSurrounded"},
-                               {R | L, "graveyardLeftRight"},
-                               {U | D, "graveyardUpDown"},
-                               {R | D, "graveyardDownRight"},
-                               {L | D, "graveyardDownLeft"},
-                               {L | U, "graveyardUpLeft"},
-                               {R | U, "graveyardUpRight"},
-                               {R, "graveyardLeft"},
-                               {L, "graveyardRight"},
-                               {D, "graveyardDown"},
-                               {U, "graveyardUp"},
-                               {0, "graveyardNone"}};
-                const uint32 around = (right ? R : 0u) | (left ? L : 0u) | (up ? U : 0u) | (down ? D : 0u);
-                const char* name = "graveyardNone";
-                for (const auto& grave : kGraves) {
-                    if ((around & grave.needs) != grave.needs) continue;
-                    name = grave.name;
-                    break;
-                }
-                frame.piece = piece(x, y, frameBundle, name, 10.0f, framePalette);
-            } else if (word == kCardCell_Empty) {
-                clearCell(x, y, true, false, true);
-                frame.piece = piece(x, y, frameBundle, "active", 10.0f, framePalette);
-                const bool upLeft = play[my - 1][mx - 1], upRight = play[my - 1][mx + 1],
-                           downLeft = play[my + 1][mx - 1], downRight = play[my + 1][mx + 1];
-                const struct {
-                    bool a, b, corner;
-                    const char* name;
-                } pegs[CardGameManager::kPegs] = {{left, up, upLeft, "pegDownRight"},
-                                                  {right, down, downRight, "pegUpLeft"},
-                                                  {right, up, upRight, "pegDownLeft"},
-                                                  {left, down, downLeft, "pegUpRight"}};
-                for (int32 i = 0; i < CardGameManager::kPegs; ++i) {
-                    const bool none = !pegs[i].a && !pegs[i].b && !pegs[i].corner;
-                    const bool notch = !pegs[i].corner && pegs[i].a && pegs[i].b;
-                    if (none || notch) frame.pegs[i] = piece(x, y, frameBundle, pegs[i].name, 3.71f, framePalette);
-                }
-                const struct {
-                    bool present;
-                    const char* name;
-                } strips[CardGameManager::kStrips] = {{present[my - 1][mx], "stripUp"},
-                                                      {present[my][mx + 1], "stripRight"},
-                                                      {present[my + 1][mx], "stripDown"},
-                                                      {present[my][mx - 1], "stripLeft"}};
-                for (int32 i = 0; i < CardGameManager::kStrips; ++i) {
-                    if (!strips[i].present) frame.strips[i] = piece(x, y, kCellFrameBundle, strips[i].name, 10.0f, -1);
-                }
-            }
+        for (int32 x = 0; x < kCardBoardSize; ++x) PaintTableCell(paint, x, y, cardia);
+    }
+}
+
+// The three by three tiles under the cell, looked up at their centres: a tile is found by the
+// point nearest its centre, and a point on a tile's edge could find either one.
+void CardMatchSetup::ClearTableCell(const TablePaint& paint, int32 cx, int32 cy, bool clearBg, bool clearLight,
+                                    bool clearDark) {
+    const tbVector3 base = m.CardCellToWorld(cx, cy, 0) - tbVector3(kTableTile, 1.616f, 0.0f);
+    for (int32 ty = 0; ty < 3; ++ty) {
+        for (int32 tx = 0; tx < 3; ++tx) {
+            const f32 px = base.x + kTableTile * f32(tx), py = base.y + kTableTile * f32(ty);
+            if (clearBg && paint.hasBg) paint.layers->SetTile(paint.bg, px, py, 0.0f, 0, true);
+            if (clearLight && paint.hasLight) paint.layers->SetTile(paint.light, px, py, 0.0f, 0, true);
+            if (clearDark && paint.hasDark) paint.layers->SetTile(paint.dark, px, py, 0.0f, 0, true);
         }
+    }
+}
+
+// The cardia table's stars twinkle scattered about its four corners.
+void CardMatchSetup::ScatterTableStars() {
+    for (int32 i = 0; i < CardGameManager::kTableStarCount; ++i) {
+        tbAnimComponent* star = m.MakeAnim(kStarsBundle, "cardiaStars", tbVector3(0.0f, 0.0f, 24.5f), 15.0f);
+        const int32 frames = star->GetFrameCount();
+        const uint32 frameDraw = tbRandom::Next();
+        if (frames > 0) star->SetFrame(int32(frameDraw % uint32(std::min(frames, 4))));
+        m.m_tableStarTimers[i] = 0.0f;
+        m.m_tableStarPhases[i] = int32(tbRandom::Next() % 100u);
+        static constexpr f32 kCorners[4][2] = {{-9.6f, 9.6f}, {9.6f, 9.6f}, {-9.6f, -9.6f}, {9.6f, -9.6f}};
+        const uint32 corner = tbRandom::Next() % 4u;
+        const f32 ox = tbRandom::Range(-3.5f, 3.5f), oy = tbRandom::Range(-3.5f, 3.5f);
+        star->SetPosition(tbVector3(kCorners[corner][0] + ox, kCorners[corner][1] + oy, 24.5f));
+        star->GetRenderObject().m_drawDepth = tbRandom::Range(15.0f, 22.0f);
+        m.m_tableStars[i] = star;
+    }
+}
+
+tbAnimComponent* CardMatchSetup::MakeFramePiece(int32 x, int32 y, const char* bundle, const char* sequence, f32 z,
+                                                int32 palette) {
+    tbVector3 at = m.CardCellToWorld(x, y, 1);
+    at.z = z;
+    tbAnimComponent* anim = m.MakeAnim(bundle, sequence, at, 10.0f);
+    anim->GetRenderObject().m_flags |= tbRenderObject::kFlag_PixelSnap;
+    if (palette >= 0) MenuAnim::SetPalette(anim, palette);
+    anim->SetVisible(true);
+    return anim;
+}
+
+void CardMatchSetup::PaintTableCell(const TablePaint& paint, int32 x, int32 y, bool cardia) {
+    const int32 word = m.GetLayout(x, y);
+    CardGameManager::CellFrame& frame = m.m_cellFrames[x + kCardBoardSize * y];
+    const int32 mx = x + 1, my = y + 1;
+    const bool right = paint.play[my][mx + 1], left = paint.play[my][mx - 1], up = paint.play[my - 1][mx],
+               down = paint.play[my + 1][mx];
+    if (word == kCardCell_None) {
+        if (cardia) ClearTableCell(paint, x, y, false, true, true);
+    } else if (word == kCardCell_Edge) {
+        ClearTableCell(paint, x, y, true, true, false);
+        frame.piece =
+            MakeFramePiece(x, y, paint.frameBundle, GraveyardPiece(right, left, up, down), 10.0f, paint.framePalette);
+    } else if (word == kCardCell_Empty) {
+        ClearTableCell(paint, x, y, true, false, true);
+        frame.piece = MakeFramePiece(x, y, paint.frameBundle, "active", 10.0f, paint.framePalette);
+        AddPegsAndStrips(paint, x, y);
+    }
+}
+
+// The first line whose play neighbours all lie around the cell names its piece.
+const char* CardMatchSetup::GraveyardPiece(bool right, bool left, bool up, bool down) {
+    constexpr uint32 R = 1, L = 2, U = 4, D = 8;
+    static constexpr struct {
+        uint32 needs;
+        const char* name;
+    } kGraves[] = {{R | L | U | D, "graveyardSurrounded"},
+                   {R | L, "graveyardLeftRight"},
+                   {U | D, "graveyardUpDown"},
+                   {R | D, "graveyardDownRight"},
+                   {L | D, "graveyardDownLeft"},
+                   {L | U, "graveyardUpLeft"},
+                   {R | U, "graveyardUpRight"},
+                   {R, "graveyardLeft"},
+                   {L, "graveyardRight"},
+                   {D, "graveyardDown"},
+                   {U, "graveyardUp"},
+                   {0, "graveyardNone"}};
+    const uint32 around = (right ? R : 0u) | (left ? L : 0u) | (up ? U : 0u) | (down ? D : 0u);
+    const char* name = "graveyardNone";
+    for (const auto& grave : kGraves) {
+        if ((around & grave.needs) != grave.needs) continue;
+        name = grave.name;
+        break;
+    }
+    return name;
+}
+
+// A play cell's corner pegs where its frame turns, and a strip on each side with no cell beyond.
+void CardMatchSetup::AddPegsAndStrips(const TablePaint& paint, int32 x, int32 y) {
+    CardGameManager::CellFrame& frame = m.m_cellFrames[x + kCardBoardSize * y];
+    const int32 mx = x + 1, my = y + 1;
+    const bool right = paint.play[my][mx + 1], left = paint.play[my][mx - 1], up = paint.play[my - 1][mx],
+               down = paint.play[my + 1][mx];
+    const bool upLeft = paint.play[my - 1][mx - 1], upRight = paint.play[my - 1][mx + 1],
+               downLeft = paint.play[my + 1][mx - 1], downRight = paint.play[my + 1][mx + 1];
+    const struct {
+        bool a, b, corner;
+        const char* name;
+    } pegs[CardGameManager::kPegs] = {{left, up, upLeft, "pegDownRight"},
+                                      {right, down, downRight, "pegUpLeft"},
+                                      {right, up, upRight, "pegDownLeft"},
+                                      {left, down, downLeft, "pegUpRight"}};
+    for (int32 i = 0; i < CardGameManager::kPegs; ++i) {
+        const bool none = !pegs[i].a && !pegs[i].b && !pegs[i].corner;
+        const bool notch = !pegs[i].corner && pegs[i].a && pegs[i].b;
+        if (none || notch)
+            frame.pegs[i] = MakeFramePiece(x, y, paint.frameBundle, pegs[i].name, 3.71f, paint.framePalette);
+    }
+    const struct {
+        bool present;
+        const char* name;
+    } strips[CardGameManager::kStrips] = {{paint.present[my - 1][mx], "stripUp"},
+                                          {paint.present[my][mx + 1], "stripRight"},
+                                          {paint.present[my + 1][mx], "stripDown"},
+                                          {paint.present[my][mx - 1], "stripLeft"}};
+    for (int32 i = 0; i < CardGameManager::kStrips; ++i) {
+        if (!strips[i].present) frame.strips[i] = MakeFramePiece(x, y, kCellFrameBundle, strips[i].name, 10.0f, -1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 class CardGameCard;
 class CardGameManager;
+class tbAnimComponent;
 struct CardBattleRecord;
 struct CardPiece;
 struct DialogueSpeaker;
@@ -47,6 +48,13 @@ private:
     void MakePortrait(int32 side, const char* bundle, int32 palette, f32 paletteMix);
     void TrimAndOffset();
     void PaintTable();
+    struct TablePaint;
+    void ClearTableCell(const TablePaint& paint, int32 cx, int32 cy, bool clearBg, bool clearLight, bool clearDark);
+    void ScatterTableStars();
+    tbAnimComponent* MakeFramePiece(int32 x, int32 y, const char* bundle, const char* sequence, f32 z, int32 palette);
+    void PaintTableCell(const TablePaint& paint, int32 x, int32 y, bool cardia);
+    static const char* GraveyardPiece(bool right, bool left, bool up, bool down);
+    void AddPegsAndStrips(const TablePaint& paint, int32 x, int32 y);
     void BuildDecks();
     void BuildDeck(int32 side);
     void LoadBattleDeck(int32 side, CardPiece* built, int32& count);

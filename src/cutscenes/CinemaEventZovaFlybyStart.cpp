@@ -234,127 +234,15 @@ void CinemaEventZovaFlybyStart::UpdateKingState(int32 state) {
     tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
     const bool hatShop = (g_saveSlot.uMapEncounterFlags & kHatShopFlag) != 0;
     switch (state) {
-        case 0:
-            if (PassedStateTime(kZfsQuakeAt)) {
-                if (camera) m_quake = camera->AddShake(kZfsQuakeBase, -1.0f);
-                m_quakeTween.Start(kZfsQuakeCurve, kZfsQuakeTime);
-                if (tbLayerManager* layers = ZfsLayers(m_env)) {
-                    for (int32 i = 0; i < kZfsShopLayerCount; ++i) {
-                        const int32 layer = layers->GetLayerIndex(kZfsShopLayers[i]);
-                        if (layer < 0) continue;
-                        layers->SetLayerVisible(layer, hatShop);
-                        m_shopDepths[i] = layers->GetLayerDepth(layer);
-                    }
-                }
-                if (camera) {
-                    m_cameraStart = camera->GetPosition();
-                    m_cameraEnd = m_cameraStart + tbVector3(0.0f, kZfsCameraRise, 0.0f);
-                    camera->SetFollowTargets(false);
-                }
-            }
-            if (t > kZfsQuakeAt) {
-                m_riseTween.Update(dt);
-                PlaceCamera();
-            }
-            if (m_quake && camera && camera->GetShakeCount() > 0) {
-                m_quakeTween.Update(dt);
-                m_quake->SetMagnitude(kZfsQuakeLow + kZfsQuakeRange * m_quakeTween.m_value);
-            }
-            UpdateColours(t, dt);
-            After(kZfsState0Time, 1);
-            break;
-        case 1:
-            m_riseTween.Update(dt);
-            PlaceCamera();
-            if (t < kZfsFlashFor) SetFlash(true);
-            if (t > 0.0f && !hesmalin && m_env) {
-                CinemaCast::Shake(m_env, kZfsArrivalShake, kZfsArrivalShakeTime);
-                bool found = false;
-                const tbVector3 at = CinemaCast::GetMarker(m_env, "boat_idle", &found) + kZfsArrivalOffset;
-                auto* arrival = new HesmalinNPC(m_env, at, kZfsHesmalinVariant);
-                arrival->FaceLeftward();
-                m_env->AddActor(arrival);
-                m_hesmalin.Set(arrival);
-                RequestHelmsman(kZfsHelmsmanAlarm);
-            }
-            if (t >= kZfsFlashFor) {
-                ControllerLight::SetColorAll(kSkyEnd, kZfsLightPriority);
-                m_stateMachine.SetState(2);
-            }
-            break;
+        case 0: UpdateQuake(t, dt, camera, hatShop); break;
+        case 1: UpdateArrival(t, dt, hesmalin); break;
         case 2:
             SetFlash(false);
             if (PassedStateTime(kZfsDuckAt)) RequestHelmsman(kZfsHelmsmanDuck);
             if (PassedStateTime(kZfsState2Time)) m_stateMachine.SetState(3);
             break;
-        case 3:
-            if (t > kZfsPanFrom) {
-                m_panTween.Update(dt);
-                PlaceCamera();
-                m_glideTween.Update(dt);
-                if (hesmalin)
-                    hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
-            }
-            if (PassedStateTime(kZfsLaughAt) && hesmalin) hesmalin->PlaySequence("laugh", -1);
-            if (PassedStateTime(kZfsIdleAt)) {
-                if (hesmalin) {
-                    hesmalin->PlaySequence("idle", -1);
-                    if (tbAnimComponent* anim = CinemaCast::AnimOf(hesmalin))
-                        anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, kZfsHesmalinDepth));
-                }
-                m_stateMachine.SetState(4);
-                if (NPCEntity* helmsman = CinemaCast::FindNpc(m_env, "helmsman")) {
-                    if (tbSpawnPoint* point = helmsman->GetSpawnPoint()) point->SetPersistMode(kZfsPersist);
-                    helmsman->SetFlag(tbActor::kFlag_DestroyPending);
-                }
-                if (tbLayerManager* layers = ZfsLayers(m_env)) {
-                    const int32 fog = layers->GetLayerIndex(kZfsFogLayer);
-                    if (fog >= 0) {
-                        layers->SetLayerFlag(fog, 0);
-                        layers->SetLayerVisible(fog, false);
-                        layers->RequestRebuild();
-                    }
-                }
-            }
-            break;
-        case 4:
-            m_glideTween.Update(dt);
-            if (hesmalin) {
-                if (!m_glideTween.IsDone()) {
-                    hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
-                } else {
-                    hesmalin->PlaceAt(CinemaCast::GetMarker(m_env, "hesmalin_end"));
-                    hesmalin->FaceRightward();
-                    hesmalin->PlaySequence("laugh", -1, 1.0f, false);
-                }
-            }
-            if (PassedStateTime(kZfsWamselIntro))
-                CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laughIntro", 1, 1.0f, true);
-            if (PassedStateTime(kZfsWamselLaugh)) CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laugh", -1);
-            if (hatShop && PassedStateTime(kZfsSlideAt)) {
-                CinemaCast::Shake(m_env, kZfsSlideShake, kZfsSlideShakeTime);
-                m_slide = true;
-            }
-            if (PassedStateTime(kZfsFallAt)) m_fall = true;
-            if (PassedStateTime(kZfsBardAt)) {
-                NPCEntity* bard = CinemaCast::FindNpc(m_env, "bard");
-                auto* behaviour = bard ? bard->FindComponent<ShipBardBehavior>() : nullptr;
-                if (behaviour) {
-                    behaviour->GetStateMachine().SetState(kZfsBardState);
-                } else {
-                    CinemaCast::NoteMissing(s_zfsToldBard, kZfsScene, "bard");
-                }
-            }
-            if (PassedStateTime(kZfsRainAllAt)) {
-                for (int32 i = 1; i < kRainLayers; ++i) SetRainLayerVisible(i, true);
-            }
-            m_panTween.Update(dt);
-            PlaceCamera();
-            if (m_panTween.IsDone()) {
-                m_state4Timer -= dt;
-                if (m_state4Timer <= 0.0f) m_stateMachine.SetState(5);
-            }
-            break;
+        case 3: UpdatePan(t, dt, hesmalin); break;
+        case 4: UpdateLaughter(dt, hesmalin, hatShop); break;
         case 5:
             SetFlash(t < kZfsFlashFor);
             if (PassedStateTime(kZfsGoneAt)) {
@@ -366,4 +254,128 @@ void CinemaEventZovaFlybyStart::UpdateKingState(int32 state) {
         default: break;
     }
     UpdateHatShop(dt);
+}
+
+// The ship quakes and the camera rises over it, the hat shop shown when the map showed it.
+void CinemaEventZovaFlybyStart::UpdateQuake(f32 t, f32 dt, tbGameCamera* camera, bool hatShop) {
+    if (PassedStateTime(kZfsQuakeAt)) {
+        if (camera) m_quake = camera->AddShake(kZfsQuakeBase, -1.0f);
+        m_quakeTween.Start(kZfsQuakeCurve, kZfsQuakeTime);
+        if (tbLayerManager* layers = ZfsLayers(m_env)) {
+            for (int32 i = 0; i < kZfsShopLayerCount; ++i) {
+                const int32 layer = layers->GetLayerIndex(kZfsShopLayers[i]);
+                if (layer < 0) continue;
+                layers->SetLayerVisible(layer, hatShop);
+                m_shopDepths[i] = layers->GetLayerDepth(layer);
+            }
+        }
+        if (camera) {
+            m_cameraStart = camera->GetPosition();
+            m_cameraEnd = m_cameraStart + tbVector3(0.0f, kZfsCameraRise, 0.0f);
+            camera->SetFollowTargets(false);
+        }
+    }
+    if (t > kZfsQuakeAt) {
+        m_riseTween.Update(dt);
+        PlaceCamera();
+    }
+    if (m_quake && camera && camera->GetShakeCount() > 0) {
+        m_quakeTween.Update(dt);
+        m_quake->SetMagnitude(kZfsQuakeLow + kZfsQuakeRange * m_quakeTween.m_value);
+    }
+    UpdateColours(t, dt);
+    After(kZfsState0Time, 1);
+}
+
+// A flash, and the hesmalin rises out of the storm by the boat with a shake.
+void CinemaEventZovaFlybyStart::UpdateArrival(f32 t, f32 dt, HesmalinNPC* hesmalin) {
+    m_riseTween.Update(dt);
+    PlaceCamera();
+    if (t < kZfsFlashFor) SetFlash(true);
+    if (t > 0.0f && !hesmalin && m_env) {
+        CinemaCast::Shake(m_env, kZfsArrivalShake, kZfsArrivalShakeTime);
+        bool found = false;
+        const tbVector3 at = CinemaCast::GetMarker(m_env, "boat_idle", &found) + kZfsArrivalOffset;
+        auto* arrival = new HesmalinNPC(m_env, at, kZfsHesmalinVariant);
+        arrival->FaceLeftward();
+        m_env->AddActor(arrival);
+        m_hesmalin.Set(arrival);
+        RequestHelmsman(kZfsHelmsmanAlarm);
+    }
+    if (t >= kZfsFlashFor) {
+        ControllerLight::SetColorAll(kSkyEnd, kZfsLightPriority);
+        m_stateMachine.SetState(2);
+    }
+}
+
+// The camera pans the ship after her glide; once she idles the helmsman leaves and the fog lifts.
+void CinemaEventZovaFlybyStart::UpdatePan(f32 t, f32 dt, HesmalinNPC* hesmalin) {
+    if (t > kZfsPanFrom) {
+        m_panTween.Update(dt);
+        PlaceCamera();
+        m_glideTween.Update(dt);
+        if (hesmalin) hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
+    }
+    if (PassedStateTime(kZfsLaughAt) && hesmalin) hesmalin->PlaySequence("laugh", -1);
+    if (PassedStateTime(kZfsIdleAt)) {
+        if (hesmalin) {
+            hesmalin->PlaySequence("idle", -1);
+            if (tbAnimComponent* anim = CinemaCast::AnimOf(hesmalin))
+                anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, kZfsHesmalinDepth));
+        }
+        m_stateMachine.SetState(4);
+        if (NPCEntity* helmsman = CinemaCast::FindNpc(m_env, "helmsman")) {
+            if (tbSpawnPoint* point = helmsman->GetSpawnPoint()) point->SetPersistMode(kZfsPersist);
+            helmsman->SetFlag(tbActor::kFlag_DestroyPending);
+        }
+        if (tbLayerManager* layers = ZfsLayers(m_env)) {
+            const int32 fog = layers->GetLayerIndex(kZfsFogLayer);
+            if (fog >= 0) {
+                layers->SetLayerFlag(fog, 0);
+                layers->SetLayerVisible(fog, false);
+                layers->RequestRebuild();
+            }
+        }
+    }
+}
+
+// She settles at her end mark laughing with the wamsel while the hat shop slides, things fall, the
+// bard plays and the rain spreads.
+void CinemaEventZovaFlybyStart::UpdateLaughter(f32 dt, HesmalinNPC* hesmalin, bool hatShop) {
+    m_glideTween.Update(dt);
+    if (hesmalin) {
+        if (!m_glideTween.IsDone()) {
+            hesmalin->SetHomeX(m_glideStart.x + (m_glideEnd.x - m_glideStart.x) * m_glideTween.m_value);
+        } else {
+            hesmalin->PlaceAt(CinemaCast::GetMarker(m_env, "hesmalin_end"));
+            hesmalin->FaceRightward();
+            hesmalin->PlaySequence("laugh", -1, 1.0f, false);
+        }
+    }
+    if (PassedStateTime(kZfsWamselIntro))
+        CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laughIntro", 1, 1.0f, true);
+    if (PassedStateTime(kZfsWamselLaugh)) CinemaCast::Play(CinemaCast::FindNpc(m_env, "wamsel"), "laugh", -1);
+    if (hatShop && PassedStateTime(kZfsSlideAt)) {
+        CinemaCast::Shake(m_env, kZfsSlideShake, kZfsSlideShakeTime);
+        m_slide = true;
+    }
+    if (PassedStateTime(kZfsFallAt)) m_fall = true;
+    if (PassedStateTime(kZfsBardAt)) {
+        NPCEntity* bard = CinemaCast::FindNpc(m_env, "bard");
+        auto* behaviour = bard ? bard->FindComponent<ShipBardBehavior>() : nullptr;
+        if (behaviour) {
+            behaviour->GetStateMachine().SetState(kZfsBardState);
+        } else {
+            CinemaCast::NoteMissing(s_zfsToldBard, kZfsScene, "bard");
+        }
+    }
+    if (PassedStateTime(kZfsRainAllAt)) {
+        for (int32 i = 1; i < kRainLayers; ++i) SetRainLayerVisible(i, true);
+    }
+    m_panTween.Update(dt);
+    PlaceCamera();
+    if (m_panTween.IsDone()) {
+        m_state4Timer -= dt;
+        if (m_state4Timer <= 0.0f) m_stateMachine.SetState(5);
+    }
 }

@@ -8,6 +8,7 @@
 
 class CameraController;
 class HesmalinNPC;
+class tbGameCamera;
 class tbCameraShakeRandom;
 
 /// The airship start of the king's ending: the sky turns green over the ship, the rain sets
@@ -45,6 +46,10 @@ protected:
     void UpdateKingState(int32 state) override;
 
 private:
+    void UpdateQuake(f32 t, f32 dt, tbGameCamera* camera, bool hatShop);
+    void UpdateArrival(f32 t, f32 dt, HesmalinNPC* hesmalin);
+    void UpdatePan(f32 t, f32 dt, HesmalinNPC* hesmalin);
+    void UpdateLaughter(f32 dt, HesmalinNPC* hesmalin, bool hatShop);
     void PlaceCamera();
     void UpdateColours(f32 t, f32 dt);
     void UpdateHatShop(f32 dt);

@@ -416,24 +416,8 @@ void SumoRuzezeEnemy::OnEnterState() {
             m_walkDir = ApplyFacing(1.0f);
             m_airAttack = false;
             break;
-        case kSumoState_AttackReady:
-            SetTargetLockTime(2.0f);
-            FaceTarget(0.8f);
-            anim->PlaySequence("attackReady", -1, 1.0f, true);
-            if (fromAir) {
-                SetVelocityY(0.0f);
-                SetGravity(0.0f);
-                m_airAttack = true;
-            }
-            break;
-        case kSumoState_Lunge:
-            RollAttackCooldown();
-            anim->PlaySequence("attack", -1, 1.0f, true);
-            m_combat.SetAttack(kLungeAttack);
-            m_combat.SetAttackMask(kSumoAttackMask);
-            PlaySound(kSumoSound_Thwomp);
-            SetVelocityY(0.0f);
-            break;
+        case kSumoState_AttackReady: EnterAttackReady(fromAir); break;
+        case kSumoState_Lunge: EnterLunge(); break;
         case kSumoState_HopReady:
             anim->PlaySequence("walkDefensive", 1, 0.0f, true);
             anim->SetFrame(3);
@@ -443,33 +427,8 @@ void SumoRuzezeEnemy::OnEnterState() {
                 SetGravity(0.0f);
             }
             break;
-        case kSumoState_Hop: {
-            m_hopCooldown = tbRandom::Range(2.1f, 3.2f);
-            anim->PlaySequence("jumpRise", 1, 1.0f, true);
-            PlaySound(kSumoSound_LargeJump);
-            StartHopTweens();
-            FaceTarget(0.0f);
-            SetVelocityY(0.0f);
-            SetGravity(0.0f);
-            m_jumpStart = GetPosition();
-            const tbVector3 v = GetVectorFromTarget();
-            m_hopVector = tbVector3(HopLengthX(-v.x, v.y, ApplyFacing(1.0f)), kSumoHopRise, 0.0f);
-            break;
-        }
-        case kSumoState_CloudRide:
-            m_hopCooldown = tbRandom::Range(2.1f, 3.2f);
-            anim->PlaySequence("walkDefensive", 1, 0.0f, true);
-            anim->SetFrame(1);
-            if (m_cloud) {
-                m_cloud->PlaySequence("intro", 1, 1.0f, true);
-                m_cloud->SetVisible(true);
-            }
-            m_cloudDir = ApplyFacing(1.0f);
-            StartHopTweens();
-            FaceTarget(0.0f);
-            SetVelocityY(0.0f);
-            SetGravity(0.0f);
-            break;
+        case kSumoState_Hop: EnterHop(); break;
+        case kSumoState_CloudRide: EnterCloudRide(); break;
         case kSumoState_ButtSlam:
             anim->PlaySequence("buttSlam", -1, 1.0f, true);
             m_combat.SetAttack(kSlamAttack);
@@ -483,15 +442,7 @@ void SumoRuzezeEnemy::OnEnterState() {
             StartHitStopSaved(0.1f);
             if (m_kindFlags & kKindFlag_ShockWaves) SpawnShockWaves();
             break;
-        case kSumoState_HighJump:
-            anim->PlaySequence("jumpRise", 1, 1.0f, true);
-            PlaySound(kSumoSound_LargeJump);
-            m_walkDir = ApplyFacing(1.0f);
-            m_ceilingBlocked = false;
-            m_jumpStart = GetPosition();
-            LaunchFromLilypad();
-            SetVelocity(tbVector3(0.0f, kSumoJumpSpeed, 0.0f));
-            break;
+        case kSumoState_HighJump: EnterHighJump(); break;
         case kSumoState_Bounce:
             anim->PlaySequence("jumpRise", 1, 1.0f, true);
             PlaySound(kSumoSound_LargeJump);
@@ -510,6 +461,66 @@ void SumoRuzezeEnemy::OnEnterState() {
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+// Readied in the air it hangs there for an air attack.
+void SumoRuzezeEnemy::EnterAttackReady(bool fromAir) {
+    SetTargetLockTime(2.0f);
+    FaceTarget(0.8f);
+    m_pAnim->PlaySequence("attackReady", -1, 1.0f, true);
+    if (fromAir) {
+        SetVelocityY(0.0f);
+        SetGravity(0.0f);
+        m_airAttack = true;
+    }
+}
+
+void SumoRuzezeEnemy::EnterLunge() {
+    RollAttackCooldown();
+    m_pAnim->PlaySequence("attack", -1, 1.0f, true);
+    m_combat.SetAttack(kLungeAttack);
+    m_combat.SetAttackMask(kSumoAttackMask);
+    PlaySound(kSumoSound_Thwomp);
+    SetVelocityY(0.0f);
+}
+
+// The hop lands just short of the target, or just past it when their heights differ.
+void SumoRuzezeEnemy::EnterHop() {
+    m_hopCooldown = tbRandom::Range(2.1f, 3.2f);
+    m_pAnim->PlaySequence("jumpRise", 1, 1.0f, true);
+    PlaySound(kSumoSound_LargeJump);
+    StartHopTweens();
+    FaceTarget(0.0f);
+    SetVelocityY(0.0f);
+    SetGravity(0.0f);
+    m_jumpStart = GetPosition();
+    const tbVector3 v = GetVectorFromTarget();
+    m_hopVector = tbVector3(HopLengthX(-v.x, v.y, ApplyFacing(1.0f)), kSumoHopRise, 0.0f);
+}
+
+void SumoRuzezeEnemy::EnterCloudRide() {
+    m_hopCooldown = tbRandom::Range(2.1f, 3.2f);
+    m_pAnim->PlaySequence("walkDefensive", 1, 0.0f, true);
+    m_pAnim->SetFrame(1);
+    if (m_cloud) {
+        m_cloud->PlaySequence("intro", 1, 1.0f, true);
+        m_cloud->SetVisible(true);
+    }
+    m_cloudDir = ApplyFacing(1.0f);
+    StartHopTweens();
+    FaceTarget(0.0f);
+    SetVelocityY(0.0f);
+    SetGravity(0.0f);
+}
+
+void SumoRuzezeEnemy::EnterHighJump() {
+    m_pAnim->PlaySequence("jumpRise", 1, 1.0f, true);
+    PlaySound(kSumoSound_LargeJump);
+    m_walkDir = ApplyFacing(1.0f);
+    m_ceilingBlocked = false;
+    m_jumpStart = GetPosition();
+    LaunchFromLilypad();
+    SetVelocity(tbVector3(0.0f, kSumoJumpSpeed, 0.0f));
 }
 
 void SumoRuzezeEnemy::OnExitState() {

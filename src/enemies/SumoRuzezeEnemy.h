@@ -121,6 +121,11 @@ public:
     KnockbackComponent& GetKnockback() { return m_knockback; }
 
 private:
+    void EnterAttackReady(bool fromAir);
+    void EnterLunge();
+    void EnterHop();
+    void EnterCloudRide();
+    void EnterHighJump();
     Situation Gather(const tbVector3& v);
     bool IsInWater() const;
     bool IsLedge(f32 offset) const;

@@ -329,32 +329,7 @@ void VevavuzuFishEnemy::OnEnterState() {
             }
             break;
         case kFishState_Swim: m_pAnim->PlaySequence(m_up ? "upIdle" : "float45", -1, 1.0f, true); break;
-        case kFishState_Rise: {
-            m_pAnim->SetVisible(true);
-            m_pAnim->PlaySequence(m_up ? "upIdle" : "float45", -1, 1.0f, true);
-            m_combat.SetMasks(0, 0);
-            if (previous == kFishState_Swim) m_home.x = GetPosition().x;
-            m_riseStart = m_home - tbVector3(0.0f, kRiseBelow, 0.0f);
-            m_riseEnd = m_home + tbVector3(0.0f, kRiseAbove, 0.0f);
-            m_rise.m_begin = 0.0f;
-            m_rise.m_change = 1.0f;
-            m_rise.Start(1, kRiseTime);
-            if (previous == kFishState_Swim) {
-                m_rise.m_progress = 1.0f;
-                m_rise.m_value = 1.0f;
-            } else {
-                SetPosition(m_riseStart);
-            }
-            m_combat.RefillHealth();
-            if (m_alwaysFacePlayer || m_chase) {
-                FaceTarget(0.0f);
-            } else if (m_initialLeft) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            break;
-        }
+        case kFishState_Rise: EnterRise(previous); break;
         case kFishState_Leap:
             m_pAnim->PlaySequence(m_up ? "floatFront" : "float45", -1, 1.0f, true);
             PlaySound(kFishSound_SplashOut, m_battle ? kBattleSplashVolume : -1.0f);
@@ -404,29 +379,7 @@ void VevavuzuFishEnemy::OnEnterState() {
             }
             SetBodyFilter(false);
             break;
-        case kFishState_Hang:
-            m_pAnim->SetVisible(true);
-            m_leaping = false;
-            m_pAnim->PlaySequence("jump", -1, 0.0f, true);
-            m_pAnim->SetFrame(1);
-            if (m_spitAtApex) {
-                if (tbEnv* env = GetEnv()) {
-                    const tbVector3 at = GetPosition() + MakeFacingVector(kHangDebrisX, kHangDebrisY);
-                    if (DebrisEffect* piece = DebrisEffect::SpawnRisingPiece(env, at, 0.0f)) {
-                        if (tbAnimComponent* pieceAnim = piece->GetAnim()) {
-                            pieceAnim->SetOverridePalette(m_pAnim->GetOverridePalette());
-                        }
-                    }
-                }
-                if (s_liveBoss) s_liveBoss->OnFishSpat(this);
-                m_storedVelocity = GetVelocity();
-                SetVelocity(tbVector3());
-                PlaySound(kFishSound_Gem, kHangGemVolume);
-            }
-            // Held still at the top: the velocity is zeroed every update and nothing may pull it.
-            SetGravity(0.0f);
-            SetBodyFilter(false);
-            break;
+        case kFishState_Hang: EnterHang(); break;
         case kFishState_Hidden:
             m_pAnim->SetVisible(false);
             m_leaping = false;
@@ -438,6 +391,60 @@ void VevavuzuFishEnemy::OnEnterState() {
             break;
         default: EnemyEntity::OnEnterState(); break;
     }
+}
+
+// It rises from below its home to just above it, or is there at once when it swam in; it faces
+// the target, or its first side.
+void VevavuzuFishEnemy::EnterRise(int32 previous) {
+    m_pAnim->SetVisible(true);
+    m_pAnim->PlaySequence(m_up ? "upIdle" : "float45", -1, 1.0f, true);
+    m_combat.SetMasks(0, 0);
+    if (previous == kFishState_Swim) m_home.x = GetPosition().x;
+    m_riseStart = m_home - tbVector3(0.0f, kRiseBelow, 0.0f);
+    m_riseEnd = m_home + tbVector3(0.0f, kRiseAbove, 0.0f);
+    m_rise.m_begin = 0.0f;
+    m_rise.m_change = 1.0f;
+    m_rise.Start(1, kRiseTime);
+    if (previous == kFishState_Swim) {
+        m_rise.m_progress = 1.0f;
+        m_rise.m_value = 1.0f;
+    } else {
+        SetPosition(m_riseStart);
+    }
+    m_combat.RefillHealth();
+    if (m_alwaysFacePlayer || m_chase) {
+        FaceTarget(0.0f);
+    } else if (m_initialLeft) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+}
+
+// At the top of a boss leap it hangs; one that spits there stops dead, spitting a piece and telling
+// the boss.
+void VevavuzuFishEnemy::EnterHang() {
+    m_pAnim->SetVisible(true);
+    m_leaping = false;
+    m_pAnim->PlaySequence("jump", -1, 0.0f, true);
+    m_pAnim->SetFrame(1);
+    if (m_spitAtApex) {
+        if (tbEnv* env = GetEnv()) {
+            const tbVector3 at = GetPosition() + MakeFacingVector(kHangDebrisX, kHangDebrisY);
+            if (DebrisEffect* piece = DebrisEffect::SpawnRisingPiece(env, at, 0.0f)) {
+                if (tbAnimComponent* pieceAnim = piece->GetAnim()) {
+                    pieceAnim->SetOverridePalette(m_pAnim->GetOverridePalette());
+                }
+            }
+        }
+        if (s_liveBoss) s_liveBoss->OnFishSpat(this);
+        m_storedVelocity = GetVelocity();
+        SetVelocity(tbVector3());
+        PlaySound(kFishSound_Gem, kHangGemVolume);
+    }
+    // Held still at the top: the velocity is zeroed every update and nothing may pull it.
+    SetGravity(0.0f);
+    SetBodyFilter(false);
 }
 
 void VevavuzuFishEnemy::OnExitState() {

@@ -113,6 +113,8 @@ public:
     bool IsTargetInTrigger();
 
 private:
+    void EnterRise(int32 previous);
+    void EnterHang();
     void ReadKeys(const tbSpawnPoint& point);
     void MakeEndlessFish();
     void ResetForState();

@@ -1717,53 +1717,8 @@ void BattleSetupMenuEnv::UpdateState() {
             m_stepTimes[0] += dt;
             UpdateCharacterStep(dt);
             break;
-        case kState_RevealShake:
-            if (t < 1.0f) {
-                const tbVector3 shake(tbRandom::Range(-kSetupRevealShake, kSetupRevealShake),
-                                      tbRandom::Range(-kSetupRevealShake, kSetupRevealShake), 0.0f);
-                for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
-                    if (!m_cells[cell]) continue;
-                    const tbVector3 at =
-                        m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
-                    m_cells[cell]->SetPosition(at + m_cellFit[cell] + shake);
-                }
-            } else {
-                m_state.SetState(kState_RevealDrop);
-            }
-            for (int32 p = 0; p < kBoxCount; ++p) m_cursors[p].shown = false;
-            break;
-        case kState_RevealDrop: {
-            const bool wasDone = m_tween.IsDone();
-            m_tween.Update(dt);
-            for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
-                const int32 column = cell / BattleCharacterGrid::kDim, row = cell % BattleCharacterGrid::kDim;
-                const int32 entry = m_grid.GetCell(column, row);
-                if (entry < 0 || !(m_newCharacters & (uint64(1) << uint32(entry)))) continue;
-                tbVector3 at = m_grid.GetCellPosition(column, row);
-                at.y += kSetupDropHeight * (1.0f - m_tween.m_value);
-                if (!m_tween.IsDone()) at.z = -10.0f;
-                if (m_cells[cell]) m_cells[cell]->SetPosition(at + m_cellFit[cell]);
-                for (tbAnimComponent* art : {m_cellBacks[cell], m_cellBorders[cell]}) {
-                    if (art) art->SetPosition(at);
-                }
-            }
-            if (m_tween.IsDone() && !wasDone) {
-                Play(kSetupSound_Landed);
-                m_newCharacters = 0;
-                m_newCharacterCount = 0;
-                for (int32 i = 0; i < kBoxCount; ++i) {
-                    BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
-                    if (!m_boxes[i] || !m_boxes[i]->IsJoined() || slot->character < 0) continue;
-                    if (slot->character == BattleSettings::kRandomAllEntry && !m_grid.HasSpareCell()) {
-                        slot->character = BattleSettings::kRandomEntry;
-                        slot->randomKind = 1;
-                    }
-                    SetPlayerCharacter(i, slot->character, false);
-                }
-            }
-            if (t >= 1.5f) m_state.SetState(kState_Characters);
-            break;
-        }
+        case kState_RevealShake: UpdateRevealShake(t); break;
+        case kState_RevealDrop: UpdateRevealDrop(t, dt); break;
         case kState_Transition:
             if (t >= kTransitionHalf && t - dt < kTransitionHalf) TearDownPage(GetPreviousState());
             if (t >= 2.0f * kTransitionHalf && m_pageTarget >= 0) {
@@ -1772,25 +1727,7 @@ void BattleSetupMenuEnv::UpdateState() {
                 m_state.SetState(target);
             }
             break;
-        case kState_ReadyPause: {
-            const bool blink = std::fmod(t, 0.1f) > 0.05f;
-            if (m_pressStartText) m_pressStartText->SetVisible(blink);
-            if (!AreAllBoxesSettled()) {
-                m_state.SetState(kState_Characters);
-                break;
-            }
-            BattleSettings::Options& options = BattleSettings::GetOptions();
-            const f32 pause = options.quickStartPlayer >= 0 ? 1.0f / 60.0f : kReadyPause;
-            if (t < pause || m_state.IsStatePending()) break;
-            if (m_nextStep != kState_Intro)
-                SetBoxesState(BattlePlayerMenu::kState_ToSmall, IsPractice() ? 2 : kBoxCount);
-            for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
-            UpdatePressStart(false);
-            options.quickStartPlayer = -1;
-            if (m_kind == BattleSettings::kKind_Targets) FrontendMusic::StopAll();
-            m_state.SetState(m_nextStep);
-            break;
-        }
+        case kState_ReadyPause: UpdateReadyPause(t); break;
         case kState_Stage:
             m_stepTimes[2] += dt;
             if (m_state.IsStatePending() || m_pageTarget >= 0) break;
@@ -1814,26 +1751,100 @@ void BattleSetupMenuEnv::UpdateState() {
             }
             if (t >= kMatchStartTime) ChangeTo(m_targetState, kTransition_Cut, kTransition_WipeLeftClose, 0.01f, -1.0f);
             break;
-        case kState_Intro:
-            if (t >= 0.7f && !m_introApplied) {
-                m_introApplied = true;
-                Play(kSetupSound_Block);
-                Play(kSetupSound_Crash);
-                ApplyIntroCharacters();
-                if (m_background) m_background->PlaySequence("BGIntro", 1, 1.0f, true);
-            }
-            if (t >= kIntroTime && !tbGameFlow::IsChangingState()) {
-                if (IsPractice()) {
-                    BattleSettings::SetHazardOption(BattleSettings::kHazards_On);
-                    g_battleHazards = 1;
-                } else {
-                    BattleSettings::ResolveHazards();
-                }
-                BattleSettings::GetOptions().leaderTurn = m_leader;
-                ChangeTo(m_targetState, kTransition_BoxOpen, kTransition_Cut, 0.6f, 0.0f);
-            }
-            break;
+        case kState_Intro: UpdateIntroStep(t); break;
         default: break;
+    }
+}
+
+// The grid shakes for a second before the newly unlocked characters drop in.
+void BattleSetupMenuEnv::UpdateRevealShake(f32 t) {
+    if (t < 1.0f) {
+        const tbVector3 shake(tbRandom::Range(-kSetupRevealShake, kSetupRevealShake),
+                              tbRandom::Range(-kSetupRevealShake, kSetupRevealShake), 0.0f);
+        for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+            if (!m_cells[cell]) continue;
+            const tbVector3 at =
+                m_grid.GetCellPosition(cell / BattleCharacterGrid::kDim, cell % BattleCharacterGrid::kDim);
+            m_cells[cell]->SetPosition(at + m_cellFit[cell] + shake);
+        }
+    } else {
+        m_state.SetState(kState_RevealDrop);
+    }
+    for (int32 p = 0; p < kBoxCount; ++p) m_cursors[p].shown = false;
+}
+
+// The newly unlocked characters drop into their cells; as they land the players' picks are set
+// again.
+void BattleSetupMenuEnv::UpdateRevealDrop(f32 t, f32 dt) {
+    const bool wasDone = m_tween.IsDone();
+    m_tween.Update(dt);
+    for (int32 cell = 0; cell < BattleCharacterGrid::kCellCount; ++cell) {
+        const int32 column = cell / BattleCharacterGrid::kDim, row = cell % BattleCharacterGrid::kDim;
+        const int32 entry = m_grid.GetCell(column, row);
+        if (entry < 0 || !(m_newCharacters & (uint64(1) << uint32(entry)))) continue;
+        tbVector3 at = m_grid.GetCellPosition(column, row);
+        at.y += kSetupDropHeight * (1.0f - m_tween.m_value);
+        if (!m_tween.IsDone()) at.z = -10.0f;
+        if (m_cells[cell]) m_cells[cell]->SetPosition(at + m_cellFit[cell]);
+        for (tbAnimComponent* art : {m_cellBacks[cell], m_cellBorders[cell]}) {
+            if (art) art->SetPosition(at);
+        }
+    }
+    if (m_tween.IsDone() && !wasDone) {
+        Play(kSetupSound_Landed);
+        m_newCharacters = 0;
+        m_newCharacterCount = 0;
+        for (int32 i = 0; i < kBoxCount; ++i) {
+            BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
+            if (!m_boxes[i] || !m_boxes[i]->IsJoined() || slot->character < 0) continue;
+            if (slot->character == BattleSettings::kRandomAllEntry && !m_grid.HasSpareCell()) {
+                slot->character = BattleSettings::kRandomEntry;
+                slot->randomKind = 1;
+            }
+            SetPlayerCharacter(i, slot->character, false);
+        }
+    }
+    if (t >= 1.5f) m_state.SetState(kState_Characters);
+}
+
+// Everyone ready, "press start" blinks for a pause before the next step; a box that leaves its
+// ready state goes back to the characters.
+void BattleSetupMenuEnv::UpdateReadyPause(f32 t) {
+    const bool blink = std::fmod(t, 0.1f) > 0.05f;
+    if (m_pressStartText) m_pressStartText->SetVisible(blink);
+    if (!AreAllBoxesSettled()) {
+        m_state.SetState(kState_Characters);
+        return;
+    }
+    BattleSettings::Options& options = BattleSettings::GetOptions();
+    const f32 pause = options.quickStartPlayer >= 0 ? 1.0f / 60.0f : kReadyPause;
+    if (t < pause || m_state.IsStatePending()) return;
+    if (m_nextStep != kState_Intro) SetBoxesState(BattlePlayerMenu::kState_ToSmall, IsPractice() ? 2 : kBoxCount);
+    for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
+    UpdatePressStart(false);
+    options.quickStartPlayer = -1;
+    if (m_kind == BattleSettings::kKind_Targets) FrontendMusic::StopAll();
+    m_state.SetState(m_nextStep);
+}
+
+// The intro crashes the chosen characters in, then opens on the match with its hazards settled.
+void BattleSetupMenuEnv::UpdateIntroStep(f32 t) {
+    if (t >= 0.7f && !m_introApplied) {
+        m_introApplied = true;
+        Play(kSetupSound_Block);
+        Play(kSetupSound_Crash);
+        ApplyIntroCharacters();
+        if (m_background) m_background->PlaySequence("BGIntro", 1, 1.0f, true);
+    }
+    if (t >= kIntroTime && !tbGameFlow::IsChangingState()) {
+        if (IsPractice()) {
+            BattleSettings::SetHazardOption(BattleSettings::kHazards_On);
+            g_battleHazards = 1;
+        } else {
+            BattleSettings::ResolveHazards();
+        }
+        BattleSettings::GetOptions().leaderTurn = m_leader;
+        ChangeTo(m_targetState, kTransition_BoxOpen, kTransition_Cut, 0.6f, 0.0f);
     }
 }
 

@@ -215,6 +215,10 @@ public:
     static int32 PickFreeCharacter(int32 playerIdx);
 
 private:
+    void UpdateRevealShake(f32 t);
+    void UpdateRevealDrop(f32 t, f32 dt);
+    void UpdateReadyPause(f32 t);
+    void UpdateIntroStep(f32 t);
     struct GridCursor {
         int32 column = 0, row = 0;
         int32 previousColumn = -1, previousRow = -1;

@@ -310,8 +310,25 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     const SaveData& slot = g_saveSlot;
     const uint32 t = slot.uPlayerType;
     const bool king = t == kCreditsStatsHero_Zova;
-    const int32 language = env.GetLanguage();
 
+    AddCampaignHeading(env, c, t, king);
+    AddStageRows(env, c, t, king);
+    if (king) {
+        const uint32 uncleared = CountZovaUncleared(slot);
+        if (uncleared > 0) {
+            Formatted(env, Text(env, "credits_stats_uncleared_stages"), {uncleared}, kAlternateColor, kAlign_Centre,
+                      At(c, 0.0f));
+            c.y -= 4.8f;
+        }
+    }
+
+    if (t == kCreditsStatsHero_Devedid) AddFavoriteCurio(env, c);
+    if (king) AddCardsAndFairy(env, c);
+    AddCampaignTotals(env, c, king);
+}
+
+void CreditsStats::AddCampaignHeading(CreditsEnv& env, tbVector3& c, uint32 t, bool king) {
+    const SaveData& slot = g_saveSlot;
     const char* titleKey = t == kCreditsStatsHero_Devedid ? "credits_stats_title_ddvk"
                                                           : (king ? "credits_stats_title_zvk" : "credits_stats_title");
     Formatted(env, slot.uGameCompleteCount > 0 ? "%s +" : "%s", {Text(env, titleKey)}, env.GetTitleColor(),
@@ -322,7 +339,13 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     Cell(env, Text(env, "credits_stats_haul"), kHeaderColor, kAlign_Right, At(c, kHaulX));
     Cell(env, Text(env, "credits_stats_time"), kHeaderColor, kAlign_Right, At(c, kTimeX));
     c.y -= 3.2f;
+}
 
+// One row a stage: its name, deaths, haul and time; the king's list is broken by map headers and
+// the other heroes' rows mark the stages whose checkpoints were all broken.
+void CreditsStats::AddStageRows(CreditsEnv& env, tbVector3& c, uint32 t, bool king) {
+    const SaveData& slot = g_saveSlot;
+    const int32 language = env.GetLanguage();
     int32 order[kMaxStages];
     const int32 positions = GetStageOrder(t, order);
     const f32 nameBox = CreditsStatsIsChinese(language) ? kNameBoxChinese : kNameBox;
@@ -361,59 +384,55 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
         if (wraps) c.y -= kCreditsStatsLine;
     }
     c.y -= kCreditsStatsLine;
+}
 
-    if (king) {
-        const uint32 uncleared = CountZovaUncleared(slot);
-        if (uncleared > 0) {
-            Formatted(env, Text(env, "credits_stats_uncleared_stages"), {uncleared}, kAlternateColor, kAlign_Centre,
-                      At(c, 0.0f));
-            c.y -= 4.8f;
-        }
+void CreditsStats::AddFavoriteCurio(CreditsEnv& env, tbVector3& c) {
+    const SaveData& slot = g_saveSlot;
+    const int32 curio = GetFavoriteCurio(slot);
+    char text[kTextBuffer];
+    if (curio < 0) {
+        TextFormat::Format(text, sizeof(text), "%s %s",
+                           {Text(env, "credits_stats_favoriteCurio"), Text(env, "credits_stats_favoriteNone")});
+    } else {
+        const ItemDefinition& item = SubWeaponUtil::GetSubWeaponItemData(curio);
+        TextFormat::Format(text, sizeof(text), "%s <b rate=0.0 anim=%s seq=%s frame=%i x=0.9 y=0.8></b>",
+                           {Text(env, "credits_stats_favoriteCurio"), item.iconAnim ? item.iconAnim : "",
+                            item.sequence ? item.sequence : "", GetSaveCounter(slot, curio) > 0 ? 1 : 0});
     }
+    Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f))->Update(0.0f);
+    c.y -= 3.2f;
+}
 
-    if (t == kCreditsStatsHero_Devedid) {
-        const int32 curio = GetFavoriteCurio(slot);
-        char text[kTextBuffer];
-        if (curio < 0) {
-            TextFormat::Format(text, sizeof(text), "%s %s",
-                               {Text(env, "credits_stats_favoriteCurio"), Text(env, "credits_stats_favoriteNone")});
-        } else {
-            const ItemDefinition& item = SubWeaponUtil::GetSubWeaponItemData(curio);
-            TextFormat::Format(text, sizeof(text), "%s <b rate=0.0 anim=%s seq=%s frame=%i x=0.9 y=0.8></b>",
-                               {Text(env, "credits_stats_favoriteCurio"), item.iconAnim ? item.iconAnim : "",
-                                item.sequence ? item.sequence : "", GetSaveCounter(slot, curio) > 0 ? 1 : 0});
-        }
-        Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f))->Update(0.0f);
-        c.y -= 3.2f;
+void CreditsStats::AddCardsAndFairy(CreditsEnv& env, tbVector3& c) {
+    const SaveData& slot = g_saveSlot;
+    Cell(env, Text(env, "credits_stats_total_card_won"), kWhite, kAlign_Right, At(c, kDeathsX));
+    Cell(env, Text(env, "credits_stats_total_card_lost"), kWhite, kAlign_Right, At(c, kHaulX));
+    Cell(env, Text(env, "credits_stats_total_card_draw"), kWhite, kAlign_Right, At(c, kTimeX));
+    c.y -= kCreditsStatsLine;
+    Cell(env, Text(env, "credits_stats_total_card"), kWhite, kAlign_Left, At(c, kNameX));
+    Formatted(env, "%u", {slot.rStats[kStat_CardsWon]}, kWhite, kAlign_Right, At(c, kDeathsX));
+    Formatted(env, "%u", {slot.rStats[kStat_CardsLost]}, kWhite, kAlign_Right, At(c, kHaulX));
+    Formatted(env, "%u", {slot.rStats[kStat_CardsDrawn]}, kWhite, kAlign_Right, At(c, kTimeX));
+    c.y -= 4.8f;
+
+    if (const char* key = GetFairySpeakerKey(slot.uFavoriteFairy)) {
+        const DialogueSpeaker* speaker =
+            DialogueManager::GetInstance().FindRowByKey(tbHash::hashlittle(key, std::strlen(key), kNameHashSeed));
+        const char* name = speaker && speaker->displayName ? speaker->displayName : key;
+        tbTextComponent* fairy = Formatted(env, Text(env, "credits_stats_favoriteFairy"), {name}, kAlternateColor,
+                                           kAlign_Centre, At(c, 0.0f));
+        env.m_fairyAnchor = c;
+        c.y -= 6.4f;
+        TextColorCycle* cycle = new TextColorCycle(fairy);
+        cycle->m_holdScale = 0.2f;
+        cycle->m_holdLast = 0.4f;
+        cycle->m_holdFirst = 0.4f;
+        env.AddComponent(cycle, true);
     }
+}
 
-    if (king) {
-        Cell(env, Text(env, "credits_stats_total_card_won"), kWhite, kAlign_Right, At(c, kDeathsX));
-        Cell(env, Text(env, "credits_stats_total_card_lost"), kWhite, kAlign_Right, At(c, kHaulX));
-        Cell(env, Text(env, "credits_stats_total_card_draw"), kWhite, kAlign_Right, At(c, kTimeX));
-        c.y -= kCreditsStatsLine;
-        Cell(env, Text(env, "credits_stats_total_card"), kWhite, kAlign_Left, At(c, kNameX));
-        Formatted(env, "%u", {slot.rStats[kStat_CardsWon]}, kWhite, kAlign_Right, At(c, kDeathsX));
-        Formatted(env, "%u", {slot.rStats[kStat_CardsLost]}, kWhite, kAlign_Right, At(c, kHaulX));
-        Formatted(env, "%u", {slot.rStats[kStat_CardsDrawn]}, kWhite, kAlign_Right, At(c, kTimeX));
-        c.y -= 4.8f;
-
-        if (const char* key = GetFairySpeakerKey(slot.uFavoriteFairy)) {
-            const DialogueSpeaker* speaker =
-                DialogueManager::GetInstance().FindRowByKey(tbHash::hashlittle(key, std::strlen(key), kNameHashSeed));
-            const char* name = speaker && speaker->displayName ? speaker->displayName : key;
-            tbTextComponent* fairy = Formatted(env, Text(env, "credits_stats_favoriteFairy"), {name}, kAlternateColor,
-                                               kAlign_Centre, At(c, 0.0f));
-            env.m_fairyAnchor = c;
-            c.y -= 6.4f;
-            TextColorCycle* cycle = new TextColorCycle(fairy);
-            cycle->m_holdScale = 0.2f;
-            cycle->m_holdLast = 0.4f;
-            cycle->m_holdFirst = 0.4f;
-            env.AddComponent(cycle, true);
-        }
-    }
-
+void CreditsStats::AddCampaignTotals(CreditsEnv& env, tbVector3& c, bool king) {
+    const SaveData& slot = g_saveSlot;
     const f32 step = king ? kCreditsStatsLine : 3.2f;
     const uint64 deaths = PlayerUtil::IsCoop() ? slot.uDeathCount : uint64(slot.rStats[kStat_Deaths]);
     Formatted(env, Text(env, "credits_stats_totaldeaths"), {deaths}, kWhite, kAlign_Centre, At(c, 0.0f));
@@ -422,6 +441,7 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     c.y -= step;
     Formatted(env, Text(env, "credits_stats_totallost"), {slot.uMoneyLost}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= step;
+    char time[32];
     FormatStageTime(slot.fPlayTime, time, sizeof(time));
     Formatted(env, Text(env, "credits_stats_totaltime"), {time}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= 3.2f;
@@ -429,22 +449,25 @@ void CreditsStats::BuildCampaignStats(CreditsEnv& env, tbVector3* cursor) {
     Formatted(env, Text(env, king ? "credits_stats_itemcompletion" : "credits_stats_totalcompletion"),
               {int32(std::isfinite(item) ? item * 100.0f : 0.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
     c.y -= kCreditsStatsLine;
-    if (king) {
-        const f32 map = ZovaDefines::GetMapCompletion();
-        const f32 card = ZovaDefines::GetCardCompletion();
-        Formatted(env, Text(env, "credits_stats_map"), {int32(map * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
-        c.y -= kCreditsStatsLine;
-        Formatted(env, Text(env, "credits_stats_cardcompletion"), {int32(card * 100.0f)}, kWhite, kAlign_Centre,
-                  At(c, 0.0f));
-        c.y -= kCreditsStatsLine;
-        auto unit = [](f32 v) { return v < 1.0f ? v : 1.0f; };
-        const int32 total = int32((unit(item) + unit(map) + unit(card)) / 3.0f * 100.0f);
-        char text[kTextBuffer];
-        TextFormat::Format(text, sizeof(text), Text(env, "credits_stats_zvk_totalcompletion"), {total});
-        if (ZovaDefines::IsAbilityOwned(kAbility_Crowned))
-            std::strncat(text, "+", sizeof(text) - std::strlen(text) - 1);
-        Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f));
-        c.y -= kCreditsStatsLine;
-        c.y -= kCreditsStatsLine;
-    }
+    if (king) AddKingCompletion(env, c, item);
+}
+
+// The king's map and card completions, and his total: the mean of the three, each counted to
+// at most one.
+void CreditsStats::AddKingCompletion(CreditsEnv& env, tbVector3& c, f32 item) {
+    const f32 map = ZovaDefines::GetMapCompletion();
+    const f32 card = ZovaDefines::GetCardCompletion();
+    Formatted(env, Text(env, "credits_stats_map"), {int32(map * 100.0f)}, kWhite, kAlign_Centre, At(c, 0.0f));
+    c.y -= kCreditsStatsLine;
+    Formatted(env, Text(env, "credits_stats_cardcompletion"), {int32(card * 100.0f)}, kWhite, kAlign_Centre,
+              At(c, 0.0f));
+    c.y -= kCreditsStatsLine;
+    auto unit = [](f32 v) { return v < 1.0f ? v : 1.0f; };
+    const int32 total = int32((unit(item) + unit(map) + unit(card)) / 3.0f * 100.0f);
+    char text[kTextBuffer];
+    TextFormat::Format(text, sizeof(text), Text(env, "credits_stats_zvk_totalcompletion"), {total});
+    if (ZovaDefines::IsAbilityOwned(kAbility_Crowned)) std::strncat(text, "+", sizeof(text) - std::strlen(text) - 1);
+    Cell(env, text, kWhite, kAlign_Centre, At(c, 0.0f));
+    c.y -= kCreditsStatsLine;
+    c.y -= kCreditsStatsLine;
 }

@@ -55,4 +55,12 @@ public:
     /// or a difficulty outside 0 to 2.
     static bool GiveArcadeRewards(SaveRecord& record, int32 character, int32 difficulty, f32 totalSeconds,
                                   bool attemptLost);
+
+private:
+    static void AddCampaignHeading(CreditsEnv& env, tbVector3& c, uint32 t, bool king);
+    static void AddStageRows(CreditsEnv& env, tbVector3& c, uint32 t, bool king);
+    static void AddFavoriteCurio(CreditsEnv& env, tbVector3& c);
+    static void AddCardsAndFairy(CreditsEnv& env, tbVector3& c);
+    static void AddCampaignTotals(CreditsEnv& env, tbVector3& c, bool king);
+    static void AddKingCompletion(CreditsEnv& env, tbVector3& c, f32 item);
 };

@@ -513,23 +513,7 @@ void BrakkleBike::UpdateState() {
     tbPhysicsCharacterBox2D* body = GetCharacter();
     const gkEnv* screen = GetScreen();
     switch (GetState()) {
-        case kState_Ride: {
-            Retarget(dt);
-            StayOnScreen(dt);
-            Steer(dt);
-            const bool free = TestObstacles();
-            if (GetState() != kState_Ride || m_state.IsStatePending()) break;
-            if (free && m_jumpCooldown <= 0.0f && !IsFacingTarget()) {
-                m_jumpCooldown = tbRandom::Range(1.5f, 5.0f);
-                m_landingX = 0.0f;
-                m_state.SetState(kState_Jump, true);
-            } else if (m_attackCooldown <= 0.0f && IsFacingTarget() &&
-                       IsTargetInRangeXY(kBrakkleBikeReachX, kBrakkleBikeReachY)) {
-                m_attackCooldown = tbRandom::Range(0.5f, 1.5f);
-                m_state.SetState(kState_Swipe);
-            }
-            break;
-        }
+        case kState_Ride: UpdateRide(dt); break;
         case kState_Defeat:
             m_shadow.SetVisible(false);
             if (IsDeathFinished(-1)) m_state.SetState(kState_Beaten);
@@ -537,48 +521,14 @@ void BrakkleBike::UpdateState() {
         case kState_Wait:
             if (AreAllPlayersLanded() && t >= (m_longIntro ? 5.0f : 0.2f)) m_state.SetState(kState_DuelIntro);
             break;
-        case kState_DuelIntro:
-            GuestSectionPlayers::SetControl(GetEnv(), false);
-            FollowLerp(m_ride, dt);
-            if (!m_musicPlayed && t >= (m_longIntro ? 1.8f : 0.1f)) {
-                m_musicPlayed = 1;
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kBrakkleBikeDuelMusic);
-            }
-            if (m_state.PassedTime(0.5f)) GuestSteering::FollowHealth(GetEnv(), this, 0.4f);
-            if (t >= (m_longIntro ? 2.9f : 1.9f)) m_state.SetState(kState_DuelStart);
-            break;
+        case kState_DuelIntro: UpdateDuelIntro(t, dt); break;
         case kState_Beaten:
             m_shadow.SetVisible(false);
             if (t >= 9.0f) m_state.SetState(kState_Gone);
             break;
         case kState_Gone: m_shadow.SetVisible(false); break;
-        case kState_Swipe:
-            if (m_pAnim && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt) {
-                PlaySound(kBrakkleBikeSound_Swipe);
-                PlaySound(kBrakkleBikeSound_SwipeWhoosh);
-            }
-            Retarget(dt);
-            StayOnScreen(dt);
-            BrakeBody(10.0f, 10.0f, dt);
-            TestObstacles();
-            if (GetState() == kState_Swipe && (!m_pAnim || m_pAnim->HasFinished("attack")))
-                m_state.SetState(kState_Ride);
-            break;
-        case kState_Jump:
-            StayOnScreen(dt);
-            if (m_landingX == 0.0f) {
-                Steer(dt);
-            } else {
-                BrakeBody(10.0f, 10.0f, dt);
-            }
-            if (m_jumpSpeed <= 0.0f && GetSpriteOffsetY() <= m_baseHeight) {
-                SetSpriteOffsetY(m_baseHeight);
-                m_jumpSpeed = 0.0f;
-                m_jumpGravity = 0.0f;
-                m_landingX = 0.0f;
-                m_state.SetState(kState_Ride);
-            }
-            break;
+        case kState_Swipe: UpdateSwipe(dt); break;
+        case kState_Jump: UpdateJump(dt); break;
         case kState_RideAhead:
             FollowLerp(m_ride, dt);
             if (m_ride.IsDone()) m_state.SetState(kState_Aside);
@@ -599,49 +549,114 @@ void BrakkleBike::UpdateState() {
         case kState_DriveByRight:
         case kState_DriveByLeft:
         case kState_LeapByRight:
-        case kState_LeapByLeft: {
-            const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
-            tbVector3 at = GetPosition();
-            if (GetState() == kState_LeapByRight || GetState() == kState_LeapByLeft) {
-                at.x += 34.0f * facing * dt;
-                if (!m_riseDone) {
-                    if (t >= 0.1f && m_pAnim && m_pAnim->IsPlaying("jumpRise")) m_ride.Update(dt);
-                    if (at.y <= m_lerpEnd.y) {
-                        at.y = m_lerpEnd.y;
-                        m_riseDone = 1;
-                        Play("idle");
-                        PlaySound(kBrakkleBikeSound_DriveBy);
-                    } else {
-                        at.y -= 20.0f * m_ride.m_value * dt;
-                    }
-                }
-            } else {
-                const f32 progress = t < 0.6f ? t / 0.6f : 1.0f;
-                at.x += (14.0f + 40.0f * progress) * facing * dt;
-            }
-            SetPosition(at);
-            if (body) body->SetVelocity(tbVector3());
-            if (t >= 2.0f && !IsOnScreen(0.0f)) SetFlag(kFlag_DestroyPending);
-            break;
-        }
-        case kState_Farewell: {
-            tbVector3 at = GetPosition();
-            if (at.y > m_lerpEnd.y) {
-                at.y = std::fmax(m_lerpEnd.y, at.y - 20.0f * dt);
-            } else if (m_pAnim && !m_pAnim->IsPlaying("idle")) {
-                Play("idle");
-            }
-            if (t >= 0.2f) FaceScreenCenter();
-            if (t < 1.2f) at.x += (16.0f + 30.0f * (1.0f - t / 1.2f)) * dt;
-            SetPosition(at);
-            if (body) body->SetVelocity(tbVector3());
-            if (t >= 1.2f) m_state.SetState(kState_Dismount);
-            break;
-        }
+        case kState_LeapByLeft: UpdateDriveBy(t, dt, body); break;
+        case kState_Farewell: UpdateFarewell(t, dt, body); break;
         case kState_Dismount:
             SetPosition(GetPosition() + tbVector3(16.0f * dt, 0.0f, 0.0f));
             if (body) body->SetVelocity(tbVector3());
             break;
         default: EnemyEntity::UpdateState(); break;
     }
+}
+
+// It rides after its target, jumping when the way is clear while it faces away and swiping when in
+// reach.
+void BrakkleBike::UpdateRide(f32 dt) {
+    Retarget(dt);
+    StayOnScreen(dt);
+    Steer(dt);
+    const bool free = TestObstacles();
+    if (GetState() != kState_Ride || m_state.IsStatePending()) return;
+    if (free && m_jumpCooldown <= 0.0f && !IsFacingTarget()) {
+        m_jumpCooldown = tbRandom::Range(1.5f, 5.0f);
+        m_landingX = 0.0f;
+        m_state.SetState(kState_Jump, true);
+    } else if (m_attackCooldown <= 0.0f && IsFacingTarget() &&
+               IsTargetInRangeXY(kBrakkleBikeReachX, kBrakkleBikeReachY)) {
+        m_attackCooldown = tbRandom::Range(0.5f, 1.5f);
+        m_state.SetState(kState_Swipe);
+    }
+}
+
+void BrakkleBike::UpdateDuelIntro(f32 t, f32 dt) {
+    GuestSectionPlayers::SetControl(GetEnv(), false);
+    FollowLerp(m_ride, dt);
+    if (!m_musicPlayed && t >= (m_longIntro ? 1.8f : 0.1f)) {
+        m_musicPlayed = 1;
+        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kBrakkleBikeDuelMusic);
+    }
+    if (m_state.PassedTime(0.5f)) GuestSteering::FollowHealth(GetEnv(), this, 0.4f);
+    if (t >= (m_longIntro ? 2.9f : 1.9f)) m_state.SetState(kState_DuelStart);
+}
+
+void BrakkleBike::UpdateSwipe(f32 dt) {
+    if (m_pAnim && m_pAnim->GetFrame() == 1 && m_pAnim->GetFrameElapsed() <= dt) {
+        PlaySound(kBrakkleBikeSound_Swipe);
+        PlaySound(kBrakkleBikeSound_SwipeWhoosh);
+    }
+    Retarget(dt);
+    StayOnScreen(dt);
+    BrakeBody(10.0f, 10.0f, dt);
+    TestObstacles();
+    if (GetState() == kState_Swipe && (!m_pAnim || m_pAnim->HasFinished("attack"))) m_state.SetState(kState_Ride);
+}
+
+// It steers while it rises and brakes once it has a landing spot, and rides on when its sprite is
+// back on its lane.
+void BrakkleBike::UpdateJump(f32 dt) {
+    StayOnScreen(dt);
+    if (m_landingX == 0.0f) {
+        Steer(dt);
+    } else {
+        BrakeBody(10.0f, 10.0f, dt);
+    }
+    if (m_jumpSpeed <= 0.0f && GetSpriteOffsetY() <= m_baseHeight) {
+        SetSpriteOffsetY(m_baseHeight);
+        m_jumpSpeed = 0.0f;
+        m_jumpGravity = 0.0f;
+        m_landingX = 0.0f;
+        m_state.SetState(kState_Ride);
+    }
+}
+
+// A bike sent across the arena speeds up as it drives by, or leaps in and drops to its lane; it is
+// gone once off the view.
+void BrakkleBike::UpdateDriveBy(f32 t, f32 dt, tbPhysicsCharacterBox2D* body) {
+    const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
+    tbVector3 at = GetPosition();
+    if (GetState() == kState_LeapByRight || GetState() == kState_LeapByLeft) {
+        at.x += 34.0f * facing * dt;
+        if (!m_riseDone) {
+            if (t >= 0.1f && m_pAnim && m_pAnim->IsPlaying("jumpRise")) m_ride.Update(dt);
+            if (at.y <= m_lerpEnd.y) {
+                at.y = m_lerpEnd.y;
+                m_riseDone = 1;
+                Play("idle");
+                PlaySound(kBrakkleBikeSound_DriveBy);
+            } else {
+                at.y -= 20.0f * m_ride.m_value * dt;
+            }
+        }
+    } else {
+        const f32 progress = t < 0.6f ? t / 0.6f : 1.0f;
+        at.x += (14.0f + 40.0f * progress) * facing * dt;
+    }
+    SetPosition(at);
+    if (body) body->SetVelocity(tbVector3());
+    if (t >= 2.0f && !IsOnScreen(0.0f)) SetFlag(kFlag_DestroyPending);
+}
+
+// It drops to its lane, slows as it rides on and turns toward the view's centre, then the guest dismounts.
+void BrakkleBike::UpdateFarewell(f32 t, f32 dt, tbPhysicsCharacterBox2D* body) {
+    tbVector3 at = GetPosition();
+    if (at.y > m_lerpEnd.y) {
+        at.y = std::fmax(m_lerpEnd.y, at.y - 20.0f * dt);
+    } else if (m_pAnim && !m_pAnim->IsPlaying("idle")) {
+        Play("idle");
+    }
+    if (t >= 0.2f) FaceScreenCenter();
+    if (t < 1.2f) at.x += (16.0f + 30.0f * (1.0f - t / 1.2f)) * dt;
+    SetPosition(at);
+    if (body) body->SetVelocity(tbVector3());
+    if (t >= 1.2f) m_state.SetState(kState_Dismount);
 }

@@ -118,6 +118,12 @@ private:
     void EnterDriveBy(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body);
     void EnterFarewell(f32 cameraX, f32 halfW, tbPhysicsCharacterBox2D* body);
     void EnterDismount();
+    void UpdateRide(f32 dt);
+    void UpdateDuelIntro(f32 t, f32 dt);
+    void UpdateSwipe(f32 dt);
+    void UpdateJump(f32 dt);
+    void UpdateDriveBy(f32 t, f32 dt, tbPhysicsCharacterBox2D* body);
+    void UpdateFarewell(f32 t, f32 dt, tbPhysicsCharacterBox2D* body);
     void SetSpriteOffsetY(f32 y);
     bool IsOverFloor() const;
     void UpdateBob(f32 dt);

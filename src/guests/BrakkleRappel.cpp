@@ -475,6 +475,26 @@ void BrakkleRappel::OnEnterState() {
         }
         case kState_Leave: m_combat.SetAttackEnabled(false); break;
         case kState_ShipDrop:
+        case kState_ShipLand:
+        case kState_HopOff:
+        case kState_FloorSmash:
+        case kState_RunAtHero:
+        case kState_Boot:
+        case kState_RunOffHop:
+        case kState_LeaveHop:
+        case kState_HopInPlace:
+        case kState_Pose:
+        case kState_PoseLoop:
+        case kState_PoseOnce: EnterOnFoot(GetState()); break;
+        case kState_FarewellDrop: EnterFarewellDrop(cameraAt, viewHalfH); break;
+        default: EnemyEntity::OnEnterState(); break;
+    }
+}
+
+// Off the rope: the drop onto the ship and the landing, and its moves and poses on foot.
+void BrakkleRappel::EnterOnFoot(int32 state) {
+    switch (state) {
+        case kState_ShipDrop:
             m_combat.SetAttackEnabled(false);
             m_shadow.SetVisible(false);
             if (!m_customAnim) UseBundle(HeroBundle(m_hero));
@@ -515,8 +535,7 @@ void BrakkleRappel::OnEnterState() {
             if (!m_customAnim) Play("poseIntro");
             break;
         case kState_PoseOnce: Play("pose", 1, 1.0f, true); break;
-        case kState_FarewellDrop: EnterFarewellDrop(cameraAt, viewHalfH); break;
-        default: EnemyEntity::OnEnterState(); break;
+        default: break;
     }
 }
 

@@ -142,6 +142,7 @@ public:
     void EnterDefeat(gkEnv* screen, const tbVector3& cameraAt, const f32 viewHalfH);
     void EnterFightStart(gkEnv* screen);
     void EnterSummoned(const tbVector3& cameraAt, const f32 viewHalfH, const f32 viewHalfW);
+    void EnterOnFoot(int32 state);
     void EnterHopOff();
     void EnterRunOffHop();
     void EnterFarewellDrop(const tbVector3& cameraAt, const f32 viewHalfH);

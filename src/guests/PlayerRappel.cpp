@@ -220,34 +220,8 @@ void PlayerRappel::OnEnterState() {
     m_stopOnWall = 1;
     switch (state) {
         case kPlayerState_Hurt:
-        case kPlayerState_Stagger:
-            m_enteredFromState = from;
-            m_flags.SetFlagWord(kPlayerRappelFlags_Hurt);
-            if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
-            if (state == kPlayerState_Hurt) {
-                m_invulnBlinkTime = kHurtBlink;
-                if (g_sessionManager.IsFlagSet(kPlayerRappelSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
-                if (g_sessionManager.IsFlagSet(kPlayerRappelSession_LongBlink)) m_invulnBlinkTime = 3.0f;
-                m_blinkPhase = 1.0f / 30.0f;
-            }
-            SetBodyGravity(kHurtGravity);
-            PlayAnim("getHit", 1, 1.0f, 1);
-            m_knockback.Start(0.0f, 0.0f, 0.0f);
-            return;
-        case kPlayerState_DeathFall: {
-            Player::OnEnterState();
-            SetBodyGravity(kHurtGravity);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const bool rightOfCentre = camera && GetPosition().x > camera->GetPosition().x;
-            if (rightOfCentre == IsFacingRight()) FlipFacing();
-            SetVelocity(tbVector3(rightOfCentre ? 10.0f : -10.0f, 20.0f, 0.0f));
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            PlayAnim("death", 1, 1.0f, 1);
-            if (m_rope) m_rope->RequestRopeState(PlayerRappelRope::kState_Retract);
-            PlaySound(kSound_DeathA);
-            PlaySound(kSound_DeathB);
-            return;
-        }
+        case kPlayerState_Stagger: EnterRopeHurt(state, from); return;
+        case kPlayerState_DeathFall: EnterRopeDeathFall(); return;
         case kPlayerState_DeathDown: Player::OnEnterState(); return;
         case kPlayerState_Respawn: RespawnHandOver(); return;
         case kState_Rappel:
@@ -264,69 +238,9 @@ void PlayerRappel::OnEnterState() {
             SetupCombatCore(kSlashAttack, false);
             PlaySound(kPlayerRappelSound_Slash);
             return;
-        case kState_WreckingBall: {
-            Player::OnEnterState();
-            PlayAnim("wreckingBall", -1, 1.0f, 1);
-            m_flags.SetFlagWord(kFlags_Ball);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera) FaceTowardX(camera->GetPosition().x);
-            SetupCombatCore(kPlayerRappelBallAttack, false);
-            m_speedX = IsFacingRight() ? kBallSpeed : -kBallSpeed;
-            tbVector3 v = GetBodyVelocity();
-            v.y = 5.0f;
-            SetVelocity(v);
-            SetBodyGravity(kBallGravity);
-            m_stopOnWall = 0;
-            return;
-        }
-        case kState_FinalFall: {
-            Player::OnEnterState();
-            m_flags.SetFlagWord(0);
-            if (!IsFacingRight()) FlipFacing();
-            PlayAnim("death", 1, 1.0f, 1);
-            if (m_rope) m_rope->RequestRopeState(PlayerRappelRope::kState_Hidden);
-            const tbVector3 p = GetPosition();
-            const tbVector3 arc = tbPhysicsUtils::ComputeArcVelocity(p, m_fallTarget, kPlayerRappelFallGravity);
-            SetVelocity(tbVector3(arc.x, kFallRise, 0.0f));
-            SetBodyGravity(kPlayerRappelFallGravity);
-            m_speedX = 0.0f;
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            m_cameraHoldPoint = tbVector3(p.x, camera ? camera->GetPosition().y : p.y, p.z);
-            m_maxFallSpeed *= kFallCapScale;
-            PlaySound(kSound_DeathA);
-            PlaySound(kSound_DeathB);
-            if (GetScreen() && GetScreen()->IsModeChallenge()) return;
-            Deactivate();
-            PlayerBike* bike = PlayerBike::Create(GetEnv(), nullptr, m_playerIndex, this);
-            if (!bike) return;
-            m_bike.Set(bike);
-            VehicleHandOver::Succeed(this, bike);
-            if (!BrakkleBike::GetInstance()) BrakkleBike::Create(GetEnv());
-            return;
-        }
-        case kState_OntoBike: {
-            Player::OnEnterState();
-            m_flags.SetFlagWord(0);
-            if (!IsFacingRight()) FlipFacing();
-            if (m_anim) {
-                const char* bundle = BodySwap::GetVariantPath(PlayerBike::kGuestRecord, m_playerIndex);
-                if (bundle) m_anim->SetAnimResource(bundle);
-                PlayAnim("idle", -1, 1.0f, 1);
-                m_anim->SetVisible(false);
-            }
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                camera->AddShake(kPlayerRappelLandShake, kPlayerRappelLandShakeTime);
-            SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            if (PlayerBike* bike = GetBike()) {
-                bike->RequestPlayerState(PlayerBike::kState_Start);
-                SetPosition(bike->GetPosition(), false);
-            }
-            PlaySound(kPlayerRappelSound_Land);
-            m_ontoBikeUpdates = 0;
-            return;
-        }
+        case kState_WreckingBall: EnterWreckingBall(); return;
+        case kState_FinalFall: EnterFinalFall(); return;
+        case kState_OntoBike: EnterOntoBike(); return;
         case kState_Start:
             Player::OnEnterState();
             if (m_anim) {
@@ -338,6 +252,101 @@ void PlayerRappel::OnEnterState() {
             return;
         default: Player::OnEnterState(); return;
     }
+}
+
+void PlayerRappel::EnterRopeHurt(int32 state, int32 from) {
+    m_enteredFromState = from;
+    m_flags.SetFlagWord(kPlayerRappelFlags_Hurt);
+    if (from != kPlayerState_HurtJolt) PlayHurtFeedback(state == kPlayerState_Hurt, false);
+    if (state == kPlayerState_Hurt) {
+        m_invulnBlinkTime = kHurtBlink;
+        if (g_sessionManager.IsFlagSet(kPlayerRappelSession_ShortBlink)) m_invulnBlinkTime = 0.8f;
+        if (g_sessionManager.IsFlagSet(kPlayerRappelSession_LongBlink)) m_invulnBlinkTime = 3.0f;
+        m_blinkPhase = 1.0f / 30.0f;
+    }
+    SetBodyGravity(kHurtGravity);
+    PlayAnim("getHit", 1, 1.0f, 1);
+    m_knockback.Start(0.0f, 0.0f, 0.0f);
+}
+
+// The hero falls from the rope away from the camera's centre, through everything.
+void PlayerRappel::EnterRopeDeathFall() {
+    Player::OnEnterState();
+    SetBodyGravity(kHurtGravity);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const bool rightOfCentre = camera && GetPosition().x > camera->GetPosition().x;
+    if (rightOfCentre == IsFacingRight()) FlipFacing();
+    SetVelocity(tbVector3(rightOfCentre ? 10.0f : -10.0f, 20.0f, 0.0f));
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    PlayAnim("death", 1, 1.0f, 1);
+    if (m_rope) m_rope->RequestRopeState(PlayerRappelRope::kState_Retract);
+    PlaySound(kSound_DeathA);
+    PlaySound(kSound_DeathB);
+}
+
+void PlayerRappel::EnterWreckingBall() {
+    Player::OnEnterState();
+    PlayAnim("wreckingBall", -1, 1.0f, 1);
+    m_flags.SetFlagWord(kFlags_Ball);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera) FaceTowardX(camera->GetPosition().x);
+    SetupCombatCore(kPlayerRappelBallAttack, false);
+    m_speedX = IsFacingRight() ? kBallSpeed : -kBallSpeed;
+    tbVector3 v = GetBodyVelocity();
+    v.y = 5.0f;
+    SetVelocity(v);
+    SetBodyGravity(kBallGravity);
+    m_stopOnWall = 0;
+}
+
+// The last fall arcs the hero down to the mark, where the bike takes over (outside the challenges).
+void PlayerRappel::EnterFinalFall() {
+    Player::OnEnterState();
+    m_flags.SetFlagWord(0);
+    if (!IsFacingRight()) FlipFacing();
+    PlayAnim("death", 1, 1.0f, 1);
+    if (m_rope) m_rope->RequestRopeState(PlayerRappelRope::kState_Hidden);
+    const tbVector3 p = GetPosition();
+    const tbVector3 arc = tbPhysicsUtils::ComputeArcVelocity(p, m_fallTarget, kPlayerRappelFallGravity);
+    SetVelocity(tbVector3(arc.x, kFallRise, 0.0f));
+    SetBodyGravity(kPlayerRappelFallGravity);
+    m_speedX = 0.0f;
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    m_cameraHoldPoint = tbVector3(p.x, camera ? camera->GetPosition().y : p.y, p.z);
+    m_maxFallSpeed *= kFallCapScale;
+    PlaySound(kSound_DeathA);
+    PlaySound(kSound_DeathB);
+    if (GetScreen() && GetScreen()->IsModeChallenge()) return;
+    Deactivate();
+    PlayerBike* bike = PlayerBike::Create(GetEnv(), nullptr, m_playerIndex, this);
+    if (!bike) return;
+    m_bike.Set(bike);
+    VehicleHandOver::Succeed(this, bike);
+    if (!BrakkleBike::GetInstance()) BrakkleBike::Create(GetEnv());
+}
+
+// The hero lands on the bike that takes over, hidden while the bike starts.
+void PlayerRappel::EnterOntoBike() {
+    Player::OnEnterState();
+    m_flags.SetFlagWord(0);
+    if (!IsFacingRight()) FlipFacing();
+    if (m_anim) {
+        const char* bundle = BodySwap::GetVariantPath(PlayerBike::kGuestRecord, m_playerIndex);
+        if (bundle) m_anim->SetAnimResource(bundle);
+        PlayAnim("idle", -1, 1.0f, 1);
+        m_anim->SetVisible(false);
+    }
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->AddShake(kPlayerRappelLandShake, kPlayerRappelLandShakeTime);
+    SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    if (PlayerBike* bike = GetBike()) {
+        bike->RequestPlayerState(PlayerBike::kState_Start);
+        SetPosition(bike->GetPosition(), false);
+    }
+    PlaySound(kPlayerRappelSound_Land);
+    m_ontoBikeUpdates = 0;
 }
 
 void PlayerRappel::RespawnHandOver() {

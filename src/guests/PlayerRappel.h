@@ -75,6 +75,11 @@ public:
     PlayerBikeShadow& GetShadow() { return m_shadow; }
 
 private:
+    void EnterRopeHurt(int32 state, int32 from);
+    void EnterRopeDeathFall();
+    void EnterWreckingBall();
+    void EnterFinalFall();
+    void EnterOntoBike();
     void UpdateMovement(f32 dt);
     bool TouchesWall() const;
     /// Leaves the rope for a new vehicle or a hero on foot (state 45 without a riding partner).

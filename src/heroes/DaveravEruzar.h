@@ -13,6 +13,10 @@
 #include "world/tbCameraShakeRandom.h"
 
 class AnimTrailComponent;
+class AttackData;
+class CombatCore;
+class CombatEnv;
+class DefenseShape;
 class LanternFlameManager;
 class PaletteFlashComponent;
 class ShadowRuzezeComponent;
@@ -505,9 +509,30 @@ private:
     void UpdateCelebrate();
     // The dash slash states 95 to 99.
     bool DashSlashSearchSkipped() const;
+    /// The target as it stood before this frame's search, kept for the grace and the marker's change.
+    struct SavedDashTarget {
+        bool has = false;
+        tbVector3 point;
+        f32 top = 0.0f;
+        f32 aim = 0.0f;
+        const CombatCore* core = nullptr;
+        bool up = false;
+    };
+    struct DashSearch;
+    void SearchDashTargets(DashSearch& search, CombatEnv& registry);
+    void ConsiderDashTarget(DashSearch& search, AttackData& probe, DefenseShape& shape, CombatCore* core, int32 slot);
+    /// Where the up or down path stops against the level.
+    const tbVector3& DashPathEnd(DashSearch& search, bool up) const;
+    bool IsOnDashPath(const DashSearch& search, const tbShape& box, bool up) const;
+    static bool IsOutOfDashView(const tbGameCamera* camera, const tbVector3& lo, const tbVector3& hi, bool up);
+    void ShowDashTarget(const SavedDashTarget& saved);
+    void KeepLostDashTarget(const SavedDashTarget& saved, f32 dt);
     bool IsMarkerShowing() const;
     void HideTargetMarker(bool up);
     void EnterDashState(int32 s, int32 prev);
+    void EnterDashSlash(int32 s, int32 prev, f32 f);
+    void CountDash();
+    void EnterDashSpin(int32 prev, f32 f);
     void UpdateDashState(int32 s, f32 dt);
     void ExitDashState(int32 left, int32 next);
     void UpdateDashFlight(int32 s, f32 dt);
@@ -562,6 +587,7 @@ private:
     void EnterKissed();
     void EnterKissRecover();
     void UpdatePoseState(int32 s, f32 dt);
+    void UpdateRedemptionPose(int32 s, f32 t, f32 dt, bool ended);
     bool ExitPoseState(int32 left, int32 next);
     void StartScenePath(const tbVector3& end, uint32 xCurve, f32 xTime, uint32 yCurve, f32 yTime);
     void FollowScenePath(f32 dt);

@@ -157,6 +157,25 @@ void DaveravEruzar::HideTargetMarker(bool up) {
     m_markerShown = false;
 }
 
+/// What one frame's search knows: where he stands and aims, the box searched, and the paths' clipped
+/// ends and the floor below him, each asked of the world at most once.
+struct DaveravEruzar::DashSearch {
+    tbVector3 position;
+    tbVector3 probeCentre;
+    f32 aim = 0.0f;
+    tbShape area;
+    tbPhysicsWorldComponent* world = nullptr;
+    const tbGameCamera* camera = nullptr;
+    tbVector3 half;
+    tbVector3 starts[3];
+    bool pathCast[2] = {false, false};
+    tbVector3 pathEnd[2];
+    int32 groundBelow = -1;
+    f32 rise = 0.0f;
+    tbVector3 animOffset;
+    bool haveBest = false;
+};
+
 void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
     const int32 s = m_state.GetState();
     if (s == kState_WallClimb) {
@@ -165,12 +184,7 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
         m_sinceWallClimb += dt;
     }
     if (DashSlashSearchSkipped()) return;
-    const bool savedHas = m_dashTarget;
-    const tbVector3 savedPoint = m_targetPoint;
-    const f32 savedTop = m_targetTop;
-    const f32 savedAim = m_targetAim;
-    const CombatCore* savedCore = m_targetCore;
-    const bool savedUp = m_targetUp;
+    const SavedDashTarget saved{m_dashTarget, m_targetPoint, m_targetTop, m_targetAim, m_targetCore, m_targetUp};
     m_dashTarget = false;
     m_targetGraceUsed = false;
     m_targetPoint = tbVector3();
@@ -182,115 +196,130 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
     if (IsHoldingBack()) aim = -aim;
     m_targetAim = aim;
 
-    const tbVector3 position = GetPosition();
-    const tbVector3 probeCentre = position + tbVector3(0.0f, -kDashProbeDrop, 0.0f);
-    tbShape search;
-    search.SetFromCorners(tbVector3(aim > 0.0f ? probeCentre.x : probeCentre.x - kDashReach,
-                                    probeCentre.y - kDashSearchHalfHeight, -100.0f),
-                          tbVector3(aim > 0.0f ? probeCentre.x + kDashReach : probeCentre.x,
-                                    probeCentre.y + kDashSearchHalfHeight, 100.0f));
+    DashSearch search;
+    search.aim = aim;
+    search.position = GetPosition();
+    search.probeCentre = search.position + tbVector3(0.0f, -kDashProbeDrop, 0.0f);
+    const tbVector3& centre = search.probeCentre;
+    search.area.SetFromCorners(
+        tbVector3(aim > 0.0f ? centre.x : centre.x - kDashReach, centre.y - kDashSearchHalfHeight, -100.0f),
+        tbVector3(aim > 0.0f ? centre.x + kDashReach : centre.x, centre.y + kDashSearchHalfHeight, 100.0f));
 
     CombatEnv* registry = m_combat.GetCombatEnv();
-    tbPhysicsWorldComponent* world = m_body ? m_body->GetPhysicsWorld() : nullptr;
-    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-    if (registry) {
-        AttackData probe(kTargetProbeAttack);
-        probe.SetAttacker(this);
-        probe.SetPlayerIndex(m_playerIndex);
-        probe.SetOrigin(m_anim ? m_anim->GetPosition() : position);
-        const tbVector3 half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 0.5f);
-        const f32 rayHalf = std::fmax(half.y - 0.05f, 0.0f);
-        const tbVector3 starts[3] = {position + tbVector3(0.0f, rayHalf, 0.0f), position,
-                                     position - tbVector3(0.0f, rayHalf, 0.0f)};
-        // Each path's clipped end and the ground below him are found once per search.
-        bool pathCast[2] = {false, false};
-        tbVector3 pathEnd[2];
-        const auto clippedEnd = [&](bool up) {
-            const int32 i = up ? 0 : 1;
-            if (!pathCast[i]) {
-                pathCast[i] = true;
-                const tbVector3 delta(kDashReach * aim, up ? kDashPathLength : -kDashPathLength, 0.0f);
-                f32 nearest = 1.0f;
-                for (const tbVector3& from : starts) {
-                    if (!world) break;
-                    const tbRayCastResult hit = world->RayCast(from, from + delta, kDashRayMask);
-                    if (hit.m_hit && hit.m_fraction < nearest) nearest = hit.m_fraction;
-                }
-                pathEnd[i] = position + delta * nearest;
-            }
-            return pathEnd[i];
-        };
-        int32 groundBelow = -1;
-        const f32 rise = m_body ? GetBodyVelocity().y : 0.0f;
-        const tbVector3 animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
-        bool haveBest = false;
-        tbList* lists[2] = {&registry->GetManualDefenseList(), &registry->GetDefenseList()};
-        for (tbList* list : lists) {
-            tbListIterator it(*list);
-            while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
-                CombatCore* core = shape->GetOwner();
-                if ((shape->GetMask() & kDashTargetDefenseBits) == 0 || !core || core == &m_combat) continue;
-                for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
-                    const tbShape* raw = shape->GetBox(slot);
-                    if (!raw || DashIsZero(raw->GetCenterRef())) continue;
-                    tbShape box;
-                    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
-                        WarnNotAxisAligned(shape);
-                        continue;
-                    }
-                    if (!box.Overlaps2D(search)) continue;
-                    probe.SetTargetCore(core);
-                    if (core->TestHit(probe, uint8(slot)) == 0) continue;
-                    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
-                    bool up = !IsDownDashTarget(hi.y, position.y, rise);
-                    // Near a floor below him a low target is reached on the down path.
-                    if (up && rise < kDashFastRise && IsFloorUnderFeet(world, position, half.x, groundBelow)) {
-                        const f32 upY = clippedEnd(true).y;
-                        if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y) up = false;
-                    }
-                    const f32 distance = DashDistance(probeCentre, box.GetCenterRef());
-                    if (!PrefersDashTarget(haveBest, m_targetUp, m_targetDistance, up, distance)) continue;
-                    // The path: the probe stepped along the diagonal must reach the box.
-                    const f32 slope = up ? kDashSlope : -kDashSlope;
-                    const tbVector3 pathStart =
-                        position + animOffset +
-                        (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
-                    bool onPath = false;
-                    for (int32 k = 0; k < 4 && !onPath; ++k) {
-                        const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (f32(k) * 1.6f);
-                        onPath = tbShape(tbVector3(at.x, at.y, box.GetCenterRef().z), 2.0f, 1.7f, 1.0f).Overlaps2D(box);
-                    }
-                    if (!onPath) continue;
-                    if (camera) {
-                        if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) continue;
-                        if (camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) ||
-                            camera->IsRightOfView(lo.x, 0.0f, 1.0f, false))
-                            continue;
-                    }
-                    if (m_sinceWallClimb < kDashWallWindow &&
-                        std::fabs(box.GetCenterRef().x - position.x) < kDashWallGap) {
-                        continue;
-                    }
-                    const tbVector3 end = clippedEnd(up);
-                    if (aim > 0.0f ? lo.x - kDashSightMargin > end.x : hi.x + kDashSightMargin < end.x) continue;
-                    if (up ? lo.y > end.y + kDashSightHeight : hi.y < end.y - kDashSightHeight) continue;
-                    haveBest = true;
-                    m_targetDistance = distance;
-                    m_targetPoint = box.GetCenterRef();
-                    m_targetTop = hi.y;
-                    m_targetHalfExtents = box.GetHalfExtentsRef();
-                    m_targetGrace = kDashGraceTime;
-                    m_dashTarget = true;
-                    m_targetUp = up;
-                    m_targetSightPosition = position;
-                    m_targetCore = core;
-                }
+    search.world = m_body ? m_body->GetPhysicsWorld() : nullptr;
+    search.camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (registry) SearchDashTargets(search, *registry);
+    ShowDashTarget(saved);
+    KeepLostDashTarget(saved, dt);
+}
+
+void DaveravEruzar::SearchDashTargets(DashSearch& search, CombatEnv& registry) {
+    const tbVector3& position = search.position;
+    AttackData probe(kTargetProbeAttack);
+    probe.SetAttacker(this);
+    probe.SetPlayerIndex(m_playerIndex);
+    probe.SetOrigin(m_anim ? m_anim->GetPosition() : position);
+    search.half = m_body ? m_body->GetHalfExtents() : tbVector3(0.5f, 1.0f, 0.5f);
+    const f32 rayHalf = std::fmax(search.half.y - 0.05f, 0.0f);
+    search.starts[0] = position + tbVector3(0.0f, rayHalf, 0.0f);
+    search.starts[1] = position;
+    search.starts[2] = position - tbVector3(0.0f, rayHalf, 0.0f);
+    search.rise = m_body ? GetBodyVelocity().y : 0.0f;
+    search.animOffset = m_anim ? m_anim->GetOffset() : tbVector3();
+    tbList* lists[2] = {&registry.GetManualDefenseList(), &registry.GetDefenseList()};
+    for (tbList* list : lists) {
+        tbListIterator it(*list);
+        while (DefenseShape* shape = it.NextItem<DefenseShape>()) {
+            CombatCore* core = shape->GetOwner();
+            if ((shape->GetMask() & kDashTargetDefenseBits) == 0 || !core || core == &m_combat) continue;
+            for (int32 slot = 0; slot < CombatShape::kCombatShapeCount; ++slot) {
+                ConsiderDashTarget(search, probe, *shape, core, slot);
             }
         }
     }
-    if (!m_dashTarget) m_targetUp = savedUp;
-    const bool changed = !m_markerShown || m_targetCore != savedCore || m_targetUp != savedUp;
+}
+
+const tbVector3& DaveravEruzar::DashPathEnd(DashSearch& search, bool up) const {
+    const int32 i = up ? 0 : 1;
+    if (!search.pathCast[i]) {
+        search.pathCast[i] = true;
+        const tbVector3 delta(kDashReach * search.aim, up ? kDashPathLength : -kDashPathLength, 0.0f);
+        f32 nearest = 1.0f;
+        for (const tbVector3& from : search.starts) {
+            if (!search.world) break;
+            const tbRayCastResult hit = search.world->RayCast(from, from + delta, kDashRayMask);
+            if (hit.m_hit && hit.m_fraction < nearest) nearest = hit.m_fraction;
+        }
+        search.pathEnd[i] = search.position + delta * nearest;
+    }
+    return search.pathEnd[i];
+}
+
+void DaveravEruzar::ConsiderDashTarget(DashSearch& search, AttackData& probe, DefenseShape& shape, CombatCore* core,
+                                       int32 slot) {
+    const tbVector3& position = search.position;
+    const tbShape* raw = shape.GetBox(slot);
+    if (!raw || DashIsZero(raw->GetCenterRef())) return;
+    tbShape box;
+    if (!tbShape::GetAxisAlignedBounds(*raw, &box)) {
+        WarnNotAxisAligned(&shape);
+        return;
+    }
+    if (!box.Overlaps2D(search.area)) return;
+    probe.SetTargetCore(core);
+    if (core->TestHit(probe, uint8(slot)) == 0) return;
+    const tbVector3 lo = box.GetMin(), hi = box.GetMax();
+    bool up = !IsDownDashTarget(hi.y, position.y, search.rise);
+    // Near a floor below him a low target is reached on the down path.
+    if (up && search.rise < kDashFastRise &&
+        IsFloorUnderFeet(search.world, position, search.half.x, search.groundBelow)) {
+        const f32 upY = DashPathEnd(search, true).y;
+        if (upY < kDashNearFloorY && hi.y < upY + kDashNearFloorTop && hi.y <= position.y) up = false;
+    }
+    const f32 distance = DashDistance(search.probeCentre, box.GetCenterRef());
+    if (!PrefersDashTarget(search.haveBest, m_targetUp, m_targetDistance, up, distance)) return;
+    if (!IsOnDashPath(search, box, up)) return;
+    if (IsOutOfDashView(search.camera, lo, hi, up)) return;
+    if (m_sinceWallClimb < kDashWallWindow && std::fabs(box.GetCenterRef().x - position.x) < kDashWallGap) return;
+    const tbVector3& end = DashPathEnd(search, up);
+    if (search.aim > 0.0f ? lo.x - kDashSightMargin > end.x : hi.x + kDashSightMargin < end.x) return;
+    if (up ? lo.y > end.y + kDashSightHeight : hi.y < end.y - kDashSightHeight) return;
+    search.haveBest = true;
+    m_targetDistance = distance;
+    m_targetPoint = box.GetCenterRef();
+    m_targetTop = hi.y;
+    m_targetHalfExtents = box.GetHalfExtentsRef();
+    m_targetGrace = kDashGraceTime;
+    m_dashTarget = true;
+    m_targetUp = up;
+    m_targetSightPosition = position;
+    m_targetCore = core;
+}
+
+// The probe stepped along the diagonal must reach the box.
+bool DaveravEruzar::IsOnDashPath(const DashSearch& search, const tbShape& box, bool up) const {
+    const f32 aim = search.aim;
+    const f32 slope = up ? kDashSlope : -kDashSlope;
+    const tbVector3 pathStart = search.position + search.animOffset +
+                                (up ? tbVector3(1.5f * aim, 1.7f, 0.0f) : tbVector3(1.4f * aim, 0.8f, 0.0f));
+    bool onPath = false;
+    for (int32 k = 0; k < 4 && !onPath; ++k) {
+        const tbVector3 at = pathStart + tbVector3(aim, slope, 0.0f) * (f32(k) * 1.6f);
+        onPath = tbShape(tbVector3(at.x, at.y, box.GetCenterRef().z), 2.0f, 1.7f, 1.0f).Overlaps2D(box);
+    }
+    return onPath;
+}
+
+bool DaveravEruzar::IsOutOfDashView(const tbGameCamera* camera, const tbVector3& lo, const tbVector3& hi, bool up) {
+    if (!camera) return false;
+    if (!up && camera->IsBelowView(hi.y - 1.6f, 0.0f, 1.0f, false)) return true;
+    if (camera->IsAboveView(lo.y + 1.6f, 0.0f, 1.0f, false)) return true;
+    return camera->IsLeftOfView(hi.x, 0.0f, 1.0f, false) || camera->IsRightOfView(lo.x, 0.0f, 1.0f, false);
+}
+
+void DaveravEruzar::ShowDashTarget(const SavedDashTarget& saved) {
+    if (!m_dashTarget) m_targetUp = saved.up;
+    const bool changed = !m_markerShown || m_targetCore != saved.core || m_targetUp != saved.up;
     const bool show = m_dashTarget && m_targetDistance != 0.0f && !IsOnGroundNow() &&
                       (m_airSlashDash || m_flags.HasAnyFlag(kPlayerCond_Attack)) && m_hasControl &&
                       (m_blockedActions & 0x1u) == 0 && !m_flags.HasAnyFlag(kDashCond_Marker) && !IsHoldingFlame();
@@ -298,21 +327,24 @@ void DaveravEruzar::UpdateDashSlashTarget(f32 dt) {
         m_targetCore->NotifyDashTargeted(this, 1);
         if (changed) {
             PlaySound(kDashSound_Target);
-            if (IsMarkerShowing() && (!m_markerShown || m_targetCore != savedCore)) PlayTargetMarkerOutro(savedUp);
+            if (IsMarkerShowing() && (!m_markerShown || m_targetCore != saved.core)) PlayTargetMarkerOutro(saved.up);
         }
         PlaceTargetMarker(changed, m_targetUp, m_targetPoint, m_targetAim, m_targetHalfExtents);
         m_markerShown = true;
     } else if (m_markerShown || IsMarkerShowing()) {
-        HideTargetMarker(savedUp);
+        HideTargetMarker(saved.up);
     }
+}
+
+// The lost target stays for a moment so a late press still dashes toward it.
+void DaveravEruzar::KeepLostDashTarget(const SavedDashTarget& saved, f32 dt) {
     if (!m_dashTarget && m_targetGrace > 0.0f) {
-        // The lost target stays for a moment so a late press still dashes toward it.
         m_targetGraceUsed = true;
-        m_dashTarget = savedHas;
+        m_dashTarget = saved.has;
         m_targetGrace -= dt;
-        m_targetPoint = savedPoint;
-        m_targetTop = savedTop;
-        m_targetAim = savedAim;
+        m_targetPoint = saved.point;
+        m_targetTop = saved.top;
+        m_targetAim = saved.aim;
         m_targetCore = nullptr;
     }
 }
@@ -493,105 +525,8 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
     const f32 f = m_speedFactor;
     switch (s) {
         case kState_DashSlash:
-        case kState_ChargedDashSlash: {
-            const bool afterBlink = prev == kState_BlinkSlash;
-            if (s == kState_ChargedDashSlash && m_blinkTrail) {
-                if (PaletteManager::Exists())
-                    m_blinkTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kDashBlinkTrailPalette, true));
-                m_blinkTrail->SetEnabled(true);
-            }
-            m_hitPause = 0.0f;
-            m_spinAfterPause = false;
-            m_flipAfterPause = false;
-            m_strongHit = false;
-            m_attackBuffer = 0;
-            m_attackState = true;
-            ResetAttackMask();
-            m_flags.SetFlagWord(kDashWord_Flight);
-            if (IsHoldingFlame()) ThrowLanternFlame();
-            if (!afterBlink) {
-                ++g_saveSlot.rStats[kDashStat_Dashes];
-                // The first dash after a landing starts a chain; each further one is counted.
-                const bool chained = m_chainedCount != 0;
-                ++m_chainedCount;
-                if (chained && ++g_saveSlot.rStats[kDashStat_Chained] == kChainAchievementCount &&
-                    tbAchievements::Exists()) {
-                    tbAchievements::GetInstance()->Unlock(kChainAchievement, 0.0f, false);
-                }
-                if (m_targetGraceUsed && m_body) {
-                    // A press in the grace window dashes from where the target was last seen.
-                    const f32 dt = m_state.GetDeltaTime();
-                    if (dt == 0.0f) {
-                        SetPosition(m_targetSightPosition, false);
-                        m_body->SetPosition(m_targetSightPosition);
-                    } else {
-                        m_body->SetMovement((m_targetSightPosition - GetPosition()) * (1.0f / dt));
-                    }
-                }
-            }
-            if (m_targetAim >= 0.0f) {
-                FaceRight();
-            } else {
-                FaceLeft();
-            }
-            if (!afterBlink) m_dashDirection = tbVector3(m_targetAim, m_targetUp ? kDashSlope : -kDashSlope, 0.0f);
-            AttackDef attack = afterBlink ? kBlinkDashAttack
-                                          : (s == kState_ChargedDashSlash ? kChargedDashSlashAttack : kDashSlashAttack);
-            attack.m_knockbackDir = m_dashDirection;
-            SetupCombatCore(attack, false);
-            m_combat.GetAttackData().SetAttacker(this);
-            m_combat.AddAttackMask(0x10u);
-            if (afterBlink) {
-                PlayAnim(m_armor == kArmour_Fancy ? "dashSlashUpFancy" : "dashSlashUp", 1, f, 1);
-                m_combat.GetAttackData().AddFlags(0x400u);
-            } else {
-                PlayAnim("dashSlashStart", 1, f, 1);
-                if (m_anim) m_anim->Update(0.0f);
-            }
-            m_dashTween.m_curve = kDashTweenCurve;
-            m_dashTween.m_begin = 0.0f;
-            m_dashTween.m_change = 1.0f;
-            m_dashTween.Start(kDashTweenCurve, kDashTweenTime);
-            if (m_body) {
-                SetVelocity(tbVector3());
-                SetBodyGravity(0.0f);
-            }
-            PlaySound(kDashSound_Launch);
-            ChargeSustainedCurio();
-            const bool railLaunch = m_launchKind == 1 || m_launchKind == 2;
-            if (!m_heavyThrow && !(railLaunch && prev != kState_AirSlash && prev != kState_ChargedSlash)) {
-                ClearAirMomentum();
-            }
-            break;
-        }
-        case kState_DashSpin: {
-            m_flags.SetFlagWord(kDashWord_Spin);
-            PlayAnim("spin", -1, 2.0f * f, 1);
-            m_speedX = 0.0f;
-            m_spinDirection = -Facing();
-            PlaySound(kDashSound_Spin);
-            f32 duration = IsInWater() ? 0.46666667f : (prev == kState_ChargedDashSlash ? 0.4f : 0.3f);
-            if (m_strongHit) duration *= 1.45f;
-            m_spinDuration = duration;
-            m_dashTween.m_begin = 0.0f;
-            m_dashTween.m_change = 1.0f;
-            m_dashTween.Start(kDashTweenCurve, duration);
-            ApplyGravity();
-            if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 18.0f, 0.0f));
-            m_spinTime = 0.0f;
-            m_spinCeiling = false;
-            if (m_hooked) {
-                PlaySound(kDashSound_Hook);
-                SetAirMomentum(m_move.maxRunSpeed * Facing(), 3);
-                m_spinDirection = Facing();
-                m_flags.ClearFlags(kPlayerCond_AirControl);
-                m_flags.SetFlags(kPlayerCond_NoTurn);
-                m_dashTween.Start(kDashTweenCurve, 0.43333334f);
-            } else if ((m_launchKind == 1 || m_launchKind == 2) && !m_heavyThrow) {
-                ClearAirMomentum();
-            }
-            break;
-        }
+        case kState_ChargedDashSlash: EnterDashSlash(s, prev, f); break;
+        case kState_DashSpin: EnterDashSpin(prev, f); break;
         case kState_DashLanding:
             m_flags.SetFlagWord(kDashWord_Landing);
             PlayAnim("dashSlashLand", 1, 1.0f, 1);
@@ -611,6 +546,107 @@ void DaveravEruzar::EnterDashState(int32 s, int32 prev) {
             m_hookStart = GetPosition();
             break;
         default: break;
+    }
+}
+
+void DaveravEruzar::EnterDashSlash(int32 s, int32 prev, f32 f) {
+    const bool afterBlink = prev == kState_BlinkSlash;
+    if (s == kState_ChargedDashSlash && m_blinkTrail) {
+        if (PaletteManager::Exists())
+            m_blinkTrail->SetPalette(PaletteManager::GetInstance()->GetPalette(kDashBlinkTrailPalette, true));
+        m_blinkTrail->SetEnabled(true);
+    }
+    m_hitPause = 0.0f;
+    m_spinAfterPause = false;
+    m_flipAfterPause = false;
+    m_strongHit = false;
+    m_attackBuffer = 0;
+    m_attackState = true;
+    ResetAttackMask();
+    m_flags.SetFlagWord(kDashWord_Flight);
+    if (IsHoldingFlame()) ThrowLanternFlame();
+    if (!afterBlink) CountDash();
+    if (m_targetAim >= 0.0f) {
+        FaceRight();
+    } else {
+        FaceLeft();
+    }
+    if (!afterBlink) m_dashDirection = tbVector3(m_targetAim, m_targetUp ? kDashSlope : -kDashSlope, 0.0f);
+    AttackDef attack =
+        afterBlink ? kBlinkDashAttack : (s == kState_ChargedDashSlash ? kChargedDashSlashAttack : kDashSlashAttack);
+    attack.m_knockbackDir = m_dashDirection;
+    SetupCombatCore(attack, false);
+    m_combat.GetAttackData().SetAttacker(this);
+    m_combat.AddAttackMask(0x10u);
+    if (afterBlink) {
+        PlayAnim(m_armor == kArmour_Fancy ? "dashSlashUpFancy" : "dashSlashUp", 1, f, 1);
+        m_combat.GetAttackData().AddFlags(0x400u);
+    } else {
+        PlayAnim("dashSlashStart", 1, f, 1);
+        if (m_anim) m_anim->Update(0.0f);
+    }
+    m_dashTween.m_curve = kDashTweenCurve;
+    m_dashTween.m_begin = 0.0f;
+    m_dashTween.m_change = 1.0f;
+    m_dashTween.Start(kDashTweenCurve, kDashTweenTime);
+    if (m_body) {
+        SetVelocity(tbVector3());
+        SetBodyGravity(0.0f);
+    }
+    PlaySound(kDashSound_Launch);
+    ChargeSustainedCurio();
+    const bool railLaunch = m_launchKind == 1 || m_launchKind == 2;
+    if (!m_heavyThrow && !(railLaunch && prev != kState_AirSlash && prev != kState_ChargedSlash)) {
+        ClearAirMomentum();
+    }
+}
+
+void DaveravEruzar::CountDash() {
+    ++g_saveSlot.rStats[kDashStat_Dashes];
+    // The first dash after a landing starts a chain; each further one is counted.
+    const bool chained = m_chainedCount != 0;
+    ++m_chainedCount;
+    if (chained && ++g_saveSlot.rStats[kDashStat_Chained] == kChainAchievementCount && tbAchievements::Exists()) {
+        tbAchievements::GetInstance()->Unlock(kChainAchievement, 0.0f, false);
+    }
+    if (m_targetGraceUsed && m_body) {
+        // A press in the grace window dashes from where the target was last seen.
+        const f32 dt = m_state.GetDeltaTime();
+        if (dt == 0.0f) {
+            SetPosition(m_targetSightPosition, false);
+            m_body->SetPosition(m_targetSightPosition);
+        } else {
+            m_body->SetMovement((m_targetSightPosition - GetPosition()) * (1.0f / dt));
+        }
+    }
+}
+
+// The spin after a dash springs him up; a hooked spin carries him on at running speed.
+void DaveravEruzar::EnterDashSpin(int32 prev, f32 f) {
+    m_flags.SetFlagWord(kDashWord_Spin);
+    PlayAnim("spin", -1, 2.0f * f, 1);
+    m_speedX = 0.0f;
+    m_spinDirection = -Facing();
+    PlaySound(kDashSound_Spin);
+    f32 duration = IsInWater() ? 0.46666667f : (prev == kState_ChargedDashSlash ? 0.4f : 0.3f);
+    if (m_strongHit) duration *= 1.45f;
+    m_spinDuration = duration;
+    m_dashTween.m_begin = 0.0f;
+    m_dashTween.m_change = 1.0f;
+    m_dashTween.Start(kDashTweenCurve, duration);
+    ApplyGravity();
+    if (m_body) SetVelocity(tbVector3(GetBodyVelocity().x, 18.0f, 0.0f));
+    m_spinTime = 0.0f;
+    m_spinCeiling = false;
+    if (m_hooked) {
+        PlaySound(kDashSound_Hook);
+        SetAirMomentum(m_move.maxRunSpeed * Facing(), 3);
+        m_spinDirection = Facing();
+        m_flags.ClearFlags(kPlayerCond_AirControl);
+        m_flags.SetFlags(kPlayerCond_NoTurn);
+        m_dashTween.Start(kDashTweenCurve, 0.43333334f);
+    } else if ((m_launchKind == 1 || m_launchKind == 2) && !m_heavyThrow) {
+        ClearAirMomentum();
     }
 }
 

@@ -368,6 +368,54 @@ void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
             if (m_anim && m_anim->IsPlaying("angryReactIdle")) jitter(kJitterSmall);
             break;
         case kState_BlinkToPartner:
+        case kState_Defiant:
+        case kState_SummonLocket:
+        case kState_Redemption:
+        case kState_RedemptionOutro:
+        case kState_LiftPartner:
+        case kState_HoldPartner:
+        case kState_PickUpPartner:
+        case kState_FlyOff: UpdateRedemptionPose(s, t, dt, ended); break;
+        case kState_CoinToss:
+            if (m_state.PassedTime(0.16f)) TossCoins();
+            if (ended) RequestState(kPlayerState_Idle);
+            break;
+        case kState_Kissed:
+            if (m_state.PassedTime(0.5f)) PlaySound(131);
+            if (m_state.PassedTime(0.9f)) PlaySound(kScriptedSound_Fly);
+            if (m_state.PassedTime(2.2f)) PlaySound(314);
+            if (ended) RequestState(kState_KissRecover);
+            break;
+        case kState_KissRecover: {
+            m_sceneTween.Update(dt);
+            tbVector3 at = m_sceneStart + (m_sceneEnd - m_sceneStart) * m_sceneTween.m_value;
+            at.y = GetPosition().y;
+            SetPosition(at, false);
+            if (m_body) m_body->SetPosition(at);
+            if (t >= 1.0f) RequestState(kPlayerState_Idle);
+            break;
+        }
+        case kState_Knockback:
+            if (IsOnGroundNow() && GetBodyVelocity().y <= 0.0f && t > 0.05f) {
+                SetVelocity(tbVector3());
+                RequestState(kState_ArmsCrossed);
+            }
+            break;
+        case kState_ArmsCrossed:
+            if (m_anim && m_anim->IsPlaying("idleDownArmsCrossedIntro") && ended)
+                PlayAnim("idleDownArmsCrossed", -1, 1.0f, 0);
+            break;
+        case kState_SpinSlam: UpdateSpinSlam(dt); break;
+        default: break;
+    }
+}
+
+// The redemption: he blinks to his partner, stands defiant, summons the locket and is redeemed,
+// then lifts his partner and flies off.
+void DaveravEruzar::UpdateRedemptionPose(int32 s, f32 t, f32 dt, bool ended) {
+    const auto jitter = [this, dt](const ScriptedJitter& j) { UpdateJitter(dt, j.amplitude, j.minRest, j.maxRest); };
+    switch (s) {
+        case kState_BlinkToPartner:
             FollowScenePath(dt);
             if (m_sceneTween.IsDone() && m_anim && !m_anim->IsPlaying("chargeSlashStanding")) {
                 PlaySound(kScriptedSound_Charge);
@@ -436,36 +484,6 @@ void DaveravEruzar::UpdatePoseState(int32 s, f32 dt) {
             }
             FollowScenePath(dt);
             break;
-        case kState_CoinToss:
-            if (m_state.PassedTime(0.16f)) TossCoins();
-            if (ended) RequestState(kPlayerState_Idle);
-            break;
-        case kState_Kissed:
-            if (m_state.PassedTime(0.5f)) PlaySound(131);
-            if (m_state.PassedTime(0.9f)) PlaySound(kScriptedSound_Fly);
-            if (m_state.PassedTime(2.2f)) PlaySound(314);
-            if (ended) RequestState(kState_KissRecover);
-            break;
-        case kState_KissRecover: {
-            m_sceneTween.Update(dt);
-            tbVector3 at = m_sceneStart + (m_sceneEnd - m_sceneStart) * m_sceneTween.m_value;
-            at.y = GetPosition().y;
-            SetPosition(at, false);
-            if (m_body) m_body->SetPosition(at);
-            if (t >= 1.0f) RequestState(kPlayerState_Idle);
-            break;
-        }
-        case kState_Knockback:
-            if (IsOnGroundNow() && GetBodyVelocity().y <= 0.0f && t > 0.05f) {
-                SetVelocity(tbVector3());
-                RequestState(kState_ArmsCrossed);
-            }
-            break;
-        case kState_ArmsCrossed:
-            if (m_anim && m_anim->IsPlaying("idleDownArmsCrossedIntro") && ended)
-                PlayAnim("idleDownArmsCrossed", -1, 1.0f, 0);
-            break;
-        case kState_SpinSlam: UpdateSpinSlam(dt); break;
         default: break;
     }
 }

@@ -238,6 +238,13 @@ private:
 
     // The scene states.
     void EnterSceneState(int32 state);
+    /// The orbits and the rises into them.
+    void EnterSceneOrbit(int32 state);
+    /// The flame's and the serum's hovers and the flight to the hero that absorbs it.
+    void EnterSceneOverHero(int32 state);
+    /// The camp fire and the card's burst, flashes and flight.
+    void EnterSceneCards(int32 state);
+    void EnterSceneEnergyBall(int32 state);
     void EnterSceneScatter();
     void EnterSceneStage1();
     void EnterSceneInBottle();

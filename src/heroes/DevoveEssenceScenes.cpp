@@ -300,31 +300,12 @@ void DevoveEssence::StepClosingOrbit(f32 dt) {
 // --- Entry and per frame ----------------------------------------------------------------------
 
 void DevoveEssence::EnterSceneState(int32 state) {
-    const int32 previous = m_state.GetPreviousState();
     switch (state) {
         case kState_OrbitRise:
         case kState_WideRise:
-            m_start = GetPosition();
-            m_end = m_start + tbVector3(0.0f, 0.64f, 0.0f);
-            StartPath(kTweenCurve_InOutQuad, 0.15f);
-            ApplyBossPalette(m_sourceType);
-            if (state == kState_OrbitRise && m_sourceType == kType_DoroDoduzu) PlaySound(213);
-            PlaySound(399);
-            break;
         case kState_Orbit:
         case kState_WideOrbit:
-            m_start = GetPosition();
-            StartOrbit(state == kState_Orbit ? 3.5f : 5.5f, 4.0f);
-            ApplyBossPalette(m_sourceType);
-            StartPath(kTweenCurve_InQuad, (state == kState_Orbit || previous == kState_WideRise) ? 1.0f : 0.0f);
-            break;
-        case kState_ClosingOrbit:
-            ShowSprite(kBundle, "essenceOrb");
-            ApplyBossPalette(m_sourceType);
-            StartOrbit(5.0f, 5.0f);
-            m_expandTime = m_expandLeft = 1.5f;
-            m_closeTime = m_closeLeft = 0.4f;
-            break;
+        case kState_ClosingOrbit: EnterSceneOrbit(state); break;
         case kState_Scatter: EnterSceneScatter(); break;
         case kState_MachineEntry: EnterMachineEntry(); break;
         case kState_MachineRise:
@@ -370,6 +351,55 @@ void DevoveEssence::EnterSceneState(int32 state) {
         case kState_BottledFlame: EnterSceneBottledFlame(); break;
         case kState_FlameToHero: EnterSceneFlameToHero(); break;
         case kState_FlameShown:
+        case kState_BottleHover:
+        case kState_SerumHover:
+        case kState_OverHero:
+        case kState_HoverOverHero:
+        case kState_Absorbed: EnterSceneOverHero(state); break;
+        case kState_CampFire:
+        case kState_CardBurst:
+        case kState_CardFlashes:
+        case kState_CardFlight: EnterSceneCards(state); break;
+        case kState_EnergyBall:
+        case kState_Launched:
+        case kState_Impact: EnterSceneEnergyBall(state); break;
+        default: break;
+    }
+}
+
+void DevoveEssence::EnterSceneOrbit(int32 state) {
+    const int32 previous = m_state.GetPreviousState();
+    switch (state) {
+        case kState_OrbitRise:
+        case kState_WideRise:
+            m_start = GetPosition();
+            m_end = m_start + tbVector3(0.0f, 0.64f, 0.0f);
+            StartPath(kTweenCurve_InOutQuad, 0.15f);
+            ApplyBossPalette(m_sourceType);
+            if (state == kState_OrbitRise && m_sourceType == kType_DoroDoduzu) PlaySound(213);
+            PlaySound(399);
+            break;
+        case kState_Orbit:
+        case kState_WideOrbit:
+            m_start = GetPosition();
+            StartOrbit(state == kState_Orbit ? 3.5f : 5.5f, 4.0f);
+            ApplyBossPalette(m_sourceType);
+            StartPath(kTweenCurve_InQuad, (state == kState_Orbit || previous == kState_WideRise) ? 1.0f : 0.0f);
+            break;
+        case kState_ClosingOrbit:
+            ShowSprite(kBundle, "essenceOrb");
+            ApplyBossPalette(m_sourceType);
+            StartOrbit(5.0f, 5.0f);
+            m_expandTime = m_expandLeft = 1.5f;
+            m_closeTime = m_closeLeft = 0.4f;
+            break;
+        default: break;
+    }
+}
+
+void DevoveEssence::EnterSceneOverHero(int32 state) {
+    switch (state) {
+        case kState_FlameShown:
             StartHover();
             m_anchor.z = 8.0f;
             PlaySound(186);
@@ -403,6 +433,12 @@ void DevoveEssence::EnterSceneState(int32 state) {
             if (Player* hero = Hero()) AddSparkleAt(hero->GetPosition(), hero);
             SetFlag(kFlag_DestroyPending);
             break;
+        default: break;
+    }
+}
+
+void DevoveEssence::EnterSceneCards(int32 state) {
+    switch (state) {
         case kState_CampFire:
             StartHover();
             ApplyBossPalette(m_sourceType);
@@ -431,6 +467,12 @@ void DevoveEssence::EnterSceneState(int32 state) {
             DevoveEssenceScenesStartTween(m_tweenB, kTweenCurve_InOutQuad, 0.8f);
             DevoveEssenceScenesStartTween(m_tweenC, kTweenCurve_InQuad, 0.8f);
             break;
+        default: break;
+    }
+}
+
+void DevoveEssence::EnterSceneEnergyBall(int32 state) {
+    switch (state) {
         case kState_EnergyBall:
             if (m_anim) {
                 m_anim->SetAnimResource(kEnergyBallBundle);

@@ -634,6 +634,18 @@ void DoroDoduzu::RunUnknownState(int32 state) {
 void DoroDoduzu::OnEnterState() {
     const int32 s = m_state.GetState();
     m_sweepWord = 0;
+    CarryIntoState(s);
+    if (EnterSharedState(s)) return;
+    if (EnterOwnState(s)) return;
+    if (s >= kState_Bash) {
+        RunUnknownState(s);
+        PlayAnim("idle", -1, 1.0f, 0);
+        return;
+    }
+    Player::OnEnterState();
+}
+
+void DoroDoduzu::CarryIntoState(int32 s) {
     // The bash family carries its speed in, capped; every other state starts at rest.
     if (KeepsBashSpeed(s)) {
         if (m_bashSpeed > kBashCap) m_bashSpeed = kBashCap;
@@ -648,18 +660,22 @@ void DoroDoduzu::OnEnterState() {
     }
     if (s != 4 && s != 7 && s != kState_SpinBounce) ResetGlideTimer();
     if (!KeepsChargeByte(s)) m_chargeByte = false;
+}
+
+// The shared states he answers in his own way: true when `s` was one of them.
+bool DoroDoduzu::EnterSharedState(int32 s) {
     switch (s) {
         case kPlayerState_Hurt:
             ResetBashMomentum();
             ResetGlideTimer();
             ClearComboValues();
             Player::OnEnterState();
-            return;
-        case kPlayerState_Ladder: Player::OnEnterState(); return;
+            return true;
+        case kPlayerState_Ladder: Player::OnEnterState(); return true;
         case kPlayerState_SpringJump:
             Player::OnEnterState();
             ClearComboValues();
-            return;
+            return true;
         case kPlayerState_Shaken:
             // The cursed attack holds him on its first frame, flashing, until it lets go.
             BeginSubWeaponMove();
@@ -667,113 +683,142 @@ void DoroDoduzu::OnEnterState() {
             Player::OnEnterState();
             PlayAnim("attackCursed", -1, 0.0f, 1);
             if (m_paletteFlash) m_paletteFlash->PlayPreset(kKingFlash_Cursed, true, -1.0f);
-            return;
+            return true;
         case kPlayerState_Run:
             // Out of a roll he is already running: no run-start.
             if (m_state.GetPreviousState() == kState_Roll) m_skipRunStart = true;
             Player::OnEnterState();
-            return;
+            return true;
         case kPlayerState_Idle:
             Player::OnEnterState();
             if (IsChargeReady() && m_anim && m_anim->IsPlaying("idle")) {
                 PlayAnim(m_armor == kArmour_Charge && IsHoldingUp() ? "idleReadyUp" : "idleReady", -1, 1.0f, 0);
             }
-            return;
-        case kPlayerState_SpikeHit: EnterRatSave(); return;
+            return true;
+        case kPlayerState_SpikeHit: EnterRatSave(); return true;
         case kPlayerState_Fall:
-        case kPlayerState_Jump: EnterKingAir(s); return;
+        case kPlayerState_Jump: EnterKingAir(s); return true;
         case kPlayerState_EnterOffscreen:
             Player::OnEnterState();
             EnterFallIn();
-            return;
+            return true;
         case kPlayerState_DeathDown:
             Player::OnEnterState();
             EnterCrownDrop();
-            return;
+            return true;
         case kPlayerState_Celebrate:
             // The hearts still out come to him when he celebrates.
             Player::OnEnterState();
             PlayAnim("celebrateIntro", 1, 1.0f, 1);
             if (m_screen) m_screen->CollectKingHearts();
-            return;
+            return true;
         case kPlayerState_ChestRummage:
             if (m_body) SetVelocity(tbVector3());
             ResetGlideTimer();
             ResetBashMomentum();
             ClearComboValues();
             Player::OnEnterState();
-            return;
+            return true;
         case kPlayerState_Suspended:
             if (m_floatingCrown) m_floatingCrown->SetShown(true);
             ResetMoveTimers();
             ResetBashMomentum();
             ResetGlideTimer();
             Player::OnEnterState();
-            return;
-        default: break;
+            return true;
+        default: return false;
     }
+}
+
+// His own states, family by family: true when `s` belongs to one.
+bool DoroDoduzu::EnterOwnState(int32 s) {
     if (s >= kState_EnterDrop && s <= kState_WakeRight) {
         EnterEntrance(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsBashStateId(s)) {
         EnterBashFamily(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (s >= kState_Roll && s <= kState_RollWall) {
         EnterRollFamily(s);
-        return;
+        return true;
     }
     if (IsSpinStateId(s)) {
         EnterSpinFamily(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsRelicStateId(s)) {
         EnterRelicState(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsBladeStateId(s)) {
         EnterBladeState(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsLandingStateId(s)) {
         EnterLanding(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsRideStateId(s)) {
         EnterRide(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsBalloonRideStateId(s)) {
         EnterBalloonRide(s, m_state.GetPreviousState());
-        return;
+        return true;
     }
     if (IsWarpRideStateId(s)) {
         EnterWarpRide(s);
-        return;
+        return true;
     }
     if (IsKnockStateId(s)) {
         EnterKnock(s);
-        return;
+        return true;
     }
     if (IsSeatStateId(s)) {
         EnterSeat(s);
-        return;
+        return true;
     }
     if (IsTeleportStateId(s)) {
         EnterTeleport(s);
-        return;
+        return true;
     }
-    if (s >= kState_Bash) {
-        RunUnknownState(s);
-        PlayAnim("idle", -1, 1.0f, 0);
-        return;
-    }
-    Player::OnEnterState();
+    return false;
 }
 
 void DoroDoduzu::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
+    CountDownTimers(dt);
+    UpdateWallGrab(dt);
+    UpdateBlockTrail(dt);
+    const int32 s = m_state.GetState();
+    if (UpdateSharedState(s, dt)) return;
+    if (s >= kState_EnterDrop && s <= kState_WakeRight) {
+        UpdateEntrance(s, dt, m_state.GetTimeInState());
+        return;
+    }
+    if (m_bounceFresh > 0) --m_bounceFresh;
+    if (UpdateOwnState(s, dt)) return;
+    if (s >= kState_Bash) {
+        RunUnknownState(s);
+        // A number none of his moves answers gives the king back to the shared states after a frame.
+        if (m_state.GetTimeInState() > 0.0f && !m_state.IsStatePending()) {
+            RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
+        }
+        return;
+    }
+    if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {
+        UpdateHorizontalMomentum(dt, true, true);
+        UpdateGlide(dt);
+        if (m_slideKind == 1) UpdateSlide(dt);
+    }
+    Player::UpdateState();
+    if (s == kPlayerState_Fall || s == kPlayerState_Jump) UpdateKingAir(s);
+    UpdateAppearance();
+}
+
+void DoroDoduzu::CountDownTimers(f32 dt) {
     if (IsOnGroundNow()) {
         m_airBash = 0.0f;
     } else if (m_airBash > 0.0f) {
@@ -801,118 +846,103 @@ void DoroDoduzu::UpdateState() {
     if (m_knockbackTimer > 0.0f) m_knockbackTimer = m_knockbackTimer > dt ? m_knockbackTimer - dt : 0.0f;
     // Counted down in every state: a roll that ends standing must not leave the dirt marker up.
     if (m_rollHitMarker > 0) --m_rollHitMarker;
-    UpdateWallGrab(dt);
-    UpdateBlockTrail(dt);
-    const int32 s = m_state.GetState();
+}
+
+// The shared states he runs in his own way: true when `s` was one of them.
+bool DoroDoduzu::UpdateSharedState(int32 s, f32 dt) {
     switch (s) {
         case kPlayerState_Hurt:
         case kPlayerState_DeathFall:
             Player::UpdateState();
             UpdateAppearance();
-            return;
+            return true;
         case kPlayerState_SpringJump:
             UpdateHorizontalMomentum(dt, true, true);
             Player::UpdateState();
             UpdateAppearance();
-            return;
+            return true;
         case kPlayerState_Idle:
             UpdateIdleTimeOuts();
             Player::UpdateState();
             UpdateReadyStance();
             UpdateAppearance();
-            return;
+            return true;
         case kPlayerState_Run:
             UpdateRunSprint();
-            if (m_state.IsStatePending() && m_state.GetPendingState() == kState_Skate) return;
+            if (m_state.IsStatePending() && m_state.GetPendingState() == kState_Skate) return true;
             Player::UpdateState();
             UpdateAppearance();
-            return;
-        case kPlayerState_SpikeHit: UpdateRatSave(); return;
+            return true;
+        case kPlayerState_SpikeHit: UpdateRatSave(); return true;
         case kPlayerState_DeathPit:
             Player::UpdateState();
             UpdateCrownDropInPit();
             UpdateAppearance();
-            return;
+            return true;
         case kPlayerState_Celebrate:
             Player::UpdateState();
             UpdateCelebrate();
             UpdateAppearance();
-            return;
+            return true;
         case kPlayerState_EnterOffscreen:
             Player::UpdateState();
             UpdateFallInWait();
-            return;
-        default: break;
+            return true;
+        default: return false;
     }
-    if (s >= kState_EnterDrop && s <= kState_WakeRight) {
-        UpdateEntrance(s, dt, m_state.GetTimeInState());
-        return;
-    }
-    if (m_bounceFresh > 0) --m_bounceFresh;
+}
+
+// His own states, family by family: true when `s` belongs to one.
+bool DoroDoduzu::UpdateOwnState(int32 s, f32 dt) {
     if (IsBashStateId(s)) {
         UpdateBashFamily(s, dt);
-        return;
+        return true;
     }
     if (s >= kState_Roll && s <= kState_RollWall) {
         UpdateRollFamily(s, dt);
-        return;
+        return true;
     }
     if (IsSpinStateId(s)) {
         UpdateSpinFamily(s, dt);
-        return;
+        return true;
     }
     if (IsRelicStateId(s)) {
         UpdateRelicState(s, dt);
-        return;
+        return true;
     }
     if (IsBladeStateId(s)) {
         UpdateBladeState(s, dt);
-        return;
+        return true;
     }
     if (IsLandingStateId(s)) {
         UpdateLanding(s, dt);
-        return;
+        return true;
     }
     if (IsRideStateId(s)) {
         UpdateRide(s, dt);
-        return;
+        return true;
     }
     if (IsBalloonRideStateId(s)) {
         UpdateBalloonRide(s);
-        return;
+        return true;
     }
     if (IsWarpRideStateId(s)) {
         UpdateWarpRide(s);
-        return;
+        return true;
     }
     if (IsKnockStateId(s)) {
         UpdateKnock(s, dt);
-        return;
+        return true;
     }
     if (IsSeatStateId(s)) {
         UpdateSeat(s);
-        return;
+        return true;
     }
     if (IsTeleportStateId(s)) {
         UpdateTeleport(s, dt);
-        return;
+        return true;
     }
-    if (s >= kState_Bash) {
-        RunUnknownState(s);
-        // A number none of his moves answers gives the king back to the shared states after a frame.
-        if (m_state.GetTimeInState() > 0.0f && !m_state.IsStatePending()) {
-            RequestState(IsOnGroundNow() ? kPlayerState_Idle : kPlayerState_Fall);
-        }
-        return;
-    }
-    if (s == kPlayerState_Fall || s == kPlayerState_Jump || s == kPlayerState_Launch) {
-        UpdateHorizontalMomentum(dt, true, true);
-        UpdateGlide(dt);
-        if (m_slideKind == 1) UpdateSlide(dt);
-    }
-    Player::UpdateState();
-    if (s == kPlayerState_Fall || s == kPlayerState_Jump) UpdateKingAir(s);
-    UpdateAppearance();
+    return false;
 }
 
 void DoroDoduzu::OnExitState() {

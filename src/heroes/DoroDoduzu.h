@@ -594,6 +594,17 @@ private:
     void SetPalette(int32 index);
     int32 GetMainPalette() const;
     void RunUnknownState(int32 state);
+    void SlashThrough(CombatCore* target, int32 ownerType, uint32 flags);
+    bool LandOnStruck(int32 s, CombatCore* target, tbActor* owner, int32 ownerType, uint32 flags);
+    void GlideTopOff(uint32 flags);
+    void BounceSpinOff(int32 s, uint32 flags);
+    void ReboundFromBash(CombatCore* target, uint32 flags);
+    void CarryIntoState(int32 s);
+    bool EnterSharedState(int32 s);
+    bool EnterOwnState(int32 s);
+    void CountDownTimers(f32 dt);
+    bool UpdateSharedState(int32 s, f32 dt);
+    bool UpdateOwnState(int32 s, f32 dt);
     // The shoulder bash family, states 90 to 98.
     void EnterBashFamily(int32 s, int32 prev);
     void EnterBashStart(int32 prev, bool charged);
@@ -695,6 +706,12 @@ private:
     void StartSuperSpinWhirl();
     void UpdateSuperSpin(f32 dt);
     void UpdateSuperSpinTop(f32 s);
+    bool UpdateSuperSpinWalls(f32 s);
+    void SteerSuperSpin(f32 s, f32 turnReset, f32 top, f32 accel);
+    bool UpdateSuperSpinHops(f32 s);
+    void SuperSpinJump();
+    void RunDownSuperSpin(f32 s, bool grounded);
+    void RaiseSuperSpinDust(bool grounded);
     void RenewSuperSpin();
     void EnterCapeCounter();
     void UpdateCapeCounter(f32 dt);

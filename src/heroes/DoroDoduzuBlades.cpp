@@ -712,8 +712,17 @@ void DoroDoduzu::UpdateSuperSpin(f32 dt) {
 void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
     const SuperSpinSpeeds& speeds = kSuperSpinSpeeds[BladeFlag(kBladeFlag_SuperSpinFast) ? 1 : 0];
     if (m_effectAnim && m_effectVisible && m_effectAnim->GetLoopsRemaining() == 0) ShowEffect(false);
-    f32 turnReset = 0.06666667f;
-    // Walls.
+    const f32 turnReset = UpdateSuperSpinWalls(s) ? 0.05f : 0.06666667f;
+    SteerSuperSpin(s, turnReset, speeds.top, speeds.accel);
+    const bool grounded = UpdateSuperSpinHops(s);
+    RunDownSuperSpin(s, grounded);
+    RaiseSuperSpinDust(grounded);
+}
+
+// Walls: a bouncy wall throws him back, any other climbs him up and turns him around. True when
+// he bounced.
+bool DoroDoduzu::UpdateSuperSpinWalls(f32 s) {
+    bool bounced = false;
     if (m_wallCooldown > 0.0f) m_wallCooldown -= s;
     const bool travelLeft = m_travelSign < 0.0f;
     const tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
@@ -734,7 +743,7 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
         bool solid = false, bounce = false;
         ProbeWallAhead(&x, &solid, &bounce);
         if (bounce) {
-            turnReset = 0.05f;
+            bounced = true;
             m_reboundSpeed = -11.0f;
             m_wallCooldown = 0.2f;
             m_glideLaunch = 24.0f;
@@ -749,8 +758,12 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
             m_spinDirection = m_travelSign = m_speedX > 0.0f ? 1.0f : -1.0f;
         }
     }
+    return bounced;
+}
+
+// The rebound, then steering: the held direction turns him once the turn lock runs out.
+void DoroDoduzu::SteerSuperSpin(f32 s, f32 turnReset, f32 top, f32 accel) {
     if (m_speedX != 0.0f) m_travelSign = m_speedX > 0.0f ? 1.0f : -1.0f;
-    // Rebound.
     if (m_glideLaunch > 0.0f && m_glideTimer == 0.0f) m_turnLock = turnReset;
     if (m_reboundSpeed != 0.0f) {
         m_speedX = m_reboundSpeed * m_travelSign;
@@ -767,17 +780,20 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
     if (m_steerLock <= 0.0f) {
         if (!IsHoldingLeft() && !IsHoldingRight()) {
             DecelerateX(s * kSuperSpinBrake);
-        } else if (m_speedX > -speeds.top && m_spinDirection < 0.0f) {
-            m_speedX -= speeds.accel * s;
-        } else if (m_speedX < speeds.top && m_spinDirection > 0.0f) {
-            m_speedX += speeds.accel * s;
+        } else if (m_speedX > -top && m_spinDirection < 0.0f) {
+            m_speedX -= accel * s;
+        } else if (m_speedX < top && m_spinDirection > 0.0f) {
+            m_speedX += accel * s;
         }
     }
-    m_speedX = m_speedX > speeds.top ? speeds.top : (m_speedX < -speeds.top ? -speeds.top : m_speedX);
+    m_speedX = m_speedX > top ? top : (m_speedX < -top ? -top : m_speedX);
     if (m_body) m_body->AddMovementX(m_speedX);
     if (m_turnLock <= 0.0f && m_speedX != 0.0f) m_travelSign = m_speedX > 0.0f ? 1.0f : -1.0f;
     UpdateGlide(s);
-    // Hops.
+}
+
+// Hops: true when he stands on the ground.
+bool DoroDoduzu::UpdateSuperSpinHops(f32 s) {
     const bool grounded = IsOnGroundNow();
     if (m_hopTimer > 0.0f) {
         m_hopTimer -= s;
@@ -789,28 +805,34 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
         if (m_jumpBuffer > 0 && m_anim->IsPlaying("superSpin")) {
             ClearJumpBuffer();
             m_jumpHoldTime = 0.0f;
-            {
-                m_flags.SetFlags(0x20000u);
-                PlaySound(kSuperSpinSound_Jump);
-                if (m_body) m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
-                ApplyGravity();
-                SetBodyGravity(kSuperSpinGravity);
-                if (m_body) SetVelocityY(IsInWater() ? m_move.bounceJumpSpeed : m_move.jumpSpeed);
-                SpawnBlockBreakBurst();
-                if (m_screen) {
-                    if (auto* spark = new (std::nothrow)
-                            SpakEffect(m_screen, GetPosition() + tbVector3(0.0f, -1.3f, 0.0f), Facing(), 1, 0.0f)) {
-                        spark->SetMirrored(!IsFacingRight());
-                        m_screen->AddActor(spark);
-                    }
-                }
-            }
+            SuperSpinJump();
         }
     } else {
         m_flags.ClearFlags(2048u);
     }
     m_spinGrounded = grounded;
-    // The spin runs down.
+    return grounded;
+}
+
+void DoroDoduzu::SuperSpinJump() {
+    m_flags.SetFlags(0x20000u);
+    PlaySound(kSuperSpinSound_Jump);
+    if (m_body) m_body->ClearCollisionFlags(kSamuraiPassLow, kSamuraiPassHigh);
+    ApplyGravity();
+    SetBodyGravity(kSuperSpinGravity);
+    if (m_body) SetVelocityY(IsInWater() ? m_move.bounceJumpSpeed : m_move.jumpSpeed);
+    SpawnBlockBreakBurst();
+    if (m_screen) {
+        if (auto* spark = new (std::nothrow)
+                SpakEffect(m_screen, GetPosition() + tbVector3(0.0f, -1.3f, 0.0f), Facing(), 1, 0.0f)) {
+            spark->SetMirrored(!IsFacingRight());
+            m_screen->AddActor(spark);
+        }
+    }
+}
+
+// The spin runs down: its palette cycles faster until he turns dizzy and the move ends.
+void DoroDoduzu::RunDownSuperSpin(f32 s, bool grounded) {
     m_superSpinTimer -= s;
     if (m_anim->IsPlaying("superSpinDizzy") && m_superSpinTimer <= 0.0f) {
         if (m_secondEffect) m_secondEffect->SetVisible(false);
@@ -845,7 +867,9 @@ void DoroDoduzu::UpdateSuperSpinTop(f32 s) {
             if ((m_spinDirection > 0.0f) != IsFacingRight()) FlipFacing();
         }
     }
-    // Dust.
+}
+
+void DoroDoduzu::RaiseSuperSpinDust(bool grounded) {
     ++m_landingFrames;
     if (m_landingFrames % 8 == 0 && grounded && std::fabs(m_speedX) > 1.0f && m_screen) {
         const tbVector3 main = m_anim->GetOffset();

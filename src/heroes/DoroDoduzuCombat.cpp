@@ -170,53 +170,15 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     tbActor* owner = target ? target->GetOwnerEntity() : nullptr;
     const int32 ownerType = owner ? owner->GetTypeKey() : -1;
     if (s == kState_SamuraiSlash && target) {
-        // The slash cuts through what it strikes, held a moment on each; rebound targets stop it.
-        if (ownerType == 43 || ownerType == 44) {
-            m_hitPending = false;
-            RequestState(kState_BashRebound);
-            HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
-        } else if (ownerType == 87 || ownerType == 345 || ownerType == 346) {
-            if (!m_hitPending && !(flags & 1u)) {
-                RequestState(kState_BashKnockBounce);
-                HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
-            }
-        } else if (ownerType != 305) {
-            HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashHoldTimeout);
-            m_hitPending = true;
-        }
-        Player::OnAttackLanded(target, flags);
+        SlashThrough(target, ownerType, flags);
         return;
     }
     if (s == kState_SpinSlash && m_anim && m_anim->IsPlaying("spinSlashFall") && (flags & 0x80u) && (flags & 0x70u)) {
         m_diveBounce = true;
     }
-    if ((s == kState_SpinBounce || s == kState_SpecialBounce || s == 4 || s == 6) && owner) {
-        LandingQuery query;
-        query.state = s;
-        query.type = ownerType;
-        query.flags = flags;
-        query.rise = m_body ? GetBodyVelocity().y : 0.0f;
-        query.falling = query.rise <= 0.0f;
-        query.defense = target->GetDefenseMask();
-        query.health = target->GetHealth();
-        // No rule says which platters carry a rider, so none does.
-        query.rider = false;
-        query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
-        const int32 landing = LandingStateFor(query);
-        if (landing == kState_SkiffWait || landing == kState_SkiffRide) {
-            Player::OnAttackLanded(target, flags);
-            m_flags.ClearFlags(kKingForcedFlags);
-            BoardSkiff(owner);
-            return;
-        }
-        if (landing != 0 && (landing < 144 || landing > 145)) {
-            m_watchedTarget.Set(owner);
-            Player::OnAttackLanded(target, flags);
-            m_flags.ClearFlags(kKingForcedFlags);
-            RequestState(landing, true);
-            return;
-        }
-    }
+    if ((s == kState_SpinBounce || s == kState_SpecialBounce || s == 4 || s == 6) && owner &&
+        LandOnStruck(s, target, owner, ownerType, flags))
+        return;
     const bool bounceHit =
         s == kState_SpinBounce || s == kState_SuperSpin || ((s == 4 || s == 6) && IsSpinAttackPlaying());
     bool bounced = false;
@@ -232,43 +194,11 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
             HoldTargetFor(target, m_combat.GetAttackData(), kKingTopHitTimeout);
         }
         if (s == kState_SuperSpin && (flags & 0x72u)) {
-            // The top glides off what it strikes by its own launch values, lower than the spin's.
-            PlaySound(kKingSound_Bounce);
             bounced = true;
-            f32 launch = kKingTopLaunch[1];
-            if (flags & 0x40u) {
-                launch = kKingTopLaunch[0];
-            } else if (flags & 0x10u) {
-                launch = kKingTopLaunch[2];
-            }
-            if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
-            if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
-            if (launch > m_glideLaunch || m_bounceFresh == 0) m_glideLaunch = launch;
-            m_glideTimer = 0.0f;
-            m_glideHover = 0.0f;
-            m_bounceFresh = 2;
+            GlideTopOff(flags);
         } else if (flags & 0x72u) {
-            PlaySound(kKingSound_Bounce);
             bounced = true;
-            m_bounceKind = 6;
-            f32 launch = m_bounceHeights[1];
-            if (flags & 0x40u) {
-                launch = m_bounceHeights[0];
-            } else if (flags & 0x10u) {
-                launch = m_bounceHeights[2];
-            }
-            if (!(m_bounceFresh != 0 && m_launchSpeed >= launch)) {
-                if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
-                if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
-                m_launchSpeed = launch;
-            }
-            m_bounceFresh = 2;
-            m_airBash = 0.0f;
-            if (s == kState_SpinBounce) {
-                // A bounce within the spin restarts its glide and its spin.
-                StartGlide(m_launchSpeed, 0.0f);
-                PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
-            }
+            BounceSpinOff(s, flags);
         }
     }
     // A falling spin that meets a soft target sinks into it, bounced off it or not.
@@ -285,6 +215,98 @@ void DoroDoduzu::OnAttackLanded(CombatCore* target, uint32 flags) {
     }
     if (s < kState_Bash || s > kState_BashSkid || (flags & 0x40400u) || bounced) return;
     if ((flags & 0x80u) && !(flags & 0x70u)) return;
+    ReboundFromBash(target, flags);
+}
+
+// The slash cuts through what it strikes, held a moment on each; rebound targets stop it.
+void DoroDoduzu::SlashThrough(CombatCore* target, int32 ownerType, uint32 flags) {
+    if (ownerType == 43 || ownerType == 44) {
+        m_hitPending = false;
+        RequestState(kState_BashRebound);
+        HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
+    } else if (ownerType == 87 || ownerType == 345 || ownerType == 346) {
+        if (!m_hitPending && !(flags & 1u)) {
+            RequestState(kState_BashKnockBounce);
+            HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashStopTimeout);
+        }
+    } else if (ownerType != 305) {
+        HoldTargetFor(target, m_combat.GetAttackData(), kKingSlashHoldTimeout);
+        m_hitPending = true;
+    }
+    Player::OnAttackLanded(target, flags);
+}
+
+// Bouncing on what he struck may land him on it, or board its skiff: true when it did.
+bool DoroDoduzu::LandOnStruck(int32 s, CombatCore* target, tbActor* owner, int32 ownerType, uint32 flags) {
+    LandingQuery query;
+    query.state = s;
+    query.type = ownerType;
+    query.flags = flags;
+    query.rise = m_body ? GetBodyVelocity().y : 0.0f;
+    query.falling = query.rise <= 0.0f;
+    query.defense = target->GetDefenseMask();
+    query.health = target->GetHealth();
+    // No rule says which platters carry a rider, so none does.
+    query.rider = false;
+    query.heightAboveTop = GetPosition().y - (owner->GetPosition().y + 0.6f);
+    const int32 landing = LandingStateFor(query);
+    if (landing == kState_SkiffWait || landing == kState_SkiffRide) {
+        Player::OnAttackLanded(target, flags);
+        m_flags.ClearFlags(kKingForcedFlags);
+        BoardSkiff(owner);
+        return true;
+    }
+    if (landing != 0 && (landing < 144 || landing > 145)) {
+        m_watchedTarget.Set(owner);
+        Player::OnAttackLanded(target, flags);
+        m_flags.ClearFlags(kKingForcedFlags);
+        RequestState(landing, true);
+        return true;
+    }
+    return false;
+}
+
+// The top glides off what it strikes by its own launch values, lower than the spin's.
+void DoroDoduzu::GlideTopOff(uint32 flags) {
+    PlaySound(kKingSound_Bounce);
+    f32 launch = kKingTopLaunch[1];
+    if (flags & 0x40u) {
+        launch = kKingTopLaunch[0];
+    } else if (flags & 0x10u) {
+        launch = kKingTopLaunch[2];
+    }
+    if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+    if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+    if (launch > m_glideLaunch || m_bounceFresh == 0) m_glideLaunch = launch;
+    m_glideTimer = 0.0f;
+    m_glideHover = 0.0f;
+    m_bounceFresh = 2;
+}
+
+void DoroDoduzu::BounceSpinOff(int32 s, uint32 flags) {
+    PlaySound(kKingSound_Bounce);
+    m_bounceKind = 6;
+    f32 launch = m_bounceHeights[1];
+    if (flags & 0x40u) {
+        launch = m_bounceHeights[0];
+    } else if (flags & 0x10u) {
+        launch = m_bounceHeights[2];
+    }
+    if (!(m_bounceFresh != 0 && m_launchSpeed >= launch)) {
+        if (g_sessionManager.IsFlagSet(157)) launch *= 1.33f;
+        if (g_sessionManager.IsFlagSet(158)) launch *= 2.0f;
+        m_launchSpeed = launch;
+    }
+    m_bounceFresh = 2;
+    m_airBash = 0.0f;
+    if (s == kState_SpinBounce) {
+        // A bounce within the spin restarts its glide and its spin.
+        StartGlide(m_launchSpeed, 0.0f);
+        PlayAnim(PickSpinAttackAnim(), -1, IsSlidingFast() ? 1.5f : 1.0f, 1);
+    }
+}
+
+void DoroDoduzu::ReboundFromBash(CombatCore* target, uint32 flags) {
     m_hitByte = true;
     // The sumo rat's shoulder shoves back: its knockback carries the king off the rebound.
     tbActor* struck = target ? target->GetOwnerEntity() : nullptr;

@@ -574,76 +574,7 @@ void GorvinRuzeze::OnEnterState() {
     m_chargeHold = true;
 
     if (state < kPlayerState_FirstOwn) {
-        switch (state) {
-            case kPlayerState_Idle:
-            case kPlayerState_Ladder:
-                m_propellerKills = m_propellerAirUses = 0;
-                m_knuckleChainTime = 0.0f;
-                break;
-            case kPlayerState_Run:
-                m_propellerKills = m_propellerAirUses = 0;
-                m_knuckleChainTime = 0.0f;
-                m_swingWindow = 0.0f;
-                break;
-            case kPlayerState_SpringJump:
-                if (m_upgradeFlags & kUpgrade_Charge) m_attackHeldTime = m_attackHeldTimePrev = 0.0f;
-                break;
-            case kPlayerState_CampfireSleep: ClearRelicEffects(); break;
-            case 57:
-            case 60:
-                if (m_waverTimer > 0.0f) m_displacer.SetEnabled(true);
-                m_waverTimer = 0.0f;
-                RefreshPalette();
-                break;
-            default: break;
-        }
-        const bool ornateFall = state == kPlayerState_Fall && from == kPlayerState_Jump && m_flipStyle != 0 &&
-                                !(IsAttackHeld(false) && (m_upgradeFlags & kUpgrade_Charge));
-        if (ornateFall) {
-            // The flip carries on into the fall: the base's fall entry would restart the pose.
-            Player::OnEnterState();
-            m_flags.SetFlagWord(kWord_OrnateFall);
-            ApplyGravity();
-            m_speedX = 0.0f;
-        } else {
-            Player::OnEnterState();
-        }
-        if (state == kPlayerState_Run && m_sprinter && (HasSprintStartRequest() || m_sprint != 0.0f)) {
-            ClearSprintStartRequest();
-            PlayLoop("runLoop", 2.0f);
-            m_sprint = 1.0f;
-            m_speedX = m_move.slideSpeedScale * Facing();
-        }
-        if (state == kPlayerState_Fall || state == kPlayerState_Jump || state == kPlayerState_Launch) {
-            const bool fromAttack = from == kState_DigSlash || from == kState_AirDigSlash || from == kState_Charging;
-            const bool keep = state == kPlayerState_Fall && (from == kPlayerState_Jump || from == kPlayerState_Launch);
-            const bool charge = fromAttack && IsAttackHeld(false) && (m_upgradeFlags & kUpgrade_Charge);
-            if (charge) {
-                m_chargingInAir = true;
-                if (from != kState_Charging) m_attackHeldTime = 0.0f;
-            } else if (!keep) {
-                m_chargingInAir = false;
-            }
-            if (m_chargingInAir) {
-                m_flags.SetFlags(kCond_Charging);
-                PlayLoop("chargeSlashFall");
-            }
-            if (state == kPlayerState_Jump && m_armor == kArmour_Ornate) {
-                m_flipStyle = uint8(tbRandom::Next() % 4u + 1u);
-                if (m_flipStyle == 3) PlayOnce("flip4Intro");
-            }
-        }
-        if ((state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) &&
-            m_armor == kArmour_Ornate) {
-            m_flipStyle = 4;
-            PlayLoop("flip4");
-            TurnSprite(kHalfPi * Facing(), true);
-        }
-        if (state == 67 && m_armor == kArmour_Ornate) {
-            PlayOnce("celebrate");
-            DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
-            PlaySound(kSound_Celebrate);
-        }
+        EnterSharedState(state, from);
         ApplyCatchMode();
         return;
     }
@@ -689,6 +620,84 @@ void GorvinRuzeze::OnEnterState() {
         default: EnterRelicState(state, from); break;
     }
     ApplyCatchMode();
+}
+
+// The shared states he enters in his own way around the base's entry.
+void GorvinRuzeze::EnterSharedState(int32 state, int32 from) {
+    switch (state) {
+        case kPlayerState_Idle:
+        case kPlayerState_Ladder:
+            m_propellerKills = m_propellerAirUses = 0;
+            m_knuckleChainTime = 0.0f;
+            break;
+        case kPlayerState_Run:
+            m_propellerKills = m_propellerAirUses = 0;
+            m_knuckleChainTime = 0.0f;
+            m_swingWindow = 0.0f;
+            break;
+        case kPlayerState_SpringJump:
+            if (m_upgradeFlags & kUpgrade_Charge) m_attackHeldTime = m_attackHeldTimePrev = 0.0f;
+            break;
+        case kPlayerState_CampfireSleep: ClearRelicEffects(); break;
+        case 57:
+        case 60:
+            if (m_waverTimer > 0.0f) m_displacer.SetEnabled(true);
+            m_waverTimer = 0.0f;
+            RefreshPalette();
+            break;
+        default: break;
+    }
+    const bool ornateFall = state == kPlayerState_Fall && from == kPlayerState_Jump && m_flipStyle != 0 &&
+                            !(IsAttackHeld(false) && (m_upgradeFlags & kUpgrade_Charge));
+    if (ornateFall) {
+        // The flip carries on into the fall: the base's fall entry would restart the pose.
+        Player::OnEnterState();
+        m_flags.SetFlagWord(kWord_OrnateFall);
+        ApplyGravity();
+        m_speedX = 0.0f;
+    } else {
+        Player::OnEnterState();
+    }
+    if (state == kPlayerState_Run && m_sprinter && (HasSprintStartRequest() || m_sprint != 0.0f)) {
+        ClearSprintStartRequest();
+        PlayLoop("runLoop", 2.0f);
+        m_sprint = 1.0f;
+        m_speedX = m_move.slideSpeedScale * Facing();
+    }
+    if (state == kPlayerState_Fall || state == kPlayerState_Jump || state == kPlayerState_Launch)
+        EnterSharedAir(state, from);
+    if ((state == kPlayerState_CatapultFling || state == kPlayerState_CatapultLanding) && m_armor == kArmour_Ornate) {
+        m_flipStyle = 4;
+        PlayLoop("flip4");
+        TurnSprite(kHalfPi * Facing(), true);
+    }
+    if (state == 67 && m_armor == kArmour_Ornate) {
+        PlayOnce("celebrate");
+        DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+        PlaySound(kSound_Celebrate);
+    }
+}
+
+// Into the air an attack held with the charge upgrade keeps charging, and the ornate armour picks a
+// flip for the jump.
+void GorvinRuzeze::EnterSharedAir(int32 state, int32 from) {
+    const bool fromAttack = from == kState_DigSlash || from == kState_AirDigSlash || from == kState_Charging;
+    const bool keep = state == kPlayerState_Fall && (from == kPlayerState_Jump || from == kPlayerState_Launch);
+    const bool charge = fromAttack && IsAttackHeld(false) && (m_upgradeFlags & kUpgrade_Charge);
+    if (charge) {
+        m_chargingInAir = true;
+        if (from != kState_Charging) m_attackHeldTime = 0.0f;
+    } else if (!keep) {
+        m_chargingInAir = false;
+    }
+    if (m_chargingInAir) {
+        m_flags.SetFlags(kCond_Charging);
+        PlayLoop("chargeSlashFall");
+    }
+    if (state == kPlayerState_Jump && m_armor == kArmour_Ornate) {
+        m_flipStyle = uint8(tbRandom::Next() % 4u + 1u);
+        if (m_flipStyle == 3) PlayOnce("flip4Intro");
+    }
 }
 
 void GorvinRuzeze::EnterDigSlash(int32 state, int32 from) {

@@ -225,6 +225,8 @@ private:
     void ScaleRecoil(uint32 flags, uint32 attackFlags);
 
     // The relic states.
+    void EnterSharedState(int32 state, int32 from);
+    void EnterSharedAir(int32 state, int32 from);
     bool EnterRelicState(int32 state, int32 from);
     bool UpdateRelicState(int32 state, f32 t, f32 dt);
     bool ExitRelicState(int32 left, int32 next);

@@ -799,82 +799,7 @@ void RidizoZedove::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 from = m_state.GetPreviousState();
     if (state < kPlayerState_FirstOwn) {
-        // The appear, tipping and flip-door poses are his own; the rest decorate the base's.
-        switch (state) {
-            case kPlayerState_EnterJumpIn: {
-                // He appears where the wait outside the view stored his start, not where his
-                // last death (if any) began.
-                m_flags.SetFlagWord(kWord_Scripted);
-                SetVisible(false);
-                const tbVector3 at = GetRespawnPoint();
-                SetPosition(at, true);
-                if (m_body) m_body->SetPosition(at);
-                return;
-            }
-            case kPlayerState_HurtLoop:
-                m_flags.SetFlagWord(kWord_Scripted);
-                PlayAnim("tippingSpin", -1, 0.0f, 1);
-                return;
-            case kPlayerState_Lunge:
-                m_flags.SetFlagWord(kWord_Scripted);
-                PlayOnce("flipDoorFlop");
-                return;
-            default: break;
-        }
-        Player::OnEnterState();
-        switch (state) {
-            case kPlayerState_Skid:
-                if (HasOrnateArmor()) PlayOnce("skidOrnate");
-                break;
-            case kPlayerState_Fall: {
-                m_flags.SetFlagWord(kWord_Fall);
-                m_gravity = kGravity;
-                SetGravityNow(m_gravity);
-                m_speedX = 0.0f;
-                if (m_airJumpCount < uint8(m_move.airJumps)) {
-                    m_flags.SetFlags(kRidizoZedoveCond_Jump);
-                } else {
-                    m_flags.ClearFlags(kRidizoZedoveCond_Jump);
-                }
-                if (m_burstMomentum != 0.0f) {
-                    m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
-                    m_flags.SetFlags(kCond_CarryMomentum);
-                }
-                const bool jet = m_burstTimer > 0.0f || (from == kState_BurstJet &&
-                                                         (m_burstKind == kBurst_Attack || m_burstKind == kBurst_Goo));
-                if (jet) {
-                    PlayLoop("burstJet2");
-                } else if (!(m_anim && m_anim->IsPlaying("burstJet2"))) {
-                    PlayLoop("fall");
-                }
-                break;
-            }
-            case kPlayerState_Jump:
-                DevoveItemTable::SetOwnedInCurrentSave(82);
-                m_airThrowCount = 0;
-                if (m_burstMomentum != 0.0f &&
-                    !((m_burstMomentum > 0.0f && IsHoldingRight()) || (m_burstMomentum < 0.0f && IsHoldingLeft()))) {
-                    m_burstMomentum = 0.0f;
-                }
-                m_flags.SetFlags(kCond_CarryMomentum);
-                if (HasOrnateArmor() && m_anim && m_anim->IsPlaying("jumpAirStart")) PlayOnce("jumpAirStartOrnate");
-                break;
-            case kPlayerState_Hurt: m_burstKind = 0; break;
-            case kPlayerState_DeathFall: StepGooCountdown(); break;
-            case kPlayerState_Ladder: m_airJumpCount = 0; break;
-            case kPlayerState_SpringJump:
-                m_burstKind = 0;
-                m_burstRiseTime = 0.0f;
-                break;
-            case kPlayerState_Celebrate: PlayOnce("celebrateIntro"); break;
-            case kPlayerState_DeathDown: PlayLoop("stunned"); break;
-            case kPlayerState_DeathCrush:
-                if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(4.0f, 0.4f);
-                break;
-            case kPlayerState_HeldInPlace: PlayOnce("barrelLoad"); break;
-            case kPlayerState_FlungToPoint: PlayOnce("barrelLaunched"); break;
-            default: break;
-        }
+        EnterSharedState(state, from);
         return;
     }
     switch (state) {
@@ -912,6 +837,88 @@ void RidizoZedove::OnEnterState() {
             }
             m_flags.SetFlagWord(kWord_Scripted);
             break;
+    }
+}
+
+void RidizoZedove::EnterSharedState(int32 state, int32 from) {
+    // The appear, tipping and flip-door poses are his own; the rest decorate the base's.
+    switch (state) {
+        case kPlayerState_EnterJumpIn: {
+            // He appears where the wait outside the view stored his start, not where his
+            // last death (if any) began.
+            m_flags.SetFlagWord(kWord_Scripted);
+            SetVisible(false);
+            const tbVector3 at = GetRespawnPoint();
+            SetPosition(at, true);
+            if (m_body) m_body->SetPosition(at);
+            return;
+        }
+        case kPlayerState_HurtLoop:
+            m_flags.SetFlagWord(kWord_Scripted);
+            PlayAnim("tippingSpin", -1, 0.0f, 1);
+            return;
+        case kPlayerState_Lunge:
+            m_flags.SetFlagWord(kWord_Scripted);
+            PlayOnce("flipDoorFlop");
+            return;
+        default: break;
+    }
+    Player::OnEnterState();
+    switch (state) {
+        case kPlayerState_Skid:
+            if (HasOrnateArmor()) PlayOnce("skidOrnate");
+            break;
+        case kPlayerState_Fall: EnterSharedFall(from); break;
+        case kPlayerState_Jump:
+            DevoveItemTable::SetOwnedInCurrentSave(82);
+            m_airThrowCount = 0;
+            if (m_burstMomentum != 0.0f &&
+                !((m_burstMomentum > 0.0f && IsHoldingRight()) || (m_burstMomentum < 0.0f && IsHoldingLeft()))) {
+                m_burstMomentum = 0.0f;
+            }
+            m_flags.SetFlags(kCond_CarryMomentum);
+            if (HasOrnateArmor() && m_anim && m_anim->IsPlaying("jumpAirStart")) PlayOnce("jumpAirStartOrnate");
+            break;
+        case kPlayerState_Hurt: m_burstKind = 0; break;
+        case kPlayerState_DeathFall: StepGooCountdown(); break;
+        case kPlayerState_Ladder: m_airJumpCount = 0; break;
+        case kPlayerState_SpringJump:
+            m_burstKind = 0;
+            m_burstRiseTime = 0.0f;
+            break;
+        case kPlayerState_Celebrate: PlayOnce("celebrateIntro"); break;
+        case kPlayerState_DeathDown: PlayLoop("stunned"); break;
+        case kPlayerState_DeathCrush:
+            if (GetEnv() && GetEnv()->GetGameCamera()) GetEnv()->GetGameCamera()->AddShake(4.0f, 0.4f);
+            break;
+        case kPlayerState_HeldInPlace: PlayOnce("barrelLoad"); break;
+        case kPlayerState_FlungToPoint: PlayOnce("barrelLaunched"); break;
+        default: break;
+    }
+}
+
+// A fall keeps an air jump while he has one left and carries a burst's momentum; the jet pose holds
+// while the jet still burns.
+void RidizoZedove::EnterSharedFall(int32 from) {
+    m_flags.SetFlagWord(kWord_Fall);
+    m_gravity = kGravity;
+    SetGravityNow(m_gravity);
+    m_speedX = 0.0f;
+    if (m_airJumpCount < uint8(m_move.airJumps)) {
+        m_flags.SetFlags(kRidizoZedoveCond_Jump);
+    } else {
+        m_flags.ClearFlags(kRidizoZedoveCond_Jump);
+    }
+    if (m_burstMomentum != 0.0f) {
+        m_flags.ClearFlags(kRidizoZedoveCond_AirControl);
+        m_flags.SetFlags(kCond_CarryMomentum);
+    }
+    const bool jet =
+        m_burstTimer > 0.0f || (from == kState_BurstJet && (m_burstKind == kBurst_Attack || m_burstKind == kBurst_Goo));
+    if (jet) {
+        PlayLoop("burstJet2");
+    } else if (!(m_anim && m_anim->IsPlaying("burstJet2"))) {
+        PlayLoop("fall");
     }
 }
 

@@ -275,6 +275,8 @@ private:
     void ShufflePandemonium();
     f32 SpriteHeight() const;
 
+    void EnterSharedState(int32 state, int32 from);
+    void EnterSharedFall(int32 from);
     void EnterBurstStart();
     void SpawnBurstBlast();
     void SpawnCloudShot();

@@ -279,6 +279,17 @@ void MirrorMenu::BuildItems() {
     const bool demo = IsDemo();
     m_closingBarred = demo;
 
+    MakeInfoFrame(y);
+    PlaceReflection();
+    SetUpInfoTexts(language);
+    MakeInfoIcons(y, hero);
+    PlaceInfoButtons(language);
+    BuildStageItems(y, language, demo);
+    SelectFirstStage(demo);
+    RefreshIcons();
+}
+
+void MirrorMenu::MakeInfoFrame(f32 y) {
     m_infoFrame = new TiledRectAnim(kMirrorMenuInfoFrameType);
     m_infoFrame->SetRenderList(&passScreenOverlay);
     m_infoFrame->SetSize(21, 2, true);
@@ -295,7 +306,9 @@ void MirrorMenu::BuildItems() {
     m_portrait =
         MenuAnim::Make(&passMenu, kFirstPortrait, "Default", tbVector3(kViewLeft + 2.4f, y + kViewTop - 2.4f, -2.0f));
     AddComponent(m_portrait, true);
+}
 
+void MirrorMenu::PlaceReflection() {
     // The keeper stands in the hub itself, inside the glass.
     m_reflectionPos = HubMarker(kMirrorMarker) + kReflectionOffset;
     if (!m_reflection) {
@@ -308,7 +321,9 @@ void MirrorMenu::BuildItems() {
         AddComponent(m_reflection, true);
     }
     SetLayerShown(kReflectionLayer, false);
+}
 
+void MirrorMenu::SetUpInfoTexts(int32 language) {
     m_titleText = MirrorMenuTextOf(m_menu, "stage_name");
     if (m_titleText) {
         if (IsEastAsian(language)) {
@@ -327,6 +342,9 @@ void MirrorMenu::BuildItems() {
         (*text)->SetAlignFlags(81);
         MirrorMenuNudge(*text, 0.0f, -0.8f);
     }
+}
+
+void MirrorMenu::MakeInfoIcons(f32 y, uint32 hero) {
     m_heroIcon = MenuAnim::Make(&passMenu, HeroTypeDefs::GetHudAnim(hero), HeroTypeDefs::GetMoneyIcon(hero),
                                 tbVector3(kViewRight - 4.96f, y + kViewTop - 3.48f, 2.0f));
     AddComponent(m_heroIcon, true);
@@ -338,7 +356,11 @@ void MirrorMenu::BuildItems() {
     m_arrows[1] = MenuAnim::Make(&passMenu, kMirrorMenuCursorBundle, "arrow_right", tbVector3(1.2f, y + 6.6f, 2.0f));
     AddComponent(m_arrows[0], true);
     AddComponent(m_arrows[1], true);
+}
 
+// Some languages need the button words moved apart; with closing barred the exit word is hidden and
+// play takes its place.
+void MirrorMenu::PlaceInfoButtons(int32 language) {
     if (language == kLanguageBrazilian) {
         MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_exit"), -1.6f, 0.0f);
         MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_play"), -4.8f, 0.0f);
@@ -351,8 +373,10 @@ void MirrorMenu::BuildItems() {
         if (exitText && playText) playText->SetPosition(exitText->GetPosition());
         MirrorMenuNudge(MirrorMenuTextOf(m_menu, "info_info"), -3.2f, 0.0f);
     }
+}
 
-    // The stages, in table order.
+// The stages, in table order.
+void MirrorMenu::BuildStageItems(f32 y, int32 language, bool demo) {
     int32 rows[kRows];
     m_count = ZovaMenuLayouts::ListMirrorRows(g_saveSlot.uProgressFlags, demo, rows);
     for (int32& item : m_itemOfRow) item = -1;
@@ -389,7 +413,9 @@ void MirrorMenu::BuildItems() {
         m_rowOfItem[k] = row;
         m_itemOfRow[row] = k;
     }
+}
 
+void MirrorMenu::SelectFirstStage(bool demo) {
     const int32 first =
         ZovaMenuLayouts::GetMirrorFirstRow(g_saveSlot.uPreviousMapNode, demo, m_lastStage, g_saveSlot.uProgressFlags);
     if (first >= 0 && m_itemOfRow[first] >= 0) {
@@ -402,7 +428,6 @@ void MirrorMenu::BuildItems() {
         m_selectedId = id;
         m_firstSelection = false;
     }
-    RefreshIcons();
 }
 
 void MirrorMenu::RefreshIcons() {

@@ -127,6 +127,13 @@ private:
     void CreateFrame();
     void ForgetFrames();
     void BuildItems();
+    void MakeInfoFrame(f32 y);
+    void PlaceReflection();
+    void SetUpInfoTexts(int32 language);
+    void MakeInfoIcons(f32 y, uint32 hero);
+    void PlaceInfoButtons(int32 language);
+    void BuildStageItems(f32 y, int32 language, bool demo);
+    void SelectFirstStage(bool demo);
     void RemoveItems();
     void DestroyItems();
     void RefreshIcons();

@@ -275,6 +275,38 @@ void ShopMenu::SetupDisplay() {
     const int32 language = Language();
     const f32 sy = ScreenOffsetY();
     if (IsTextDisplayState()) m_bArmorPageLayout = m_bArmorPageLayout || ShopMenuInRange(m_offerItem, 161, 167);
+    SetUpDisplayTexts(language);
+
+    // Money.
+    const uint32 hero = g_saveSlot.uPlayerType;
+    const bool mixed = m_currencyMode == kCurrency_Mixed;
+    const f32 a = mixed ? -0.4f : 0.0f;
+    const f32 b = mixed ? 0.7f : 0.0f;
+    MakeMoneyDisplay(sy, a, b, hero, mixed);
+
+    // The merchant's portrait and line.
+    MakePortrait(sy, a, hero);
+    MakeSpeakerLine(sy, language, hero);
+    if (hero == kPlayerType_Zova && !m_pTopBar) {
+        m_pTopBar = new tbShapeDraw(&passMenu, 4, 0);
+        m_pTopBar->SetPosition(tbVector3(0.0f, 0.0f, 10.0f));
+        AddComponent(m_pTopBar, true);
+    }
+    if (!m_pCursor) {
+        const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
+        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge",
+                                       kPalette_Cursor);
+        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
+        m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
+        AddComponent(m_pCursor, true);
+        m_pMenuManager->SetListener(m_pCursor);
+    }
+    UpdateMoneyDisplay();
+    BuildGrid();
+}
+
+// The item's title and description, the message and the trade line, laid out from the page.
+void ShopMenu::SetUpDisplayTexts(int32 language) {
     const auto prepare = [](tbTextComponent* text, f32 boxWidth) {
         text->SetBox(true, boxWidth, 0.0f, nullptr);
         text->SetSpacing(kLineSpacing);
@@ -312,12 +344,10 @@ void ShopMenu::SetupDisplay() {
         m_pMessageArrow = MakeArrow(tbVector3(18.4f, 2.0f, -12.0f));
         AddComponent(m_pMessageArrow, true);
     }
+}
 
-    // Money.
-    const uint32 hero = g_saveSlot.uPlayerType;
-    const bool mixed = m_currencyMode == kCurrency_Mixed;
-    const f32 a = mixed ? -0.4f : 0.0f;
-    const f32 b = mixed ? 0.7f : 0.0f;
+// The money, and in a mixed shop the second currency under it.
+void ShopMenu::MakeMoneyDisplay(f32 sy, f32 a, f32 b, uint32 hero, bool mixed) {
     if (!m_pMoneyText) {
         m_pMoneyText = MakeText("0", kShopMenuTextAlign, kMoneyBoxWidth, tbVector3(-17.8f, sy + 8.8f + a + b, 2.0f), 0);
         AddComponent(m_pMoneyText, true);
@@ -338,8 +368,10 @@ void ShopMenu::SetupDisplay() {
                                       tbVector3(x, sy + 7.2f + a + b, 2.0f));
         AddComponent(m_pSecondMoneyIcon, true);
     }
+}
 
-    // The merchant's portrait and line.
+// The hero's portrait in the armour worn; the curio portrait flag shows the king plain.
+void ShopMenu::MakePortrait(f32 sy, f32 a, uint32 hero) {
     if (!m_pPortrait) {
         const char* path = DialogueManager::GetInstance().GetHeroPortrait(false, true, -1);
         m_pPortrait = new tbAnimComponent(&passMenu);
@@ -357,6 +389,10 @@ void ShopMenu::SetupDisplay() {
         const tbVector3 at = m_windowFrames[3]->GetPosition();
         m_windowFrames[3]->SetPosition(at.x, at.y + a, at.z);
     }
+}
+
+// The merchant's line; in one language two heroes' lines need a narrower box.
+void ShopMenu::MakeSpeakerLine(f32 sy, int32 language, uint32 hero) {
     if (!m_pSpeakerLine) {
         f32 x = -16.0f;
         f32 w = 8.0f;
@@ -378,22 +414,6 @@ void ShopMenu::SetupDisplay() {
         m_pSpeakerLine = MakeText(line ? line : " ", align, w, tbVector3(x, sy + 11.0f, 2.0f), 0);
         AddComponent(m_pSpeakerLine, true);
     }
-    if (hero == kPlayerType_Zova && !m_pTopBar) {
-        m_pTopBar = new tbShapeDraw(&passMenu, 4, 0);
-        m_pTopBar->SetPosition(tbVector3(0.0f, 0.0f, 10.0f));
-        AddComponent(m_pTopBar, true);
-    }
-    if (!m_pCursor) {
-        const bool wide = std::strcmp(m_shopName, "zovaHealth") == 0 || std::strcmp(m_shopName, "zovaHealthMagic") == 0;
-        m_pCursor = new BlinkingCursor(&passMenu, kShopMenuCursorBundle, wide ? "cursorLargeWide" : "cursorLarge",
-                                       kPalette_Cursor);
-        m_pCursor->SetFollowTarget(m_pMenuManager->GetRoot(), 1);
-        m_pCursor->SetOffset(tbVector3(0.0f, -0.6f, 0.0f));
-        AddComponent(m_pCursor, true);
-        m_pMenuManager->SetListener(m_pCursor);
-    }
-    UpdateMoneyDisplay();
-    BuildGrid();
 }
 
 void ShopMenu::DestroyDisplay() {
@@ -453,20 +473,46 @@ void ShopMenu::LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 r
 void ShopMenu::BuildGrid() {
     const ShopDef* def = GetShop(m_shopIndex);
     if (!def || !m_pMenuManager) return;
+    f32 x0 = 0.0f, y0 = 0.0f, step = 0.0f;
+    ChooseGridLayout(*def, &x0, &y0, &step);
+    m_exitItemId = 0;
+
+    GridStock stock;
+    stock.all = g_sessionManager.IsFlagSet(kFlag_AllStock);
+    stock.randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
+    for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
+        m_entries[i] = nullptr;
+        if (i >= m_count) continue;
+        const int32 column = i % m_columns;
+        const int32 row = i / m_columns;
+        const tbVector3 at(x0 + f32(column) * step, y0 + f32(row) * -4.2f, 2.0f);
+        ShopMenuItem* entry =
+            i == m_count - 1 ? new ShopMenuItem(at, GridExitKind(*def)) : MakeGoodEntry(*def, i, at, stock);
+        m_entries[i] = entry;
+        LinkEntry(entry, i, column, row, m_columns, m_rows);
+    }
+    LinkPastEmptyCells();
+    if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
+    if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
+}
+
+// A shop whose exit comes second, third or fourth shows one short row; the recipe and card shops
+// the widest grid; any other two rows of four.
+void ShopMenu::ChooseGridLayout(const ShopDef& def, f32* x0, f32* y0, f32* step) {
     const f32 sy = ScreenOffsetY();
-    const auto good = [def](int32 k) { return def->goods[k].item; };
+    const auto good = [&def](int32 k) { return def.goods[k].item; };
     int32 columns = 4;
     int32 rows = 2;
     int32 count = 8;
-    f32 x0 = -9.6f;
-    f32 y0 = 9.8f + sy;
-    f32 step = 3.2f;
+    *x0 = -9.6f;
+    *y0 = 9.8f + sy;
+    *step = 3.2f;
     if (IsExit(good(1))) {
-        count = 2, x0 = -7.2f, y0 = 7.7f + sy, step = 4.8f;
+        count = 2, *x0 = -7.2f, *y0 = 7.7f + sy, *step = 4.8f;
     } else if (IsExit(good(2))) {
-        count = 3, x0 = -8.8f, y0 = 7.7f + sy, step = 4.0f;
+        count = 3, *x0 = -8.8f, *y0 = 7.7f + sy, *step = 4.0f;
     } else if (IsExit(good(3))) {
-        count = 4, y0 = 7.7f + sy;
+        count = 4, *y0 = 7.7f + sy;
     } else if (m_currencyMode == kCurrency_Recipe || m_currencyMode == kCurrency_Card) {
         columns = 5, rows = 3, count = SHOP_ITEM_MAX;
     }
@@ -475,122 +521,123 @@ void ShopMenu::BuildGrid() {
     m_columns = columns;
     m_rows = rows;
     m_count = count;
-    m_exitItemId = 0;
+}
 
-    const SaveData& slot = g_saveSlot;
-    const bool allStock = g_sessionManager.IsFlagSet(kFlag_AllStock);
-    const bool randomPrices = g_sessionManager.IsFlagSet(kFlag_RandomPrices);
-    const auto progress = [](uint64 mask) { return (slot.uProgressFlags & mask) == mask; };
-    const auto randomPrice = [randomPrices](int32 price) {
-        return randomPrices ? int32(tbRandom::Next() % uint32(kShopMenuRandomPriceSpan)) + kShopMenuRandomPriceBase
-                            : price;
-    };
-    int32 c = 0;  // the stock cursor, shared by every placeholder of this build
-    for (int32 i = 0; i < SHOP_ITEM_MAX; ++i) {
-        m_entries[i] = nullptr;
-        if (i >= count) continue;
-        const int32 column = i % columns;
-        const int32 row = i / columns;
-        const tbVector3 at(x0 + f32(column) * step, y0 + f32(row) * -4.2f, 2.0f);
-        ShopMenuItem* entry = nullptr;
-        if (i == count - 1) {
-            int32 kind = ShopMenuItem::kKind_Exit;
-            if (good(3) == kGood_PondKingExit) {
-                kind = ShopMenuItem::kKind_PondKingExit;
-            } else if (good(7) == kGood_DoneExit) {
-                kind = ShopMenuItem::kKind_DoneExit;
-            } else if (m_currencyMode == kCurrency_Recipe) {
-                kind = ShopMenuItem::kKind_RecipeExit;
+int32 ShopMenu::GridExitKind(const ShopDef& def) const {
+    if (def.goods[3].item == kGood_PondKingExit) return ShopMenuItem::kKind_PondKingExit;
+    if (def.goods[7].item == kGood_DoneExit) return ShopMenuItem::kKind_DoneExit;
+    if (m_currencyMode == kCurrency_Recipe) return ShopMenuItem::kKind_RecipeExit;
+    return ShopMenuItem::kKind_Exit;
+}
+
+int32 ShopMenu::StockPrice(const GridStock& stock, int32 price) {
+    return stock.randomPrices ? int32(tbRandom::Next() % uint32(kShopMenuRandomPriceSpan)) + kShopMenuRandomPriceBase
+                              : price;
+}
+
+bool ShopMenu::HasProgress(uint64 mask) { return (g_saveSlot.uProgressFlags & mask) == mask; }
+
+ShopMenuItem* ShopMenu::MakeGoodEntry(const ShopDef& def, int32 i, const tbVector3& at, GridStock& stock) {
+    const int32 item = def.goods[i].item;
+    ShopMenuItem* entry = nullptr;
+    switch (item) {
+        case kGood_Offer:
+            if (m_offerItem != 0) {
+                entry = new ShopMenuItem(at, m_offerItem, m_offerPrice);
+                if (m_offerTradeItem != 0) entry->SetLinkedItem(m_offerTradeItem);
             }
-            entry = new ShopMenuItem(at, kind);
-        } else {
-            const int32 item = good(i);
-            switch (item) {
-                case kGood_Offer:
-                    if (m_offerItem != 0) {
-                        entry = new ShopMenuItem(at, m_offerItem, m_offerPrice);
-                        if (m_offerTradeItem != 0) entry->SetLinkedItem(m_offerTradeItem);
-                    }
-                    break;
-                case kGood_NextRelic:
-                    for (; c <= kLastRelicRow; ++c) {
-                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstRelicRow + c);
-                        if ((slot.uSubWeaponCollected & (uint64(1) << c)) || weapon.shopPrice == 0) continue;
-                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock) break;
-                    }
-                    if (c <= kLastRelicRow && c != 0) {
-                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(c);
-                        entry = new ShopMenuItem(at, weapon.itemType, randomPrice(weapon.shopPrice));
-                    }
-                    ++c;
-                    break;
-                case kGood_NextArcana:
-                    if (slot.uMealsToServe == 0 && i == 0) {
-                        entry = new ShopMenuItem(at, ItemDefines::kItem_PotionBagBig, kPotionBagPrice);
-                        break;
-                    }
-                    for (; c < kArcanaCount; ++c) {
-                        const ArcanaShopDef& arcana = GetArcana(c);
-                        if (DevoveItemTable::IsOwnedByCurrentSave(arcana.arcana)) continue;
-                        if (progress(arcana.progressMask) || allStock) break;
-                    }
-                    if (c < kArcanaCount) {
-                        const ArcanaShopDef& arcana = GetArcana(c);
-                        entry = new ShopMenuItem(at, arcana.arcana, randomPrice(arcana.price));
-                        if (slot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(arcana.tradeRelic))) {
-                            entry->SetLinkedItem(arcana.tradeRelic);
-                            entry->SetPrice(0);
-                        }
-                        ++c;
-                    }
-                    break;
-                case kGood_NextCurio:
-                    for (; c < kCurioRows; ++c) {
-                        const int32 weaponRow = kFirstCurioRow + c;
-                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(weaponRow);
-                        if ((slot.uSubWeaponCollected & (uint64(1) << weaponRow)) || weapon.shopPrice == 0) continue;
-                        if (progress(uint64(uint32(weapon.progressFlagMask))) || allStock ||
-                            slot.uGameCompleteCount > 0)
-                            break;
-                    }
-                    if (c < kCurioRows) {
-                        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstCurioRow + c);
-                        entry = new ShopMenuItem(at, weapon.itemType, randomPrice(weapon.shopPrice));
-                        ++c;
-                    }
-                    break;
-                case kGood_NextUpgrade:
-                    for (; c < kUpgradeStageCount; ++c) {
-                        const UpgradeStageDef& stage = GetUpgradeStage(c);
-                        if (slot.uMealTicketCollected & (1u << (stage.upgradeNumber % 32))) continue;
-                        if (gkEnv::IsStageCleared(stage.stage)) break;
-                    }
-                    if (c < kUpgradeStageCount) {
-                        const UpgradeStageDef& stage = GetUpgradeStage(c);
-                        entry = new ShopMenuItem(at, stage.upgradeNumber < 6 ? 141 : 142,
-                                                 randomPrice(GetUpgradeStagePrice(stage.stage)));
-                        entry->m_upgradeNumber = stage.upgradeNumber;
-                        entry->m_stageLabel = c + 1;
-                        ++c;
-                    }
-                    break;
-                case kGood_None:
-                case kGood_Empty: break;
-                default:
-                    // The fairy's goods 230 to 233 name no good the shop sells: they stay empty
-                    // slots, so that the grid keeps its first entry and its links.
-                    if (item >= 230 && item <= 233) break;
-                    entry = new ShopMenuItem(at, item, def->goods[i].price);
-                    break;
+            break;
+        case kGood_NextRelic: entry = StockNextRelic(at, stock); break;
+        case kGood_NextArcana:
+            if (g_saveSlot.uMealsToServe == 0 && i == 0) {
+                entry = new ShopMenuItem(at, ItemDefines::kItem_PotionBagBig, kPotionBagPrice);
+                break;
             }
-            if (!entry) entry = new ShopMenuItem(at, ShopMenuItem::kKind_Empty);
-        }
-        m_entries[i] = entry;
-        LinkEntry(entry, i, column, row, columns, rows);
+            entry = StockNextArcana(at, stock);
+            break;
+        case kGood_NextCurio: entry = StockNextCurio(at, stock); break;
+        case kGood_NextUpgrade: entry = StockNextUpgrade(at, stock); break;
+        case kGood_None:
+        case kGood_Empty: break;
+        default:
+            // The fairy's goods 230 to 233 name no good the shop sells: they stay empty
+            // slots, so that the grid keeps its first entry and its links.
+            if (item >= 230 && item <= 233) break;
+            entry = new ShopMenuItem(at, item, def.goods[i].price);
+            break;
     }
-    LinkPastEmptyCells();
-    if (std::strcmp(m_shopName, "zovaDecree") == 0 && CountEmptyDecreePlaces() <= 1) m_bCloseAfterPurchase = true;
-    if (m_entries[0]) m_pMenuManager->SetSelection(m_entries[0]->GetId(), true, false);
+    if (!entry) entry = new ShopMenuItem(at, ShopMenuItem::kKind_Empty);
+    return entry;
+}
+
+ShopMenuItem* ShopMenu::StockNextRelic(const tbVector3& at, GridStock& stock) {
+    const SaveData& slot = g_saveSlot;
+    int32& c = stock.cursor;
+    ShopMenuItem* entry = nullptr;
+    for (; c <= kLastRelicRow; ++c) {
+        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstRelicRow + c);
+        if ((slot.uSubWeaponCollected & (uint64(1) << c)) || weapon.shopPrice == 0) continue;
+        if (HasProgress(uint64(uint32(weapon.progressFlagMask))) || stock.all) break;
+    }
+    if (c <= kLastRelicRow && c != 0) {
+        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(c);
+        entry = new ShopMenuItem(at, weapon.itemType, StockPrice(stock, weapon.shopPrice));
+    }
+    ++c;
+    return entry;
+}
+
+ShopMenuItem* ShopMenu::StockNextArcana(const tbVector3& at, GridStock& stock) {
+    const SaveData& slot = g_saveSlot;
+    int32& c = stock.cursor;
+    for (; c < kArcanaCount; ++c) {
+        const ArcanaShopDef& arcana = GetArcana(c);
+        if (DevoveItemTable::IsOwnedByCurrentSave(arcana.arcana)) continue;
+        if (HasProgress(arcana.progressMask) || stock.all) break;
+    }
+    if (c >= kArcanaCount) return nullptr;
+    const ArcanaShopDef& arcana = GetArcana(c);
+    ShopMenuItem* entry = new ShopMenuItem(at, arcana.arcana, StockPrice(stock, arcana.price));
+    if (slot.IsSubWeaponCollected(SubWeaponUtil::GetSubWeaponIndex(arcana.tradeRelic))) {
+        entry->SetLinkedItem(arcana.tradeRelic);
+        entry->SetPrice(0);
+    }
+    ++c;
+    return entry;
+}
+
+ShopMenuItem* ShopMenu::StockNextCurio(const tbVector3& at, GridStock& stock) {
+    const SaveData& slot = g_saveSlot;
+    int32& c = stock.cursor;
+    for (; c < kCurioRows; ++c) {
+        const int32 weaponRow = kFirstCurioRow + c;
+        const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(weaponRow);
+        if ((slot.uSubWeaponCollected & (uint64(1) << weaponRow)) || weapon.shopPrice == 0) continue;
+        if (HasProgress(uint64(uint32(weapon.progressFlagMask))) || stock.all || slot.uGameCompleteCount > 0) break;
+    }
+    if (c >= kCurioRows) return nullptr;
+    const SubWeaponDefinition& weapon = SubWeaponUtil::GetSubWeapon(kFirstCurioRow + c);
+    ShopMenuItem* entry = new ShopMenuItem(at, weapon.itemType, StockPrice(stock, weapon.shopPrice));
+    ++c;
+    return entry;
+}
+
+ShopMenuItem* ShopMenu::StockNextUpgrade(const tbVector3& at, GridStock& stock) {
+    const SaveData& slot = g_saveSlot;
+    int32& c = stock.cursor;
+    for (; c < kUpgradeStageCount; ++c) {
+        const UpgradeStageDef& stage = GetUpgradeStage(c);
+        if (slot.uMealTicketCollected & (1u << (stage.upgradeNumber % 32))) continue;
+        if (gkEnv::IsStageCleared(stage.stage)) break;
+    }
+    if (c >= kUpgradeStageCount) return nullptr;
+    const UpgradeStageDef& stage = GetUpgradeStage(c);
+    ShopMenuItem* entry =
+        new ShopMenuItem(at, stage.upgradeNumber < 6 ? 141 : 142, StockPrice(stock, GetUpgradeStagePrice(stage.stage)));
+    entry->m_upgradeNumber = stage.upgradeNumber;
+    entry->m_stageLabel = c + 1;
+    ++c;
+    return entry;
 }
 
 void ShopMenu::LinkPastEmptyCells() {

@@ -15,6 +15,9 @@ class tbMenuItem;
 class tbMenuManager;
 class tbShapeDraw;
 class tbTextComponent;
+namespace ShopCatalogue {
+struct ShopDef;
+}
 
 /// The screen on which the hero buys goods from a merchant: a grid of entries built from the
 /// shop catalogue over the shop's menu layout, a confirmation, the purchase checks and the
@@ -184,4 +187,27 @@ protected:
     char m_shopName[32] = {};
     PurchaseHook m_purchaseHook = nullptr;
     void* m_purchaseHookOwner = nullptr;
+
+private:
+    /// The stock cursor, shared by every placeholder of one grid build, and the session's stock
+    /// flags.
+    struct GridStock {
+        int32 cursor = 0;
+        bool all = false;
+        bool randomPrices = false;
+    };
+    void SetUpDisplayTexts(int32 language);
+    void MakeMoneyDisplay(f32 sy, f32 a, f32 b, uint32 hero, bool mixed);
+    void MakePortrait(f32 sy, f32 a, uint32 hero);
+    void MakeSpeakerLine(f32 sy, int32 language, uint32 hero);
+    void ChooseGridLayout(const ShopCatalogue::ShopDef& def, f32* x0, f32* y0, f32* step);
+    int32 GridExitKind(const ShopCatalogue::ShopDef& def) const;
+    static int32 StockPrice(const GridStock& stock, int32 price);
+    static bool HasProgress(uint64 mask);
+    ShopMenuItem* MakeGoodEntry(const ShopCatalogue::ShopDef& def, int32 i, const tbVector3& at, GridStock& stock);
+    /// The placeholders' next good in stock, moving the shared cursor past it; null when it has none to offer.
+    ShopMenuItem* StockNextRelic(const tbVector3& at, GridStock& stock);
+    ShopMenuItem* StockNextArcana(const tbVector3& at, GridStock& stock);
+    ShopMenuItem* StockNextCurio(const tbVector3& at, GridStock& stock);
+    ShopMenuItem* StockNextUpgrade(const tbVector3& at, GridStock& stock);
 };

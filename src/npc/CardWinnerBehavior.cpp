@@ -316,104 +316,13 @@ void CardWinnerBehavior::UpdateState() {
     PlayerUtil::GetLeftmostActivePlayerPosition(&leftmost);
     PlayerUtil::GetRightmostActivePlayerPosition(&rightmost);
     switch (m_state.GetState()) {
-        case kState_Wait:
-            if (m_kind == kKind_Wolf)
-                SetAnimDepth(kWinnerDepth + (m_wolfIndex == 1 ? -kWinnerWolfStep : kWinnerWolfStep));
-            if (m_faceRightPending && IsDialogueFinished()) {
-                m_faceRightPending = false;
-                m_npc->FaceRight();
-            }
-            if (m_cardPromptPending && IsDialogueFinished()) {
-                m_cardPromptPending = false;
-                if (gkEnv* level = Level()) level->UpdateCardCountPrompt();
-            }
-            if (m_followZova) {
-                if (tbActor* king = FirstPlayer()) m_npc->FaceTowardX(king->GetPosition().x);
-                if (players && leftmost.x >= m_exit.x - kWinnerNearExit) {
-                    m_state.SetState(kState_Leave);
-                    break;
-                }
-            }
-            if (m_kind == kKind_Crew && m_env && m_npcComponent) {
-                const tbActor* rooster = m_env->FindActorBySpawnName("rooster");
-                const tbActor* bard = m_env->FindActorBySpawnName("bard");
-                if (rooster && bard)
-                    m_npcComponent->m_approachOffsetX = (rooster->GetPosition().x + bard->GetPosition().x) * 0.5f - x;
-            }
-            if (m_kind == kKind_Zavodo) {
-                SetTalkable(false);
-                if (WalkerReady()) {
-                    m_ropeTimer += dt;
-                    if (m_ropeTimer > kBalloonWait) {
-                        if (RopeRuzezeBehavior* knight = GetRopeKnight()) knight->AddToBalloon();
-                    }
-                }
-            } else if (WalkerReady()) {
-                m_walker->m_startWhenReady = true;
-                m_state.SetState(kState_Hold);
-            }
-            break;
+        case kState_Wait: UpdateWait(dt, x, players, leftmost); break;
         case kState_Talk:
             if (IsDialogueFinished() && !(m_npcComponent && m_npcComponent->m_talking))
                 m_state.SetState(kState_WalkOff);
             break;
-        case kState_WalkOff: {
-            WalkToward(x + 1000.0f);
-            const tbGameCamera* camera = Camera();
-            if (camera && x >= camera->GetBoundsOverride().GetMax().x + kWinnerOffRight) {
-                if (m_anim) m_anim->SetVisible(false);
-                m_npc->SetFlag(tbActor::kFlag_DestroyPending);
-            }
-            if (m_state.PassedTime(kCrewCallTime)) {
-                const bool crewBit = (CardWinReturnFlag::GetWord() & CardWinReturnFlag::kBit_CrewIntro) != 0;
-                bool call = crewBit;
-                if ((g_saveSlot.uDialogueFlags & kDialogue_CrewRopeIntro) == 0) {
-                    g_saveSlot.uDialogueFlags |= kDialogue_CrewRopeIntro;
-                    call = true;
-                }
-                if (call) CallCrew();
-            }
-            if (m_crewIntroPending && m_state.PassedTime(kWinnerIntroDialogueTime)) {
-                if ((CardWinReturnFlag::GetWord() & CardWinReturnFlag::kBit_CrewIntro) == 0) {
-                    StartLine(kCrewIntroLine);
-                    ReleaseAfterDialogue(true);
-                } else {
-                    GiveControl();
-                }
-            }
-            break;
-        }
-        case kState_WalkIn: {
-            m_hurry = true;
-            const bool rooster = m_npc->IsSpawnName("rooster");
-            if (rooster) m_hurryRate = 1.5f;
-            WalkToward(m_spawnPos.x);
-            m_hurry = false;
-            if (WalkerReady()) {
-                Play("idle");
-                m_walker->m_startWhenReady = true;
-                m_state.SetState(kState_Hold);
-                break;
-            }
-            if ((g_saveSlot.uDialogueFlags & kDialogue_CrewRopeIntro) == 0 && m_state.PassedTime(kCrewCallTime)) {
-                ReleaseAfterDialogue(true);
-                StartLine(kCrewIntroLine);
-                g_saveSlot.uDialogueFlags |= kDialogue_CrewRopeIntro;
-                CardWinReturnFlag::Set(CardWinReturnFlag::kBit_CrewIntro, true);
-            }
-            if (m_npc->GetPosition().x <= m_spawnPos.x) {
-                Play("idle");
-                m_walkAnim = "walk";
-                m_state.SetState(kState_Wait);
-                if (rooster && !m_crewIntro) {
-                    m_npc->FaceRight();
-                } else {
-                    m_npc->FaceLeft();
-                    if (rooster) m_faceRightPending = true;
-                }
-            }
-            break;
-        }
+        case kState_WalkOff: UpdateWalkOff(x); break;
+        case kState_WalkIn: UpdateWalkIn(); break;
         case kState_Return:
             if (players && rightmost.x >= m_exit.x - kWinnerNearExit) m_state.SetState(kState_Leave);
             if (x > m_spawnPos.x) {
@@ -437,4 +346,101 @@ void CardWinnerBehavior::UpdateState() {
         default: break;
     }
     (void)t;
+}
+
+void CardWinnerBehavior::UpdateWait(f32 dt, f32 x, bool players, const tbVector3& leftmost) {
+    if (m_kind == kKind_Wolf) SetAnimDepth(kWinnerDepth + (m_wolfIndex == 1 ? -kWinnerWolfStep : kWinnerWolfStep));
+    if (m_faceRightPending && IsDialogueFinished()) {
+        m_faceRightPending = false;
+        m_npc->FaceRight();
+    }
+    if (m_cardPromptPending && IsDialogueFinished()) {
+        m_cardPromptPending = false;
+        if (gkEnv* level = Level()) level->UpdateCardCountPrompt();
+    }
+    if (m_followZova) {
+        if (tbActor* king = FirstPlayer()) m_npc->FaceTowardX(king->GetPosition().x);
+        if (players && leftmost.x >= m_exit.x - kWinnerNearExit) {
+            m_state.SetState(kState_Leave);
+            return;
+        }
+    }
+    if (m_kind == kKind_Crew && m_env && m_npcComponent) {
+        const tbActor* rooster = m_env->FindActorBySpawnName("rooster");
+        const tbActor* bard = m_env->FindActorBySpawnName("bard");
+        if (rooster && bard)
+            m_npcComponent->m_approachOffsetX = (rooster->GetPosition().x + bard->GetPosition().x) * 0.5f - x;
+    }
+    if (m_kind == kKind_Zavodo) {
+        SetTalkable(false);
+        if (WalkerReady()) {
+            m_ropeTimer += dt;
+            if (m_ropeTimer > kBalloonWait) {
+                if (RopeRuzezeBehavior* knight = GetRopeKnight()) knight->AddToBalloon();
+            }
+        }
+    } else if (WalkerReady()) {
+        m_walker->m_startWhenReady = true;
+        m_state.SetState(kState_Hold);
+    }
+}
+
+// After his words the knight walks off right past the room and is gone, calling the crew in on his
+// way.
+void CardWinnerBehavior::UpdateWalkOff(f32 x) {
+    WalkToward(x + 1000.0f);
+    const tbGameCamera* camera = Camera();
+    if (camera && x >= camera->GetBoundsOverride().GetMax().x + kWinnerOffRight) {
+        if (m_anim) m_anim->SetVisible(false);
+        m_npc->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    if (m_state.PassedTime(kCrewCallTime)) {
+        const bool crewBit = (CardWinReturnFlag::GetWord() & CardWinReturnFlag::kBit_CrewIntro) != 0;
+        bool call = crewBit;
+        if ((g_saveSlot.uDialogueFlags & kDialogue_CrewRopeIntro) == 0) {
+            g_saveSlot.uDialogueFlags |= kDialogue_CrewRopeIntro;
+            call = true;
+        }
+        if (call) CallCrew();
+    }
+    if (m_crewIntroPending && m_state.PassedTime(kWinnerIntroDialogueTime)) {
+        if ((CardWinReturnFlag::GetWord() & CardWinReturnFlag::kBit_CrewIntro) == 0) {
+            StartLine(kCrewIntroLine);
+            ReleaseAfterDialogue(true);
+        } else {
+            GiveControl();
+        }
+    }
+}
+
+// The crew hurries in to its places behind the knight, starting its rope intro once on the way.
+void CardWinnerBehavior::UpdateWalkIn() {
+    m_hurry = true;
+    const bool rooster = m_npc->IsSpawnName("rooster");
+    if (rooster) m_hurryRate = 1.5f;
+    WalkToward(m_spawnPos.x);
+    m_hurry = false;
+    if (WalkerReady()) {
+        Play("idle");
+        m_walker->m_startWhenReady = true;
+        m_state.SetState(kState_Hold);
+        return;
+    }
+    if ((g_saveSlot.uDialogueFlags & kDialogue_CrewRopeIntro) == 0 && m_state.PassedTime(kCrewCallTime)) {
+        ReleaseAfterDialogue(true);
+        StartLine(kCrewIntroLine);
+        g_saveSlot.uDialogueFlags |= kDialogue_CrewRopeIntro;
+        CardWinReturnFlag::Set(CardWinReturnFlag::kBit_CrewIntro, true);
+    }
+    if (m_npc->GetPosition().x <= m_spawnPos.x) {
+        Play("idle");
+        m_walkAnim = "walk";
+        m_state.SetState(kState_Wait);
+        if (rooster && !m_crewIntro) {
+            m_npc->FaceRight();
+        } else {
+            m_npc->FaceLeft();
+            if (rooster) m_faceRightPending = true;
+        }
+    }
 }

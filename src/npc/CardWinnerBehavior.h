@@ -56,6 +56,9 @@ public:
     RopeRuzezeBehavior* GetRopeKnight() const;
 
 private:
+    void UpdateWait(f32 dt, f32 x, bool players, const tbVector3& leftmost);
+    void UpdateWalkOff(f32 x);
+    void UpdateWalkIn();
     bool WalkerReady() const;
     void WalkToward(f32 x);
     void WaitByIndex(f32 x);

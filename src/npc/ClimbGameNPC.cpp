@@ -696,30 +696,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             m_climbActive = false;
             m_talked = false;
             break;
-        case kState_Door: {
-            m_lastMirror = (tbRandom::Next() & 1u) != 0;
-            if (!BuildCourse()) {
-                // Without a single section there is no course to climb: the host declines.
-                SetDialogue("minigame_01");
-                m_state.SetState(kState_Idle);
-                break;
-            }
-            ++g_saveSlot.uPlayCoinCount;
-            SetCullMode(kCull_Never);
-            if (screen) screen->SetBossReward(0, false);
-            SetDialogue("minigame_yes_01");
-            m_sectionsBuilt = 0;
-            m_climbed = 0.0f;
-            m_climbTime = 0.0f;
-            m_finalPlaced = false;
-            m_success = false;
-            m_musicStopped = false;
-            m_nextSection = m_course[0];
-            if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 0.0f, 0.0f, 0);
-            SpawnPlatforms();
-            LevelObjectUtil::PlaySound(m_sound, kClimbNpcDoorSound);
-            break;
-        }
+        case kState_Door: EnterDoor(screen); break;
         case kState_Lightning: {
             RemoveKillLine();
             auto* line = new (std::nothrow) ClimbGameKillLine(GetEnv(), &GetTransform(), kClimbNpcLineOffset,
@@ -746,20 +723,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             SetEmoLayersVisible(false);
             break;
         }
-        case kState_Climb: {
-            m_highestTop = ViewBounds().GetMax().y;
-            if (camera) camera->SetFollowTargets(true);
-            // The player HUD stands still and makes room for the climbing meter.
-            ClimbNpcEachHud(screen, [](gkEnvHud& hud) {
-                hud.SetFrozen(true);
-                hud.SetShift(kClimbNpcHudShift);
-            });
-            gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
-            if (Player* hero = first ? dynamic_cast<Player*>(first) : nullptr) hero->ClearScriptedInput();
-            PlayerUtil::SetInputEnabledAllActive(true);
-            if (m_hud) m_hud->SetVisible(true);
-            break;
-        }
+        case kState_Climb: EnterClimb(screen, camera); break;
         case kState_Success: {
             if (tbAchievements::Exists()) tbAchievements::GetInstance()->Unlock(kClimbNpcAchievement, 0.0f, false);
             if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
@@ -771,29 +735,7 @@ void ClimbGameNPC::EnterState(int32 state) {
             break;
         }
         case kState_Fade: m_transitionStarted = false; break;
-        case kState_Reset: {
-            ClearCourse();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kClimbNpcLevelMusic);
-            RemoveKillLine();
-            RemovePlatforms();
-            SetPosition(m_spawnPosition + tbVector3(0.0f, kClimbNpcResetRaise, 0.0f));
-            PlayerUtil::SetVisibleAllActive(false);
-            if (camera) {
-                camera->SetBoundsOverride(m_savedBounds);
-                camera->SetUseBoundsOverride(m_savedUseBounds);
-            }
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            PlayerUtil::SetInputEnabledAllActive(true);
-            SetDepth(NPCEntity::kDefaultDepth);
-            SetTopBackgroundVisible(true);
-            SetBottomBackgroundVisible(true);
-            SetEmoLayersVisible(true);
-            ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetShift(tbVector3()); });
-            for (int32 event : kClimbNpcStoppedSounds) m_sound->Stop(event, false);
-            if (m_hud) m_hud->SetVisible(false);
-            break;
-        }
+        case kState_Reset: EnterReset(screen, camera); break;
         case kState_Result: {
             if (m_success) PayReward();
             const char* key = m_success ? "minigame_success_01" : "minigame_over_01";
@@ -802,25 +744,90 @@ void ClimbGameNPC::EnterState(int32 state) {
             if (gkWorld::Exists()) gkWorld::GetInstance()->SetMenuGateFlag(true);
             break;
         }
-        case kState_Close: {
-            SetCullMode(kCull_OnAreaChange);
-            if (screen) screen->SetRoomTransitionsEnabled(true);
-            ClimbProgress& progress = g_sessionManager.GetClimbProgress();
-            progress.m_running = 0;
-            m_climbActive = false;
-            if (camera) {
-                camera->SetBoundsOverride(m_savedBounds);
-                camera->SetUseBoundsOverride(m_savedUseBounds);
-                camera->SetVerticalDeadZone(kClimbNpcNormalDeadZone);
-            }
-            ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetFrozen(false); });
-            SetDialogue("minigame_01");
-            if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
-            RemoveKillLine();
-            break;
-        }
+        case kState_Close: EnterClose(screen, camera); break;
         default: break;
     }
+}
+
+// The play is counted and the course built; its first platforms come up by the door.
+void ClimbGameNPC::EnterDoor(gkEnv* screen) {
+    m_lastMirror = (tbRandom::Next() & 1u) != 0;
+    if (!BuildCourse()) {
+        // Without a single section there is no course to climb: the host declines.
+        SetDialogue("minigame_01");
+        m_state.SetState(kState_Idle);
+        return;
+    }
+    ++g_saveSlot.uPlayCoinCount;
+    SetCullMode(kCull_Never);
+    if (screen) screen->SetBossReward(0, false);
+    SetDialogue("minigame_yes_01");
+    m_sectionsBuilt = 0;
+    m_climbed = 0.0f;
+    m_climbTime = 0.0f;
+    m_finalPlaced = false;
+    m_success = false;
+    m_musicStopped = false;
+    m_nextSection = m_course[0];
+    if (screen) screen->AddScreenWallsAt(gkEnv::kWall_Right, 0.0f, 0.0f, 0.0f, 0);
+    SpawnPlatforms();
+    LevelObjectUtil::PlaySound(m_sound, kClimbNpcDoorSound);
+}
+
+void ClimbGameNPC::EnterClimb(gkEnv* screen, tbGameCamera* camera) {
+    m_highestTop = ViewBounds().GetMax().y;
+    if (camera) camera->SetFollowTargets(true);
+    // The player HUD stands still and makes room for the climbing meter.
+    ClimbNpcEachHud(screen, [](gkEnvHud& hud) {
+        hud.SetFrozen(true);
+        hud.SetShift(kClimbNpcHudShift);
+    });
+    gkEnvPlayer* first = screen ? screen->GetPlayer(0) : nullptr;
+    if (Player* hero = first ? dynamic_cast<Player*>(first) : nullptr) hero->ClearScriptedInput();
+    PlayerUtil::SetInputEnabledAllActive(true);
+    if (m_hud) m_hud->SetVisible(true);
+}
+
+// Behind the fade the course is taken down and the room, the heroes and the HUD set back.
+void ClimbGameNPC::EnterReset(gkEnv* screen, tbGameCamera* camera) {
+    ClearCourse();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kClimbNpcLevelMusic);
+    RemoveKillLine();
+    RemovePlatforms();
+    SetPosition(m_spawnPosition + tbVector3(0.0f, kClimbNpcResetRaise, 0.0f));
+    PlayerUtil::SetVisibleAllActive(false);
+    if (camera) {
+        camera->SetBoundsOverride(m_savedBounds);
+        camera->SetUseBoundsOverride(m_savedUseBounds);
+    }
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    PlayerUtil::SetInputEnabledAllActive(true);
+    SetDepth(NPCEntity::kDefaultDepth);
+    SetTopBackgroundVisible(true);
+    SetBottomBackgroundVisible(true);
+    SetEmoLayersVisible(true);
+    ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetShift(tbVector3()); });
+    for (int32 event : kClimbNpcStoppedSounds) m_sound->Stop(event, false);
+    if (m_hud) m_hud->SetVisible(false);
+}
+
+// The game ends: the camera and the HUD are given back and the save is written.
+void ClimbGameNPC::EnterClose(gkEnv* screen, tbGameCamera* camera) {
+    SetCullMode(kCull_OnAreaChange);
+    if (screen) screen->SetRoomTransitionsEnabled(true);
+    ClimbProgress& progress = g_sessionManager.GetClimbProgress();
+    progress.m_running = 0;
+    m_climbActive = false;
+    if (camera) {
+        camera->SetBoundsOverride(m_savedBounds);
+        camera->SetUseBoundsOverride(m_savedUseBounds);
+        camera->SetVerticalDeadZone(kClimbNpcNormalDeadZone);
+    }
+    ClimbNpcEachHud(screen, [](gkEnvHud& hud) { hud.SetFrozen(false); });
+    SetDialogue("minigame_01");
+    if (SaveManager::Exists()) SaveManager::GetInstance()->Save(true);
+    RemoveKillLine();
 }
 
 void ClimbGameNPC::UpdateState() {

@@ -166,6 +166,10 @@ private:
     void RemoveKillLine();
     void StampSpawnPoint(tbSpawnPoint* point, const tbShape& box, f32 base, bool mirror);
     void EnterState(int32 state);
+    void EnterDoor(gkEnv* screen);
+    void EnterClimb(gkEnv* screen, tbGameCamera* camera);
+    void EnterReset(gkEnv* screen, tbGameCamera* camera);
+    void EnterClose(gkEnv* screen, tbGameCamera* camera);
     void UpdateClimbState(f32 dt);
     /// Ends the climb as lost: the heroes stop, go to `heroState` and lose control.
     void LoseClimb(int32 heroState);

@@ -274,126 +274,141 @@ void JuiceRoundBehavior::UpdateState() {
             if (dialogue.IsAtEnd() || dialogue.IsFinished()) m_state.SetState(kState_Crowd);
             break;
         }
-        case kState_Crowd:
-            TakeControl();
-            if (PlayerUtil::WalkActivePlayersTo(m_centre.x) && !m_armsCrossed) {
-                m_armsCrossed = true;
-                PlayAll("armsCrossed");
-            }
-            PlayerUtil::SetSpriteDepthAllActive(kJuicePlayerDepth);
-            if (t < 1.5f) {
-                for (tbActorComponent* patron : m_patrons) {
-                    if (patron && patron->IsStopped() && patron->GetAnim() && !patron->GetAnim()->IsPlaying("idle"))
-                        patron->PlayAnim("idle", -1, 1.0f);
-                }
-            }
-            if (at(0.5f)) {
-                for (int32 i = 0; i < kJuiceConfettiPieces; ++i) {
-                    const tbVector3 p = m_centre + tbVector3(tbRandom::Range(-15.0f, 15.0f),
-                                                             11.4f + tbRandom::Range(0.0f, 41.8f), 0.0f);
-                    SpawnConfetti(p, p, kJuiceConfettiDepth);
-                }
-            }
-            if (at(1.5f)) {
-                const tbVector3 npc = m_npc->GetPosition();
-                for (int32 i = 0; i < kPatronCount; ++i) {
-                    if (m_patrons[i] && !m_patronLeft[i])
-                        m_patrons[i]->MoveTo(m_centre.x + 3.2f + 1.3f * f32(i), npc.y, npc.z - 0.1f * f32(i));
-                }
-                PlayArrivedPatrons("drinkCheers");
-            }
-            if (at(2.0f)) PlayerUtil::FaceAllActiveRight();
-            if (at(3.1f) || at(3.6f)) PlayArrivedPatrons("drinkCheers");
-            if (at(3.6f)) m_state.SetState(kState_Barrels);
-            break;
-        case kState_Barrels:
-            for (int32 b = 0; b < kBarrelCount; ++b) {
-                tbActorComponent* barrel = m_barrels[b];
-                if (!barrel) continue;
-                if (at(0.01f + 0.9f * f32(b))) {
-                    const tbVector3 p = barrel->GetPosition();
-                    barrel->MoveTo(m_centre.x - 8.0f + 7.9f * f32(b), p.y, p.z);
-                }
-                if (t >= f32(b) + 0.01f && !m_barrelStopped[b] && barrel->IsStopped()) {
-                    m_barrelStopped[b] = true;
-                    if (barrel->GetAnim()) barrel->GetAnim()->SetSpeed(0.0f);
-                    if (!m_barrelShaken) {
-                        m_barrelShaken = true;
-                        Shake(5.0f, 0.3f);
-                        PlaySound(kJuiceSfxBarrel);
-                    }
-                }
-                if (m_barrelBodies[b])
-                    m_barrelBodies[b]->SetPosition(barrel->GetPosition() + tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
-            }
-            if (at(0.01f)) {
-                PlayerUtil::RequestStateAllActive(kJuicePlayerScript);
-                PlayAll("celebrateIntro");
-                PlaySound(kJuiceSfxSpin);
-            }
-            if (at(0.19333f)) PlayAll("celebrateSpin");
-            if (at(1.0f)) PlayerUtil::FaceAllActiveLeft();
-            if (at(2.3f)) PlayAll("celebrateOutro", 1, 1.3f);
-            if (at(3.2f)) m_state.SetState(kState_Drink);
-            break;
-        case kState_Drink:
-            if (t <= 0.6f) PlayerUtil::WalkActivePlayersTo(m_centre.x - 4.8f);
-            if (at(0.25f)) {
-                PlayerUtil::RequestStateAllActive(kJuicePlayerJump);
-                PlayerUtil::SetAllActiveScriptedButton(kJuiceHeldButton, true);
-            }
-            if (at(0.5f)) PlayerUtil::RequestStateAllActive(kJuicePlayerLift);
-            if (t > 0.85f) PlayerUtil::WalkActivePlayersTo(m_centre.x - 11.2f);
-            if (at(kJuiceDrainTimes[0])) DrainBarrel(0);
-            if (at(2.3f)) PatronsDrink(m_centre.x - 9.6f);
-            if (at(kJuiceHideTimes[0])) HideBreak(0);
-            if (at(kJuiceDrainTimes[1])) DrainBarrel(1);
-            if (at(3.95f)) PatronsDrink(m_centre.x + 9.6f);
-            if (at(kJuiceHideTimes[1])) HideBreak(1);
-            if (at(kJuiceDrainTimes[2])) {
-                PlayerUtil::RequestStateAllActive(Player::kPlayerState_Idle);
-                if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) first->SetHoldFlag(true);
-                DrainBarrel(2);
-            }
-            if (at(5.55f)) PatronsDrink(1.0e30f);
-            if (at(kJuiceHideTimes[2])) HideBreak(2);
-            if (at(6.6f)) {
-                for (tbActorComponent* broken : m_barrelBreaks) {
-                    if (broken && broken->GetActor()) broken->GetActor()->SetFlag(tbActor::kFlag_DestroyPending);
-                }
-                for (tbActorComponent*& broken : m_barrelBreaks) broken = nullptr;
-                m_state.SetState(kState_BarrelsLeave);
-            }
-            break;
-        case kState_BarrelsLeave:
-            if (at(0.3f)) {
-                for (tbActorComponent* barrel : m_barrels) {
-                    if (!barrel) continue;
-                    const tbVector3 p = barrel->GetPosition();
-                    barrel->MoveTo(p.x + kJuiceRollOff, p.y, p.z);
-                    barrel->PlayAnim("barrel", -1, 1.0f);
-                    Shake(5.0f, 0.3f);
-                    PlaySound(kJuiceSfxBarrel);
-                }
-            }
-            if (t >= 0.5f && t <= 1.6f) PlayerUtil::WalkActivePlayersTo(m_centre.x);
-            for (int32 b = 0; b < kBarrelCount; ++b) {
-                if (m_barrels[b] && m_barrelBodies[b])
-                    m_barrelBodies[b]->SetPosition(m_barrels[b]->GetPosition() +
-                                                   tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
-            }
-            if (at(1.6f)) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                PlayerUtil::RequestStateAllActive(kJuicePlayerCheer);
-                for (tbActorComponent* patron : m_patrons) {
-                    if (patron) patron->PlayAnim("drinkCheers", -1, 1.0f);
-                }
-            }
-            if (at(2.4f)) m_state.SetState(kState_Reward);
-            break;
+        case kState_Crowd: UpdateCrowd(t); break;
+        case kState_Barrels: UpdateBarrels(t); break;
+        case kState_Drink: UpdateDrink(t); break;
+        case kState_BarrelsLeave: UpdateBarrelsLeave(t); break;
         case kState_Reward:
             if (at(1.8f)) EndRound();
             break;
         default: break;
     }
+}
+
+// The heroes walk to the centre under confetti and the patrons line up beside them cheering.
+void JuiceRoundBehavior::UpdateCrowd(f32 t) {
+    const auto at = [&](f32 time) { return m_state.PassedTime(time); };
+    TakeControl();
+    if (PlayerUtil::WalkActivePlayersTo(m_centre.x) && !m_armsCrossed) {
+        m_armsCrossed = true;
+        PlayAll("armsCrossed");
+    }
+    PlayerUtil::SetSpriteDepthAllActive(kJuicePlayerDepth);
+    if (t < 1.5f) {
+        for (tbActorComponent* patron : m_patrons) {
+            if (patron && patron->IsStopped() && patron->GetAnim() && !patron->GetAnim()->IsPlaying("idle"))
+                patron->PlayAnim("idle", -1, 1.0f);
+        }
+    }
+    if (at(0.5f)) {
+        for (int32 i = 0; i < kJuiceConfettiPieces; ++i) {
+            const tbVector3 p =
+                m_centre + tbVector3(tbRandom::Range(-15.0f, 15.0f), 11.4f + tbRandom::Range(0.0f, 41.8f), 0.0f);
+            SpawnConfetti(p, p, kJuiceConfettiDepth);
+        }
+    }
+    if (at(1.5f)) {
+        const tbVector3 npc = m_npc->GetPosition();
+        for (int32 i = 0; i < kPatronCount; ++i) {
+            if (m_patrons[i] && !m_patronLeft[i])
+                m_patrons[i]->MoveTo(m_centre.x + 3.2f + 1.3f * f32(i), npc.y, npc.z - 0.1f * f32(i));
+        }
+        PlayArrivedPatrons("drinkCheers");
+    }
+    if (at(2.0f)) PlayerUtil::FaceAllActiveRight();
+    if (at(3.1f) || at(3.6f)) PlayArrivedPatrons("drinkCheers");
+    if (at(3.6f)) m_state.SetState(kState_Barrels);
+}
+
+// The barrels roll in one after another while the heroes spin in celebration.
+void JuiceRoundBehavior::UpdateBarrels(f32 t) {
+    const auto at = [&](f32 time) { return m_state.PassedTime(time); };
+    for (int32 b = 0; b < kBarrelCount; ++b) {
+        tbActorComponent* barrel = m_barrels[b];
+        if (!barrel) continue;
+        if (at(0.01f + 0.9f * f32(b))) {
+            const tbVector3 p = barrel->GetPosition();
+            barrel->MoveTo(m_centre.x - 8.0f + 7.9f * f32(b), p.y, p.z);
+        }
+        if (t >= f32(b) + 0.01f && !m_barrelStopped[b] && barrel->IsStopped()) {
+            m_barrelStopped[b] = true;
+            if (barrel->GetAnim()) barrel->GetAnim()->SetSpeed(0.0f);
+            if (!m_barrelShaken) {
+                m_barrelShaken = true;
+                Shake(5.0f, 0.3f);
+                PlaySound(kJuiceSfxBarrel);
+            }
+        }
+        if (m_barrelBodies[b])
+            m_barrelBodies[b]->SetPosition(barrel->GetPosition() + tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
+    }
+    if (at(0.01f)) {
+        PlayerUtil::RequestStateAllActive(kJuicePlayerScript);
+        PlayAll("celebrateIntro");
+        PlaySound(kJuiceSfxSpin);
+    }
+    if (at(0.19333f)) PlayAll("celebrateSpin");
+    if (at(1.0f)) PlayerUtil::FaceAllActiveLeft();
+    if (at(2.3f)) PlayAll("celebrateOutro", 1, 1.3f);
+    if (at(3.2f)) m_state.SetState(kState_Drink);
+}
+
+// The heroes lift and drain the three barrels in turn while the patrons drink at each end.
+void JuiceRoundBehavior::UpdateDrink(f32 t) {
+    const auto at = [&](f32 time) { return m_state.PassedTime(time); };
+    if (t <= 0.6f) PlayerUtil::WalkActivePlayersTo(m_centre.x - 4.8f);
+    if (at(0.25f)) {
+        PlayerUtil::RequestStateAllActive(kJuicePlayerJump);
+        PlayerUtil::SetAllActiveScriptedButton(kJuiceHeldButton, true);
+    }
+    if (at(0.5f)) PlayerUtil::RequestStateAllActive(kJuicePlayerLift);
+    if (t > 0.85f) PlayerUtil::WalkActivePlayersTo(m_centre.x - 11.2f);
+    if (at(kJuiceDrainTimes[0])) DrainBarrel(0);
+    if (at(2.3f)) PatronsDrink(m_centre.x - 9.6f);
+    if (at(kJuiceHideTimes[0])) HideBreak(0);
+    if (at(kJuiceDrainTimes[1])) DrainBarrel(1);
+    if (at(3.95f)) PatronsDrink(m_centre.x + 9.6f);
+    if (at(kJuiceHideTimes[1])) HideBreak(1);
+    if (at(kJuiceDrainTimes[2])) {
+        PlayerUtil::RequestStateAllActive(Player::kPlayerState_Idle);
+        if (auto* first = dynamic_cast<Player*>(PlayerUtil::GetPlayerActiveEntity(0))) first->SetHoldFlag(true);
+        DrainBarrel(2);
+    }
+    if (at(5.55f)) PatronsDrink(1.0e30f);
+    if (at(kJuiceHideTimes[2])) HideBreak(2);
+    if (at(6.6f)) {
+        for (tbActorComponent* broken : m_barrelBreaks) {
+            if (broken && broken->GetActor()) broken->GetActor()->SetFlag(tbActor::kFlag_DestroyPending);
+        }
+        for (tbActorComponent*& broken : m_barrelBreaks) broken = nullptr;
+        m_state.SetState(kState_BarrelsLeave);
+    }
+}
+
+// The empty barrels roll off and everyone cheers.
+void JuiceRoundBehavior::UpdateBarrelsLeave(f32 t) {
+    const auto at = [&](f32 time) { return m_state.PassedTime(time); };
+    if (at(0.3f)) {
+        for (tbActorComponent* barrel : m_barrels) {
+            if (!barrel) continue;
+            const tbVector3 p = barrel->GetPosition();
+            barrel->MoveTo(p.x + kJuiceRollOff, p.y, p.z);
+            barrel->PlayAnim("barrel", -1, 1.0f);
+            Shake(5.0f, 0.3f);
+            PlaySound(kJuiceSfxBarrel);
+        }
+    }
+    if (t >= 0.5f && t <= 1.6f) PlayerUtil::WalkActivePlayersTo(m_centre.x);
+    for (int32 b = 0; b < kBarrelCount; ++b) {
+        if (m_barrels[b] && m_barrelBodies[b])
+            m_barrelBodies[b]->SetPosition(m_barrels[b]->GetPosition() + tbVector3(0.0f, kJuiceBarrelLift, 0.0f));
+    }
+    if (at(1.6f)) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        PlayerUtil::RequestStateAllActive(kJuicePlayerCheer);
+        for (tbActorComponent* patron : m_patrons) {
+            if (patron) patron->PlayAnim("drinkCheers", -1, 1.0f);
+        }
+    }
+    if (at(2.4f)) m_state.SetState(kState_Reward);
 }

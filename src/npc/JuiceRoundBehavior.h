@@ -41,6 +41,10 @@ public:
     void Update(float dt) override;
     void OnEnterState() override;
     void UpdateState() override;
+    void UpdateCrowd(f32 t);
+    void UpdateBarrels(f32 t);
+    void UpdateDrink(f32 t);
+    void UpdateBarrelsLeave(f32 t);
     void OnEvent(int32 code) override;
 
     tbActorComponent* GetPatron(int32 i) const { return (i >= 0 && i < kPatronCount) ? m_patrons[i] : nullptr; }

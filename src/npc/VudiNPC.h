@@ -290,6 +290,10 @@ private:
     void DanceStep();
     void DanceStepAfterCredits();
     void RunFigure();
+    void RunIntroFigure(NPCEntity* owner, bool first, bool post);
+    void RunWalkIn(NPCEntity* owner, f32 dt);
+    void RunTurnFigure(NPCEntity* owner, bool first);
+    void RunFaceFigure(NPCEntity* owner, bool first, f32 dt);
     void Sway();
 
     // Members, in the order the host keeps them.

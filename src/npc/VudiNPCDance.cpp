@@ -268,73 +268,9 @@ void VudiNPC::RunFigure() {
     const f32 f = post ? kVudiPostSpeed : 1.0f;
     const f32 dt = m_lastDt;
     switch (m_danceState.GetState()) {
-        case kVudiFigure_Intro:
-            if (first) {
-                if (post) {
-                    m_danceState.SetState(kVudiFigure_WalkIn);
-                } else if (m_pAnim) {
-                    m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
-                }
-                owner->FaceRight();
-            }
-            if (!tbGameFlow::HasTransition() && m_pAnim) {
-                if (m_pAnim->GetSpeed() <= 0.0f) {
-                    if (gkWorld::Exists() && !gkWorld::GetInstance()->HasMusic()) PlayMusic(kMusic_Dance);
-                    if (IsMusicTimeInWindow(0.75f)) m_pAnim->SetSpeed(1.0f);
-                }
-            }
-            if (m_pAnim && m_pAnim->IsPlaying("danceIntro") && m_pAnim->GetSpeed() > 0.0f &&
-                m_pAnim->GetLoopsRemaining() == 0)
-                m_danceState.SetState(kVudiFigure_Loop);
-            break;
-        case kVudiFigure_WalkIn: {
-            if (m_state.GetTimeInState() > 1.0f && m_walkTimer > 100.0f) m_walkTimer = 0.0f;
-            if (IsMusicTimeInWindow(1.6f) || IsMusicTimeInWindow(2.0f)) m_danceState.SetState(kVudiFigure_Turn);
-            m_walkTimer -= dt;
-            if (m_pAnim && !m_pAnim->IsPlaying("idleWindy")) {
-                const f32 k = 0.5f + 0.5f * m_walkTimer / 1.2f, l = 2.3f * k;
-                if (tbActor* companion = m_companion.Get())
-                    companion->SetPosition(companion->GetPosition() - tbVector3(l * dt, 0.0f, 0.0f));
-                owner->SetPosition(owner->GetPosition() + tbVector3(l * dt, 0.0f, 0.0f));
-                m_pAnim->SetSpeed(k);
-                if (m_companionAnim) m_companionAnim->SetSpeed(0.75f * k);
-            }
-            if (m_walkTimer <= 0.0f && m_pAnim) {
-                if (!m_pAnim->IsPlaying("idleWindy")) {
-                    if (m_companionAnim) m_companionAnim->PlaySequence("idle", -1, 1.0f, false);
-                    m_pAnim->PlaySequence("idleWindy", -1, 0.75f, false);
-                    m_walkTimer = 0.8f;
-                } else {
-                    if (m_companionAnim) m_companionAnim->PlaySequence("runLoop", -1, 1.0f, false);
-                    m_pAnim->PlaySequence("walk", -1, 0.75f, false);
-                    m_walkTimer = 0.4f;
-                }
-            }
-            break;
-        }
-        case kVudiFigure_Turn: {
-            static const f32 kFrameTimes[5] = {1.05f, 2.3f, 3.6f, 4.1f, 4.6f};
-            if (first) {
-                if (const tbGameCamera* camera = Camera())
-                    owner->SetPosition(
-                        tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
-                if (m_pAnim) {
-                    m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
-                    m_pAnim->GetRenderObject().m_tint = kVudiTurnBlack;
-                    if (PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr)
-                        m_pAnim->SetOverridePalette(palettes->GetPalette(kVudiTurnPalette, true));
-                    m_pAnim->Update(0.0f);
-                }
-                if (m_companionAnim) m_companionAnim->SetVisible(false);
-            }
-            for (int32 i = 0; i < 5; ++i) {
-                if (IsMusicTimeInWindow(kFrameTimes[i]) && m_pAnim) m_pAnim->SetFrame(i);
-            }
-            if (IsMusicTimeInWindow(3.6f) && m_pAnim) m_pAnim->GetRenderObject().m_tint = kVudiTurnWhite;
-            if (IsMusicTimeInWindow(6.5f) && m_pAnim) m_pAnim->SetSpeed(1.0f);
-            if (IsMusicTimeInWindow(10.4f)) m_danceState.SetState(kVudiFigure_Loop);
-            break;
-        }
+        case kVudiFigure_Intro: RunIntroFigure(owner, first, post); break;
+        case kVudiFigure_WalkIn: RunWalkIn(owner, dt); break;
+        case kVudiFigure_Turn: RunTurnFigure(owner, first); break;
         case kVudiFigure_Loop:
             m_repeatCount = 0;
             if (first) {
@@ -378,25 +314,96 @@ void VudiNPC::RunFigure() {
                 m_beatsLeft = 6;
             }
             break;
-        case kVudiFigure_Face: {
-            if (first) {
-                owner->FaceRight();
-                if (m_pAnim) m_pAnim->PlaySequence("danceStepFace", -1, 1.0f, true);
-                m_nextFigure = kVudiFigure_Step3;
-                m_beatsLeft = 6;
-                m_beatCount = 0;
-                m_halfBeatCount = 0;
-            }
-            const f32 beat = 1.0f / m_beatRate;
-            m_danceTween.m_begin = 0.0f;
-            m_danceTween.m_change = 1.0f;
-            m_danceTween.Start(kTweenCurve_OutQuad, beat * 0.5f);
-            m_danceTween.Update(m_beatClock);
-            const f32 side = (m_beatCount & 1) ? -1.0f : 1.0f;
-            owner->SetPosition(owner->GetPosition() +
-                               tbVector3(side * 5.0f * (1.0f - m_danceTween.m_value) * dt, 0.0f, 0.0f));
-            break;
-        }
+        case kVudiFigure_Face: RunFaceFigure(owner, first, dt); break;
         default: break;
     }
+}
+
+// The intro pose holds until the music reaches its cue; after the credits she walks in instead.
+void VudiNPC::RunIntroFigure(NPCEntity* owner, bool first, bool post) {
+    if (first) {
+        if (post) {
+            m_danceState.SetState(kVudiFigure_WalkIn);
+        } else if (m_pAnim) {
+            m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
+        }
+        owner->FaceRight();
+    }
+    if (!tbGameFlow::HasTransition() && m_pAnim) {
+        if (m_pAnim->GetSpeed() <= 0.0f) {
+            if (gkWorld::Exists() && !gkWorld::GetInstance()->HasMusic()) PlayMusic(kMusic_Dance);
+            if (IsMusicTimeInWindow(0.75f)) m_pAnim->SetSpeed(1.0f);
+        }
+    }
+    if (m_pAnim && m_pAnim->IsPlaying("danceIntro") && m_pAnim->GetSpeed() > 0.0f && m_pAnim->GetLoopsRemaining() == 0)
+        m_danceState.SetState(kVudiFigure_Loop);
+}
+
+// After the credits she walks in, stopping in the wind now and then, until the music calls the turn.
+void VudiNPC::RunWalkIn(NPCEntity* owner, f32 dt) {
+    if (m_state.GetTimeInState() > 1.0f && m_walkTimer > 100.0f) m_walkTimer = 0.0f;
+    if (IsMusicTimeInWindow(1.6f) || IsMusicTimeInWindow(2.0f)) m_danceState.SetState(kVudiFigure_Turn);
+    m_walkTimer -= dt;
+    if (m_pAnim && !m_pAnim->IsPlaying("idleWindy")) {
+        const f32 k = 0.5f + 0.5f * m_walkTimer / 1.2f, l = 2.3f * k;
+        if (tbActor* companion = m_companion.Get())
+            companion->SetPosition(companion->GetPosition() - tbVector3(l * dt, 0.0f, 0.0f));
+        owner->SetPosition(owner->GetPosition() + tbVector3(l * dt, 0.0f, 0.0f));
+        m_pAnim->SetSpeed(k);
+        if (m_companionAnim) m_companionAnim->SetSpeed(0.75f * k);
+    }
+    if (m_walkTimer <= 0.0f && m_pAnim) {
+        if (!m_pAnim->IsPlaying("idleWindy")) {
+            if (m_companionAnim) m_companionAnim->PlaySequence("idle", -1, 1.0f, false);
+            m_pAnim->PlaySequence("idleWindy", -1, 0.75f, false);
+            m_walkTimer = 0.8f;
+        } else {
+            if (m_companionAnim) m_companionAnim->PlaySequence("runLoop", -1, 1.0f, false);
+            m_pAnim->PlaySequence("walk", -1, 0.75f, false);
+            m_walkTimer = 0.4f;
+        }
+    }
+}
+
+// Centred in the view and darkened, she turns a frame on each of the music's cues, lights up and
+// dances.
+void VudiNPC::RunTurnFigure(NPCEntity* owner, bool first) {
+    static const f32 kFrameTimes[5] = {1.05f, 2.3f, 3.6f, 4.1f, 4.6f};
+    if (first) {
+        if (const tbGameCamera* camera = Camera())
+            owner->SetPosition(tbVector3(camera->GetPosition().x, owner->GetPosition().y, owner->GetPosition().z));
+        if (m_pAnim) {
+            m_pAnim->PlaySequence("danceIntro", 1, 0.0f, true);
+            m_pAnim->GetRenderObject().m_tint = kVudiTurnBlack;
+            if (PaletteManager* palettes = PaletteManager::Exists() ? PaletteManager::GetInstance() : nullptr)
+                m_pAnim->SetOverridePalette(palettes->GetPalette(kVudiTurnPalette, true));
+            m_pAnim->Update(0.0f);
+        }
+        if (m_companionAnim) m_companionAnim->SetVisible(false);
+    }
+    for (int32 i = 0; i < 5; ++i) {
+        if (IsMusicTimeInWindow(kFrameTimes[i]) && m_pAnim) m_pAnim->SetFrame(i);
+    }
+    if (IsMusicTimeInWindow(3.6f) && m_pAnim) m_pAnim->GetRenderObject().m_tint = kVudiTurnWhite;
+    if (IsMusicTimeInWindow(6.5f) && m_pAnim) m_pAnim->SetSpeed(1.0f);
+    if (IsMusicTimeInWindow(10.4f)) m_danceState.SetState(kVudiFigure_Loop);
+}
+
+// Facing the view she sways to one side and the other on the beats.
+void VudiNPC::RunFaceFigure(NPCEntity* owner, bool first, f32 dt) {
+    if (first) {
+        owner->FaceRight();
+        if (m_pAnim) m_pAnim->PlaySequence("danceStepFace", -1, 1.0f, true);
+        m_nextFigure = kVudiFigure_Step3;
+        m_beatsLeft = 6;
+        m_beatCount = 0;
+        m_halfBeatCount = 0;
+    }
+    const f32 beat = 1.0f / m_beatRate;
+    m_danceTween.m_begin = 0.0f;
+    m_danceTween.m_change = 1.0f;
+    m_danceTween.Start(kTweenCurve_OutQuad, beat * 0.5f);
+    m_danceTween.Update(m_beatClock);
+    const f32 side = (m_beatCount & 1) ? -1.0f : 1.0f;
+    owner->SetPosition(owner->GetPosition() + tbVector3(side * 5.0f * (1.0f - m_danceTween.m_value) * dt, 0.0f, 0.0f));
 }

@@ -548,126 +548,142 @@ void RatRopeBalloon::MoveRiders(f32 dt) {
         if (!anim) continue;
         tbActor* actor = rider.actor.Get();
         switch (rider.state) {
-            case RopeRider::kJumping: {
-                if (rider.flyer) {
-                    anim->SetVisible(false);
-                    rider.state = RopeRider::kGone;
-                    break;
-                }
-                if (rider.birdHeld) {
-                    rider.state = RopeRider::kLanded;
-                    rider.velocity = tbVector3(-9.0f, 9.0f, 0.0f);
-                    anim->PlaySequence("idle", -1, 1.0f, false);
-                    anim->SetPosition(anim->GetPosition() + tbVector3(0.4f, 1.0f, 0.0f) + rider.velocity * dt);
-                    break;
-                }
-                rider.velocity.y -= kRatRopeGravityHalf * dt;
-                anim->SetPosition(anim->GetPosition() + rider.velocity * dt);
-                rider.velocity.y -= kRatRopeGravityHalf * dt;
-                if (rider.velocity.y > 0.0f) {
-                    static const char* const kRise[] = {"jumpGrabFall", "jumpRise", "jump", "jumpFall"};
-                    static const int32 kRiseLoops[] = {1, -1, 1, -1};
-                    RatRopePlayFirst(anim, kRise, kRiseLoops, 4);
-                } else {
-                    static const char* const kFall[] = {"jump", "jumpGrabFall", "jumpFall"};
-                    static const int32 kFallLoops[] = {-1, 1, -1};
-                    RatRopePlayFirst(anim, kFall, kFallLoops, 3);
-                }
-                tbVector3 p = anim->GetPosition();
-                if (p.y <= m_fallFloor && rider.velocity.y <= 0.0f) {
-                    p.y = m_fallFloor;
-                    anim->SetPosition(p);
-                    rider.state = RopeRider::kLanded;
-                    anim->PlaySequence("idle", -1, 1.0f, false);
-                    LevelObjectUtil::PlaySound(m_sound, kRatRopeLandSound);
-                }
-                break;
-            }
-            case RopeRider::kLanded:
-                if (rider.birdHeld) {
-                    anim->SetFlashValue(anim->GetFlashValue() - 0.8f * dt);
-                    tbVector3 p = anim->GetPosition() + rider.velocity * dt;
-                    if ((rider.velocity.y > 0.0f && p.y > hi.y - 5.6f) ||
-                        (rider.velocity.y < 0.0f && p.y < lo.y + 4.0f))
-                        rider.velocity.y = -rider.velocity.y;
-                    if ((rider.velocity.x > 0.0f && p.x > hi.x - 0.8f) ||
-                        (rider.velocity.x < 0.0f && p.x < lo.x + 0.8f)) {
-                        rider.velocity.x = -rider.velocity.x;
-                        anim->SetScale(tbVector3(-anim->GetScale().x, 1.0f, 1.0f));
-                    }
-                    anim->SetPosition(p);
-                } else if (!anim->IsPlaying("idle")) {
-                    anim->PlaySequence("idle", -1, 1.0f, false);
-                }
-                break;
-            case RopeRider::kLeaving: {
-                tbVector3 p = anim->GetPosition();
-                if (rider.birdHeld) {
-                    p = p + rider.velocity * dt;
-                    anim->SetPosition(p);
-                    if (p.x < lo.x - 1.6f - kRatRopeOffView || p.x > hi.x + 1.6f + kRatRopeOffView)
-                        rider.state = RopeRider::kHidden;
-                    break;
-                }
-                anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-                const char* walk = m_hatBuildingRope ? "walkDefault" : "walk";
-                if (!anim->IsPlaying(walk)) anim->PlaySequence(walk, -1, 1.0f, false);
-                p.x -= kRatRopeWalkSpeed * dt;
-                anim->SetPosition(p);
-                if (door && rider.usesExitDoor) {
-                    const f32 d = p.x - door->m_position.x;
-                    tbVector3 offset = anim->GetOffset();
-                    if (d >= 0.0f && d < 4.0f) {
-                        const f32 depth = 10.5f - 10.5f * (d / (kPieceLength * 2.5f));
-                        if (depth > offset.z) offset.z = depth;
-                    } else if (d < 0.0f) {
-                        offset.z = 10.5f;
-                    }
-                    anim->SetOffset(offset);
-                }
-                if (p.x < lo.x - kRatRopeOffView) rider.state = RopeRider::kHidden;
-                break;
-            }
-            case RopeRider::kOnWinch: {
-                if (rider.birdHeld) break;
-                rider.timer -= dt;
-                if (rider.timer <= 0.0f) {
-                    if (!rider.twitching) {
-                        rider.twitching = 1;
-                        rider.timer = tbRandom::Range(0.5f, 0.8f);
-                    } else {
-                        tbVector3 offset = anim->GetOffset();
-                        offset.x = 0.0f;
-                        anim->SetOffset(offset);
-                        rider.twitching = 0;
-                        rider.timer = tbRandom::Range(2.0f, 7.0f);
-                    }
-                }
-                if (rider.twitching) {
-                    rider.shake.SetMagnitude(20.0f);
-                    rider.shake.Update(dt);
-                    const tbVector3 o = rider.shake.GetOffset() * 0.03f;
-                    anim->SetOffset(tbVector3(o.x, o.y, anim->GetOffset().z));
-                }
-                break;
-            }
-            case RopeRider::kKnockedOff: {
-                rider.velocity.y -= 10.0f * dt;
-                if (rider.velocity.y < -24.0f) rider.velocity.y = -24.0f;
-                const f32 ease = 2.0f * dt;
-                if (rider.velocity.x > 0.0f)
-                    rider.velocity.x = rider.velocity.x > ease ? rider.velocity.x - ease : 0.0f;
-                else
-                    rider.velocity.x = rider.velocity.x < -ease ? rider.velocity.x + ease : 0.0f;
-                const char* pose = rider.velocity.y > 0.0f ? (rider.birdHeld ? "idle" : "jump") : "getHit";
-                if (!anim->IsPlaying(pose)) anim->PlaySequence(pose, -1, 1.0f, false);
-                if (actor) actor->SetPosition(actor->GetPosition() + rider.velocity * dt);
-                break;
-            }
+            case RopeRider::kJumping: MoveJumpingRider(rider, anim, dt); break;
+            case RopeRider::kLanded: MoveLandedRider(rider, anim, lo, hi, dt); break;
+            case RopeRider::kLeaving: MoveLeavingRider(rider, anim, lo, hi, door, dt); break;
+            case RopeRider::kOnWinch: TwitchWinchRider(rider, anim, dt); break;
+            case RopeRider::kKnockedOff: MoveKnockedOffRider(rider, anim, actor, dt); break;
             case RopeRider::kHidden: anim->SetVisible(false); break;
             default: break;
         }
     }
+    FollowLeadBird();
+}
+
+// A rider jumps off the rope to the fall floor; a flyer is gone at once and a rider the bird holds
+// takes off with it.
+void RatRopeBalloon::MoveJumpingRider(RopeRider& rider, tbAnimComponent* anim, f32 dt) {
+    if (rider.flyer) {
+        anim->SetVisible(false);
+        rider.state = RopeRider::kGone;
+        return;
+    }
+    if (rider.birdHeld) {
+        rider.state = RopeRider::kLanded;
+        rider.velocity = tbVector3(-9.0f, 9.0f, 0.0f);
+        anim->PlaySequence("idle", -1, 1.0f, false);
+        anim->SetPosition(anim->GetPosition() + tbVector3(0.4f, 1.0f, 0.0f) + rider.velocity * dt);
+        return;
+    }
+    rider.velocity.y -= kRatRopeGravityHalf * dt;
+    anim->SetPosition(anim->GetPosition() + rider.velocity * dt);
+    rider.velocity.y -= kRatRopeGravityHalf * dt;
+    if (rider.velocity.y > 0.0f) {
+        static const char* const kRise[] = {"jumpGrabFall", "jumpRise", "jump", "jumpFall"};
+        static const int32 kRiseLoops[] = {1, -1, 1, -1};
+        RatRopePlayFirst(anim, kRise, kRiseLoops, 4);
+    } else {
+        static const char* const kFall[] = {"jump", "jumpGrabFall", "jumpFall"};
+        static const int32 kFallLoops[] = {-1, 1, -1};
+        RatRopePlayFirst(anim, kFall, kFallLoops, 3);
+    }
+    tbVector3 p = anim->GetPosition();
+    if (p.y <= m_fallFloor && rider.velocity.y <= 0.0f) {
+        p.y = m_fallFloor;
+        anim->SetPosition(p);
+        rider.state = RopeRider::kLanded;
+        anim->PlaySequence("idle", -1, 1.0f, false);
+        LevelObjectUtil::PlaySound(m_sound, kRatRopeLandSound);
+    }
+}
+
+// Landed, a rider the bird holds bounces about the view as its flash dies away.
+void RatRopeBalloon::MoveLandedRider(RopeRider& rider, tbAnimComponent* anim, const tbVector3& lo, const tbVector3& hi,
+                                     f32 dt) {
+    if (rider.birdHeld) {
+        anim->SetFlashValue(anim->GetFlashValue() - 0.8f * dt);
+        tbVector3 p = anim->GetPosition() + rider.velocity * dt;
+        if ((rider.velocity.y > 0.0f && p.y > hi.y - 5.6f) || (rider.velocity.y < 0.0f && p.y < lo.y + 4.0f))
+            rider.velocity.y = -rider.velocity.y;
+        if ((rider.velocity.x > 0.0f && p.x > hi.x - 0.8f) || (rider.velocity.x < 0.0f && p.x < lo.x + 0.8f)) {
+            rider.velocity.x = -rider.velocity.x;
+            anim->SetScale(tbVector3(-anim->GetScale().x, 1.0f, 1.0f));
+        }
+        anim->SetPosition(p);
+    } else if (!anim->IsPlaying("idle")) {
+        anim->PlaySequence("idle", -1, 1.0f, false);
+    }
+}
+
+// A leaving rider walks left off the view, passing behind the exit door if it uses one.
+void RatRopeBalloon::MoveLeavingRider(RopeRider& rider, tbAnimComponent* anim, const tbVector3& lo, const tbVector3& hi,
+                                      const tbSpawnMarker* door, f32 dt) {
+    tbVector3 p = anim->GetPosition();
+    if (rider.birdHeld) {
+        p = p + rider.velocity * dt;
+        anim->SetPosition(p);
+        if (p.x < lo.x - 1.6f - kRatRopeOffView || p.x > hi.x + 1.6f + kRatRopeOffView)
+            rider.state = RopeRider::kHidden;
+        return;
+    }
+    anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+    const char* walk = m_hatBuildingRope ? "walkDefault" : "walk";
+    if (!anim->IsPlaying(walk)) anim->PlaySequence(walk, -1, 1.0f, false);
+    p.x -= kRatRopeWalkSpeed * dt;
+    anim->SetPosition(p);
+    if (door && rider.usesExitDoor) {
+        const f32 d = p.x - door->m_position.x;
+        tbVector3 offset = anim->GetOffset();
+        if (d >= 0.0f && d < 4.0f) {
+            const f32 depth = 10.5f - 10.5f * (d / (kPieceLength * 2.5f));
+            if (depth > offset.z) offset.z = depth;
+        } else if (d < 0.0f) {
+            offset.z = 10.5f;
+        }
+        anim->SetOffset(offset);
+    }
+    if (p.x < lo.x - kRatRopeOffView) rider.state = RopeRider::kHidden;
+}
+
+// A rider on the winch twitches now and then.
+void RatRopeBalloon::TwitchWinchRider(RopeRider& rider, tbAnimComponent* anim, f32 dt) {
+    if (rider.birdHeld) return;
+    rider.timer -= dt;
+    if (rider.timer <= 0.0f) {
+        if (!rider.twitching) {
+            rider.twitching = 1;
+            rider.timer = tbRandom::Range(0.5f, 0.8f);
+        } else {
+            tbVector3 offset = anim->GetOffset();
+            offset.x = 0.0f;
+            anim->SetOffset(offset);
+            rider.twitching = 0;
+            rider.timer = tbRandom::Range(2.0f, 7.0f);
+        }
+    }
+    if (rider.twitching) {
+        rider.shake.SetMagnitude(20.0f);
+        rider.shake.Update(dt);
+        const tbVector3 o = rider.shake.GetOffset() * 0.03f;
+        anim->SetOffset(tbVector3(o.x, o.y, anim->GetOffset().z));
+    }
+}
+
+void RatRopeBalloon::MoveKnockedOffRider(RopeRider& rider, tbAnimComponent* anim, tbActor* actor, f32 dt) {
+    rider.velocity.y -= 10.0f * dt;
+    if (rider.velocity.y < -24.0f) rider.velocity.y = -24.0f;
+    const f32 ease = 2.0f * dt;
+    if (rider.velocity.x > 0.0f)
+        rider.velocity.x = rider.velocity.x > ease ? rider.velocity.x - ease : 0.0f;
+    else
+        rider.velocity.x = rider.velocity.x < -ease ? rider.velocity.x + ease : 0.0f;
+    const char* pose = rider.velocity.y > 0.0f ? (rider.birdHeld ? "idle" : "jump") : "getHit";
+    if (!anim->IsPlaying(pose)) anim->PlaySequence(pose, -1, 1.0f, false);
+    if (actor) actor->SetPosition(actor->GetPosition() + rider.velocity * dt);
+}
+
+// The riders the bird holds on the winch sway as one with the lead bird rider.
+void RatRopeBalloon::FollowLeadBird() {
     if (m_leadBirdRider >= 0 && m_leadBirdRider < m_riderCount && m_riders[m_leadBirdRider].anim) {
         const tbVector3 lead = m_riders[m_leadBirdRider].anim->GetOffset();
         for (int32 i = 0; i < m_riderCount; ++i) {

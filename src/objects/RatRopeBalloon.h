@@ -19,6 +19,7 @@ class tbComponent;
 class tbEnv;
 class tbSoundComponent;
 class tbSpawnPoint;
+struct tbSpawnMarker;
 struct RopeBalloonEntry;
 
 /// One passenger the rope carries: a session passenger, a winch captive or a bird-held one.
@@ -282,6 +283,13 @@ private:
     int32 AddRider(tbAnimComponent* anim, int32 id);
     void AddSessionRiders(int32 group, int32 scene, bool flipWhenSet, bool byHeroFacing, int32 npcKind);
     void MoveRiders(f32 dt);
+    void MoveJumpingRider(RopeRider& rider, tbAnimComponent* anim, f32 dt);
+    void MoveLandedRider(RopeRider& rider, tbAnimComponent* anim, const tbVector3& lo, const tbVector3& hi, f32 dt);
+    void MoveLeavingRider(RopeRider& rider, tbAnimComponent* anim, const tbVector3& lo, const tbVector3& hi,
+                          const tbSpawnMarker* door, f32 dt);
+    void TwitchWinchRider(RopeRider& rider, tbAnimComponent* anim, f32 dt);
+    void MoveKnockedOffRider(RopeRider& rider, tbAnimComponent* anim, tbActor* actor, f32 dt);
+    void FollowLeadBird();
     /// Forgets the anims of riders whose actor went.
     void DropGoneRiders();
     void PlaceWinchRiders();

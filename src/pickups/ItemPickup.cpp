@@ -432,24 +432,18 @@ bool ItemPickup::GrantReward(Player* collector) {
     const bool food = id == kItem_Apple || id == kItem_Carrot || id == kItem_Chicken || id == kItem_BattleChickenFlying;
     if (food && battle) collector->OnBattleFoodEaten();
     switch (id) {
-        case kItem_Apple: collector->Heal(battle ? 4 : 6); return true;
-        case kItem_Carrot: collector->Heal(4); return true;
+        case kItem_Apple:
+        case kItem_Carrot:
         case kItem_Chicken:
-        case kItem_BattleChickenFlying: collector->Heal(20); return true;
-        case kItem_MagicSmall: collector->AddMagic(5); return true;
-        case kItem_MagicLarge: collector->AddMagic(30); return true;
-        case kItem_DevoveMagicSmall: collector->AddMagic(10); return true;
-        case kItem_DevoveMagicLarge: collector->AddMagic(50); return true;
+        case kItem_BattleChickenFlying:
+        case kItem_MagicSmall:
+        case kItem_MagicLarge:
+        case kItem_DevoveMagicSmall:
+        case kItem_DevoveMagicLarge:
         case kItem_ZovaMagicSmall:
         case kItem_ZovaMagicLarge:
-            if (g_saveSlot.uGameCompleteCount == 0) {
-                collector->AddMagic(id == kItem_ZovaMagicSmall ? 10 : 30);
-            } else {
-                collector->AddMoney(id == kItem_ZovaMagicSmall ? 40 : 100);
-            }
-            return true;
-        case kItem_DevedidMagicSmall: collector->AddMagic(12); return true;
-        case kItem_DevedidMagicLarge: collector->AddMagic(60); return true;
+        case kItem_DevedidMagicSmall:
+        case kItem_DevedidMagicLarge: return GrantRestorer(collector, id, battle);
         case kItem_HealthUpgrade:
         case kItem_ZovaHealthUpgrade:
         case kItem_UpgradeWill: return GrantHealthUpgrade(collector, id);
@@ -458,25 +452,11 @@ bool ItemPickup::GrantReward(Player* collector) {
         case kItem_UpgradeDarkness:
         case kItem_DevoveMagicUpgrade: return GrantMagicUpgrade(collector, id);
         case kItem_ArmorZare:
-            GrantArmor(collector, 8);
-            Found();
-            if (g_sessionManager.GetLevelState().m_byte0) Prompt();
-            g_sessionManager.GetLevelState().m_byte0 = 0;
-            return true;
         case kItem_GorvinBlue:
-            collector->SetWeapon(0);
-            Found();
-            CheckFullUpgrades(false);
-            return true;
         case kItem_ChargeUpgrade:
         case kItem_BigDigUpgrade:
         case kItem_SparkUpgrade:
-            collector->AddUpgradeFlags(1u << (id - 21), true);
-            Prompt();
-            Found();
-            CheckFullUpgrades(false);
-            return true;
-        case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
+        case kItem_PowerUpRisk: return GrantUpgradeItem(collector, id);
         case kItem_SongScroll: return GrantSongScroll(collector);
         case kItem_MealTicket: return GrantMealTicket();
         case kItem_ZovaRose:
@@ -493,22 +473,10 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         case kItem_Chalice:
         case kItem_ChaliceSecond:
-            GrantRelic(collector, HasRelic(11) ? 12 : 11, false);
-            Prompt();
-            CheckFullUpgrades(false);
-            return true;
         case kItem_DevoveChalicePandemonium:
-            GrantRelic(collector, 12, false);
-            Prompt();
-            CheckFullUpgrades(false);
-            return true;
-        case kItem_Caltrops: GrantRelic(collector, 24, true); return true;
+        case kItem_Caltrops:
         case kItem_Decree:
-        case kItem_DecreeSecond:
-            GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
-            Prompt();
-            CheckFullUpgrades(false);
-            return true;
+        case kItem_DecreeSecond: return GrantRelicItem(collector, id);
         case kItem_IchorHealthMagic:
         case kItem_IchorInvincible:
         case kItem_IchorCelerity: return GrantIchorHealthMagic(id);
@@ -531,6 +499,99 @@ bool ItemPickup::GrantReward(Player* collector) {
             return true;
         case kItem_ArtifactChaos:
         case kItem_ArtifactZare:
+        case kItem_ArtifactGraveGorvin:
+        case kItem_CardPickup:
+        case kItem_CardReclaimAll:
+        case kItem_CardDeck: return GrantKeyItem(collector, id);
+        default: break;
+    }
+    return GrantNumberedReward(collector, id);
+}
+
+// Food heals and the magic items fill the meter; the king's magic pays money once the game has been
+// completed.
+bool ItemPickup::GrantRestorer(Player* collector, int32 id, bool battle) {
+    using namespace ItemDefines;
+    switch (id) {
+        case kItem_Apple: collector->Heal(battle ? 4 : 6); return true;
+        case kItem_Carrot: collector->Heal(4); return true;
+        case kItem_Chicken:
+        case kItem_BattleChickenFlying: collector->Heal(20); return true;
+        case kItem_MagicSmall: collector->AddMagic(5); return true;
+        case kItem_MagicLarge: collector->AddMagic(30); return true;
+        case kItem_DevoveMagicSmall: collector->AddMagic(10); return true;
+        case kItem_DevoveMagicLarge: collector->AddMagic(50); return true;
+        case kItem_ZovaMagicSmall:
+        case kItem_ZovaMagicLarge:
+            if (g_saveSlot.uGameCompleteCount == 0) {
+                collector->AddMagic(id == kItem_ZovaMagicSmall ? 10 : 30);
+            } else {
+                collector->AddMoney(id == kItem_ZovaMagicSmall ? 40 : 100);
+            }
+            return true;
+        case kItem_DevedidMagicSmall: collector->AddMagic(12); return true;
+        case kItem_DevedidMagicLarge: collector->AddMagic(60); return true;
+        default: return false;
+    }
+}
+
+bool ItemPickup::GrantUpgradeItem(Player* collector, int32 id) {
+    using namespace ItemDefines;
+    switch (id) {
+        case kItem_ArmorZare:
+            GrantArmor(collector, 8);
+            Found();
+            if (g_sessionManager.GetLevelState().m_byte0) Prompt();
+            g_sessionManager.GetLevelState().m_byte0 = 0;
+            return true;
+        case kItem_GorvinBlue:
+            collector->SetWeapon(0);
+            Found();
+            CheckFullUpgrades(false);
+            return true;
+        case kItem_ChargeUpgrade:
+        case kItem_BigDigUpgrade:
+        case kItem_SparkUpgrade:
+            collector->AddUpgradeFlags(1u << (id - 21), true);
+            Prompt();
+            Found();
+            CheckFullUpgrades(false);
+            return true;
+        case kItem_PowerUpRisk: collector->AddUpgradeFlags(4u, false); return true;
+        default: return false;
+    }
+}
+
+bool ItemPickup::GrantRelicItem(Player* collector, int32 id) {
+    using namespace ItemDefines;
+    switch (id) {
+        case kItem_Chalice:
+        case kItem_ChaliceSecond:
+            GrantRelic(collector, HasRelic(11) ? 12 : 11, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        case kItem_DevoveChalicePandemonium:
+            GrantRelic(collector, 12, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        case kItem_Caltrops: GrantRelic(collector, 24, true); return true;
+        case kItem_Decree:
+        case kItem_DecreeSecond:
+            GrantRelic(collector, HasRelic(35) ? 36 : 35, false);
+            Prompt();
+            CheckFullUpgrades(false);
+            return true;
+        default: return false;
+    }
+}
+
+bool ItemPickup::GrantKeyItem(Player* collector, int32 id) {
+    using namespace ItemDefines;
+    switch (id) {
+        case kItem_ArtifactChaos:
+        case kItem_ArtifactZare:
             g_saveSlot.uKeyItemFlags |= 0x2u;
             Prompt();
             return true;
@@ -547,9 +608,8 @@ bool ItemPickup::GrantReward(Player* collector) {
             Prompt();
             Found();
             return true;
-        default: break;
+        default: return false;
     }
-    return GrantNumberedReward(collector, id);
 }
 
 // Armour, relics, chalice decrees, abilities, cards and battle items come in numbered runs whose

@@ -68,6 +68,10 @@ public:
 private:
     void LoadSprite();
     bool GrantReward(Player* collector);
+    bool GrantRestorer(Player* collector, int32 id, bool battle);
+    bool GrantUpgradeItem(Player* collector, int32 id);
+    bool GrantRelicItem(Player* collector, int32 id);
+    bool GrantKeyItem(Player* collector, int32 id);
     bool GrantNumberedReward(Player* collector, const int32 id);
     bool GrantMealTicket();
     bool GrantHealthUpgrade(Player* collector, const int32 id);

@@ -1500,6 +1500,9 @@ public:
     /// The states of this block; the state machine's entry, update and exit hand them here.
     static bool IsScriptedStateId(int32 state);
     void EnterScriptedState(int32 state);
+    void EnterChestPresent();
+    void EnterDoorState(int32 state);
+    void EnterCatapultFlight(int32 state, f32 facing);
     void EnterCelebrate();
     void EnterChestRummage(const f32 facing);
     void EnterPresentDrop(const f32 facing);

@@ -145,15 +145,7 @@ void Player::EnterScriptedState(int32 state) {
         case kPlayerState_Celebrate: EnterCelebrate(); break;
         case kPlayerState_HoldingReriruVovade: PlayAnim("holdingReriruVovade1", -1, 1.0f, 1); break;
         case kPlayerState_ChestRummage: EnterChestRummage(facing); break;
-        case kPlayerState_ChestPresent: {
-            PlayerChest* chest = AsChest(m_scriptChest.Get());
-            PlayAnim(chest && chest->PresentsHeldUp() ? "useItemHeld" : "presentItem",
-                     chest && chest->PresentsHeldUp() ? -1 : 1, 1.0f, 1);
-            if (chest) chest->GiveContent(this);
-            m_chestLink = nullptr;
-            SetDisplacerSolid(true);
-            break;
-        }
+        case kPlayerState_ChestPresent: EnterChestPresent(); break;
         case kPlayerState_ThrownBack:
             SetDisplacerSolid(true);
             PlayAnim("getHit", 1, 1.0f, 1);
@@ -180,22 +172,10 @@ void Player::EnterScriptedState(int32 state) {
             SetDisplacerSolid(true);
             break;
         case kPlayerState_Grabbed:
-            PlayAnim("idle", 1, 1.0f, 1);
-            EndInvulnerability();
-            HideSprite(true);
-            break;
         case kPlayerState_DoorWait:
-            PlayAnim("idle", 1, 1.0f, 1);
-            HideSprite(true);
-            m_invulnBlinkTime = 0.0f;
-            break;
-        case kPlayerState_DoorHidden: HideSprite(true); break;
+        case kPlayerState_DoorHidden:
         case kPlayerState_DoorFollow:
-            HideSprite(true);
-            m_displacer.SetEnabled(false);
-            m_invulnBlinkTime = 0.0f;
-            break;
-        case kPlayerState_DoorFlop: PlayAnim("flipDoorFlop", 1, 1.0f, 1); break;
+        case kPlayerState_DoorFlop: EnterDoorState(state); break;
         case kPlayerState_HeldInPlace:
             PlayAnim("idle", 1, 1.0f, 1);
             StopBody();
@@ -207,29 +187,8 @@ void Player::EnterScriptedState(int32 state) {
             m_stateTimer = 0.0f;
             break;
         case kPlayerState_CatapultFlight:
-            PlayAnim("catapultFling", -1, 1.0f, 1);
-            if (m_body) {
-                SetBodyVelocityTo(m_body, tbVector3(0.0f, 40.0f, 0.0f));
-                m_body->SetCollisionFilter(0, 0);
-            }
-            SetBodyGravity((g_sessionManager.IsCoop() ? 0.6f : 0.5f) * m_gravity);
-            break;
         case kPlayerState_CatapultFling:
-            PlayAnim("catapultFling", -1, 1.0f, 1);
-            if (m_body) {
-                SetBodyVelocityTo(m_body, tbVector3(100.0f * facing, 100.0f, 0.0f));
-                m_body->SetCollisionFilter(0, 0);
-            }
-            break;
-        case kPlayerState_CatapultFlingFar:
-            PlayAnim("catapultFling", -1, 1.0f, 1);
-            if (IsFacingLeft()) FlipFacing();
-            if (m_body) {
-                SetBodyVelocityTo(m_body, tbVector3(80.0f, 120.0f, 0.0f));
-                m_body->SetCollisionFilter(0, 0);
-            }
-            SetInputEnabled(true);
-            break;
+        case kPlayerState_CatapultFlingFar: EnterCatapultFlight(state, facing); break;
         case kPlayerState_CatapultDrop:
         case kPlayerState_CatapultDropFar: EnterCatapultDrop(state, camera); break;
         case kPlayerState_CatapultLand:
@@ -255,6 +214,71 @@ void Player::EnterScriptedState(int32 state) {
             m_flags.SetFlagWord(0);
             SetPosition(m_relocateTarget, false);
             m_forcedState = -1;
+            break;
+        default: break;
+    }
+}
+
+// The hero shows what the chest held, held up or presented, and receives it.
+void Player::EnterChestPresent() {
+    PlayerChest* chest = AsChest(m_scriptChest.Get());
+    PlayAnim(chest && chest->PresentsHeldUp() ? "useItemHeld" : "presentItem",
+             chest && chest->PresentsHeldUp() ? -1 : 1, 1.0f, 1);
+    if (chest) chest->GiveContent(this);
+    m_chestLink = nullptr;
+    SetDisplacerSolid(true);
+}
+
+// Grabbed or passing a door the hero is hidden; the flip door shows its flop.
+void Player::EnterDoorState(int32 state) {
+    switch (state) {
+        case kPlayerState_Grabbed:
+            PlayAnim("idle", 1, 1.0f, 1);
+            EndInvulnerability();
+            HideSprite(true);
+            break;
+        case kPlayerState_DoorWait:
+            PlayAnim("idle", 1, 1.0f, 1);
+            HideSprite(true);
+            m_invulnBlinkTime = 0.0f;
+            break;
+        case kPlayerState_DoorHidden: HideSprite(true); break;
+        case kPlayerState_DoorFollow:
+            HideSprite(true);
+            m_displacer.SetEnabled(false);
+            m_invulnBlinkTime = 0.0f;
+            break;
+        case kPlayerState_DoorFlop: PlayAnim("flipDoorFlop", 1, 1.0f, 1); break;
+        default: break;
+    }
+}
+
+// The catapult flings the hero up, ahead or far to the right, passing through everything.
+void Player::EnterCatapultFlight(int32 state, f32 facing) {
+    switch (state) {
+        case kPlayerState_CatapultFlight:
+            PlayAnim("catapultFling", -1, 1.0f, 1);
+            if (m_body) {
+                SetBodyVelocityTo(m_body, tbVector3(0.0f, 40.0f, 0.0f));
+                m_body->SetCollisionFilter(0, 0);
+            }
+            SetBodyGravity((g_sessionManager.IsCoop() ? 0.6f : 0.5f) * m_gravity);
+            break;
+        case kPlayerState_CatapultFling:
+            PlayAnim("catapultFling", -1, 1.0f, 1);
+            if (m_body) {
+                SetBodyVelocityTo(m_body, tbVector3(100.0f * facing, 100.0f, 0.0f));
+                m_body->SetCollisionFilter(0, 0);
+            }
+            break;
+        case kPlayerState_CatapultFlingFar:
+            PlayAnim("catapultFling", -1, 1.0f, 1);
+            if (IsFacingLeft()) FlipFacing();
+            if (m_body) {
+                SetBodyVelocityTo(m_body, tbVector3(80.0f, 120.0f, 0.0f));
+                m_body->SetCollisionFilter(0, 0);
+            }
+            SetInputEnabled(true);
             break;
         default: break;
     }

@@ -39,16 +39,6 @@ void ShuffleTable(f32* table, int32 n, int32 swaps) {
 }
 
 /// Collects rectangles up to the caller's capacity.
-struct RectSink {
-    tbGameFlowTransitionFade::Rect* out;
-    int32 max;
-    int32 count;
-    void Add(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, uint32 colour) {
-        if (count >= max) return;
-        out[count++] = {x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0, z, colour};
-    }
-};
-
 bool InTriangle(const tbVector3& a, const tbVector3& b, const tbVector3& c, f32 px, f32 py) {
     // Grid corners summed in floats land a hair beyond the screen edge they lie on; pulling
     // the point in by a millionth keeps edge points inside, so the full sweep covers the grid.
@@ -176,6 +166,16 @@ bool tbGameFlowTransitionFade::SweepCovers(f32 px, f32 py, f32 t, f32 w, f32 h) 
     return InTriangle(o, e, tbVector3(2.0f * w, 0.0f, 0.0f), px, py);
 }
 
+struct tbGameFlowTransitionFade::RectSink {
+    Rect* out;
+    int32 max;
+    int32 count;
+    void Add(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, uint32 colour) {
+        if (count >= max) return;
+        out[count++] = {x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0, z, colour};
+    }
+};
+
 int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
     RectSink sink{out, max, 0};
     f32 w, h;
@@ -230,53 +230,15 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             break;
         }
         case 18:
-        case 19: {
-            const int32 n = m_doubled ? 2 * kBlindStripes : kBlindStripes;
-            for (int32 k = 1; k <= n; ++k) {
-                const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
-                sink.Add(-w, b, w, b + kStripeSpacing * t, 0.0f, solid);
-            }
-            break;
-        }
+        case 19: AddBlinds(sink, w, h, t, solid); break;
         case 20:
-        case 21: {
-            for (int32 k = 1; k <= kBlindStripes && m_randomTable; ++k) {
-                const f32 r = m_randomTable[k - 1];
-                const f32 d = std::fabs(r) * m_duration * 0.3f;
-                const f32 span = m_duration - d;
-                // A zero duration holds the stripe where t holds for the other kinds.
-                f32 p = span > 0.0f ? (r < 0.0f ? m_elapsed / span : (m_elapsed - d) / span) : 0.0f;
-                if (m_kind == 20) p = 1.0f - p;
-                p = Clamp01(p);
-                const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
-                sink.Add(-w, b, w, b + kStripeSpacing * p, 0.0f, solid);
-            }
-            break;
-        }
+        case 21: AddRandomBlinds(sink, w, h, solid); break;
         case 22:
         case 23:
         case 24:
         case 25:
         case 26:
-        case 27: {
-            const bool random = m_kind >= 26;
-            if (!random && !(t > 0.0f)) break;
-            for (int32 i = 0; i < kClockwiseWipeHeight; ++i) {
-                for (int32 j = 0; j < kClockwiseWipeWidth; ++j) {
-                    const int32 cell = i * kClockwiseWipeWidth + j;
-                    TB_ASSERT(cell < kGridCells, "cell %i", cell);
-                    const f32 px = -w + kStep * f32(j);
-                    const f32 py = -h + kStep * f32(i);
-                    const bool drawn =
-                        random ? (m_randomTable && t >= m_randomTable[cell]) : SweepCovers(px, py, t, w, h);
-                    if (!drawn) continue;
-                    const f32 cy = py >= 0.0f ? py - kCellHalf : py + kCellHalf;
-                    const f32 cx = cy >= 0.0f ? px - kCellHalf : px + kCellHalf;
-                    sink.Add(cx - kCellHalf, cy - kCellHalf, cx + kCellHalf, cy + kCellHalf, 0.0f, solid);
-                }
-            }
-            break;
-        }
+        case 27: AddCellWipe(sink, w, h, t, solid); break;
         case 28: {
             const f32 v = Steps(t * (w / kStep + kStep));
             sink.Add(-w, h - v, w, h, 0.0f, kDefaultColor);
@@ -285,34 +247,80 @@ int32 tbGameFlowTransitionFade::CollectRects(Rect* out, int32 max) const {
             sink.Add(-w, v - h - 0.8f, w, v - h + 0.8f, 0.0f, kCurtainTrim);
             break;
         }
-        case 29: {
-            const f32 m = 1.7f * w > h ? 1.7f * w : h;
-            const f32 v = Steps(4.0f * t * (m / kStep + kStep));
-            uint32 c1, c2;
-            if (t <= 0.2f) {
-                c1 = 0xFF948800u;
-                c2 = 0xFFFFFFFFu;
-            } else if (t <= 0.6f) {
-                c1 = 0xFFFCC038u;
-                c2 = 0xFFFFFFFFu;
-            } else if (t <= 0.8f) {
-                c1 = 0xFF948800u;
-                c2 = 0xFFFFFFFFu;
-            } else if (t <= 0.9f) {
-                c1 = 0xFF584000u;
-                c2 = 0xFFFCE8A4u;
-            } else {
-                c1 = 0xFF000000u;
-                c2 = 0xFFFCC060u;
-            }
-            sink.Add(-w, -h, -w + v, h, 0.0f, c1);
-            sink.Add(-w, -1.6f, -w + v, 1.6f, -1.0f, c2);
-            break;
-        }
+        case 29: AddFlashBars(sink, w, h, t); break;
         default:  // 17 covers nothing; unknown kinds draw nothing
             break;
     }
     return sink.count;
+}
+
+void tbGameFlowTransitionFade::AddBlinds(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const {
+    const int32 n = m_doubled ? 2 * kBlindStripes : kBlindStripes;
+    for (int32 k = 1; k <= n; ++k) {
+        const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
+        sink.Add(-w, b, w, b + kStripeSpacing * t, 0.0f, solid);
+    }
+}
+
+// Each stripe starts at its own random delay; a negative offset starts it at once and ends it
+// early instead.
+void tbGameFlowTransitionFade::AddRandomBlinds(RectSink& sink, f32 w, f32 h, uint32 solid) const {
+    for (int32 k = 1; k <= kBlindStripes && m_randomTable; ++k) {
+        const f32 r = m_randomTable[k - 1];
+        const f32 d = std::fabs(r) * m_duration * 0.3f;
+        const f32 span = m_duration - d;
+        // A zero duration holds the stripe where t holds for the other kinds.
+        f32 p = span > 0.0f ? (r < 0.0f ? m_elapsed / span : (m_elapsed - d) / span) : 0.0f;
+        if (m_kind == 20) p = 1.0f - p;
+        p = Clamp01(p);
+        const f32 b = h + kStripeSpacing - kStripeSpacing * f32(k);
+        sink.Add(-w, b, w, b + kStripeSpacing * p, 0.0f, solid);
+    }
+}
+
+// The grid fills cell by cell: a clock hand's sweep, or each cell at its own random time.
+void tbGameFlowTransitionFade::AddCellWipe(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const {
+    const bool random = m_kind >= 26;
+    if (!random && !(t > 0.0f)) return;
+    for (int32 i = 0; i < kClockwiseWipeHeight; ++i) {
+        for (int32 j = 0; j < kClockwiseWipeWidth; ++j) {
+            const int32 cell = i * kClockwiseWipeWidth + j;
+            TB_ASSERT(cell < kGridCells, "cell %i", cell);
+            const f32 px = -w + kStep * f32(j);
+            const f32 py = -h + kStep * f32(i);
+            const bool drawn = random ? (m_randomTable && t >= m_randomTable[cell]) : SweepCovers(px, py, t, w, h);
+            if (!drawn) continue;
+            const f32 cy = py >= 0.0f ? py - kCellHalf : py + kCellHalf;
+            const f32 cx = cy >= 0.0f ? px - kCellHalf : px + kCellHalf;
+            sink.Add(cx - kCellHalf, cy - kCellHalf, cx + kCellHalf, cy + kCellHalf, 0.0f, solid);
+        }
+    }
+}
+
+// A bar grows across the screen from the left through a run of colours, with a lighter band at
+// its middle.
+void tbGameFlowTransitionFade::AddFlashBars(RectSink& sink, f32 w, f32 h, f32 t) const {
+    const f32 m = 1.7f * w > h ? 1.7f * w : h;
+    const f32 v = Steps(4.0f * t * (m / kStep + kStep));
+    uint32 c1, c2;
+    if (t <= 0.2f) {
+        c1 = 0xFF948800u;
+        c2 = 0xFFFFFFFFu;
+    } else if (t <= 0.6f) {
+        c1 = 0xFFFCC038u;
+        c2 = 0xFFFFFFFFu;
+    } else if (t <= 0.8f) {
+        c1 = 0xFF948800u;
+        c2 = 0xFFFFFFFFu;
+    } else if (t <= 0.9f) {
+        c1 = 0xFF584000u;
+        c2 = 0xFFFCE8A4u;
+    } else {
+        c1 = 0xFF000000u;
+        c2 = 0xFFFCC060u;
+    }
+    sink.Add(-w, -h, -w + v, h, 0.0f, c1);
+    sink.Add(-w, -1.6f, -w + v, 1.6f, -1.0f, c2);
 }
 
 void tbGameFlowTransitionFade::Update(float dt) {

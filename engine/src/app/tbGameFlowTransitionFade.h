@@ -73,6 +73,12 @@ private:
     /// The half screen in world units, from the device's game resolution.
     void GetHalfSize(f32* w, f32* h) const;
     bool SweepCovers(f32 px, f32 py, f32 t, f32 w, f32 h) const;
+    /// Collects rectangles up to the caller's capacity.
+    struct RectSink;
+    void AddBlinds(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;
+    void AddRandomBlinds(RectSink& sink, f32 w, f32 h, uint32 solid) const;
+    void AddCellWipe(RectSink& sink, f32 w, f32 h, f32 t, uint32 solid) const;
+    void AddFlashBars(RectSink& sink, f32 w, f32 h, f32 t) const;
 
     void* m_spare = nullptr;
     tbShapeDraw* m_shapeDraw = nullptr;
