@@ -3511,6 +3511,36 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
     }
 }
 
+// The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
+// citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
+// the right platform and came down past the arena's end; from the floor right of the hazard
+// (556.6 to 559, 0.8 high) its hop cleared the hazard and it ran on into the middle pit. Toward
+// the block's wall from the floor beside it the wall stops it over that floor.
+TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGround) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kBlockTop = -7.2f, kFloor = -12.8f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {566.0f, kBlockTop, 1, true, "on the right block, right"},
+        {569.5f, kFloor, 1, true, "on the floor beside the block, right"},
+        {559.7f, kFloor, -1, true, "on the floor by the hazard, over it toward the pit"},
+        {569.5f, kFloor, -1, false, "on the floor beside the block, into its wall"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btSunfelRuzeze::kSlideRow, c.way), c.lost) << c.why;
+    }
+}
+
 // A jump pressed from a stand and held is the jump's own: the hat knight's military jump winds
 // up on the ground for three frames, and the brain, reading a jump held on the ground as one
 // left from before the fighter landed, let it go as it left the ground; it came up short under
@@ -3639,7 +3669,7 @@ struct FallWatch {
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
     struct Frame {
-        f32 x = 0.0f, y = 0.0f, vy = 0.0f;
+        f32 x = 0.0f, y = 0.0f, vy = 0.0f, otherX = 0.0f, otherY = 0.0f;
         int32 state = -1, row = -1, kind = -1, buttons = 0, press = -1, flight = 0;
         bool ground = false;
     };
@@ -3647,11 +3677,13 @@ struct FallWatch {
     static constexpr int32 kEveryFrame = 48;
     Frame frames[kFrames];
     int32 frameAt = 0;
-    void Note(btPlayer* f, int32 state) {
+    void Note(btPlayer* f, int32 state, const tbVector3& other) {
         Frame& n = frames[frameAt++ % kFrames];
         n = Frame();
         n.x = f->GetPosition().x;
         n.y = f->GetPosition().y;
+        n.otherX = other.x;
+        n.otherY = other.y;
         n.vy = f->GetBodyVelocity().y;
         n.state = state;
         n.ground = f->IsOnGround();
@@ -3675,14 +3707,15 @@ struct FallWatch {
         std::printf("\n");
         for (int32 i = 0; i < kFrames; i += (i >= kFrames - kEveryFrame ? 1 : 6)) {
             const Frame& n = frames[(frameAt + i) % kFrames];
-            std::printf("    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d press %d fl %d\n",
-                        i - kFrames, n.x, n.y, n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons,
-                        n.press, n.flight);
+            std::printf(
+                "    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d press %d fl %d other %.2f,%.2f\n",
+                i - kFrames, n.x, n.y, n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons, n.press,
+                n.flight, n.otherX, n.otherY);
         }
     }
-    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room) {
+    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room, const tbVector3& other) {
         const int32 state = f->GetState().GetState();
-        if (Tracing()) Note(f, state);
+        if (Tracing()) Note(f, state, other);
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
                           state == btPlayer::kStateStunned || state == btPlayer::kStateKOLaunch;
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
@@ -3758,6 +3791,19 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
                 std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
         const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+        // The body nearest a fighter, traced beside it: a push off an end shows as a body beside it.
+        auto NearestOther = [](int32 k) {
+            tbVector3 best(0.0f, 0.0f, 0.0f);
+            f32 bestD = 1e9f;
+            for (int32 o = 0; o < 4; ++o) {
+                const btPlayer* a = Fighter(k);
+                const btPlayer* b = Fighter(o);
+                if (o == k || !a || !b) continue;
+                const f32 d = (b->GetPosition() - a->GetPosition()).Length();
+                if (d < bestD) bestD = d, best = b->GetPosition();
+            }
+            return best;
+        };
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 4; ++k) {
@@ -3765,7 +3811,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
                 // would build one and set the brains planning anew).
                 btPlayer* f = Fighter(k);
                 const BattleNavGraph* g = f && f->GetBrain() ? f->GetBrain()->GetNavigator().GetGraph() : nullptr;
-                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room);
+                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room, NearestOther(k));
             }
         }
         for (const FallWatch& w : watch) {
