@@ -18,6 +18,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAISteer.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
@@ -3627,6 +3628,56 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
         EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
     }
+}
+
+// A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
+// (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
+// -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
+// navigator takes the jump for under way, but the parry holds the body where it is, so that
+// flight over the side gap is over and the parry's drift is not steered for its landing; the
+// fighter comes back down on the platform.
+TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNotSteeredOverIt) {
+    StartStockMatch(btFighterFactory::kDarkDigger - 1, 0, 9, 4750u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    MoveHero(person, tbVector3(568.0f, -12.8f + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(573.4f, -14.4f + half + 0.05f, 0.0f));
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    for (int32 i = 0; i < 90 && computer->GetState().GetState() != btPlayer::kStateIdle; ++i) StepFrames(1);
+    ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateIdle);
+    BattleAINavigator navigator;
+    BattleAISteer steer;
+    // The route is planned from the ground; the jump is the fighter's own, straight up.
+    navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
+    bool parried = false, knockedOut = false;
+    for (int32 frame = 0; frame < 240; ++frame) {
+        pad.Update(kFrameStep);
+        const int32 state = computer->GetState().GetState();
+        knockedOut = state >= btPlayer::kStateKOLaunch && state <= btPlayer::kStateRespawnWait;
+        if (knockedOut) break;
+        const bool held = state == btPlayer::kStateParry || state == btPlayer::kStateParryMiss;
+        if (parried && computer->IsOnGround() && !held) break;
+        if (!parried && !computer->IsOnGround() && computer->GetBodyVelocity().y > 0.0f) {
+            pad.Press(BattleAICommandInput::kButton_Parry, 0.05f);
+            parried = true;
+        }
+        if (parried) {
+            navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
+            BattleAINavigator::Press(steer, &pad);
+        }
+        if (frame == 0) pad.Press(BattleAICommandInput::kButton_Jump, 0.2f);
+        StepFrames(1);
+    }
+    computer->GetBrain()->SetPadScripted(false);
+    ASSERT_TRUE(parried) << "the jump never left";
+    EXPECT_FALSE(knockedOut) << "fell at " << computer->GetPosition().x;
+    EXPECT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x;
+    EXPECT_GT(computer->GetPosition().x, 572.0f) << "down on the platform";
 }
 
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
