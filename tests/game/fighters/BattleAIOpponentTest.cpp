@@ -3708,7 +3708,8 @@ bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbV
 /// of both kinds is printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
 /// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
 /// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
-/// 128 parry, the row being pressed and whether a route's jump or drop was being flown), and
+/// 128 parry, the row being pressed, whether a route's jump or drop was being flown, and where
+/// the nearest other fighter was: a push off an end shows as a body beside it), and
 /// each seed's start is marked.
 struct FallWatch {
     int32 lastState = -1;
@@ -3807,10 +3808,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes: 13 in the 120 seeded minutes from the first, and 169 in 960 on
-    // a tree a few fighters' mends short of this one; the first twenty give 2, but twenty in a
-    // row elsewhere up to 10). Counted as they now are, a tighter allowance would not hold with
-    // margin.
+    // (about one in six minutes: 160 in the 960 seeded minutes from the first, 23 of them in the
+    // first 120; the first twenty give 2, but twenty in a row elsewhere up to 8). Counted as they
+    // now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
@@ -3842,7 +3842,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
                 std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
         const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
-        // The body nearest a fighter, traced beside it: a push off an end shows as a body beside it.
+        // The fighter nearest each, for the trace.
         auto NearestOther = [](int32 k) {
             tbVector3 best(0.0f, 0.0f, 0.0f);
             f32 bestD = 1e9f;
