@@ -71,6 +71,12 @@ constexpr f32 kNavigatorDriftFar = 20.0f;
 
 int32 NavigatorSign(f32 v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
+/// A parry, its miss or its counter: states that hold the body where it is in the air.
+bool IsParryHold(int32 state) {
+    return state == btPlayer::kStateParry || state == btPlayer::kStateParryMiss ||
+           state == btPlayer::kStateParryCounter;
+}
+
 }  // namespace
 
 void BattleAINavigator::Reset() {
@@ -314,6 +320,12 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
 
     if (!grounded || surface < 0) {
         if (m_inFlight && !grounded) m_flightAirborne = true;
+        // A parry in the air holds the body and then lets it fall from where it hangs: a flight
+        // over the void has lost the arc that was to carry it across, and steered on toward its
+        // landing the parry's drift carried jumps off the citadel's right platform into the gap
+        // beside it, short of the floor. (Over ground the flight's landing still holds.)
+        const bool parrying = !grounded && IsParryHold(fighter->GetState().GetState());
+        if (parrying && IsFlightOverVoid(at.x, feet)) GiveUpFlight();
         if (m_hopTime > 0.0f) {
             // A hop over what stopped the fighter holds jump for its short rise.
             m_hopTime -= dt;
@@ -342,6 +354,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         }
         SteerAirborne(*graph, at, vy, target, out);
         KeepOverGround(*graph, at, feet, vy, out);
+        if (parrying) KeepParryOverGround(at, feet, out);
         m_hasLast = false;
         return;
     }
@@ -550,6 +563,21 @@ bool BattleAINavigator::IsSunkInGap(const BattleNavGraph& graph, int32 from, con
     if (from < 0 || from >= graph.GetSurfaceCount()) return false;
     const f32 feet = at.y - graph.GetMover().halfHeight;
     return feet < graph.GetSurface(from).y - kNavigatorShortFall && graph.FindSurfaceBelow(at.x, feet) < 0;
+}
+
+void BattleAINavigator::KeepParryOverGround(const tbVector3& at, f32 feet, BattleAISteer* out) const {
+    // The parry's drift is slow and its fall comes soon, so the drop is looked at where the drift
+    // takes the body, fitted beside a wall it meets: below a floor's top, a wall beside the gap
+    // stops the body over the gap (read from inside the wall, the drop looked safe).
+    for (f32 d = kNavigatorVoidStep; out->moveX != 0 && d <= kNavigatorDriftLook; d += kNavigatorVoidStep) {
+        if (IsDropDeadly(FitBody(at.x + f32(out->moveX) * d, feet), feet, -1)) out->moveX = 0;
+    }
+}
+
+void BattleAINavigator::GiveUpFlight() {
+    m_inFlight = false;
+    m_flying = -1;
+    m_flightGivenUp = true;
 }
 
 void BattleAINavigator::StartFlight(const BattleNavGraph::Link& link) {

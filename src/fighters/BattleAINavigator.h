@@ -117,6 +117,9 @@ private:
     void UpdateFlight(const BattleNavGraph& graph, const tbVector3& at, f32 lastFeet, f32 lastX, f32 vy);
     /// The route's link at the current step is under way from this frame.
     void StartFlight(const BattleNavGraph::Link& link);
+    /// The flight being flown is over before it lands (its arc broken): the steer makes for the
+    /// ground as a drift of its own until the body stands again.
+    void GiveUpFlight();
     void SteerAirborne(const BattleNavGraph& graph, const tbVector3& at, f32 vy, const tbVector3& target,
                        BattleAISteer* out);
     /// Runs the flown link's clock a frame of `dt`, the body rising at `vy` on the ground or in
@@ -131,6 +134,9 @@ private:
     /// In the air over ground, lets go of (or turns back) a stick that would carry the fighter out
     /// over the void.
     void KeepOverGround(const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 vy, BattleAISteer* out) const;
+    /// In a parry in the air (its hold, its miss, its counter), lets go of a stick whose drift
+    /// would bring the body over a drop that kills.
+    void KeepParryOverGround(const tbVector3& at, f32 feet, BattleAISteer* out) const;
     void WatchStuck(const tbVector3& at, bool grounded, f32 dt, BattleAISteer* out);
 
     const BattleNavGraph* m_graph = nullptr;

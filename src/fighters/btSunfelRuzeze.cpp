@@ -41,6 +41,13 @@ const AttackDef kSunfelErupt = {1.0f, 34.0f, {0.44f, 1.15f, 0.0f}, 17, 1, 0.5333
 constexpr uint32 kSunfelSwipeFlags = 0x2c80080, kSunfelSlideFlags = 0x2c90080, kSunfelBounceFlags = 0x2c80080;
 constexpr uint32 kSunfelDiveFlags = 0x6c00080, kSunfelDigInFlags = 0x400080, kSunfelDiveLandFlags = 0x490080;
 constexpr uint32 kSunfelBurrowFlags = 0x408000, kSunfelPileExitFlags = 0x400080, kSunfelEruptFlags = 0x490080;
+// The belly slide runs level, off ends too, for at least its 0.6 s and its brake (held back from
+// the start it stopped 7.5 on, seen in the air on the citadel) and at most its full time (its
+// travel record's carry); where in between depends on the stick, which the brain does not hold
+// for it. Its way is looked at every half unit, walls 1 over its feet: its start hops it about 2
+// up at once, over a step as high as the citadel's hazards (0.8), on which it flew to the pit.
+constexpr f32 kSunfelAISlideShortest = 7.0f, kSunfelAISlideLongest = 19.2f, kSunfelAISlideStep = 0.5f;
+constexpr f32 kSunfelAISlideWallLift = 1.0f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -483,6 +490,26 @@ bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     if (o.row != kDigRow || !brain) return btPlayer::AIQuery138(o);
     // Dug in on the lip of such an end, the pile slides him over it.
     return IsWithinAIDigLimits(brain);
+}
+
+bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kSlideRow || !brain || direction == 0 || !brain->GetNavigator().GetGraph()) return false;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return IsAISlideLost(brain->GetNavigator(), GetPosition().x, feet, direction);
+}
+
+bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    f32 at = x;
+    for (f32 run = kSunfelAISlideStep; run <= kSunfelAISlideLongest; run += kSunfelAISlideStep) {
+        const f32 next = x + f32(side) * run;
+        // A wall ends the slide (it bounces back off it): it stops short of the wall.
+        if (!graph.IsBodyClear(next, feet + kSunfelAISlideWallLift)) return navigator.IsFallDeadly(at, feet);
+        at = next;
+        if (run >= kSunfelAISlideShortest && navigator.IsFallDeadly(at, feet)) return true;
+    }
+    return false;
 }
 
 bool btSunfelRuzeze::IsWithinAIDigLimits(const BattleAIBrain* brain) const {

@@ -5,6 +5,8 @@
 #include "math/tbVector3.h"
 #include "scene/tbActorRef.h"
 
+class BattleAINavigator;
+
 /// The burrowing claw fighter: a claw swipe, a belly slide that bounces off walls, a dive that
 /// digs into soft ground, a burrowed travel under a dig pile that swallows hits, and a flaming
 /// leap (Erupt) out of the ground. Walking, jumping, the parry and being hit are the base's.
@@ -42,7 +44,7 @@ public:
     /// A slide into the spline-driven entity bounces off it as off a wall.
     static constexpr int32 kSplineEntityType = 425;
     static constexpr uint32 kMarkHitFlag = 0x80000;
-    static constexpr int32 kEruptRow = 2, kDigRow = 3;
+    static constexpr int32 kSlideRow = 1, kEruptRow = 2, kDigRow = 3;
     static constexpr f32 kBlockBreakTime = 0.266667f;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 
@@ -70,6 +72,9 @@ public:
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
     /// The dig is not chosen from the lip of an end it must keep off (see FindAIDigLimits).
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// The belly slide flies level on past the end it leaves, far beyond what the brain's notes
+    /// of one stopped by a wall or a foe saw: lost when it may stop anywhere over a fall that kills.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Under the ground the computer steers toward the target and leaves the pile by a jump
     /// when its dig time is over or it bounced off a wall.
     bool UpdateAICustomAttack(f32 dt) override;
@@ -120,6 +125,9 @@ private:
     bool IsAIDigGroundShared(const tbActor* target) const;
     /// A wall stands on the ground between him and x, which turns him back under the ground.
     bool IsAIDigWallBetween(f32 x) const;
+    /// Whether the slide started at `x` toward `side` (feet at `feet`) may stop where a straight
+    /// fall from it kills, anywhere from its shortest run to its longest (walls end it early).
+    bool IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
     /// From his level on, the computer digs without waiting for timer A and leaves the pile by

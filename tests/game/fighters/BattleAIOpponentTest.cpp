@@ -18,6 +18,7 @@
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
 #include "fighters/BattleAINavigator.h"
+#include "fighters/BattleAISteer.h"
 #include "fighters/VudiPotionStandOff.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
@@ -3693,6 +3694,36 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
     }
 }
 
+// The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
+// citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
+// the right platform and came down past the arena's end; from the floor right of the hazard
+// (556.6 to 559, 0.8 high) its hop cleared the hazard and it ran on into the middle pit. Toward
+// the block's wall from the floor beside it the wall stops it over that floor.
+TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGround) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kBlockTop = -7.2f, kFloor = -12.8f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {566.0f, kBlockTop, 1, true, "on the right block, right"},
+        {569.5f, kFloor, 1, true, "on the floor beside the block, right"},
+        {559.7f, kFloor, -1, true, "on the floor by the hazard, over it toward the pit"},
+        {569.5f, kFloor, -1, false, "on the floor beside the block, into its wall"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btSunfelRuzeze::kSlideRow, c.way), c.lost) << c.why;
+    }
+}
+
 // A jump pressed from a stand and held is the jump's own: the hat knight's military jump winds
 // up on the ground for three frames, and the brain, reading a jump held on the ground as one
 // left from before the fighter landed, let it go as it left the ground; it came up short under
@@ -3781,6 +3812,56 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
     }
 }
 
+// A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
+// (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
+// -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
+// navigator takes the jump for under way, but the parry holds the body where it is, so that
+// flight over the side gap is over and the parry's drift is not steered for its landing; the
+// fighter comes back down on the platform.
+TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNotSteeredOverIt) {
+    StartStockMatch(btFighterFactory::kDarkDigger - 1, 0, 9, 4750u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    MoveHero(person, tbVector3(568.0f, -12.8f + half + 0.05f, 0.0f));
+    MoveHero(computer, tbVector3(573.4f, -14.4f + half + 0.05f, 0.0f));
+    computer->GetBrain()->SetPadScripted(true);
+    BattleAICommandInput& pad = computer->GetAIInput();
+    pad.ReleaseAll();
+    for (int32 i = 0; i < 90 && computer->GetState().GetState() != btPlayer::kStateIdle; ++i) StepFrames(1);
+    ASSERT_EQ(computer->GetState().GetState(), btPlayer::kStateIdle);
+    BattleAINavigator navigator;
+    BattleAISteer steer;
+    // The route is planned from the ground; the jump is the fighter's own, straight up.
+    navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
+    bool parried = false, knockedOut = false;
+    for (int32 frame = 0; frame < 240; ++frame) {
+        pad.Update(kFrameStep);
+        const int32 state = computer->GetState().GetState();
+        knockedOut = state >= btPlayer::kStateKOLaunch && state <= btPlayer::kStateRespawnWait;
+        if (knockedOut) break;
+        const bool held = state == btPlayer::kStateParry || state == btPlayer::kStateParryMiss;
+        if (parried && computer->IsOnGround() && !held) break;
+        if (!parried && !computer->IsOnGround() && computer->GetBodyVelocity().y > 0.0f) {
+            pad.Press(BattleAICommandInput::kButton_Parry, 0.05f);
+            parried = true;
+        }
+        if (parried) {
+            navigator.Steer(computer, person->GetPosition(), kFrameStep, &steer);
+            BattleAINavigator::Press(steer, &pad);
+        }
+        if (frame == 0) pad.Press(BattleAICommandInput::kButton_Jump, 0.2f);
+        StepFrames(1);
+    }
+    computer->GetBrain()->SetPadScripted(false);
+    ASSERT_TRUE(parried) << "the jump never left";
+    EXPECT_FALSE(knockedOut) << "fell at " << computer->GetPosition().x;
+    EXPECT_TRUE(computer->IsOnGround()) << "at " << computer->GetPosition().x;
+    EXPECT_GT(computer->GetPosition().x, 572.0f) << "down on the platform";
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
@@ -3809,7 +3890,8 @@ bool IsArenaKnockOut(const BattleNavArena& arena, const tbShape& room, const tbV
 /// of both kinds is printed with the fighter's last six seconds (every sixth frame, the last 48 every frame:
 /// where it was, its speed up, its state, whether it stood, the brain's row and movement kind,
 /// the pad's buttons as bits: 1 up, 2 down, 4 left, 8 right, 16 jump, 32 attack, 64 special,
-/// 128 parry, the row being pressed and whether a route's jump or drop was being flown), and
+/// 128 parry, the row being pressed, whether a route's jump or drop was being flown, and where
+/// the nearest other fighter was: a push off an end shows as a body beside it), and
 /// each seed's start is marked.
 struct FallWatch {
     int32 lastState = -1;
@@ -3821,7 +3903,7 @@ struct FallWatch {
     int32 history[kHistory] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32 next = 0;
     struct Frame {
-        f32 x = 0.0f, y = 0.0f, vy = 0.0f;
+        f32 x = 0.0f, y = 0.0f, vy = 0.0f, otherX = 0.0f, otherY = 0.0f;
         int32 state = -1, row = -1, kind = -1, buttons = 0, press = -1, flight = 0;
         bool ground = false;
     };
@@ -3829,11 +3911,13 @@ struct FallWatch {
     static constexpr int32 kEveryFrame = 48;
     Frame frames[kFrames];
     int32 frameAt = 0;
-    void Note(btPlayer* f, int32 state) {
+    void Note(btPlayer* f, int32 state, const tbVector3& other) {
         Frame& n = frames[frameAt++ % kFrames];
         n = Frame();
         n.x = f->GetPosition().x;
         n.y = f->GetPosition().y;
+        n.otherX = other.x;
+        n.otherY = other.y;
         n.vy = f->GetBodyVelocity().y;
         n.state = state;
         n.ground = f->IsOnGround();
@@ -3857,14 +3941,15 @@ struct FallWatch {
         std::printf("\n");
         for (int32 i = 0; i < kFrames; i += (i >= kFrames - kEveryFrame ? 1 : 6)) {
             const Frame& n = frames[(frameAt + i) % kFrames];
-            std::printf("    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d press %d fl %d\n",
-                        i - kFrames, n.x, n.y, n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons,
-                        n.press, n.flight);
+            std::printf(
+                "    %4d x %.2f y %.2f vy %.1f state %d%s row %d kind %d buttons %d press %d fl %d other %.2f,%.2f\n",
+                i - kFrames, n.x, n.y, n.vy, n.state, n.ground ? " ground" : "", n.row, n.kind, n.buttons, n.press,
+                n.flight, n.otherX, n.otherY);
         }
     }
-    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room) {
+    void Step(btPlayer* f, f32 dt, const BattleNavArena& arena, const tbShape& room, const tbVector3& other) {
         const int32 state = f->GetState().GetState();
-        if (Tracing()) Note(f, state);
+        if (Tracing()) Note(f, state, other);
         const bool hurt = state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy ||
                           state == btPlayer::kStateStunned || state == btPlayer::kStateKOLaunch;
         sinceHurt = hurt ? 0.0f : sinceHurt + dt;
@@ -3905,10 +3990,9 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in ten minutes: 13 in the 120 seeded minutes from the first, and 169 in 960 on
-    // a tree a few fighters' mends short of this one; the first twenty give 2, but twenty in a
-    // row elsewhere up to 10). Counted as they now are, a tighter allowance would not hold with
-    // margin.
+    // (about one in six minutes: 160 in the 960 seeded minutes from the first, 23 of them in the
+    // first 120; the first twenty give 2, but twenty in a row elsewhere up to 8). Counted as they
+    // now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
@@ -3940,6 +4024,19 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
                 std::printf("  box %.2f,%.2f to %.2f,%.2f kind %d\n", b.left, b.bottom, b.right, b.top, b.kind);
         }
         const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+        // The fighter nearest each, for the trace.
+        auto NearestOther = [](int32 k) {
+            tbVector3 best(0.0f, 0.0f, 0.0f);
+            f32 bestD = 1e9f;
+            for (int32 o = 0; o < 4; ++o) {
+                const btPlayer* a = Fighter(k);
+                const btPlayer* b = Fighter(o);
+                if (o == k || !a || !b) continue;
+                const f32 d = (b->GetPosition() - a->GetPosition()).Length();
+                if (d < bestD) bestD = d, best = b->GetPosition();
+            }
+            return best;
+        };
         for (int32 i = 0; i < 60 * 60; ++i) {
             StepFrames(1);
             for (int32 k = 0; k < 4; ++k) {
@@ -3947,7 +4044,7 @@ TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTh
                 // would build one and set the brains planning anew).
                 btPlayer* f = Fighter(k);
                 const BattleNavGraph* g = f && f->GetBrain() ? f->GetBrain()->GetNavigator().GetGraph() : nullptr;
-                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room);
+                if (g) watch[k].Step(f, kFrameStep, g->GetArena(), room, NearestOther(k));
             }
         }
         for (const FallWatch& w : watch) {
