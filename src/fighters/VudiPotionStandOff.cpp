@@ -139,6 +139,14 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         return StepClear(self, brain, target);
     }
     if (m_phase == kClear) Stop(self);
+    // A parry that met nothing holds her from striking for a while: handed to the brain then, she
+    // was walked in by its travel and struck by the next swing.
+    if (IsParryCooling(self) && brain->GetLevel() >= kFirstLevel && m_rest <= 0.0f && !brain->IsPressingRow() &&
+        target && m_swingShare >= kSwingShare && Applies(self, target)) {
+        if (m_phase != kWalk) m_time = 0.0f;
+        m_phase = kWalk;
+        return StepCool(self, brain, target);
+    }
     if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !self->CanAct() || !target ||
         m_swingShare < kSwingShare || !Applies(self, target)) {
@@ -219,6 +227,19 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     // Walk to the stand point: away from a near opponent, toward a far one; never off an end a
     // drop is lost from, and not for long (a wall behind her, an opponent walking after her).
     return WalkTo(self, brain, off < 0.0f ? -side : side);
+}
+
+bool VudiPotionStandOff::IsParryCooling(const btPlayer* self) {
+    const int32 state = self->GetState().GetState();
+    const bool free = state == btPlayer::kStateIdle || state == btPlayer::kStateRun || state == btPlayer::kStateSkid;
+    return free && self->IsOnGround() && !self->IsCooldownOver();
+}
+
+bool VudiPotionStandOff::StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    // She may not strike yet, so she only keeps outside the swings' reach until she may.
+    if (Apart(self, target) < kHoldStand - kStandBand) return WalkTo(self, brain, -SideOf(self, target));
+    if (!StopShortOfReach(self, target)) StandStill(self);
+    return true;
 }
 
 bool VudiPotionStandOff::StopShortOfReach(btVudi* self, const btPlayer* target) {

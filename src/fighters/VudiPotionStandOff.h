@@ -126,6 +126,9 @@ public:
     static bool IsClimbing(const btVudi* self, const btPlayer* target);
     /// Whether `target` is out of the fight for now: knocked out, coming back in, or none.
     static bool IsAway(const btPlayer* target);
+    /// Whether a parry that met nothing holds her from striking while she stands free on the
+    /// ground: she may walk, but not strike, until its cool-down runs out.
+    static bool IsParryCooling(const btPlayer* self);
     /// The share of its time the opponent spent swinging, lately.
     f32 GetSwingShare() const { return m_swingShare; }
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
@@ -140,6 +143,7 @@ private:
     bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
     bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;
