@@ -72,6 +72,14 @@ bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
     return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), btVudiPotion::kWorldMask);
 }
 
+f32 VudiPotionStandOff::HoldStand(const btVudi* self, const btPlayer* target) {
+    // Where no potion can fall on a swinger on her level, her step in is all she strikes with, and
+    // begun from the far end of her stand its walk ran into the swinger's next swing, which struck
+    // her first: she waits just outside the page's reach, a short walk from where she swings.
+    const bool level = std::fabs(target->GetPosition().y - self->GetPosition().y) <= kLevelSlack;
+    return level && !DropClear(self, target) ? kNearHold : kHoldStand;
+}
+
 bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* target) {
     if (target->GetState().GetState() != btVudi::kStateBook) return false;
     // With the window after a blow still open, a swing comes out a burst later: hers, and the
@@ -205,11 +213,15 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
-    if (StopShortOfReach(self, target)) return true;
     const bool clear = DropClear(self, target);
+    const f32 hold = HoldStand(self, target);
+    // Coming in to the near stand she lets go where her slide ends at it (the stop short of the
+    // far one would hold her there).
+    if (hold == kNearHold ? StopAtNearStand(self, target) : StopShortOfReach(self, target)) return true;
     // A snap sliding in so is thrown from that much farther.
-    const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
-    if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
+    const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : hold);
+    const f32 band = hold == kNearHold ? kNearBand : kStandBand;
+    if (std::fabs(off) <= band && (!clear || apart >= kTooNear)) {
         // A snap started on the run slides her on into the swings: she stops first.
         if (!clear || std::fabs(self->GetBodyVelocity().x) > kStill) {
             StandStill(self);
@@ -247,6 +259,14 @@ bool VudiPotionStandOff::StopShortOfReach(btVudi* self, const btPlayer* target) 
     // stand slid her on into the swings: she lets go as soon as her slide would end within reach.
     const f32 apart = Apart(self, target);
     if (apart <= kTooNear || apart - StopCarry(self, SideOf(self, target)) >= kTooNear) return false;
+    StandStill(self);
+    return true;
+}
+
+bool VudiPotionStandOff::StopAtNearStand(btVudi* self, const btPlayer* target) {
+    const f32 apart = Apart(self, target);
+    if (apart <= kNearHold + kNearBand || apart - StopCarry(self, SideOf(self, target)) > kNearHold + kNearBand)
+        return false;
     StandStill(self);
     return true;
 }

@@ -1459,6 +1459,35 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOutOfATappersReachWhileAMissed
     }
 }
 
+// Where no potion can fall on a tapper of her kind on her level (under a platform), the computer
+// alchemist girl's step in is all she strikes with, and begun from the far end of her stand its
+// walk ran into the tapper's next swing, which struck her first: there she waits just outside its
+// page's reach. Where a potion can fall, or with the tapper on a tier over her, her stand is as it
+// was.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlWaitsNearerATapperOnHerLevelWhereNoPotionCanFallOnIt) {
+    // A platform's top over the floor, and where she stands on the floor, left of the right platform.
+    constexpr f32 kPlatformTop = 4.8f, kComputerX = 3.0f;
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
+    const f32 floor = person->GetPosition().y;
+    MoveHero(computer, tbVector3(kComputerX, floor + 0.05f, 0.0f));
+    struct Case {
+        const char* where;
+        f32 x, up, stand;
+    };
+    for (const Case& c : {Case{"under the right platform", 9.5f, 0.0f, VudiPotionStandOff::kNearHold},
+                          Case{"in the open", 0.0f, 0.0f, VudiPotionStandOff::kHoldStand},
+                          Case{"on the right platform", 9.5f, kPlatformTop, VudiPotionStandOff::kHoldStand}}) {
+        SCOPED_TRACE(c.where);
+        MoveHero(person, tbVector3(c.x, floor + c.up + 0.05f, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::HoldStand(computer, person), c.stand);
+    }
+}
+
 // A tapper of her kind swings again the moment it is back from a knock-out. The computer
 // alchemist girl, who held off its swings before it went, still takes it for a swinger as it
 // comes back: her stand-off keeps her out of its reach from its first swing (the brain, given
