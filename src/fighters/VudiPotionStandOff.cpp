@@ -72,6 +72,14 @@ bool VudiPotionStandOff::DropClear(const btVudi* self, const btPlayer* target) {
     return !world || !world->RayCastHit(head, head + tbVector3(0.0f, kDropHeight, 0.0f), btVudiPotion::kWorldMask);
 }
 
+f32 VudiPotionStandOff::HoldStand(const btVudi* self, const btPlayer* target) {
+    // Where no potion can fall on a swinger on her level, her step in is all she strikes with, and
+    // begun from the far end of her stand its walk ran into the swinger's next swing, which struck
+    // her first: she waits just outside the page's reach, a short walk from where she swings.
+    const bool level = std::fabs(target->GetPosition().y - self->GetPosition().y) <= kLevelSlack;
+    return level && !DropClear(self, target) ? kNearHold : kHoldStand;
+}
+
 bool VudiPotionStandOff::IsSwingSpent(const btPlayer* self, const btPlayer* target) {
     if (target->GetState().GetState() != btVudi::kStateBook) return false;
     // With the window after a blow still open, a swing comes out a burst later: hers, and the
@@ -139,6 +147,14 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         return StepClear(self, brain, target);
     }
     if (m_phase == kClear) Stop(self);
+    // A parry that met nothing holds her from striking for a while: handed to the brain then, she
+    // was walked in by its travel and struck by the next swing.
+    if (IsParryCooling(self) && brain->GetLevel() >= kFirstLevel && m_rest <= 0.0f && !brain->IsPressingRow() &&
+        target && m_swingShare >= kSwingShare && Applies(self, target)) {
+        if (m_phase != kWalk) m_time = 0.0f;
+        m_phase = kWalk;
+        return StepCool(self, brain, target);
+    }
     if (brain->GetLevel() < kFirstLevel || m_rest > 0.0f || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !self->CanAct() || !target ||
         m_swingShare < kSwingShare || !Applies(self, target)) {
@@ -197,11 +213,15 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
         m_time = 0.0f;
         return true;
     }
-    if (StopShortOfReach(self, target)) return true;
     const bool clear = DropClear(self, target);
+    const f32 hold = HoldStand(self, target);
+    // Coming in to the near stand she lets go where her slide ends at it (the stop short of the
+    // far one would hold her there).
+    if (hold == kNearHold ? StopAtNearStand(self, target) : StopShortOfReach(self, target)) return true;
     // A snap sliding in so is thrown from that much farther.
-    const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : kHoldStand);
-    if (std::fabs(off) <= kStandBand && (!clear || apart >= kTooNear)) {
+    const f32 off = apart - (clear ? kDropStand + (slides ? kBurstSlide : 0.0f) : hold);
+    const f32 band = hold == kNearHold ? kNearBand : kStandBand;
+    if (std::fabs(off) <= band && (!clear || apart >= kTooNear)) {
         // A snap started on the run slides her on into the swings: she stops first.
         if (!clear || std::fabs(self->GetBodyVelocity().x) > kStill) {
             StandStill(self);
@@ -221,11 +241,32 @@ bool VudiPotionStandOff::StepWalk(btVudi* self, const BattleAIBrain* brain, cons
     return WalkTo(self, brain, off < 0.0f ? -side : side);
 }
 
+bool VudiPotionStandOff::IsParryCooling(const btPlayer* self) {
+    const int32 state = self->GetState().GetState();
+    const bool free = state == btPlayer::kStateIdle || state == btPlayer::kStateRun || state == btPlayer::kStateSkid;
+    return free && self->IsOnGround() && !self->IsCooldownOver();
+}
+
+bool VudiPotionStandOff::StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    // She may not strike yet, so she only keeps outside the swings' reach until she may.
+    if (Apart(self, target) < kHoldStand - kStandBand) return WalkTo(self, brain, -SideOf(self, target));
+    if (!StopShortOfReach(self, target)) StandStill(self);
+    return true;
+}
+
 bool VudiPotionStandOff::StopShortOfReach(btVudi* self, const btPlayer* target) {
     // Run in from far (knocked back across an open floor and coming again), a stop begun at the
     // stand slid her on into the swings: she lets go as soon as her slide would end within reach.
     const f32 apart = Apart(self, target);
     if (apart <= kTooNear || apart - StopCarry(self, SideOf(self, target)) >= kTooNear) return false;
+    StandStill(self);
+    return true;
+}
+
+bool VudiPotionStandOff::StopAtNearStand(btVudi* self, const btPlayer* target) {
+    const f32 apart = Apart(self, target);
+    if (apart <= kNearHold + kNearBand || apart - StopCarry(self, SideOf(self, target)) > kNearHold + kNearBand)
+        return false;
     StandStill(self);
     return true;
 }

@@ -22,10 +22,15 @@ public:
     /// Where she throws from: the potion comes down 6.44 ahead (conjured 4 ahead, carried on at
     /// 5.4 a second until it arms), so it lands on the head of an opponent this far off.
     static constexpr f32 kDropStand = 6.95f;
-    /// Where she waits when nothing can fall on the opponent: just outside its reach.
+    /// Where she waits when nothing can fall on an opponent on a tier within its page's height of
+    /// hers: just outside its reach.
     static constexpr f32 kHoldStand = 6.7f;
     /// How far from those she may stand.
     static constexpr f32 kStandBand = 0.35f;
+    /// Where she waits when nothing can fall on an opponent on her level, and how far from it she
+    /// may stand: just outside its page's reach (6.35), where her step in's walk is short enough
+    /// for her swing to be out before its next one.
+    static constexpr f32 kNearHold = 6.5f, kNearBand = 0.1f;
     /// Nearer than this the opponent's swings reach her (its page flies out about 6.3): no snap.
     static constexpr f32 kTooNear = 6.7f;
     /// The distances she steps in from, and where her swing starts on the way.
@@ -94,6 +99,8 @@ public:
     static f32 StopCarry(const btPlayer* self, f32 side);
     /// Lets go of the stick when her run would carry her past the opponent's reach: true if so.
     static bool StopShortOfReach(btVudi* self, const btPlayer* target);
+    /// Lets go of the stick when her slide would end at the near stand: true if so.
+    static bool StopAtNearStand(btVudi* self, const btPlayer* target);
 
     /// One update of the brain: true while the stand-off steers her (the brain neither thinks
     /// nor travels then).
@@ -114,6 +121,8 @@ public:
     static bool IsBelowInReach(const btVudi* self, const btPlayer* target);
     /// Whether `target` stands on ground above hers but within its page's height of her, in the open.
     static bool IsAboveInReach(const btVudi* self, const btPlayer* target);
+    /// Where she waits off `target` when no potion can fall on it.
+    static f32 HoldStand(const btVudi* self, const btPlayer* target);
     /// Whether a potion can fall on `target`: it stands, with nothing over its head.
     static bool DropClear(const btVudi* self, const btPlayer* target);
     /// Whether `target`'s book swing has struck and the next cannot be out yet by the time a swing
@@ -126,6 +135,9 @@ public:
     static bool IsClimbing(const btVudi* self, const btPlayer* target);
     /// Whether `target` is out of the fight for now: knocked out, coming back in, or none.
     static bool IsAway(const btPlayer* target);
+    /// Whether a parry that met nothing holds her from striking while she stands free on the
+    /// ground: she may walk, but not strike, until its cool-down runs out.
+    static bool IsParryCooling(const btPlayer* self);
     /// The share of its time the opponent spent swinging, lately.
     f32 GetSwingShare() const { return m_swingShare; }
     /// Whether she is up in the leap: a parry there would stop her in the air under the swings.
@@ -140,6 +152,7 @@ private:
     bool StepStrike(btVudi* self, const btPlayer* target, f32 dt);
     bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;

@@ -1421,6 +1421,74 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsClearOfATapperClimbingByItsAir
     }
 }
 
+// A parry that meets nothing holds a fighter from striking for a while, but not from walking. The
+// computer alchemist girl's parries of a tapper of her kind's page from just beyond its reach met
+// nothing, and with her stand-off unable to strike the brain walked her in and the next page struck
+// her. Held from striking so, on either side of a tapper, she keeps out of its reach until she may.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlKeepsOutOfATappersReachWhileAMissedParryHoldsHerFromStriking) {
+    // How far inside her stand's near end she may slide and still be out of the page's reach.
+    constexpr f32 kSlack = 0.05f;
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger.
+    TapFor(tapper, person, computer, 120);
+    for (const f32 side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(testing::Message() << "computer on side " << side);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(person, tbVector3(0.0f, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(VudiPotionStandOff::kHoldStand * side, floor + 0.05f, 0.0f));
+        for (int32 f = 0; f < 60 && !(computer->IsOnGround() && computer->CanAct() && person->IsOnGround()); ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+        }
+        ASSERT_TRUE(computer->IsOnGround() && computer->CanAct());
+        computer->GetBrain()->SetHeld(false);
+        computer->SetParryCooldown(btPlayer::kParryCooldown);
+        const f32 health = computer->GetCombat().GetHealth();
+        f32 nearest = VudiPotionStandOff::kFar;
+        for (int32 f = 0; f < 120 && !computer->IsCooldownOver(); ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            nearest = std::min(nearest, std::fabs(computer->GetPosition().x - person->GetPosition().x));
+        }
+        EXPECT_GT(nearest, VudiPotionStandOff::kHoldStand - VudiPotionStandOff::kStandBand - kSlack);
+        EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "struck while she could not strike";
+    }
+}
+
+// Where no potion can fall on a tapper of her kind on her level (under a platform), the computer
+// alchemist girl's step in is all she strikes with, and begun from the far end of her stand its
+// walk ran into the tapper's next swing, which struck her first: there she waits just outside its
+// page's reach. Where a potion can fall, or with the tapper on a tier over her, her stand is as it
+// was.
+TEST_F(BattleAIOpponentTest, TheAlchemistGirlWaitsNearerATapperOnHerLevelWhereNoPotionCanFallOnIt) {
+    // A platform's top over the floor, and where she stands on the floor, left of the right platform.
+    constexpr f32 kPlatformTop = 4.8f, kComputerX = 3.0f;
+    btVudi* computer = StartGirlMatch();
+    btPlayer* person = Fighter(0);
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    computer->GetBrain()->SetHeld(true);
+    const f32 floor = person->GetPosition().y;
+    MoveHero(computer, tbVector3(kComputerX, floor + 0.05f, 0.0f));
+    struct Case {
+        const char* where;
+        f32 x, up, stand;
+    };
+    for (const Case& c : {Case{"under the right platform", 9.5f, 0.0f, VudiPotionStandOff::kNearHold},
+                          Case{"in the open", 0.0f, 0.0f, VudiPotionStandOff::kHoldStand},
+                          Case{"on the right platform", 9.5f, kPlatformTop, VudiPotionStandOff::kHoldStand}}) {
+        SCOPED_TRACE(c.where);
+        MoveHero(person, tbVector3(c.x, floor + c.up + 0.05f, 0.0f));
+        StepFrames(2);
+        ASSERT_TRUE(person->IsOnGround() && computer->IsOnGround());
+        EXPECT_EQ(VudiPotionStandOff::HoldStand(computer, person), c.stand);
+    }
+}
+
 // A tapper of her kind swings again the moment it is back from a knock-out. The computer
 // alchemist girl, who held off its swings before it went, still takes it for a swinger as it
 // comes back: her stand-off keeps her out of its reach from its first swing (the brain, given
