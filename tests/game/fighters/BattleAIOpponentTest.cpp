@@ -276,6 +276,9 @@ protected:
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
     static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
+    /// Sets `computer` down at `x` with its feet at `feet`, waits for it to stand free, lets its
+    /// brain think one frame (it reads the arena then) and holds the brain again.
+    static void SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet);
     /// Minute-long matches of the item fighters on the gym with items at their highest frequency,
     /// two computers of `level` (`foeLevel` below 0), or one of `level` against one of `foeLevel`
     /// (the counts then are the first's alone).
@@ -3281,6 +3284,17 @@ void BattleAIOpponentTest::SetDownForARowQuestion(btPlayer* computer, f32 x, f32
     StepFrames(1);
 }
 
+void BattleAIOpponentTest::SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet) {
+    computer->GetBrain()->SetHeld(true);
+    MoveHero(computer, tbVector3(x, feet + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+    for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i) StepFrames(1);
+    // A frame free, in which the brain steers and reads the arena before it is asked.
+    computer->GetBrain()->SetHeld(false);
+    StepFrames(1);
+    computer->GetBrain()->SetHeld(true);
+}
+
 bool BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset) {
     btPlayer* computer = Fighter(0);
     btPlayer* dummy = Fighter(1);
@@ -3491,18 +3505,10 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKi
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
-        // Held while it is set down and lands; then a frame free, in which its brain steers (and
-        // reads the arena) before it is asked.
-        computer->GetBrain()->SetHeld(true);
         const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
         // The opponent on the platform too, so that no route's leap off it is near.
         MoveHero(person, tbVector3(x > 573.8f ? 572.9f : 574.7f, kTop + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(x, kTop + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
-            StepFrames(1);
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
+        SetDownHeldAfterAThink(computer, x, kTop);
         ASSERT_TRUE(computer->IsOnGround());
         const f32 at = computer->GetPosition().x;
         const bool nearEnd = at - kLeft < 0.9f || kRight - at < 0.9f;
@@ -3568,17 +3574,9 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsStaffIsJudgedLostWhereItsPushCarriesHi
         btPlayer* person = Fighter(0);
         auto* computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
         ASSERT_TRUE(person && computer && computer->GetBrain());
-        computer->GetBrain()->SetHeld(true);
         const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
         MoveHero(person, tbVector3(540.0f, kFloor + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(c.x, c.top + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
-            StepFrames(1);
-        // A frame free, in which the brain steers and reads the arena before it is asked.
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(true);
+        SetDownHeldAfterAThink(computer, c.x, c.top);
         ASSERT_TRUE(computer->IsOnGround());
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(btRidizoZedove::kRowStaff, c.direction), c.lost);
@@ -3634,16 +3632,8 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsBurstIsNotLetGoOfOutOverTheVoid) {
     ASSERT_TRUE(person && computer && computer->GetBrain());
     const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
     const auto standAt = [&](f32 x) {
-        computer->GetBrain()->SetHeld(true);
         MoveHero(person, tbVector3(6.0f, kFloor + half + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(x, kFloor + half + 0.05f, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && computer->GetState().GetState() == 0); ++i)
-            StepFrames(1);
-        // A frame free, in which the brain steers and reads the arena before it is asked.
-        computer->GetBrain()->SetHeld(false);
-        StepFrames(1);
-        computer->GetBrain()->SetHeld(true);
+        SetDownHeldAfterAThink(computer, x, kFloor);
         ASSERT_TRUE(computer->IsOnGround());
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
     };
