@@ -536,6 +536,8 @@ bool btSunfelRuzeze::IsAICounterIntoSwing(const tbActor* target) const {
     const BattleAIBrain* brain = GetBrain();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!IsOnGround() && brain && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
+    // On the ground beside an end that kills, the parry's stand lets him slide on off it.
+    if (IsOnGround() && brain && brain->IsParryFatal()) return false;
     if (m_state.GetState() == kStateParryCounter) return true;
     return CanAct() && m_state.GetPreviousState() == kStateParryCounter &&
            m_state.GetTimeInState() < kSunfelCounterParryWindow;
@@ -560,7 +562,10 @@ bool btSunfelRuzeze::IsAIStepIntoSwing(const BattleAIBrain* brain) {
         m_aiStepParry.share += rate;
         m_aiStepParry.drawn = true;
     }
-    return m_aiStepParry.go;
+    // Not beside an end that kills, nor on the run toward one: the parry's stand slides him on
+    // over it (run at the middle pit's lip, he slid a unit into it). The draw stands, so that
+    // the level's rate holds over the ground where he may parry.
+    return m_aiStepParry.go && !brain->IsParryFatal();
 }
 
 bool btSunfelRuzeze::IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const {

@@ -3782,6 +3782,63 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGrou
     }
 }
 
+// Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
+// middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
+// him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
+// leaves the swing to his blows; four inside it he still parries.
+TEST_F(BattleAIOpponentTest, TheClawDiggerParriesNoSwingBesideAnEndThatKills) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4960u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f;
+    constexpr int32 kSwings = 4;
+    const struct {
+        f32 x, foeX;
+        bool parries;
+        const char* why;
+    } cases[] = {
+        {549.9f, 552.4f, false, "by the pit's end"},
+        {553.5f, 551.0f, true, "four inside it"},
+    };
+    using B = BattleAICommandInput;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.foeX, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        // Set down and come to rest with the brain held, then a frame free, in which it reads the
+        // arena and its ground.
+        person->GetState().ForceState(btPlayer::kStateIdle, true);
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(c.x, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 60 && !(computer->CanAct() && computer->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        ASSERT_TRUE(computer->CanAct());
+        // He parries at the level's rate, drawn each time the foe begins its swing: a few swings,
+        // so that the rate alone holds back none.
+        bool parried = false;
+        for (int32 swing = 0; swing < kSwings && !parried; ++swing) {
+            person->GetState().ForceState(btPlayer::kStateIdle, true);
+            computer->UpdateAICustomAttack(1.0f / 60.0f);
+            person->GetState().ForceState(btSunfelRuzeze::kStateSwipe, true);
+            computer->GetAIInput().ReleaseAll();
+            computer->UpdateAICustomAttack(1.0f / 60.0f);
+            parried = computer->GetAIInput().IsDown(B::kButton_Parry);
+        }
+        EXPECT_EQ(parried, c.parries) << "at " << computer->GetPosition().x;
+        computer->GetAIInput().ReleaseAll();
+        person->GetState().ForceState(btPlayer::kStateIdle, true);
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // A jump pressed from a stand and held is the jump's own: the hat knight's military jump winds
 // up on the ground for three frames, and the brain, reading a jump held on the ground as one
 // left from before the fighter landed, let it go as it left the ground; it came up short under
