@@ -4,7 +4,6 @@
 #include "fighters/btPlayer.h"
 #include "heroes/JetMotion.h"
 #include "scene/tbActorRef.h"
-#include "versus/BattleNavGraph.h"
 
 class tbAnimComponent;
 
@@ -146,18 +145,6 @@ private:
     /// Steers that leap past the blasts' reach beyond the face, holding the brain back; false
     /// once he is down or struck.
     bool UpdateAIStepLeap(const btPlayer* foe);
-    /// Whether `link`, a route's jump down onto the ground of `foe`, another alchemist, brings
-    /// her down beside the wall he throws into, from above his blasts' reach.
-    bool IsAILandingOnFaceSide(const btPlayer* foe, const BattleNavGraph::Link& link) const;
-    /// Another jump from the take-off of `link`, the same way, onto ground above the blasts of
-    /// `foe`, the one landing nearest above him; -1 for none.
-    int32 FindAILeapAbove(const btPlayer* foe, const BattleNavGraph::Link& link) const;
-    /// At the take-off of such a route's jump takes that other jump instead, steered as the step
-    /// down's leap; false when she is not there.
-    bool UpdateAIFaceLeap(const btPlayer* foe);
-    /// At the end a route's walk or drop leaves by onto such a landing, waits (at most a while)
-    /// for the foe to throw from the ground; false when she goes on.
-    bool UpdateAIEdgeWait(const btPlayer* foe, f32 dt);
     /// How far across the leap carries him, landing `drop` below where it left.
     f32 GetAIStepLeapCarry(f32 drop) const;
     /// The side (-1, 1) on which a wall stands within its blasts' reach of `foe`, another
@@ -197,8 +184,6 @@ private:
     f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
-    /// How long she has waited at an end above the foe.
-    f32 m_aiEdgeWait = 0.0f;
     /// The way (-1, 1) of the burst row the brain pressed last, held as its charge goes off; 0
     /// for none under way.
     int32 m_aiBurstWay = 0;

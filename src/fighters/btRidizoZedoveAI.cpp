@@ -66,16 +66,6 @@ constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
 /// through him.
 constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
 
-/// A route's jump is pressed once the body is this near its take-off (the navigator's reach, and
-/// a frame's run at the walk speed): the moment to take another jump from the same place.
-constexpr f32 kAlchemistAILeapTakeoffReach = 0.45f;
-/// Where she waits at an end above the foe, and how long at most before she goes on anyway.
-constexpr f32 kAlchemistAIEdgeWaitReach = 0.6f, kAlchemistAIEdgeWaitLimit = 1.0f;
-/// A foe's feet count as on the ground below them this near above it.
-constexpr f32 kAlchemistAIFoeGroundSlack = 0.25f;
-/// Another jump leaves from the same place when its take-off lies this near the route's.
-constexpr f32 kAlchemistAILeapSameTakeoff = 0.5f;
-
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
 constexpr f32 kAlchemistAIStepLeapHold = 0.17f;
@@ -261,8 +251,8 @@ int32 btRidizoZedove::GetAIFoeWallSide(const btPlayer* foe) const {
 }
 
 int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
-    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || IsOnGround() || !CanAct() ||
-        m_state.GetState() >= kStateFirstOwn || !m_brain || m_brain->IsPressingRow())
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || !m_brain || m_brain->IsPressingRow())
         return 0;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     if (d.y <= kAlchemistAIStepBelow || std::fabs(d.x) >= kAlchemistAIOverFoeAcross) return 0;
@@ -272,14 +262,12 @@ int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
     // of bombs is under way, and it turns the next to wherever he comes down. (A foe that does
     // not throw, or one he is already down among the blasts of, is met as anywhere; once
     // begun, the fall is steered out whatever its next move.)
-    // A foe hopping up at her from under her fall throws up there as he comes down.
-    const bool throwing = foe->GetState().GetState() == kStateThrow || !foe->IsOnGround();
-    if (!m_aiOpenSide && (!throwing || d.y <= kAlchemistAIBlastHeight)) return 0;
+    if (!m_aiOpenSide && (foe->GetState().GetState() != kStateThrow || d.y <= kAlchemistAIBlastHeight)) return 0;
     // Only where the foe's own ground reaches out there: he comes down on it, level with it.
     const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
     if (!graph) return 0;
     const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
-    const int32 ground = graph->FindSurfaceBelow(foe->GetPosition().x, feet + kAlchemistAIFoeGroundSlack);
+    const int32 ground = graph->FindStandingSurface(foe->GetPosition().x, feet);
     if (ground < 0) return 0;
     const BattleNavGraph::Surface& s = graph->GetSurface(ground);
     const f32 out = foe->GetPosition().x - f32(wall) * (kAlchemistAIOpenSidePast + graph->GetMover().FeetHalfWidth());
@@ -366,101 +354,6 @@ f32 btRidizoZedove::GetAIStepLeapCarry(f32 drop) const {
     return mover.walkSpeed * (mover.ApexTime(kAlchemistAIStepLeapHold) + down);
 }
 
-bool btRidizoZedove::IsAILandingOnFaceSide(const btPlayer* foe, const BattleNavGraph::Link& link) const {
-    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !m_brain) return false;
-    const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
-    if (!graph || link.kind == BattleNavGraph::kLink_Bounce) return false;
-    // The ground under him: he may be up in a hop of his own.
-    const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
-    const int32 ground = graph->FindSurfaceBelow(foe->GetPosition().x, feet + kAlchemistAIFoeGroundSlack);
-    if (ground < 0 || ground != link.to) return false;
-    // Only from above the blasts' reach: lower, the leap is a step onto his level.
-    const f32 drop = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight - feet;
-    if (drop <= kAlchemistAIBlastHeight) return false;
-    // Down on his walled side, or short of his open side's blasts-free reach: his bombs thrown
-    // at her burst against the wall at once, into her landing.
-    const int32 wall = GetAIFoeWallSide(foe);
-    if (wall == 0) return false;
-    return (link.landX - foe->GetPosition().x) * f32(-wall) < kAlchemistAIOpenSidePast;
-}
-
-int32 btRidizoZedove::FindAILeapAbove(const btPlayer* foe, const BattleNavGraph::Link& link) const {
-    const BattleNavGraph& graph = *m_brain->GetNavigator().GetGraph();
-    const f32 feet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
-    int32 best = -1;
-    f32 bestAcross = 0.0f;
-    const int32 first = graph.GetFirstLink(link.from), count = graph.GetLinkCountFrom(link.from);
-    for (int32 i = first; i < first + count; ++i) {
-        const BattleNavGraph::Link& other = graph.GetLink(i);
-        if (other.kind != BattleNavGraph::kLink_Jump || other.to == link.to ||
-            std::fabs(other.takeoffX - link.takeoffX) > kAlchemistAILeapSameTakeoff ||
-            (other.landX - other.takeoffX) * (link.landX - link.takeoffX) <= 0.0f)
-            continue;
-        // Ground above his blasts, from which she comes down on him later, steering her fall.
-        const BattleNavGraph::Surface& to = graph.GetSurface(other.to);
-        if (to.hazard || to.y - feet <= kAlchemistAIBlastHeight) continue;
-        const f32 across = std::fabs(other.landX - foe->GetPosition().x);
-        if (best < 0 || across < bestAcross) {
-            best = i;
-            bestAcross = across;
-        }
-    }
-    return best;
-}
-
-bool btRidizoZedove::UpdateAIFaceLeap(const btPlayer* foe) {
-    using B = BattleAICommandInput;
-    if (!IsAIWalking() || m_aiRunIn.active || !m_brain || m_brain->IsPressingRow()) return false;
-    const BattleAINavigator& nav = m_brain->GetNavigator();
-    const BattleNavGraph* graph = nav.GetGraph();
-    if (!graph || !nav.HasRoute() || nav.GetStep() >= nav.GetRoute().count) return false;
-    const BattleNavGraph::Link& link = graph->GetLink(nav.GetRoute().links[nav.GetStep()]);
-    if (link.kind != BattleNavGraph::kLink_Jump ||
-        std::fabs(link.takeoffX - GetPosition().x) > kAlchemistAILeapTakeoffReach ||
-        !IsAILandingOnFaceSide(foe, link) || !foe->IsOnGround())
-        return false;
-    const int32 other = FindAILeapAbove(foe, link);
-    if (other < 0) return false;
-    // That route's jump brings her down beside the wall he throws into: she jumps instead onto
-    // ground above him, and comes down from there on his open side.
-    const BattleNavGraph::Link& leap = graph->GetLink(other);
-    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
-        m_aiInput.Release(button);
-    m_aiStepLeap = leap.landX < GetPosition().x ? -1 : 1;
-    m_aiStepLeapTo = leap.landX;
-    m_aiInput.Release(m_aiStepLeap < 0 ? B::kButton_Right : B::kButton_Left);
-    m_aiInput.Press(m_aiStepLeap < 0 ? B::kButton_Left : B::kButton_Right);
-    // The longest rise: the ledge lies below the take-off, and the longer flight carries her
-    // farther before she comes down to it.
-    m_aiInput.Press(B::kButton_Jump, BattleAINavigator::MoverOf(this).maxHold);
-    return true;
-}
-
-bool btRidizoZedove::UpdateAIEdgeWait(const btPlayer* foe, f32 dt) {
-    using B = BattleAICommandInput;
-    const BattleAINavigator* nav = m_brain ? &m_brain->GetNavigator() : nullptr;
-    const BattleNavGraph* graph = nav ? nav->GetGraph() : nullptr;
-    const bool routed = graph && nav->HasRoute() && nav->GetStep() < nav->GetRoute().count && IsAIWalking() &&
-                        !m_aiRunIn.active && !m_brain->IsPressingRow();
-    const BattleNavGraph::Link* link = routed ? &graph->GetLink(nav->GetRoute().links[nav->GetStep()]) : nullptr;
-    const bool atEdge = link && link->kind != BattleNavGraph::kLink_Jump &&
-                        std::fabs(link->takeoffX - GetPosition().x) <= kAlchemistAIEdgeWaitReach &&
-                        IsAILandingOnFaceSide(foe, *link);
-    if (!atEdge) {
-        m_aiEdgeWait = 0.0f;
-        return false;
-    }
-    // Off that end she comes down beside the wall he throws into. With his stream of bombs
-    // under way on the ground her fall is steered out to his open side; in a hop of his own
-    // (or between throws) it would not be, and she waits up here, out of his blasts' reach.
-    if (foe->IsOnGround() && foe->GetState().GetState() == kStateThrow) return false;
-    m_aiEdgeWait += dt;
-    if (m_aiEdgeWait > kAlchemistAIEdgeWaitLimit) return false;
-    for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Jump, B::kButton_Down})
-        m_aiInput.Release(button);
-    return true;
-}
-
 bool btRidizoZedove::UpdateAIStepLeap(const btPlayer* foe) {
     using B = BattleAICommandInput;
     const int32 state = m_state.GetState();
@@ -515,6 +408,7 @@ bool btRidizoZedove::UpdateAIBurstAim() {
 }
 
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
+    (void)dt;
     m_aiRunIn.burstDue = false;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
@@ -522,8 +416,6 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIBurstAim()) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIStepDown(foe)) return true;
-    if (UpdateAIFaceLeap(foe)) return true;
-    if (UpdateAIEdgeWait(foe, dt)) return true;
     const int32 state = m_state.GetState();
     const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());
     const bool charging = m_aiRunIn.active && m_aiInput.IsDown(B::kButton_Attack);
