@@ -147,6 +147,12 @@ bool VudiPotionStandOff::Update(btVudi* self, BattleAIBrain* brain, f32 dt) {
         return StepClear(self, brain, target);
     }
     if (m_phase == kClear) Stop(self);
+    if (brain->GetLevel() >= kFirstLevel && target && m_swingShare >= kSwingShare && IsComingBack(target) &&
+        self->IsOnGround() && self->CanAct() && self->GetState().GetState() < btPlayer::kStateFirstOwn &&
+        !brain->IsPressingRow() && Apart(self, target) <= kFar) {
+        m_phase = kWalk;
+        return StepRespawn(self, brain, target);
+    }
     // A parry that met nothing holds her from striking for a while: handed to the brain then, she
     // was walked in by its travel and struck by the next swing.
     if (IsParryCooling(self) && brain->GetLevel() >= kFirstLevel && m_rest <= 0.0f && !brain->IsPressingRow() &&
@@ -251,6 +257,29 @@ bool VudiPotionStandOff::StepCool(btVudi* self, const BattleAIBrain* brain, cons
     // She may not strike yet, so she only keeps outside the swings' reach until she may.
     if (Apart(self, target) < kHoldStand - kStandBand) return WalkTo(self, brain, -SideOf(self, target));
     if (!StopShortOfReach(self, target)) StandStill(self);
+    return true;
+}
+
+bool VudiPotionStandOff::IsComingBack(const btPlayer* target) {
+    return target && target->GetState().GetState() == btPlayer::kStateRespawn;
+}
+
+bool VudiPotionStandOff::StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target) {
+    // Its swings start as soon as it is down, and nothing falls on it before: she waits at the
+    // stand a potion is thrown from, on her own side unless a wall or a drop cuts that short.
+    const tbVector3 at = self->GetPosition();
+    const f32 foeX = target->GetPosition().x;
+    f32 side = at.x >= foeX ? 1.0f : -1.0f;
+    const tbVector3 from(foeX, at.y, at.z), room(foeX + side * (kDropStand + kRespawnRoom), at.y, at.z);
+    if (self->IsLineBlocked(from, room, kPhysMask_Firm)) side = -side;
+    const f32 off = foeX + side * kDropStand - at.x;
+    const f32 way = off > 0.0f ? 1.0f : -1.0f;
+    if (std::fabs(off) <= kStandBand || std::fabs(off) <= StopCarry(self, way) ||
+        brain->GetNavigator().IsEdgeDeadly(self, off > 0.0f ? 1 : -1, kEdgeMargin)) {
+        StandStill(self);
+        return true;
+    }
+    HoldToward(self, way);
     return true;
 }
 

@@ -91,6 +91,14 @@ public:
     /// How far over her it must be to count as climbing rather than hopping on her level.
     static constexpr f32 kClimbFrom = 1.0f;
 
+    /// While the opponent hovers where it comes back, she takes her far stand off that point on a
+    /// side with this much floor left beyond the stand (her half width and a step back): backed
+    /// off it toward a near wall, she ran into the wall and the opponent came down and walked in
+    /// on her there.
+    static constexpr f32 kRespawnRoom = 2.0f;
+    /// Whether `target` hovers where it comes back in, not yet free to strike.
+    static bool IsComingBack(const btPlayer* target);
+
     /// How fast her run slows once the stick is let go (a unit a second, each second): from her
     /// full run of 9.75 a second she loses about 0.98 a frame, and slides on about 0.8.
     static constexpr f32 kStopBraking = 58.5f;
@@ -153,6 +161,7 @@ private:
     bool StepLeap(btVudi* self, const btPlayer* target, f32 dt);
     bool StepClear(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool StepCool(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
+    bool StepRespawn(btVudi* self, const BattleAIBrain* brain, const btPlayer* target);
     bool WalkTo(btVudi* self, const BattleAIBrain* brain, f32 way);
     Phase m_phase = kIdle;
     f32 m_time = 0.0f;

@@ -1521,6 +1521,43 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStillTakesATapperForASwingerWhenItC
     EXPECT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
 }
 
+// On the colosseum a knocked-out tapper of her kind comes back hovering about 6 from the left
+// wall. Between it and the wall, the computer alchemist girl backed off it toward her stand and
+// ran on the spot against the wall until it came down and walked in on her. Set down there as it
+// appears, she makes for her stand on its other side, where the floor leaves room for it.
+TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTapperWhereTheFloorHasRoom) {
+    // Between the left wall (18.4 from the middle) and where the tapper comes back.
+    constexpr f32 kByTheWallX = -17.0f;
+    // Farther than backing off toward the wall could take her.
+    constexpr f32 kLeftTheWall = 2.0f;
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u, GAMESTATE_BATTLE_COLOSSEUM);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = computer->GetPosition().y;
+    Tapper tapper;
+    // Long enough swinging for her to take it for a swinger.
+    TapFor(tapper, person, computer, 120);
+    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+    btPlayer* comer = nullptr;
+    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
+        tapper.Step(Fighter(0), computer);
+        StepFrames(1);
+        if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) comer = Fighter(0);
+    }
+    ASSERT_TRUE(comer) << "the tapper never came back";
+    const f32 back = comer->GetPosition().x;
+    ASSERT_LT(back - kByTheWallX, VudiPotionStandOff::kDropStand) << "the wall leaves room on her side";
+    MoveHero(computer, tbVector3(kByTheWallX, floor + 0.05f, 0.0f));
+    for (int32 f = 0; f < 10 * 60 && comer->GetState().GetState() == btPlayer::kStateRespawn; ++f) {
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    // Her way round it is longer than its hover: what counts is that she has left the wall.
+    EXPECT_GT(computer->GetPosition().x, kByTheWallX + kLeftTheWall)
+        << "she waited at " << computer->GetPosition().x << " for a tapper coming back at " << back;
+}
+
 // A person who fires along the ground strikes a floating computer that stays on the ground: the
 // computer sorceress rises above that line, hangs there and strikes from it.
 TEST_F(BattleAIOpponentTest, AComputerSorceressHangsAboveAShooterOnTheGroundAndStrikesFromThere) {
