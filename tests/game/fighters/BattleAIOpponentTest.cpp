@@ -4142,7 +4142,7 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in five minutes: 90 in the 480 seeded minutes from the first, 25 of them in the
+    // (about one in five minutes: 85 in the 480 seeded minutes from the first, 24 of them in the
     // first 120; the first twenty give 2, but twenty in a row elsewhere up to 8). Counted as they
     // now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
