@@ -1411,6 +1411,16 @@ protected:
     bool EnterKnockOutState(int32 state);
     bool UpdateKnockOutState(int32 state);
     bool ExitKnockOutState(int32 left);
+    void EnterKOLaunch();
+    void EnterKOBlastOff();
+    void EnterKOPinched();
+    /// Shattered, swallowed or carried off: the body is taken out of play (`state` says how).
+    void EnterKOTaken(int32 state);
+    void UpdateKOLaunch(f32 dt, f32 t);
+    void UpdateKOGround(f32 t);
+    void UpdateKOShatter(f32 t);
+    void UpdateKOCarried(f32 dt, f32 t);
+    void UpdateKODown(f32 t);
     void EnterRespawn();
     /// The walls and ceiling the body touches at a knock-out, for the splat's debris and pop.
     void RecordKoContacts();
@@ -1461,6 +1471,16 @@ protected:
     bool EnterCombatState(int32 state);
     bool UpdateCombatState(int32 state);
     bool ExitCombatState(int32 left);
+    void EnterHurtState(int32 state, int32 from);
+    void EnterStunned(int32 from);
+    void EnterZapped(int32 from);
+    void EnterRecoverBurst();
+    void EnterParry(int32 from);
+    void EnterParryCounter();
+    void UpdateRecoverBurst(f32 dt, f32 t);
+    void UpdateParry(f32 dt, f32 t);
+    void UpdateParryMiss(f32 t);
+    void UpdateParryCounter();
     void UpdateHurt(bool light);
     void UpdateStun();
     void UpdateZap();

@@ -131,173 +131,177 @@ bool btPlayer::EnterCombatState(int32 state) {
     if (IsDeathStateId(state) || state == kStateRespawn) return EnterKnockOutState(state);
     switch (state) {
         case kStateHurt:
-        case kStateHurtHeavy: {
-            if (state == kStateHurt) {
-                m_blinkPhaseTime = kHurtFrame;
-            } else {
-                m_blinkPhaseTime = 0.0f;
-                m_recoveryWindow = 0.0f;
-                m_blinkOn = false;
-                if (m_anim) m_anim->SetVisible(true);
-            }
-            ++m_comboHits;
-            if (from != 10) PlayHurtFeedback(state == kStateHurt, m_heavyHitSound);
-            // A chain of knock-backs keeps the fall speed the first one saved.
-            if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
-            m_maxFallSpeed = kKnockbackFallSpeed;
-            m_flags.SetFlagWord(kHurtPermissions);
-            if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
-            m_speedX = 0.0f;
-            m_runBoostTime = 0.0f;
-            SetCompanionShown(false);
-            m_displacer.SetEnabled(false);
-            m_fallingByte = false;
-            SetBodyGravity(kGravity);
-            // The swing under way stops: its box goes until the next attack frame gives one.
-            DeleteAttackBoxes();
-            if (m_hitFlashPalette > 0) {
-                SetSpritePalette(m_hitFlashPalette);
-                m_paletteBlend = 0.0f;
-            }
-            m_wasOnGround = IsOnGround();
-            m_wasOnCeiling = m_body && m_body->IsTouchingCeiling();
-            return true;
-        }
-        case kStateStunned: {
-            m_blinkPhaseTime = 0.0f;
-            m_recoveryWindow = 0.0f;
-            m_blinkOn = false;
-            if (m_anim) m_anim->SetVisible(true);
-            m_flags.SetFlagWord(0);
-            if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
-            m_speedX = 0.0f;
-            StopKnockback();
-            m_stunTime = kStunFirstTime;
-            m_stunStarted = false;
-            SetBodyGravity(kGravity);
-            ++m_comboHits;
-            m_runBoostTime = 0.0f;
-            if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
-            if (m_computer && m_brain) {
-                m_stunMashTime = tbRandom::Range(0.01f, 0.3f) * (1.0f - m_brain->GetSkill()) + 0.01f;
-            } else {
-                m_stunMashTime = kHumanMashTime;
-            }
-            return true;
-        }
-        case kStateZapped: {
-            m_flags.SetFlagWord(kZapPermissions);
-            if (m_anim) m_anim->PlaySequence(m_fairyForm ? "idle" : "getHit", 1, 1.0f, true);
-            if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
-            m_maxFallSpeed = kKnockbackFallSpeed;
-            SetCompanionShown(false);
-            m_displacer.SetEnabled(false);
-            SetBodyGravity(0.0f);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
-            m_invulnTime = kZapInvulnerability;
-            ResetAirActions();
-            StopKnockback();
-            m_zapUpdates = 0;
-            if (tbEnv* env = GetEnv()) {
-                for (int32 i = 0; i < kZapEffectCount; ++i) {
-                    RemoveActor(m_zapEffects[i]);
-                    const tbVector3 at = GetPosition() + tbVector3(0.0f, i == 2 ? kZapHeight : 0.0f, 0.0f);
-                    auto* effect = new AnimEffect(env, at, kZapBundles[i], kZapSequences[i], 0, false);
-                    if (tbAnimComponent* anim = effect->GetAnim()) {
-                        anim->PlaySequence(kZapSequences[i], -1, 1.0f, true);
-                        anim->GetRenderObject().m_flags |= kZapRenderFlag;
-                    }
-                    effect->SetDepth(0.0f);
-                    m_zapEffects[i].Set(effect);
-                    env->AddActor(effect);
-                }
-            }
-            m_pushHandling = false;
-            return true;
-        }
-        case kStateRecoverBurst: {
-            uint32 word = 0;
-            if (!IsOnGround()) word = kBurstAirPermission | (m_jumpHoldTime > 0.0f ? kBurstJumpPermission : 0u);
-            m_flags.SetFlagWord(word);
-            if (tbEnv* env = GetEnv()) {
-                auto* circle = new AnimEffect(env, GetPosition(), kBurstBundle, kBurstSequence, 0, false);
-                if (HasFlag(kFlag_UnscaledTime)) circle->SetFlag(kFlag_UnscaledTime);
-                env->AddActor(circle);
-            }
-            EndInvulnerability();
-            if (IsFighterInputHeld3()) {
-                if (IsFacingLeft()) FlipFacing();
-            } else if (IsFighterInputHeld2()) {
-                if (IsFacingRight()) FlipFacing();
-            }
-            m_fallStore = 0.0f;
-            const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
-            if (IsBeyondViewTopOrBottom(-1) && vy <= 0.0f && m_body) {
-                m_fallStore = vy;
-                SetVelocityY(0.0f);
-            }
-            return true;
-        }
-        case kStateParry: {
-            m_parryResult = 0;
-            m_counterIntroPending = false;
-            SetBodyGravity(kParryGravity);
-            PlaySound(kSound_ParryStart, kParryStartVolume);
-            ++m_parryCount;
-            TryTurnAround();
-            const bool again = m_anim && (m_anim->IsPlaying("parry") || m_anim->IsPlaying("parryAir"));
-            m_parryInAir = !IsOnGround();
-            if (m_parryInAir) {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f,
-                                         true);
-                m_flags.SetFlagWord(kParryAirPermissions);
-                SetVelocityY(kParryHop);
-            } else {
-                if (m_anim)
-                    m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
-                m_flags.SetFlagWord(kParryGroundPermissions);
-                if (from == kStateAir && IsFighterInputHeld3()) m_speedX = m_move.maxRunSpeed;
-                if (from == kStateAir && IsFighterInputHeld2()) m_speedX = -m_move.maxRunSpeed;
-            }
-            if (m_invulnerableBlinkTime <= 0.0f) EndInvulnerability();
-            m_effectTimer = 0.0f;
-            return true;
-        }
+        case kStateHurtHeavy: EnterHurtState(state, from); return true;
+        case kStateStunned: EnterStunned(from); return true;
+        case kStateZapped: EnterZapped(from); return true;
+        case kStateRecoverBurst: EnterRecoverBurst(); return true;
+        case kStateParry: EnterParry(from); return true;
         case kStateParryMiss:
             m_parryRecoverShown = false;
             m_speedX = 0.0f;
             m_parryCooldown = kParryCooldown;
             return true;
-        case kStateParryCounter: {
-            m_speedX = 0.0f;
-            m_flags.SetFlagWord(0);
-            ++m_counterCount;
-            const char* intro = nullptr;
-            if (m_anim && m_parryInAir && m_anim->HasSequence("parryAttackIntroAir")) intro = "parryAttackIntroAir";
-            if (!intro && m_anim && m_anim->HasSequence("parryAttackIntro")) intro = "parryAttackIntro";
-            if (intro) {
-                m_anim->PlaySequence(intro, 1, 1.0f, true);
-                m_counterIntroPending = true;
-            } else {
-                if (m_anim)
-                    m_anim->PlaySequence(m_parryInAir ? "parryAttackAir" : "parryAttack",
-                                         CounterPlaysOnce(GetCharacterType()) ? 1 : -1, 1.0f, true);
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    camera->AddShake(kCounterShake, kCounterShakeTime);
-            }
-            ResetAttackMask();
-            SetupCombatCore(kCounterAttack, false);
-            m_combat.SetAttackEnabled(true);
-            m_invulnTime = kCounterInvulnerability;
-            StopKnockback();
-            SetBodyGravity(0.0f);
-            tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
-            PlaySound(kSound_Counter);
-            return true;
-        }
+        case kStateParryCounter: EnterParryCounter(); return true;
         default: return false;
     }
+}
+
+void btPlayer::EnterHurtState(int32 state, int32 from) {
+    if (state == kStateHurt) {
+        m_blinkPhaseTime = kHurtFrame;
+    } else {
+        m_blinkPhaseTime = 0.0f;
+        m_recoveryWindow = 0.0f;
+        m_blinkOn = false;
+        if (m_anim) m_anim->SetVisible(true);
+    }
+    ++m_comboHits;
+    if (from != 10) PlayHurtFeedback(state == kStateHurt, m_heavyHitSound);
+    // A chain of knock-backs keeps the fall speed the first one saved.
+    if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
+    m_maxFallSpeed = kKnockbackFallSpeed;
+    m_flags.SetFlagWord(kHurtPermissions);
+    if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
+    m_speedX = 0.0f;
+    m_runBoostTime = 0.0f;
+    SetCompanionShown(false);
+    m_displacer.SetEnabled(false);
+    m_fallingByte = false;
+    SetBodyGravity(kGravity);
+    // The swing under way stops: its box goes until the next attack frame gives one.
+    DeleteAttackBoxes();
+    if (m_hitFlashPalette > 0) {
+        SetSpritePalette(m_hitFlashPalette);
+        m_paletteBlend = 0.0f;
+    }
+    m_wasOnGround = IsOnGround();
+    m_wasOnCeiling = m_body && m_body->IsTouchingCeiling();
+}
+
+void btPlayer::EnterStunned(int32 from) {
+    m_blinkPhaseTime = 0.0f;
+    m_recoveryWindow = 0.0f;
+    m_blinkOn = false;
+    if (m_anim) m_anim->SetVisible(true);
+    m_flags.SetFlagWord(0);
+    if (m_anim) m_anim->PlaySequence("getHit", 1, 1.0f, true);
+    m_speedX = 0.0f;
+    StopKnockback();
+    m_stunTime = kStunFirstTime;
+    m_stunStarted = false;
+    SetBodyGravity(kGravity);
+    ++m_comboHits;
+    m_runBoostTime = 0.0f;
+    if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
+    if (m_computer && m_brain) {
+        m_stunMashTime = tbRandom::Range(0.01f, 0.3f) * (1.0f - m_brain->GetSkill()) + 0.01f;
+    } else {
+        m_stunMashTime = kHumanMashTime;
+    }
+}
+
+void btPlayer::EnterZapped(int32 from) {
+    m_flags.SetFlagWord(kZapPermissions);
+    if (m_anim) m_anim->PlaySequence(m_fairyForm ? "idle" : "getHit", 1, 1.0f, true);
+    if (!IsKnockbackState(from) && from != kStateZapped) m_savedMaxFallSpeed = m_maxFallSpeed;
+    m_maxFallSpeed = kKnockbackFallSpeed;
+    SetCompanionShown(false);
+    m_displacer.SetEnabled(false);
+    SetBodyGravity(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+    m_invulnTime = kZapInvulnerability;
+    ResetAirActions();
+    StopKnockback();
+    m_zapUpdates = 0;
+    if (tbEnv* env = GetEnv()) {
+        for (int32 i = 0; i < kZapEffectCount; ++i) {
+            RemoveActor(m_zapEffects[i]);
+            const tbVector3 at = GetPosition() + tbVector3(0.0f, i == 2 ? kZapHeight : 0.0f, 0.0f);
+            auto* effect = new AnimEffect(env, at, kZapBundles[i], kZapSequences[i], 0, false);
+            if (tbAnimComponent* anim = effect->GetAnim()) {
+                anim->PlaySequence(kZapSequences[i], -1, 1.0f, true);
+                anim->GetRenderObject().m_flags |= kZapRenderFlag;
+            }
+            effect->SetDepth(0.0f);
+            m_zapEffects[i].Set(effect);
+            env->AddActor(effect);
+        }
+    }
+    m_pushHandling = false;
+}
+
+void btPlayer::EnterRecoverBurst() {
+    uint32 word = 0;
+    if (!IsOnGround()) word = kBurstAirPermission | (m_jumpHoldTime > 0.0f ? kBurstJumpPermission : 0u);
+    m_flags.SetFlagWord(word);
+    if (tbEnv* env = GetEnv()) {
+        auto* circle = new AnimEffect(env, GetPosition(), kBurstBundle, kBurstSequence, 0, false);
+        if (HasFlag(kFlag_UnscaledTime)) circle->SetFlag(kFlag_UnscaledTime);
+        env->AddActor(circle);
+    }
+    EndInvulnerability();
+    if (IsFighterInputHeld3()) {
+        if (IsFacingLeft()) FlipFacing();
+    } else if (IsFighterInputHeld2()) {
+        if (IsFacingRight()) FlipFacing();
+    }
+    m_fallStore = 0.0f;
+    const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
+    if (IsBeyondViewTopOrBottom(-1) && vy <= 0.0f && m_body) {
+        m_fallStore = vy;
+        SetVelocityY(0.0f);
+    }
+}
+
+void btPlayer::EnterParry(int32 from) {
+    m_parryResult = 0;
+    m_counterIntroPending = false;
+    SetBodyGravity(kParryGravity);
+    PlaySound(kSound_ParryStart, kParryStartVolume);
+    ++m_parryCount;
+    TryTurnAround();
+    const bool again = m_anim && (m_anim->IsPlaying("parry") || m_anim->IsPlaying("parryAir"));
+    m_parryInAir = !IsOnGround();
+    if (m_parryInAir) {
+        if (m_anim)
+            m_anim->PlaySequence(again ? "parryRecoverAir" : "parryAir", again ? 1 : -1, again ? 1.5f : 1.0f, true);
+        m_flags.SetFlagWord(kParryAirPermissions);
+        SetVelocityY(kParryHop);
+    } else {
+        if (m_anim) m_anim->PlaySequence(again ? "parryRecover" : "parry", again ? 1 : -1, again ? 1.5f : 1.0f, true);
+        m_flags.SetFlagWord(kParryGroundPermissions);
+        if (from == kStateAir && IsFighterInputHeld3()) m_speedX = m_move.maxRunSpeed;
+        if (from == kStateAir && IsFighterInputHeld2()) m_speedX = -m_move.maxRunSpeed;
+    }
+    if (m_invulnerableBlinkTime <= 0.0f) EndInvulnerability();
+    m_effectTimer = 0.0f;
+}
+
+void btPlayer::EnterParryCounter() {
+    m_speedX = 0.0f;
+    m_flags.SetFlagWord(0);
+    ++m_counterCount;
+    const char* intro = nullptr;
+    if (m_anim && m_parryInAir && m_anim->HasSequence("parryAttackIntroAir")) intro = "parryAttackIntroAir";
+    if (!intro && m_anim && m_anim->HasSequence("parryAttackIntro")) intro = "parryAttackIntro";
+    if (intro) {
+        m_anim->PlaySequence(intro, 1, 1.0f, true);
+        m_counterIntroPending = true;
+    } else {
+        if (m_anim)
+            m_anim->PlaySequence(m_parryInAir ? "parryAttackAir" : "parryAttack",
+                                 CounterPlaysOnce(GetCharacterType()) ? 1 : -1, 1.0f, true);
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+            camera->AddShake(kCounterShake, kCounterShakeTime);
+    }
+    ResetAttackMask();
+    SetupCombatCore(kCounterAttack, false);
+    m_combat.SetAttackEnabled(true);
+    m_invulnTime = kCounterInvulnerability;
+    StopKnockback();
+    SetBodyGravity(0.0f);
+    tbPhysicsUtils::SetBodyVelocity(m_body, tbVector3());
+    PlaySound(kSound_Counter);
 }
 
 // --- Updates ------------------------------------------------------------------------------------
@@ -444,120 +448,124 @@ bool btPlayer::UpdateCombatState(int32 state) {
         case kStateHurtHeavy: UpdateHurt(state == kStateHurt); return true;
         case kStateStunned: UpdateStun(); return true;
         case kStateZapped: UpdateZap(); return true;
-        case kStateRecoverBurst: {
-            SetFlashColour(kFlashWhite);
-            if (IsOnGround()) {
-                m_flags.ClearFlags(kBurstAirPermission);
-                ApplyFriction(m_move.runDecel * dt);
-            } else {
-                m_flags.SetFlags(kBurstAirPermission);
-            }
-            const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
-            if (IsBeyondViewTopOrBottom(-1) && vy < 0.0f && m_body) {
-                if (m_fallStore == 0.0f) m_fallStore = vy;
-                SetVelocityY(0.0f);
-            }
-            if (t > kBurstHold) {
-                if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetVelocityY(m_fallStore);
-                int32 next = m_stateAfterRecover;
-                if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount ||
-                    next == kStateKODown || next == kStateRespawnWait || next == kStateRecoverBurst)
-                    next = kStateIdle;
-                if (next == kStateJump) next = kStateJumpRise;
-                RequestState(next);
-            }
-            return true;
-        }
-        case kStateParry: {
-            if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
-            m_displacer.SetEnabled(true);
-            const bool air = !IsOnGround();
-            if (m_anim) {
-                if (m_anim->GetLoopsRemaining() == 0 &&
-                    (m_anim->IsPlaying("parryRecoverAir") || m_anim->IsPlaying("parryRecover"))) {
-                    m_anim->PlaySequence(air ? "parryAir" : "parry", -1, 1.0f, false);
-                } else {
-                    MatchAnimToGround("parry", "parryAir");
-                }
-            }
-            if (air) {
-                m_flags.SetFlagWord(kParryAirPermissions);
-                if (m_body) {
-                    if (!(m_parryResult & 1)) {
-                        if (tbPhysicsUtils::GetBodyVelocity(m_body).y < kParryHangFall) SetVelocityY(kParryHangFall);
-                    } else {
-                        SetVelocityY(0.0f);
-                        SetBodyGravity(0.0f);
-                    }
-                }
-                const f32 k = t / kParrySlideTime;
-                m_parrySlideFactor = 1.0f - (k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k));
-            } else {
-                m_flags.SetFlagWord(kParryGroundPermissions);
-                ApplyFriction(m_move.maxRunSpeed / 20.0f * 60.0f * dt);
-                ResetAirActions();
-            }
-            if (t > dt && m_invulnerableBlinkTime <= 0.0f) {
-                if (!(m_parryResult & 1)) {
-                    if (m_effectTimer <= kParryBlinkFirst) {
-                        if (m_flashPalettes[0] && m_anim) m_anim->GetRenderObject().m_palette = m_flashPalettes[0];
-                    } else if (m_effectTimer <= kParryBlinkSecond) {
-                        if (m_flashPalettes[1] && m_anim) m_anim->GetRenderObject().m_palette = m_flashPalettes[1];
-                    } else {
-                        SetSpritePalette(m_paletteIndex);
-                    }
-                    m_effectTimer += dt;
-                    if (m_effectTimer >= kParryBlinkPeriod) m_effectTimer = 0.0f;
-                } else {
-                    SetSpritePalette(m_paletteIndex);
-                    SetFlashColour(kFlashWhite);
-                }
-            }
-            if (m_combat.IsInvulnerable()) return true;
-            if (m_parryResult & 1) {
-                RequestState(kStateParryCounter);
-            } else if (t > kParryMissTime) {
-                SetVelocityY(kParryMissDrop);
-                RequestState(kStateParryMiss);
-            }
-            return true;
-        }
-        case kStateParryMiss: {
-            const bool air = !IsOnGround();
-            if (!air) ResetAirActions();
-            if (m_anim) {
-                if (t < kParryRecoverShowTime) {
-                    m_anim->PlaySequence(air ? "parryAir" : "parry", -1, 1.0f, false);
-                } else {
-                    m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, false);
-                }
-            }
-            if (t >= kParryRecoverShowTime) m_parryRecoverShown = true;
-            m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
-            if (m_parryRecoverShown) {
-                for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
-                    if (*value > 0) *value = kBufferFrames;
-                }
-            }
-            if (m_state.PassedTime(kParryMissEndTime)) RequestState(air ? kStateAir : kStateIdle);
-            return true;
-        }
-        case kStateParryCounter: {
-            const bool air = !IsOnGround();
-            if (CounterShowsRecover(GetCharacterType()) && m_state.PassedTime(kCounterRecoverTime) && m_anim)
-                m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, true);
-            if (m_counterIntroPending && m_anim && m_anim->GetLoopsRemaining() == 0) {
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                    camera->AddShake(kCounterShake, kCounterShakeTime);
-                m_anim->PlaySequence(m_parryInAir ? "parryAttackAir" : "parryAttack",
-                                     CounterPlaysOnce(GetCharacterType()) ? 1 : -1, 1.0f, true);
-                m_counterIntroPending = false;
-            }
-            if (m_state.PassedTime(kCounterEndTime)) RequestState(kStateAir);
-            return true;
-        }
+        case kStateRecoverBurst: UpdateRecoverBurst(dt, t); return true;
+        case kStateParry: UpdateParry(dt, t); return true;
+        case kStateParryMiss: UpdateParryMiss(t); return true;
+        case kStateParryCounter: UpdateParryCounter(); return true;
         default: return false;
     }
+}
+
+void btPlayer::UpdateRecoverBurst(f32 dt, f32 t) {
+    SetFlashColour(kFlashWhite);
+    if (IsOnGround()) {
+        m_flags.ClearFlags(kBurstAirPermission);
+        ApplyFriction(m_move.runDecel * dt);
+    } else {
+        m_flags.SetFlags(kBurstAirPermission);
+    }
+    const f32 vy = tbPhysicsUtils::GetBodyVelocity(m_body).y;
+    if (IsBeyondViewTopOrBottom(-1) && vy < 0.0f && m_body) {
+        if (m_fallStore == 0.0f) m_fallStore = vy;
+        SetVelocityY(0.0f);
+    }
+    if (t > kBurstHold) {
+        if (m_fallStore != 0.0f && !m_state.IsStatePending() && m_body) SetVelocityY(m_fallStore);
+        int32 next = m_stateAfterRecover;
+        if (next == -1 || next == 45 || next == kStateRespawn || next == kStateDeathCount || next == kStateKODown ||
+            next == kStateRespawnWait || next == kStateRecoverBurst)
+            next = kStateIdle;
+        if (next == kStateJump) next = kStateJumpRise;
+        RequestState(next);
+    }
+}
+
+void btPlayer::UpdateParry(f32 dt, f32 t) {
+    if (m_bodyAttackShape) m_bodyAttackShape->SetMask(0);
+    m_displacer.SetEnabled(true);
+    const bool air = !IsOnGround();
+    if (m_anim) {
+        if (m_anim->GetLoopsRemaining() == 0 &&
+            (m_anim->IsPlaying("parryRecoverAir") || m_anim->IsPlaying("parryRecover"))) {
+            m_anim->PlaySequence(air ? "parryAir" : "parry", -1, 1.0f, false);
+        } else {
+            MatchAnimToGround("parry", "parryAir");
+        }
+    }
+    if (air) {
+        m_flags.SetFlagWord(kParryAirPermissions);
+        if (m_body) {
+            if (!(m_parryResult & 1)) {
+                if (tbPhysicsUtils::GetBodyVelocity(m_body).y < kParryHangFall) SetVelocityY(kParryHangFall);
+            } else {
+                SetVelocityY(0.0f);
+                SetBodyGravity(0.0f);
+            }
+        }
+        const f32 k = t / kParrySlideTime;
+        m_parrySlideFactor = 1.0f - (k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k));
+    } else {
+        m_flags.SetFlagWord(kParryGroundPermissions);
+        ApplyFriction(m_move.maxRunSpeed / 20.0f * 60.0f * dt);
+        ResetAirActions();
+    }
+    if (t > dt && m_invulnerableBlinkTime <= 0.0f) {
+        if (!(m_parryResult & 1)) {
+            if (m_effectTimer <= kParryBlinkFirst) {
+                if (m_flashPalettes[0] && m_anim) m_anim->GetRenderObject().m_palette = m_flashPalettes[0];
+            } else if (m_effectTimer <= kParryBlinkSecond) {
+                if (m_flashPalettes[1] && m_anim) m_anim->GetRenderObject().m_palette = m_flashPalettes[1];
+            } else {
+                SetSpritePalette(m_paletteIndex);
+            }
+            m_effectTimer += dt;
+            if (m_effectTimer >= kParryBlinkPeriod) m_effectTimer = 0.0f;
+        } else {
+            SetSpritePalette(m_paletteIndex);
+            SetFlashColour(kFlashWhite);
+        }
+    }
+    if (m_combat.IsInvulnerable()) return;
+    if (m_parryResult & 1) {
+        RequestState(kStateParryCounter);
+    } else if (t > kParryMissTime) {
+        SetVelocityY(kParryMissDrop);
+        RequestState(kStateParryMiss);
+    }
+}
+
+void btPlayer::UpdateParryMiss(f32 t) {
+    const bool air = !IsOnGround();
+    if (!air) ResetAirActions();
+    if (m_anim) {
+        if (t < kParryRecoverShowTime) {
+            m_anim->PlaySequence(air ? "parryAir" : "parry", -1, 1.0f, false);
+        } else {
+            m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, false);
+        }
+    }
+    if (t >= kParryRecoverShowTime) m_parryRecoverShown = true;
+    m_flags.SetFlagWord(air ? kParryAirPermissions : kParryGroundPermissions);
+    if (m_parryRecoverShown) {
+        for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
+            if (*value > 0) *value = kBufferFrames;
+        }
+    }
+    if (m_state.PassedTime(kParryMissEndTime)) RequestState(air ? kStateAir : kStateIdle);
+}
+
+void btPlayer::UpdateParryCounter() {
+    const bool air = !IsOnGround();
+    if (CounterShowsRecover(GetCharacterType()) && m_state.PassedTime(kCounterRecoverTime) && m_anim)
+        m_anim->PlaySequence(air ? "parryRecoverAir" : "parryRecover", 1, 1.0f, true);
+    if (m_counterIntroPending && m_anim && m_anim->GetLoopsRemaining() == 0) {
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+            camera->AddShake(kCounterShake, kCounterShakeTime);
+        m_anim->PlaySequence(m_parryInAir ? "parryAttackAir" : "parryAttack",
+                             CounterPlaysOnce(GetCharacterType()) ? 1 : -1, 1.0f, true);
+        m_counterIntroPending = false;
+    }
+    if (m_state.PassedTime(kCounterEndTime)) RequestState(kStateAir);
 }
 
 // --- Exits --------------------------------------------------------------------------------------

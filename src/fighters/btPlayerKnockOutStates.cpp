@@ -345,26 +345,7 @@ bool btPlayer::EnterKnockOutState(int32 state) {
     const int32 from = m_state.GetPreviousState();
     if (!IsDeathStateId(from) && IsDeathStateId(state)) m_deadTime = 0.0f;
     switch (state) {
-        case kStateKOLaunch:
-            FreezeForKnockOut();
-            Player::OnEnterState();
-            SwitchAttackOff();
-            m_savedMaxFallSpeed = m_maxFallSpeed;
-            m_maxFallSpeed = kKoFallSpeed;
-            m_displacer.SetEnabled(false);
-            if (m_hitFlashPalette > 0) {
-                SetSpritePalette(m_hitFlashPalette);
-                m_paletteBlend = 0.0f;
-            }
-            if (!m_fairyForm) {
-                SetBodyGravity(kKoGravity);
-            } else {
-                ShowPaletteFor(kKoFlashSeconds, kPalette_KnockOut);
-                if (m_anim) m_anim->PlaySequence("getHit", -1, 1.0f, false);
-                HoldBody();
-            }
-            ApplyAntechamberFall();
-            return true;
+        case kStateKOLaunch: EnterKOLaunch(); return true;
         case kStateKOGround:
             Player::OnEnterState();
             SwitchAttackOff();
@@ -374,39 +355,7 @@ bool btPlayer::EnterKnockOutState(int32 state) {
             }
             FreezeForKnockOut();
             return true;
-        case kStateKOBlastOff: {
-            m_effectTimer = 0.0f;
-            uint32 contacts = m_body ? m_body->GetContactFlags() : 0u;
-            if (!((contacts & kContact_SplatA) && (contacts & kContact_SplatB)) && m_sensorBody)
-                contacts = m_sensorBody->GetContactFlags();
-            m_splat = (contacts & kContact_SplatA) && (contacts & kContact_SplatB);
-            Player::OnEnterState();
-            if (m_splat) {
-                m_slowMotionFrames = 2;
-                SetActorScreenWrapRecursive(this, false);
-                if (tbEnv* env = GetEnv()) {
-                    if (m_koContactFlags & kKoContact_WallLeft) {
-                        DebrisEffect::SpawnSparkleLine(env, GetPosition(), -1.0f, 0.0f, 0.0f, nullptr, false);
-                    } else if (m_koContactFlags & kKoContact_WallRight) {
-                        DebrisEffect::SpawnSparkleLine(env, GetPosition(), 1.0f, 0.0f, 0.0f, nullptr, false);
-                    } else if (m_koContactFlags & kKoContact_Ceiling) {
-                        DebrisEffect::SpawnCeilingDebris(env, GetPosition());
-                    } else {
-                        DebrisEffect::SpawnScatter(env, GetPosition(), -10.0f);
-                    }
-                }
-                SetSpriteDepth(kFrontDepth);
-                if (m_anim) {
-                    m_anim->PlaySequence("getHit", -1, 1.0f, false);
-                    m_savedSpriteOffset = m_anim->GetOffset();
-                }
-                SetSpritePalette(kPalette_Splat);
-                HoldBody();
-                if (m_body) m_body->RemoveMaskBits(kMask_Splat);
-            }
-            FreezeForKnockOut();
-            return true;
-        }
+        case kStateKOBlastOff: EnterKOBlastOff(); return true;
         case kStateKOAir:
             Player::OnEnterState();
             SwitchAttackOff();
@@ -417,61 +366,10 @@ bool btPlayer::EnterKnockOutState(int32 state) {
             }
             FreezeForKnockOut();
             return true;
-        case kStateKOPinched: {
-            BeginDeath(false);
-            EnterKnockOutHold(true);
-            m_flags.SetFlagWord(kPinchPermissions);
-            m_slowMotionFrames = 2;
-            SetActorScreenWrapRecursive(this, false);
-            SetSpriteDepth(kFrontDepth);
-            if (m_body) m_body->SetMaskBits(0);
-            if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
-            if (tbEnv* env = GetEnv()) {
-                const f32 side = IsFacingRight() ? 1.0f : -1.0f;
-                // Squeezed between two solids that close in (kind 1), a spark on either side.
-                const int32 sparks = m_squeezeKind == 1 ? 2 : 1;
-                for (int32 i = 0; i < sparks; ++i) {
-                    const f32 along = sparks == 2 ? (i == 0 ? kPinchSparkSide : -kPinchSparkSide) * side : 0.0f;
-                    auto* spark = new AnimEffect(env, GetPosition() + tbVector3(along, 0.0f, 0.0f), kPinchSparkBundle,
-                                                 "idle", 0, false);
-                    spark->SetDelay(i * kPinchSecondSpark);
-                    spark->SetDepth(kPinchSparkDepth);
-                    SetActorScreenWrapRecursive(spark, false);
-                    env->AddActor(spark);
-                    m_pinchPulses[i] = i * kPinchSecondSpark + kPinchPulseDelay;
-                }
-            }
-            FreezeForKnockOut();
-            return true;
-        }
+        case kStateKOPinched: EnterKOPinched(); return true;
         case kStateKOShatter:
         case kStateKOSwallowed:
-        case kStateKOCarried:
-            BeginDeath(state == kStateKOShatter);
-            EnterKnockOutHold(false);
-            m_flags.SetFlagWord(kPinchPermissions);
-            if (state == kStateKOShatter) PlaySound(kSound_Shatter);
-            if (state != kStateKOSwallowed) m_pushHandling = false;
-            if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
-            if (state == kStateKOSwallowed) {
-                m_overheadTime = m_livesShowTime = 0.0f;
-                SetSpriteDepth(kSwallowDepth);
-                SetSpritePalette(kPalette_Mirror);
-                if (tbEnv* env = GetEnv()) {
-                    for (int32 i = 0; i < kSwallowRipples; ++i) {
-                        const tbVector3 at = GetPosition() + tbVector3(KoJitter(kSwallowRippleRadius),
-                                                                       KoJitter(kSwallowRippleRadius), 0.0f);
-                        DebrisEffect::SpawnRipples(env, at.x, at.y, at.z);
-                    }
-                }
-                m_swallowFlash = SwallowFlash{kSwallowFlashPeriod, kSwallowFlashPeriod, 0, true};
-            } else if (state == kStateKOCarried) {
-                m_carryFrom = GetPosition();
-                m_koTween.m_begin = 0.0f;
-                m_koTween.m_change = 1.0f;
-                m_koTween.Start(kCarryCurve, kCarryTime);
-            }
-            return true;
+        case kStateKOCarried: EnterKOTaken(state); return true;
         case kStateDeathCount:
             // Out of the arena: the fighter leaves the screen's active list until it respawns.
             Player::OnEnterState();
@@ -483,6 +381,114 @@ bool btPlayer::EnterKnockOutState(int32 state) {
             return true;
         case kStateRespawn: EnterRespawn(); return true;
         default: return IsDeathStateId(state) ? (Player::OnEnterState(), true) : false;
+    }
+}
+
+void btPlayer::EnterKOLaunch() {
+    FreezeForKnockOut();
+    Player::OnEnterState();
+    SwitchAttackOff();
+    m_savedMaxFallSpeed = m_maxFallSpeed;
+    m_maxFallSpeed = kKoFallSpeed;
+    m_displacer.SetEnabled(false);
+    if (m_hitFlashPalette > 0) {
+        SetSpritePalette(m_hitFlashPalette);
+        m_paletteBlend = 0.0f;
+    }
+    if (!m_fairyForm) {
+        SetBodyGravity(kKoGravity);
+    } else {
+        ShowPaletteFor(kKoFlashSeconds, kPalette_KnockOut);
+        if (m_anim) m_anim->PlaySequence("getHit", -1, 1.0f, false);
+        HoldBody();
+    }
+    ApplyAntechamberFall();
+}
+
+void btPlayer::EnterKOBlastOff() {
+    m_effectTimer = 0.0f;
+    uint32 contacts = m_body ? m_body->GetContactFlags() : 0u;
+    if (!((contacts & kContact_SplatA) && (contacts & kContact_SplatB)) && m_sensorBody)
+        contacts = m_sensorBody->GetContactFlags();
+    m_splat = (contacts & kContact_SplatA) && (contacts & kContact_SplatB);
+    Player::OnEnterState();
+    if (m_splat) {
+        m_slowMotionFrames = 2;
+        SetActorScreenWrapRecursive(this, false);
+        if (tbEnv* env = GetEnv()) {
+            if (m_koContactFlags & kKoContact_WallLeft) {
+                DebrisEffect::SpawnSparkleLine(env, GetPosition(), -1.0f, 0.0f, 0.0f, nullptr, false);
+            } else if (m_koContactFlags & kKoContact_WallRight) {
+                DebrisEffect::SpawnSparkleLine(env, GetPosition(), 1.0f, 0.0f, 0.0f, nullptr, false);
+            } else if (m_koContactFlags & kKoContact_Ceiling) {
+                DebrisEffect::SpawnCeilingDebris(env, GetPosition());
+            } else {
+                DebrisEffect::SpawnScatter(env, GetPosition(), -10.0f);
+            }
+        }
+        SetSpriteDepth(kFrontDepth);
+        if (m_anim) {
+            m_anim->PlaySequence("getHit", -1, 1.0f, false);
+            m_savedSpriteOffset = m_anim->GetOffset();
+        }
+        SetSpritePalette(kPalette_Splat);
+        HoldBody();
+        if (m_body) m_body->RemoveMaskBits(kMask_Splat);
+    }
+    FreezeForKnockOut();
+}
+
+void btPlayer::EnterKOPinched() {
+    BeginDeath(false);
+    EnterKnockOutHold(true);
+    m_flags.SetFlagWord(kPinchPermissions);
+    m_slowMotionFrames = 2;
+    SetActorScreenWrapRecursive(this, false);
+    SetSpriteDepth(kFrontDepth);
+    if (m_body) m_body->SetMaskBits(0);
+    if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
+    if (tbEnv* env = GetEnv()) {
+        const f32 side = IsFacingRight() ? 1.0f : -1.0f;
+        // Squeezed between two solids that close in (kind 1), a spark on either side.
+        const int32 sparks = m_squeezeKind == 1 ? 2 : 1;
+        for (int32 i = 0; i < sparks; ++i) {
+            const f32 along = sparks == 2 ? (i == 0 ? kPinchSparkSide : -kPinchSparkSide) * side : 0.0f;
+            auto* spark =
+                new AnimEffect(env, GetPosition() + tbVector3(along, 0.0f, 0.0f), kPinchSparkBundle, "idle", 0, false);
+            spark->SetDelay(i * kPinchSecondSpark);
+            spark->SetDepth(kPinchSparkDepth);
+            SetActorScreenWrapRecursive(spark, false);
+            env->AddActor(spark);
+            m_pinchPulses[i] = i * kPinchSecondSpark + kPinchPulseDelay;
+        }
+    }
+    FreezeForKnockOut();
+}
+
+void btPlayer::EnterKOTaken(int32 state) {
+    BeginDeath(state == kStateKOShatter);
+    EnterKnockOutHold(false);
+    m_flags.SetFlagWord(kPinchPermissions);
+    if (state == kStateKOShatter) PlaySound(kSound_Shatter);
+    if (state != kStateKOSwallowed) m_pushHandling = false;
+    if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
+    if (state == kStateKOSwallowed) {
+        m_overheadTime = m_livesShowTime = 0.0f;
+        SetSpriteDepth(kSwallowDepth);
+        SetSpritePalette(kPalette_Mirror);
+        if (tbEnv* env = GetEnv()) {
+            for (int32 i = 0; i < kSwallowRipples; ++i) {
+                const tbVector3 at =
+                    GetPosition() + tbVector3(KoJitter(kSwallowRippleRadius), KoJitter(kSwallowRippleRadius), 0.0f);
+                DebrisEffect::SpawnRipples(env, at.x, at.y, at.z);
+            }
+        }
+        m_swallowFlash = SwallowFlash{kSwallowFlashPeriod, kSwallowFlashPeriod, 0, true};
+    } else if (state == kStateKOCarried) {
+        m_carryFrom = GetPosition();
+        m_koTween.m_begin = 0.0f;
+        m_koTween.m_change = 1.0f;
+        m_koTween.Start(kCarryCurve, kCarryTime);
     }
 }
 
@@ -536,45 +542,8 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
     switch (state) {
-        case kStateKOLaunch: {
-            AdvanceKnockOutClock();
-            if (m_hitFlashPalette > 0 && t <= kKoHitFlashTime) {
-                m_hitFlashTime += dt;
-            } else {
-                if (m_hitFlashPalette > 0) {
-                    m_hitFlashPalette = 0;
-                    if (GetSpriteDepth() <= 1.0f) NudgeDepth(0.4f);
-                }
-                SetSpritePalette(kPalette_KnockOut);
-                m_paletteBlend = t * kKoBlendRate;
-            }
-            ApplyKnockOutGroundRules(t);
-            if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
-            ApplyAntechamberFall();
-            if (m_koFrozen && BelowCameraBottom(this, GetPosition().y)) {
-                RequestState(kStateKOBlastOff);
-            } else if ((IsOnGround() || m_fairyForm) && t > kKoSettleTime && !m_knockback.IsRunning() &&
-                       t > m_hitStunTime) {
-                RequestState(kStateKOGround);
-            }
-            return true;
-        }
-        case kStateKOGround:
-            if (!m_fairyForm) {
-                if (t < kGroundPaletteTime) {
-                    SetSpritePalette(kPalette_KnockOut);
-                    m_paletteBlend = t * kKoBlendRate;
-                } else {
-                    RestoreBattlePalette();
-                }
-            }
-            if (m_state.PassedTime(kGroundDropTime)) {
-                DropOnDeath(false);
-                if (m_fairyForm) HideWithFloatPoofs();
-            }
-            AdvanceKnockOutClock();
-            if (t > kGroundDownTime) RequestState(kStateKODown);
-            return true;
+        case kStateKOLaunch: UpdateKOLaunch(dt, t); return true;
+        case kStateKOGround: UpdateKOGround(t); return true;
         case kStateKOBlastOff:
             if (!m_splat) {
                 Player::UpdateState();
@@ -593,57 +562,10 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             }
             UpdateSplatLike(t, true);
             return true;
-        case kStateKOShatter:
-            AdvanceKnockOutClock();
-            ApplyKnockOutGroundRules(t);
-            if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
-            HoldBody();
-            if (m_anim)
-                m_anim->SetOffset(m_savedSpriteOffset +
-                                  tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
-            if (t > kShatterTime) {
-                for (int32 i = 0; i < 3; ++i) {
-                    for (int32 j = 0; j < 3; ++j) {
-                        const tbVector3 at =
-                            GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + KoJitter(kShatterSpread),
-                                                      f32(j - 1) * kShatterStepY + KoJitter(kShatterSpread),
-                                                      kShatterDepth);
-                        ThrowPoof(at, AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kShatterDelayMax), true);
-                    }
-                }
-                if (m_anim) {
-                    m_anim->SetVisible(false);
-                    m_anim->SetOffset(m_savedSpriteOffset);
-                }
-                RequestState(kStateKOGround);
-            }
-            return true;
+        case kStateKOShatter: UpdateKOShatter(t); return true;
         case kStateKOSwallowed: UpdateSwallowed(t, dt); return true;
-        case kStateKOCarried: {
-            AdvanceKnockOutClock();
-            ApplyKnockOutGroundRules(t);
-            m_koTween.Update(dt);
-            const tbVector3 to =
-                GigaMirrorBoss::GetInstance() ? GigaMirrorBoss::GetInstance()->GetPosition() : m_carryFrom;
-            SetPosition(m_carryFrom + (to - m_carryFrom) * m_koTween.m_value, true);
-            if (t > kCarryTime) {
-                if (m_anim) m_anim->SetVisible(false);
-                RequestState(kStateKOGround);
-            }
-            return true;
-        }
-        case kStateKODown:
-            if (m_fairyForm && m_anim) m_anim->SetVisible(false);
-            if (m_transforming) {
-                if (m_anim) m_anim->SetVisible(std::fmod(t, kTransformBlinkPeriod) < kTransformBlinkOn);
-                if (t > kTransformRemoveTime && !IsDestroyPending()) {
-                    if (g_currentEnv) g_currentEnv->RemovePlayer(this);
-                    SetFlag(kFlag_DestroyPending);
-                }
-                return true;
-            }
-            Player::UpdateState();
-            return true;
+        case kStateKOCarried: UpdateKOCarried(dt, t); return true;
+        case kStateKODown: UpdateKODown(t); return true;
         case kStateRespawnWait: UpdateRespawnWait(); return true;
         case kStateRespawn: UpdateRespawn(t, dt); return true;
         default:
@@ -651,6 +573,94 @@ bool btPlayer::UpdateKnockOutState(int32 state) {
             Player::UpdateState();
             return true;
     }
+}
+
+void btPlayer::UpdateKOLaunch(f32 dt, f32 t) {
+    AdvanceKnockOutClock();
+    if (m_hitFlashPalette > 0 && t <= kKoHitFlashTime) {
+        m_hitFlashTime += dt;
+    } else {
+        if (m_hitFlashPalette > 0) {
+            m_hitFlashPalette = 0;
+            if (GetSpriteDepth() <= 1.0f) NudgeDepth(0.4f);
+        }
+        SetSpritePalette(kPalette_KnockOut);
+        m_paletteBlend = t * kKoBlendRate;
+    }
+    ApplyKnockOutGroundRules(t);
+    if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
+    ApplyAntechamberFall();
+    if (m_koFrozen && BelowCameraBottom(this, GetPosition().y)) {
+        RequestState(kStateKOBlastOff);
+    } else if ((IsOnGround() || m_fairyForm) && t > kKoSettleTime && !m_knockback.IsRunning() && t > m_hitStunTime) {
+        RequestState(kStateKOGround);
+    }
+}
+
+void btPlayer::UpdateKOGround(f32 t) {
+    if (!m_fairyForm) {
+        if (t < kGroundPaletteTime) {
+            SetSpritePalette(kPalette_KnockOut);
+            m_paletteBlend = t * kKoBlendRate;
+        } else {
+            RestoreBattlePalette();
+        }
+    }
+    if (m_state.PassedTime(kGroundDropTime)) {
+        DropOnDeath(false);
+        if (m_fairyForm) HideWithFloatPoofs();
+    }
+    AdvanceKnockOutClock();
+    if (t > kGroundDownTime) RequestState(kStateKODown);
+}
+
+void btPlayer::UpdateKOShatter(f32 t) {
+    AdvanceKnockOutClock();
+    ApplyKnockOutGroundRules(t);
+    if (!m_koFrozen && !ScreenWrapArea::IsDrawnWrapped(this)) FreezeForKnockOut();
+    HoldBody();
+    if (m_anim)
+        m_anim->SetOffset(m_savedSpriteOffset + tbVector3(KoJitter(kShatterJitter), KoJitter(kShatterJitter), 0.0f));
+    if (t > kShatterTime) {
+        for (int32 i = 0; i < 3; ++i) {
+            for (int32 j = 0; j < 3; ++j) {
+                const tbVector3 at =
+                    GetPosition() + tbVector3(f32(i - 1) * kShatterStepX + KoJitter(kShatterSpread),
+                                              f32(j - 1) * kShatterStepY + KoJitter(kShatterSpread), kShatterDepth);
+                ThrowPoof(at, AnimEffectTable::kType_RisingPoof, tbRandom::Range(0.0f, kShatterDelayMax), true);
+            }
+        }
+        if (m_anim) {
+            m_anim->SetVisible(false);
+            m_anim->SetOffset(m_savedSpriteOffset);
+        }
+        RequestState(kStateKOGround);
+    }
+}
+
+void btPlayer::UpdateKOCarried(f32 dt, f32 t) {
+    AdvanceKnockOutClock();
+    ApplyKnockOutGroundRules(t);
+    m_koTween.Update(dt);
+    const tbVector3 to = GigaMirrorBoss::GetInstance() ? GigaMirrorBoss::GetInstance()->GetPosition() : m_carryFrom;
+    SetPosition(m_carryFrom + (to - m_carryFrom) * m_koTween.m_value, true);
+    if (t > kCarryTime) {
+        if (m_anim) m_anim->SetVisible(false);
+        RequestState(kStateKOGround);
+    }
+}
+
+void btPlayer::UpdateKODown(f32 t) {
+    if (m_fairyForm && m_anim) m_anim->SetVisible(false);
+    if (m_transforming) {
+        if (m_anim) m_anim->SetVisible(std::fmod(t, kTransformBlinkPeriod) < kTransformBlinkOn);
+        if (t > kTransformRemoveTime && !IsDestroyPending()) {
+            if (g_currentEnv) g_currentEnv->RemovePlayer(this);
+            SetFlag(kFlag_DestroyPending);
+        }
+        return;
+    }
+    Player::UpdateState();
 }
 
 void btPlayer::UpdateSwallowed(f32 t, f32 dt) {
