@@ -304,68 +304,9 @@ void btDarkRirirBoomerang::UpdateState() {
     if (frozen) m_freezeTime -= dt;
     m_hoverClock += dt;
     switch (state) {
-        case kState_Flight: {
-            if (m_state.PassedTime(0.1f)) Explosion::PlayEvent(m_sound, kBoomerangSoundFly);
-            if (frozen || !m_body) break;
-            if (m_storedVelocity != tbVector3()) {
-                SetVelocity(m_storedVelocity);
-                m_storedVelocity = tbVector3();
-            }
-            const tbVector3 v = m_body->GetVelocity();
-            if (v.y != 0.0f && m_body->IsBlockedVertically(v.y)) {
-                RequestState(kState_EmbeddedFloor);
-                break;
-            }
-            if (v.x != 0.0f && m_body->IsBlockedHorizontally(v.x)) {
-                RequestState(kState_EmbeddedWall);
-                break;
-            }
-            if (t >= 0.2f) SetGravity(m_direction * (kBoomerangBrake * m_speed));
-            if (t < kFlightTime && !btBoltOrb::IsOnScreen(GetEnv(), GetPosition(), 0.0f)) {
-                Stop();
-                m_hoverClock = 0.0f;
-                m_hoverTime = kEarlyHoverTime;
-                RequestState(kState_Hover);
-            } else if (t >= kFlightTime) {
-                SetGravity(tbVector3());
-                m_hoverClock = 0.0f;
-                RequestState(kState_Hover);
-            }
-            break;
-        }
-        case kState_Hover:
-            if (frozen) break;
-            Stop();
-            SetVelocity(
-                tbVector3(kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRatio * kBoomerangWobbleRate),
-                          kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRate), 0.0f));
-            if (m_hoverClock > m_hoverTime) {
-                m_returnAcceleration = 100.0f;
-                m_returnLimit = 1.5f * m_speed;
-                m_speed = 0.0f;
-                SetVelocity(tbVector3());
-                RequestState(kState_Return);
-            }
-            CatchTest();
-            m_limitReached = false;
-            break;
-        case kState_Return: {
-            if (frozen) break;
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            const tbVector3 d = m_throwPoint - GetPosition();
-            const f32 angle = std::atan2(d.y, d.x);
-            if (!m_limitReached) {
-                m_speed += m_returnAcceleration * dt;
-                if (m_speed >= m_returnLimit) {
-                    m_speed = m_returnLimit;
-                    m_returnAcceleration = 0.0f;
-                    m_limitReached = true;
-                }
-            }
-            SetVelocity(tbVector3(std::cos(angle) * m_speed, std::sin(angle) * m_speed, 0.0f));
-            if (d.x * d.x + d.y * d.y < kBoomerangReturnEndSq) RequestState(kState_Outro);
-            break;
-        }
+        case kState_Flight: UpdateFlight(t, frozen); break;
+        case kState_Hover: UpdateHover(frozen); break;
+        case kState_Return: UpdateReturn(dt, frozen); break;
         case kState_KnockedAway:
             m_blinkTime -= dt;
             if (m_blinkTime <= 0.0f) {
@@ -387,28 +328,8 @@ void btDarkRirirBoomerang::UpdateState() {
             if (!m_anim->HasSequence("boomerangOutro") || m_anim->GetLoopsRemaining() == 0)
                 SetFlag(kFlag_DestroyPending);
             break;
-        case kState_PulseWindUp: {
-            tbVector3 offset = m_pulseOffset;
-            offset.x += (m_state.GetUpdateCount() % 2 == 0) ? kBoomerangWindUpShake : -kBoomerangWindUpShake;
-            m_anim->SetOffset(offset);
-            if (t >= kBoomerangWindUpTime) {
-                m_anim->SetOffset(m_pulseOffset);
-                RequestState(kState_Pulse);
-            }
-            break;
-        }
-        case kState_Pulse:
-            if (m_pulses == 1 && m_state.PassedTime(kPulseGap)) {
-                RequestState(kState_Pulse);
-                break;
-            }
-            if (m_anim->GetLoopsRemaining() == 0) {
-                if (m_pulses >= 2)
-                    RequestState(kState_Outro);
-                else if (m_anim->HasSequence("boomerangEmbed"))
-                    m_anim->PlaySequence("boomerangEmbed", -1, 1.0f, false);
-            }
-            break;
+        case kState_PulseWindUp: UpdatePulseWindUp(t); break;
+        case kState_Pulse: UpdatePulse(); break;
         case kState_EmbeddedFloor:
             if (m_body && !m_body->IsOnGround() && !m_body->IsTouchingCeiling())
                 RequestState(kState_Outro);
@@ -424,4 +345,89 @@ void btDarkRirirBoomerang::UpdateState() {
         default: break;
     }
     if (state == kState_Hover || state == 9) CatchTest();
+}
+
+void btDarkRirirBoomerang::UpdateFlight(f32 t, bool frozen) {
+    if (m_state.PassedTime(0.1f)) Explosion::PlayEvent(m_sound, kBoomerangSoundFly);
+    if (frozen || !m_body) return;
+    if (m_storedVelocity != tbVector3()) {
+        SetVelocity(m_storedVelocity);
+        m_storedVelocity = tbVector3();
+    }
+    const tbVector3 v = m_body->GetVelocity();
+    if (v.y != 0.0f && m_body->IsBlockedVertically(v.y)) {
+        RequestState(kState_EmbeddedFloor);
+        return;
+    }
+    if (v.x != 0.0f && m_body->IsBlockedHorizontally(v.x)) {
+        RequestState(kState_EmbeddedWall);
+        return;
+    }
+    if (t >= 0.2f) SetGravity(m_direction * (kBoomerangBrake * m_speed));
+    if (t < kFlightTime && !btBoltOrb::IsOnScreen(GetEnv(), GetPosition(), 0.0f)) {
+        Stop();
+        m_hoverClock = 0.0f;
+        m_hoverTime = kEarlyHoverTime;
+        RequestState(kState_Hover);
+    } else if (t >= kFlightTime) {
+        SetGravity(tbVector3());
+        m_hoverClock = 0.0f;
+        RequestState(kState_Hover);
+    }
+}
+
+void btDarkRirirBoomerang::UpdateHover(bool frozen) {
+    if (frozen) return;
+    Stop();
+    SetVelocity(tbVector3(kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRatio * kBoomerangWobbleRate),
+                          kBoomerangWobble * std::sin(m_hoverClock * kBoomerangWobbleRate), 0.0f));
+    if (m_hoverClock > m_hoverTime) {
+        m_returnAcceleration = 100.0f;
+        m_returnLimit = 1.5f * m_speed;
+        m_speed = 0.0f;
+        SetVelocity(tbVector3());
+        RequestState(kState_Return);
+    }
+    CatchTest();
+    m_limitReached = false;
+}
+
+void btDarkRirirBoomerang::UpdateReturn(f32 dt, bool frozen) {
+    if (frozen) return;
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    const tbVector3 d = m_throwPoint - GetPosition();
+    const f32 angle = std::atan2(d.y, d.x);
+    if (!m_limitReached) {
+        m_speed += m_returnAcceleration * dt;
+        if (m_speed >= m_returnLimit) {
+            m_speed = m_returnLimit;
+            m_returnAcceleration = 0.0f;
+            m_limitReached = true;
+        }
+    }
+    SetVelocity(tbVector3(std::cos(angle) * m_speed, std::sin(angle) * m_speed, 0.0f));
+    if (d.x * d.x + d.y * d.y < kBoomerangReturnEndSq) RequestState(kState_Outro);
+}
+
+void btDarkRirirBoomerang::UpdatePulseWindUp(f32 t) {
+    tbVector3 offset = m_pulseOffset;
+    offset.x += (m_state.GetUpdateCount() % 2 == 0) ? kBoomerangWindUpShake : -kBoomerangWindUpShake;
+    m_anim->SetOffset(offset);
+    if (t >= kBoomerangWindUpTime) {
+        m_anim->SetOffset(m_pulseOffset);
+        RequestState(kState_Pulse);
+    }
+}
+
+void btDarkRirirBoomerang::UpdatePulse() {
+    if (m_pulses == 1 && m_state.PassedTime(kPulseGap)) {
+        RequestState(kState_Pulse);
+        return;
+    }
+    if (m_anim->GetLoopsRemaining() == 0) {
+        if (m_pulses >= 2)
+            RequestState(kState_Outro);
+        else if (m_anim->HasSequence("boomerangEmbed"))
+            m_anim->PlaySequence("boomerangEmbed", -1, 1.0f, false);
+    }
 }

@@ -79,6 +79,11 @@ public:
     void RequestState(int32 state) { m_state.SetState(state, true); }
 
 private:
+    void UpdateFlight(f32 t, bool frozen);
+    void UpdateHover(bool frozen);
+    void UpdateReturn(f32 dt, bool frozen);
+    void UpdatePulseWindUp(f32 t);
+    void UpdatePulse();
     void SetFlightAttack();
     void Stop();
     void SetGravity(const tbVector3& g);

@@ -192,76 +192,13 @@ void btHatJavelin::OnEnterState() {
             m_core.SetAttackEnabled(true);
             m_anim->PlaySequence("javelin", -1, 0.0f, false);
             break;
-        case kState_Stuck: {
-            m_anim->PlaySequence("straight", -1, 1.0f, true);
-            m_anim->SetAngle(0.0f);
-            if (m_body) {
-                m_body->SetVelocity(tbVector3());
-                m_body->m_acceleration.y = kJavelinStuckGravity;
-            }
-            const bool wall = m_body && (m_body->IsBlockedHorizontally(-1.0f) || m_body->IsBlockedHorizontally(1.0f));
-            SetDepth(wall ? kJavelinWallDepth : kJavelinFloorDepth);
-            m_stuckOffset = m_anim->GetOffset();
-            m_stuckShake.SetMagnitude(20.0f);
-            m_stuckShake.SetDuration(0.25f);
-            LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundStick);
-            const f32 h = m_body ? m_body->GetHalfExtents().x : 0.0f;
-            tbVector3 wrapOffset;
-            ScreenWrapArea::WrapPoint(GetPosition() + tbVector3(ApplyFacing(h), h, h), &wrapOffset);
-            // A javelin stuck half across a wrap edge would show on both sides: it goes.
-            if (wrapOffset.x != 0.0f || wrapOffset.y != 0.0f) SetFlag(kFlag_DestroyPending);
-            break;
-        }
-        case kState_Rise:
-            if (m_body) {
-                m_body->SetVelocity(tbVector3());
-                m_body->SetCollisionFilter(0, 0);
-                m_body->m_acceleration.y = 0.0f;
-            }
-            m_riseStart = m_previousPosition = GetPosition();
-            m_riseTarget = m_riseStart + tbVector3(0.0f, kRiseHeight, 0.0f);
-            m_rise.m_begin = 0.0f;
-            m_rise.m_change = 1.0f;
-            m_rise.Start(1, kRiseTime);
-            LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundRise);
-            m_anim->PlaySequence("javelin", -1, 0.0f, false);
-            SetDepth(kJavelinFreeDepth);
-            break;
+        case kState_Stuck: EnterStuck(); break;
+        case kState_Rise: EnterRise(); break;
         case kState_Hover:
             m_anim->PlaySequence("javelin", -1, 0.0f, false);
             SetDepth(kJavelinFreeDepth);
             break;
-        case kState_Launch: {
-            SetDepth(kJavelinFreeDepth);
-            f32 speed = ApplyFacing(kLaunchSpeed);
-            const Player* owner = dynamic_cast<const Player*>(m_owner.Get());
-            auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-            const tbActor* target = nullptr;
-            f32 best = 0.0f;
-            for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
-                gkEnvPlayer* player = screen->GetActivePlayer(i);
-                const auto* other = player ? dynamic_cast<const Player*>(player->GetActor()) : nullptr;
-                if (!other || other == owner || (owner && other->GetTeam() == owner->GetTeam())) continue;
-                const f32 distance = std::fabs(other->GetPosition().x - GetPosition().x);
-                if (!target || distance < best) {
-                    target = other;
-                    best = distance;
-                }
-            }
-            m_anim->SetFrame(1);
-            if (target) {
-                speed = GetPosition().x > target->GetPosition().x ? -kLaunchSpeed : kLaunchSpeed;
-                m_anim->SetAngle(kQuarterTurn);
-            }
-            if (m_body) m_body->SetVelocity(tbVector3(speed, -kLaunchSpeed, 0.0f));
-            if (speed < 0.0f)
-                FaceLeft();
-            else
-                FaceRight();
-            LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundLaunch, 0.8f);
-            m_anim->PlaySequence("javelin", -1, 0.0f, false);
-            break;
-        }
+        case kState_Launch: EnterLaunch(); break;
         case kState_FallAway:
             LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundRise);
             m_anim->PlaySequence("javelin", -1, 0.0f, false);
@@ -279,25 +216,94 @@ void btHatJavelin::OnEnterState() {
             m_anim->SetAngle(0.0f);
             m_breakUpdates = 0;
             break;
-        case kState_OwnerGone:
-            if (tbEnv* env = GetEnv()) {
-                auto* poof = new AnimEffect(env, GetPosition(), 0, false);
-                if (HasFlag(kFlag_UnscaledTime)) poof->SetFlag(kFlag_UnscaledTime);
-                SetActorScreenWrapRecursive(poof, false);
-                env->AddActor(poof);
-            }
-            if (m_body) {
-                m_body->SetVelocity(tbVector3());
-                m_body->m_acceleration.y = 0.0f;
-            }
-            SetFlag(kFlag_DestroyPending);
-            m_anim->SetVisible(false);
-            m_core.SetAttackMask(0);
-            m_core.SetDefenseMask(0);
-            break;
+        case kState_OwnerGone: EnterOwnerGone(); break;
         case kState_Remove: SetFlag(kFlag_DestroyPending); break;
         default: break;
     }
+}
+
+void btHatJavelin::EnterStuck() {
+    m_anim->PlaySequence("straight", -1, 1.0f, true);
+    m_anim->SetAngle(0.0f);
+    if (m_body) {
+        m_body->SetVelocity(tbVector3());
+        m_body->m_acceleration.y = kJavelinStuckGravity;
+    }
+    const bool wall = m_body && (m_body->IsBlockedHorizontally(-1.0f) || m_body->IsBlockedHorizontally(1.0f));
+    SetDepth(wall ? kJavelinWallDepth : kJavelinFloorDepth);
+    m_stuckOffset = m_anim->GetOffset();
+    m_stuckShake.SetMagnitude(20.0f);
+    m_stuckShake.SetDuration(0.25f);
+    LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundStick);
+    const f32 h = m_body ? m_body->GetHalfExtents().x : 0.0f;
+    tbVector3 wrapOffset;
+    ScreenWrapArea::WrapPoint(GetPosition() + tbVector3(ApplyFacing(h), h, h), &wrapOffset);
+    // A javelin stuck half across a wrap edge would show on both sides: it goes.
+    if (wrapOffset.x != 0.0f || wrapOffset.y != 0.0f) SetFlag(kFlag_DestroyPending);
+}
+
+void btHatJavelin::EnterRise() {
+    if (m_body) {
+        m_body->SetVelocity(tbVector3());
+        m_body->SetCollisionFilter(0, 0);
+        m_body->m_acceleration.y = 0.0f;
+    }
+    m_riseStart = m_previousPosition = GetPosition();
+    m_riseTarget = m_riseStart + tbVector3(0.0f, kRiseHeight, 0.0f);
+    m_rise.m_begin = 0.0f;
+    m_rise.m_change = 1.0f;
+    m_rise.Start(1, kRiseTime);
+    LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundRise);
+    m_anim->PlaySequence("javelin", -1, 0.0f, false);
+    SetDepth(kJavelinFreeDepth);
+}
+
+void btHatJavelin::EnterLaunch() {
+    SetDepth(kJavelinFreeDepth);
+    f32 speed = ApplyFacing(kLaunchSpeed);
+    const Player* owner = dynamic_cast<const Player*>(m_owner.Get());
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    const tbActor* target = nullptr;
+    f32 best = 0.0f;
+    for (int32 i = 0; screen && i < screen->GetPlayerCount(); ++i) {
+        gkEnvPlayer* player = screen->GetActivePlayer(i);
+        const auto* other = player ? dynamic_cast<const Player*>(player->GetActor()) : nullptr;
+        if (!other || other == owner || (owner && other->GetTeam() == owner->GetTeam())) continue;
+        const f32 distance = std::fabs(other->GetPosition().x - GetPosition().x);
+        if (!target || distance < best) {
+            target = other;
+            best = distance;
+        }
+    }
+    m_anim->SetFrame(1);
+    if (target) {
+        speed = GetPosition().x > target->GetPosition().x ? -kLaunchSpeed : kLaunchSpeed;
+        m_anim->SetAngle(kQuarterTurn);
+    }
+    if (m_body) m_body->SetVelocity(tbVector3(speed, -kLaunchSpeed, 0.0f));
+    if (speed < 0.0f)
+        FaceLeft();
+    else
+        FaceRight();
+    LevelObjectUtil::PlaySound(&m_sound, kJavelinSoundLaunch, 0.8f);
+    m_anim->PlaySequence("javelin", -1, 0.0f, false);
+}
+
+void btHatJavelin::EnterOwnerGone() {
+    if (tbEnv* env = GetEnv()) {
+        auto* poof = new AnimEffect(env, GetPosition(), 0, false);
+        if (HasFlag(kFlag_UnscaledTime)) poof->SetFlag(kFlag_UnscaledTime);
+        SetActorScreenWrapRecursive(poof, false);
+        env->AddActor(poof);
+    }
+    if (m_body) {
+        m_body->SetVelocity(tbVector3());
+        m_body->m_acceleration.y = 0.0f;
+    }
+    SetFlag(kFlag_DestroyPending);
+    m_anim->SetVisible(false);
+    m_core.SetAttackMask(0);
+    m_core.SetDefenseMask(0);
 }
 
 void btHatJavelin::UpdateState() {

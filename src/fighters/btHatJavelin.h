@@ -79,6 +79,11 @@ public:
     f32 GetThreatTime() const;
 
 private:
+    void EnterStuck();
+    void EnterRise();
+    /// Launched toward the nearest foe of its thrower, or ahead.
+    void EnterLaunch();
+    void EnterOwnerGone();
     void ApplyPose(int32 frame, f32 rotation);
     void Spin(f32 dt);
     void KnockAway(f32 vx, f32 vy);
