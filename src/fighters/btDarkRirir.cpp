@@ -394,25 +394,8 @@ void btDarkRirir::OnEnterState() {
     m_flippedOnHit = false;
     if (state == kStateParryCounter) m_parryFlareShown = false;
     switch (state) {
-        case kState_ThrowGround:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x400880);
-            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
-            if (m_body) SetVelocityY(0.0f);
-            m_speedX = 0.0f;
-            m_spike = false;
-            break;
-        case kState_ThrowAir:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x400880);
-            m_speedX = 0.0f;
-            m_spike = ground;
-            if (m_anim) m_anim->PlaySequence(ground ? "throwSpike" : "throwAir", 1, 1.0f, true);
-            if (!ground) {
-                SetBodyGravity(0.0f);
-                if (m_body) SetVelocityY(0.0f);
-            }
-            break;
+        case kState_ThrowGround: EnterThrowGround(); break;
+        case kState_ThrowAir: EnterThrowAir(ground); break;
         case kState_Pulse:
             TryTurnAround();
             if (m_anim) m_anim->PlaySequence(ground ? "recall" : "recallAir", 1, 1.0f, true);
@@ -436,102 +419,23 @@ void btDarkRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("slashAir", 1, 1.0f, true);
             if (GetJumpHoldTime() > 0.0f || previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
             break;
-        case kState_DiveKick:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x6800C0);
-            m_velocityFade.Reset();
-            SetupCombatCore(kRiririDive, false);
-            m_combat.SetAttackEnabled(false);
-            m_tweenStart = GetPosition();
-            if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
-            SetBodyGravity(0.0f);
-            PlaySound(kRiririSoundDive, 0.8f);
-            if (m_body) SetVelocity(tbVector3(ApplyFacing(kRiririHop.x), kRiririHop.y, 0.0f));
-            break;
-        case kState_KickLand:
-            m_flags.SetFlagWord(0x400000);
-            if (m_anim) m_anim->PlaySequence("kickLand", -1, 1.0f, true);
-            // The dive drove the body's own velocity; the slide is the run speed's, which
-            // friction runs down. Kept, the dive's speed would carry him on across the arena.
-            if (m_body) SetVelocityX(0.0f);
-            ApplyGravity();
-            ResetAirActions();
-            m_speedX = ApplyFacing(12.0f);
-            PlaySound(kRiririLandingSound);
-            m_combat.SetAttackEnabled(true);
-            SetDisplacerEnabled(true);
-            break;
+        case kState_DiveKick: EnterDiveKick(); break;
+        case kState_KickLand: EnterKickLand(); break;
         case kState_Bounce:
             if (m_body) SetVelocityY(20.0f);
             if (m_anim) m_anim->PlaySequence("jumpRise", 1, 1.0f, true);
             PlaySound(kRiririSoundBounce);
             m_flags.SetFlagWord(0x490080);
             break;
-        case kState_Teleport:
-            m_flags.SetFlagWord(0x480080);
-            if (m_anim) m_anim->PlaySequence("teleport", -1, 1.0f, true);
-            m_speedX = 0.0f;
-            SetBodyGravity(0.0f);
-            if (m_body) SetVelocity(tbVector3());
-            m_teleportDirection = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
-            SetDisplacerEnabled(false);
-            m_teleportBlocked = false;
-            SetAIAttackHold(false);
-            ++m_teleportCount;
-            if (m_body) m_body->AddCollisionFlags(kRiririCollisionFlags, kRiririCollisionHigh);
-            break;
-        case kState_TeleportFlame:
-            m_flags.SetFlagWord(0x481080);
-            if (m_anim) m_anim->PlaySequence(HasGroundBelow() ? "teleport" : "fall", -1, 1.0f, true);
-            m_moveTween.Start(8, 0.75f);
-            m_combat.SetAttackEnabled(true);
-            SetBodyGravity(0.0f);
-            if (m_body) SetVelocity(tbVector3());
-            SetSpritePalette(kRiririFlamePalettes[0]);
-            m_flameTime = 0.0f;
-            break;
-        case kState_Rebound:
-            m_flags.SetFlagWord(0x81480080);
-            m_velocityFade.Reset();
-            SetupCombatCore(kRiririRebound, false);
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(25, 1.3f);
-            PlaySound(kRiririSoundRebound);
-            m_tweenStart = GetPosition();
-            m_tweenEnd = GetPosition() + tbVector3(ApplyFacing(4.8f), 8.0f, 0.0f);
-            SetBodyGravity(0.0f);
-            if (m_body) SetVelocity(tbVector3());
-            if (m_anim) m_anim->PlaySequence("kickRebound", 1, 1.0f, true);
-            m_combat.SetAttackEnabled(true);
-            SetDisplacerEnabled(false);
-            m_sound.Stop(kRiririSoundDive, true);
-            PlaySound(kRiririSoundSwing);
-            break;
+        case kState_Teleport: EnterTeleport(); break;
+        case kState_TeleportFlame: EnterTeleportFlame(); break;
+        case kState_Rebound: EnterRebound(); break;
         case kState_Flip:
             m_flags.SetFlagWord(0x804100C0);
             if (m_anim) m_anim->PlaySequence("deathFlip", 1, 1.0f, true);
             m_parrySlideFactor = 0.75f;
             break;
-        case kState_WallGrab: {
-            m_flags.SetFlagWord(0x400410);
-            if (m_anim) m_anim->PlaySequence("wallGrab", -1, 1.0f, true);
-            SetBodyGravity(0.0f);
-            if (m_body) {
-                tbVector3 v = GetBodyVelocity();
-                v.x = 0.0f;
-                v.y = std::max(-30.0f, std::min(30.0f, v.y));
-                SetVelocity(v);
-                m_body->AddCollisionFlags(0xA0000, 0x400);
-            }
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(40, 0.13333334f);
-            PlaySound(kRiririSoundGrab);
-            m_savedSpriteOffset = GetSpriteOffset();
-            if (++m_wallGrabCount >= kMaxWallGrabs) m_wallGrabBlink = kWallGrabBlinkTime;
-            break;
-        }
+        case kState_WallGrab: EnterWallGrab(); break;
         default:
             if (state == kStateIdle && previous == kStateLineUpTaunt && m_anim && m_anim->GetSpeed() == 0.0f)
                 m_anim->SetSpeed(1.0f);
@@ -548,6 +452,117 @@ void btDarkRirir::OnEnterState() {
             if (state == kStateParry) m_wallGrabBlink = 0.0f;
             break;
     }
+}
+
+void btDarkRirir::EnterThrowGround() {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x400880);
+    if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
+    if (m_body) SetVelocityY(0.0f);
+    m_speedX = 0.0f;
+    m_spike = false;
+}
+
+void btDarkRirir::EnterThrowAir(bool ground) {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x400880);
+    m_speedX = 0.0f;
+    m_spike = ground;
+    if (m_anim) m_anim->PlaySequence(ground ? "throwSpike" : "throwAir", 1, 1.0f, true);
+    if (!ground) {
+        SetBodyGravity(0.0f);
+        if (m_body) SetVelocityY(0.0f);
+    }
+}
+
+void btDarkRirir::EnterDiveKick() {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x6800C0);
+    m_velocityFade.Reset();
+    SetupCombatCore(kRiririDive, false);
+    m_combat.SetAttackEnabled(false);
+    m_tweenStart = GetPosition();
+    if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
+    SetBodyGravity(0.0f);
+    PlaySound(kRiririSoundDive, 0.8f);
+    if (m_body) SetVelocity(tbVector3(ApplyFacing(kRiririHop.x), kRiririHop.y, 0.0f));
+}
+
+void btDarkRirir::EnterKickLand() {
+    m_flags.SetFlagWord(0x400000);
+    if (m_anim) m_anim->PlaySequence("kickLand", -1, 1.0f, true);
+    // The dive drove the body's own velocity; the slide is the run speed's, which
+    // friction runs down. Kept, the dive's speed would carry him on across the arena.
+    if (m_body) SetVelocityX(0.0f);
+    ApplyGravity();
+    ResetAirActions();
+    m_speedX = ApplyFacing(12.0f);
+    PlaySound(kRiririLandingSound);
+    m_combat.SetAttackEnabled(true);
+    SetDisplacerEnabled(true);
+}
+
+void btDarkRirir::EnterTeleport() {
+    m_flags.SetFlagWord(0x480080);
+    if (m_anim) m_anim->PlaySequence("teleport", -1, 1.0f, true);
+    m_speedX = 0.0f;
+    SetBodyGravity(0.0f);
+    if (m_body) SetVelocity(tbVector3());
+    m_teleportDirection = tbVector3(ApplyFacing(1.0f), 0.0f, 0.0f);
+    SetDisplacerEnabled(false);
+    m_teleportBlocked = false;
+    SetAIAttackHold(false);
+    ++m_teleportCount;
+    if (m_body) m_body->AddCollisionFlags(kRiririCollisionFlags, kRiririCollisionHigh);
+}
+
+void btDarkRirir::EnterTeleportFlame() {
+    m_flags.SetFlagWord(0x481080);
+    if (m_anim) m_anim->PlaySequence(HasGroundBelow() ? "teleport" : "fall", -1, 1.0f, true);
+    m_moveTween.Start(8, 0.75f);
+    m_combat.SetAttackEnabled(true);
+    SetBodyGravity(0.0f);
+    if (m_body) SetVelocity(tbVector3());
+    SetSpritePalette(kRiririFlamePalettes[0]);
+    m_flameTime = 0.0f;
+}
+
+void btDarkRirir::EnterRebound() {
+    m_flags.SetFlagWord(0x81480080);
+    m_velocityFade.Reset();
+    SetupCombatCore(kRiririRebound, false);
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(25, 1.3f);
+    PlaySound(kRiririSoundRebound);
+    m_tweenStart = GetPosition();
+    m_tweenEnd = GetPosition() + tbVector3(ApplyFacing(4.8f), 8.0f, 0.0f);
+    SetBodyGravity(0.0f);
+    if (m_body) SetVelocity(tbVector3());
+    if (m_anim) m_anim->PlaySequence("kickRebound", 1, 1.0f, true);
+    m_combat.SetAttackEnabled(true);
+    SetDisplacerEnabled(false);
+    m_sound.Stop(kRiririSoundDive, true);
+    PlaySound(kRiririSoundSwing);
+}
+
+void btDarkRirir::EnterWallGrab() {
+    m_flags.SetFlagWord(0x400410);
+    if (m_anim) m_anim->PlaySequence("wallGrab", -1, 1.0f, true);
+    SetBodyGravity(0.0f);
+    if (m_body) {
+        tbVector3 v = GetBodyVelocity();
+        v.x = 0.0f;
+        v.y = std::max(-30.0f, std::min(30.0f, v.y));
+        SetVelocity(v);
+        m_body->AddCollisionFlags(0xA0000, 0x400);
+    }
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(40, 0.13333334f);
+    PlaySound(kRiririSoundGrab);
+    m_savedSpriteOffset = GetSpriteOffset();
+    if (++m_wallGrabCount >= kMaxWallGrabs) m_wallGrabBlink = kWallGrabBlinkTime;
 }
 
 void btDarkRirir::UpdateThrow() {

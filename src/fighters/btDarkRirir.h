@@ -63,6 +63,14 @@ public:
     static bool IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way);
     void OnEnterState() override;
     void UpdateState() override;
+    void EnterThrowGround();
+    void EnterThrowAir(bool ground);
+    void EnterDiveKick();
+    void EnterKickLand();
+    void EnterTeleport();
+    void EnterTeleportFlame();
+    void EnterRebound();
+    void EnterWallGrab();
     void UpdatePulse(const f32 dt, const f32 t, const bool ground);
     void UpdateSlash(const f32 dt, const bool ground);
     void UpdateDiveKick(const f32 dt, const f32 t, const bool ground);

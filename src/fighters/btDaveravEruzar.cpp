@@ -896,98 +896,16 @@ void btDaveravEruzar::OnEnterState() {
 void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
     const bool ground = IsOnGround();
     switch (state) {
-        case kStateSlash:
-            if (previous == kStateWallClimb) SetSpeedY(-5.0f);
-            TryTurnAround();
-            ResetAttackMask();
-            if (ground) {
-                m_flags.SetFlagWord(0x2C80080);
-            } else {
-                m_flags.SetFlagWord(0x1C90080);
-                if (GetJumpHoldTime() > 0.0f && m_carrySpeed == 0.0f) m_flags.SetFlags(kJumpPhysics);
-                if (m_carrySpeed != 0.0f) m_flags.ClearFlags(kRunBySpeedRule);
-                m_speedX = 0.0f;
-            }
-            if (m_anim) m_anim->PlaySequence("slashStanding", 1, 1.0f, true);
-            SetupCombatCore(kScytheSlash, false);
-            m_combat.GetAttackData().SetAttacker(this);
-            PlaySound(kScytheSoundSlash);
-            m_attackBuf = 0;
-            break;
-        case kStateSickleThrow:
-            if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) FlipFacing();
-            if (ground && m_body && !OnSlipperyGround()) m_body->ClearMovement();
-            if (m_anim) m_anim->PlaySequence(ground ? "useItem" : "useItemAir", 1, 1.0f, false);
-            m_projectileSpawned = false;
-            m_carrySpeed = 0.0f;
-            if (ground) {
-                m_flags.SetFlagWord(0x2480888);
-            } else {
-                SetBodyGravity(-48.0f);
-                m_flags.SetFlagWord(0x480880);
-                if (GetJumpHoldTime() > 0.0f)
-                    m_flags.SetFlags(kJumpPhysics);
-                else
-                    m_flags.ClearFlags(kJumpPhysics);
-            }
-            break;
+        case kStateSlash: EnterSlash(previous, ground); break;
+        case kStateSickleThrow: EnterSickleThrow(ground); break;
         case kStateSickleBlocked:
             EnterStagger();
             if (m_anim) m_anim->PlaySequence(ground ? "useItem" : "useItemAir", 1, 0.0f, true);
             if (previous == kStateJump && (m_carrySpeed != 0.0f || m_carryJustEnded)) m_flags.ClearFlags(kJumpPhysics);
             break;
-        case kStateFly:
-            if (m_anim) m_anim->PlaySequence("flyIntro", 1, 1.0f, false);
-            PlaySound(kScytheSoundHover, 0.75f);
-            ResetAttackMask();
-            m_flags.SetFlagWord(0x400490);
-            if (m_body) SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            m_tween.Start(kTweenCurve_InSine, kHoverTweenTime);
-            m_speedX = 0.0f;
-            m_carrySpeed = 0.0f;
-            break;
-        case kStateDashSlash:
-            m_hitStopTime = 0.0f;
-            m_spinAfterHit = false;
-            m_attackBuf = 0;
-            ResetAttackMask();
-            m_flags.SetFlagWord(0xC00000);
-            m_velocityFade.Reset();
-            // The target was only remembered: the dash starts from where it was last seen. The
-            // wind-up holds the body still, so the step back is a placement, not a velocity.
-            if (m_snapPending) {
-                SetPosition(m_snapPosition);
-                m_snapPending = false;
-            }
-            if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
-            FaceDirection(m_aimFacing != 0.0f ? m_aimFacing : ApplyFacing(1.0f));
-            m_dashDir = tbVector3(ApplyFacing(1.0f), m_aimUp ? 0.75f : -0.75f, 0.0f);
-            if (m_anim) {
-                m_anim->PlaySequence("dashSlashStart", 1, 1.0f, true);
-                m_anim->Update(0.0f);
-            }
-            m_tween.Start(kTweenCurve_OutSine, kDashTweenTime);
-            SetupCombatCore(kScytheDashSlash, false);
-            m_combat.GetAttackData().SetKnockbackDir(m_dashDir);
-            if (m_body) SetVelocity(tbVector3());
-            SetBodyGravity(0.0f);
-            PlaySound(kScytheSoundDash);
-            break;
-        case kStateDashSlashSpin:
-            m_flags.SetFlagWord(0xC10080);
-            if (m_anim) m_anim->PlaySequence("spin", -1, 2.0f, true);
-            m_speedX = 0.0f;
-            m_spinDrift = ApplyFacing(-1.0f);
-            PlaySound(kScytheSoundSpin);
-            m_tween.Start(kTweenCurve_OutSine, InWater() ? 0.46666667f : 0.3f);
-            ApplyGravity();
-            SetSpeedY(18.0f);
-            m_moveTimer = 0.0f;
-            m_spinCeilingHit = false;
-            SetCeilingStop(false);
-            m_carrySpeed = 0.0f;
-            break;
+        case kStateFly: EnterFly(); break;
+        case kStateDashSlash: EnterDashSlash(); break;
+        case kStateDashSlashSpin: EnterDashSlashSpin(); break;
         case kStateDashSlashLand:
             m_flags.SetFlagWord(0x2C00088);
             if (m_anim) m_anim->PlaySequence("dashSlashLand", 1, 1.0f, true);
@@ -995,36 +913,132 @@ void btDaveravEruzar::EnterOwnState(int32 state, int32 previous) {
             PlaySound(kScytheSoundDashLand);
             m_carrySpeed = 0.0f;
             break;
-        case kStateWallClimb:
-            m_flags.SetFlagWord(0x400048);
-            ++m_climbCount;
-            if (m_anim) m_anim->PlaySequence("wallClimb", 1, 1.0f, true);
-            m_carrySpeed = ApplyFacing(-kWallJumpCarry);
-            SetSpeedY(0.0f);
-            SetBodyGravity(0.0f);
-            PlaySound(kScytheSoundThrough);
-            m_combat.SetAttackMask(0);
-            SetupCombatCore(kScytheKick, false);
-            m_moveTimer = 0.0f;
-            m_tween.Start(kTweenCurve_OutSine, 0.25f);
-            if (m_body) m_body->AddCollisionFlags(0xA0000, 0);
-            break;
-        case kStateWallVault:
-            m_flags.SetFlagWord(0x4004C0);
-            PlaySound(kScytheSoundSpin);
-            if (m_anim) m_anim->PlaySequence("spin", -1, 2.0f, true);
-            m_carrySpeed = 0.0f;
-            m_jumpBuf = 0;
-            m_tween.Start(kTweenCurve_OutSine, InWater() ? 0.41666666f : 0.3f);
-            SetSpeedY(18.0f);
-            m_vaultLift = 0.0f;
-            if (previous == kStateWallClimb && m_lastStepY > 0.0f && m_state.GetDeltaTime() > 0.0f)
-                m_vaultLift = m_lastStepY / m_state.GetDeltaTime();
-            ApplyGravity();
-            m_moveTimer = 0.0f;
-            break;
+        case kStateWallClimb: EnterWallClimb(); break;
+        case kStateWallVault: EnterWallVault(previous); break;
         default: btPlayer::OnEnterState(); break;
     }
+}
+
+void btDaveravEruzar::EnterSlash(int32 previous, bool ground) {
+    if (previous == kStateWallClimb) SetSpeedY(-5.0f);
+    TryTurnAround();
+    ResetAttackMask();
+    if (ground) {
+        m_flags.SetFlagWord(0x2C80080);
+    } else {
+        m_flags.SetFlagWord(0x1C90080);
+        if (GetJumpHoldTime() > 0.0f && m_carrySpeed == 0.0f) m_flags.SetFlags(kJumpPhysics);
+        if (m_carrySpeed != 0.0f) m_flags.ClearFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+    }
+    if (m_anim) m_anim->PlaySequence("slashStanding", 1, 1.0f, true);
+    SetupCombatCore(kScytheSlash, false);
+    m_combat.GetAttackData().SetAttacker(this);
+    PlaySound(kScytheSoundSlash);
+    m_attackBuf = 0;
+}
+
+void btDaveravEruzar::EnterSickleThrow(bool ground) {
+    if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) FlipFacing();
+    if (ground && m_body && !OnSlipperyGround()) m_body->ClearMovement();
+    if (m_anim) m_anim->PlaySequence(ground ? "useItem" : "useItemAir", 1, 1.0f, false);
+    m_projectileSpawned = false;
+    m_carrySpeed = 0.0f;
+    if (ground) {
+        m_flags.SetFlagWord(0x2480888);
+    } else {
+        SetBodyGravity(-48.0f);
+        m_flags.SetFlagWord(0x480880);
+        if (GetJumpHoldTime() > 0.0f)
+            m_flags.SetFlags(kJumpPhysics);
+        else
+            m_flags.ClearFlags(kJumpPhysics);
+    }
+}
+
+void btDaveravEruzar::EnterFly() {
+    if (m_anim) m_anim->PlaySequence("flyIntro", 1, 1.0f, false);
+    PlaySound(kScytheSoundHover, 0.75f);
+    ResetAttackMask();
+    m_flags.SetFlagWord(0x400490);
+    if (m_body) SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    m_tween.Start(kTweenCurve_InSine, kHoverTweenTime);
+    m_speedX = 0.0f;
+    m_carrySpeed = 0.0f;
+}
+
+void btDaveravEruzar::EnterDashSlash() {
+    m_hitStopTime = 0.0f;
+    m_spinAfterHit = false;
+    m_attackBuf = 0;
+    ResetAttackMask();
+    m_flags.SetFlagWord(0xC00000);
+    m_velocityFade.Reset();
+    // The target was only remembered: the dash starts from where it was last seen. The
+    // wind-up holds the body still, so the step back is a placement, not a velocity.
+    if (m_snapPending) {
+        SetPosition(m_snapPosition);
+        m_snapPending = false;
+    }
+    if (m_anim) m_savedSpriteOffset = m_anim->GetOffset();
+    FaceDirection(m_aimFacing != 0.0f ? m_aimFacing : ApplyFacing(1.0f));
+    m_dashDir = tbVector3(ApplyFacing(1.0f), m_aimUp ? 0.75f : -0.75f, 0.0f);
+    if (m_anim) {
+        m_anim->PlaySequence("dashSlashStart", 1, 1.0f, true);
+        m_anim->Update(0.0f);
+    }
+    m_tween.Start(kTweenCurve_OutSine, kDashTweenTime);
+    SetupCombatCore(kScytheDashSlash, false);
+    m_combat.GetAttackData().SetKnockbackDir(m_dashDir);
+    if (m_body) SetVelocity(tbVector3());
+    SetBodyGravity(0.0f);
+    PlaySound(kScytheSoundDash);
+}
+
+void btDaveravEruzar::EnterDashSlashSpin() {
+    m_flags.SetFlagWord(0xC10080);
+    if (m_anim) m_anim->PlaySequence("spin", -1, 2.0f, true);
+    m_speedX = 0.0f;
+    m_spinDrift = ApplyFacing(-1.0f);
+    PlaySound(kScytheSoundSpin);
+    m_tween.Start(kTweenCurve_OutSine, InWater() ? 0.46666667f : 0.3f);
+    ApplyGravity();
+    SetSpeedY(18.0f);
+    m_moveTimer = 0.0f;
+    m_spinCeilingHit = false;
+    SetCeilingStop(false);
+    m_carrySpeed = 0.0f;
+}
+
+void btDaveravEruzar::EnterWallClimb() {
+    m_flags.SetFlagWord(0x400048);
+    ++m_climbCount;
+    if (m_anim) m_anim->PlaySequence("wallClimb", 1, 1.0f, true);
+    m_carrySpeed = ApplyFacing(-kWallJumpCarry);
+    SetSpeedY(0.0f);
+    SetBodyGravity(0.0f);
+    PlaySound(kScytheSoundThrough);
+    m_combat.SetAttackMask(0);
+    SetupCombatCore(kScytheKick, false);
+    m_moveTimer = 0.0f;
+    m_tween.Start(kTweenCurve_OutSine, 0.25f);
+    if (m_body) m_body->AddCollisionFlags(0xA0000, 0);
+}
+
+void btDaveravEruzar::EnterWallVault(int32 previous) {
+    m_flags.SetFlagWord(0x4004C0);
+    PlaySound(kScytheSoundSpin);
+    if (m_anim) m_anim->PlaySequence("spin", -1, 2.0f, true);
+    m_carrySpeed = 0.0f;
+    m_jumpBuf = 0;
+    m_tween.Start(kTweenCurve_OutSine, InWater() ? 0.41666666f : 0.3f);
+    SetSpeedY(18.0f);
+    m_vaultLift = 0.0f;
+    if (previous == kStateWallClimb && m_lastStepY > 0.0f && m_state.GetDeltaTime() > 0.0f)
+        m_vaultLift = m_lastStepY / m_state.GetDeltaTime();
+    ApplyGravity();
+    m_moveTimer = 0.0f;
 }
 
 void btDaveravEruzar::EnterJump(int32 previous) {
@@ -1082,70 +1096,12 @@ void btDaveravEruzar::UpdateState() {
     const bool ground = IsOnGround();
     switch (state) {
         case kStateSlash: UpdateSlash(dt, t); return;
-        case kStateSickleThrow:
-            if (t <= 0.25f) {
-                m_parrySlideFactor = 1.0f - m_state.GetProgress(1.0f / 6.0f);
-                SetSpeedY(0.0f);
-            } else {
-                m_parrySlideFactor = 1.0f;
-                ApplyGravity();
-            }
-            if (m_anim && !m_projectileSpawned && m_anim->GetBoolNode("projectile", false, m_anim->PeekFrameAfter(-dt)))
-                ThrowSickle();
-            if (ground) {
-                ApplyFriction(dt * 40.0f);
-                if (m_anim && m_anim->GetLoopsRemaining() == 0) {
-                    m_flags.SetFlags(kAllow_Run);
-                    RequestState(kStateIdle);
-                }
-            } else {
-                m_flags.SetFlags(kRunBySpeedRule);
-                m_speedX = 0.0f;
-                if (m_anim && m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
-            }
-            return;
-        case kStateSickleBlocked:
-            UpdateStagger(dt);
-            if (!ground) {
-                if (m_body) m_speedX = m_body->GetMovement().x;
-                UpdateCarry(dt);
-                if (m_carrySpeed == 0.0f)
-                    m_flags.SetFlags(kRunBySpeedRule);
-                else
-                    m_flags.ClearFlags(kRunBySpeedRule);
-            }
-            return;
-        case kStateFly: {
-            if (m_anim && m_anim->IsPlaying("flyIntro") && m_anim->GetLoopsRemaining() == 0)
-                m_anim->PlaySequence("fly", -1, 1.0f, false);
-            if (m_tween.IsDone()) m_flags.SetFlags(kAllow_Attack);
-            f32 rise = (1.0f - m_tween.m_value) * 17.5f + 1.5f;
-            m_tween.Update(dt);
-            const f32 move = IsHoldingRight() ? 9.0f : (IsHoldingLeft() ? -9.0f : 0.0f);
-            if (!m_tween.IsDone() && rise <= 0.0f) rise = 0.0f;
-            SetSpeedY(rise);
-            if (m_body) m_body->SetMovement(tbVector3(move, 0.0f, 0.0f));
-            if (t >= kHoverTime || (m_tween.IsDone() && !IsFighterJumpHeld())) {
-                m_jumpHoldTime = 10.0f;
-                SetSpeedY(kHoverEndSpeed);
-                m_flags.SetFlags(kGrabAllowed);
-                RequestState(kStateJumpRise);
-            }
-            return;
-        }
+        case kStateSickleThrow: UpdateSickleThrow(ground, dt, t); return;
+        case kStateSickleBlocked: UpdateSickleBlocked(ground, dt); return;
+        case kStateFly: UpdateFly(dt, t); return;
         case kStateDashSlash: UpdateDashSlash(dt, t); return;
         case kStateDashSlashSpin: UpdateDashSpin(dt, t); return;
-        case kStateDashSlashLand:
-            ApplyFriction(m_move.maxRunSpeed / 20.0f * 60.0f * dt);
-            if (m_anim && m_anim->GetLoopsRemaining() == 0) {
-                if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) {
-                    RequestState(kStateSkid);
-                } else {
-                    m_flags.SetFlags(kAllow_Run);
-                    RequestState(kStateIdle);
-                }
-            }
-            return;
+        case kStateDashSlashLand: UpdateDashSlashLand(dt); return;
         case kStateWallClimb: UpdateWallClimb(dt, t); return;
         case kStateWallVault: UpdateWallVault(dt); return;
         case kStateJump: UpdateJump(dt, t); return;
@@ -1154,21 +1110,7 @@ void btDaveravEruzar::UpdateState() {
             UpdateCarry(dt);
             btPlayer::UpdateState();
             return;
-        case kStateIdle:
-            if (m_anim) {
-                if (m_anim->IsPlaying("locketSitIntro") && m_anim->GetLoopsRemaining() == 0)
-                    m_anim->PlaySequence("locketSit", -1, 1.0f, false);
-                if (m_anim->IsPlaying("locketSitOutro") && m_anim->GetLoopsRemaining() == 0) {
-                    m_anim->PlaySequence("idle", -1, 1.0f, false);
-                    m_anim->GetRenderObject().m_drawDepth = 1.0f;
-                }
-                if (m_anim->IsPlaying("locketSit") && m_anim->GetSequenceTime() >= kLocketUnlockTime &&
-                    tbGameFlow::GetState() == GAMESTATE_BATTLE_TOWERHUB && !IsComputerSlot()) {
-                    BattleUnlocks::Grant(kLocketUnlock, true, m_playerIndex);
-                }
-            }
-            btPlayer::UpdateState();
-            return;
+        case kStateIdle: UpdateIdle(); return;
         case kStateKOLaunch:
         case kStateKOAir:
             btPlayer::UpdateState();
@@ -1189,6 +1131,87 @@ void btDaveravEruzar::UpdateState() {
             return;
         default: btPlayer::UpdateState(); return;
     }
+}
+
+void btDaveravEruzar::UpdateSickleThrow(bool ground, f32 dt, f32 t) {
+    if (t <= 0.25f) {
+        m_parrySlideFactor = 1.0f - m_state.GetProgress(1.0f / 6.0f);
+        SetSpeedY(0.0f);
+    } else {
+        m_parrySlideFactor = 1.0f;
+        ApplyGravity();
+    }
+    if (m_anim && !m_projectileSpawned && m_anim->GetBoolNode("projectile", false, m_anim->PeekFrameAfter(-dt)))
+        ThrowSickle();
+    if (ground) {
+        ApplyFriction(dt * 40.0f);
+        if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    } else {
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+        if (m_anim && m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
+    }
+}
+
+void btDaveravEruzar::UpdateSickleBlocked(bool ground, f32 dt) {
+    UpdateStagger(dt);
+    if (!ground) {
+        if (m_body) m_speedX = m_body->GetMovement().x;
+        UpdateCarry(dt);
+        if (m_carrySpeed == 0.0f)
+            m_flags.SetFlags(kRunBySpeedRule);
+        else
+            m_flags.ClearFlags(kRunBySpeedRule);
+    }
+}
+
+void btDaveravEruzar::UpdateFly(f32 dt, f32 t) {
+    if (m_anim && m_anim->IsPlaying("flyIntro") && m_anim->GetLoopsRemaining() == 0)
+        m_anim->PlaySequence("fly", -1, 1.0f, false);
+    if (m_tween.IsDone()) m_flags.SetFlags(kAllow_Attack);
+    f32 rise = (1.0f - m_tween.m_value) * 17.5f + 1.5f;
+    m_tween.Update(dt);
+    const f32 move = IsHoldingRight() ? 9.0f : (IsHoldingLeft() ? -9.0f : 0.0f);
+    if (!m_tween.IsDone() && rise <= 0.0f) rise = 0.0f;
+    SetSpeedY(rise);
+    if (m_body) m_body->SetMovement(tbVector3(move, 0.0f, 0.0f));
+    if (t >= kHoverTime || (m_tween.IsDone() && !IsFighterJumpHeld())) {
+        m_jumpHoldTime = 10.0f;
+        SetSpeedY(kHoverEndSpeed);
+        m_flags.SetFlags(kGrabAllowed);
+        RequestState(kStateJumpRise);
+    }
+}
+
+void btDaveravEruzar::UpdateDashSlashLand(f32 dt) {
+    ApplyFriction(m_move.maxRunSpeed / 20.0f * 60.0f * dt);
+    if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+        if ((!IsFacingLeft() && IsHoldingLeft()) || (IsFacingLeft() && IsHoldingRight())) {
+            RequestState(kStateSkid);
+        } else {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    }
+}
+
+void btDaveravEruzar::UpdateIdle() {
+    if (m_anim) {
+        if (m_anim->IsPlaying("locketSitIntro") && m_anim->GetLoopsRemaining() == 0)
+            m_anim->PlaySequence("locketSit", -1, 1.0f, false);
+        if (m_anim->IsPlaying("locketSitOutro") && m_anim->GetLoopsRemaining() == 0) {
+            m_anim->PlaySequence("idle", -1, 1.0f, false);
+            m_anim->GetRenderObject().m_drawDepth = 1.0f;
+        }
+        if (m_anim->IsPlaying("locketSit") && m_anim->GetSequenceTime() >= kLocketUnlockTime &&
+            tbGameFlow::GetState() == GAMESTATE_BATTLE_TOWERHUB && !IsComputerSlot()) {
+            BattleUnlocks::Grant(kLocketUnlock, true, m_playerIndex);
+        }
+    }
+    btPlayer::UpdateState();
 }
 
 void btDaveravEruzar::UpdateSlash(f32 dt, f32 t) {

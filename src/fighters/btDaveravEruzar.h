@@ -137,6 +137,19 @@ private:
     bool OnSlipperyGround() const;
     bool InWater() const;
     void EnterOwnState(int32 state, int32 previous);
+    void EnterSlash(int32 previous, bool ground);
+    void EnterSickleThrow(bool ground);
+    void UpdateSickleThrow(bool ground, f32 dt, f32 t);
+    void UpdateSickleBlocked(bool ground, f32 dt);
+    void EnterFly();
+    void UpdateFly(f32 dt, f32 t);
+    void EnterDashSlash();
+    void EnterDashSlashSpin();
+    void UpdateDashSlashLand(f32 dt);
+    void EnterWallClimb();
+    void EnterWallVault(int32 previous);
+    /// The locket's sitting poses, and its unlock in the tower's hub.
+    void UpdateIdle();
     void UpdateSlash(f32 dt, f32 t);
     void UpdateDashSlash(f32 dt, f32 t);
     void UpdateDashSpin(f32 dt, f32 t);

@@ -807,127 +807,21 @@ void btDoroDoduzu::OnEnterState() {
     if (state != kState_ShoulderBashBounce && state != kState_ShoulderBashRecoil)
         if (AttackShape* shape = m_combat.GetAttackShape()) shape->SetFrozen(false);
     switch (state) {
-        case kState_ShoulderBashStart:
-            m_bashHitBits = 0;
-            ClearMomentumChannel();
-            ClearSpinChannel();
-            TryTurnAround();
-            if (!IsOnGround()) {
-                SetBodyGravity(0.0f);
-                if (m_body) SetVelocityY(0.0f);
-                ++m_airBashCount;
-            }
-            if (m_body) SetVelocity(tbVector3());
-            m_speedX = 0.0f;
-            m_flags.SetFlagWord(0xc00080);
-            if (m_anim) m_anim->PlaySequence("shoulderBashStart", 1, 1.0f, true);
-            m_velocityFade.Reset();
-            PlaySound(kZovaSoundBash);
-            break;
+        case kState_ShoulderBashStart: EnterBashStart(); break;
         case kState_ShoulderBash: EnterBash(); break;
-        case kState_ShoulderBashStop: {
-            m_flags.SetFlagWord(0xc004c0);
-            m_dustTimer = 0.0f;
-            if (CanJump()) {
-                m_flags.SetFlags(kAllow_Jump);
-                m_airBashCount = 0;
-            } else if (!IsOnGround()) {
-                m_airBashCount = 1;
-            }
-            const char* name = m_skidStop     ? "shoulderBashSkid"
-                               : IsOnGround() ? "shoulderBashStop"
-                                              : "shoulderBashStopAir";
-            if (m_anim) m_anim->PlaySequence(name, -1, 1.0f, true);
-            m_flags.ClearFlags(kAllow_Attack);
-            m_speedX = m_momentum;
-            SetBodyGravity(0.0f);
-            if (m_body) SetVelocityY(0.0f);
-            ClearMomentumChannel();
-            break;
-        }
+        case kState_ShoulderBashStop: EnterBashStop(); break;
         case kState_ShoulderBashBounce:
         case kState_ShoulderBashRecoil: EnterBashImpact(state); break;
-        case kState_RollIntro:
-            if (m_anim) m_anim->PlaySequence("rollIntro", 1, 1.0f, true);
-            m_sound.Stop(kZovaSoundBash, true);
-            PlaySound(kZovaSoundRoll);
-            ApplyAirGravity();
-            SetupCombatCore(kZovaRoll, false);
-            ResetAttackMask();
-            m_combat.SetAttackEnabled(true);
-            m_rollByte = true;
-            m_dustTimer = 0.0f;
-            m_momentum = m_entryMomentum < 0.0f ? -kBashSpeed : kBashSpeed;
-            m_momentumClock = 0.13333333f;
-            m_bashTween.m_begin = 0.0f;
-            m_bashTween.m_change = 1.0f;
-            m_bashTween.Start(kZovaTweenCurve, 1.0f / 6.0f);
-            m_flags.SetFlagWord(0x22c808c0);
-            break;
+        case kState_RollIntro: EnterRollIntro(); break;
         case kState_RollHitRebound:
-        case kState_RollWallRebound:
-            if (m_anim) m_anim->PlaySequence("roll", 1, 1.0f, true);
-            ApplyAirGravity();
-            SetupCombatCore(kZovaRoll, false);
-            ResetAttackMask();
-            m_combat.SetAttackEnabled(true);
-            m_momentum = 0.0f;
-            m_speedX = 0.0f;
-            m_rollByte = true;
-            ClearMomentumChannel();
-            m_rollTween.m_begin = 0.0f;
-            m_rollTween.m_change = 1.0f;
-            m_rollTween.Start(kTweenCurve_Linear, 0.13333334f);
-            m_flags.SetFlagWord(0x22c808c0);
-            if (m_body) SetVelocityY(8.7f);
-            PlaySound(kZovaSoundRebound);
-            break;
+        case kState_RollWallRebound: EnterRollRebound(); break;
         case kState_SpinAttack: EnterSpin(previous); break;
         case kStateParryCounter:
             m_fanfareShown = false;
             btPlayer::OnEnterState();
             break;
-        case kState_RatThrow: {
-            m_throwHandedMomentum = false;
-            if (!m_bashTween.IsDone() || m_momentum != 0.0f) {
-                m_speedX = m_momentum;
-                ClearMomentumChannel();
-                m_throwHandedMomentum = true;
-            } else if (previous == kState_ShoulderBashStop) {
-                m_throwHandedMomentum = true;
-            }
-            if (previous == kState_SpinAttack && m_body && GetBodyVelocity().y > m_move.jumpSpeed)
-                SetVelocityY(m_move.jumpSpeed);
-            TryTurnAround();
-            if (IsOnGround()) {
-                if (m_body && !IsRidingRail()) m_body->ClearMovement();
-                m_flags.SetFlagWord(0x22480888);
-                ApplyGravity();
-            } else {
-                m_flags.SetFlagWord(0x20480880 | kRunBySpeedRule | (previous == kStateJump ? kJumpPhysics : 0u));
-            }
-            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
-            PlaySound(kZovaSoundThrow);
-            m_flags.ClearFlags(kAllow_Jump);
-            if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
-            m_ratsThrown = 0;
-            m_momentum = 0.0f;
-            break;
-        }
-        case kStateStagger: {
-            if (m_anim) m_anim->PlaySequence("proclamationIdle", 1, 0.0f, true);
-            btPlayer::OnEnterState();
-            m_detonateArmed = false;
-            m_flags.ClearFlags(kAllow_Jump);
-            m_redirectDone = false;
-            if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
-            if (DoroDoduzuBombRat* rat = GetBombRat()) {
-                PlaySound(kZovaSoundRedirect);
-                m_detonateArmed = true;
-                m_redirectDone = rat->Redirect();
-            }
-            break;
-        }
+        case kState_RatThrow: EnterRatThrow(previous); break;
+        case kStateStagger: EnterStagger(); break;
         case kStateHurt:
         case kStateHurtHeavy:
         case 10:
@@ -977,6 +871,119 @@ void btDoroDoduzu::OnEnterState() {
             btPlayer::OnEnterState();
             break;
         default: btPlayer::OnEnterState(); break;
+    }
+}
+
+void btDoroDoduzu::EnterBashStart() {
+    m_bashHitBits = 0;
+    ClearMomentumChannel();
+    ClearSpinChannel();
+    TryTurnAround();
+    if (!IsOnGround()) {
+        SetBodyGravity(0.0f);
+        if (m_body) SetVelocityY(0.0f);
+        ++m_airBashCount;
+    }
+    if (m_body) SetVelocity(tbVector3());
+    m_speedX = 0.0f;
+    m_flags.SetFlagWord(0xc00080);
+    if (m_anim) m_anim->PlaySequence("shoulderBashStart", 1, 1.0f, true);
+    m_velocityFade.Reset();
+    PlaySound(kZovaSoundBash);
+}
+
+void btDoroDoduzu::EnterBashStop() {
+    m_flags.SetFlagWord(0xc004c0);
+    m_dustTimer = 0.0f;
+    if (CanJump()) {
+        m_flags.SetFlags(kAllow_Jump);
+        m_airBashCount = 0;
+    } else if (!IsOnGround()) {
+        m_airBashCount = 1;
+    }
+    const char* name = m_skidStop ? "shoulderBashSkid" : IsOnGround() ? "shoulderBashStop" : "shoulderBashStopAir";
+    if (m_anim) m_anim->PlaySequence(name, -1, 1.0f, true);
+    m_flags.ClearFlags(kAllow_Attack);
+    m_speedX = m_momentum;
+    SetBodyGravity(0.0f);
+    if (m_body) SetVelocityY(0.0f);
+    ClearMomentumChannel();
+}
+
+void btDoroDoduzu::EnterRollIntro() {
+    if (m_anim) m_anim->PlaySequence("rollIntro", 1, 1.0f, true);
+    m_sound.Stop(kZovaSoundBash, true);
+    PlaySound(kZovaSoundRoll);
+    ApplyAirGravity();
+    SetupCombatCore(kZovaRoll, false);
+    ResetAttackMask();
+    m_combat.SetAttackEnabled(true);
+    m_rollByte = true;
+    m_dustTimer = 0.0f;
+    m_momentum = m_entryMomentum < 0.0f ? -kBashSpeed : kBashSpeed;
+    m_momentumClock = 0.13333333f;
+    m_bashTween.m_begin = 0.0f;
+    m_bashTween.m_change = 1.0f;
+    m_bashTween.Start(kZovaTweenCurve, 1.0f / 6.0f);
+    m_flags.SetFlagWord(0x22c808c0);
+}
+
+void btDoroDoduzu::EnterRollRebound() {
+    if (m_anim) m_anim->PlaySequence("roll", 1, 1.0f, true);
+    ApplyAirGravity();
+    SetupCombatCore(kZovaRoll, false);
+    ResetAttackMask();
+    m_combat.SetAttackEnabled(true);
+    m_momentum = 0.0f;
+    m_speedX = 0.0f;
+    m_rollByte = true;
+    ClearMomentumChannel();
+    m_rollTween.m_begin = 0.0f;
+    m_rollTween.m_change = 1.0f;
+    m_rollTween.Start(kTweenCurve_Linear, 0.13333334f);
+    m_flags.SetFlagWord(0x22c808c0);
+    if (m_body) SetVelocityY(8.7f);
+    PlaySound(kZovaSoundRebound);
+}
+
+void btDoroDoduzu::EnterRatThrow(int32 previous) {
+    m_throwHandedMomentum = false;
+    if (!m_bashTween.IsDone() || m_momentum != 0.0f) {
+        m_speedX = m_momentum;
+        ClearMomentumChannel();
+        m_throwHandedMomentum = true;
+    } else if (previous == kState_ShoulderBashStop) {
+        m_throwHandedMomentum = true;
+    }
+    if (previous == kState_SpinAttack && m_body && GetBodyVelocity().y > m_move.jumpSpeed)
+        SetVelocityY(m_move.jumpSpeed);
+    TryTurnAround();
+    if (IsOnGround()) {
+        if (m_body && !IsRidingRail()) m_body->ClearMovement();
+        m_flags.SetFlagWord(0x22480888);
+        ApplyGravity();
+    } else {
+        m_flags.SetFlagWord(0x20480880 | kRunBySpeedRule | (previous == kStateJump ? kJumpPhysics : 0u));
+    }
+    if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, true);
+    PlaySound(kZovaSoundThrow);
+    m_flags.ClearFlags(kAllow_Jump);
+    if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
+    m_ratsThrown = 0;
+    m_momentum = 0.0f;
+}
+
+void btDoroDoduzu::EnterStagger() {
+    if (m_anim) m_anim->PlaySequence("proclamationIdle", 1, 0.0f, true);
+    btPlayer::OnEnterState();
+    m_detonateArmed = false;
+    m_flags.ClearFlags(kAllow_Jump);
+    m_redirectDone = false;
+    if (m_body && GetBodyVelocity().y > 20.0f) SetVelocityY(20.0f);
+    if (DoroDoduzuBombRat* rat = GetBombRat()) {
+        PlaySound(kZovaSoundRedirect);
+        m_detonateArmed = true;
+        m_redirectDone = rat->Redirect();
     }
 }
 
@@ -1119,83 +1126,12 @@ void btDoroDoduzu::UpdateState() {
             if (t > kZovaStartTime) RequestState(kState_ShoulderBash);
             break;
         case kState_ShoulderBash: UpdateBash(dt, t); break;
-        case kState_ShoulderBashStop: {
-            if (m_body) SetVelocityY(0.0f);
-            m_speedX = 0.0f;
-            if (CanJump()) {
-                m_flags.SetFlags(kAllow_Jump);
-                m_airBashCount = 0;
-            } else {
-                m_flags.ClearFlags(kAllow_Jump);
-            }
-            if (t > 1.0f / 15.0f) RearmAttackBuffer();
-            if (t > kZovaStopTime) m_flags.SetFlags(kAllow_Attack);
-            const f32 p = std::min(1.0f, t * 15.0f);
-            if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kBashCruise));
-            if (t < (m_skidStop ? kZovaSkidTime : kZovaStopTime) || m_state.IsStatePending()) break;
-            if (!IsOnGround()) {
-                RequestState(kStateAir);
-                break;
-            }
-            SettleAfterMove();
-            if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
-            break;
-        }
+        case kState_ShoulderBashStop: UpdateBashStop(t); break;
         case kState_ShoulderBashBounce: UpdateBounce(t); break;
         case kState_ShoulderBashRecoil: UpdateRecoil(dt, t); break;
-        case kState_RollIntro: {
-            if (m_anim && m_anim->IsPlaying("rollIntro") && m_anim->GetLoopsRemaining() == 0)
-                m_anim->PlaySequence("roll", 1, 1.0f, true);
-            if (m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & kZovaDustyGround)) {
-                m_dustTimer -= dt;
-                if (m_dustTimer <= 0.0f) {
-                    SpawnDust();
-                    m_dustTimer = kZovaDustPeriod;
-                }
-            }
-            if (t > 0.2f && IsOnGround()) m_airBashCount = 0;
-            if (m_anim && m_anim->GetBoolNode("cancel", false)) {
-                RearmJumpBuffer();
-                RearmAttackBuffer();
-                if (CanJump())
-                    m_flags.SetFlags(kAllow_Jump);
-                else
-                    m_flags.ClearFlags(kAllow_Jump);
-            }
-            RunMomentum(dt, true, true);
-            if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
-                m_momentum = m_speedX = 0.0f;
-                ClearMomentumChannel();
-                RequestState(kState_RollWallRebound);
-                break;
-            }
-            if (m_anim && m_anim->IsPlaying("roll") && m_anim->GetLoopsRemaining() == 0) {
-                SettleAfterMove();
-                if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
-            }
-            break;
-        }
+        case kState_RollIntro: UpdateRollIntro(dt, t); break;
         case kState_RollHitRebound:
-        case kState_RollWallRebound: {
-            if (m_anim && m_anim->GetLoopsRemaining() == 0) {
-                SettleAfterMove();
-                break;
-            }
-            const f32 still = state == kState_RollHitRebound ? 0.23333333f : 1.0f / 6.0f;
-            if (t > still) {
-                m_flags.SetFlags(0x90000);
-                break;
-            }
-            if (!m_body) break;
-            if (state == kState_RollWallRebound) {
-                m_body->AddMovementX(ApplyFacing(-8.5f));
-            } else {
-                if (t > 0.13333334f) m_rollTween.Update(dt);
-                const f32 v = m_rollTween.m_value;
-                m_body->AddMovementX(ApplyFacing(-18.0f * (1.0f - v) * (1.0f - v)));
-            }
-            break;
-        }
+        case kState_RollWallRebound: UpdateRollRebound(state, dt, t); break;
         case kState_SpinAttack: UpdateSpin(dt, t); break;
         case kState_RatThrow: UpdateThrow(dt, t); break;
         case kStateStagger:
@@ -1228,6 +1164,80 @@ void btDoroDoduzu::UpdateState() {
     // Floating in low gravity he does not press on along a ceiling, whatever the state asked.
     if (m_lowGravity && m_body && m_body->IsTouchingCeiling() && GetBodyVelocity().y > kZovaLowCeilingRise)
         SetVelocityY(kZovaLowCeilingRise);
+}
+
+void btDoroDoduzu::UpdateBashStop(f32 t) {
+    if (m_body) SetVelocityY(0.0f);
+    m_speedX = 0.0f;
+    if (CanJump()) {
+        m_flags.SetFlags(kAllow_Jump);
+        m_airBashCount = 0;
+    } else {
+        m_flags.ClearFlags(kAllow_Jump);
+    }
+    if (t > 1.0f / 15.0f) RearmAttackBuffer();
+    if (t > kZovaStopTime) m_flags.SetFlags(kAllow_Attack);
+    const f32 p = std::min(1.0f, t * 15.0f);
+    if (m_body) m_body->AddMovementX(ApplyFacing((1.0f - p) * kBashCruise));
+    if (t < (m_skidStop ? kZovaSkidTime : kZovaStopTime) || m_state.IsStatePending()) return;
+    if (!IsOnGround()) {
+        RequestState(kStateAir);
+        return;
+    }
+    SettleAfterMove();
+    if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
+}
+
+void btDoroDoduzu::UpdateRollIntro(f32 dt, f32 t) {
+    if (m_anim && m_anim->IsPlaying("rollIntro") && m_anim->GetLoopsRemaining() == 0)
+        m_anim->PlaySequence("roll", 1, 1.0f, true);
+    if (m_body && m_body->IsOnGround() && (m_body->GetGroundCategories() & kZovaDustyGround)) {
+        m_dustTimer -= dt;
+        if (m_dustTimer <= 0.0f) {
+            SpawnDust();
+            m_dustTimer = kZovaDustPeriod;
+        }
+    }
+    if (t > 0.2f && IsOnGround()) m_airBashCount = 0;
+    if (m_anim && m_anim->GetBoolNode("cancel", false)) {
+        RearmJumpBuffer();
+        RearmAttackBuffer();
+        if (CanJump())
+            m_flags.SetFlags(kAllow_Jump);
+        else
+            m_flags.ClearFlags(kAllow_Jump);
+    }
+    RunMomentum(dt, true, true);
+    if (m_body && m_body->IsTouchingWall(IsFacingLeft())) {
+        m_momentum = m_speedX = 0.0f;
+        ClearMomentumChannel();
+        RequestState(kState_RollWallRebound);
+        return;
+    }
+    if (m_anim && m_anim->IsPlaying("roll") && m_anim->GetLoopsRemaining() == 0) {
+        SettleAfterMove();
+        if (m_speedX != 0.0f && (m_speedX < 0.0f) != IsFacingLeft()) FlipFacing();
+    }
+}
+
+void btDoroDoduzu::UpdateRollRebound(int32 state, f32 dt, f32 t) {
+    if (m_anim && m_anim->GetLoopsRemaining() == 0) {
+        SettleAfterMove();
+        return;
+    }
+    const f32 still = state == kState_RollHitRebound ? 0.23333333f : 1.0f / 6.0f;
+    if (t > still) {
+        m_flags.SetFlags(0x90000);
+        return;
+    }
+    if (!m_body) return;
+    if (state == kState_RollWallRebound) {
+        m_body->AddMovementX(ApplyFacing(-8.5f));
+    } else {
+        if (t > 0.13333334f) m_rollTween.Update(dt);
+        const f32 v = m_rollTween.m_value;
+        m_body->AddMovementX(ApplyFacing(-18.0f * (1.0f - v) * (1.0f - v)));
+    }
 }
 
 void btDoroDoduzu::PlayFanfare() {

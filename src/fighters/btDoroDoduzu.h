@@ -282,6 +282,17 @@ private:
     void SetSweating(bool on);
     void ThrowRat();
     void DropCrown(bool poppedUp);
+    void EnterBashStart();
+    void EnterBashStop();
+    void UpdateBashStop(f32 t);
+    void EnterRollIntro();
+    void UpdateRollIntro(f32 dt, f32 t);
+    /// Both rebounds, off a hit or off a wall (`state` says which).
+    void EnterRollRebound();
+    void UpdateRollRebound(int32 state, f32 dt, f32 t);
+    void EnterRatThrow(int32 previous);
+    /// The stagger is where a thrown bomb rat is redirected.
+    void EnterStagger();
     void EnterBash();
     void UpdateBash(f32 dt, f32 t);
     void EnterBashImpact(int32 state);

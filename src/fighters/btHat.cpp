@@ -705,109 +705,14 @@ void btHat::OnEnterState() {
     const int32 previous = m_state.GetPreviousState();
     const bool ground = IsOnGround();
     switch (state) {
-        case kState_CupToss:
-            m_attackBuf = 0;
-            TryTurnAround();
-            m_flags.SetFlagWord(0x2C80080);
-            if (m_anim) m_anim->PlaySequence(ground ? "fancyThrowCup" : "fancyThrowCupAir", 1, 1.0f, true);
-            m_projectileThrown = false;
-            SetupCombatCore(kHatCup, false);
-            if (previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
-            if (previous == kState_CupToss && m_anim) m_anim->SetFrame(1);
-            break;
-        case kState_CupTossAir:
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(0xC80080);
-            SetupCombatCore(kHatCup, false);
-            m_speedX = 0.0f;
-            if (previous == kState_CupTossDodge) {
-                if (m_anim) m_anim->PlaySequence("fancySeriesFall", -1, 1.0f, true);
-            } else {
-                if (m_anim) m_anim->PlaySequence("fancySeriesFallThrow", 1, 1.0f, true);
-                m_projectileThrown = false;
-                if (previous == kState_CupTossAir) {
-                    if (m_anim) m_anim->SetFrame(1);
-                } else {
-                    TryTurnAround();
-                    if (m_body) SetVelocityY(12.0f);
-                }
-            }
-            break;
-        case kState_CupTossDodge:
-            m_flags.SetFlagWord(0xC80080);
-            if (m_anim) m_anim->PlaySequence("fancySeriesJumpBack", 1, 1.0f, true);
-            m_projectileThrown = false;
-            TryTurnAround();
-            if (m_body) SetVelocityY(28.0f);
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(17, 0.3f);
-            ++m_dodgeCount;
-            m_speedX = 0.0f;
-            PlaySound(kHatSoundDodge);
-            break;
-        case kState_Saucer:
-            TryTurnAround();
-            if (m_anim) m_anim->PlaySequence(ground ? "fancyThrowSaucer" : "fancyThrowSaucerAir", 1, 1.0f, true);
-            m_projectileThrown = false;
-            SetupCombatCore(kHatCup, false);
-            if (ground) {
-                m_flags.SetFlagWord(0x480888);
-            } else {
-                SetBodyGravity(-48.0f);
-                m_flags.SetFlagWord(0x490880);
-            }
-            break;
-        case kState_CaneHop:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x2C10490);
-            if (m_anim) m_anim->PlaySequence("fancyCaneBounceFall", 1, 1.0f, true);
-            SetupCombatCore(kHatCane, false);
-            m_speedFactor = 1.0f;
-            m_wallKickTime = 0.0f;
-            if ((previous == kStateJump || previous == kStateRecoverBurst) && GetJumpHoldTime() > 0.0f)
-                m_flags.SetFlags(kJumpPhysics);
-            break;
-        case kState_Slash:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x2C80080);
-            if (previous == kState_SlashAir && m_anim && m_anim->IsPlaying("militarySlashAir") &&
-                m_anim->GetLoopsRemaining() != 0)
-                m_anim->SetSequenceByName("militarySlash");
-            else if (m_anim)
-                m_anim->PlaySequence("militarySlash", 1, 1.0f, true);
-            SetupCombatCore(kHatSlash, false);
-            m_releasedCharge = 0.0f;
-            m_attackBuf = 0;
-            break;
-        case kState_SlashAir:
-            TryTurnAround();
-            m_flags.SetFlagWord(0x2C90080);
-            if (previous == kState_Slash && m_anim && m_anim->IsPlaying("militarySlash") &&
-                m_anim->GetLoopsRemaining() != 0)
-                m_anim->SetSequenceByName("militarySlashAir");
-            else if (m_anim)
-                m_anim->PlaySequence("militarySlashAir", 1, 1.0f, true);
-            SetupCombatCore(kHatSlashAir, false);
-            m_releasedCharge = 0.0f;
-            m_speedX = 0.0f;
-            m_attackBuf = 0;
-            if (previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
-            break;
-        case kState_JavelinThrow:
-            TryTurnAround();
-            if (m_anim)
-                m_anim->PlaySequence(ground ? "militaryJavelinThrow" : "militaryJavelinThrowAir", 1, 1.0f, true);
-            SetupCombatCore(kHatSaucer, false);
-            m_projectileThrown = false;
-            SetAIAttackHold(false);
-            if (ground) {
-                m_flags.SetFlagWord(0x2480888);
-            } else {
-                SetBodyGravity(-48.0f);
-                m_flags.SetFlagWord(0x490880);
-            }
-            break;
+        case kState_CupToss: EnterCupToss(previous, ground); break;
+        case kState_CupTossAir: EnterCupTossAir(previous); break;
+        case kState_CupTossDodge: EnterDodge(); break;
+        case kState_Saucer: EnterSaucer(ground); break;
+        case kState_CaneHop: EnterCaneHop(previous); break;
+        case kState_Slash: EnterSlash(previous); break;
+        case kState_SlashAir: EnterSlashAir(previous); break;
+        case kState_JavelinThrow: EnterJavelinThrow(ground); break;
         case kState_JumpWindup:
             m_flags.SetFlagWord(0x4004C0);
             m_windupSpriteOffset = m_anim ? m_anim->GetOffset() : tbVector3();
@@ -815,40 +720,8 @@ void btHat::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("jumpIntro", -1, 1.0f, false);
             m_windupDone = true;
             break;
-        case kState_HatSwap:
-            if (m_anim)
-                m_anim->PlaySequence(m_form == kForm_Military ? "removeHatMilitary" : "removeHatFancy", 1, 1.0f, false);
-            m_swapHadProjectiles = m_objectRefs.IsAnySet(kGroup_Javelin) || m_objectRefs.IsAnySet(kGroup_Saucer);
-            m_objectRefs.StopAll(kGroup_Saucer);
-            m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {
-                if (auto* j = dynamic_cast<btHatJavelin*>(javelin)) j->Break();
-            });
-            m_flags.SetFlagWord(0x2C80080);
-            m_orbitSpawnTime = 0.0f;
-            m_orbitHatCount = 0;
-            PlaySound(kHatSoundSwapStart, 0.7f);
-            if (m_body) SetVelocity(tbVector3());
-            m_speedX = 0.0f;
-            if (!ground) SetBodyGravity(0.0f);
-            break;
-        case kState_HelmetSummon: {
-            const bool toMilitary = m_form == kForm_Fancy;
-            if (m_anim) m_anim->PlaySequence(toMilitary ? "removeHatFancy" : "removeHatMilitary", 1, 1.0f, false);
-            if (!toMilitary) {
-                m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {
-                    if (auto* j = dynamic_cast<btHatJavelin*>(javelin)) j->SetLaunchFlag();
-                });
-            }
-            SetForm(toMilitary ? kForm_Military : kForm_Fancy);
-            m_flags.SetFlagWord(0x2C80080);
-            m_orbitSpawnTime = 0.0f;
-            m_orbitHatCount = 0;
-            PlaySound(kHatSoundSwapStart);
-            if (m_body) SetVelocity(tbVector3());
-            m_speedX = 0.0f;
-            if (!ground) SetBodyGravity(0.0f);
-            break;
-        }
+        case kState_HatSwap: EnterSwap(ground); break;
+        case kState_HelmetSummon: EnterHelmet(ground); break;
         case kState_ThrustReady:
         case kState_ThrustSeriesReady:
             if (m_anim) m_anim->PlaySequence("zerodivozThrustReady", -1, 1.0f, true);
@@ -864,18 +737,7 @@ void btHat::OnEnterState() {
             m_moveTween.m_change = 1.0f;
             m_moveTween.Start(16, 0.2f);
             break;
-        case kStateJump:
-            if (m_form == kForm_Military && !m_windupDone) {
-                RequestState(kState_JumpWindup, true);
-                break;
-            }
-            // A tap of attack during the wind-up must not become a charge of the jump.
-            if (previous == kState_JumpWindup && m_chargeTime <= 1.0f / 12.0f) {
-                m_chargeTime = 0.0f;
-                m_releasedCharge = 0.0f;
-            }
-            btPlayer::OnEnterState();
-            break;
+        case kStateJump: EnterJump(previous); break;
         case kStateStagger:
             if (m_anim) {
                 const char* pose = m_form == kForm_Military ? "militaryJavelinThrow"
@@ -899,6 +761,162 @@ void btHat::OnEnterState() {
         default: btPlayer::OnEnterState(); break;
     }
     RemapAnim();
+}
+
+void btHat::EnterHelmet(bool ground) {
+    const bool toMilitary = m_form == kForm_Fancy;
+    if (m_anim) m_anim->PlaySequence(toMilitary ? "removeHatFancy" : "removeHatMilitary", 1, 1.0f, false);
+    if (!toMilitary) {
+        m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {
+            if (auto* j = dynamic_cast<btHatJavelin*>(javelin)) j->SetLaunchFlag();
+        });
+    }
+    SetForm(toMilitary ? kForm_Military : kForm_Fancy);
+    m_flags.SetFlagWord(0x2C80080);
+    m_orbitSpawnTime = 0.0f;
+    m_orbitHatCount = 0;
+    PlaySound(kHatSoundSwapStart);
+    if (m_body) SetVelocity(tbVector3());
+    m_speedX = 0.0f;
+    if (!ground) SetBodyGravity(0.0f);
+}
+
+void btHat::EnterJump(int32 previous) {
+    if (m_form == kForm_Military && !m_windupDone) {
+        RequestState(kState_JumpWindup, true);
+        return;
+    }
+    // A tap of attack during the wind-up must not become a charge of the jump.
+    if (previous == kState_JumpWindup && m_chargeTime <= 1.0f / 12.0f) {
+        m_chargeTime = 0.0f;
+        m_releasedCharge = 0.0f;
+    }
+    btPlayer::OnEnterState();
+}
+
+void btHat::EnterCupToss(int32 previous, bool ground) {
+    m_attackBuf = 0;
+    TryTurnAround();
+    m_flags.SetFlagWord(0x2C80080);
+    if (m_anim) m_anim->PlaySequence(ground ? "fancyThrowCup" : "fancyThrowCupAir", 1, 1.0f, true);
+    m_projectileThrown = false;
+    SetupCombatCore(kHatCup, false);
+    if (previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
+    if (previous == kState_CupToss && m_anim) m_anim->SetFrame(1);
+}
+
+void btHat::EnterCupTossAir(int32 previous) {
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(0xC80080);
+    SetupCombatCore(kHatCup, false);
+    m_speedX = 0.0f;
+    if (previous == kState_CupTossDodge) {
+        if (m_anim) m_anim->PlaySequence("fancySeriesFall", -1, 1.0f, true);
+    } else {
+        if (m_anim) m_anim->PlaySequence("fancySeriesFallThrow", 1, 1.0f, true);
+        m_projectileThrown = false;
+        if (previous == kState_CupTossAir) {
+            if (m_anim) m_anim->SetFrame(1);
+        } else {
+            TryTurnAround();
+            if (m_body) SetVelocityY(12.0f);
+        }
+    }
+}
+
+void btHat::EnterDodge() {
+    m_flags.SetFlagWord(0xC80080);
+    if (m_anim) m_anim->PlaySequence("fancySeriesJumpBack", 1, 1.0f, true);
+    m_projectileThrown = false;
+    TryTurnAround();
+    if (m_body) SetVelocityY(28.0f);
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(17, 0.3f);
+    ++m_dodgeCount;
+    m_speedX = 0.0f;
+    PlaySound(kHatSoundDodge);
+}
+
+void btHat::EnterSaucer(bool ground) {
+    TryTurnAround();
+    if (m_anim) m_anim->PlaySequence(ground ? "fancyThrowSaucer" : "fancyThrowSaucerAir", 1, 1.0f, true);
+    m_projectileThrown = false;
+    SetupCombatCore(kHatCup, false);
+    if (ground) {
+        m_flags.SetFlagWord(0x480888);
+    } else {
+        SetBodyGravity(-48.0f);
+        m_flags.SetFlagWord(0x490880);
+    }
+}
+
+void btHat::EnterCaneHop(int32 previous) {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x2C10490);
+    if (m_anim) m_anim->PlaySequence("fancyCaneBounceFall", 1, 1.0f, true);
+    SetupCombatCore(kHatCane, false);
+    m_speedFactor = 1.0f;
+    m_wallKickTime = 0.0f;
+    if ((previous == kStateJump || previous == kStateRecoverBurst) && GetJumpHoldTime() > 0.0f)
+        m_flags.SetFlags(kJumpPhysics);
+}
+
+void btHat::EnterSlash(int32 previous) {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x2C80080);
+    if (previous == kState_SlashAir && m_anim && m_anim->IsPlaying("militarySlashAir") &&
+        m_anim->GetLoopsRemaining() != 0)
+        m_anim->SetSequenceByName("militarySlash");
+    else if (m_anim)
+        m_anim->PlaySequence("militarySlash", 1, 1.0f, true);
+    SetupCombatCore(kHatSlash, false);
+    m_releasedCharge = 0.0f;
+    m_attackBuf = 0;
+}
+
+void btHat::EnterSlashAir(int32 previous) {
+    TryTurnAround();
+    m_flags.SetFlagWord(0x2C90080);
+    if (previous == kState_Slash && m_anim && m_anim->IsPlaying("militarySlash") && m_anim->GetLoopsRemaining() != 0)
+        m_anim->SetSequenceByName("militarySlashAir");
+    else if (m_anim)
+        m_anim->PlaySequence("militarySlashAir", 1, 1.0f, true);
+    SetupCombatCore(kHatSlashAir, false);
+    m_releasedCharge = 0.0f;
+    m_speedX = 0.0f;
+    m_attackBuf = 0;
+    if (previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
+}
+
+void btHat::EnterJavelinThrow(bool ground) {
+    TryTurnAround();
+    if (m_anim) m_anim->PlaySequence(ground ? "militaryJavelinThrow" : "militaryJavelinThrowAir", 1, 1.0f, true);
+    SetupCombatCore(kHatSaucer, false);
+    m_projectileThrown = false;
+    SetAIAttackHold(false);
+    if (ground) {
+        m_flags.SetFlagWord(0x2480888);
+    } else {
+        SetBodyGravity(-48.0f);
+        m_flags.SetFlagWord(0x490880);
+    }
+}
+
+void btHat::EnterSwap(bool ground) {
+    if (m_anim) m_anim->PlaySequence(m_form == kForm_Military ? "removeHatMilitary" : "removeHatFancy", 1, 1.0f, false);
+    m_swapHadProjectiles = m_objectRefs.IsAnySet(kGroup_Javelin) || m_objectRefs.IsAnySet(kGroup_Saucer);
+    m_objectRefs.StopAll(kGroup_Saucer);
+    m_objectRefs.ForEach(kGroup_Javelin, [](tbActor* javelin) {
+        if (auto* j = dynamic_cast<btHatJavelin*>(javelin)) j->Break();
+    });
+    m_flags.SetFlagWord(0x2C80080);
+    m_orbitSpawnTime = 0.0f;
+    m_orbitHatCount = 0;
+    PlaySound(kHatSoundSwapStart, 0.7f);
+    if (m_body) SetVelocity(tbVector3());
+    m_speedX = 0.0f;
+    if (!ground) SetBodyGravity(0.0f);
 }
 
 void btHat::UpdateCupToss(f32 dt) {
@@ -1069,69 +1087,10 @@ void btHat::UpdateState() {
         case kState_CupTossDodge: UpdateDodge(dt); break;
         case kState_Saucer: UpdateSaucer(dt); break;
         case kState_CaneHop: UpdateCaneHop(dt); break;
-        case kState_Slash:
-            if (m_state.PassedTime(1.0f / 15.0f)) PlaySound(kHatSoundSlash, 0.9f);
-            if (ground) {
-                if (m_anim && m_anim->GetBoolNode("cancel", false)) m_flags.SetFlags(kAllow_Special);
-                ApplyFriction(19.5f * dt);
-                m_flags.ClearFlags(kRunBySpeedRule);
-                if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
-                    m_flags.SetFlags(kAllow_Run);
-                    RequestState(kStateIdle);
-                }
-            } else {
-                RequestState(t <= 2.0f / 15.0f ? int32(kState_SlashAir) : int32(kStateAir));
-            }
-            break;
-        case kState_SlashAir:
-            if (m_state.PassedTime(0.1f)) PlaySound(kHatSoundSlash, 0.9f);
-            if (m_anim && !m_anim->IsPlaying("militarySlashAirLand") && t >= 0.25f && t <= 0.3f) {
-                m_parrySlideFactor = 0.8f;
-                if (m_body && GetBodyVelocity().y < 18.0f) SetVelocityY(18.0f);
-            }
-            if (!m_anim || m_anim->GetLoopsRemaining() == 0)
-                RequestState(kStateAir);
-            else if (ground && m_body && GetBodyVelocity().y <= 0.0f && t <= 2.0f / 15.0f)
-                RequestState(kState_Slash);
-            break;
-        case kState_JavelinThrow:
-            if (t <= 0.31666666f) {
-                m_parrySlideFactor = 1.0f - std::min(1.0f, t / 0.2f);
-                if (m_body) SetVelocityY(0.0f);
-            } else {
-                m_parrySlideFactor = 1.0f;
-                ApplyGravity();
-            }
-            if (ThrowOnce("projectile")) {
-                ApplyGravity();
-                ThrowJavelin();
-                PlaySound(kHatSoundJavelin, 0.9f);
-            }
-            MatchAnimToGround("militaryJavelinThrow", "militaryJavelinThrowAir");
-            if (ground) {
-                if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
-                ApplyFriction(kHatFriction * dt);
-                m_flags.ClearFlags(kRunBySpeedRule);
-                if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
-                    m_flags.SetFlags(kAllow_Run);
-                    RequestState(kStateIdle);
-                }
-            } else {
-                m_flags.SetFlags(kRunBySpeedRule);
-                m_speedX = 0.0f;
-                if (!m_anim || m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
-            }
-            break;
-        case kState_JumpWindup:
-            if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
-            m_windupShakeTime += dt;
-            if (m_anim) {
-                // A sideways jitter of the sprite while the military jump winds up.
-                const f32 shake = std::sin(m_windupShakeTime * 90.0f) * 0.5f * 40.0f * 0.1f;
-                m_anim->SetOffset(m_windupSpriteOffset + tbVector3(0.04f * shake, 0.0f, 0.0f));
-            }
-            if (t >= kWindupTime) RequestState(kStateJump);
-            break;
+        case kState_Slash: UpdateSlash(dt, t, ground); break;
+        case kState_SlashAir: UpdateSlashAir(t, ground); break;
+        case kState_JavelinThrow: UpdateJavelinThrow(dt, t, ground); break;
+        case kState_JumpWindup: UpdateWindup(dt, t); break;
         case kState_HatSwap: UpdateSwap(dt); break;
         case kState_HelmetSummon: UpdateHelmet(dt); break;
         case kState_ThrustReady:
@@ -1147,18 +1106,7 @@ void btHat::UpdateState() {
         case kState_ThrustSeriesReady:
             if (t >= 0.2f) RequestState(kState_ThrustSeries);
             break;
-        case kState_ThrustSeries:
-            m_moveTween.Update(dt);
-            if (m_body) m_body->AddMovementX((1.0f - m_moveTween.m_value) * 21.0f);
-            if (t > (m_chainCount > 2 ? 0.46666667f : 0.3f)) {
-                if (m_chainCount > 2) {
-                    if (m_anim) m_anim->PlaySequence("zerodivozIdle", -1, 1.0f, false);
-                    RequestState(kPlayerState_ScriptHold);
-                } else {
-                    RequestState(kState_ThrustSeriesReady);
-                }
-            }
-            break;
+        case kState_ThrustSeries: UpdateThrustSeries(dt, t); break;
         case kStateRun:
             if (m_anim && m_anim->GetLoopsRemaining() == 0 && m_anim->IsPlaying("militaryInchOut")) {
                 m_anim->PlaySequence("militaryRun", -1, 1.0f, true);
@@ -1166,23 +1114,7 @@ void btHat::UpdateState() {
             }
             btPlayer::UpdateState();
             break;
-        case kStateLineUpTaunt:
-            if (t >= kHatLineUpFrom && t <= kHatLineUpTo) {
-                if (GetChargeTime() > 0.0f && !IsFighterAttackPressed())
-                    m_form = kForm_Military;
-                else if (m_aiStartMilitary)
-                    m_form = kForm_Military;
-            }
-            if (m_state.PassedTime(kHatLineUpTo) && m_anim) {
-                m_anim->PlaySequence(m_form == kForm_Military ? "summonHatsGrabMilitary" : "summonHatsGrabFancy", 1,
-                                     0.5f, false);
-                m_anim->SetFrame(2);
-            }
-            if (m_anim && m_anim->GetLoopsRemaining() == 0 &&
-                (m_anim->IsPlaying("summonHatsGrabMilitary") || m_anim->IsPlaying("summonHatsGrabFancy")))
-                m_anim->PlaySequence("idle", -1, 1.0f, false);
-            btPlayer::UpdateState();
-            break;
+        case kStateLineUpTaunt: UpdateLineUpTaunt(t); break;
         case kStateParryCounter:
             btPlayer::UpdateState();
             ShowParryFlare();
@@ -1190,6 +1122,104 @@ void btHat::UpdateState() {
         default: btPlayer::UpdateState(); break;
     }
     RemapAnim();
+}
+
+void btHat::UpdateSlash(f32 dt, f32 t, bool ground) {
+    if (m_state.PassedTime(1.0f / 15.0f)) PlaySound(kHatSoundSlash, 0.9f);
+    if (ground) {
+        if (m_anim && m_anim->GetBoolNode("cancel", false)) m_flags.SetFlags(kAllow_Special);
+        ApplyFriction(19.5f * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    } else {
+        RequestState(t <= 2.0f / 15.0f ? int32(kState_SlashAir) : int32(kStateAir));
+    }
+}
+
+void btHat::UpdateSlashAir(f32 t, bool ground) {
+    if (m_state.PassedTime(0.1f)) PlaySound(kHatSoundSlash, 0.9f);
+    if (m_anim && !m_anim->IsPlaying("militarySlashAirLand") && t >= 0.25f && t <= 0.3f) {
+        m_parrySlideFactor = 0.8f;
+        if (m_body && GetBodyVelocity().y < 18.0f) SetVelocityY(18.0f);
+    }
+    if (!m_anim || m_anim->GetLoopsRemaining() == 0)
+        RequestState(kStateAir);
+    else if (ground && m_body && GetBodyVelocity().y <= 0.0f && t <= 2.0f / 15.0f)
+        RequestState(kState_Slash);
+}
+
+void btHat::UpdateJavelinThrow(f32 dt, f32 t, bool ground) {
+    if (t <= 0.31666666f) {
+        m_parrySlideFactor = 1.0f - std::min(1.0f, t / 0.2f);
+        if (m_body) SetVelocityY(0.0f);
+    } else {
+        m_parrySlideFactor = 1.0f;
+        ApplyGravity();
+    }
+    if (ThrowOnce("projectile")) {
+        ApplyGravity();
+        ThrowJavelin();
+        PlaySound(kHatSoundJavelin, 0.9f);
+    }
+    MatchAnimToGround("militaryJavelinThrow", "militaryJavelinThrowAir");
+    if (ground) {
+        if (m_body && !m_body->WasOnGround()) m_speedX = m_body->GetMovement().x;
+        ApplyFriction(kHatFriction * dt);
+        m_flags.ClearFlags(kRunBySpeedRule);
+        if (!m_anim || m_anim->GetLoopsRemaining() == 0) {
+            m_flags.SetFlags(kAllow_Run);
+            RequestState(kStateIdle);
+        }
+    } else {
+        m_flags.SetFlags(kRunBySpeedRule);
+        m_speedX = 0.0f;
+        if (!m_anim || m_anim->GetLoopsRemaining() == 0) RequestState(kStateAir);
+    }
+}
+
+void btHat::UpdateWindup(f32 dt, f32 t) {
+    if (m_attackBuf > 0) m_attackBuf = kBufferFrames;
+    m_windupShakeTime += dt;
+    if (m_anim) {
+        // A sideways jitter of the sprite while the military jump winds up.
+        const f32 shake = std::sin(m_windupShakeTime * 90.0f) * 0.5f * 40.0f * 0.1f;
+        m_anim->SetOffset(m_windupSpriteOffset + tbVector3(0.04f * shake, 0.0f, 0.0f));
+    }
+    if (t >= kWindupTime) RequestState(kStateJump);
+}
+
+void btHat::UpdateThrustSeries(f32 dt, f32 t) {
+    m_moveTween.Update(dt);
+    if (m_body) m_body->AddMovementX((1.0f - m_moveTween.m_value) * 21.0f);
+    if (t > (m_chainCount > 2 ? 0.46666667f : 0.3f)) {
+        if (m_chainCount > 2) {
+            if (m_anim) m_anim->PlaySequence("zerodivozIdle", -1, 1.0f, false);
+            RequestState(kPlayerState_ScriptHold);
+        } else {
+            RequestState(kState_ThrustSeriesReady);
+        }
+    }
+}
+
+void btHat::UpdateLineUpTaunt(f32 t) {
+    if (t >= kHatLineUpFrom && t <= kHatLineUpTo) {
+        if (GetChargeTime() > 0.0f && !IsFighterAttackPressed())
+            m_form = kForm_Military;
+        else if (m_aiStartMilitary)
+            m_form = kForm_Military;
+    }
+    if (m_state.PassedTime(kHatLineUpTo) && m_anim) {
+        m_anim->PlaySequence(m_form == kForm_Military ? "summonHatsGrabMilitary" : "summonHatsGrabFancy", 1, 0.5f,
+                             false);
+        m_anim->SetFrame(2);
+    }
+    if (m_anim && m_anim->GetLoopsRemaining() == 0 &&
+        (m_anim->IsPlaying("summonHatsGrabMilitary") || m_anim->IsPlaying("summonHatsGrabFancy")))
+        m_anim->PlaySequence("idle", -1, 1.0f, false);
+    btPlayer::UpdateState();
 }
 
 void btHat::ShowParryFlare() {

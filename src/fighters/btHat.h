@@ -140,6 +140,24 @@ private:
     void ThrowJavelin();
     tbVector3 ThrowPoint() const;
     void EndAttack();
+    void EnterCupToss(int32 previous, bool ground);
+    void EnterCupTossAir(int32 previous);
+    void EnterDodge();
+    void EnterSaucer(bool ground);
+    void EnterCaneHop(int32 previous);
+    void EnterSlash(int32 previous);
+    void EnterSlashAir(int32 previous);
+    void EnterJavelinThrow(bool ground);
+    void EnterSwap(bool ground);
+    void EnterHelmet(bool ground);
+    /// The military jump enters its wind-up first.
+    void EnterJump(int32 previous);
+    void UpdateSlash(f32 dt, f32 t, bool ground);
+    void UpdateSlashAir(f32 t, bool ground);
+    void UpdateJavelinThrow(f32 dt, f32 t, bool ground);
+    void UpdateWindup(f32 dt, f32 t);
+    void UpdateThrustSeries(f32 dt, f32 t);
+    void UpdateLineUpTaunt(f32 t);
     void UpdateCupToss(f32 dt);
     void UpdateCupTossAir();
     void UpdateDodge(f32 dt);

@@ -485,30 +485,8 @@ void btRirir::OnEnterState() {
     const bool ground = IsOnGround();
     switch (state) {
         case kStateThrow:
-        case kStateThrowAir:
-            if (state == kStateThrowAir) {
-                SetBodyGravity(0.0f);
-                SetVelocityY(0.0f);
-            }
-            TryTurnAround();
-            m_flags.SetFlagWord(kRirirThrowWord);
-            if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, false);
-            m_speedX = 0.0f;
-            break;
-        case kStateRecall:
-            TryTurnAround();
-            if (m_anim) m_anim->PlaySequence("recall", 1, 1.0f, false);
-            m_speedX = (m_speedX < 0.0f ? -1.0f : 1.0f) * std::fmin(std::fabs(m_speedX), kRirirRecallDrift);
-            StopKnockback();
-            SetupCombatCore(kRirirRecall, false);
-            PlaySound(kRirirSoundRecall);
-            if (ground) {
-                m_flags.SetFlagWord(kRirirRecallWord);
-            } else {
-                SetBodyGravity(kRirirRecallGravity);
-                m_flags.SetFlagWord(kRirirRecallAirWord);
-            }
-            break;
+        case kStateThrowAir: EnterThrow(state); break;
+        case kStateRecall: EnterRecall(ground); break;
         case kStateTornado:
             TryTurnAround();
             SetupCombatCore(kRirirTornado, false);
@@ -516,33 +494,8 @@ void btRirir::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("tornadoAttack", 1, 1.0f, true);
             if (previous != kStateTornadoAir) PlaySound(kRirirSoundTornado);
             break;
-        case kStateTornadoAir:
-            TryTurnAround();
-            SetupCombatCore(kRirirTornado, false);
-            m_flags.SetFlagWord(kRirirTornadoAirWord);
-            if (m_anim) m_anim->PlaySequence("tornadoAttackAir", 1, 1.0f, true);
-            PlaySound(kRirirSoundTornado);
-            SetPassByte(true);
-            if (GetJumpHoldTime() > 0.0f || previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
-            m_flags.SetFlags(kRunBySpeedRule);
-            break;
-        case kStateDiveKick:
-            TryTurnAround();
-            m_flags.SetFlagWord(kRirirDiveWord);
-            m_velocityFade.Reset();
-            SetupCombatCore(kRirirDive, false);
-            m_combat.SetAttackEnabled(false);
-            m_diveStartY = GetPosition().y;
-            m_diveLastY = m_diveStartY;
-            m_diveStillUpdates = 0;
-            if (m_body) m_body->RemoveMaskBits(kRirirDiveMaskBit);
-            if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
-            SetBodyGravity(0.0f);
-            PlaySound(kRirirSoundDive, kRirirDiveVolume);
-            SetVelocity(tbVector3(ApplyFacing(kRirirHopX * kRirirHopScale), kRirirHopY * kRirirHopScale, 0.0f));
-            m_diveKickHit = false;
-            m_maxFallSpeed = kRirirDiveFallSpeed;
-            break;
+        case kStateTornadoAir: EnterTornadoAir(previous); break;
+        case kStateDiveKick: EnterDiveKick(); break;
         case kStateDiveLand:
             if (m_anim) {
                 m_anim->PlaySequence("diveKickLand", 1, 1.0f, true);
@@ -552,52 +505,109 @@ void btRirir::OnEnterState() {
             m_airJumpCount = 0;
             PlaySound(kRirirSoundDiveLand);
             break;
-        case kStateDiveBounce: {
-            const bool landed = m_combat.HasAttackLanded();
-            if (landed) {
-                m_airJumpCount = 0;
-                // He bounces away from the way he holds.
-                if (IsFighterInputHeld3()) {
-                    FaceLeft();
-                } else if (IsFighterInputHeld2()) {
-                    FaceRight();
-                }
-            }
-            SetVelocity(tbVector3(ApplyFacing(kBounceBackX), landed ? kHitBounceY : kWallBounceY, 0.0f));
-            if (m_anim) m_anim->PlaySequence("jumpBack", 1, 1.0f, true);
-            ApplyGravity();
-            SetPassByte(true);
-            if (!m_sound.IsPlaying(kRirirSoundBounce)) PlaySound(kRirirSoundBounce);
-            break;
-        }
-        case kStateForwardJump: {
-            m_flags.SetFlagWord(kRirirJumpWord);
-            SetVelocityY(kForwardJumpSpeed);
-            ++m_airJumpCount;
-            SetPassByte(true);
-            SetCeilingStop(false);
-            SetTrailOn(true);
-            if (m_trail) m_trail->ResetFrames();
-            if (m_anim) m_anim->PlaySequence("jumpForward", 1, 1.0f, false);
-            m_velocityFade.Reset();
-            if (IsFighterInputHeld3()) {
-                m_boostTime = kBoostTime;
-                m_boostSpeed = kBoostSpeed;
-                FaceRight();
-            } else if (IsFighterInputHeld2()) {
-                m_boostTime = kBoostTime;
-                m_boostSpeed = -kBoostSpeed;
-                FaceLeft();
-            } else {
-                m_boostTime = kShortBoostTime;
-                m_boostSpeed = 0.0f;
-            }
-            m_boostRunTime = 0.0f;
-            PlaySound(kRirirSoundJump);
-            break;
-        }
+        case kStateDiveBounce: EnterDiveBounce(); break;
+        case kStateForwardJump: EnterForwardJump(); break;
         default: break;
     }
+}
+
+void btRirir::EnterThrow(int32 state) {
+    if (state == kStateThrowAir) {
+        SetBodyGravity(0.0f);
+        SetVelocityY(0.0f);
+    }
+    TryTurnAround();
+    m_flags.SetFlagWord(kRirirThrowWord);
+    if (m_anim) m_anim->PlaySequence("throw", 1, 1.0f, false);
+    m_speedX = 0.0f;
+}
+
+void btRirir::EnterRecall(bool ground) {
+    TryTurnAround();
+    if (m_anim) m_anim->PlaySequence("recall", 1, 1.0f, false);
+    m_speedX = (m_speedX < 0.0f ? -1.0f : 1.0f) * std::fmin(std::fabs(m_speedX), kRirirRecallDrift);
+    StopKnockback();
+    SetupCombatCore(kRirirRecall, false);
+    PlaySound(kRirirSoundRecall);
+    if (ground) {
+        m_flags.SetFlagWord(kRirirRecallWord);
+    } else {
+        SetBodyGravity(kRirirRecallGravity);
+        m_flags.SetFlagWord(kRirirRecallAirWord);
+    }
+}
+
+void btRirir::EnterTornadoAir(int32 previous) {
+    TryTurnAround();
+    SetupCombatCore(kRirirTornado, false);
+    m_flags.SetFlagWord(kRirirTornadoAirWord);
+    if (m_anim) m_anim->PlaySequence("tornadoAttackAir", 1, 1.0f, true);
+    PlaySound(kRirirSoundTornado);
+    SetPassByte(true);
+    if (GetJumpHoldTime() > 0.0f || previous == kStateJump) m_flags.SetFlags(kJumpPhysics);
+    m_flags.SetFlags(kRunBySpeedRule);
+}
+
+void btRirir::EnterDiveKick() {
+    TryTurnAround();
+    m_flags.SetFlagWord(kRirirDiveWord);
+    m_velocityFade.Reset();
+    SetupCombatCore(kRirirDive, false);
+    m_combat.SetAttackEnabled(false);
+    m_diveStartY = GetPosition().y;
+    m_diveLastY = m_diveStartY;
+    m_diveStillUpdates = 0;
+    if (m_body) m_body->RemoveMaskBits(kRirirDiveMaskBit);
+    if (m_anim) m_anim->PlaySequence("diveKick", 1, 1.0f, true);
+    SetBodyGravity(0.0f);
+    PlaySound(kRirirSoundDive, kRirirDiveVolume);
+    SetVelocity(tbVector3(ApplyFacing(kRirirHopX * kRirirHopScale), kRirirHopY * kRirirHopScale, 0.0f));
+    m_diveKickHit = false;
+    m_maxFallSpeed = kRirirDiveFallSpeed;
+}
+
+void btRirir::EnterDiveBounce() {
+    const bool landed = m_combat.HasAttackLanded();
+    if (landed) {
+        m_airJumpCount = 0;
+        // He bounces away from the way he holds.
+        if (IsFighterInputHeld3()) {
+            FaceLeft();
+        } else if (IsFighterInputHeld2()) {
+            FaceRight();
+        }
+    }
+    SetVelocity(tbVector3(ApplyFacing(kBounceBackX), landed ? kHitBounceY : kWallBounceY, 0.0f));
+    if (m_anim) m_anim->PlaySequence("jumpBack", 1, 1.0f, true);
+    ApplyGravity();
+    SetPassByte(true);
+    if (!m_sound.IsPlaying(kRirirSoundBounce)) PlaySound(kRirirSoundBounce);
+}
+
+void btRirir::EnterForwardJump() {
+    m_flags.SetFlagWord(kRirirJumpWord);
+    SetVelocityY(kForwardJumpSpeed);
+    ++m_airJumpCount;
+    SetPassByte(true);
+    SetCeilingStop(false);
+    SetTrailOn(true);
+    if (m_trail) m_trail->ResetFrames();
+    if (m_anim) m_anim->PlaySequence("jumpForward", 1, 1.0f, false);
+    m_velocityFade.Reset();
+    if (IsFighterInputHeld3()) {
+        m_boostTime = kBoostTime;
+        m_boostSpeed = kBoostSpeed;
+        FaceRight();
+    } else if (IsFighterInputHeld2()) {
+        m_boostTime = kBoostTime;
+        m_boostSpeed = -kBoostSpeed;
+        FaceLeft();
+    } else {
+        m_boostTime = kShortBoostTime;
+        m_boostSpeed = 0.0f;
+    }
+    m_boostRunTime = 0.0f;
+    PlaySound(kRirirSoundJump);
 }
 
 void btRirir::UpdateThrow() {

@@ -115,6 +115,12 @@ private:
     void UpdateThrow();
     void UpdateRecall(f32 t, f32 dt);
     void UpdateTornado(f32 t, f32 dt);
+    void EnterThrow(int32 state);
+    void EnterRecall(bool ground);
+    void EnterTornadoAir(int32 previous);
+    void EnterDiveKick();
+    void EnterDiveBounce();
+    void EnterForwardJump();
     void UpdateDiveKick(f32 t, f32 dt);
     void UpdateDiveBounce(f32 t, f32 dt);
     /// Counts the kick's updates without a fall; true once it has stood still long enough.

@@ -368,34 +368,8 @@ void btVezadIzivav::OnEnterState() {
             }
             return;
         case kStateDigSlash:
-        case kStateDigSlashAir: {
-            const bool air = state == kStateDigSlashAir;
-            m_charge = 0.0f;
-            TryTurnAround();
-            m_flags.SetFlagWord(air ? kSpadeSlashAirWord : kSpadeSlashWord);
-            Play(air ? "digSlashAir" : "digSlash", 1, 1.0f, true);
-            m_attackBuf = 0;
-            SetupCombatCore(m_slashFromDash ? kSpadeDashSlash : kSpadeSlash, false);
-            if (m_slashFromDash && m_anim) m_anim->SetFrame(1);
-            m_slashActive = true;
-            if (!air) m_slashFromDash = false;
-            if (air && (m_jumpHoldTime > 0.0f || previous == kStateJump)) m_flags.SetFlags(kJumpPhysics);
-            return;
-        }
-        case kStateDownThrust:
-            m_flags.SetFlagWord(kSpadeThrustWord);
-            if (previous != kStateDownThrust) PlaySound(kSpadeSoundThrust);
-            Play("downThrust", 1, 1.0f, true);
-            SetVelocityY(kThrustRise);
-            SetupCombatCore(kSpadeDownThrust, false);
-            SetBodyGravity(kSpadeThrustGravity * m_gravity);
-            SetCeilingStop(false);
-            m_combat.SetAttackEnabled(false);
-            m_knockback.SetSpeed(0.0f);
-            m_landingNudges = 0;
-            m_plungeHitCeiling = false;
-            m_plungeGliding = false;
-            return;
+        case kStateDigSlashAir: EnterDigSlash(state, previous); return;
+        case kStateDownThrust: EnterDownThrust(previous); return;
         case kStateDownThrustLand:
             m_flags.SetFlagWord(kSpadeLandWord);
             Play("downThrustLand", -1);
@@ -404,58 +378,10 @@ void btVezadIzivav::OnEnterState() {
             PlaySound(kSpadeSoundLand);
             PlaySound(kSpadeSoundLandThud);
             return;
-        case kStateDashCharge:
-            TryTurnAround();
-            m_flags.SetFlagWord(kSpadeChargeWord);
-            StartJitter();
-            Play("dashAntic", -1);
-            m_windUpDone = true;
-            m_slashFromDash = false;
-            SetVelocity(tbVector3());
-            if (!ground) SetBodyGravity(0.0f);
-            return;
-        case kStateDash:
-            m_flags.SetFlagWord(kSpadeDashWord);
-            m_dashGrounded = ground;
-            Play(ground ? "dash" : "dashIntro", -1);
-            TryTurnAround();
-            m_speedX = 0.0f;
-            SetVelocity(tbVector3());
-            if (!ground) SetBodyGravity(0.0f);
-            m_combat.SetAttack(kSpadeDash);
-            m_dashHitCount = 0;
-            m_dashAttackId = m_combat.GetAttackData().GetId();
-            PlaySound(kSpadeSoundDash);
-            m_slashFromDash = false;
-            m_slashActive = true;
-            return;
-        case kStateDashStop:
-            m_flags.SetFlagWord(kSpadeStopWord);
-            m_dashGrounded = ground;
-            m_sound.Stop(kSpadeSoundDash, true);
-            PlaySound(kSpadeSoundStop);
-            if (m_jumpFromDash) {
-                Play("jumpIntro", -1, 1.0f, true);
-                StartJitter();
-            } else if (m_slashFromDash) {
-                Play("digSlash", -1, 0.0f, true);
-                m_slashActive = true;
-            } else {
-                Play("skid", -1, 1.0f, true);
-            }
-            return;
-        case kStateWallHit:
-            if (previous == kStateDashStop) FlipFacing();
-            Play("hitWall", 1);
-            m_flags.SetFlagWord(kSpadeWallWord);
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
-                camera->AddShake(kSpadeWallShake, kSpadeWallShakeTime);
-            SetVelocityY(kWallHop);
-            m_speedX = 0.0f;
-            m_sound.Stop(kSpadeSoundDash, true);
-            PlaySound(kSpadeSoundWall);
-            BurstHeldSnowballs();
-            return;
+        case kStateDashCharge: EnterDashCharge(ground); return;
+        case kStateDash: EnterDash(ground); return;
+        case kStateDashStop: EnterDashStop(ground); return;
+        case kStateWallHit: EnterWallHit(previous); return;
         case kStateJumpWindUp:
             m_flags.SetFlagWord(kSpadeWindUpWord);
             StartJitter();
@@ -471,6 +397,91 @@ void btVezadIzivav::OnEnterState() {
             return;
         default: return;
     }
+}
+
+void btVezadIzivav::EnterDigSlash(int32 state, int32 previous) {
+    const bool air = state == kStateDigSlashAir;
+    m_charge = 0.0f;
+    TryTurnAround();
+    m_flags.SetFlagWord(air ? kSpadeSlashAirWord : kSpadeSlashWord);
+    Play(air ? "digSlashAir" : "digSlash", 1, 1.0f, true);
+    m_attackBuf = 0;
+    SetupCombatCore(m_slashFromDash ? kSpadeDashSlash : kSpadeSlash, false);
+    if (m_slashFromDash && m_anim) m_anim->SetFrame(1);
+    m_slashActive = true;
+    if (!air) m_slashFromDash = false;
+    if (air && (m_jumpHoldTime > 0.0f || previous == kStateJump)) m_flags.SetFlags(kJumpPhysics);
+}
+
+void btVezadIzivav::EnterDownThrust(int32 previous) {
+    m_flags.SetFlagWord(kSpadeThrustWord);
+    if (previous != kStateDownThrust) PlaySound(kSpadeSoundThrust);
+    Play("downThrust", 1, 1.0f, true);
+    SetVelocityY(kThrustRise);
+    SetupCombatCore(kSpadeDownThrust, false);
+    SetBodyGravity(kSpadeThrustGravity * m_gravity);
+    SetCeilingStop(false);
+    m_combat.SetAttackEnabled(false);
+    m_knockback.SetSpeed(0.0f);
+    m_landingNudges = 0;
+    m_plungeHitCeiling = false;
+    m_plungeGliding = false;
+}
+
+void btVezadIzivav::EnterDashCharge(bool ground) {
+    TryTurnAround();
+    m_flags.SetFlagWord(kSpadeChargeWord);
+    StartJitter();
+    Play("dashAntic", -1);
+    m_windUpDone = true;
+    m_slashFromDash = false;
+    SetVelocity(tbVector3());
+    if (!ground) SetBodyGravity(0.0f);
+}
+
+void btVezadIzivav::EnterDash(bool ground) {
+    m_flags.SetFlagWord(kSpadeDashWord);
+    m_dashGrounded = ground;
+    Play(ground ? "dash" : "dashIntro", -1);
+    TryTurnAround();
+    m_speedX = 0.0f;
+    SetVelocity(tbVector3());
+    if (!ground) SetBodyGravity(0.0f);
+    m_combat.SetAttack(kSpadeDash);
+    m_dashHitCount = 0;
+    m_dashAttackId = m_combat.GetAttackData().GetId();
+    PlaySound(kSpadeSoundDash);
+    m_slashFromDash = false;
+    m_slashActive = true;
+}
+
+void btVezadIzivav::EnterDashStop(bool ground) {
+    m_flags.SetFlagWord(kSpadeStopWord);
+    m_dashGrounded = ground;
+    m_sound.Stop(kSpadeSoundDash, true);
+    PlaySound(kSpadeSoundStop);
+    if (m_jumpFromDash) {
+        Play("jumpIntro", -1, 1.0f, true);
+        StartJitter();
+    } else if (m_slashFromDash) {
+        Play("digSlash", -1, 0.0f, true);
+        m_slashActive = true;
+    } else {
+        Play("skid", -1, 1.0f, true);
+    }
+}
+
+void btVezadIzivav::EnterWallHit(int32 previous) {
+    if (previous == kStateDashStop) FlipFacing();
+    Play("hitWall", 1);
+    m_flags.SetFlagWord(kSpadeWallWord);
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr)
+        camera->AddShake(kSpadeWallShake, kSpadeWallShakeTime);
+    SetVelocityY(kWallHop);
+    m_speedX = 0.0f;
+    m_sound.Stop(kSpadeSoundDash, true);
+    PlaySound(kSpadeSoundWall);
+    BurstHeldSnowballs();
 }
 
 void btVezadIzivav::BurstHeldSnowballs() {

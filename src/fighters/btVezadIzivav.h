@@ -81,6 +81,13 @@ private:
     void UpdateJitter(f32 dt);
     void RestoreAnimOffset();
     void LeaveToRunOrIdle();
+    /// On the ground or in the air (`state` says which).
+    void EnterDigSlash(int32 state, int32 previous);
+    void EnterDownThrust(int32 previous);
+    void EnterDashCharge(bool ground);
+    void EnterDash(bool ground);
+    void EnterDashStop(bool ground);
+    void EnterWallHit(int32 previous);
     void UpdateDigSlash(f32 t, f32 dt);
     void UpdateDownThrust(f32 t, f32 dt);
     void UpdateDash(f32 t, f32 dt);

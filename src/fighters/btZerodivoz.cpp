@@ -317,67 +317,15 @@ void btZerodivoz::OnEnterState() {
     btPlayer::OnEnterState();
     if (state < kStateFirstOwn) return;
     switch (state) {
-        case kStateThrustReady:
-            m_thrustCount = previous == kStateThrust ? m_thrustCount + 1 : 0;
-            m_flags.SetFlagWord(kZerodivozThrustWord);
-            if (m_anim) m_anim->PlaySequence("thrustReady", 1, 1.0f, true);
-            m_speedX = 0.0f;
-            m_startedOnGround = false;
-            if (m_flurry) {
-                SetVelocityY(0.0f);
-                SetBodyGravity(0.0f);
-                m_moveTween.m_begin = 0.0f;
-                m_moveTween.m_change = 1.0f;
-                m_moveTween.Start(16, 0.1333333f);
-                m_startedOnGround = IsOnGround();
-                if (m_body) m_body->AddCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
-            } else if (!IsOnGround()) {
-                m_flags.SetFlags(kZerodivozSteerBit);
-            }
-            break;
-        case kStateThrust:
-            m_speedX = 0.0f;
-            m_attackBuf = 0;
-            m_thrustStruck = false;
-            m_flags.SetFlagWord(kZerodivozThrustWord);
-            ResetAttackMask();
-            m_aim = tbVector3(ZerodivozSign(IsFacingLeft()), 0.0f, 0.0f);
-            PlaySound(kZerodivozSoundThrust);
-            if (m_flurry) {
-                m_thrustCount = 0;
-                if (m_anim) m_anim->PlaySequence("thrustFlurry", 2, 1.0f, true);
-                SetupCombatCore(kZerodivozFlurry, false);
-                m_moveTween.m_begin = 0.0f;
-                m_moveTween.m_change = 1.0f;
-                m_moveTween.Start(16, 0.2f);
-                m_strike = m_aim;
-                m_displacer.m_pushing = 1;
-            } else {
-                if (m_anim) m_anim->PlaySequence("thrust", 1, 1.0f, true);
-                SetupCombatCore(kZerodivozThrust, false);
-            }
-            break;
+        case kStateThrustReady: EnterThrustReady(previous); break;
+        case kStateThrust: EnterThrust(); break;
         case kStateDownThrust:
             m_flags.SetFlagWord(kZerodivozDownWord);
             if (m_anim) m_anim->PlaySequence("downThrustIntro", 1, 1.0f, true);
             SetupCombatCore(kZerodivozDownThrust, false);
             ResetAttackMask();
             break;
-        case kStateAnchorToss:
-            TryTurnAround();
-            if (m_anim) m_anim->PlaySequence(IsOnGround() ? "throw" : "throwAir", 1, 1.0f, true);
-            m_speedX = 0.0f;
-            m_anchorThrown = false;
-            if (previous == kStateShield && m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin &&
-                m_lastInput != ZerodivozSign(IsFacingLeft()))
-                FlipFacing();
-            if (IsOnGround()) {
-                SetBodyGravity(kZerodivozTossGravity);
-                m_flags.SetFlagWord(kZerodivozTossGround);
-            } else {
-                m_flags.SetFlagWord(kZerodivozTossAir);
-            }
-            break;
+        case kStateAnchorToss: EnterAnchorToss(previous); break;
         case kStateEmptyThrow:
             if (m_anim) {
                 m_anim->PlaySequence(IsOnGround() ? "throw" : "throwAir", 1, 1.0f, true);
@@ -394,16 +342,7 @@ void btZerodivoz::OnEnterState() {
             m_lastInput = ZerodivozSign(IsFacingLeft());
             if (IsOnGround()) m_flags.SetFlags(0xC);
             break;
-        case kStateBlockUp:
-            m_flags.SetFlagWord(kZerodivozBlockWord);
-            if (m_anim) {
-                if (IsOnGround())
-                    m_anim->PlaySequence("blockUp", -1, 1.0f, true);
-                else
-                    m_anim->PlaySequence(VelocityY() > -8.0f ? "blockUpJumpRise" : "blockUpJumpFall", -1, 1.0f, true);
-            }
-            if (!IsOnGround()) m_flags.SetFlags(kZerodivozSteerBit);
-            break;
+        case kStateBlockUp: EnterBlockUp(); break;
         case kStateRecoil:
             if (m_anim) m_anim->PlaySequence("thrustRecover", 1, 1.0f, true);
             SetVelocity(tbVector3(0.0f, kRecoilHop, 0.0f));
@@ -411,24 +350,95 @@ void btZerodivoz::OnEnterState() {
             m_moveTween.m_change = 1.0f;
             m_moveTween.Start(16, kZerodivozRecoilTime);
             break;
-        case kStateShieldParry:
-            if (IsOnGround()) {
-                if (m_anim) m_anim->PlaySequence("parry", -1, 1.0f, true);
-            } else {
-                SetVelocity(tbVector3());
-                SetBodyGravity(0.0f);
-                if (m_anim) m_anim->PlaySequence("parryAir", -1, 1.0f, true);
-            }
-            m_flags.SetFlagWord(kZerodivozParryWord);
-            if (m_anim) m_anim->SetFrameTimeLeft(kZerodivozParryHold);
-            m_speedX = 0.0f;
-            m_moveTween.m_begin = 0.0f;
-            m_moveTween.m_change = 1.0f;
-            m_moveTween.Start(16, 0.4f);
-            PlaySound(kZerodivozSoundParry);
-            break;
+        case kStateShieldParry: EnterShieldParry(); break;
         default: break;
     }
+}
+
+void btZerodivoz::EnterThrustReady(int32 previous) {
+    m_thrustCount = previous == kStateThrust ? m_thrustCount + 1 : 0;
+    m_flags.SetFlagWord(kZerodivozThrustWord);
+    if (m_anim) m_anim->PlaySequence("thrustReady", 1, 1.0f, true);
+    m_speedX = 0.0f;
+    m_startedOnGround = false;
+    if (m_flurry) {
+        SetVelocityY(0.0f);
+        SetBodyGravity(0.0f);
+        m_moveTween.m_begin = 0.0f;
+        m_moveTween.m_change = 1.0f;
+        m_moveTween.Start(16, 0.1333333f);
+        m_startedOnGround = IsOnGround();
+        if (m_body) m_body->AddCollisionFlags(kZerodivozCollisionLow, kZerodivozCollisionHigh);
+    } else if (!IsOnGround()) {
+        m_flags.SetFlags(kZerodivozSteerBit);
+    }
+}
+
+void btZerodivoz::EnterThrust() {
+    m_speedX = 0.0f;
+    m_attackBuf = 0;
+    m_thrustStruck = false;
+    m_flags.SetFlagWord(kZerodivozThrustWord);
+    ResetAttackMask();
+    m_aim = tbVector3(ZerodivozSign(IsFacingLeft()), 0.0f, 0.0f);
+    PlaySound(kZerodivozSoundThrust);
+    if (m_flurry) {
+        m_thrustCount = 0;
+        if (m_anim) m_anim->PlaySequence("thrustFlurry", 2, 1.0f, true);
+        SetupCombatCore(kZerodivozFlurry, false);
+        m_moveTween.m_begin = 0.0f;
+        m_moveTween.m_change = 1.0f;
+        m_moveTween.Start(16, 0.2f);
+        m_strike = m_aim;
+        m_displacer.m_pushing = 1;
+    } else {
+        if (m_anim) m_anim->PlaySequence("thrust", 1, 1.0f, true);
+        SetupCombatCore(kZerodivozThrust, false);
+    }
+}
+
+void btZerodivoz::EnterAnchorToss(int32 previous) {
+    TryTurnAround();
+    if (m_anim) m_anim->PlaySequence(IsOnGround() ? "throw" : "throwAir", 1, 1.0f, true);
+    m_speedX = 0.0f;
+    m_anchorThrown = false;
+    if (previous == kStateShield && m_lastInput != 0.0f && m_inputHoldTime < kZerodivozTurnWithin &&
+        m_lastInput != ZerodivozSign(IsFacingLeft()))
+        FlipFacing();
+    if (IsOnGround()) {
+        SetBodyGravity(kZerodivozTossGravity);
+        m_flags.SetFlagWord(kZerodivozTossGround);
+    } else {
+        m_flags.SetFlagWord(kZerodivozTossAir);
+    }
+}
+
+void btZerodivoz::EnterShieldParry() {
+    if (IsOnGround()) {
+        if (m_anim) m_anim->PlaySequence("parry", -1, 1.0f, true);
+    } else {
+        SetVelocity(tbVector3());
+        SetBodyGravity(0.0f);
+        if (m_anim) m_anim->PlaySequence("parryAir", -1, 1.0f, true);
+    }
+    m_flags.SetFlagWord(kZerodivozParryWord);
+    if (m_anim) m_anim->SetFrameTimeLeft(kZerodivozParryHold);
+    m_speedX = 0.0f;
+    m_moveTween.m_begin = 0.0f;
+    m_moveTween.m_change = 1.0f;
+    m_moveTween.Start(16, 0.4f);
+    PlaySound(kZerodivozSoundParry);
+}
+
+void btZerodivoz::EnterBlockUp() {
+    m_flags.SetFlagWord(kZerodivozBlockWord);
+    if (m_anim) {
+        if (IsOnGround())
+            m_anim->PlaySequence("blockUp", -1, 1.0f, true);
+        else
+            m_anim->PlaySequence(VelocityY() > -8.0f ? "blockUpJumpRise" : "blockUpJumpFall", -1, 1.0f, true);
+    }
+    if (!IsOnGround()) m_flags.SetFlags(kZerodivozSteerBit);
 }
 
 void btZerodivoz::UpdateShieldAnims() {
@@ -455,35 +465,8 @@ void btZerodivoz::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (m_state.GetState()) {
-        case kStateThrustReady:
-            if (m_flurry) {
-                m_moveTween.Update(dt);
-                if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozWindUp * (1.0f - m_moveTween.m_value)));
-            } else if (IsOnGround()) {
-                m_flags.ClearFlags(kZerodivozSteerBit);
-            }
-            if (AnimEnded()) RequestState(kStateThrust);
-            return;
-        case kStateThrust:
-            if (m_flurry) {
-                UpdateFlurry(t, dt);
-                return;
-            }
-            if (t < kZerodivozPlainTime && IsOnGround() && m_body) {
-                if (!OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f))
-                    m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
-                else if (GetBrain())
-                    NoteAIWallStop();
-            }
-            if (t >= kZerodivozPlainTime) {
-                if (!IsOnGround())
-                    RequestState(kStateAir);
-                else if (IsFighterAttackPressed() || ShieldCondition())
-                    RequestState(kStateShield);
-                else if (AnimEnded())
-                    EndMove();
-            }
-            return;
+        case kStateThrustReady: UpdateThrustReady(dt); return;
+        case kStateThrust: UpdateThrust(dt, t); return;
         case kStateDownThrust:
             if (m_anim && m_anim->IsPlaying("downThrustIntro") && AnimEnded()) {
                 m_anim->PlaySequence("downThrust", -1, 1.0f, true);
@@ -491,46 +474,10 @@ void btZerodivoz::UpdateState() {
             }
             if (IsOnGround() && VelocityY() <= 0.0f && t > dt) OnLand();
             return;
-        case kStateAnchorToss:
-            if (t <= kZerodivozTossHang) {
-                SetVelocityY(0.0f);
-            } else {
-                ApplyGravity();
-            }
-            if (!m_anchorThrown && m_anim && m_anim->GetBoolNode("projectile", false)) {
-                m_anchorThrown = true;
-                ThrowAnchor();
-            }
-            if (AnimEnded()) {
-                if (!IsOnGround()) {
-                    RequestState(kStateAir);
-                } else {
-                    ResetAirActions();
-                    RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
-                }
-            }
-            return;
+        case kStateAnchorToss: UpdateAnchorToss(t); return;
         case kStateEmptyThrow: UpdateStagger(dt); return;
         case kStateShield: UpdateStance(dt); return;
-        case kStateBlockUp:
-            if (m_anim) {
-                if (IsOnGround()) {
-                    if (!m_anim->IsPlaying("blockUp")) m_anim->PlaySequence("blockUp", -1, 1.0f, true);
-                } else {
-                    const char* pose = VelocityY() > -7.0f ? "blockUpJumpRise" : "blockUpJumpFall";
-                    if (!m_anim->IsPlaying(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
-                }
-            }
-            m_blockUpTime += dt;
-            if (IsFighterInputHeld0()) return;
-            if (m_blockUpTime >= kZerodivozBlockMin) {
-                m_blockUpTime = 0.0f;
-                if (!IsOnGround())
-                    RequestState(kStateAir);
-                else
-                    RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
-            }
-            return;
+        case kStateBlockUp: UpdateBlockUp(dt); return;
         case kStateRecoil:
             m_moveTween.Update(dt);
             if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
@@ -539,17 +486,7 @@ void btZerodivoz::UpdateState() {
                 RequestState(IsOnGround() ? kStateIdle : kStateAir);
             }
             return;
-        case kStateShieldParry:
-            if (t >= kZerodivozParryOpen) {
-                m_flags.SetFlags(0x410);
-                const char* pose = IsOnGround() ? "parryRecover" : "parryRecoverAir";
-                if (m_anim && !m_anim->IsPlaying(pose) && m_anim->HasSequence(pose))
-                    m_anim->PlaySequence(pose, -1, 1.0f, true);
-            }
-            m_moveTween.Update(dt);
-            if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
-            if (t >= kZerodivozParryEnd) EndMove();
-            return;
+        case kStateShieldParry: UpdateShieldParry(dt, t); return;
         case kStateIdle:
         case kStateRun:
             btPlayer::UpdateState();
@@ -562,6 +499,88 @@ void btZerodivoz::UpdateState() {
             UpdateShieldAnims();
             return;
     }
+}
+
+void btZerodivoz::UpdateThrustReady(f32 dt) {
+    if (m_flurry) {
+        m_moveTween.Update(dt);
+        if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozWindUp * (1.0f - m_moveTween.m_value)));
+    } else if (IsOnGround()) {
+        m_flags.ClearFlags(kZerodivozSteerBit);
+    }
+    if (AnimEnded()) RequestState(kStateThrust);
+}
+
+void btZerodivoz::UpdateThrust(f32 dt, f32 t) {
+    if (m_flurry) {
+        UpdateFlurry(t, dt);
+        return;
+    }
+    if (t < kZerodivozPlainTime && IsOnGround() && m_body) {
+        if (!OverlapsLevel(GetPosition() + tbVector3(ApplyFacing(0.4f), 0.0f, 0.0f), 0.5f, 0.9f, 1.0f))
+            m_body->AddMovementX(ApplyFacing(kZerodivozLunge));
+        else if (GetBrain())
+            NoteAIWallStop();
+    }
+    if (t >= kZerodivozPlainTime) {
+        if (!IsOnGround())
+            RequestState(kStateAir);
+        else if (IsFighterAttackPressed() || ShieldCondition())
+            RequestState(kStateShield);
+        else if (AnimEnded())
+            EndMove();
+    }
+}
+
+void btZerodivoz::UpdateAnchorToss(f32 t) {
+    if (t <= kZerodivozTossHang) {
+        SetVelocityY(0.0f);
+    } else {
+        ApplyGravity();
+    }
+    if (!m_anchorThrown && m_anim && m_anim->GetBoolNode("projectile", false)) {
+        m_anchorThrown = true;
+        ThrowAnchor();
+    }
+    if (AnimEnded()) {
+        if (!IsOnGround()) {
+            RequestState(kStateAir);
+        } else {
+            ResetAirActions();
+            RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
+        }
+    }
+}
+
+void btZerodivoz::UpdateBlockUp(f32 dt) {
+    if (m_anim) {
+        if (IsOnGround()) {
+            if (!m_anim->IsPlaying("blockUp")) m_anim->PlaySequence("blockUp", -1, 1.0f, true);
+        } else {
+            const char* pose = VelocityY() > -7.0f ? "blockUpJumpRise" : "blockUpJumpFall";
+            if (!m_anim->IsPlaying(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
+        }
+    }
+    m_blockUpTime += dt;
+    if (IsFighterInputHeld0()) return;
+    if (m_blockUpTime >= kZerodivozBlockMin) {
+        m_blockUpTime = 0.0f;
+        if (!IsOnGround())
+            RequestState(kStateAir);
+        else
+            RequestState(ShieldCondition() ? int32(kStateShield) : int32(kStateIdle));
+    }
+}
+
+void btZerodivoz::UpdateShieldParry(f32 dt, f32 t) {
+    if (t >= kZerodivozParryOpen) {
+        m_flags.SetFlags(0x410);
+        const char* pose = IsOnGround() ? "parryRecover" : "parryRecoverAir";
+        if (m_anim && !m_anim->IsPlaying(pose) && m_anim->HasSequence(pose)) m_anim->PlaySequence(pose, -1, 1.0f, true);
+    }
+    m_moveTween.Update(dt);
+    if (m_body) m_body->AddMovementX(ApplyFacing(kZerodivozRecoilBack * (1.0f - m_moveTween.m_value)));
+    if (t >= kZerodivozParryEnd) EndMove();
 }
 
 void btZerodivoz::OnExitState() {

@@ -89,6 +89,16 @@ public:
 
 private:
     bool ShieldCondition() const;
+    void EnterThrustReady(int32 previous);
+    void UpdateThrustReady(f32 dt);
+    void EnterThrust();
+    void UpdateThrust(f32 dt, f32 t);
+    void EnterAnchorToss(int32 previous);
+    void UpdateAnchorToss(f32 t);
+    void EnterBlockUp();
+    void UpdateBlockUp(f32 dt);
+    void EnterShieldParry();
+    void UpdateShieldParry(f32 dt, f32 t);
     void UpdateFlurry(f32 t, f32 dt);
     void UpdateStance(f32 dt);
     void ThrowAnchor();
