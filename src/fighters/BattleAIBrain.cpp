@@ -699,9 +699,46 @@ f32 BattleAIBrain::WanderSide() const {
 void BattleAIBrain::Travel(f32 dt) {
     btPlayer* self = m_fighter;
     const tbVector3 at = self->GetPosition();
-    tbVector3 point = at;
     bool guarding = false;
     auto* target = m_opportunity.valid ? m_opportunity.target : nullptr;
+    tbVector3 point = TravelPoint(dt, at, target, &guarding);
+    UpdateStuckGuard(dt, at, target, guarding, &point);
+    NoteGuarding(guarding, at, point);
+    if (m_chooseMovement) {
+        m_chooseMovement = false;
+        ChooseMovement(at, point);
+    }
+    BattleAISteer steer;
+    m_navigator.SetChargeHeld(IsChargeHeld());
+    m_navigator.Steer(self, point, dt, &steer);
+    if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
+        // A hop toward the travel point, pressed once; then the quickest way on.
+        steer.jump = true;
+        m_movementKind = kMovement_Jump;
+    } else if (m_movementKind >= BattleAITravelMoves::kFirstKind && m_movementKind <= BattleAITravelMoves::kLastKind) {
+        StartTravelMove(point);
+    }
+    if (steer.offStage) {
+        SteerBackToLedge(dt, at, &steer);
+    } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
+        m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
+    }
+    KeepSteerOffDeadlyEnds(&steer);
+    m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
+
+    // A floating fighter rises to and hangs at its perch over a grounded target, its shots
+    // pressed from there too.
+    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target) && SteerPerch(target, &steer);
+    // While a row is pressed the stick stays with it, short of an end that kills.
+    if (m_pressRow >= 0) {
+        KeepPressOffDeadlyEnd();
+        return;
+    }
+    PressSteer(steer, target, perch);
+}
+
+tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* target, bool* guarding) {
+    tbVector3 point = at;
     tbVector3 clearPoint;
     const bool clearing = GetBombClearPoint(dt, &clearPoint);
     m_clearingBomb = clearing;
@@ -715,45 +752,9 @@ void BattleAIBrain::Travel(f32 dt) {
     } else if (target && GetEdgeGuardPoint(dynamic_cast<const btPlayer*>(target), &point)) {
         // Off the arena, the opponent comes back by a ledge: it is met there.
         ++m_calls.edgeGuards;
-        guarding = true;
+        *guarding = true;
     } else if (target) {
-        point = target->GetPosition();
-        const BattleAIAttacks& attacks = self->GetAttacks();
-        const f32 side = at.x < point.x ? -1.0f : 1.0f;
-        f32 stand = 1.0f, standOff = 0.0f;
-        if (m_opportunity.row >= 0) {
-            const f32 value = attacks.GetDistanceValue(m_opportunity.row, target);
-            const tbVector3 d = point - at;
-            const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
-            // A row's reach is the distance over its distance value.
-            if (value > 0.0f && value < 1.0e5f)
-                stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
-            // A move that carries the fighter along starts on its line through the target.
-            int32 aim = btPlayer::kAIAim_None;
-            tbVector3 along(1.0f, 0.0f, 0.0f);
-            f32 reach = 0.0f;
-            self->AIQuery136(m_opportunity.row, &aim, &along, &reach);
-            if (aim == btPlayer::kAIAim_Along && reach > 0.0f && along.x != 0.0f) {
-                stand = std::min(stand, reach);
-                point.y -= along.y / std::fabs(along.x) * stand;
-            }
-            if (aim == btPlayer::kAIAim_StandOff && reach > 0.0f) standOff = reach;
-        }
-        // While the target could strike soon: up close in a think that fights so, else out of
-        // its reach until it opens up (what it swings then misses); running in at an opening
-        // comes first.
-        auto* foe = dynamic_cast<btPlayer*>(target);
-        if (m_closeIn > 0.0f)
-            stand = kStandMin;
-        else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
-            stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
-                                                    : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
-        // A shot that lands from afar is fired from there, out of the reach of what the target swings.
-        if (standOff > 0.0f && m_closeIn <= 0.0f) stand = standOff;
-        f32 shiftSide = side;
-        const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
-        point.x += shiftSide * stand;
-        point = StandPointOnTargetLevel(foe, point + m_aimOffset, shifting);
+        point = TargetStandPoint(dt, at, target);
     } else {
         // Nobody to fight: walk about rather than stand.
         m_wanderTime -= dt;
@@ -763,8 +764,52 @@ void BattleAIBrain::Travel(f32 dt) {
         }
         point = m_wanderPoint;
     }
+    return point;
+}
 
-    // The stuck guard: somewhere else for a while when the fighter has not moved.
+tbVector3 BattleAIBrain::TargetStandPoint(f32 dt, const tbVector3& at, tbActor* target) {
+    btPlayer* self = m_fighter;
+    tbVector3 point = target->GetPosition();
+    const BattleAIAttacks& attacks = self->GetAttacks();
+    const f32 side = at.x < point.x ? -1.0f : 1.0f;
+    f32 stand = 1.0f, standOff = 0.0f;
+    if (m_opportunity.row >= 0) {
+        const f32 value = attacks.GetDistanceValue(m_opportunity.row, target);
+        const tbVector3 d = point - at;
+        const f32 distance = std::sqrt(d.x * d.x + d.y * d.y);
+        // A row's reach is the distance over its distance value.
+        if (value > 0.0f && value < 1.0e5f) stand = std::clamp(kStandShare * distance / value, kStandMin, kStandMax);
+        // A move that carries the fighter along starts on its line through the target.
+        int32 aim = btPlayer::kAIAim_None;
+        tbVector3 along(1.0f, 0.0f, 0.0f);
+        f32 reach = 0.0f;
+        self->AIQuery136(m_opportunity.row, &aim, &along, &reach);
+        if (aim == btPlayer::kAIAim_Along && reach > 0.0f && along.x != 0.0f) {
+            stand = std::min(stand, reach);
+            point.y -= along.y / std::fabs(along.x) * stand;
+        }
+        if (aim == btPlayer::kAIAim_StandOff && reach > 0.0f) standOff = reach;
+    }
+    // While the target could strike soon: up close in a think that fights so, else out of
+    // its reach until it opens up (what it swings then misses); running in at an opening
+    // comes first.
+    auto* foe = dynamic_cast<btPlayer*>(target);
+    if (m_closeIn > 0.0f)
+        stand = kStandMin;
+    else if (foe && (m_fightClose || m_keepAway) && FoeStrikeTime(foe) < kKeepAwayLook)
+        stand = m_fightClose && IsSwinging(foe) ? std::min(stand, kCloseStand)
+                                                : std::max(stand, m_keepAway ? KeepAwayDistance(foe) : 0.0f);
+    // A shot that lands from afar is fired from there, out of the reach of what the target swings.
+    if (standOff > 0.0f && m_closeIn <= 0.0f) stand = standOff;
+    f32 shiftSide = side;
+    const bool shifting = ShiftStand(dt, &shiftSide, &stand) > 0.0f;
+    point.x += shiftSide * stand;
+    point = StandPointOnTargetLevel(foe, point + m_aimOffset, shifting);
+    return point;
+}
+
+void BattleAIBrain::UpdateStuckGuard(f32 dt, const tbVector3& at, const tbActor* target, bool guarding,
+                                     tbVector3* point) {
     const tbVector3 moved = at - m_stillAt;
     if (moved.x * moved.x + moved.y * moved.y > kStillDistance * kStillDistance) {
         m_stillAt = at;
@@ -782,9 +827,12 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     if (m_wanderTime > 0.0f && target && !guarding) {
         m_wanderTime -= dt;
-        point = m_wanderPoint;
+        *point = m_wanderPoint;
     }
+}
 
+void BattleAIBrain::NoteGuarding(bool guarding, const tbVector3& at, const tbVector3& point) {
+    btPlayer* self = m_fighter;
     // An opponent just gone off the arena is seen within the guard's own sight time, however
     // slowly the brain thinks otherwise: the way to the ledge is chosen anew, and a row under
     // way is let go, or the guard stands where it is while the opponent climbs back.
@@ -795,40 +843,32 @@ void BattleAIBrain::Travel(f32 dt) {
     }
     m_guarding = guarding;
     m_atGuardPoint = guarding && self->IsOnGround() && std::fabs(point.x - at.x) < kGuardAtPoint;
-    if (m_chooseMovement) {
-        m_chooseMovement = false;
-        ChooseMovement(at, point);
-    }
-    BattleAISteer steer;
-    m_navigator.SetChargeHeld(IsChargeHeld());
-    m_navigator.Steer(self, point, dt, &steer);
-    if (m_movementKind == kMovement_Hop && self->IsOnGround() && !steer.offStage) {
-        // A hop toward the travel point, pressed once; then the quickest way on.
-        steer.jump = true;
-        m_movementKind = kMovement_Jump;
-    } else if (m_movementKind >= BattleAITravelMoves::kFirstKind && m_movementKind <= BattleAITravelMoves::kLastKind) {
-        StartTravelMove(point);
-    }
-    if (steer.offStage) {
-        // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
-        // below it, then asks for the recovery move (the special with up held). A row being
-        // pressed gives way to that, or the way back is lost to a swing at nothing.
-        m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
-        PressOffStageFirst(dt, &steer);
-        // A recovery move that carries the fighter across but does not rise takes it under the
-        // ledge and into the arena's side: such a fighter comes back by drifting alone.
-        const int32 first = m_offStagePressed ? m_offStageFirst
-                                              : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
-        if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
-            first == btPlayer::kAIOffStage_DriftOnly || !self->CanAIRecover())
-            steer.special = false;
-        if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
-        if (steer.special && TryClimbMove(steer)) steer.special = false;
-        if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
-            steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
-    } else if (m_opportunity.moveKind == BattleAIOpportunity::kMove_Recover) {
-        m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
-    }
+}
+
+void BattleAIBrain::SteerBackToLedge(f32 dt, const tbVector3& at, BattleAISteer* steerOut) {
+    btPlayer* self = m_fighter;
+    BattleAISteer& steer = *steerOut;
+    // Back to the nearest ledge: the navigator spends the air jumps as the fighter sinks
+    // below it, then asks for the recovery move (the special with up held). A row being
+    // pressed gives way to that, or the way back is lost to a swing at nothing.
+    m_opportunity.moveKind = BattleAIOpportunity::kMove_Recover;
+    PressOffStageFirst(dt, &steer);
+    // A recovery move that carries the fighter across but does not rise takes it under the
+    // ledge and into the arena's side: such a fighter comes back by drifting alone.
+    const int32 first =
+        m_offStagePressed ? m_offStageFirst : self->GetAIOffStagePress(tbVector3(steer.ledgeDX, steer.ledgeDY, 0.0f));
+    if (first == btPlayer::kAIOffStage_AttackOnly || first == btPlayer::kAIOffStage_DownAttackOnly ||
+        first == btPlayer::kAIOffStage_DriftOnly || !self->CanAIRecover())
+        steer.special = false;
+    if (m_pressRow >= 0 && m_pressRow != m_climbRow && (steer.jump || steer.special)) AbandonRow();
+    if (steer.special && TryClimbMove(steer)) steer.special = false;
+    if (steer.moveX == 0 && !steer.jump && !steer.special && m_hasGround)
+        steer.moveX = m_lastGround.x < at.x - 0.3f ? -1 : (m_lastGround.x > at.x + 0.3f ? 1 : 0);
+}
+
+void BattleAIBrain::KeepSteerOffDeadlyEnds(BattleAISteer* steerOut) {
+    btPlayer* self = m_fighter;
+    BattleAISteer& steer = *steerOut;
     // Never off an end that kills of its own accord: a route's jumps and drops land by
     // their plan, anything else stops at the edge.
     const bool routeLeaps = steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
@@ -848,16 +888,9 @@ void BattleAIBrain::Travel(f32 dt) {
         if (lip != 0 && routeLeaps && steer.moveX == lip && steer.linkKind == BattleNavGraph::kLink_Jump)
             steer.moveX = 0;
     }
-    m_travelDirection = Octant(f32(steer.moveX), steer.jump || steer.up ? 1.0f : (steer.down ? -1.0f : 0.0f));
+}
 
-    // A floating fighter rises to and hangs at its perch over a grounded target, its shots
-    // pressed from there too.
-    const bool perch = !steer.offStage && !guarding && UpdatePerch(dt, target) && SteerPerch(target, &steer);
-    // While a row is pressed the stick stays with it, short of an end that kills.
-    if (m_pressRow >= 0) {
-        KeepPressOffDeadlyEnd();
-        return;
-    }
+void BattleAIBrain::PressSteer(const BattleAISteer& steer, tbActor* target, bool perch) {
     using B = BattleAICommandInput;
     if (steer.moveX > 0) {
         m_input->Release(B::kButton_Left);
@@ -878,8 +911,7 @@ void BattleAIBrain::Travel(f32 dt) {
         m_input->Press(B::kButton_Down);
     else
         m_input->Release(B::kButton_Down);
-    if (perch) steer.jump = true;
-    PressJump(steer.jump);
+    PressJump(steer.jump || perch);
     if (steer.special) {
         if (m_recoverAge < 0.0f) m_recoverAge = 0.0f;
         if (!m_input->IsDown(B::kButton_Item)) ++m_calls.recoveries;

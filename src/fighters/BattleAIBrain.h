@@ -318,6 +318,22 @@ private:
     /// does not.
     bool TryDodge(const BattleAIThreatObjects::Threat& threat);
     void Travel(f32 dt);
+    /// Where the fighter travels this update: a chosen object, out of a bomb's blast, to an
+    /// item, to the ledge an opponent comes back by (`guarding` set), to its stand by the
+    /// target, or about the arena with nobody to fight.
+    tbVector3 TravelPoint(f32 dt, const tbVector3& at, tbActor* target, bool* guarding);
+    /// Where it stands to strike `target` with the chosen row: at the row's reach, on the
+    /// line of a move that carries it, out of the target's reach while it could strike, on
+    /// the target's level.
+    tbVector3 TargetStandPoint(f32 dt, const tbVector3& at, tbActor* target);
+    /// The stuck guard: somewhere else for a while (`point`) when the fighter has not moved.
+    void UpdateStuckGuard(f32 dt, const tbVector3& at, const tbActor* target, bool guarding, tbVector3* point);
+    void NoteGuarding(bool guarding, const tbVector3& at, const tbVector3& point);
+    /// Off the arena: the way back to the nearest ledge, by the moves the fighter has.
+    void SteerBackToLedge(f32 dt, const tbVector3& at, BattleAISteer* steer);
+    void KeepSteerOffDeadlyEnds(BattleAISteer* steer);
+    /// Presses what `steer` asks for (facing `target` when it stands).
+    void PressSteer(const BattleAISteer& steer, tbActor* target, bool perch);
     /// Asks the fighter for its movement choices from `from` to `to` and takes the first the
     /// brain can carry out.
     void ChooseMovement(const tbVector3& from, const tbVector3& to);
