@@ -307,78 +307,17 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
 
     int32 goal = graph->FindGoalSurface(target.x, target.y);
     f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
-    int32 surface = grounded ? graph->FindStandingSurface(at.x, feet, kNavigatorStandTolerance) : -1;
-    if (grounded && surface < 0) {
-        // Standing where the arena was not when it was read (a travelling platform, a body the
-        // graph leaves out): planned from the nearest surface, if one is close.
-        f32 x = at.x;
-        const int32 nearest = graph->FindNearestSurface(at.x, feet, &x);
-        if (nearest >= 0 &&
-            std::fabs(x - at.x) + std::fabs(graph->GetSurface(nearest).y - feet) < kNavigatorNearSurface)
-            surface = nearest;
-    }
-
+    const int32 surface = grounded ? StandingSurface(*graph, at, feet) : -1;
     if (!grounded || surface < 0) {
-        if (m_inFlight && !grounded) m_flightAirborne = true;
-        // A parry in the air holds the body and then lets it fall from where it hangs: a flight
-        // over the void has lost the arc that was to carry it across, and steered on toward its
-        // landing the parry's drift carried jumps off the citadel's right platform into the gap
-        // beside it, short of the floor. (Over ground the flight's landing still holds.)
-        const bool parrying = !grounded && IsParryHold(fighter->GetState().GetState());
-        if (parrying && IsFlightOverVoid(at.x, feet)) GiveUpFlight();
-        if (m_hopTime > 0.0f) {
-            // A hop over what stopped the fighter holds jump for its short rise.
-            m_hopTime -= dt;
-            out->jump = true;
-            m_jumpWasDown = true;
-            out->moveX = NavigatorSign(target.x - at.x);
-            return;
-        }
-        // Nothing under the body but the void: back to the nearest ledge. A body held still on
-        // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
-        // little into it, and that surface is still under it.
-        const f32 vy = fighter->GetBodyVelocity().y;
-        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
-        UpdateFlight(*graph, at, lastFeet, lastX, vy);
-        if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
-            if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
-                // Down from a fall the route did not plan: planned anew from where it stands.
-                m_hasRoute = false;
-                m_replan = true;
-                m_hasLast = false;
-                return;
-            }
-            SteerOffStage(fighter, *graph, at, vy, out);
-            m_hasLast = false;
-            return;
-        }
-        SteerAirborne(*graph, at, vy, target, out);
-        KeepOverGround(*graph, at, feet, vy, out);
-        if (parrying) KeepParryOverGround(at, feet, out);
-        m_hasLast = false;
+        SteerInAir(fighter, *graph, at, feet, lastFeet, lastX, grounded, target, dt, out);
         return;
     }
 
     // On the ground: a flight that was under way has ended, or a jump is still leaving.
     m_flightGivenUp = false;
     if (m_inFlight) {
-        const BattleNavGraph::Link& link = m_flightLink;
-        // Back down on it after a flight that did not take (a move in the air, a knock), on the
-        // lip of a deadly end the jump leaves by, it is planned anew: from there the jump starts
-        // over the void, where elsewhere the fighter may well jump again from where it landed.
-        const bool onLip = m_flightAirborne && GetDeadlyLipSide(fighter) == NavigatorSign(link.landX - at.x);
-        if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && !onLip && m_takeoffWait < kTakeoffTime) {
-            // A fighter whose jump winds up first stands a while after the press: its hold is
-            // timed from when it starts to rise, as the plan flew it.
-            m_takeoffWait += dt;
-            RunFlightTime(fighter->GetBodyVelocity().y, true, dt);
-            out->linkKind = link.kind;
-            out->jump = true;
-            out->moveX = TowardLanding(graph->GetSurface(surface), at.x, link.landX);
-            m_hasLast = false;
-            return;
-        }
-        if (m_flying >= 0 && m_hasRoute && surface == link.to) {
+        if (HoldTakeoff(fighter, *graph, surface, at, dt, out)) return;
+        if (m_flying >= 0 && m_hasRoute && surface == m_flightLink.to) {
             m_step = m_flying + 1;
         } else {
             m_replan = true;
@@ -387,12 +326,93 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     m_inFlight = false;
     m_flying = -1;
     m_flightTime = 0.0f;
+    SteerOnGround(fighter, *graph, mover, surface, goal, goalX, at, target, dt, out);
+}
 
+int32 BattleAINavigator::StandingSurface(const BattleNavGraph& graph, const tbVector3& at, f32 feet) const {
+    int32 surface = graph.FindStandingSurface(at.x, feet, kNavigatorStandTolerance);
+    if (surface < 0) {
+        // Standing where the arena was not when it was read (a travelling platform, a body the
+        // graph leaves out): planned from the nearest surface, if one is close.
+        f32 x = at.x;
+        const int32 nearest = graph.FindNearestSurface(at.x, feet, &x);
+        if (nearest >= 0 && std::fabs(x - at.x) + std::fabs(graph.GetSurface(nearest).y - feet) < kNavigatorNearSurface)
+            surface = nearest;
+    }
+    return surface;
+}
+
+void BattleAINavigator::SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 feet,
+                                   f32 lastFeet, f32 lastX, bool grounded, const tbVector3& target, f32 dt,
+                                   BattleAISteer* out) {
+    if (m_inFlight && !grounded) m_flightAirborne = true;
+    // A parry in the air holds the body and then lets it fall from where it hangs: a flight
+    // over the void has lost the arc that was to carry it across, and steered on toward its
+    // landing the parry's drift carried jumps off the citadel's right platform into the gap
+    // beside it, short of the floor. (Over ground the flight's landing still holds.)
+    const bool parrying = !grounded && IsParryHold(fighter->GetState().GetState());
+    if (parrying && IsFlightOverVoid(at.x, feet)) GiveUpFlight();
+    if (m_hopTime > 0.0f) {
+        // A hop over what stopped the fighter holds jump for its short rise.
+        m_hopTime -= dt;
+        out->jump = true;
+        m_jumpWasDown = true;
+        out->moveX = NavigatorSign(target.x - at.x);
+        return;
+    }
+    // Nothing under the body but the void: back to the nearest ledge. A body held still on
+    // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
+    // little into it, and that surface is still under it.
+    const f32 vy = fighter->GetBodyVelocity().y;
+    const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+    UpdateFlight(graph, at, lastFeet, lastX, vy);
+    if (!grounded && !m_inFlight && graph.FindSurfaceBelow(at.x, feet + rest) < 0) {
+        if (IsLanding(graph, at.x, feet, lastFeet, vy)) {
+            // Down from a fall the route did not plan: planned anew from where it stands.
+            m_hasRoute = false;
+            m_replan = true;
+            m_hasLast = false;
+            return;
+        }
+        SteerOffStage(fighter, graph, at, vy, out);
+        m_hasLast = false;
+        return;
+    }
+    SteerAirborne(graph, at, vy, target, out);
+    KeepOverGround(graph, at, feet, vy, out);
+    if (parrying) KeepParryOverGround(at, feet, out);
+    m_hasLast = false;
+}
+
+bool BattleAINavigator::HoldTakeoff(btPlayer* fighter, const BattleNavGraph& graph, int32 surface, const tbVector3& at,
+                                    f32 dt, BattleAISteer* out) {
+    const BattleNavGraph::Link& link = m_flightLink;
+    // Back down on it after a flight that did not take (a move in the air, a knock), on the
+    // lip of a deadly end the jump leaves by, it is planned anew: from there the jump starts
+    // over the void, where elsewhere the fighter may well jump again from where it landed.
+    const bool onLip = m_flightAirborne && GetDeadlyLipSide(fighter) == NavigatorSign(link.landX - at.x);
+    if (surface == link.from && link.kind == BattleNavGraph::kLink_Jump && !onLip && m_takeoffWait < kTakeoffTime) {
+        // A fighter whose jump winds up first stands a while after the press: its hold is
+        // timed from when it starts to rise, as the plan flew it.
+        m_takeoffWait += dt;
+        RunFlightTime(fighter->GetBodyVelocity().y, true, dt);
+        out->linkKind = link.kind;
+        out->jump = true;
+        out->moveX = TowardLanding(graph.GetSurface(surface), at.x, link.landX);
+        m_hasLast = false;
+        return true;
+    }
+    return false;
+}
+
+void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const BattleNavMover& mover,
+                                      int32 surface, int32 goal, f32 goalX, const tbVector3& at,
+                                      const tbVector3& target, f32 dt, BattleAISteer* out) {
     if (IsDropUnderWay(fighter, surface)) {
         // Over the lip of a drop across a deadly gap, the drop is under way: a new plan made there
         // turned the body back on the lip, and it slipped off into the gap with the stick held
         // toward the wall it meant to leave (the digger, off the floor's end at the side gaps).
-        SteerGrounded(*graph, surface, at, target, out);
+        SteerGrounded(graph, surface, at, target, out);
         WatchStuck(at, true, dt, out);
         return;
     }
@@ -407,7 +427,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     bool standIn = false;
     {
         f32 x = goalX;
-        const int32 reachable = graph->FindReachableGoal(surface, goal, target.x, target.y - mover.halfHeight, &x);
+        const int32 reachable = graph.FindReachableGoal(surface, goal, target.x, target.y - mover.halfHeight, &x);
         if (reachable >= 0 && reachable != goal) {
             goal = reachable;
             goalX = x;
@@ -418,7 +438,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // The last run: along the target's own surface (or the nearest one in reach).
         m_hasRoute = false;
         m_replan = true;
-        SteerGrounded(*graph, surface, at, tbVector3(goalX, target.y, target.z), out);
+        SteerGrounded(graph, surface, at, tbVector3(goalX, target.y, target.z), out);
         if (standIn) {
             out->lost = true;
             out->arrived = false;
@@ -431,7 +451,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // Where the route expects the fighter: the surface one of its next links leaves from.
         int32 on = -1;
         for (int32 i = m_step; i < m_route.count && on < 0; ++i) {
-            if (graph->GetLink(m_route.links[i]).from == surface) on = i;
+            if (graph.GetLink(m_route.links[i]).from == surface) on = i;
         }
         if (on < 0) {
             m_replan = true;
@@ -444,7 +464,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     // or once the replan interval is up.
     const bool moved = m_routeGoal != goal || m_planSurface != surface;
     if (m_replan || m_planAge >= kReplanInterval || (!m_hasRoute && moved)) {
-        Plan(*graph, surface, at.x, goal, goalX);
+        Plan(graph, surface, at.x, goal, goalX);
         m_planSurface = surface;
     }
     if (!m_hasRoute || m_step >= m_route.count) {
@@ -456,7 +476,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         WatchStuck(at, true, dt, out);
         return;
     }
-    SteerGrounded(*graph, surface, at, target, out);
+    SteerGrounded(graph, surface, at, target, out);
     out->lost = standIn;
     WatchStuck(at, true, dt, out);
 }

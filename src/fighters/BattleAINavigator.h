@@ -104,6 +104,20 @@ private:
     void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
     void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,
                        BattleAISteer* out);
+    /// The surface the fighter stands on, or the nearest close one where the arena moved
+    /// since it was read; -1 for none.
+    int32 StandingSurface(const BattleNavGraph& graph, const tbVector3& at, f32 feet) const;
+    /// Off the ground (or on none of the graph's surfaces): a flight under way, a hop, or the
+    /// way back to a ledge.
+    void SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 lastFeet,
+                    f32 lastX, bool grounded, const tbVector3& target, f32 dt, BattleAISteer* out);
+    /// Landed back on the surface a route jump leaves from before it took: true while the jump
+    /// is still held for its take-off.
+    bool HoldTakeoff(btPlayer* fighter, const BattleNavGraph& graph, int32 surface, const tbVector3& at, f32 dt,
+                     BattleAISteer* out);
+    /// On the ground: along the route to the goal's surface (`goalX` on it), replanned as it goes.
+    void SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const BattleNavMover& mover, int32 surface,
+                       int32 goal, f32 goalX, const tbVector3& at, const tbVector3& target, f32 dt, BattleAISteer* out);
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
     /// Whether a body at `at` has sunk below the top of the surface `from` it left, with
