@@ -675,7 +675,40 @@ void btPlayer::ProcessInput(f32 dt) {
     if (m_jumpHeld && !IsFighterJumpHeld()) m_jumpHeld = false;
     const uint32 f = m_flags.GetFlagWord();
     if ((f & kHoldWhileDown) && !IsDownHeld()) RequestState(kPlayerState_Fall);
+    const bool attackHeld = UpdateInputBuffers(dt);
 
+    // A hit stop keeps what was pressed for when it ends.
+    if (m_hitStopTotal > 0.0f) {
+        for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
+            if (*value > 0) *value = kBufferFrames;
+        }
+        return;
+    }
+
+    if ((f & kAllow_Attack) && (IsFighterParryPressed() || m_parryBuffer > 0) && m_actionGate && IsCooldownOver()) {
+        if (m_recoveryWindow > 0.0f) ++m_inputStats.recoveryParries;
+        m_parryBuffer = 0;
+        RequestAction(kAction_Parry);
+    } else if ((f & kAllow_Jump) && IsFighterJumpPressedBuffered()) {
+        ++m_inputStats.jumps;
+        m_jumpBuf = 0;
+        RequestState(kPlayerState_Jump, true);
+        RequestAction(kAction_Jump);
+    } else {
+        RequestPressedAction(f, attackHeld);
+    }
+
+    if (!m_state.IsStatePending()) {
+        if ((f & kAllow_Run) && (IsFighterInputHeld2() || IsFighterInputHeld3())) {
+            RequestState(kPlayerState_Run);
+            m_flags.SetFlags(kRunControl);
+        }
+    }
+    UpdateJumpPhysics(dt);
+    UpdateRunPhysics(dt);
+}
+
+bool btPlayer::UpdateInputBuffers(f32 dt) {
     const auto buffer = [](int32* value, bool pressed) {
         if (pressed)
             *value = kBufferFrames;
@@ -701,77 +734,49 @@ void btPlayer::ProcessInput(f32 dt) {
 
     if (m_parryCooldown > 0.0f) m_parryCooldown = m_parryCooldown - dt < 0.0f ? 0.0f : m_parryCooldown - dt;
     if (m_recoveryWindow > 0.0f) m_recoveryWindow = m_recoveryWindow - dt < 0.0f ? 0.0f : m_recoveryWindow - dt;
+    return attackHeld;
+}
 
-    // A hit stop keeps what was pressed for when it ends.
-    if (m_hitStopTotal > 0.0f) {
-        for (int32* value : {&m_attackBuf, &m_jumpBuf, &m_itemBuf}) {
-            if (*value > 0) *value = kBufferFrames;
+void btPlayer::RequestPressedAction(uint32 f, bool attackHeld) {
+    // Only a state that an action of this step asked for turns into a burst: a hurt the
+    // last hit left pending is no action.
+    bool requested = false;
+    if ((f & kAllow_Special) && IsFighterItemPressedBuffered() && m_actionGate) {
+        requested = RequestAction(kAction_Special);
+        if (m_state.IsStatePending()) {
+            ++m_inputStats.itemUses;
+            ++m_inputStats.actions;
+            m_itemBuf = 0;
         }
-        return;
-    }
-
-    bool jumped = false;
-    if ((f & kAllow_Attack) && (IsFighterParryPressed() || m_parryBuffer > 0) && m_actionGate && IsCooldownOver()) {
-        if (m_recoveryWindow > 0.0f) ++m_inputStats.recoveryParries;
-        m_parryBuffer = 0;
-        RequestAction(kAction_Parry);
-    } else if ((f & kAllow_Jump) && IsFighterJumpPressedBuffered()) {
-        ++m_inputStats.jumps;
-        m_jumpBuf = 0;
-        RequestState(kPlayerState_Jump, true);
-        RequestAction(kAction_Jump);
-        jumped = true;
-    } else {
-        // Only a state that an action of this step asked for turns into a burst: a hurt the
-        // last hit left pending is no action.
-        bool requested = false;
-        if ((f & kAllow_Special) && IsFighterItemPressedBuffered() && m_actionGate) {
-            requested = RequestAction(kAction_Special);
-            if (m_state.IsStatePending()) {
-                ++m_inputStats.itemUses;
-                ++m_inputStats.actions;
-                m_itemBuf = 0;
-            }
-        } else if ((f & kAllow_Attack) && IsFighterAttackPressedBuffered() && m_actionGate &&
-                   !(m_releasedCharge > 0.0f && m_charge > 0.0f)) {
-            requested = RequestAction(kAction_Attack);
-            if (m_state.IsStatePending()) {
-                ++m_inputStats.attacks;
-                ++m_inputStats.actions;
-                m_attackBuf = 0;
-                m_charge = 0.0f;
-            }
-        } else if ((f & kAllow_Down) && IsFighterInputHeld1() && m_actionGate && m_itemGate) {
-            requested = RequestAction(kAction_Down);
-            if (m_state.IsStatePending()) {
-                ++m_inputStats.downActions;
-                ++m_inputStats.actions;
-            }
+    } else if ((f & kAllow_Attack) && IsFighterAttackPressedBuffered() && m_actionGate &&
+               !(m_releasedCharge > 0.0f && m_charge > 0.0f)) {
+        requested = RequestAction(kAction_Attack);
+        if (m_state.IsStatePending()) {
+            ++m_inputStats.attacks;
+            ++m_inputStats.actions;
+            m_attackBuf = 0;
+            m_charge = 0.0f;
         }
-        if (requested) DivertToRecoveryBurst();
-        if (!m_state.IsStatePending() && !attackHeld && (f & kAllow_Attack) && m_actionGate &&
-            m_releasedCharge > 0.0f && IsInputEnabled() && m_thirdGate) {
-            const int32 kind = m_releasedCharge >= m_chargeTime ? kAction_FullChargeRelease : kAction_ChargeRelease;
-            const bool released = RequestAction(kind);
-            if (m_state.IsStatePending() && m_state.GetPendingState() != kStateRecoverBurst) {
-                ++m_inputStats.chargeReleases;
-                ++m_inputStats.actions;
-                m_releaseBuffer = 0;
-                m_releasedCharge = 0.0f;
-            }
-            if (released) DivertToRecoveryBurst();
+    } else if ((f & kAllow_Down) && IsFighterInputHeld1() && m_actionGate && m_itemGate) {
+        requested = RequestAction(kAction_Down);
+        if (m_state.IsStatePending()) {
+            ++m_inputStats.downActions;
+            ++m_inputStats.actions;
         }
     }
-    (void)jumped;
-
-    if (!m_state.IsStatePending()) {
-        if ((f & kAllow_Run) && (IsFighterInputHeld2() || IsFighterInputHeld3())) {
-            RequestState(kPlayerState_Run);
-            m_flags.SetFlags(kRunControl);
+    if (requested) DivertToRecoveryBurst();
+    if (!m_state.IsStatePending() && !attackHeld && (f & kAllow_Attack) && m_actionGate && m_releasedCharge > 0.0f &&
+        IsInputEnabled() && m_thirdGate) {
+        const int32 kind = m_releasedCharge >= m_chargeTime ? kAction_FullChargeRelease : kAction_ChargeRelease;
+        const bool released = RequestAction(kind);
+        if (m_state.IsStatePending() && m_state.GetPendingState() != kStateRecoverBurst) {
+            ++m_inputStats.chargeReleases;
+            ++m_inputStats.actions;
+            m_releaseBuffer = 0;
+            m_releasedCharge = 0.0f;
         }
+        if (released) DivertToRecoveryBurst();
     }
-    UpdateJumpPhysics(dt);
-    UpdateRunPhysics(dt);
 }
 
 bool btPlayer::IsHoverCharacter() const {

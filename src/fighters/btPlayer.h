@@ -1038,6 +1038,12 @@ protected:
     bool IsItemHeldOnController() const;
     /// Hands a requested state over to the recovery burst while the post-hit window runs.
     void DivertToRecoveryBurst();
+    /// Counts the press buffers down (a fresh press fills its own), charges while attack is held
+    /// and keeps a let-go charge for a moment; true while attack is held.
+    bool UpdateInputBuffers(f32 dt);
+    /// The special, attack, down action or charge release the buffered presses ask for, under
+    /// the permissions `f` of the state.
+    void RequestPressedAction(uint32 f, bool attackHeld);
     void UpdateRunPhysics(f32 dt);
     void UpdateJumpPhysics(f32 dt);
     // Construction's parts.

@@ -401,59 +401,63 @@ void btRirirBoomerang::UpdateState() {
     }
     switch (state) {
         case kState_Thrown: UpdateThrown(dt); break;
-        case kState_Hanging:
-            if (!m_core.IsInvulnerable()) {
-                SetAcceleration(tbVector3());
-                SetVelocity(tbVector3(kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleX * m_clock),
-                                      kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleY * m_clock), 0.0f));
-                if (m_clock > m_turnTime) {
-                    m_acceleration = kReturnAcceleration;
-                    m_maxSpeed = kReturnSpeedFactor * m_speed;
-                    m_speed = 0.0f;
-                    m_state.SetState(kState_Returning);
-                    SetVelocity(tbVector3());
-                }
-            }
-            m_bounced = false;
-            TryCatch();
-            break;
-        case kState_Returning: {
-            if (!m_owner.Get() || m_core.IsInvulnerable()) break;
-            const tbVector3 d = m_anchor - GetPosition();
-            const tbVector3 leg = m_anchor - m_returnStart;
-            const f32 left = d.x * d.x + d.y * d.y, whole = leg.x * leg.x + leg.y * leg.y;
-            // It speeds up over the first half of the way and keeps its speed over the rest.
-            const bool grow = !m_bounced && (left >= 0.25f * whole || m_speed == 0.0f);
-            HomeOn(m_anchor, grow, dt);
-            if (TryCatch()) break;
-            if (left <= kDropDistanceSq) {
-                const f32 moving = FighterBoomerangSign(GetVelocity().x);
-                SetPosition(m_anchor);
-                SetVelocity(Signed(kDropHop, moving));
-                SetAcceleration(tbVector3());
-                m_state.SetState(kState_Dropped);
-                Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
-            }
-            break;
-        }
+        case kState_Hanging: UpdateHanging(); break;
+        case kState_Returning: UpdateReturning(dt); break;
         case kState_Caught:
         case kState_Destroyed:
             m_anim->SetVisible(false);
             if (t > kFighterBoomerangRemoveAfter) SetFlag(kFlag_DestroyPending);
             break;
-        case kState_Recalled: {
-            const tbActor* home = m_owner.Get();
-            if (!home || m_core.IsInvulnerable()) break;
-            HomeOn(home->GetPosition(), true, dt);
-            if (TryCatch()) break;
-            m_blinkTimer -= dt;
-            if (m_blinkTimer <= 0.0f) {
-                m_blinkTimer = 1.0f / 30.0f;
-                m_anim->SetVisible(!m_anim->IsVisible());
-            }
-            break;
-        }
+        case kState_Recalled: UpdateRecalled(dt); break;
         case kState_Dropped: UpdateDropped(dt); break;
         default: break;
+    }
+}
+
+void btRirirBoomerang::UpdateHanging() {
+    if (!m_core.IsInvulnerable()) {
+        SetAcceleration(tbVector3());
+        SetVelocity(tbVector3(kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleX * m_clock),
+                              kFighterBoomerangWobble * std::sin(kFighterBoomerangWobbleY * m_clock), 0.0f));
+        if (m_clock > m_turnTime) {
+            m_acceleration = kReturnAcceleration;
+            m_maxSpeed = kReturnSpeedFactor * m_speed;
+            m_speed = 0.0f;
+            m_state.SetState(kState_Returning);
+            SetVelocity(tbVector3());
+        }
+    }
+    m_bounced = false;
+    TryCatch();
+}
+
+void btRirirBoomerang::UpdateReturning(f32 dt) {
+    if (!m_owner.Get() || m_core.IsInvulnerable()) return;
+    const tbVector3 d = m_anchor - GetPosition();
+    const tbVector3 leg = m_anchor - m_returnStart;
+    const f32 left = d.x * d.x + d.y * d.y, whole = leg.x * leg.x + leg.y * leg.y;
+    // It speeds up over the first half of the way and keeps its speed over the rest.
+    const bool grow = !m_bounced && (left >= 0.25f * whole || m_speed == 0.0f);
+    HomeOn(m_anchor, grow, dt);
+    if (TryCatch()) return;
+    if (left <= kDropDistanceSq) {
+        const f32 moving = FighterBoomerangSign(GetVelocity().x);
+        SetPosition(m_anchor);
+        SetVelocity(Signed(kDropHop, moving));
+        SetAcceleration(tbVector3());
+        m_state.SetState(kState_Dropped);
+        Explosion::PlayEvent(m_sound, kFighterBoomerangSoundKnock);
+    }
+}
+
+void btRirirBoomerang::UpdateRecalled(f32 dt) {
+    const tbActor* home = m_owner.Get();
+    if (!home || m_core.IsInvulnerable()) return;
+    HomeOn(home->GetPosition(), true, dt);
+    if (TryCatch()) return;
+    m_blinkTimer -= dt;
+    if (m_blinkTimer <= 0.0f) {
+        m_blinkTimer = 1.0f / 30.0f;
+        m_anim->SetVisible(!m_anim->IsVisible());
     }
 }

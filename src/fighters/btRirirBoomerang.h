@@ -114,6 +114,9 @@ private:
     static tbVector3 Signed(const tbVector3& v, f32 sign) { return tbVector3(sign < 0.0f ? -v.x : v.x, v.y, v.z); }
     void SpawnPuff(const tbVector3& at, int32 type);
     void UpdateThrown(f32 dt);
+    void UpdateHanging();
+    void UpdateReturning(f32 dt);
+    void UpdateRecalled(f32 dt);
     void UpdateDropped(f32 dt);
 
     tbStateComponent m_state;
