@@ -1156,15 +1156,19 @@ void btDaveravEruzar::UpdateSickleThrow(bool ground, f32 dt, f32 t) {
     }
 }
 
+void btDaveravEruzar::DriftWithCarry(f32 dt) {
+    if (m_body) m_speedX = m_body->GetMovement().x;
+    UpdateCarry(dt);
+    if (m_carrySpeed == 0.0f)
+        m_flags.SetFlags(kRunBySpeedRule);
+    else
+        m_flags.ClearFlags(kRunBySpeedRule);
+}
+
 void btDaveravEruzar::UpdateSickleBlocked(bool ground, f32 dt) {
     UpdateStagger(dt);
     if (!ground) {
-        if (m_body) m_speedX = m_body->GetMovement().x;
-        UpdateCarry(dt);
-        if (m_carrySpeed == 0.0f)
-            m_flags.SetFlags(kRunBySpeedRule);
-        else
-            m_flags.ClearFlags(kRunBySpeedRule);
+        DriftWithCarry(dt);
     }
 }
 
@@ -1253,12 +1257,7 @@ void btDaveravEruzar::UpdateSlash(f32 dt, f32 t) {
     } else {
         m_slashCancelWindow = false;
     }
-    if (m_body) m_speedX = m_body->GetMovement().x;
-    UpdateCarry(dt);
-    if (m_carrySpeed == 0.0f)
-        m_flags.SetFlags(kRunBySpeedRule);
-    else
-        m_flags.ClearFlags(kRunBySpeedRule);
+    DriftWithCarry(dt);
     m_flags.ClearFlags(0x2000008u);
     if (m_anim->GetLoopsRemaining() == 0 && !m_state.IsStatePending())
         RequestState(m_flags.HasAnyFlag(kJumpPhysics) && GetSpeedY() > 0.0f ? kStateJumpRise : kStateAir);

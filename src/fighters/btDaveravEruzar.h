@@ -141,6 +141,9 @@ private:
     void EnterSickleThrow(bool ground);
     void UpdateSickleThrow(bool ground, f32 dt, f32 t);
     void UpdateSickleBlocked(bool ground, f32 dt);
+    /// In the air: the body goes on at its own speed, carried along while a carry lasts
+    /// (the run-by-speed rule only without one).
+    void DriftWithCarry(f32 dt);
     void EnterFly();
     void UpdateFly(f32 dt, f32 t);
     void EnterDashSlash();
