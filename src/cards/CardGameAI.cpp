@@ -868,14 +868,20 @@ CardAIMove CardGameAI::ChooseMove(const CardAIRecord& profile, tbRandomStream* r
     for (int32 pass = 0; pass < passes; ++pass) ExpandLevel(root, 0, 0);
     Backup(root);
 
-    const f32* B = profile.blendWeights;
-    const f32* W = profile.evalWeights;
-    struct Candidate {
-        f32 value;
-        uint16 node;
-    };
     Candidate list[kMaxCandidates];
     int32 listSize = 0;
+    uint16 best = RankMoves(root, list, &listSize);
+    if (listSize > 1) best = PickAmongCandidates(list, listSize, best, random);
+    const CardAIMove move = MoveOfNode(best, debugLevel);
+    m_nodes.clear();
+    m_profile = nullptr;
+    return move;
+}
+
+uint16 CardGameAI::RankMoves(uint16 root, Candidate* list, int32* listSizeOut) const {
+    const f32* B = m_profile->blendWeights;
+    const f32* W = m_profile->evalWeights;
+    int32& listSize = *listSizeOut;
     uint16 best = kNoNode;
     f32 S = -1000.0f;
     int32 bStar = 0, iStar = -1, jStar = -1;
@@ -924,35 +930,40 @@ CardAIMove CardGameAI::ChooseMove(const CardAIRecord& profile, tbRandomStream* r
             jStar = J;
         }
     }
+    return best;
+}
 
-    if (listSize > 1) {
-        f32 e[kMaxCandidates];
-        for (int32 q = 0; q < listSize; ++q) e[q] = list[q].value;
-        const f32 F = e[listSize - 1];
-        f32 spread = 0.0f;
-        for (int32 q = listSize - 2; q >= 0; --q) {
-            spread += list[q].value - F;
-            e[q] = list[q].value + spread;
-        }
-        if (random) {
-            random->Next();
-        } else {
-            tbRandom::Next();
-        }
-        const uint32 r = tbRandom::Next() % 271u;
-        const f32 M = e[0] - f32(r) * W[kWeight_Randomness] * (e[0] - F) / 271.0f;
-        int32 pick = listSize - 1;
-        for (int32 q = 0; q + 1 < listSize; ++q) {
-            if (e[q + 1] <= M) {
-                pick = q;
-                break;
-            }
-        }
-        const uint16 chosen = list[pick].node;
-        const bool bestWins = best != kNoNode && (m_nodes[best].flags & kNode_Win);
-        if (!(bestWins && !(m_nodes[chosen].flags & kNode_Win))) best = chosen;
+uint16 CardGameAI::PickAmongCandidates(const Candidate* list, int32 listSize, uint16 best,
+                                       tbRandomStream* random) const {
+    const f32* W = m_profile->evalWeights;
+    f32 e[kMaxCandidates] = {};
+    for (int32 q = 0; q < listSize; ++q) e[q] = list[q].value;
+    const f32 F = e[listSize - 1];
+    f32 spread = 0.0f;
+    for (int32 q = listSize - 2; q >= 0; --q) {
+        spread += list[q].value - F;
+        e[q] = list[q].value + spread;
     }
+    if (random) {
+        random->Next();
+    } else {
+        tbRandom::Next();
+    }
+    const uint32 r = tbRandom::Next() % 271u;
+    const f32 M = e[0] - f32(r) * W[kWeight_Randomness] * (e[0] - F) / 271.0f;
+    int32 pick = listSize - 1;
+    for (int32 q = 0; q + 1 < listSize; ++q) {
+        if (e[q + 1] <= M) {
+            pick = q;
+            break;
+        }
+    }
+    const uint16 chosen = list[pick].node;
+    const bool bestWins = best != kNoNode && (m_nodes[best].flags & kNode_Win);
+    return bestWins && !(m_nodes[chosen].flags & kNode_Win) ? best : chosen;
+}
 
+CardAIMove CardGameAI::MoveOfNode(uint16 best, int32 debugLevel) const {
     CardAIMove move = {0, 0, 0, kType_None, false};
     if (best != kNoNode) {
         const Node& n = m_nodes[best];
@@ -973,8 +984,6 @@ CardAIMove CardGameAI::ChooseMove(const CardAIRecord& profile, tbRandomStream* r
             after.LogBoard("Board after Move");
         }
     }
-    m_nodes.clear();
-    m_profile = nullptr;
     return move;
 }
 

@@ -164,6 +164,18 @@ private:
     void ExpandLevel(uint16 first, int32 side, int32 depth);
     void ExpandNode(uint16 node, int32 side, int32 depth);
     void Backup(uint16 node);
+    struct Candidate {
+        f32 value;
+        uint16 node;
+    };
+    /// Scores each move from `root` along its line of best replies (a forced win first, a
+    /// loss last) and keeps the best few, highest first, in `list`; the best move's node.
+    uint16 RankMoves(uint16 root, Candidate* list, int32* listSize) const;
+    /// The profile's randomness picks among the kept candidates, never a non-winning move over
+    /// a winning best.
+    uint16 PickAmongCandidates(const Candidate* list, int32 listSize, uint16 best, tbRandomStream* random) const;
+    /// The hand slot, cell and type of the move at `best` (none for `kNoNode`).
+    CardAIMove MoveOfNode(uint16 best, int32 debugLevel) const;
     CardBoardModel Replay(uint16 node, uint32 hands[2][3]) const;
 
     CardBoardModel m_model;
