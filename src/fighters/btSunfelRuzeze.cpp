@@ -492,16 +492,17 @@ void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32*
     if (*minX > *maxX) *minX = *maxX = ground.Middle();
 }
 
-bool btSunfelRuzeze::IsAIJumpSwipeAtReeling(const BattleAIOpportunity& o) const {
+bool btSunfelRuzeze::IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) const {
     const btPlayer* foe = dynamic_cast<const btPlayer*>(o.target);
     if (o.row != kSlideRow || !foe || !IsOnGround()) return false;
     const int32 state = foe->GetState().GetState();
-    return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned || state == kStateRecoverBurst;
+    return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned || state == kStateRecoverBurst ||
+           state == kStateRespawn;
 }
 
 bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
-    if (IsAIJumpSwipeAtReeling(o)) return false;
+    if (IsAIJumpSwipeBeforeFoeFree(o)) return false;
     if (o.row != kDigRow || !brain) return btPlayer::AIQuery138(o);
     // Dug in on the lip of such an end, the pile slides him over it.
     return IsWithinAIDigLimits(brain);

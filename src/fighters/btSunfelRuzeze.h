@@ -130,8 +130,9 @@ private:
     /// fall from it kills, anywhere from its shortest run to its longest (walls end it early).
     bool IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
-    /// at a foe still reeling from his blow, it is free and swiping by the time he comes down.
-    bool IsAIJumpSwipeAtReeling(const BattleAIOpportunity& o) const;
+    /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
+    /// the time he comes down.
+    bool IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
     /// From his level on, the computer digs without waiting for timer A and leaves the pile by

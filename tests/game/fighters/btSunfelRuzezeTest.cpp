@@ -151,16 +151,17 @@ TEST_F(btSunfelRuzezeTest, TheComputerDigsInNowhereNearAFoeInItsSwing) {
     }
 }
 
-TEST_F(btSunfelRuzezeTest, TheComputerJumpsToSwipeAtNoFoeStillReelingFromHisBlow) {
-    // From the ground the slide row jumps and swipes in the air: a foe knocked reeling is free
-    // and swiping by the time he comes down beside it.
+TEST_F(btSunfelRuzezeTest, TheComputerJumpsToSwipeAtNoFoeNotYetFree) {
+    // From the ground the slide row jumps and swipes in the air: a foe knocked reeling, or on
+    // its respawn point, is free and swiping by the time he comes down beside it.
     const struct {
         int32 foeState;
         bool chosen;
     } cases[] = {{Sunfel::kStateIdle, true},
                  {Sunfel::kStateSwipe, true},
                  {Sunfel::kStateHurt, false},
-                 {Sunfel::kStateRecoverBurst, false}};
+                 {Sunfel::kStateRecoverBurst, false},
+                 {Sunfel::kStateRespawn, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "foe in " << c.foeState);
         Sunfel* mole = StandingFighter();
