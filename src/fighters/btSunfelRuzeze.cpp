@@ -93,6 +93,8 @@ constexpr f32 kSunfelEruptHalfX = 1.5f, kSunfelEruptBelow = 1.0f, kSunfelEruptAb
 // A foe that swings on through his counter strikes him the moment it ends, from this near: he
 // parries again at once rather than land open in front of it.
 constexpr f32 kSunfelCounterSwingNear = 3.0f;
+// Within this across a foe walks under the respawn point and swipes before the guard runs out.
+constexpr f32 kSunfelGuardFoeNear = 6.0f;
 // Standing or walking up this near a foe (and this level with it) who is in a move of its own,
 // he is inside its swipe: he parries, at the level's rate.
 constexpr f32 kSunfelStepSwingNear = 3.3f, kSunfelStepSwingLevel = 1.5f;
@@ -257,6 +259,11 @@ void btSunfelRuzeze::Update(f32 dt) {
     m_aiDigTimerB -= dt;
     if (m_aiDigTimerB < -5.0f) m_aiDigTimerB = SunfelRandom(6.0f, 18.0f);
     btPlayer::Update(dt);
+}
+
+void btSunfelRuzeze::UpdateControl(f32 dt) {
+    KeepAIRespawnGuard();
+    btPlayer::UpdateControl(dt);
 }
 
 bool btSunfelRuzeze::RequestAction(int32 kind) {
@@ -485,8 +492,17 @@ void btSunfelRuzeze::FindAIDigLimits(const BattleAIBrain* brain, f32* minX, f32*
     if (*minX > *maxX) *minX = *maxX = ground.Middle();
 }
 
+bool btSunfelRuzeze::IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) const {
+    const btPlayer* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (o.row != kSlideRow || !foe || !IsOnGround()) return false;
+    const int32 state = foe->GetState().GetState();
+    return state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned || state == kStateRecoverBurst ||
+           state == kStateRespawn;
+}
+
 bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
     const BattleAIBrain* brain = GetBrain();
+    if (IsAIJumpSwipeBeforeFoeFree(o)) return false;
     if (o.row != kDigRow || !brain) return btPlayer::AIQuery138(o);
     // Dug in on the lip of such an end, the pile slides him over it.
     return IsWithinAIDigLimits(brain);
@@ -517,6 +533,20 @@ bool btSunfelRuzeze::IsWithinAIDigLimits(const BattleAIBrain* brain) const {
     FindAIDigLimits(brain, &minX, &maxX);
     const f32 x = GetPosition().x;
     return x >= minX && x <= maxX;
+}
+
+void btSunfelRuzeze::KeepAIRespawnGuard() {
+    using B = BattleAICommandInput;
+    const int32 state = m_state.GetState();
+    if (GetInvulnerability() <= 0.0f || GetRecoveryWindow() <= 0.0f || state == kStateHurt ||
+        state == kStateHurtHeavy || state == kStateStunned)
+        m_aiRespawnGuard = false;
+    if (!m_aiRespawnGuard || !GetBrain() || !ReadsVirtualPad()) return;
+    // A foe under the respawn point swipes into the burst the moment it drops the guard; with
+    // none near, the burst costs nothing.
+    const tbActor* foe = GetBrain()->GetTarget();
+    if (!foe || std::fabs(foe->GetPosition().x - GetPosition().x) >= kSunfelGuardFoeNear) return;
+    for (const int32 button : {B::kButton_Attack, B::kButton_Item, B::kButton_Down}) m_aiInput.Release(button);
 }
 
 void btSunfelRuzeze::StartAIDigTravel() {
@@ -866,6 +896,7 @@ void btSunfelRuzeze::UpdateIdlePose() {
 void btSunfelRuzeze::OnExitState() {
     const int32 left = m_state.GetPreviousState();
     const int32 next = m_state.GetState();
+    if (left == kStateRespawn) m_aiRespawnGuard = true;
     switch (left) {
         case kStateSlide:
             m_displacer.m_pushing = 0;

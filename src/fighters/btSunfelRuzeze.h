@@ -52,6 +52,7 @@ public:
     ~btSunfelRuzeze() override;
 
     void Update(f32 dt) override;
+    void UpdateControl(f32 dt) override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     bool IsCooldownOver() const override;
@@ -128,6 +129,10 @@ private:
     /// Whether the slide started at `x` toward `side` (feet at `feet`) may stop where a straight
     /// fall from it kills, anywhere from its shortest run to its longest (walls end it early).
     bool IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
+    /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
+    /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
+    /// the time he comes down.
+    bool IsAIJumpSwipeBeforeFoeFree(const BattleAIOpportunity& o) const;
     /// The target stands close over him, where the pile shields him.
     bool IsAIDigOverhead(const tbActor* target) const;
     /// From his level on, the computer digs without waiting for timer A and leaves the pile by
@@ -145,6 +150,10 @@ private:
     /// Held back by the target's body from the way he walks, its head under his middle and its
     /// feet on ground well under his.
     bool IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const;
+    /// Back from a knock-out with a foe near: any move pressed while the recovery window is open
+    /// turns into a burst that drops the guard he comes back with, so the pad keeps none pressed
+    /// while the guard lasts (parries and jumps do not burst).
+    void KeepAIRespawnGuard();
     void StartAIDigTravel();
     /// Keeps the dig's travel short of an end of the ground he digs into from which a fall is
     /// lost or finds no ground: under the ground he steers for the target's x whatever lies
@@ -187,6 +196,8 @@ private:
         bool drawn = false, go = false;
     };
     AIStepParry m_aiStepParry;
+    /// Off the respawn point, until the guard he comes back with runs out.
+    bool m_aiRespawnGuard = false;
     bool m_slideStop = false;
     bool m_bounced = false;
     bool m_eruptBoost = false;

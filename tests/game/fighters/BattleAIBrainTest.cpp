@@ -974,6 +974,36 @@ TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAgainAsHisCounterEndsBeforeA
     }
 }
 
+// Back from a knock-out, any move pressed inside the respawn's recovery window bursts away the
+// guard he comes back with; over a foe standing close under the respawn point he presses none
+// until that guard has run out.
+TEST_F(BattleAIMatchTest, AComputerClawDiggerKeepsHisRespawnGuardOverAFoeBelow) {
+    ASSERT_TRUE(StartSettledPair(btFighterFactory::kClawDigger, 9));
+    btPlayer* digger = Fighter(0);
+    btPlayer* foe = Fighter(1);
+    digger->GetBrain()->SetHeld(false);
+    for (int32 i = 0; i < 240 && !digger->GetBrain()->GetTarget(); ++i) StepFrames(1);
+    ASSERT_EQ(digger->GetBrain()->GetTarget(), foe);
+    // Knocked out below the room, he comes back on a respawn point; the foe is set under it.
+    const tbShape room = Screen()->GetGameCamera()->GetBoundsOverride();
+    MoveHero(digger, tbVector3(digger->GetPosition().x, room.GetMin().y - 3.0f, 0.0f));
+    for (int32 i = 0; i < 900 && digger->GetState().GetState() != btPlayer::kStateRespawn; ++i) StepFrames(1);
+    ASSERT_EQ(digger->GetState().GetState(), btPlayer::kStateRespawn);
+    MoveHero(foe, digger->GetPosition() + tbVector3(-1.5f, -1.0f, 0.0f));
+    for (int32 i = 0; i < 600 && digger->GetState().GetState() == btPlayer::kStateRespawn; ++i) StepFrames(1);
+    ASSERT_TRUE(foe->IsOnGround());
+    ASSERT_LT(std::fabs(foe->GetPosition().x - digger->GetPosition().x), 2.0f);
+    ASSERT_NE(digger->GetState().GetState(), btPlayer::kStateRespawn);
+    ASSERT_GT(digger->GetInvulnerability(), 0.0f);
+    int32 moved = -1;
+    for (int32 i = 0; i < 120 && digger->GetInvulnerability() > 0.0f && moved < 0; ++i) {
+        StepFrames(1);
+        const int32 state = digger->GetState().GetState();
+        if (state == btPlayer::kStateRecoverBurst || state >= btPlayer::kStateFirstOwn) moved = state;
+    }
+    EXPECT_EQ(moved, -1) << "a move while the guard lasted";
+}
+
 // Free within a swiping foe's reach, a claw digger parries its swing at his level's rate (every
 // time at level 9, never at level 1); farther off, or beside a foe that stands idle, he does not.
 TEST_F(BattleAIMatchTest, AComputerClawDiggerParriesAFoeSwingingWithinItsReach) {

@@ -8,6 +8,7 @@
 
 #include "FighterTestKit.h"
 #include "combat/AttackData.h"
+#include "combat/AttackDef.h"
 #include "combat/AttackShape.h"
 #include "combat/CombatCore.h"
 #include "fighters/BattleAICommandInput.h"
@@ -144,6 +145,42 @@ TEST_F(btSunfelRuzezeTest, TheComputerDigsInNowhereNearAFoeInItsSwing) {
         o.row = Sunfel::kDigRow;
         o.valid = true;
         EXPECT_EQ(mole->AIQuery133(o) > 0.0f, c.digs);
+        mole->SetFlag(tbActor::kFlag_DestroyPending);
+        foe->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
+TEST_F(btSunfelRuzezeTest, TheComputerJumpsToSwipeAtNoFoeNotYetFree) {
+    // From the ground the slide row jumps and swipes in the air: a foe knocked reeling, or on
+    // its respawn point, is free and swiping by the time he comes down beside it.
+    const struct {
+        int32 foeState;
+        bool chosen;
+    } cases[] = {{Sunfel::kStateIdle, true},
+                 {Sunfel::kStateSwipe, true},
+                 {Sunfel::kStateHurt, false},
+                 {Sunfel::kStateRecoverBurst, false},
+                 {Sunfel::kStateRespawn, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "foe in " << c.foeState);
+        Sunfel* mole = StandingFighter();
+        Sunfel* foe = StandingFighter(tbVector3(6, 1, 0), 1);
+        for (int32 i = 0; i < 10; ++i) Frame();
+        if (c.foeState == Sunfel::kStateHurt) {
+            AttackDef def;
+            def.m_damage = 1.0f;
+            def.m_type = 5;
+            AttackData hit(def);
+            hit.SetPlayerIndex(0);
+            ASSERT_NE(foe->GetCombat().ReceiveHit(hit, 0), 0u);
+            Frame();
+        } else if (c.foeState != Sunfel::kStateIdle) {
+            Enter(foe, c.foeState);
+        }
+        ASSERT_EQ(State(foe), c.foeState);
+        ASSERT_TRUE(mole->IsOnGround());
+        EXPECT_EQ(mole->AIQuery138(Opportunity(foe, Sunfel::kSlideRow)), c.chosen);
         mole->SetFlag(tbActor::kFlag_DestroyPending);
         foe->SetFlag(tbActor::kFlag_DestroyPending);
         Frame();
