@@ -99,6 +99,9 @@ public:
     /// fall kills: the jet flown through its launch, then braked to a stop at once, and the fall
     /// from there.
     bool IsAIJetLost(int32 direction) const;
+    /// Whether the burst let go of now toward `foe`, another alchemist, is high enough by the far
+    /// end of its blasts to fly over them (a blast is all that strikes him on the jet).
+    bool IsAIJetOverBlasts(const btPlayer* foe) const;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);

@@ -9,6 +9,7 @@
 #include "heroes/RidizoZedoveBomb.h"
 #include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 
 // The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
 // (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
@@ -45,6 +46,8 @@ constexpr int32 kAlchemistAIStaffCloseLevel = 6;
 /// Where another alchemist's ground bombs burst: from this far across him to that, up to this
 /// far above or below him.
 constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
+/// From this far across the blasts at the end of the fuses no longer reach him.
+constexpr f32 kAlchemistAIBlastsEnd = kAlchemistAIRunInFar - kAlchemistAIBlastSlack;
 /// Out to this far across, beyond the blasts, he charges his burst before he goes in.
 constexpr f32 kAlchemistAIChargeFar = 18.0f;
 /// The run in stops this short of an end of the ground where a drop is lost.
@@ -448,7 +451,11 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
         m_aiInput.Release(B::kButton_Right);
     }
     if (jet) return true;
-    if (band && full && free) {
+    // Let go of from far enough back, the jet is already above the blasts where they begin and
+    // comes down inside the bombs' flight; from the near end of that room it flies low through
+    // them, and its own blow sets off the bombs it meets.
+    const bool over = room && IsAIJetOverBlasts(foe) && !IsAIJetLost(left ? -1 : 1);
+    if ((band || over) && full && free) {
         // Its release launches the jet, which no bomb reaches, the rest of the way in.
         m_aiInput.Release(B::kButton_Attack);
     } else if (room && !charging) {
@@ -534,6 +541,35 @@ bool btRidizoZedove::IsAIJetLost(int32 direction) const {
         feet = nextFeet;
     }
     return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+}
+
+bool btRidizoZedove::IsAIJetOverBlasts(const btPlayer* foe) const {
+    // The arena's graph for his body, whether or not his navigator holds it this frame.
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(this)) : nullptr;
+    if (!foe || !graph || graph->GetSurfaceCount() == 0) return false;
+    const BattleNavMover& mover = graph->GetMover();
+    // Flown from where he stands; the stick holds the jet on toward him after the launch.
+    const f32 side = foe->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
+    f32 x = GetPosition().x, y = GetPosition().y, vy = kBurstRise;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 flown = step; flown < BattleNavGraph::kFlightLimit; flown += step) {
+        if ((foe->GetPosition().x - x) * side <= kAlchemistAIBlastsEnd)
+            return y - foe->GetPosition().y >= kAlchemistAIBlastHeight;
+        vy = flown <= kBurstJetTime ? vy + JetMotion::RampGravity(flown) * step
+                                    : std::max(mover.maxFall, vy + mover.gravity * step);
+        // A wall holds him where he is and a ceiling ends the rise (the feet on the ground at
+        // the launch read as against a wall).
+        const f32 feet = y - mover.halfHeight;
+        const f32 nextX = x + side * kJetMaximum * step;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        if (vy <= 0.0f || graph->IsBodyClear(x, feet + vy * step))
+            y += vy * step;
+        else
+            vy = 0.0f;
+        if (vy < 0.0f && y < GetPosition().y) return false;
+    }
+    return false;
 }
 
 bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {
