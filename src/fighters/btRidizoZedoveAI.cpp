@@ -18,10 +18,11 @@
 // thrown away. Against another alchemist throwing a stream of them, the place to be is inside
 // their flight: among the blasts he runs in (a parry there stops him in them, and its counter
 // is struck by the next bomb), parrying only a blast about to burst on him; level with him
-// beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
-// close past the end of his ground, its bombs run into the face below him and burst at his feet
-// (into the counter of every parry), and on the face, into any walk down it: he leaps off that
-// end over the face, to come down beyond those blasts, inside their flight.
+// beyond their reach he charges his burst first, and lets go of it where its jet (struck by a
+// blast alone) passes over them. Above one standing close past the end of his ground, its bombs
+// run into the face below him and burst at his feet (into the counter of every parry), and on
+// the face, into any walk down it: he leaps off that end over the face, to come down beyond
+// those blasts, inside their flight.
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
 // he steers his fall to the foe's open side, where they fly through him.
 
@@ -456,7 +457,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     // them, and its own blow sets off the bombs it meets.
     const bool over = room && IsAIJetOverBlasts(foe) && !IsAIJetLost(left ? -1 : 1);
     if ((band || over) && full && free) {
-        // Its release launches the jet, which no bomb reaches, the rest of the way in.
+        // Its release launches the jet the rest of the way in.
         m_aiInput.Release(B::kButton_Attack);
     } else if (room && !charging) {
         m_aiInput.Press(B::kButton_Attack);
