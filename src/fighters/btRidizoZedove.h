@@ -153,6 +153,9 @@ private:
     /// The side (-1, 1) on which a wall stands within its blasts' reach of `foe`, another
     /// alchemist, so that its bombs thrown that way burst against it at once; 0 for none or both.
     int32 GetAIFoeWallSide(const btPlayer* foe) const;
+    /// The side (-1, 1) on which a wall stands farther off than that but near enough to shut
+    /// `foe` in on it, his bombs thrown that way bursting against it; 0 for none or both.
+    int32 GetAIShutInSide(const btPlayer* foe) const;
     /// The side he steers his fall to, coming down on `foe` from above on the side of such a
     /// wall: its open side, where its ground reaches on; 0 when he is not so placed.
     int32 GetAIOpenSideFall(const btPlayer* foe) const;

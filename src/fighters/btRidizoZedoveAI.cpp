@@ -24,7 +24,8 @@
 // the face, into any walk down it: he leaps off that end over the face, to come down beyond
 // those blasts, inside their flight.
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
-// he steers his fall to the foe's open side, where they fly through him.
+// or near enough on one side to shut him in there, he steers his fall to the foe's open side,
+// where they fly through him.
 
 namespace {
 
@@ -69,6 +70,11 @@ constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
 /// face (most of them burst within a body of it); close and level there, its bombs fly
 /// through him.
 constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
+/// A wall nearer such a foe than where his ground bombs begin to burst, and the room steered
+/// out to past him, shuts that side in as well: his bombs thrown that way burst against it about
+/// wherever he comes down there, and he has no room to step back out of the stream. (The face's
+/// reach alone missed most of the walls he came down against, 4 to 7 across from the foe.)
+constexpr f32 kAlchemistAIShutInRoom = kAlchemistAIRunInNear + kAlchemistAIOpenSidePast;
 
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
@@ -254,13 +260,23 @@ int32 btRidizoZedove::GetAIFoeWallSide(const btPlayer* foe) const {
     return walled;
 }
 
+int32 btRidizoZedove::GetAIShutInSide(const btPlayer* foe) const {
+    const tbVector3& at = foe->GetPosition();
+    const auto shut = [&](int32 way) {
+        return IsLineBlocked(at, tbVector3(at.x + f32(way) * kAlchemistAIShutInRoom, at.y, 0.0f), kPhysMask_Firm);
+    };
+    const bool left = shut(-1), right = shut(1);
+    return left == right ? 0 : (left ? -1 : 1);
+}
+
 int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
     if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
         IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || !m_brain || m_brain->IsPressingRow())
         return 0;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     if (d.y <= kAlchemistAIStepBelow || std::fabs(d.x) >= kAlchemistAIOverFoeAcross) return 0;
-    const int32 wall = GetAIFoeWallSide(foe);
+    int32 wall = GetAIFoeWallSide(foe);
+    if (wall == 0) wall = GetAIShutInSide(foe);
     if (wall == 0 || -d.x * f32(wall) >= kAlchemistAIOpenSidePast) return 0;
     // Begun only from above the blasts' reach while the foe throws along the ground: a stream
     // of bombs is under way, and it turns the next to wherever he comes down. (A foe that does

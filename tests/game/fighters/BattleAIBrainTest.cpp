@@ -1194,7 +1194,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
          true},
         {"over the foe against the block, not throwing", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, false, false},
         {"already out on the open side", {-24.5f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, false},
-        {"over a foe in the open", {-10.5f, -6.0f, 0.0f}, {-11.0f, -11.4f, 0.0f}, true, false}};
+        {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_ALCHEMY_LAB);
@@ -1215,6 +1215,41 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
         EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.steers);
         EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.steers);
+    }
+}
+
+// A wall farther off than the face's reach but near enough to shut the foe in on that side
+// turns the fall as well: on the colosseum the tapper stands on the floor 5.4 from the left wall,
+// under the left platform's end that he comes down from. Not over a foe in the middle, walled on
+// neither side.
+TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnotherIn) {
+    const struct {
+        const char* name;
+        tbVector3 self, foe;
+        bool steers;
+    } cases[] = {// The colosseum's floor (its top at -8) runs between walls at -18.4 and 18.4.
+                 {"over the foe, on the wall's side", {-13.8f, -1.0f, 0.0f}, {-13.0f, -6.6f, 0.0f}, true},
+                 {"over the foe, on the open side", {-12.4f, -1.0f, 0.0f}, {-13.0f, -6.6f, 0.0f}, true},
+                 {"over a foe in the middle", {-0.8f, -1.0f, 0.0f}, {0.0f, -6.6f, 0.0f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_COLOSSEUM);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        MoveHero(foe, c.foe);
+        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(alchemist, c.self);
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        ASSERT_TRUE(foe->IsOnGround());
+        ASSERT_FALSE(alchemist->IsOnGround());
+        ASSERT_TRUE(alchemist->CanAct());
+        foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Right), c.steers);
     }
 }
 
