@@ -262,8 +262,13 @@ int32 btRidizoZedove::GetAIFoeWallSide(const btPlayer* foe) const {
 
 int32 btRidizoZedove::GetAIShutInSide(const btPlayer* foe) const {
     const tbVector3& at = foe->GetPosition();
+    // Only a wall that stands higher than the blasts reach above him: past a lower face, a step
+    // up, he comes down on its top, out of them.
+    const tbVector3 up(at.x, at.y + kAlchemistAIBlastHeight, 0.0f);
     const auto shut = [&](int32 way) {
-        return IsLineBlocked(at, tbVector3(at.x + f32(way) * kAlchemistAIShutInRoom, at.y, 0.0f), kPhysMask_Firm);
+        const f32 x = at.x + f32(way) * kAlchemistAIShutInRoom;
+        return IsLineBlocked(at, tbVector3(x, at.y, 0.0f), kPhysMask_Firm) &&
+               IsLineBlocked(up, tbVector3(x, up.y, 0.0f), kPhysMask_Firm);
     };
     const bool left = shut(-1), right = shut(1);
     return left == right ? 0 : (left ? -1 : 1);

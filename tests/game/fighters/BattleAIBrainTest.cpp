@@ -1221,19 +1221,35 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
 // A wall farther off than the face's reach but near enough to shut the foe in on that side
 // turns the fall as well: on the colosseum the tapper stands on the floor 5.4 from the left wall,
 // under the left platform's end that he comes down from. Not over a foe in the middle, walled on
-// neither side.
+// neither side, nor by a face lower than the blasts' reach above the foe.
 TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnotherIn) {
     const struct {
         const char* name;
+        int32 arena;
         tbVector3 self, foe;
-        bool steers;
-    } cases[] = {// The colosseum's floor (its top at -8) runs between walls at -18.4 and 18.4.
-                 {"over the foe, on the wall's side", {-13.8f, -1.0f, 0.0f}, {-13.0f, -6.6f, 0.0f}, true},
-                 {"over the foe, on the open side", {-12.4f, -1.0f, 0.0f}, {-13.0f, -6.6f, 0.0f}, true},
-                 {"over a foe in the middle", {-0.8f, -1.0f, 0.0f}, {0.0f, -6.6f, 0.0f}, false}};
+        int32 way;  // the way his fall is steered: 1 right, 0 not at all
+    } cases[] = {   // The colosseum's floor (its top at -8) runs between walls at -18.4 and 18.4.
+                 {"over the foe, on the wall's side",
+                  GAMESTATE_BATTLE_COLOSSEUM,
+                  {-13.8f, -1.0f, 0.0f},
+                  {-13.0f, -6.6f, 0.0f},
+                  true},
+                 {"over the foe, on the open side",
+                  GAMESTATE_BATTLE_COLOSSEUM,
+                  {-12.4f, -1.0f, 0.0f},
+                  {-13.0f, -6.6f, 0.0f},
+                  true},
+                 {"over a foe in the middle", GAMESTATE_BATTLE_COLOSSEUM, {-0.8f, -1.0f, 0.0f}, {0.0f, -6.6f, 0.0f}, 0},
+                 // The plains' floor ends on the right at -6.4 in a step's face 1.6 high: he comes down on
+                 // its top.
+                 {"over a foe 3 from a low step's face",
+                  GAMESTATE_BATTLE_PLAINS,
+                  {-10.1f, -3.3f, 0.0f},
+                  {-9.5f, -6.6f, 0.0f},
+                  0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_COLOSSEUM);
+        btRidizoZedove* alchemist = StartAlchemistPair(c.arena);
         ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
         btPlayer* foe = Fighter(1);
         MoveHero(foe, c.foe);
@@ -1249,7 +1265,11 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnother
         ASSERT_TRUE(alchemist->CanAct());
         foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
-        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Right), c.steers);
+        const BattleAICommandInput& input = alchemist->GetAIInput();
+        const int32 way = input.IsDown(BattleAICommandInput::kButton_Right)  ? 1
+                          : input.IsDown(BattleAICommandInput::kButton_Left) ? -1
+                                                                             : 0;
+        EXPECT_EQ(held ? way : 0, c.way);
     }
 }
 
