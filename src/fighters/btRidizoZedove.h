@@ -99,6 +99,9 @@ public:
     /// fall kills: the jet flown through its launch, then braked to a stop at once, and the fall
     /// from there.
     bool IsAIJetLost(int32 direction) const;
+    /// Whether the burst let go of now toward `foe`, another alchemist, is high enough by the far
+    /// end of its blasts to fly over them (a blast is all that strikes him on the jet).
+    bool IsAIJetOverBlasts(const btPlayer* foe) const;
     /// Where and when (seconds from now) a bomb of his kind in flight bursts, for a fighter whose
     /// feet stand at `feetY` on the ground it falls toward: false for anything else.
     static bool GetAIBombBurst(const tbActor* object, f32 feetY, tbVector3* at, f32* seconds);
@@ -150,6 +153,9 @@ private:
     /// The side (-1, 1) on which a wall stands within its blasts' reach of `foe`, another
     /// alchemist, so that its bombs thrown that way burst against it at once; 0 for none or both.
     int32 GetAIFoeWallSide(const btPlayer* foe) const;
+    /// The side (-1, 1) on which a wall stands farther off than that but near enough to shut
+    /// `foe` in on it, his bombs thrown that way bursting against it; 0 for none or both.
+    int32 GetAIShutInSide(const btPlayer* foe) const;
     /// The side he steers his fall to, coming down on `foe` from above on the side of such a
     /// wall: its open side, where its ground reaches on; 0 when he is not so placed.
     int32 GetAIOpenSideFall(const btPlayer* foe) const;

@@ -9,6 +9,7 @@
 #include "heroes/RidizoZedoveBomb.h"
 #include "physics/tbPhysicsCategories.h"
 #include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 
 // The alchemist's bombs fly through whoever they meet and burst only at the end of their fuse
 // (19 units a second for 0.43 s), or on the ground or a wall they run into. Along the ground a
@@ -17,12 +18,14 @@
 // thrown away. Against another alchemist throwing a stream of them, the place to be is inside
 // their flight: among the blasts he runs in (a parry there stops him in them, and its counter
 // is struck by the next bomb), parrying only a blast about to burst on him; level with him
-// beyond their reach he charges his burst first, whose jet no bomb reaches. Above one standing
-// close past the end of his ground, its bombs run into the face below him and burst at his feet
-// (into the counter of every parry), and on the face, into any walk down it: he leaps off that
-// end over the face, to come down beyond those blasts, inside their flight.
+// beyond their reach he charges his burst first, and lets go of it where its jet (struck by a
+// blast alone) passes over them. Above one standing close past the end of his ground, its bombs
+// run into the face below him and burst at his feet (into the counter of every parry), and on
+// the face, into any walk down it: he leaps off that end over the face, to come down beyond
+// those blasts, inside their flight.
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
-// he steers his fall to the foe's open side, where they fly through him.
+// or near enough on one side to shut him in there, he steers his fall to the foe's open side,
+// where they fly through him.
 
 namespace {
 
@@ -45,6 +48,8 @@ constexpr int32 kAlchemistAIStaffCloseLevel = 6;
 /// Where another alchemist's ground bombs burst: from this far across him to that, up to this
 /// far above or below him.
 constexpr f32 kAlchemistAIRunInNear = 6.0f, kAlchemistAIRunInFar = 12.8f, kAlchemistAIRunInHeight = 2.5f;
+/// From this far across the blasts at the end of the fuses no longer reach him.
+constexpr f32 kAlchemistAIBlastsEnd = kAlchemistAIRunInFar - kAlchemistAIBlastSlack;
 /// Out to this far across, beyond the blasts, he charges his burst before he goes in.
 constexpr f32 kAlchemistAIChargeFar = 18.0f;
 /// The run in stops this short of an end of the ground where a drop is lost.
@@ -65,6 +70,11 @@ constexpr f32 kAlchemistAIOverFoeAcross = 2.5f;
 /// face (most of them burst within a body of it); close and level there, its bombs fly
 /// through him.
 constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
+/// A wall nearer such a foe than where his ground bombs begin to burst, and the room steered
+/// out to past him, shuts that side in as well: his bombs thrown that way burst against it about
+/// wherever he comes down there, and he has no room to step back out of the stream. (The face's
+/// reach alone missed most of the walls he came down against, 4 to 7 across from the foe.)
+constexpr f32 kAlchemistAIShutInRoom = kAlchemistAIRunInNear + kAlchemistAIOpenSidePast;
 
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
@@ -250,13 +260,28 @@ int32 btRidizoZedove::GetAIFoeWallSide(const btPlayer* foe) const {
     return walled;
 }
 
+int32 btRidizoZedove::GetAIShutInSide(const btPlayer* foe) const {
+    const tbVector3& at = foe->GetPosition();
+    // Only a wall that stands higher than the blasts reach above him: past a lower face, a step
+    // up, he comes down on its top, out of them.
+    const tbVector3 up(at.x, at.y + kAlchemistAIBlastHeight, 0.0f);
+    const auto shut = [&](int32 way) {
+        const f32 x = at.x + f32(way) * kAlchemistAIShutInRoom;
+        return IsLineBlocked(at, tbVector3(x, at.y, 0.0f), kPhysMask_Firm) &&
+               IsLineBlocked(up, tbVector3(x, up.y, 0.0f), kPhysMask_Firm);
+    };
+    const bool left = shut(-1), right = shut(1);
+    return left == right ? 0 : (left ? -1 : 1);
+}
+
 int32 btRidizoZedove::GetAIOpenSideFall(const btPlayer* foe) const {
     if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
         IsOnGround() || !CanAct() || m_state.GetState() >= kStateFirstOwn || !m_brain || m_brain->IsPressingRow())
         return 0;
     const tbVector3 d = GetPosition() - foe->GetPosition();
     if (d.y <= kAlchemistAIStepBelow || std::fabs(d.x) >= kAlchemistAIOverFoeAcross) return 0;
-    const int32 wall = GetAIFoeWallSide(foe);
+    int32 wall = GetAIFoeWallSide(foe);
+    if (wall == 0) wall = GetAIShutInSide(foe);
     if (wall == 0 || -d.x * f32(wall) >= kAlchemistAIOpenSidePast) return 0;
     // Begun only from above the blasts' reach while the foe throws along the ground: a stream
     // of bombs is under way, and it turns the next to wherever he comes down. (A foe that does
@@ -448,8 +473,12 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
         m_aiInput.Release(B::kButton_Right);
     }
     if (jet) return true;
-    if (band && full && free) {
-        // Its release launches the jet, which no bomb reaches, the rest of the way in.
+    // Let go of from far enough back, the jet is already above the blasts where they begin and
+    // comes down inside the bombs' flight; from the near end of that room it flies low through
+    // them, and its own blow sets off the bombs it meets.
+    const bool over = room && IsAIJetOverBlasts(foe) && !IsAIJetLost(left ? -1 : 1);
+    if ((band || over) && full && free) {
+        // Its release launches the jet the rest of the way in.
         m_aiInput.Release(B::kButton_Attack);
     } else if (room && !charging) {
         m_aiInput.Press(B::kButton_Attack);
@@ -534,6 +563,35 @@ bool btRidizoZedove::IsAIJetLost(int32 direction) const {
         feet = nextFeet;
     }
     return navigator.IsFallDeadly(navigator.FitBody(x, feet), feet);
+}
+
+bool btRidizoZedove::IsAIJetOverBlasts(const btPlayer* foe) const {
+    // The arena's graph for his body, whether or not his navigator holds it this frame.
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavGraph* graph = nav ? nav->GetGraph(BattleAINavigator::MoverOf(this)) : nullptr;
+    if (!foe || !graph || graph->GetSurfaceCount() == 0) return false;
+    const BattleNavMover& mover = graph->GetMover();
+    // Flown from where he stands; the stick holds the jet on toward him after the launch.
+    const f32 side = foe->GetPosition().x < GetPosition().x ? -1.0f : 1.0f;
+    f32 x = GetPosition().x, y = GetPosition().y, vy = kBurstRise;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 flown = step; flown < BattleNavGraph::kFlightLimit; flown += step) {
+        if ((foe->GetPosition().x - x) * side <= kAlchemistAIBlastsEnd)
+            return y - foe->GetPosition().y >= kAlchemistAIBlastHeight;
+        vy = flown <= kBurstJetTime ? vy + JetMotion::RampGravity(flown) * step
+                                    : std::max(mover.maxFall, vy + mover.gravity * step);
+        // A wall holds him where he is and a ceiling ends the rise (the feet on the ground at
+        // the launch read as against a wall).
+        const f32 feet = y - mover.halfHeight;
+        const f32 nextX = x + side * kJetMaximum * step;
+        if (graph->IsBodyClear(nextX, feet)) x = nextX;
+        if (vy <= 0.0f || graph->IsBodyClear(x, feet + vy * step))
+            y += vy * step;
+        else
+            vy = 0.0f;
+        if (vy < 0.0f && y < GetPosition().y) return false;
+    }
+    return false;
 }
 
 bool btRidizoZedove::AIQuery138(const BattleAIOpportunity& o) const {

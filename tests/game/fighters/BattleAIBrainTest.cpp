@@ -1224,7 +1224,7 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
          true},
         {"over the foe against the block, not throwing", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, false, false},
         {"already out on the open side", {-24.5f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, false},
-        {"over a foe in the open", {-10.5f, -6.0f, 0.0f}, {-11.0f, -11.4f, 0.0f}, true, false}};
+        {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_ALCHEMY_LAB);
@@ -1245,6 +1245,61 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
         EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.steers);
         EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.steers);
+    }
+}
+
+// A wall farther off than the face's reach but near enough to shut the foe in on that side
+// turns the fall as well: on the colosseum the tapper stands on the floor 5.4 from the left wall,
+// under the left platform's end that he comes down from. Not over a foe in the middle, walled on
+// neither side, nor by a face lower than the blasts' reach above the foe.
+TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnotherIn) {
+    const struct {
+        const char* name;
+        int32 arena;
+        tbVector3 self, foe;
+        int32 way;  // the way his fall is steered: 1 right, 0 not at all
+    } cases[] = {   // The colosseum's floor (its top at -8) runs between walls at -18.4 and 18.4.
+                 {"over the foe, on the wall's side",
+                  GAMESTATE_BATTLE_COLOSSEUM,
+                  {-13.8f, -1.0f, 0.0f},
+                  {-13.0f, -6.6f, 0.0f},
+                  true},
+                 {"over the foe, on the open side",
+                  GAMESTATE_BATTLE_COLOSSEUM,
+                  {-12.4f, -1.0f, 0.0f},
+                  {-13.0f, -6.6f, 0.0f},
+                  true},
+                 {"over a foe in the middle", GAMESTATE_BATTLE_COLOSSEUM, {-0.8f, -1.0f, 0.0f}, {0.0f, -6.6f, 0.0f}, 0},
+                 // The plains' floor ends on the right at -6.4 in a step's face 1.6 high: he comes down on
+                 // its top.
+                 {"over a foe 3 from a low step's face",
+                  GAMESTATE_BATTLE_PLAINS,
+                  {-10.1f, -3.3f, 0.0f},
+                  {-9.5f, -6.6f, 0.0f},
+                  0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(c.arena);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        MoveHero(foe, c.foe);
+        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(alchemist, c.self);
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        ASSERT_TRUE(foe->IsOnGround());
+        ASSERT_FALSE(alchemist->IsOnGround());
+        ASSERT_TRUE(alchemist->CanAct());
+        foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        const BattleAICommandInput& input = alchemist->GetAIInput();
+        const int32 way = input.IsDown(BattleAICommandInput::kButton_Right)  ? 1
+                          : input.IsDown(BattleAICommandInput::kButton_Left) ? -1
+                                                                             : 0;
+        EXPECT_EQ(held ? way : 0, c.way);
     }
 }
 

@@ -3705,6 +3705,62 @@ TEST_F(BattleAIOpponentTest, TheAlchemistsBurstIsNotLetGoOfOutOverTheVoid) {
     computer->GetBrain()->SetPadScripted(false);
 }
 
+// Another alchemist's level bombs burst 6 to 12 across from him, and on the jet only a blast
+// strikes: let go of at the near end of the room beyond them (12.8 across), the jet flew through
+// them a body's height up and its own blow set off the bombs it met. From farther back it is over
+// their height where they begin and comes down inside their flight. On the colosseum's floor the
+// computer, at 17.5 across from a standing alchemist, charges there and lets go at once.
+TEST_F(BattleAIOpponentTest, TheAlchemistLetsGoOfHisBurstWhereItsJetFliesOverAnotherAlchemistsBlasts) {
+    StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4400u, GAMESTATE_BATTLE_COLOSSEUM, 99);
+    StepFrames(60);
+    constexpr f32 kFloor = -8.0f, kFoeX = 12.0f;
+    constexpr int32 kFramesToLaunch = 180;
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    // `across` from the foe, on its left (the foe on the floor's right) or on its right.
+    const auto standAt = [&](f32 across) {
+        const f32 foe = across > 0.0f ? -kFoeX : kFoeX;
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(person, tbVector3(foe, kFloor + half + 0.05f, 0.0f));
+        for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+        SetDownHeldAfterAThink(computer, foe + across, kFloor);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+    };
+    // Its own plan alone runs (the pad left to it): it charges where it stands and lets go.
+    standAt(17.5f);
+    computer->GetBrain()->SetHeld(false);
+    computer->GetBrain()->SetPadScripted(true);
+    computer->GetAIInput().ReleaseAll();
+    int32 frames = 0;
+    while (frames < kFramesToLaunch && computer->GetState().GetState() != btRidizoZedove::kStateBurstJet) {
+        computer->GetAIInput().Update(1.0f / 60.0f);
+        computer->UpdateAICustomAttack(1.0f / 60.0f);
+        StepFrames(1);
+        ++frames;
+    }
+    ASSERT_EQ(computer->GetState().GetState(), btRidizoZedove::kStateBurstJet);
+    EXPECT_GT(std::fabs(computer->GetPosition().x - person->GetPosition().x), 14.0f) << "let go of too near";
+    computer->GetAIInput().ReleaseAll();
+    computer->GetBrain()->SetPadScripted(false);
+    // The reckoning alone, each place set down afresh.
+    const struct {
+        f32 across;
+        bool over;
+    } cases[] = {{17.5f, true}, {-17.5f, true}, {13.0f, false}, {-13.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " across");
+        StartStockMatch(btFighterFactory::kAlchemist - 1, 0, 9, 4400u, GAMESTATE_BATTLE_COLOSSEUM, 99);
+        StepFrames(60);
+        person = Fighter(0);
+        computer = dynamic_cast<btRidizoZedove*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        standAt(c.across);
+        EXPECT_EQ(computer->IsAIJetOverBlasts(person), c.over);
+    }
+}
+
 // The king's bash dashes 8.3 on, level, whatever it meets: one that would pass over a fall that
 // kills on its way (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8) is
 // not started, whichever side of the pit it would end; one along ground, or over a surface it
