@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-const btPlayer* VudiDescent::SwingerBelow(const BattleAIBrain* brain, f32 swingShare, bool waiting) {
+const btPlayer* VudiDescent::SwingerBelow(const BattleAIBrain* brain, f32 swingShare, bool waiting, int32 firstLevel) {
     const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
-    if (brain->GetLevel() < kFirstLevel || swingShare < VudiPotionStandOff::kSwingShare ||
+    if (brain->GetLevel() < firstLevel || swingShare < VudiPotionStandOff::kSwingShare ||
         VudiPotionStandOff::IsAway(foe) || !foe->IsActive() || foe->IsInDeathState())
         return nullptr;
     // A foe leaving the ground under her as she waits is jumping up at her: the wait goes on.
@@ -36,9 +36,9 @@ bool VudiDescent::IsOverSwinger(const btVudi* self, const BattleAIBrain* brain, 
     // the brain's, and the stand-off's leap, to play), and on until she lands: the swinger's jump
     // at her as she comes down is what a snap there met.
     if (!self->IsOnGround())
-        return !IsActive() && SwingerBelow(brain, swingShare, true) && m_ground - m_foeGround > kJumpAbove &&
-               across <= kJumpAcross + kAirLead;
-    const btPlayer* foe = SwingerBelow(brain, swingShare, IsActive());
+        return !IsActive() && SwingerBelow(brain, swingShare, true, kFirstAirLevel) &&
+               m_ground - m_foeGround > kJumpAbove && across <= kJumpAcross + kAirLead;
+    const btPlayer* foe = SwingerBelow(brain, swingShare, IsActive(), kFirstLevel);
     if (!foe) return false;
     const f32 up = self->GetPosition().y - foe->GetPosition().y;
     return up > kJumpAbove && up <= kHoldAboveMost && across <= kJumpAcross && OnSolidGround(self, brain);
@@ -54,12 +54,29 @@ bool VudiDescent::Stop(btVudi* self) {
     return false;
 }
 
+void VudiDescent::ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare) {
+    if (self->IsOnGround() || brain->GetLevel() >= kFirstLevel || !self->CanAct() || brain->IsPressingRow() ||
+        self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
+        return;
+    const auto* foe = static_cast<const btPlayer*>(brain->GetTarget());
+    if (foe->IsOnGround()) {
+        m_airParried = false;
+        return;
+    }
+    // Pressed as it leaves the ground, the parry's window ran out before the rising swings came
+    // up to her; pressed once they are within its page's height of her, it meets them.
+    if (m_airParried || self->GetPosition().y - foe->GetPosition().y > kJumpAbove) return;
+    self->GetAIInput().Press(BattleAICommandInput::kButton_Parry, kParryPress);
+    m_airParried = true;
+}
+
 bool VudiDescent::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f32 dt) {
     using B = BattleAICommandInput;
     m_rest = std::max(0.0f, m_rest - dt);
     if (self->IsOnGround()) m_ground = self->GetPosition().y;
     const auto* target = dynamic_cast<const btPlayer*>(brain->GetTarget());
     if (target && target->IsOnGround()) m_foeGround = target->GetPosition().y;
+    ParryRiseInAir(self, brain, swingShare);
     if (!self->IsOnGround() || !self->CanAct() || brain->IsPressingRow() ||
         self->GetState().GetState() >= btPlayer::kStateFirstOwn || !IsOverSwinger(self, brain, swingShare))
         return Stop(self);

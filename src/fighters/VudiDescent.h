@@ -32,6 +32,9 @@ public:
     /// once it snaps no more, and its counters were struck by the next swing (on the lab at level 5
     /// 32 of 80 first hurts came in a counter, 6 before).
     static constexpr int32 kFirstLevel = 9;
+    /// The first level that starts no move in the air over the swinger, and below `kFirstLevel`
+    /// parries its jump there itself: the stand-off's first level, against the same foe.
+    static constexpr int32 kFirstAirLevel = 5;
 
     /// Whether `self` is over a swinger of her kind within its jump, in the air or waiting on solid
     /// ground there: no move of the brain's starts (a snap, a punish or an answer to its swings).
@@ -44,12 +47,17 @@ public:
 private:
     /// The foe she comes down at: one of her kind, swinging on and on, on its ground (or jumping
     /// off it as she waits), or null.
-    static const btPlayer* SwingerBelow(const BattleAIBrain* brain, f32 swingShare, bool waiting);
+    static const btPlayer* SwingerBelow(const BattleAIBrain* brain, f32 swingShare, bool waiting, int32 firstLevel);
     /// Whether she stands on solid ground (a foe jumps up through a one-way platform beside her).
     static bool OnSolidGround(const btVudi* self, const BattleAIBrain* brain);
     bool Stop(btVudi* self);
+    /// Below the level that waits on the ground, coming down over the swinger she parries its
+    /// jump in the air: the brain there seldom parries, and its rising swings struck her.
+    void ParryRiseInAir(btVudi* self, const BattleAIBrain* brain, f32 swingShare);
     f32 m_held = 0.0f, m_rest = 0.0f;
     /// Her middle's height when she last stood on the ground, and her target's.
     f32 m_ground = 0.0f, m_foeGround = 0.0f;
     bool m_parried = false;
+    /// One parry in the air a jump of the swinger's: a miss pressed again stands open under it.
+    bool m_airParried = false;
 };

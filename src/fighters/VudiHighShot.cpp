@@ -33,6 +33,14 @@ bool VudiHighShot::IsTierOverSwings(const BattleNavGraph& graph, int32 own, int3
     return tier.oneWay && tier.y - graph.GetSurface(own).y > VudiPotionStandOff::kPageAbove;
 }
 
+bool VudiHighShot::IsHazardTop(const BattleNavGraph& graph, int32 high) {
+    // A route leads onto a hazard's top at a cost, so the stand-off took the swinger up there for
+    // one on her level and walked her off her platform's end toward a stand in the air beside
+    // the hazard; the brain jumped her back up, and the match ran out so. Nothing of hers is
+    // thrown from a hazard: she throws from below, where the potion falls on its head.
+    return high >= 0 && high < graph.GetSurfaceCount() && graph.GetSurface(high).hazard;
+}
+
 bool VudiHighShot::FindShotStand(const BattleNavGraph& graph, int32 own, const tbVector3& from, const tbVector3& foe,
                                  int32* surface, f32* standX) {
     const BattleNavMover& mover = graph.GetMover();
@@ -87,7 +95,7 @@ bool VudiHighShot::Update(btVudi* self, BattleAIBrain* brain, f32 swingShare, f3
     if (self->IsOnGround()) {
         m_own = graph->FindStandingSurface(at.x, at.y - half);
         const bool overSwings = swingShare >= VudiPotionStandOff::kSwingShare && dynamic_cast<const btVudi*>(target) &&
-                                IsTierOverSwings(*graph, m_own, high);
+                                (IsTierOverSwings(*graph, m_own, high) || IsHazardTop(*graph, high));
         if ((!IsOutOfReach(*graph, m_own, high) && !overSwings) ||
             !FindShotStand(*graph, m_own, at, foe, &m_standSurface, &m_standX)) {
             Stop(self);

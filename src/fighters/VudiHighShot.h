@@ -47,6 +47,9 @@ public:
     /// under the platform's end, it met her with its pages: her parry in the air was struck in its
     /// counter and she reeled on through the next pages, a whole stock at a time.
     static bool IsTierOverSwings(const BattleNavGraph& graph, int32 own, int32 high);
+    /// Whether the surface `high` is a hazard's top: a swinger standing there is thrown at from
+    /// below as well, for she would not stand on it herself.
+    static bool IsHazardTop(const BattleNavGraph& graph, int32 high);
     /// The surface her route from `own` leads to and the point on it (`kShotStand` across from
     /// the opponent's middle `foe`) from which a snap at the top of a full jump conjures the potion
     /// high enough over it; the nearest to `from` of them. False when there is none.

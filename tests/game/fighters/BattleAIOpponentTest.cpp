@@ -1319,6 +1319,55 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDo
     EXPECT_EQ(moveInAir, -1) << "a move of hers started in the air";
 }
 
+// Below level 9 the brain seldom parries by itself, and coming down from the lab's middle ledge
+// at a tapper of her kind on the left floor (no snap in the air to hold her over the block's
+// end) she drifted in over the floor and its jump's rising swings struck her: her first stock
+// went so in most seeds. Over the swinger she now parries its jump as it leaves the ground, and
+// the counter sends it reeling.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappersJumpComingDownAtIt) {
+    constexpr int32 kAlchemistGirl = btFighterFactory::kAlchemistGirl - 1;
+    constexpr int32 kLevel = 5;
+    // The left floor against the left block, and the middle ledge over the block: she runs off
+    // its left end at the tapper.
+    constexpr f32 kTapperX = -24.9f, kLedgeX = -12.0f, kLedgeHeight = 9.6f;
+    // Long enough for her to run off, meet the tapper's jump and land below.
+    constexpr int32 kDescentFrames = 240;
+    // Matches in which the brain, kept from parrying threats, draws no parry of its own there.
+    for (const uint32 seed : {1002u, 1006u, 1007u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kAlchemistGirl, 0, kLevel, seed, GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        Tapper tapper;
+        TapFor(tapper, person, computer, 120);
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kLedgeX, floor + kLedgeHeight + 0.05f, 0.0f));
+        StepFrames(1);
+        for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() &&
+                                       computer->GetState().GetState() < btPlayer::kStateFirstOwn);
+             ++f)
+            StepFrames(1);
+        // The parry that counts is hers, not one the brain draws for a threat it sees.
+        computer->GetBrain()->SetPracticeLimits(false, BattleAIBrain::kParry_Never);
+        computer->GetBrain()->SetHeld(false);
+        const f32 health = computer->GetCombat().GetHealth();
+        bool left = false, countered = false;
+        for (int32 f = 0; f < kDescentFrames && !countered && computer->GetCombat().GetHealth() == health; ++f) {
+            tapper.Step(person, computer);
+            StepFrames(1);
+            left = left || !computer->IsOnGround();
+            countered = computer->GetState().GetState() == btPlayer::kStateParryCounter;
+        }
+        EXPECT_TRUE(left) << "she never left the ledge";
+        EXPECT_TRUE(countered) << "no parry of hers met the tapper's swing";
+        EXPECT_EQ(computer->GetCombat().GetHealth(), health) << "struck before her parry";
+    }
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.

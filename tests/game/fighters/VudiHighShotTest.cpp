@@ -105,4 +105,30 @@ TEST(VudiHighShotTest, ASwingerOnATierOverHerIsThrownAtFromTheFloor) {
     EXPECT_NEAR(standX, foe.x - VudiHighShot::kShotStand, 0.01f);
 }
 
+TEST(VudiHighShotTest, ASwingerOnAHazardsTopIsThrownAtFromTheFloor) {
+    // A block 4.8 over the floor: a route leads onto its top either way, but only a hazard's top
+    // is one she would not stand on, so its swinger is thrown at from the floor beside it.
+    const BattleNavMover mover;
+    for (const int32 kind : {BattleNavArena::kBox_Hazard, BattleNavArena::kBox_Solid}) {
+        BattleNavArena a;
+        a.AddBox(-20.0f, -12.0f, 20.0f, kFloorTop);
+        a.AddBox(6.4f, kFloorTop, 11.2f, kPlatformTop, kind);
+        BattleNavGraph graph;
+        graph.Build(a, mover);
+        const int32 floor = graph.FindStandingSurface(-2.0f, kFloorTop);
+        const int32 top = graph.FindStandingSurface(8.8f, kPlatformTop);
+        ASSERT_GE(top, 0);
+        EXPECT_FALSE(VudiHighShot::IsOutOfReach(graph, floor, top));
+        EXPECT_EQ(VudiHighShot::IsHazardTop(graph, top), kind == BattleNavArena::kBox_Hazard);
+        EXPECT_FALSE(VudiHighShot::IsHazardTop(graph, floor));
+        const tbVector3 foe(8.8f, kPlatformTop + mover.halfHeight, 0.0f);
+        const tbVector3 from(-2.0f, kFloorTop + mover.halfHeight, 0.0f);
+        int32 surface = -1;
+        f32 standX = 0.0f;
+        ASSERT_TRUE(VudiHighShot::FindShotStand(graph, floor, from, foe, &surface, &standX));
+        EXPECT_EQ(surface, floor);
+        EXPECT_NEAR(standX, foe.x - VudiHighShot::kShotStand, 0.01f);
+    }
+}
+
 }  // namespace VudiHighShotTests
