@@ -338,7 +338,12 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
         // little into it, and that surface is still under it.
         const f32 vy = fighter->GetBodyVelocity().y;
-        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
+        // The reported box is the broad phase's margin taller than the one in play: feet that
+        // far under a top still stand over it, moving or not (a body set down falling a frame
+        // before its contact is read, a jump's first frame). Read as off the arena there, the
+        // pumbis pressed his way back on the lab's first frame, formed his tank and rode it into
+        // the wall and out through it.
+        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : mover.margin;
         UpdateFlight(*graph, at, lastFeet, lastX, vy);
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
             if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
