@@ -29,6 +29,7 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btRadar.h"
 #include "fighters/btTospel.h"
 #include "fighters/btHesmalin.h"
 #include "fighters/btVudi.h"
@@ -1519,6 +1520,40 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStillTakesATapperForASwingerWhenItC
     ASSERT_GT(Fighter(0)->GetDeathCount(), out);
     ASSERT_TRUE(returned && KnockOutOver(Fighter(0)));
     EXPECT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+}
+
+// A tapper of his kind knocked out comes back hovering over its return point, where nothing
+// strikes it, and comes out of it with a burst and a lash. The computer whip fighter jumped and
+// dropped on it there, and its lash struck him in his drop's landing (3 of his 16 lost stocks
+// on the alchemy lab began so): he drops on it only once it is back in play.
+TEST_F(BattleAIOpponentTest, TheComputerWhipFighterDropsOnNoTapperComingBackIn) {
+    StartStockMatch(btFighterFactory::kWhipFighter - 1, 0, 9, 1000u);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRadar*>(Fighter(1));
+    ASSERT_TRUE(person && computer);
+    Tapper tapper;
+    const auto dropAllowed = [&](btPlayer* foe) {
+        BattleAIOpportunity o;
+        o.target = foe;
+        o.row = btRadar::kDropRow;
+        return computer->AIQuery138(o);
+    };
+    EXPECT_TRUE(dropAllowed(person)) << "a foe in play";
+    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+    btPlayer* comer = nullptr;
+    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
+        tapper.Step(Fighter(0), computer);
+        StepFrames(1);
+        if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) comer = Fighter(0);
+    }
+    ASSERT_TRUE(comer) << "the tapper never came back";
+    EXPECT_FALSE(dropAllowed(comer)) << "hovering over its return point";
+    for (int32 f = 0; f < 10 * 60 && !KnockOutOver(comer); ++f) {
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    ASSERT_TRUE(KnockOutOver(comer));
+    EXPECT_TRUE(dropAllowed(comer)) << "back in play";
 }
 
 // On the colosseum a knocked-out tapper of her kind comes back hovering about 6 from the left
