@@ -868,7 +868,11 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_input->Release(B::kButton_Left);
         m_input->Release(B::kButton_Right);
-        FaceTarget(target);
+        // A route's jump that has not left is aimed by the navigator, which stands still for it
+        // on a narrow end's corner: the tap that turns the fighter runs it a few frames, off that
+        // corner (on the lab's 0.8-wide block ends, below a foe on the platform over them, a
+        // fighter turned to it and walked off the end over and over for five minutes).
+        if (!(steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump)) FaceTarget(target);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

@@ -1556,6 +1556,20 @@ TEST_F(BattleAIOpponentTest, TheComputerWhipFighterDropsOnNoTapperComingBackIn) 
     EXPECT_TRUE(dropAllowed(comer)) << "back in play";
 }
 
+// The lab's left block ends 0.8 wide on the right, its corner over the middle floor, under the
+// platform a tapper stood on. Jumping up onto that end on his way to the foe, the computer came
+// down on its corner facing away from the foe and stood there for the jump on up; the tap that
+// turned him to the foe ran him off the end before that jump left, and he came back up and off
+// again until the seeded match ran out at six minutes. He now finishes it.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerFinishesItsMatchAgainstATapperOverABlocksNarrowEnd) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1;
+    constexpr uint32 kSeed = 6;
+    StartStockMatch(kTospel, 0, 9, 1000u + kSeed * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
+    Tapper tapper;
+    const MatchResult r = PlayOut(&tapper, 360.0f);
+    EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+}
+
 // On the colosseum a knocked-out tapper of her kind comes back hovering about 6 from the left
 // wall. Between it and the wall, the computer alchemist girl backed off it toward her stand and
 // ran on the spot against the wall until it came down and walked in on her. Set down there as it
