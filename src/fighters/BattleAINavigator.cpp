@@ -338,12 +338,7 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
         // a surface in a state that is not a ground state (a parry's counter, a throw) sits a
         // little into it, and that surface is still under it.
         const f32 vy = fighter->GetBodyVelocity().y;
-        // The reported box is the broad phase's margin taller than the one in play: feet that
-        // far under a top still stand over it, moving or not (a body set down falling a frame
-        // before its contact is read, a jump's first frame). Read as off the arena there, the
-        // pumbis pressed his way back on the lab's first frame, formed his tank and rode it into
-        // the wall and out through it.
-        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : mover.margin;
+        const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
         UpdateFlight(*graph, at, lastFeet, lastX, vy);
         if (!grounded && !m_inFlight && graph->FindSurfaceBelow(at.x, feet + rest) < 0) {
             if (IsLanding(*graph, at.x, feet, lastFeet, vy)) {
@@ -656,11 +651,16 @@ bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, 
     // its middle, before the ground contact is read: it has not left the arena. Only a surface
     // whose top the feet passed since the last frame counts (a body that rose through a one-way
     // platform and sinks back under it is not landing), and only under the body's middle (one
-    // sliding down beside a ledge holds it with no more than the edge of its box).
+    // sliding down beside a ledge holds it with no more than the edge of its box). The feet
+    // passed are those of the box in play, the broad phase's margin over the reported ones: a
+    // fighter set down with its reported feet on the floor's top (its box just over it) sinks
+    // under that top on its next frame, and read as off the arena the pumbis pressed his way
+    // back on the lab's first frame, formed his tank and rode it into the wall and out through it.
     if (vy >= 0.0f) return false;
+    const f32 lastBox = lastFeet + graph.GetMover().margin;
     for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph.GetSurface(i);
-        if (x >= s.left && x <= s.right && feet <= s.y && lastFeet >= s.y) return true;
+        if (x >= s.left && x <= s.right && feet <= s.y && lastBox >= s.y) return true;
     }
     return false;
 }
