@@ -651,16 +651,11 @@ bool BattleAINavigator::IsLanding(const BattleNavGraph& graph, f32 x, f32 feet, 
     // its middle, before the ground contact is read: it has not left the arena. Only a surface
     // whose top the feet passed since the last frame counts (a body that rose through a one-way
     // platform and sinks back under it is not landing), and only under the body's middle (one
-    // sliding down beside a ledge holds it with no more than the edge of its box). The feet
-    // passed are those of the box in play, the broad phase's margin over the reported ones: a
-    // fighter set down with its reported feet on the floor's top (its box just over it) sinks
-    // under that top on its next frame, and read as off the arena the pumbis pressed his way
-    // back on the lab's first frame, formed his tank and rode it into the wall and out through it.
+    // sliding down beside a ledge holds it with no more than the edge of its box).
     if (vy >= 0.0f) return false;
-    const f32 lastBox = lastFeet + graph.GetMover().margin;
     for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph.GetSurface(i);
-        if (x >= s.left && x <= s.right && feet <= s.y && lastBox >= s.y) return true;
+        if (x >= s.left && x <= s.right && feet <= s.y && lastFeet >= s.y) return true;
     }
     return false;
 }

@@ -25,7 +25,6 @@
 #include "framework/gkEnv.h"
 #include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
-#include "physics/tbPhysicsUtils.h"
 #include "tbSampleBattleGym.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavGraph.h"
@@ -268,31 +267,6 @@ TEST_F(BattleAINavigatorTest, KnockedIntoTheGapTheFighterSteersForTheNearestLedg
     }
     EXPECT_TRUE(steer.arrived) << "at " << fighter->GetPosition().x << ", " << fighter->GetPosition().y;
     EXPECT_TRUE(fighter->IsOnGround());
-}
-
-// A body set down falling a hair over the floor (as a match sets its fighters down) has, by its
-// reported box, its feet under the floor's top before its contact is read: it is over the floor,
-// not off the arena, and steers for no way back (the pumbis formed his tank with that press).
-TEST_F(BattleAINavigatorTest, AFighterFallingOntoTheFloorOnItsFirstSteerIsNotOffTheArena) {
-    EnterGym();
-    btPlayer* fighter = Fighter(0);
-    ASSERT_NE(fighter, nullptr);
-    // Up in the air a frame first, so that no ground contact is left over.
-    MoveHero(fighter, tbVector3(0.0f, gym::kFloorTop + 6.0f, 0.0f));
-    Frame();
-    ASSERT_FALSE(fighter->IsOnGround());
-    // The box in play a few hundredths over the top, falling as a set-down body does.
-    constexpr f32 kOverTop = 0.03f, kFall = -4.8f;
-    MoveHero(fighter, tbVector3(0.0f, gym::kFloorTop + gym::kFighterHalfHeight + kOverTop, 0.0f));
-    tbPhysicsUtils::SetBodyVelocity(fighter->GetBody(), tbVector3(0.0f, kFall, 0.0f));
-    ASSERT_FALSE(fighter->IsOnGround());
-    ASSERT_LT(fighter->GetPosition().y - BattleAINavigator::MoverOf(fighter).halfHeight, gym::kFloorTop)
-        << "the reported feet are under the top";
-    BattleAINavigator navigator;
-    BattleAISteer steer;
-    navigator.Steer(fighter, tbVector3(6.0f, gym::kFloorTop + gym::kFighterHalfHeight, 0.0f), kFrameStep, &steer);
-    EXPECT_FALSE(steer.offStage);
-    EXPECT_FALSE(steer.special);
 }
 
 TEST_F(BattleAINavigatorTest, AFighterWithAnAirJumpJumpsTwiceOntoAPlatformItsJumpAloneMisses) {

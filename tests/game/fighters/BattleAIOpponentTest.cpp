@@ -31,6 +31,7 @@
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btRadar.h"
 #include "fighters/btTospel.h"
+#include "fighters/btZidizoDovazu.h"
 #include "fighters/btHesmalin.h"
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
@@ -1568,6 +1569,30 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerFinishesItsMatchAgainstATap
     Tapper tapper;
     const MatchResult r = PlayOut(&tapper, 360.0f);
     EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+}
+
+// The computer pumbis is set down on the alchemy lab's right floor falling a hair over it, and
+// his brain took the frame before his contact for a fall off the arena: his way back formed the
+// tank on the floor's first frame in every seeded match, and in 4 of 20 it rode into the wall
+// and out through it, a stock lost in the match's first 4 s. He now lands and starts as the
+// brain chooses.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerPumbisFormsNoTankAsTheMatchStarts) {
+    constexpr int32 kPumbis = btFighterFactory::kPumbis - 1;
+    // Longer than a think at level 9: a tank it chose would come after.
+    constexpr int32 kFrames = 10;
+    for (const uint32 seed : {0u, 1u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kPumbis, 0, 9, 1000u + seed * 7919u + uint32(kPumbis), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(computer);
+        bool tank = false;
+        for (int32 f = 0; f < kFrames && !tank; ++f) {
+            StepFrames(1);
+            tank = computer->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTransform;
+        }
+        EXPECT_FALSE(tank);
+        EXPECT_TRUE(computer->IsOnGround());
+    }
 }
 
 // On the colosseum a knocked-out tapper of her kind comes back hovering about 6 from the left
