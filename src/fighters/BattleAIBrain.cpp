@@ -868,11 +868,13 @@ void BattleAIBrain::Travel(f32 dt) {
     } else {
         m_input->Release(B::kButton_Left);
         m_input->Release(B::kButton_Right);
-        // A route's jump that has not left is aimed by the navigator, which stands still for it
-        // on a narrow end's corner: the tap that turns the fighter runs it a few frames, off that
-        // corner (on the lab's 0.8-wide block ends, below a foe on the platform over them, a
-        // fighter turned to it and walked off the end over and over for five minutes).
-        if (!(steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump)) FaceTarget(target);
+        // On a corner, standing for a route's jump that has not left (the navigator aims it), the
+        // tap that turns the fighter runs it a few frames, off that corner (on the lab's 0.8-wide
+        // block ends, below a foe on the platform over them, a fighter turned to it and walked off
+        // the end over and over for five minutes).
+        const bool jumpOnCorner =
+            steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump && m_navigator.GetLipSide(self) != 0;
+        if (!jumpOnCorner) FaceTarget(target);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);
