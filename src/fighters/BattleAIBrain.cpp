@@ -901,7 +901,13 @@ void BattleAIBrain::PressSteer(const BattleAISteer& steer, tbActor* target, bool
     } else {
         m_input->Release(B::kButton_Left);
         m_input->Release(B::kButton_Right);
-        FaceTarget(target);
+        // On a corner, standing for a route's jump that has not left (the navigator aims it), the
+        // tap that turns the fighter runs it a few frames, off that corner (on the lab's 0.8-wide
+        // block ends, below a foe on the platform over them, a fighter turned to it and walked off
+        // the end over and over for five minutes).
+        const bool jumpOnCorner =
+            steer.jump && steer.linkKind == BattleNavGraph::kLink_Jump && m_navigator.GetLipSide(m_fighter) != 0;
+        if (!jumpOnCorner) FaceTarget(target);
     }
     if (steer.up)
         m_input->Press(B::kButton_Up);

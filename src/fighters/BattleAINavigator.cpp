@@ -163,12 +163,16 @@ bool BattleAINavigator::IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 wi
     return IsDropDeadly(from, s.y, surface);
 }
 
-int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
+int32 BattleAINavigator::GetLipSide(const btPlayer* fighter) const {
     const int32 surface = FindGroundSurface(fighter);
     if (surface < 0) return 0;
     const BattleNavGraph::Surface& s = m_graph->GetSurface(surface);
     const f32 x = fighter->GetPosition().x;
-    const int32 side = x > s.right ? 1 : (x < s.left ? -1 : 0);
+    return x > s.right ? 1 : (x < s.left ? -1 : 0);
+}
+
+int32 BattleAINavigator::GetDeadlyLipSide(const btPlayer* fighter) const {
+    const int32 side = GetLipSide(fighter);
     return side != 0 && IsEdgeDeadly(fighter, side, 0.0f) ? side : 0;
 }
 

@@ -71,6 +71,9 @@ public:
     /// that lies within `within` of it (or that its middle has passed); false on the ground's far
     /// side of that or off the ground.
     bool IsEdgeDeadly(const btPlayer* fighter, int32 side, f32 within) const;
+    /// The side (-1 left, +1 right) past whose end of its standing surface the body's middle
+    /// stands, on its corner; 0 within the surface or off the ground.
+    int32 GetLipSide(const btPlayer* fighter) const;
     /// The side (+1 right, -1 left, 0 neither) of the fighter's surface whose end its middle
     /// stands past, where a drop is lost: a body on that lip slips off as soon as it leaves the
     /// ground (a move that lifts it, a hop).

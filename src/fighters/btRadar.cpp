@@ -224,6 +224,14 @@ bool RadarTargetOverlaps(const tbActor* target, const tbVector3& centre, const t
     return std::fabs(at.x - centre.x) <= half.x + size.x && std::fabs(at.y - centre.y) <= half.y + size.y;
 }
 
+/// Seconds `foe` stays hurt or stunned from now; 0 when it is neither.
+f32 RadarHurtLeft(const btPlayer& foe) {
+    const int32 state = foe.GetState().GetState();
+    if (state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy)
+        return std::fmax(0.0f, foe.GetHitStunTime() - foe.GetState().GetTimeInState());
+    return state == btPlayer::kStateStunned ? std::fmax(0.0f, foe.GetStunTime()) : 0.0f;
+}
+
 }  // namespace
 
 void btRadar::DrawAIWaits() {
@@ -280,9 +288,12 @@ bool btRadar::IsAISwingUpToPlatform(const btPlayer& foe) const {
            across > kAISwingAcrossFrom && across <= kRadarHookAheadX;
 }
 
+bool btRadar::IsAIDropWasted(const btPlayer& foe) { return foe.GetState().GetState() == kStateRespawn; }
+
 bool btRadar::AIQuery138(const BattleAIOpportunity& o) const {
-    if (o.row != kElectrifyRow && o.row != kSwingRow) return true;
     const auto* foe = dynamic_cast<const btPlayer*>(o.target);
+    if (o.row == kDropRow) return !foe || !IsAIDropWasted(*foe);
+    if (o.row != kElectrifyRow && o.row != kSwingRow) return true;
     if (!foe) return false;
     const int32 state = foe->GetState().GetState();
     const bool reeling = state == kStateHurt || state == kStateHurtHeavy || state == kStateStunned;
@@ -294,7 +305,9 @@ bool btRadar::AIQuery138(const BattleAIOpportunity& o) const {
     // A foe standing in his column well above him (on a platform over his head) is out of its
     // own blows' reach and not out of his sky bolts': a brain that jumps up at it instead is
     // lashed back down at every try.
-    if (reeling) return true;
+    // A foe at the end of its hurt is no longer held: his own lash keeps it reeling, the charge
+    // lets it go (against a tapping person no such charge struck, and it lashed him in a third).
+    if (reeling) return RadarHurtLeft(*foe) >= kAIElectrifyStrikeAfter;
     const tbVector3 offset = foe->GetPosition() - GetPosition();
     return std::fabs(offset.x) < kRadarColumnHalfWidth && offset.y > kAIElectrifyAbove;
 }

@@ -74,8 +74,16 @@ public:
     /// reeling from a hit, or one this far above him in his bolts' column. He swings on the
     /// grapple (row 3) at a stunned or reeling foe, and up to one on a platform
     /// (`IsAISwingUpToPlatform`).
+    /// A reeling foe counts only while its hurt outlasts his first burst's strike
+    /// (`kAIElectrifyStrikeAfter`); and he drops (`kDropRow`) at no foe coming back in (`IsAIDropWasted`).
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     static constexpr f32 kAIElectrifyAbove = 3.0f;
+    /// His first burst goes off 0.4 s into the charge and its window opens a twentieth later: a
+    /// foe whose hurt ends sooner bursts free and lashes him in his charge.
+    static constexpr f32 kAIElectrifyStrikeAfter = 0.45f;
+    /// Whether the drop at `foe` would land for nothing: a foe coming back in cannot be struck,
+    /// and it comes out of its return with a burst and a lash while his landing holds him still.
+    static bool IsAIDropWasted(const btPlayer& foe);
     /// Whether the swing goes up to the brain's target standing on a platform ahead within the
     /// hook's reach, more than `kAISwingAboveFrom` above him (over his lash's reach up) and more
     /// than `kAISwingAcrossFrom` across (nearer, the swing carries him past it), once it has
@@ -108,6 +116,7 @@ public:
         m_aiFoeQuiet = seconds;
     }
     void ResetForRespawn() override;
+    static constexpr int32 kDropRow = 1;
     static constexpr int32 kElectrifyRow = 2;
     f32 GetAIElectrifyWait() const { return m_aiElectrifyWait; }
     f32 GetAISwingWait() const { return m_aiSwingWait; }

@@ -87,6 +87,13 @@ public:
         (void)row, (void)vector, (void)value, *kind = kAIAim_Target;
     }
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
+    /// His way back is the tank: none is pressed with a floor's top within `kAINoWayBackOver`
+    /// under his box, where the body lands of itself a frame or two later.
+    bool CanAIRecover() const override;
+    /// Set down falling a hair over the lab's floor at a match's start, the brain took his
+    /// reported box (the broad phase's margin taller) under the floor's top for a fall off the
+    /// arena: the tank formed on the floor ran into the wall, and out through it.
+    static constexpr f32 kAINoWayBackOver = 0.25f;
     /// Against a pumbis who throws as soon as his wrench is home, the computer leaps over his
     /// line of fire (and over him before his wrench comes home through it) and throws while that
     /// wrench is out.

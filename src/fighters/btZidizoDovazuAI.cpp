@@ -9,6 +9,7 @@
 #include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "versus/BattleNavGraph.h"
+#include "versus/BattleNavManager.h"
 
 // A pumbis's straight wrench strikes everything in front of him along his line, out to the
 // view's edge and back, and close in it leaves his hand inside whoever stands there: on the
@@ -273,4 +274,15 @@ bool btZidizoDovazu::StepAILeap(const btZidizoDovazu* foe, f32 dt) {
         m_aiInput.Release(back);
     }
     return true;
+}
+
+bool btZidizoDovazu::CanAIRecover() const {
+    BattleNavManager* nav = GetBattleNavigationData();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const BattleNavGraph* graph = nav ? nav->GetGraph(mover) : nullptr;
+    if (!graph) return true;
+    const tbVector3 at = GetPosition();
+    const f32 feet = at.y - mover.halfHeight + mover.margin;
+    const int32 below = graph->FindSurfaceBelow(at.x, feet);
+    return below < 0 || feet - graph->GetSurface(below).y > kAINoWayBackOver;
 }

@@ -29,7 +29,9 @@
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
 #include "fighters/btSunfelRuzeze.h"
+#include "fighters/btRadar.h"
 #include "fighters/btTospel.h"
+#include "fighters/btZidizoDovazu.h"
 #include "fighters/btHesmalin.h"
 #include "fighters/btVudi.h"
 #include "fighters/btReriruVovade.h"
@@ -1568,6 +1570,78 @@ TEST_F(BattleAIOpponentTest, TheAlchemistGirlStillTakesATapperForASwingerWhenItC
     ASSERT_GT(Fighter(0)->GetDeathCount(), out);
     ASSERT_TRUE(returned && KnockOutOver(Fighter(0)));
     EXPECT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+}
+
+// A tapper of his kind knocked out comes back hovering over its return point, where nothing
+// strikes it, and comes out of it with a burst and a lash. The computer whip fighter jumped and
+// dropped on it there, and its lash struck him in his drop's landing (3 of his 16 lost stocks
+// on the alchemy lab began so): he drops on it only once it is back in play.
+TEST_F(BattleAIOpponentTest, TheComputerWhipFighterDropsOnNoTapperComingBackIn) {
+    StartStockMatch(btFighterFactory::kWhipFighter - 1, 0, 9, 1000u);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRadar*>(Fighter(1));
+    ASSERT_TRUE(person && computer);
+    Tapper tapper;
+    const auto dropAllowed = [&](btPlayer* foe) {
+        BattleAIOpportunity o;
+        o.target = foe;
+        o.row = btRadar::kDropRow;
+        return computer->AIQuery138(o);
+    };
+    EXPECT_TRUE(dropAllowed(person)) << "a foe in play";
+    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+    btPlayer* comer = nullptr;
+    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
+        tapper.Step(Fighter(0), computer);
+        StepFrames(1);
+        if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) comer = Fighter(0);
+    }
+    ASSERT_TRUE(comer) << "the tapper never came back";
+    EXPECT_FALSE(dropAllowed(comer)) << "hovering over its return point";
+    for (int32 f = 0; f < 10 * 60 && !KnockOutOver(comer); ++f) {
+        tapper.Step(comer, computer);
+        StepFrames(1);
+    }
+    ASSERT_TRUE(KnockOutOver(comer));
+    EXPECT_TRUE(dropAllowed(comer)) << "back in play";
+}
+
+// The lab's left block ends 0.8 wide on the right, its corner over the middle floor, under the
+// platform a tapper stood on. Jumping up onto that end on his way to the foe, the computer came
+// down on its corner facing away from the foe and stood there for the jump on up; the tap that
+// turned him to the foe ran him off the end before that jump left, and he came back up and off
+// again until the seeded match ran out at six minutes. He now finishes it.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabAComputerFinishesItsMatchAgainstATapperOverABlocksNarrowEnd) {
+    constexpr int32 kTospel = btFighterFactory::kTospel - 1;
+    constexpr uint32 kSeed = 6;
+    StartStockMatch(kTospel, 0, 9, 1000u + kSeed * 7919u + uint32(kTospel), GAMESTATE_BATTLE_ALCHEMY_LAB);
+    Tapper tapper;
+    const MatchResult r = PlayOut(&tapper, 360.0f);
+    EXPECT_EQ(r.winner, 1) << "stocks lost: person " << r.lost[0] << ", computer " << r.lost[1];
+}
+
+// The computer pumbis is set down on the alchemy lab's right floor falling a hair over it, and
+// his brain took the frame before his contact for a fall off the arena: his way back formed the
+// tank on the floor's first frame in every seeded match, and in 4 of 20 it rode into the wall
+// and out through it, a stock lost in the match's first 4 s. He now lands and starts as the
+// brain chooses.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerPumbisFormsNoTankAsTheMatchStarts) {
+    constexpr int32 kPumbis = btFighterFactory::kPumbis - 1;
+    // Longer than a think at level 9: a tank it chose would come after.
+    constexpr int32 kFrames = 10;
+    for (const uint32 seed : {0u, 1u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        StartStockMatch(kPumbis, 0, 9, 1000u + seed * 7919u + uint32(kPumbis), GAMESTATE_BATTLE_ALCHEMY_LAB);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(computer);
+        bool tank = false;
+        for (int32 f = 0; f < kFrames && !tank; ++f) {
+            StepFrames(1);
+            tank = computer->GetState().GetState() == btZidizoDovazu::kStatePumbisGearTransform;
+        }
+        EXPECT_FALSE(tank);
+        EXPECT_TRUE(computer->IsOnGround());
+    }
 }
 
 // On the colosseum a knocked-out tapper of her kind comes back hovering about 6 from the left

@@ -176,7 +176,8 @@ TEST_F(btRadarTest, ThePowerUpsStrikesBurstASixthOfASecondLater) {
 }
 
 // His computer powers up only at a foe who cannot strike him in the charge (one reeling or
-// stunned, or one high over his head in his bolts' column), and swings on the grapple at one
+// stunned for longer than the charge takes to strike, or one high over his head in his bolts'
+// column), and swings on the grapple at one
 // reeling or stunned, or up to one standing on a platform ahead, out of his lash's reach up,
 // that has started nothing for a while; never at one standing free beside him.
 TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack) {
@@ -215,11 +216,18 @@ TEST_F(btRadarTest, TheComputerPowersUpAndSwingsOnlyWhereTheFoeCannotStrikeBack)
     EXPECT_FLOAT_EQ(radar->AIQuery133(Opportunity(perched, btRadar::kSwingRow)), 1.0f);
     EXPECT_TRUE(allowed(foe, 0)) << "the lash is left to its own tests";
     EXPECT_FALSE(radar->AIQuery138(Opportunity(nullptr, btRadar::kElectrifyRow))) << "no target";
-    // Struck by his lash, the foe reels: both go.
+    // Struck by his lash, the foe reels: both go, the power-up only while the hurt outlasts the
+    // charge up to its first burst (the foe comes out of a shorter one in time to lash him in it).
     Enter(radar, btRadar::kStateLash);
     ASSERT_LT(FramesUntil(60, [&] { return State(foe) == btPlayer::kStateHurt; }), 60);
+    ASSERT_GT(foe->GetHitStunTime(), btRadar::kAIElectrifyStrikeAfter);
     EXPECT_TRUE(allowed(foe, btRadar::kElectrifyRow)) << "a reeling foe";
     EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a reeling foe";
+    const f32 ending = foe->GetHitStunTime() - btRadar::kAIElectrifyStrikeAfter;
+    FramesUntil(60, [&] { return foe->GetState().GetTimeInState() > ending; });
+    ASSERT_EQ(State(foe), btPlayer::kStateHurt);
+    EXPECT_FALSE(allowed(foe, btRadar::kElectrifyRow)) << "a foe at the end of its hurt";
+    EXPECT_TRUE(allowed(foe, btRadar::kSwingRow)) << "a foe at the end of its hurt";
     foe->GetState().SetState(btPlayer::kStateStunned, true);
     Frame();
     ASSERT_EQ(State(foe), btPlayer::kStateStunned);
