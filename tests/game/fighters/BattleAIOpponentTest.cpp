@@ -4183,8 +4183,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in five minutes: 85 in the 480 seeded minutes from the first, 24 of them in the
-    // first 120; the first twenty give 2, but twenty in a row elsewhere up to 8). Counted as they
+    // (about one in seven minutes: 72 in the 480 seeded minutes from the first, 24 of them in the
+    // first 120; the first twenty give 3, but twenty in a row elsewhere up to 8). Counted as they
     // now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
