@@ -44,9 +44,8 @@ constexpr f32 kOwnFallShift = 0.5f;
 /// Updates in the air before a route's jump or drop is marked as flown: the brain thinks before
 /// it steers, so on the first one off an end the flight is not yet under way.
 constexpr int32 kOwnFallFirstUpdates = 2;
-/// A second of updates: longer than a route's jump or drop across a side gap flies (the floating
-/// sorceress, held up over the citadel's right platform for seconds, dashed at last from where
-/// a dash ran her into the floor's face).
+/// A second of updates: longer than a route's jump or drop across a side gap flies. A fighter up
+/// longer floats (the floating sorceress hangs over the citadel's right platform for seconds).
 constexpr int32 kOwnFallFlightUpdates = 60;
 
 }  // namespace
