@@ -113,6 +113,13 @@ int32 Octant(f32 dx, f32 dy) {
 
 bool IsFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
+/// Whether a blow has the fighter now: reeling from it, or within the recovery window it leaves.
+bool IsBlown(const btPlayer* f) {
+    const int32 s = f->GetState().GetState();
+    return f->GetRecoveryWindow() > 0.0f || s == btPlayer::kStateHurt || s == btPlayer::kStateHurtHeavy ||
+           s == btPlayer::kStateFairyHurt || s == btPlayer::kStateStunned || s == btPlayer::kStateLaunchedUp;
+}
+
 }  // namespace
 
 BattleAIBrain::BattleAIBrain(int32 difficulty) : m_difficulty(difficulty) {
@@ -220,9 +227,11 @@ void BattleAIBrain::Update(f32 dt) {
         m_offStagePressed = false;
         m_offStageFirst = btPlayer::kAIOffStage_None;
         m_offStageDownHold = 0.0f;
+        m_blownSinceGround = false;
     } else {
         m_groundSpeedX = 0.0f;
         ++m_airborneCount;
+        if (IsBlown(self)) m_blownSinceGround = true;
         if (m_recoverAge >= 0.0f) m_recoverAge += dt;
     }
     m_attackCooldown = std::max(0.0f, m_attackCooldown - dt);
@@ -423,6 +432,9 @@ void BattleAIBrain::Think() {
         direction = SideSign(attacks.GetDirectionValue());
     // The fighter's own last words: whether now is the time, and its final test.
     if (!IsRowSafe(row, target, direction)) return;
+    // Off the ground of its own accord over a fall that is lost (walked off a lip, a route's
+    // jump or drop across a side gap), no strike goes: the drift is what carries it across.
+    if (IsOverOwnLostFall()) return;
     if (IsRowRisky(row, direction)) {
         StrikeFromOtherSide(target, row, direction);
         return;

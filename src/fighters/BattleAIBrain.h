@@ -135,6 +135,11 @@ public:
     /// over it, or on the ground standing on the lip of an end that kills. The fighters' own
     /// parries ask too.
     bool IsParryFatal() const;
+    /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
+    /// flying a route's jump or drop or just off an end, where a straight drop from where it is
+    /// lost: a move started there stops or turns the drift that was to carry it across, so no
+    /// strike starts.
+    bool IsOverOwnLostFall() const;
     /// How far off the brain's travel aims, at most, in world units.
     f32 GetAimError() const { return kAimErrorMax * (1.0f - m_skills.aim); }
     static constexpr f32 kAimErrorMax = 2.0f;
@@ -541,6 +546,8 @@ private:
     /// How fast the fighter moved across between its last two updates on the ground (a run moves
     /// the body by the fighter's own means, which its velocity does not show); 0 off it.
     f32 m_groundSpeedX = 0.0f;
+    /// A blow has struck the fighter since it last stood: it is off the ground by the blow's doing.
+    bool m_blownSinceGround = false;
     /// Updates in a row the jump button has been held on the ground.
     int32 m_groundJumpHeld = 0;
     /// The jump held now was pressed from a stand on the ground, and the fighter has not left it.

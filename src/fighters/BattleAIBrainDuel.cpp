@@ -373,8 +373,9 @@ bool BattleAIBrain::TryPunish() {
         if (m_closeIn <= 0.0f) PlanCloseIn(target);
         return false;
     }
-    // A move toward an end that kills could carry the fighter off it.
-    if (IsRowRisky(best, toward)) return false;
+    // A move toward an end that kills could carry the fighter off it, and one off the ground of
+    // its own accord over a lost fall stops the drift that carries it across.
+    if (IsOverOwnLostFall() || IsRowRisky(best, toward)) return false;
     m_opportunity.row = best;
     attacks.SetCurrentAttack(best, target);
     if (!m_fighter->AIQuery131(m_opportunity)) return false;

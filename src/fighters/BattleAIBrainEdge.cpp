@@ -38,6 +38,15 @@ constexpr f32 kAirStopSpeed = 0.5f;
 /// body falls through), a little above the feet so that the ground under them is no wall.
 constexpr f32 kCarryPathStep = 0.5f;
 constexpr f32 kCarryPathLift = 0.1f;
+/// How far a move started in the air is taken to shift the body either way as it starts (the
+/// whip fighter's, pressed over the right platform's corner, moved him 0.4 off it).
+constexpr f32 kOwnFallShift = 0.5f;
+/// Updates in the air before a route's jump or drop is marked as flown: the brain thinks before
+/// it steers, so on the first one off an end the flight is not yet under way.
+constexpr int32 kOwnFallFirstUpdates = 2;
+/// A second of updates: longer than a route's jump or drop across a side gap flies. A fighter up
+/// longer floats (the floating sorceress hangs over the citadel's right platform for seconds).
+constexpr int32 kOwnFallFlightUpdates = 60;
 
 }  // namespace
 
@@ -159,6 +168,28 @@ void BattleAIBrain::KeepPressOffDeadlyEnd() {
         const int32 button = side < 0 ? B::kButton_Left : B::kButton_Right;
         if (m_input->IsDown(button) && m_navigator.IsEdgeDeadly(m_fighter, side, kEdgeStop)) m_input->Release(button);
     }
+}
+
+bool BattleAIBrain::IsOverOwnLostFall() const {
+    if (m_fighter->IsOnGround() || m_blownSinceGround) return false;
+    // Only while something of its own is to carry it across: a route's jump or drop being
+    // flown, or the first updates off an end (before the flight is marked). A fall already
+    // lost (a move of its own that took it there) is the way back's, a strike among its ways;
+    // and one up longer than any jump flies floats, where a move stops little of its drift.
+    const bool flown = m_navigator.IsInFlight() && m_airborneCount <= kOwnFallFlightUpdates;
+    if (!flown && m_airborneCount > kOwnFallFirstUpdates) return false;
+    const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
+    // A move shifts the body a little as it starts (a turn, a first step), and one over a corner
+    // holds it by little: a drop lost within that shift counts. Between walls the graph's body,
+    // a margin wider than the box, is caught on a corner by a hair where the box falls free (the
+    // citadel's side gaps, 0.2 wider than the box): looked at that margin either side too, and
+    // fitted where it fits.
+    const f32 x = m_fighter->GetPosition().x;
+    const f32 margin = BattleAINavigator::MoverOf(m_fighter).margin;
+    for (f32 shift : {0.0f, -margin, margin, -kOwnFallShift, kOwnFallShift}) {
+        if (m_navigator.IsFallLost(m_navigator.FitBody(x + shift, feet), feet)) return true;
+    }
+    return false;
 }
 
 bool BattleAIBrain::IsParryFatal() const {

@@ -55,7 +55,7 @@ bool BattleAIBrain::TryAnswerStream() {
     const int32 toward = target->GetPosition().x < m_fighter->GetPosition().x ? -1 : 1;
     // The row that goes well most often, a little less each time it was just used.
     const int32 best = PickLandingRow(target, toward, StreamStrikeTime(target), false);
-    if (best < 0 || IsRowRisky(best, toward)) return false;
+    if (best < 0 || IsOverOwnLostFall() || IsRowRisky(best, toward)) return false;
     const bool counted = m_fighter->IsAIStreamMissCounted();
     if (counted && IsStuckMissing(best)) return false;
     m_opportunity.row = best;

@@ -228,7 +228,22 @@ bool BattleAINavigator::IsDropDeadly(f32 x, f32 feetY, int32 ignore) const {
     return IsLaunchDeadly(*m_graph, launch);
 }
 
+bool BattleAINavigator::IsFallLost(f32 x, f32 feetY) const {
+    if (!m_graph) return false;
+    BattleNavGraph::Launch launch;
+    launch.x = x;
+    launch.feetY = feetY;
+    launch.steerX = x;
+    return FlyAndSlip(*m_graph, launch).lost;
+}
+
 bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch) {
+    const BattleNavGraph::Flight f = FlyAndSlip(graph, launch);
+    return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);
+}
+
+BattleNavGraph::Flight BattleAINavigator::FlyAndSlip(const BattleNavGraph& graph,
+                                                     const BattleNavGraph::Launch& launch) {
     BattleNavGraph::Flight f = graph.Fly(launch);
     if (!f.lost && f.surface >= 0) {
         // A body that comes down on no more than the corner of a surface slips off it: where it
@@ -244,7 +259,7 @@ bool BattleAINavigator::IsLaunchDeadly(const BattleNavGraph& graph, const Battle
             f = graph.Fly(slip);
         }
     }
-    return f.lost || (f.surface >= 0 && graph.GetSurface(f.surface).hazard);
+    return f;
 }
 
 void BattleAINavigator::Press(const BattleAISteer& steer, BattleAICommandInput* input) {

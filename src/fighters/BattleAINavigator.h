@@ -81,6 +81,9 @@ public:
     /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it)
     /// or lands on a hazard; false before the first steer has found the graph.
     bool IsFallDeadly(f32 x, f32 feetY) const { return m_graph && IsDropDeadly(x, feetY, -1); }
+    /// Whether a body dropped straight from its feet at (x, feetY) is lost (no wrap catches it);
+    /// a hazard under it, which hurts but holds it up, is no loss here.
+    bool IsFallLost(f32 x, f32 feetY) const;
     /// `x`, or where within a half body of it the body standing at `feetY` is clear of the walls
     /// (a body in a gap about its own width beside a wall fits only where it fits).
     f32 FitBody(f32 x, f32 feetY) const;
@@ -103,6 +106,9 @@ private:
     /// Whether a body flown from `launch` is lost or ends on a hazard, slipping off a surface it
     /// comes down on with no more than a corner.
     static bool IsLaunchDeadly(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch);
+    /// The flight from `launch`, flown on from where a body that came down on no more than a
+    /// surface's corner slips off it.
+    static BattleNavGraph::Flight FlyAndSlip(const BattleNavGraph& graph, const BattleNavGraph::Launch& launch);
     void Plan(const BattleNavGraph& graph, int32 surface, f32 x, int32 goal, f32 goalX);
     void SteerStraight(const tbVector3& at, const tbVector3& target, bool grounded, BattleAISteer* out);
     void SteerOffStage(const btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 vy,

@@ -4193,6 +4193,47 @@ TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNot
     EXPECT_GT(computer->GetPosition().x, 572.0f) << "down on the platform";
 }
 
+// Off an end of its own accord and just in the air, a computer over a fall that is lost starts no
+// strike: a move there stops or turns the drift that was to carry it across the citadel's side gap
+// to the right platform (572.6 to 575, top -14.4; the floor's end at 571, top -12.8). One a blow
+// sent there is left to its way back, and one over ground, or over a corner whose drop holds
+// within half a unit either way, is not held.
+TEST_F(BattleAIOpponentTest, AComputerJustOffAnEndOfItsOwnAccordStartsNoStrikeOverALostFall) {
+    StartStockMatch(btFighterFactory::kSpadeKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    constexpr f32 kFloorTop = -12.8f, kFeet = -12.3f;
+    const struct {
+        f32 x;
+        bool blown, held;
+        const char* why;
+    } cases[] = {
+        {571.8f, false, true, "over the side gap"},
+        {571.8f, true, false, "sent over it by a blow"},
+        {572.4f, false, true, "over the platform's corner"},
+        {573.9f, false, false, "over the platform"},
+        {569.4f, false, false, "over the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(560.0f, kFloorTop + half + 0.05f, 0.0f));
+        SetDownHeldAfterAThink(computer, 570.0f, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        MoveHero(computer, tbVector3(c.x, kFeet + half, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        computer->SetRecoveryWindow(c.blown ? 1.0f : 0.0f);
+        // One update in the air, in which the brain sees how it left the ground.
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        computer->GetBrain()->SetHeld(true);
+        ASSERT_FALSE(computer->IsOnGround());
+        EXPECT_EQ(computer->GetBrain()->IsOverOwnLostFall(), c.held) << "at " << computer->GetPosition().x;
+    }
+}
+
 /// Whether a knock-out at `at` of a body of half size `half` came from the arena: the body within
 /// a frame's fall of a kill box or a hazard that stays put, or past the blast bounds `room`. The pumbis's tank
 /// knocks out whoever touches it, anywhere over the arena, with no blow: that is no fall.
@@ -4321,8 +4362,8 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in five minutes: 85 in the 480 seeded minutes from the first, 24 of them in the
-    // first 120; the first twenty give 2, but twenty in a row elsewhere up to 8). Counted as they
+    // (about one in seven minutes: 72 in the 480 seeded minutes from the first, 24 of them in the
+    // first 120; the first twenty give 3, but twenty in a row elsewhere up to 8). Counted as they
     // now are, a tighter allowance would not hold with margin.
     const int32 seeds = SeedCount(20);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
