@@ -184,10 +184,11 @@ void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
             t.object = object;
             bool known = false;
             for (int32 k = 0; k < w->objectCount && !known; ++k) {
-                if (w->objects[k].object != object) continue;
+                if (w->objects[k].object != object || object->GetClock() < w->objects[k].clock) continue;
                 t = w->objects[k];
                 known = true;
             }
+            t.clock = object->GetClock();
             // New: it belongs to the move the fighter is making, if it is making one.
             if (!known && NotesOwnState(w->state)) {
                 t.state = w->state;

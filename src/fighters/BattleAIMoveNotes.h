@@ -124,6 +124,9 @@ private:
     /// the fighter stood as the state began, and the watch's clock then.
     struct Thrown {
         const void* object = nullptr;
+        /// The object's own clock when last seen: a thing made since in the memory of one gone
+        /// has the same address but a younger clock, and is a new throw.
+        f32 clock = 0.0f;
         int32 state = -1;
         tbVector3 entry;
         f32 facing = 1.0f;

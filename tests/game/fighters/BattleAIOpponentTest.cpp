@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIThreatObjects.h"
 #include "fighters/BattleAIBrain.h"
+#include "fighters/BattleAIMoveNotes.h"
 #include "fighters/BattleAICommandInput.h"
 #include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
+#include "heroes/FighterData.h"
 #include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAISteer.h"
 #include "fighters/VudiPotionStandOff.h"
@@ -2180,6 +2183,51 @@ TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMa
                             character + 1, level + 2, level, wins, seeds, unfinished, time / f32(seeds));
         }
     }
+}
+
+// A brain's notes learn a thrown thing's strikes with the move that threw it, and know the thing
+// from one reading to the next by its address. A thing made where one just gone lay (the
+// allocator hands the same memory back) was taken for the old one and its strikes noted with
+// the old throw's move: a seeded match then played one way as a process's first and another
+// after earlier matches had shaped its memory. Now a thing younger than the one seen there is a
+// new throw, of the move under way.
+TEST_F(BattleAIOpponentTest, ANewThingWhereAnOldOneLayIsANewThrowInTheNotes) {
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
+    StepFrames(30);
+    btPlayer* thrower = Fighter(0);
+    ASSERT_NE(thrower, nullptr);
+    // A group of the reaper's, which the girl's own moves leave alone.
+    constexpr int32 kGroup = FighterData::kGroup_Sickle;
+    ASSERT_GT(FighterData::GetCapacity(kGroup), 0);
+    thrower->GetObjectRefs().Clear(kGroup);
+    constexpr int32 kOld = btPlayer::kStateFirstOwn, kNew = btPlayer::kStateFirstOwn + 1;
+    constexpr f32 kDt = 1.0f / 60.0f;
+    BattleAIMoveNotes notes;
+    thrower->GetState().SetState(kOld, true);
+    StepFrames(1);
+    // The old thing has flown a while; the one made in its memory is new.
+    constexpr f32 kOldAge = 0.5f;
+    auto old = std::make_unique<tbActor>(Screen(), nullptr);
+    old->Update(kOldAge);
+    thrower->GetObjectRefs().Add(kGroup, old.get());
+    notes.Watch(0, thrower, kDt);
+    notes.Watch(0, thrower, kDt);
+    const BattleAIMoveNotes::Note* oldNote = notes.Find(thrower, kOld);
+    ASSERT_NE(oldNote, nullptr);
+    const int32 oldStrikes = oldNote->strikeCount;
+    thrower->GetState().SetState(kNew, true);
+    StepFrames(1);
+    const void* where = old.get();
+    old.reset();
+    auto made = std::make_unique<tbActor>(Screen(), nullptr);
+    if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
+    thrower->GetObjectRefs().Add(kGroup, made.get());
+    notes.Watch(0, thrower, kDt);
+    EXPECT_EQ(notes.Find(thrower, kOld)->strikeCount, oldStrikes) << "noted with the old throw";
+    const BattleAIMoveNotes::Note* newNote = notes.Find(thrower, kNew);
+    ASSERT_NE(newNote, nullptr);
+    EXPECT_GT(newNote->strikeCount, 0) << "noted with the move under way";
+    thrower->GetObjectRefs().Clear(kGroup);
 }
 
 // Two computers decide from the same picture of the match whichever of them the actor walk
