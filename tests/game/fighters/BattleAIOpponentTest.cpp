@@ -3238,8 +3238,21 @@ struct BombWatch {
     std::vector<Blast> goneOff;
     /// The one slot whose strikes are counted (the other is the fixed opponent), or -1 for both.
     int32 only = -1;
-    int32 tick = 0;
+    int32 tick = 0, frame = 0;
+    // Where each fighter entered the state it is in, and whether it was on a bomb trip then, for
+    // the trace of a light: a light's first frames read the fuse as missing, which ends the trip,
+    // so only the trip at the strike's start tells the brain's own lights from the fight's.
+    int32 entered[2] = {-1, -1};
+    tbVector3 enteredAt[2];
+    bool enteredOnTrip[2] = {};
     void Step(tbEnv* env, const btPlayer* const fighters[2], ItemUse* use) {
+        ++frame;
+        for (int32 k = 0; k < 2; ++k) {
+            if (!fighters[k] || fighters[k]->GetState().GetState() == entered[k]) continue;
+            entered[k] = fighters[k]->GetState().GetState();
+            enteredAt[k] = fighters[k]->GetPosition();
+            enteredOnTrip[k] = fighters[k]->GetBrain() && fighters[k]->GetBrain()->IsOnBombTrip();
+        }
         tbActor* found[32] = {};
         const uint32 count = env->FindActorsByType(32, found, Bomb::kTypeKey);
         std::vector<Seen> now;
@@ -3279,10 +3292,15 @@ struct BombWatch {
                 seen.lit = true;
                 ++use->lit;
                 if (Tracing())
-                    std::printf("  bomb lit at %.1f,%.1f (struck by %d); %s\n", seen.at.x, seen.at.y, seen.by,
-                                Where(fighters).c_str());
+                    std::printf("  bomb lit at %.1f,%.1f (struck by %d); %s; %s\n", seen.at.x, seen.at.y, seen.by,
+                                Where(fighters).c_str(), Began(fighters, seen.by).c_str());
             }
             FollowToward(&seen, fighters, use);
+            // Where an unlit bomb lies, now and then, and whether each brain would go for it,
+            // shows why one lies about untouched.
+            if (Tracing() && !seen.lit && frame % kUnlitTraceFrames == 0)
+                std::printf("   unlit at %.1f,%.1f, worth a trip %d %d; %s\n", seen.at.x, seen.at.y,
+                            WorthATrip(fighters[0]), WorthATrip(fighters[1]), Where(fighters).c_str());
             // Where both stand while a bomb burns shows who walked out of its blast, and when.
             if (Tracing() && seen.lit && ++tick % kLitTraceFrames == 0)
                 std::printf("   lit %.2f at %.1f,%.1f; %s\n", bomb->GetFuseSeconds(), seen.at.x, seen.at.y,
@@ -3360,6 +3378,21 @@ struct BombWatch {
         }
         return text;
     }
+    /// Where the striker's state began, how long ago, whether on a bomb trip, and the row its
+    /// brain last chose.
+    std::string Began(const btPlayer* const fighters[2], int32 striker) const {
+        if (striker < 0 || !fighters[striker]) return "striker unknown";
+        const btPlayer* f = fighters[striker];
+        char text[128];
+        std::snprintf(text, sizeof text, "its state began at %.1f,%.1f %.2f s ago (trip %d), row %d (pressing %d)",
+                      enteredAt[striker].x, enteredAt[striker].y, f->GetState().GetTimeInState(),
+                      int32(enteredOnTrip[striker]), f->GetBrain() ? f->GetBrain()->GetOpportunity().row : -1,
+                      f->GetBrain() ? int32(f->GetBrain()->IsPressingRow()) : 0);
+        return text;
+    }
+    static int32 WorthATrip(const btPlayer* f) {
+        return f && f->GetBrain() ? int32(f->GetBrain()->SeesBombWorthATrip()) : 0;
+    }
     static bool Near(const btPlayer* f, const tbVector3& at) {
         if (!f) return false;
         const tbVector3 d = f->GetPosition() - at;
@@ -3395,6 +3428,8 @@ struct BombWatch {
     static constexpr f32 kBlastHurtReach = 5.0f;
     // A tenth of a second between the trace's looks at a burning bomb.
     static constexpr int32 kLitTraceFrames = 6;
+    // Two seconds between the trace's looks at a bomb lying unlit.
+    static constexpr int32 kUnlitTraceFrames = 120;
 };
 
 ItemUse BattleAIOpponentTest::PlayItemMatches(int32 level, int32 foeLevel) {
