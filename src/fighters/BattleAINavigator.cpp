@@ -327,8 +327,17 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     int32 goal = graph->FindGoalSurface(target.x, target.y);
     f32 goalX = goal >= 0 ? graph->GetSurface(goal).Clamp(target.x) : target.x;
     const int32 surface = grounded ? StandingSurface(*graph, at, feet) : -1;
+    SteerRead read;
+    read.at = at;
+    read.target = target;
+    read.feet = feet;
+    read.lastFeet = lastFeet;
+    read.lastX = lastX;
+    read.halfHeight = mover.halfHeight;
+    read.dt = dt;
+    read.grounded = grounded;
     if (!grounded || surface < 0) {
-        SteerInAir(fighter, *graph, at, feet, lastFeet, lastX, grounded, target, dt, out);
+        SteerInAir(fighter, *graph, read, out);
         return;
     }
 
@@ -345,7 +354,10 @@ void BattleAINavigator::Steer(btPlayer* fighter, const tbVector3& target, f32 dt
     m_inFlight = false;
     m_flying = -1;
     m_flightTime = 0.0f;
-    SteerOnGround(fighter, *graph, mover, surface, goal, goalX, at, target, dt, out);
+    read.surface = surface;
+    read.goal = goal;
+    read.goalX = goalX;
+    SteerOnGround(fighter, *graph, read, out);
 }
 
 int32 BattleAINavigator::StandingSurface(const BattleNavGraph& graph, const tbVector3& at, f32 feet) const {
@@ -361,9 +373,12 @@ int32 BattleAINavigator::StandingSurface(const BattleNavGraph& graph, const tbVe
     return surface;
 }
 
-void BattleAINavigator::SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 feet,
-                                   f32 lastFeet, f32 lastX, bool grounded, const tbVector3& target, f32 dt,
+void BattleAINavigator::SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const SteerRead& read,
                                    BattleAISteer* out) {
+    const tbVector3& at = read.at;
+    const tbVector3& target = read.target;
+    const f32 feet = read.feet, dt = read.dt;
+    const bool grounded = read.grounded;
     if (m_inFlight && !grounded) m_flightAirborne = true;
     // A parry in the air holds the body and then lets it fall from where it hangs: a flight
     // over the void has lost the arc that was to carry it across, and steered on toward its
@@ -384,9 +399,9 @@ void BattleAINavigator::SteerInAir(btPlayer* fighter, const BattleNavGraph& grap
     // little into it, and that surface is still under it.
     const f32 vy = fighter->GetBodyVelocity().y;
     const f32 rest = std::fabs(vy) < kNavigatorRestSpeed ? kNavigatorRestDepth : 0.0f;
-    UpdateFlight(graph, at, lastFeet, lastX, vy);
+    UpdateFlight(graph, at, read.lastFeet, read.lastX, vy);
     if (!grounded && !m_inFlight && graph.FindSurfaceBelow(at.x, feet + rest) < 0) {
-        if (IsLanding(graph, at.x, feet, lastFeet, vy)) {
+        if (IsLanding(graph, at.x, feet, read.lastFeet, vy)) {
             // Down from a fall the route did not plan: planned anew from where it stands.
             m_hasRoute = false;
             m_replan = true;
@@ -424,9 +439,14 @@ bool BattleAINavigator::HoldTakeoff(btPlayer* fighter, const BattleNavGraph& gra
     return false;
 }
 
-void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const BattleNavMover& mover,
-                                      int32 surface, int32 goal, f32 goalX, const tbVector3& at,
-                                      const tbVector3& target, f32 dt, BattleAISteer* out) {
+void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const SteerRead& read,
+                                      BattleAISteer* out) {
+    const tbVector3& at = read.at;
+    const tbVector3& target = read.target;
+    const f32 dt = read.dt;
+    const int32 surface = read.surface;
+    int32 goal = read.goal;
+    f32 goalX = read.goalX;
     if (IsDropUnderWay(fighter, surface)) {
         // Over the lip of a drop across a deadly gap, the drop is under way: a new plan made there
         // turned the body back on the lip, and it slipped off into the gap with the stick held
@@ -446,7 +466,7 @@ void BattleAINavigator::SteerOnGround(btPlayer* fighter, const BattleNavGraph& g
     bool standIn = false;
     {
         f32 x = goalX;
-        const int32 reachable = graph.FindReachableGoal(surface, goal, target.x, target.y - mover.halfHeight, &x);
+        const int32 reachable = graph.FindReachableGoal(surface, goal, target.x, target.y - read.halfHeight, &x);
         if (reachable >= 0 && reachable != goal) {
             goal = reachable;
             goalX = x;

@@ -116,17 +116,28 @@ private:
     /// The surface the fighter stands on, or the nearest close one where the arena moved
     /// since it was read; -1 for none.
     int32 StandingSurface(const BattleNavGraph& graph, const tbVector3& at, f32 feet) const;
+    /// What one steer reads of the fighter and its goal, for its steps.
+    struct SteerRead {
+        tbVector3 at;      ///< the body's middle
+        tbVector3 target;  ///< the travel point
+        f32 feet = 0.0f;
+        f32 lastFeet = 0.0f, lastX = 0.0f;  ///< at the last steer
+        f32 halfHeight = 0.0f;
+        f32 dt = 0.0f;
+        bool grounded = false;
+        int32 surface = -1;  ///< stood on
+        int32 goal = -1;     ///< the target's surface, `goalX` on it
+        f32 goalX = 0.0f;
+    };
     /// Off the ground (or on none of the graph's surfaces): a flight under way, a hop, or the
     /// way back to a ledge.
-    void SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const tbVector3& at, f32 feet, f32 lastFeet,
-                    f32 lastX, bool grounded, const tbVector3& target, f32 dt, BattleAISteer* out);
+    void SteerInAir(btPlayer* fighter, const BattleNavGraph& graph, const SteerRead& read, BattleAISteer* out);
     /// Landed back on the surface a route jump leaves from before it took: true while the jump
     /// is still held for its take-off.
     bool HoldTakeoff(btPlayer* fighter, const BattleNavGraph& graph, int32 surface, const tbVector3& at, f32 dt,
                      BattleAISteer* out);
-    /// On the ground: along the route to the goal's surface (`goalX` on it), replanned as it goes.
-    void SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const BattleNavMover& mover, int32 surface,
-                       int32 goal, f32 goalX, const tbVector3& at, const tbVector3& target, f32 dt, BattleAISteer* out);
+    /// On the ground: along the route to the goal's surface, replanned as it goes.
+    void SteerOnGround(btPlayer* fighter, const BattleNavGraph& graph, const SteerRead& read, BattleAISteer* out);
     void SteerGrounded(const BattleNavGraph& graph, int32 surface, const tbVector3& at, const tbVector3& target,
                        BattleAISteer* out);
     /// Whether a body at `at` has sunk below the top of the surface `from` it left, with
