@@ -4444,11 +4444,11 @@ struct FallWatch {
 
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
-    // Twenty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in seven minutes: 72 in the 480 seeded minutes from the first, 24 of them in the
-    // first 120; the first twenty give 3, but twenty in a row elsewhere up to 8). Counted as they
-    // now are, a tighter allowance would not hold with margin.
-    const int32 seeds = SeedCount(20);
+    // Forty minutes, and at most three falls in ten minutes: above what the computers do now
+    // (about one in six minutes: 20 in the first 120 seeded minutes; aligned twenties of them
+    // give 1 to 7, so twenty minutes alone would pass or fail by the draw, and aligned forties 3
+    // to 11). Counted as they now are, a tighter allowance would not hold with margin.
+    const int32 seeds = SeedCount(40);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
     for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
