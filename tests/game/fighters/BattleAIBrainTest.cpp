@@ -127,6 +127,28 @@ protected:
         alchemist->GetBrain()->SetHeld(true);
         return alchemist->GetBrain()->GetTarget() == foe ? alchemist : nullptr;
     }
+    /// The alchemist pair on `arena`, the foe standing at `foe` and the alchemist in the air at
+    /// `self` over it, free to act, his brain held with the arena's graph in hand; null (with the
+    /// failure told) where the set-up does not take.
+    btRidizoZedove* SetAlchemistOverFoe(int32 arena, const tbVector3& self, const tbVector3& foeAt) {
+        btRidizoZedove* alchemist = StartAlchemistPair(arena);
+        btPlayer* foe = Fighter(1);
+        if (!alchemist || !foe) {
+            ADD_FAILURE() << "the alchemist takes the other as its target";
+            return nullptr;
+        }
+        MoveHero(foe, foeAt);
+        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
+        MoveHero(alchemist, self);
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        const bool ready = alchemist->GetBrain()->GetNavigator().GetGraph() && foe->IsOnGround() &&
+                           !alchemist->IsOnGround() && alchemist->CanAct();
+        if (!ready) ADD_FAILURE() << "the alchemist is not in the air over a standing foe with the graph in hand";
+        return ready ? alchemist : nullptr;
+    }
 };
 
 /// The longest run of frames a fighter free to act (standing idle: not hurt, stunned, knocked
@@ -1227,20 +1249,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
         {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_ALCHEMY_LAB);
-        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btRidizoZedove* alchemist = SetAlchemistOverFoe(GAMESTATE_BATTLE_ALCHEMY_LAB, c.self, c.foe);
+        ASSERT_NE(alchemist, nullptr);
         btPlayer* foe = Fighter(1);
-        MoveHero(foe, c.foe);
-        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
-        MoveHero(alchemist, c.self);
-        // One update of his own finds the arena's graph again (a held brain lets go of it).
-        alchemist->GetBrain()->SetHeld(false);
-        StepFrames(1);
-        alchemist->GetBrain()->SetHeld(true);
-        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
-        ASSERT_TRUE(foe->IsOnGround());
-        ASSERT_FALSE(alchemist->IsOnGround());
-        ASSERT_TRUE(alchemist->CanAct());
         if (c.throwing) foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
         EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.steers);
@@ -1279,20 +1290,9 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsAwayFromTheWallThatShutsAnother
                   0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        btRidizoZedove* alchemist = StartAlchemistPair(c.arena);
-        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btRidizoZedove* alchemist = SetAlchemistOverFoe(c.arena, c.self, c.foe);
+        ASSERT_NE(alchemist, nullptr);
         btPlayer* foe = Fighter(1);
-        MoveHero(foe, c.foe);
-        for (int32 i = 0; i < 120 && !foe->IsOnGround(); ++i) StepFrames(1);
-        MoveHero(alchemist, c.self);
-        // One update of his own finds the arena's graph again (a held brain lets go of it).
-        alchemist->GetBrain()->SetHeld(false);
-        StepFrames(1);
-        alchemist->GetBrain()->SetHeld(true);
-        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
-        ASSERT_TRUE(foe->IsOnGround());
-        ASSERT_FALSE(alchemist->IsOnGround());
-        ASSERT_TRUE(alchemist->CanAct());
         foe->GetState().ForceState(btRidizoZedove::kStateThrow, true);
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
         const BattleAICommandInput& input = alchemist->GetAIInput();

@@ -284,6 +284,11 @@ protected:
     /// Sets `computer` down at `x` with its feet at `feet`, waits for it to stand free, lets its
     /// brain think one frame (it reads the arena then) and holds the brain again.
     static void SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet);
+    /// Sets the person down at `personAt` and the held computer at `computerAt` (the points their
+    /// feet stand on), its pad let go, and waits up to two seconds until both stand and the
+    /// computer is free to act and out of any move of its own; its brain stays held.
+    static void SetDownStanding(btPlayer* person, btPlayer* computer, const tbVector3& personAt,
+                                const tbVector3& computerAt);
     /// Minute-long matches of the item fighters on the gym with items at their highest frequency,
     /// two computers of `level` (`foeLevel` below 0), or one of `level` against one of `foeLevel`
     /// (the counts then are the first's alone).
@@ -1253,15 +1258,8 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlWaitsOnTheBlocksEndA
         TapFor(tapper, person, computer, 120);
         // Set down still, out of whatever move she was in, and let go.
         ASSERT_TRUE(computer->GetBrain());
-        computer->GetBrain()->SetHeld(true);
-        computer->GetAIInput().ReleaseAll();
-        MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(kBlockEndX, floor + kBlockHeight + 0.05f, 0.0f));
-        StepFrames(1);
-        for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() && computer->CanAct() &&
-                                       computer->GetState().GetState() < btPlayer::kStateFirstOwn);
-             ++f)
-            StepFrames(1);
+        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f),
+                        tbVector3(kBlockEndX, floor + kBlockHeight, 0.0f));
         computer->GetBrain()->SetHeld(false);
         const f32 stand = computer->GetPosition().x;
         bool jumped = false, parried = false, hurt = false, moved = false;
@@ -1299,15 +1297,7 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheAlchemistGirlStartsNoMoveComingDo
     const f32 floor = person->GetPosition().y;
     Tapper tapper;
     TapFor(tapper, person, computer, 120);
-    computer->GetBrain()->SetHeld(true);
-    computer->GetAIInput().ReleaseAll();
-    MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
-    MoveHero(computer, tbVector3(kLedgeX, floor + kLedgeHeight + 0.05f, 0.0f));
-    StepFrames(1);
-    for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() &&
-                                   computer->GetState().GetState() < btPlayer::kStateFirstOwn);
-         ++f)
-        StepFrames(1);
+    SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kLedgeX, floor + kLedgeHeight, 0.0f));
     computer->GetBrain()->SetHeld(false);
     const f32 ledge = computer->GetPosition().y;
     bool left = false, landed = false;
@@ -1347,15 +1337,8 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappe
         const f32 floor = person->GetPosition().y;
         Tapper tapper;
         TapFor(tapper, person, computer, 120);
-        computer->GetBrain()->SetHeld(true);
-        computer->GetAIInput().ReleaseAll();
-        MoveHero(person, tbVector3(kTapperX, floor + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(kLedgeX, floor + kLedgeHeight + 0.05f, 0.0f));
-        StepFrames(1);
-        for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() &&
-                                       computer->GetState().GetState() < btPlayer::kStateFirstOwn);
-             ++f)
-            StepFrames(1);
+        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f),
+                        tbVector3(kLedgeX, floor + kLedgeHeight, 0.0f));
         // The parry that counts is hers, not one the brain draws for a threat it sees.
         computer->GetBrain()->SetPracticeLimits(false, BattleAIBrain::kParry_Never);
         computer->GetBrain()->SetHeld(false);
@@ -3525,6 +3508,19 @@ void BattleAIOpponentTest::SetDownForARowQuestion(btPlayer* computer, f32 x, f32
     StepFrames(1);
     computer->GetBrain()->SetHeld(false);
     StepFrames(1);
+}
+
+void BattleAIOpponentTest::SetDownStanding(btPlayer* person, btPlayer* computer, const tbVector3& personAt,
+                                           const tbVector3& computerAt) {
+    computer->GetBrain()->SetHeld(true);
+    computer->GetAIInput().ReleaseAll();
+    MoveHero(person, personAt + tbVector3(0.0f, 0.05f, 0.0f));
+    MoveHero(computer, computerAt + tbVector3(0.0f, 0.05f, 0.0f));
+    StepFrames(1);
+    for (int32 f = 0; f < 120 && !(person->IsOnGround() && computer->IsOnGround() && computer->CanAct() &&
+                                   computer->GetState().GetState() < btPlayer::kStateFirstOwn);
+         ++f)
+        StepFrames(1);
 }
 
 void BattleAIOpponentTest::SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet) {
