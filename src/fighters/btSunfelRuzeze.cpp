@@ -714,34 +714,8 @@ void btSunfelRuzeze::OnEnterState() {
     if (state == kStateParryCounter) m_parryEffectShown = false;
     if (state < kStateFirstOwn) return;
     switch (state) {
-        case kStateSwipe:
-            m_charge = 0.0f;
-            TryTurnAround();
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(kSunfelSwipeFlags);
-            SetupCombatCore(kSunfelSwipe, false);
-            if (m_anim) m_anim->PlaySequence("slash", 1, 1.0f, true);
-            if (!IsOnGround()) {
-                m_flags.SetFlags(kSunfelAirSwipe);
-                if (previous == kStateJump) m_flags.SetFlags(kSunfelJumpKept);
-            }
-            break;
-        case kStateSlide:
-            m_charge = 0.0f;
-            TryTurnAround();
-            StopKnockback();
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(kSunfelSlideFlags);
-            SetupCombatCore(kSunfelSlide, false);
-            if (m_anim) m_anim->PlaySequence("slideStart", 1, 1.0f, true);
-            if (previous == kStateBurrowed) BreakBlockBelow();
-            SetVelocityY(14.0f);
-            m_moveTween.Start(kSunfelCurveLinear, 0.15f);
-            m_slideStopTween.Start(kSunfelCurveLinear, 0.15f);
-            m_slideStop = false;
-            PlaySound(kSunfelSoundSlide);
-            m_displacer.m_pushing = 1;
-            break;
+        case kStateSwipe: EnterSwipe(previous); break;
+        case kStateSlide: EnterSlide(previous); break;
         case kStateSlideBounce:
             m_flags.SetFlagWord(kSunfelBounceFlags);
             if (m_anim) m_anim->PlaySequence("slideBounce", 1, 1.0f, true);
@@ -750,65 +724,10 @@ void btSunfelRuzeze::OnEnterState() {
             PlaySound(kSunfelSoundBounce);
             if (m_body) m_body->AddMovementX(ApplyFacing(-38.0f));
             break;
-        case kStateDive:
-            TryTurnAround();
-            StopKnockback();
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(kSunfelDiveFlags);
-            m_attackDive = GetBrain() ? false : IsFighterInputHeld0();
-            if (m_attackDive) {
-                SetupCombatCore(kSunfelAttackDive, false);
-                if (m_anim) m_anim->PlaySequence("diveStartAttack", 1, 1.0f, true);
-                SetVelocityY(29.0f);
-                m_flags.SetFlags(0x10000);
-                SetSpeedFactor(0.6f);
-                m_moveTween.Start(kSunfelCurveLinear, 0.25f);
-                PlaySound(kSunfelSoundDiveAttack);
-            } else {
-                if (m_anim) m_anim->PlaySequence("diveStart", 1, 1.0f, true);
-                SetVelocityY(0.0f);
-                m_moveTween.Start(kSunfelCurveLinear, 0.2f);
-                PlaySound(kSunfelSoundDive);
-            }
-            m_landingAttempts = 0;
-            HoldDisplacerWide();
-            break;
-        case kStateDigIn:
-            m_flags.SetFlagWord(kSunfelDigInFlags);
-            if (m_anim) {
-                m_anim->PlaySequence("dive", 1, 1.0f, !IsPlaying("dive"));
-                if (previous == kStateDive) m_anim->SetFrame(1);
-            }
-            SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
-            m_speedX = 0.0f;
-            m_digPileCount = 1;
-            PlaySound(kSunfelSoundDig);
-            HoldDisplacerWide();
-            break;
-        case kStateDiveLand:
-            TryTurnAround();
-            StopKnockback();
-            m_attackBuf = 0;
-            m_flags.SetFlagWord(kSunfelDiveLandFlags);
-            if (m_anim) m_anim->PlaySequence("diveLand", 1, 1.0f, true);
-            ApplyGravity();
-            SetVelocityY(10.0f);
-            SetSpeedFactor(0.5f);
-            PlaySound(kSunfelSoundLand);
-            break;
-        case kStateBurrowed:
-            m_flags.SetFlagWord(kSunfelBurrowFlags);
-            if (!IsPlaying("dive")) PlayPile();
-            m_speedX = 0.0f;
-            m_unacceleratedRun = kBurrowSpeedMultiplier;
-            ApplyGravity();
-            m_dustTimer = 0.0f;
-            m_slideStop = false;
-            PlaySound(kSunfelSoundPiles);
-            m_displacer.m_pushing = 1;
-            // Burrowed, only the dig pile stands above the ground: the indicator sits low on it.
-            SetArrowHeight(IsDoubleSize() ? 2.0f * kBurrowedOverheadHeight : kBurrowedOverheadHeight);
-            break;
+        case kStateDive: EnterDive(); break;
+        case kStateDigIn: EnterDigIn(previous); break;
+        case kStateDiveLand: EnterDiveLand(); break;
+        case kStateBurrowed: EnterBurrowed(); break;
         case kStatePileExit:
             m_flags.SetFlagWord(kSunfelPileExitFlags);
             SetupCombatCore(kSunfelErupt, false);
@@ -818,25 +737,119 @@ void btSunfelRuzeze::OnEnterState() {
             ApplyGravity();
             PlaySound(m_exitState == kStateErupt ? kSunfelSoundEruptExit : kSunfelSoundJumpExit);
             break;
-        case kStateErupt: {
-            SetSpeedFactor(0.5f);
-            m_unacceleratedRun = 1.0f;
-            const f32 cap = GetMovement().maxRunSpeed;
-            m_speedX = m_speedX > cap ? cap : (m_speedX < -cap ? -cap : m_speedX);
-            m_flags.SetFlagWord(kSunfelEruptFlags);
-            SetupCombatCore(kSunfelErupt, false);
-            if (m_anim) m_anim->PlaySequence("flameJump", 1, 1.0f, true);
-            m_moveTween.Start(kSunfelCurveLinear, 0.2333333f);
-            SetVelocityY(39.0f);
-            SetBodyGravity(-128.0f);
-            m_eruptBoost = true;
-            m_flameLandDelay = 0.0f;
-            m_flameLanded = false;
-            m_displacer.m_pushing = 1;
-            break;
-        }
+        case kStateErupt: EnterErupt(); break;
         default: break;
     }
+}
+
+void btSunfelRuzeze::EnterSwipe(int32 previous) {
+    m_charge = 0.0f;
+    TryTurnAround();
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(kSunfelSwipeFlags);
+    SetupCombatCore(kSunfelSwipe, false);
+    if (m_anim) m_anim->PlaySequence("slash", 1, 1.0f, true);
+    if (!IsOnGround()) {
+        m_flags.SetFlags(kSunfelAirSwipe);
+        if (previous == kStateJump) m_flags.SetFlags(kSunfelJumpKept);
+    }
+}
+
+void btSunfelRuzeze::EnterSlide(int32 previous) {
+    m_charge = 0.0f;
+    TryTurnAround();
+    StopKnockback();
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(kSunfelSlideFlags);
+    SetupCombatCore(kSunfelSlide, false);
+    if (m_anim) m_anim->PlaySequence("slideStart", 1, 1.0f, true);
+    if (previous == kStateBurrowed) BreakBlockBelow();
+    SetVelocityY(14.0f);
+    m_moveTween.Start(kSunfelCurveLinear, 0.15f);
+    m_slideStopTween.Start(kSunfelCurveLinear, 0.15f);
+    m_slideStop = false;
+    PlaySound(kSunfelSoundSlide);
+    m_displacer.m_pushing = 1;
+}
+
+void btSunfelRuzeze::EnterDive() {
+    TryTurnAround();
+    StopKnockback();
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(kSunfelDiveFlags);
+    m_attackDive = GetBrain() ? false : IsFighterInputHeld0();
+    if (m_attackDive) {
+        SetupCombatCore(kSunfelAttackDive, false);
+        if (m_anim) m_anim->PlaySequence("diveStartAttack", 1, 1.0f, true);
+        SetVelocityY(29.0f);
+        m_flags.SetFlags(0x10000);
+        SetSpeedFactor(0.6f);
+        m_moveTween.Start(kSunfelCurveLinear, 0.25f);
+        PlaySound(kSunfelSoundDiveAttack);
+    } else {
+        if (m_anim) m_anim->PlaySequence("diveStart", 1, 1.0f, true);
+        SetVelocityY(0.0f);
+        m_moveTween.Start(kSunfelCurveLinear, 0.2f);
+        PlaySound(kSunfelSoundDive);
+    }
+    m_landingAttempts = 0;
+    HoldDisplacerWide();
+}
+
+void btSunfelRuzeze::EnterDigIn(int32 previous) {
+    m_flags.SetFlagWord(kSunfelDigInFlags);
+    if (m_anim) {
+        m_anim->PlaySequence("dive", 1, 1.0f, !IsPlaying("dive"));
+        if (previous == kStateDive) m_anim->SetFrame(1);
+    }
+    SetVelocity(tbVector3(0.0f, GetBodyVelocity().y, 0.0f));
+    m_speedX = 0.0f;
+    m_digPileCount = 1;
+    PlaySound(kSunfelSoundDig);
+    HoldDisplacerWide();
+}
+
+void btSunfelRuzeze::EnterDiveLand() {
+    TryTurnAround();
+    StopKnockback();
+    m_attackBuf = 0;
+    m_flags.SetFlagWord(kSunfelDiveLandFlags);
+    if (m_anim) m_anim->PlaySequence("diveLand", 1, 1.0f, true);
+    ApplyGravity();
+    SetVelocityY(10.0f);
+    SetSpeedFactor(0.5f);
+    PlaySound(kSunfelSoundLand);
+}
+
+void btSunfelRuzeze::EnterBurrowed() {
+    m_flags.SetFlagWord(kSunfelBurrowFlags);
+    if (!IsPlaying("dive")) PlayPile();
+    m_speedX = 0.0f;
+    m_unacceleratedRun = kBurrowSpeedMultiplier;
+    ApplyGravity();
+    m_dustTimer = 0.0f;
+    m_slideStop = false;
+    PlaySound(kSunfelSoundPiles);
+    m_displacer.m_pushing = 1;
+    // Burrowed, only the dig pile stands above the ground: the indicator sits low on it.
+    SetArrowHeight(IsDoubleSize() ? 2.0f * kBurrowedOverheadHeight : kBurrowedOverheadHeight);
+}
+
+void btSunfelRuzeze::EnterErupt() {
+    SetSpeedFactor(0.5f);
+    m_unacceleratedRun = 1.0f;
+    const f32 cap = GetMovement().maxRunSpeed;
+    m_speedX = m_speedX > cap ? cap : (m_speedX < -cap ? -cap : m_speedX);
+    m_flags.SetFlagWord(kSunfelEruptFlags);
+    SetupCombatCore(kSunfelErupt, false);
+    if (m_anim) m_anim->PlaySequence("flameJump", 1, 1.0f, true);
+    m_moveTween.Start(kSunfelCurveLinear, 0.2333333f);
+    SetVelocityY(39.0f);
+    SetBodyGravity(-128.0f);
+    m_eruptBoost = true;
+    m_flameLandDelay = 0.0f;
+    m_flameLanded = false;
+    m_displacer.m_pushing = 1;
 }
 
 void btSunfelRuzeze::UpdateState() {

@@ -104,6 +104,13 @@ public:
     static f32 SlideSpeed(f32 t, f32 moveTween, bool stopping, f32 brakeTween);
 
 private:
+    void EnterSwipe(int32 previous);
+    void EnterSlide(int32 previous);
+    void EnterDive();
+    void EnterDigIn(int32 previous);
+    void EnterDiveLand();
+    void EnterBurrowed();
+    void EnterErupt();
     void UpdateSwipe(f32 t, f32 dt);
     void UpdateSlide(f32 t, f32 dt);
     void UpdateDive(f32 t, f32 dt);

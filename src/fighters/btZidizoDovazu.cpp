@@ -506,20 +506,7 @@ void btZidizoDovazu::OnEnterState() {
     const int32 state = m_state.GetState();
     const int32 previous = m_state.GetPreviousState();
     switch (state) {
-        case kStatePumbisThrow: {
-            SetupCombatCore(kPumbisThrow, false);
-            const bool gear = GetGear() != nullptr;
-            if (IsOnGround()) {
-                Play(gear ? "throwStartAttack" : "throwStart", 1, 1.0f, true);
-                m_flags.SetFlagWord(0x2480880);
-            } else {
-                Play(gear ? "throwStartAttackAir" : "throwStartAir", 1, 1.0f, true);
-                m_flags.SetFlagWord(0x1490880);
-                if (gear) m_flags.ClearFlags(kRunBySpeedRule);
-                if (previous == kStateJump && GetJumpHoldTime() > 0.0f) m_flags.SetFlags(kJumpPhysics);
-            }
-            break;
-        }
+        case kStatePumbisThrow: EnterThrow(previous); break;
         case kStatePumbisTrip: EnterTrip(); break;
         case kStatePumbisTripDown:
             m_flags.SetFlagWord(0xC80084);
@@ -531,17 +518,7 @@ void btZidizoDovazu::OnEnterState() {
             m_flags.SetFlagWord(0xC80084);
             Play("tripGetUp", 1, 1.0f, true);
             break;
-        case kStatePumbisFreakOut:
-            m_flags.SetFlags(0x4);
-            Play("runFreakOut");
-            m_speedX = ApplyFacing(kPumbisFreakSpeed);
-            m_freakTurnTime = 0.0f;
-            m_freakRainTime = kPumbisRainStart;
-            m_freakStartLeft = IsFacingLeft();
-            m_freakRainCount = 0;
-            PlaySound(kPumbisSoundFreak);
-            m_wrenchAnimSwap = false;
-            break;
+        case kStatePumbisFreakOut: EnterFreakOut(); break;
         case kStatePumbisGearTransform: EnterTransform(); break;
         case kStatePumbisGearIdle:
             m_flags.SetFlagWord(0xC0049D);
@@ -562,25 +539,7 @@ void btZidizoDovazu::OnEnterState() {
             SetBodyGravity(m_gravity);
             if (btZidizoDovazuTrundleCog* gear = GetGear()) ModifyCombatCore(&gear->GetCombat(), true, false);
             break;
-        case kStatePumbisGearJump: {
-            m_flags.SetFlagWord(0xCA0490);
-            PlayPoseOr("wobble");
-            SetBodyGravity(m_gravity);
-            const f32 speed = m_airJumpCount != 0 ? m_move.airJumpSpeed : m_move.jumpSpeed;
-            PlaySound(kPumbisSoundHop);
-            if (m_body) {
-                const tbVector3 v = GetBodyVelocity();
-                SetVelocity(tbVector3(v.x, speed, 0.0f));
-            }
-            ResetJumpHoldTime();
-            if (previous == kStateLaunchedUp) m_velocityFade.ClearY();
-            // A hop off hard ground throws a spark from under the treads.
-            if (m_body && (m_body->GetGroundCategories() & kPumbisSparkGround))
-                SpawnHopSpark(tbVector3(0.0f, -0.7f, 0.0f));
-            else if (m_lastGroundCategories & kPumbisSparkGround)
-                SpawnHopSpark(GetLastGroundPosition() - GetPosition() + tbVector3(0.0f, -0.7f, 0.0f));
-            break;
-        }
+        case kStatePumbisGearJump: EnterGearJump(previous); break;
         case kStatePumbisGearJumpRise:
             m_flags.SetFlagWord(0xCA0490);
             PlayPoseOr("wobble");
@@ -607,30 +566,77 @@ void btZidizoDovazu::OnEnterState() {
                 ApplyGravity();
             }
             break;
-        case kStateParryCounter:
-            btPlayer::OnEnterState();
-            if (m_bulbAnim) {
-                m_bulbAnim->SetVisible(true);
-                if (m_bulbAnim->HasSequence("idle")) m_bulbAnim->PlaySequence("idle", -1, 1.0f, true);
-                if (m_anim) m_bulbAnim->SetOffset(m_anim->GetOffset());
-            }
-            if (auto* env = GetEnv()) {
-                auto* flare = new AnimEffect(env, GetPosition(), kParryBundle, "Default", 0, IsFacingLeft());
-                if (m_anim) {
-                    const tbVector3 o = m_anim->GetOffset();
-                    flare->SetPosition(GetPosition() + tbVector3(o.x, o.y, 0.0f));
-                    flare->SetAnimOffset(o.x, o.y);
-                }
-                flare->SetDepth(-1.0f);
-                flare->FollowTransform(this);
-                env->AddActor(flare, true);
-            }
-            break;
+        case kStateParryCounter: EnterParryCounterFlare(); break;
         default: btPlayer::OnEnterState(); break;
     }
     SwapThrowPose();
     SwapWrenchSequences();
     MapPending();
+}
+
+void btZidizoDovazu::EnterThrow(int32 previous) {
+    SetupCombatCore(kPumbisThrow, false);
+    const bool gear = GetGear() != nullptr;
+    if (IsOnGround()) {
+        Play(gear ? "throwStartAttack" : "throwStart", 1, 1.0f, true);
+        m_flags.SetFlagWord(0x2480880);
+    } else {
+        Play(gear ? "throwStartAttackAir" : "throwStartAir", 1, 1.0f, true);
+        m_flags.SetFlagWord(0x1490880);
+        if (gear) m_flags.ClearFlags(kRunBySpeedRule);
+        if (previous == kStateJump && GetJumpHoldTime() > 0.0f) m_flags.SetFlags(kJumpPhysics);
+    }
+}
+
+void btZidizoDovazu::EnterFreakOut() {
+    m_flags.SetFlags(0x4);
+    Play("runFreakOut");
+    m_speedX = ApplyFacing(kPumbisFreakSpeed);
+    m_freakTurnTime = 0.0f;
+    m_freakRainTime = kPumbisRainStart;
+    m_freakStartLeft = IsFacingLeft();
+    m_freakRainCount = 0;
+    PlaySound(kPumbisSoundFreak);
+    m_wrenchAnimSwap = false;
+}
+
+void btZidizoDovazu::EnterGearJump(int32 previous) {
+    m_flags.SetFlagWord(0xCA0490);
+    PlayPoseOr("wobble");
+    SetBodyGravity(m_gravity);
+    const f32 speed = m_airJumpCount != 0 ? m_move.airJumpSpeed : m_move.jumpSpeed;
+    PlaySound(kPumbisSoundHop);
+    if (m_body) {
+        const tbVector3 v = GetBodyVelocity();
+        SetVelocity(tbVector3(v.x, speed, 0.0f));
+    }
+    ResetJumpHoldTime();
+    if (previous == kStateLaunchedUp) m_velocityFade.ClearY();
+    // A hop off hard ground throws a spark from under the treads.
+    if (m_body && (m_body->GetGroundCategories() & kPumbisSparkGround))
+        SpawnHopSpark(tbVector3(0.0f, -0.7f, 0.0f));
+    else if (m_lastGroundCategories & kPumbisSparkGround)
+        SpawnHopSpark(GetLastGroundPosition() - GetPosition() + tbVector3(0.0f, -0.7f, 0.0f));
+}
+
+void btZidizoDovazu::EnterParryCounterFlare() {
+    btPlayer::OnEnterState();
+    if (m_bulbAnim) {
+        m_bulbAnim->SetVisible(true);
+        if (m_bulbAnim->HasSequence("idle")) m_bulbAnim->PlaySequence("idle", -1, 1.0f, true);
+        if (m_anim) m_bulbAnim->SetOffset(m_anim->GetOffset());
+    }
+    if (auto* env = GetEnv()) {
+        auto* flare = new AnimEffect(env, GetPosition(), kParryBundle, "Default", 0, IsFacingLeft());
+        if (m_anim) {
+            const tbVector3 o = m_anim->GetOffset();
+            flare->SetPosition(GetPosition() + tbVector3(o.x, o.y, 0.0f));
+            flare->SetAnimOffset(o.x, o.y);
+        }
+        flare->SetDepth(-1.0f);
+        flare->FollowTransform(this);
+        env->AddActor(flare, true);
+    }
 }
 
 void btZidizoDovazu::UpdateState() {
@@ -679,44 +685,8 @@ void btZidizoDovazu::UpdateState() {
         case kStatePumbisFreakOut: UpdateFreakOut(dt); break;
         case kStatePumbisGearTransform: UpdateTransform(dt); break;
         case kStatePumbisGearIdle: UpdateGearIdle(dt); break;
-        case kStatePumbisGearRun:
-            if (m_move.maxRunSpeed > 1.0f) {
-                if (m_throwPoseTime > 0.0f) {
-                    Switch("throwAttack");
-                    m_flags.SetFlags(kPumbisThrowPoseFlag);
-                } else {
-                    if (Playing("throwAttack"))
-                        Play("runFreakOut");
-                    else
-                        Switch("runFreakOut");
-                    m_flags.ClearFlags(kPumbisThrowPoseFlag);
-                }
-            }
-            if (!IsFighterInputHeld2() && !IsFighterInputHeld3() && std::fabs(m_speedX) < kStillSpeed)
-                RequestState(kStatePumbisGearIdle);
-            DriveGear(dt);
-            break;
-        case kStatePumbisGearAir: {
-            DriveGear(dt);
-            if (m_throwPoseTime <= 0.0f && Playing("throwAttack")) {
-                Play("wobble");
-                m_flags.ClearFlags(kPumbisThrowPoseFlag);
-            }
-            if (m_body && m_body->IsTouchingAnyWall() && std::fabs(m_speedX) > 1.0f) {
-                const tbVector3 half = m_body->GetHalfExtents();
-                const f32 s = m_speedX < 0.0f ? -1.0f : 1.0f;
-                const tbVector3 probe = GetPosition() + tbVector3(s * 0.8f, 1.2f, 0.0f);
-                if (!OverlapsLevelMask(probe, half.x, half.y, half.z, kPumbisLedgeMask)) {
-                    SetVelocityY(0.0f);
-                    tbVector3 move = m_body->GetMovement();
-                    move.y += 25.0f;
-                    m_body->SetMovement(move);
-                }
-            }
-            SetFallingByte(m_body && GetBodyVelocity().y <= 0.0f);
-            if (IsOnGround() && m_state.GetTimeInState() > 0.016666668f) LandGear();
-            break;
-        }
+        case kStatePumbisGearRun: UpdateGearRun(dt); break;
+        case kStatePumbisGearAir: UpdateGearAir(dt); break;
         case kStatePumbisGearJump: UpdateGearHop(true); break;
         case kStatePumbisGearJumpRise:
         case kStatePumbisGearLaunched: UpdateGearHop(false); break;
@@ -748,17 +718,7 @@ void btZidizoDovazu::UpdateState() {
             if (m_state.GetPreviousState() == kStatePumbisGearTakeoff) m_flags.ClearFlags(kAllow_Special);
             if (Playing("throwAir") && m_throwPoseTime <= 0.0f) Play("jumpRise");
             break;
-        case kStateParryCounter: {
-            btPlayer::UpdateState();
-            const f32 t = m_state.GetTimeInState();
-            if (m_bulbAnim) {
-                if (t > 0.4f)
-                    m_bulbAnim->SetVisible(false);
-                else if (t >= 0.33333334f)
-                    m_bulbAnim->ToggleVisible();
-            }
-            break;
-        }
+        case kStateParryCounter: UpdateParryCounterBulb(); break;
         default: btPlayer::UpdateState(); break;
     }
     SwapWrenchSequences();
@@ -769,6 +729,56 @@ void btZidizoDovazu::UpdateState() {
         if (btZidizoDovazuTrundleCog* gear = GetGear())
             gear->SetPosition(GetPosition() + tbVector3(0.0f, -m_normalHalfExtents.y - kPumbisGearBelow, 0.0f) +
                               m_gearOffset);
+    }
+}
+
+void btZidizoDovazu::UpdateGearRun(f32 dt) {
+    if (m_move.maxRunSpeed > 1.0f) {
+        if (m_throwPoseTime > 0.0f) {
+            Switch("throwAttack");
+            m_flags.SetFlags(kPumbisThrowPoseFlag);
+        } else {
+            if (Playing("throwAttack"))
+                Play("runFreakOut");
+            else
+                Switch("runFreakOut");
+            m_flags.ClearFlags(kPumbisThrowPoseFlag);
+        }
+    }
+    if (!IsFighterInputHeld2() && !IsFighterInputHeld3() && std::fabs(m_speedX) < kStillSpeed)
+        RequestState(kStatePumbisGearIdle);
+    DriveGear(dt);
+}
+
+void btZidizoDovazu::UpdateGearAir(f32 dt) {
+    DriveGear(dt);
+    if (m_throwPoseTime <= 0.0f && Playing("throwAttack")) {
+        Play("wobble");
+        m_flags.ClearFlags(kPumbisThrowPoseFlag);
+    }
+    if (m_body && m_body->IsTouchingAnyWall() && std::fabs(m_speedX) > 1.0f) {
+        const tbVector3 half = m_body->GetHalfExtents();
+        const f32 s = m_speedX < 0.0f ? -1.0f : 1.0f;
+        const tbVector3 probe = GetPosition() + tbVector3(s * 0.8f, 1.2f, 0.0f);
+        if (!OverlapsLevelMask(probe, half.x, half.y, half.z, kPumbisLedgeMask)) {
+            SetVelocityY(0.0f);
+            tbVector3 move = m_body->GetMovement();
+            move.y += 25.0f;
+            m_body->SetMovement(move);
+        }
+    }
+    SetFallingByte(m_body && GetBodyVelocity().y <= 0.0f);
+    if (IsOnGround() && m_state.GetTimeInState() > 0.016666668f) LandGear();
+}
+
+void btZidizoDovazu::UpdateParryCounterBulb() {
+    btPlayer::UpdateState();
+    const f32 t = m_state.GetTimeInState();
+    if (m_bulbAnim) {
+        if (t > 0.4f)
+            m_bulbAnim->SetVisible(false);
+        else if (t >= 0.33333334f)
+            m_bulbAnim->ToggleVisible();
     }
 }
 

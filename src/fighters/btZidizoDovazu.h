@@ -156,6 +156,13 @@ private:
     void SetFlightLift(f32 lift);
     void RestoreBody();
     void EnterGearMove(uint32 flags, const char* sequence);
+    void EnterThrow(int32 previous);
+    void EnterFreakOut();
+    void EnterGearJump(int32 previous);
+    void EnterParryCounterFlare();
+    void UpdateGearRun(f32 dt);
+    void UpdateGearAir(f32 dt);
+    void UpdateParryCounterBulb();
     void UpdateGearHop(bool tankLanding);
     void UpdateGearIdle(f32 dt);
     void UpdateThrow(f32 dt);
