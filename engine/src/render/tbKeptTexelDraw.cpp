@@ -189,6 +189,115 @@ bool QuadsOutOfSight(const tbKeptTexelDraw::Quads& quads, const GLint* viewport)
     return x1 < cx0 - 1.0 || x0 > cx1 + 1.0 || y1 < cy0 - 1.0 || y0 > cy1 + 1.0;
 }
 
+/// The texture's rows as the weighing reads them.
+struct TextureRows {
+    const RowSummary& summary;
+    const uint8* texels;
+    TexelLayout texel;
+    int32 width, height, pitch;
+    /// The row's texels among `columns` not clear, from the summary where it can say; true when
+    /// one there is clear.
+    bool Span(int32 r, TexelSpan columns, TexelSpan* kept) const {
+        if (summary.full[size_t(r)]) {
+            *kept = columns;
+            return false;
+        }
+        if (columns.first == 0 && columns.last == width - 1) {
+            *kept = {summary.first[size_t(r)], summary.last[size_t(r)]};
+            return true;
+        }
+        return KeptSpan(texels + size_t(r) * size_t(pitch), columns, texel, kept);
+    }
+};
+
+/// One quad as the weighing reads it: its corners 0 and 3 on screen and in the texture, and the
+/// texels its pixels can sample.
+struct QuadFootprint {
+    double ax, ay, bx, by;
+    double ua, ub, va, vb;
+    int32 c0, c1, r0, r1;
+};
+
+/// Flat: no rotation, no perspective.
+bool IsFlat(const tbMatrix4& m) {
+    return m.m[1] == 0.0f && m.m[4] == 0.0f && m.m[12] == 0.0f && m.m[13] == 0.0f && m.m[14] == 0.0f && m.m[15] == 1.0f;
+}
+
+/// Reads the draw's quad `q`; false where it is no axis-aligned rectangle or samples more
+/// texels than are looked at. `reach` is how far off its position a sample weighs texels.
+bool ReadFootprint(const tbKeptTexelDraw::Quads& quads, int32 q, const GLint* viewport, const TextureRows& rows,
+                   double reach, QuadFootprint* f) {
+    const f32* v[4];
+    for (int32 k = 0; k < 4; ++k)
+        v[k] = (const f32*)((const uint8*)quads.vertices + size_t(q * 4 + k) * size_t(quads.stride));
+    const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
+                           v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] && v[2][4] == v[3][4];
+    if (!rectangle) return false;
+    Project(*quads.wvp, v[0], viewport, &f->ax, &f->ay);
+    Project(*quads.wvp, v[3], viewport, &f->bx, &f->by);
+    f->ua = v[0][3];
+    f->ub = v[3][3];
+    f->va = v[0][4];
+    f->vb = v[3][4];
+    const int32 tw = rows.width, th = rows.height;
+    const int32 spill = reach > 0 ? 1 : 0;
+    f->c0 = Clamp(std::min(f->ua, f->ub) * tw - reach - kSampleSlack, tw);
+    f->c1 = std::min(tw - 1, Clamp(std::max(f->ua, f->ub) * tw - reach + kSampleSlack, tw) + spill);
+    f->r0 = Clamp(std::min(f->va, f->vb) * th - reach - kSampleSlack, th);
+    f->r1 = std::min(th - 1, Clamp(std::max(f->va, f->vb) * th - reach + kSampleSlack, th) + spill);
+    return int64(f->c1 - f->c0 + 1) * int64(f->r1 - f->r0 + 1) <= kMaxTexels;
+}
+
+/// A quad too small to gain from boxes: only whether any texel it samples is clear, and any kept.
+void WeighSmallQuad(const TextureRows& rows, const QuadFootprint& f, bool* anyClear, bool* anyKept) {
+    for (int32 r = f.r0; r <= f.r1 && !(*anyKept && *anyClear); ++r) {
+        TexelSpan kept = {-1, -1};
+        if (rows.Span(r, {f.c0, f.c1}, &kept)) *anyClear = true;
+        if (kept.first >= 0) *anyKept = true;
+    }
+}
+
+/// The pixels that may sample texel row `r`'s kept texels `row`; at the footprint's edge the
+/// clamp to the texture's edge carries them to the quad's edge.
+Box RowBox(const TextureRows& rows, const QuadFootprint& f, int32 r, TexelSpan row, double reach) {
+    const int32 tw = rows.width, th = rows.height;
+    const double ulo = row.first == f.c0 ? -kHuge : (row.first - reach - kSampleSlack) / tw;
+    const double uhi = row.last == f.c1 ? kHuge : (row.last + 1 + reach + kSampleSlack) / tw;
+    const double vlo = r == f.r0 ? -kHuge : (r - reach - kSampleSlack) / th;
+    const double vhi = r == f.r1 ? kHuge : (r + 1 + reach + kSampleSlack) / th;
+    const TexelSpan xs = PixelSpan(f.ax, f.bx, f.ua, f.ub, ulo, uhi);
+    const TexelSpan ys = PixelSpan(f.ay, f.by, f.va, f.vb, vlo, vhi);
+    return {xs.first, ys.first, xs.last, ys.last};
+}
+
+/// Appends the quad's boxes to s_boxes from `first` on, a box per run of rows with kept texels,
+/// and returns the pixels they hold; `anyClear` is set where a texel it samples is clear.
+int64 CutQuad(const TextureRows& rows, const QuadFootprint& f, double reach, int32 first, bool* anyClear) {
+    int64 kept = 0;
+    for (int32 r = f.r0; r <= f.r1; ++r) {
+        TexelSpan row = {-1, -1};
+        if (rows.Span(r, {f.c0, f.c1}, &row)) *anyClear = true;
+        if (row.first < 0) continue;
+        const Box box = RowBox(rows, f, r, row, reach);
+        if (Area(box) == 0) continue;
+        // Rows come in order along y (either way): a box meeting the last, or close
+        // enough to it, joins it.
+        if (int32(s_boxes.size()) > first) {
+            Box& last = s_boxes.back();
+            const Box joined = Union(last, box);
+            const bool meets = box.y0 <= last.y1 + 1 && box.y1 >= last.y0 - 1;
+            if (meets || Area(joined) - Area(last) - Area(box) < kCutGapPixels) {
+                kept += Area(joined) - Area(last);
+                last = joined;
+                continue;
+            }
+        }
+        kept += Area(box);
+        s_boxes.push_back(box);
+    }
+    return kept;
+}
+
 }  // namespace
 
 void tbKeptTexelDraw::Forget(const tbTexture* texture) {
@@ -199,9 +308,8 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     s_quadBoxes.clear();
     s_boxes.clear();
     const tbTexture* texture = quads.texture;
-    const tbMatrix4* m = quads.wvp;
-    if (!s_enabled || !quads.vertices || quads.stride < 12 || !m || quads.indexCount < 6 || quads.indexCount % 6 != 0 ||
-        quads.firstIndex % 6 != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
+    if (!s_enabled || !quads.vertices || quads.stride < 12 || !quads.wvp || quads.indexCount < 6 ||
+        quads.indexCount % 6 != 0 || quads.firstIndex % 6 != 0 || !tbRenderDeviceGL::IsSoftwareRasteriser()) {
         return;
     }
     GLint viewport[4] = {0, 0, 0, 0};
@@ -214,103 +322,31 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
     if (!texture || !texture->GetData() || quads.stride < 20) return;
     const int32 format = texture->GetFormat();
     if (format != tbTexture::kFormat_RGBA8888 && format != tbTexture::kFormat_Index8) return;
-    // Flat: no rotation, no perspective.
-    if (m->m[1] != 0.0f || m->m[4] != 0.0f || m->m[12] != 0.0f || m->m[13] != 0.0f || m->m[14] != 0.0f ||
-        m->m[15] != 1.0f) {
-        return;
-    }
-    const int32 tw = texture->GetWidth(), th = texture->GetHeight(), pitch = texture->GetPitch();
+    if (!IsFlat(*quads.wvp)) return;
     const TexelLayout texel = {format == tbTexture::kFormat_RGBA8888 ? 4 : 1,
                                format == tbTexture::kFormat_RGBA8888 && !quads.indexed ? 3 : 0};
-    const uint8* texels = texture->GetData();
-    const RowSummary& summary = Summary(texture, texel);
-    // The row's texels among `columns` not clear, from the summary where it can say; true when
-    // one there is clear.
-    auto rowSpan = [&](int32 r, TexelSpan columns, TexelSpan* kept) {
-        if (summary.full[size_t(r)]) {
-            *kept = columns;
-            return false;
-        }
-        if (columns.first == 0 && columns.last == tw - 1) {
-            *kept = {summary.first[size_t(r)], summary.last[size_t(r)]};
-            return true;
-        }
-        return KeptSpan(texels + size_t(r) * size_t(pitch), columns, texel, kept);
-    };
+    const TextureRows rows = {Summary(texture, texel), texture->GetData(),   texel,
+                              texture->GetWidth(),     texture->GetHeight(), texture->GetPitch()};
     // A bilinear sample weighs the texel pair either side of its position, half a texel off.
     const double reach = quads.nearest ? 0.0 : 0.5;
 
-    bool noneClear = true;
+    bool anyClear = false;
     const int32 firstQuad = quads.firstIndex / 6, quadCount = quads.indexCount / 6;
     for (int32 q = 0; q < quadCount; ++q) {
-        const f32* v[4];
-        for (int32 k = 0; k < 4; ++k) {
-            v[k] = (const f32*)((const uint8*)quads.vertices + size_t((firstQuad + q) * 4 + k) * size_t(quads.stride));
-        }
-        const bool rectangle = v[1][0] == v[3][0] && v[1][1] == v[0][1] && v[2][0] == v[0][0] && v[2][1] == v[3][1] &&
-                               v[1][3] == v[3][3] && v[1][4] == v[0][4] && v[2][3] == v[0][3] && v[2][4] == v[3][4];
-        if (!rectangle) return;
-        double ax, ay, bx, by;
-        Project(*m, v[0], viewport, &ax, &ay);
-        Project(*m, v[3], viewport, &bx, &by);
-        const double ua = v[0][3], ub = v[3][3], va = v[0][4], vb = v[3][4];
-        // The texels the quad's pixels can sample.
-        const int32 c0 = Clamp(std::min(ua, ub) * tw - reach - kSampleSlack, tw);
-        const int32 c1 =
-            std::min(tw - 1, Clamp(std::max(ua, ub) * tw - reach + kSampleSlack, tw) + (reach > 0 ? 1 : 0));
-        const int32 r0 = Clamp(std::min(va, vb) * th - reach - kSampleSlack, th);
-        const int32 r1 =
-            std::min(th - 1, Clamp(std::max(va, vb) * th - reach + kSampleSlack, th) + (reach > 0 ? 1 : 0));
-        if (int64(c1 - c0 + 1) * int64(r1 - r0 + 1) > kMaxTexels) return;
-
-        const TexelSpan quadX = PixelSpan(ax, bx, 0.0, 0.0, 0.0, 0.0);
-        const TexelSpan quadY = PixelSpan(ay, by, 0.0, 0.0, 0.0, 0.0);
+        QuadFootprint f;
+        if (!ReadFootprint(quads, firstQuad + q, viewport, rows, reach, &f)) return;
+        const TexelSpan quadX = PixelSpan(f.ax, f.bx, 0.0, 0.0, 0.0, 0.0);
+        const TexelSpan quadY = PixelSpan(f.ay, f.by, 0.0, 0.0, 0.0, 0.0);
         const Box whole = {quadX.first, quadY.first, quadX.last, quadY.last};
         const int32 first = int32(s_boxes.size());
         if (Area(whole) < kCutGapPixels) {
-            // Too small to gain from boxes: only whether any texel is clear, and any kept.
-            bool anyKept = false, anyClear = false;
-            for (int32 r = r0; r <= r1 && !(anyKept && anyClear); ++r) {
-                TexelSpan kept = {-1, -1};
-                if (rowSpan(r, {c0, c1}, &kept)) anyClear = true;
-                if (kept.first >= 0) anyKept = true;
-            }
-            if (anyClear) noneClear = false;
+            bool anyKept = false;
+            WeighSmallQuad(rows, f, &anyClear, &anyKept);
             if (!anyKept) m_anyCut = true;
             s_quadBoxes.push_back({first, anyKept ? -1 : 0});
             continue;
         }
-        int64 kept = 0;
-        for (int32 r = r0; r <= r1; ++r) {
-            TexelSpan row = {-1, -1};
-            if (rowSpan(r, {c0, c1}, &row)) noneClear = false;
-            if (row.first < 0) continue;
-            const int32 a = row.first, b = row.last;
-            // Where pixels may sample the row's kept texels; at the footprint's edge the clamp
-            // to the texture's edge carries them to the quad's edge.
-            const double ulo = a == c0 ? -kHuge : (a - reach - kSampleSlack) / tw;
-            const double uhi = b == c1 ? kHuge : (b + 1 + reach + kSampleSlack) / tw;
-            const double vlo = r == r0 ? -kHuge : (r - reach - kSampleSlack) / th;
-            const double vhi = r == r1 ? kHuge : (r + 1 + reach + kSampleSlack) / th;
-            const TexelSpan xs = PixelSpan(ax, bx, ua, ub, ulo, uhi);
-            const TexelSpan ys = PixelSpan(ay, by, va, vb, vlo, vhi);
-            const Box box = {xs.first, ys.first, xs.last, ys.last};
-            if (Area(box) == 0) continue;
-            // Rows come in order along y (either way): a box meeting the last, or close
-            // enough to it, joins it.
-            if (int32(s_boxes.size()) > first) {
-                Box& last = s_boxes.back();
-                const Box joined = Union(last, box);
-                const bool meets = box.y0 <= last.y1 + 1 && box.y1 >= last.y0 - 1;
-                if (meets || Area(joined) - Area(last) - Area(box) < kCutGapPixels) {
-                    kept += Area(joined) - Area(last);
-                    last = joined;
-                    continue;
-                }
-            }
-            kept += Area(box);
-            s_boxes.push_back(box);
-        }
+        const int64 kept = CutQuad(rows, f, reach, first, &anyClear);
         int32 count = int32(s_boxes.size()) - first;
         if (count > 0 && kept > Area(whole) - kCutGapPixels) {
             s_boxes.resize(size_t(first));
@@ -320,8 +356,8 @@ tbKeptTexelDraw::tbKeptTexelDraw(const Quads& quads) : m_quads(quads) {
         s_quadBoxes.push_back({first, count});
     }
     m_weighed = true;
-    m_noneClear = noneClear;
-    if (noneClear) ++s_stats.opaqueDraws;
+    m_noneClear = !anyClear;
+    if (m_noneClear) ++s_stats.opaqueDraws;
 }
 
 void tbKeptTexelDraw::Draw() {
