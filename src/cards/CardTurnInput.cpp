@@ -68,6 +68,9 @@ const char* TurnDirectionKey(int32 ex, int32 ey) {
     return "card_left";
 }
 
+/// The side a move of each type enters its cell from (a plain placement from none).
+constexpr int32 kEntryOfType[5][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
+
 bool Pressed(const tbController* controller, const char* action) {
     return controller && controller->ActionPressed(action) > 0.0f;
 }
@@ -310,31 +313,102 @@ bool CardTurnInput::MoveAside(int32 dx, int32 dy, const CardGameCard* card) {
     return true;
 }
 
+int32 CardTurnInput::ComputerCellStep(bool* confirm) {
+    if (!m.m_computerReady || !PaceComputer(kThinkDelay, kThinkDelayFast)) return -1;
+    if (m.m_computerStepIndex < m.m_computerStepCount) return m.m_computerSteps[m.m_computerStepIndex++];
+    const CardAIMove& move = m.m_computerMove;
+    const int32 type = std::min(std::max(move.type, 0), 4);
+    m.m_cursorX = move.x;
+    m.m_cursorY = move.y;
+    m.m_entryX = kEntryOfType[type][0];
+    m.m_entryY = kEntryOfType[type][1];
+    *confirm = true;
+    return -1;
+}
+
+void CardTurnInput::FollowCursor(bool human) {
+    const int32 x = m.m_cursorX, y = m.m_cursorY, ex = m.m_entryX, ey = m.m_entryY;
+    const tbVector3 target = m.CardCellToWorld(x, y, 9) * 0.75f + m.CardCellToWorld(x + ex, y + ey, 9) * 0.25f;
+    m.m_wiggle = 3.14159265f;
+    m.StepPushFeedback(SelectedCard(), x, y, -ex, -ey, true, false);
+    if (human && m.m_gameCamera) {
+        const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
+        tbVector3 offset;
+        if (y == 4 && m.m_boardMaxY >= kCardBoardSize) offset = tbVector3(0.0f, cropped ? -1.6f : -1.0f, 0.0f);
+        if (y == 0 && cropped) offset = tbVector3(0.0f, 1.0f, 0.0f);
+        // A view zoomed out to hold the whole board needs no pan to its edge rows.
+        if (m.IsBoardFitted()) offset = tbVector3();
+        m.m_cameraFrom = m.m_gameCamera->GetPosition();
+        m.m_cameraTo = m.GetCameraRest() + offset;
+        m.m_cameraTween.Start(kTweenCurve_OutQuad, 0.3f);
+    }
+    if (m.m_cursor) m.m_cursor->MoveTo(target, false);
+    m.m_cursorIdleTime = 0.0f;
+}
+
+void CardTurnInput::ShowCellCheck() {
+    if (!m.m_infoPlate) return;
+    const int32 x = m.m_cursorX, y = m.m_cursorY, ex = m.m_entryX, ey = m.m_entryY;
+    m.m_infoPlate->SetInfoMessage(LegalKey(ex, ey, m.FindOpenPit(x, y, true) >= 0), nullptr);
+    const int32 code = m.m_moveCheck;
+    if (code == 0) {
+        m.m_infoPlate->SetInfoText(nullptr, nullptr);
+    } else if (code > 0 && code < 10) {
+        m.m_infoPlate->SetInfoText(kRefusalKeys[code],
+                                   RefusalTakesDirection(code) ? TurnDirectionKey(ex, ey) : nullptr);
+    }
+}
+
+bool CardTurnInput::LeaveChooseCell(const tbController* controller, bool confirm) {
+    tbStateComponent& sm = m.m_stateMachine;
+    const int32 x = m.m_cursorX, y = m.m_cursorY, ex = m.m_entryX, ey = m.m_entryY;
+    CardGameCard* card = SelectedCard();
+    if (controller && Game::IsCancelPressed(controller, false, false)) {
+        m.PlaySound(kSound_Cancel);
+        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
+        ReturnCardToSlot();
+        sm.SetState(M::kMatchStateChooseCard);
+        return true;
+    }
+    if (confirm || (controller && Game::IsConfirmPressed(controller, false, false, false))) {
+        // The preview plays the move on the real board, the card standing on its cell: the
+        // test reads the committed board, or every cell the card rests over reads as taken.
+        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
+        m.m_moveCheck = m.TestPlacement();
+        ConfirmCell(!confirm);
+        return true;
+    }
+    if (controller && Pressed(controller, "select") && m.m_currentPlayer == 0 && !m.m_isTutorial) {
+        m.PlaySound(kSound_Back);
+        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
+        ReturnCardToSlot();
+        sm.SetState(M::kMatchStateInspect);
+        return true;
+    }
+    return false;
+}
+
+void CardTurnInput::CheckTutorialHintCell() {
+    const CardMovesListItem& hint = m.m_hintMove;
+    if (!m.m_isTutorial || m.m_playerHintMoveIndex != 2 || hint.type == CardGameAI::kType_None) return;
+    if (m.m_cursorX != int32(hint.x) || m.m_cursorY != hint.y) return;
+    const int32 type = std::min(std::max(hint.type, 0), 4);
+    if (m.m_entryX == kEntryOfType[type][0] && m.m_entryY == kEntryOfType[type][1]) {
+        if (m.m_tutorialArrow) m.m_tutorialArrow->HideArrow();
+        m.m_stateMachine.SetState(M::kMatchStateTutorialHint);
+    }
+}
+
 void CardTurnInput::UpdateChooseCell(bool input) {
     tbStateComponent& sm = m.m_stateMachine;
     if (StormStrikes()) return;
     const f32 dt = m.m_frameTime;
-    const int32 side = m.m_currentPlayer;
     const bool human = IsHumanTurn();
     const tbController* controller = input ? Controller() : nullptr;
     const int32 oldX = m.m_cursorX, oldY = m.m_cursorY, oldEx = m.m_entryX, oldEy = m.m_entryY;
 
-    int32 direction = -1;
     bool confirm = false;
-    if (m.m_computerReady && PaceComputer(kThinkDelay, kThinkDelayFast)) {
-        if (m.m_computerStepIndex < m.m_computerStepCount) {
-            direction = m.m_computerSteps[m.m_computerStepIndex++];
-        } else {
-            const CardAIMove& move = m.m_computerMove;
-            static constexpr int32 kEntry[5][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
-            const int32 type = std::min(std::max(move.type, 0), 4);
-            m.m_cursorX = move.x;
-            m.m_cursorY = move.y;
-            m.m_entryX = kEntry[type][0];
-            m.m_entryY = kEntry[type][1];
-            confirm = true;
-        }
-    }
+    int32 direction = ComputerCellStep(&confirm);
     m.m_cursorIdleTime += dt;
     if (controller) {
         if (Pressed(controller, "up")) {
@@ -358,39 +432,13 @@ void CardTurnInput::UpdateChooseCell(bool input) {
 
     const int32 x = m.m_cursorX, y = m.m_cursorY, ex = m.m_entryX, ey = m.m_entryY;
     const bool changed = x != oldX || y != oldY || ex != oldEx || ey != oldEy;
-    const tbVector3 target = m.CardCellToWorld(x, y, 9) * 0.75f + m.CardCellToWorld(x + ex, y + ey, 9) * 0.25f;
     CardGameCard* card = SelectedCard();
-    if (changed) {
-        m.m_wiggle = 3.14159265f;
-        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
-        if (human && m.m_gameCamera) {
-            const bool cropped = tbRenderDevice::Exists() && tbRenderDevice::GetInstance()->IsCroppedHeight();
-            tbVector3 offset;
-            if (y == 4 && m.m_boardMaxY >= kCardBoardSize) offset = tbVector3(0.0f, cropped ? -1.6f : -1.0f, 0.0f);
-            if (y == 0 && cropped) offset = tbVector3(0.0f, 1.0f, 0.0f);
-            // A view zoomed out to hold the whole board needs no pan to its edge rows.
-            if (m.IsBoardFitted()) offset = tbVector3();
-            m.m_cameraFrom = m.m_gameCamera->GetPosition();
-            m.m_cameraTo = m.GetCameraRest() + offset;
-            m.m_cameraTween.Start(kTweenCurve_OutQuad, 0.3f);
-        }
-        if (m.m_cursor) m.m_cursor->MoveTo(target, false);
-        m.m_cursorIdleTime = 0.0f;
-    }
+    if (changed) FollowCursor(human);
     if (sm.IsFirstFrameInState() || changed || sm.GetUpdateCount() == 1) {
         m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
         m.m_moveCheck = m.TestPlacement();
     }
-    if (m.m_infoPlate && human) {
-        m.m_infoPlate->SetInfoMessage(LegalKey(ex, ey, m.FindOpenPit(x, y, true) >= 0), nullptr);
-        const int32 code = m.m_moveCheck;
-        if (code == 0) {
-            m.m_infoPlate->SetInfoText(nullptr, nullptr);
-        } else if (code > 0 && code < 10) {
-            m.m_infoPlate->SetInfoText(kRefusalKeys[code],
-                                       RefusalTakesDirection(code) ? TurnDirectionKey(ex, ey) : nullptr);
-        }
-    }
+    if (human) ShowCellCheck();
     ShowMarkers();
     if (m.m_refuseShake > 0.0f) m.m_refuseShake = std::max(0.0f, m.m_refuseShake - dt);
     const bool committed = Occupied(x, y);
@@ -399,39 +447,9 @@ void CardTurnInput::UpdateChooseCell(bool input) {
         m.StepPushFeedback(card, x, y, -ex, -ey, false, false);
     }
 
-    if (m.m_stateMachine.GetState() == M::kMatchStateTutorialHint) return;
-    if (controller && Game::IsCancelPressed(controller, false, false)) {
-        m.PlaySound(kSound_Cancel);
-        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
-        ReturnCardToSlot();
-        sm.SetState(M::kMatchStateChooseCard);
-        return;
-    }
-    if (confirm || (controller && Game::IsConfirmPressed(controller, false, false, false))) {
-        // The preview plays the move on the real board, the card standing on its cell: the
-        // test reads the committed board, or every cell the card rests over reads as taken.
-        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
-        m.m_moveCheck = m.TestPlacement();
-        ConfirmCell(!confirm);
-        return;
-    }
-    if (controller && Pressed(controller, "select") && side == 0 && !m.m_isTutorial) {
-        m.PlaySound(kSound_Back);
-        m.StepPushFeedback(card, x, y, -ex, -ey, true, false);
-        ReturnCardToSlot();
-        sm.SetState(M::kMatchStateInspect);
-        return;
-    }
-    const CardMovesListItem& hint = m.m_hintMove;
-    if (human && m.m_isTutorial && m.m_playerHintMoveIndex == 2 && hint.type != CardGameAI::kType_None &&
-        x == int32(hint.x) && y == hint.y) {
-        static constexpr int32 kEntry[5][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
-        const int32 type = std::min(std::max(hint.type, 0), 4);
-        if (ex == kEntry[type][0] && ey == kEntry[type][1]) {
-            if (m.m_tutorialArrow) m.m_tutorialArrow->HideArrow();
-            sm.SetState(M::kMatchStateTutorialHint);
-        }
-    }
+    if (sm.GetState() == M::kMatchStateTutorialHint) return;
+    if (LeaveChooseCell(controller, confirm)) return;
+    if (human) CheckTutorialHintCell();
 }
 
 void CardTurnInput::ConfirmCell(bool human) {
@@ -439,9 +457,9 @@ void CardTurnInput::ConfirmCell(bool human) {
     bool refused = m.m_moveCheck != kPlaceOk;
     const CardMovesListItem& hint = m.m_hintMove;
     if (human && m.m_playerHintMovesList >= 0 && hint.type != CardGameAI::kType_None) {
-        static constexpr int32 kEntry[5][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
         const int32 type = std::min(std::max(hint.type, 0), 4);
-        refused = refused || x != int32(hint.x) || y != hint.y || ex != kEntry[type][0] || ey != kEntry[type][1];
+        refused =
+            refused || x != int32(hint.x) || y != hint.y || ex != kEntryOfType[type][0] || ey != kEntryOfType[type][1];
     }
     if (refused) {
         CardMatchFlow::ParkMarkers(m);

@@ -51,6 +51,17 @@ private:
     bool MoveCursor(int32 direction);
     /// The fallback of a cursor press whose own line holds no cell the card may stand on.
     bool MoveAside(int32 dx, int32 dy, const CardGameCard* card);
+    /// The computer's cursor step this frame (-1 for none); its last sets the cursor on its
+    /// move's cell and asks for the confirm.
+    int32 ComputerCellStep(bool* confirm);
+    /// The cursor moved: the board wiggles and pushes, the camera pans to edge rows.
+    void FollowCursor(bool human);
+    /// The plate says what a placement at the cursor would do, or why the board refuses it.
+    void ShowCellCheck();
+    /// Cancel, confirm or the inspect key leaves the cell choice: true where one did.
+    bool LeaveChooseCell(const tbController* controller, bool confirm);
+    /// The tutorial's hint move reached: its hint state follows.
+    void CheckTutorialHintCell();
     void ConfirmCell(bool human);
     void ReturnCardToSlot();
     void ShowMarkers();
