@@ -645,9 +645,50 @@ int32 DeclarePath(char* path, tbSoundGroupDesc* groups, int32* groupCount, int32
     }
     return parent;
 }
-}  // namespace
 
-int32 tbSoundEventSystem::LoadFile(const char* path) {
+/// One option of an event line ("steal", or key=value) read into `desc`; false for one it does
+/// not know or cannot read.
+bool ReadEventOption(char* option, tbSoundEventDesc* desc) {
+    char* value = std::strchr(option, '=');
+    if (value) *value++ = '\0';
+    if (!value) {
+        if (std::strcmp(option, "steal") != 0) return false;
+        desc->stealOldest = 1;
+        return true;
+    }
+    if (std::strcmp(option, "length") == 0) return ParseSeconds(value, &desc->length);
+    if (std::strcmp(option, "fade") == 0) return ParseSeconds(value, &desc->fadeOutTime);
+    if (std::strcmp(option, "instances") == 0)
+        return ParseInt(value, &desc->maxInstances, 0, tbSoundEventSystem::kMaxFileInstances);
+    if (std::strcmp(option, "parameters") == 0)
+        return ParseInt(value, &desc->parameterCount, 0, tbSoundEventSystem::kMaxFileParameters);
+    if (std::strcmp(option, "loop") == 0) {
+        char* second = std::strchr(value, ',');
+        char* third = second ? std::strchr(second + 1, ',') : nullptr;
+        return third && ParseSeconds(value, &desc->loopStart) && ParseSeconds(second + 1, &desc->loopEnd) &&
+               ParseInt(third + 1, &desc->loopCount, -1, 0x7FFFFFFF);
+    }
+    return false;
+}
+
+/// A project's text as read, and the tables its statements fill (names point into the text).
+struct ProjectText {
+    char* text = nullptr;
+    size_t size = 0;
+    tbSoundGroupDesc* groups = nullptr;
+    int32 groupCapacity = 0, groupCount = 0;
+    tbSoundEventDesc* events = nullptr;
+    int32 eventCount = 0;
+    void Free() {
+        tbSoundEventSystem::Free(text);
+        tbSoundEventSystem::Free(groups);
+        tbSoundEventSystem::Free(events);
+    }
+};
+
+/// Reads the whole file and makes room for its tables: every line holds at most one event, every
+/// '/' or line at most one more group.
+int32 ReadProjectText(const char* path, ProjectText* p) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (!file) return kSoundResult_FileNotFound;
     const Sint64 size = SDL_RWsize(file);
@@ -656,37 +697,58 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
         tbLog("Sound project \"%s\" cannot be read.\n", path);
         return kSoundResult_BadFormat;
     }
-    char* text = static_cast<char*>(Alloc(static_cast<uint32>(size) + 1));
-    if (!text) {
+    p->text = static_cast<char*>(tbSoundEventSystem::Alloc(static_cast<uint32>(size) + 1));
+    if (!p->text) {
         SDL_RWclose(file);
         return kSoundResult_Memory;
     }
-    const size_t read = SDL_RWread(file, text, 1, static_cast<size_t>(size));
+    p->size = SDL_RWread(file, p->text, 1, static_cast<size_t>(size));
     SDL_RWclose(file);
-    text[read] = '\0';
-
-    // Every line holds at most one event; every '/' or line at most one more group.
+    p->text[p->size] = '\0';
     int32 lines = 1;
     int32 slashes = 0;
-    for (size_t i = 0; i < read; ++i) {
-        lines += text[i] == '\n' ? 1 : 0;
-        slashes += text[i] == '/' ? 1 : 0;
+    for (size_t i = 0; i < p->size; ++i) {
+        lines += p->text[i] == '\n' ? 1 : 0;
+        slashes += p->text[i] == '/' ? 1 : 0;
     }
-    const int32 groupCapacity = lines + slashes;
-    tbSoundGroupDesc* groups = static_cast<tbSoundGroupDesc*>(Alloc(sizeof(tbSoundGroupDesc) * groupCapacity));
-    tbSoundEventDesc* events = static_cast<tbSoundEventDesc*>(Alloc(sizeof(tbSoundEventDesc) * lines));
-    if (!groups || !events) {
-        Free(text);
-        Free(groups);
-        Free(events);
-        return kSoundResult_Memory;
+    p->groupCapacity = lines + slashes;
+    p->groups = static_cast<tbSoundGroupDesc*>(tbSoundEventSystem::Alloc(sizeof(tbSoundGroupDesc) * p->groupCapacity));
+    p->events = static_cast<tbSoundEventDesc*>(tbSoundEventSystem::Alloc(sizeof(tbSoundEventDesc) * lines));
+    return p->groups && p->events ? kSoundResult_Ok : kSoundResult_Memory;
+}
+
+/// One statement after the header: a group or an event; false where the line is damaged.
+bool ReadStatement(const char* keyword, char* cursor, ProjectText* p) {
+    if (std::strcmp(keyword, "group") == 0) {
+        char* groupPath = NextToken(cursor);
+        return groupPath && DeclarePath(groupPath, p->groups, &p->groupCount, p->groupCapacity) >= 0;
     }
-    int32 groupCount = 0;
-    int32 eventCount = 0;
+    if (std::strcmp(keyword, "event") != 0) return false;
+    char* groupPath = NextToken(cursor);
+    char* name = NextToken(cursor);
+    const int32 group = groupPath ? DeclarePath(groupPath, p->groups, &p->groupCount, p->groupCapacity) : -1;
+    if (!name || group < 0) return false;
+    tbSoundEventDesc& desc = p->events[p->eventCount++];
+    desc = tbSoundEventDesc();
+    desc.name = name;
+    desc.group = group;
+    while (char* option = NextToken(cursor))
+        if (!ReadEventOption(option, &desc)) return false;
+    return true;
+}
+}  // namespace
+
+int32 tbSoundEventSystem::LoadFile(const char* path) {
+    ProjectText p;
+    const int32 read = ReadProjectText(path, &p);
+    if (read != kSoundResult_Ok) {
+        p.Free();
+        return read;
+    }
     int32 lineNumber = 0;
     bool sawHeader = false;
     bool ok = true;
-    char* line = text;
+    char* line = p.text;
     while (line && ok) {
         ++lineNumber;
         char* next = std::strchr(line, '\n');
@@ -697,75 +759,30 @@ int32 tbSoundEventSystem::LoadFile(const char* path) {
         char* keyword = NextToken(cursor);
         line = next;
         if (!keyword) continue;
-        if (!sawHeader) {
-            char* version = NextToken(cursor);
-            ok = std::strcmp(keyword, "tbsound") == 0 && version && std::strcmp(version, "1") == 0;
-            sawHeader = true;
-            // The rest of the text is still as read: only the header line has been cut up.
-            const char* rest = line ? line : text + read;
-            if (ok && !CheckMatches(NextToken(cursor), rest, size_t(text + read - rest))) {
-                tbLog("Sound project \"%s\" is damaged: its text does not match the check in its header.\n", path);
-                Free(text);
-                Free(groups);
-                Free(events);
-                return kSoundResult_BadFormat;
-            }
+        if (sawHeader) {
+            ok = ReadStatement(keyword, cursor, &p);
             continue;
         }
-        if (std::strcmp(keyword, "group") == 0) {
-            char* groupPath = NextToken(cursor);
-            ok = groupPath && DeclarePath(groupPath, groups, &groupCount, groupCapacity) >= 0;
-        } else if (std::strcmp(keyword, "event") == 0) {
-            char* groupPath = NextToken(cursor);
-            char* name = NextToken(cursor);
-            const int32 group = groupPath ? DeclarePath(groupPath, groups, &groupCount, groupCapacity) : -1;
-            ok = name && group >= 0;
-            if (!ok) break;
-            tbSoundEventDesc& desc = events[eventCount++];
-            desc = tbSoundEventDesc();
-            desc.name = name;
-            desc.group = group;
-            while (char* option = NextToken(cursor)) {
-                char* value = std::strchr(option, '=');
-                if (value) *value++ = '\0';
-                if (std::strcmp(option, "steal") == 0 && !value) {
-                    desc.stealOldest = 1;
-                } else if (!value) {
-                    ok = false;
-                } else if (std::strcmp(option, "length") == 0) {
-                    ok = ParseSeconds(value, &desc.length);
-                } else if (std::strcmp(option, "fade") == 0) {
-                    ok = ParseSeconds(value, &desc.fadeOutTime);
-                } else if (std::strcmp(option, "instances") == 0) {
-                    ok = ParseInt(value, &desc.maxInstances, 0, kMaxFileInstances);
-                } else if (std::strcmp(option, "parameters") == 0) {
-                    ok = ParseInt(value, &desc.parameterCount, 0, kMaxFileParameters);
-                } else if (std::strcmp(option, "loop") == 0) {
-                    char* second = std::strchr(value, ',');
-                    char* third = second ? std::strchr(second + 1, ',') : nullptr;
-                    ok = third && ParseSeconds(value, &desc.loopStart) && ParseSeconds(second + 1, &desc.loopEnd) &&
-                         ParseInt(third + 1, &desc.loopCount, -1, 0x7FFFFFFF);
-                } else {
-                    ok = false;
-                }
-                if (!ok) break;
-            }
-        } else {
-            ok = false;
+        char* version = NextToken(cursor);
+        ok = std::strcmp(keyword, "tbsound") == 0 && version && std::strcmp(version, "1") == 0;
+        sawHeader = true;
+        // The rest of the text is still as read: only the header line has been cut up.
+        const char* rest = line ? line : p.text + p.size;
+        if (ok && !CheckMatches(NextToken(cursor), rest, size_t(p.text + p.size - rest))) {
+            tbLog("Sound project \"%s\" is damaged: its text does not match the check in its header.\n", path);
+            p.Free();
+            return kSoundResult_BadFormat;
         }
     }
-    if (!sawHeader) ok = false;
-    if (!ok) {
+    if (!sawHeader || !ok) {
         tbLog("Sound project \"%s\" is damaged at line %d.\n", path, lineNumber);
-        Free(text);
-        Free(groups);
-        Free(events);
+        p.Free();
         return kSoundResult_BadFormat;
     }
-    m_fileText = text;
-    m_fileDesc.groups = groups;
-    m_fileDesc.groupCount = groupCount;
-    m_fileDesc.events = events;
-    m_fileDesc.eventCount = eventCount;
+    m_fileText = p.text;
+    m_fileDesc.groups = p.groups;
+    m_fileDesc.groupCount = p.groupCount;
+    m_fileDesc.events = p.events;
+    m_fileDesc.eventCount = p.eventCount;
     return BuildProject(m_fileDesc);
 }
