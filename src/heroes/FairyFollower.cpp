@@ -962,123 +962,129 @@ void FairyFollower::ScanForReaperTarget() {
     }
 }
 
-void FairyFollower::LookAround() {
+void FairyFollower::LookAroundAsGorvin() {
+    AttendIfNear(FairyObjectLists::s_reriruBoss.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_gigaReriru.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_gorvinBoss.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
+}
+
+void FairyFollower::LookAroundAsDevove() {
     const tbVector3 position = GetPosition();
+    if (tbGameFlow::GetState() == kVillageState) {
+        gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
+        const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+        if (screen && screen->GetSpawnManager()) {
+            m_sceneMarker = screen->GetSpawnManager()->GetMarkerPosition("essence_enter");
+        }
+        if (m_sceneTimer > 0.0f && camera &&
+            camera->IsPointOnScreen(m_sceneMarker.x, m_sceneMarker.y, m_sceneMarker.z, 0.0f, false)) {
+            m_sceneTimer -= GetDeltaTime();
+            if (m_sceneTimer <= 0.0f) {
+                m_stateMachine.SetState(kFairyState_PotionSeat);
+                m_sceneTimer = 0.0f;
+            }
+        }
+    }
+    AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::Get(4), 16.0f, 1.6f);
+    AttendIfNear(FairyObjectLists::Get(12), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::Get(6), 16.0f, 0.0f);
+    if (tbActor* item = FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup)) {
+        if (FairyFollowerLengthSq(item->GetPosition() - position) < 368.64f)
+            m_stateMachine.SetState(kFairyState_CoinSpin);
+    }
+    AttendIfNear(FairyObjectLists::Get(7), 16.0f, 0.0f);
+    if (m_attentionCooldown <= 0.0f) {
+        tbActor* slot3 = FairyObjectLists::Get(3);
+        if (slot3 && std::fabs(slot3->GetPosition().y - position.y) < 6.4f) AttendToBoss(slot3, 19.2f);
+    }
+    const f32 ownerSq = DistanceSqToOwnerPoint();
+    if (ownerSq > 829.44f) {
+        m_teleportNextState = kFairyState_TeleportIn;
+        m_stateMachine.SetState(kFairyState_TeleportOut);
+    } else if (ownerSq > 64.0f) {
+        m_restlessTimer -= GetDeltaTime();
+        if (m_restlessTimer <= 0.0f) {
+            m_restlessTimer = tbRandom::Range(2.0f, 8.0f);
+            m_stateMachine.SetState(kFairyState_BurstRise);
+        }
+    }
+}
+
+void FairyFollower::LookAroundAsDevedid() {
+    const tbVector3 position = GetPosition();
+    // The first slot holds the bird king or his onlookers: none of hers while he is there.
+    if (!FairyObjectLists::s_birdKingBoss.Get() && !FairyObjectLists::s_hesmalinBoss.Get())
+        AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_ririrBoss.Get(), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::s_darkRirirBoss.Get(), 16.0f, 0.0f);
+    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        const tbVector3 at = GetPosition();
+        if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false)) {
+            AttendToCharacter(FairyObjectLists::s_reriruBoss.Get(), kFairyFollowerPasserbyRadius);
+            AttendToCharacter(FairyObjectLists::s_gigaReriru.Get(), kFairyFollowerPasserbyRadius);
+            AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
+            AttendToCharacter(FairyObjectLists::s_cloakedPasserby.Get(), kFairyFollowerPasserbyRadius);
+            AttendToCharacter(FairyObjectLists::s_hesmalinNpc.Get(), kFairyFollowerPasserbyRadius);
+        }
+    }
+    if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
+        tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
+        while (tbActor* enemy = it.NextItem<tbActor>()) {
+            if (enemy->GetTypeKey() == 128 && FlatDistSq(position, enemy->GetPosition(), true) < 256.0f) {
+                m_focusRef.Set(enemy);
+                break;
+            }
+        }
+    }
+    // The reaper boss draws its eye as the others do, save while he waits hidden; a
+    // boss it already watches is dropped once he hides.
+    if (auto* reaper = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_reaperBoss.Get())) {
+        const bool hidden = reaper->GetState() == kFairyFollowerReaperBossHiddenState;
+        if (hidden && m_focusRef.Get() == reaper)
+            m_focusRef.Set(nullptr);
+        else if (!hidden && FlatDistSq(position, reaper->GetPosition(), true) < 256.0f)
+            m_focusRef.Set(reaper);
+    }
+    AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
+    if (DistanceSqToOwnerPoint() > 829.44f) {
+        m_teleportNextState = kFairyState_TeleportIn;
+        m_stateMachine.SetState(kFairyState_TeleportOut);
+    }
+    if (FairyObjectLists::Get(1)) m_stateMachine.SetState(kFairyState_ArmsCrossed);
+}
+
+void FairyFollower::LookAroundAsZova() {
+    const tbVector3 position = GetPosition();
+    // The airship's painting, once it shows a picture, draws her over to pose.
+    const tbActor* painting = g_currentPainting;
+    if (painting && g_currentPaintingPictures > 0 && GetOwner() && DistanceSqToOwnerPoint() <= 207.36f &&
+        m_attentionCooldown <= 0.0f && FairyFollowerLengthSq(painting->GetPosition() - position) < 19.2f * 19.2f) {
+        m_stateMachine.SetState(kFairyState_PortraitPose);
+    }
+    AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
+    AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
+    AttendIfNear(g_kingBoss, 16.0f, 0.0f);
+    // The reaper's mirror draws her eye, save while it waits hidden for its partner.
+    if (auto* mirror = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_mirrorReaperBoss.Get())) {
+        if (mirror->GetState() == kFairyFollowerMirrorBossHiddenState) {
+            if (m_focusRef.Get() == mirror) m_focusRef.Set(nullptr);
+        } else {
+            AttendIfNear(mirror, 16.0f, 0.0f);
+        }
+    }
+}
+
+void FairyFollower::LookAround() {
     switch (m_kind) {
-        case kKind_Gorvin:
-            AttendIfNear(FairyObjectLists::s_reriruBoss.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_gigaReriru.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_gorvinBoss.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
-            break;
-        case kKind_Devove: {
-            if (tbGameFlow::GetState() == kVillageState) {
-                gkEnv* screen = FairyFollowerGameplayScreen(GetEnv());
-                const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                if (screen && screen->GetSpawnManager()) {
-                    m_sceneMarker = screen->GetSpawnManager()->GetMarkerPosition("essence_enter");
-                }
-                if (m_sceneTimer > 0.0f && camera &&
-                    camera->IsPointOnScreen(m_sceneMarker.x, m_sceneMarker.y, m_sceneMarker.z, 0.0f, false)) {
-                    m_sceneTimer -= GetDeltaTime();
-                    if (m_sceneTimer <= 0.0f) {
-                        m_stateMachine.SetState(kFairyState_PotionSeat);
-                        m_sceneTimer = 0.0f;
-                    }
-                }
-            }
-            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(4), 16.0f, 1.6f);
-            AttendIfNear(FairyObjectLists::Get(12), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(5), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(6), 16.0f, 0.0f);
-            if (tbActor* item = FairyObjectLists::Get(FairyObjectLists::kSlot_ItemPickup)) {
-                if (FairyFollowerLengthSq(item->GetPosition() - position) < 368.64f)
-                    m_stateMachine.SetState(kFairyState_CoinSpin);
-            }
-            AttendIfNear(FairyObjectLists::Get(7), 16.0f, 0.0f);
-            if (m_attentionCooldown <= 0.0f) {
-                tbActor* slot3 = FairyObjectLists::Get(3);
-                if (slot3 && std::fabs(slot3->GetPosition().y - position.y) < 6.4f) AttendToBoss(slot3, 19.2f);
-            }
-            const f32 ownerSq = DistanceSqToOwnerPoint();
-            if (ownerSq > 829.44f) {
-                m_teleportNextState = kFairyState_TeleportIn;
-                m_stateMachine.SetState(kFairyState_TeleportOut);
-            } else if (ownerSq > 64.0f) {
-                m_restlessTimer -= GetDeltaTime();
-                if (m_restlessTimer <= 0.0f) {
-                    m_restlessTimer = tbRandom::Range(2.0f, 8.0f);
-                    m_stateMachine.SetState(kFairyState_BurstRise);
-                }
-            }
-            break;
-        }
-        case kKind_Devedid: {
-            // The first slot holds the bird king or his onlookers: none of hers while he is there.
-            if (!FairyObjectLists::s_birdKingBoss.Get() && !FairyObjectLists::s_hesmalinBoss.Get())
-                AttendIfNear(FairyObjectLists::Get(0), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_walkingCompanion.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_ririrBoss.Get(), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::s_darkRirirBoss.Get(), 16.0f, 0.0f);
-            if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                const tbVector3 at = GetPosition();
-                if (camera->IsPointOnScreen(at.x, at.y, at.z, 0.0f, false)) {
-                    AttendToCharacter(FairyObjectLists::s_reriruBoss.Get(), kFairyFollowerPasserbyRadius);
-                    AttendToCharacter(FairyObjectLists::s_gigaReriru.Get(), kFairyFollowerPasserbyRadius);
-                    AttendIfNear(FairyObjectLists::Get(11), 16.0f, 0.0f);
-                    AttendToCharacter(FairyObjectLists::s_cloakedPasserby.Get(), kFairyFollowerPasserbyRadius);
-                    AttendToCharacter(FairyObjectLists::s_hesmalinNpc.Get(), kFairyFollowerPasserbyRadius);
-                }
-            }
-            if (gkEnv* screen = FairyFollowerGameplayScreen(GetEnv())) {
-                tbListIterator it(screen->GetRegistry(gkEnv::kRegistry_Enemies));
-                while (tbActor* enemy = it.NextItem<tbActor>()) {
-                    if (enemy->GetTypeKey() == 128 && FlatDistSq(position, enemy->GetPosition(), true) < 256.0f) {
-                        m_focusRef.Set(enemy);
-                        break;
-                    }
-                }
-            }
-            // The reaper boss draws its eye as the others do, save while he waits hidden; a
-            // boss it already watches is dropped once he hides.
-            if (auto* reaper = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_reaperBoss.Get())) {
-                const bool hidden = reaper->GetState() == kFairyFollowerReaperBossHiddenState;
-                if (hidden && m_focusRef.Get() == reaper)
-                    m_focusRef.Set(nullptr);
-                else if (!hidden && FlatDistSq(position, reaper->GetPosition(), true) < 256.0f)
-                    m_focusRef.Set(reaper);
-            }
-            AttendIfNear(FairyObjectLists::s_fairyPet.Get(), 16.0f, 0.0f);
-            if (DistanceSqToOwnerPoint() > 829.44f) {
-                m_teleportNextState = kFairyState_TeleportIn;
-                m_stateMachine.SetState(kFairyState_TeleportOut);
-            }
-            if (FairyObjectLists::Get(1)) m_stateMachine.SetState(kFairyState_ArmsCrossed);
-            break;
-        }
-        case kKind_Zova: {
-            // The airship's painting, once it shows a picture, draws her over to pose.
-            const tbActor* painting = g_currentPainting;
-            if (painting && g_currentPaintingPictures > 0 && GetOwner() && DistanceSqToOwnerPoint() <= 207.36f &&
-                m_attentionCooldown <= 0.0f &&
-                FairyFollowerLengthSq(painting->GetPosition() - position) < 19.2f * 19.2f) {
-                m_stateMachine.SetState(kFairyState_PortraitPose);
-            }
-            AttendIfNear(FairyObjectLists::Get(8), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(9), 16.0f, 0.0f);
-            AttendIfNear(FairyObjectLists::Get(10), 16.0f, 0.0f);
-            AttendIfNear(g_kingBoss, 16.0f, 0.0f);
-            // The reaper's mirror draws her eye, save while it waits hidden for its partner.
-            if (auto* mirror = dynamic_cast<EnemyEntity*>(FairyObjectLists::s_mirrorReaperBoss.Get())) {
-                if (mirror->GetState() == kFairyFollowerMirrorBossHiddenState) {
-                    if (m_focusRef.Get() == mirror) m_focusRef.Set(nullptr);
-                } else {
-                    AttendIfNear(mirror, 16.0f, 0.0f);
-                }
-            }
-            break;
-        }
+        case kKind_Gorvin: LookAroundAsGorvin(); break;
+        case kKind_Devove: LookAroundAsDevove(); break;
+        case kKind_Devedid: LookAroundAsDevedid(); break;
+        case kKind_Zova: LookAroundAsZova(); break;
         default: break;
     }
 }

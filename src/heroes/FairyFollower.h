@@ -234,6 +234,11 @@ public:
     void AttendToCharacter(tbActor* actor, f32 radius);
     void AttendToBoss(tbActor* actor, f32 radius);
     void LookAround();
+    /// What each fairy turns to look at: her bosses, pets and passers-by.
+    void LookAroundAsGorvin();
+    void LookAroundAsDevove();
+    void LookAroundAsDevedid();
+    void LookAroundAsZova();
     void ScanForInterests();
     void ScanForHoopKid();
     void ScanForGraves();
