@@ -550,41 +550,97 @@ void DevoveEssence::OnEnterState() {
     }
 }
 
+void DevoveEssence::UpdateDormant(f32 dt) {
+    if (!m_triggered || m_releaseDelay <= 0.0f) return;
+    if (m_releaseDelay <= kDormantTakeControl) {
+        if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
+        if (Player* hero = Hero()) hero->SetInputEnabled(false);
+    }
+    m_releaseDelay -= dt;
+    if (m_releaseDelay <= 0.0f) {
+        m_releaseDelay = 0.0f;
+        m_state.SetState(kState_Release);
+    }
+}
+
+void DevoveEssence::UpdateHoverAfter(f32 dt, f32 t) {
+    const int32 from = m_state.GetPreviousState();
+    if (from == kState_ToHero || from == kState_ReleaseTop) EmitSparks(dt);
+    Hover(dt);
+    if (from == kState_Release && t > 1.0f) {
+        Player* hero = Hero();
+        if (hero) hero->StartCelebrate(false, 0.0f, false);
+        if (hero && hero->GetPlayerState() == kCelebrateState && hero->GetTimeInState() > kCelebrateWait) {
+            m_state.SetState(kState_Burst);
+        }
+    } else if (from == kState_ReleaseTop && t > 1.0f) {
+        m_state.SetState(kState_Burst);
+    }
+}
+
+void DevoveEssence::UpdateFlashes(f32 dt, f32 t) {
+    EmitSparks(dt);
+    for (tbAnimComponent* ray : m_rays) {
+        if (ray && ray->IsVisible() && ray->GetLoopsRemaining() == 0) ray->SetVisible(false);
+    }
+    if (!m_flashOn) {
+        if (m_multi) {
+            ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kDevoveEssenceLightPriority);
+        } else if (GetBossPaletteId(m_sourceType) >= 0) {
+            ControllerLight::SetColorAll(GetBossColour(m_sourceType), kDevoveEssenceLightPriority);
+        }
+    } else {
+        DrawScreenFrame(kWhite);
+        ControllerLight::SetColorAll(kWhite, kDevoveEssenceLightPriority);
+    }
+    StepFlashRhythm(dt);
+    if (!m_multi && t >= 0.25f && t - dt < 0.25f) {
+        if (Player* hero = Hero()) hero->PlayCampaignSound();
+        PlaySound(kDevoveEssenceSound_Held);
+    }
+    if (t >= kFlashesSeconds) m_state.SetState(m_multi ? kState_Carousel : kState_ToHero);
+}
+
+void DevoveEssence::UpdateToHero(f32 dt, f32 t) {
+    EmitSparks(dt);
+    Player* hero = Hero();
+    if (hero && t >= 0.1f && t - dt < 0.1f) {
+        hero->PlayAnim("presentItem", -1, 1.0f, 1);
+        TurnHeroToward(hero, true);
+    }
+    if (t >= 1.0f && !m_rewardPaid) {
+        m_rewardPaid = true;
+        // The boss reward kept in the level's record goes to the hero once.
+        LevelState& level = g_sessionManager.GetLevelState();
+        if (hero && level.m_bossReward > 0) hero->AddMoney(level.m_bossReward);
+        level.m_bossReward = 0;
+    }
+    SplitPathMove(dt);
+    if (m_tweenB.IsDone()) {
+        AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
+        m_state.SetState(kState_Hover);
+    }
+}
+
+void DevoveEssence::UpdateCarousel(f32 t) {
+    static constexpr f32 kPhases[3] = {0.0f, -kPi, kPi / 2};
+    const f32 progress = Clamp01((t - 1.0f) / 2.0f);
+    const f32 phase = kPhases[(m_multiIndex >= 0 && m_multiIndex < 3) ? m_multiIndex : 0];
+    m_angle = t * (5.0f + 4.0f * progress) + phase;
+    // The radius turned about the vertical axis: x by the cosine, depth by the sine.
+    SetPosition(m_anchor + tbVector3(kCarouselRadius * std::cos(m_angle), 0.0f, -kCarouselRadius * std::sin(m_angle)));
+}
+
 void DevoveEssence::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     IntegrateFlight(dt);
     const int32 state = m_state.GetState();
     switch (state) {
-        case kState_Dormant:
-            if (!m_triggered || m_releaseDelay <= 0.0f) return;
-            if (m_releaseDelay <= kDormantTakeControl) {
-                if (GetEnv()) GetEnv()->SetTimeScale(1.0f);
-                if (Player* hero = Hero()) hero->SetInputEnabled(false);
-            }
-            m_releaseDelay -= dt;
-            if (m_releaseDelay <= 0.0f) {
-                m_releaseDelay = 0.0f;
-                m_state.SetState(kState_Release);
-            }
-            return;
+        case kState_Dormant: UpdateDormant(dt); return;
         case kState_Release:
         case kState_ReleaseTop: UpdateRelease(dt); return;
-        case kState_Hover: {
-            const int32 from = m_state.GetPreviousState();
-            if (from == kState_ToHero || from == kState_ReleaseTop) EmitSparks(dt);
-            Hover(dt);
-            if (from == kState_Release && t > 1.0f) {
-                Player* hero = Hero();
-                if (hero) hero->StartCelebrate(false, 0.0f, false);
-                if (hero && hero->GetPlayerState() == kCelebrateState && hero->GetTimeInState() > kCelebrateWait) {
-                    m_state.SetState(kState_Burst);
-                }
-            } else if (from == kState_ReleaseTop && t > 1.0f) {
-                m_state.SetState(kState_Burst);
-            }
-            return;
-        }
+        case kState_Hover: UpdateHoverAfter(dt, t); return;
         case kState_Burst:
             EmitSparks(dt);
             if (m_multiIndex == 0) {
@@ -594,50 +650,8 @@ void DevoveEssence::UpdateState() {
             MoveRays(dt);
             if (t >= kBurstSeconds) m_state.SetState(kState_Flashes);
             return;
-        case kState_Flashes: {
-            EmitSparks(dt);
-            for (tbAnimComponent* ray : m_rays) {
-                if (ray && ray->IsVisible() && ray->GetLoopsRemaining() == 0) ray->SetVisible(false);
-            }
-            if (!m_flashOn) {
-                if (m_multi) {
-                    ControllerLight::SetColorAll(ControllerLight::GetDefaultColor(), kDevoveEssenceLightPriority);
-                } else if (GetBossPaletteId(m_sourceType) >= 0) {
-                    ControllerLight::SetColorAll(GetBossColour(m_sourceType), kDevoveEssenceLightPriority);
-                }
-            } else {
-                DrawScreenFrame(kWhite);
-                ControllerLight::SetColorAll(kWhite, kDevoveEssenceLightPriority);
-            }
-            StepFlashRhythm(dt);
-            if (!m_multi && t >= 0.25f && t - dt < 0.25f) {
-                if (Player* hero = Hero()) hero->PlayCampaignSound();
-                PlaySound(kDevoveEssenceSound_Held);
-            }
-            if (t >= kFlashesSeconds) m_state.SetState(m_multi ? kState_Carousel : kState_ToHero);
-            return;
-        }
-        case kState_ToHero: {
-            EmitSparks(dt);
-            Player* hero = Hero();
-            if (hero && t >= 0.1f && t - dt < 0.1f) {
-                hero->PlayAnim("presentItem", -1, 1.0f, 1);
-                TurnHeroToward(hero, true);
-            }
-            if (t >= 1.0f && !m_rewardPaid) {
-                m_rewardPaid = true;
-                // The boss reward kept in the level's record goes to the hero once.
-                LevelState& level = g_sessionManager.GetLevelState();
-                if (hero && level.m_bossReward > 0) hero->AddMoney(level.m_bossReward);
-                level.m_bossReward = 0;
-            }
-            SplitPathMove(dt);
-            if (m_tweenB.IsDone()) {
-                AddComponent(new SparkleEffect(GetEnv(), GetPosition(), 20, tbVector3(2.0f, 2.0f, 0.0f), -1.0f), true);
-                m_state.SetState(kState_Hover);
-            }
-            return;
-        }
+        case kState_Flashes: UpdateFlashes(dt, t); return;
+        case kState_ToHero: UpdateToHero(dt, t); return;
         case kState_FlyOff:
             PathMove(dt);
             if (m_tweenA.IsDone()) m_state.SetState(kState_Vanish);
@@ -656,17 +670,10 @@ void DevoveEssence::UpdateState() {
             if (m_tweenA.IsDone()) m_state.SetState(kState_HoverHere);
             return;
         case kState_HoverHere: Hover(dt); return;
-        case kState_Carousel: {
+        case kState_Carousel:
             EmitSparks(dt);
-            static constexpr f32 kPhases[3] = {0.0f, -kPi, kPi / 2};
-            const f32 progress = Clamp01((t - 1.0f) / 2.0f);
-            const f32 phase = kPhases[(m_multiIndex >= 0 && m_multiIndex < 3) ? m_multiIndex : 0];
-            m_angle = t * (5.0f + 4.0f * progress) + phase;
-            // The radius turned about the vertical axis: x by the cosine, depth by the sine.
-            SetPosition(m_anchor +
-                        tbVector3(kCarouselRadius * std::cos(m_angle), 0.0f, -kCarouselRadius * std::sin(m_angle)));
+            UpdateCarousel(t);
             return;
-        }
         default: UpdateSceneState(state, dt, t); return;
     }
 }

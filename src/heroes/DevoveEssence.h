@@ -235,6 +235,15 @@ private:
     void PlaySound(int32 event);
     void EnterRelease(bool toTop);
     void UpdateRelease(f32 dt);
+    /// Waits out the release delay once triggered, taking the hero's control near its end.
+    void UpdateDormant(f32 dt);
+    /// The hover after the release or the hero: the hero's celebration, then the burst.
+    void UpdateHoverAfter(f32 dt, f32 t);
+    void UpdateFlashes(f32 dt, f32 t);
+    /// The flight to the hero, who presents it and is paid the level's boss reward once.
+    void UpdateToHero(f32 dt, f32 t);
+    /// Several essences turn round the camera's point, each from its own phase.
+    void UpdateCarousel(f32 t);
 
     // The scene states.
     void EnterSceneState(int32 state);
