@@ -13,6 +13,7 @@
 
 class gkEnvPlayer;
 class KnockbackComponent;
+class ZadorazirOdaderBoat;
 class tbAnimComponent;
 class tbParticleEffectComponent;
 class tbPhysicsComponentBox2D;
@@ -266,6 +267,12 @@ private:
     /// Puts the fan's exhaust back on the boss, blowing nothing.
     void ResetFanParticles();
     void EnterLungeWindUp();
+    /// The fan turns up: heroes dropping above it are held aloft.
+    void EnterSpinUp();
+    /// Flies to the corner on the side away from home, the boat going with him.
+    void EnterClimb(ZadorazirOdaderBoat* boat);
+    /// Summons the boat's pattern; low on health the phase turns over.
+    void EnterSummon();
     void EnterLunge();
     void UpdateLunge(f32 dt);
     void UpdateStabWalk(f32 dt);

@@ -251,28 +251,60 @@ void ZadorazirOdaderBoss::UpdateSwoop() {
     m_state.SetState(kState_FanSpinUp);
 }
 
+void ZadorazirOdaderBoss::EnterSpinUp() {
+    Play("blowUpIntro", 1, 1.0f, true);
+    m_fanDirection = kFan_Up;
+    SetParticles(m_updraftParticles, true);
+    if (m_updraftParticles) ParticlePresets::SetVelocity(m_updraftParticles, tbVector3(0.0f, 25.0f, 0.0f), 0, 17.0f);
+    m_liftedCount = 0;
+    m_stabCooldown = 12.0f;
+    for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && m_liftedCount < kMaxLifted; ++i) {
+        gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
+        if (!IsHeroDroppingAboveOne(player)) continue;
+        m_lifted[m_liftedCount++].Set(player->GetActor());
+        if (player->GetPlayerState() != kPlayerState_HeldAloft) player->RequestPlayerState(kPlayerState_HeldAloft);
+    }
+    SetVelocity(tbVector3());
+    SetGravity(0.0f);
+    PlaySound(kZadorazirAttackSound_SpinUp);
+}
+
+void ZadorazirOdaderBoss::EnterClimb(ZadorazirOdaderBoat* boat) {
+    Play("flyingIdle", -1);
+    tbVector3 target;
+    const bool left = m_home.x <= GetPosition().x;
+    target = left ? m_cornerLeft : m_cornerRight;
+    if (boat) boat->SetSide(left);
+    target.y += 0.5f;
+    StartMove(target, 2, 1.0f, 1, 1.4f);
+    FaceX(target.x);
+}
+
+void ZadorazirOdaderBoss::EnterSummon() {
+    if (!InRoundTable() && HealthFraction() <= 0.4f && m_barrageArmed) m_secondPhase = !m_secondPhase;
+    m_moveTarget.y = m_cornerLeft.y;
+    Play("summonLoop", -1, 1.0f, true);
+    BoatSummon(false);
+    FaceX(m_home.x);
+    m_summoning = true;
+    if (!m_secondPhase) {
+        m_summonHold = 0.7f;
+        m_summonPasses = 4;
+        BoatFollowPattern();
+    } else {
+        m_summonHold = 1.0f;
+        m_summonPasses = 2;
+        BoatPattern(0);
+        m_barrageArmed = true;
+    }
+    PlaySound(kZadorazirAttackSound_Summon);
+    ResetBob();
+}
+
 void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
     auto* boat = static_cast<ZadorazirOdaderBoat*>(m_boat.Get());
     switch (s) {
-        case kState_SpinUp:
-            Play("blowUpIntro", 1, 1.0f, true);
-            m_fanDirection = kFan_Up;
-            SetParticles(m_updraftParticles, true);
-            if (m_updraftParticles)
-                ParticlePresets::SetVelocity(m_updraftParticles, tbVector3(0.0f, 25.0f, 0.0f), 0, 17.0f);
-            m_liftedCount = 0;
-            m_stabCooldown = 12.0f;
-            for (int32 i = 0; i < PlayerUtil::GetPlayerActiveCount() && m_liftedCount < kMaxLifted; ++i) {
-                gkEnvPlayer* player = PlayerUtil::GetPlayerActive(i);
-                if (!IsHeroDroppingAboveOne(player)) continue;
-                m_lifted[m_liftedCount++].Set(player->GetActor());
-                if (player->GetPlayerState() != kPlayerState_HeldAloft)
-                    player->RequestPlayerState(kPlayerState_HeldAloft);
-            }
-            SetVelocity(tbVector3());
-            SetGravity(0.0f);
-            PlaySound(kZadorazirAttackSound_SpinUp);
-            return;
+        case kState_SpinUp: EnterSpinUp(); return;
         case kState_Updraft:
             Play("blowUpLoop", -1, 1.0f, true);
             PlaySound(kZadorazirAttackSound_Fan);
@@ -330,37 +362,8 @@ void ZadorazirOdaderBoss::EnterAttack(int32 s, int32 previous) {
             SetVelocityX(0.0f);
             SetAttack(kBodyAttack);
             return;
-        case kState_Climb: {
-            Play("flyingIdle", -1);
-            tbVector3 target;
-            const bool left = m_home.x <= GetPosition().x;
-            target = left ? m_cornerLeft : m_cornerRight;
-            if (boat) boat->SetSide(left);
-            target.y += 0.5f;
-            StartMove(target, 2, 1.0f, 1, 1.4f);
-            FaceX(target.x);
-            return;
-        }
-        case kState_Summon:
-            if (!InRoundTable() && HealthFraction() <= 0.4f && m_barrageArmed) m_secondPhase = !m_secondPhase;
-            m_moveTarget.y = m_cornerLeft.y;
-            Play("summonLoop", -1, 1.0f, true);
-            BoatSummon(false);
-            FaceX(m_home.x);
-            m_summoning = true;
-            if (!m_secondPhase) {
-                m_summonHold = 0.7f;
-                m_summonPasses = 4;
-                BoatFollowPattern();
-            } else {
-                m_summonHold = 1.0f;
-                m_summonPasses = 2;
-                BoatPattern(0);
-                m_barrageArmed = true;
-            }
-            PlaySound(kZadorazirAttackSound_Summon);
-            ResetBob();
-            return;
+        case kState_Climb: EnterClimb(boat); return;
+        case kState_Summon: EnterSummon(); return;
         case kState_SummonHover:
             Play("flyingIdle", -1);
             if (previous != kState_Summon) ResetBob();
