@@ -159,6 +159,72 @@ void KineskBehavior::StartLeg() {
     ++m_swoops;
 }
 
+void KineskBehavior::EnterBashed(int32 previous) {
+    const f32 dir = m_knockDir, power = m_knockPower;
+    m_velocity = tbVector3(dir * kKineskSlideSpeed * power, power > 1.0f ? kKineskStrongUpSpeed : kKineskUpSpeed, 0.0f);
+    m_accel = tbVector3(-dir * kKineskSlideBrake * power, kGravity, 0.0f);
+    if (m_body) m_body->SetCollisionFilter(0, kKineskBodyMask);
+    m_reachesLedge = false;
+    // Where the slide would stop: it spends its speed after t seconds.
+    const f32 t = m_accel.x != 0.0f ? -m_velocity.x / m_accel.x : 0.0f;
+    const f32 dx = m_velocity.x * t + 0.5f * m_accel.x * t * t;
+    if (m_hasLedge && Position().x + dx <= m_ledge.x && previous != kState_Teeter) {
+        m_reachesLedge = true;
+        m_accel.x = 0.0f;
+        const tbVector3 at = Position();
+        m_velocity =
+            tbPhysicsUtils::ComputeLaunchVelocity(at, tbVector3(m_ledge.x, at.y, at.z), kGravity, m_velocity.y, true);
+    }
+    if (m_anim) m_anim->PlaySequence("bashed", -1, 1.0f, true);
+    SetTalk(false);
+    m_takesKnock = false;
+}
+
+void KineskBehavior::EnterFlyBack() {
+    m_swoops = 0;
+    tbShape view;
+    if (const tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr) camera->GetViewBounds(view);
+    m_from = tbVector3(view.GetMin().x - 3.2f, view.GetCenterRef().y, m_home.z);
+    MoveTo(m_from);
+    m_to = tbVector3(m_home.x + kKineskLegX, m_from.y - kKineskLegDrop, m_home.z);
+    m_tweenX.Start(1, kKineskFirstLegSeconds);
+    m_tweenY.Start(0, kKineskFirstLegSeconds);
+    m_npc->FaceRight();
+    if (m_anim) m_anim->PlaySequence("fly", -1, 1.0f, true);
+    m_velocity = m_accel = tbVector3();
+    if (m_body) m_body->SetVelocity(tbVector3());
+    SetTalk(false);
+    PlaySound(817);
+    if ((g_saveSlot.uMapEncounterFlags & kMapEncounter_HatWindow) && m_anim) {
+        tbVector3 offset = m_anim->GetOffset();
+        offset.z = 12.0f;
+        m_anim->SetOffset(offset);
+    }
+}
+
+void KineskBehavior::EnterWinglessFall() {
+    if (m_anim) {
+        m_anim->PlaySequence("fallNoWings", -1, 2.0f, true);
+        tbVector3 offset = m_anim->GetOffset();
+        offset.z = -0.5f;
+        m_anim->SetOffset(offset);
+    }
+    if (m_knockDir > 0.0f)
+        m_npc->FaceLeft();
+    else
+        m_npc->FaceRight();
+    m_velocity = tbVector3(m_knockDir * 50.0f, 50.0f, 0.0f);
+    m_accel = tbVector3();
+    if (m_body) m_body->SetCollisionFilter(0, 0);
+    if (m_env) m_env->AddActor(new AnimEffect(m_env, Position(), 36, false));
+    if ((g_saveSlot.uHubFlags & kHub_WingGems) == 0) {
+        RirozudoPickup::DropMoney(m_env, GemDropDef(Position() + tbVector3(0.0f, 2.4f, 0.0f), kTipAmount)
+                                             .Side(m_npc->IsFacingLeft() ? -1.0f : 1.0f));
+    }
+    g_saveSlot.uHubFlags |= kHub_WingGems;
+    if (tbSpawnPoint* point = m_npc->GetSpawnPoint()) point->SetKeptValue(0, kWingsTorn);
+}
+
 void KineskBehavior::OnEnterState() {
     if (!m_npc) return;
     const int32 previous = m_state.GetPreviousState();
@@ -169,28 +235,7 @@ void KineskBehavior::OnEnterState() {
             m_canBeHit = m_takesKnock = true;
             SetKey("kinesk_01");
             break;
-        case kState_Bashed: {
-            const f32 dir = m_knockDir, power = m_knockPower;
-            m_velocity =
-                tbVector3(dir * kKineskSlideSpeed * power, power > 1.0f ? kKineskStrongUpSpeed : kKineskUpSpeed, 0.0f);
-            m_accel = tbVector3(-dir * kKineskSlideBrake * power, kGravity, 0.0f);
-            if (m_body) m_body->SetCollisionFilter(0, kKineskBodyMask);
-            m_reachesLedge = false;
-            // Where the slide would stop: it spends its speed after t seconds.
-            const f32 t = m_accel.x != 0.0f ? -m_velocity.x / m_accel.x : 0.0f;
-            const f32 dx = m_velocity.x * t + 0.5f * m_accel.x * t * t;
-            if (m_hasLedge && Position().x + dx <= m_ledge.x && previous != kState_Teeter) {
-                m_reachesLedge = true;
-                m_accel.x = 0.0f;
-                const tbVector3 at = Position();
-                m_velocity = tbPhysicsUtils::ComputeLaunchVelocity(at, tbVector3(m_ledge.x, at.y, at.z), kGravity,
-                                                                   m_velocity.y, true);
-            }
-            if (m_anim) m_anim->PlaySequence("bashed", -1, 1.0f, true);
-            SetTalk(false);
-            m_takesKnock = false;
-            break;
-        }
+        case kState_Bashed: EnterBashed(previous); break;
         case kState_Teeter:
             if (m_anim) m_anim->PlaySequence("teeter", -1, 1.0f, true);
             m_canBeHit = m_takesKnock = true;
@@ -201,28 +246,7 @@ void KineskBehavior::OnEnterState() {
             SetTalk(false);
             m_canBeHit = m_takesKnock = false;
             break;
-        case kState_FlyBack: {
-            m_swoops = 0;
-            tbShape view;
-            if (const tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr) camera->GetViewBounds(view);
-            m_from = tbVector3(view.GetMin().x - 3.2f, view.GetCenterRef().y, m_home.z);
-            MoveTo(m_from);
-            m_to = tbVector3(m_home.x + kKineskLegX, m_from.y - kKineskLegDrop, m_home.z);
-            m_tweenX.Start(1, kKineskFirstLegSeconds);
-            m_tweenY.Start(0, kKineskFirstLegSeconds);
-            m_npc->FaceRight();
-            if (m_anim) m_anim->PlaySequence("fly", -1, 1.0f, true);
-            m_velocity = m_accel = tbVector3();
-            if (m_body) m_body->SetVelocity(tbVector3());
-            SetTalk(false);
-            PlaySound(817);
-            if ((g_saveSlot.uMapEncounterFlags & kMapEncounter_HatWindow) && m_anim) {
-                tbVector3 offset = m_anim->GetOffset();
-                offset.z = 12.0f;
-                m_anim->SetOffset(offset);
-            }
-            break;
-        }
+        case kState_FlyBack: EnterFlyBack(); break;
         case kState_Landed:
             if (m_anim) m_anim->PlaySequence("land", 1, 1.0f, true);
             m_npc->FaceRight();
@@ -252,29 +276,7 @@ void KineskBehavior::OnEnterState() {
             SetTalk(false);
             m_canBeHit = m_takesKnock = false;
             break;
-        case kState_WinglessFall: {
-            if (m_anim) {
-                m_anim->PlaySequence("fallNoWings", -1, 2.0f, true);
-                tbVector3 offset = m_anim->GetOffset();
-                offset.z = -0.5f;
-                m_anim->SetOffset(offset);
-            }
-            if (m_knockDir > 0.0f)
-                m_npc->FaceLeft();
-            else
-                m_npc->FaceRight();
-            m_velocity = tbVector3(m_knockDir * 50.0f, 50.0f, 0.0f);
-            m_accel = tbVector3();
-            if (m_body) m_body->SetCollisionFilter(0, 0);
-            if (m_env) m_env->AddActor(new AnimEffect(m_env, Position(), 36, false));
-            if ((g_saveSlot.uHubFlags & kHub_WingGems) == 0) {
-                RirozudoPickup::DropMoney(m_env, GemDropDef(Position() + tbVector3(0.0f, 2.4f, 0.0f), kTipAmount)
-                                                     .Side(m_npc->IsFacingLeft() ? -1.0f : 1.0f));
-            }
-            g_saveSlot.uHubFlags |= kHub_WingGems;
-            if (tbSpawnPoint* point = m_npc->GetSpawnPoint()) point->SetKeptValue(0, kWingsTorn);
-            break;
-        }
+        case kState_WinglessFall: EnterWinglessFall(); break;
         default: break;
     }
 }

@@ -49,6 +49,13 @@ public:
     void Update(float dt) override;
     void OnEnterState() override;
     void UpdateState() override;
+    /// Knocked by the hero: he slides back along the floor, or is thrown onto the ledge where
+    /// the slide would reach it.
+    void EnterBashed(int32 previous);
+    /// Flies back in from beyond the left of the view toward his perch.
+    void EnterFlyBack();
+    /// His wings torn: he falls, drops his gems and keeps the torn wings on his spawn point.
+    void EnterWinglessFall();
     void OnEvent(int32 code) override;
 
     uint32 GetHitFlags(const AttackData& attack) override;
