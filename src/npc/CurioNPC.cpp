@@ -669,6 +669,71 @@ void CurioNPC::UpdateHub(f32 dt) {
     }
 }
 
+void CurioNPC::UpdateSkullsPaid(const SaveData& slot, bool reunited) {
+    if (m_state.PassedTime(1.0f)) {
+        const uint32 collectables = slot.CountStageCollectables();
+        if (!reunited && collectables >= kReuniteCollectables) {
+            Say("skullReturn_reunite_01");
+        } else if (!(slot.uDialogueFlags & kDialogue_ArmorDone) && collectables >= kArmorCollectables) {
+            Say("skullReturn_armorComplete_01");
+        } else if (reunited) {
+            Say("skullReturnReunited_post_01");
+            m_followUp = true;
+        } else {
+            Say("skullReturn_post_01");
+        }
+    }
+    UpdateToss(true);
+}
+
+void CurioNPC::UpdateBackPop(Player* hero, f32 t) {
+    if (m_state.PassedTime(0.2f)) SetSkullPilesJiggle(true);
+    if (m_state.PassedTime(0.5f)) {
+        LevelObjectUtil::PlaySound(m_sound, kCurioPopSound);
+        PlaySequence("jumpRise", -1);
+        if (GetAnim()) GetAnim()->SetVisible(true);
+    }
+    if (m_state.PassedTime(0.7f) && hero) {
+        // Out of the pile he stands on the hub's floor again, solid and at rest.
+        PutHero(hero, hero->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
+        hero->FaceLeft();
+        hero->RestoreCollisionFilter();
+        hero->ResetGravity();
+        hero->ReturnToIdle(true);
+    }
+    if (m_state.PassedTime(0.7333f) && hero) hero->SetVisible(true);
+    if (m_state.PassedTime(1.1f)) {
+        FaceLeft();
+        LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
+        PlaySequence("idle", -1);
+    }
+    if (m_state.PassedTime(m_brideFollows && GetBride() ? 1.4f : 1.25f)) SetSkullPilesJiggle(false);
+    if (m_brideFollows && GetBride() && m_state.PassedTime(1.0f) && GetBride()->GetAnim()) {
+        GetBride()->GetAnim()->SetVisible(true);
+        GetBride()->PlaySequence("idle", -1);
+        GetBride()->FaceLeft();
+    }
+    if (t > (m_brideFollows ? 1.9f : 1.4f)) m_state.SetState(kState_BackTalk);
+}
+
+void CurioNPC::UpdateEndingPace(f32 dt, bool reunited) {
+    if (!reunited) {
+        const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
+        SetPosition(GetPosition() + tbVector3(facing * kCurioPaceSpeed * dt, 0.0f, 0.0f));
+        m_paceTimer -= dt;
+        if (std::fabs(GetPosition().x - m_paceCentre.x) > kCurioPaceRange || m_paceTimer <= 0.0f) {
+            if (IsFacingRight())
+                FaceLeft();
+            else
+                FaceRight();
+            m_paceTimer = tbRandom::RangeF(0.05f, 0.2f);
+        }
+    }
+    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (camera && camera->IsPointOnScreen(GetPosition().x, GetPosition().y, GetPosition().z, kCurioViewMargin, false))
+        m_state.SetState(kState_EndingWalk);
+}
+
 void CurioNPC::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
@@ -677,22 +742,7 @@ void CurioNPC::UpdateState() {
     Player* hero = Hero();
     switch (m_state.GetState()) {
         case kState_Hub: UpdateHub(dt); break;
-        case kState_SkullsPaid:
-            if (m_state.PassedTime(1.0f)) {
-                const uint32 collectables = slot.CountStageCollectables();
-                if (!reunited && collectables >= kReuniteCollectables) {
-                    Say("skullReturn_reunite_01");
-                } else if (!(slot.uDialogueFlags & kDialogue_ArmorDone) && collectables >= kArmorCollectables) {
-                    Say("skullReturn_armorComplete_01");
-                } else if (reunited) {
-                    Say("skullReturnReunited_post_01");
-                    m_followUp = true;
-                } else {
-                    Say("skullReturn_post_01");
-                }
-            }
-            UpdateToss(true);
-            break;
+        case kState_SkullsPaid: UpdateSkullsPaid(slot, reunited); break;
         case kState_Toss: UpdateToss(false); break;
         case kState_Bought:
             if (m_state.PassedTime(0.5f)) Say("skullChallenge_warpToChallenge");
@@ -715,35 +765,7 @@ void CurioNPC::UpdateState() {
         case kState_BackWait:
             if (m_state.PassedTime(1.0f)) m_state.SetState(kState_BackPop);
             break;
-        case kState_BackPop:
-            if (m_state.PassedTime(0.2f)) SetSkullPilesJiggle(true);
-            if (m_state.PassedTime(0.5f)) {
-                LevelObjectUtil::PlaySound(m_sound, kCurioPopSound);
-                PlaySequence("jumpRise", -1);
-                if (GetAnim()) GetAnim()->SetVisible(true);
-            }
-            if (m_state.PassedTime(0.7f) && hero) {
-                // Out of the pile he stands on the hub's floor again, solid and at rest.
-                PutHero(hero, hero->GetPosition() + tbVector3(0.0f, 1.6f, 0.0f));
-                hero->FaceLeft();
-                hero->RestoreCollisionFilter();
-                hero->ResetGravity();
-                hero->ReturnToIdle(true);
-            }
-            if (m_state.PassedTime(0.7333f) && hero) hero->SetVisible(true);
-            if (m_state.PassedTime(1.1f)) {
-                FaceLeft();
-                LevelObjectUtil::PlaySound(m_sound, kCurioLandSound);
-                PlaySequence("idle", -1);
-            }
-            if (m_state.PassedTime(m_brideFollows && GetBride() ? 1.4f : 1.25f)) SetSkullPilesJiggle(false);
-            if (m_brideFollows && GetBride() && m_state.PassedTime(1.0f) && GetBride()->GetAnim()) {
-                GetBride()->GetAnim()->SetVisible(true);
-                GetBride()->PlaySequence("idle", -1);
-                GetBride()->FaceLeft();
-            }
-            if (t > (m_brideFollows ? 1.9f : 1.4f)) m_state.SetState(kState_BackTalk);
-            break;
+        case kState_BackPop: UpdateBackPop(hero, t); break;
         case kState_BackTalk:
             if (t > 0.1f && DialogueManager::GetInstance().IsFinished()) {
                 // His talk stays held open until the hub state lets it go.
@@ -753,25 +775,7 @@ void CurioNPC::UpdateState() {
                 g_saveManager.Save(true);
             }
             break;
-        case kState_EndingPace: {
-            if (!reunited) {
-                const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
-                SetPosition(GetPosition() + tbVector3(facing * kCurioPaceSpeed * dt, 0.0f, 0.0f));
-                m_paceTimer -= dt;
-                if (std::fabs(GetPosition().x - m_paceCentre.x) > kCurioPaceRange || m_paceTimer <= 0.0f) {
-                    if (IsFacingRight())
-                        FaceLeft();
-                    else
-                        FaceRight();
-                    m_paceTimer = tbRandom::RangeF(0.05f, 0.2f);
-                }
-            }
-            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            if (camera &&
-                camera->IsPointOnScreen(GetPosition().x, GetPosition().y, GetPosition().z, kCurioViewMargin, false))
-                m_state.SetState(kState_EndingWalk);
-            break;
-        }
+        case kState_EndingPace: UpdateEndingPace(dt, reunited); break;
         case kState_EndingWalk: {
             const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
             SetPosition(GetPosition() + tbVector3(facing * kCurioPaceSpeed * dt, 0.0f, 0.0f));

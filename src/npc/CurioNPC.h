@@ -171,6 +171,12 @@ private:
     void UpdateArmorTalk(f32 dt);
     void EnterArmorLeave();
     void UpdateArmorLeave(f32 dt);
+    /// The skulls paid: he says what the collection now earns, then tosses.
+    void UpdateSkullsPaid(const SaveData& slot, bool reunited);
+    /// Back from a challenge: he and the hero pop out of the skull piles, the bride with them.
+    void UpdateBackPop(Player* hero, f32 t);
+    /// At the ending he paces alone (not with his bride) until the camera finds him.
+    void UpdateEndingPace(f32 dt, bool reunited);
     /// Hands the hero the pickup `pickupItem` and poses him with `posedItem`.
     void GiveArmorItem(int32 pickupItem, int32 posedItem);
     void EnterRevive();
