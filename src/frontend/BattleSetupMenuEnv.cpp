@@ -1589,6 +1589,77 @@ void BattleSetupMenuEnv::UpdatePressStart(bool ready) {
     if (m_pressStartText) m_pressStartText->SetVisible(m_pressStart[0] && m_pressStart[0]->IsPlaying("pressStartHold"));
 }
 
+void BattleSetupMenuEnv::ShowCharacterBox(int32 i, int32 previous, bool fresh) {
+    BattlePlayerMenu* box = m_boxes[i];
+    if (!box) return;
+    if (fresh || m_boxesReset) box->SetBoxVisible(i < VisibleBoxCount());
+    SetGridCursorVisible(i, false);
+    const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
+    if (!BattleSettings::IsSlotPlaying(i, true)) {
+        if (fresh && box->GetMenuState() == BattlePlayerMenu::kState_Hidden)
+            box->SetMenuState(BattlePlayerMenu::kState_Waiting);
+        if (IsPractice() && i == 1) box->SetMenuState(BattlePlayerMenu::kState_PracticeIdle);
+        return;
+    }
+    if (previous == kState_RevealDrop || previous == kState_StageRevealDrop || m_optionsFromCharacters) {
+        SetGridCursorVisible(i, true);
+        if (!box->IsReady()) FlashGridCursor(i);
+    } else if (previous < kState_Options && m_returnFlag != 3 && previous >= 0) {
+        box->SetMenuState(BattlePlayerMenu::kState_Joining);
+    } else if (fresh) {
+        if (IsPractice() && i == 1) BattleSettings::GetSlot(1)->computerLevel = kSetupPracticePartnerBehaviour;
+        if (slot->computerLevel > 0) box->SetComputerPlayer(true, false, -1);
+        box->SetMenuState(BattlePlayerMenu::kState_Ready);
+        SetPlayerCharacter(i, slot->character, false);
+        SetGridCursorVisible(i, true);
+    }
+}
+
+void BattleSetupMenuEnv::EnterCharacters(int32 previous) {
+    if (m_menu && previous != kState_RevealDrop && m_menu->GetLayout()) m_menu->LoadPage("Character");
+    // A step's title (the rules, the stage) gives the screen's own title back.
+    if (m_title) m_title->SetVisible(false);
+    const bool offered = m_kind == BattleSettings::kKind_Versus && !SetupIsDemoMode();
+    if (m_menu) {
+        for (const char* name : {"battle_options", "battle_ai"}) {
+            if (tbMenuItem* item = m_menu->FindItemByName(name)) item->SetVisible(offered, true, true);
+        }
+        RefreshKeyHints();
+    }
+    ShowGrid(true);
+    m_starter = -1;
+    const bool fresh = !m_boxesReset && previous != kState_ReadyPause && previous != kState_BackToCharacters;
+    for (int32 i = 0; i < kBoxCount; ++i) ShowCharacterBox(i, previous, fresh);
+    if (previous == kState_Transition) {
+        for (int32 i = 0; i < kBoxCount; ++i) {
+            if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
+        }
+    }
+    m_boxesReset = false;
+    m_optionsFromCharacters = false;
+}
+
+void BattleSetupMenuEnv::EnterLeaving(int32 s) {
+    ShowGrid(false);
+    UpdatePressStart(false);
+    for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
+    HideStageStep();
+    if (m_difficulty) m_difficulty->SetState(BattleDifficultyMenu::kState_SlideOut);
+    for (BattleMenuScore* score : m_scores) {
+        if (score && (s == kState_MatchStarting || m_kind == BattleSettings::kKind_Targets)) score->SlideOut();
+    }
+    if (m_title) m_title->SetText("");
+    Play(kSetupSound_Slide);
+    Play(s == kState_Intro ? kSetupSound_Versus : kSetupSound_Home);
+    for (BattlePlayerMenu* box : m_boxes) {
+        if (!box) continue;
+        const int32 b = box->GetMenuState();
+        if (b == BattlePlayerMenu::kState_ToSmall || b == BattlePlayerMenu::kState_SmallShown)
+            box->SetMenuState(s == kState_Intro ? BattlePlayerMenu::kState_IntroIn : BattlePlayerMenu::kState_SlideOut);
+    }
+    m_introApplied = false;
+}
+
 void BattleSetupMenuEnv::OnEnterState() {
     const int32 s = GetState();
     const int32 previous = GetPreviousState();
@@ -1601,55 +1672,7 @@ void BattleSetupMenuEnv::OnEnterState() {
                 if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
             }
             break;
-        case kState_Characters: {
-            if (m_menu && previous != kState_RevealDrop && m_menu->GetLayout()) m_menu->LoadPage("Character");
-            // A step's title (the rules, the stage) gives the screen's own title back.
-            if (m_title) m_title->SetVisible(false);
-            const bool offered = m_kind == BattleSettings::kKind_Versus && !SetupIsDemoMode();
-            if (m_menu) {
-                for (const char* name : {"battle_options", "battle_ai"}) {
-                    if (tbMenuItem* item = m_menu->FindItemByName(name)) item->SetVisible(offered, true, true);
-                }
-                RefreshKeyHints();
-            }
-            ShowGrid(true);
-            m_starter = -1;
-            const bool fresh = !m_boxesReset && previous != kState_ReadyPause && previous != kState_BackToCharacters;
-            for (int32 i = 0; i < kBoxCount; ++i) {
-                BattlePlayerMenu* box = m_boxes[i];
-                if (!box) continue;
-                if (fresh || m_boxesReset) box->SetBoxVisible(i < VisibleBoxCount());
-                SetGridCursorVisible(i, false);
-                const BattleSettings::Slot* slot = BattleSettings::GetSlot(i);
-                if (!BattleSettings::IsSlotPlaying(i, true)) {
-                    if (fresh && box->GetMenuState() == BattlePlayerMenu::kState_Hidden)
-                        box->SetMenuState(BattlePlayerMenu::kState_Waiting);
-                    if (IsPractice() && i == 1) box->SetMenuState(BattlePlayerMenu::kState_PracticeIdle);
-                    continue;
-                }
-                if (previous == kState_RevealDrop || previous == kState_StageRevealDrop || m_optionsFromCharacters) {
-                    SetGridCursorVisible(i, true);
-                    if (!box->IsReady()) FlashGridCursor(i);
-                } else if (previous < kState_Options && m_returnFlag != 3 && previous >= 0) {
-                    box->SetMenuState(BattlePlayerMenu::kState_Joining);
-                } else if (fresh) {
-                    if (IsPractice() && i == 1)
-                        BattleSettings::GetSlot(1)->computerLevel = kSetupPracticePartnerBehaviour;
-                    if (slot->computerLevel > 0) box->SetComputerPlayer(true, false, -1);
-                    box->SetMenuState(BattlePlayerMenu::kState_Ready);
-                    SetPlayerCharacter(i, slot->character, false);
-                    SetGridCursorVisible(i, true);
-                }
-            }
-            if (previous == kState_Transition) {
-                for (int32 i = 0; i < kBoxCount; ++i) {
-                    if (m_boxes[i]) m_boxes[i]->SetBoxVisible(i < VisibleBoxCount());
-                }
-            }
-            m_boxesReset = false;
-            m_optionsFromCharacters = false;
-            break;
-        }
+        case kState_Characters: EnterCharacters(previous); break;
         case kState_RevealShake:
             Play(kSetupSound_ShakeA);
             Play(kSetupSound_ShakeB);
@@ -1683,27 +1706,7 @@ void BattleSetupMenuEnv::OnEnterState() {
             EnterStageStep();
             break;
         case kState_MatchStarting:
-        case kState_Intro:
-            ShowGrid(false);
-            UpdatePressStart(false);
-            for (int32 p = 0; p < kBoxCount; ++p) SetGridCursorVisible(p, false);
-            HideStageStep();
-            if (m_difficulty) m_difficulty->SetState(BattleDifficultyMenu::kState_SlideOut);
-            for (BattleMenuScore* score : m_scores) {
-                if (score && (s == kState_MatchStarting || m_kind == BattleSettings::kKind_Targets)) score->SlideOut();
-            }
-            if (m_title) m_title->SetText("");
-            Play(kSetupSound_Slide);
-            Play(s == kState_Intro ? kSetupSound_Versus : kSetupSound_Home);
-            for (BattlePlayerMenu* box : m_boxes) {
-                if (!box) continue;
-                const int32 b = box->GetMenuState();
-                if (b == BattlePlayerMenu::kState_ToSmall || b == BattlePlayerMenu::kState_SmallShown)
-                    box->SetMenuState(s == kState_Intro ? BattlePlayerMenu::kState_IntroIn
-                                                        : BattlePlayerMenu::kState_SlideOut);
-            }
-            m_introApplied = false;
-            break;
+        case kState_Intro: EnterLeaving(s); break;
         default: break;
     }
 }

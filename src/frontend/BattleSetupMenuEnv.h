@@ -242,6 +242,13 @@ private:
     void BuildStagePage();
     void BuildGrid();
     void ShowGrid(bool show);
+    /// The character step: its page, its items, each box as the step it came from leaves it.
+    void EnterCharacters(int32 previous);
+    /// Box `i` on entering the character step: joining, ready or waiting; `fresh` where the
+    /// boxes were not set up by a step that returns here.
+    void ShowCharacterBox(int32 i, int32 previous, bool fresh);
+    /// The setup slides away for the match (or the intro) to start.
+    void EnterLeaving(int32 s);
     void UpdateGridCursors();
     void UpdateCharacterStep(f32 dt);
     void UpdateHoldBack(f32 dt);
