@@ -274,6 +274,10 @@ private:
     static bool IsSceneState(int32 state);
     void EnterFight(int32 state);
     void UpdateFight(int32 state);
+    /// The bomb throw on its frame; low on health it throws again, three in a row.
+    void UpdateThrow(f32 t);
+    /// The puff away, and where he comes back after it.
+    void UpdateVanish(f32 t);
 
     // Scene states.
     void EnterScene(int32 state);

@@ -348,33 +348,56 @@ void RidizoZedoveBoss::EnterArrive() {
     FollowMainBoss(true);
 }
 
+void RidizoZedoveBoss::UpdateThrow(f32 t) {
+    // The carrier holds on to his bomb and only stands a moment.
+    if (IsCarrier()) {
+        if (t > kDevoveCarrierThrowTime) m_state.SetState(kState_Decide);
+        return;
+    }
+    if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("throw") && !m_thrown) {
+        FaceTargetInRoom(true);
+        m_thrown = true;
+        ThrowBombs();
+    }
+    if (IsAltCampaign() && m_reflectWindow > 0.0f && !m_thrown && t > 0.3f) {
+        m_state.SetState(kState_Decide);
+        return;
+    }
+    if (AnimEnded()) {
+        if (HealthFraction() <= 0.65f && --m_tripleCountdown <= 0 && !IsClone() && m_bossCount <= 2) {
+            m_state.SetState(kState_Throw, true);
+        } else {
+            m_state.SetState(kState_Decide);
+        }
+    }
+}
+
+void RidizoZedoveBoss::UpdateVanish(f32 t) {
+    const bool carrier = IsCarrier();
+    if (carrier ? m_state.PassedTime(kDevoveCarrierPuffAt) : FrameChangedTo(3)) {
+        Sound(kDevoveSound_Teleport);
+        ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
+        SetMasks(0, 0);
+    }
+    if (carrier ? m_state.PassedTime(kDevoveCarrierGoneAt) : FrameChangedTo(5)) {
+        if (m_pAnim) m_pAnim->SetVisible(false);
+        if (m_heldBomb) m_heldBomb->SetVisible(false);
+    }
+    if (carrier ? t > kDevoveCarrierAwayAt : AnimEnded()) {
+        if (m_state.GetPreviousState() == kState_TableStart) {
+            SetPosition(GetPosition() + tbVector3(0.0f, 1.65f, 0.0f));
+            m_state.SetState(kState_TeleportIn);
+        } else {
+            m_state.SetState(kState_Arrive);
+        }
+    }
+}
+
 void RidizoZedoveBoss::UpdateFight(int32 state) {
     const f32 t = m_state.GetTimeInState();
     switch (state) {
         case kState_Decide: ChooseNextAction(); break;
-        case kState_Throw:
-            // The carrier holds on to his bomb and only stands a moment.
-            if (IsCarrier()) {
-                if (t > kDevoveCarrierThrowTime) m_state.SetState(kState_Decide);
-                break;
-            }
-            if (m_pAnim && m_pAnim->HasFrameChanged() && m_pAnim->HasNode("throw") && !m_thrown) {
-                FaceTargetInRoom(true);
-                m_thrown = true;
-                ThrowBombs();
-            }
-            if (IsAltCampaign() && m_reflectWindow > 0.0f && !m_thrown && t > 0.3f) {
-                m_state.SetState(kState_Decide);
-                break;
-            }
-            if (AnimEnded()) {
-                if (HealthFraction() <= 0.65f && --m_tripleCountdown <= 0 && !IsClone() && m_bossCount <= 2) {
-                    m_state.SetState(kState_Throw, true);
-                } else {
-                    m_state.SetState(kState_Decide);
-                }
-            }
-            break;
+        case kState_Throw: UpdateThrow(t); break;
         case kState_HighJump:
             if (GetVelocity().y < 0.0f || GetPosition().y > m_room.GetMax().y - 4.8f) m_state.SetState(kState_AirThrow);
             break;
@@ -416,27 +439,7 @@ void RidizoZedoveBoss::UpdateFight(int32 state) {
             if (t > 5.0f) m_state.SetState(kState_Decide);
             break;
         case kState_Gather: UpdateGather(); break;
-        case kState_Vanish: {
-            const bool carrier = IsCarrier();
-            if (carrier ? m_state.PassedTime(kDevoveCarrierPuffAt) : FrameChangedTo(3)) {
-                Sound(kDevoveSound_Teleport);
-                ShowVanish(m_vanishFx, GetPosition() + tbVector3(0.0f, -2.0f, 0.0f));
-                SetMasks(0, 0);
-            }
-            if (carrier ? m_state.PassedTime(kDevoveCarrierGoneAt) : FrameChangedTo(5)) {
-                if (m_pAnim) m_pAnim->SetVisible(false);
-                if (m_heldBomb) m_heldBomb->SetVisible(false);
-            }
-            if (carrier ? t > kDevoveCarrierAwayAt : AnimEnded()) {
-                if (m_state.GetPreviousState() == kState_TableStart) {
-                    SetPosition(GetPosition() + tbVector3(0.0f, 1.65f, 0.0f));
-                    m_state.SetState(kState_TeleportIn);
-                } else {
-                    m_state.SetState(kState_Arrive);
-                }
-            }
-            break;
-        }
+        case kState_Vanish: UpdateVanish(t); break;
         case kState_Arrive:
             if (IsAltCampaign() && t >= 0.4f) m_combat.SetAttackMask(1);
             if (m_bossCount >= 2) {
