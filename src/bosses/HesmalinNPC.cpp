@@ -284,6 +284,31 @@ void HesmalinNPC::Update(f32 dt) {
     tbActor::Update(dt);
 }
 
+void HesmalinNPC::EnterLeave(const tbVector3& p) {
+    m_legKind = kLeg_Fixed;
+    m_restartLegs = true;
+    m_legTimeX = tbRandom::RangeF(0.8f, 0.9f);
+    m_legTimeY = 1.0f;
+    FaceLeft();
+    m_from = p;
+    if (m_variant == kVariant_Cloaked) {
+        Play("dissappear", 1);
+        m_to = p;
+        FaceRight();
+    } else {
+        m_to = p + tbVector3(4.8f, 32.0f, 0.0f);
+        Play("idle", -1);
+        FaceRight();
+        if (!m_trail && m_anim) {
+            m_trail = new (std::nothrow) AnimTrailComponent(m_anim, kBirdKingBundle, "idle");
+            if (m_trail) {
+                m_trail->SetEnabled(true);
+                AddComponent(m_trail, true);
+            }
+        }
+    }
+}
+
 void HesmalinNPC::OnEnterState() {
     const int32 state = m_state.GetState();
     const bool again = m_state.GetPreviousState() == state;
@@ -322,30 +347,7 @@ void HesmalinNPC::OnEnterState() {
             Play("jewelShatterIntro", -1, 2.0f);
             PlaySound(kHesmalinNPCSound_Charge);
             break;
-        case kState_Leave:
-            m_legKind = kLeg_Fixed;
-            m_restartLegs = true;
-            m_legTimeX = tbRandom::RangeF(0.8f, 0.9f);
-            m_legTimeY = 1.0f;
-            FaceLeft();
-            m_from = p;
-            if (m_variant == kVariant_Cloaked) {
-                Play("dissappear", 1);
-                m_to = p;
-                FaceRight();
-            } else {
-                m_to = p + tbVector3(4.8f, 32.0f, 0.0f);
-                Play("idle", -1);
-                FaceRight();
-                if (!m_trail && m_anim) {
-                    m_trail = new (std::nothrow) AnimTrailComponent(m_anim, kBirdKingBundle, "idle");
-                    if (m_trail) {
-                        m_trail->SetEnabled(true);
-                        AddComponent(m_trail, true);
-                    }
-                }
-            }
-            break;
+        case kState_Leave: EnterLeave(p); break;
         case kState_Laugh: Play("laugh", -1); break;
         case kState_CloakedSit:
             if (m_anim) m_anim->SetVisible(true);

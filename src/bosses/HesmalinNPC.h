@@ -104,6 +104,9 @@ public:
     bool m_rapidFire = false;
 
 private:
+    /// Leaves from `p`: the cloaked one vanishes where she stands, the other flies off up and
+    /// right with her trail.
+    void EnterLeave(const tbVector3& p);
     bool AnimDone() const;
     void Play(const char* name, int32 loops, f32 speed = 1.0f, bool restart = true);
     void Shake(f32 magnitude, f32 seconds);
