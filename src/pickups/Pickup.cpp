@@ -748,6 +748,63 @@ void Pickup::EnterCollected() {
     m_hiddenAfterHold = false;
 }
 
+void Pickup::UpdateHandedCollect(f32 t) {
+    const bool slide = m_collectStyle == kCollect_WallSlide;
+    const f32 end = slide ? kPickupRiseEnd : kPickupRiseTime;
+    if (t < end) {
+        SetVisible(true);
+        if (m_pPhysics) {
+            if (slide) {
+                m_pPhysics->SetVelocityX(m_slideDirection * 15.0f * (1.0f - std::fmin(t / kPickupRiseTime, 1.0f)));
+            } else {
+                m_pPhysics->SetVelocityY(4.0f * (1.0f - std::fmin(t / 0.2f, 1.0f)));
+            }
+        }
+        if (slide && t >= kPickupRiseTime) EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
+        return;
+    }
+    EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
+    if (m_anim && m_anim->IsVisible()) {
+        PickupUtil::PlaySound(m_sound, m_collectSound);
+        SetVisible(false);
+    }
+    if (!m_sparkle || m_sparkle->IsDone()) SetFlag(kFlag_DestroyPending);
+}
+
+void Pickup::UpdateEggCrack(f32 t) {
+    // The egg cracks, rises, bursts into shards and leaves a puff behind.
+    SetVisible(true);
+    if (m_anim && !m_battleCrackStarted) m_anim->PlaySequence("crack", 1, 1.0f, true);
+    m_battleCrackStarted = true;
+    if (!m_battleShardsDone && t >= kBattleEggShardTime) {
+        m_battleShardsDone = true;
+        if (tbEnv* env = GetEnv())
+            DebrisEffect::SpawnPickupPieces(env, GetPosition(), kBattleEggShards, BattleEggDebrisType());
+    }
+    if (t < kBattleEggRiseEnd) {
+        if (m_pPhysics)
+            m_pPhysics->SetVelocityY(kBattleEggRiseSpeed * (1.0f - std::fmin(t / kBattleEggRiseTime, 1.0f)));
+        return;
+    }
+    if (m_pPhysics) m_pPhysics->SetVelocityY(0.0f);
+    if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kBattleEggPuff, false));
+    SetFlag(kFlag_DestroyPending);
+}
+
+void Pickup::UpdateAbsorbCollect(f32 t) {
+    if (!m_hiddenAfterHold) SetVisible(true);
+    StopBody();
+    if (m_anim && !m_anim->IsPlaying("absorb") && t < 0.02f) m_anim->PlaySequence("absorb", 1, 1.0f, true);
+    if (PickupUtil::IsSequenceDone(m_anim, "absorb") && m_anim && m_anim->IsVisible()) {
+        if (Player* collector = CollectorPlayer()) ApplyTo(collector);
+        SetVisible(false);
+        m_hiddenAfterHold = true;
+        const tbActor* at = m_collector.Get();
+        EnsureSparkle(tbVector3(2.2f, 2.0f, 1.0f), m_sparkleCount, -1.0f, at ? at->GetPosition() : GetPosition());
+    }
+    if (m_anim && !m_anim->IsVisible() && (!m_sparkle || m_sparkle->IsDone())) SetFlag(kFlag_DestroyPending);
+}
+
 void Pickup::UpdateCollected() {
     const f32 t = m_state.GetTimeInState();
     auto rise = [this, t]() {
@@ -787,71 +844,15 @@ void Pickup::UpdateCollected() {
                 remove();
             }
             break;
-        case kCollect_Absorb: {
-            if (!m_hiddenAfterHold) SetVisible(true);
-            StopBody();
-            if (m_anim && !m_anim->IsPlaying("absorb") && t < 0.02f) m_anim->PlaySequence("absorb", 1, 1.0f, true);
-            if (PickupUtil::IsSequenceDone(m_anim, "absorb") && m_anim && m_anim->IsVisible()) {
-                if (Player* collector = CollectorPlayer()) ApplyTo(collector);
-                SetVisible(false);
-                m_hiddenAfterHold = true;
-                const tbActor* at = m_collector.Get();
-                EnsureSparkle(tbVector3(2.2f, 2.0f, 1.0f), m_sparkleCount, -1.0f,
-                              at ? at->GetPosition() : GetPosition());
-            }
-            if (m_anim && !m_anim->IsVisible() && (!m_sparkle || m_sparkle->IsDone())) remove();
-            break;
-        }
+        case kCollect_Absorb: UpdateAbsorbCollect(t); break;
         case kCollect_WallSlide:
-        case kCollect_Handed: {
-            const bool slide = m_collectStyle == kCollect_WallSlide;
-            const f32 end = slide ? kPickupRiseEnd : kPickupRiseTime;
-            if (t < end) {
-                SetVisible(true);
-                if (m_pPhysics) {
-                    if (slide) {
-                        m_pPhysics->SetVelocityX(m_slideDirection * 15.0f *
-                                                 (1.0f - std::fmin(t / kPickupRiseTime, 1.0f)));
-                    } else {
-                        m_pPhysics->SetVelocityY(4.0f * (1.0f - std::fmin(t / 0.2f, 1.0f)));
-                    }
-                }
-                if (slide && t >= kPickupRiseTime) EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
-                break;
-            }
-            EnsureSparkle(tbVector3(1.54f, 1.4f, 0.7f), 3, -1.0f, GetPosition());
-            if (m_anim && m_anim->IsVisible()) {
-                PickupUtil::PlaySound(m_sound, m_collectSound);
-                SetVisible(false);
-            }
-            if (!m_sparkle || m_sparkle->IsDone()) remove();
-            break;
-        }
+        case kCollect_Handed: UpdateHandedCollect(t); break;
         case kCollect_BattleWalker:
             // Its burst is under way; what it grants comes to its taker a moment later.
             remove();
             break;
         case kCollect_BattleEgg:
-        case kCollect_BattleCrack: {
-            // The egg cracks, rises, bursts into shards and leaves a puff behind.
-            SetVisible(true);
-            if (m_anim && !m_battleCrackStarted) m_anim->PlaySequence("crack", 1, 1.0f, true);
-            m_battleCrackStarted = true;
-            if (!m_battleShardsDone && t >= kBattleEggShardTime) {
-                m_battleShardsDone = true;
-                if (tbEnv* env = GetEnv())
-                    DebrisEffect::SpawnPickupPieces(env, GetPosition(), kBattleEggShards, BattleEggDebrisType());
-            }
-            if (t < kBattleEggRiseEnd) {
-                if (m_pPhysics)
-                    m_pPhysics->SetVelocityY(kBattleEggRiseSpeed * (1.0f - std::fmin(t / kBattleEggRiseTime, 1.0f)));
-                break;
-            }
-            if (m_pPhysics) m_pPhysics->SetVelocityY(0.0f);
-            if (tbEnv* env = GetEnv()) env->AddActor(new AnimEffect(env, GetPosition(), kBattleEggPuff, false));
-            remove();
-            break;
-        }
+        case kCollect_BattleCrack: UpdateEggCrack(t); break;
         case kCollect_BattleAnvil:
             if (tbEnv* env = GetEnv()) {
                 auto* anvil = new BattleAnvil(env, m_collector.Get(), GetPosition());

@@ -251,6 +251,12 @@ protected:
     void UpdateLanding();
     void UpdateFloating();
     void UpdateCollected();
+    /// Handed over or slid off a wall: it rises or slides a moment, then sparkles and goes.
+    void UpdateHandedCollect(f32 t);
+    /// A battle egg cracks, rises, bursts into shards and leaves a puff behind.
+    void UpdateEggCrack(f32 t);
+    /// Absorbed by its collector: its gift applies as the absorb ends, a sparkle follows.
+    void UpdateAbsorbCollect(f32 t);
     void UpdateHovering();
     void UpdateGoingHome();
     void EnterCollected();
