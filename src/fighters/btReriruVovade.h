@@ -114,6 +114,8 @@ private:
     bool UpdateAIHoldOverFoe(f32 dt);
     /// Whether the foe he waits over has left the ground, up at him, and he can parry it.
     bool IsAIFoeJumpingAtHold() const;
+    /// Presses the jump out over a foe below once the wait over it has run out (level 9).
+    bool StartAIJumpOverHeldFoe();
     /// Whether that foe's shield, flying home, meets him within the brain's horizon.
     bool MeetsAIHomingShield(const btReriruVovadeDizadi& shield) const;
     /// When a foe's shield flying out, braking all the way, reaches him, from the straight

@@ -33,7 +33,7 @@
 // and the brain would parry it for ever: after a run of counters that harmed nobody he jumps at
 // the foe over its next shield. From level 5, on solid ground just above a foe at the foot of his
 // drop, he waits a while before dropping beside it, into its tosses, and parries the foe as it
-// jumps up at him.
+// jumps up at him; at level 9, the wait over, he jumps out over the foe rather than step off.
 // A thrown shield brakes all the way out and stops where its speed runs out: from level 8 he
 // reads it so rather than straight on at its speed, which timed his parries too early for a
 // shield thrown from afar and parried one that stopped short of him. A foe's air toss from above
@@ -122,6 +122,10 @@ constexpr f32 kAIHoldBelowLow = 2.5f, kAIHoldBelowHigh = 5.5f, kAIHoldAcross = 2
 /// the brain parried few of the foe's jumping strikes at him there, and waiting lost more than
 /// stepping off did, until the foe's jump itself was answered with a parry (below).
 constexpr int32 kAIHoldLevel = 5;
+/// The level that, its wait over, jumps out over the foe rather than stepping off beside it into
+/// its lingering shield: its brain, in the air over the foe, strikes or parries what comes up at
+/// it. Levels 5, 7 and 8 won fewer or as many with the jump.
+constexpr int32 kAIHoldJumpLevel = 9;
 
 bool IsReeling(const btPlayer* f) {
     const int32 state = f->GetState().GetState();
@@ -224,6 +228,21 @@ bool btReriruVovade::UpdateAIHoldOverFoe(f32 dt) {
     return m_aiOverFoeHeld <= kAIHoldLongest;
 }
 
+bool btReriruVovade::StartAIJumpOverHeldFoe() {
+    // Still over the foe with the wait run out: the step off lands beside it, in its shield.
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || brain->GetLevel() < kAIHoldJumpLevel || m_aiOverFoeHeld <= kAIHoldLongest || !CanAct()) return false;
+    const tbActor* foe = brain->GetTarget();
+    if (!foe) return false;
+    const int32 side = foe->GetPosition().x < GetPosition().x ? -1 : 1;
+    if (brain->GetNavigator().IsEdgeDeadly(this, side, kAIBreakEdge)) return false;
+    m_aiOverFoeHeld = 0.0f;
+    m_aiBreakSide = side;
+    m_aiBreakHold = kAIBreakJumpHold;
+    m_aiInput.ReleaseAll();
+    return true;
+}
+
 bool btReriruVovade::IsAIFoeJumpingAtHold() const {
     // Its jump from the foot of his block brings its toss or punch up to him within a few frames,
     // sooner than the brain below level 9 reads it; the parry's counter sends it reeling.
@@ -260,6 +279,7 @@ bool btReriruVovade::UpdateAICustomAttack(f32 dt) {
         if (IsAIFoeJumpingAtHold()) m_aiInput.Press(B::kButton_Parry, kAIParryPress);
         return true;
     }
+    if (StartAIJumpOverHeldFoe()) return true;
     if (!foe) return false;
     if (AIParriesThrownShield(foe)) {
         m_aiParriedShield.Set(foe->GetShield());

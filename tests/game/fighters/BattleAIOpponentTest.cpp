@@ -2029,6 +2029,39 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabTheComputerShieldFighterStrikesATapp
         }
 }
 
+// Waiting on that end over a foe that never jumps at him, the level-9 computer shield fighter was
+// left to the brain once his wait was over: over a tapper it stepped off beside it, into its
+// lingering shield (and over a still foe it stayed on the end). He jumps out over the foe.
+TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelNineShieldFighterJumpsOutOverAFoeHisWaitWasFor) {
+    constexpr int32 kShield = btFighterFactory::kShieldFighter - 1;
+    // The left floor against the left block, and the block's solid end 4 above it.
+    constexpr f32 kFoeX = -21.5f, kBlockEndX = -20.6f, kBlockHeight = 4.8f;
+    // Long enough for the wait and a little; a jump rises over the end at least this high.
+    constexpr int32 kFrames = 240;
+    constexpr f32 kJumpRise = 1.0f;
+    StartStockMatch(kShield, 0, 9, 1000u, GAMESTATE_BATTLE_ALCHEMY_LAB);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 floor = person->GetPosition().y;
+    SetDownStanding(person, computer, tbVector3(kFoeX, floor, 0.0f), tbVector3(kBlockEndX, floor + kBlockHeight, 0.0f));
+    computer->GetBrain()->SetHeld(false);
+    const f32 stand = computer->GetPosition().y;
+    f32 highest = stand;
+    int32 leftAt = -1;
+    bool stood = false;
+    for (int32 f = 0; f < kFrames && (leftAt < 0 || f < leftAt + 30); ++f) {
+        StepFrames(1);
+        stood = stood || computer->IsOnGround();
+        if (stood && leftAt < 0 && !computer->IsOnGround()) leftAt = f;
+        if (leftAt >= 0) highest = std::max(highest, computer->GetPosition().y);
+    }
+    ASSERT_GE(leftAt, 0) << "he never left the block's end";
+    // Not before the wait is over: the tapper's jump at him is what he waits for.
+    EXPECT_GT(leftAt, 60);
+    EXPECT_GT(highest, stand + kJumpRise) << "he stepped off beside the foe";
+}
+
 // On the alchemy lab a shooter stands at the left wall and streams level balls at a computer
 // sorceress knocked against the left block's foot, 6.6 across. She parried each ball there, the
 // next one struck her parry's counter, its knock put her back at the block's foot, and a stock went
