@@ -883,9 +883,14 @@ void BattleAIBrain::KeepSteerOffDeadlyEnds(BattleAISteer* steerOut) {
     BattleAISteer& steer = *steerOut;
     // Never off an end that kills of its own accord: a route's jumps and drops land by
     // their plan, anything else stops at the edge.
-    const bool routeLeaps = steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
-                            steer.linkKind == BattleNavGraph::kLink_Drop ||
-                            steer.linkKind == BattleNavGraph::kLink_Bounce;
+    // A drop onto a body waits short of the edge for it to clear (at the edge, the run's slide
+    // takes the fighter onto the lip and over).
+    const bool dropBlocked =
+        steer.linkKind == BattleNavGraph::kLink_Drop && !steer.jump && m_navigator.IsDropIntoABody(self);
+    if (dropBlocked) steer.moveX = 0;
+    const bool routeLeaps = !dropBlocked && (steer.jump || steer.linkKind == BattleNavGraph::kLink_Jump ||
+                                             steer.linkKind == BattleNavGraph::kLink_Drop ||
+                                             steer.linkKind == BattleNavGraph::kLink_Bounce);
     if (steer.moveX != 0 && !routeLeaps && !steer.offStage && m_navigator.IsEdgeDeadly(self, steer.moveX, kEdgeStop)) {
         steer.moveX = 0;
         m_wanderTime = 0.0f;

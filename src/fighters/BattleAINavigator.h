@@ -58,6 +58,10 @@ public:
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit
     /// cut short falls into the pit).
     bool IsFlightOverVoid(f32 x, f32 feet) const;
+    /// Whether the fighter on the ground near the end its route's next drop leaves from, off an
+    /// end that kills, would drop onto another fighter's body (standing where it lands, or rising
+    /// from there): the body stops the drop short, over the void.
+    bool IsDropIntoABody(const btPlayer* fighter) const;
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void.
     bool IsLeapingOverVoid(const btPlayer* fighter) const;

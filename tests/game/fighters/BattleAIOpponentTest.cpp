@@ -4305,6 +4305,44 @@ TEST_F(BattleAIOpponentTest, AParryAtTheRiseOfAJumpBesideTheCitadelsSideGapIsNot
     EXPECT_GT(computer->GetPosition().x, 572.0f) << "down on the platform";
 }
 
+// A drop off the citadel's floor end (571, top -12.8) to the right platform (572.6 to 575, top
+// -14.4) onto a body on the platform's corner, or one jumping up from there, comes up short
+// against it, over the side gap (the digger and the claw digger walked off there into the gap):
+// the computer waits short of the end for the body to clear. One on the floor or the block
+// behind it is out of the drop's way.
+TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABodyInItsWay) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 5100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f, kFloorTop = -12.8f;
+    const tbVector3 goal(574.0f, kPlatformTop + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f);
+    const struct {
+        f32 x, top;
+        bool blocked;
+        const char* why;
+    } cases[] = {
+        {572.4f, kPlatformTop, true, "on the landing's corner"},
+        {571.6f, -10.0f, true, "rising from it"},
+        {566.0f, -7.2f, false, "on the block behind"},
+        {560.0f, kFloorTop, false, "on the floor behind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.x, c.top + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+        SetDownHeldAfterAThink(computer, 570.2f, kFloorTop);
+        ASSERT_TRUE(computer->IsOnGround());
+        // A navigator of the test's own, routed to the platform: its first link is the drop.
+        BattleAINavigator navigator;
+        BattleAISteer steer;
+        navigator.Steer(computer, goal, kFrameStep, &steer);
+        ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
+        EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
+}
+
 // Off an end of its own accord and just in the air, a computer over a fall that is lost starts no
 // strike: a move there stops or turns the drift that was to carry it across the citadel's side gap
 // to the right platform (572.6 to 575, top -14.4; the floor's end at 571, top -12.8). One a blow

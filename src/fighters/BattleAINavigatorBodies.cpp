@@ -1,0 +1,53 @@
+// The navigator beside other fighters' bodies: bodies push each other, so a drop onto ground a
+// body stands on comes up short against it.
+#include "fighters/BattleAINavigator.h"
+
+#include <cmath>
+
+#include "fighters/btPlayer.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+
+namespace {
+
+/// Nearer its end than this, a drop looks at the bodies in its way: farther than a run slides
+/// on once the stick is let go (the claw digger's slid 0.7 onto the side gap's lip).
+constexpr f32 kDropLook = 1.5f;
+/// A body this near the drop's way is walking into it by the time the drop lands.
+constexpr f32 kDropWayStep = 0.5f;
+/// Another body this far above the drop's take-off, or less, is in its way (one that jumps up
+/// from where the drop lands comes down there again).
+constexpr f32 kDropWayHeadroom = 3.0f;
+
+}  // namespace
+
+bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
+    if (!m_graph || !fighter || !fighter->IsOnGround() || !m_hasRoute || m_step >= m_route.count) return false;
+    const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
+    // Only before the drop is under way (a body on its lip turned back slips off), and only off
+    // an end that kills: a drop onto a body over solid ground costs nothing.
+    if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || GetLipSide(fighter) != 0 ||
+        !IsEdgeDeadly(fighter, link.dir, kDropLook))
+        return false;
+    auto* screen = dynamic_cast<gkEnv*>(fighter->GetEnv());
+    if (!screen) return false;
+    const BattleNavMover& mover = m_graph->GetMover();
+    // The drop's way: the body from the take-off end to where it lands, and a step around it
+    // for a body walking in; from the landing's ground up to above the take-off.
+    const f32 room = mover.halfWidth + kDropWayStep;
+    const f32 left = std::fmin(link.takeoffX, link.landX) - room;
+    const f32 right = std::fmax(link.takeoffX, link.landX) + room;
+    const f32 bottom = m_graph->GetSurface(link.to).y;
+    const f32 top = m_graph->GetSurface(link.from).y + 2.0f * mover.halfHeight + kDropWayHeadroom;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+        if (!other || other == fighter || !other->IsActive() || other->IsInDeathState()) continue;
+        const BattleNavMover m = MoverOf(other);
+        const tbVector3 at = other->GetPosition();
+        if (at.x + m.halfWidth > left && at.x - m.halfWidth < right && at.y + m.halfHeight > bottom &&
+            at.y - m.halfHeight < top)
+            return true;
+    }
+    return false;
+}
