@@ -1,6 +1,6 @@
-// The pumbis's tank formed on the battle arenas against their walls: set down beside a wall,
-// facing it or away, on the ground or just over it and driving into it, the pumbis and his tank
-// stay in the room.
+// What the fighters form or throw against the battle arenas' walls stays in the room: the
+// pumbis's tank set down beside a wall, facing it or away, on the ground or just over it and
+// driven into it, and the diver's anchor fired from against a wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include "SampleGameTest.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btRirozudoAnchor.h"
+#include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btZidizoDovazu.h"
 #include "fighters/btZidizoDovazuTrundleCog.h"
 #include "framework/AssetManager.h"
@@ -19,13 +21,13 @@
 #include "versus/BattleManager.h"
 #include "versus/BattleSettings.h"
 
-namespace btZidizoDovazuArenaTests {
+namespace BattleArenaWallsTests {
 
 namespace {
 
 using Pumbis = btZidizoDovazu;
 
-class btZidizoDovazuArenaTest : public SampleGameTest {
+class BattleArenaWallsTest : public SampleGameTest {
 protected:
     void SetUp() override {
         SampleGameTest::SetUp();
@@ -40,15 +42,15 @@ protected:
         gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
-    /// Two pumbis played by people on `arena`, the line-up skipped and no items.
-    static void StartMatch(int32 arena) {
+    /// Two of `character` (1-based) played by people on `arena`, the line-up skipped and no items.
+    static void StartMatch(int32 arena, int32 character = btFighterFactory::kPumbis) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
         BattleSettings::Options& options = BattleSettings::GetOptions();
         options.stock = 3;
         options.timeLimit = -1.0f;
         options.itemsOn = false;
         for (int32 slot = 0; slot < 2; ++slot) {
-            BattleSettings::SetSlotCharacter(slot, btFighterFactory::kPumbis - 1);
+            BattleSettings::SetSlotCharacter(slot, character - 1);
             BattleSettings::SetSlotComputerLevel(slot, 0);
         }
         tbRandom::Seed(1u);
@@ -73,13 +75,15 @@ constexpr f32 kFlush = 0.02f;
 constexpr int32 kSummonFrames = 150;
 /// Frames a pumbis set down on the floor takes to stand on it.
 constexpr int32 kLandFrames = 60;
-/// Where a pumbis is set beside a wall: a gap off its face.
+/// Frames the anchor takes to leave the gun, fly its course and reel back, and more.
+constexpr int32 kThrowFrames = 60;
+/// Where a fighter is set beside a wall: a gap off its face.
 constexpr f32 kWallGap = 0.05f;
 
 // Over each outer floor of the lab runs a soft platform 5.6 up, which the tank formed in the air
 // rises into: freeing the grown body from it carried the pumbis 3 across, through the wall
 // beside him, and he rode out of the room.
-TEST_F(btZidizoDovazuArenaTest, ATankFormedAgainstAWallStaysInTheRoom) {
+TEST_F(BattleArenaWallsTest, ATankFormedAgainstAWallStaysInTheRoom) {
     struct Case {
         const char* where;
         int32 arena;
@@ -103,8 +107,8 @@ TEST_F(btZidizoDovazuArenaTest, ATankFormedAgainstAWallStaysInTheRoom) {
         {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f, false, 0.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.where << (c.facingWall ? ", facing the wall" : ", facing away")
-                                        << ", " << c.above << " over the floor");
+        SCOPED_TRACE(testing::Message() << c.where << (c.facingWall ? ", facing the wall" : ", facing away") << ", "
+                                        << c.above << " over the floor");
         StartMatch(c.arena);
         auto* pumbis = static_cast<Pumbis*>(Fighter(0));
         btPlayer* other = Fighter(1);
@@ -139,6 +143,47 @@ TEST_F(btZidizoDovazuArenaTest, ATankFormedAgainstAWallStaysInTheRoom) {
     }
 }
 
+// Thrown from against a wall, the diver's anchor began 3 ahead of his gun: past a wall thinner
+// than that it flew on outside the room, its stick probe never meeting the wall, until it
+// reeled back.
+TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom) {
+    struct Wall {
+        const char* where;
+        int32 arena;
+        f32 x, floorY, side;
+    };
+    const Wall walls[] = {
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
+        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
+        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
+        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
+    };
+    for (const Wall& w : walls) {
+        SCOPED_TRACE(w.where);
+        StartMatch(w.arena, btFighterFactory::kDiver);
+        btPlayer* diver = Fighter(0);
+        btPlayer* other = Fighter(1);
+        ASSERT_TRUE(diver && other);
+        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
+        const tbVector3 half = diver->GetBody()->GetHalfExtents();
+        MoveHero(diver, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
+        ASSERT_LT(FramesUntil(kLandFrames, [&] { return diver->IsOnGround(); }), kLandFrames);
+        if (diver->IsFacingLeft() != (w.side < 0.0f)) diver->FlipFacing();
+        ASSERT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
+        bool fired = false;
+        f32 worst = -1e9f;
+        for (int32 f = 0; f < kThrowFrames; ++f) {
+            StepFrames(1);
+            if (const tbActor* anchor = static_cast<btRirozudoRuzeze*>(diver)->GetAnchor()) {
+                fired = true;
+                worst = std::max(worst, w.side * (anchor->GetPosition().x - w.x));
+            }
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_LE(worst, 0.0f) << "the anchor's middle past the wall's face";
+    }
+}
+
 }  // namespace
 
-}  // namespace btZidizoDovazuArenaTests
+}  // namespace BattleArenaWallsTests
