@@ -396,8 +396,8 @@ public:
     void UpdateStagger(f32 dt);
     void RestoreSpriteOffset();
     /// Moves the fighter to the first place near it, `kNudgeStep` apart up to 3.0, where a box of
-    /// the half extents overlaps no level; along y when `vertical`, else x. False when there was
-    /// none (the fighter stays).
+    /// the half extents overlaps no level and no wall lies between; along y when `vertical`, else
+    /// x. False when there was none (the fighter stays).
     bool NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical);
     /// Frees a body stuck in the level, by thin probes first and by the whole box after.
     void ResolveOverlap();

@@ -11,6 +11,7 @@
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "math/tbMathUtil.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsComponentBox2D.h"
 #include "physics/tbPhysicsUtils.h"
@@ -38,6 +39,10 @@ constexpr int32 kStaggerSound = 316;
 constexpr f32 kStaggerFrictionRate = 60.0f / 15.0f;
 constexpr f32 kDepthNudgeLow = 0.0f, kDepthNudgeHigh = 2.0f, kDepthNudgeLift = 1.25f;
 constexpr f32 kFighterViewTopMargin = 4.8f;
+// What a nudge out of the level never carries the body through: the firm level, but not the
+// soft platforms and ladders a body rises through from below. A wall thinner than the nudge's
+// reach had the fighter freed on its far side, out of the room.
+constexpr uint32 kNudgeWallMask = btPlayer::kNudgeMask & ~(kPhysCategory_Soft | kPhysCategory_Ladder);
 constexpr int32 kSmallRenderHeight = 240;
 constexpr f32 kSmallRenderMargin = 3.0f;
 constexpr f32 kMovingEpsilon = 0.0001f;
@@ -303,7 +308,7 @@ bool btPlayer::NudgeOutOfWalls(f32 hx, f32 hy, f32 hz, bool vertical) {
     for (int32 step = 1; step <= kNudgeSteps; ++step) {
         for (const f32 sign : {1.0f, -1.0f}) {
             const tbVector3 to = at + axis * (sign * kNudgeStep * f32(step));
-            if (OverlapsLevel(to, hx, hy, hz)) continue;
+            if (OverlapsLevel(to, hx, hy, hz) || IsLineBlocked(at, to, kNudgeWallMask)) continue;
             SetPosition(to, false);
             return true;
         }

@@ -13,6 +13,7 @@
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
+#include "physics/tbRayCastResult.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -27,6 +28,7 @@ constexpr f32 kBtAnchorAnimBack = 2.8f, kBtAnchorAnimDepth = 3.0f, kBtAnchorLink
 constexpr f32 kBtAnchorStartVertical = 2.8f, kBtAnchorStartAhead = 3.0f, kBtAnchorStartDrop = 1.0f;
 constexpr f32 kBtAnchorLinkStep = 1.6f, kBtAnchorLinkFirst = 4.4f, kBtAnchorLinkFirstSide = 3.2f;
 constexpr uint32 kBtAnchorBodyMask = 645, kBtAnchorStickContacts = 0x285;
+constexpr f32 kBtAnchorBodyHalf = 1.0f;
 constexpr uint32 kBtAnchorDefenseMask = 1;
 constexpr f32 kBtAnchorQueryAt = 1.0f / 60.0f, kBtAnchorViewTestAt = 1.0f / 30.0f;
 constexpr f32 kBtAnchorQueryBackSide = 0.8f, kBtAnchorQueryWiden = 0.4f;
@@ -71,9 +73,11 @@ btRirozudoAnchor::btRirozudoAnchor(tbEnv* env, tbActor* owner, const Def& def)
         start += m_direction * kBtAnchorStartVertical;
     else
         start += tbVector3(m_direction.x * kBtAnchorStartAhead, -kBtAnchorStartDrop, 0.0f);
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    if (!IsVertical()) start = StartShortOfWall(world, start);
     SetPosition(start);
-    if (tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr) {
-        const tbVector3 half(1.0f, 1.0f, 1.0f);
+    if (world) {
+        const tbVector3 half(kBtAnchorBodyHalf, kBtAnchorBodyHalf, kBtAnchorBodyHalf);
         m_body = tbPhysicsUtils::CreateCharacterBody(
             world, this, tbCharacterBodyDef(start - tbVector3(0.0f, half.y, 0.0f), half).Priority(5));
         if (m_body) {
@@ -123,6 +127,21 @@ tbVector3 btRirozudoAnchor::OwnerPosition() const {
     if (HasOverrideOrigin()) return m_overrideOrigin;
     if (const tbActor* owner = m_owner.Get()) return owner->GetPosition();
     return GetPosition() - m_originOffset;
+}
+
+tbVector3 btRirozudoAnchor::StartShortOfWall(tbPhysicsWorldComponent* world, const tbVector3& start) const {
+    // Thrown from against a wall, the anchor began past its face, the lead ahead of the gun
+    // being longer than a thin wall is thick: it flew on outside the room, its stick probe
+    // (reaching back less than the lead) never meeting the wall. It begins short of the face
+    // instead, where it sticks at once. Across the screen's wrap the origin is the wrap's own.
+    const tbActor* owner = m_owner.Get();
+    if (!world || !owner || HasOverrideOrigin()) return start;
+    // Along the gun's height: the start hangs lower, in the floor for a throw from the ground.
+    const f32 y = GetChainOrigin().y;
+    tbRayCastResult hit = world->RayCast(tbVector3(owner->GetPosition().x, y, start.z), tbVector3(start.x, y, start.z),
+                                         kBtAnchorBodyMask);
+    if (!hit.m_hit) return start;
+    return tbVector3(hit.m_point.x - m_direction.x * kBtAnchorBodyHalf, start.y, start.z);
 }
 
 bool btRirozudoAnchor::HasOverrideOrigin() const {

@@ -17,6 +17,7 @@
 class tbAnimComponent;
 class tbEnv;
 class tbPhysicsCharacterBox2D;
+class tbPhysicsWorldComponent;
 class tbTexture;
 
 /// The diving-suit fighter's anchor: it flies out from his gun in a straight line (forward, up
@@ -106,6 +107,9 @@ public:
 private:
     bool IsVertical() const { return m_direction.x == 0.0f; }
     tbVector3 OwnerPosition() const;
+    /// Where a throw across starting at `start` begins: short of the first wall between the
+    /// thrower's middle and there.
+    tbVector3 StartShortOfWall(tbPhysicsWorldComponent* world, const tbVector3& start) const;
     void UpdateChain();
     void UpdateOut();
     void SetBodyVelocity(const tbVector3& v);

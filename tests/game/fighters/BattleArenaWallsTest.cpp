@@ -1,0 +1,189 @@
+// What the fighters form or throw against the battle arenas' walls stays in the room: the
+// pumbis's tank set down beside a wall, facing it or away, on the ground or just over it and
+// driven into it, and the diver's anchor fired from against a wall.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SampleGameTest.h"
+#include "fighters/btFighterFactory.h"
+#include "fighters/btPlayer.h"
+#include "fighters/btRirozudoAnchor.h"
+#include "fighters/btRirozudoRuzeze.h"
+#include "fighters/btZidizoDovazu.h"
+#include "fighters/btZidizoDovazuTrundleCog.h"
+#include "framework/AssetManager.h"
+#include "framework/GameStateTable.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
+#include "math/tbRandom.h"
+#include "physics/tbPhysicsCharacterBox2D.h"
+#include "versus/BattleManager.h"
+#include "versus/BattleSettings.h"
+
+namespace BattleArenaWallsTests {
+
+namespace {
+
+using Pumbis = btZidizoDovazu;
+
+class BattleArenaWallsTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        AssetManager::GetInstance()->LoadGlobalAssets();
+        BattleSettings::Reset();
+    }
+    void TearDown() override {
+        BattleSettings::Reset();
+        SampleGameTest::TearDown();
+    }
+    static btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
+    }
+    /// Two of `character` (1-based) played by people on `arena`, the line-up skipped and no items.
+    static void StartMatch(int32 arena, int32 character = btFighterFactory::kPumbis) {
+        BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
+        BattleSettings::Options& options = BattleSettings::GetOptions();
+        options.stock = 3;
+        options.timeLimit = -1.0f;
+        options.itemsOn = false;
+        for (int32 slot = 0; slot < 2; ++slot) {
+            BattleSettings::SetSlotCharacter(slot, character - 1);
+            BattleSettings::SetSlotComputerLevel(slot, 0);
+        }
+        tbRandom::Seed(1u);
+        Enter(arena);
+        ClearBattleItemPickups();
+        if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
+    }
+    /// Frames run until `done`, at most `limit` (then `limit`).
+    template <typename Fn>
+    static int32 FramesUntil(int32 limit, Fn done) {
+        for (int32 f = 0; f < limit; ++f) {
+            if (done()) return f;
+            StepFrames(1);
+        }
+        return limit;
+    }
+};
+
+/// How far the body's side may reach past a wall's face and still count as against it.
+constexpr f32 kFlush = 0.02f;
+/// Frames the summon, the tank's forming and a drive into the wall after it take, and more.
+constexpr int32 kSummonFrames = 150;
+/// Frames a pumbis set down on the floor takes to stand on it.
+constexpr int32 kLandFrames = 60;
+/// Frames the anchor takes to leave the gun, fly its course and reel back, and more.
+constexpr int32 kThrowFrames = 60;
+/// Where a fighter is set beside a wall: a gap off its face.
+constexpr f32 kWallGap = 0.05f;
+
+// Over each outer floor of the lab runs a soft platform 5.6 up, which the tank formed in the air
+// rises into: freeing the grown body from it carried the pumbis 3 across, through the wall
+// beside him, and he rode out of the room.
+TEST_F(BattleArenaWallsTest, ATankFormedAgainstAWallStaysInTheRoom) {
+    struct Case {
+        const char* where;
+        int32 arena;
+        f32 wallX, floorY;
+        /// -1 the wall on the left, +1 on the right.
+        f32 side;
+        bool facingWall;
+        /// Feet over the floor at the summon: 0 stands on it.
+        f32 above;
+    };
+    const Case cases[] = {
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f, true, 0.0f},
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f, false, 0.0f},
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f, true, 0.5f},
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f, false, 0.5f},
+        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f, true, 0.0f},
+        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f, false, 0.5f},
+        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f, true, 0.0f},
+        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f, false, 0.5f},
+        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f, true, 0.0f},
+        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f, false, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << (c.facingWall ? ", facing the wall" : ", facing away") << ", "
+                                        << c.above << " over the floor");
+        StartMatch(c.arena);
+        auto* pumbis = static_cast<Pumbis*>(Fighter(0));
+        btPlayer* other = Fighter(1);
+        ASSERT_TRUE(pumbis && other);
+        // The other pumbis out of the way, across the arena.
+        MoveHero(other, tbVector3(-c.side * 4.0f, c.floorY + 8.0f, 0.0f));
+        const tbVector3 half = pumbis->GetBody()->GetHalfExtents();
+        const f32 x = c.wallX - c.side * (half.x + kWallGap);
+        MoveHero(pumbis, tbVector3(x, c.floorY + half.y + kWallGap, 0.0f));
+        ASSERT_LT(FramesUntil(kLandFrames, [&] { return pumbis->IsOnGround(); }), kLandFrames);
+        MoveHero(pumbis, tbVector3(x, c.floorY + half.y + kWallGap + c.above, 0.0f));
+        if (pumbis->IsFacingLeft() != (c.facingWall == (c.side < 0.0f))) pumbis->FlipFacing();
+        // A frame in the fall first: the set-down's own frame takes no move.
+        StepFrames(1);
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        // And drives into the wall while the tank forms and after.
+        pumbis->SetScriptedInput(c.side < 0.0f ? Player::kScripted_LeftHeld : Player::kScripted_RightHeld, true);
+        f32 worst = -1.0f, worstTank = -1.0f;
+        bool rode = false;
+        for (int32 f = 0; f < kSummonFrames; ++f) {
+            StepFrames(1);
+            // The box in play is the reported one less what it carries.
+            const f32 reach = pumbis->GetBody()->GetHalfExtents().x - btPlayer::kFormBodyShrink;
+            worst = std::max(worst, c.side * (pumbis->GetPosition().x - c.wallX) + reach);
+            if (const auto* tank = pumbis->GetGear())
+                worstTank = std::max(worstTank, c.side * (tank->GetPosition().x - c.wallX));
+            rode = rode || pumbis->IsInGear();
+        }
+        EXPECT_TRUE(rode);
+        EXPECT_LE(worst, kFlush) << "the pumbis's side past the wall";
+        EXPECT_LT(worstTank, 0.0f) << "the tank's middle past the wall";
+    }
+}
+
+// Thrown from against a wall, the diver's anchor began 3 ahead of his gun: past a wall thinner
+// than that it flew on outside the room, its stick probe never meeting the wall, until it
+// reeled back.
+TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom) {
+    struct Wall {
+        const char* where;
+        int32 arena;
+        f32 x, floorY, side;
+    };
+    const Wall walls[] = {
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
+        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
+        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
+        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
+    };
+    for (const Wall& w : walls) {
+        SCOPED_TRACE(w.where);
+        StartMatch(w.arena, btFighterFactory::kDiver);
+        btPlayer* diver = Fighter(0);
+        btPlayer* other = Fighter(1);
+        ASSERT_TRUE(diver && other);
+        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
+        const tbVector3 half = diver->GetBody()->GetHalfExtents();
+        MoveHero(diver, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
+        ASSERT_LT(FramesUntil(kLandFrames, [&] { return diver->IsOnGround(); }), kLandFrames);
+        if (diver->IsFacingLeft() != (w.side < 0.0f)) diver->FlipFacing();
+        ASSERT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
+        bool fired = false;
+        f32 worst = -1e9f;
+        for (int32 f = 0; f < kThrowFrames; ++f) {
+            StepFrames(1);
+            if (const tbActor* anchor = static_cast<btRirozudoRuzeze*>(diver)->GetAnchor()) {
+                fired = true;
+                worst = std::max(worst, w.side * (anchor->GetPosition().x - w.x));
+            }
+        }
+        EXPECT_TRUE(fired);
+        EXPECT_LE(worst, 0.0f) << "the anchor's middle past the wall's face";
+    }
+}
+
+}  // namespace
+
+}  // namespace BattleArenaWallsTests
