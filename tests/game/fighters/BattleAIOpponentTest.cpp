@@ -4192,6 +4192,38 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
     }
 }
 
+// The rapier flier's lunge turns to the stick as its wind-up ends, and the brain's steering goes
+// on once the lunge's press is over (backing off to where the charged lunge starts from). On the
+// floor right of the citadel's middle pit (544.6 to 549.4), a lunge back left runs into the pit:
+// while he winds up facing a foe on his right, left is never held.
+TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHisLungeWindsUp) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPitRight = 549.4f, kFrom = 554.4f;
+    int32 windUps = 0, heldBack = 0;
+    for (f32 foeX : {555.5f, 556.0f, 557.0f, 558.0f, 559.0f}) {
+        SCOPED_TRACE(testing::Message() << "foe at " << foeX);
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(foeX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kFrom, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 i = 0; i < 600; ++i) {
+            // The foe stands where he was put.
+            MoveHero(person, tbVector3(foeX, person->GetPosition().y, 0.0f));
+            StepFrames(1);
+            if (computer->GetState().GetState() != btZadorazirOdader::kStateLungeCharge || computer->IsFacingLeft() ||
+                computer->GetPosition().x < kPitRight)
+                continue;
+            ++windUps;
+            heldBack += computer->GetAIInput().IsDown(BattleAICommandInput::kButton_Left) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(windUps, 0) << "no lunge wound up toward the foe";
+    EXPECT_EQ(heldBack, 0) << "of " << windUps << " frames of wind-up";
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is.
