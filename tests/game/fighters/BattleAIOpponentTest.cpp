@@ -4224,6 +4224,34 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
     EXPECT_EQ(heldBack, 0) << "of " << windUps << " frames of wind-up";
 }
 
+// The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
+// platform, meets the floor's end (571) below its top and slides down its face into the side gap
+// beside the platform: lost. From higher still it comes down on the floor's top.
+TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTopIsLost) {
+    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {575.5f, -11.1f, true, "from over the platform's outer end"},
+        {574.0f, -9.5f, false, "from higher, over the floor's top"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowDashDown, -1), c.lost) << c.why;
+    }
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is.
