@@ -4022,7 +4022,9 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
 // the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
 // clears the floor's end and the left platform and is lost; from over the top platform it comes
-// down on that platform.
+// down on that platform. On a jump from the right platform (572.6 to 575, top -14.4) toward the
+// floor's end (571, top -12.8), a dive left meets the floor's face below its top and runs down it
+// into the side gap between them.
 TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -4038,6 +4040,7 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         {527.0f, kBlockTop, -1, true, "standing on the left block, left"},
         {525.1f, -1.7f, -1, true, "on a jump off the left block, left"},
         {547.0f, 4.0f, 1, false, "over the top platform, right"},
+        {572.8f, -12.7f, -1, true, "on a jump from the right platform, left at the floor's face"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kBlockTop);
