@@ -4040,7 +4040,6 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         {527.0f, kBlockTop, -1, true, "standing on the left block, left"},
         {525.1f, -1.7f, -1, true, "on a jump off the left block, left"},
         {547.0f, 4.0f, 1, false, "over the top platform, right"},
-        {572.8f, -12.7f, -1, true, "on a jump from the right platform, left at the floor's face"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kBlockTop);
@@ -4048,6 +4047,11 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
     }
+    // The dive's own reckoning from exact places over the right platform, feet 0.8 over the floor's top (a
+    // set-down drifts the body by more than the places apart): each ends down the gap.
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    for (f32 x : {573.2f, 573.6f})
+        EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
