@@ -747,6 +747,7 @@ void BattleAIBrain::Travel(f32 dt) {
         return;
     }
     PressSteer(steer, target, perch);
+    KeepWindUpOffRiskyTurn();
 }
 
 tbVector3 BattleAIBrain::TravelPoint(f32 dt, const tbVector3& at, tbActor* target, bool* guarding) {

@@ -299,6 +299,10 @@ private:
     /// On the ground, lets go of a direction the row being pressed holds toward an end that
     /// kills close by: a move that ends with the stick still held walks the fighter over it.
     void KeepPressOffDeadlyEnd();
+    /// While the row last started still winds up, lets go of a steer back from the way it was
+    /// started toward when the row that way is risky: a move that turns to the stick as it
+    /// goes off would carry the fighter where it was never judged to.
+    void KeepWindUpOffRiskyTurn();
     /// Arrived with the stick let go: a tap toward `target` turns the fighter to face it.
     void FaceTarget(const tbActor* target);
     /// Where a brain guarding the edge waits for `foe`, who is off the arena over nothing it can

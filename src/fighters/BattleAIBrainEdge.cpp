@@ -170,6 +170,22 @@ void BattleAIBrain::KeepPressOffDeadlyEnd() {
     }
 }
 
+void BattleAIBrain::KeepWindUpOffRiskyTurn() {
+    if (m_startupWatch < 0.0f || m_startupRow < 0) return;
+    const BattleAIAttackEntry* entry = m_fighter->GetAttacks().GetRow(m_startupRow);
+    // The first of the row's states is its wind-up: the rapier flier's lunge turns to the stick
+    // as it ends, and steered back across the citadel's middle pit once its press was over, his
+    // charged lunge ran the length of the block into the pit.
+    if (!entry || entry->m_stateCount <= 0 || m_fighter->GetState().GetState() != entry->m_states[0]) return;
+    // In the air the steer is the drift that lands the body; on a deadly end's lip every way is
+    // risky and the steer off it is what keeps the body on.
+    if (!m_fighter->IsOnGround()) return;
+    const int32 back = -m_pressDirection;
+    const int32 button = back < 0 ? BattleAICommandInput::kButton_Left : BattleAICommandInput::kButton_Right;
+    if (m_input->IsDown(button) && IsRowRisky(m_startupRow, back) && !IsRowRisky(m_startupRow, m_pressDirection))
+        m_input->Release(button);
+}
+
 bool BattleAIBrain::IsOverOwnLostFall() const {
     if (m_fighter->IsOnGround() || m_blownSinceGround) return false;
     // Only while something of its own is to carry it across: a route's jump or drop being

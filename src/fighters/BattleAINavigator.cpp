@@ -197,6 +197,14 @@ f32 BattleAINavigator::FitBody(f32 x, f32 feetY) const {
     return x;
 }
 
+f32 BattleAINavigator::SlideToWall(const BattleNavGraph& graph, f32 x, f32 feetY, f32 way) {
+    // Never farther than the body's width: a flight's step is less than that.
+    const f32 reach = 2.0f * graph.GetMover().halfWidth;
+    for (f32 d = 0.0f; d < reach && graph.IsBodyClear(x + way * kNavigatorEdgeStep, feetY); d += kNavigatorEdgeStep)
+        x += way * kNavigatorEdgeStep;
+    return x;
+}
+
 bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter) const {
     if (!m_graph || !fighter || !m_hasRoute || m_step >= m_route.count) return false;
     const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);

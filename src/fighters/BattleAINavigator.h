@@ -91,6 +91,11 @@ public:
     /// `x`, or where within a half body of it the body standing at `feetY` is clear of the walls
     /// (a body in a gap about its own width beside a wall fits only where it fits).
     f32 FitBody(f32 x, f32 feetY) const;
+    /// `x` moved on toward `way` (-1 or 1) while the body standing at `feetY` stays clear of the
+    /// walls: where a move's flight, stepped across by more than a wall's skin, stops against
+    /// the wall it met (judged a step short, a body beside a gap about its own width reads as
+    /// over the surface across it).
+    static f32 SlideToWall(const BattleNavGraph& graph, f32 x, f32 feetY, f32 way);
     const BattleNavGraph::Route& GetRoute() const { return m_route; }
     /// The route's next link (the one being taken while in the air).
     int32 GetStep() const { return m_step; }

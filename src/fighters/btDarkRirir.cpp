@@ -742,8 +742,13 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
         }
         const f32 lastFeet = feet;
         feet += v.y * kRiririAIFrame;
-        // A wall stops him across; he goes on down beside it.
-        if (graph.IsBodyClear(x + v.x * kRiririAIFrame, feet + kRiririAIDiveLookLift)) x += v.x * kRiririAIFrame;
+        // A wall stops him across, against its face; he goes on down beside it (a step short of
+        // the face, his dives down at the floor's end from over the right platform read as coming
+        // down on the platform's corner, and went down the gap between them).
+        if (graph.IsBodyClear(x + v.x * kRiririAIFrame, feet + kRiririAIDiveLookLift))
+            x += v.x * kRiririAIFrame;
+        else if (v.x != 0.0f)
+            x = BattleAINavigator::SlideToWall(graph, x, feet + kRiririAIDiveLookLift, v.x < 0.0f ? -1.0f : 1.0f);
         if (v.y >= 0.0f) continue;
         const int32 below = graph.FindSurfaceBelow(x, lastFeet);
         if (below >= 0 && graph.GetSurface(below).y >= feet) {

@@ -537,7 +537,7 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
     // Looked at closely, half a body on the way it goes, a landing and a fall are judged by the
     // body's front: one that comes down on a corner slips off it (her dashes down by the
     // citadel's middle pit came down past the block's end into the pit).
-    const f32 lead = closely && !up ? f32(side) * mover.halfWidth : 0.0f;
+    f32 lead = closely && !up ? f32(side) * mover.halfWidth : 0.0f;
     bool lateLost = false;
     // Flown at the dash's speed for its time: a dash down that comes down on ground ends there;
     // closely, a wall stops it across.
@@ -545,7 +545,15 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
         const f32 lastFeet = feet;
         const f32 nextX = x + f32(side) * kDashSpeed * kAIDashStep;
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
-        if (!closely || graph->IsBodyClear(nextX, feet)) x = nextX;
+        if (!closely || graph->IsBodyClear(nextX, feet)) {
+            x = nextX;
+        } else if (lead != 0.0f) {
+            // Stopped against a wall under its top, she slides down its face: where she falls is
+            // her body against the wall, not its front in the wall (her dashes down from over the
+            // citadel's right platform met the floor's end below its top and went down the gap).
+            x = BattleAINavigator::SlideToWall(*graph, x, feet, f32(side));
+            lead = 0.0f;
+        }
         if (up) continue;
         if (!closely) {
             const int32 below = graph->FindSurfaceBelow(x, lastFeet);

@@ -4055,7 +4055,9 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
 // the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
 // clears the floor's end and the left platform and is lost; from over the top platform it comes
-// down on that platform.
+// down on that platform. On a jump from the right platform (572.6 to 575, top -14.4) toward the
+// floor's end (571, top -12.8), a dive left meets the floor's face below its top and runs down it
+// into the side gap between them.
 TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround) {
     StartStockMatch(btFighterFactory::kDarkKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -4078,6 +4080,11 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
     }
+    // The dive's own reckoning from exact places over the right platform, feet 0.8 over the floor's top (a
+    // set-down drifts the body by more than the places apart): each ends down the gap.
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    for (f32 x : {573.2f, 573.6f})
+        EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
@@ -4222,6 +4229,66 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
         EXPECT_EQ(computer->IsAIRowLost(btZadorazirOdader::kAIStrikeRow, c.x < 560.0f ? 1 : -1), c.lost) << c.why;
+    }
+}
+
+// The rapier flier's lunge turns to the stick as its wind-up ends, and the brain's steering goes
+// on once the lunge's press is over (backing off to where the charged lunge starts from). On the
+// floor right of the citadel's middle pit (544.6 to 549.4), a lunge back left runs into the pit:
+// while he winds up facing a foe on his right, left is never held.
+TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHisLungeWindsUp) {
+    StartStockMatch(btFighterFactory::kRapierFlier - 1, 0, 9, 4500u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPitRight = 549.4f, kFrom = 554.4f;
+    int32 windUps = 0, heldBack = 0;
+    for (f32 foeX : {555.5f, 556.0f, 557.0f, 558.0f, 559.0f}) {
+        SCOPED_TRACE(testing::Message() << "foe at " << foeX);
+        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+        MoveHero(person, tbVector3(foeX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kFrom, kFloor + BattleAINavigator::MoverOf(computer).halfHeight + 0.05f, 0.0f));
+        for (int32 i = 0; i < 600; ++i) {
+            // The foe stands where he was put.
+            MoveHero(person, tbVector3(foeX, person->GetPosition().y, 0.0f));
+            StepFrames(1);
+            if (computer->GetState().GetState() != btZadorazirOdader::kStateLungeCharge || computer->IsFacingLeft() ||
+                computer->GetPosition().x < kPitRight)
+                continue;
+            ++windUps;
+            heldBack += computer->GetAIInput().IsDown(BattleAICommandInput::kButton_Left) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(windUps, 0) << "no lunge wound up toward the foe";
+    EXPECT_EQ(heldBack, 0) << "of " << windUps << " frames of wind-up";
+}
+
+// The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
+// platform, meets the floor's end (571) below its top and slides down its face into the side gap
+// beside the platform: lost. From higher still it comes down on the floor's top.
+TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTopIsLost) {
+    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {575.5f, -11.1f, true, "from over the platform's outer end"},
+        {574.0f, -9.5f, false, "from higher, over the floor's top"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(560.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowDashDown, -1), c.lost) << c.why;
     }
 }
 
