@@ -161,6 +161,15 @@ private:
     int32 GetAIOpenSideFall(const btPlayer* foe) const;
     /// Steers that fall, holding the brain back meanwhile; false when there is none.
     bool UpdateAIOpenSideFall(const btPlayer* foe);
+    /// The graph surface of the top of the wall beside `foe`, another alchemist, that its bombs
+    /// burst on: a top above their blasts' reach and near enough for him to come down on; -1 for
+    /// none.
+    int32 GetAIWallTop(const btPlayer* foe) const;
+    /// Steers his fall onto that top and holds him there while the foe stands below, the brain
+    /// held back meanwhile; false when he is not so placed.
+    bool UpdateAIWallTop(const btPlayer* foe, f32 dt);
+    /// Which way to hold the stick in the air to come down on `x` (-1, 0 or 1).
+    int32 GetAIFallSteer(f32 x) const;
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.
@@ -190,6 +199,10 @@ private:
     f32 m_aiStepLeapTo = 0.0f;
     /// The fall to a foe's open side holds the stick that way.
     bool m_aiOpenSide = false;
+    /// The wall's top he steers his fall to or waits on; -1 for none.
+    int32 m_aiWallTop = -1;
+    /// How long he has waited on it.
+    f32 m_aiWallTopTime = 0.0f;
     /// The way (-1, 1) of the burst row the brain pressed last, held as its charge goes off; 0
     /// for none under way.
     int32 m_aiBurstWay = 0;

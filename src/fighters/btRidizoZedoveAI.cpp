@@ -25,7 +25,8 @@
 // those blasts, inside their flight.
 // Coming down on one throwing with a wall close beside it, whose bombs burst against that wall,
 // or near enough on one side to shut him in there, he steers his fall to the foe's open side,
-// where they fly through him.
+// where they fly through him; with the wall's top above their blasts' reach close beside the
+// foe, he comes down on that top instead and waits there for the foe to come up to him.
 
 namespace {
 
@@ -75,6 +76,16 @@ constexpr f32 kAlchemistAIOpenSidePast = 2.0f;
 /// wherever he comes down there, and he has no room to step back out of the stream. (The face's
 /// reach alone missed most of the walls he came down against, 4 to 7 across from the foe.)
 constexpr f32 kAlchemistAIShutInRoom = kAlchemistAIRunInNear + kAlchemistAIOpenSidePast;
+
+/// A wall's top at most this high above the foe's ground is the wall's own (the alchemy lab's
+/// blocks stand 4 high beside the floor); higher ground is a platform over him. Its middle and
+/// his own within this across of the foe: the face within its reach and the top's own width.
+constexpr f32 kAlchemistAIWallTopRise = 5.0f, kAlchemistAIWallTopAcross = 4.0f;
+/// Steering onto it, he brakes once his speed across would carry him past its middle within
+/// this, and stops steering within this of it.
+constexpr f32 kAlchemistAIWallTopBrake = 0.2f, kAlchemistAIWallTopSettle = 0.15f;
+/// Up there he waits this long at most for the foe to come up to him.
+constexpr f32 kAlchemistAIWallTopWait = 3.0f;
 
 /// The step down's leap holds the jump this long, the longest the jump takes: from where the
 /// blasts on the face begin to reach him it carries him past their reach beyond it.
@@ -317,6 +328,62 @@ bool btRidizoZedove::UpdateAIOpenSideFall(const btPlayer* foe) {
     return true;
 }
 
+int32 btRidizoZedove::GetAIWallTop(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() || !m_brain ||
+        !CanAct() || m_state.GetState() >= kStateFirstOwn)
+        return -1;
+    const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
+    const int32 wall = GetAIFoeWallSide(foe);
+    if (!graph || wall == 0) return -1;
+    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    const f32 feet = GetPosition().y - graph->GetMover().halfHeight;
+    for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(i);
+        // Above the blasts' reach, and his to stand on: no hazard, nor a top he would sink through.
+        const f32 rise = s.y - foeFeet;
+        if (s.hazard || s.oneWay || rise <= kAlchemistAIBlastHeight || rise > kAlchemistAIWallTopRise) continue;
+        const f32 across = (s.Middle() - foe->GetPosition().x) * f32(wall);
+        if (across <= 0.0f || across > kAlchemistAIWallTopAcross || feet < s.y) continue;
+        if (std::fabs(GetPosition().x - s.Middle()) <= kAlchemistAIWallTopAcross) return i;
+    }
+    return -1;
+}
+
+int32 btRidizoZedove::GetAIFallSteer(f32 x) const {
+    const f32 to = x - GetPosition().x, vx = GetBodyVelocity().x;
+    if (to * vx > 0.0f && std::fabs(to) < std::fabs(vx) * kAlchemistAIWallTopBrake) return vx > 0.0f ? -1 : 1;
+    if (std::fabs(to) > kAlchemistAIWallTopSettle) return to > 0.0f ? 1 : -1;
+    return 0;
+}
+
+bool btRidizoZedove::UpdateAIWallTop(const btPlayer* foe, f32 dt) {
+    using B = BattleAICommandInput;
+    // Coming down on a foe whose bombs burst on the wall beside him, he comes down into their
+    // blasts; on the wall's top, above their reach, he waits for the foe to come up to him. Once
+    // it leaves the ground (hopping up at him) the brain has him again.
+    const int32 top = GetAIWallTop(foe);
+    const bool ground = IsOnGround();
+    const bool falling = !ground && GetBodyVelocity().y < 0.0f;
+    const bool begin = top >= 0 && falling && m_aiWallTop < 0 &&
+                       std::fabs(GetPosition().x - foe->GetPosition().x) < kAlchemistAIWallTopAcross;
+    const bool wait = ground && m_aiWallTop == top && m_aiWallTopTime < kAlchemistAIWallTopWait;
+    if (top < 0 || !(begin || (m_aiWallTop >= 0 && (falling || wait)))) {
+        if (m_aiWallTop >= 0)
+            for (int32 button : {B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        if (!ground || top < 0) m_aiWallTopTime = 0.0f;
+        m_aiWallTop = -1;
+        return false;
+    }
+    m_aiWallTop = top;
+    if (ground) m_aiWallTopTime += dt;
+    for (int32 button : {B::kButton_Up, B::kButton_Down, B::kButton_Jump, B::kButton_Attack, B::kButton_Item,
+                         B::kButton_Left, B::kButton_Right})
+        m_aiInput.Release(button);
+    const int32 steer = ground ? 0 : GetAIFallSteer(m_brain->GetNavigator().GetGraph()->GetSurface(top).Middle());
+    if (steer != 0) m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);
+    return true;
+}
+
 bool btRidizoZedove::IsAIWalking() const {
     const int32 state = m_state.GetState();
     return state == kStateIdle || state == kStateRun || state == kStateSkid;
@@ -433,12 +500,12 @@ bool btRidizoZedove::UpdateAIBurstAim() {
 }
 
 bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
-    (void)dt;
     m_aiRunIn.burstDue = false;
     using B = BattleAICommandInput;
     BattleAIBrain* brain = GetBrain();
     const auto* foe = brain ? dynamic_cast<const btPlayer*>(brain->GetTarget()) : nullptr;
     if (UpdateAIBurstAim()) return true;
+    if (UpdateAIWallTop(foe, dt)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIStepDown(foe)) return true;
     const int32 state = m_state.GetState();

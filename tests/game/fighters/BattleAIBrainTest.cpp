@@ -1230,23 +1230,16 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistLeapsOverTheFaceBelowHisGroundToAnot
 // Coming down on another alchemist who throws along the ground with a wall close beside him,
 // whose bombs burst against it, he steers his fall to the foe's open side, where they fly
 // through him, and holds the brain's parries back meanwhile: not once he is out there, nor over
-// a foe with no wall near, nor over one that is not throwing.
+// a foe with no wall near, nor over one that is not throwing. (Over the lab's foe against the
+// block he comes down on the block's top instead, below; the colosseum's walls have none.)
 TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAWall) {
     const struct {
         const char* name;
         tbVector3 self, foe;
         bool throwing, steers;
-    } cases[] = {
-        // The lab's left floor (its top at -12.8) ends at -20.8 in the left block's face.
-        {"over the foe against the block, on its side", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, true},
-        {"over the foe against the block, on the open side",
-         {-22.4f, -6.0f, 0.0f},
-         {-21.75f, -11.4f, 0.0f},
-         true,
-         true},
-        {"over the foe against the block, not throwing", {-21.2f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, false, false},
-        {"already out on the open side", {-24.5f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, false},
-        {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, true, false}};
+    } cases[] = {// The lab's left floor (its top at -12.8) ends at -20.8 in the left block's face.
+                 {"already out on the open side", {-24.5f, -6.0f, 0.0f}, {-21.75f, -11.4f, 0.0f}, true, false},
+                 {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         btRidizoZedove* alchemist = SetAlchemistOverFoe(GAMESTATE_BATTLE_ALCHEMY_LAB, c.self, c.foe);
@@ -1256,6 +1249,50 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistFallsToTheOpenSideOfAnotherAgainstAW
         const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
         EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.steers);
         EXPECT_EQ(alchemist->IsAIOwnMoveHeld(), c.steers);
+    }
+}
+
+// Coming down on another alchemist standing against a wall whose top stands above his blasts'
+// reach (the lab's left block, 4 high, its left end's top at x -20.8 to -20), he steers his fall
+// toward that top from either side of the foe, and from the block's side comes down there
+// rather than beside the face where its bombs burst; up there he waits while the foe stands
+// below, and the brain has him again once it hops. Not over a foe with no wall beside it.
+TEST_F(BattleAIMatchTest, AComputerAlchemistComesDownOnTheWallTopBesideAnotherBelowIt) {
+    constexpr f32 kFace = -20.8f;
+    // How far above the foe's middle the blasts on the face reach his.
+    constexpr f32 kBlastHeight = 3.0f;
+    const tbVector3 foeAt(-21.75f, -11.4f, 0.0f);
+    const struct {
+        const char* name;
+        tbVector3 self;
+        tbVector3 foe;
+        bool steers, lands;
+    } cases[] = {{"over the foe against the block, on its side", {-21.2f, -6.0f, 0.0f}, foeAt, true, true},
+                 {"over the foe against the block, on the open side", {-22.4f, -6.0f, 0.0f}, foeAt, true, false},
+                 {"over a foe in the middle of the floor", {0.5f, -6.0f, 0.0f}, {0.0f, -11.4f, 0.0f}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = SetAlchemistOverFoe(GAMESTATE_BATTLE_ALCHEMY_LAB, c.self, c.foe);
+        ASSERT_NE(alchemist, nullptr);
+        btPlayer* foe = Fighter(1);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held && alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Right), c.steers);
+        if (!c.lands) continue;
+        // Let go, the brain and the hook take him down.
+        alchemist->GetBrain()->SetHeld(false);
+        for (int32 i = 0; i < 120 && !alchemist->IsOnGround(); ++i) StepFrames(1);
+        ASSERT_TRUE(alchemist->IsOnGround());
+        const tbVector3 d = alchemist->GetPosition() - foe->GetPosition();
+        EXPECT_GT(d.y, kBlastHeight) << "he came down above the blasts, at " << d.x << " " << d.y;
+        EXPECT_GT(alchemist->GetPosition().x, kFace - 1.0f) << "on the block's end";
+        alchemist->GetBrain()->SetHeld(true);
+        EXPECT_TRUE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "he waits up there";
+        EXPECT_FALSE(alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left));
+        EXPECT_FALSE(alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Right));
+        MoveHero(foe, foeAt + tbVector3(0.0f, 2.0f, 0.0f));
+        StepFrames(1);
+        ASSERT_FALSE(foe->IsOnGround());
+        EXPECT_FALSE(alchemist->UpdateAICustomAttack(1.0f / 60.0f)) << "the foe's hop gives him back to the brain";
     }
 }
 
