@@ -155,10 +155,10 @@ bool IsMeantToHold(int32 state) {
 }
 
 /// With TB_AI_TRACE set, what a traced match shows of the computer in slot 1: each hit it takes
-/// (the state it was struck in and how long it had been in it, the person's state, how far
-/// apart they stood, the health it has left), each hit it lands (from which state, and the
-/// person's health left), and at the end how often it started
-/// each row and pressed its recovery move; TB_AI_TRACE_STATES adds every change of state.
+/// (the state it was struck in and how long it had been in it, the attack type of the blow or
+/// shot that struck, the person's state, how far apart they stood, the health it has left), each
+/// hit it lands (from which state, and the person's health left), and at the end how often it
+/// started each row and pressed its recovery move; TB_AI_TRACE_STATES adds every change of state.
 struct HitTrace {
     bool on = std::getenv("TB_AI_TRACE") != nullptr;
     bool states = std::getenv("TB_AI_TRACE_STATES") != nullptr;
@@ -171,9 +171,10 @@ struct HitTrace {
         const tbVector3 d = computer->GetPosition() - person->GetPosition();
         if (lastHealth >= 0.0f && health < lastHealth)
             std::printf(
-                "  hurt in %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f, health %.0f)\n",
-                lastState, lastHeld, personBefore, d.x, d.y, frame, computer->GetPosition().x,
-                computer->GetPosition().y, health);
+                "  hurt in %d after %.2f s by kind %d; person in %d, dx %.2f dy %.2f at %d (computer at %.1f %.1f, "
+                "health %.0f)\n",
+                lastState, lastHeld, computer->GetLastDamageKind(), personBefore, d.x, d.y, frame,
+                computer->GetPosition().x, computer->GetPosition().y, health);
         if (lastFoeHealth >= 0.0f && foeHealth < lastFoeHealth)
             std::printf("  struck from %d after %.2f s; person in %d, dx %.2f dy %.2f at %d (person's health %.0f)\n",
                         lastState, lastHeld, personBefore, d.x, d.y, frame, foeHealth);
