@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/tbAnimComponent.h"
 #include "fighters/BattleAIAttackEntry.h"
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAICommandInput.h"
@@ -90,7 +91,22 @@ constexpr f32 kClearKickFuse = 0.8f;
 constexpr f32 kClearLookStep = 0.1f;
 constexpr f32 kClearWatchScale = 2.0f;
 
+/// A lit bomb's "lit" sequence plays one loop per step of its fuse, each this long.
+constexpr f32 kLitLoopSeconds = 0.2f;
+/// The sequence a big bomb plays when lit, before its fuse starts to burn.
+constexpr const char* kShrinkSequence = "shrink";
+
 f32 ItemRoll() { return tbRandom::UnitF(); }
+
+/// What is left of a lit bomb's fuse. A big bomb shrinks first and reads its fuse as missing
+/// meanwhile (a short one), though all of it is still to burn: read so, it ended the trip to the
+/// bomb just lit and left it to the fight.
+f32 FuseLeft(const Bomb* bomb) {
+    const tbAnimComponent* anim = bomb->GetAnim();
+    if (bomb->GetState() == Bomb::kState_Lit && anim && anim->IsPlaying(kShrinkSequence))
+        return f32(bomb->GetFuseLoops()) * kLitLoopSeconds;
+    return bomb->GetFuseSeconds();
+}
 
 }  // namespace
 
@@ -107,7 +123,7 @@ BattleAIBrain::ItemKind BattleAIBrain::KindOfItem(const tbActor* item) {
         // fighter carries or one about to go off is not.
         const int32 state = bomb->GetState();
         if (bomb->GetKind() == Bomb::kKind_Basket) return kItem_None;
-        if (state == Bomb::kState_Lit) return bomb->GetFuseSeconds() > kItemFuseLeft ? kItem_Bomb : kItem_None;
+        if (state == Bomb::kState_Lit) return FuseLeft(bomb) > kItemFuseLeft ? kItem_Bomb : kItem_None;
         return state == Bomb::kState_Resting || state == Bomb::kState_Idle ? kItem_Bomb : kItem_None;
     }
     return kItem_None;
@@ -280,7 +296,7 @@ bool BattleAIBrain::IsBombToClear(const Bomb* bomb) const {
     const tbVector3 b = bomb->GetPosition();
     if (!WithinBlast(b, m_fighter->GetPosition(), kClearAcross, kClearUp)) return false;
     if (state == Bomb::kState_Fizzling) return true;
-    const f32 fuse = bomb->GetFuseSeconds();
+    const f32 fuse = FuseLeft(bomb);
     if (fuse > kClearFuseLow + (kClearFuseHigh - kClearFuseLow) * m_skill) return false;
     // The bomb it goes to kick is kicked while a kick can still carry it off.
     const tbActor* target = m_target.Get();
@@ -452,7 +468,7 @@ int32 BattleAIBrain::ChooseKickRow(const Bomb* bomb, int32 direction) const {
             if (unseen < 0 && m_bombKicks.IsWorthTrying(row)) unseen = row;
             continue;
         }
-        if (lit && time > bomb->GetFuseSeconds() - kKickFuseMargin) continue;
+        if (lit && time > FuseLeft(bomb) - kKickFuseMargin) continue;
         const f32 miss = Apart(landing, aim);
         if (miss < bestMiss) {
             best = row;

@@ -47,7 +47,9 @@
 #include "framework/gkEnvPlayer.h"
 #include "math/tbRandom.h"
 #include "effects/Explosion.h"
+#include "anim/tbAnimComponent.h"
 #include "objects/Bomb.h"
+#include "scene/tbActorRef.h"
 #include "versus/BattleManager.h"
 #include "versus/BattleNavArena.h"
 #include "versus/BattleNavGraph.h"
@@ -275,9 +277,14 @@ protected:
         return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
     /// Sets the computer (fighter 0) and its opponent, held, 8 apart on the gym's widest floor
-    /// (the opponent to `side` of its middle) and an unlit bomb between them, `offset` from the
-    /// middle toward the computer; false when the match has no such fighters.
-    static bool LayBombBetween(f32 side, f32 offset);
+    /// (the opponent to `side` of its middle) and a bomb of `kind` between them, `offset` from
+    /// the middle toward the computer, lit as it appears when `lit`; null when the match has no
+    /// such fighters.
+    static Bomb* LayBombBetween(f32 side, f32 offset, int32 kind = Bomb::kKind_Plain, bool lit = false);
+    /// Lays a big bomb between a level-9 `character` and its held opponent (as LayBombBetween,
+    /// `seed` choosing the side) and plays until the bomb is lit, within 6 s: the bomb (also in
+    /// `ref`) when the computer was on a trip to it then, else null.
+    static const Bomb* LightBigBombOnATrip(int32 character, int32 seed, tbActorRef* ref);
     /// Sets a computer down held with its feet at (`x`, `feet`), waits for the ground when
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
@@ -3568,13 +3575,13 @@ void BattleAIOpponentTest::SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32
     computer->GetBrain()->SetHeld(true);
 }
 
-bool BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset) {
+Bomb* BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset, int32 kind, bool lit) {
     btPlayer* computer = Fighter(0);
     btPlayer* dummy = Fighter(1);
-    if (!computer || !dummy || !dummy->GetBrain()) return false;
+    if (!computer || !dummy || !dummy->GetBrain()) return nullptr;
     dummy->GetBrain()->SetHeld(true);
     const std::vector<BattleNavGraph::Surface> surfaces = StandingSurfaces(dummy, 1.0e9f);
-    if (surfaces.empty()) return false;
+    if (surfaces.empty()) return nullptr;
     BattleNavGraph::Surface floor = surfaces[0];
     for (const BattleNavGraph::Surface& f : surfaces)
         if (f.right - f.left > floor.right - floor.left) floor = f;
@@ -3582,10 +3589,9 @@ bool BattleAIOpponentTest::LayBombBetween(f32 side, f32 offset) {
     const f32 middle = floor.Middle();
     MoveHero(dummy, tbVector3(middle + side * 4.0f, floor.y + stand, 0.0f));
     MoveHero(computer, tbVector3(middle - side * 4.0f, floor.y + stand, 0.0f));
-    auto* bomb = new Bomb(Screen(), nullptr, tbVector3(middle - side * offset, floor.y + 2.0f, 0.0f), false, -1,
-                          Bomb::kKind_Plain);
+    auto* bomb = new Bomb(Screen(), nullptr, tbVector3(middle - side * offset, floor.y + 2.0f, 0.0f), lit, -1, kind);
     Screen()->AddActor(bomb);
-    return true;
+    return bomb;
 }
 
 // A computer hat knight against another hops at him from afar and never thinks while it does:
@@ -3621,6 +3627,46 @@ TEST_F(BattleAIOpponentTest, AComputerGoesForABombLyingByItsOpponentThoughABlowW
             EXPECT_TRUE(tripped) << "a trip to the bomb within 1 s";
         }
     }
+}
+
+const Bomb* BattleAIOpponentTest::LightBigBombOnATrip(int32 character, int32 seed, tbActorRef* ref) {
+    StartStockMatch(character, 9, 9, 9200u + uint32(seed) * 7919u + uint32(character), GAMESTATE_BATTLE_GYM, 99);
+    ref->Set(LayBombBetween(seed % 2 == 0 ? 1.0f : -1.0f, 0.0f, Bomb::kKind_Big));
+    const auto* bomb = static_cast<const Bomb*>(ref->Get());
+    if (!bomb) return nullptr;
+    const BattleAIBrain* brain = Fighter(0)->GetBrain();
+    bool trip = false;
+    for (int32 i = 0; i < 6 * 60 && bomb->GetState() != Bomb::kState_Lit; ++i) {
+        trip = brain->IsOnBombTrip();
+        StepFrames(1);
+    }
+    return bomb->GetState() == Bomb::kState_Lit && trip ? bomb : nullptr;
+}
+
+// A big bomb shrinks before its fuse starts to burn, and reads its fuse as missing (a short one)
+// meanwhile: a computer that lights one on its trip to it keeps on the trip through the shrink,
+// to kick the bomb it lit, unless the opponent stands in its blast (where it is left to go off).
+TEST_F(BattleAIOpponentTest, AComputerThatLightsABigBombKeepsOnItsTripWhileTheBombShrinks) {
+    // What the brain takes a bomb's blast to reach around it.
+    constexpr f32 kBrainBlastAcross = 2.8f, kBrainBlastUp = 2.2f;
+    int32 shrinking = 0, onTrip = 0;
+    for (int32 character :
+         {btFighterFactory::kDigger - 1, btFighterFactory::kHatKnight - 1, btFighterFactory::kThrustKnight - 1}) {
+        for (int32 s = 0; s < SeedCount(4); ++s) {
+            SCOPED_TRACE(testing::Message() << "character " << character + 1 << " seed " << s);
+            tbActorRef ref;
+            const Bomb* bomb = LightBigBombOnATrip(character, s, &ref);
+            const BattleAIBrain* brain = Fighter(0)->GetBrain();
+            for (; bomb && ref.Get() && bomb->GetAnim()->IsPlaying("shrink"); StepFrames(1)) {
+                const tbVector3 d = Fighter(1)->GetPosition() - bomb->GetPosition();
+                if (std::fabs(d.x) < kBrainBlastAcross && std::fabs(d.y) < kBrainBlastUp) break;
+                ++shrinking;
+                onTrip += brain->IsOnBombTrip() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(shrinking, 0) << "a big bomb lit on a trip, shrinking with the opponent out of its blast";
+    EXPECT_EQ(onTrip, shrinking) << "on the trip through the shrink";
 }
 
 // A bomb set down between a computer and a held opponent on the gym's floor: the computer
