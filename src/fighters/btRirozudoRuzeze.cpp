@@ -421,9 +421,11 @@ void btRirozudoRuzeze::ShowGun(bool shown) {
 }
 
 tbVector3 btRirozudoRuzeze::GunPoint() const {
+    // The sprite follows his scale, so its node already stands mirrored when he faces left
+    // (and its offset is in the world's own axes): mirroring it again put the muzzle behind him.
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("gun_point") : tbVector3();
     const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
-    return tbVector3(ApplyFacing(node.x + offset.x), node.y + offset.y, 0.0f);
+    return tbVector3(node.x + offset.x, node.y + offset.y, 0.0f);
 }
 
 void btRirozudoRuzeze::OnEnterState() {

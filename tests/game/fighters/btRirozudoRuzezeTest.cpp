@@ -252,6 +252,45 @@ TEST_F(btRirozudoRuzezeTest, TheAnchorIsReeledInWithoutSpecialAndGoesWhenHeLeave
     EXPECT_EQ(CountLiveAnchors(), 0);
 }
 
+TEST_F(btRirozudoRuzezeTest, TheAnchorLeavesTheMuzzleTheSameWayFacingEitherSide) {
+    // The gun is drawn facing right and mirrored with him: facing left, the chain must still
+    // leave the muzzle in front of him and the anchor start the same lead ahead of it.
+    struct Case {
+        bool air;
+        bool left;
+    };
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    f32 muzzleRight[2] = {}, leadRight[2] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.air ? "in the air" : "on the ground") +
+                     (c.left ? ", facing left" : ", facing right"));
+        btRirozudoRuzeze* diver = c.air ? AddFighter(tbVector3(0, 8, 0)) : StandingFighter();
+        Frame();
+        ASSERT_EQ(diver->IsOnGround(), !c.air);
+        if (c.left)
+            diver->FaceLeft();
+        else
+            diver->FaceRight();
+        Enter(diver, btRirozudoRuzeze::kStateAnchorFire);
+        ASSERT_LT(FramesUntil(30, [&] { return diver->GetAnchor() != nullptr; }), 30);
+        const btRirozudoAnchor* anchor = diver->GetAnchor();
+        const f32 ahead = c.left ? -1.0f : 1.0f;
+        EXPECT_EQ(anchor->GetDirection().x, ahead);
+        const f32 muzzle = ahead * (anchor->GetChainOrigin().x - diver->GetPosition().x);
+        const f32 lead = ahead * (anchor->GetPosition().x - anchor->GetChainOrigin().x);
+        EXPECT_GT(muzzle, 0.0f) << "the chain leaves the gun in front of him";
+        if (!c.left) {
+            muzzleRight[c.air] = muzzle;
+            leadRight[c.air] = lead;
+        } else {
+            EXPECT_NEAR(muzzle, muzzleRight[c.air], 1e-3f) << "the muzzle mirrors the one facing right";
+            EXPECT_NEAR(lead, leadRight[c.air], 1e-3f) << "the anchor starts as far ahead of it";
+        }
+        diver->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
+}
+
 TEST_F(btRirozudoRuzezeTest, APullingAnchorIsDoneOnceItsOwnerReachesItAndShowsOnlyLinksBehindIt) {
     btRirozudoRuzeze* diver = StandingFighter();
     btRirozudoAnchor* anchor = AddAnchor(diver, tbVector3(1, 0, 0));
