@@ -1,7 +1,10 @@
 #pragma once
 
 #include "SampleGameTest.h"
+#include "fighters/btPlayer.h"
 #include "framework/AssetManager.h"
+#include "framework/gkEnv.h"
+#include "framework/gkEnvPlayer.h"
 #include "input/tbInput.h"
 #include "versus/BattleSettings.h"
 
@@ -18,5 +21,10 @@ protected:
     void TearDown() override {
         BattleSettings::Reset();
         SampleGameTest::TearDown();
+    }
+    /// The fighter in `slot`, or null.
+    static btPlayer* Fighter(int32 slot) {
+        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
+        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
     }
 };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "SampleGameTest.h"
+#include "BattleGameTest.h"
 #include "fighters/btFighterFactory.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btRirozudoAnchor.h"
@@ -27,21 +27,8 @@ namespace {
 
 using Pumbis = btZidizoDovazu;
 
-class BattleArenaWallsTest : public SampleGameTest {
+class BattleArenaWallsTest : public BattleGameTest {
 protected:
-    void SetUp() override {
-        SampleGameTest::SetUp();
-        AssetManager::GetInstance()->LoadGlobalAssets();
-        BattleSettings::Reset();
-    }
-    void TearDown() override {
-        BattleSettings::Reset();
-        SampleGameTest::TearDown();
-    }
-    static btPlayer* Fighter(int32 slot) {
-        gkEnvPlayer* player = Screen() ? Screen()->GetPlayer(slot) : nullptr;
-        return player ? dynamic_cast<btPlayer*>(player->GetActor()) : nullptr;
-    }
     /// Two of `character` (1-based) played by people on `arena`, the line-up skipped and no items.
     static void StartMatch(int32 arena, int32 character = btFighterFactory::kPumbis) {
         BattleSettings::SetBattleMode(BattleSettings::kGameMode_Survival);
