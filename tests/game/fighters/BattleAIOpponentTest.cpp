@@ -260,6 +260,13 @@ constexpr f32 kKnockOffRecoveryWindow = 0.6667f;
 /// (the first press then goes off without a burst ahead of it).
 constexpr f32 kKnockOffWindows[] = {kKnockOffRecoveryWindow, 0.0f};
 struct ItemUse;
+/// Where a fighter is set in the air (its middle across, its feet), whether the move asked about
+/// is lost from there, and why.
+struct LostFallCase {
+    f32 x, feet;
+    bool lost;
+    const char* why;
+};
 
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
@@ -4261,11 +4268,7 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const struct {
-        f32 x, feet;
-        bool lost;
-        const char* why;
-    } cases[] = {
+    const LostFallCase cases[] = {
         {536.5f, -11.4f, true, "coming down onto the goo, toward the pit"},
         {577.0f, -13.0f, false, "over the void past the right platform"},
     };
@@ -4321,11 +4324,7 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(person && computer && computer->GetBrain());
     const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const struct {
-        f32 x, feet;
-        bool lost;
-        const char* why;
-    } cases[] = {
+    const LostFallCase cases[] = {
         {575.5f, -11.1f, true, "from over the platform's outer end"},
         {574.0f, -9.5f, false, "from higher, over the floor's top"},
     };
