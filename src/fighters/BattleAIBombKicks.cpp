@@ -28,6 +28,9 @@ const BattleAIBombKicks::Kick& BattleAIBombKicks::Get(int32 row) const {
 
 void BattleAIBombKicks::Watch(Bomb* bomb, int32 row, int32 direction, f32 pressTime) {
     if (!bomb || row < 0 || row >= BattleAIAttacks::kMaxRows) return;
+    // A press over an open watch comes once the last row's move is over, so that row can no
+    // longer strike: it missed, as if its window had closed.
+    if (m_row >= 0) ++m_kicks[m_row].missed;
     m_bomb.Set(bomb);
     m_row = row;
     m_direction = direction < 0 ? -1 : 1;

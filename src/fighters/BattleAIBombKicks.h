@@ -35,7 +35,8 @@ public:
         int32 missed = 0;
     };
 
-    /// Watches `bomb` for the strike of `row`, pressed toward `direction` for `pressTime`.
+    /// Watches `bomb` for the strike of `row`, pressed toward `direction` for `pressTime`; a
+    /// watch still open that saw no strike counts as a miss.
     void Watch(Bomb* bomb, int32 row, int32 direction, f32 pressTime);
     /// One update of the watch: a bomb sent off records the row's kick.
     void Update(f32 dt);

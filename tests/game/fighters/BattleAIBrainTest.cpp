@@ -275,8 +275,8 @@ TEST_F(BattleAIMatchTest, ComputersGoAfterTheBattleItemsNearThem) {
 
 // What a brain learns of its kicks at a bomb: the speed a strike sent it off with says where
 // it comes down (the same strike carries it the other way when the row faces the other way, and
-// the big bomb slower and shorter), a press that never struck it is a miss, and a strike that
-// bounced it unlit twice means the row lights none.
+// the big bomb slower and shorter), a press that never struck it is a miss (one pressed again before
+// its window closed as well), and a strike that bounced it unlit twice means the row lights none.
 TEST_F(BattleAIMatchTest, ABrainLearnsWhereItsKicksSendABombAndWhichStrikesLightOne) {
     Enter(GAMESTATE_BATTLE_GYM);
     const auto makeBomb = [](int32 kind) {
@@ -324,6 +324,14 @@ TEST_F(BattleAIMatchTest, ABrainLearnsWhereItsKicksSendABombAndWhichStrikesLight
         for (int32 i = 0; i < 30; ++i) kicks.Update(kStep);
     }
     EXPECT_FALSE(kicks.IsWorthTrying(1));
+    // Row 3 pressed again before its last press's window closed, and the bomb never moved: the
+    // watch the second press replaced missed as well.
+    for (int32 k = 0; k < BattleAIBombKicks::kMissLimit; ++k) {
+        kicks.Watch(plain, 3, 1, 0.1f);
+        kicks.Update(kStep);
+    }
+    for (int32 i = 0; i < 30; ++i) kicks.Update(kStep);
+    EXPECT_FALSE(kicks.IsWorthTrying(3));
 
     // Row 2 strikes the unlit bomb from above twice and it stays unlit.
     EXPECT_TRUE(kicks.MayLight(2));
