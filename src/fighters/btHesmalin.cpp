@@ -69,6 +69,10 @@ constexpr f32 kHesmalinWallFaceNear = 0.5f, kHesmalinWallFaceSlack = 0.2f;
 /// The share of a dash's time after which where it flies counts as where it may end: its wind-up
 /// takes the first frames, so it stops a unit or two short of its time's run.
 constexpr f32 kHesmalinAIDashLate = 0.7f;
+/// The share of a dash's speed across left to her while her body runs through another fighter's:
+/// the bodies push apart and damp her run (her dashes down through a foe by the citadel's right
+/// platform went a third as fast across, about 10 a second of their 28).
+constexpr f32 kHesmalinAIBargedDashShare = 0.35f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
@@ -543,7 +547,8 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
     // closely, a wall stops it across.
     for (f32 t = 0.0f; t < kHesmalinDashEnd; t += kAIDashStep) {
         const f32 lastFeet = feet;
-        const f32 nextX = x + f32(side) * kDashSpeed * kAIDashStep;
+        const f32 share = closely && IsAIBodyInDashWay(x, feet, mover) ? kHesmalinAIBargedDashShare : 1.0f;
+        const f32 nextX = x + f32(side) * share * kDashSpeed * kAIDashStep;
         feet += (up ? kDashRise : -kDashRise) * kAIDashStep;
         if (!closely || graph->IsBodyClear(nextX, feet)) {
             x = nextX;
@@ -571,6 +576,23 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
         }
     }
     return lateLost || brain->GetNavigator().IsFallDeadly(x + lead, feet);
+}
+
+bool btHesmalin::IsAIBodyInDashWay(f32 x, f32 feet, const BattleNavMover& mover) const {
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    if (!screen) return false;
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        gkEnvPlayer* player = screen->GetPlayer(slot);
+        const auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+        if (!other || other == this) continue;
+        const BattleNavMover theirs = BattleAINavigator::MoverOf(other);
+        const tbVector3 at = other->GetPosition();
+        const f32 middle = feet + mover.halfHeight;
+        if (std::fabs(at.x - x) < mover.halfWidth + theirs.halfWidth &&
+            std::fabs(at.y - middle) < mover.halfHeight + theirs.halfHeight)
+            return true;
+    }
+    return false;
 }
 
 bool btHesmalin::IsAIPinnedUnderFire(const btPlayer* foe) const {

@@ -8,6 +8,7 @@
 
 class AnimTrailComponent;
 class btHesmalinProj;
+struct BattleNavMover;
 
 /// The floating sorceress: she hovers down slowly with jump held and bobs while she stands;
 /// her attack fires an energy ball forward or on a diagonal (aimed while the shot winds up, and
@@ -98,6 +99,8 @@ public:
     /// the plainer flight: asked there, the closer one cost her level 9 a third of its ladder
     /// matches over level 7 on the gym.
     bool IsAIDashLost(bool up, int32 side, bool closely) const;
+    /// Whether her body at `x`, feet at `feet`, runs through another fighter's, which slows a dash.
+    bool IsAIBodyInDashWay(f32 x, f32 feet, const BattleNavMover& mover) const;
     /// In the air on a route's jump, beside the face of a wall between her and the landing, her
     /// feet still under its top.
     bool IsAIClimbingRouteWall() const;

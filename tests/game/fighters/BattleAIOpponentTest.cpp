@@ -4338,6 +4338,34 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
     }
 }
 
+// The same dash down from over the citadel's right platform, run through another fighter's body
+// on its way, goes a third as fast across while the bodies push apart: it comes down short of the
+// floor's end (571), in the side gap. With that body on the floor far off it lands on the floor.
+TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughAnotherBodyIsJudgedAtTheSlowedRun) {
+    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const struct {
+        f32 bodyX, bodyY;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.6f, -10.2f, true, "a body in the dash's way"},
+        {560.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, false, "the way clear"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(person, tbVector3(c.bodyX, c.bodyY, 0.0f));
+        MoveHero(computer, tbVector3(574.0f, -9.5f + half, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowDashDown, -1), c.lost) << c.why;
+    }
+}
+
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
 // keeps his drift) is not, and over the floor none is.
