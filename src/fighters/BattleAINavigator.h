@@ -62,6 +62,9 @@ public:
     /// end that kills, would drop onto another fighter's body (standing where it lands, or rising
     /// from there): the body stops the drop short, over the void.
     bool IsDropIntoABody(const btPlayer* fighter) const;
+    /// Whether a fighter other than `fighter`, alive in the match, has its body in the box
+    /// (world units, edges excluded).
+    static bool IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top);
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
     /// a few frames' run of its take-off) and that flight passes over the void.
     bool IsLeapingOverVoid(const btPlayer* fighter) const;

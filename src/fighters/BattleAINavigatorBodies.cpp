@@ -29,8 +29,6 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     if (link.kind != BattleNavGraph::kLink_Drop || link.dir == 0 || GetLipSide(fighter) != 0 ||
         !IsEdgeDeadly(fighter, link.dir, kDropLook))
         return false;
-    auto* screen = dynamic_cast<gkEnv*>(fighter->GetEnv());
-    if (!screen) return false;
     const BattleNavMover& mover = m_graph->GetMover();
     // The drop's way: the body from the take-off end to where it lands, and a step around it
     // for a body walking in; from the landing's ground up to above the take-off.
@@ -39,6 +37,12 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     const f32 right = std::fmax(link.takeoffX, link.landX) + room;
     const f32 bottom = m_graph->GetSurface(link.to).y;
     const f32 top = m_graph->GetSurface(link.from).y + 2.0f * mover.halfHeight + kDropWayHeadroom;
+    return IsOtherBodyIn(fighter, left, right, bottom, top);
+}
+
+bool BattleAINavigator::IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top) {
+    auto* screen = fighter ? dynamic_cast<gkEnv*>(fighter->GetEnv()) : nullptr;
+    if (!screen) return false;
     for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
         gkEnvPlayer* player = screen->GetPlayer(slot);
         auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;

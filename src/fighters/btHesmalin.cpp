@@ -579,20 +579,8 @@ bool btHesmalin::IsAIDashLost(bool up, int32 side, bool closely) const {
 }
 
 bool btHesmalin::IsAIBodyInDashWay(f32 x, f32 feet, const BattleNavMover& mover) const {
-    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
-    if (!screen) return false;
-    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
-        gkEnvPlayer* player = screen->GetPlayer(slot);
-        const auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
-        if (!other || other == this) continue;
-        const BattleNavMover theirs = BattleAINavigator::MoverOf(other);
-        const tbVector3 at = other->GetPosition();
-        const f32 middle = feet + mover.halfHeight;
-        if (std::fabs(at.x - x) < mover.halfWidth + theirs.halfWidth &&
-            std::fabs(at.y - middle) < mover.halfHeight + theirs.halfHeight)
-            return true;
-    }
-    return false;
+    return BattleAINavigator::IsOtherBodyIn(this, x - mover.halfWidth, x + mover.halfWidth, feet,
+                                            feet + 2.0f * mover.halfHeight);
 }
 
 bool btHesmalin::IsAIPinnedUnderFire(const btPlayer* foe) const {
