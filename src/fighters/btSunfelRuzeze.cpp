@@ -48,6 +48,13 @@ constexpr uint32 kSunfelBurrowFlags = 0x408000, kSunfelPileExitFlags = 0x400080,
 // up at once, over a step as high as the citadel's hazards (0.8), on which it flew to the pit.
 constexpr f32 kSunfelAISlideShortest = 7.0f, kSunfelAISlideLongest = 19.2f, kSunfelAISlideStep = 0.5f;
 constexpr f32 kSunfelAISlideWallLift = 1.0f;
+// The swipe's lunge: on the ground from its first twelfth of a second it pushes him on at 18 a
+// second, easing to nothing over 0.2 s (1.8 in all). Begun in the air it comes as he lands, at
+// the citadel's platform ends carrying him off them (up to 1.1 seen before the fall).
+constexpr f32 kSunfelSwipeLungeStart = 1.0f / 12.0f, kSunfelSwipeLungeTime = 0.2f, kSunfelSwipeLungeSpeed = 18.0f;
+// The computer looks along it every tenth of a unit: the citadel's side gaps are only 0.2 wider
+// than his box, and a look every half unit saw his box caught on the far corner all the way.
+constexpr f32 kSunfelAISwipeLunge = 0.5f * kSunfelSwipeLungeSpeed * kSunfelSwipeLungeTime, kSunfelAISwipeStep = 0.1f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -510,9 +517,39 @@ bool btSunfelRuzeze::AIQuery138(const BattleAIOpportunity& o) const {
 
 bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
-    if (row != kSlideRow || !brain || direction == 0 || !brain->GetNavigator().GetGraph()) return false;
+    if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (row == 0) return IsAISwipeLungeLost(brain->GetNavigator(), feet, direction);
+    if (row != kSlideRow || direction == 0) return false;
     return IsAISlideLost(brain->GetNavigator(), GetPosition().x, feet, direction);
+}
+
+bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const {
+    f32 x = GetPosition().x;
+    // Begun in the air it lunges from where he comes down: his box may be over ground his middle
+    // is not (the citadel's platform ends).
+    if (!IsOnGround() && !FindAILanding(navigator, &x, &feet)) return false;
+    // The lunge goes the way he faces once the swipe has turned him to the stick held as it
+    // starts; the brain's way toward its target is looked at too.
+    using B = BattleAICommandInput;
+    const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
+    const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
+    const auto lost = [&](int32 side) { return side != 0 && IsAILungeLost(navigator, x, feet, side); };
+    return lost(facing) || (direction != facing && lost(direction));
+}
+
+bool btSunfelRuzeze::FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const f32 half = BattleAINavigator::MoverOf(this).halfWidth;
+    for (const f32 shift : {0.0f, -half, half}) {
+        const int32 below = graph.FindSurfaceBelow(*x + shift, *feet);
+        if (below < 0) continue;
+        const BattleNavGraph::Surface& s = graph.GetSurface(below);
+        *x = std::min(std::max(*x, s.left), s.right);
+        *feet = s.y;
+        return true;
+    }
+    return false;
 }
 
 bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const {
@@ -524,6 +561,17 @@ bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f3
         if (!graph.IsBodyClear(next, feet + kSunfelAISlideWallLift)) return navigator.IsFallDeadly(at, feet);
         at = next;
         if (run >= kSunfelAISlideShortest && navigator.IsFallDeadly(at, feet)) return true;
+    }
+    return false;
+}
+
+bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const {
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    for (f32 run = kSunfelAISwipeStep; run <= kSunfelAISwipeLunge; run += kSunfelAISwipeStep) {
+        const f32 next = x + f32(side) * run;
+        // A wall stops the lunge where it stands.
+        if (!graph.IsBodyClear(next, feet + kSunfelAISlideWallLift)) return false;
+        if (navigator.IsFallDeadly(next, feet)) return true;
     }
     return false;
 }
@@ -956,8 +1004,8 @@ void btSunfelRuzeze::UpdateSwipe(f32 t, f32 dt) {
             m_speedX = 0.0f;
         }
         if (IsFrame("motion") && !m_combat.IsInvulnerable() && m_body) {
-            const f32 p = m_state.GetProgress(0.2f, 1.0f / 12.0f);
-            m_body->AddMovementX(ApplyFacing((1.0f - p) * 18.0f));
+            const f32 p = m_state.GetProgress(kSunfelSwipeLungeTime, kSunfelSwipeLungeStart);
+            m_body->AddMovementX(ApplyFacing((1.0f - p) * kSunfelSwipeLungeSpeed));
         }
         m_flags.SetFlags(0x2000000);
         m_flags.ClearFlags(0x10000);

@@ -75,6 +75,7 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// The belly slide flies level on past the end it leaves, far beyond what the brain's notes
     /// of one stopped by a wall or a foe saw: lost when it may stop anywhere over a fall that kills.
+    /// The swipe is lost when its lunge may carry him off such an end.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Under the ground the computer steers toward the target and leaves the pile by a jump
     /// when its dig time is over or it bounced off a wall.
@@ -136,6 +137,13 @@ private:
     /// Whether the slide started at `x` toward `side` (feet at `feet`) may stop where a straight
     /// fall from it kills, anywhere from its shortest run to its longest (walls end it early).
     bool IsAISlideLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
+    /// Whether the swipe's lunge (on landing, if begun in the air) may carry him off an end that
+    /// kills, the way he faces or the way `direction` turns him.
+    bool IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
+    /// Where his box comes down from the air: on the ground under it, `x` kept over that ground.
+    bool FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const;
+    /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall.
+    bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.

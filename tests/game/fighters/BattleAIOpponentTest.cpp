@@ -4171,6 +4171,42 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGrou
     }
 }
 
+// The claw digger's swipe lunges him on 1.8 the way he faces once it turns him to the stick
+// held, whatever way his target lies, and begun in the air it lunges as he lands: on the citadel
+// it carried him off the floor's right end (567.8 to 571) into the side gap toward a foe behind
+// him, and off the right platform's left end (572.6 to 575, top -14.4) as he came down on it.
+TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGround) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kAboveIt = kRightPlatform + 1.5f;
+    constexpr int32 kSwipeRow = 0;
+    using B = BattleAICommandInput;
+    const struct {
+        f32 x, feet;
+        int32 stick, way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {570.6f, kFloor, 1, -1, true, "by the floor's right end, stick right, foe left"},
+        {570.6f, kFloor, -1, -1, false, "by the floor's right end, stick left"},
+        {572.55f, kAboveIt, -1, -1, true, "coming down on the platform's left end, stick left"},
+        {574.4f, kAboveIt, -1, -1, false, "coming down on the platform's right half, stick left"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.feet == kFloor) << c.why;
+        computer->GetBrain()->SetHeld(true);
+        computer->GetAIInput().ReleaseAll();
+        computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
+        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetHeld(false);
+    }
+}
+
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
 // middle pit (544.6 to 549.4 under the floor's top at -12.8) that way, the parry's stand slid
 // him on into it. Set down half a unit inside the pit's end (he comes to rest on its lip) he
