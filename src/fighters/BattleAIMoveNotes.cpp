@@ -181,10 +181,12 @@ void BattleAIMoveNotes::WatchObjects(Watched* w, const btPlayer* fighter) {
             const tbActor* object = refs.Get(group, i);
             if (!object || object->IsDestroyPending()) continue;
             Thrown& t = now[count++];
-            t.object = object;
+            t = Thrown();
+            // The reference registers itself with the object and changes nothing of it.
+            t.object.Set(const_cast<tbActor*>(object));
             bool known = false;
             for (int32 k = 0; k < w->objectCount && !known; ++k) {
-                if (w->objects[k].object != object || object->GetClock() < w->objects[k].clock) continue;
+                if (w->objects[k].object.Get() != object || object->GetClock() < w->objects[k].clock) continue;
                 t = w->objects[k];
                 known = true;
             }

@@ -4,6 +4,7 @@
 
 #include "core/tbTypes.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
 class btPlayer;
 
@@ -123,9 +124,10 @@ private:
     /// state's, as long as it flies: a thrown thing's path is learnt with the throw), where
     /// the fighter stood as the state began, and the watch's clock then.
     struct Thrown {
-        const void* object = nullptr;
-        /// The object's own clock when last seen: a thing made since in the memory of one gone
-        /// has the same address but a younger clock, and is a new throw.
+        /// Cleared as the object is deleted: a thing made later in the memory of one gone has
+        /// its address but is a new throw, however long the fighter went unwatched between.
+        tbActorRef object;
+        /// The object's own clock when last seen: one handed back younger is a new throw too.
         f32 clock = 0.0f;
         int32 state = -1;
         tbVector3 entry;

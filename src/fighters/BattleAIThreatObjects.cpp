@@ -73,6 +73,8 @@ bool BattleAIThreatObjects::ReadObject(const tbActor* object, Threat* out) {
     if (!object || object->IsDestroyPending()) return false;
     Threat t;
     t.object = object;
+    // The reference registers itself with the object and changes nothing of it.
+    t.alive.Set(const_cast<tbActor*>(object));
     t.position = object->GetPosition();
     t.velocity = ThreatBodyVelocity(object);
     t.time = kThreatDefaultTime;
@@ -211,7 +213,7 @@ void BattleAIThreatObjects::ReadObjects(const btPlayer* other, int32 slot, const
             // that steers (a wrench flying home, a shot tweened along) keeps no velocity.
             for (int32 k = 0; k < m_previousCount && m_dt > 0.0f; ++k) {
                 const Threat& before = m_previous[k];
-                if (before.move || before.object != object) continue;
+                if (before.move || before.object != object || before.alive.Get() != object) continue;
                 t.velocity = (t.position - before.position) * (1.0f / m_dt) - t.gravity * (0.5f * m_dt);
                 break;
             }
@@ -231,6 +233,7 @@ void BattleAIThreatObjects::ReadMove(const btPlayer* other, int32 slot, const tb
     if (state < btPlayer::kStateFirstOwn && state != btPlayer::kStateParryCounter) return;
     Threat t;
     t.object = other;
+    t.alive.Set(const_cast<btPlayer*>(other));
     t.owner = slot;
     t.move = true;
     t.state = state;

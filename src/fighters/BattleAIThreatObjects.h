@@ -4,6 +4,7 @@
 #include "fighters/BattleAIMoveNotes.h"
 #include "fighters/BattleAIStrikeForecast.h"
 #include "math/tbVector3.h"
+#include "scene/tbActorRef.h"
 
 class btPlayer;
 class tbActor;
@@ -56,9 +57,12 @@ public:
         bool boxDue = false;
         /// The same threat keeps its number from one reading to the next.
         uint32 id = 0;
+        /// Cleared as the object is deleted: a thing made since in its memory has its address
+        /// but is another threat.
+        tbActorRef alive;
         /// Whether this reading goes on from `earlier`, a reading of the update before.
         bool Continues(const Threat& earlier) const {
-            return object == earlier.object && move == earlier.move &&
+            return object == earlier.object && earlier.alive.Get() == object && move == earlier.move &&
                    (!move || (state == earlier.state && since >= earlier.since));
         }
     };

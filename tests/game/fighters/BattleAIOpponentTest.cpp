@@ -2261,6 +2261,94 @@ TEST_F(BattleAIOpponentTest, ANewThingWhereAnOldOneLayIsANewThrowInTheNotes) {
     thrower->GetObjectRefs().Clear(kGroup);
 }
 
+// A thing seen just thrown and then not watched for a while (its thrower or the watching brain
+// knocked out and back) was known on the next look by its address and a clock no younger than
+// the one seen: a thing made meanwhile in its memory, that had flown longer than the old one had
+// when last seen, was taken for it, and a seeded match played by how the allocator handed memory
+// back. Now a thing deleted since is forgotten with it, and the new one is a throw of the move
+// under way.
+TEST_F(BattleAIOpponentTest, AThingMadeInAGoneOnesMemoryWhileUnwatchedIsANewThrowInTheNotes) {
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
+    StepFrames(30);
+    btPlayer* thrower = Fighter(0);
+    ASSERT_NE(thrower, nullptr);
+    constexpr int32 kGroup = FighterData::kGroup_Sickle;
+    thrower->GetObjectRefs().Clear(kGroup);
+    constexpr int32 kOld = btPlayer::kStateFirstOwn, kNew = btPlayer::kStateFirstOwn + 1;
+    constexpr f32 kDt = 1.0f / 60.0f;
+    BattleAIMoveNotes notes;
+    thrower->GetState().SetState(kOld, true);
+    StepFrames(1);
+    // Seen as it is thrown, with no time of its own yet.
+    auto old = std::make_unique<tbActor>(Screen(), nullptr);
+    thrower->GetObjectRefs().Add(kGroup, old.get());
+    notes.Watch(0, thrower, kDt);
+    notes.Watch(0, thrower, kDt);
+    ASSERT_NE(notes.Find(thrower, kOld), nullptr);
+    const int32 oldStrikes = notes.Find(thrower, kOld)->strikeCount;
+    // Unwatched: the old thing goes, a new one made in its memory flies a while.
+    thrower->GetState().SetState(kNew, true);
+    StepFrames(1);
+    const void* where = old.get();
+    old.reset();
+    auto made = std::make_unique<tbActor>(Screen(), nullptr);
+    if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
+    constexpr f32 kFlown = 0.5f;
+    made->Update(kFlown);
+    thrower->GetObjectRefs().Add(kGroup, made.get());
+    notes.Watch(0, thrower, kDt);
+    EXPECT_EQ(notes.Find(thrower, kOld)->strikeCount, oldStrikes) << "noted with the old throw";
+    const BattleAIMoveNotes::Note* newNote = notes.Find(thrower, kNew);
+    ASSERT_NE(newNote, nullptr);
+    EXPECT_GT(newNote->strikeCount, 0) << "noted with the move under way";
+    thrower->GetObjectRefs().Clear(kGroup);
+}
+
+// The threat reading knows a thing from one reading to the next by its address, for how long it
+// has been in sight (a brain answers only what it has seen a while) and how it moved since. A
+// thing made in the memory of one deleted between two readings is new: in sight no time, its
+// own number, its velocity its own.
+TEST_F(BattleAIOpponentTest, AThingMadeInAGoneOnesMemoryIsANewThreat) {
+    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
+    StepFrames(30);
+    btPlayer* thrower = Fighter(0);
+    btPlayer* watcher = Fighter(1);
+    ASSERT_TRUE(thrower && watcher);
+    constexpr int32 kGroup = FighterData::kGroup_Sickle;
+    thrower->GetObjectRefs().Clear(kGroup);
+    constexpr f32 kDt = 1.0f / 60.0f;
+    BattleAIThreatObjects threats;
+    auto Reading = [&](const tbActor* object) -> const BattleAIThreatObjects::Threat* {
+        threats.Update(watcher, kDt);
+        for (int32 i = 0; i < threats.GetCount(); ++i)
+            if (!threats.Get(i).move && threats.Get(i).object == object) return &threats.Get(i);
+        return nullptr;
+    };
+    auto old = std::make_unique<tbActor>(Screen(), nullptr);
+    old->SetPosition(thrower->GetPosition());
+    thrower->GetObjectRefs().Add(kGroup, old.get());
+    Reading(old.get());
+    const BattleAIThreatObjects::Threat* seen = Reading(old.get());
+    ASSERT_NE(seen, nullptr);
+    ASSERT_GT(seen->age, 0.0f);
+    const uint32 oldId = seen->id;
+    thrower->GetObjectRefs().Clear(kGroup);
+    const void* where = old.get();
+    old.reset();
+    auto made = std::make_unique<tbActor>(Screen(), nullptr);
+    if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
+    // Far from where the old one lay: taken for it, it would seem to have flown there in a frame.
+    constexpr f32 kAway = 10.0f;
+    made->SetPosition(thrower->GetPosition() + tbVector3(0.0f, kAway, 0.0f));
+    thrower->GetObjectRefs().Add(kGroup, made.get());
+    const BattleAIThreatObjects::Threat* fresh = Reading(made.get());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->id, oldId);
+    EXPECT_EQ(fresh->age, 0.0f);
+    EXPECT_EQ(fresh->velocity.y, 0.0f);
+    thrower->GetObjectRefs().Clear(kGroup);
+}
+
 // Two computers decide from the same picture of the match whichever of them the actor walk
 // updates first: a brain thinking inside its own fighter's update would see what the fighter
 // before it started that frame, and the later one would always answer a frame sooner.
