@@ -4777,9 +4777,10 @@ struct FallWatch {
 TEST_F(BattleAIOpponentTest, FourComputersSeldomFallIntoTheCitadelsKillBoxesOfTheirOwnAccord) {
     const bool report = Reporting();
     // Forty minutes, and at most three falls in ten minutes: above what the computers do now
-    // (about one in six minutes: 20 in the first 120 seeded minutes; aligned twenties of them
-    // give 1 to 7, so twenty minutes alone would pass or fail by the draw, and aligned forties 3
-    // to 11). Counted as they now are, a tighter allowance would not hold with margin.
+    // (about one in nine minutes: 13 in the first 120 seeded minutes; aligned twenties of them
+    // give 0 to 3 and aligned forties 3 to 5, where the round before gave 1 to 7 and 3 to 11).
+    // The sanitized build, compiled by another compiler, plays its own matches: the allowance
+    // keeps room for them.
     const int32 seeds = SeedCount(40);
     constexpr int32 kFallsAllowedPerTenMinutes = 3;
     int32 self = 0, notBack = 0, all = 0, touches = 0;
