@@ -250,6 +250,8 @@ private:
     f32 AIDashEndToward(f32 way) const;
     /// Whether a dash toward `way` passes over, or ends over, a fall that kills.
     bool AIDashCrossesDeadlyFall(f32 way) const;
+    /// The way (-1 left, 1 right) a roll out of the bash pressed now would run.
+    f32 AIRollWay() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

@@ -383,13 +383,24 @@ bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
 bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIAttackEntry* entry = GetAttacks().GetRow(row);
     const BattleAIBrain* brain = GetBrain();
-    if (!entry || !brain || direction == 0 ||
-        !(entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash)))
-        return false;
+    // The roll runs along the ground at the bash's speed and drops off any end it meets, however
+    // short the notes saw it stop: on the citadel, a roll from beside the middle pit rolled in.
+    const bool dashes = entry && (entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash) ||
+                                  entry->HasState(kState_RollIntro));
+    if (!dashes || !brain || direction == 0) return false;
     // One started over the void already is the way back's to judge.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
-    return AIDashCrossesDeadlyFall(f32(direction));
+    // Mid-bash the press rolls, whose way is its own, not the press's.
+    const bool rolls = entry->HasState(kState_RollIntro) && m_state.GetState() == kState_ShoulderBash;
+    return AIDashCrossesDeadlyFall(rolls ? AIRollWay() : f32(direction));
+}
+
+f32 btDoroDoduzu::AIRollWay() const {
+    // A press inside the recovery window bursts first, and the burst stops the bash: the roll
+    // after it starts from no momentum, which sends it right whichever way the king faced.
+    const f32 entry = GetRecoveryWindow() > 0.0f ? 0.0f : m_momentum;
+    return entry < 0.0f ? -1.0f : 1.0f;
 }
 
 f32 btDoroDoduzu::AIDashEndToward(f32 way) const {
