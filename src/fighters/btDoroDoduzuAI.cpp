@@ -105,6 +105,9 @@ constexpr f32 kZovaAIDashStep = 0.5f;
 /// only while it lasts, and one that ends or stops over a pit drops the king into it.
 constexpr f32 kZovaAIDashFallStep = 0.25f;
 constexpr f32 kZovaAIDashFallLift = 0.1f;
+/// A roll in the air is looked along from this far under his feet: it falls a body's half as it
+/// runs the first few of its steps.
+constexpr f32 kZovaAIRollAirDrop = 0.5f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -364,12 +367,14 @@ bool btDoroDoduzu::AIKeepsDash() const {
            !AIDashCrossesDeadlyFall(IsFacingLeft() ? -1.0f : 1.0f);
 }
 
-bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
+bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way, bool rolling) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    // Looked at from a little above the feet, so that a one-way top he dashes along holds him.
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kZovaAIDashFallLift;
+    // The dash runs level, so a one-way top it dashes along holds him; a roll in the air falls as
+    // it runs, and one at his feet' height does not.
+    const f32 lift = rolling && !IsOnGround() ? -kZovaAIRollAirDrop : kZovaAIDashFallLift;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + lift;
     const f32 end = AIDashEndToward(way);
     const f32 reach = std::fabs(end - GetPosition().x);
     // The dash's end is no safer than the pit it leaps on the way there: on the citadel, dashes
@@ -393,7 +398,7 @@ bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
     // Mid-bash the press rolls, whose way is its own, not the press's.
     const bool rolls = entry->HasState(kState_RollIntro) && m_state.GetState() == kState_ShoulderBash;
-    return AIDashCrossesDeadlyFall(rolls ? AIRollWay() : f32(direction));
+    return rolls ? AIDashCrossesDeadlyFall(AIRollWay(), true) : AIDashCrossesDeadlyFall(f32(direction));
 }
 
 f32 btDoroDoduzu::AIRollWay() const {

@@ -4002,7 +4002,7 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
     auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr int32 kRollRow = 2;
-    constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f;
+    constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f, kOffPlatform = 540.4f, kPlatform = -7.2f;
     const struct {
         f32 momentum, window;
         int32 way;
@@ -4012,15 +4012,20 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
         {-btDoroDoduzu::kBashSpeed, 0.0f, -1, false, "bashing left, rolls left"},
         {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "bashing left in the window, bursts and rolls right"},
         {btDoroDoduzu::kBashSpeed, 0.0f, -1, true, "bashing right, pressed left, rolls right"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "off the platform's end, rolls right under it"},
     };
     for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, kLeftOfPit, kFloor, false);
+        const bool offPlatform = c.why[0] == 'o';
+        SetDownForARowQuestion(computer, offPlatform ? kOffPlatform : kLeftOfPit, offPlatform ? kPlatform : kFloor,
+                               false);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         computer->GetState().ForceState(btDoroDoduzu::kState_ShoulderBash, true);
         ASSERT_EQ(computer->GetState().GetState(), btDoroDoduzu::kState_ShoulderBash) << c.why;
         computer->SetMomentum(c.momentum);
         computer->SetRecoveryWindow(c.window);
-        EXPECT_EQ(computer->IsAIRowLost(kRollRow, c.way), c.lost) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(kRollRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y
+            << (computer->IsOnGround() ? " standing" : "");
     }
 }
 
