@@ -248,8 +248,10 @@ private:
     /// Where a dash begun now toward `way` (-1 left, 1 right) would end: its length ahead, or
     /// short of the first wall on the way.
     f32 AIDashEndToward(f32 way) const;
-    /// Whether a dash toward `way` passes over, or ends over, a fall that kills.
-    bool AIDashCrossesDeadlyFall(f32 way) const;
+    /// Whether a dash (a roll when `rolling`) toward `way` passes over, or ends over, a fall that kills.
+    bool AIDashCrossesDeadlyFall(f32 way, bool rolling = false) const;
+    /// The way (-1 left, 1 right) a roll out of the bash pressed now would run.
+    f32 AIRollWay() const;
     /// Keeps the nearest opponent's speed across from frame to frame, and draws whether its move
     /// is answered as it begins.
     void WatchAIRush(f32 dt);

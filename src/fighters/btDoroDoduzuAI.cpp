@@ -105,6 +105,9 @@ constexpr f32 kZovaAIDashStep = 0.5f;
 /// only while it lasts, and one that ends or stops over a pit drops the king into it.
 constexpr f32 kZovaAIDashFallStep = 0.25f;
 constexpr f32 kZovaAIDashFallLift = 0.1f;
+/// A roll in the air is looked along from this far under his feet: it falls a body's half as it
+/// runs the first few of its steps.
+constexpr f32 kZovaAIRollAirDrop = 0.5f;
 
 bool ZovaAIFighting(const btPlayer* f) { return f && f->IsActive() && !f->IsInDeathState(); }
 
@@ -364,12 +367,14 @@ bool btDoroDoduzu::AIKeepsDash() const {
            !AIDashCrossesDeadlyFall(IsFacingLeft() ? -1.0f : 1.0f);
 }
 
-bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
+bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way, bool rolling) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
-    // Looked at from a little above the feet, so that a one-way top he dashes along holds him.
-    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + kZovaAIDashFallLift;
+    // The dash runs level, so a one-way top it dashes along holds him; a roll in the air falls as
+    // it runs, and one at his feet' height does not.
+    const f32 lift = rolling && !IsOnGround() ? -kZovaAIRollAirDrop : kZovaAIDashFallLift;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight + lift;
     const f32 end = AIDashEndToward(way);
     const f32 reach = std::fabs(end - GetPosition().x);
     // The dash's end is no safer than the pit it leaps on the way there: on the citadel, dashes
@@ -383,13 +388,24 @@ bool btDoroDoduzu::AIDashCrossesDeadlyFall(f32 way) const {
 bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIAttackEntry* entry = GetAttacks().GetRow(row);
     const BattleAIBrain* brain = GetBrain();
-    if (!entry || !brain || direction == 0 ||
-        !(entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash)))
-        return false;
+    // The roll runs along the ground at the bash's speed and drops off any end it meets, however
+    // short the notes saw it stop: on the citadel, a roll from beside the middle pit rolled in.
+    const bool dashes = entry && (entry->HasState(kState_ShoulderBashStart) || entry->HasState(kState_ShoulderBash) ||
+                                  entry->HasState(kState_RollIntro));
+    if (!dashes || !brain || direction == 0) return false;
     // One started over the void already is the way back's to judge.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
-    return AIDashCrossesDeadlyFall(f32(direction));
+    // Mid-bash the press rolls, whose way is its own, not the press's.
+    const bool rolls = entry->HasState(kState_RollIntro) && m_state.GetState() == kState_ShoulderBash;
+    return rolls ? AIDashCrossesDeadlyFall(AIRollWay(), true) : AIDashCrossesDeadlyFall(f32(direction));
+}
+
+f32 btDoroDoduzu::AIRollWay() const {
+    // A press inside the recovery window bursts first, and the burst stops the bash: the roll
+    // after it starts from no momentum, which sends it right whichever way the king faced.
+    const f32 entry = GetRecoveryWindow() > 0.0f ? 0.0f : m_momentum;
+    return entry < 0.0f ? -1.0f : 1.0f;
 }
 
 f32 btDoroDoduzu::AIDashEndToward(f32 way) const {

@@ -4167,6 +4167,43 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
     }
 }
 
+// Mid-bash his attack rolls on at the bash's speed the way the bash ran; pressed inside his
+// recovery window it bursts first, which stops the bash, and the roll after it runs right
+// whichever way he faced. On the citadel's floor left of the middle pit (544.6 to 549.4), a
+// roll that runs right rolls into it, one that runs left does not, whatever way it was pressed.
+TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btDoroDoduzu*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr int32 kRollRow = 2;
+    constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f, kOffPlatform = 540.4f, kPlatform = -7.2f;
+    const struct {
+        f32 momentum, window;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {-btDoroDoduzu::kBashSpeed, 0.0f, -1, false, "bashing left, rolls left"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "bashing left in the window, bursts and rolls right"},
+        {btDoroDoduzu::kBashSpeed, 0.0f, -1, true, "bashing right, pressed left, rolls right"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "off the platform's end, rolls right under it"},
+    };
+    for (const auto& c : cases) {
+        const bool offPlatform = c.why[0] == 'o';
+        SetDownForARowQuestion(computer, offPlatform ? kOffPlatform : kLeftOfPit, offPlatform ? kPlatform : kFloor,
+                               false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        computer->GetState().ForceState(btDoroDoduzu::kState_ShoulderBash, true);
+        ASSERT_EQ(computer->GetState().GetState(), btDoroDoduzu::kState_ShoulderBash) << c.why;
+        computer->SetMomentum(c.momentum);
+        computer->SetRecoveryWindow(c.window);
+        EXPECT_EQ(computer->IsAIRowLost(kRollRow, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y
+            << (computer->IsOnGround() ? " standing" : "");
+    }
+}
+
 // The thrust knight's flurry of strikes pushes on through whoever it meets for about 12.5,
 // stepping up low ledges: it is not started where that way passes over a fall that kills (the
 // citadel's middle pit, 544.6 to 549.4), however short the notes saw it stop; a wall too high to
