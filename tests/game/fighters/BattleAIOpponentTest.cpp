@@ -2217,91 +2217,59 @@ TEST_F(BattleAIOpponentTest, DISABLED_EachTwoLevelStepBeatsTheLevelBelowInMostMa
 }
 
 // A brain's notes learn a thrown thing's strikes with the move that threw it, and know the thing
-// from one reading to the next by its address. A thing made where one just gone lay (the
-// allocator hands the same memory back) was taken for the old one and its strikes noted with
-// the old throw's move: a seeded match then played one way as a process's first and another
-// after earlier matches had shaped its memory. Now a thing younger than the one seen there is a
-// new throw, of the move under way.
+// from one reading to the next. A thing made where one just gone lay (the allocator hands the
+// same memory back) was taken for the old one and its strikes noted with the old throw's move: a
+// seeded match then played one way as a process's first and another after earlier matches had
+// shaped its memory. Known by its age as well, a new thing younger than the old one was new, but
+// one that had flown longer while the thrower or the watching brain went unwatched (knocked out
+// and back) was still taken for the old. Now a thing deleted since is forgotten with it.
 TEST_F(BattleAIOpponentTest, ANewThingWhereAnOldOneLayIsANewThrowInTheNotes) {
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
-    StepFrames(30);
-    btPlayer* thrower = Fighter(0);
-    ASSERT_NE(thrower, nullptr);
-    // A group of the reaper's, which the girl's own moves leave alone.
-    constexpr int32 kGroup = FighterData::kGroup_Sickle;
-    ASSERT_GT(FighterData::GetCapacity(kGroup), 0);
-    thrower->GetObjectRefs().Clear(kGroup);
-    constexpr int32 kOld = btPlayer::kStateFirstOwn, kNew = btPlayer::kStateFirstOwn + 1;
-    constexpr f32 kDt = 1.0f / 60.0f;
-    BattleAIMoveNotes notes;
-    thrower->GetState().SetState(kOld, true);
-    StepFrames(1);
-    // The old thing has flown a while; the one made in its memory is new.
-    constexpr f32 kOldAge = 0.5f;
-    auto old = std::make_unique<tbActor>(Screen(), nullptr);
-    old->Update(kOldAge);
-    thrower->GetObjectRefs().Add(kGroup, old.get());
-    notes.Watch(0, thrower, kDt);
-    notes.Watch(0, thrower, kDt);
-    const BattleAIMoveNotes::Note* oldNote = notes.Find(thrower, kOld);
-    ASSERT_NE(oldNote, nullptr);
-    const int32 oldStrikes = oldNote->strikeCount;
-    thrower->GetState().SetState(kNew, true);
-    StepFrames(1);
-    const void* where = old.get();
-    old.reset();
-    auto made = std::make_unique<tbActor>(Screen(), nullptr);
-    if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
-    thrower->GetObjectRefs().Add(kGroup, made.get());
-    notes.Watch(0, thrower, kDt);
-    EXPECT_EQ(notes.Find(thrower, kOld)->strikeCount, oldStrikes) << "noted with the old throw";
-    const BattleAIMoveNotes::Note* newNote = notes.Find(thrower, kNew);
-    ASSERT_NE(newNote, nullptr);
-    EXPECT_GT(newNote->strikeCount, 0) << "noted with the move under way";
-    thrower->GetObjectRefs().Clear(kGroup);
-}
-
-// A thing seen just thrown and then not watched for a while (its thrower or the watching brain
-// knocked out and back) was known on the next look by its address and a clock no younger than
-// the one seen: a thing made meanwhile in its memory, that had flown longer than the old one had
-// when last seen, was taken for it, and a seeded match played by how the allocator handed memory
-// back. Now a thing deleted since is forgotten with it, and the new one is a throw of the move
-// under way.
-TEST_F(BattleAIOpponentTest, AThingMadeInAGoneOnesMemoryWhileUnwatchedIsANewThrowInTheNotes) {
-    StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
-    StepFrames(30);
-    btPlayer* thrower = Fighter(0);
-    ASSERT_NE(thrower, nullptr);
-    constexpr int32 kGroup = FighterData::kGroup_Sickle;
-    thrower->GetObjectRefs().Clear(kGroup);
-    constexpr int32 kOld = btPlayer::kStateFirstOwn, kNew = btPlayer::kStateFirstOwn + 1;
-    constexpr f32 kDt = 1.0f / 60.0f;
-    BattleAIMoveNotes notes;
-    thrower->GetState().SetState(kOld, true);
-    StepFrames(1);
-    // Seen as it is thrown, with no time of its own yet.
-    auto old = std::make_unique<tbActor>(Screen(), nullptr);
-    thrower->GetObjectRefs().Add(kGroup, old.get());
-    notes.Watch(0, thrower, kDt);
-    notes.Watch(0, thrower, kDt);
-    ASSERT_NE(notes.Find(thrower, kOld), nullptr);
-    const int32 oldStrikes = notes.Find(thrower, kOld)->strikeCount;
-    // Unwatched: the old thing goes, a new one made in its memory flies a while.
-    thrower->GetState().SetState(kNew, true);
-    StepFrames(1);
-    const void* where = old.get();
-    old.reset();
-    auto made = std::make_unique<tbActor>(Screen(), nullptr);
-    if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
-    constexpr f32 kFlown = 0.5f;
-    made->Update(kFlown);
-    thrower->GetObjectRefs().Add(kGroup, made.get());
-    notes.Watch(0, thrower, kDt);
-    EXPECT_EQ(notes.Find(thrower, kOld)->strikeCount, oldStrikes) << "noted with the old throw";
-    const BattleAIMoveNotes::Note* newNote = notes.Find(thrower, kNew);
-    ASSERT_NE(newNote, nullptr);
-    EXPECT_GT(newNote->strikeCount, 0) << "noted with the move under way";
-    thrower->GetObjectRefs().Clear(kGroup);
+    const struct {
+        f32 oldAge, newAge;
+        const char* why;
+    } cases[] = {
+        {0.5f, 0.0f, "made younger than the old one was"},
+        {0.0f, 0.5f, "made while unwatched, older than the old one was"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
+        StepFrames(30);
+        btPlayer* thrower = Fighter(0);
+        ASSERT_NE(thrower, nullptr);
+        // A group of the reaper's, which the girl's own moves leave alone.
+        constexpr int32 kGroup = FighterData::kGroup_Sickle;
+        ASSERT_GT(FighterData::GetCapacity(kGroup), 0);
+        thrower->GetObjectRefs().Clear(kGroup);
+        constexpr int32 kOld = btPlayer::kStateFirstOwn, kNew = btPlayer::kStateFirstOwn + 1;
+        constexpr f32 kDt = 1.0f / 60.0f;
+        BattleAIMoveNotes notes;
+        thrower->GetState().SetState(kOld, true);
+        StepFrames(1);
+        auto old = std::make_unique<tbActor>(Screen(), nullptr);
+        if (c.oldAge > 0.0f) old->Update(c.oldAge);
+        thrower->GetObjectRefs().Add(kGroup, old.get());
+        notes.Watch(0, thrower, kDt);
+        notes.Watch(0, thrower, kDt);
+        const BattleAIMoveNotes::Note* oldNote = notes.Find(thrower, kOld);
+        ASSERT_NE(oldNote, nullptr);
+        const int32 oldStrikes = oldNote->strikeCount;
+        // Unwatched a frame: the old thing goes, a new one is made in its memory.
+        thrower->GetState().SetState(kNew, true);
+        StepFrames(1);
+        const void* where = old.get();
+        old.reset();
+        auto made = std::make_unique<tbActor>(Screen(), nullptr);
+        if (made.get() != where) GTEST_SKIP() << "the allocator gave the new thing other memory";
+        if (c.newAge > 0.0f) made->Update(c.newAge);
+        thrower->GetObjectRefs().Add(kGroup, made.get());
+        notes.Watch(0, thrower, kDt);
+        EXPECT_EQ(notes.Find(thrower, kOld)->strikeCount, oldStrikes) << "noted with the old throw";
+        const BattleAIMoveNotes::Note* newNote = notes.Find(thrower, kNew);
+        ASSERT_NE(newNote, nullptr);
+        EXPECT_GT(newNote->strikeCount, 0) << "noted with the move under way";
+        thrower->GetObjectRefs().Clear(kGroup);
+    }
 }
 
 // The threat reading knows a thing from one reading to the next by its address, for how long it
