@@ -260,13 +260,6 @@ constexpr f32 kKnockOffRecoveryWindow = 0.6667f;
 /// (the first press then goes off without a burst ahead of it).
 constexpr f32 kKnockOffWindows[] = {kKnockOffRecoveryWindow, 0.0f};
 struct ItemUse;
-/// Where a fighter is set in the air (its middle across, its feet), whether the move asked about
-/// is lost from there, and why.
-struct LostFallCase {
-    f32 x, feet;
-    bool lost;
-    const char* why;
-};
 
 class BattleAIOpponentTest : public SampleGameTest {
 protected:
@@ -4397,7 +4390,11 @@ TEST_F(BattleAIOpponentTest, TheRapierFlierCountsTheCitadelsGooAsGroundUnderHisL
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const LostFallCase cases[] = {
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
         {536.5f, -11.4f, true, "coming down onto the goo, toward the pit"},
         {577.0f, -13.0f, false, "over the void past the right platform"},
     };
@@ -4446,6 +4443,8 @@ TEST_F(BattleAIOpponentTest, TheComputerRapierFlierHoldsNoStickTowardThePitAsHis
 // The floating sorceress's dash down toward a foe on her left, from high over the citadel's right
 // platform, meets the floor's end (571) below its top and slides down its face into the side gap
 // beside the platform: lost. From higher still it comes down on the floor's top.
+// Run through another fighter's body on its way, the same dash from higher goes a third as fast
+// across while the bodies push apart: it comes down short of the floor's end, in the side gap.
 TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTopIsLost) {
     StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -4453,41 +4452,19 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(person && computer && computer->GetBrain());
     const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    const LostFallCase cases[] = {
-        {575.5f, -11.1f, true, "from over the platform's outer end"},
-        {574.0f, -9.5f, false, "from higher, over the floor's top"},
-    };
-    for (const auto& c : cases) {
-        MoveHero(person, tbVector3(560.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
-        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
-        StepFrames(1);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btHesmalin::kRowDashDown, -1), c.lost) << c.why;
-    }
-}
-
-// The same dash down from over the citadel's right platform, run through another fighter's body
-// on its way, goes a third as fast across while the bodies push apart: it comes down short of the
-// floor's end (571), in the side gap. With that body on the floor far off it lands on the floor.
-TEST_F(BattleAIOpponentTest, TheSorceressDashDownThroughAnotherBodyIsJudgedAtTheSlowedRun) {
-    StartStockMatch(btFighterFactory::kFloatingSorceress - 1, 0, 9, 4100u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
-    StepFrames(60);
-    btPlayer* person = Fighter(0);
-    btPlayer* computer = Fighter(1);
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const f32 floorMiddle = -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
     const struct {
-        f32 bodyX, bodyY;
+        f32 x, feet, bodyX, bodyY;
         bool lost;
         const char* why;
     } cases[] = {
-        {572.6f, -10.2f, true, "a body in the dash's way"},
-        {560.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, false, "the way clear"},
+        {575.5f, -11.1f, 560.0f, floorMiddle, true, "from over the platform's outer end"},
+        {574.0f, -9.5f, 560.0f, floorMiddle, false, "from higher, over the floor's top"},
+        {574.0f, -9.5f, 572.6f, -10.2f, true, "from higher, a body in the dash's way"},
     };
     for (const auto& c : cases) {
         MoveHero(person, tbVector3(c.bodyX, c.bodyY, 0.0f));
-        MoveHero(computer, tbVector3(574.0f, -9.5f + half, 0.0f));
+        MoveHero(computer, tbVector3(c.x, c.feet + half, 0.0f));
         StepFrames(1);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
