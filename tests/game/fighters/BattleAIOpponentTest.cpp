@@ -345,8 +345,6 @@ protected:
         tbRandom::Seed(seed);
         if (BattleManager* manager = Manager()) manager->EndLineUp();
     }
-    /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
-    /// the computer (null if she is not there).
     /// `frames` frames of the tapping `person` against `computer`.
     static void TapFor(Tapper& tapper, btPlayer* person, const btPlayer* computer, int32 frames) {
         for (int32 f = 0; f < frames; ++f) {
@@ -354,6 +352,20 @@ protected:
             StepFrames(1);
         }
     }
+    /// Sends the tapping person in slot 0 off over the arena's top and taps on until it is back
+    /// on its respawn point, at most twenty seconds: the person then, or null.
+    static btPlayer* SendTapperOffUntilBack(Tapper& tapper, const btPlayer* computer) {
+        btPlayer* person = Fighter(0);
+        MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
+        for (int32 f = 0; f < 20 * 60; ++f) {
+            tapper.Step(Fighter(0), computer);
+            StepFrames(1);
+            if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) return Fighter(0);
+        }
+        return nullptr;
+    }
+    /// A match of the alchemist girl, a person against her level-9 computer, half a second in:
+    /// the computer (null if she is not there).
     static btVudi* StartGirlMatch() {
         StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, 9, 1000u);
         StepFrames(30);
@@ -1583,13 +1595,7 @@ TEST_F(BattleAIOpponentTest, TheComputerWhipFighterDropsOnNoTapperComingBackIn) 
         return computer->AIQuery138(o);
     };
     EXPECT_TRUE(dropAllowed(person)) << "a foe in play";
-    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
-    btPlayer* comer = nullptr;
-    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
-        tapper.Step(Fighter(0), computer);
-        StepFrames(1);
-        if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) comer = Fighter(0);
-    }
+    btPlayer* comer = SendTapperOffUntilBack(tapper, computer);
     ASSERT_TRUE(comer) << "the tapper never came back";
     EXPECT_FALSE(dropAllowed(comer)) << "hovering over its return point";
     for (int32 f = 0; f < 10 * 60 && !KnockOutOver(comer); ++f) {
@@ -1655,13 +1661,7 @@ TEST_F(BattleAIOpponentTest, OnTheColosseumTheAlchemistGirlWaitsForAReturningTap
     Tapper tapper;
     // Long enough swinging for her to take it for a swinger.
     TapFor(tapper, person, computer, 120);
-    MoveHero(person, person->GetPosition() + tbVector3(0.0f, 200.0f, 0.0f));
-    btPlayer* comer = nullptr;
-    for (int32 f = 0; f < 20 * 60 && !comer; ++f) {
-        tapper.Step(Fighter(0), computer);
-        StepFrames(1);
-        if (Fighter(0)->GetState().GetState() == btPlayer::kStateRespawn) comer = Fighter(0);
-    }
+    btPlayer* comer = SendTapperOffUntilBack(tapper, computer);
     ASSERT_TRUE(comer) << "the tapper never came back";
     const f32 back = comer->GetPosition().x;
     ASSERT_LT(back - kByTheWallX, VudiPotionStandOff::kDropStand) << "the wall leaves room on her side";
