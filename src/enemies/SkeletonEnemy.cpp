@@ -540,79 +540,40 @@ void SkeletonEnemy::UpdateJumpIn() {
     }
 }
 
-void SkeletonEnemy::UpdateState() {
-    const int32 state = m_state.GetState();
-    const f32 t = m_state.GetTimeInState();
-    switch (state) {
-        case kSkeletonState_Watch:
-        case kSkeletonState_Walk:
-        case kSkeletonState_Pause:
-        case kSkeletonState_Swing:
-        case kSkeletonState_Frozen:
-        case kSkeletonState_Patrol:
-        case kSkeletonState_HeadlessLand:
-        case kSkeletonState_HeadOff:
-        case kSkeletonState_HeadlessWalk:
-        case kSkeletonState_HeadlessBump: ApplyCarrierJolt(); break;
-        default: break;
+void SkeletonEnemy::UpdateJump(f32 t) {
+    SetVelocityX(kAirSpeed * m_walkDir);
+    if (IsRelaunching(IsInWater(), t)) SetVelocityY(kJumpSpeed);
+    if (GetVelocity().y <= kJumpFallSpeed) {
+        m_state.SetState(kSkeletonState_Fall);
+    } else if (IsOnGround() && t > 0.15f) {
+        m_state.SetState(kSkeletonState_Walk);
     }
+}
+
+void SkeletonEnemy::UpdateFall() {
+    if (m_spawnerMade) SetVelocityX(kAirSpeed * m_walkDir);
+    if (ApplyAirborneRules(IsInWater())) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        if (m_state.GetPreviousState() == kSkeletonState_Jump) m_spawnerMade = false;
+        m_state.SetState(m_type == kType_Summoned ? kSkeletonState_Patrol : kSkeletonState_Walk);
+    }
+}
+
+void SkeletonEnemy::UpdatePatrol() {
+    CountDown();
+    if (TrySwing()) return;
+    SetVelocityX(ApplyFacing(kWalkSpeed));
+    if (IsDropAt(ApplyFacing(1.0f), kProbeCentre) || IsTouchingWallAhead()) {
+        if (IsFacingLeft())
+            FaceRight();
+        else
+            FaceLeft();
+    }
+}
+
+void SkeletonEnemy::UpdateHeadless(int32 state, f32 t) {
     switch (state) {
-        case kSkeletonState_Watch: UpdateWatch(); break;
-        case kSkeletonState_Walk: UpdateWalk(); break;
-        case kSkeletonState_Pause:
-            CountDown();
-            if (t >= m_idlePause) m_state.SetState(kSkeletonState_Walk);
-            break;
-        case kSkeletonState_Swing: UpdateSwing(); break;
-        case kSkeletonState_Jump:
-            SetVelocityX(kAirSpeed * m_walkDir);
-            if (IsRelaunching(IsInWater(), t)) SetVelocityY(kJumpSpeed);
-            if (GetVelocity().y <= kJumpFallSpeed) {
-                m_state.SetState(kSkeletonState_Fall);
-            } else if (IsOnGround() && t > 0.15f) {
-                m_state.SetState(kSkeletonState_Walk);
-            }
-            break;
-        case kSkeletonState_Fall: {
-            if (m_spawnerMade) SetVelocityX(kAirSpeed * m_walkDir);
-            if (ApplyAirborneRules(IsInWater())) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                if (m_state.GetPreviousState() == kSkeletonState_Jump) m_spawnerMade = false;
-                m_state.SetState(m_type == kType_Summoned ? kSkeletonState_Patrol : kSkeletonState_Walk);
-            }
-            break;
-        }
-        case kSkeletonState_Rise:
-            if (m_pAnim->HasFinished("riseFromGround")) {
-                m_state.SetState(m_type == kType_Summoned ? kSkeletonState_Patrol : kSkeletonState_Watch);
-            }
-            break;
-        case kSkeletonState_Frozen: break;
-        case kSkeletonState_Leave:
-            if (GetVelocity().y <= -1.0f && !m_pAnim->IsPlaying("jumpFall")) m_pAnim->PlaySequence("jumpFall", 1, 1.0f);
-            SetVelocityX(ApplyFacing(kLeaveSpeed));
-            break;
-        case kSkeletonState_Patrol:
-            CountDown();
-            if (TrySwing()) break;
-            SetVelocityX(ApplyFacing(kWalkSpeed));
-            if (IsDropAt(ApplyFacing(1.0f), kProbeCentre) || IsTouchingWallAhead()) {
-                if (IsFacingLeft())
-                    FaceRight();
-                else
-                    FaceLeft();
-            }
-            break;
-        case kSkeletonState_Crumble:
-            if (m_pAnim) {
-                tbVector3 offset = m_pAnim->GetOffset();
-                offset.x = tbRandom::Range(-kShakeX, kShakeX);
-                m_pAnim->SetOffset(offset);
-            }
-            if (t >= m_crumbleTime) m_state.SetState(kSkeletonState_Explode);
-            break;
-        case kSkeletonState_Explode: break;
         case kSkeletonState_HeadlessLand:
             if (t >= 0.2f) m_state.SetState(kSkeletonState_HeadlessWalk);
             break;
@@ -639,18 +600,76 @@ void SkeletonEnemy::UpdateState() {
                 m_state.SetState(kSkeletonState_HeadlessLand);
             }
             break;
+        default: break;
+    }
+}
+
+// Hidden until a player comes near; one that waits for the player to leave again jumps in then.
+void SkeletonEnemy::UpdateHidden(int32 state) {
+    if (state == kSkeletonState_Hidden) {
+        if (gkEnvPlayer* player =
+                PlayerUtil::FindActivePlayerInRange(GetPosition(), m_rangeX, m_rangeY + 1.6f, false)) {
+            SetTarget(player);
+            m_state.SetState(m_onExitRange ? kSkeletonState_WaitExit : kSkeletonState_JumpIn);
+        }
+    } else if (!PlayerUtil::FindActivePlayerInRange(GetPosition(), m_rangeX, m_rangeY + 0.8f, false)) {
+        m_state.SetState(kSkeletonState_JumpIn);
+    }
+}
+
+void SkeletonEnemy::UpdateState() {
+    const int32 state = m_state.GetState();
+    const f32 t = m_state.GetTimeInState();
+    switch (state) {
+        case kSkeletonState_Watch:
+        case kSkeletonState_Walk:
+        case kSkeletonState_Pause:
+        case kSkeletonState_Swing:
+        case kSkeletonState_Frozen:
+        case kSkeletonState_Patrol:
+        case kSkeletonState_HeadlessLand:
+        case kSkeletonState_HeadOff:
+        case kSkeletonState_HeadlessWalk:
+        case kSkeletonState_HeadlessBump: ApplyCarrierJolt(); break;
+        default: break;
+    }
+    switch (state) {
+        case kSkeletonState_Watch: UpdateWatch(); break;
+        case kSkeletonState_Walk: UpdateWalk(); break;
+        case kSkeletonState_Pause:
+            CountDown();
+            if (t >= m_idlePause) m_state.SetState(kSkeletonState_Walk);
+            break;
+        case kSkeletonState_Swing: UpdateSwing(); break;
+        case kSkeletonState_Jump: UpdateJump(t); break;
+        case kSkeletonState_Fall: UpdateFall(); break;
+        case kSkeletonState_Rise:
+            if (m_pAnim->HasFinished("riseFromGround")) {
+                m_state.SetState(m_type == kType_Summoned ? kSkeletonState_Patrol : kSkeletonState_Watch);
+            }
+            break;
+        case kSkeletonState_Frozen: break;
+        case kSkeletonState_Leave:
+            if (GetVelocity().y <= -1.0f && !m_pAnim->IsPlaying("jumpFall")) m_pAnim->PlaySequence("jumpFall", 1, 1.0f);
+            SetVelocityX(ApplyFacing(kLeaveSpeed));
+            break;
+        case kSkeletonState_Patrol: UpdatePatrol(); break;
+        case kSkeletonState_Crumble:
+            if (m_pAnim) {
+                tbVector3 offset = m_pAnim->GetOffset();
+                offset.x = tbRandom::Range(-kShakeX, kShakeX);
+                m_pAnim->SetOffset(offset);
+            }
+            if (t >= m_crumbleTime) m_state.SetState(kSkeletonState_Explode);
+            break;
+        case kSkeletonState_Explode: break;
+        case kSkeletonState_HeadlessLand:
+        case kSkeletonState_HeadOff:
+        case kSkeletonState_HeadlessWalk:
+        case kSkeletonState_HeadlessBump:
+        case kSkeletonState_HeadlessFall: UpdateHeadless(state, t); break;
         case kSkeletonState_Hidden:
-            if (gkEnvPlayer* player =
-                    PlayerUtil::FindActivePlayerInRange(GetPosition(), m_rangeX, m_rangeY + 1.6f, false)) {
-                SetTarget(player);
-                m_state.SetState(m_onExitRange ? kSkeletonState_WaitExit : kSkeletonState_JumpIn);
-            }
-            break;
-        case kSkeletonState_WaitExit:
-            if (!PlayerUtil::FindActivePlayerInRange(GetPosition(), m_rangeX, m_rangeY + 0.8f, false)) {
-                m_state.SetState(kSkeletonState_JumpIn);
-            }
-            break;
+        case kSkeletonState_WaitExit: UpdateHidden(state); break;
         case kSkeletonState_JumpIn: UpdateJumpIn(); break;
         default: EnemyEntity::UpdateState(); return;
     }

@@ -102,6 +102,11 @@ private:
     void UpdateWalk();
     void UpdateSwing();
     void UpdateJumpIn();
+    void UpdateJump(f32 t);
+    void UpdateFall();
+    void UpdatePatrol();
+    void UpdateHeadless(int32 state, f32 t);
+    void UpdateHidden(int32 state);
     void DropHead();
     bool IsDying() const;
 
