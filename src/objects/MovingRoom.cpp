@@ -69,6 +69,21 @@ MovingRoom::MovingRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& po
     m_origin = position;
 }
 
+template <typename Fn>
+void MovingRoom::ForEachBody(Fn fn) {
+    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
+    if (!level) return;
+    for (int32 c = 0; c < kMaxLayers; ++c) {
+        const int32 index = m_collisionLayerIndex[c];
+        if (index < 0) continue;
+        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
+        const uint32 count = level->GetLayerBodyCount(index);
+        for (uint32 b = 0; bodies && b < count; ++b) {
+            if (bodies[b]) fn(*this, bodies[b], c, b);
+        }
+    }
+}
+
 MovingRoom::MovingRoom(tbEnv* env, tbSpawnPoint* spawnPoint, const tbVector3& position, const tbVector3& size)
     : tbActor(env, spawnPoint) {
     SetTypeKey(kTypeKey);
@@ -139,20 +154,6 @@ void MovingRoom::ReadLayers(tbSpawnPoint* spawnPoint) {
                   [level](const char* name) { return level ? level->FindLayerIndex(name) : -1; });
 }
 
-void MovingRoom::ForEachBody(void (*fn)(MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer, uint32 index)) {
-    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    if (!level) return;
-    for (int32 c = 0; c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayerIndex[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        const uint32 count = level->GetLayerBodyCount(index);
-        for (uint32 b = 0; bodies && b < count; ++b) {
-            if (bodies[b]) fn(*this, bodies[b], c, b);
-        }
-    }
-}
-
 MovingRoom::~MovingRoom() {
     if (s_current == this) s_current = nullptr;
     if (m_driven) return;
@@ -221,13 +222,80 @@ tbVector3 MovingRoom::FindSafePoint(const tbVector3& point) const {
     return NearestSafePoint(markers, point, viewHeight);
 }
 
+void MovingRoom::UpdateDriven(float dt) {
+    tbActor::Update(dt);
+    // A paused frame keeps the last velocity rather than dividing by nothing.
+    const float step = GetDeltaTime();
+    if (step > 0.0f) m_velocity = (m_offset - m_updatedOffset) * (1.0f / step);
+    m_updatedOffset = m_offset;
+}
+
+tbVector3 MovingRoom::UpdateShake(float dt, tbSplineComponent* mover) {
+    if (m_shakeTime <= 0.0f) return tbVector3();
+    m_shake.Update(GetDeltaTime() > 0.0f ? GetDeltaTime() : dt);
+    m_shakeTime -= dt;
+    const tbVector3 offset = m_shake.GetOffset() * kShakeScale;
+    if (m_shakeTime <= 0.0f) {
+        if (!m_pathEnded) s_current = this;
+        if (mover) mover->SetPaused(false);
+        m_shakeTime = 0.0f;
+    }
+    return offset;
+}
+
+void MovingRoom::UpdateWait(float dt, tbLayerManager* layers) {
+    if (m_waitTime <= 0.0f) {
+        m_waitTime = 0.0f;
+    } else if (!m_hiddenUntilSeen) {
+        m_waitTime -= GetDeltaTime() > 0.0f ? GetDeltaTime() : dt;
+        if (m_waitTime <= 0.0f) {
+            m_waitTime = 0.0f;
+            StartShake(true);
+        }
+    } else if (dt != 0.0f && CameraSees()) {
+        Appear(layers);
+    }
+}
+
+void MovingRoom::Appear(tbLayerManager* layers) {
+    m_hiddenUntilSeen = 0;
+    m_appearing = 1;
+    m_appearTween.m_begin = 0.0f;
+    m_appearTween.m_change = 1.0f;
+    m_appearTween.Start(kRoomTweenCurve, kAppearSeconds);
+    for (int32 i = 0; layers && i < kMaxLayers; ++i) {
+        if (m_iLayerIndex[i] >= 0) layers->SetLayerVisible(m_iLayerIndex[i], true);
+    }
+    ForEachBody([](MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer, uint32) {
+        tbLevel* level = room.GetEnv()->GetLevel();
+        body->SetCollisionFilter(level->GetLayerCategory(room.m_collisionLayerIndex[layer]), 0);
+    });
+}
+
+bool MovingRoom::MoveBodies(const tbVector3& change, float dt, bool moving) {
+    bool touched = false;
+    ForEachBody([&](MovingRoom&, tbPhysicsComponentBox2D* body, int32, uint32) {
+        if (moving)
+            body->AddCategoryBits(kRoomMovingCategory);
+        else
+            body->RemoveCategoryBits(kRoomMovingCategory);
+        // The level's bodies take no step of their own: each is placed, and a character
+        // also reports the room's velocity so that what stands on it is carried.
+        if (dt == 0.0f) {
+            body->SetPosition(body->GetPosition() + change);
+        } else {
+            body->SetPosition(body->GetPosition() + change * dt);
+            if (tbPhysicsCharacterBox2D::IsCharacter(body))
+                static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(change);
+        }
+        if (body->GetContactFlags() & kRoomPlayerCategory) touched = true;
+    });
+    return touched;
+}
+
 void MovingRoom::Update(float dt) {
     if (m_driven) {
-        tbActor::Update(dt);
-        // A paused frame keeps the last velocity rather than dividing by nothing.
-        const float step = GetDeltaTime();
-        if (step > 0.0f) m_velocity = (m_offset - m_updatedOffset) * (1.0f / step);
-        m_updatedOffset = m_offset;
+        UpdateDriven(dt);
         return;
     }
     tbSplineComponent* mover = m_pathMover ? m_pathMover->GetMover() : nullptr;
@@ -239,18 +307,7 @@ void MovingRoom::Update(float dt) {
         m_distanceY += dt * m_velY;
         SetPosition(m_startPosition + tbVector3(0.0f, m_distanceY + m_hackOffset, 0.0f));
     }
-
-    tbVector3 shakeOffset;
-    if (m_shakeTime > 0.0f) {
-        m_shake.Update(GetDeltaTime() > 0.0f ? GetDeltaTime() : dt);
-        m_shakeTime -= dt;
-        shakeOffset = m_shake.GetOffset() * kShakeScale;
-        if (m_shakeTime <= 0.0f) {
-            if (!m_pathEnded) s_current = this;
-            if (mover) mover->SetPaused(false);
-            m_shakeTime = 0.0f;
-        }
-    }
+    const tbVector3 shakeOffset = UpdateShake(dt, mover);
 
     const tbVector3 newOffset = GetPosition() - m_origin;
     tbLayerManager* layers = GetEnv() ? GetEnv()->GetLayerManager(0) : nullptr;
@@ -263,66 +320,14 @@ void MovingRoom::Update(float dt) {
     const f32 motion = change.x * change.x + change.y * change.y + change.z * change.z;
     const bool moving = motion > 0.0f;
 
-    if (m_waitTime <= 0.0f) {
-        m_waitTime = 0.0f;
-    } else if (!m_hiddenUntilSeen) {
-        m_waitTime -= GetDeltaTime() > 0.0f ? GetDeltaTime() : dt;
-        if (m_waitTime <= 0.0f) {
-            m_waitTime = 0.0f;
-            StartShake(true);
-        }
-    } else if (dt != 0.0f && CameraSees()) {
-        m_hiddenUntilSeen = 0;
-        m_appearing = 1;
-        m_appearTween.m_begin = 0.0f;
-        m_appearTween.m_change = 1.0f;
-        m_appearTween.Start(kRoomTweenCurve, kAppearSeconds);
-        for (int32 i = 0; layers && i < kMaxLayers; ++i) {
-            if (m_iLayerIndex[i] >= 0) layers->SetLayerVisible(m_iLayerIndex[i], true);
-        }
-        tbLevel* level = GetEnv()->GetLevel();
-        for (int32 c = 0; level && c < kMaxLayers; ++c) {
-            const int32 index = m_collisionLayerIndex[c];
-            if (index < 0) continue;
-            tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-            for (uint32 b = 0; bodies && b < level->GetLayerBodyCount(index); ++b) {
-                if (bodies[b]) bodies[b]->SetCollisionFilter(level->GetLayerCategory(index), 0);
-            }
-        }
-    }
-
+    UpdateWait(dt, layers);
     if (m_appearing && m_waitTime == 0.0f && m_shakeTime <= 0.0f && mover) {
         m_appearTween.Update(dt);
         mover->SetOffset(tbVector3(0.0f, -kAppearDrop * m_appearTween.m_value, 0.0f));
     }
 
     m_velocity = change;
-    tbLevel* level = GetEnv() ? GetEnv()->GetLevel() : nullptr;
-    bool touched = false;
-    for (int32 c = 0; level && c < kMaxLayers; ++c) {
-        const int32 index = m_collisionLayerIndex[c];
-        if (index < 0) continue;
-        tbPhysicsComponentBox2D** bodies = level->GetLayerBodies(index);
-        for (uint32 b = 0; bodies && b < level->GetLayerBodyCount(index); ++b) {
-            tbPhysicsComponentBox2D* body = bodies[b];
-            if (!body) continue;
-            if (moving)
-                body->AddCategoryBits(kRoomMovingCategory);
-            else
-                body->RemoveCategoryBits(kRoomMovingCategory);
-            // The level's bodies take no step of their own: each is placed, and a character
-            // also reports the room's velocity so that what stands on it is carried.
-            if (dt == 0.0f) {
-                body->SetPosition(body->GetPosition() + change);
-            } else {
-                body->SetPosition(body->GetPosition() + change * dt);
-                if (tbPhysicsCharacterBox2D::IsCharacter(body))
-                    static_cast<tbPhysicsCharacterBox2D*>(body)->SetVelocity(change);
-            }
-            if (body->GetContactFlags() & kRoomPlayerCategory) touched = true;
-        }
-    }
-    if (m_waitForPlayer && !m_triggered && touched) {
+    if (MoveBodies(change, dt, moving) && m_waitForPlayer && !m_triggered) {
         m_triggered = 1;
         StartShake(true);
     }

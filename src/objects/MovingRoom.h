@@ -12,8 +12,10 @@
 
 class EntitySplineComponent;
 class tbEnv;
+class tbLayerManager;
 class tbPhysicsComponentBox2D;
 class tbSpawnPoint;
+class tbSplineComponent;
 struct tbSpawnMarker;
 
 /// A moving part of a level (an elevator the heroes ride): up to six drawn tile layers and up to
@@ -92,7 +94,17 @@ public:
 private:
     void ReadLayers(tbSpawnPoint* spawnPoint);
     void StartShake(bool withCamera);
-    void ForEachBody(void (*fn)(MovingRoom& room, tbPhysicsComponentBox2D* body, int32 layer, uint32 index));
+    /// Calls fn(room, body, layer slot, index) for every body of the room's collision layers.
+    template <typename Fn>
+    void ForEachBody(Fn fn);
+    void UpdateDriven(float dt);
+    /// Steps the shake and returns this frame's offset of it; the shake's end sets the path going.
+    tbVector3 UpdateShake(float dt, tbSplineComponent* mover);
+    void UpdateWait(float dt, tbLayerManager* layers);
+    /// A room hidden until seen shows its layers and turns its bodies solid.
+    void Appear(tbLayerManager* layers);
+    /// Carries the room's bodies by this frame's change; true where a player touches one.
+    bool MoveBodies(const tbVector3& change, float dt, bool moving);
     bool CameraSees() const;
 
     tbVector3 m_origin;
