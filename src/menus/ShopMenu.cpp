@@ -680,6 +680,89 @@ void ShopMenu::LinkPastEmptyCells() {
 
 // ---- selection and input -------------------------------------------------------------------
 
+// Titles and descriptions that run long in one language get their own box and place.
+void ShopMenu::PlaceForItemAndLanguage(int32 item, int32 language, tbVector3& title, tbVector3& description,
+                                       f32& spacing) {
+    if (item == 85 && language == 3) {
+        title.x = m_titleBase.x - 0.7f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+    } else if ((item == 15 || item == 26) && (language == 10 || language == 11)) {
+        m_pDescription->SetBox(true, 16.0f, 0.0f, nullptr);
+    } else if (item == 211 && language == 9) {
+        title.y = m_titleBase.y + 0.2f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+        description.y = m_descriptionBase.y + 0.2f;
+    } else if (item == 211 && (language == 10 || language == 11)) {
+        title.y = m_titleBase.y + 0.5f;
+        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
+        spacing = -0.2f;
+        description.y = m_descriptionBase.y + 0.6f;
+    } else if ((item == 210 && language == 2) || (item == 212 && language == 5)) {
+        m_pDescription->SetBox(true, 15.5f, 0.0f, nullptr);
+    } else if (item == 91) {
+        spacing = 0.4f;
+    }
+    if (m_bArmorPageLayout) PlaceOnArmorPage(item, language, title, description, spacing);
+    PlaceWideTitles(item, language, title, description);
+}
+
+void ShopMenu::PlaceOnArmorPage(int32 item, int32 language, tbVector3& title, tbVector3& description, f32& spacing) {
+    title = tbVector3(m_titleBase.x - 0.6f, m_titleBase.y + 0.2f, m_titleBase.z);
+    m_pDescription->SetBox(true, language == 3 ? 16.8f : 16.0f, 0.0f, nullptr);
+    description =
+        tbVector3(m_descriptionBase.x - (language == 3 ? 1.0f : 0.6f), m_descriptionBase.y + 0.5f, m_descriptionBase.z);
+    if (language == 2 && item == 165) description = m_descriptionBase + tbVector3(-0.6f, -0.4f, 0.0f);
+    if (language == 2 && item == 163) m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+    if (language == 2 && item == 164) m_pDescription->SetBox(true, 16.48f, 0.0f, nullptr);
+    spacing = 0.25f;
+}
+
+void ShopMenu::PlaceWideTitles(int32 item, int32 language, tbVector3& title, tbVector3& description) {
+    if (item == 141 || item == 142) {
+        if (language >= 9 && language <= 11) {
+            title.x = m_titleBase.x - 0.9f;
+            m_pTitle->SetBox(true, 17.3f, 0.0f, nullptr);
+            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
+            description += tbVector3(-0.9f, -1.2f, 0.0f);
+        } else if (language == 8 || language == 2) {
+            title.x = m_titleBase.x - 0.9f;
+            m_pTitle->SetBox(true, 17.1f, 0.0f, nullptr);
+            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
+            description.x -= 0.9f;
+        }
+    }
+    if (item == 223) {
+        if (language == 3) {
+            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+            description.x = m_descriptionBase.x - 1.0f;
+        } else if (language == 7 || language == 1) {
+            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
+            description = tbVector3(m_descriptionBase.x - 1.0f, m_descriptionBase.y + 0.2f, m_descriptionBase.z);
+        }
+    }
+}
+
+// The trade label, with the traded item's icon after its text.
+void ShopMenu::ShowTradeLabel(const ShopMenuItem& entry, int32 language) {
+    const int32 linked = entry.GetLinkedItem();
+    const bool trade = (m_offerTradeItem != 0 || linked != 0) && entry.GetKind() != ShopMenuItem::kKind_Exit;
+    if (trade && m_pTrade && m_pTradeIcon) {
+        const char* text = m_pMenuManager->GetText("shop_trade_label");
+        m_pTrade->SetText(text ? text : "shop_trade_label");
+        m_pTrade->SetVisible(true);
+        m_pTrade->Update(0.0f);
+        m_pTradeIcon->SetVisible(true);
+        const f32 gap = (language == 2 || language == 9) ? 0.8f : 0.4f;
+        const tbVector3 icon = m_pTradeIcon->GetPosition();
+        m_pTradeIcon->SetPosition(tbVector3(m_pTrade->GetOffset().x + m_pTrade->GetTextWidth() + gap, icon.y, 0.0f));
+        if (m_offerTradeItem == 0) m_pTradeIcon->SetItem(linked, false);
+    }
+    if ((entry.GetKind() == ShopMenuItem::kKind_Exit || linked == 0) && m_pTrade && m_pTradeIcon) {
+        m_pTrade->SetVisible(false);
+        m_pTradeIcon->SetVisible(false);
+    }
+}
+
 void ShopMenu::OnSelectionChanged(uint32 id) {
     m_selectedItemId = id;
     if (m_bSkipMoveSound) {
@@ -724,79 +807,12 @@ void ShopMenu::OnSelectionChanged(uint32 id) {
         }
     }
     f32 spacing = kLineSpacing;
-    if (item == 85 && language == 3) {
-        title.x = m_titleBase.x - 0.7f;
-        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
-    } else if ((item == 15 || item == 26) && (language == 10 || language == 11)) {
-        m_pDescription->SetBox(true, 16.0f, 0.0f, nullptr);
-    } else if (item == 211 && language == 9) {
-        title.y = m_titleBase.y + 0.2f;
-        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
-        description.y = m_descriptionBase.y + 0.2f;
-    } else if (item == 211 && (language == 10 || language == 11)) {
-        title.y = m_titleBase.y + 0.5f;
-        m_pTitle->SetBox(true, 24.5f, 0.0f, nullptr);
-        spacing = -0.2f;
-        description.y = m_descriptionBase.y + 0.6f;
-    } else if ((item == 210 && language == 2) || (item == 212 && language == 5)) {
-        m_pDescription->SetBox(true, 15.5f, 0.0f, nullptr);
-    } else if (item == 91) {
-        spacing = 0.4f;
-    }
-    if (m_bArmorPageLayout) {
-        title = tbVector3(m_titleBase.x - 0.6f, m_titleBase.y + 0.2f, m_titleBase.z);
-        m_pDescription->SetBox(true, language == 3 ? 16.8f : 16.0f, 0.0f, nullptr);
-        description = tbVector3(m_descriptionBase.x - (language == 3 ? 1.0f : 0.6f), m_descriptionBase.y + 0.5f,
-                                m_descriptionBase.z);
-        if (language == 2 && item == 165) description = m_descriptionBase + tbVector3(-0.6f, -0.4f, 0.0f);
-        if (language == 2 && item == 163) m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
-        if (language == 2 && item == 164) m_pDescription->SetBox(true, 16.48f, 0.0f, nullptr);
-        spacing = 0.25f;
-    }
-    if (item == 141 || item == 142) {
-        if (language >= 9 && language <= 11) {
-            title.x = m_titleBase.x - 0.9f;
-            m_pTitle->SetBox(true, 17.3f, 0.0f, nullptr);
-            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
-            description += tbVector3(-0.9f, -1.2f, 0.0f);
-        } else if (language == 8 || language == 2) {
-            title.x = m_titleBase.x - 0.9f;
-            m_pTitle->SetBox(true, 17.1f, 0.0f, nullptr);
-            m_pDescription->SetBox(true, 15.6f, 0.0f, nullptr);
-            description.x -= 0.9f;
-        }
-    }
-    if (item == 223) {
-        if (language == 3) {
-            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
-            description.x = m_descriptionBase.x - 1.0f;
-        } else if (language == 7 || language == 1) {
-            m_pDescription->SetBox(true, 16.8f, 0.0f, nullptr);
-            description = tbVector3(m_descriptionBase.x - 1.0f, m_descriptionBase.y + 0.2f, m_descriptionBase.z);
-        }
-    }
+    PlaceForItemAndLanguage(item, language, title, description, spacing);
     m_pTitle->SetOffset(title);
     m_pDescription->SetOffset(description);
     m_pDescription->SetSpacing(spacing);
 
-    // The trade label.
-    const int32 linked = entry->GetLinkedItem();
-    const bool trade = (m_offerTradeItem != 0 || linked != 0) && entry->GetKind() != ShopMenuItem::kKind_Exit;
-    if (trade && m_pTrade && m_pTradeIcon) {
-        const char* text = m_pMenuManager->GetText("shop_trade_label");
-        m_pTrade->SetText(text ? text : "shop_trade_label");
-        m_pTrade->SetVisible(true);
-        m_pTrade->Update(0.0f);
-        m_pTradeIcon->SetVisible(true);
-        const f32 gap = (language == 2 || language == 9) ? 0.8f : 0.4f;
-        const tbVector3 icon = m_pTradeIcon->GetPosition();
-        m_pTradeIcon->SetPosition(tbVector3(m_pTrade->GetOffset().x + m_pTrade->GetTextWidth() + gap, icon.y, 0.0f));
-        if (m_offerTradeItem == 0) m_pTradeIcon->SetItem(linked, false);
-    }
-    if ((entry->GetKind() == ShopMenuItem::kKind_Exit || linked == 0) && m_pTrade && m_pTradeIcon) {
-        m_pTrade->SetVisible(false);
-        m_pTradeIcon->SetVisible(false);
-    }
+    ShowTradeLabel(*entry, language);
 }
 
 bool ShopMenu::CanChangeSelection(uint32, uint32) {

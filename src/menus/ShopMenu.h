@@ -153,6 +153,10 @@ protected:
     /// Names the entry of slot `index` after its grid cell, gives it its navigation and adds
     /// it to the menu manager.
     void LinkEntry(ShopMenuItem* entry, int32 index, int32 column, int32 row, int32 columns, int32 rows);
+    void PlaceForItemAndLanguage(int32 item, int32 language, tbVector3& title, tbVector3& description, f32& spacing);
+    void PlaceOnArmorPage(int32 item, int32 language, tbVector3& title, tbVector3& description, f32& spacing);
+    void PlaceWideTitles(int32 item, int32 language, tbVector3& title, tbVector3& description);
+    void ShowTradeLabel(const ShopMenuItem& entry, int32 language);
     static uint32 CellId(int32 column, int32 row);
     /// Points every entry's moves past the empty cells of the grid.
     void LinkPastEmptyCells();
