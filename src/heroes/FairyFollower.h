@@ -572,6 +572,10 @@ private:
     void UpdateRailMount();
     void EnterRailGrind();
     void UpdateRailGrind();
+    f32 ViewLeft() const;
+    bool UpdateSkateTurn(const Player* owner, f32 x, f32 dt, f32 t);
+    static f32 RailClimbSpeed(f32 slopeY, bool snapped);
+    void ShowRailEffects(const tbVector3& p, f32 slopeY, bool attached, f32 t, f32 dt);
     void UpdateRailJump();
     void EnterBalloon(int32 state);
     void UpdateBalloon(int32 state);

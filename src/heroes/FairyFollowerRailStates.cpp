@@ -151,6 +151,64 @@ f32 FairyFollower::RailCourseExtraSpeed(bool course, f32 x, f32 viewLeft, bool* 
     return (course && x <= viewLeft + kNearEdge) ? kExtra : 0.0f;
 }
 
+f32 FairyFollower::ViewLeft() const {
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    if (!camera) return GetPosition().x;
+    tbShape view;
+    camera->GetViewBounds(view);
+    return view.GetMin().x;
+}
+
+// Steps a turn of the skate; true while the turn plays.
+bool FairyFollower::UpdateSkateTurn(const Player* owner, f32 x, f32 dt, f32 t) {
+    if (m_skateTurnTimer > 0.0f) m_skateTurnTimer -= dt;
+    if (m_pAnim->IsPlaying("skateTurn")) {
+        if (!IsAnimFinished()) return true;
+        PlayLoop(m_pAnim->HasSequence("skate") ? "skate" : "railGrind");
+        FlipFacing();
+        m_skateTurnTimer = tbRandom::Range(0.2f, 1.2f);
+        return false;
+    }
+    const bool facesOwner = owner && (owner->GetPosition().x >= x) == IsFacingRight();
+    if (facesOwner || m_skateTurnTimer > 0.0f || t <= 0.1f) return false;
+    if (m_pAnim->HasSequence("skateTurn")) {
+        PlayOnce("skateTurn");
+        return true;
+    }
+    FlipFacing();
+    m_skateTurnTimer = tbRandom::Range(0.2f, 1.2f);
+    return false;
+}
+
+// Up a rising rail she climbs fast, down a falling one she sinks; on a level one she presses
+// down onto it until she is snapped to it.
+f32 FairyFollower::RailClimbSpeed(f32 slopeY, bool snapped) {
+    if (slopeY > 0.0f) return 18.0f;
+    if (slopeY < 0.0f) return -5.0f;
+    return snapped ? 0.0f : 5.0f;
+}
+
+// Sparks from the rail while she rides it, kicked-up dust while she skates the ground.
+void FairyFollower::ShowRailEffects(const tbVector3& p, f32 slopeY, bool attached, f32 t, f32 dt) {
+    tbEnv* env = GetEnv();
+    const f32 tilt = slopeY > 0.0f ? 0.4f : (slopeY < 0.0f ? -0.4f : 0.0f);
+    if (env && attached && t > 0.25f && m_stateMachine.GetUpdateCount() % 8 == 0) {
+        tbVector3 at = p + m_pAnim->GetOffset() + MakeFacingVector(m_kind == kKind_Zova ? 0.8f : 1.6f, tilt);
+        at.z = m_railListener.GetRailPriority() + 0.2f;
+        env->AddActor(new SpakEffect(env, at, IsFacingRight() ? -1.0f : 1.0f, 0, 0.0f));
+    }
+    if (env && !attached) {
+        m_effectTimer -= dt;
+        if (m_effectTimer <= 0.0f) {
+            m_effectTimer = kKickUpPeriod;
+            f32 d = ApplyFacing(1.0f);
+            if (m_pAnim->IsPlaying("skateTurn")) d = -d;
+            DebrisEffect::SpawnSpread(
+                env, DebrisSpreadDef(p + tbVector3(d * 0.2f, -1.4f, 0.0f), 1).Toward(-d).Rise(18.0f, 22.0f));
+        }
+    }
+}
+
 void FairyFollower::UpdateRailGrind() {
     Player* owner = GetOwner();
     const f32 dt = StateStep();
@@ -158,12 +216,7 @@ void FairyFollower::UpdateRailGrind() {
     // On a scrolling rail course she is pushed on near the view's left edge, and one that
     // drops behind it goes back to following.
     const bool course = GrindRail::IsCourseLive();
-    f32 viewLeft = GetPosition().x;
-    if (const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-        tbShape view;
-        camera->GetViewBounds(view);
-        viewLeft = view.GetMin().x;
-    }
+    const f32 viewLeft = ViewLeft();
     if (course) m_railListener.SetHalfExtents(1.5f, 0.4f, 0.0f);
     bool fallsBack = false;
     const f32 extra = RailCourseExtraSpeed(course, GetPosition().x, viewLeft, &fallsBack);
@@ -187,42 +240,10 @@ void FairyFollower::UpdateRailGrind() {
     const tbVector3 slope =
         attached ? m_railListener.GetDirection() : m_railListener.GetDirectionAhead(ApplyFacing(0.1f));
     // Skate turns toward the owner.
-    bool turning = false;
-    if (m_bRailFlag || snapped || !attached) {
-        if (m_skateTurnTimer > 0.0f) m_skateTurnTimer -= dt;
-        if (m_pAnim->IsPlaying("skateTurn")) {
-            turning = true;
-            if (IsAnimFinished()) {
-                PlayLoop(m_pAnim->HasSequence("skate") ? "skate" : "railGrind");
-                FlipFacing();
-                m_skateTurnTimer = tbRandom::Range(0.2f, 1.2f);
-                turning = false;
-            }
-        } else {
-            const bool facesOwner = owner && (owner->GetPosition().x >= p.x) == IsFacingRight();
-            if (!facesOwner && m_skateTurnTimer <= 0.0f && t > 0.1f) {
-                if (m_pAnim->HasSequence("skateTurn")) {
-                    PlayOnce("skateTurn");
-                    turning = true;
-                } else {
-                    FlipFacing();
-                    m_skateTurnTimer = tbRandom::Range(0.2f, 1.2f);
-                }
-            }
-        }
-    }
+    const bool turning = (m_bRailFlag || snapped || !attached) && UpdateSkateTurn(owner, p.x, dt, t);
     f32 speedX = m_railListener.GetPublishedSpeed() + extra;
     if (!attached || snapped) speedX = ApplyFacing(kSkateSpeed);
-    f32 speedY = 0.0f;
-    if (attached) {
-        if (slope.y > 0.0f) {
-            speedY = 18.0f;
-        } else if (slope.y < 0.0f) {
-            speedY = -5.0f;
-        } else {
-            speedY = snapped ? 0.0f : 5.0f;
-        }
-    }
+    const f32 speedY = attached ? RailClimbSpeed(slope.y, snapped) : 0.0f;
     p = p + tbVector3(speedX * dt, speedY * dt, 0.0f);
     SetPosition(p);
     if (!turning) {
@@ -232,23 +253,7 @@ void FairyFollower::UpdateRailGrind() {
             PlayLoop(slope.y > 0.0f ? "railGrindUp" : (slope.y < 0.0f ? "railGrindDown" : "railGrind"));
         }
     }
-    tbEnv* env = GetEnv();
-    const f32 tilt = slope.y > 0.0f ? 0.4f : (slope.y < 0.0f ? -0.4f : 0.0f);
-    if (env && attached && t > 0.25f && m_stateMachine.GetUpdateCount() % 8 == 0) {
-        tbVector3 at = p + m_pAnim->GetOffset() + MakeFacingVector(m_kind == kKind_Zova ? 0.8f : 1.6f, tilt);
-        at.z = m_railListener.GetRailPriority() + 0.2f;
-        env->AddActor(new SpakEffect(env, at, IsFacingRight() ? -1.0f : 1.0f, 0, 0.0f));
-    }
-    if (env && !attached) {
-        m_effectTimer -= dt;
-        if (m_effectTimer <= 0.0f) {
-            m_effectTimer = kKickUpPeriod;
-            f32 d = ApplyFacing(1.0f);
-            if (m_pAnim->IsPlaying("skateTurn")) d = -d;
-            DebrisEffect::SpawnSpread(
-                env, DebrisSpreadDef(p + tbVector3(d * 0.2f, -1.4f, 0.0f), 1).Toward(-d).Rise(18.0f, 22.0f));
-        }
-    }
+    ShowRailEffects(p, slope.y, attached, t, dt);
     if (!snapped && IsOwnerOffRail()) {
         if (m_stateTimer > 0.0f) m_stateTimer -= dt;
         if (m_stateTimer <= 0.0f) {
