@@ -439,121 +439,133 @@ void CreditsEnv::ClearRoll() {
     m_pEndText = nullptr;
 }
 
-void CreditsEnv::BuildRoll() {
-    ClearRoll();
-    tbVector3 cursor(0.0f, 0.0f, 0.0f);
-    int32 c1 = 0, c2 = 0;
-    f32 y1 = 0.0f, y2 = 0.0f;
-    bool newLine = false;
-    auto flush = [&]() {
-        if (c1 != 0 || c2 != 0) cursor.y -= kLine * f32(c1 > c2 ? c1 : c2);
+void CreditsEnv::RollPen::Flush() {
+    if (c1 != 0 || c2 != 0) cursor.y -= kLine * f32(c1 > c2 ? c1 : c2);
+    c1 = c2 = 0;
+    y1 = y2 = 0.0f;
+}
+
+// Two columns side by side move the roll on by the longer of them once both have as many lines.
+void CreditsEnv::RollPen::EndRow() {
+    int32 advance = 1;
+    if (c1 != 0 && c1 == c2) {
+        newLine = true;
+        advance = c1;
         c1 = c2 = 0;
         y1 = y2 = 0.0f;
-    };
+    }
+    if (newLine) cursor.y -= kLine * f32(advance);
+}
+
+bool CreditsEnv::IsRollRowShown(int32 row) const {
+    const char* platform = Cell(row, m_rColumns[kColumn_Platform]);
+    for (const char* tag : kSkippedPlatforms) {
+        if (platform && std::strcmp(platform, tag) == 0) return false;
+    }
+    return VersionDraws(Cell(row, m_rColumns[kColumn_Version]), m_bBattle, m_heroType);
+}
+
+// Breaks and the statistics block; false where the row is done with (the versus statistics).
+bool CreditsEnv::ApplyRollFormat(const std::string& format, RollPen& pen) {
+    if (format == "pbreak") {
+        pen.cursor.y -= 12.8f;
+        pen.Flush();
+    } else if (format == "lbreak") {
+        pen.newLine = true;
+        pen.Flush();
+    } else if (format == "l2break") {
+        pen.cursor.y -= 8.0f;
+        pen.Flush();
+    } else if (format == "stats") {
+        m_statsY = pen.cursor.y + 8.0f;
+        m_bHasStats = true;
+        pen.cursor.y -= 3.2f;
+        if (m_bBattle) {
+            CreditsStats::BuildBattleStats(*this, &pen.cursor);
+            return false;
+        }
+        CreditsStats::BuildCampaignStats(*this, &pen.cursor);
+    }
+    return true;
+}
+
+void CreditsEnv::AddRollRowText(int32 row, const char* text, const std::string& format, RollPen& pen) {
+    uint32 colour = kWhite;
+    f32 depth = kDepth_Text;
+    if (format == "title" || format == "h1") {
+        colour = m_titleColor;
+        depth = kDepth_Heading;
+    } else if (format == "c" || format == "th") {
+        colour = kHeadingColor;
+        depth = kDepth_Heading;
+    }
+    tbVector3 offset(0.0f, 0.0f, 0.0f);
+    pen.newLine = true;
+    const char* column = Cell(row, m_rColumns[kColumn_Column]);
+    int32 inColumn = 0;
+    if (column && std::strcmp(column, "1") == 0) {
+        offset.x = kColumnLeftX;
+        ++pen.c1;
+        offset.y = pen.y1;
+        pen.y1 -= kLine;
+        pen.newLine = false;
+        inColumn = 1;
+    } else if (column && std::strcmp(column, "2") == 0) {
+        offset.x = kColumnRightX;
+        ++pen.c2;
+        offset.y = pen.y2;
+        pen.y2 -= kLine;
+        pen.newLine = false;
+        inColumn = 2;
+    } else if (IsEmpty(column)) {
+        pen.Flush();
+    }
+    if (CreditsEnvIsChinese(m_language) && std::strstr(text, kNudgedName)) offset.x += kChineseNudge;
+    tbTextComponent* t = AddRollText(text, colour, kCreditsEnvAlignCentre, pen.cursor + offset, depth);
+    if (format == "th") m_pEndText = t;
+    t->Update(0.0f);
+    if (t->GetLineCount() > 1) {
+        if (inColumn == 1)
+            pen.c1 += 2;
+        else if (inColumn == 2)
+            pen.c2 += 2;
+        else
+            pen.cursor.y -= 3.2f;
+    }
+}
+
+void CreditsEnv::AddRollRowAnim(const char* animRes, const char* animSeq, RollPen& pen) {
+    f32 correction = 0.0f;
+    const bool tall = m_language == kLanguage_Korean || CreditsEnvIsChinese(m_language);
+    if (tall)
+        correction = -0.6f;
+    else if (std::strcmp(animRes, "HUD/ddvkArmor.anb") == 0)
+        correction = -0.2f;
+    else if (m_language == kLanguage_JapaneseKanji)
+        correction = -0.3f;
+    tbAnimComponent* anim =
+        AddRollAnim(animRes, animSeq, pen.cursor + tbVector3(0.0f, correction, 0.0f), kCreditsEnvAnimDepth);
+    if (!m_pFirstAnim) m_pFirstAnim = anim;
+    pen.newLine = true;
+}
+
+void CreditsEnv::BuildRoll() {
+    ClearRoll();
+    RollPen pen;
     for (; m_row < m_rowCount; ++m_row) {
         const int32 row = m_row;
-        int32 advance = 1;
-        const char* platform = Cell(row, m_rColumns[kColumn_Platform]);
-        bool skipped = false;
-        for (const char* tag : kSkippedPlatforms) skipped = skipped || (platform && std::strcmp(platform, tag) == 0);
-        if (skipped) continue;
-        if (!VersionDraws(Cell(row, m_rColumns[kColumn_Version]), m_bBattle, m_heroType)) continue;
+        if (!IsRollRowShown(row)) continue;
         const char* localize = Cell(row, m_rColumns[kColumn_Localize]);
         const int32 textColumn = (localize && std::strcmp(localize, "y") == 0) ? m_languageColumn : m_englishColumn;
         const char* formatCell = Cell(row, m_rColumns[kColumn_Format]);
         const std::string format = formatCell ? formatCell : "n";
-        if (format == "pbreak") {
-            cursor.y -= 12.8f;
-            flush();
-        } else if (format == "lbreak") {
-            newLine = true;
-            flush();
-        } else if (format == "l2break") {
-            cursor.y -= 8.0f;
-            flush();
-        } else if (format == "stats") {
-            m_statsY = cursor.y + 8.0f;
-            m_bHasStats = true;
-            cursor.y -= 3.2f;
-            if (m_bBattle) {
-                CreditsStats::BuildBattleStats(*this, &cursor);
-                continue;
-            }
-            CreditsStats::BuildCampaignStats(*this, &cursor);
-        }
-
+        if (!ApplyRollFormat(format, pen)) continue;
         const char* text = Cell(row, textColumn);
-        if (!IsEmpty(text)) {
-            uint32 colour = kWhite;
-            f32 depth = kDepth_Text;
-            bool end = false;
-            if (format == "title" || format == "h1") {
-                colour = m_titleColor;
-                depth = kDepth_Heading;
-            } else if (format == "c" || format == "th") {
-                colour = kHeadingColor;
-                depth = kDepth_Heading;
-                end = format == "th";
-            }
-            tbVector3 offset(0.0f, 0.0f, 0.0f);
-            newLine = true;
-            const char* column = Cell(row, m_rColumns[kColumn_Column]);
-            int32 inColumn = 0;
-            if (column && std::strcmp(column, "1") == 0) {
-                offset.x = kColumnLeftX;
-                ++c1;
-                offset.y = y1;
-                y1 -= kLine;
-                newLine = false;
-                inColumn = 1;
-            } else if (column && std::strcmp(column, "2") == 0) {
-                offset.x = kColumnRightX;
-                ++c2;
-                offset.y = y2;
-                y2 -= kLine;
-                newLine = false;
-                inColumn = 2;
-            } else if (IsEmpty(column)) {
-                flush();
-            }
-            if (CreditsEnvIsChinese(m_language) && std::strstr(text, kNudgedName)) offset.x += kChineseNudge;
-            tbTextComponent* t = AddRollText(text, colour, kCreditsEnvAlignCentre, cursor + offset, depth);
-            if (end) m_pEndText = t;
-            t->Update(0.0f);
-            if (t->GetLineCount() > 1) {
-                if (inColumn == 1)
-                    c1 += 2;
-                else if (inColumn == 2)
-                    c2 += 2;
-                else
-                    cursor.y -= 3.2f;
-            }
-        }
-
+        if (!IsEmpty(text)) AddRollRowText(row, text, format, pen);
         const char* animRes = Cell(row, m_rColumns[kColumn_AnimRes]);
         const char* animSeq = Cell(row, m_rColumns[kColumn_AnimSeq]);
-        if (!IsEmpty(animRes) && !IsEmpty(animSeq)) {
-            f32 correction = 0.0f;
-            const bool tall = m_language == kLanguage_Korean || CreditsEnvIsChinese(m_language);
-            if (tall)
-                correction = -0.6f;
-            else if (std::strcmp(animRes, "HUD/ddvkArmor.anb") == 0)
-                correction = -0.2f;
-            else if (m_language == kLanguage_JapaneseKanji)
-                correction = -0.3f;
-            tbAnimComponent* anim =
-                AddRollAnim(animRes, animSeq, cursor + tbVector3(0.0f, correction, 0.0f), kCreditsEnvAnimDepth);
-            if (!m_pFirstAnim) m_pFirstAnim = anim;
-            newLine = true;
-        }
-
-        if (c1 != 0 && c1 == c2) {
-            newLine = true;
-            advance = c1;
-            c1 = c2 = 0;
-            y1 = y2 = 0.0f;
-        }
-        if (newLine) cursor.y -= kLine * f32(advance);
+        if (!IsEmpty(animRes) && !IsEmpty(animSeq)) AddRollRowAnim(animRes, animSeq, pen);
+        pen.EndRow();
     }
 }
 

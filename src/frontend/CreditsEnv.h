@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/tbTypes.h"
 #include "data/tbStringTable.h"
 #include "frontend/StartToSkip.h"
@@ -110,6 +112,20 @@ public:
 
 private:
     tbActorRef m_fairy;
+
+    /// Where the roll's building has got to: the cursor, and the two side columns' lines so far.
+    struct RollPen {
+        tbVector3 cursor = tbVector3(0.0f, 0.0f, 0.0f);
+        int32 c1 = 0, c2 = 0;
+        f32 y1 = 0.0f, y2 = 0.0f;
+        bool newLine = false;
+        void Flush();
+        void EndRow();
+    };
+    bool IsRollRowShown(int32 row) const;
+    bool ApplyRollFormat(const std::string& format, RollPen& pen);
+    void AddRollRowText(int32 row, const char* text, const std::string& format, RollPen& pen);
+    void AddRollRowAnim(const char* animRes, const char* animSeq, RollPen& pen);
 
     void GrantAchievements();
     void BuildBackdrop();
