@@ -170,6 +170,11 @@ private:
     bool UpdateAIWallTop(const btPlayer* foe, f32 dt);
     /// Which way to hold the stick in the air to come down on `x` (-1, 0 or 1).
     int32 GetAIFallSteer(f32 x) const;
+    /// Whether he stands on ground above the blasts' reach of `foe`, another alchemist, that
+    /// stands past its end, where the walk off that end comes down among its blasts.
+    bool IsAIOverFoeBlasts(const btPlayer* foe) const;
+    /// Holds him still up there, the brain held back, while he is so placed; false when not.
+    bool UpdateAIHoldAbove(const btPlayer* foe);
     /// As the burst's charge goes off, holds the stick the way its row was started (the jet takes
     /// whatever is held then), or toward the target when no row charged it, or straight up where
     /// that jet is lost; false when no charge is going off.

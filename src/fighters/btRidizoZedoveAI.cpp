@@ -27,6 +27,10 @@
 // or near enough on one side to shut him in there, he steers his fall to the foe's open side,
 // where they fly through him; with the wall's top above their blasts' reach close beside the
 // foe, he comes down on that top instead and waits there for the foe to come up to him.
+// On higher ground, above their reach, with the foe farther past its end, the fall off that end
+// comes down where they burst and holds him there in the air for its whole drop (on the gym
+// against the pillar's face): he stays up there until the foe comes in close enough for the
+// fall to come down inside their flight, or goes off beyond them.
 
 namespace {
 
@@ -469,6 +473,41 @@ bool btRidizoZedove::UpdateAIStepLeap(const btPlayer* foe) {
     return true;
 }
 
+bool btRidizoZedove::IsAIOverFoeBlasts(const btPlayer* foe) const {
+    if (!foe || !dynamic_cast<const btRidizoZedove*>(foe) || foe->IsInDeathState() || !foe->IsOnGround() ||
+        !IsOnGround() || !IsAIWalking() || m_aiRunIn.active || !m_brain || m_brain->IsPressingRow())
+        return false;
+    const tbVector3 d = GetPosition() - foe->GetPosition();
+    if (d.y <= kAlchemistAIBlastHeight) return false;
+    const BattleNavGraph* graph = m_brain->GetNavigator().GetGraph();
+    if (!graph) return false;
+    const f32 feet = GetPosition().y - graph->GetMover().halfHeight;
+    const int32 surface = graph->FindStandingSurface(GetPosition().x, feet);
+    if (surface < 0) return false;
+    // Only a foe past the end of his ground: under it, the foe comes up to him.
+    const BattleNavGraph::Surface& s = graph->GetSurface(surface);
+    const f32 side = d.x > 0.0f ? -1.0f : 1.0f;
+    const f32 edge = side > 0.0f ? s.right : s.left;
+    if ((foe->GetPosition().x - edge) * side <= 0.0f) return false;
+    // Where the walk off that end comes down, on the foe's own ground.
+    const f32 fall = edge + side * (graph->GetMover().FeetHalfWidth() + kAlchemistAIStaffSlip);
+    const f32 foeFeet = foe->GetPosition().y - BattleAINavigator::MoverOf(foe).halfHeight;
+    if (graph->FindSurfaceBelow(fall, feet) != graph->FindStandingSurface(foe->GetPosition().x, foeFeet)) return false;
+    const f32 across = std::fabs(foe->GetPosition().x - fall);
+    return across >= kAlchemistAIRunInNear && across <= kAlchemistAIRunInFar;
+}
+
+bool btRidizoZedove::UpdateAIHoldAbove(const btPlayer* foe) {
+    using B = BattleAICommandInput;
+    if (!IsAIOverFoeBlasts(foe)) return false;
+    // Up there the blasts do not reach him; the foe walks in until the fall comes down inside
+    // their flight, or off until it comes down beyond them.
+    for (int32 button : {B::kButton_Left, B::kButton_Right, B::kButton_Up, B::kButton_Down, B::kButton_Jump,
+                         B::kButton_Attack, B::kButton_Item, B::kButton_Parry})
+        m_aiInput.Release(button);
+    return true;
+}
+
 bool btRidizoZedove::UpdateAIBurstAim() {
     using B = BattleAICommandInput;
     const BattleAIBrain* brain = GetBrain();
@@ -508,6 +547,7 @@ bool btRidizoZedove::UpdateAICustomAttack(f32 dt) {
     if (UpdateAIWallTop(foe, dt)) return true;
     if (UpdateAIOpenSideFall(foe)) return true;
     if (UpdateAIStepDown(foe)) return true;
+    if (UpdateAIHoldAbove(foe)) return true;
     const int32 state = m_state.GetState();
     const bool jet = m_aiRunIn.active && (state == kStateBurstCharge || IsJetting());
     const bool charging = m_aiRunIn.active && m_aiInput.IsDown(B::kButton_Attack);

@@ -1192,6 +1192,48 @@ TEST_F(BattleAIMatchTest, AComputerAlchemistStepsDownToAnotherCloseBelowTheEndOf
     }
 }
 
+// On ground above the reach of another alchemist's blasts, with that foe past its end where
+// the walk off it comes down among them (the gym's right platform, the foe on the floor 10 or so
+// across from its left end, where the bombs burst by the pillar), he holds still up there and
+// the brain with him; not once the fall would come down inside their flight or beyond them, nor
+// over a foe under his ground.
+TEST_F(BattleAIMatchTest, AComputerAlchemistHoldsOnGroundAboveAnothersBlastsPastItsEnd) {
+    // The gym's right platform (its top at -3.2) runs from 6.4 to 12.8 over the floor (top -8).
+    const tbVector3 selfAt(8.5f, -1.8f, 0.0f);
+    const struct {
+        const char* name;
+        f32 foeX;
+        bool holds;
+    } cases[] = {{"foe among the blasts below the end", -4.8f, true},
+                 {"foe close in below the end", 1.0f, false},
+                 {"foe beyond the blasts", -8.0f, false},
+                 {"foe under his ground", 10.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btRidizoZedove* alchemist = StartAlchemistPair(GAMESTATE_BATTLE_GYM);
+        ASSERT_NE(alchemist, nullptr) << "the alchemist takes the other as its target";
+        btPlayer* foe = Fighter(1);
+        MoveHero(alchemist, selfAt);
+        MoveHero(foe, {c.foeX, -6.6f, 0.0f});
+        for (int32 i = 0; i < 120 && !(alchemist->IsOnGround() && foe->IsOnGround() &&
+                                       alchemist->GetState().GetState() == btPlayer::kStateIdle);
+             ++i)
+            StepFrames(1);
+        ASSERT_TRUE(alchemist->IsOnGround() && foe->IsOnGround());
+        ASSERT_NEAR(alchemist->GetPosition().y - foe->GetPosition().y, 4.8f, 0.2f) << "on the platform over the floor";
+        // One update of his own finds the arena's graph again (a held brain lets go of it).
+        alchemist->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        alchemist->GetBrain()->SetHeld(true);
+        ASSERT_NE(alchemist->GetBrain()->GetNavigator().GetGraph(), nullptr);
+        alchemist->GetAIInput().Press(BattleAICommandInput::kButton_Left);
+        const bool held = alchemist->UpdateAICustomAttack(1.0f / 60.0f);
+        EXPECT_EQ(held, c.holds);
+        EXPECT_EQ(held && !alchemist->GetAIInput().IsDown(BattleAICommandInput::kButton_Left), c.holds)
+            << "the stick toward that end let go";
+    }
+}
+
 // Stepping down to that foe, he leaps over the face below his ground's end rather than walking
 // down it: he passes high over the face, where its bombs burst, and comes down beyond their
 // blasts' reach (on the foe's ground, or on the platform above it). From the end itself and
