@@ -92,6 +92,11 @@ int32 FirstSeed() {
     const char* text = std::getenv("TB_AI_FIRST_SEED");
     return text ? std::max(0, std::atoi(text)) : 0;
 }
+/// TB_AI_BOMB_KIND lays bombs of another kind in the bomb cases (1: the big bomb).
+int32 BombKind() {
+    const char* text = std::getenv("TB_AI_BOMB_KIND");
+    return text ? std::atoi(text) : Bomb::kKind_Plain;
+}
 std::vector<int32> Characters(std::vector<int32> suite) {
     const char* text = std::getenv("TB_AI_CHARACTERS");
     if (!text) return suite;
@@ -3738,7 +3743,7 @@ TEST_F(BattleAIOpponentTest, DISABLED_AComputerSendsABombOffByItsOpponent) {
             for (int32 s = FirstSeed(); s < FirstSeed() + seeds; ++s) {
                 const uint32 seed = 9000u + uint32(s) * 7919u + uint32(character);
                 StartStockMatch(character, level, level, seed, GAMESTATE_BATTLE_GYM, 99);
-                ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, f32(s % 3)));
+                ASSERT_TRUE(LayBombBetween(s % 2 == 0 ? 1.0f : -1.0f, f32(s % 3), BombKind()));
                 if (Tracing()) std::printf(" level %d character %d seed %d\n", level, character + 1, s);
                 BombWatch bombs;
                 for (int32 i = 0; i < 15 * 60; ++i) {
