@@ -920,7 +920,9 @@ void btDoroDoduzu::EnterRollIntro() {
     m_combat.SetAttackEnabled(true);
     m_rollByte = true;
     m_dustTimer = 0.0f;
-    m_momentum = m_entryMomentum < 0.0f ? -kBashSpeed : kBashSpeed;
+    // A burst (a press inside the recovery window) stops the bash before the roll, which then
+    // runs the way he faces: the burst has turned him to the stick if it was held.
+    m_momentum = m_entryMomentum != 0.0f ? std::copysign(kBashSpeed, m_entryMomentum) : ApplyFacing(kBashSpeed);
     m_momentumClock = 0.13333333f;
     m_bashTween.m_begin = 0.0f;
     m_bashTween.m_change = 1.0f;

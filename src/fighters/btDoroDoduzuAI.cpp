@@ -398,14 +398,18 @@ bool btDoroDoduzu::IsAIRowLost(int32 row, int32 direction) const {
     if (!IsOnGround() && brain->GetNavigator().IsFallDeadly(GetPosition().x, feet)) return false;
     // Mid-bash the press rolls, whose way is its own, not the press's.
     const bool rolls = entry->HasState(kState_RollIntro) && m_state.GetState() == kState_ShoulderBash;
-    return rolls ? AIDashCrossesDeadlyFall(AIRollWay(), true) : AIDashCrossesDeadlyFall(f32(direction));
+    if (!rolls) return AIDashCrossesDeadlyFall(f32(direction));
+    const f32 way = AIRollWay();
+    if (AIDashCrossesDeadlyFall(way, true)) return true;
+    // The burst turns him to the stick it finds held, which may be the press's way.
+    return GetRecoveryWindow() > 0.0f && f32(direction) != way && AIDashCrossesDeadlyFall(f32(direction), true);
 }
 
 f32 btDoroDoduzu::AIRollWay() const {
-    // A press inside the recovery window bursts first, and the burst stops the bash: the roll
-    // after it starts from no momentum, which sends it right whichever way the king faced.
-    const f32 entry = GetRecoveryWindow() > 0.0f ? 0.0f : m_momentum;
-    return entry < 0.0f ? -1.0f : 1.0f;
+    // Outside the recovery window the roll runs on the bash's way. Inside it the press bursts
+    // first and the burst stops the bash: the roll after it runs the way he faces.
+    if (GetRecoveryWindow() <= 0.0f && m_momentum != 0.0f) return m_momentum < 0.0f ? -1.0f : 1.0f;
+    return IsFacingLeft() ? -1.0f : 1.0f;
 }
 
 f32 btDoroDoduzu::AIDashEndToward(f32 way) const {

@@ -679,10 +679,11 @@ void btZerodivoz::ThrowAnchor() {
     params.attack = kZerodivozAnchor;
     PlaySound(kZerodivozSoundWhirl);
     PlaySound(kZerodivozSoundLob);
+    // The sprite follows his scale, so its node already stands mirrored when he faces left (and
+    // its offset is in the world's own axes): mirroring it again started the toss behind him.
     const tbVector3 node = m_anim ? m_anim->GetNodePosition("anchor_throw") : tbVector3();
     const tbVector3 offset = m_anim ? m_anim->GetOffset() : tbVector3();
-    const tbVector3 at =
-        WrapAttackPoint(GetPosition() + tbVector3(ApplyFacing(node.x + offset.x), node.y + offset.y, 0.0f));
+    const tbVector3 at = WrapAttackPoint(GetPosition() + tbVector3(node.x + offset.x, node.y + offset.y, 0.0f));
     auto* anchor =
         new (std::nothrow) Projectile(env, at, tbVector3(ApplyFacing(kZerodivozTossX), kZerodivozTossY, 0.0f), params);
     if (!anchor) return;

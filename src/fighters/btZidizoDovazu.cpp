@@ -1145,7 +1145,9 @@ void btZidizoDovazu::UpdateTransform(f32 dt) {
     if (t >= 0.083333336f) DriveGear(dt);
     const bool safeState = tbGameFlow::GetState() == kPumbisSafeGameState;
     if (m_body && m_body->IsTouchingCeiling() && !safeState && !m_ceilingIsSoft) {
-        const tbVector3 half = m_body->GetHalfExtents();
+        // The box in play, as the overlap is freed by: with what the reported box carries, a
+        // tank that fitted under the gym's overhang was knocked out as pinched.
+        const tbVector3 half = m_body->GetHalfExtents() - tbVector3(kFormBodyShrink, kFormBodyShrink, 0.0f);
         ResolveOverlap();
         if (OverlapsLevel(GetPosition(), half.x, half.y, half.z)) {
             RequestState(kStateKOPinched);

@@ -4134,9 +4134,9 @@ TEST_F(BattleAIOpponentTest, TheKingStartsNoBashWhoseDashCrossesTheCitadelsMiddl
 }
 
 // Mid-bash his attack rolls on at the bash's speed the way the bash ran; pressed inside his
-// recovery window it bursts first, which stops the bash, and the roll after it runs right
-// whichever way he faced. On the citadel's floor left of the middle pit (544.6 to 549.4), a
-// roll that runs right rolls into it, one that runs left does not, whatever way it was pressed.
+// recovery window it bursts first, which stops the bash and turns him to the stick held, and the
+// roll after it runs the way he faces. On the citadel's floor left of the middle pit (544.6 to
+// 549.4), a roll that runs right rolls into it, one that runs left does not.
 TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadelsMiddlePit) {
     StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
@@ -4146,14 +4146,17 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
     constexpr f32 kLeftOfPit = 541.0f, kFloor = -12.8f, kWindow = 0.5f, kOffPlatform = 540.4f, kPlatform = -7.2f;
     const struct {
         f32 momentum, window;
+        bool facingLeft;
         int32 way;
         bool lost;
         const char* why;
     } cases[] = {
-        {-btDoroDoduzu::kBashSpeed, 0.0f, -1, false, "bashing left, rolls left"},
-        {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "bashing left in the window, bursts and rolls right"},
-        {btDoroDoduzu::kBashSpeed, 0.0f, -1, true, "bashing right, pressed left, rolls right"},
-        {-btDoroDoduzu::kBashSpeed, kWindow, -1, true, "off the platform's end, rolls right under it"},
+        {-btDoroDoduzu::kBashSpeed, 0.0f, true, -1, false, "bashing left, rolls left"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, -1, false, "bashing left in the window, bursts and rolls left"},
+        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, true, "bashing right in the window, bursts and rolls right"},
+        {-btDoroDoduzu::kBashSpeed, kWindow, true, 1, true, "facing left in the window, the burst may turn him right"},
+        {btDoroDoduzu::kBashSpeed, 0.0f, false, -1, true, "bashing right, pressed left, rolls right"},
+        {btDoroDoduzu::kBashSpeed, kWindow, false, 1, true, "off the platform's end, rolls right under it"},
     };
     for (const auto& c : cases) {
         const bool offPlatform = c.why[0] == 'o';
@@ -4162,6 +4165,10 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         computer->GetState().ForceState(btDoroDoduzu::kState_ShoulderBash, true);
         ASSERT_EQ(computer->GetState().GetState(), btDoroDoduzu::kState_ShoulderBash) << c.why;
+        if (c.facingLeft)
+            computer->FaceLeft();
+        else
+            computer->FaceRight();
         computer->SetMomentum(c.momentum);
         computer->SetRecoveryWindow(c.window);
         EXPECT_EQ(computer->IsAIRowLost(kRollRow, c.way), c.lost)

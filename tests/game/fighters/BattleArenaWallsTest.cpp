@@ -1,6 +1,7 @@
 // What the fighters form or throw against the battle arenas' walls stays in the room: the
 // pumbis's tank set down beside a wall, facing it or away, on the ground or just over it and
-// driven into it, and the diver's anchor fired from against a wall.
+// driven into it, the tank formed under the gym's overhang, and the diver's anchor fired from
+// against a wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,35 @@ TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom)
         }
         EXPECT_TRUE(fired);
         EXPECT_LE(worst, 0.0f) << "the anchor's middle past the wall's face";
+    }
+}
+
+// Under the gym's left overhang (its underside 4.8 over the floor) the tank, whose box in play is
+// 4.4 tall, fits: judged by the reported box, which carries more, its rise to the underside
+// knocked the pumbis out as pinched, and the knock-out's flight left through the overhang.
+TEST_F(BattleArenaWallsTest, ATankFormedUnderTheGymsOverhangFitsThere) {
+    constexpr f32 kFloorY = -8.0f;
+    for (const f32 x : {-17.5f, -16.5f}) {
+        SCOPED_TRACE(testing::Message() << "at " << x);
+        StartMatch(GAMESTATE_BATTLE_GYM);
+        auto* pumbis = static_cast<Pumbis*>(Fighter(0));
+        btPlayer* other = Fighter(1);
+        ASSERT_TRUE(pumbis && other);
+        MoveHero(other, tbVector3(4.0f, kFloorY + 8.0f, 0.0f));
+        const tbVector3 half = pumbis->GetBody()->GetHalfExtents();
+        MoveHero(pumbis, tbVector3(x, kFloorY + half.y + kWallGap, 0.0f));
+        ASSERT_LT(FramesUntil(kLandFrames, [&] { return pumbis->IsOnGround(); }), kLandFrames);
+        StepFrames(1);
+        ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+        bool pinched = false;
+        EXPECT_LT(FramesUntil(kSummonFrames,
+                              [&] {
+                                  pinched = pinched || pumbis->GetState().GetState() == btPlayer::kStateKOPinched;
+                                  return pinched || pumbis->IsInGear();
+                              }),
+                  kSummonFrames);
+        EXPECT_FALSE(pinched);
+        EXPECT_TRUE(pumbis->IsInGear());
     }
 }
 

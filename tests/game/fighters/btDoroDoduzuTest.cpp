@@ -2,7 +2,7 @@
 // dropped on entering a state, the bash's speed curve and what walls do to it, the spin's
 // relaunch off a strike, the jolt's limits, the bomb rat's throw, palette and redirect, the
 // battle AI's block reasons, the wall gem his bash knocks loose, the blocks it passes through,
-// the wall it finds ahead, and the dust his roll kicks up.
+// the wall it finds ahead, the dust his roll kicks up, and the roll's way out of a burst.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +189,42 @@ TEST_F(btDoroDoduzuTest, EnteringAStateKeepsOrDropsTheMomentum) {
         king->GetState().SetState(c.state, true);
         m_screen.Frame();
         EXPECT_FLOAT_EQ(king->GetMomentum(), c.kept);
+        king->SetFlag(tbActor::kFlag_DestroyPending);
+        m_screen.Frame();
+    }
+}
+
+TEST_F(btDoroDoduzuTest, TheRollOutOfTheBashRunsTheWayHeFacesThroughABurstToo) {
+    // Inside the recovery window the press bursts first and the burst stops the bash: the roll
+    // after it must still run the way he faces, as one pressed outside the window runs the bash's.
+    constexpr f32 kWindow = 0.5f;
+    constexpr int32 kBashFrames = 8;  // past the bash's first frames, when the press is taken
+    constexpr int32 kRunFrames = 3;
+    const struct {
+        f32 facing;
+        f32 window;
+    } cases[] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {1.0f, kWindow}, {-1.0f, kWindow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << " window " << c.window);
+        King* king = AddKing(tbVector3(0, 30, 0), c.facing);
+        m_screen.Frame();
+        Enter(king, King::kState_ShoulderBash);
+        for (int32 i = 0; i < kBashFrames; ++i) m_screen.Frame();
+        ASSERT_EQ(State(king), King::kState_ShoulderBash);
+        king->SetRecoveryWindow(c.window);
+        king->SetScriptedInput(Player::kScripted_AttackPressed, true);
+        bool burst = false;
+        ASSERT_TRUE(RunUntil(60, [&] {
+            burst = burst || State(king) == btPlayer::kStateRecoverBurst;
+            return State(king) == King::kState_RollIntro;
+        }));
+        king->SetScriptedInput(Player::kScripted_AttackPressed, false);
+        EXPECT_EQ(burst, c.window > 0.0f) << "only a press inside the window bursts";
+        EXPECT_EQ(king->IsFacingLeft(), c.facing < 0.0f);
+        EXPECT_FLOAT_EQ(king->GetMomentum(), c.facing * King::kBashSpeed);
+        const f32 from = king->GetPosition().x;
+        for (int32 i = 0; i < kRunFrames; ++i) m_screen.Frame();
+        EXPECT_GT(c.facing * (king->GetPosition().x - from), 0.0f) << "and runs that way";
         king->SetFlag(tbActor::kFlag_DestroyPending);
         m_screen.Frame();
     }

@@ -1,7 +1,8 @@
 // The shield-and-thrust knight on a plain floor: his shield's hit flags by state, attack type
 // and origin, the block's push signs, the actions by charge and anchors out, the short release's
 // single thrust, the anchor toss with its fall cap and the empty throw while it flies, the down
-// thrust's bounce off his own anchor, and a blocked blow turning into the parry.
+// thrust's bounce off his own anchor, the toss starting in front of him facing either side, and a
+// blocked blow turning into the parry.
 #include <gtest/gtest.h>
 
 #include "FighterTestKit.h"
@@ -112,6 +113,44 @@ TEST_F(btZerodivozTest, AShortReleaseThrustsOnceAndTheTossKeepsOneAnchorOut) {
     Frame();
     EXPECT_EQ(State(knight), btZerodivoz::kStateEmptyThrow) << "one anchor out: the empty throw";
     EXPECT_EQ(knight->CountAnchors(), 1);
+}
+
+TEST_F(btZerodivozTest, TheTossLeavesHisHandTheSameWayFacingEitherSide) {
+    // The throw pose is drawn facing right and mirrored with him: facing left, the anchor must
+    // still start in front of him, as far ahead and as high as facing right.
+    struct Case {
+        bool air;
+        bool left;
+    };
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    tbVector3 startRight[2];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.air ? "in the air" : "on the ground") +
+                     (c.left ? ", facing left" : ", facing right"));
+        btZerodivoz* knight = c.air ? AddFighter(tbVector3(0, 8, 0)) : StandingFighter();
+        Frame();
+        ASSERT_EQ(knight->IsOnGround(), !c.air);
+        if (c.left)
+            knight->FaceLeft();
+        else
+            knight->FaceRight();
+        Enter(knight, btZerodivoz::kStateAnchorToss);
+        ASSERT_LT(FramesUntil(30, [&] { return knight->CountAnchors() == 1; }), 30);
+        const auto* anchor = static_cast<Projectile*>(knight->GetObjectRefs().Get(btZerodivoz::kAnchorGroup, 0));
+        ASSERT_NE(anchor, nullptr);
+        const f32 ahead = c.left ? -1.0f : 1.0f;
+        const tbVector3 start(ahead * (anchor->GetPosition().x - knight->GetPosition().x),
+                              anchor->GetPosition().y - knight->GetPosition().y, 0.0f);
+        EXPECT_GT(start.x, 0.0f) << "the anchor starts in front of him";
+        if (!c.left) {
+            startRight[c.air] = start;
+        } else {
+            EXPECT_NEAR(start.x, startRight[c.air].x, 1e-2f) << "as far ahead as facing right";
+            EXPECT_NEAR(start.y, startRight[c.air].y, 1e-2f) << "and as high";
+        }
+        knight->SetFlag(tbActor::kFlag_DestroyPending);
+        Frame();
+    }
 }
 
 TEST_F(btZerodivozTest, TheDownThrustBouncesAndNotesHisOwnAnchor) {
