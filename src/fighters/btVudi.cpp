@@ -493,7 +493,19 @@ bool btVudi::UpdateAICustomAttack(f32 dt) {
 bool btVudi::AIQuery131(const BattleAIOpportunity& o) const {
     // Her way back from off the arena is never held back.
     if (o.moveKind == BattleAIOpportunity::kMove_Recover) return true;
+    if (IsAISnapIntoPages(o)) return false;
     return !GetBrain() || !m_descent.IsOverSwinger(this, GetBrain(), m_standOff.GetSwingShare());
+}
+
+bool btVudi::IsAISnapIntoPages(const BattleAIOpportunity& o) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || IsOnGround() || brain->GetLevel() >= VudiDescent::kFirstLevel) return false;
+    if (o.row < 0 || o.row >= kAttackRowCount || s_attackParameters[o.row].m_states[0] != kStateSnap) return false;
+    const auto* foe = dynamic_cast<const btVudi*>(brain->GetTarget());
+    if (!foe || VudiPotionStandOff::IsAway(foe) || m_standOff.GetSwingShare() < VudiPotionStandOff::kSwingShare)
+        return false;
+    const tbVector3 d = foe->GetPosition() - GetPosition();
+    return std::fabs(d.x) <= kAISnapKeepOff && std::fabs(d.y) <= VudiPotionStandOff::kHoldAbove;
 }
 
 bool btVudi::AIQuery138(const BattleAIOpportunity& o) const { return AIQuery131(o); }

@@ -55,9 +55,17 @@ public:
     void GetAIMovementChoices(int32* codes, int32* count, const tbVector3& from, const tbVector3& to) override;
     /// The hazard rows' wish: 1 while the hazard test finds a shot, for the row of where she is.
     f32 AIQuery133(const BattleAIOpportunity& o) const override;
-    /// No move starts over a swinger of her kind within its jump (VudiDescent), but her way back.
+    /// No move starts over a swinger of her kind within its jump (VudiDescent), nor a snap in the
+    /// air near one below level 9, but her way back.
     bool AIQuery131(const BattleAIOpportunity& o) const override;
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// How far across from a swinger of her kind she starts no snap of the brain's in the air
+    /// below level 9: just outside its page's reach (6.3) and the drift she makes toward it while
+    /// the snap holds her up (traced: 1 to 2).
+    static constexpr f32 kAISnapKeepOff = 7.5f;
+    /// Whether `o` is a snap row of the brain's that would hold her up in the air, below level 9,
+    /// within `kAISnapKeepOff` across and a tier's height of a swinger of her kind.
+    bool IsAISnapIntoPages(const BattleAIOpportunity& o) const;
     void BeginAIAttack(int32 row) override;
     /// Her wait for an opponent up where she cannot go (VudiHighShot), else her wait over a
     /// swinger below (VudiDescent), else her stand-off with potions (VudiPotionStandOff), steers

@@ -1381,6 +1381,52 @@ TEST_F(BattleAIOpponentTest, OnTheAlchemyLabALevelFiveAlchemistGirlParriesATappe
     }
 }
 
+// Below level 9 a snap of the brain's in the air near a tapper of her kind held her up there,
+// drifting in, and its pages struck her before the potion was out (on the lab most of all): she
+// starts none there now. On the ground, farther off, with her swing, or at level 9 (whose own
+// parries meet the swinger's jump there) the brain's rows are left as they were.
+TEST_F(BattleAIOpponentTest, BelowLevelNineTheAlchemistGirlStartsNoSnapInTheAirNearATapper) {
+    constexpr int32 kSnapRow = 3, kSwingRow = 1;
+    // The tapper in the open middle of the gym's floor, she to its left under the left platform.
+    constexpr f32 kTapperX = -1.0f, kNear = 6.5f, kFar = 9.0f, kUp = 2.0f;
+    struct Case {
+        const char* what;
+        int32 row;
+        f32 across, up;
+        bool refusedAtFive;
+    };
+    for (const int32 level : {5, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        StartStockMatch(btFighterFactory::kAlchemistGirl - 1, 0, level, 1000u);
+        btPlayer* person = Fighter(0);
+        auto* computer = dynamic_cast<btVudi*>(Fighter(1));
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        const f32 floor = person->GetPosition().y;
+        Tapper tapper;
+        // Long enough swinging for her to take it for a swinger (held, she keeps that count).
+        TapFor(tapper, person, computer, 120);
+        SetDownStanding(person, computer, tbVector3(kTapperX, floor, 0.0f), tbVector3(kTapperX - kFar, floor, 0.0f));
+        for (const Case& c : {Case{"a snap in the air near it", kSnapRow, kNear, kUp, true},
+                              Case{"a snap in the air farther off", kSnapRow, kFar, kUp, false},
+                              Case{"a snap on the ground near it", kSnapRow, kNear, 0.0f, false},
+                              Case{"a swing in the air near it", kSwingRow, kNear, kUp, false}}) {
+            SCOPED_TRACE(c.what);
+            MoveHero(computer, tbVector3(person->GetPosition().x - c.across, floor + c.up + 0.05f, 0.0f));
+            const bool standing = c.up == 0.0f;
+            for (int32 f = 0; f == 0 || (standing && f < 30 && !computer->IsOnGround()); ++f) {
+                tapper.Step(person, computer);
+                StepFrames(1);
+            }
+            ASSERT_GE(computer->GetStandOff().GetSwingShare(), VudiPotionStandOff::kSwingShare);
+            ASSERT_EQ(computer->IsOnGround(), standing);
+            BattleAIOpportunity o;
+            o.target = person;
+            o.row = c.row;
+            EXPECT_EQ(computer->AIQuery131(o), !(c.refusedAtFive && level < 9));
+        }
+    }
+}
+
 // Her kind's swings strike nothing 3 above the swinger, so where the sky is open the computer
 // alchemist girl leaps in over a tapper of her kind and her air swing comes down on it; under a
 // platform or a climbing wall she keeps to the ground.
