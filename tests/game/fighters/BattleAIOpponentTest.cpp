@@ -26,6 +26,7 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
@@ -4587,6 +4588,37 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
         navigator.Steer(computer, goal, kFrameStep, &steer);
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
+}
+
+// Armed in the air, the reaper's attack is his dash slash: about 7.6 across along a fixed slope
+// of three down (or up) for four across, then a fall from where it stops. From over the
+// citadel's floor by an end it runs him past the side platforms (519 to 521.4 and 572.6 to 575,
+// top -14.4) and down beyond them; one that ends over ground, or against a block's face over the
+// floor, is not lost.
+TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
+    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* reaper = dynamic_cast<btDaveravEruzar*>(Fighter(1));
+    ASSERT_TRUE(reaper && reaper->GetBrain());
+    const struct {
+        f32 x, feet;
+        int32 side;
+        bool up, lost;
+        const char* why;
+    } cases[] = {
+        {569.9f, -9.0f, 1, false, true, "over the floor's right end, down past the right platform"},
+        {569.9f, -9.0f, 1, true, true, "over the floor's right end, up and out"},
+        {524.9f, -7.3f, -1, false, true, "off the left block, down past the left platform"},
+        {555.0f, -9.0f, -1, false, false, "down onto the floor"},
+        {561.0f, -9.0f, 1, false, false, "into the right block's face, over the floor"},
+        {569.9f, -9.0f, -1, false, false, "back over the floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(reaper, c.x, c.feet, false);
+        const BattleNavGraph* graph = reaper->GetBrain()->GetNavigator().GetGraph();
+        ASSERT_TRUE(graph);
+        EXPECT_EQ(reaper->IsAIDashLost(*graph, c.side, c.up), c.lost) << c.why;
     }
 }
 
