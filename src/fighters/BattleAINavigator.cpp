@@ -205,11 +205,12 @@ f32 BattleAINavigator::SlideToWall(const BattleNavGraph& graph, f32 x, f32 feetY
     return x;
 }
 
-bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter) const {
+bool BattleAINavigator::IsLeapingOverVoid(const btPlayer* fighter, int32* way) const {
     if (!m_graph || !fighter || !m_hasRoute || m_step >= m_route.count) return false;
     const BattleNavGraph::Link& link = m_graph->GetLink(m_route.links[m_step]);
     if (link.kind == BattleNavGraph::kLink_Walk) return false;
     const f32 x = fighter->GetPosition().x;
+    if (way) *way = link.landX < link.takeoffX ? -1 : 1;
     const f32 soon = kNavigatorTakeoffReach + m_graph->GetMover().walkSpeed * kNavigatorLeapSoon;
     if (std::fabs(link.takeoffX - x) > soon) return false;
     const f32 feet = m_graph->GetSurface(link.from).y;

@@ -66,8 +66,9 @@ public:
     /// (world units, edges excluded).
     static bool IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top);
     /// Whether the fighter on the ground is about to take the route's next jump or drop (within
-    /// a few frames' run of its take-off) and that flight passes over the void.
-    bool IsLeapingOverVoid(const btPlayer* fighter) const;
+    /// a few frames' run of its take-off) and that flight passes over the void; `way` (if given)
+    /// gets the way across it leaps.
+    bool IsLeapingOverVoid(const btPlayer* fighter, int32* way = nullptr) const;
     /// From a body off the arena, its middle at `x` and its feet at `feet`, to where it is steered
     /// back: a little inside the nearest ledge, which is put in `surface`. False with no surface.
     static bool AimAtLedge(const BattleNavGraph& graph, f32 x, f32 feet, tbVector3* toLedge, int32* surface);

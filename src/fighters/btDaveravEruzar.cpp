@@ -266,6 +266,7 @@ void btDaveravEruzar::UpdateControl(f32 dt) {
         m_groundMemoryTime -= dt;
         if (m_groundMemoryTime <= 0.0f) m_lastGroundCategories = 0;
     }
+    KeepAIDashOffLostFall();
     btPlayer::UpdateControl(dt);
 }
 

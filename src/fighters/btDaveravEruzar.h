@@ -4,6 +4,7 @@
 #include "fighters/btPlayer.h"
 #include "scene/tbActorRef.h"
 
+class BattleNavGraph;
 class tbAnimComponent;
 
 /// The reaper fighter: a scythe slash on the ground and in the air, the dash slash that aims
@@ -77,6 +78,15 @@ public:
     /// the top none at all: the float carries him onto it, and the recovery move pressed near
     /// the ledge there left him under the lip.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// In the air with the dash slash armed, his strikes are that dash: lost where it would run
+    /// him on along its slope past an end.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether his dash slash started from here toward `side` (-1, +1) along its slope (up or
+    /// down as `up` says) ends over nothing but a fall that kills.
+    bool IsAIDashLost(const BattleNavGraph& graph, int32 side, bool up) const;
+    /// Keeps the computer's pad from starting, in the air over ground, an armed dash slash whose
+    /// slope runs him past an end: whatever pressed it (a row, a route's jump with a row).
+    void KeepAIDashOffLostFall();
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnEnterState() override;
     void UpdateState() override;

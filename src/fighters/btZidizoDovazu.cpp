@@ -300,6 +300,7 @@ void btZidizoDovazu::UpdateControl(f32 dt) {
         m_lastGroundTime -= dt;
         if (m_lastGroundTime <= 0.0f) m_lastGroundCategories = 0;
     }
+    KeepAIGearOffDeadlyEnds();
     btPlayer::UpdateControl(dt);
 }
 

@@ -115,6 +115,18 @@ public:
     /// Whether something firm lies across the tank's height between him and the target's x:
     /// the tank cannot ride on under it nor hop over it.
     bool IsAIGearRunBlocked(const tbActor* target) const;
+    /// Whether the tank's arc from here, rising at `vy` and at its speed across now, driven
+    /// toward `side` all through it (0: the stick let go), comes down nowhere or on a hazard. A
+    /// hop's rise is cut to `riseCap` after its first frame.
+    bool IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap = kAINoRiseCap) const;
+    static constexpr f32 kAINoRiseCap = 1.0e4f;
+    /// In the tank's hop, a row whose stick turns the drift that would have carried it across
+    /// (to where its arc comes down nowhere) is lost.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Keeps the computer's tank off the ends that kill: a hop whose arc comes down nowhere and a
+    /// parry whose slide runs over such an end are not pressed, and a roll whose slide would
+    /// carry it over one is braked against.
+    void KeepAIGearOffDeadlyEnds();
     static constexpr int32 kAttackRowCount = 7;
     static const BattleAIAttackEntry s_attackParameters[kAttackRowCount];
 

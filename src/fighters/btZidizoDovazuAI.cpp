@@ -59,6 +59,28 @@ constexpr f32 kPumbisAITripLookAhead = 0.5f;
 /// The dive falls no faster than this, and is flown no longer than this before it is given up
 /// for lost.
 constexpr f32 kPumbisAITripFallMax = 34.0f, kPumbisAITripFlightLimit = 2.0f;
+/// The tank's drive on the ground and through a hop (`DriveGear`): its push toward the stick
+/// (this much stronger against the way it rolls), its top speed, and its slowing with the stick
+/// let go. Let go at its top speed it slides on over 4 (pushed back, under 2.5): stopped at the
+/// brain's usual step short of the citadel's middle pit, it rolled on into it.
+constexpr f32 kPumbisAIGearPush = 42.5f, kPumbisAIGearTurnPush = 1.4f, kPumbisAIGearTop = 17.0f;
+constexpr f32 kPumbisAIGearBrake = 34.0f;
+/// The rows whose stick drives the tank while they are pressed: its tosses and its hop.
+constexpr int32 kAIGroundTossRow = 0, kAIGearTossRow = 3, kAIGearHopRow = 4;
+
+/// Whether an arc whose feet go from `lastFeet` down to `feet` with the body's middle at `x`
+/// comes down on a surface; `hazard` says whether that one is a hazard. Only a middle over the
+/// run stays up: a body down on a corner slips off it.
+bool LandsOnSurface(const BattleNavGraph& graph, f32 x, f32 lastFeet, f32 feet, bool* hazard) {
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
+        const BattleNavGraph::Surface& s = graph.GetSurface(i);
+        if (s.y <= lastFeet && s.y >= feet && x >= s.left && x <= s.right) {
+            *hazard = s.hazard;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -145,14 +167,86 @@ bool btZidizoDovazu::IsAITripDeadly(const BattleNavGraph& graph, f32 x, int32 si
         // A wall stops the dive across; it falls on down beside it.
         const f32 nextX = x + f32(side) * kTripSpeed * step;
         if (graph.IsBodyClear(nextX, feet)) x = nextX;
-        if (vy > 0.0f) continue;
-        for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) {
-            const BattleNavGraph::Surface& s = graph.GetSurface(i);
-            // Only a middle over the run stays up: a body down on a corner slips off it.
-            if (s.y <= lastFeet && s.y >= feet && x >= s.left && x <= s.right) return s.hazard;
-        }
+        bool hazard = false;
+        if (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard)) return hazard;
     }
     return true;
+}
+
+bool btZidizoDovazu::IsAIGearArcLost(const BattleNavGraph& graph, f32 vy, int32 side, f32 riseCap) const {
+    // The graph's body stands the broad phase's margin below the box it reports.
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight + mover.margin;
+    f32 vx = m_speedX;
+    constexpr f32 step = BattleNavGraph::kFlightStep;
+    for (f32 t = 0.0f; t < kPumbisAITripFlightLimit; t += step) {
+        const f32 lastFeet = feet;
+        if (side != 0) {
+            const f32 push = kPumbisAIGearPush * (vx * f32(side) < 0.0f ? kPumbisAIGearTurnPush : 1.0f);
+            vx = std::min(kPumbisAIGearTop, std::max(-kPumbisAIGearTop, vx + f32(side) * push * step));
+        } else {
+            vx = vx > 0.0f ? std::max(0.0f, vx - kPumbisAIGearBrake * step)
+                           : std::min(0.0f, vx + kPumbisAIGearBrake * step);
+        }
+        feet += vy * step;
+        vy = std::max(-kPumbisAITripFallMax, std::min(riseCap, vy) + m_gravity * step);
+        // A wall stops the tank across; it falls on down beside it.
+        const f32 nextX = x + vx * step;
+        if (graph.IsBodyClear(nextX, feet)) x = nextX;
+        bool hazard = false;
+        if (vy <= 0.0f && LandsOnSurface(graph, x, lastFeet, feet, &hazard)) return hazard;
+    }
+    return true;
+}
+
+bool btZidizoDovazu::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    const bool tankRow = row == kAIGroundTossRow || row == kAIGearTossRow || row == kAIGearHopRow;
+    if (!graph || !tankRow || !m_inGear || IsOnGround() || IsFlying() || direction == 0) return false;
+    // In a hop, the row's stick drives the tank its way: one pressed against the drift that was
+    // carrying it across the citadel's middle pit turned it back short of the far floor. Over a
+    // fall that drift does not clear either, the way back judges.
+    const f32 vy = GetBodyVelocity().y;
+    const int32 drift = m_speedX < 0.0f ? -1 : 1;
+    return IsAIGearArcLost(*graph, vy, direction) && !IsAIGearArcLost(*graph, vy, drift);
+}
+
+void btZidizoDovazu::KeepAIGearOffDeadlyEnds() {
+    using B = BattleAICommandInput;
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph || !ReadsVirtualPad() || !m_inGear || !IsOnGround() || IsFlying()) return;
+    const int32 stick = m_aiInput.IsDown(B::kButton_Left) ? -1 : (m_aiInput.IsDown(B::kButton_Right) ? 1 : 0);
+    const int32 rolling = m_speedX < 0.0f ? -1 : (m_speedX > 0.0f ? 1 : 0);
+    // The end to keep off. A hop pressed without the speed across to clear a gap (a route's jump
+    // over the middle pit from a standstill short of its lip, or rolling the other way) drops
+    // into it: it waits, and the tank rolls back for a run at it.
+    int32 end = 0;
+    const int32 hopSide = stick != 0 ? stick : rolling;
+    if (m_aiInput.Get(B::kButton_Jump) == B::kPressed && hopSide != 0 &&
+        IsAIGearArcLost(*graph, m_move.jumpSpeed, hopSide, m_move.maxRiseSpeed)) {
+        m_aiInput.Release(B::kButton_Jump);
+        end = hopSide;
+    }
+    // A roll that, pushed back from now, would still run on over an end that kills is pushed
+    // back, unless a hop takes off at this speed (a route's leap over it, or one pressed now):
+    // short of that, a hop at full speed still clears the middle pit. A parry's stand slides on
+    // as the tank rolls, the stick let go (ridden at the pit, it slid 3.6 into it): none is
+    // pressed that would.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 pushed = m_speedX * m_speedX / (2.0f * kPumbisAIGearPush * kPumbisAIGearTurnPush);
+    const f32 slid = m_speedX * m_speedX / (2.0f * kPumbisAIGearBrake);
+    if (rolling != 0 && m_aiInput.Get(B::kButton_Parry) == B::kPressed && navigator.IsEdgeDeadly(this, rolling, slid))
+        m_aiInput.Release(B::kButton_Parry);
+    int32 leap = 0;
+    const bool leaping = navigator.IsLeapingOverVoid(this, &leap) && leap == rolling;
+    if (end == 0 && rolling != 0 && !m_aiInput.IsDown(B::kButton_Jump) && !leaping &&
+        navigator.IsEdgeDeadly(this, rolling, pushed))
+        end = rolling;
+    if (end == 0) return;
+    m_aiInput.Release(end < 0 ? B::kButton_Left : B::kButton_Right);
+    if (rolling == end) m_aiInput.Press(end < 0 ? B::kButton_Right : B::kButton_Left);
 }
 
 bool btZidizoDovazu::GuardAITrip(BattleAIBrain* brain) {

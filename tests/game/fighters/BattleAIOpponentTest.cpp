@@ -26,6 +26,7 @@
 #include "fighters/btFighterFactory.h"
 #include "fighters/btBolt.h"
 #include "fighters/btDarkRirir.h"
+#include "fighters/btDaveravEruzar.h"
 #include "fighters/btDoroDoduzu.h"
 #include "fighters/btGorvinRuzeze.h"
 #include "fighters/btZadorazirOdader.h"
@@ -4645,6 +4646,132 @@ TEST_F(BattleAIOpponentTest, AComputerTakesNoDropAcrossTheCitadelsSideGapOntoABo
         navigator.Steer(computer, goal, kFrameStep, &steer);
         ASSERT_EQ(steer.linkKind, BattleNavGraph::kLink_Drop);
         EXPECT_EQ(navigator.IsDropIntoABody(computer), c.blocked);
+    }
+}
+
+// The pumbis's tank on the citadel's floor beside the middle pit (544.6 to 549.4 under the
+// floor's top at -12.8). Rolled at the pit at its speed and let go at the brain's usual step
+// short of the end, it slides on into it: the computer's pad brakes it first, against the stick
+// (the brain's route leads away over the goo on the right), and presses no parry there, whose
+// stand slides on. A hop across from a run-up clears the pit, and goes; from a standstill at the
+// lip its middle comes down short of the far floor's end (the navigator gives such a flight up
+// and steers back into the pit), and it waits. Over the pit a row that would turn the tank's
+// drift back is lost, one along it is not.
+TEST_F(BattleAIOpponentTest, AComputerPumbisKeepsItsTankOffTheCitadelsMiddlePit) {
+    StartStockMatch(btFighterFactory::kPumbis - 1, 0, 9, 5200u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* pumbis = dynamic_cast<btZidizoDovazu*>(Fighter(1));
+    ASSERT_TRUE(person && pumbis && pumbis->GetBrain());
+    using B = BattleAICommandInput;
+    constexpr f32 kFloorTop = -12.8f, kPitLeft = 544.6f, kPitRight = 549.4f;
+    constexpr f32 kNoHop = 1.0e4f, kRunFrom = 539.2f;
+    constexpr int32 kBufferedFrames = 10, kGearTossRow = 3;
+    MoveHero(person, tbVector3(537.7f, kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    BattleAIBrain* brain = pumbis->GetBrain();
+    BattleAICommandInput& pad = pumbis->GetAIInput();
+    const struct {
+        f32 from, hopAt;
+        int32 way;
+        bool parry;
+        const char* why;
+    } cases[] = {
+        {kRunFrom, 541.9f, 1, false, "a hop at full speed from a run-up"},
+        {kPitLeft - 0.2f, kPitLeft - 0.2f, 1, false, "a hop from a standstill at the lip"},
+        {555.2f, kNoHop, -1, false, "rolled at the pit and let go short of it"},
+        {555.2f, kNoHop, -1, true, "rolled at the pit and a parry pressed short of it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!pumbis->IsInGear()) {
+            SetDownHeldAfterAThink(pumbis, c.from, kFloorTop);
+            ASSERT_TRUE(pumbis->RequestAction(btPlayer::kAction_Special));
+            for (int32 i = 0; i < 120 && !(pumbis->IsInGear() && pumbis->IsOnGround()); ++i) StepFrames(1);
+        }
+        ASSERT_TRUE(pumbis->IsInGear());
+        // Its brain reads the arena as the tank's body once, then the pad is the test's; what the
+        // brain pressed is let go and out of the fighter's buffers, and the tank stands.
+        SetDownHeldAfterAThink(pumbis, c.from, kFloorTop);
+        brain->SetPadScripted(true);
+        pad.ReleaseAll();
+        for (int32 i = 0, standing = 0; i < 120 && standing < kBufferedFrames; ++i) {
+            StepFrames(1);
+            standing = pumbis->IsOnGround() ? standing + 1 : 0;
+        }
+        MoveHero(pumbis, tbVector3(c.from, kFloorTop + BattleAINavigator::MoverOf(pumbis).halfHeight + 0.05f, 0.0f));
+        StepFrames(kBufferedFrames);
+        ASSERT_TRUE(pumbis->IsInGear() && pumbis->IsOnGround());
+        const int32 toward = c.way < 0 ? B::kButton_Left : B::kButton_Right;
+        const int32 back = c.way < 0 ? B::kButton_Right : B::kButton_Left;
+        bool hopped = false, fell = false, backLost = false, onLost = false;
+        f32 farthest = 0.0f;
+        for (int32 frame = 0; frame < 180 && !fell; ++frame) {
+            pad.Update(kFrameStep);
+            const bool atStop = brain->GetNavigator().IsEdgeDeadly(pumbis, c.way, BattleAIBrain::kEdgeStop);
+            const bool hop = c.hopAt != kNoHop && pumbis->GetPosition().x * f32(c.way) >= c.hopAt * f32(c.way);
+            // The run: the stick held up to the brain's stop short of the end, then let go (as a
+            // brain's steer does, letting go of the other way as it presses one); the hop pressed
+            // with the stick held from where it is asked for.
+            if (hop || !atStop) {
+                pad.Release(back);
+                pad.Press(toward);
+            }
+            if (atStop && !hop) pad.Release(toward);
+            if (atStop && c.parry && !pad.IsDown(B::kButton_Parry)) pad.Press(B::kButton_Parry);
+            if (hop && !hopped && !pad.IsDown(B::kButton_Jump)) pad.Press(B::kButton_Jump);
+            StepFrames(1);
+            hopped = hopped || !pumbis->IsOnGround();
+            const f32 x = pumbis->GetPosition().x;
+            if (!pumbis->IsOnGround() && x > kPitLeft && x < kPitRight) {
+                backLost = backLost || pumbis->IsAIRowLost(kGearTossRow, -c.way);
+                onLost = onLost || pumbis->IsAIRowLost(kGearTossRow, c.way);
+            }
+            farthest = std::max(farthest, (x - (c.way < 0 ? kPitRight : kPitLeft)) * f32(c.way));
+            fell = pumbis->IsInDeathState() || pumbis->GetPosition().y < kFloorTop - 1.0f;
+        }
+        brain->SetPadScripted(false);
+        EXPECT_FALSE(fell) << "in the pit, " << farthest << " past its end";
+        const bool clears = c.from == kRunFrom;
+        if (c.hopAt == kNoHop) {
+            EXPECT_LT(farthest, 0.5f) << "slid over the pit's lip";
+        } else if (!clears) {
+            EXPECT_FALSE(hopped) << "a hop that comes down in the pit";
+        } else {
+            EXPECT_GT(pumbis->GetPosition().x, kPitRight) << "across";
+            EXPECT_TRUE(backLost) << "a toss turning back over the pit";
+            EXPECT_FALSE(onLost) << "a toss on across";
+        }
+    }
+}
+
+// Armed in the air, the reaper's attack is his dash slash: about 7.6 across along a fixed slope
+// of three down (or up) for four across, then a fall from where it stops. From over the
+// citadel's floor by an end it runs him past the side platforms (519 to 521.4 and 572.6 to 575,
+// top -14.4) and down beyond them; one that ends over ground, or against a block's face over the
+// floor, is not lost.
+TEST_F(BattleAIOpponentTest, TheReapersDashSlashPastTheCitadelsEndsIsLost) {
+    StartStockMatch(btFighterFactory::kReaper - 1, 0, 9, 5300u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* reaper = dynamic_cast<btDaveravEruzar*>(Fighter(1));
+    ASSERT_TRUE(reaper && reaper->GetBrain());
+    const struct {
+        f32 x, feet;
+        int32 side;
+        bool up, lost;
+        const char* why;
+    } cases[] = {
+        {569.9f, -9.0f, 1, false, true, "over the floor's right end, down past the right platform"},
+        {569.9f, -9.0f, 1, true, true, "over the floor's right end, up and out"},
+        {524.9f, -7.3f, -1, false, true, "off the left block, down past the left platform"},
+        {555.0f, -9.0f, -1, false, false, "down onto the floor"},
+        {561.0f, -9.0f, 1, false, false, "into the right block's face, over the floor"},
+        {569.9f, -9.0f, -1, false, false, "back over the floor"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(reaper, c.x, c.feet, false);
+        const BattleNavGraph* graph = reaper->GetBrain()->GetNavigator().GetGraph();
+        ASSERT_TRUE(graph);
+        EXPECT_EQ(reaper->IsAIDashLost(*graph, c.side, c.up), c.lost) << c.why;
     }
 }
 
