@@ -520,6 +520,9 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (row == 0) return IsAISwipeLungeLost(brain->GetNavigator(), feet, direction);
+    // Begun in the air the dig dives straight down, too fast for any drift: over the citadel's
+    // middle pit, one pressed on a jump across it took him in.
+    if (row == kDigRow) return !IsOnGround() && brain->GetNavigator().IsFallLost(GetPosition().x, feet);
     if (row != kSlideRow || direction == 0) return false;
     return IsAISlideLost(brain->GetNavigator(), GetPosition().x, feet, direction);
 }

@@ -75,7 +75,8 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// The belly slide flies level on past the end it leaves, far beyond what the brain's notes
     /// of one stopped by a wall or a foe saw: lost when it may stop anywhere over a fall that kills.
-    /// The swipe is lost when its lunge may carry him off such an end.
+    /// The swipe is lost when its lunge may carry him off such an end, the dig begun in the air
+    /// when its dive comes straight down over such a fall.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Under the ground the computer steers toward the target and leaves the pile by a jump
     /// when its dig time is over or it bounced off a wall.

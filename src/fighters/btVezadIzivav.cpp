@@ -61,6 +61,11 @@ constexpr f32 kSpadeJumpDownAttack = 0.2f, kSpadeLaunchDownAttack = 0.1333333f;
 constexpr f32 kSpadeSnowAhead = 1.6f, kSpadeSnowSpeed = 16.0f, kSpadeSnowGuard = 0.2f;
 constexpr f32 kSpadeRunAnimSpeed = 1.5f, kSpadeHitStop = 0.15f, kSpadeKnockbackScale = 0.6f;
 constexpr f32 kSpadeNudgeWidth = 0.15f, kSpadeCarryGround = 0.2f;
+/// The dash runs about this long before the computer's stick held back stops it (2 to 7 frames
+/// seen on the citadel), and the stop slides on at the dash's friction: the least way it goes.
+constexpr f32 kSpadeAIDashReadTime = 0.1f;
+constexpr f32 kSpadeAIDashLeast = btVezadIzivav::kDashSpeed * (kSpadeAIDashReadTime + kSpadeStopEnd) -
+                                  0.5f * kSpadeDashFriction * kSpadeStopEnd * kSpadeStopEnd;
 constexpr int32 kSpadeSoundThrust = 109, kSpadeSoundLand = 346, kSpadeSoundLandThud = 199, kSpadeSoundDash = 341;
 constexpr int32 kSpadeSoundStop = 808, kSpadeSoundWall = 785, kSpadeSoundSlash = 312, kSpadeSoundKick = 340;
 constexpr int32 kSpadeSoundBounce = 310;
@@ -280,6 +285,32 @@ bool btVezadIzivav::GetAIAttackHoldTime(int32 row, f32* seconds) const {
             return true;
     }
     return false;
+}
+
+bool btVezadIzivav::IsAIRowLost(int32 row, int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || !m_body || !brain->GetNavigator().GetGraph()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    // The dash turns him to the stick as it charges; however soon it is stopped, its stop slides
+    // him on: on the citadel, dashes toward the middle pit from 3.8 and 4.7 short of it slid in.
+    if (row == kPlowRow)
+        return IsOnGround() && direction != 0 && navigator.IsEdgeDeadly(this, direction, kSpadeAIDashLeast);
+    if (row != kSlamRow) return false;
+    // The hop carries him on at his speed and its push the way he faces; the plunge then comes
+    // straight down, too fast for the drift to bring it back. Where it lands within the nudge's
+    // reach of an end, the nudge puts him off it: on the citadel, slams from beside the side
+    // platforms came down on their outer corners and were nudged into the kill box.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // His run or drift, and what is left of a dash's carry (the body's velocity holds neither).
+    const f32 speed = m_speedX + (m_dashCarry.IsRunning() ? m_dashCarry.GetSpeed() : 0.0f);
+    const auto lands = [&](f32 facing) {
+        const f32 x = GetPosition().x + (speed + facing * kSpadeHopPush) * kSpadeHopTime;
+        return !navigator.IsFallDeadly(x, feet) && !navigator.IsFallDeadly(x - kSpadeNudgeAhead, feet) &&
+               !navigator.IsFallDeadly(x + kSpadeNudgeAhead, feet);
+    };
+    // Pressed the other way, the stick may turn him before the hop.
+    const f32 facing = IsFacingLeft() ? -1.0f : 1.0f;
+    return !lands(facing) || (direction != 0 && f32(direction) != facing && !lands(f32(direction)));
 }
 
 void btVezadIzivav::GetAIMoveDefaults(int32* a, int32* b, int32* c) const {

@@ -27,6 +27,7 @@ public:
     static constexpr int32 kCharacterId = 9;
     static constexpr const char* kBundle = "battle/btVezadIzivav.anb";
     static constexpr int32 kAttackRowCount = 6;
+    static constexpr int32 kSlamRow = 1, kPlowRow = 2;
     static constexpr int32 kSnowballGroup = FighterData::kGroup_FirstShots;
     static constexpr f32 kDashSpeed = 24.0f, kStepClimb = 25.0f, kWallHop = 16.0f;
     static constexpr f32 kBounceSpeed = 37.0f, kThrustRise = 40.0f, kPlungeSpeed = -50.0f;
@@ -44,6 +45,10 @@ public:
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     bool GetAIAttackHoldTime(int32 row, f32* seconds) const override;
+    /// No slam whose hop comes down where the landing's nudge off an edge, or the plunge
+    /// itself, drops him to his loss; no dash along the ground whose stop, pressed at once,
+    /// slides him off an end that kills.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     void GetAIMoveDefaults(int32* a, int32* b, int32* c) const override;
     void OnVictimHit(btPlayer* victim, const AttackData* hit) override;
     /// Two strikes of one dash award the double-strike unlock.

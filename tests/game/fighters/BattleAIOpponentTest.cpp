@@ -42,6 +42,7 @@
 #include "fighters/btReriruVovadeDizadi.h"
 #include "fighters/btRidizoZedove.h"
 #include "fighters/btRirir.h"
+#include "fighters/btVezadIzivav.h"
 #include "physics/tbPhysicsUtils.h"
 #include "framework/GameStateTable.h"
 #include "framework/gkEnv.h"
@@ -4224,6 +4225,58 @@ TEST_F(BattleAIOpponentTest, TheKingRollsOutOfNoBashWhoseRollRunsIntoTheCitadels
     }
 }
 
+// The spade knight's slam hops him on 3.2 the way he faces (and at the speed he has), then
+// plunges straight down; a landing within 1.28 of an end is nudged off it. His dash, stopped as
+// soon as the computer does, slides him on about 5.7. On the citadel a slam whose landing or
+// nudge comes over a fall that kills (past the right platform, 572.6 to 575, or into the middle
+// pit, 544.6 to 549.4) is not started, nor a dash that slides into the pit; along the floor,
+// both are.
+TEST_F(BattleAIOpponentTest, TheSpadeKnightStartsNoSlamOrDashThatEndsOffTheCitadelsEnds) {
+    StartStockMatch(btFighterFactory::kSpadeKnight - 1, 0, 9, 4400u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btVezadIzivav*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kLedge = -14.4f, kAir = -6.0f, kRunUntil = 569.5f;
+    constexpr int32 kSlam = btVezadIzivav::kSlamRow, kDash = btVezadIzivav::kPlowRow;
+    const struct {
+        int32 row;
+        f32 x, feet, runUntil, facing;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {kSlam, 572.9f, kLedge, 0.0f, 1.0f, 1, true, "a slam from the platform out past its outer end"},
+        {kSlam, 569.5f, kFloor, 0.0f, 1.0f, 1, false, "a slam from the floor's end onto the platform"},
+        {kSlam, 571.4f, kAir, 0.0f, 1.0f, 1, true, "a slam over the side gap, down within the nudge of the outer end"},
+        {kSlam, 538.5f, kFloor, 0.0f, 1.0f, 1, false, "a slam along the floor"},
+        {kSlam, 568.3f, kFloor, kRunUntil, 1.0f, 1, true,
+         "a slam run into at the floor's end, carried past the platform"},
+        {kSlam, 539.5f, kAir, 0.0f, 1.0f, 1, false, "a slam in the air over the floor"},
+        {kSlam, 543.0f, kFloor, 0.0f, -1.0f, 1, true, "a slam facing away from the pit, pressed toward it"},
+        {kSlam, 543.0f, kFloor, 0.0f, -1.0f, -1, false, "a slam facing away from the pit, pressed away"},
+        {kDash, 553.2f, kFloor, 0.0f, -1.0f, -1, true, "a dash toward the pit from 3.8 short of it"},
+        {kDash, 553.2f, kFloor, 0.0f, 1.0f, 1, false, "a dash away from the pit"},
+        {kDash, 538.0f, kFloor, 0.0f, 1.0f, 1, false, "a dash toward the pit from 6.6 short of it"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.feet != kAir);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        computer->GetBrain()->SetHeld(true);
+        if (computer->IsFacingLeft() != (c.facing < 0.0f)) computer->FlipFacing();
+        // Run on at his own speed to the point asked from, the pad pressed here.
+        computer->GetBrain()->SetPadScripted(true);
+        computer->GetAIInput().Press(BattleAICommandInput::kButton_Right);
+        for (int32 f = 0; f < 60 && computer->GetPosition().x < c.runUntil; ++f) {
+            computer->GetAIInput().Update(1.0f / 60.0f);
+            StepFrames(1);
+        }
+        computer->GetAIInput().ReleaseAll();
+        computer->GetBrain()->SetPadScripted(false);
+        EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The thrust knight's flurry of strikes pushes on through whoever it meets for about 12.5,
 // stepping up low ledges: it is not started where that way passes over a fall that kills (the
 // citadel's middle pit, 544.6 to 549.4), however short the notes saw it stop; a wall too high to
@@ -4349,6 +4402,33 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGro
         EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost) << c.why;
         computer->GetAIInput().ReleaseAll();
         computer->GetBrain()->SetHeld(false);
+    }
+}
+
+// The claw digger's dig begun in the air dives straight down: over the citadel's middle pit
+// (544.6 to 549.4) it takes him in; over the floor, or
+// on the ground, it digs in.
+TEST_F(BattleAIOpponentTest, TheClawDiggerDivesOnlyWhereHisDiveComesDownOnGround) {
+    StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kAbove = -8.0f;
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {547.6f, kAbove, true, "over the middle of the pit"},
+        {552.0f, kAbove, false, "over the floor beside the pit"},
+        {550.6f, kFloor, false, "on the floor by the pit"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.feet == kFloor) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btSunfelRuzeze::kDigRow, 0), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
 }
 
