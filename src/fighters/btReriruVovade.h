@@ -68,6 +68,8 @@ public:
     /// His rushes only where their wind-up is not struck: up at a foe above him, across at one
     /// not close by, either at a reeling foe; from level 8 no toss into a foe's toss under way.
     bool AIQuery138(const BattleAIOpportunity& o) const override;
+    /// His tosses in the air brake his drift to nothing: over a fall that kills they are lost.
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     /// A foe's air toss from above him, not thrown down, threatens nothing. From level 8 a foe's
     /// shield flying out is read along its braking flight, and one flying home threatens him only
     /// where its flight home, turning toward its thrower, meets him before the thrower catches it.

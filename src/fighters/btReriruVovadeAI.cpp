@@ -342,6 +342,18 @@ bool btReriruVovade::AIQuery138(const BattleAIOpportunity& o) const {
     return o.row == kRushRow ? std::fabs(d.x) >= kAIRushNear : d.y >= kAIRushUpAbove;
 }
 
+bool btReriruVovade::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    const BattleAIBrain* brain = GetBrain();
+    if (row < 0 || row > kTossRowLast || IsOnGround() || !brain) return false;
+    // An air toss brakes his drift to nothing while it holds his fall: knocked off past the end
+    // of one of the citadel's side platforms, a toss the brain swung at a foe held him out there,
+    // and the drift left after it came down short of the end (three of the four blows he never
+    // came back from). Even knocked off, a toss there only spends the drift that brings him back.
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    return brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+}
+
 bool btReriruVovade::IsAITossOverHead(const tbActor* object) const {
     const auto* foe = dynamic_cast<const btReriruVovade*>(object);
     if (!foe || foe->GetState().GetState() != kStateTossAir || foe->IsAnimPlaying("tossBigDizadiDownAir")) return false;

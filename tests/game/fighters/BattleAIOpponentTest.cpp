@@ -4641,6 +4641,67 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWoul
     }
 }
 
+// The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
+// citadel's right platform (572.6 to 575, top -14.4), a toss swung at a foe standing on it held
+// him out there, and what drift was left came down short of the end. Over the void past the end
+// each toss is lost, his punch (which carries him on) is not, and over the platform none is.
+// Played from such a blow's end, with the foe on the platform, he tosses nothing over the void
+// and stands again.
+TEST_F(BattleAIOpponentTest, TheShieldFighterTossesNothingOverTheVoidOnHisWayBack) {
+    StartStockMatch(btFighterFactory::kShieldFighter - 1, 0, 9, 4700u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kPlatformTop = -14.4f;
+    // His rows: the toss, up and down, and the punch.
+    constexpr int32 kTossRows[] = {0, 1, 2}, kPunchRow = 3;
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    const tbVector3 onPlatform(574.5f, kPlatformTop + half + 0.05f, 0.0f);
+    const struct {
+        f32 x;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {577.4f, true, "past the platform's end"},
+        {573.8f, false, "over the platform"},
+    };
+    for (const auto& c : cases) {
+        MoveHero(computer, tbVector3(c.x, -11.0f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        for (int32 row : kTossRows) EXPECT_EQ(computer->IsAIRowLost(row, -1), c.lost) << c.why << ", row " << row;
+        EXPECT_FALSE(computer->IsAIRowLost(kPunchRow, -1)) << c.why << ", the punch";
+    }
+    // A heavy blow's end as the traced one left him: out past the end and falling fast, his
+    // window over. The foe stands on the platform, in a toss's reach.
+    MoveHero(person, onPlatform);
+    tbPhysicsUtils::SetBodyVelocity(person->GetBody(), tbVector3());
+    MoveHero(computer, tbVector3(577.4f, -12.0f, 0.0f));
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(3.0f, -30.0f, 0.0f));
+    if (!computer->IsFacingLeft()) computer->FlipFacing();
+    computer->SetRecoveryWindow(0.0f);
+    const int32 deaths = computer->GetDeathCount();
+    bool tossedOverVoid = false, stood = false;
+    int32 lastState = -1;
+    for (int32 i = 0; i < 4 * 60 && !stood; ++i) {
+        StepFrames(1);
+        computer = Fighter(1);
+        if (!computer || computer->GetDeathCount() != deaths) break;
+        // A toss begun where his body still overlaps the platform's end is no loss.
+        const int32 state = computer->GetState().GetState();
+        const tbVector3 at = computer->GetPosition();
+        if (state == btReriruVovade::kStateTossAir && lastState != state)
+            tossedOverVoid |= computer->GetBrain()->GetNavigator().IsFallDeadly(at.x, at.y - half);
+        lastState = state;
+        stood = computer->IsOnGround();
+    }
+    EXPECT_FALSE(tossedOverVoid);
+    EXPECT_TRUE(stood) << "fell";
+}
+
 // A parry pressed at the rise of a jump of the fighter's own from the citadel's right platform
 // (572.6 to 575, top -14.4), its route leading on by a jump up to the floor's end (571, top
 // -12.8), steered by a navigator of the test's own: in the air near that jump's take-off the
