@@ -4227,6 +4227,33 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
+// The boomerang fighter's dive kick hops back and dives on along its slope (slower across than
+// the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
+// (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
+// over the top platform, or low over the floor right of the middle pit, it comes down on ground.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {523.7f, -2.3f, -1, true, "high over the left floor's left end, left"},
+        {547.0f, 4.0f, 1, false, "over the top platform, right"},
+        {553.0f, -9.0f, -1, false, "low over the floor right of the pit, left"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRirir::kDiveRow, c.way), c.lost) << c.why;
+    }
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
