@@ -330,7 +330,7 @@ bool btRirir::IsAIDiveRowLost(int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || direction == 0 || IsOnGround() || !brain->GetNavigator().GetGraph()) return false;
     // His dive hops back and flies on along its fixed slope until it comes down: pressed high over
-    // the citadel's left block, toward the void past the left platform, it dived over both.
+    // the citadel floor's left end, toward the void, it dived on past the left platform.
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
