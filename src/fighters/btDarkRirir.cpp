@@ -726,6 +726,10 @@ bool btDarkRirir::IsAIRowLost(int32 row, int32 direction) const {
 }
 
 bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way) {
+    return IsAIDiveLost(navigator, x, feet, way, kRiririDiveVelocity.x);
+}
+
+bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 feet, f32 way, f32 diveAcross) {
     const BattleNavGraph& graph = *navigator.GetGraph();
     f32 lowest = feet;
     for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) lowest = std::min(lowest, graph.GetSurface(i).y);
@@ -738,7 +742,7 @@ bool btDarkRirir::IsAIDiveLost(const BattleAINavigator& navigator, f32 x, f32 fe
             const f32 speed = v.Length(), slowed = speed - kRiririDiveHopSlowing * kRiririAIFrame;
             v = slowed > 0.0f && v.y >= 0.0f ? v * (slowed / speed) : tbVector3();
         } else {
-            v = tbVector3(way * kRiririDiveVelocity.x, kRiririDiveVelocity.y, 0.0f);
+            v = tbVector3(way * diveAcross, kRiririDiveVelocity.y, 0.0f);
         }
         const f32 lastFeet = feet;
         feet += v.y * kRiririAIFrame;

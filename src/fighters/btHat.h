@@ -4,6 +4,7 @@
 #include "player/PlayerMovement.h"
 #include "scene/tbActorRef.h"
 
+class BattleAINavigator;
 class BattleNavGraph;
 class OrbitProjectile;
 
@@ -88,6 +89,11 @@ public:
     /// floats in and presses it near the ledge. Well below the top long after the blow, or level
     /// with it within the blow's window, nothing: his own cane hop or air attack is the way back.
     int32 GetAIOffStagePress(const tbVector3& toLedge) const override;
+    /// Whether the hop, let go now or held as the computer holds it (steered all the way down at
+    /// `target` when it is not a tosser), would come down lost or on a hazard.
+    bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;
+    /// Whether the hop steered at `goalX` from here comes down on nothing that holds it.
+    bool IsAIHopSteerLost(const BattleAINavigator& navigator, f32 goalX) const;
     /// The computer's cane hop, the jump into it and the moment between two hops.
     bool IsAIOwnMoveHeld() const override;
     /// Against a teacup tosser the fancy form keeps its hat and the military form swaps first:
@@ -193,8 +199,6 @@ private:
     /// nearest with room to come down past it.
     f32 AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRight, f32 blockTop, f32 feet,
                       f32 targetFeet) const;
-    /// Whether the hop, let go now, would come down lost or on a hazard.
-    bool IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const;
     /// Keeps the hop plan's watch; false while the plan rests.
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.

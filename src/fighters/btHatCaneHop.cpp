@@ -45,6 +45,10 @@ constexpr f32 kSwipeBackPress = 0.1f;
 constexpr f32 kHopBehind = 0.6f;
 /// Within this much across of where it steers the hopper holds still.
 constexpr f32 kHopOver = 0.3f;
+/// The hop steered at a foe as the brain flies it: how long it may fly before it counts as lost,
+/// the step (a frame), the lift over the feet at which a wall across its way is looked for, and
+/// how much of the box must come down on a surface for it to hold there.
+constexpr f32 kHopLookTime = 2.0f, kHopLookStep = 1.0f / 60.0f, kHopLookLift = 0.1f, kHopFootHold = 0.2f;
 /// How far past the end of a surface between the hopper and its target it aims, to drop past it.
 constexpr f32 kHopClearEnd = 1.2f;
 /// How long after a hop the fighter waits to be free to hop again.
@@ -139,14 +143,53 @@ bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target
     launch.feetY = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     BattleNavGraph::Flight f = graph->Fly(launch);
     // Off the arena below, the brain's way back takes over.
-    if (f.lost || f.surface < 0 || !graph->GetSurface(f.surface).hazard) return f.lost;
-    if (!target || !IsAIHopTarget(target)) return true;
+    if (f.lost) return true;
+    const bool plan = target && IsAIHopTarget(target);
+    // A hop the brain chose at anyone else is held steered straight at it all the way down.
+    if (target && !plan && IsAIHopSteerLost(brain.GetNavigator(), target->GetPosition().x)) return true;
+    if (f.surface < 0 || !graph->GetSurface(f.surface).hazard) return false;
+    if (!plan) return true;
     // A hop at a tosser is steered to its point all the way down: a hazard straight below it,
     // passed over on its way, is not where it comes down.
     launch.vy = VelocityY();
     launch.steerX = AIHopGoal(brain, *target);
     f = graph->Fly(launch);
     return f.lost || (f.surface >= 0 && graph->GetSurface(f.surface).hazard);
+}
+
+bool btHat::IsAIHopSteerLost(const BattleAINavigator& navigator, f32 goalX) const {
+    // Steered from over the citadel's side platforms at a foe on the floor's end beyond the side
+    // gap, the hop crossed the gap below the floor's top and came down against its face, where
+    // straight down it lands on the platform. Stepped as the body moves: across at the walk
+    // speed to its point, falling as any body falls; a wall across stops it against its face.
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 box = mover.FeetHalfWidth();
+    f32 x = GetPosition().x, feet = GetPosition().y - mover.halfHeight, vy = VelocityY();
+    f32 lowest = feet;
+    for (int32 i = 0; i < graph.GetSurfaceCount(); ++i) lowest = std::min(lowest, graph.GetSurface(i).y);
+    for (f32 t = 0.0f; t < kHopLookTime; t += kHopLookStep) {
+        const f32 want = goalX - x, run = mover.walkSpeed * kHopLookStep;
+        const f32 dx = std::fabs(want) <= run ? want : std::copysign(run, want);
+        vy = std::max(vy + mover.gravity * kHopLookStep, mover.maxFall);
+        const f32 lastFeet = feet;
+        feet += vy * kHopLookStep;
+        if (graph.IsBodyClear(x + dx, feet + kHopLookLift))
+            x += dx;
+        else if (dx != 0.0f)
+            x = BattleAINavigator::SlideToWall(graph, x, feet + kHopLookLift, dx < 0.0f ? -1.0f : 1.0f);
+        if (vy >= 0.0f) continue;
+        const int32 below = graph.FindSurfaceBelow(x, lastFeet);
+        if (below >= 0 && graph.GetSurface(below).y >= feet) {
+            // Down on no more than a corner, the box slips off it.
+            const BattleNavGraph::Surface& s = graph.GetSurface(below);
+            if (std::fmin(x + box, s.right) - std::fmax(x - box, s.left) >= kHopFootHold) return false;
+        }
+        // Under all the ground there is, what is below is the arena's to say (from there, so that
+        // a corner the box slipped past does not read as caught by the wider graph body).
+        if (feet < lowest) return navigator.IsFallDeadly(x, feet);
+    }
+    return true;
 }
 
 void btHat::OnAIAttackEnd(int32 row) {

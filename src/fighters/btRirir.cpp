@@ -15,7 +15,9 @@
 #include "fighters/BattleAIAttackParameters.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAIMovementConfig.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIScoreCurve.h"
+#include "fighters/btDarkRirir.h"
 #include "fighters/btRirirBoomerang.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
@@ -313,15 +315,27 @@ int32 btRirir::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportun
 }
 
 bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
-    (void)direction;
     const bool stopsDead = row == kThrowRow || row == kThrowUpRow || row == kThrowDownRow || row == kRecallRow;
     const BattleAIBrain* brain = GetBrain();
+    if (row == kDiveRow) return IsAIDiveRowLost(direction);
     if (!stopsDead || IsOnGround() || !brain) return false;
     // Held still over a gap, with the drift that was carrying him across gone, he drops straight
     // into it (a throw at the top of a jump from the citadel's side platforms back up to the
     // floor). Even knocked off, a throw there only spends the drift that brings him back.
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     return brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+}
+
+bool btRirir::IsAIDiveRowLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    if (!brain || direction == 0 || IsOnGround() || !brain->GetNavigator().GetGraph()) return false;
+    // His dive hops back and flies on along its fixed slope until it comes down: pressed high over
+    // the citadel floor's left end, toward the void, it dived on past the left platform.
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // One started over the void already is the way back's to judge.
+    if (navigator.IsFallDeadly(GetPosition().x, feet)) return false;
+    return btDarkRirir::IsAIDiveLost(navigator, GetPosition().x, feet, f32(direction), kDiveSpeedX);
 }
 
 f32 btRirir::AIQuery133(const BattleAIOpportunity& o) const {

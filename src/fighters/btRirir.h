@@ -32,7 +32,7 @@ public:
     static constexpr int32 kOrbitShots = 5;
     static constexpr int32 kAttackRowCount = 6;
     static constexpr int32 kThrowRow = 1, kThrowUpRow = 2, kThrowDownRow = 3;
-    static constexpr int32 kRecallRow = 4;
+    static constexpr int32 kRecallRow = 4, kDiveRow = 5;
     static constexpr f32 kGravity = -72.0f;
     static constexpr f32 kThrowSpeed = 35.0f, kThrowAngle = 0.7f;
     static constexpr f32 kBoostTime = 0.73333335f, kShortBoostTime = 0.4f, kBoostSpeed = 12.5f;
@@ -62,6 +62,8 @@ public:
     /// His throws and his recall stop him dead in the air: one is lost wherever a straight fall
     /// from where he hangs is.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// The dive kick is not started in the air toward where it would come down on nothing.
+    bool IsAIDiveRowLost(int32 direction) const;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.
     bool AIQuery132(const BattleAIOpportunity& o) const override { return (void)o, true; }
     /// The recall row's score; every other custom row scores nothing.

@@ -4339,6 +4339,75 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
         EXPECT_TRUE(btDarkRirir::IsAIDiveLost(navigator, x, -12.0f, -1.0f)) << "from over the right platform at " << x;
 }
 
+// The boomerang fighter's dive kick hops back and dives on along its slope (slower across than
+// the dark knight's) until it comes down: pressed in the air high over the citadel's left floor
+// (523 to 526.2, top -12.8), a dive left clears the left platform (519 to 521.4) and is lost; from
+// over the top platform, or low over the floor right of the middle pit, it comes down on ground.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOnGround) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {523.7f, -2.3f, -1, true, "high over the left floor's left end, left"},
+        {547.0f, 4.0f, 1, false, "over the top platform, right"},
+        {553.0f, -9.0f, -1, false, "low over the floor right of the pit, left"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRirir::kDiveRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
+// down: from over the citadel's side platforms (519 to 521.4 and 572.6 to 575, top -14.4) at a
+// foe on the floor's end beyond the side gap (the floor's ends 523 and 571, top -12.8), falling
+// as fast as he was seen to, it crosses the gap below the floor's top and comes down against its
+// face, though straight down lands on the platform. At a foe on the platform, or over the floor
+// at a foe on it, it comes down on the ground.
+TEST_F(BattleAIOpponentTest, TheHatKnightsHopSteeredAtAFoeAcrossASideGapCountsAsLost) {
+    StartStockMatch(btFighterFactory::kHatKnight - 1, 0, 9, 4900u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btHat*>(Fighter(1));
+    auto* person = dynamic_cast<btHat*>(Fighter(0));
+    ASSERT_TRUE(computer && person && computer->GetBrain());
+    // A foe that tosses no teacups: the hop at it is the brain's, not the plan's.
+    person->SetForm(btHat::kForm_Military);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    constexpr f32 kFloor = -12.8f;
+    const struct {
+        f32 x, y, vy, foe;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {572.5f, -10.8f, -34.0f, 570.0f, true, "over the right platform's left end, at a foe left of the gap"},
+        {519.1f, -5.7f, -4.6f, 523.7f, true, "over the left platform, at a foe right of the gap"},
+        {519.1f, -5.7f, -4.6f, 520.0f, false, "over the left platform, at a foe on it"},
+        {552.0f, -7.6f, -4.6f, 554.0f, false, "over the floor right of the middle pit, at a foe on it"},
+    };
+    for (const auto& c : cases) {
+        // Set down a frame above the place, falling at the speed seen there; the brain reads the
+        // arena again on that frame, as it steers.
+        MoveHero(person, tbVector3(c.foe, kFloor + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        const f32 frame = 1.0f / 60.0f;
+        MoveHero(computer, tbVector3(c.x, c.y - c.vy * frame, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3(0.0f, c.vy, 0.0f));
+        StepFrames(1);
+        ASSERT_TRUE(navigator.GetGraph()) << c.why;
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIHopFallDeadly(*computer->GetBrain(), person), c.lost)
+            << c.why << " from " << computer->GetPosition().x << "," << computer->GetPosition().y << " vy "
+            << computer->VelocityY();
+    }
+}
+
 // The claw digger's belly slide flies level on past the end it leaves for 7 to 19: from the
 // citadel's right block (563 to 567.8, top -7.2) it flew over the floor below, the side gap and
 // the right platform and came down past the arena's end; from the floor right of the hazard
