@@ -31,6 +31,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
+#include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btRadar.h"
 #include "fighters/btTospel.h"
@@ -4189,6 +4190,41 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
+// it jumps first), and then plunges straight down from wherever that leaves him: it is not
+// started where that plunge comes down a fall that kills, past an end or beside a wall that
+// stopped the drift (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8,
+// and the side gap between the floor's left end at 523 and the left platform, 519 to 521.4 at
+// -14.4). One begun over the void already is the way back's.
+TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKills) {
+    StartStockMatch(btFighterFactory::kDiver - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool landed, lost;
+        const char* why;
+    } cases[] = {
+        {541.5f, kFloor, 1, true, true, "on the floor 3.1 short of the pit, toward it"},
+        {541.5f, kFloor, -1, true, false, "the same, away from it"},
+        {536.0f, kFloor, 1, true, false, "farther from the pit than the drift goes"},
+        {520.8f, kPlatform, 1, true, true, "on the left platform toward the floor's face"},
+        {525.2f, -9.0f, -1, false, true, "over the floor's left end, toward the gap"},
+        {525.2f, -9.0f, 1, false, false, "the same, along the floor"},
+        {547.0f, -10.0f, 1, false, false, "over the pit already"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
 }
 
