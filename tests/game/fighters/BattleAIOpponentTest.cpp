@@ -4228,6 +4228,35 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEnd
     }
 }
 
+// The whip fighter's drop hangs him a moment where he is and then plunges him straight down:
+// pressed in the air it is not started where that plunge comes down a fall that kills, the
+// citadel's left gap between the floor's end at 523 and the left platform's at 521.4 (0.2 wider
+// than his box) and its middle pit (544.6 to 549.4) among them, however he came to be there;
+// over the floor or the platform it goes.
+TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallThatKills) {
+    StartStockMatch(btFighterFactory::kWhipFighter - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btRadar*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {522.2f, -11.0f, true, "over the left gap"},
+        {547.0f, -10.0f, true, "over the middle pit"},
+        {524.5f, -11.0f, false, "over the floor"},
+        {520.2f, -12.0f, false, "over the left platform"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
 // The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
 // it jumps first), and then plunges straight down from wherever that leaves him: it is not
 // started where that plunge comes down a fall that kills, past an end or beside a wall that
