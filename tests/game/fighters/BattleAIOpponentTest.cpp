@@ -4194,37 +4194,42 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
 }
 
 // The thrust knight's plain thrust lunges 2 on along the ground the way he faces, or, begun in the
-// air, from where he comes down: neither his thrust nor his strikes (which thrust plainly when
-// not charged) start where that lunge runs off an end into a fall that kills, the citadel's
-// side gaps between the floor (523 to 571, top -12.8) and the side platforms (519 to 521.4 and
-// 572.6 to 575, top -14.4) among them. A wall stops the lunge.
+// air, from where he comes down, having drifted on up to 1.5 first: neither his thrust nor his
+// strikes (which thrust plainly when not charged) start where that runs off an end into a fall
+// that kills, the citadel's side gaps between the floor (523 to 571, top -12.8) and the side
+// platforms (519 to 521.4 and 572.6 to 575, top -14.4) among them. A wall stops the lunge.
 TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEndThatKills) {
     StartStockMatch(btFighterFactory::kThrustKnight - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     auto* computer = dynamic_cast<btZerodivoz*>(Fighter(1));
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    // `strikes`: the strikes row, whose charged flurry runs 12.5 on, where it differs.
     const struct {
         f32 x, feet;
         int32 facing;
-        bool landed, lost;
+        bool landed, lost, strikes;
         const char* why;
     } cases[] = {
-        {570.0f, kFloor, 1, true, true, "on the floor 1 short of its right end, facing it"},
-        {570.0f, kFloor, -1, true, false, "the same, facing in"},
-        {566.0f, kFloor, 1, true, false, "facing the block's wall beside him"},
-        {520.6f, kPlatform, 1, true, true, "on the left platform, facing the side gap"},
-        {520.6f, -11.0f, 1, false, true, "coming down on the left platform, facing the gap"},
-        {520.0f, -11.0f, -1, false, true, "coming down there, facing its outer end"},
-        {576.5f, -11.0f, -1, false, false, "over the void past the right platform"},
+        {570.0f, kFloor, 1, true, true, true, "on the floor 1 short of its right end, facing it"},
+        {570.0f, kFloor, -1, true, false, false, "the same, facing in"},
+        {566.0f, kFloor, 1, true, false, false, "facing the block's wall beside him"},
+        {520.6f, kPlatform, 1, true, true, true, "on the left platform, facing the side gap"},
+        {520.6f, -11.0f, 1, false, true, true, "coming down on the left platform, facing the gap"},
+        {520.0f, -11.0f, -1, false, true, true, "coming down there, facing its outer end"},
+        {524.8f, -10.0f, -1, false, true, true, "coming down 1.8 in from the floor's left end, facing it"},
+        {527.0f, -10.0f, -1, false, false, false, "coming down farther in, facing it"},
+        {576.5f, -11.0f, -1, false, false, false, "over the void past the right platform"},
+        {524.8f, kFloor, -1, true, false, true, "standing 1.8 in from the floor's left end, facing it"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
         ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, c.facing), c.lost) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.facing), c.lost) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, c.facing), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.facing), c.strikes) << c.why;
     }
 }
 
