@@ -16,6 +16,7 @@
 #include "fighters/BattleAIAttacks.h"
 #include "fighters/BattleAIBrain.h"
 #include "fighters/BattleAICommandInput.h"
+#include "fighters/BattleAINavigator.h"
 #include "fighters/BattleAIOpportunity.h"
 #include "fighters/BattleAIScoreCurve.h"
 #include "fighters/btFighterHooks.h"
@@ -410,6 +411,26 @@ bool btRadar::RequestAction(int32 kind) {
         case kAction_FullChargeRelease: RequestState(kStatePowerUp); return true;
         default: return btPlayer::RequestAction(kind);
     }
+}
+
+bool btRadar::IsAIRowLost(int32 row, int32 direction) const {
+    (void)direction;
+    const BattleAIBrain* brain = GetBrain();
+    if (row != kDropRow || IsOnGround() || !brain || !brain->GetNavigator().GetGraph()) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // The hang holds his height, not his drift across: the plunge starts that much on. Pressed
+    // on a route's jump across the citadel's left gap (0.2 wider than his box), the plunge from
+    // 0.1 past where the graph's body, a margin wider than his, is held by the floor's corner
+    // went down the gap: a drop is looked at that margin either side too.
+    const f32 x = GetPosition().x;
+    const f32 margin = BattleAINavigator::MoverOf(this).margin;
+    for (const f32 from : {x, x + GetBodyVelocity().x * kRadarDropHang}) {
+        for (const f32 shift : {0.0f, -margin, margin}) {
+            if (navigator.IsFallLost(navigator.FitBody(from + shift, feet), feet)) return true;
+        }
+    }
+    return false;
 }
 
 int32 btRadar::GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity) const {

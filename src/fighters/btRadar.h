@@ -49,6 +49,10 @@ public:
     void PostUpdate(f32 dt) override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
+    /// His drop (`kDropRow`) pressed in the air hangs him a moment and then plunges him straight
+    /// down: lost where that plunge comes down a fall that kills, however it was started (no
+    /// drop is a way back).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;
     void ResetAirActions() override;

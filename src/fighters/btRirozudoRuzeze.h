@@ -80,6 +80,13 @@ public:
     /// flight (the brain's count of frames in the air) on which his way back, the slam rather
     /// than the anchor, is pressed; 0 where it is the anchor (see its limits).
     int32 GetAISlamBackFrame(const tbVector3& toLedge) const;
+    /// The slam is lost where its plunge would come down a fall that kills (see
+    /// `IsAISlamPlungeLost`).
+    bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the slam pressed now toward `direction` (0: either way) plunges down a fall that
+    /// kills: its rise drifts him on with the stick held, up to a wall, and it then drops him
+    /// straight from wherever that leaves him.
+    bool IsAISlamPlungeLost(int32 direction) const;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

@@ -38,6 +38,16 @@ constexpr f32 kAIGunNear = 2.0f, kAIGunLevel = 1.0f, kAIGunStillFor = 0.5f;
 constexpr f32 kAISlamLift = 1.7f, kAISlamFoeStillFor = 0.5f;
 constexpr f32 kAIFoeFeetSlack = 0.1f;
 
+/// How far the slam's rise (0.28 s) drifts him with the stick held the row's way: 2 to 2.9 seen
+/// on the citadel, from over the floor beside its middle pit and its left gap. Pressed on the
+/// ground the row jumps first, and the jump's eight frames drift him about this much farther
+/// (1.1 to 1.3 seen, from a stand and from a run: the jump's steer gets up to speed at once).
+constexpr f32 kAISlamDrift = 3.0f, kAISlamJumpLead = 1.4f;
+/// The drift is looked along this often for the fall under it (a tenth of a unit: the citadel's
+/// side gaps are only 0.2 wider than his box), a little above his feet so that the ground under
+/// them is no wall.
+constexpr f32 kAISlamLookStep = 0.1f, kAISlamWallLift = 0.1f;
+
 bool IsReeling(int32 state) {
     return state == btPlayer::kStateHurt || state == btPlayer::kStateHurtHeavy || state == btPlayer::kStateStunned;
 }
@@ -83,4 +93,46 @@ int32 btRirozudoRuzeze::AIQuery135(const BattleAIOpportunity& o) const {
     chooser.SetCurrentWord(1);
     chooser.SetDirectionValue(d.x < 0.0f ? -1.0f : 1.0f);
     return 1;
+}
+
+bool btRirozudoRuzeze::IsAIRowLost(int32 row, int32 direction) const {
+    return row == kRowSlam && IsAISlamPlungeLost(direction);
+}
+
+bool btRirozudoRuzeze::IsAISlamPlungeLost(int32 direction) const {
+    const BattleAIBrain* brain = GetBrain();
+    const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
+    if (!graph) return false;
+    const BattleAINavigator& navigator = brain->GetNavigator();
+    const f32 x = GetPosition().x;
+    const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    // One started over the void already is the way back's to judge (his slam back among them).
+    if (!IsOnGround() && navigator.IsFallLost(x, feet)) return false;
+    const f32 reach = kAISlamDrift + (IsOnGround() ? kAISlamJumpLead : 0.0f);
+    const int32 steps = int32(std::ceil(reach / kAISlamLookStep));
+    // The graph's body, a margin wider than his box, is caught on a corner by a hair where his
+    // box drops free (the citadel's side gaps): a drop is looked at that margin either side too.
+    const f32 margin = BattleAINavigator::MoverOf(this).margin;
+    const auto dropLost = [&](f32 at) {
+        for (const f32 shift : {0.0f, -margin, margin}) {
+            if (navigator.IsFallLost(navigator.FitBody(at + shift, feet), feet)) return true;
+        }
+        return false;
+    };
+    // The plunge drops him straight down from anywhere the drift may leave him: on the citadel
+    // it went down the middle pit past the floor's end, and down the side gaps beside the
+    // floor's face that stopped a drift toward it.
+    const auto lost = [&](f32 way) {
+        for (int32 i = 0; i <= steps; ++i) {
+            const f32 at = x + way * std::fmin(f32(i) * kAISlamLookStep, reach);
+            if (!graph->IsBodyClear(at, feet + kAISlamWallLift)) {
+                const f32 from = at - way * kAISlamLookStep;
+                return dropLost(BattleAINavigator::SlideToWall(*graph, from, feet + kAISlamWallLift, way));
+            }
+            if (dropLost(at)) return true;
+        }
+        return false;
+    };
+    if (direction != 0) return lost(direction < 0 ? -1.0f : 1.0f);
+    return lost(-1.0f) || lost(1.0f);
 }

@@ -46,6 +46,13 @@ constexpr f32 kZerodivozStepAhead = 0.8f, kZerodivozStepUp = 1.2f;
 constexpr f32 kZerodivozAIFlurryCarry = 12.5f, kZerodivozAIFlurryLookStep = 0.5f;
 /// The way is looked along this little above the feet, so that the ground under them is no wall.
 constexpr f32 kZerodivozAIFlurryLookLift = 0.1f;
+/// The plain thrust's lunge (15 a second for its first 0.13 s on the ground, 2 in all) is looked
+/// along this often: the citadel's side gaps are only 0.2 wider than his box.
+constexpr f32 kZerodivozAILungeLookStep = 0.1f;
+/// Begun in the air, the thrust lunges where he lands, and he drifts on that much as he comes
+/// down (0.85 and 1.46 seen on the citadel before a thrust lunged him off the floor's left end
+/// and off the left platform's corner).
+constexpr f32 kZerodivozAIAirLungeDrift = 1.5f;
 constexpr f32 kZerodivozTossHang = 0.2333333f, kZerodivozTossX = 8.4f, kZerodivozTossY = 35.0f,
               kZerodivozTossGravity = -48.0f, kZerodivozAnchorLife = 1.0833334f;
 constexpr f32 kZerodivozTurnWithin = 0.1333333f, kZerodivozBlockMin = 0.3f, kZerodivozHighOrigin = 0.8f;
@@ -255,7 +262,9 @@ bool btZerodivoz::UpdateAICustomAttack(f32 dt) {
 bool btZerodivoz::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     const BattleNavGraph* graph = brain ? brain->GetNavigator().GetGraph() : nullptr;
-    if (!graph || direction == 0 || row != kAIStrikesRow) return false;
+    if (!graph || (row != kAIThrustRow && row != kAIStrikesRow)) return false;
+    if (IsAIThrustLungeLost(direction)) return true;
+    if (direction == 0 || row != kAIStrikesRow) return false;
     const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     // One started over the void already is the way back's to judge.
@@ -275,6 +284,43 @@ bool btZerodivoz::IsAIRowLost(int32 row, int32 direction) const {
         if (navigator.IsFallDeadly(x, footY)) return true;
     }
     return false;
+}
+
+bool btZerodivoz::IsAIThrustLungeLost(int32 direction) const {
+    const BattleAINavigator& navigator = GetBrain()->GetNavigator();
+    const BattleNavGraph& graph = *navigator.GetGraph();
+    f32 x = GetPosition().x;
+    f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
+    if (!IsOnGround()) {
+        // Begun in the air it lunges as he lands, from the surface his box comes down on (his
+        // middle may be past its end: on the citadel he landed on a side platform's corner and
+        // lunged on off it into the gap). Over none, it is the way back's to judge.
+        const int32 below = graph.FindSurfaceBelow(x, feet);
+        if (below < 0) return false;
+        const BattleNavGraph::Surface& s = graph.GetSurface(below);
+        x = std::fmin(std::fmax(x, s.left), s.right);
+        feet = s.y;
+    }
+    const f32 lunge = kZerodivozLunge * kZerodivozPlainTime + (IsOnGround() ? 0.0f : kZerodivozAIAirLungeDrift);
+    const int32 steps = int32(std::ceil(lunge / kZerodivozAILungeLookStep));
+    // The graph's body, a margin wider than his box, is held by a corner his box slips off: a
+    // drop is looked at that margin either side too.
+    const f32 margin = BattleAINavigator::MoverOf(this).margin;
+    // Looked at from a little over his feet, which may stand a hair inside the ground's top.
+    const f32 look = feet + kZerodivozAIFlurryLookLift;
+    const auto lost = [&](int32 side) {
+        for (int32 i = 1; i <= steps; ++i) {
+            const f32 at = x + f32(side) * std::fmin(f32(i) * kZerodivozAILungeLookStep, lunge);
+            // A wall stops the lunge where it stands.
+            if (!graph.IsBodyClear(at, look)) return false;
+            for (const f32 shift : {0.0f, -margin, margin}) {
+                if (navigator.IsFallLost(navigator.FitBody(at + shift, look), look)) return true;
+            }
+        }
+        return false;
+    };
+    const int32 facing = IsFacingLeft() ? -1 : 1;
+    return lost(facing) || (direction != 0 && direction != facing && lost(direction));
 }
 
 void btZerodivoz::NoteAIWallStop() {

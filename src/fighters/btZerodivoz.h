@@ -42,8 +42,13 @@ public:
     void PostUpdate(f32 dt) override;
     bool RequestAction(int32 kind) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
-    /// The flurry of strikes is not started where its whole carry passes over a fall that kills.
+    /// The flurry of strikes is not started where its whole carry passes over a fall that kills,
+    /// nor either row where the plain thrust's lunge does (`IsAIThrustLungeLost`).
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether the plain thrust pressed now lunges off an end into a fall that kills: along the
+    /// ground from where he stands, or begun in the air from where he comes down, the way he
+    /// faces or toward `direction`.
+    bool IsAIThrustLungeLost(int32 direction) const;
     bool HasActiveEffect(int32 key) const override { return (void)key, m_anchorBounce; }
     uint32 ComputeHitFlags(const AttackData& hit) override;
     void OnInvulnerabilityHit(const AttackData& hit) override;

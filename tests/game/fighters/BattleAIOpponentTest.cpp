@@ -32,6 +32,7 @@
 #include "fighters/btZadorazirOdader.h"
 #include "fighters/btZerodivoz.h"
 #include "fighters/btHat.h"
+#include "fighters/btRirozudoRuzeze.h"
 #include "fighters/btSunfelRuzeze.h"
 #include "fighters/btRadar.h"
 #include "fighters/btTospel.h"
@@ -4301,6 +4302,110 @@ TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoFlurryWhoseWholeCarryCrosses
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.way), c.lost) << c.why;
+    }
+}
+
+// The thrust knight's plain thrust lunges 2 on along the ground the way he faces, or, begun in the
+// air, from where he comes down, having drifted on up to 1.5 first: neither his thrust nor his
+// strikes (which thrust plainly when not charged) start where that runs off an end into a fall
+// that kills, the citadel's side gaps between the floor (523 to 571, top -12.8) and the side
+// platforms (519 to 521.4 and 572.6 to 575, top -14.4) among them. A wall stops the lunge.
+TEST_F(BattleAIOpponentTest, TheThrustKnightStartsNoThrustWhoseLungeRunsOffAnEndThatKills) {
+    StartStockMatch(btFighterFactory::kThrustKnight - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btZerodivoz*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    // `strikes`: the strikes row, whose charged flurry runs 12.5 on, where it differs.
+    const struct {
+        f32 x, feet;
+        int32 facing;
+        bool landed, lost, strikes;
+        const char* why;
+    } cases[] = {
+        {570.0f, kFloor, 1, true, true, true, "on the floor 1 short of its right end, facing it"},
+        {570.0f, kFloor, -1, true, false, false, "the same, facing in"},
+        {566.0f, kFloor, 1, true, false, false, "facing the block's wall beside him"},
+        {520.6f, kPlatform, 1, true, true, true, "on the left platform, facing the side gap"},
+        {520.6f, -11.0f, 1, false, true, true, "coming down on the left platform, facing the gap"},
+        {520.0f, -11.0f, -1, false, true, true, "coming down there, facing its outer end"},
+        {524.8f, -10.0f, -1, false, true, true, "coming down 1.8 in from the floor's left end, facing it"},
+        {527.0f, -10.0f, -1, false, false, false, "coming down farther in, facing it"},
+        {576.5f, -11.0f, -1, false, false, false, "over the void past the right platform"},
+        {524.8f, kFloor, -1, true, false, true, "standing 1.8 in from the floor's left end, facing it"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        if (computer->IsFacingLeft() != (c.facing < 0)) computer->FlipFacing();
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIThrustRow, c.facing), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        EXPECT_EQ(computer->IsAIRowLost(btZerodivoz::kAIStrikesRow, c.facing), c.strikes) << c.why;
+    }
+}
+
+// The whip fighter's drop hangs him a moment where he is and then plunges him straight down:
+// pressed in the air it is not started where that plunge comes down a fall that kills, the
+// citadel's left gap between the floor's end at 523 and the left platform's at 521.4 (0.2 wider
+// than his box) and its middle pit (544.6 to 549.4) among them, however he came to be there;
+// over the floor or the platform it goes.
+TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallThatKills) {
+    StartStockMatch(btFighterFactory::kWhipFighter - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btRadar*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    const struct {
+        f32 x, feet;
+        bool lost;
+        const char* why;
+    } cases[] = {
+        {522.2f, -11.0f, true, "over the left gap"},
+        {547.0f, -10.0f, true, "over the middle pit"},
+        {524.5f, -11.0f, false, "over the floor"},
+        {520.2f, -12.0f, false, "over the left platform"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, 1), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+    }
+}
+
+// The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
+// it jumps first), and then plunges straight down from wherever that leaves him: it is not
+// started where that plunge comes down a fall that kills, past an end or beside a wall that
+// stopped the drift (the citadel's middle pit, 544.6 to 549.4 under the floor's top at -12.8,
+// and the side gap between the floor's left end at 523 and the left platform, 519 to 521.4 at
+// -14.4). One begun over the void already is the way back's.
+TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKills) {
+    StartStockMatch(btFighterFactory::kDiver - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
+    ASSERT_TRUE(computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
+    const struct {
+        f32 x, feet;
+        int32 way;
+        bool landed, lost;
+        const char* why;
+    } cases[] = {
+        {541.5f, kFloor, 1, true, true, "on the floor 3.1 short of the pit, toward it"},
+        {541.5f, kFloor, -1, true, false, "the same, away from it"},
+        {536.0f, kFloor, 1, true, false, "farther from the pit than the drift goes"},
+        {520.8f, kPlatform, 1, true, true, "on the left platform toward the floor's face"},
+        {525.2f, -9.0f, -1, false, true, "over the floor's left end, toward the gap"},
+        {525.2f, -9.0f, 1, false, false, "the same, along the floor"},
+        {547.0f, -10.0f, 1, false, false, "over the pit already"},
+    };
+    for (const auto& c : cases) {
+        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, c.way), c.lost)
+            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
     }
 }
 
