@@ -176,6 +176,15 @@ private:
     void SetSpawnValue(f32 value);
     int32 ChooseScene();
     void SetUpScene();
+    /// Clamps the camera to the room the player stands in, the view's height down from its top.
+    void OverrideRoomBounds(tbGameCamera* camera);
+    /// The shop (walked to when a scene key is set); otherwise, with the player to the left in the
+    /// companion's mode, the companion walks in from that side.
+    void SetUpShopScene(NPCEntity* owner);
+    void SetUpPreCreditsScene(NPCEntity* owner);
+    /// After the credits: the fog layer lowered and the dark palette swapped in.
+    void SetUpPostCreditsScene(NPCEntity* owner);
+    void SetUpFromCatapultScene(tbGameCamera* camera);
     void SpawnZidev();
     void SpawnFalkes();
     NPCEntity* MakeSideNpc(const char* bundle, const tbVector3& at, bool sceneFigure);
