@@ -660,6 +660,69 @@ bool Trigger(bool open, const char* word) { return open && DialogueManager::GetI
 
 }  // namespace
 
+void ReriruVovadeBoss::EnterWaiting() {
+    SetGravity(0.0f);
+    if (!m_inArena) {
+        const tbVector3 off = m_home + tbVector3(19.2f, 0.0f, 0.0f);
+        SetPosition(off);
+        if (m_pBody) m_pBody->SetPosition(off);
+    }
+}
+
+void ReriruVovadeBoss::EnterReady() {
+    PlayAnim("idle", -1, 1.0f, false);
+    FaceTarget(0.0f);
+    SetGravity(kReriruVovadeBossGravity);
+    m_combat.SetAttackMask(kReriruVovadeBossAttackMask);
+    m_combat.SetDefenseMask(kReriruVovadeBossDefenseMask);
+    if (!SuppressesDrops()) PlaySound(kReriruVovadeBossSound_Ready);
+}
+
+void ReriruVovadeBoss::EnterStand() {
+    PlayAnim(IsBlocking() ? "block" : "idle", -1, 1.0f, false);
+    SetVelocityVec(tbVector3());
+    SetAccelerationX(0.0f);
+    SetGravity(kReriruVovadeBossGravity);
+    SetContactAttack(kBodyAttack);
+    ChooseNextAction();
+}
+
+void ReriruVovadeBoss::EnterBash() {
+    FaceTarget(0.0f);
+    SetVelocityX(38.0f * Facing());
+    SetAccelerationX(-60.0f * Facing());
+    SetContactAttack(kBashAttack);
+    PlaySound(kReriruVovadeBossSound_WindUp);
+    PlaySound(kReriruVovadeBossSound_Bash);
+}
+
+void ReriruVovadeBoss::EnterTossGround() {
+    FaceTarget(0.0f);
+    m_thrown = false;
+    SetVelocityX(0.0f);
+    SetAccelerationX(0.0f);
+    PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
+    PlaySound(kReriruVovadeBossSound_TossGround);
+}
+
+void ReriruVovadeBoss::EnterTossAir() {
+    m_thrown = false;
+    PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
+    PlaySound(kReriruVovadeBossSound_TossAir);
+    m_action = kAction_None;
+    FaceScreenCenter();
+}
+
+void ReriruVovadeBoss::EnterChargeWindUp(const int32 previous) {
+    FaceScreenCenter();
+    PlayAnim("shoulderBashWindUp", 1, 1.0f, false);
+    SetVelocityVec(tbVector3());
+    SetAccelerationX(0.0f);
+    SetGravity(0.0f);
+    PlaySound(kReriruVovadeBossSound_WindUp);
+    m_bashFromGround = previous != kState_JumpFall;
+}
+
 void ReriruVovadeBoss::OnEnterState() {
     m_hitCount = 0;
     m_blockStance = true;
@@ -668,14 +731,7 @@ void ReriruVovadeBoss::OnEnterState() {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_state.GetState()) {
         case kState_BaseRequest: m_state.SetState(kState_Pause); break;
-        case kState_Waiting:
-            SetGravity(0.0f);
-            if (!m_inArena) {
-                const tbVector3 off = m_home + tbVector3(19.2f, 0.0f, 0.0f);
-                SetPosition(off);
-                if (m_pBody) m_pBody->SetPosition(off);
-            }
-            break;
+        case kState_Waiting: EnterWaiting(); break;
         case kState_JumpIn: EnterJumpIn(camera); break;
         case kState_Worry:
             ShowDialogue("dizadiBattle_Worry1");
@@ -687,23 +743,9 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityVec(tbVector3());
             SetPartnerDepth(Partner(), 8.0f);
             break;
-        case kState_Ready:
-            PlayAnim("idle", -1, 1.0f, false);
-            FaceTarget(0.0f);
-            SetGravity(kReriruVovadeBossGravity);
-            m_combat.SetAttackMask(kReriruVovadeBossAttackMask);
-            m_combat.SetDefenseMask(kReriruVovadeBossDefenseMask);
-            if (!SuppressesDrops()) PlaySound(kReriruVovadeBossSound_Ready);
-            break;
+        case kState_Ready: EnterReady(); break;
         case kState_FightStart: EnterFightStart(); break;
-        case kState_Stand:
-            PlayAnim(IsBlocking() ? "block" : "idle", -1, 1.0f, false);
-            SetVelocityVec(tbVector3());
-            SetAccelerationX(0.0f);
-            SetGravity(kReriruVovadeBossGravity);
-            SetContactAttack(kBodyAttack);
-            ChooseNextAction();
-            break;
+        case kState_Stand: EnterStand(); break;
         case kState_JumpRise: EnterJumpRise(); break;
         case kState_JumpFall: EnterJumpFall(previous); break;
         case kState_Run: EnterRun(previous); break;
@@ -713,23 +755,8 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityX(0.0f);
             SetAccelerationX(0.0f);
             break;
-        case kState_Bash:
-            FaceTarget(0.0f);
-            SetVelocityX(38.0f * Facing());
-            SetAccelerationX(-60.0f * Facing());
-            SetContactAttack(kBashAttack);
-            PlaySound(kReriruVovadeBossSound_WindUp);
-            PlaySound(kReriruVovadeBossSound_Bash);
-            break;
-        case kState_ChargeWindUp:
-            FaceScreenCenter();
-            PlayAnim("shoulderBashWindUp", 1, 1.0f, false);
-            SetVelocityVec(tbVector3());
-            SetAccelerationX(0.0f);
-            SetGravity(0.0f);
-            PlaySound(kReriruVovadeBossSound_WindUp);
-            m_bashFromGround = previous != kState_JumpFall;
-            break;
+        case kState_Bash: EnterBash(); break;
+        case kState_ChargeWindUp: EnterChargeWindUp(previous); break;
         case kState_Charge:
             SetContactAttack(kBashAttack);
             PlayAnim("shoulderBash", 1, 1.0f, false);
@@ -737,21 +764,8 @@ void ReriruVovadeBoss::OnEnterState() {
             PlaySound(kReriruVovadeBossSound_Bash);
             break;
         case kState_WallSlam: EnterWallSlam(camera); break;
-        case kState_TossGround:
-            FaceTarget(0.0f);
-            m_thrown = false;
-            SetVelocityX(0.0f);
-            SetAccelerationX(0.0f);
-            PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kReriruVovadeBossSound_TossGround);
-            break;
-        case kState_TossAir:
-            m_thrown = false;
-            PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kReriruVovadeBossSound_TossAir);
-            m_action = kAction_None;
-            FaceScreenCenter();
-            break;
+        case kState_TossGround: EnterTossGround(); break;
+        case kState_TossAir: EnterTossAir(); break;
         case kState_Death: EnterDeath(); break;
         case kState_Collapse:
             m_deathFlash.Trigger(false);

@@ -188,12 +188,22 @@ private:
     f32 AccelerationX() const;
     void SetCollision(uint32 category, uint32 mask);
     void UpdateIntro();
+    /// Waits without gravity, off to the side of his home until he is in the arena.
+    void EnterWaiting();
+    void EnterReady();
     void EnterFightStart();
     void EnterJumpIn(tbGameCamera* camera);
+    /// Stands (blocking or idle) and chooses his next action.
+    void EnterStand();
     void EnterJumpRise();
     void EnterJumpFall(const int32 previous);
     void EnterRun(const int32 previous);
+    void EnterBash();
+    /// The shoulder charge's wind-up; it remembers whether it started on the ground.
+    void EnterChargeWindUp(const int32 previous);
     void EnterWallSlam(tbGameCamera* camera);
+    void EnterTossGround();
+    void EnterTossAir();
     void EnterGathering();
     void EnterDeath();
     void UpdateDeath(bool repeat);
