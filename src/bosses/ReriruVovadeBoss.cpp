@@ -949,10 +949,47 @@ void ReriruVovadeBoss::ReleaseShield() {
     m_thrown = true;
 }
 
-void ReriruVovadeBoss::UpdateState() {
-    const f32 dt = m_state.GetDeltaTime();
-    m_decisionTime += dt;
-    const tbVector3 p = GetPosition();
+void ReriruVovadeBoss::UpdateWorry() {
+    if (Trigger(m_dialogueOpen, "putaway")) RaiseAngry(3);
+    if (DialogueDone(m_dialogueOpen)) {
+        RaiseAngry(3);
+        m_state.SetState(kState_Pause);
+    }
+}
+
+void ReriruVovadeBoss::UpdateReady(const f32 t) {
+    if (m_state.PassedTime(0.1f)) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kReriruVovadeBossMusic);
+    }
+    RevealHealthMeter(0.5f, kMeterRate);
+    if (t > 1.3f) m_state.SetState(kState_FightStart);
+}
+
+void ReriruVovadeBoss::UpdateBash(const f32 t) {
+    if (SameSign(Velocity().x, AccelerationX())) {
+        SetVelocityX(0.0f);
+        SetAccelerationX(0.0f);
+    }
+    if (t > 0.7f) m_state.SetState(kState_Stand);
+}
+
+void ReriruVovadeBoss::UpdateWallSlam(const f32 t) {
+    if (t > 0.6f && !m_bashFromGround) {
+        PlayAnim("jumpFall", -1, 1.0f, false);
+        SetGravity(kReriruVovadeBossGravity);
+    }
+    if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
+}
+
+void ReriruVovadeBoss::UpdateBreak(const f32 t) {
+    if (m_state.PassedTime(0.3f)) ShowDialogue("dizadiBattle_Break1");
+    if (t > 0.3f && (t > 2.25f || DialogueDone(m_dialogueOpen))) {
+        m_angryStage = 5;
+        m_state.SetState(kState_FloorGives);
+    }
+}
+
+void ReriruVovadeBoss::CatchShields(const tbVector3& p) {
     if (ReriruVovadeDizadiBig* big = GetBigDizadi()) {
         m_blockStance = false;
         if ((big->GetPosition() - p).LengthSquared() < kBigCatchSq) {
@@ -969,6 +1006,13 @@ void ReriruVovadeBoss::UpdateState() {
             m_smallDizadiCooldown = tbRandom::Range(10.0f, 15.0f);
         }
     }
+}
+
+void ReriruVovadeBoss::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    m_decisionTime += dt;
+    const tbVector3 p = GetPosition();
+    CatchShields(p);
     if (m_smallDizadiCooldown > 0.0f) m_smallDizadiCooldown -= dt;
     if (m_blockReactTime > 0.0f) m_blockReactTime -= dt;
     if (m_pillarState != 0) ShowPillars(dt);
@@ -984,23 +1028,11 @@ void ReriruVovadeBoss::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Waiting: UpdateWaiting(); break;
         case kState_JumpIn: UpdateIntro(); break;
-        case kState_Worry:
-            if (Trigger(m_dialogueOpen, "putaway")) RaiseAngry(3);
-            if (DialogueDone(m_dialogueOpen)) {
-                RaiseAngry(3);
-                m_state.SetState(kState_Pause);
-            }
-            break;
+        case kState_Worry: UpdateWorry(); break;
         case kState_Pause:
             if (t > 0.3f) m_state.SetState(kState_Ready);
             break;
-        case kState_Ready:
-            if (m_state.PassedTime(0.1f)) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kReriruVovadeBossMusic);
-            }
-            RevealHealthMeter(0.5f, kMeterRate);
-            if (t > 1.3f) m_state.SetState(kState_FightStart);
-            break;
+        case kState_Ready: UpdateReady(t); break;
         case kState_Stand: UpdateStand(t, bigHeld); break;
         case kState_JumpRise:
             if (IsBlocking()) PlayAnim("jumpRiseBlock", -1, 1.0f, false);
@@ -1014,13 +1046,7 @@ void ReriruVovadeBoss::UpdateState() {
         case kState_BashWindUp:
             if (t > 0.2f) m_state.SetState(kState_Bash);
             break;
-        case kState_Bash:
-            if (SameSign(Velocity().x, AccelerationX())) {
-                SetVelocityX(0.0f);
-                SetAccelerationX(0.0f);
-            }
-            if (t > 0.7f) m_state.SetState(kState_Stand);
-            break;
+        case kState_Bash: UpdateBash(t); break;
         case kState_ChargeWindUp:
             if (AnimDone() && t > 0.4f) m_state.SetState(kState_Charge);
             break;
@@ -1030,26 +1056,14 @@ void ReriruVovadeBoss::UpdateState() {
                 m_state.SetState(kState_WallSlam);
             }
             break;
-        case kState_WallSlam:
-            if (t > 0.6f && !m_bashFromGround) {
-                PlayAnim("jumpFall", -1, 1.0f, false);
-                SetGravity(kReriruVovadeBossGravity);
-            }
-            if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
-            break;
+        case kState_WallSlam: UpdateWallSlam(t); break;
         case kState_TossGround:
         case kState_TossAir: UpdateTossGround(ground); break;
         case kState_Death: UpdateDeath(false); break;
         case kState_Collapse: UpdateCollapse(t); break;
         case kState_Gathering: UpdateGathering(); break;
         case kState_Strike: UpdateStrike(t); break;
-        case kState_Break:
-            if (m_state.PassedTime(0.3f)) ShowDialogue("dizadiBattle_Break1");
-            if (t > 0.3f && (t > 2.25f || DialogueDone(m_dialogueOpen))) {
-                m_angryStage = 5;
-                m_state.SetState(kState_FloorGives);
-            }
-            break;
+        case kState_Break: UpdateBreak(t); break;
         case kState_FloorGives: UpdateFloorGives(); break;
         case kState_FallRestart: UpdateFallRestart(); break;
         default:

@@ -95,8 +95,20 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void UpdateWaiting();
+    /// Her thrown shields come back into her hands when near her (the small one once old enough,
+    /// with a drawn wait before the next throw).
+    void CatchShields(const tbVector3& p);
+    void UpdateWorry();
+    /// The fight's music at the start, the health meter revealed, then the fight.
+    void UpdateReady(const f32 t);
     void UpdateStand(const f32 t, const bool bigHeld);
     void UpdateRun(const f32 t, const bool bigHeld);
+    /// The bash slides out: stopped once its braking would turn it round.
+    void UpdateBash(const f32 t);
+    /// After the slam, one charged in the air falls on.
+    void UpdateWallSlam(const f32 t);
+    /// Her line at the break, then the floor gives way.
+    void UpdateBreak(const f32 t);
     void UpdateTossGround(const bool ground);
     void UpdateCollapse(const f32 t);
     void UpdateStrike(const f32 t);
