@@ -283,6 +283,14 @@ private:
 
     // States 30 to 36 (VudiNPCEnding.cpp).
     void StateCastleShakes();
+    /// The shakes' first frame: the endless shake, Falkes walking in and the minions; returns Falkes.
+    NPCEntity* StartCastleShakes(tbGameCamera* camera, NPCEntity* zidev);
+    /// The minions walk in until their delay runs out; Falkes walks up to the companion.
+    void WalkCastleShakesCast(NPCEntity* zidev, NPCEntity* falkes, const f32 dt);
+    /// The camera's pan up to the castle, the two axes eased apart.
+    void PanUpToCastle(tbGameCamera* camera, const f32 t, const f32 dt);
+    /// The castle sinks, trembling, and the layers' palettes step down.
+    void SinkCastle(const f32 t, const f32 dt);
     void StatePreCreditsArrival();
     void StatePreCreditsBow();
     void StatePreCreditsTalk();
