@@ -800,6 +800,15 @@ private:
     void EnterSkate(int32 prev);
     void StartSkateTurn();
     void UpdateSkate(f32 dt);
+    /// Off a rail that gave out or ran out: skating or running on where he lands, else falling
+    /// with a rise by the rail's slope.
+    void LeaveSkateRail(const f32 dt);
+    /// The skate turn's end: he faces the rail's way (or round) and glides on; returns his way.
+    f32 EndSkateTurn();
+    /// Held back against his skate: a full turn along a rail (its way returned), else a turn.
+    f32 TurnSkateBack(f32 direction);
+    /// Skating on the ground: the bash's momentum carried, a wall crashes him, spray behind.
+    void SkateOnGround(const f32 dt);
     void ExitSkate(int32 next);
     void EnterSkateCrash();
     void UpdateSkateCrash();
