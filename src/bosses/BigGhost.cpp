@@ -651,6 +651,81 @@ void BigGhost::UpdateEncounterPrologue(f32 dt) {
 
 // --- States -----------------------------------------------------------------------------------
 
+void BigGhost::EnterKnocked() {
+    m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
+    m_combat.SetAttackEnabled(false);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    PlaySound(kBigGhostSound_Disappear);
+}
+
+void BigGhost::EnterRise() {
+    m_shake.SetMagnitude(kBigGhostShakeMagnitude);
+    m_shake.SetDuration(kBigGhostShakeTime);
+    m_legDuration = 1.3f;
+    m_moveMode = kMove_Rise;
+    m_restartMove = true;
+    m_moveTarget = tbVector3(m_roomCentre.x, m_roomCentre.y + kRiseHeight, GetPosition().z);
+}
+
+void BigGhost::EnterSummon() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    Summon();
+    m_state.SetState(kState_Command);
+    PlaySound(kBigGhostSound_Appear);
+}
+
+void BigGhost::EnterCommand() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_turnTimer = 0.0f;
+    m_moveDirection = DirectionToTarget();
+    m_hitCount = 0;
+}
+
+void BigGhost::EnterDash() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_combat.SetAttackEnabled(true);
+    SetSpriteVisible(true);
+    --m_dashesLeft;
+    m_moveDirection = DirectionToTarget();
+    FaceTarget(0.0f);
+}
+
+void BigGhost::EnterDormant() {
+    m_combat.SetAttackEnabled(false);
+    if (IsAltCampaign()) {
+        m_state.SetState(kState_VariantWait);
+    } else if (IsRoomCleared()) {
+        ReleaseHealthMeter();
+    }
+}
+
+void BigGhost::EnterIntroEnter() {
+    FaceTarget(0.0f);
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    Hide();
+    gkEnvPlayer* lead = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
+    m_enteredByLadder = lead && lead->GetPlayerState() == kLadderPlayerState;
+    SetGhostDoorsClosed(!m_enteredByLadder, false);
+}
+
+void BigGhost::EnterVariantIntro() {
+    FaceTarget(0.0f);
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    Hide();
+    PlayerUtil::ResetAllActive();
+    if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
+}
+
+void BigGhost::EnterFadeOut() {
+    DeleteFades();
+    m_fades[0] = new tbGameFlowTransitionFade(kTransition_BarsClose, 1.0f, 0.5f);
+    m_fades[1] = new tbGameFlowTransitionFade(kTransition_BarsOpen, 1.0f, 0.0f);
+    m_fades[0]->Build();
+    m_fades[1]->Build();
+    m_fadeIndex = 0;
+}
+
 void BigGhost::OnEnterState() {
     const int32 state = m_state.GetState();
     gkEnv* screen = Screen();
@@ -666,42 +741,19 @@ void BigGhost::OnEnterState() {
             m_turnTimer = 0.0f;
             m_moveDirection = DirectionToTarget();
             break;
-        case kState_Knocked:
-            m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
-            m_combat.SetAttackEnabled(false);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            PlaySound(kBigGhostSound_Disappear);
-            break;
+        case kState_Knocked: EnterKnocked(); break;
         case kState_Drift:
             m_moveMode = kMove_Drift;
             m_restartMove = true;
             break;
-        case kState_Rise:
-            m_shake.SetMagnitude(kBigGhostShakeMagnitude);
-            m_shake.SetDuration(kBigGhostShakeTime);
-            m_legDuration = 1.3f;
-            m_moveMode = kMove_Rise;
-            m_restartMove = true;
-            m_moveTarget = tbVector3(m_roomCentre.x, m_roomCentre.y + kRiseHeight, GetPosition().z);
-            break;
+        case kState_Rise: EnterRise(); break;
         case kState_Swoop:
             m_moveMode = kMove_Swoop;
             m_legDuration = 1.5f;
             m_restartMove = true;
             break;
-        case kState_Summon:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            Summon();
-            m_state.SetState(kState_Command);
-            PlaySound(kBigGhostSound_Appear);
-            break;
-        case kState_Command:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_turnTimer = 0.0f;
-            m_moveDirection = DirectionToTarget();
-            m_hitCount = 0;
-            break;
+        case kState_Summon: EnterSummon(); break;
+        case kState_Command: EnterCommand(); break;
         case kState_SplitFadeOut:
         case kState_DashFadeOut:
         case kState_DashFadeIn:
@@ -710,44 +762,16 @@ void BigGhost::OnEnterState() {
             m_combat.SetAttackEnabled(true);
             m_pAnim->PlaySequence("idle", -1, 1.0f);
             break;
-        case kState_Dash:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_combat.SetAttackEnabled(true);
-            SetSpriteVisible(true);
-            --m_dashesLeft;
-            m_moveDirection = DirectionToTarget();
-            FaceTarget(0.0f);
-            break;
+        case kState_Dash: EnterDash(); break;
         case kState_DashEnd:
             m_velocity = tbVector3();
             m_state.SetState(kState_DashFadeOut);
             break;
         case kState_Dispelled: EnterDispelled(); break;
-        case kState_Dormant:
-            m_combat.SetAttackEnabled(false);
-            if (IsAltCampaign()) {
-                m_state.SetState(kState_VariantWait);
-            } else if (IsRoomCleared()) {
-                ReleaseHealthMeter();
-            }
-            break;
-        case kState_IntroEnter: {
-            FaceTarget(0.0f);
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            Hide();
-            gkEnvPlayer* lead = PlayerUtil::GetPlayerActiveCount() > 0 ? PlayerUtil::GetPlayerActive(0) : nullptr;
-            m_enteredByLadder = lead && lead->GetPlayerState() == kLadderPlayerState;
-            SetGhostDoorsClosed(!m_enteredByLadder, false);
-            break;
-        }
+        case kState_Dormant: EnterDormant(); break;
+        case kState_IntroEnter: EnterIntroEnter(); break;
         case kState_VariantWait: EnterVariantWait(screen); break;
-        case kState_VariantIntro:
-            FaceTarget(0.0f);
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            Hide();
-            PlayerUtil::ResetAllActive();
-            if (gkWorld::Exists()) gkWorld::GetInstance()->StopMusic();
-            break;
+        case kState_VariantIntro: EnterVariantIntro(); break;
         case kState_Gather: EnterGather(); break;
         case kState_Form:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
@@ -758,14 +782,7 @@ void BigGhost::OnEnterState() {
         case kState_FightStart: EnterFightStart(screen); break;
         case kState_Dying: EnterDying(screen); break;
         case kState_Defeated: EnterDefeated(screen); break;
-        case kState_FadeOut:
-            DeleteFades();
-            m_fades[0] = new tbGameFlowTransitionFade(kTransition_BarsClose, 1.0f, 0.5f);
-            m_fades[1] = new tbGameFlowTransitionFade(kTransition_BarsOpen, 1.0f, 0.0f);
-            m_fades[0]->Build();
-            m_fades[1]->Build();
-            m_fadeIndex = 0;
-            break;
+        case kState_FadeOut: EnterFadeOut(); break;
         case kState_Outro: EnterOutro(screen); break;
         default: BossEntity::OnEnterState(); break;
     }

@@ -81,14 +81,25 @@ public:
 
     // tbStateListener.
     void OnEnterState() override;
+    void EnterKnocked();
+    void EnterRise();
+    void EnterSummon();
+    void EnterCommand();
     void EnterSplitFadeOut(const int32 state);
+    void EnterDash();
     void EnterDispelled();
+    /// Out of the fight: straight on to the variant's wait, or the meter goes once the room is clear.
+    void EnterDormant();
+    /// Hidden at the door; whether the lead player came by the ladder decides how the doors close.
+    void EnterIntroEnter();
     void EnterVariantWait(gkEnv* screen);
+    void EnterVariantIntro();
     void EnterGather();
     void EnterReveal();
     void EnterFightStart(gkEnv* screen);
     void EnterDying(gkEnv* screen);
     void EnterDefeated(gkEnv* screen);
+    void EnterFadeOut();
     void EnterOutro(gkEnv* screen);
     void UpdateState() override;
     void LeadEncroachers();

@@ -231,6 +231,12 @@ private:
     bool EnterTransformation();
     bool EnterBackToForm();
     bool UpdateScene(int32 state, f32 t, f32 dt);
+    void UpdateSceneEnter(f32 t, f32 dt);
+    void UpdateStumble();
+    void UpdateEmbarrassed(f32 t);
+    void UpdateHesmalinArrives(f32 t);
+    void UpdateBurning(f32 t);
+    void UpdateBackToForm(f32 dt);
     void UpdateTransformation(f32 t, f32 dt);
     bool EnterFight(int32 state);
     void EnterJump(int32 from);
@@ -249,6 +255,14 @@ private:
     bool UpdateTeleport(f32 t);
     bool UpdateSlashDash(f32 t, f32 dt);
     bool EnterEnding(int32 state);
+    /// The knock-out: the essence, the checkpoint cleared, the stage's achievement when the record
+    /// has it, and a knock away from the view's centre.
+    void EnterEndingDeath(gkEnv* screen);
+    /// The teleport to the mirror figure, Hesmalin bursting in and the wall lowered.
+    void EnterEndingLeave();
+    /// Hidden in the fire of the transformation, untouchable, a wobble and a flash.
+    void EnterCameoIgnite();
+    void EnterEndingCollapse();
     bool UpdateEnding(int32 state, f32 t, f32 dt);
     void UpdateDeath();
     void UpdateDefeated(f32 t, f32 dt);

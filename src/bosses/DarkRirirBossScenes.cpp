@@ -474,153 +474,210 @@ void DarkRirirBoss::UpdateTransformation(f32 t, f32 dt) {
     if (m_intoFormStarted && TransformEnded()) m_state.SetState(kState_Burning);
 }
 
+void DarkRirirBoss::UpdateSceneEnter(f32 t, f32 dt) {
+    const tbEnv* env = GetEnv();
+    const f32 factor = env && env->IsUsingTimeScale() ? env->GetTimeScale() : 1.0f;
+    if (m_slowMotion && factor != 1.0f && t > 0.8f * factor) {
+        DarkRirirSceneTimeScale(GetEnv(), 1.0f);
+        m_slowMotion = false;
+    }
+    if (t > 2.0f) WalkPlayersToRow();
+    UpdateAcolyte();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    if (t > dt && IsOnGround() && GetVelocity().y <= 0.0f) m_state.SetState(kState_Stumble);
+}
+
+void DarkRirirBoss::UpdateStumble() {
+    WalkPlayersToRow();
+    UpdateAcolyte();
+    const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
+    if (frame != m_pendingFrame) {
+        m_pendingFrame = frame;
+        if (m_pAnim && m_pAnim->HasNode("slow")) {
+            SetVelocityX(ApplyFacing(1.0f));
+            PlaySound(RirirBossPlan::kSound_Land);
+        }
+        if (m_pAnim && m_pAnim->HasNode("stop")) {
+            SetVelocityX(0.0f);
+            PlaySound(550);
+        }
+    }
+    if (AnimEnded()) m_state.SetState(kState_Embarrassed);
+}
+
+void DarkRirirBoss::UpdateEmbarrassed(f32 t) {
+    WalkPlayersToRow();
+    UpdateAcolyte();
+    if (m_state.PassedTime(0.5f)) {
+        m_talkStarted = true;
+        DarkRirirSceneTalk().ShowDialogue(kIntroDialogue, true, false);
+    }
+    if (t > 0.5f && DarkRirirSceneTalk().IsRunning() && !Playing("idleStandingNoBoom")) {
+        Play("idleStandingNoBoom", -1);
+    }
+    if (m_talkStarted && t > 0.5f && DarkRirirSceneTalk().IsFinished()) m_state.SetState(kState_HesmalinArrives);
+}
+
+void DarkRirirBoss::UpdateHesmalinArrives(f32 t) {
+    UpdateAcolyte();
+    tbActor* acolyte = m_acolyte.Get();
+    if (m_state.PassedTime(0.2f)) {
+        PlaySound(194);
+        PlaySound(326);
+        if (acolyte && !m_exclamation) {
+            m_exclamation = PickupUtil::AddSprite(acolyte, kExclamationBundle, tbVector3(0.0f, 4.8f, 0.9f));
+        }
+        if (m_exclamation) {
+            m_exclamation->PlaySequence("exclamation", -1, 1.0f, true);
+            m_exclamation->SetVisible(true);
+        }
+    }
+    if (m_state.PassedTime(0.7f)) {
+        if (acolyte) {
+            if (auto* figure = acolyte->FindComponent<tbActorComponent>()) {
+                if (tbAnimComponent* anim = figure->GetAnim()) anim->PlaySequence("walk", -1, 4.0f, true);
+            }
+            m_lerpEnd.x = acolyte->GetPosition().x - 30.0f;
+        }
+        if (m_exclamation && m_acolyte.Get()) m_exclamation->SetVisible(false);
+    }
+    UpdateHesmalinArrival(t);
+    if (t > 1.75f) m_state.SetState(kState_ArrivalTalk);
+}
+
+void DarkRirirBoss::UpdateBurning(f32 t) {
+    if (DarkRirirSceneTalk().IsFinished()) CheckStartPressed(0.1f);
+    const f32 limit = m_startPressed ? 1.0f : 4.0f;
+    UpdateBurning(limit, true);
+    if (t > limit) {
+        Shake(16.0f, 0.3f);
+        StartScreenFlash();
+        DarkRirirSceneTalk().ClearCurrentEntry();
+        m_state.SetState(kState_BackToForm);
+    }
+}
+
+void DarkRirirBoss::UpdateBackToForm(f32 dt) {
+    UpdateFormReturn(dt);
+    if (m_state.PassedTime(m_startPressed ? 0.8f : 1.5f)) {
+        m_talkStarted = true;
+        DarkRirirSceneTalk().ShowDialogue(kFightIntroDialogue, true, false);
+    }
+    const bool moved = m_moveTween.IsDone() && m_liftTween.IsDone();
+    if (moved && !Playing("deathIdle")) Play("deathIdle", -1);
+    if (moved && TransformEnded() && m_talkStarted && DarkRirirSceneTalk().IsFinished()) {
+        RestAnims();
+        ShowTrail(false, 0);
+        if (m_transformAnim) m_transformAnim->SetVisible(false);
+        m_state.SetState(kState_Ready);
+    }
+}
+
 bool DarkRirirBoss::UpdateScene(int32 state, f32 t, f32 dt) {
     switch (state) {
         case kState_SceneStart:
             if (t > 0.1f) m_state.SetState(kState_SceneEnter);
             return true;
-        case kState_SceneEnter: {
-            const tbEnv* env = GetEnv();
-            const f32 factor = env && env->IsUsingTimeScale() ? env->GetTimeScale() : 1.0f;
-            if (m_slowMotion && factor != 1.0f && t > 0.8f * factor) {
-                DarkRirirSceneTimeScale(GetEnv(), 1.0f);
-                m_slowMotion = false;
-            }
-            if (t > 2.0f) WalkPlayersToRow();
-            UpdateAcolyte();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            if (t > dt && IsOnGround() && GetVelocity().y <= 0.0f) m_state.SetState(kState_Stumble);
-            return true;
-        }
-        case kState_Stumble: {
-            WalkPlayersToRow();
-            UpdateAcolyte();
-            const int32 frame = m_pAnim ? m_pAnim->GetFrame() : -1;
-            if (frame != m_pendingFrame) {
-                m_pendingFrame = frame;
-                if (m_pAnim && m_pAnim->HasNode("slow")) {
-                    SetVelocityX(ApplyFacing(1.0f));
-                    PlaySound(RirirBossPlan::kSound_Land);
-                }
-                if (m_pAnim && m_pAnim->HasNode("stop")) {
-                    SetVelocityX(0.0f);
-                    PlaySound(550);
-                }
-            }
-            if (AnimEnded()) m_state.SetState(kState_Embarrassed);
-            return true;
-        }
-        case kState_Embarrassed:
-            WalkPlayersToRow();
-            UpdateAcolyte();
-            if (m_state.PassedTime(0.5f)) {
-                m_talkStarted = true;
-                DarkRirirSceneTalk().ShowDialogue(kIntroDialogue, true, false);
-            }
-            if (t > 0.5f && DarkRirirSceneTalk().IsRunning() && !Playing("idleStandingNoBoom")) {
-                Play("idleStandingNoBoom", -1);
-            }
-            if (m_talkStarted && t > 0.5f && DarkRirirSceneTalk().IsFinished())
-                m_state.SetState(kState_HesmalinArrives);
-            return true;
-        case kState_HesmalinArrives: {
-            UpdateAcolyte();
-            tbActor* acolyte = m_acolyte.Get();
-            if (m_state.PassedTime(0.2f)) {
-                PlaySound(194);
-                PlaySound(326);
-                if (acolyte && !m_exclamation) {
-                    m_exclamation = PickupUtil::AddSprite(acolyte, kExclamationBundle, tbVector3(0.0f, 4.8f, 0.9f));
-                }
-                if (m_exclamation) {
-                    m_exclamation->PlaySequence("exclamation", -1, 1.0f, true);
-                    m_exclamation->SetVisible(true);
-                }
-            }
-            if (m_state.PassedTime(0.7f)) {
-                if (acolyte) {
-                    if (auto* figure = acolyte->FindComponent<tbActorComponent>()) {
-                        if (tbAnimComponent* anim = figure->GetAnim()) anim->PlaySequence("walk", -1, 4.0f, true);
-                    }
-                    m_lerpEnd.x = acolyte->GetPosition().x - 30.0f;
-                }
-                if (m_exclamation && m_acolyte.Get()) m_exclamation->SetVisible(false);
-            }
-            UpdateHesmalinArrival(t);
-            if (t > 1.75f) m_state.SetState(kState_ArrivalTalk);
-            return true;
-        }
+        case kState_SceneEnter: UpdateSceneEnter(t, dt); return true;
+        case kState_Stumble: UpdateStumble(); return true;
+        case kState_Embarrassed: UpdateEmbarrassed(t); return true;
+        case kState_HesmalinArrives: UpdateHesmalinArrives(t); return true;
         case kState_ArrivalTalk:
             if (DarkRirirSceneTalk().IsFinished()) m_state.SetState(kState_Transformation);
             return true;
         case kState_Transformation: UpdateTransformation(t, dt); return true;
-        case kState_Burning: {
-            if (DarkRirirSceneTalk().IsFinished()) CheckStartPressed(0.1f);
-            const f32 limit = m_startPressed ? 1.0f : 4.0f;
-            UpdateBurning(limit, true);
-            if (t > limit) {
-                Shake(16.0f, 0.3f);
-                StartScreenFlash();
-                DarkRirirSceneTalk().ClearCurrentEntry();
-                m_state.SetState(kState_BackToForm);
-            }
-            return true;
-        }
-        case kState_BackToForm: {
-            UpdateFormReturn(dt);
-            if (m_state.PassedTime(m_startPressed ? 0.8f : 1.5f)) {
-                m_talkStarted = true;
-                DarkRirirSceneTalk().ShowDialogue(kFightIntroDialogue, true, false);
-            }
-            const bool moved = m_moveTween.IsDone() && m_liftTween.IsDone();
-            if (moved && !Playing("deathIdle")) Play("deathIdle", -1);
-            if (moved && TransformEnded() && m_talkStarted && DarkRirirSceneTalk().IsFinished()) {
-                RestAnims();
-                ShowTrail(false, 0);
-                if (m_transformAnim) m_transformAnim->SetVisible(false);
-                m_state.SetState(kState_Ready);
-            }
-            return true;
-        }
+        case kState_Burning: UpdateBurning(t); return true;
+        case kState_BackToForm: UpdateBackToForm(dt); return true;
         default: return false;
     }
 }
 
 // --- Death, defeat and leaving -------------------------------------------------------------------
 
+void DarkRirirBoss::EnterEndingDeath(gkEnv* screen) {
+    SpawnEssence();
+    RemoveBoomerangs();
+    m_outroStarted = false;
+    SetAnimPalette(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    Play("death", -1);
+    m_combat.SetDead(true);
+    m_combat.SetAttackMask(0);
+    g_sessionManager.ClearCheckpoint();
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    if (tbAchievements::Exists()) {
+        PlayerStageRecord record{};
+        g_sessionManager.CopyPlayerRecord(&record, 0);
+        if (record.m_unknown1) tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DeathAchievement, 0.0f, false);
+    }
+    m_deathFlash.Trigger(true);
+    PlaySound(kDarkRirirScene_Die);
+    const bool leftOfCentre = GetPosition().x <= CameraCentreX();
+    if (leftOfCentre) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    SetVelocity(tbVector3(leftOfCentre ? kPlan.deathKnock.x : -kPlan.deathKnock.x, kPlan.deathKnock.y, 0.0f));
+    SetGravity(RirirBossPlan::kGravity);
+    RirirBossPlan::StartTween(m_moveTween, 16, 0.2333f);
+}
+
+void DarkRirirBoss::EnterEndingLeave() {
+    Play("teleport", -1, true);
+    ShowTrail(true, 3);
+    if (m_trail) m_trail->PlayAnim("teleport");
+    PlayerUtil::SetNoDeathDropAll(true);
+    PlaySound(kDarkRirirScene_Flame);
+    RirirBossPlan::StartTween(m_moveTween, 6, 2.0f);
+    m_lerpStart = GetPosition();
+    m_lerpEnd = GetPosition();
+    if (const tbActor* figure = FindMirrorFigure()) m_lerpEnd.x = figure->GetPosition().x;
+    Shake(5.0f, 0.4f);
+    HesmalinState(HesmalinNPC::kState_Burst);
+    PlaySound(kDarkRirirScene_Hesmalin);
+    m_wallLayerOffset.y = kDarkRirirSceneWallDown;
+    m_wallSettled = false;
+    ReleaseHealthMeter();
+    SetGravity(0.0f);
+}
+
+void DarkRirirBoss::EnterCameoIgnite() {
+    m_bobStarted = false;
+    Play("teleport", -1);
+    if (m_pAnim) m_pAnim->SetVisible(false);
+    m_combat.SetAttackMask(0);
+    m_combat.SetDefenseMask(0);
+    FaceTarget(0.0f);
+    SetGravity(0.0f);
+    SetVelocity(tbVector3());
+    if (m_transformAnim) {
+        m_transformAnim->SetVisible(true);
+        m_transformAnim->PlaySequence("transformFireIntro", 1, 1.0f, true);
+    }
+    StartWobble(40.0f, 0.2f);
+    m_lerpStart = m_lerpEnd = GetPosition();
+    PlaySound(446);
+    PlaySound(447);
+    StartScreenFlash();
+}
+
+void DarkRirirBoss::EnterEndingCollapse() {
+    Play("death", -1, false, 1.5f);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    RirirBossPlan::StartTween(m_moveTween, 2, 1.0f);
+    RirirBossPlan::StartTween(m_liftTween, 2, 1.0f);
+    m_lerpStart = GetPosition();
+    m_lerpEnd = GetPosition() + tbVector3(1.6f, -1.6f, 0.0f);
+    ShowTrail(false, 0);
+    // A tremble, not the ignition's violent shake.
+    StartWobble(3.0f, -1.0f);
+}
+
 bool DarkRirirBoss::EnterEnding(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
-        case kState_Death: {
-            SpawnEssence();
-            RemoveBoomerangs();
-            m_outroStarted = false;
-            SetAnimPalette(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            Play("death", -1);
-            m_combat.SetDead(true);
-            m_combat.SetAttackMask(0);
-            g_sessionManager.ClearCheckpoint();
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            if (tbAchievements::Exists()) {
-                PlayerStageRecord record{};
-                g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown1)
-                    tbAchievements::GetInstance()->Unlock(kDarkRirirScene_DeathAchievement, 0.0f, false);
-            }
-            m_deathFlash.Trigger(true);
-            PlaySound(kDarkRirirScene_Die);
-            const bool leftOfCentre = GetPosition().x <= CameraCentreX();
-            if (leftOfCentre) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            SetVelocity(tbVector3(leftOfCentre ? kPlan.deathKnock.x : -kPlan.deathKnock.x, kPlan.deathKnock.y, 0.0f));
-            SetGravity(RirirBossPlan::kGravity);
-            RirirBossPlan::StartTween(m_moveTween, 16, 0.2333f);
-            return true;
-        }
+        case kState_Death: EnterEndingDeath(screen); return true;
         case kState_Defeated:
             m_deathFlash.Trigger(false);
             m_outroStarted = false;
@@ -637,44 +694,8 @@ bool DarkRirirBoss::EnterEnding(int32 state) {
             m_hesmalinSpawned = false;
             return true;
         case kState_OutroTalk: DarkRirirSceneTalk().ShowDialogue(kOutroDialogue, true, false); return true;
-        case kState_Leave: {
-            Play("teleport", -1, true);
-            ShowTrail(true, 3);
-            if (m_trail) m_trail->PlayAnim("teleport");
-            PlayerUtil::SetNoDeathDropAll(true);
-            PlaySound(kDarkRirirScene_Flame);
-            RirirBossPlan::StartTween(m_moveTween, 6, 2.0f);
-            m_lerpStart = GetPosition();
-            m_lerpEnd = GetPosition();
-            if (const tbActor* figure = FindMirrorFigure()) m_lerpEnd.x = figure->GetPosition().x;
-            Shake(5.0f, 0.4f);
-            HesmalinState(HesmalinNPC::kState_Burst);
-            PlaySound(kDarkRirirScene_Hesmalin);
-            m_wallLayerOffset.y = kDarkRirirSceneWallDown;
-            m_wallSettled = false;
-            ReleaseHealthMeter();
-            SetGravity(0.0f);
-            return true;
-        }
-        case kState_CameoIgnite:
-            m_bobStarted = false;
-            Play("teleport", -1);
-            if (m_pAnim) m_pAnim->SetVisible(false);
-            m_combat.SetAttackMask(0);
-            m_combat.SetDefenseMask(0);
-            FaceTarget(0.0f);
-            SetGravity(0.0f);
-            SetVelocity(tbVector3());
-            if (m_transformAnim) {
-                m_transformAnim->SetVisible(true);
-                m_transformAnim->PlaySequence("transformFireIntro", 1, 1.0f, true);
-            }
-            StartWobble(40.0f, 0.2f);
-            m_lerpStart = m_lerpEnd = GetPosition();
-            PlaySound(446);
-            PlaySound(447);
-            StartScreenFlash();
-            return true;
+        case kState_Leave: EnterEndingLeave(); return true;
+        case kState_CameoIgnite: EnterCameoIgnite(); return true;
         case kState_CameoBurning: EnterBurning(false); return true;
         case kState_CameoHover:
             m_lerpStart = GetPosition();
@@ -682,17 +703,7 @@ bool DarkRirirBoss::EnterEnding(int32 state) {
             EnterOutroForm(1.0f, 2, 2);
             m_fireForm = false;
             return true;
-        case kState_Collapse:
-            Play("death", -1, false, 1.5f);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            RirirBossPlan::StartTween(m_moveTween, 2, 1.0f);
-            RirirBossPlan::StartTween(m_liftTween, 2, 1.0f);
-            m_lerpStart = GetPosition();
-            m_lerpEnd = GetPosition() + tbVector3(1.6f, -1.6f, 0.0f);
-            ShowTrail(false, 0);
-            // A tremble, not the ignition's violent shake.
-            StartWobble(3.0f, -1.0f);
-            return true;
+        case kState_Collapse: EnterEndingCollapse(); return true;
         case kState_Collapsed: StartWobble(3.0f, -1.0f); return true;
         default: return false;
     }

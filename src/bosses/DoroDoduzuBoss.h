@@ -206,14 +206,25 @@ private:
     void UpdateDoor(f32 dt);
     void EnterAttack(int32 state);
     void UpdateAttack(int32 state);
+    /// Faces the target, or away from the view's edge, and chooses the next attack once the
+    /// idle wait is over.
+    void UpdateIdle(const f32 t);
     void EnterCoronationLeap();
+    /// The leap: launched on its first frame, carried along its path until it starts to fall.
+    void UpdateCoronationLeap(const f32 dt);
+    /// Held in the air; the reworked fight first moves off a pit.
+    void UpdateCoronationHang();
     void EnterSlam();
     void RippleGround();
     void EnterProclamation();
     void EnterSamuraiDash();
     void UpdateSamuraiDash(f32 dt);
+    /// After the dash: idle on the ground, or (reworked, in the air) a turn before the fall.
+    void UpdateSamuraiEnd();
     void EnterCardPockets();
     void UpdateCardPockets(f32 dt);
+    /// The rat throw: held still until its animation ends, then down into a slam.
+    void UpdateRatThrow(const f32 t);
     void ThrowPocketCards();
     void AimPockets();
     void EnterRatThrow();

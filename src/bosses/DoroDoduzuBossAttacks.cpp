@@ -365,23 +365,78 @@ void DoroDoduzuBoss::MoveOverPit() {
     SetVelocityX(ApplyFacing(kKingAttacksPitWalk));
 }
 
+void DoroDoduzuBoss::UpdateIdle(const f32 t) {
+    FaceTarget(0.0f);
+    const f32 x = GetPosition().x, camX = CameraPosition().x, halfW = ViewHalfWidth();
+    if (x < camX - halfW + kKingAttacksEdge) {
+        FaceRight();
+    } else if (x > camX + halfW - kKingAttacksEdge) {
+        FaceLeft();
+    }
+    if (t < IdleWait(m_reworked, m_longWait)) return;
+    m_longWait = false;
+    m_state.SetState(ChooseFromIdle(m_decision));
+}
+
+void DoroDoduzuBoss::UpdateCoronationLeap(const f32 dt) {
+    const int32 frame = m_pAnim ? m_pAnim->GetFrame() : 1;
+    if (!m_leapLaunched && frame >= 1) {
+        m_leapLaunched = true;
+        SetVelocityY(kKingAttacksLeapSpeed);
+    }
+    if (frame > 0 || !m_pAnim) {
+        m_path.Update(dt);
+        const tbVector3 p = GetPosition();
+        const tbVector3 to(PathPoint().x, p.y, p.z);
+        if (m_reworked) {
+            SetVelocityX(dt > 0.0f ? (to.x - p.x) / dt : 0.0f);
+        } else {
+            MoveBodyTo(to, dt, true);
+        }
+    }
+    if (m_leapLaunched && GetVelocity().y < 0.0f) m_state.SetState(kState_CoronationHang);
+}
+
+void DoroDoduzuBoss::UpdateCoronationHang() {
+    SetVelocity(tbVector3());
+    if (m_reworked && IsOverPit()) {
+        MoveOverPit();
+        return;
+    }
+    if (AnimEnded()) m_state.SetState(kState_CoronationDescend);
+}
+
+void DoroDoduzuBoss::UpdateSamuraiEnd() {
+    if (!AnimEnded()) return;
+    if (!m_reworked || IsOnGround()) {
+        m_state.SetState(kState_Idle);
+    } else {
+        SetGravity(kGravity);
+        SetVelocityY(-0.1f);
+        m_afterTurnState = kState_HopFall;
+        m_state.SetState(kState_Turn);
+    }
+}
+
+void DoroDoduzuBoss::UpdateRatThrow(const f32 t) {
+    if (IsOverPit()) {
+        MoveOverPit();
+    } else if (!AnimEnded()) {
+        SetVelocityX(0.0f);
+        if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
+    } else if (m_pAnim && !m_pAnim->IsPlaying("coronation_descend")) {
+        Play("coronation_descend", -1);
+        SetVelocityY(-kKingAttacksLeapSpeed);
+        SetGravity(kGravity);
+    }
+    if (IsOnGround() && GetVelocity().y <= 0.0f && t > 0.1f) m_state.SetState(kState_Slam);
+}
+
 void DoroDoduzuBoss::UpdateAttack(int32 state) {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     switch (state) {
-        case kState_Idle: {
-            FaceTarget(0.0f);
-            const f32 x = GetPosition().x, camX = CameraPosition().x, halfW = ViewHalfWidth();
-            if (x < camX - halfW + kKingAttacksEdge) {
-                FaceRight();
-            } else if (x > camX + halfW - kKingAttacksEdge) {
-                FaceLeft();
-            }
-            if (t < IdleWait(m_reworked, m_longWait)) break;
-            m_longWait = false;
-            m_state.SetState(ChooseFromIdle(m_decision));
-            break;
-        }
+        case kState_Idle: UpdateIdle(t); break;
         case kState_HopRise:
             if (GetVelocity().y <= 0.0f) m_state.SetState(kState_HopFall);
             break;
@@ -391,33 +446,8 @@ void DoroDoduzuBoss::UpdateAttack(int32 state) {
         case kState_HopLand:
             if (t >= (m_reworked ? 0.025f : 0.05f)) m_state.SetState(AfterHopLanding(m_decision));
             break;
-        case kState_CoronationLeap: {
-            const int32 frame = m_pAnim ? m_pAnim->GetFrame() : 1;
-            if (!m_leapLaunched && frame >= 1) {
-                m_leapLaunched = true;
-                SetVelocityY(kKingAttacksLeapSpeed);
-            }
-            if (frame > 0 || !m_pAnim) {
-                m_path.Update(dt);
-                const tbVector3 p = GetPosition();
-                const tbVector3 to(PathPoint().x, p.y, p.z);
-                if (m_reworked) {
-                    SetVelocityX(dt > 0.0f ? (to.x - p.x) / dt : 0.0f);
-                } else {
-                    MoveBodyTo(to, dt, true);
-                }
-            }
-            if (m_leapLaunched && GetVelocity().y < 0.0f) m_state.SetState(kState_CoronationHang);
-            break;
-        }
-        case kState_CoronationHang:
-            SetVelocity(tbVector3());
-            if (m_reworked && IsOverPit()) {
-                MoveOverPit();
-                break;
-            }
-            if (AnimEnded()) m_state.SetState(kState_CoronationDescend);
-            break;
+        case kState_CoronationLeap: UpdateCoronationLeap(dt); break;
+        case kState_CoronationHang: UpdateCoronationHang(); break;
         case kState_CoronationDescend:
             if (IsOnGround()) m_state.SetState(kState_Slam);
             break;
@@ -445,36 +475,14 @@ void DoroDoduzuBoss::UpdateAttack(int32 state) {
             if (t > 0.5f) m_state.SetState(kState_SamuraiDash);
             break;
         case kState_SamuraiDash: UpdateSamuraiDash(dt); break;
-        case kState_SamuraiEnd:
-            if (!AnimEnded()) break;
-            if (!m_reworked || IsOnGround()) {
-                m_state.SetState(kState_Idle);
-            } else {
-                SetGravity(kGravity);
-                SetVelocityY(-0.1f);
-                m_afterTurnState = kState_HopFall;
-                m_state.SetState(kState_Turn);
-            }
-            break;
+        case kState_SamuraiEnd: UpdateSamuraiEnd(); break;
         case kState_PitLift:
             m_path.Update(dt);
             MoveBodyTo(PathPoint(), dt, false);
             if (m_path.IsDone()) m_state.SetState(kState_CardPockets);
             break;
         case kState_CardPockets: UpdateCardPockets(dt); break;
-        case kState_RatThrow:
-            if (IsOverPit()) {
-                MoveOverPit();
-            } else if (!AnimEnded()) {
-                SetVelocityX(0.0f);
-                if (tbPhysicsCharacterBox2D* body = GetCharacter()) body->m_acceleration.x = 0.0f;
-            } else if (m_pAnim && !m_pAnim->IsPlaying("coronation_descend")) {
-                Play("coronation_descend", -1);
-                SetVelocityY(-kKingAttacksLeapSpeed);
-                SetGravity(kGravity);
-            }
-            if (IsOnGround() && GetVelocity().y <= 0.0f && t > 0.1f) m_state.SetState(kState_Slam);
-            break;
+        case kState_RatThrow: UpdateRatThrow(t); break;
         default: break;
     }
 }

@@ -295,6 +295,12 @@ private:
 
     // The defeat, the dissolve, the parting words and the teleport.
     void EnterDefeat(int32 state);
+    /// Her last hit: the players held, the fight's music and clock stopped, the win saved, and
+    /// her slow sink toward the centre begun.
+    void EnterDefeatDeath(gkEnv* screen);
+    /// The dissolving fall; the king's campaign collects the hearts and gems on the way.
+    void EnterDefeatFall(gkEnv* screen);
+    void EnterReassemble();
     void UpdateDefeat(int32 state);
     void UpdateDeath(f32 t);
     void UpdateFall(f32 t);

@@ -125,94 +125,98 @@ void GigaCardiaBoss::ReleaseHudCamera() {
     m_hudCamera = nullptr;
 }
 
+void GigaCardiaBoss::EnterDefeatDeath(gkEnv* screen) {
+    SpawnEssence();
+    if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 0.0f, true);
+    PlayerUtil::SetInputEnabledAllActive(false);
+    // Nobody drops a bag nor falls out of the celebration while she goes down.
+    PlayerUtil::SetNoDeathDropAll(true);
+    PlayerUtil::SetCelebrateOverrideAllActive(true);
+    if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
+        world->SetCountPlayTime(false);
+        world->StopMusic();
+    }
+    if (screen) screen->OnLevelExit();
+    for (auto ring :
+         {std::make_pair(m_ringFront, "cardRingFrontDeath"), std::make_pair(m_ringBack, "cardRingBackDeath")}) {
+        if (ring.first) ring.first->PlaySequence(ring.second, 1, 0.3f, true);
+    }
+    BindHudCamera();
+    ResetFlash();
+    ShakeCamera(kGigaCardiaDefeatShake, kGigaCardiaDefeatShakeTime);
+    const int32 battle = FindCardBattle(kGigaCardiaDefeatBattle);
+    if (battle >= 0) SaveManager::GetSaveSlot().SetCardBattleWon(uint32(battle));
+    StartHurtFlash(0.2f);
+    PlaySound(185);
+    m_shakeClock = 0.0f;
+    m_combat.SetDead(true);
+    m_invulnerable = true;
+    m_combat.ClearAttackMask();
+    m_moveStart = GetPosition();
+    m_moveTarget = tbVector3(m_fightCentre.x, m_home.y - 4.0f, m_home.z);
+    StartTween(m_move, kGigaCardiaDefeatLinear, 5.0f);
+    // A player beaten now gets no death menu: her defeat runs to the airship.
+    if (screen) screen->SetDeathHandlingSuppressed(true);
+    m_hitGrace = 2;
+    CancelCrystals();
+    PlaySound(410);
+}
+
+void GigaCardiaBoss::EnterDefeatFall(gkEnv* screen) {
+    m_moveStart = GetPosition();
+    m_moveTarget = GetPosition() - tbVector3(0.0f, 15.0f, 0.0f);
+    StartTween(m_move, kGigaCardiaDefeatLinear, 20.0f);
+    FreeDissolve();
+    m_dissolveMode = GigaCardiaDissolve::kMode_Dissolve;
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+        if (tbCameraShakeRandom* rumble = camera->AddShake(5.0f, -1.0f)) rumble->m_shakeY = 0;
+    }
+    ShowSequence("enemies/gigaCardiaDeath.anb", "death", -1);
+    if (!(screen && screen->IsModeChallenge())) {
+        PlaySound(161);
+        PlaySound(218);
+    }
+    PlaySound(187);
+    PlayerUtil::SetCelebrateOverrideAllActive(true);
+    if (screen && SaveManager::GetSaveSlot().uPlayerType == kGigaCardiaDefeatKingCampaign) {
+        screen->CollectKingHearts();
+        screen->CollectBounceGems(PlayerUtil::GetPlayerActive(0));
+    }
+}
+
+void GigaCardiaBoss::EnterReassemble() {
+    FreeDissolve();
+    m_dissolveMode = GigaCardiaDissolve::kMode_Assemble;
+    tbVector3 leftmost;
+    PlayerUtil::GetLeftmostActivePlayerPosition(&leftmost);
+    m_side = m_fightCentre.x > leftmost.x;
+    ShowSequence("NPCs/cardiaEsperDeath.anb", "idleRecover", -1);
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->SetAngle(0.0f);
+        m_pAnim->SetSpeed(1.0f);
+    }
+    ShowPalette(kGigaCardiaDefeatPalette);
+    EndHurtFlash();
+    PlayerUtil::StopAndIdleAllActive();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    FacePlayersToCentre();
+    if (m_side) {
+        FaceLeft();
+    } else {
+        FaceRight();
+    }
+    m_moveStart = GetPosition();
+    m_moveTarget = GetPosition() + tbVector3(0.0f, 8.8f, 0.0f);
+    StartTween(m_move, kGigaCardiaDefeatLinear, 4.0f);
+}
+
 void GigaCardiaBoss::EnterDefeat(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
-        case kState_Death: {
-            SpawnEssence();
-            if (m_pAnim) m_pAnim->PlaySequence("idle", -1, 0.0f, true);
-            PlayerUtil::SetInputEnabledAllActive(false);
-            // Nobody drops a bag nor falls out of the celebration while she goes down.
-            PlayerUtil::SetNoDeathDropAll(true);
-            PlayerUtil::SetCelebrateOverrideAllActive(true);
-            if (gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr) {
-                world->SetCountPlayTime(false);
-                world->StopMusic();
-            }
-            if (screen) screen->OnLevelExit();
-            for (auto ring :
-                 {std::make_pair(m_ringFront, "cardRingFrontDeath"), std::make_pair(m_ringBack, "cardRingBackDeath")}) {
-                if (ring.first) ring.first->PlaySequence(ring.second, 1, 0.3f, true);
-            }
-            BindHudCamera();
-            ResetFlash();
-            ShakeCamera(kGigaCardiaDefeatShake, kGigaCardiaDefeatShakeTime);
-            const int32 battle = FindCardBattle(kGigaCardiaDefeatBattle);
-            if (battle >= 0) SaveManager::GetSaveSlot().SetCardBattleWon(uint32(battle));
-            StartHurtFlash(0.2f);
-            PlaySound(185);
-            m_shakeClock = 0.0f;
-            m_combat.SetDead(true);
-            m_invulnerable = true;
-            m_combat.ClearAttackMask();
-            m_moveStart = GetPosition();
-            m_moveTarget = tbVector3(m_fightCentre.x, m_home.y - 4.0f, m_home.z);
-            StartTween(m_move, kGigaCardiaDefeatLinear, 5.0f);
-            // A player beaten now gets no death menu: her defeat runs to the airship.
-            if (screen) screen->SetDeathHandlingSuppressed(true);
-            m_hitGrace = 2;
-            CancelCrystals();
-            PlaySound(410);
-            break;
-        }
-        case kState_Fall:
-            m_moveStart = GetPosition();
-            m_moveTarget = GetPosition() - tbVector3(0.0f, 15.0f, 0.0f);
-            StartTween(m_move, kGigaCardiaDefeatLinear, 20.0f);
-            FreeDissolve();
-            m_dissolveMode = GigaCardiaDissolve::kMode_Dissolve;
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                if (tbCameraShakeRandom* rumble = camera->AddShake(5.0f, -1.0f)) rumble->m_shakeY = 0;
-            }
-            ShowSequence("enemies/gigaCardiaDeath.anb", "death", -1);
-            if (!(screen && screen->IsModeChallenge())) {
-                PlaySound(161);
-                PlaySound(218);
-            }
-            PlaySound(187);
-            PlayerUtil::SetCelebrateOverrideAllActive(true);
-            if (screen && SaveManager::GetSaveSlot().uPlayerType == kGigaCardiaDefeatKingCampaign) {
-                screen->CollectKingHearts();
-                screen->CollectBounceGems(PlayerUtil::GetPlayerActive(0));
-            }
-            break;
-        case kState_Reassemble: {
-            FreeDissolve();
-            m_dissolveMode = GigaCardiaDissolve::kMode_Assemble;
-            tbVector3 leftmost;
-            PlayerUtil::GetLeftmostActivePlayerPosition(&leftmost);
-            m_side = m_fightCentre.x > leftmost.x;
-            ShowSequence("NPCs/cardiaEsperDeath.anb", "idleRecover", -1);
-            if (m_pAnim) {
-                m_pAnim->SetVisible(true);
-                m_pAnim->SetAngle(0.0f);
-                m_pAnim->SetSpeed(1.0f);
-            }
-            ShowPalette(kGigaCardiaDefeatPalette);
-            EndHurtFlash();
-            PlayerUtil::StopAndIdleAllActive();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            FacePlayersToCentre();
-            if (m_side) {
-                FaceLeft();
-            } else {
-                FaceRight();
-            }
-            m_moveStart = GetPosition();
-            m_moveTarget = GetPosition() + tbVector3(0.0f, 8.8f, 0.0f);
-            StartTween(m_move, kGigaCardiaDefeatLinear, 4.0f);
-            break;
-        }
+        case kState_Death: EnterDefeatDeath(screen); break;
+        case kState_Fall: EnterDefeatFall(screen); break;
+        case kState_Reassemble: EnterReassemble(); break;
         case kState_Parting:
             ShowSequence("NPCs/cardiaEsper.anb", "idleRecover", -1);
             SetPalette(kNoPalette);

@@ -651,115 +651,126 @@ void GigaDevoveBoss::EndOfFrame() {
     }
 }
 
+void GigaDevoveBoss::EnterIntroFade() {
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    if (m_bottom) m_bottom->SetVisible(true);
+    SetPalettes(104);
+    Shake(2.0f, 6.15f);
+    PlaySound(kGigaDevoveSound_FadeIn);
+    PlaySound(kGigaDevoveSound_FadeIn2);
+    PlaySound(kGigaDevoveSound_FadeIn3);
+    if (gkWorld::Exists()) {
+        gkWorld::GetInstance()->StopMusic();
+        gkWorld::GetInstance()->PlayMusic(kMusic);
+    }
+}
+
+void GigaDevoveBoss::EnterIntro() {
+    SetPalettes(kPalette);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    if (m_bottom) m_bottom->SetVisible(true);
+    if (m_sound) m_sound->StopAll(true);
+    PlaySound(kGigaDevoveSound_Appear);
+    PlayerUtil::RefillHealthAllActive();
+    PlayerUtil::RefillMeterAllActive();
+    ControllerLight::SetColorAll(kGigaDevoveIntroLight, kGigaDevoveLightPriority);
+}
+
+void GigaDevoveBoss::EnterHub() {
+    Play(m_pAnim, "closed", -1);
+    Play(m_bottom, "open", -1, false, 0.0f);
+    AttackDef attack = kGigaDevoveTopAttack;
+    attack.m_pAttacker = this;
+    m_combat.SetAttack(attack);
+    SetMasks(1, 2, 1, 2);
+    HoverAt(m_topMotion, 0.0f, 0.0f);
+    HoverAt(m_bottomMotion, 0.0f, 0.0f);
+}
+
+void GigaDevoveBoss::EnterReturnHome() {
+    Play(m_pAnim, "closed", -1);
+    Play(m_bottom, "open", -1, false, 0.0f);
+    const bool right = !IsFacingLeft();
+    const tbVector3 home = ArenaPoint(0.0f, 0.0f, right);
+    const f32 width = std::max(m_arena.GetSize().x - 16.0f, 0.001f);
+    for (GigaDevoveMotion* m : {&m_topMotion, &m_bottomMotion}) {
+        const f32 d = std::max(std::fabs(home.x - m->m_position.x), std::fabs(home.y - m->m_position.y));
+        TweenTo(*m, home, kGigaDevoveCurveInOutQuad, 0.1f + 2.0f * std::min(std::max(d / width, 0.0f), 1.0f));
+    }
+}
+
+void GigaDevoveBoss::EnterStunned() {
+    PlaySound(kGigaDevoveSound_Stun);
+    PlaySound(kGigaDevoveSound_Stun2);
+    PlaySound(kGigaDevoveSound_Stun3);
+    PlaySound(kGigaDevoveSound_Stun4);
+    m_topHits = 0;
+    Play(m_pAnim, "openToStunned", 1, true);
+    Play(m_bottom, "stunned", -1, false, 1.0f);
+    Shake(10.0f, 0.8f);
+    for (GigaDevoveMotion* m : {&m_topMotion, &m_bottomMotion}) {
+        m->m_anchor = m->m_position;
+        m->m_mode = GigaDevoveMotion::kMode_Hover;
+        m->m_xToggle = false;
+        m->m_curve = kGigaDevoveCurveInQuad;
+        m->Restart();
+    }
+    SetMasks(1, 2, 1, 0);
+}
+
+void GigaDevoveBoss::EnterRecover() {
+    PlaySound(kGigaDevoveSound_Recover);
+    TweenTo(m_topMotion, tbVector3(m_topMotion.m_position.x, m_spawn.y, m_spawn.z), kGigaDevoveCurveInOutQuad, 1.0f);
+    CopyTopIntoBottom();
+    Play(m_pAnim, "stunnedToOpen", 1, true);
+    Play(m_bottom, "close", 1, true);
+}
+
+void GigaDevoveBoss::EnterDefeatFrame() {
+    m_deathClock = 0.0f;
+    m_flicker = 0;
+    m_flickerTimer = 0.0f;
+    m_deathFlash.Trigger(false);
+    if (gkEnv* screen = GetScreen()) {
+        for (const char* layer : kGigaDevoveGlassLayers) screen->ShowLayer(layer, false);
+    }
+    StartHurtFlash(10000.0f);
+}
+
+void GigaDevoveBoss::EnterOutroLeave() {
+    if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(10.0f, -1.0f);
+    if (m_vudiMover) {
+        m_vudiMover->PlayAnim("walk", -1, 1.0f);
+        const tbVector3 at = m_vudiMover->GetPosition();
+        m_vudiMover->MoveTo(at.x - 50.0f, at.y, at.z);
+    }
+}
+
 void GigaDevoveBoss::OnEnterState() {
     const int32 state = m_state.GetState();
     m_topMotion.SetWobble(0.0f);
     m_bottomMotion.SetWobble(0.0f);
     if (state != kState_Attack) PartsIdle();
     switch (state) {
-        case kState_IntroFade:
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            if (m_bottom) m_bottom->SetVisible(true);
-            SetPalettes(104);
-            Shake(2.0f, 6.15f);
-            PlaySound(kGigaDevoveSound_FadeIn);
-            PlaySound(kGigaDevoveSound_FadeIn2);
-            PlaySound(kGigaDevoveSound_FadeIn3);
-            if (gkWorld::Exists()) {
-                gkWorld::GetInstance()->StopMusic();
-                gkWorld::GetInstance()->PlayMusic(kMusic);
-            }
-            break;
-        case kState_Intro:
-            SetPalettes(kPalette);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            if (m_bottom) m_bottom->SetVisible(true);
-            if (m_sound) m_sound->StopAll(true);
-            PlaySound(kGigaDevoveSound_Appear);
-            PlayerUtil::RefillHealthAllActive();
-            PlayerUtil::RefillMeterAllActive();
-            ControllerLight::SetColorAll(kGigaDevoveIntroLight, kGigaDevoveLightPriority);
-            break;
+        case kState_IntroFade: EnterIntroFade(); break;
+        case kState_Intro: EnterIntro(); break;
         case kState_FightStart: EnterFightStart(); break;
-        case kState_Hub: {
-            Play(m_pAnim, "closed", -1);
-            Play(m_bottom, "open", -1, false, 0.0f);
-            AttackDef attack = kGigaDevoveTopAttack;
-            attack.m_pAttacker = this;
-            m_combat.SetAttack(attack);
-            SetMasks(1, 2, 1, 2);
-            HoverAt(m_topMotion, 0.0f, 0.0f);
-            HoverAt(m_bottomMotion, 0.0f, 0.0f);
-            break;
-        }
-        case kState_ReturnHome: {
-            Play(m_pAnim, "closed", -1);
-            Play(m_bottom, "open", -1, false, 0.0f);
-            const bool right = !IsFacingLeft();
-            const tbVector3 home = ArenaPoint(0.0f, 0.0f, right);
-            const f32 width = std::max(m_arena.GetSize().x - 16.0f, 0.001f);
-            for (GigaDevoveMotion* m : {&m_topMotion, &m_bottomMotion}) {
-                const f32 d = std::max(std::fabs(home.x - m->m_position.x), std::fabs(home.y - m->m_position.y));
-                TweenTo(*m, home, kGigaDevoveCurveInOutQuad, 0.1f + 2.0f * std::min(std::max(d / width, 0.0f), 1.0f));
-            }
-            break;
-        }
+        case kState_Hub: EnterHub(); break;
+        case kState_ReturnHome: EnterReturnHome(); break;
         case kState_BottomBroke: EnterBottomBroke(); break;
-        case kState_Stunned: {
-            PlaySound(kGigaDevoveSound_Stun);
-            PlaySound(kGigaDevoveSound_Stun2);
-            PlaySound(kGigaDevoveSound_Stun3);
-            PlaySound(kGigaDevoveSound_Stun4);
-            m_topHits = 0;
-            Play(m_pAnim, "openToStunned", 1, true);
-            Play(m_bottom, "stunned", -1, false, 1.0f);
-            Shake(10.0f, 0.8f);
-            for (GigaDevoveMotion* m : {&m_topMotion, &m_bottomMotion}) {
-                m->m_anchor = m->m_position;
-                m->m_mode = GigaDevoveMotion::kMode_Hover;
-                m->m_xToggle = false;
-                m->m_curve = kGigaDevoveCurveInQuad;
-                m->Restart();
-            }
-            SetMasks(1, 2, 1, 0);
-            break;
-        }
-        case kState_Recover:
-            PlaySound(kGigaDevoveSound_Recover);
-            TweenTo(m_topMotion, tbVector3(m_topMotion.m_position.x, m_spawn.y, m_spawn.z), kGigaDevoveCurveInOutQuad,
-                    1.0f);
-            CopyTopIntoBottom();
-            Play(m_pAnim, "stunnedToOpen", 1, true);
-            Play(m_bottom, "close", 1, true);
-            break;
+        case kState_Stunned: EnterStunned(); break;
+        case kState_Recover: EnterRecover(); break;
         case kState_StepBack:
         case kState_Dash:
         case kState_Settle: EnterCross(state); break;
         case kState_Death: EnterDeath(); break;
-        case kState_DefeatFrame: {
-            m_deathClock = 0.0f;
-            m_flicker = 0;
-            m_flickerTimer = 0.0f;
-            m_deathFlash.Trigger(false);
-            if (gkEnv* screen = GetScreen()) {
-                for (const char* layer : kGigaDevoveGlassLayers) screen->ShowLayer(layer, false);
-            }
-            StartHurtFlash(10000.0f);
-            break;
-        }
+        case kState_DefeatFrame: EnterDefeatFrame(); break;
         case kState_OutroPresent: EnterOutro(); break;
         case kState_OutroToss:
             DialogueManager::GetInstance().ShowDialogue("Enc_GigaOutro_01", true, false);
             m_dialogueTimer = 0.0f;
             break;
-        case kState_OutroLeave:
-            if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) camera->AddShake(10.0f, -1.0f);
-            if (m_vudiMover) {
-                m_vudiMover->PlayAnim("walk", -1, 1.0f);
-                const tbVector3 at = m_vudiMover->GetPosition();
-                m_vudiMover->MoveTo(at.x - 50.0f, at.y, at.z);
-            }
-            break;
+        case kState_OutroLeave: EnterOutroLeave(); break;
         default:
             if (state < kState_FirstOwn) EnemyEntity::OnEnterState();
             break;

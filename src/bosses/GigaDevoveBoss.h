@@ -184,12 +184,24 @@ private:
 
     // Main states.
     void UpdateBottomFrames(f32 dt);
+    /// The fade in: both halves shown, the camera shaken and the fight's music started.
+    void EnterIntroFade();
+    void EnterIntro();
     void EnterFightStart();
+    void EnterHub();
+    /// Both halves tween home, the farther the slower.
+    void EnterReturnHome();
     void EnterBottomBroke();
+    /// Stunned: both halves hover where they are.
+    void EnterStunned();
+    void EnterRecover();
     void UpdateBottomBroke();
     void EnterDeath();
+    /// The frame of the defeat: the glass layers hidden, a long hurt flash.
+    void EnterDefeatFrame();
     void UpdateDefeatFrame(f32 dt);
     void EnterOutro();
+    void EnterOutroLeave();
     void UpdateIntro(int32 state, f32 t);
     void UpdateStun(int32 state, f32 t);
     void UpdateOutro(int32 state, f32 t, f32 dt);

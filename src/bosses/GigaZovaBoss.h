@@ -291,6 +291,13 @@ private:
     void EnterSpecial(int32 state);
     void UpdateSpecial(int32 state, f32 t);
     void EnterFlight(int32 state);
+    /// The rage: the lead hand rests high on the far side, the other floats low, the boss backs off.
+    void EnterDesperation(const tbVector3& c);
+    void EnterBreathe(GigaZovaHand* left, GigaZovaHand* right, const tbVector3& c);
+    /// A flight step's targets (broken eyes) or a flight in place; the lead hand is the one the
+    /// first player is not near or riding.
+    void EnterFlightSweep(GigaZovaHand* right, const tbVector3& c);
+    void EnterSwoop(const tbVector3& c);
     void UpdateFlight(int32 state, f32 t);
     void UpdateFists(f32 t);
     void UpdateCatch(f32 t);

@@ -663,119 +663,119 @@ void GigaZovaBoss::UpdateFish(f32 t) {
 
 // --- Desperation, hover and flights ---------------------------------------------------------------
 
+void GigaZovaBoss::EnterDesperation(const tbVector3& c) {
+    const bool leftOfTarget = GetPosition().x < GetTargetPosition().x;
+    const f32 s = leftOfTarget ? -1.0f : 1.0f;
+    m_leadIsLeft = !leftOfTarget;
+    m_sideFlag = leftOfTarget;
+    GigaZovaHand* lead = GetHand(m_leadIsLeft);
+    GigaZovaHand* other = GetHand(!m_leadIsLeft);
+    if (lead) lead->MoveTo(c + tbVector3(16.8f * s, 9.6f, 0.0f), 1.25f, GZH::kState_Rest, false, kGigaZovaAtkSineOut);
+    if (other)
+        other->MoveTo(c + tbVector3(-11.2f * s, -4.8f, 0.0f), 0.8f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+    PlaySound(kGigaZovaAtkSound_Rage);
+    StartTweens(kGigaZovaAtkLinear, 1.0f, kGigaZovaAtkSineOut, 1.0f);
+    m_moveFrom = GetPosition();
+    m_moveTo = m_moveFrom + tbVector3(1.6f * s, 1.6f, 0.0f);
+}
+
+void GigaZovaBoss::EnterBreathe(GigaZovaHand* left, GigaZovaHand* right, const tbVector3& c) {
+    m_moveFrom = GetPosition();
+    m_moveTo = c + tbVector3(0.0f, 2.6f, 0.0f);
+    m_moveTo.z = m_moveFrom.z;
+    if (left) left->MoveTo(c + tbVector3(9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+    if (right) right->MoveTo(c + tbVector3(-9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
+    m_bobTime = 8.0f / 60.0f;
+    m_bodyRest = m_bodyOffset0;
+    m_eyeAttackMode = 4;
+    m_breathTime = 1.8f;
+    m_eyeAttackCountdown = 5.0f;
+    StartTweens(kGigaZovaAtkLinear, 2.8f, kGigaZovaAtkLinear, 1.8f);
+    m_tweenMove.m_begin = 0.0f;
+    m_tweenMove.m_change = 1.0f;
+    m_tweenMove.m_progress = 1.0f;
+    m_tweenMove.m_value = 0.0f;
+}
+
+void GigaZovaBoss::EnterFlightSweep(GigaZovaHand* right, const tbVector3& c) {
+    const tbVector3 first = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActiveEntity(0)
+                                ? PlayerUtil::GetPlayerActiveEntity(0)->GetPosition()
+                                : tbVector3(1.0e6f, 0.0f, 0.0f);
+    m_leadIsLeft = !((right && right->IsRidden()) || (right && std::fabs(first.x - right->GetPosition().x) <= 6.4f));
+    m_eyeAttackCountdown = 3.0f;
+    m_eyeAttackClock = m_prevEyeAttackClock = 0.0f;
+    m_bobTime = 0.0f;
+    const int32 previous = m_state.GetPreviousState();
+    const bool lostHealth = m_combat.GetHealth() < m_combat.GetMaxHealth();
+    if (lostHealth || m_flightStep != 0) m_flightDelay = 0.0f;
+    GigaZovaHand* lead = GetHand(m_leadIsLeft);
+    if (m_eyesBroken) {
+        m_moveFrom = GetPosition();
+        m_moveTo = c - tbVector3(0.0f, 1.6f, 0.0f);
+        if (previous == kState_Flight || previous == kState_Swoop) {
+            m_sweepFlip = !m_sweepFlip;
+        } else {
+            m_sweepFlip = GetTargetPosition().x > c.x;
+        }
+        if (previous == kState_Idle && lostHealth) m_flightStep = 1;
+        if (m_flightStep > 3) m_flightStep = 0;
+        const f32 dir = m_sweepFlip ? -1.0f : 1.0f;
+        const FlightTargets targets = FlightTargetsFor(m_flightStep, dir);
+        m_moveTo = c + targets.boss;
+        m_moveTo.z = m_moveFrom.z;
+        m_leadTarget = c + targets.lead;
+        m_otherTarget = c + targets.other;
+        const f32 seconds = 88.0f / 60.0f + m_flightDelay;
+        StartTweens(kGigaZovaAtkLinear, seconds, kGigaZovaAtkBackInOut, seconds);
+    } else {
+        m_moveFrom = m_moveTo = GetPosition();
+        m_leadTarget = m_otherTarget = c;
+        StartTweens(kGigaZovaAtkLinear, 0.0f, kGigaZovaAtkLinear, 0.0f);
+        m_tweenX.Step();
+        m_tweenY.Step();
+    }
+    if (lead && lead->GetPosition().y > m_leadTarget.y - 2.8f) {
+        tbVector3 down = lead->GetPosition();
+        down.y = m_leadTarget.y - 2.8f;
+        lead->MoveTo(down, 0.65f + m_flightDelay, GZH::kState_Float, false, kGigaZovaAtkSineOut);
+    }
+}
+
+void GigaZovaBoss::EnterSwoop(const tbVector3& c) {
+    ++m_flightStep;
+    m_headShake.SetDuration(1.5f);
+    m_headShake.SetMagnitude(7.0f);
+    m_headRest = m_headOffset0;
+    m_landings = 0;
+    m_eyeAttackClock = m_prevEyeAttackClock = 0.0f;
+    m_eyeAttackCountdown = 3.0f;
+    m_moveFrom = GetPosition();
+    const f32 o = GetPosition().x > c.x ? -1.0f : 1.0f;
+    m_moveTo = c + tbVector3(12.8f * o, -1.6f, 0.0f);
+    m_moveTo.z = m_moveFrom.z;
+    StartTweens(kGigaZovaAtkSineOut, 1.3f, kGigaZovaAtkSineOut, 1.3f);
+    PlaySound(kGigaZovaAtkSound_Swoop);
+    GigaZovaHand* lead = GetHand(m_leadIsLeft);
+    GigaZovaHand* other = GetHand(!m_leadIsLeft);
+    if (lead && lead->GetState() != GZH::kState_CentreFloat) {
+        lead->MoveTo(tbVector3(GetPosition().x, lead->GetPosition().y, 0.0f), 0.9f, GZH::kState_Float, false,
+                     kGigaZovaAtkSineOut);
+    }
+    if (other && other->GetState() != GZH::kState_CentreFloat) {
+        other->MoveTo(c, 0.9f, GZH::kState_Float, false, kGigaZovaAtkSineOut);
+    }
+    if (m_pStarField) m_pStarField->SlowToStop(kGigaZovaAtkStarBrake);
+}
+
 void GigaZovaBoss::EnterFlight(int32 state) {
     GigaZovaHand* left = GetHand(true);
     GigaZovaHand* right = GetHand(false);
     const tbVector3 c = m_arenaCentre;
     switch (state) {
-        case kState_Desperation: {
-            const bool leftOfTarget = GetPosition().x < GetTargetPosition().x;
-            const f32 s = leftOfTarget ? -1.0f : 1.0f;
-            m_leadIsLeft = !leftOfTarget;
-            m_sideFlag = leftOfTarget;
-            GigaZovaHand* lead = GetHand(m_leadIsLeft);
-            GigaZovaHand* other = GetHand(!m_leadIsLeft);
-            if (lead)
-                lead->MoveTo(c + tbVector3(16.8f * s, 9.6f, 0.0f), 1.25f, GZH::kState_Rest, false, kGigaZovaAtkSineOut);
-            if (other)
-                other->MoveTo(c + tbVector3(-11.2f * s, -4.8f, 0.0f), 0.8f, GZH::kState_Float, false,
-                              kGigaZovaAtkLinear);
-            PlaySound(kGigaZovaAtkSound_Rage);
-            StartTweens(kGigaZovaAtkLinear, 1.0f, kGigaZovaAtkSineOut, 1.0f);
-            m_moveFrom = GetPosition();
-            m_moveTo = m_moveFrom + tbVector3(1.6f * s, 1.6f, 0.0f);
-            break;
-        }
-        case kState_Breathe:
-            m_moveFrom = GetPosition();
-            m_moveTo = c + tbVector3(0.0f, 2.6f, 0.0f);
-            m_moveTo.z = m_moveFrom.z;
-            if (left)
-                left->MoveTo(c + tbVector3(9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
-            if (right)
-                right->MoveTo(c + tbVector3(-9.6f, -5.6f, 0.0f), 2.6f, GZH::kState_Float, false, kGigaZovaAtkLinear);
-            m_bobTime = 8.0f / 60.0f;
-            m_bodyRest = m_bodyOffset0;
-            m_eyeAttackMode = 4;
-            m_breathTime = 1.8f;
-            m_eyeAttackCountdown = 5.0f;
-            StartTweens(kGigaZovaAtkLinear, 2.8f, kGigaZovaAtkLinear, 1.8f);
-            m_tweenMove.m_begin = 0.0f;
-            m_tweenMove.m_change = 1.0f;
-            m_tweenMove.m_progress = 1.0f;
-            m_tweenMove.m_value = 0.0f;
-            break;
-        case kState_Flight: {
-            const tbVector3 first = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActiveEntity(0)
-                                        ? PlayerUtil::GetPlayerActiveEntity(0)->GetPosition()
-                                        : tbVector3(1.0e6f, 0.0f, 0.0f);
-            m_leadIsLeft =
-                !((right && right->IsRidden()) || (right && std::fabs(first.x - right->GetPosition().x) <= 6.4f));
-            m_eyeAttackCountdown = 3.0f;
-            m_eyeAttackClock = m_prevEyeAttackClock = 0.0f;
-            m_bobTime = 0.0f;
-            const int32 previous = m_state.GetPreviousState();
-            const bool lostHealth = m_combat.GetHealth() < m_combat.GetMaxHealth();
-            if (lostHealth || m_flightStep != 0) m_flightDelay = 0.0f;
-            GigaZovaHand* lead = GetHand(m_leadIsLeft);
-            if (m_eyesBroken) {
-                m_moveFrom = GetPosition();
-                m_moveTo = c - tbVector3(0.0f, 1.6f, 0.0f);
-                if (previous == kState_Flight || previous == kState_Swoop) {
-                    m_sweepFlip = !m_sweepFlip;
-                } else {
-                    m_sweepFlip = GetTargetPosition().x > c.x;
-                }
-                if (previous == kState_Idle && lostHealth) m_flightStep = 1;
-                if (m_flightStep > 3) m_flightStep = 0;
-                const f32 dir = m_sweepFlip ? -1.0f : 1.0f;
-                const FlightTargets targets = FlightTargetsFor(m_flightStep, dir);
-                m_moveTo = c + targets.boss;
-                m_moveTo.z = m_moveFrom.z;
-                m_leadTarget = c + targets.lead;
-                m_otherTarget = c + targets.other;
-                const f32 seconds = 88.0f / 60.0f + m_flightDelay;
-                StartTweens(kGigaZovaAtkLinear, seconds, kGigaZovaAtkBackInOut, seconds);
-            } else {
-                m_moveFrom = m_moveTo = GetPosition();
-                m_leadTarget = m_otherTarget = c;
-                StartTweens(kGigaZovaAtkLinear, 0.0f, kGigaZovaAtkLinear, 0.0f);
-                m_tweenX.Step();
-                m_tweenY.Step();
-            }
-            if (lead && lead->GetPosition().y > m_leadTarget.y - 2.8f) {
-                tbVector3 down = lead->GetPosition();
-                down.y = m_leadTarget.y - 2.8f;
-                lead->MoveTo(down, 0.65f + m_flightDelay, GZH::kState_Float, false, kGigaZovaAtkSineOut);
-            }
-            break;
-        }
-        case kState_Swoop: {
-            ++m_flightStep;
-            m_headShake.SetDuration(1.5f);
-            m_headShake.SetMagnitude(7.0f);
-            m_headRest = m_headOffset0;
-            m_landings = 0;
-            m_eyeAttackClock = m_prevEyeAttackClock = 0.0f;
-            m_eyeAttackCountdown = 3.0f;
-            m_moveFrom = GetPosition();
-            const f32 o = GetPosition().x > c.x ? -1.0f : 1.0f;
-            m_moveTo = c + tbVector3(12.8f * o, -1.6f, 0.0f);
-            m_moveTo.z = m_moveFrom.z;
-            StartTweens(kGigaZovaAtkSineOut, 1.3f, kGigaZovaAtkSineOut, 1.3f);
-            PlaySound(kGigaZovaAtkSound_Swoop);
-            GigaZovaHand* lead = GetHand(m_leadIsLeft);
-            GigaZovaHand* other = GetHand(!m_leadIsLeft);
-            if (lead && lead->GetState() != GZH::kState_CentreFloat) {
-                lead->MoveTo(tbVector3(GetPosition().x, lead->GetPosition().y, 0.0f), 0.9f, GZH::kState_Float, false,
-                             kGigaZovaAtkSineOut);
-            }
-            if (other && other->GetState() != GZH::kState_CentreFloat) {
-                other->MoveTo(c, 0.9f, GZH::kState_Float, false, kGigaZovaAtkSineOut);
-            }
-            if (m_pStarField) m_pStarField->SlowToStop(kGigaZovaAtkStarBrake);
-            break;
-        }
+        case kState_Desperation: EnterDesperation(c); break;
+        case kState_Breathe: EnterBreathe(left, right, c); break;
+        case kState_Flight: EnterFlightSweep(right, c); break;
+        case kState_Swoop: EnterSwoop(c); break;
         default: break;
     }
 }

@@ -226,13 +226,21 @@ private:
     /// The cameo's and the defeat's enter and per-frame work; false for a state of neither.
     bool EnterSceneState(int32 state);
     bool UpdateSceneState(int32 state);
+    /// Bursts in through the hub's windows, the players held and the screen slowed.
+    void EnterCameoBurst(gkEnv* screen);
     void UpdateCameoBurst();
     void UpdateCameoPose(f32 lastPose);
     void UpdateCameoTalk3();
+    /// Jumps off in front of the hub, through everything.
+    void EnterCameoRunOff();
     void EnterDeath();
     void UpdateDeath();
+    /// The flashes and palette layers off, and the stage's achievement when the record has it.
+    void EnterDefeated();
     void UpdateDefeated();
     void UpdateBeaten();
+    /// Recruited: his new look, facing the players across the room's centre.
+    void EnterNewLook();
     void UpdateNewLook();
     void EnterBeaten();
     void AddTears();

@@ -99,6 +99,72 @@ void RadarBoss::CompleteLevelAtViewEdge() {
     if (gkEnv* screen = GetScreen()) screen->RequestStageClear();
 }
 
+void RadarBoss::EnterCameoBurst(gkEnv* screen) {
+    Shake(5.0f, 0.4f);
+    FaceRight();
+    Play("jumpFall", -1);
+    if (m_pAnim) m_pAnim->SetVisible(true);
+    SetVelocity(tbVector3(ApplyFacing(10.0f), 6.0f, 0.0f));
+    SetGravity(kRadarSceneGravity);
+    if (tbEnv* env = GetEnv()) {
+        tbActor* windows[kRadarSceneMaxWindows];
+        const uint32 n = env->FindActorsByType(kRadarSceneMaxWindows, windows, TowerHubWindow::kTypeKey);
+        for (uint32 i = 0; i < n; ++i) {
+            if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i])) window->Shatter(kRadarSceneWindowKind);
+        }
+    }
+    if (MirrorNPC* mirror = RadarSceneMirror(GetEnv())) mirror->LockTalk();
+    PlayerUtil::FaceAllActiveLeft();
+    PlayerUtil::SetInputEnabledAllActive(false);
+    if (screen) {
+        screen->SetSpeedFactor(kCameoSlowMotion);
+        m_slowMotion = true;
+    }
+    g_saveSlot.uDialogueFlags |= kDialogue_RadarSeen;
+}
+
+void RadarBoss::EnterCameoRunOff() {
+    FaceLeft();
+    Play("jumpRise", 1);
+    PlaySound(kRadarSceneSoundJump);
+    SetVelocity(tbVector3(ApplyFacing(4.8f), 17.0f, 0.0f));
+    SetGravity(-48.0f);
+    // He runs off through everything, in front of the hub.
+    if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
+    if (m_pAnim) {
+        const tbVector3 offset = m_pAnim->GetOffset();
+        m_pAnim->SetOffset(tbVector3(offset.x, offset.y, -4.5f));
+    }
+}
+
+void RadarBoss::EnterDefeated() {
+    m_deathFlash.Trigger(false);
+    m_bgFlash.SetEnabled(false);
+    m_dialogueStarted = false;
+    SetPaletteSwapLayers(false);
+    ControllerLight::SetDefaultColor(kRadarSceneDefeatLight, true);
+    if (tbAchievements::Exists()) {
+        PlayerStageRecord record{};
+        g_sessionManager.CopyPlayerRecord(&record, 0);
+        if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kRadarSceneAchievement, 0.0f, false);
+    }
+}
+
+void RadarBoss::EnterNewLook() {
+    if (m_pAnim) m_pAnim->SetAnimResource(kRecruitBundle);
+    Play("idle", -1, 1.0f, true);
+    m_dialogueStarted = false;
+    m_talkDone = false;
+    const tbVector3 at(m_roomCenter.x + 4.8f, GetPosition().y, 0.0f);
+    PlaceAt(at);
+    FaceLeft();
+    const tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
+    const f32 y = first ? first->GetPosition().y : at.y;
+    PlayerUtil::SetPositionAllActive(m_roomCenter.x - 4.8f, y, 0.0f, 1.5f, 0);
+    PlayerUtil::FaceAllActiveRight();
+    g_saveSlot.uDialogueFlags |= kDialogue_RadarPosed;
+}
+
 bool RadarBoss::EnterSceneState(int32 state) {
     gkEnv* screen = GetScreen();
     switch (state) {
@@ -106,31 +172,7 @@ bool RadarBoss::EnterSceneState(int32 state) {
             FaceRight();
             if (m_pAnim) m_pAnim->SetVisible(false);
             return true;
-        case kState_CameoBurst: {
-            Shake(5.0f, 0.4f);
-            FaceRight();
-            Play("jumpFall", -1);
-            if (m_pAnim) m_pAnim->SetVisible(true);
-            SetVelocity(tbVector3(ApplyFacing(10.0f), 6.0f, 0.0f));
-            SetGravity(kRadarSceneGravity);
-            if (tbEnv* env = GetEnv()) {
-                tbActor* windows[kRadarSceneMaxWindows];
-                const uint32 n = env->FindActorsByType(kRadarSceneMaxWindows, windows, TowerHubWindow::kTypeKey);
-                for (uint32 i = 0; i < n; ++i) {
-                    if (auto* window = dynamic_cast<TowerHubWindow*>(windows[i]))
-                        window->Shatter(kRadarSceneWindowKind);
-                }
-            }
-            if (MirrorNPC* mirror = RadarSceneMirror(GetEnv())) mirror->LockTalk();
-            PlayerUtil::FaceAllActiveLeft();
-            PlayerUtil::SetInputEnabledAllActive(false);
-            if (screen) {
-                screen->SetSpeedFactor(kCameoSlowMotion);
-                m_slowMotion = true;
-            }
-            g_saveSlot.uDialogueFlags |= kDialogue_RadarSeen;
-            return true;
-        }
+        case kState_CameoBurst: EnterCameoBurst(screen); return true;
         case kState_CameoLand:
             Play("windowLand", 1);
             SetVelocityX(ApplyFacing(3.0f));
@@ -152,33 +194,10 @@ bool RadarBoss::EnterSceneState(int32 state) {
             AddSfxEmitter();
             return true;
         case kState_CameoPause: return true;
-        case kState_CameoRunOff:
-            FaceLeft();
-            Play("jumpRise", 1);
-            PlaySound(kRadarSceneSoundJump);
-            SetVelocity(tbVector3(ApplyFacing(4.8f), 17.0f, 0.0f));
-            SetGravity(-48.0f);
-            // He runs off through everything, in front of the hub.
-            if (m_pBody) m_pBody->SetCollisionFilter(0, 0);
-            if (m_pAnim) {
-                const tbVector3 offset = m_pAnim->GetOffset();
-                m_pAnim->SetOffset(tbVector3(offset.x, offset.y, -4.5f));
-            }
-            return true;
+        case kState_CameoRunOff: EnterCameoRunOff(); return true;
         case kState_CameoGone: m_dialogueStarted = false; return true;
         case kState_Death: EnterDeath(); return true;
-        case kState_Defeated:
-            m_deathFlash.Trigger(false);
-            m_bgFlash.SetEnabled(false);
-            m_dialogueStarted = false;
-            SetPaletteSwapLayers(false);
-            ControllerLight::SetDefaultColor(kRadarSceneDefeatLight, true);
-            if (tbAchievements::Exists()) {
-                PlayerStageRecord record{};
-                g_sessionManager.CopyPlayerRecord(&record, 0);
-                if (record.m_unknown2) tbAchievements::GetInstance()->Unlock(kRadarSceneAchievement, 0.0f, false);
-            }
-            return true;
+        case kState_Defeated: EnterDefeated(); return true;
         case kState_Crying:
             Play("deathCry", -1);
             m_cryTime = 0.0f;
@@ -191,21 +210,7 @@ bool RadarBoss::EnterSceneState(int32 state) {
             Play("powerUpIntroCharge", -1);
             PlayerUtil::SetInputEnabledAllActive(false);
             return true;
-        case kState_NewLook: {
-            if (m_pAnim) m_pAnim->SetAnimResource(kRecruitBundle);
-            Play("idle", -1, 1.0f, true);
-            m_dialogueStarted = false;
-            m_talkDone = false;
-            const tbVector3 at(m_roomCenter.x + 4.8f, GetPosition().y, 0.0f);
-            PlaceAt(at);
-            FaceLeft();
-            const tbActor* first = PlayerUtil::GetPlayerActiveEntity(0);
-            const f32 y = first ? first->GetPosition().y : at.y;
-            PlayerUtil::SetPositionAllActive(m_roomCenter.x - 4.8f, y, 0.0f, 1.5f, 0);
-            PlayerUtil::FaceAllActiveRight();
-            g_saveSlot.uDialogueFlags |= kDialogue_RadarPosed;
-            return true;
-        }
+        case kState_NewLook: EnterNewLook(); return true;
         default: return false;
     }
 }

@@ -660,6 +660,69 @@ bool Trigger(bool open, const char* word) { return open && DialogueManager::GetI
 
 }  // namespace
 
+void ReriruVovadeBoss::EnterWaiting() {
+    SetGravity(0.0f);
+    if (!m_inArena) {
+        const tbVector3 off = m_home + tbVector3(19.2f, 0.0f, 0.0f);
+        SetPosition(off);
+        if (m_pBody) m_pBody->SetPosition(off);
+    }
+}
+
+void ReriruVovadeBoss::EnterReady() {
+    PlayAnim("idle", -1, 1.0f, false);
+    FaceTarget(0.0f);
+    SetGravity(kReriruVovadeBossGravity);
+    m_combat.SetAttackMask(kReriruVovadeBossAttackMask);
+    m_combat.SetDefenseMask(kReriruVovadeBossDefenseMask);
+    if (!SuppressesDrops()) PlaySound(kReriruVovadeBossSound_Ready);
+}
+
+void ReriruVovadeBoss::EnterStand() {
+    PlayAnim(IsBlocking() ? "block" : "idle", -1, 1.0f, false);
+    SetVelocityVec(tbVector3());
+    SetAccelerationX(0.0f);
+    SetGravity(kReriruVovadeBossGravity);
+    SetContactAttack(kBodyAttack);
+    ChooseNextAction();
+}
+
+void ReriruVovadeBoss::EnterBash() {
+    FaceTarget(0.0f);
+    SetVelocityX(38.0f * Facing());
+    SetAccelerationX(-60.0f * Facing());
+    SetContactAttack(kBashAttack);
+    PlaySound(kReriruVovadeBossSound_WindUp);
+    PlaySound(kReriruVovadeBossSound_Bash);
+}
+
+void ReriruVovadeBoss::EnterTossGround() {
+    FaceTarget(0.0f);
+    m_thrown = false;
+    SetVelocityX(0.0f);
+    SetAccelerationX(0.0f);
+    PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
+    PlaySound(kReriruVovadeBossSound_TossGround);
+}
+
+void ReriruVovadeBoss::EnterTossAir() {
+    m_thrown = false;
+    PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
+    PlaySound(kReriruVovadeBossSound_TossAir);
+    m_action = kAction_None;
+    FaceScreenCenter();
+}
+
+void ReriruVovadeBoss::EnterChargeWindUp(const int32 previous) {
+    FaceScreenCenter();
+    PlayAnim("shoulderBashWindUp", 1, 1.0f, false);
+    SetVelocityVec(tbVector3());
+    SetAccelerationX(0.0f);
+    SetGravity(0.0f);
+    PlaySound(kReriruVovadeBossSound_WindUp);
+    m_bashFromGround = previous != kState_JumpFall;
+}
+
 void ReriruVovadeBoss::OnEnterState() {
     m_hitCount = 0;
     m_blockStance = true;
@@ -668,14 +731,7 @@ void ReriruVovadeBoss::OnEnterState() {
     tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     switch (m_state.GetState()) {
         case kState_BaseRequest: m_state.SetState(kState_Pause); break;
-        case kState_Waiting:
-            SetGravity(0.0f);
-            if (!m_inArena) {
-                const tbVector3 off = m_home + tbVector3(19.2f, 0.0f, 0.0f);
-                SetPosition(off);
-                if (m_pBody) m_pBody->SetPosition(off);
-            }
-            break;
+        case kState_Waiting: EnterWaiting(); break;
         case kState_JumpIn: EnterJumpIn(camera); break;
         case kState_Worry:
             ShowDialogue("dizadiBattle_Worry1");
@@ -687,23 +743,9 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityVec(tbVector3());
             SetPartnerDepth(Partner(), 8.0f);
             break;
-        case kState_Ready:
-            PlayAnim("idle", -1, 1.0f, false);
-            FaceTarget(0.0f);
-            SetGravity(kReriruVovadeBossGravity);
-            m_combat.SetAttackMask(kReriruVovadeBossAttackMask);
-            m_combat.SetDefenseMask(kReriruVovadeBossDefenseMask);
-            if (!SuppressesDrops()) PlaySound(kReriruVovadeBossSound_Ready);
-            break;
+        case kState_Ready: EnterReady(); break;
         case kState_FightStart: EnterFightStart(); break;
-        case kState_Stand:
-            PlayAnim(IsBlocking() ? "block" : "idle", -1, 1.0f, false);
-            SetVelocityVec(tbVector3());
-            SetAccelerationX(0.0f);
-            SetGravity(kReriruVovadeBossGravity);
-            SetContactAttack(kBodyAttack);
-            ChooseNextAction();
-            break;
+        case kState_Stand: EnterStand(); break;
         case kState_JumpRise: EnterJumpRise(); break;
         case kState_JumpFall: EnterJumpFall(previous); break;
         case kState_Run: EnterRun(previous); break;
@@ -713,23 +755,8 @@ void ReriruVovadeBoss::OnEnterState() {
             SetVelocityX(0.0f);
             SetAccelerationX(0.0f);
             break;
-        case kState_Bash:
-            FaceTarget(0.0f);
-            SetVelocityX(38.0f * Facing());
-            SetAccelerationX(-60.0f * Facing());
-            SetContactAttack(kBashAttack);
-            PlaySound(kReriruVovadeBossSound_WindUp);
-            PlaySound(kReriruVovadeBossSound_Bash);
-            break;
-        case kState_ChargeWindUp:
-            FaceScreenCenter();
-            PlayAnim("shoulderBashWindUp", 1, 1.0f, false);
-            SetVelocityVec(tbVector3());
-            SetAccelerationX(0.0f);
-            SetGravity(0.0f);
-            PlaySound(kReriruVovadeBossSound_WindUp);
-            m_bashFromGround = previous != kState_JumpFall;
-            break;
+        case kState_Bash: EnterBash(); break;
+        case kState_ChargeWindUp: EnterChargeWindUp(previous); break;
         case kState_Charge:
             SetContactAttack(kBashAttack);
             PlayAnim("shoulderBash", 1, 1.0f, false);
@@ -737,21 +764,8 @@ void ReriruVovadeBoss::OnEnterState() {
             PlaySound(kReriruVovadeBossSound_Bash);
             break;
         case kState_WallSlam: EnterWallSlam(camera); break;
-        case kState_TossGround:
-            FaceTarget(0.0f);
-            m_thrown = false;
-            SetVelocityX(0.0f);
-            SetAccelerationX(0.0f);
-            PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kReriruVovadeBossSound_TossGround);
-            break;
-        case kState_TossAir:
-            m_thrown = false;
-            PlayAnim(m_tossBig ? "tossBigDizadi" : "tossSmallDizadi", 1, 1.0f, true);
-            PlaySound(kReriruVovadeBossSound_TossAir);
-            m_action = kAction_None;
-            FaceScreenCenter();
-            break;
+        case kState_TossGround: EnterTossGround(); break;
+        case kState_TossAir: EnterTossAir(); break;
         case kState_Death: EnterDeath(); break;
         case kState_Collapse:
             m_deathFlash.Trigger(false);
@@ -935,10 +949,47 @@ void ReriruVovadeBoss::ReleaseShield() {
     m_thrown = true;
 }
 
-void ReriruVovadeBoss::UpdateState() {
-    const f32 dt = m_state.GetDeltaTime();
-    m_decisionTime += dt;
-    const tbVector3 p = GetPosition();
+void ReriruVovadeBoss::UpdateWorry() {
+    if (Trigger(m_dialogueOpen, "putaway")) RaiseAngry(3);
+    if (DialogueDone(m_dialogueOpen)) {
+        RaiseAngry(3);
+        m_state.SetState(kState_Pause);
+    }
+}
+
+void ReriruVovadeBoss::UpdateReady(const f32 t) {
+    if (m_state.PassedTime(0.1f)) {
+        if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kReriruVovadeBossMusic);
+    }
+    RevealHealthMeter(0.5f, kMeterRate);
+    if (t > 1.3f) m_state.SetState(kState_FightStart);
+}
+
+void ReriruVovadeBoss::UpdateBash(const f32 t) {
+    if (SameSign(Velocity().x, AccelerationX())) {
+        SetVelocityX(0.0f);
+        SetAccelerationX(0.0f);
+    }
+    if (t > 0.7f) m_state.SetState(kState_Stand);
+}
+
+void ReriruVovadeBoss::UpdateWallSlam(const f32 t) {
+    if (t > 0.6f && !m_bashFromGround) {
+        PlayAnim("jumpFall", -1, 1.0f, false);
+        SetGravity(kReriruVovadeBossGravity);
+    }
+    if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
+}
+
+void ReriruVovadeBoss::UpdateBreak(const f32 t) {
+    if (m_state.PassedTime(0.3f)) ShowDialogue("dizadiBattle_Break1");
+    if (t > 0.3f && (t > 2.25f || DialogueDone(m_dialogueOpen))) {
+        m_angryStage = 5;
+        m_state.SetState(kState_FloorGives);
+    }
+}
+
+void ReriruVovadeBoss::CatchShields(const tbVector3& p) {
     if (ReriruVovadeDizadiBig* big = GetBigDizadi()) {
         m_blockStance = false;
         if ((big->GetPosition() - p).LengthSquared() < kBigCatchSq) {
@@ -955,6 +1006,13 @@ void ReriruVovadeBoss::UpdateState() {
             m_smallDizadiCooldown = tbRandom::Range(10.0f, 15.0f);
         }
     }
+}
+
+void ReriruVovadeBoss::UpdateState() {
+    const f32 dt = m_state.GetDeltaTime();
+    m_decisionTime += dt;
+    const tbVector3 p = GetPosition();
+    CatchShields(p);
     if (m_smallDizadiCooldown > 0.0f) m_smallDizadiCooldown -= dt;
     if (m_blockReactTime > 0.0f) m_blockReactTime -= dt;
     if (m_pillarState != 0) ShowPillars(dt);
@@ -970,23 +1028,11 @@ void ReriruVovadeBoss::UpdateState() {
     switch (m_state.GetState()) {
         case kState_Waiting: UpdateWaiting(); break;
         case kState_JumpIn: UpdateIntro(); break;
-        case kState_Worry:
-            if (Trigger(m_dialogueOpen, "putaway")) RaiseAngry(3);
-            if (DialogueDone(m_dialogueOpen)) {
-                RaiseAngry(3);
-                m_state.SetState(kState_Pause);
-            }
-            break;
+        case kState_Worry: UpdateWorry(); break;
         case kState_Pause:
             if (t > 0.3f) m_state.SetState(kState_Ready);
             break;
-        case kState_Ready:
-            if (m_state.PassedTime(0.1f)) {
-                if (gkWorld::Exists()) gkWorld::GetInstance()->PlayMusic(kReriruVovadeBossMusic);
-            }
-            RevealHealthMeter(0.5f, kMeterRate);
-            if (t > 1.3f) m_state.SetState(kState_FightStart);
-            break;
+        case kState_Ready: UpdateReady(t); break;
         case kState_Stand: UpdateStand(t, bigHeld); break;
         case kState_JumpRise:
             if (IsBlocking()) PlayAnim("jumpRiseBlock", -1, 1.0f, false);
@@ -1000,13 +1046,7 @@ void ReriruVovadeBoss::UpdateState() {
         case kState_BashWindUp:
             if (t > 0.2f) m_state.SetState(kState_Bash);
             break;
-        case kState_Bash:
-            if (SameSign(Velocity().x, AccelerationX())) {
-                SetVelocityX(0.0f);
-                SetAccelerationX(0.0f);
-            }
-            if (t > 0.7f) m_state.SetState(kState_Stand);
-            break;
+        case kState_Bash: UpdateBash(t); break;
         case kState_ChargeWindUp:
             if (AnimDone() && t > 0.4f) m_state.SetState(kState_Charge);
             break;
@@ -1016,26 +1056,14 @@ void ReriruVovadeBoss::UpdateState() {
                 m_state.SetState(kState_WallSlam);
             }
             break;
-        case kState_WallSlam:
-            if (t > 0.6f && !m_bashFromGround) {
-                PlayAnim("jumpFall", -1, 1.0f, false);
-                SetGravity(kReriruVovadeBossGravity);
-            }
-            if (t > 0.85f) m_state.SetState(m_bashFromGround ? kState_Stand : kState_JumpFall);
-            break;
+        case kState_WallSlam: UpdateWallSlam(t); break;
         case kState_TossGround:
         case kState_TossAir: UpdateTossGround(ground); break;
         case kState_Death: UpdateDeath(false); break;
         case kState_Collapse: UpdateCollapse(t); break;
         case kState_Gathering: UpdateGathering(); break;
         case kState_Strike: UpdateStrike(t); break;
-        case kState_Break:
-            if (m_state.PassedTime(0.3f)) ShowDialogue("dizadiBattle_Break1");
-            if (t > 0.3f && (t > 2.25f || DialogueDone(m_dialogueOpen))) {
-                m_angryStage = 5;
-                m_state.SetState(kState_FloorGives);
-            }
-            break;
+        case kState_Break: UpdateBreak(t); break;
         case kState_FloorGives: UpdateFloorGives(); break;
         case kState_FallRestart: UpdateFallRestart(); break;
         default:

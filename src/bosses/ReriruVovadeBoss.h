@@ -95,8 +95,20 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void UpdateWaiting();
+    /// Her thrown shields come back into her hands when near her (the small one once old enough,
+    /// with a drawn wait before the next throw).
+    void CatchShields(const tbVector3& p);
+    void UpdateWorry();
+    /// The fight's music at the start, the health meter revealed, then the fight.
+    void UpdateReady(const f32 t);
     void UpdateStand(const f32 t, const bool bigHeld);
     void UpdateRun(const f32 t, const bool bigHeld);
+    /// The bash slides out: stopped once its braking would turn it round.
+    void UpdateBash(const f32 t);
+    /// After the slam, one charged in the air falls on.
+    void UpdateWallSlam(const f32 t);
+    /// Her line at the break, then the floor gives way.
+    void UpdateBreak(const f32 t);
     void UpdateTossGround(const bool ground);
     void UpdateCollapse(const f32 t);
     void UpdateStrike(const f32 t);
@@ -188,12 +200,22 @@ private:
     f32 AccelerationX() const;
     void SetCollision(uint32 category, uint32 mask);
     void UpdateIntro();
+    /// Waits without gravity, off to the side of his home until he is in the arena.
+    void EnterWaiting();
+    void EnterReady();
     void EnterFightStart();
     void EnterJumpIn(tbGameCamera* camera);
+    /// Stands (blocking or idle) and chooses his next action.
+    void EnterStand();
     void EnterJumpRise();
     void EnterJumpFall(const int32 previous);
     void EnterRun(const int32 previous);
+    void EnterBash();
+    /// The shoulder charge's wind-up; it remembers whether it started on the ground.
+    void EnterChargeWindUp(const int32 previous);
     void EnterWallSlam(tbGameCamera* camera);
+    void EnterTossGround();
+    void EnterTossAir();
     void EnterGathering();
     void EnterDeath();
     void UpdateDeath(bool repeat);

@@ -389,6 +389,48 @@ void ReriruVovadeGiga::Update(f32 dt) {
     }
 }
 
+void ReriruVovadeGiga::EnterBlockJump(const tbVector3& p) {
+    if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
+    Play("jumpRiseDizadiBlock");
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 cameraY = camera ? camera->GetPosition().y : p.y;
+    const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), cameraY - 4.0f - (m_escortMode ? 1.6f : 0.0f), p.z);
+    SetGravity(-50.0f);
+    Launch(aim, -50.0f, 20.0f);
+    m_combat.SetDefenseMask(2);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
+}
+
+void ReriruVovadeGiga::EnterPlatformJump(const tbVector3& p) {
+    Play("jumpRiseDizadiPlatform");
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 targetY = camera ? camera->GetDesiredPosition().y : p.y;
+    const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), targetY - 4.16f, p.z);
+    SetGravity(-92.0f);
+    Launch(aim, -92.0f, 20.0f);
+    m_combat.SetDefenseMask(2);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
+}
+
+void ReriruVovadeGiga::EnterReady(const tbVector3& p) {
+    Play("idle", false);
+    SetVisible(true);
+    SetVelocityX(0.0f);
+    SetGravity(kReriruVovadeGigaGravity);
+    const f32 half = m_body ? m_body->GetHalfExtents().y : 0.0f;
+    SetPosition(tbVector3(p.x, m_floorY + half, p.z));
+}
+
+void ReriruVovadeGiga::EnterJump() {
+    Play("jumpRise");
+    FaceTowardX(m_target.x);
+    SetGravity(kReriruVovadeGigaGravity);
+    Launch(m_target, -70.0f, 18.0f);
+    m_combat.SetDefenseMask(0);
+    PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
+}
+
 void ReriruVovadeGiga::OnEnterState() {
     m_bounceExtension = 0.0f;
     const tbVector3 p = GetPosition();
@@ -425,15 +467,7 @@ void ReriruVovadeGiga::OnEnterState() {
             if (m_anim) m_anim->PlaySequence("fallLand", 1, 1.0f, true);
             PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Land);
             break;
-        case kState_Ready: {
-            Play("idle", false);
-            SetVisible(true);
-            SetVelocityX(0.0f);
-            SetGravity(kReriruVovadeGigaGravity);
-            const f32 half = m_body ? m_body->GetHalfExtents().y : 0.0f;
-            SetPosition(tbVector3(p.x, m_floorY + half, p.z));
-            break;
-        }
+        case kState_Ready: EnterReady(p); break;
         case kState_Decide:
             Play("idle", false);
             SetVelocityX(0.0f);
@@ -446,45 +480,15 @@ void ReriruVovadeGiga::OnEnterState() {
             SetVelocityX(ApplyFacing(kReriruVovadeGigaRunSpeed));
             SetGravity(kReriruVovadeGigaGravity);
             break;
-        case kState_Jump:
-            Play("jumpRise");
-            FaceTowardX(m_target.x);
-            SetGravity(kReriruVovadeGigaGravity);
-            Launch(m_target, -70.0f, 18.0f);
-            m_combat.SetDefenseMask(0);
-            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
-            break;
+        case kState_Jump: EnterJump(); break;
         case kState_JumpFall:
             Play("jumpFall");
             SetGravity(kReriruVovadeGigaGravity);
             break;
-        case kState_BlockJump: {
-            if (const GigaHesmalinBoss* giant = GetHesmalin()) FaceTowardX(giant->GetPosition().x);
-            Play("jumpRiseDizadiBlock");
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const f32 cameraY = camera ? camera->GetPosition().y : p.y;
-            const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), cameraY - 4.0f - (m_escortMode ? 1.6f : 0.0f),
-                                p.z);
-            SetGravity(-50.0f);
-            Launch(aim, -50.0f, 20.0f);
-            m_combat.SetDefenseMask(2);
-            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
-            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Jump);
-            break;
-        }
+        case kState_BlockJump: EnterBlockJump(p); break;
         case kState_BlockHover:
         case kState_BlockFall: Play("jumpFallDizadiBlock"); break;
-        case kState_PlatformJump: {
-            Play("jumpRiseDizadiPlatform");
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const f32 targetY = camera ? camera->GetDesiredPosition().y : p.y;
-            const tbVector3 aim(p.x + tbRandom::RangeF(-0.5f, 0.5f), targetY - 4.16f, p.z);
-            SetGravity(-92.0f);
-            Launch(aim, -92.0f, 20.0f);
-            m_combat.SetDefenseMask(2);
-            PickupUtil::PlaySound(m_sound, kReriruVovadeGigaSound_Shield);
-            break;
-        }
+        case kState_PlatformJump: EnterPlatformJump(p); break;
         case kState_PlatformHold:
             Play("jumpRiseDizadiPlatform");
             SetGravity(0.0f);

@@ -113,6 +113,12 @@ public:
     bool IsOnGround() const;
 
 private:
+    /// A shielded jump to below the view's centre, a little aside, facing the giant.
+    void EnterBlockJump(const tbVector3& p);
+    void EnterPlatformJump(const tbVector3& p);
+    /// Shown standing on the floor where it is.
+    void EnterReady(const tbVector3& p);
+    void EnterJump();
     void Play(const char* name, bool restart = true);
     void SetVelocity(const tbVector3& v);
     tbVector3 GetVelocity() const;

@@ -247,6 +247,14 @@ private:
     void UpdatePassHold();
     void UpdatePassIn();
     void StartPassTween(f32 seconds, uint32 curve);
+    /// The dive's rise, fall and wiggle and the reveal follow the pass tween to their next state;
+    /// the king's blow pushes the revealed boss aside only a little.
+    void UpdatePassTween(const int32 state, const f32 t, const f32 dt);
+    /// Buried, it can neither hit nor be hit; once the rubble has played it passes in or digs.
+    void UpdateBuried(const f32 t, const bool modeDive);
+    void UpdateDigPiles(const f32 t);
+    /// The lava rain: a dripping column more at each volley, up to the campaign's count.
+    void UpdateLava(const f32 t, const f32 dt);
     tbVector3 PassPoint() const;
     void EnterBlockDrop();
     tbActor* MakeBlock(f32 x, f32 y, int32 kind, int32 variant);

@@ -241,6 +241,77 @@ void SunfelRuzezeBoss::EnterLava() {
     Sound(kSound_MeteorBreak);
 }
 
+void SunfelRuzezeBoss::UpdatePassTween(const int32 state, const f32 t, const f32 dt) {
+    m_passTween.Update(dt);
+    tbVector3 p = PassPoint();
+    if (state == kState_Reveal) {
+        p.x = GetPosition().x;
+        // The king's blow that broke its pile pushes it aside a little as it comes up,
+        // never the full push: it must rise inside the arena.
+        if (IsKing() && m_knockback && m_knockback->IsRunning()) {
+            const f32 speed = m_knockback->GetSpeed();
+            const f32 limited = std::fmin(std::fmax(speed, -kSunfelRevealPushLimit), kSunfelRevealPushLimit);
+            if (t >= kSunfelRevealPushTime) {
+                m_knockback->SetSpeed(0.0f);
+            } else if (limited != speed) {
+                m_knockback->SetSpeed(limited);
+            }
+        }
+    }
+    PlaceAt(p);
+    if (!m_passTween.IsDone()) return;
+    if (state == kState_DiveRise) m_state.SetState(kState_DiveFall);
+    if (state == kState_DiveFall) m_state.SetState(kState_DiveLand);
+    if (state == kState_DiveWiggle) m_state.SetState(kState_Buried);
+    if (state == kState_Reveal) m_state.SetState(kState_RevealLand);
+}
+
+void SunfelRuzezeBoss::UpdateBuried(const f32 t, const bool modeDive) {
+    if (m_state.PassedTime(0.05f)) {
+        // The buried boss can neither hit nor be hit.
+        SetAttackFlags(0);
+        SetDefenseFlags(0);
+    }
+    if (t > 0.7f && (!m_rubbleAnim || m_rubbleAnim->GetLoopsRemaining() == 0)) {
+        if (m_rubbleAnim) m_rubbleAnim->SetVisible(false);
+        m_state.SetState(modeDive ? kState_PassIn : kState_DigPiles);
+    }
+}
+
+void SunfelRuzezeBoss::UpdateDigPiles(const f32 t) {
+    if (m_digRevealed) {
+        if (IsKing() && m_digPush != 0.0f && m_knockback) {
+            const f32 sign = m_digPush < 0.0f ? -1.0f : 1.0f;
+            m_knockback->Start(50.0f * sign, 0.3f, 100.0f * sign);
+        }
+        m_state.SetState(kState_Reveal);
+    } else if (t > 2.5f) {
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void SunfelRuzezeBoss::UpdateLava(const f32 t, const f32 dt) {
+    m_lavaTimer -= dt;
+    if (m_lavaTimer <= 0.0f) {
+        if (m_lavaColumn < (IsAltCampaign() ? 3 : 4)) {
+            tbShape bounds;
+            GetCameraBounds(&bounds);
+            const f32 left = bounds.GetMin().x + 1.6f + 3.0f, right = bounds.GetMax().x - 1.6f - 3.0f;
+            const f32 step = f32(m_lavaColumn) / (IsAltCampaign() ? 2.0f : 3.0f);
+            if (EndlessSpawner* spawner = GetSpawner(m_lavaColumn)) {
+                spawner->SetPosition(tbVector3(left + step * (right - left) + tbRandom::Range(-3.0f, 3.0f),
+                                               bounds.GetMax().y - 1.6f, GetPosition().z));
+                spawner->SetActive(true);
+                spawner->SetEntityType(m_gooMode ? kGooDripType : kDripType);
+            }
+            ++m_lavaColumn;
+        }
+        FireLavaVolley();
+        m_lavaTimer = IsAltCampaign() ? 0.9f : 0.6f;
+    }
+    if (t > (IsAltCampaign() ? 4.0f : 5.0f)) m_state.SetState(kState_Idle);
+}
+
 void SunfelRuzezeBoss::UpdateAttack(int32 state) {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
@@ -253,83 +324,19 @@ void SunfelRuzezeBoss::UpdateAttack(int32 state) {
         case kState_DiveRise:
         case kState_DiveFall:
         case kState_DiveWiggle:
-        case kState_Reveal: {
-            m_passTween.Update(dt);
-            tbVector3 p = PassPoint();
-            if (state == kState_Reveal) {
-                p.x = GetPosition().x;
-                // The king's blow that broke its pile pushes it aside a little as it comes up,
-                // never the full push: it must rise inside the arena.
-                if (IsKing() && m_knockback && m_knockback->IsRunning()) {
-                    const f32 speed = m_knockback->GetSpeed();
-                    const f32 limited = std::fmin(std::fmax(speed, -kSunfelRevealPushLimit), kSunfelRevealPushLimit);
-                    if (t >= kSunfelRevealPushTime) {
-                        m_knockback->SetSpeed(0.0f);
-                    } else if (limited != speed) {
-                        m_knockback->SetSpeed(limited);
-                    }
-                }
-            }
-            PlaceAt(p);
-            if (!m_passTween.IsDone()) break;
-            if (state == kState_DiveRise) m_state.SetState(kState_DiveFall);
-            if (state == kState_DiveFall) m_state.SetState(kState_DiveLand);
-            if (state == kState_DiveWiggle) m_state.SetState(kState_Buried);
-            if (state == kState_Reveal) m_state.SetState(kState_RevealLand);
-            break;
-        }
+        case kState_Reveal: UpdatePassTween(state, t, dt); break;
         case kState_DiveLand:
             if (t > 0.5f) m_state.SetState(kState_DiveWiggle);
             break;
-        case kState_Buried:
-            if (m_state.PassedTime(0.05f)) {
-                // The buried boss can neither hit nor be hit.
-                SetAttackFlags(0);
-                SetDefenseFlags(0);
-            }
-            if (t > 0.7f && (!m_rubbleAnim || m_rubbleAnim->GetLoopsRemaining() == 0)) {
-                if (m_rubbleAnim) m_rubbleAnim->SetVisible(false);
-                m_state.SetState(modeDive ? kState_PassIn : kState_DigPiles);
-            }
-            break;
-        case kState_DigPiles:
-            if (m_digRevealed) {
-                if (IsKing() && m_digPush != 0.0f && m_knockback) {
-                    const f32 sign = m_digPush < 0.0f ? -1.0f : 1.0f;
-                    m_knockback->Start(50.0f * sign, 0.3f, 100.0f * sign);
-                }
-                m_state.SetState(kState_Reveal);
-            } else if (t > 2.5f) {
-                m_state.SetState(kState_Reveal);
-            }
-            break;
+        case kState_Buried: UpdateBuried(t, modeDive); break;
+        case kState_DigPiles: UpdateDigPiles(t); break;
         case kState_RevealLand:
             if (t > 0.35f && IsOnGround()) m_state.SetState(kState_Idle);
             break;
         case kState_LavaIntro:
             if (AnimEnded()) m_state.SetState(kState_Lava);
             break;
-        case kState_Lava:
-            m_lavaTimer -= dt;
-            if (m_lavaTimer <= 0.0f) {
-                if (m_lavaColumn < (IsAltCampaign() ? 3 : 4)) {
-                    tbShape bounds;
-                    GetCameraBounds(&bounds);
-                    const f32 left = bounds.GetMin().x + 1.6f + 3.0f, right = bounds.GetMax().x - 1.6f - 3.0f;
-                    const f32 step = f32(m_lavaColumn) / (IsAltCampaign() ? 2.0f : 3.0f);
-                    if (EndlessSpawner* spawner = GetSpawner(m_lavaColumn)) {
-                        spawner->SetPosition(tbVector3(left + step * (right - left) + tbRandom::Range(-3.0f, 3.0f),
-                                                       bounds.GetMax().y - 1.6f, GetPosition().z));
-                        spawner->SetActive(true);
-                        spawner->SetEntityType(m_gooMode ? kGooDripType : kDripType);
-                    }
-                    ++m_lavaColumn;
-                }
-                FireLavaVolley();
-                m_lavaTimer = IsAltCampaign() ? 0.9f : 0.6f;
-            }
-            if (t > (IsAltCampaign() ? 4.0f : 5.0f)) m_state.SetState(kState_Idle);
-            break;
+        case kState_Lava: UpdateLava(t, dt); break;
         case kState_BlockJump:
             if (t > 0.1f && IsOnGround()) m_state.SetState(kState_BlockDrop);
             break;

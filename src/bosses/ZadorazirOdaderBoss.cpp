@@ -523,6 +523,59 @@ void ZadorazirOdaderBoss::OnExitState() {
     EnemyEntity::OnExitState();
 }
 
+void ZadorazirOdaderBoss::EnterIntro(gkWorld* world) {
+    ResetBob();
+    FaceTarget(0.0f);
+    Play("flyingIdle", -1);
+    SetGravity(0.0f);
+    PlayerUtil::ResetAllActive();
+    if (world) world->StopMusic();
+    m_moveStart = m_moveTarget = m_home + tbVector3(0.0f, 7.0f, 0.0f);
+    SetPosition(m_moveTarget);
+    if (m_pBody) m_pBody->SetPosition(m_moveTarget);
+    m_introTalkStarted = false;
+    m_introDone = false;
+}
+
+void ZadorazirOdaderBoss::EnterFlyIn() {
+    Play("flyingIdle", -1, 1.0f, true);
+    tbVector3 target = m_home;
+    if (m_fromSeatRequest && IsAnyPlayerNear(3.0f)) target.x += 4.8f;
+    m_fromSeatRequest = false;
+    m_moveStart = GetPosition();
+    m_moveTarget = target;
+    m_introTween.m_begin = 0.0f;
+    m_introTween.m_change = 1.0f;
+    m_introTween.Start(2, 1.3f);
+    SetGravity(0.0f);
+}
+
+void ZadorazirOdaderBoss::EnterLeave() {
+    if (!m_restartRequested) {
+        m_restartRequested = true;
+        if (IsKing()) {
+            // The king's story goes on from the airship: the stage is entered afresh.
+            tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+            if (camera) camera->ClearShakes();
+            g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
+            tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_SidesClose, 1.0f, 1.0f,
+                                    0.0f);
+        } else if (gkEnv* screen = GetScreen()) {
+            screen->RestartLevel(false);
+        }
+    }
+}
+
+void ZadorazirOdaderBoss::EnterFlung() {
+    FaceLeft();
+    if (m_eatingAnim) {
+        m_eatingAnim->SetVisible(true);
+        m_eatingAnim->PlaySequence("flung", -1);
+    }
+    SetVelocity(tbVector3(8.45f, 35.0f, 0.0f));
+    ApplyGravity();
+}
+
 void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
     gkWorld* world = gkWorld::Exists() ? gkWorld::GetInstance() : nullptr;
     switch (s) {
@@ -545,32 +598,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
             if (m_pBody) m_pBody->SetPosition(p);
             return;
         }
-        case kState_Intro:
-            ResetBob();
-            FaceTarget(0.0f);
-            Play("flyingIdle", -1);
-            SetGravity(0.0f);
-            PlayerUtil::ResetAllActive();
-            if (world) world->StopMusic();
-            m_moveStart = m_moveTarget = m_home + tbVector3(0.0f, 7.0f, 0.0f);
-            SetPosition(m_moveTarget);
-            if (m_pBody) m_pBody->SetPosition(m_moveTarget);
-            m_introTalkStarted = false;
-            m_introDone = false;
-            return;
-        case kState_FlyIn: {
-            Play("flyingIdle", -1, 1.0f, true);
-            tbVector3 target = m_home;
-            if (m_fromSeatRequest && IsAnyPlayerNear(3.0f)) target.x += 4.8f;
-            m_fromSeatRequest = false;
-            m_moveStart = GetPosition();
-            m_moveTarget = target;
-            m_introTween.m_begin = 0.0f;
-            m_introTween.m_change = 1.0f;
-            m_introTween.Start(2, 1.3f);
-            SetGravity(0.0f);
-            return;
-        }
+        case kState_Intro: EnterIntro(world); return;
+        case kState_FlyIn: EnterFlyIn(); return;
         case kState_Brandish:
             FaceTarget(0.0f);
             Play("attackIntro", 1, 1.0f, true);
@@ -593,30 +622,8 @@ void ZadorazirOdaderBoss::EnterOwn(int32 s, int32 previous) {
             if (IsAltCampaign()) SlowSkiffsAtDeath();
             if (InRoundTable()) SetArenaDeathValues();
             return;
-        case kState_Leave:
-            if (!m_restartRequested) {
-                m_restartRequested = true;
-                if (IsKing()) {
-                    // The king's story goes on from the airship: the stage is entered afresh.
-                    tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-                    if (camera) camera->ClearShakes();
-                    g_saveSlot.uProgressSecretFlags |= kZadorazirKingBeatenFlag;
-                    tbGameFlow::ChangeState(tbGameFlow::GetState(), kTransition_SidesOpen, kTransition_SidesClose, 1.0f,
-                                            1.0f, 0.0f);
-                } else if (gkEnv* screen = GetScreen()) {
-                    screen->RestartLevel(false);
-                }
-            }
-            return;
-        case kState_Flung:
-            FaceLeft();
-            if (m_eatingAnim) {
-                m_eatingAnim->SetVisible(true);
-                m_eatingAnim->PlaySequence("flung", -1);
-            }
-            SetVelocity(tbVector3(8.45f, 35.0f, 0.0f));
-            ApplyGravity();
-            return;
+        case kState_Leave: EnterLeave(); return;
+        case kState_Flung: EnterFlung(); return;
         case kState_FlungFall:
             // His defeat let him fall through everything; past the top of the fling he meets the
             // floor again, to land on it and stay.

@@ -12,6 +12,7 @@
 #include "towns/ZadorazirOdaderBoat.h"
 
 class gkEnvPlayer;
+class gkWorld;
 class KnockbackComponent;
 class ZadorazirOdaderBoat;
 class tbAnimComponent;
@@ -250,12 +251,19 @@ private:
     void EnterOwn(int32 s, int32 previous);
     void UpdateOwn(int32 s, f32 dt);
     void UpdateWait();
+    /// Hovering above his home, the players reset and the music stopped before his talk.
+    void EnterIntro(gkWorld* world);
     void UpdateIntro(f32 dt, const f32 t);
+    /// Flies to his home, a little aside when a player stands there after a seat request.
+    void EnterFlyIn();
     void EnterHover();
     void UpdateChoice();
     void EnterFightStart();
     void EnterDeath();
     void UpdateDeath(f32 dt, bool after);
+    /// Once: the king's story enters the stage afresh, others restart the level.
+    void EnterLeave();
+    void EnterFlung();
     void UpdateDeathParts(f32 dt, f32 roseFall);
 
     // The attacks.

@@ -583,49 +583,72 @@ void ZidizoDovazuBoss::EnterFlung() {
     SetVelocity(tbVector3(13.85f, 30.0f, 0.0f));
 }
 
+void ZidizoDovazuBoss::UpdateTinkering() {
+    tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
+    // Without a spawn manager (a screen made by hand) the area holds every point.
+    if (!spawns || spawns->GetSpawnBox().ContainsPoint(m_spawnTimePosition)) m_state.SetState(kState_Arrive);
+}
+
+void ZidizoDovazuBoss::UpdateArrive(f32 t) {
+    PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), false, 7.2f);
+    if (ZidizoDovazuIsKing()) StopMusic();
+    if (t >= 1.0f && !m_dialogueStarted) {
+        PlayerUtil::ReleaseAllButtonsAllActive();
+        const tbSpawnPoint* point = GetSpawnPoint();
+        // Only the chase keeps the machine-reached value; the first campaigns never read it.
+        if (m_chaseVariant && point && point->GetKeptValue(1) >= 1.0f) {
+            m_state.SetState(kState_ChaseStart);
+        } else {
+            m_state.SetState(m_skipIntro ? kState_Ready : kState_Surprise);
+        }
+    }
+}
+
+void ZidizoDovazuBoss::UpdateSurprise(DialogueManager& dialogue, int32 s, f32 dt, f32 t) {
+    m_surprise.Update(dt);
+    if (s == kState_Surprise) {
+        if (IsOnGround() && t > 0.05f) m_state.SetState(kState_Surprised);
+        return;
+    }
+    if (!m_dialogueStarted) {
+        m_dialogueStarted = true;
+        if (m_skipIntro) {
+            m_state.SetState(kState_Ready);
+            return;
+        }
+        dialogue.ShowDialogue(kIntroKey, true, false);
+    }
+    if (dialogue.IsRunning()) Play("idle", -1, 1.0f, false);
+    if (t > 0.1f && dialogue.IsFinished()) m_state.SetState(kState_Ready);
+}
+
+void ZidizoDovazuBoss::UpdateReveal(f32 t) {
+    UpdateFallingPlayers(true);
+    const f32 step = IsInArena() ? 0.25f : 0.4f;
+    for (int32 i = 0; i < 4; ++i)
+        if (m_state.PassedTime(step * f32(i + 1))) SetSpritePalette(m_pAnim, kZidizoDovazuRevealPalettes[i]);
+    if (m_state.PassedTime(step * 5.0f)) SetSpritePalette(m_pAnim, -1);
+    if (t >= step * 7.0f) m_state.SetState(kState_LightUp);
+}
+
+void ZidizoDovazuBoss::UpdateLightUp(f32 t) {
+    ZidizoDovazuDropCelebrators();
+    const f32 step = IsInArena() ? 0.25f : 0.5f;
+    for (int32 i = 0; i < 4; ++i) {
+        if (!m_state.PassedTime(step * f32(i + 1))) continue;
+        SetSpritePalette(m_lower, kZidizoDovazuRevealPalettes[i]);
+        SetSpritePalette(m_upper, kZidizoDovazuRevealPalettes[i]);
+    }
+    if (t >= step * 6.0f) m_state.SetState(kState_Ready);
+}
+
 void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {
     DialogueManager& dialogue = DialogueManager::GetInstance();
     switch (s) {
-        case kState_Tinkering: {
-            tbSpawnManager* spawns = GetScreen() ? GetScreen()->GetSpawnManager() : nullptr;
-            // Without a spawn manager (a screen made by hand) the area holds every point.
-            if (!spawns || spawns->GetSpawnBox().ContainsPoint(m_spawnTimePosition)) m_state.SetState(kState_Arrive);
-            break;
-        }
-        case kState_Arrive: {
-            PlayerUtil::WalkAllActiveToViewEdge(GetEnv(), false, 7.2f);
-            if (ZidizoDovazuIsKing()) StopMusic();
-            if (t >= 1.0f && !m_dialogueStarted) {
-                PlayerUtil::ReleaseAllButtonsAllActive();
-                const tbSpawnPoint* point = GetSpawnPoint();
-                // Only the chase keeps the machine-reached value; the first campaigns never read it.
-                if (m_chaseVariant && point && point->GetKeptValue(1) >= 1.0f) {
-                    m_state.SetState(kState_ChaseStart);
-                } else {
-                    m_state.SetState(m_skipIntro ? kState_Ready : kState_Surprise);
-                }
-            }
-            break;
-        }
+        case kState_Tinkering: UpdateTinkering(); break;
+        case kState_Arrive: UpdateArrive(t); break;
         case kState_Surprise:
-        case kState_Surprised: {
-            m_surprise.Update(dt);
-            if (s == kState_Surprise) {
-                if (IsOnGround() && t > 0.05f) m_state.SetState(kState_Surprised);
-                break;
-            }
-            if (!m_dialogueStarted) {
-                m_dialogueStarted = true;
-                if (m_skipIntro) {
-                    m_state.SetState(kState_Ready);
-                    break;
-                }
-                dialogue.ShowDialogue(kIntroKey, true, false);
-            }
-            if (dialogue.IsRunning()) Play("idle", -1, 1.0f, false);
-            if (t > 0.1f && dialogue.IsFinished()) m_state.SetState(kState_Ready);
-            break;
-        }
+        case kState_Surprised: UpdateSurprise(dialogue, s, dt, t); break;
         case kState_Ready:
             if (m_chaseVariant) SlideDoor(dt);
             if (t >= 1.9f) m_state.SetState(kState_FightStart);
@@ -652,26 +675,8 @@ void ZidizoDovazuBoss::UpdateFootState(int32 s, f32 dt, f32 t) {
         case kState_Death: UpdateDefeat(dt); break;
         case kState_Down: UpdateDown(t); break;
         case kState_Collapse: UpdateCollapse(dt, t); break;
-        case kState_Reveal: {
-            UpdateFallingPlayers(true);
-            const f32 step = IsInArena() ? 0.25f : 0.4f;
-            for (int32 i = 0; i < 4; ++i)
-                if (m_state.PassedTime(step * f32(i + 1))) SetSpritePalette(m_pAnim, kZidizoDovazuRevealPalettes[i]);
-            if (m_state.PassedTime(step * 5.0f)) SetSpritePalette(m_pAnim, -1);
-            if (t >= step * 7.0f) m_state.SetState(kState_LightUp);
-            break;
-        }
-        case kState_LightUp: {
-            ZidizoDovazuDropCelebrators();
-            const f32 step = IsInArena() ? 0.25f : 0.5f;
-            for (int32 i = 0; i < 4; ++i) {
-                if (!m_state.PassedTime(step * f32(i + 1))) continue;
-                SetSpritePalette(m_lower, kZidizoDovazuRevealPalettes[i]);
-                SetSpritePalette(m_upper, kZidizoDovazuRevealPalettes[i]);
-            }
-            if (t >= step * 6.0f) m_state.SetState(kState_Ready);
-            break;
-        }
+        case kState_Reveal: UpdateReveal(t); break;
+        case kState_LightUp: UpdateLightUp(t); break;
         case kState_HopIn:
             if (GetVelocity().y <= 0.0f && t > 0.0f) m_state.SetState(kState_HopFall);
             break;

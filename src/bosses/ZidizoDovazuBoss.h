@@ -15,6 +15,7 @@
 #include "scene/tbTransformComponent.h"
 #include "world/tbCameraShakeRandom.h"
 
+class DialogueManager;
 class KnockbackComponent;
 class tbTexture;
 class ZidizoDovazuTrundleCog;
@@ -372,6 +373,16 @@ private:
     // The fight on foot.
     void EnterFootState(int32 state);
     void UpdateFootState(int32 state, f32 dt, f32 t);
+    /// Waits at his machine until his spawn point comes into the spawn area.
+    void UpdateTinkering();
+    /// The players walk to the view's edge; then the chase start, the ready or the surprise.
+    void UpdateArrive(f32 t);
+    /// The surprised hop, then the intro talk (unless skipped) before the ready.
+    void UpdateSurprise(DialogueManager& dialogue, int32 s, f32 dt, f32 t);
+    /// His palettes step through the reveal, the players falling in.
+    void UpdateReveal(f32 t);
+    /// The machine's halves light up, palette by palette.
+    void UpdateLightUp(f32 t);
     void EnterFightStart();
     void EnterReady();
     void EnterArrive();

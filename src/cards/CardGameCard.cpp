@@ -859,6 +859,63 @@ tbVector3 CardGameCard::DealTarget() const {
     return tbVector3(m_block.owner == 1 ? 14.9f : -14.9f, 4.25f - 5.0f * f32(m_handIndex), 2.0f);
 }
 
+void CardGameCard::EnterHit() {
+    m_shakeBase = m_transform.GetPosition();
+    m_shake.SetMagnitude(40.0f);
+    m_shake.SetDuration(0.5f);
+    m_wasHit = true;
+}
+
+void CardGameCard::EnterRockDrop() {
+    HideAll();
+    ShowCarderFace("rock", -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    m_tween.Start(5, 1.0f);
+    SetDepth(-4.5f);
+}
+
+void CardGameCard::EnterRockLanded() {
+    HideAll();
+    ShowCarderFace(nullptr, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    SetDepth(5.5f);
+}
+
+void CardGameCard::EnterMove(const char* turn) {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    m_tween.Start(1, 0.3f);
+}
+
+void CardGameCard::EnterMoveLand() {
+    PlaySound(kSound_MoveLand);
+    if (m_pFaceLayer) {
+        m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
+        m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f, true);
+    }
+}
+
+void CardGameCard::EnterTurnOverStart() {
+    HideAll();
+    PlaySound(kSound_Deal);
+    ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.0f,
+                   m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
+    PlayFront();
+}
+
+void CardGameCard::EnterLanding() {
+    if (m_pFaceLayer) {
+        m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
+        m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, m_toDeckList ? 4.0f : 2.0f, true);
+    }
+}
+
+void CardGameCard::EnterCheatVanish() {
+    PlaySound(kSound_Deal);
+    HideAll();
+    ShowCarderFace("cardFlipCheat", 1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
+    SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
+}
+
 void CardGameCard::OnEnterState() {
     const int32 state = m_state.GetState();
     m_block.savedState = state;
@@ -868,44 +925,19 @@ void CardGameCard::OnEnterState() {
         case kState_Gone:
         case kState_DrawnWaiting: HideAll(); break;
         case kState_Hit:
-        case kState_Smash:
-            m_shakeBase = m_transform.GetPosition();
-            m_shake.SetMagnitude(40.0f);
-            m_shake.SetDuration(0.5f);
-            m_wasHit = true;
-            break;
+        case kState_Smash: EnterHit(); break;
         case kState_HitWaiting: m_wasHit = true; break;
         case kState_Discard: EnterDiscard(turn); break;
         case kState_Deal: EnterDeal(turn); break;
-        case kState_RockDrop:
-            HideAll();
-            ShowCarderFace("rock", -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            m_tween.Start(5, 1.0f);
-            SetDepth(-4.5f);
-            break;
-        case kState_RockLanded:
-            HideAll();
-            ShowCarderFace(nullptr, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            SetDepth(5.5f);
-            break;
+        case kState_RockDrop: EnterRockDrop(); break;
+        case kState_RockLanded: EnterRockLanded(); break;
         case kState_RockBreak:
             if (m_pScreen) DebrisEffect::SpawnRockPieces(m_pScreen, m_transform.GetPosition());
             SetDepth(4.5f);
             m_state.SetState(kState_Gone);
             break;
-        case kState_Move:
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(turn, -1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            m_tween.Start(1, 0.3f);
-            break;
-        case kState_MoveLand:
-            PlaySound(kSound_MoveLand);
-            if (m_pFaceLayer) {
-                m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
-                m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, 2.0f, true);
-            }
-            break;
+        case kState_Move: EnterMove(turn); break;
+        case kState_MoveLand: EnterMoveLand(); break;
         case kState_KnockedOff: {
             tbVector3 p = m_transform.GetPosition();
             p.z = 8.0f;
@@ -913,24 +945,12 @@ void CardGameCard::OnEnterState() {
             m_wasHit = true;
             break;
         }
-        case kState_TurnOverStart:
-            HideAll();
-            PlaySound(kSound_Deal);
-            ShowCarderFace(SequenceName("cardFlipReverse", "cardFlipReverseFancy"), 1, 1.0f,
-                           m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
-            PlayFront();
-            break;
+        case kState_TurnOverStart: EnterTurnOverStart(); break;
         case kState_TurningOver:
             if (m_pFaceLayer) m_pFaceLayer->PlaySequence(turn, -1, 1.5f, true);
             break;
         case kState_MoveToSlot: EnterMoveToSlot(turn); break;
-        case kState_Landing:
-            if (m_pFaceLayer) {
-                m_pFaceLayer->PlaySequence(SequenceName("cardBack", "cardBackFancy"), -1, 0.0f, true);
-                m_pFaceLayer->PlaySequence(SequenceName("cardFlip", "cardFlipFancy"), 1, m_toDeckList ? 4.0f : 2.0f,
-                                           true);
-            }
-            break;
+        case kState_Landing: EnterLanding(); break;
         case kState_FlipLand:
             HideAll();
             ShowCarderFace("cardflipLand", 1, 2.0f, m_pFaceLayer ? m_pFaceLayer->GetOffset() : tbVector3());
@@ -949,12 +969,7 @@ void CardGameCard::OnEnterState() {
             SetVisible(true, false);
             SetCarderPalette(IsFancy() ? kPaletteFancy : kPaletteSide0);
             break;
-        case kState_CheatVanish:
-            PlaySound(kSound_Deal);
-            HideAll();
-            ShowCarderFace("cardFlipCheat", 1, 1.0f, tbVector3(0.0f, 0.0f, -1.0f));
-            SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
-            break;
+        case kState_CheatVanish: EnterCheatVanish(); break;
         case kState_FlyOffFlip: EnterFlyOffFlip(); break;
         case kState_FlyOff: EnterFlyOff(turn); break;
         case kState_FlyOffLand:
@@ -1087,6 +1102,77 @@ void CardGameCard::UpdateHit(bool rockBreaks) {
     m_state.SetState(kState_Discard);
 }
 
+void CardGameCard::UpdateDrawnWaiting(const f32 t) {
+    const tbVector3 target = DealTarget();
+    const tbVector3 side = SidePoint(m_block.owner);
+    m_transform.SetPosition(tbVector3(side.x, side.y, target.z));
+    if (t > m_waitTime) m_state.SetState(kState_Deal);
+}
+
+void CardGameCard::UpdateRockDrop(const f32 dt) {
+    const f32 before = m_tween.m_value;
+    m_tween.Update(dt);
+    m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
+    if (before < 0.95f && m_tween.m_value >= 0.95f) PlaySound(kSound_RockLand);
+    SetDepth(5.5f - (1.0f - m_tween.m_value) * 10.0f);
+    if (m_tween.IsDone()) m_state.SetState(kState_RockLanded);
+}
+
+void CardGameCard::UpdateAboutToFlip(const f32 t) {
+    const f32 duration = (1.3f - 0.8f - 0.2f) * (m_fastFlip ? 0.6f : 1.0f);
+    if (m_state.PassedTime(duration - 0.2f)) PlaySound(kSound_Flip);
+    if (t > duration) {
+        StartFlip();
+        m_state.SetState(kState_Flipping);
+    }
+}
+
+void CardGameCard::UpdateKnockedOff(const f32 t) {
+    if (t > 0.45f) {
+        if (m_block.owner != m_block.firstOwner) SwapOwner();
+        m_state.SetState(kState_Discard);
+    }
+}
+
+void CardGameCard::UpdateFlipLand(const bool faceDone) {
+    if (faceDone) {
+        SetVisible(true, false);
+        RefreshFace();
+    }
+}
+
+void CardGameCard::UpdateCheatFlip(const f32 t) {
+    if (m_state.PassedTime(0.4f) && m_pFaceLayer) {
+        SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
+        m_pFaceLayer->PlaySequence("cardFlipCheat", -1, 1.0f, true);
+    }
+    if (t > 0.8f) m_state.SetState(kState_CheatShown);
+}
+
+void CardGameCard::UpdateFlyOffLand(const bool faceDone) {
+    if (faceDone) {
+        RefreshFace();
+        SetVisible(true, false);
+        SetCarderPalette(PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
+    }
+}
+
+void CardGameCard::UpdateRewardFly(const f32 t) {
+    if (t < 0.4f) {
+        const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
+        m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / 0.4f));
+    }
+}
+
+void CardGameCard::UpdateRewardLand(const bool faceDone) {
+    if (faceDone) {
+        PlaySound(kSound_Discard);
+        SetVisible(true, false);
+        RefreshFace();
+        StartShine();
+    }
+}
+
 void CardGameCard::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     for (int32 side = 0; side < kCardSideCount; ++side) UpdateCountdownBlink(side, dt);
@@ -1097,50 +1183,23 @@ void CardGameCard::UpdateState() {
     switch (state) {
         case kState_Hit: UpdateHit(true); break;
         case kState_Smash: UpdateHit(false); break;
-        case kState_DrawnWaiting: {
-            const tbVector3 target = DealTarget();
-            const tbVector3 side = SidePoint(m_block.owner);
-            m_transform.SetPosition(tbVector3(side.x, side.y, target.z));
-            if (t > m_waitTime) m_state.SetState(kState_Deal);
-            break;
-        }
+        case kState_DrawnWaiting: UpdateDrawnWaiting(t); break;
         case kState_HitWaiting:
             if (t > m_waitTime) m_state.SetState(kState_Discard);
             break;
         case kState_Discard: UpdateDiscard(t); break;
         case kState_Deal: UpdateDeal(t); break;
-        case kState_RockDrop: {
-            const f32 before = m_tween.m_value;
-            m_tween.Update(dt);
-            m_transform.SetPosition(Lerp(m_pathStart, m_pathEnd, m_tween.m_value));
-            if (before < 0.95f && m_tween.m_value >= 0.95f) PlaySound(kSound_RockLand);
-            SetDepth(5.5f - (1.0f - m_tween.m_value) * 10.0f);
-            if (m_tween.IsDone()) m_state.SetState(kState_RockLanded);
-            break;
-        }
+        case kState_RockDrop: UpdateRockDrop(dt); break;
         case kState_RockLanded:
             if (m_pFaceLayer && !m_pFaceLayer->IsPlaying("rockDonut"))
                 m_pFaceLayer->PlaySequence("rock", -1, 1.0f, false);
             break;
-        case kState_AboutToFlip: {
-            const f32 duration = (1.3f - 0.8f - 0.2f) * (m_fastFlip ? 0.6f : 1.0f);
-            if (m_state.PassedTime(duration - 0.2f)) PlaySound(kSound_Flip);
-            if (t > duration) {
-                StartFlip();
-                m_state.SetState(kState_Flipping);
-            }
-            break;
-        }
+        case kState_AboutToFlip: UpdateAboutToFlip(t); break;
         case kState_Flipping: UpdateFlipping(t); break;
         case kState_Resting: UpdateResting(); break;
         case kState_Move: UpdateMove(dt); break;
         case kState_MoveLand: UpdateMoveLand(faceDone); break;
-        case kState_KnockedOff:
-            if (t > 0.45f) {
-                if (m_block.owner != m_block.firstOwner) SwapOwner();
-                m_state.SetState(kState_Discard);
-            }
-            break;
+        case kState_KnockedOff: UpdateKnockedOff(t); break;
         case kState_TurnOverWait:
             if (t > m_waitTime) m_state.SetState(kState_TurnOverStart);
             break;
@@ -1150,23 +1209,12 @@ void CardGameCard::UpdateState() {
         case kState_TurningOver: UpdateTurningOver(t, faceDone); break;
         case kState_MoveToSlot: UpdateMoveToSlot(dt); break;
         case kState_Landing: UpdateLanding(faceDone); break;
-        case kState_FlipLand:
-            if (faceDone) {
-                SetVisible(true, false);
-                RefreshFace();
-            }
-            break;
+        case kState_FlipLand: UpdateFlipLand(faceDone); break;
         case kState_Highlight: SetBrightness(t * 0.5f); break;
         case kState_RewardFlipBack:
             if (faceDone) m_state.SetState(kState_RewardFly);
             break;
-        case kState_CheatFlip:
-            if (m_state.PassedTime(0.4f) && m_pFaceLayer) {
-                SetLayerPalette(m_pFaceLayer, IsFancy() ? kPaletteFancy : kPaletteSide0);
-                m_pFaceLayer->PlaySequence("cardFlipCheat", -1, 1.0f, true);
-            }
-            if (t > 0.8f) m_state.SetState(kState_CheatShown);
-            break;
+        case kState_CheatFlip: UpdateCheatFlip(t); break;
         case kState_CheatVanish:
             if (faceDone || !m_pFaceLayer) m_state.SetState(kState_Gone);
             break;
@@ -1181,27 +1229,9 @@ void CardGameCard::UpdateState() {
             if (faceDone) m_state.SetState(kState_FlyOff);
             break;
         case kState_FlyOff: UpdateFlyOff(t); break;
-        case kState_FlyOffLand:
-            if (faceDone) {
-                RefreshFace();
-                SetVisible(true, false);
-                SetCarderPalette(PaletteFor(m_altSide ? 0 : 1, m_fancyAllowed));
-            }
-            break;
-        case kState_RewardFly:
-            if (t < 0.4f) {
-                const tbVector3 p0 = m_pathStart, p3 = m_pathEnd;
-                m_transform.SetPosition(tbBezierCurve(p0, tbVector3(p3.x, p0.y, p0.z), p3, p3).Evaluate(t / 0.4f));
-            }
-            break;
-        case kState_RewardLand:
-            if (faceDone) {
-                PlaySound(kSound_Discard);
-                SetVisible(true, false);
-                RefreshFace();
-                StartShine();
-            }
-            break;
+        case kState_FlyOffLand: UpdateFlyOffLand(faceDone); break;
+        case kState_RewardFly: UpdateRewardFly(t); break;
+        case kState_RewardLand: UpdateRewardLand(faceDone); break;
         case kState_FanFlip: UpdateFanFlip(t, faceDone); break;
         default: break;
     }

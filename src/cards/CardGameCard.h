@@ -255,28 +255,48 @@ private:
                  bool fancyAllowed);
 
     void OnEnterState() override;
+    /// Hit or smashed: the card shakes about where it lies.
+    void EnterHit();
     void EnterDiscard(const char* turn);
     void EnterDeal(const char* turn);
+    void EnterRockDrop();
+    void EnterRockLanded();
+    void EnterMove(const char* turn);
+    void EnterMoveLand();
+    void EnterTurnOverStart();
     void EnterMoveToSlot(const char* turn);
+    /// The flip onto its place, faster when it goes to the deck list.
+    void EnterLanding();
     void EnterRewardFlipBack();
     void EnterCheatFlip();
+    void EnterCheatVanish();
     void EnterScarabLeap();
     void EnterBumkelTransform();
     void EnterFlyOffFlip();
     void EnterFlyOff(const char* turn);
     void EnterRewardFly(const char* turn);
     void UpdateState() override;
+    void UpdateDrawnWaiting(const f32 t);
     void UpdateDiscard(const f32 t);
     void UpdateDeal(const f32 t);
+    void UpdateRockDrop(const f32 dt);
+    void UpdateAboutToFlip(const f32 t);
     void UpdateFlipping(const f32 t);
     void UpdateResting();
     void UpdateMove(const f32 dt);
     void UpdateMoveLand(const bool faceDone);
+    void UpdateKnockedOff(const f32 t);
     void UpdateTurningOver(const f32 t, const bool faceDone);
     void UpdateMoveToSlot(const f32 dt);
     void UpdateLanding(const bool faceDone);
+    void UpdateFlipLand(const bool faceDone);
+    void UpdateCheatFlip(const f32 t);
     void UpdateScarabLeap();
     void UpdateFlyOff(const f32 t);
+    void UpdateFlyOffLand(const bool faceDone);
+    /// The reward card's curve from its place to the reward spot, the first part of its state.
+    void UpdateRewardFly(const f32 t);
+    void UpdateRewardLand(const bool faceDone);
     void UpdateFanFlip(const f32 t, const bool faceDone);
     void OnExitState() override;
 

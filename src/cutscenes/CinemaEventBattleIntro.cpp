@@ -307,6 +307,96 @@ void CinemaEventBattleIntro::OnEnterState() {
     }
 }
 
+void CinemaEventBattleIntro::UpdateRunIn(Player* fighter, Player* second, const int32 character, const f32 t) {
+    const tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
+    tbAnimComponent* anim = AnimOf(fighter);
+    if (device && device->IsVariableVsync() && t <= kRunLoopGuard && anim && !anim->IsPlaying("runLoop"))
+        fighter->PlayAnim("runLoop", kIntroEndless, 1.0f, 0);
+    if (At(2.75f)) {
+        Press(fighter, kButton_Right, false);
+        Press(fighter, kButton_Left, false);
+    }
+    if (At(kReleaseJumpAt)) Press(fighter, kButton_Jump, false);
+    Window(fighter, BackButton(), 7.5f, 7.75f);
+    Window(fighter, ForwardButton(), 10.5f, 11.0f);
+    if (second) {
+        if (t >= 10.0f && t < 10.8f) {
+            Shiver(second->GetAnim(), &m_shiverTimer, Dt());
+        } else {
+            if (At(10.8f)) StartJump(second);
+            if (At(10.9f)) Press(second, kButton_Jump, false);
+        }
+    }
+    if (At(12.5f)) {
+        EnterPoseState(fighter);
+        if (fighter && character == kRunningCharacter) fighter->PlayAnim("shocked", kIntroEndless, kShockedSpeed, 0);
+    }
+    if (second) {
+        if (At(12.7f))
+            PlayPose(true, second);
+        else if (t > 12.7f)
+            PlayPose(false, second);
+    }
+    After(15.0f, kIntro_Flash);
+}
+
+void CinemaEventBattleIntro::UpdateTurn(Player* fighter, Player* second, const int32 character, const f32 t) {
+    if (At(kReleaseJumpAt)) Press(fighter, kButton_Jump, false);
+    const TurnWindow w = GetTurnWindow(character);
+    Window(fighter, BackButton(), w.backFrom, w.backFrom + w.backFor);
+    Window(fighter, ForwardButton(), w.forwardFrom, w.forwardFrom + w.forwardFor);
+    if (second) {
+        if (t >= 7.5f && t < 8.3f) {
+            Shiver(second->GetAnim(), &m_shiverTimer, Dt());
+        } else {
+            if (At(8.3f)) StartJump(second);
+            if (At(8.4f)) Press(second, kButton_Jump, false);
+        }
+    }
+    if (At(11.0f))
+        PlayPose(true, fighter);
+    else if (t > 11.0f)
+        PlayPose(false, fighter);
+    if (second) {
+        if (At(11.2f))
+            PlayPose(true, second);
+        else if (t > 11.2f)
+            PlayPose(false, second);
+    }
+    After(13.1f, kIntro_Flash);
+}
+
+void CinemaEventBattleIntro::UpdateFlash(const f32 t) {
+    bool white = false;
+    for (const FlashWindow& w : kFlashWindows) white = white || (t >= w.from && t <= w.to);
+    WhiteFrame(white);
+    if (At(kFirstPulseAt)) {
+        m_paletteStep = 3;
+        Shake(2.5f, 0.5f);
+        SetStagePalette(m_paletteStep, false);
+    } else if (At(kSecondPulseAt)) {
+        m_paletteStep = 4;
+        Shake(5.0f, 1.4f);
+        SetStagePalette(m_paletteStep, false);
+        m_paletteTimer = kFallStep;
+    }
+    if (t >= kSecondPulseAt) {
+        m_paletteTimer -= Dt();
+        if (m_paletteTimer <= 0.0f) {
+            if (t < kRampEnd) {
+                m_paletteStep = m_paletteStep >= kRampTop ? kRampWrap : m_paletteStep + 1;
+                m_paletteTimer = kRampStep;
+            } else {
+                m_paletteTimer = kFallStep;
+                if (m_paletteStep != 0) --m_paletteStep;
+            }
+            SetStagePalette(m_paletteStep, false);
+        }
+    }
+    if (t >= kOpponentFrom) UpdateOpponent();
+    if (t >= kFlashEnd) Request(kIntro_Done);
+}
+
 void CinemaEventBattleIntro::UpdateState() {
     Player* fighter = GetFighter();
     Player* second = FindSecondFighter();
@@ -317,101 +407,13 @@ void CinemaEventBattleIntro::UpdateState() {
             if (At(kFirstPaletteAt)) SetStagePalette(GetStartPaletteStep(character), true);
             After(kLyingTime, kIntro_Shiver);
             break;
-        case kIntro_RunIn: {
-            const tbRenderDevice* device = tbRenderDevice::Exists() ? tbRenderDevice::GetInstance() : nullptr;
-            tbAnimComponent* anim = AnimOf(fighter);
-            if (device && device->IsVariableVsync() && t <= kRunLoopGuard && anim && !anim->IsPlaying("runLoop"))
-                fighter->PlayAnim("runLoop", kIntroEndless, 1.0f, 0);
-            if (At(2.75f)) {
-                Press(fighter, kButton_Right, false);
-                Press(fighter, kButton_Left, false);
-            }
-            if (At(kReleaseJumpAt)) Press(fighter, kButton_Jump, false);
-            Window(fighter, BackButton(), 7.5f, 7.75f);
-            Window(fighter, ForwardButton(), 10.5f, 11.0f);
-            if (second) {
-                if (t >= 10.0f && t < 10.8f) {
-                    Shiver(second->GetAnim(), &m_shiverTimer, Dt());
-                } else {
-                    if (At(10.8f)) StartJump(second);
-                    if (At(10.9f)) Press(second, kButton_Jump, false);
-                }
-            }
-            if (At(12.5f)) {
-                EnterPoseState(fighter);
-                if (fighter && character == kRunningCharacter)
-                    fighter->PlayAnim("shocked", kIntroEndless, kShockedSpeed, 0);
-            }
-            if (second) {
-                if (At(12.7f))
-                    PlayPose(true, second);
-                else if (t > 12.7f)
-                    PlayPose(false, second);
-            }
-            After(15.0f, kIntro_Flash);
-            break;
-        }
+        case kIntro_RunIn: UpdateRunIn(fighter, second, character, t); break;
         case kIntro_Shiver:
             Shiver(AnimOf(fighter), &m_shiverTimer, Dt());
             After(kShiverTime, kIntro_Turn);
             break;
-        case kIntro_Turn: {
-            if (At(kReleaseJumpAt)) Press(fighter, kButton_Jump, false);
-            const TurnWindow w = GetTurnWindow(character);
-            Window(fighter, BackButton(), w.backFrom, w.backFrom + w.backFor);
-            Window(fighter, ForwardButton(), w.forwardFrom, w.forwardFrom + w.forwardFor);
-            if (second) {
-                if (t >= 7.5f && t < 8.3f) {
-                    Shiver(second->GetAnim(), &m_shiverTimer, Dt());
-                } else {
-                    if (At(8.3f)) StartJump(second);
-                    if (At(8.4f)) Press(second, kButton_Jump, false);
-                }
-            }
-            if (At(11.0f))
-                PlayPose(true, fighter);
-            else if (t > 11.0f)
-                PlayPose(false, fighter);
-            if (second) {
-                if (At(11.2f))
-                    PlayPose(true, second);
-                else if (t > 11.2f)
-                    PlayPose(false, second);
-            }
-            After(13.1f, kIntro_Flash);
-            break;
-        }
-        case kIntro_Flash: {
-            bool white = false;
-            for (const FlashWindow& w : kFlashWindows) white = white || (t >= w.from && t <= w.to);
-            WhiteFrame(white);
-            if (At(kFirstPulseAt)) {
-                m_paletteStep = 3;
-                Shake(2.5f, 0.5f);
-                SetStagePalette(m_paletteStep, false);
-            } else if (At(kSecondPulseAt)) {
-                m_paletteStep = 4;
-                Shake(5.0f, 1.4f);
-                SetStagePalette(m_paletteStep, false);
-                m_paletteTimer = kFallStep;
-            }
-            if (t >= kSecondPulseAt) {
-                m_paletteTimer -= Dt();
-                if (m_paletteTimer <= 0.0f) {
-                    if (t < kRampEnd) {
-                        m_paletteStep = m_paletteStep >= kRampTop ? kRampWrap : m_paletteStep + 1;
-                        m_paletteTimer = kRampStep;
-                    } else {
-                        m_paletteTimer = kFallStep;
-                        if (m_paletteStep != 0) --m_paletteStep;
-                    }
-                    SetStagePalette(m_paletteStep, false);
-                }
-            }
-            if (t >= kOpponentFrom) UpdateOpponent();
-            if (t >= kFlashEnd) Request(kIntro_Done);
-            break;
-        }
+        case kIntro_Turn: UpdateTurn(fighter, second, character, t); break;
+        case kIntro_Flash: UpdateFlash(t); break;
         default: break;
     }
 }

@@ -60,6 +60,9 @@ private:
     /// Movement setting 10 cleared, no shiver offset, idle and jump pressed.
     void StartJump(Player* fighter);
     void UpdateOpponent();
+    void UpdateRunIn(Player* fighter, Player* second, const int32 character, const f32 t);
+    void UpdateTurn(Player* fighter, Player* second, const int32 character, const f32 t);
+    void UpdateFlash(const f32 t);
 
     f32 m_runDirection = 1.0f;
     int32 m_paletteStep = 0;

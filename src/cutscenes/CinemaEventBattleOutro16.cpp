@@ -94,116 +94,120 @@ void CinemaEventBattleOutro16::Update(float dt) {
     m_bottleAnim->SetOffset(offset);
 }
 
+void CinemaEventBattleOutro16::EnterSetUp(NPCEntity* vudi, tbAnimComponent* vudiAnim, Player* fighter) {
+    if (vudiAnim && AnimOf(fighter))
+        vudiAnim->GetRenderObject().m_palette = AnimOf(fighter)->GetRenderObject().m_palette;
+    m_guard.Set(FindNPC("guard"));
+    tbActor* bumpers[kOutro16MostBumpers];
+    const uint32 n = m_env ? m_env->FindActorsByType(kOutro16MostBumpers, bumpers, BallBumper::kTypeKey) : 0;
+    for (uint32 i = 0; i < n; ++i) {
+        if (auto* bumper = dynamic_cast<BallBumper*>(bumpers[i])) {
+            bumper->ResetToHome();
+            bumper->SetCullMode(tbActor::kCull_Never);
+        }
+    }
+    m_doorLayer = CinemaCast::FindLayer(m_env, "PF_DOOR");
+    if (vudi && !m_table) {
+        m_table = new (std::nothrow) tbAnimComponent(&passWorld);
+        m_overlay = new (std::nothrow) tbAnimComponent(&passWorld);
+        if (m_table) {
+            CinemaCast::LoadBundle(m_table, kOutro16TableBundle, nullptr);
+            m_table->SetFollowTarget(&vudi->GetTransform(), kOutro16FollowAll);
+            Outro16CopyOffsets(m_table, vudiAnim, kOutro16TableDepth);
+            m_table->SetVisible(false);
+            m_table->PlaySequence("table", kEndless);
+            vudi->AddComponent(m_table, true);
+        }
+        if (m_overlay) {
+            CinemaCast::LoadBundle(m_overlay, kOutro16OverlayBundle, nullptr);
+            m_overlay->SetFollowTarget(&vudi->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
+            Outro16CopyOffsets(m_overlay, vudiAnim, kOutro16OverlayDepth);
+            m_overlay->SetVisible(false);
+            vudi->AddComponent(m_overlay, true);
+        }
+    }
+    m_bottle.Set(FindNPC("bottle"));
+    m_bottleAnim = Outro16Anim(static_cast<NPCEntity*>(m_bottle.Get()));
+    if (m_bottleAnim) m_bottleAnim->SetVisible(false);
+}
+
+void CinemaEventBattleOutro16::EnterCelebrate(NPCEntity* vudi, tbAnimComponent* vudiAnim) {
+    if (vudiAnim) vudiAnim->PlaySequence("tableWrite", kOnce);
+    if (NPCEntity* guard = Guard()) {
+        if (tbAnimComponent* anim = guard->GetAnim()) {
+            CinemaCast::LoadBundle(anim, "NPCs/guard.anb", nullptr);
+            anim->PlaySequence("celebrate", kEndless);
+        }
+        if (vudi) guard->FaceActor(*vudi);
+    }
+    g_sessionManager.SetBumperGameRunning(false);
+    m_door.Start(40, 0.5f);
+}
+
+void CinemaEventBattleOutro16::EnterPillarsRise(NPCEntity* vudi, tbAnimComponent* vudiAnim) {
+    const tbVector3 base = vudi ? vudi->GetPosition() : tbVector3();
+    const tbVector3 offset = vudiAnim ? vudiAnim->GetOffset() : tbVector3();
+    const tbVector3 at(base.x + offset.x, base.y + offset.y, 0.0f);
+    if (m_table) {
+        m_table->SetFollowTarget(nullptr, 0);
+        m_table->SetPosition(tbVector3(at.x, at.y, kOutro16TableDepth));
+    }
+    if (m_overlay) {
+        m_overlay->SetFollowTarget(nullptr, 0);
+        m_overlay->SetPosition(tbVector3(at.x, at.y, kOutro16OverlayDepth));
+    }
+    tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
+    for (int32 i = 0; i < kPillarCount && camera; ++i) {
+        auto* pillar = new (std::nothrow) PotionPillar(m_env);
+        if (!pillar) continue;
+        const tbVector3 c = camera->GetPosition();
+        pillar->SetPosition(
+            tbVector3(c.x + 11.2f - (camera->GetViewWidth() * 0.5f + 2.4f) + 8.0f * f32(i), c.y - 2.4f, 0.0f));
+        pillar->StartRise(1, 1.5f + 0.5f * tbRandom::UnitF(), kOutro16PillarHeights[i]);
+        m_env->AddActor(pillar);
+        m_pillars[i].Set(pillar);
+        Shake(2.0f, 1.0f);
+    }
+    if (PotionPillar* first = GetPillar(0)) {
+        if (vudi) {
+            first->SetThirdRider(vudi, vudiAnim, "laughTurn");
+            first->SetRiderLift(0.0f);
+            tbVector3 p = vudi->GetPosition();
+            p.x = first->GetPosition().x;
+            vudi->SetPosition(p);
+        }
+    }
+}
+
+void CinemaEventBattleOutro16::EnterPillarsLift() {
+    for (int32 i = 0; i < kPillarCount; ++i) {
+        if (PotionPillar* pillar = GetPillar(i)) pillar->StartRise(1, 2.5f, -16.0f);
+    }
+    auto* bottle = static_cast<NPCEntity*>(m_bottle.Get());
+    if (PotionPillar* second = GetPillar(1)) {
+        if (bottle) {
+            second->SetThirdRider(bottle, m_bottleAnim, "spin");
+            tbVector3 p = bottle->GetPosition();
+            p.x = second->GetPosition().x;
+            bottle->SetPosition(p);
+        }
+    }
+}
+
 void CinemaEventBattleOutro16::OnEnterState() {
     if (!Vudi()) m_vudi.Set(FindNPC("vudi"));
     NPCEntity* vudi = Vudi();
     tbAnimComponent* vudiAnim = Outro16Anim(vudi);
     Player* fighter = GetFighter();
     switch (State()) {
-        case 0: {
-            if (vudiAnim && AnimOf(fighter))
-                vudiAnim->GetRenderObject().m_palette = AnimOf(fighter)->GetRenderObject().m_palette;
-            m_guard.Set(FindNPC("guard"));
-            tbActor* bumpers[kOutro16MostBumpers];
-            const uint32 n = m_env ? m_env->FindActorsByType(kOutro16MostBumpers, bumpers, BallBumper::kTypeKey) : 0;
-            for (uint32 i = 0; i < n; ++i) {
-                if (auto* bumper = dynamic_cast<BallBumper*>(bumpers[i])) {
-                    bumper->ResetToHome();
-                    bumper->SetCullMode(tbActor::kCull_Never);
-                }
-            }
-            m_doorLayer = CinemaCast::FindLayer(m_env, "PF_DOOR");
-            if (vudi && !m_table) {
-                m_table = new (std::nothrow) tbAnimComponent(&passWorld);
-                m_overlay = new (std::nothrow) tbAnimComponent(&passWorld);
-                if (m_table) {
-                    CinemaCast::LoadBundle(m_table, kOutro16TableBundle, nullptr);
-                    m_table->SetFollowTarget(&vudi->GetTransform(), kOutro16FollowAll);
-                    Outro16CopyOffsets(m_table, vudiAnim, kOutro16TableDepth);
-                    m_table->SetVisible(false);
-                    m_table->PlaySequence("table", kEndless);
-                    vudi->AddComponent(m_table, true);
-                }
-                if (m_overlay) {
-                    CinemaCast::LoadBundle(m_overlay, kOutro16OverlayBundle, nullptr);
-                    m_overlay->SetFollowTarget(&vudi->GetTransform(), tbTransformFollowerComponent::kFollow_Position);
-                    Outro16CopyOffsets(m_overlay, vudiAnim, kOutro16OverlayDepth);
-                    m_overlay->SetVisible(false);
-                    vudi->AddComponent(m_overlay, true);
-                }
-            }
-            m_bottle.Set(FindNPC("bottle"));
-            m_bottleAnim = Outro16Anim(static_cast<NPCEntity*>(m_bottle.Get()));
-            if (m_bottleAnim) m_bottleAnim->SetVisible(false);
-            break;
-        }
-        case 1: {
-            if (vudiAnim) vudiAnim->PlaySequence("tableWrite", kOnce);
-            if (NPCEntity* guard = Guard()) {
-                if (tbAnimComponent* anim = guard->GetAnim()) {
-                    CinemaCast::LoadBundle(anim, "NPCs/guard.anb", nullptr);
-                    anim->PlaySequence("celebrate", kEndless);
-                }
-                if (vudi) guard->FaceActor(*vudi);
-            }
-            g_sessionManager.SetBumperGameRunning(false);
-            m_door.Start(40, 0.5f);
-            break;
-        }
+        case 0: EnterSetUp(vudi, vudiAnim, fighter); break;
+        case 1: EnterCelebrate(vudi, vudiAnim); break;
         case 2:
             if (vudiAnim) vudiAnim->PlaySequence("getUp", kOnce);
             if (m_table) m_table->SetVisible(true);
             break;
-        case 3: {
-            const tbVector3 base = vudi ? vudi->GetPosition() : tbVector3();
-            const tbVector3 offset = vudiAnim ? vudiAnim->GetOffset() : tbVector3();
-            const tbVector3 at(base.x + offset.x, base.y + offset.y, 0.0f);
-            if (m_table) {
-                m_table->SetFollowTarget(nullptr, 0);
-                m_table->SetPosition(tbVector3(at.x, at.y, kOutro16TableDepth));
-            }
-            if (m_overlay) {
-                m_overlay->SetFollowTarget(nullptr, 0);
-                m_overlay->SetPosition(tbVector3(at.x, at.y, kOutro16OverlayDepth));
-            }
-            tbGameCamera* camera = m_env ? m_env->GetGameCamera() : nullptr;
-            for (int32 i = 0; i < kPillarCount && camera; ++i) {
-                auto* pillar = new (std::nothrow) PotionPillar(m_env);
-                if (!pillar) continue;
-                const tbVector3 c = camera->GetPosition();
-                pillar->SetPosition(
-                    tbVector3(c.x + 11.2f - (camera->GetViewWidth() * 0.5f + 2.4f) + 8.0f * f32(i), c.y - 2.4f, 0.0f));
-                pillar->StartRise(1, 1.5f + 0.5f * tbRandom::UnitF(), kOutro16PillarHeights[i]);
-                m_env->AddActor(pillar);
-                m_pillars[i].Set(pillar);
-                Shake(2.0f, 1.0f);
-            }
-            if (PotionPillar* first = GetPillar(0)) {
-                if (vudi) {
-                    first->SetThirdRider(vudi, vudiAnim, "laughTurn");
-                    first->SetRiderLift(0.0f);
-                    tbVector3 p = vudi->GetPosition();
-                    p.x = first->GetPosition().x;
-                    vudi->SetPosition(p);
-                }
-            }
-            break;
-        }
-        case 4: {
-            for (int32 i = 0; i < kPillarCount; ++i) {
-                if (PotionPillar* pillar = GetPillar(i)) pillar->StartRise(1, 2.5f, -16.0f);
-            }
-            auto* bottle = static_cast<NPCEntity*>(m_bottle.Get());
-            if (PotionPillar* second = GetPillar(1)) {
-                if (bottle) {
-                    second->SetThirdRider(bottle, m_bottleAnim, "spin");
-                    tbVector3 p = bottle->GetPosition();
-                    p.x = second->GetPosition().x;
-                    bottle->SetPosition(p);
-                }
-            }
-            break;
-        }
+        case 3: EnterPillarsRise(vudi, vudiAnim); break;
+        case 4: EnterPillarsLift(); break;
         default: break;
     }
 }

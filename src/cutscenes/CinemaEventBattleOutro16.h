@@ -6,6 +6,7 @@
 #include "scene/tbActorRef.h"
 
 class NPCEntity;
+class Player;
 class PotionPillar;
 class tbAnimComponent;
 
@@ -32,6 +33,15 @@ public:
 private:
     NPCEntity* Vudi() const;
     NPCEntity* Guard() const;
+    /// The cast found and reset: the bumpers at home, the table and its overlay made on Vudi in
+    /// the fighter's palette, the bottle hidden.
+    void EnterSetUp(NPCEntity* vudi, tbAnimComponent* vudiAnim, Player* fighter);
+    /// Vudi writes, the guard celebrates toward her, the bumper game stops and the door starts.
+    void EnterCelebrate(NPCEntity* vudi, tbAnimComponent* vudiAnim);
+    /// The table left where Vudi stood; the pillars rise along the view, Vudi riding the first.
+    void EnterPillarsRise(NPCEntity* vudi, tbAnimComponent* vudiAnim);
+    /// All pillars lift away, the bottle riding the second.
+    void EnterPillarsLift();
     void UpdateTable();
     void UpdateGems();
     void UpdateLever();

@@ -130,6 +130,70 @@ bool DevedidSceneLocket::DialogueDone(f32 dt) {
     return m_dialogueEnded > kLocketDialogueHold;
 }
 
+void DevedidSceneLocket::StepArrive() {
+    if (m_time > kArriveAfter) {
+        NextStep(1);
+        if (m_controller) {
+            if (EntitySplineComponent* path = m_controller->GetPath())
+                if (tbSplineComponent* mover = path->GetMover()) mover->SetPaused(true);
+            m_controller->SetStopFlag(false);
+        }
+    }
+}
+
+void DevedidSceneLocket::StepAppear(tbActor* devedid, tbAnimComponent* anim) {
+    if (PassedTime(kLocketAppearAt)) {
+        NextStep(2);
+        if (anim) {
+            anim->SetVisible(true);
+            anim->PlaySequence("teleportIn", 1, 1.0f, true);
+            anim->Update(0.0f);
+            anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, kLocketZ));
+        }
+        if (devedid) {
+            auto* flash = new LightningFlashComponent(devedid);
+            flash->SetTargets(devedid, anim);
+            devedid->AddComponent(flash, true);
+            m_start = devedid->GetPosition();
+        }
+        m_target = m_home;
+        m_tweenA.Start(kLocketCurveA, kLocketMoveFor);
+        m_tweenB.Start(kLocketCurveB, kLocketMoveFor);
+        CinemaCast::PlaySound(kLocketTeleportSound);
+        Strike(true);
+    }
+}
+
+void DevedidSceneLocket::StepLookAtLocket(tbAnimComponent* anim) {
+    if (PassedTime(kLocketLookAt)) {
+        CinemaCast::PlaySound(kLocketLookSound, kLocketLookVolume);
+        CinemaCast::Play(anim, "locketIntro", 1, 1.0f, true);
+    }
+    if (anim && anim->IsPlaying("locketIntro") && CinemaCast::HasRunOut(anim))
+        CinemaCast::Play(anim, "locketHold", -1, kLocketHoldSpeed);
+    if (m_time > kLocketLookFor) {
+        NextStep(4);
+        DialogueManager::GetInstance().ShowDialogue("Ending_Last1_01", true, false);
+    }
+}
+
+void DevedidSceneLocket::StepSitDown(tbActor* devedid, tbAnimComponent* anim) {
+    if (PassedTime(kLocketSitAt)) {
+        if (devedid) devedid->FlipFacing();
+        CinemaCast::Play(anim, "locketSitIntro", 1, kLocketSitSpeed, true);
+        DevedidSceneCast::SetDepthBias(devedid, kLocketSitDepth);
+        CinemaCast::PlaySound(kLocketSitSound, kLocketSitVolume);
+    }
+    Move();
+    if (anim && anim->IsPlaying("locketSitIntro") && CinemaCast::HasRunOut(anim))
+        CinemaCast::Play(anim, "locketSit", -1);
+    if (m_time > kLocketSitFor) {
+        NextStep(6);
+        m_dialogueEnded = 0.0f;
+        DialogueManager::GetInstance().ShowDialogue("Ending_Last2_01", true, false);
+    }
+}
+
 void DevedidSceneLocket::Update(float dt) {
     AdvanceClock(dt);
     m_tweenA.Update(dt);
@@ -144,56 +208,15 @@ void DevedidSceneLocket::Update(float dt) {
     tbActor* devedid = m_devedid.Get();
     tbAnimComponent* anim = CinemaCast::AnimOf(devedid);
     switch (m_step) {
-        case 0:
-            if (m_time > kArriveAfter) {
-                NextStep(1);
-                if (m_controller) {
-                    if (EntitySplineComponent* path = m_controller->GetPath())
-                        if (tbSplineComponent* mover = path->GetMover()) mover->SetPaused(true);
-                    m_controller->SetStopFlag(false);
-                }
-            }
-            break;
-        case 1:
-            if (PassedTime(kLocketAppearAt)) {
-                NextStep(2);
-                if (anim) {
-                    anim->SetVisible(true);
-                    anim->PlaySequence("teleportIn", 1, 1.0f, true);
-                    anim->Update(0.0f);
-                    anim->SetOffset(tbVector3(anim->GetOffset().x, anim->GetOffset().y, kLocketZ));
-                }
-                if (devedid) {
-                    auto* flash = new LightningFlashComponent(devedid);
-                    flash->SetTargets(devedid, anim);
-                    devedid->AddComponent(flash, true);
-                    m_start = devedid->GetPosition();
-                }
-                m_target = m_home;
-                m_tweenA.Start(kLocketCurveA, kLocketMoveFor);
-                m_tweenB.Start(kLocketCurveB, kLocketMoveFor);
-                CinemaCast::PlaySound(kLocketTeleportSound);
-                Strike(true);
-            }
-            break;
+        case 0: StepArrive(); break;
+        case 1: StepAppear(devedid, anim); break;
         case 2:
             Move();
             if (PassedTime(kLocketStrikeOffAt)) Strike(false);
             if (CinemaCast::HasRunOut(anim)) CinemaCast::Play(anim, "idle", -1, kLocketIdleSpeed);
             if ((!anim || anim->IsPlaying("idle")) && m_tweenB.IsDone()) NextStep(3);
             break;
-        case 3:
-            if (PassedTime(kLocketLookAt)) {
-                CinemaCast::PlaySound(kLocketLookSound, kLocketLookVolume);
-                CinemaCast::Play(anim, "locketIntro", 1, 1.0f, true);
-            }
-            if (anim && anim->IsPlaying("locketIntro") && CinemaCast::HasRunOut(anim))
-                CinemaCast::Play(anim, "locketHold", -1, kLocketHoldSpeed);
-            if (m_time > kLocketLookFor) {
-                NextStep(4);
-                DialogueManager::GetInstance().ShowDialogue("Ending_Last1_01", true, false);
-            }
-            break;
+        case 3: StepLookAtLocket(anim); break;
         case 4:
             if (DialogueManager::GetInstance().IsFinished()) {
                 NextStep(5);
@@ -203,22 +226,7 @@ void DevedidSceneLocket::Update(float dt) {
                 m_target = m_home + kSitDown;
             }
             break;
-        case 5:
-            if (PassedTime(kLocketSitAt)) {
-                if (devedid) devedid->FlipFacing();
-                CinemaCast::Play(anim, "locketSitIntro", 1, kLocketSitSpeed, true);
-                DevedidSceneCast::SetDepthBias(devedid, kLocketSitDepth);
-                CinemaCast::PlaySound(kLocketSitSound, kLocketSitVolume);
-            }
-            Move();
-            if (anim && anim->IsPlaying("locketSitIntro") && CinemaCast::HasRunOut(anim))
-                CinemaCast::Play(anim, "locketSit", -1);
-            if (m_time > kLocketSitFor) {
-                NextStep(6);
-                m_dialogueEnded = 0.0f;
-                DialogueManager::GetInstance().ShowDialogue("Ending_Last2_01", true, false);
-            }
-            break;
+        case 5: StepSitDown(devedid, anim); break;
         case 6:
             if (DialogueDone(dt)) {
                 NextStep(7);

@@ -8,6 +8,8 @@
 #include "scene/tbActorRef.h"
 
 class CameraController;
+class tbActor;
+class tbAnimComponent;
 class tbTexture;
 
 /// The locket that closes the reaper's ending: he appears out of a teleport, looks at his locket,
@@ -47,6 +49,12 @@ private:
     void RoomPalette(int32 index);
     void Strike(bool on);
     void Move();
+    /// On arrival the path's mover pauses where it is.
+    void StepArrive();
+    /// Teleports in, lit by a flash, and moves home.
+    void StepAppear(tbActor* devedid, tbAnimComponent* anim);
+    void StepLookAtLocket(tbAnimComponent* anim);
+    void StepSitDown(tbActor* devedid, tbAnimComponent* anim);
     bool DialogueDone(f32 dt);
 
     CameraController* m_controller;

@@ -223,52 +223,70 @@ void DireWolf::OnEnterState() {
     }
 }
 
+void DireWolf::UpdateRun(const f32 dt) {
+    if (m_fire && m_rangeX == 0.0f && RunFireTimer(dt)) m_state.SetState(kWolfState_ShootIntro);
+    if (!IsOnGround()) {
+        m_state.SetState(kWolfState_Fall);
+        return;
+    }
+    if (IsTargetOutOfRange()) m_state.SetState(kWolfState_FireWait);
+    if (std::fabs(GetVectorFromTarget().x) >= kTurnDistance && m_boostTime <= 0.0f && IsSteeringBehind()) {
+        m_state.SetState(kWolfState_Turn);
+    }
+    RunStep(dt);
+    const f32 vx = GetVelocity().x;
+    const bool movingLeft = vx < 0.0f;
+    if (m_followBoss && !m_depthSwapped && movingLeft == IsFacingLeft()) {
+        m_depthSwapped = true;
+        tbVector3 offset = m_pAnim->GetOffset();
+        offset.z = offset.z < kDireWolfDepthSplit ? kDireWolfFrontDepth : kDireWolfBackDepth;
+        m_pAnim->SetOffset(offset);
+    }
+    if (m_edgeProbe) {
+        const f32 s = IsFacingDirection(vx) ? std::fabs(vx) : 0.0f;
+        const f32 look = s <= kSlowSpeed ? kSlowLook : (s <= kMidSpeed ? kMidLook : kFastLook);
+        if (TestCollisionAhead(kDireWolfLedgeDepth, look)) {
+            m_boostTime = kBoostTime;
+            m_state.SetState(kWolfState_Turn);
+        }
+    }
+}
+
+void DireWolf::UpdateHowlTimer(const f32 dt) {
+    m_howlTimer -= dt;
+    if (m_howlTimer <= 0.0f) {
+        if (!m_sound->IsPlaying(kDireWolfSound_Howl)) PlaySoundPitched(kDireWolfSound_Howl, kHowlVolume, kHowlPitch);
+        m_howlTimer = kHowlBase + kHowlSpread * HowlStream().Float(1.0f);
+    }
+}
+
+void DireWolf::BounceOffWall() {
+    const f32 vx = GetVelocity().x;
+    if (vx != 0.0f && std::fabs(vx) >= kWallBounceSpeed && IsTouchingWallAhead()) {
+        const bool turning = m_state.GetState() == kWolfState_Turn ||
+                             (m_state.IsStatePending() && m_state.GetPendingState() == kWolfState_Turn);
+        if (!turning) {
+            FlipFacing();
+            if (IsSteeringBehind() && std::fabs(GetVectorFromTarget().x) >= kTurnDistance) {
+                SetVelocityX(ApplyFacing(kTurnSpeed));
+                m_state.SetState(kWolfState_Turn);
+            }
+        }
+        SetVelocityX(GetVelocity().x * kWallRebound);
+    }
+}
+
 void DireWolf::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
     const tbVector3 p = GetPosition();
-    if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, kHowlMargin, false)) {
-        m_howlTimer -= dt;
-        if (m_howlTimer <= 0.0f) {
-            if (!m_sound->IsPlaying(kDireWolfSound_Howl))
-                PlaySoundPitched(kDireWolfSound_Howl, kHowlVolume, kHowlPitch);
-            m_howlTimer = kHowlBase + kHowlSpread * HowlStream().Float(1.0f);
-        }
-    }
+    if (camera && camera->IsPointOnScreen(p.x, p.y, p.z, kHowlMargin, false)) UpdateHowlTimer(dt);
     m_rangeGrace = std::fmax(0.0f, m_rangeGrace - dt);
     m_boostTime = std::fmax(0.0f, m_boostTime - dt);
 
     switch (m_state.GetState()) {
-        case kWolfState_Run: {
-            if (m_fire && m_rangeX == 0.0f && RunFireTimer(dt)) m_state.SetState(kWolfState_ShootIntro);
-            if (!IsOnGround()) {
-                m_state.SetState(kWolfState_Fall);
-                break;
-            }
-            if (IsTargetOutOfRange()) m_state.SetState(kWolfState_FireWait);
-            if (std::fabs(GetVectorFromTarget().x) >= kTurnDistance && m_boostTime <= 0.0f && IsSteeringBehind()) {
-                m_state.SetState(kWolfState_Turn);
-            }
-            RunStep(dt);
-            const f32 vx = GetVelocity().x;
-            const bool movingLeft = vx < 0.0f;
-            if (m_followBoss && !m_depthSwapped && movingLeft == IsFacingLeft()) {
-                m_depthSwapped = true;
-                tbVector3 offset = m_pAnim->GetOffset();
-                offset.z = offset.z < kDireWolfDepthSplit ? kDireWolfFrontDepth : kDireWolfBackDepth;
-                m_pAnim->SetOffset(offset);
-            }
-            if (m_edgeProbe) {
-                const f32 s = IsFacingDirection(vx) ? std::fabs(vx) : 0.0f;
-                const f32 look = s <= kSlowSpeed ? kSlowLook : (s <= kMidSpeed ? kMidLook : kFastLook);
-                if (TestCollisionAhead(kDireWolfLedgeDepth, look)) {
-                    m_boostTime = kBoostTime;
-                    m_state.SetState(kWolfState_Turn);
-                }
-            }
-            break;
-        }
+        case kWolfState_Run: UpdateRun(dt); break;
         case kWolfState_Rest: break;
         case kWolfState_FireWait:
             TestInRange();
@@ -320,19 +338,7 @@ void DireWolf::UpdateState() {
         default: EnemyEntity::UpdateState(); break;
     }
 
-    const f32 vx = GetVelocity().x;
-    if (vx != 0.0f && std::fabs(vx) >= kWallBounceSpeed && IsTouchingWallAhead()) {
-        const bool turning = m_state.GetState() == kWolfState_Turn ||
-                             (m_state.IsStatePending() && m_state.GetPendingState() == kWolfState_Turn);
-        if (!turning) {
-            FlipFacing();
-            if (IsSteeringBehind() && std::fabs(GetVectorFromTarget().x) >= kTurnDistance) {
-                SetVelocityX(ApplyFacing(kTurnSpeed));
-                m_state.SetState(kWolfState_Turn);
-            }
-        }
-        SetVelocityX(GetVelocity().x * kWallRebound);
-    }
+    BounceOffWall();
 }
 
 void DireWolf::OnExitState() {

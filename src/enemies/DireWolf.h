@@ -71,6 +71,13 @@ private:
     tbVector3 GetSteerDirection();
     bool IsSteeringBehind();
     void RunStep(f32 dt);
+    /// On screen the howl comes now and then, at a drawn interval.
+    void UpdateHowlTimer(const f32 dt);
+    /// Runs at its target: a fire wolf shoots when its timer runs out, a far target behind or a
+    /// ledge ahead turns it, and a boss's wolf swaps its depth once as it runs past.
+    void UpdateRun(const f32 dt);
+    /// A fast run into a wall flips it round, into a turn when its target is far behind.
+    void BounceOffWall();
     void CapSpeed();
     void Brake(bool runUp);
     bool HasRange() const { return m_rangeX != 0.0f || m_rangeY != 0.0f; }

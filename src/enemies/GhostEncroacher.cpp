@@ -188,6 +188,98 @@ void GhostEncroacher::PulseSwarm(f32 dt) {
     }
 }
 
+void GhostEncroacher::EnterDrift() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_drift.Reset();
+    m_drift.SetDirection(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition()) : tbVector3());
+}
+
+void GhostEncroacher::EnterPhaseIn() {
+    m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
+    m_combat.SetAttackEnabled(false);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    PlaySound(kSound_Appear);
+}
+
+void GhostEncroacher::EnterPhaseOut() {
+    m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
+    m_combat.SetAttackEnabled(false);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    PlaySound(kSound_Disappear);
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeOutTime);
+    m_fadingOut = true;
+}
+
+void GhostEncroacher::EnterFlyIn() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_pAnim->SetVisible(true);
+    m_motionMode = kMotion_Flight;
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_InOutQuad, kFlyInTime);
+}
+
+void GhostEncroacher::EnterCircle() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_blinkTimer = 3.0f;
+    m_motionMode = kMotion_Circle;
+    m_orbitRadius = kCircleRadius;
+    m_orbitRamp = kCircleRamp;
+    m_orbitSpeed = kCircleSpeed;
+    const tbVector3 d = GetPosition() - m_homePoint;
+    m_orbitTime = std::atan2(d.x, d.y) / kCircleSpeed;
+    if (m_streamFlag) {
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+            camera->AddShake(kStreamShake, kStreamShakeTime);
+        }
+        SetFlag(kFlag_DestroyPending);
+    }
+}
+
+void GhostEncroacher::EnterSwarm() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_blinkTimer = 3.0f;
+    if (m_state.GetPreviousState() == kGhostState_PhaseOut) {
+        m_state.SetTimeInState(kSwarmReturnTime);
+        m_combat.SetAttackEnabled(true);
+        return;
+    }
+    m_orbitTime = m_startDelay;
+    m_motionMode = kMotion_Circle;
+    m_orbitRadius = kSwarmRadius;
+    m_orbitRamp = kSwarmRamp;
+    m_orbitSpeed = kSwarmSpeed;
+    m_streamFlag = false;
+    m_pulseTimer = 0.0f;
+    m_blinkTimer = 0.0f;
+    m_combat.SetAttackEnabled(false);
+}
+
+void GhostEncroacher::EnterBurst() {
+    m_tween.m_begin = 0.0f;
+    m_tween.m_change = 1.0f;
+    m_tween.Start(kTweenCurve_InQuad, tbRandom::Range(0.7f, 1.0f));
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_pAnim->SetVisible(true);
+}
+
+void GhostEncroacher::EnterDeath() {
+    m_combat.SetAttackEnabled(false);
+    m_pAnim->PlaySequence("death", -1, 1.0f);
+    m_pAnim->SetVisible(true);
+    m_velocity = tbVector3();
+    m_blinkTimer = 0.0f;
+    PlaySound(kSound_Disappear);
+    tbSpawnPoint* point = GetSpawnPoint();
+    if (point && tbGameFlow::GetState() == GAMESTATE_HALL_OF_LAURELS) point->SetKeptValue(kKeptDefeated, 1.0f);
+    if (m_path) m_path->SetFrozen(true);
+    m_motionMode = kMotion_Velocity;
+}
+
 void GhostEncroacher::OnEnterState() {
     SetDrawDepth(m_pAnim, 0.0f);
     const int32 state = m_state.GetState();
@@ -196,30 +288,9 @@ void GhostEncroacher::OnEnterState() {
         return;
     }
     switch (state) {
-        case kGhostState_Drift:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_drift.Reset();
-            m_drift.SetDirection(GetTarget() ? EightWayDrift::DirectionTo(GetPosition(), GetTargetPosition())
-                                             : tbVector3());
-            break;
-        case kGhostState_PhaseIn:
-            m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
-            m_combat.SetAttackEnabled(false);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            PlaySound(kSound_Appear);
-            break;
-        case kGhostState_PhaseOut:
-            m_pAnim->PlaySequence("phaseIntro", 1, 1.0f);
-            m_combat.SetAttackEnabled(false);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            PlaySound(kSound_Disappear);
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_OutQuad, kGhostEncroacherFadeOutTime);
-            m_fadingOut = true;
-            break;
+        case kGhostState_Drift: EnterDrift(); break;
+        case kGhostState_PhaseIn: EnterPhaseIn(); break;
+        case kGhostState_PhaseOut: EnterPhaseOut(); break;
         case kGhostState_Wait:
             m_pAnim->SetVisible(false);
             m_combat.SetAttackEnabled(false);
@@ -230,75 +301,17 @@ void GhostEncroacher::OnEnterState() {
             m_combat.SetAttackEnabled(false);
             m_combat.SetDefenseMask(0);
             break;
-        case kGhostState_FlyIn:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_pAnim->SetVisible(true);
-            m_motionMode = kMotion_Flight;
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_InOutQuad, kFlyInTime);
-            break;
-        case kGhostState_Circle: {
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_blinkTimer = 3.0f;
-            m_motionMode = kMotion_Circle;
-            m_orbitRadius = kCircleRadius;
-            m_orbitRamp = kCircleRamp;
-            m_orbitSpeed = kCircleSpeed;
-            const tbVector3 d = GetPosition() - m_homePoint;
-            m_orbitTime = std::atan2(d.x, d.y) / kCircleSpeed;
-            if (m_streamFlag) {
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    camera->AddShake(kStreamShake, kStreamShakeTime);
-                }
-                SetFlag(kFlag_DestroyPending);
-            }
-            break;
-        }
-        case kGhostState_Swarm:
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_blinkTimer = 3.0f;
-            if (m_state.GetPreviousState() == kGhostState_PhaseOut) {
-                m_state.SetTimeInState(kSwarmReturnTime);
-                m_combat.SetAttackEnabled(true);
-                break;
-            }
-            m_orbitTime = m_startDelay;
-            m_motionMode = kMotion_Circle;
-            m_orbitRadius = kSwarmRadius;
-            m_orbitRamp = kSwarmRamp;
-            m_orbitSpeed = kSwarmSpeed;
-            m_streamFlag = false;
-            m_pulseTimer = 0.0f;
-            m_blinkTimer = 0.0f;
-            m_combat.SetAttackEnabled(false);
-            break;
+        case kGhostState_FlyIn: EnterFlyIn(); break;
+        case kGhostState_Circle: EnterCircle(); break;
+        case kGhostState_Swarm: EnterSwarm(); break;
         case kGhostState_Dismiss:
             m_pAnim->PlaySequence("phaseIdle", -1, 1.0f);
             m_blinkTimer = 0.0f;
             m_combat.SetAttackEnabled(false);
             m_motionMode = kMotion_Velocity;
             break;
-        case kGhostState_Burst:
-            m_tween.m_begin = 0.0f;
-            m_tween.m_change = 1.0f;
-            m_tween.Start(kTweenCurve_InQuad, tbRandom::Range(0.7f, 1.0f));
-            m_pAnim->PlaySequence("idle", -1, 1.0f);
-            m_pAnim->SetVisible(true);
-            break;
-        case kState_Death: {
-            m_combat.SetAttackEnabled(false);
-            m_pAnim->PlaySequence("death", -1, 1.0f);
-            m_pAnim->SetVisible(true);
-            m_velocity = tbVector3();
-            m_blinkTimer = 0.0f;
-            PlaySound(kSound_Disappear);
-            tbSpawnPoint* point = GetSpawnPoint();
-            if (point && tbGameFlow::GetState() == GAMESTATE_HALL_OF_LAURELS) point->SetKeptValue(kKeptDefeated, 1.0f);
-            if (m_path) m_path->SetFrozen(true);
-            m_motionMode = kMotion_Velocity;
-            break;
-        }
+        case kGhostState_Burst: EnterBurst(); break;
+        case kState_Death: EnterDeath(); break;
         default: EnemyEntity::OnEnterState(); break;
     }
 }

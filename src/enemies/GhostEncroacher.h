@@ -76,6 +76,17 @@ private:
     void Blink(f32 period);
     void FaceByMovement(f32 minimum);
     void PulseSwarm(f32 dt);
+    void EnterDrift();
+    void EnterPhaseIn();
+    /// Fades out, its attack off, over kGhostEncroacherFadeOutTime.
+    void EnterPhaseOut();
+    void EnterFlyIn();
+    /// Circles its home from where it is; a stream ghost shakes the camera and goes.
+    void EnterCircle();
+    /// Joins the swarm's circle, or takes up its place in it again after a phase-out.
+    void EnterSwarm();
+    void EnterBurst();
+    void EnterDeath();
     void UpdateDeath();
     /// One step along its circle, its flight or its velocity; a running path holds it still.
     void StepMotion(f32 dt);

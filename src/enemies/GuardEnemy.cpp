@@ -629,6 +629,71 @@ void GuardEnemy::SpawnPlungeDirt() {
     }
 }
 
+void GuardEnemy::UpdateDeath(const f32 time) {
+    if (time < 2.5f && IsOnScreen(3.2f)) return;
+    ReleaseWaveOwner();
+    SetFlag(kFlag_DestroyPending);
+}
+
+void GuardEnemy::UpdateEnterWait() {
+    if (IsDestroyPending()) return;
+    if (m_dialogueKey) PlayerUtil::SetInputEnabledAllActive(false);
+    const bool control = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0) &&
+                         PlayerUtil::GetPlayerActive(0)->IsInputEnabled();
+    const int32 stage = g_sessionManager.GetMuseumStage();
+    const bool phase = stage == 1 || stage == 5;
+    if ((control || phase) && (m_enterRange == 0.0f || IsTargetNearSpawn(m_enterRange, false))) {
+        m_state.SetState(kGuardState_EnterLeap);
+    }
+}
+
+void GuardEnemy::UpdateHurt(const f32 time) {
+    if (IsLeavingCameraBounds(GetVelocity().x)) SetVelocityX(0.0f);
+    if (IsOnGround() && GetVelocity().y <= 0.0f) {
+        SetVelocity(tbVector3());
+        FaceTarget(0.0f);
+        m_state.SetState(kGuardState_Ready);
+    } else if (time > 0.6666667f) {
+        SetVelocityX(0.0f);
+        m_state.SetState(kGuardState_Fall);
+    }
+}
+
+void GuardEnemy::UpdateAirSwing() {
+    DriveJump();
+    if (IsOnGround()) {
+        m_state.SetState(kGuardState_Ready);
+    } else if (m_pAnim && m_pAnim->GetLoopsRemaining() == 0) {
+        m_state.SetState(kGuardState_Fall);
+    }
+}
+
+void GuardEnemy::UpdatePlunge(const bool village) {
+    if (!IsOnGround() || !m_pAnim) return;
+    if (!m_pAnim->IsPlaying("jumpAttackSwingHold2")) {
+        PlaySound(kGuardEnemySound_Land);
+        if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
+            if (village)
+                camera->AddShake(3.0f, 0.2f);
+            else
+                camera->AddShake(7.0f, 0.5f);
+        }
+        SpawnPlungeDirt();
+        m_pAnim->PlaySequence("jumpAttackSwingHold2", -1, 1.0f, false);
+    } else if (m_pAnim->GetSequenceTime() >= 0.5f) {
+        m_state.SetState(kGuardState_Dodge);
+    }
+}
+
+void GuardEnemy::UpdateSpinWindup(const f32 dt, const bool village) {
+    ScriptedMove();
+    if (!village) SetSpin(m_spinAngle + m_moveTween.m_value * dt);
+    if (m_moveTween.IsDone()) {
+        DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+        m_state.SetState(kGuardState_SpinDash);
+    }
+}
+
 void GuardEnemy::UpdateState() {
     const f32 dt = m_state.GetDeltaTime();
     m_actionTime += dt;
@@ -639,11 +704,7 @@ void GuardEnemy::UpdateState() {
     const bool village = m_variant == kGuardVariant_BattleVillage;
     switch (state) {
         case kGuardState_Idle: CheckFalling(kGuardState_Fall); break;
-        case kState_Death:
-            if (time < 2.5f && IsOnScreen(3.2f)) break;
-            ReleaseWaveOwner();
-            SetFlag(kFlag_DestroyPending);
-            break;
+        case kState_Death: UpdateDeath(time); break;
         case kGuardState_Fall: UpdateFall(); break;
         case kGuardState_Hop:
         case kGuardState_HighJump: UpdateJump(); break;
@@ -654,71 +715,21 @@ void GuardEnemy::UpdateState() {
             if (m_moveTween.IsDone())
                 m_state.SetState(state == kGuardState_Crouch ? kGuardState_HighJump : kGuardState_Plunge);
             break;
-        case kGuardState_EnterWait: {
-            if (IsDestroyPending()) break;
-            if (m_dialogueKey) PlayerUtil::SetInputEnabledAllActive(false);
-            const bool control = PlayerUtil::GetPlayerActiveCount() > 0 && PlayerUtil::GetPlayerActive(0) &&
-                                 PlayerUtil::GetPlayerActive(0)->IsInputEnabled();
-            const int32 stage = g_sessionManager.GetMuseumStage();
-            const bool phase = stage == 1 || stage == 5;
-            if ((control || phase) && (m_enterRange == 0.0f || IsTargetNearSpawn(m_enterRange, false))) {
-                m_state.SetState(kGuardState_EnterLeap);
-            }
-            break;
-        }
+        case kGuardState_EnterWait: UpdateEnterWait(); break;
         case kGuardState_EnterLeap:
             if (m_dialogueKey) PlayerUtil::SetInputEnabledAllActive(false);
             CheckFalling(kGuardState_EnterLand);
             break;
         case kGuardState_EnterLand: UpdateEnterLand(); break;
-        case kGuardState_Hurt:
-            if (IsLeavingCameraBounds(GetVelocity().x)) SetVelocityX(0.0f);
-            if (IsOnGround() && GetVelocity().y <= 0.0f) {
-                SetVelocity(tbVector3());
-                FaceTarget(0.0f);
-                m_state.SetState(kGuardState_Ready);
-            } else if (time > 0.6666667f) {
-                SetVelocityX(0.0f);
-                m_state.SetState(kGuardState_Fall);
-            }
-            break;
+        case kGuardState_Hurt: UpdateHurt(time); break;
         case kGuardState_Dodge: UpdateDodge(); break;
         case kGuardState_HazardReady: UpdateHazardReady(); break;
         case kGuardState_HazardRetreat: UpdateHazardWalk(true); break;
         case kGuardState_HazardAdvance: UpdateHazardWalk(false); break;
         case kGuardState_Ready: UpdateReady(); break;
-        case kGuardState_AirSwing:
-            DriveJump();
-            if (IsOnGround()) {
-                m_state.SetState(kGuardState_Ready);
-            } else if (m_pAnim && m_pAnim->GetLoopsRemaining() == 0) {
-                m_state.SetState(kGuardState_Fall);
-            }
-            break;
-        case kGuardState_Plunge:
-            if (!IsOnGround() || !m_pAnim) break;
-            if (!m_pAnim->IsPlaying("jumpAttackSwingHold2")) {
-                PlaySound(kGuardEnemySound_Land);
-                if (tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr) {
-                    if (village)
-                        camera->AddShake(3.0f, 0.2f);
-                    else
-                        camera->AddShake(7.0f, 0.5f);
-                }
-                SpawnPlungeDirt();
-                m_pAnim->PlaySequence("jumpAttackSwingHold2", -1, 1.0f, false);
-            } else if (m_pAnim->GetSequenceTime() >= 0.5f) {
-                m_state.SetState(kGuardState_Dodge);
-            }
-            break;
-        case kGuardState_SpinWindup:
-            ScriptedMove();
-            if (!village) SetSpin(m_spinAngle + m_moveTween.m_value * dt);
-            if (m_moveTween.IsDone()) {
-                DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
-                m_state.SetState(kGuardState_SpinDash);
-            }
-            break;
+        case kGuardState_AirSwing: UpdateAirSwing(); break;
+        case kGuardState_Plunge: UpdatePlunge(village); break;
+        case kGuardState_SpinWindup: UpdateSpinWindup(dt, village); break;
         case kGuardState_SpinDash: UpdateSpinDash(); break;
         case kGuardState_Advance: UpdateAdvance(); break;
         case kGuardState_StepForward:

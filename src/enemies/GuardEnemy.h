@@ -152,6 +152,16 @@ private:
     void UpdateFall();
     void UpdateSpinDash();
     void UpdateEnterLand();
+    /// The body stays while on screen for a while after the death, then goes.
+    void UpdateDeath(const f32 time);
+    /// Waits to leap in until the players have control (or the museum's stage asks for it) and
+    /// a target is near the spawn point.
+    void UpdateEnterWait();
+    void UpdateHurt(const f32 time);
+    void UpdateAirSwing();
+    /// The plunge's landing: a shake, dirt and the held swing, then a dodge.
+    void UpdatePlunge(const bool village);
+    void UpdateSpinWindup(const f32 dt, const bool village);
     void UpdateHazardAggro(f32 dt);
     void EnterHighJump();
     void EnterDodge();

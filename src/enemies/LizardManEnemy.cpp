@@ -541,10 +541,7 @@ void LizardManEnemy::UpdateSwordLunge(f32 t, f32 dt) {
     }
 }
 
-void LizardManEnemy::UpdateFlight(f32 dt) {
-    if (m_actionCooldown > 0.0f) m_actionCooldown -= dt;
-    const tbVector3 fromTarget = GetVectorFromTarget();
-    const f32 dx = fromTarget.x, dy = fromTarget.y;
+void LizardManEnemy::TurnInFlight() {
     if (m_pAnim->IsPlaying("turn")) {
         if (m_pAnim->GetLoopsRemaining() == 0) {
             m_pAnim->PlaySequence("idle", -1, 1.0f);
@@ -553,6 +550,9 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     } else if (!IsFacingTarget()) {
         m_pAnim->PlaySequence("turn", 1, 1.0f);
     }
+}
+
+void LizardManEnemy::UpdateRush(f32 dt, f32 dx) {
     if (ShouldTurnCourse(dx)) {
         m_moveDirection.x = -m_moveDirection.x;
         m_rushTime = 0.0f;
@@ -572,6 +572,9 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     } else {
         m_rushTime = 0.0f;
     }
+}
+
+f32 LizardManEnemy::FlightSpeed(f32 dt) {
     f32 speed = kFlySpeed;
     if (m_hitBoost > 0.0f) {
         m_hitBoost -= dt;
@@ -583,13 +586,10 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
     } else {
         m_pAnim->SetSpeed(1.0f);
     }
-    tbVector3 v(dir * speed, 0.0f, 0.0f);
-    if (m_diveMode == 0) {
-        m_bobPhase += dt;
-    } else if (m_diveMode == 1) {
-        m_bobPhase += 2.0f * dt;
-    }
-    v.y = kLizardManEnemyBobAmplitude * std::sin(2.0f * kPi * m_bobPhase / kLizardManEnemyBobPeriod);
+    return speed;
+}
+
+f32 LizardManEnemy::FlightHeight() {
     const tbVector3 target = GetTargetPosition();
     f32 h = target.y + kHeightAbove;
     if (m_state.GetPreviousState() == kLizardState_Shoot) {
@@ -598,46 +598,42 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
             if (tbVector3::Distance(respawn, target) <= kRespawnRange) h = respawn.y + kRespawnHeight;
         }
     }
-    h = std::min(h, ViewCeiling());
-    const f32 e = GetPosition().y - h;
+    return std::min(h, ViewCeiling());
+}
+
+f32 LizardManEnemy::DiveRise(f32 dt, f32 e, f32 rise) {
     if (m_diveMode == 1 || m_diveMode == 2) {
-        if (v.y <= kDescentTrigger) {
-            v.y = kDescentSpeed;
+        if (rise <= kDescentTrigger) {
+            rise = kDescentSpeed;
             m_diveMode = 2;
         }
         if (e < kLevelOutGap) m_diveMode = 0;
     }
     if (m_diveMode == 0) {
         if (e <= 0.0f) {
-            v.y += kLizardManEnemyClimbKick;
+            rise += kLizardManEnemyClimbKick;
             m_highTime = 0.0f;
             m_liftTime = kLizardManEnemyLiftTime;
         } else {
             if (m_liftTime > 0.0f) {
                 m_liftTime -= dt;
-                v.y += kLizardManEnemyLiftKick * m_liftTime / kLizardManEnemyLiftTime;
+                rise += kLizardManEnemyLiftKick * m_liftTime / kLizardManEnemyLiftTime;
             }
-            if (e >= kLizardManEnemyHighGap && v.y >= 0.0f) {
+            if (e >= kLizardManEnemyHighGap && rise >= 0.0f) {
                 m_highTime += dt;
                 if (m_highTime >= kLizardManEnemyHighHold) {
                     m_diveMode = 1;
-                    v.y = 0.0f;
+                    rise = 0.0f;
                 }
             } else {
                 m_highTime = 0.0f;
             }
         }
     }
-    SetVelocity(v);
-    const f32 adx = std::fabs(dx), ady = std::fabs(dy);
-    if (m_lungeCooldown <= 0.0f && m_state.GetTimeInState() >= kLungeSettle && IsTargetOnGround() &&
-        InRange(adx, kLungeMinX, kLungeMaxX) && InRange(ady, kLungeMinY, kLungeMaxY)) {
-        m_state.SetState(kLizardState_SwordLunge);
-        m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
-        m_actionCooldown = kLungeActionCooldown;
-        m_lungeCooldown = kLungeCooldown;
-    }
-    if (m_actionCooldown > 0.0f || m_state.IsStatePending()) return;
+    return rise;
+}
+
+void LizardManEnemy::StartFlightAttack(f32 adx) {
     bool attacked = false;
     if (m_nextAction == kAction_DownThrust && adx <= kThrustRangeX) {
         m_state.SetState(kLizardState_DownThrust);
@@ -656,4 +652,35 @@ void LizardManEnemy::UpdateFlight(f32 dt) {
         attacked = true;
     }
     if (attacked) m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
+}
+
+void LizardManEnemy::UpdateFlight(f32 dt) {
+    if (m_actionCooldown > 0.0f) m_actionCooldown -= dt;
+    const tbVector3 fromTarget = GetVectorFromTarget();
+    const f32 dx = fromTarget.x, dy = fromTarget.y;
+    TurnInFlight();
+    UpdateRush(dt, dx);
+    const f32 dir = m_moveDirection.x;
+    const f32 speed = FlightSpeed(dt);
+    tbVector3 v(dir * speed, 0.0f, 0.0f);
+    if (m_diveMode == 0) {
+        m_bobPhase += dt;
+    } else if (m_diveMode == 1) {
+        m_bobPhase += 2.0f * dt;
+    }
+    v.y = kLizardManEnemyBobAmplitude * std::sin(2.0f * kPi * m_bobPhase / kLizardManEnemyBobPeriod);
+    const f32 h = FlightHeight();
+    const f32 e = GetPosition().y - h;
+    v.y = DiveRise(dt, e, v.y);
+    SetVelocity(v);
+    const f32 adx = std::fabs(dx), ady = std::fabs(dy);
+    if (m_lungeCooldown <= 0.0f && m_state.GetTimeInState() >= kLungeSettle && IsTargetOnGround() &&
+        InRange(adx, kLungeMinX, kLungeMaxX) && InRange(ady, kLungeMinY, kLungeMaxY)) {
+        m_state.SetState(kLizardState_SwordLunge);
+        m_rushTime = m_hitBoost = m_actionTimer = 0.0f;
+        m_actionCooldown = kLungeActionCooldown;
+        m_lungeCooldown = kLungeCooldown;
+    }
+    if (m_actionCooldown > 0.0f || m_state.IsStatePending()) return;
+    StartFlightAttack(adx);
 }

@@ -91,6 +91,19 @@ public:
 
 private:
     void UpdateFlight(f32 dt);
+    /// Plays the turn toward the target, flipping the facing once it has played.
+    void TurnInFlight();
+    /// Turns the course when due; flying toward a far target starts a rush after a wait.
+    void UpdateRush(f32 dt, f32 dx);
+    /// The flying speed: faster after a hit and in a rush, whose time it counts down.
+    f32 FlightSpeed(f32 dt);
+    /// The height kept above the target (above its respawn point just after a shot), under the
+    /// view's ceiling.
+    f32 FlightHeight();
+    /// The vertical speed with the dive and the climb applied, `e` above the kept height.
+    f32 DiveRise(f32 dt, f32 e, f32 rise);
+    /// The next planned attack when the target is in its range.
+    void StartFlightAttack(f32 adx);
     void UpdateSwordToss(f32 t);
     void UpdateShoot(f32 dt);
     void UpdateDownThrust(f32 dt);

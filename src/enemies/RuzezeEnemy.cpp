@@ -579,6 +579,88 @@ void RuzezeEnemy::Toss() {
 
 // --- states -------------------------------------------------------------------------------
 
+void RuzezeEnemy::EnterThrustReady(int32 state, int32 previous) {
+    m_pAnim->PlaySequence("thrustReady", -1, 1.0f);
+    SetTargetLockTime(2.0f);
+    if (!(state == kRuzezeState_DashReady && previous == kRuzezeState_DashThrust)) FaceTarget(0.8f);
+    if (previous == kRuzezeState_Bounced) SetKnightGravity(-10.0f);
+}
+
+void RuzezeEnemy::EnterThrust() {
+    m_pAnim->PlaySequence("thrust", -1, 1.0f);
+    m_combat.SetAttack(kThrustAttack);
+    PlaySound(kRuzezeEnemySound_Thrust);
+    m_tween.Start(kTweenCurve_InSine, 0.2666667f);
+    if (m_airThrust) {
+        m_airThrust = false;
+        SetVelocityY(0.0f);
+        SetKnightGravity(0.0f);
+    }
+}
+
+void RuzezeEnemy::EnterLeap(int32 state) {
+    m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+    f32 up = state == kRuzezeState_Leap ? 36.0f : 28.0f;
+    if (m_shortJump) up *= 0.85f;
+    SetVelocity(tbVector3(0.0f, up, 0.0f));
+    PlaySound(kRuzezeEnemySound_Jump);
+    m_walkDir = ApplyFacing(1.0f);
+    m_leapBlocked = false;
+    m_downThrustSpent = false;
+    if (m_keepWalking) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
+    LaunchFromLilypad();
+}
+
+void RuzezeEnemy::EnterBounced() {
+    m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+    PlaySound(kRuzezeEnemySound_Jump);
+    m_walkDir = ApplyFacing(1.0f);
+    m_leapBlocked = false;
+    m_downThrustSpent = false;
+}
+
+void RuzezeEnemy::EnterDownThrust() {
+    m_pAnim->PlaySequence("downThrust", -1, 1.0f);
+    m_combat.SetAttack(kDownThrustAttack);
+    m_combat.SetAttackMask(13);
+    m_downThrustHit = false;
+    m_downThrustSpent = true;
+}
+
+void RuzezeEnemy::EnterDizadiBreak() {
+    m_pAnim->PlaySequence("dizadiBreak", -1, 1.0f);
+    m_walkDir = 0.0f;
+    PlaySound(kRuzezeEnemySound_ShieldBreak);
+    if (m_joltFrames > 0) {
+        m_tween.Start(kTweenCurve_InSine, 1.0f);
+        SetVelocityY(0.0f);
+        SetKnightGravity(0.0f);
+    } else {
+        m_tween.Start(kTweenCurve_InSine, 0.4f);
+    }
+}
+
+void RuzezeEnemy::EnterWarpOut() {
+    m_pAnim->SetVisible(false);
+    SetKnightGravity(0.0f);
+    SetVelocity(tbVector3());
+    if (m_velocityFade) m_velocityFade->Reset();
+    m_knockback.Start(0.0f, 0.0f, 0.0f);
+}
+
+void RuzezeEnemy::EnterWarpIn() {
+    m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
+    m_warpShown = true;
+    m_pAnim->SetVisible(true);
+    m_walkDir = 0.0f;
+    m_warpFrom = GetPosition();
+    m_warpTo = m_warpFrom - tbVector3(0.0f, 3.2f, 0.0f);
+    m_tween.Start(kTweenCurve_OutSine, 0.4333333f);
+    PlaySound(kRuzezeEnemySound_Slime);
+    SetKnightGravity(0.0f);
+    m_pAnim->SetOffset(tbVector3(kRuzezeEnemySpriteOffset.x, kRuzezeEnemySpriteOffset.y, kWarpDepth));
+}
+
 void RuzezeEnemy::OnEnterState() {
     m_edgeStopped = false;
     const int32 state = m_state.GetState();
@@ -599,92 +681,25 @@ void RuzezeEnemy::OnEnterState() {
         case kRuzezeState_DashReady:
             if (m_dashRepeats > 0) --m_dashRepeats;
             [[fallthrough]];
-        case kRuzezeState_ThrustReady:
-            m_pAnim->PlaySequence("thrustReady", -1, 1.0f);
-            SetTargetLockTime(2.0f);
-            if (!(state == kRuzezeState_DashReady && previous == kRuzezeState_DashThrust)) FaceTarget(0.8f);
-            if (previous == kRuzezeState_Bounced) SetKnightGravity(-10.0f);
-            break;
+        case kRuzezeState_ThrustReady: EnterThrustReady(state, previous); break;
         case kRuzezeState_Thrust:
-        case kRuzezeState_DashThrust:
-            m_pAnim->PlaySequence("thrust", -1, 1.0f);
-            m_combat.SetAttack(kThrustAttack);
-            PlaySound(kRuzezeEnemySound_Thrust);
-            m_tween.Start(kTweenCurve_InSine, 0.2666667f);
-            if (m_airThrust) {
-                m_airThrust = false;
-                SetVelocityY(0.0f);
-                SetKnightGravity(0.0f);
-            }
-            break;
+        case kRuzezeState_DashThrust: EnterThrust(); break;
         case kRuzezeState_BlockUp: m_pAnim->PlaySequence("blockUp", -1, 1.0f); break;
         case kRuzezeState_Leap:
-        case kRuzezeState_HopDown: {
-            m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
-            f32 up = state == kRuzezeState_Leap ? 36.0f : 28.0f;
-            if (m_shortJump) up *= 0.85f;
-            SetVelocity(tbVector3(0.0f, up, 0.0f));
-            PlaySound(kRuzezeEnemySound_Jump);
-            m_walkDir = ApplyFacing(1.0f);
-            m_leapBlocked = false;
-            m_downThrustSpent = false;
-            if (m_keepWalking) SetVelocity(tbVector3(0.0f, 36.0f, 0.0f));
-            LaunchFromLilypad();
-            break;
-        }
-        case kRuzezeState_Bounced:
-            m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
-            PlaySound(kRuzezeEnemySound_Jump);
-            m_walkDir = ApplyFacing(1.0f);
-            m_leapBlocked = false;
-            m_downThrustSpent = false;
-            break;
+        case kRuzezeState_HopDown: EnterLeap(state); break;
+        case kRuzezeState_Bounced: EnterBounced(); break;
         case kRuzezeState_Fall: m_pAnim->PlaySequence("jumpFall", -1, 1.0f); break;
-        case kRuzezeState_DownThrust:
-            m_pAnim->PlaySequence("downThrust", -1, 1.0f);
-            m_combat.SetAttack(kDownThrustAttack);
-            m_combat.SetAttackMask(13);
-            m_downThrustHit = false;
-            m_downThrustSpent = true;
-            break;
+        case kRuzezeState_DownThrust: EnterDownThrust(); break;
         case kRuzezeState_Toss: m_pAnim->PlaySequence("throw", -1, 1.0f); break;
-        case kRuzezeState_DizadiBreak:
-            m_pAnim->PlaySequence("dizadiBreak", -1, 1.0f);
-            m_walkDir = 0.0f;
-            PlaySound(kRuzezeEnemySound_ShieldBreak);
-            if (m_joltFrames > 0) {
-                m_tween.Start(kTweenCurve_InSine, 1.0f);
-                SetVelocityY(0.0f);
-                SetKnightGravity(0.0f);
-            } else {
-                m_tween.Start(kTweenCurve_InSine, 0.4f);
-            }
-            break;
+        case kRuzezeState_DizadiBreak: EnterDizadiBreak(); break;
         case kRuzezeState_GooStun:
             m_pAnim->PlaySequence("dizadiBreak", -1, 1.0f);
             m_walkDir = 0.0f;
             m_tween.Start(kTweenCurve_OutSine, 0.4333333f);
             PlaySound(kRuzezeEnemySound_Slime);
             break;
-        case kRuzezeState_WarpOut:
-            m_pAnim->SetVisible(false);
-            SetKnightGravity(0.0f);
-            SetVelocity(tbVector3());
-            if (m_velocityFade) m_velocityFade->Reset();
-            m_knockback.Start(0.0f, 0.0f, 0.0f);
-            break;
-        case kRuzezeState_WarpIn:
-            m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
-            m_warpShown = true;
-            m_pAnim->SetVisible(true);
-            m_walkDir = 0.0f;
-            m_warpFrom = GetPosition();
-            m_warpTo = m_warpFrom - tbVector3(0.0f, 3.2f, 0.0f);
-            m_tween.Start(kTweenCurve_OutSine, 0.4333333f);
-            PlaySound(kRuzezeEnemySound_Slime);
-            SetKnightGravity(0.0f);
-            m_pAnim->SetOffset(tbVector3(kRuzezeEnemySpriteOffset.x, kRuzezeEnemySpriteOffset.y, kWarpDepth));
-            break;
+        case kRuzezeState_WarpOut: EnterWarpOut(); break;
+        case kRuzezeState_WarpIn: EnterWarpIn(); break;
         case kRuzezeState_WarpFall:
             m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
             SetKnightGravity(kGravity);

@@ -132,6 +132,16 @@ public:
     void SetBlockCooldown(f32 seconds) { m_blockCooldown = seconds; }
 
 private:
+    /// The wind-up before a thrust; a dash wind-up straight after a dash keeps its facing.
+    void EnterThrustReady(int32 state, int32 previous);
+    void EnterThrust();
+    /// A leap or a hop down: a lower rise for the hop, lower still for a short jump.
+    void EnterLeap(int32 state);
+    void EnterBounced();
+    void EnterDownThrust();
+    void EnterDizadiBreak();
+    void EnterWarpOut();
+    void EnterWarpIn();
     f32 Gravity() const;
     void SetKnightGravity(f32 g);
     f32 WalkSpeed() const;

@@ -293,77 +293,111 @@ void SkeletonEnemy::DropHead() {
 
 // --- states ------------------------------------------------------------------------------
 
+void SkeletonEnemy::EnterWalk() {
+    m_pAnim->PlaySequence("walk", -1, 1.0f);
+    if (m_state.GetPreviousState() == kSkeletonState_Watch) m_walkDir = ApplyFacing(1.0f);
+    if (m_state.GetPreviousState() == kSkeletonState_Swing) m_walkDir = -m_walkDir;
+}
+
+void SkeletonEnemy::EnterPause() {
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+    m_idlePause = m_type == kType_Rise ? 0.25f : 1.0f;
+    // The draw is made and left unused, so the random sequence stays where it has been.
+    (void)tbRandom::Next();
+}
+
+void SkeletonEnemy::EnterSwing() {
+    SetVelocityX(0.0f);
+    m_pAnim->PlaySequence("attack", 1, 1.0f, true);
+    m_combat.SetAttack(kSwordAttack);
+    DrawCooldown();
+}
+
+void SkeletonEnemy::EnterJump() {
+    m_pAnim->PlaySequence("jumpRise", -1, 1.0f, true);
+    SetVelocity(tbVector3(0.0f, kJumpSpeed, 0.0f));
+    PlaySound(kSkeletonSound_Jump);
+    m_walkDir = ApplyFacing(1.0f);
+}
+
+void SkeletonEnemy::EnterFrozen() {
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
+    SetVelocity(tbVector3());
+    m_pAnim->PlaySequence("idle", -1, 1.0f);
+}
+
+void SkeletonEnemy::EnterLeave() {
+    m_combat.SetAttackEnabled(false);
+    m_combat.SetDefenseMask(0);
+    if (m_pBody) m_pBody->SetMaskBits(0);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 bottom = camera ? camera->GetBoundsOverride().GetMin().y : GetPosition().y;
+    if (GetPosition().y > bottom + 3.2f) {
+        m_pAnim->PlaySequence("jumpRise", -1, 1.0f);
+        SetVelocityY(kLeaveJump);
+        tbVector3 offset = m_pAnim->GetOffset();
+        offset.z = -0.5f;
+        m_pAnim->SetOffset(offset);
+    } else {
+        m_pAnim->PlaySequence("walk", -1, 1.0f);
+        SetBodyGravity(0.0f);
+    }
+    FaceAwayFromScreenCenter();
+}
+
+void SkeletonEnemy::EnterCrumble() {
+    SetVelocity(tbVector3());
+    StartHurtFlash(3.0f, -1);
+    m_combat.SetDefenseMask(0);
+    m_pAnim->PlaySequence("idle", -1, 4.0f);
+}
+
+void SkeletonEnemy::EnterExplode() {
+    PlaySound(kSkeletonSound_Explode);
+    if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), 3)));
+    AddEnemyFlags(kSkeletonRemovedFlags);
+    SetFlag(kFlag_DestroyPending);
+}
+
+void SkeletonEnemy::EnterJumpIn() {
+    FaceTarget(0.0f);
+    if (m_pBody) m_pBody->SetMaskBits(0);
+    m_pAnim->PlaySequence("jumpRise", -1, 1.0f);
+    m_pAnim->SetVisible(true);
+    const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
+    const f32 bottom = camera ? camera->GetBoundsOverride().GetMin().y : GetPosition().y;
+    const tbVector3 at(GetPosition().x - ApplyFacing(1.7f), bottom - 1.6f, GetPosition().z);
+    SetPosition(at);
+    if (m_pBody) m_pBody->SetPosition(at);
+    tbVector3 offset = m_pAnim->GetOffset();
+    offset.z = -0.5f;
+    m_pAnim->SetOffset(offset);
+    SetBodyGravity(0.0f);
+    m_jumpInRisen = false;
+    m_combat.SetAttackEnabled(true);
+    PlaySound(kSkeletonSound_LargeJump);
+}
+
 void SkeletonEnemy::OnEnterState() {
     const int32 state = m_state.GetState();
     tbAnimComponent* anim = m_pAnim;
     switch (state) {
         case kSkeletonState_Watch: anim->PlaySequence("idle", -1, 1.0f); break;
-        case kSkeletonState_Walk:
-            anim->PlaySequence("walk", -1, 1.0f);
-            if (m_state.GetPreviousState() == kSkeletonState_Watch) m_walkDir = ApplyFacing(1.0f);
-            if (m_state.GetPreviousState() == kSkeletonState_Swing) m_walkDir = -m_walkDir;
-            break;
-        case kSkeletonState_Pause:
-            anim->PlaySequence("idle", -1, 1.0f);
-            m_idlePause = m_type == kType_Rise ? 0.25f : 1.0f;
-            // The draw is made and left unused, so the random sequence stays where it has been.
-            (void)tbRandom::Next();
-            break;
-        case kSkeletonState_Swing:
-            SetVelocityX(0.0f);
-            anim->PlaySequence("attack", 1, 1.0f, true);
-            m_combat.SetAttack(kSwordAttack);
-            DrawCooldown();
-            break;
-        case kSkeletonState_Jump:
-            anim->PlaySequence("jumpRise", -1, 1.0f, true);
-            SetVelocity(tbVector3(0.0f, kJumpSpeed, 0.0f));
-            PlaySound(kSkeletonSound_Jump);
-            m_walkDir = ApplyFacing(1.0f);
-            break;
+        case kSkeletonState_Walk: EnterWalk(); break;
+        case kSkeletonState_Pause: EnterPause(); break;
+        case kSkeletonState_Swing: EnterSwing(); break;
+        case kSkeletonState_Jump: EnterJump(); break;
         case kSkeletonState_Fall: anim->PlaySequence("jumpFall", -1, 1.0f); break;
         case kSkeletonState_Rise:
             if (GetEnv()) DebrisEffect::SpawnGraveBones(GetEnv(), GetPosition() - tbVector3(0.0f, 0.9f, 0.0f), 0.0f);
             anim->PlaySequence("riseFromGround", 1, 1.0f, true);
             break;
-        case kSkeletonState_Frozen:
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetDefenseMask(0);
-            SetVelocity(tbVector3());
-            anim->PlaySequence("idle", -1, 1.0f);
-            break;
-        case kSkeletonState_Leave: {
-            m_combat.SetAttackEnabled(false);
-            m_combat.SetDefenseMask(0);
-            if (m_pBody) m_pBody->SetMaskBits(0);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const f32 bottom = camera ? camera->GetBoundsOverride().GetMin().y : GetPosition().y;
-            if (GetPosition().y > bottom + 3.2f) {
-                anim->PlaySequence("jumpRise", -1, 1.0f);
-                SetVelocityY(kLeaveJump);
-                tbVector3 offset = anim->GetOffset();
-                offset.z = -0.5f;
-                anim->SetOffset(offset);
-            } else {
-                anim->PlaySequence("walk", -1, 1.0f);
-                SetBodyGravity(0.0f);
-            }
-            FaceAwayFromScreenCenter();
-            break;
-        }
+        case kSkeletonState_Frozen: EnterFrozen(); break;
+        case kSkeletonState_Leave: EnterLeave(); break;
         case kSkeletonState_Patrol: anim->PlaySequence("walk", -1, 1.0f); break;
-        case kSkeletonState_Crumble:
-            SetVelocity(tbVector3());
-            StartHurtFlash(3.0f, -1);
-            m_combat.SetDefenseMask(0);
-            anim->PlaySequence("idle", -1, 4.0f);
-            break;
-        case kSkeletonState_Explode:
-            PlaySound(kSkeletonSound_Explode);
-            if (tbEnv* env = GetEnv()) env->AddActor(new Explosion(env, ExplosionDef(GetPosition(), 3)));
-            AddEnemyFlags(kSkeletonRemovedFlags);
-            SetFlag(kFlag_DestroyPending);
-            break;
+        case kSkeletonState_Crumble: EnterCrumble(); break;
+        case kSkeletonState_Explode: EnterExplode(); break;
         case kSkeletonState_HeadlessLand:
             anim->PlaySequence("headlessIdle", -1, 1.0f);
             SetVelocity(tbVector3());
@@ -384,25 +418,7 @@ void SkeletonEnemy::OnEnterState() {
             anim->SetVisible(false);
             m_combat.SetAttackEnabled(false);
             break;
-        case kSkeletonState_JumpIn: {
-            FaceTarget(0.0f);
-            if (m_pBody) m_pBody->SetMaskBits(0);
-            anim->PlaySequence("jumpRise", -1, 1.0f);
-            anim->SetVisible(true);
-            const tbGameCamera* camera = GetEnv() ? GetEnv()->GetGameCamera() : nullptr;
-            const f32 bottom = camera ? camera->GetBoundsOverride().GetMin().y : GetPosition().y;
-            const tbVector3 at(GetPosition().x - ApplyFacing(1.7f), bottom - 1.6f, GetPosition().z);
-            SetPosition(at);
-            if (m_pBody) m_pBody->SetPosition(at);
-            tbVector3 offset = anim->GetOffset();
-            offset.z = -0.5f;
-            anim->SetOffset(offset);
-            SetBodyGravity(0.0f);
-            m_jumpInRisen = false;
-            m_combat.SetAttackEnabled(true);
-            PlaySound(kSkeletonSound_LargeJump);
-            break;
-        }
+        case kSkeletonState_JumpIn: EnterJumpIn(); break;
         case kState_Death:
             DropHead();
             m_knockback.Start(0.0f, 0.0f, 0.0f);

@@ -98,6 +98,18 @@ private:
     void CountDown();
     bool TrySwing();
     void FallCheck();
+    /// Walking on from a watch faces the skeleton; walking on from a swing turns it round.
+    void EnterWalk();
+    void EnterPause();
+    void EnterSwing();
+    void EnterJump();
+    void EnterFrozen();
+    /// Off the screen: a jump out above the camera's floor, a walk out on it.
+    void EnterLeave();
+    void EnterCrumble();
+    void EnterExplode();
+    /// In from below the camera's floor, behind the skeleton's facing.
+    void EnterJumpIn();
     void UpdateWatch();
     void UpdateWalk();
     void UpdateSwing();

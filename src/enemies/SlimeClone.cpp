@@ -222,6 +222,102 @@ void SlimeClone::OnExitState() {
     EnemyEntity::OnExitState();
 }
 
+void SlimeClone::UpdateRun(const f32 dt, const bool hasTarget, const tbVector3& v, const f32 facing) {
+    m_cooldown -= dt;
+    if (std::fabs(v.y) < m_jumpHeight || m_jumpHeight <= 6.4f) m_ceilingBump = false;
+    // The bounds test looks along the facing, as the turn and the air states do; the
+    // credits run skips it.
+    const bool boundsTest = !m_credits;
+    const bool blocked = TestCollisionAt(0.3f, 0.0f) || (m_pBody && m_pBody->IsBlockedHorizontally(facing));
+    if (blocked || (boundsTest && IsLeavingCameraBounds(facing))) {
+        m_state.SetState(kCloneState_Turn);
+        return;
+    }
+    if (hasTarget && IsFacingTarget()) {
+        m_turnTimer = 0.0f;
+    } else {
+        m_turnTimer += dt;
+        if (m_turnTimer > 0.675f) {
+            TurnToward(-v.x);
+            m_turnTimer = 0.0f;
+        }
+    }
+    if (RunReactions(v)) return;
+    if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
+    EndGroundUpdate();
+}
+
+void SlimeClone::UpdateWait(const f32 dt, const f32 t, const tbVector3& v) {
+    m_cooldown -= dt;
+    const bool groundNear = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
+    const PauseModeRule::Verdict verdict =
+        kWaitRule.Decide(m_waitMode, t, std::fabs(v.x), std::fabs(v.y), IsFacingTarget(), groundNear);
+    if (verdict == PauseModeRule::kVerdict_GiveUp) {
+        m_state.SetState(kCloneState_Turn);
+    } else if (verdict == PauseModeRule::kVerdict_Resume) {
+        m_state.SetState(kCloneState_Run);
+    }
+    RunReactions(v);
+    EndGroundUpdate();
+}
+
+void SlimeClone::UpdateTurn(const f32 dt, const f32 t, const bool hasTarget, const tbVector3& v, const f32 facing) {
+    m_cooldown -= dt;
+    const bool blocked = TestCollisionAt(0.3f, 0.0f) || (m_pBody && m_pBody->IsBlockedHorizontally(facing));
+    if (IsLeavingCameraBounds(facing)) {
+        FaceScreenCenter();
+    } else if (blocked) {
+        if (hasTarget && IsFacingTarget() && std::fabs(GetPosition().x - m_takeOff.x) > 0.8f) {
+            m_state.SetState(kCloneState_Jump);
+            return;
+        }
+        TurnToward(-facing);
+    } else if (t >= 0.7f && IsAnyPlayerNear(6.0f)) {
+        SetTarget(nullptr);
+        GetTarget();
+        m_state.SetState(kCloneState_Run);
+    }
+    if (m_pBody && !m_state.IsStatePending()) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
+    RunReactions(v);
+    EndGroundUpdate();
+}
+
+void SlimeClone::UpdateJump(const int32 state, const f32 t, const tbVector3& v, const bool water) {
+    if (state == kCloneState_Jump) MoveForward(kCloneAirSpeed);
+    m_takeOff = GetPosition();
+    if (RunThrustTest(v)) return;
+    if (m_pBody && m_pBody->IsTouchingCeiling()) m_ceilingBump = true;
+    if (IsRelaunching(water, t)) SetVelocityY(kCloneJump);
+    if (ApplyAirborneRules(water)) {
+        m_state.SetState(kState_Death);
+    } else if (GetVelocity().y <= -10.0f) {
+        m_state.SetState(kCloneState_Fall);
+    } else if (IsOnGround() && t >= 0.15f) {
+        m_state.SetState(kCloneState_Run);
+    }
+}
+
+void SlimeClone::UpdateFall(const tbVector3& v, const bool water) {
+    if (m_thrustStruck) MoveForward(kRunSpeed);
+    if (RunThrustTest(v)) return;
+    if (ApplyAirborneRules(water)) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround()) {
+        m_state.SetState(kCloneState_Run);
+    }
+}
+
+void SlimeClone::UpdateThrust(const tbVector3& v, const bool water) {
+    if (m_thrustStruck) MoveForward(kRunSpeed);
+    if (ApplyAirborneRules(water)) {
+        m_state.SetState(kState_Death);
+    } else if (m_thrustBounced && GetVelocity().y <= -8.0f && -v.x <= -4.8f) {
+        m_state.SetState(kCloneState_Fall);
+    } else if (IsOnGround() && GetVelocity().y <= 0.0f) {
+        m_state.SetState(kCloneState_Run);
+    }
+}
+
 void SlimeClone::UpdateState() {
     const int32 state = m_state.GetState();
     const f32 t = m_state.GetTimeInState();
@@ -231,103 +327,16 @@ void SlimeClone::UpdateState() {
     const f32 facing = ApplyFacing(1.0f);
     const bool water = IsInWater();
     switch (state) {
-        case kCloneState_Run: {
-            m_cooldown -= dt;
-            if (std::fabs(v.y) < m_jumpHeight || m_jumpHeight <= 6.4f) m_ceilingBump = false;
-            // The bounds test looks along the facing, as the turn and the air states do; the
-            // credits run skips it.
-            const bool boundsTest = !m_credits;
-            const bool blocked = TestCollisionAt(0.3f, 0.0f) || (m_pBody && m_pBody->IsBlockedHorizontally(facing));
-            if (blocked || (boundsTest && IsLeavingCameraBounds(facing))) {
-                m_state.SetState(kCloneState_Turn);
-                break;
-            }
-            if (hasTarget && IsFacingTarget()) {
-                m_turnTimer = 0.0f;
-            } else {
-                m_turnTimer += dt;
-                if (m_turnTimer > 0.675f) {
-                    TurnToward(-v.x);
-                    m_turnTimer = 0.0f;
-                }
-            }
-            if (RunReactions(v)) break;
-            if (m_pBody) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
-            EndGroundUpdate();
-            break;
-        }
-        case kCloneState_Wait: {
-            m_cooldown -= dt;
-            const bool groundNear = !TestCollisionAt(0.3f, -1.0f) || !TestCollisionAt(0.3f, 1.0f);
-            const PauseModeRule::Verdict verdict =
-                kWaitRule.Decide(m_waitMode, t, std::fabs(v.x), std::fabs(v.y), IsFacingTarget(), groundNear);
-            if (verdict == PauseModeRule::kVerdict_GiveUp) {
-                m_state.SetState(kCloneState_Turn);
-            } else if (verdict == PauseModeRule::kVerdict_Resume) {
-                m_state.SetState(kCloneState_Run);
-            }
-            RunReactions(v);
-            EndGroundUpdate();
-            break;
-        }
-        case kCloneState_Turn: {
-            m_cooldown -= dt;
-            const bool blocked = TestCollisionAt(0.3f, 0.0f) || (m_pBody && m_pBody->IsBlockedHorizontally(facing));
-            if (IsLeavingCameraBounds(facing)) {
-                FaceScreenCenter();
-            } else if (blocked) {
-                if (hasTarget && IsFacingTarget() && std::fabs(GetPosition().x - m_takeOff.x) > 0.8f) {
-                    m_state.SetState(kCloneState_Jump);
-                    break;
-                }
-                TurnToward(-facing);
-            } else if (t >= 0.7f && IsAnyPlayerNear(6.0f)) {
-                SetTarget(nullptr);
-                GetTarget();
-                m_state.SetState(kCloneState_Run);
-            }
-            if (m_pBody && !m_state.IsStatePending()) m_pBody->AddMovementX(ApplyFacing(kRunSpeed));
-            RunReactions(v);
-            EndGroundUpdate();
-            break;
-        }
+        case kCloneState_Run: UpdateRun(dt, hasTarget, v, facing); break;
+        case kCloneState_Wait: UpdateWait(dt, t, v); break;
+        case kCloneState_Turn: UpdateTurn(dt, t, hasTarget, v, facing); break;
         case kCloneState_Dig:
             if (m_pAnim->HasFinished("digStanding")) m_state.SetState(kCloneState_Run);
             break;
         case kCloneState_Jump:
-        case kCloneState_ShortHop:
-            if (state == kCloneState_Jump) MoveForward(kCloneAirSpeed);
-            m_takeOff = GetPosition();
-            if (RunThrustTest(v)) break;
-            if (m_pBody && m_pBody->IsTouchingCeiling()) m_ceilingBump = true;
-            if (IsRelaunching(water, t)) SetVelocityY(kCloneJump);
-            if (ApplyAirborneRules(water)) {
-                m_state.SetState(kState_Death);
-            } else if (GetVelocity().y <= -10.0f) {
-                m_state.SetState(kCloneState_Fall);
-            } else if (IsOnGround() && t >= 0.15f) {
-                m_state.SetState(kCloneState_Run);
-            }
-            break;
-        case kCloneState_Fall:
-            if (m_thrustStruck) MoveForward(kRunSpeed);
-            if (RunThrustTest(v)) break;
-            if (ApplyAirborneRules(water)) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround()) {
-                m_state.SetState(kCloneState_Run);
-            }
-            break;
-        case kCloneState_Thrust:
-            if (m_thrustStruck) MoveForward(kRunSpeed);
-            if (ApplyAirborneRules(water)) {
-                m_state.SetState(kState_Death);
-            } else if (m_thrustBounced && GetVelocity().y <= -8.0f && -v.x <= -4.8f) {
-                m_state.SetState(kCloneState_Fall);
-            } else if (IsOnGround() && GetVelocity().y <= 0.0f) {
-                m_state.SetState(kCloneState_Run);
-            }
-            break;
+        case kCloneState_ShortHop: UpdateJump(state, t, v, water); break;
+        case kCloneState_Fall: UpdateFall(v, water); break;
+        case kCloneState_Thrust: UpdateThrust(v, water); break;
         case kCloneState_HopOut:
             m_takeOff = GetPosition();
             if (IsOnGround() && t >= 0.15f) {

@@ -76,6 +76,16 @@ private:
     void MoveForward(f32 speed);
     void Launch(f32 up);
     void EndGroundUpdate();
+    /// Runs along its facing; a wall or the camera's edge turns it, a target behind it for long
+    /// enough turns it round.
+    void UpdateRun(const f32 dt, const bool hasTarget, const tbVector3& v, const f32 facing);
+    void UpdateWait(const f32 dt, const f32 t, const tbVector3& v);
+    /// Turning at a wall: facing its target far enough from its last take-off, it jumps it.
+    void UpdateTurn(const f32 dt, const f32 t, const bool hasTarget, const tbVector3& v, const f32 facing);
+    /// A jump (moving forward) or a short hop (in place) until it falls or lands.
+    void UpdateJump(const int32 state, const f32 t, const tbVector3& v, const bool water);
+    void UpdateFall(const tbVector3& v, const bool water);
+    void UpdateThrust(const tbVector3& v, const bool water);
 
     int32 m_hopOut = 0;
     int32 m_moveSet = kMoveSet;

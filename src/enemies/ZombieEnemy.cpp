@@ -237,54 +237,90 @@ void ZombieEnemy::OnExitState() {
     EnemyEntity::OnExitState();
 }
 
+void ZombieEnemy::UpdateIdle() {
+    if (GetTarget() && IsTargetInRangeX(kWakeX, false)) {
+        m_state.SetState(kZombieState_Walk);
+        return;
+    }
+    FallCheck();
+}
+
+void ZombieEnemy::UpdateWalk(const f32 dt) {
+    m_jumpCooldown -= dt;
+    m_walkTime -= dt;
+    const bool facingTarget = !GetTarget() || IsFacingTarget();
+    const bool blocked = IsTouchingWallAhead() || IsLeavingCameraBounds(ApplyFacing(1.0f));
+    bool stand = false;
+    if (blocked) {
+        if (!facingTarget) {
+            FaceTarget(0.0f);
+            SetWalkTime();
+        } else {
+            stand = true;
+        }
+    }
+    if (GetTarget()) {
+        const tbVector3 v = GetVectorFromTarget();
+        if (TryJump(v.x, v.y)) return;
+    }
+    const f32 speed = m_pAnim->GetBoolNode("moveUp", false) ? kWalkFast : kWalkSlow;
+    const bool frozen = GetHitStopTime() > 0.0f || m_fSavedHitStopTime > 0.0f;
+    SetVelocityX(stand || frozen ? 0.0f : ApplyFacing(speed));
+    if (GetTarget() && !IsFacingTarget() && (m_walkTime <= 0.0f || std::fabs(GetVectorFromTarget().x) >= kGiveUpX)) {
+        FaceTarget(0.0f);
+        SetWalkTime();
+    }
+    FallCheck();
+}
+
+void ZombieEnemy::UpdatePause(const f32 t) {
+    SetVelocityX(0.0f);
+    if (t >= m_pauseTime || (GetTarget() && std::fabs(GetVectorFromTarget().x) >= kGiveUpX)) {
+        m_state.SetState(kZombieState_Walk);
+        return;
+    }
+    FallCheck();
+}
+
+void ZombieEnemy::UpdateFall(const f32 t) {
+    if (m_pAnim->HasFinished("jumpFallIntro")) m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
+    if (m_state.GetPreviousState() != kZombieState_Rise) SetVelocityX(0.0f);
+    if (ApplyAirborneRules(false)) {
+        m_state.SetState(kState_Death);
+    } else if (IsOnGround() && t > 0.0f) {
+        SetVelocityX(0.0f);
+        m_state.SetState(LandingState(tbRandom::Next()));
+    }
+}
+
+void ZombieEnemy::UpdateStroll(const f32 dt) {
+    m_jumpCooldown -= dt;
+    if (GetTarget()) {
+        const tbVector3 v = GetVectorFromTarget();
+        if (TryJump(v.x, v.y)) return;
+    }
+    SetVelocityX(ApplyFacing(kStrollSpeed));
+    if (IsTouchingWallAhead()) Turn();
+}
+
+void ZombieEnemy::UpdateBuried() {
+    if (gkEnvPlayer* player = PlayerUtil::FindActivePlayerInRange(GetPosition(), m_boxX, m_boxY, false)) {
+        SetTarget(player);
+        if (m_onExitRange) {
+            m_state.SetState(kZombieState_WaitExit);
+        } else {
+            AppearStep();
+        }
+    }
+}
+
 void ZombieEnemy::UpdateState() {
     const f32 t = m_state.GetTimeInState();
     const f32 dt = m_state.GetDeltaTime();
     switch (m_state.GetState()) {
-        case kZombieState_Idle:
-            if (GetTarget() && IsTargetInRangeX(kWakeX, false)) {
-                m_state.SetState(kZombieState_Walk);
-                break;
-            }
-            FallCheck();
-            break;
-        case kZombieState_Walk: {
-            m_jumpCooldown -= dt;
-            m_walkTime -= dt;
-            const bool facingTarget = !GetTarget() || IsFacingTarget();
-            const bool blocked = IsTouchingWallAhead() || IsLeavingCameraBounds(ApplyFacing(1.0f));
-            bool stand = false;
-            if (blocked) {
-                if (!facingTarget) {
-                    FaceTarget(0.0f);
-                    SetWalkTime();
-                } else {
-                    stand = true;
-                }
-            }
-            if (GetTarget()) {
-                const tbVector3 v = GetVectorFromTarget();
-                if (TryJump(v.x, v.y)) break;
-            }
-            const f32 speed = m_pAnim->GetBoolNode("moveUp", false) ? kWalkFast : kWalkSlow;
-            const bool frozen = GetHitStopTime() > 0.0f || m_fSavedHitStopTime > 0.0f;
-            SetVelocityX(stand || frozen ? 0.0f : ApplyFacing(speed));
-            if (GetTarget() && !IsFacingTarget() &&
-                (m_walkTime <= 0.0f || std::fabs(GetVectorFromTarget().x) >= kGiveUpX)) {
-                FaceTarget(0.0f);
-                SetWalkTime();
-            }
-            FallCheck();
-            break;
-        }
-        case kZombieState_Pause:
-            SetVelocityX(0.0f);
-            if (t >= m_pauseTime || (GetTarget() && std::fabs(GetVectorFromTarget().x) >= kGiveUpX)) {
-                m_state.SetState(kZombieState_Walk);
-                break;
-            }
-            FallCheck();
-            break;
+        case kZombieState_Idle: UpdateIdle(); break;
+        case kZombieState_Walk: UpdateWalk(dt); break;
+        case kZombieState_Pause: UpdatePause(t); break;
         case kZombieState_Antic:
             SetVelocityX(0.0f);
             FaceTarget(kNoTurn);
@@ -303,39 +339,13 @@ void ZombieEnemy::UpdateState() {
                 m_state.SetState(kZombieState_Walk);
             }
             break;
-        case kZombieState_Fall:
-            if (m_pAnim->HasFinished("jumpFallIntro")) m_pAnim->PlaySequence("jumpFall", -1, 1.0f);
-            if (m_state.GetPreviousState() != kZombieState_Rise) SetVelocityX(0.0f);
-            if (ApplyAirborneRules(false)) {
-                m_state.SetState(kState_Death);
-            } else if (IsOnGround() && t > 0.0f) {
-                SetVelocityX(0.0f);
-                m_state.SetState(LandingState(tbRandom::Next()));
-            }
-            break;
+        case kZombieState_Fall: UpdateFall(t); break;
         case kZombieState_Emerge:
             if (m_state.PassedTime(kEmergeSoundTime)) PlaySound(kZombieSound_Sand);
             if (m_pAnim->HasFinished("riseFromGround")) m_state.SetState(kZombieState_Walk);
             break;
-        case kZombieState_Stroll:
-            m_jumpCooldown -= dt;
-            if (GetTarget()) {
-                const tbVector3 v = GetVectorFromTarget();
-                if (TryJump(v.x, v.y)) break;
-            }
-            SetVelocityX(ApplyFacing(kStrollSpeed));
-            if (IsTouchingWallAhead()) Turn();
-            break;
-        case kZombieState_Buried:
-            if (gkEnvPlayer* player = PlayerUtil::FindActivePlayerInRange(GetPosition(), m_boxX, m_boxY, false)) {
-                SetTarget(player);
-                if (m_onExitRange) {
-                    m_state.SetState(kZombieState_WaitExit);
-                } else {
-                    AppearStep();
-                }
-            }
-            break;
+        case kZombieState_Stroll: UpdateStroll(dt); break;
+        case kZombieState_Buried: UpdateBuried(); break;
         case kZombieState_WaitExit:
             if (!PlayerUtil::FindActivePlayerInRange(GetPosition(), m_boxX, m_boxY, false)) AppearStep();
             break;

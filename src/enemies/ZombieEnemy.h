@@ -63,6 +63,17 @@ private:
     bool IsTargetHigh();
     void HideBuried();
     void Turn();
+    /// Wakes to walk when a target comes within its wake range.
+    void UpdateIdle();
+    /// Walks at its target (turning at a wall, standing against one while facing it), jumping
+    /// when it can; it turns round when it walked long enough or the target got far.
+    void UpdateWalk(const f32 dt);
+    void UpdatePause(const f32 t);
+    /// Lands in the state the landing draw gives.
+    void UpdateFall(const f32 t);
+    void UpdateStroll(const f32 dt);
+    /// A player in its box wakes it, at once or once the player leaves the box again.
+    void UpdateBuried();
 
     KnockbackComponent m_knockback;
     LightningFlashComponent m_lightningFlash;

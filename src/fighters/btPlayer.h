@@ -288,10 +288,24 @@ public:
     void RunMirrorShuffle();
     /// The battle items' frame, run by the pre-update.
     void UpdateBattleItems(f32 dt);
+    /// A live propeller pack spins while jumping or lifting, its sound at the start of a spin.
+    void UpdatePropellerSpin();
+    /// The broken mirror blinks until its crack has played, then goes.
+    void UpdateMirrorCrack();
+    /// Out of the rod's states the small form ends; a knock-out or the battle's end clears the
+    /// carried items once.
+    void EndItemsOutOfPlay();
     void UpdateDamageBoost(f32 dt);
     void UpdateMagnet(f32 dt);
     void UpdatePotion(f32 dt);
     void UpdateFairyTime(f32 dt);
+    /// The potion's and the fairy's colour cycles, by their time left.
+    void UpdateItemPaletteCycle(f32 dt);
+    /// The mirror's circling in to the view's centre, then the shuffle queued.
+    void UpdateMirrorTime(f32 dt);
+    /// The queued items follow their source and apply, in queue order, when their wait is over.
+    void UpdatePendingItems(f32 dt);
+    void UpdateStarFieldTime(f32 dt);
     void UpdateTimeSlow(f32 dt);
     void UpdateLightning(f32 dt);
 

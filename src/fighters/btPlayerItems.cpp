@@ -670,7 +670,7 @@ void btPlayer::SetPaletteCycleSpeed(f32 speed) {
     m_paletteCycleSpeed = speed;
 }
 
-void btPlayer::UpdateBattleItems(f32 dt) {
+void btPlayer::UpdatePropellerSpin() {
     // A live propeller pack counts as held: the jump limits apply.
     m_hasPropeller = m_propellerRef.Get() != nullptr && !m_propellerRef.Get()->IsDestroyPending();
     if (auto* pack = m_hasPropeller ? dynamic_cast<PropellerPack*>(m_propellerRef.Get()) : nullptr) {
@@ -678,7 +678,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         if (spin && !pack->IsSpinning()) ItemSound(kItemSound_PropellerSpin, kPropellerSpinVolume);
         pack->SetSpinning(spin);
     }
+}
 
+void btPlayer::UpdateMirrorCrack() {
     // The broken mirror blinks until its crack has played, then goes.
     if (m_mirrorAnim && m_mirrorAnim->IsPlaying("cracked")) {
         if (m_mirrorAnim->HasFinished("cracked")) {
@@ -690,12 +692,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         }
         if (m_mirrorTrail) m_mirrorTrail->SetEnabled(false);
     }
+}
 
-    if (m_itemCalloutTime > 0.0f) UpdateItemCallout(dt);
-
-    // The walk, the trail of foot points and the followers on it.
-    UpdateFollowers(dt);
-
+void btPlayer::EndItemsOutOfPlay() {
     // Out of the rod's states the small form ends by itself. A requested state counts as
     // the one the fighter is in: a fairy on its way into a knock-out keeps floating.
     const int32 current = m_state.IsStatePending() ? m_state.GetPendingState() : m_state.GetState();
@@ -715,15 +714,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
     } else {
         m_itemsReset = false;
     }
+}
 
-    UpdateDamageBoost(dt);
-
-    UpdateMagnet(dt);
-
-    UpdatePotion(dt);
-
-    UpdateFairyTime(dt);
-
+void btPlayer::UpdateItemPaletteCycle(f32 dt) {
     // The potion's and the fairy's colour cycles follow their time left.
     f32 cycle = 0.0f;
     if (m_invulnerableBlinkTime > 0.0f) {
@@ -735,7 +728,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
     SetPaletteCycleSpeed(cycle);
     if (m_anim && m_paletteCycleSpeed != 0.0f)
         m_anim->GetRenderObject().m_paletteCyclePhase += m_paletteCycleSpeed * dt;
+}
 
+void btPlayer::UpdateMirrorTime(f32 dt) {
     // The mirror circles in to the view's centre and then shuffles everybody.
     if (m_mirrorTime > 0.0f) {
         UpdateItemMirror(dt);
@@ -747,7 +742,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
     }
 
     if (m_mirrorTime <= 0.0f && m_sound.IsPlaying(kItemSound_Mirror[1])) m_sound.Stop(kItemSound_Mirror[1], true);
+}
 
+void btPlayer::UpdatePendingItems(f32 dt) {
     // The queued items follow their source and apply when their wait is over.
     for (int32 i = 0; i < m_pendingItemCount;) {
         PendingItem& item = m_pendingItems[i];
@@ -768,9 +765,9 @@ void btPlayer::UpdateBattleItems(f32 dt) {
         m_pendingItems[--m_pendingItemCount].source.Set(nullptr);
         ApplyBattleItem(nullptr, id, true, at);
     }
+}
 
-    UpdateTimeSlow(dt);
-
+void btPlayer::UpdateStarFieldTime(f32 dt) {
     // The star field.
     if (m_fairyStarsTime > 0.0f) {
         UpdateStarField(dt);
@@ -780,9 +777,25 @@ void btPlayer::UpdateBattleItems(f32 dt) {
             DestroyStarField();
         }
     }
+}
 
+void btPlayer::UpdateBattleItems(f32 dt) {
+    UpdatePropellerSpin();
+    UpdateMirrorCrack();
+    if (m_itemCalloutTime > 0.0f) UpdateItemCallout(dt);
+    // The walk, the trail of foot points and the followers on it.
+    UpdateFollowers(dt);
+    EndItemsOutOfPlay();
+    UpdateDamageBoost(dt);
+    UpdateMagnet(dt);
+    UpdatePotion(dt);
+    UpdateFairyTime(dt);
+    UpdateItemPaletteCycle(dt);
+    UpdateMirrorTime(dt);
+    UpdatePendingItems(dt);
+    UpdateTimeSlow(dt);
+    UpdateStarFieldTime(dt);
     UpdateLightning(dt);
-
     // The field items keep the screen dim.
     if (AnyFieldItem() && !m_itemDimOn) SetItemDim(true);
 }

@@ -383,10 +383,7 @@ void gkEnv::BeforeActors() {
     }
 }
 
-void gkEnv::Update(float dt) {
-    ClearBlockSounds();
-    m_paletteClock -= kPaletteClockRate * dt;
-    m_previousViewOffset = m_viewOffset;
+void gkEnv::ApplyViewOffset() {
     if (m_viewOffset.x != 0.0f || m_viewOffset.y != 0.0f || m_viewOffset.z != 0.0f) {
         if (tbGameCamera* camera = GetGameCamera()) {
             camera->SetPosition(camera->GetPosition() + m_viewOffset);
@@ -399,37 +396,26 @@ void gkEnv::Update(float dt) {
         ShiftWorld(m_viewOffset, GetRootActor());
         m_viewOffset = tbVector3();
     }
-    m_collectables.UpdateGift(dt);
+}
 
+void gkEnv::RunQueuedFighterSteps() {
     for (gkEnvPlayer*& fighter : m_fighterQueue) {
         gkEnvPlayer* queued = fighter;
         fighter = nullptr;
         if (queued) queued->RunDeferredFighterStep();
     }
+}
 
+void gkEnv::ApplyLayerHides() {
     if (tbLayerManager* layers = GetLayerManager(0)) {
         const int32 count = layers->IsSetup() ? int32(layers->GetLayerCount()) : 0;
         for (int32 i = 0; i < kLayerHideCount && i < count; ++i) {
             if (m_layerHide[i]) layers->SetLayerVisible(i, false);
         }
     }
+}
 
-    if (m_stageClearRequested && (!tbAchievements::Exists() || tbAchievements::GetInstance()->GetQueuedCount() == 0)) {
-        CompleteStage();
-    }
-    m_levelEnd.UpdateRestartRequest();
-
-    const f32 previousScaled = m_scaledDelta;
-    ScaleDelta(dt);
-
-    if (m_stopMusicRequested) {
-        TB_ASSERT(gkWorld::Exists(), "s_singleton");
-        if (gkWorld::Exists() && gkWorld::GetInstance()->HasMusic()) {
-            gkWorld::GetInstance()->StopMusic();
-            m_stopMusicRequested = 0;
-        }
-    }
-
+void gkEnv::UpdateFreezeAndSlowMotion(f32 previousScaled) {
     if (m_freezeTimer > 0.0f) {
         SetUpdateActors(false);
         m_pPhysicsWorld->SetEnabled(false);
@@ -454,6 +440,36 @@ void gkEnv::Update(float dt) {
             m_slowMotion = false;
         }
     }
+}
+
+void gkEnv::Update(float dt) {
+    ClearBlockSounds();
+    m_paletteClock -= kPaletteClockRate * dt;
+    m_previousViewOffset = m_viewOffset;
+    ApplyViewOffset();
+    m_collectables.UpdateGift(dt);
+
+    RunQueuedFighterSteps();
+
+    ApplyLayerHides();
+
+    if (m_stageClearRequested && (!tbAchievements::Exists() || tbAchievements::GetInstance()->GetQueuedCount() == 0)) {
+        CompleteStage();
+    }
+    m_levelEnd.UpdateRestartRequest();
+
+    const f32 previousScaled = m_scaledDelta;
+    ScaleDelta(dt);
+
+    if (m_stopMusicRequested) {
+        TB_ASSERT(gkWorld::Exists(), "s_singleton");
+        if (gkWorld::Exists() && gkWorld::GetInstance()->HasMusic()) {
+            gkWorld::GetInstance()->StopMusic();
+            m_stopMusicRequested = 0;
+        }
+    }
+
+    UpdateFreezeAndSlowMotion(previousScaled);
     if (m_collectables.IsCardCountPromptPending()) m_collectables.UpdateCardCountPrompt();
     m_collectables.UpdateCardsLeftNotice();
     UpdateLayerSwap();

@@ -504,7 +504,15 @@ private:
     void ApplyLightColor();
     void ApplyBattleArena();
     void ScaleDelta(f32 dt);
-    void UpdateFreezeAndSlowMotion();
+    /// Moves the camera (and its room, unless only the camera is asked) and the world by the
+    /// view offset asked for, once.
+    void ApplyViewOffset();
+    /// The fighters' steps queued in the last frame run now, each once.
+    void RunQueuedFighterSteps();
+    void ApplyLayerHides();
+    /// The freeze (actors and physics held, a battle's fighters keeping their buffered input
+    /// over the last scaled step), the hide time and the slow motion count down.
+    void UpdateFreezeAndSlowMotion(f32 previousScaled);
     void AdvanceTilePhases();
     void CheckLastPlayerDeath();
     void RecordCheckpoint(const tbVector3& position, int32 order, int32 word);

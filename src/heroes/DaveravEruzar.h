@@ -554,6 +554,16 @@ private:
     f32 ClimbRate() const;
     void EnterClimbState(int32 s, int32 prev);
     void UpdateWallClimb(f32 dt);
+    /// The climb's rise while on the wall: the push off it once the animation leaves it, else the
+    /// climb up while its climb node is on.
+    f32 ClimbingRise(f32 dt, bool climbNode, f32 rate);
+    /// The frames that end the climb's update: a ceiling or drop frame jump, or the climb's end
+    /// animation done; true when the update stops there.
+    bool EndClimbFrame(bool climbing, bool slide);
+    /// Climbing on: the top of the wall hops or pulls up; an overhang holds the ceiling frame.
+    void ClimbAtWallTop(bool found);
+    /// Sliding down: off the wall's end, or let go of long enough, the fall starts.
+    void UpdateClimbSlide(f32 dt, bool found);
     void UpdateClimbHop(f32 dt);
     void ExitClimbState(int32 left, int32 next);
     bool ProbeClimbWall(bool* spikeWall);

@@ -235,6 +235,105 @@ void DaveravEruzar::EnterClimbState(int32 s, int32 prev) {
     m_climbTimer = 0.0f;
 }
 
+f32 DaveravEruzar::ClimbingRise(f32 dt, bool climbNode, f32 rate) {
+    f32 rise = 0.0f;
+    m_climbTimer += dt;
+    if (m_anim->GetBoolNode("offWall", false)) {
+        rise = GetBodyVelocity().y;
+        if (rise == 0.0f && !m_body->IsTouchingCeiling() && !m_body->IsOnGround()) rise = IsInWater() ? 2.0f : 8.0f;
+        m_climbTween.Update(dt);
+        m_body->AddMovementX((1.0f - m_climbTween.m_value) * -12.0f * Facing());
+        ApplyGravity();
+        if (!m_climbOffSound) {
+            PlaySound(kClimbSound_Off);
+            m_climbOffSound = true;
+        }
+        StopSound(kClimbSound_Run, true);
+        if (IsOnGroundNow()) {
+            m_carriedSpeed = 0.0f;
+            OnLand();
+        }
+    } else if (climbNode) {
+        rise = rate * 7.0f;
+        m_flags.SetFlags(kClimbCond_Attack);
+        if (!IsSoundPlaying(kClimbSound_Run)) PlaySound(kClimbSound_Run);
+    }
+    return rise;
+}
+
+bool DaveravEruzar::EndClimbFrame(bool climbing, bool slide) {
+    if (climbing && m_body->IsTouchingCeiling() && m_anim->GetFrame() < kClimbCeilingFrame) {
+        m_anim->SetFrame(kClimbCeilingFrame);
+        m_anim->Update(0.0f);
+        return true;
+    }
+    if (climbing && IsDownPressed() && m_anim->GetFrame() < kClimbDropFrame + 1) {
+        m_anim->SetFrame(kClimbDropFrame);
+        m_anim->SetFrameTimeLeft(0.0f);
+        m_anim->Update(0.0f);
+        return true;
+    }
+    if (m_anim->IsPlaying("wallClimbEnd")) {
+        if (IsOnGroundNow()) {
+            OnLand();
+        } else if (m_anim->HasFinished("wallClimbEnd")) {
+            ClearAirMomentum();
+            RequestState(kState_WallClimbEnd);
+            return true;
+        }
+    } else if (!slide && m_anim->HasFinished("wallClimb")) {
+        ClearAirMomentum();
+        RequestState(kPlayerState_Fall);
+        return true;
+    }
+    return false;
+}
+
+void DaveravEruzar::ClimbAtWallTop(bool found) {
+    if (!found) {
+        // The wall ended: a quick top hops over at once; a later one pulls up first.
+        if (m_state.GetTimeInState() < kClimbEarlyTop) {
+            ClearAirMomentum();
+            RequestState(kState_WallClimbEnd);
+        } else if (!m_anim->IsPlaying("wallClimbEnd")) {
+            m_flags.ClearFlags(kClimbCond_Jump);
+            PlayAnim("wallClimbEnd", 1, 1.0f, 1);
+            PlaySound(kClimbSound_Off);
+        }
+        StopSound(kClimbSound_Run, true);
+    } else if (tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld()) {
+        const tbVector3 half = m_body->GetHalfExtents();
+        const tbShape head(GetPosition() + tbVector3(0.1f * Facing(), 0.3f, 0.0f), half.x - 0.1f, 1.1f, 0.5f);
+        if (world->QueryShape(head, kClimbOverhangCategories, 0, false, 0)) {
+            m_anim->SetFrame(kClimbCeilingFrame);
+            m_anim->Update(0.0f);
+        }
+    }
+}
+
+void DaveravEruzar::UpdateClimbSlide(f32 dt, bool found) {
+    if (!found) {
+        RequestState(kPlayerState_Fall);
+        return;
+    }
+    const bool holding = IsFacingRight() ? IsHoldingRight() : IsHoldingLeft();
+    if (!holding) {
+        if (m_climbRelease > kClimbSlideRelease) {
+            FlipFacing();
+            const tbVector3 at = GetPosition() + tbVector3(kClimbSlidePush * Facing(), 0.0f, 0.0f);
+            SetPosition(at, false);
+            m_body->SetPosition(at);
+            RequestState(kPlayerState_Fall);
+            return;
+        }
+        m_climbRelease += dt;
+    } else {
+        m_climbRelease = 0.0f;
+    }
+    if (m_state.GetUpdateCount() % kClimbSlideDustPeriod == 0) SpawnSlideDust();
+    if (IsOnGroundNow()) OnLand();
+}
+
 void DaveravEruzar::UpdateWallClimb(f32 dt) {
     if (!m_anim || !m_body) return;
     const bool climbNode = m_anim->GetBoolNode("climb", false);
@@ -248,54 +347,11 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
         rise = rate * -4.0f;
         climbing = false;
     } else if (climbing) {
-        m_climbTimer += dt;
-        if (m_anim->GetBoolNode("offWall", false)) {
-            rise = GetBodyVelocity().y;
-            if (rise == 0.0f && !m_body->IsTouchingCeiling() && !m_body->IsOnGround()) rise = IsInWater() ? 2.0f : 8.0f;
-            m_climbTween.Update(dt);
-            m_body->AddMovementX((1.0f - m_climbTween.m_value) * -12.0f * Facing());
-            ApplyGravity();
-            if (!m_climbOffSound) {
-                PlaySound(kClimbSound_Off);
-                m_climbOffSound = true;
-            }
-            StopSound(kClimbSound_Run, true);
-            if (IsOnGroundNow()) {
-                m_carriedSpeed = 0.0f;
-                OnLand();
-            }
-        } else if (climbNode) {
-            rise = rate * 7.0f;
-            m_flags.SetFlags(kClimbCond_Attack);
-            if (!IsSoundPlaying(kClimbSound_Run)) PlaySound(kClimbSound_Run);
-        }
+        rise = ClimbingRise(dt, climbNode, rate);
     }
     SetVelocity(tbVector3(GetBodyVelocity().x, rise, 0.0f));
     m_climbRise = rise;
-    if (climbing && m_body->IsTouchingCeiling() && m_anim->GetFrame() < kClimbCeilingFrame) {
-        m_anim->SetFrame(kClimbCeilingFrame);
-        m_anim->Update(0.0f);
-        return;
-    }
-    if (climbing && IsDownPressed() && m_anim->GetFrame() < kClimbDropFrame + 1) {
-        m_anim->SetFrame(kClimbDropFrame);
-        m_anim->SetFrameTimeLeft(0.0f);
-        m_anim->Update(0.0f);
-        return;
-    }
-    if (m_anim->IsPlaying("wallClimbEnd")) {
-        if (IsOnGroundNow()) {
-            OnLand();
-        } else if (m_anim->HasFinished("wallClimbEnd")) {
-            ClearAirMomentum();
-            RequestState(kState_WallClimbEnd);
-            return;
-        }
-    } else if (!slide && m_anim->HasFinished("wallClimb")) {
-        ClearAirMomentum();
-        RequestState(kPlayerState_Fall);
-        return;
-    }
+    if (EndClimbFrame(climbing, slide)) return;
     bool spikeWall = false;
     const bool found = ProbeClimbWall(&spikeWall);
     if (spikeWall) {
@@ -305,48 +361,9 @@ void DaveravEruzar::UpdateWallClimb(f32 dt) {
             (m_spikesKill || m_combat.GetHealth() <= 0.0f) ? kPlayerState_DeathLaunched : kPlayerState_SpikeHit, true);
         return;
     }
-    if (climbNode && !slide) {
-        if (!found) {
-            // The wall ended: a quick top hops over at once; a later one pulls up first.
-            if (m_state.GetTimeInState() < kClimbEarlyTop) {
-                ClearAirMomentum();
-                RequestState(kState_WallClimbEnd);
-            } else if (!m_anim->IsPlaying("wallClimbEnd")) {
-                m_flags.ClearFlags(kClimbCond_Jump);
-                PlayAnim("wallClimbEnd", 1, 1.0f, 1);
-                PlaySound(kClimbSound_Off);
-            }
-            StopSound(kClimbSound_Run, true);
-        } else if (tbPhysicsWorldComponent* world = m_body->GetPhysicsWorld()) {
-            const tbVector3 half = m_body->GetHalfExtents();
-            const tbShape head(GetPosition() + tbVector3(0.1f * Facing(), 0.3f, 0.0f), half.x - 0.1f, 1.1f, 0.5f);
-            if (world->QueryShape(head, kClimbOverhangCategories, 0, false, 0)) {
-                m_anim->SetFrame(kClimbCeilingFrame);
-                m_anim->Update(0.0f);
-            }
-        }
-    }
+    if (climbNode && !slide) ClimbAtWallTop(found);
     if (slide) {
-        if (!found) {
-            RequestState(kPlayerState_Fall);
-            return;
-        }
-        const bool holding = IsFacingRight() ? IsHoldingRight() : IsHoldingLeft();
-        if (!holding) {
-            if (m_climbRelease > kClimbSlideRelease) {
-                FlipFacing();
-                const tbVector3 at = GetPosition() + tbVector3(kClimbSlidePush * Facing(), 0.0f, 0.0f);
-                SetPosition(at, false);
-                m_body->SetPosition(at);
-                RequestState(kPlayerState_Fall);
-                return;
-            }
-            m_climbRelease += dt;
-        } else {
-            m_climbRelease = 0.0f;
-        }
-        if (m_state.GetUpdateCount() % kClimbSlideDustPeriod == 0) SpawnSlideDust();
-        if (IsOnGroundNow()) OnLand();
+        UpdateClimbSlide(dt, found);
         return;
     }
     if (m_jumpBuffer >= 1) m_combat.SetAttackMask(12u);

@@ -25,6 +25,7 @@ class RatRopeBalloon;
 class tbAnimComponent;
 class tbEnv;
 class tbSpawnPoint;
+class TornadoWarp;
 
 /// The king: a hero on the player base whose attack is a shoulder bash that carries him on with
 /// momentum and bounces him off what he strikes, who glides and slides out of his bash, pays his
@@ -733,6 +734,16 @@ private:
     void UpdatePedestal(f32 dt, f32 t);
     void EnterWarp();
     void UpdateWarp(f32 dt, f32 t);
+    /// Drawn toward the whirl; within its reach he is held above it.
+    void PullIntoWhirl(TornadoWarp* whirl, const bool holds, const f32 dt);
+    /// Sent on to the whirl's partner, hidden for the trip when it holds the camera; returns it.
+    TornadoWarp* WarpToPartner(TornadoWarp* whirl);
+    /// The camera's travel from the first whirl to its partner.
+    void FollowWarpCamera(tbGameCamera* camera, TornadoWarp* whirl, const bool holds, const f32 t);
+    /// Out of the partner whirl in a spin bounce.
+    void LeaveWarp(TornadoWarp* whirl, tbGameCamera* camera, const bool holds);
+    /// The hidden trip's end: thrown out heavy, or out of the whirl as usual.
+    void UpdateWarpHidden(tbGameCamera* camera, const f32 dt);
     void FollowWarpPartner(f32 partnerX);
     void ThrowDirt(const tbVector3& at, f32 height, f32 speedX);
     void PullToward(f32 x, f32 dt, f32 gain, f32 rate);
@@ -789,6 +800,15 @@ private:
     void EnterSkate(int32 prev);
     void StartSkateTurn();
     void UpdateSkate(f32 dt);
+    /// Off a rail that gave out or ran out: skating or running on where he lands, else falling
+    /// with a rise by the rail's slope.
+    void LeaveSkateRail(const f32 dt);
+    /// The skate turn's end: he faces the rail's way (or round) and glides on; returns his way.
+    f32 EndSkateTurn();
+    /// Held back against his skate: a full turn along a rail (its way returned), else a turn.
+    f32 TurnSkateBack(f32 direction);
+    /// Skating on the ground: the bash's momentum carried, a wall crashes him, spray behind.
+    void SkateOnGround(const f32 dt);
     void ExitSkate(int32 next);
     void EnterSkateCrash();
     void UpdateSkateCrash();

@@ -613,6 +613,105 @@ void DoroDoduzu::EnterWarp() {
     if (m_body && GetBodyVelocity().y > 0.0f) SetVelocityY(0.0f);
 }
 
+void DoroDoduzu::PullIntoWhirl(TornadoWarp* whirl, const bool holds, const f32 dt) {
+    const tbVector3 at = whirl->GetPosition();
+    m_speedX -= kWarpPullRate * (m_speedX - kWarpPullGain * (at.x - GetPosition().x)) * dt;
+    if (GetPosition().y - at.y <= kWarpCatchReach && m_hiddenTimer <= 0.0f) {
+        if (m_anim && m_anim->IsPlaying("spinAttack")) PlayAnim("tornadoIdle", -1, 1.0f, 1);
+        PlaceKing(at + tbVector3(0.0f, kWarpHold, 0.0f));
+        if (m_body) {
+            m_body->SetCollisionFilter(0, 0);
+            SetVelocity(tbVector3());
+        }
+        SetBodyGravity(0.0f);
+        m_flags.SetFlagWord(kLandingContactWord);
+        if (holds) {
+            m_flags.ClearFlags(128u);
+            if (!IsSoundPlaying(kWarpSound_Hold)) PlaySound(kWarpSound_Hold);
+        }
+    } else if (m_body && !m_warped) {
+        SetVelocityX(m_speedX);
+    }
+}
+
+TornadoWarp* DoroDoduzu::WarpToPartner(TornadoWarp* whirl) {
+    TornadoWarp* partner = whirl->FindPartner();
+    m_watchedTarget.Set(partner);
+    m_warped = true;
+    if (m_body) SetVelocity(tbVector3());
+    const bool fromLeft = GetPosition().x < partner->GetPosition().x;
+    if (partner->HoldsCamera()) {
+        if (m_anim) m_anim->SetVisible(false);
+        m_hiddenTimer = WarpHiddenTime(true, fromLeft, &m_heavyThrow);
+    } else {
+        PlayAnim("tornadoOut", 1, 1.0f, 1);
+    }
+    PlaceKing(partner->GetPosition() + tbVector3(0.0f, kWarpHold, 0.0f));
+    m_flags.ClearFlags(128u);
+    StopSound(kLandingSound_Spin, true);
+    return partner;
+}
+
+void DoroDoduzu::FollowWarpCamera(tbGameCamera* camera, TornadoWarp* whirl, const bool holds, const f32 t) {
+    if (whirl && !whirl->HoldsCamera() && whirl->FindPartner() != whirl && !g_autoScroll &&
+        whirl->FindPartner()->GetPosition().x != m_partnerX) {
+        m_partnerX = whirl->FindPartner()->GetPosition().x;
+        m_pathTo.x = m_partnerX;
+        FollowWarpPartner(m_partnerX);
+    }
+    const f32 p = LandingProgress(t, kWarpCameraStart, holds ? kWarpCameraHeldTime : kWarpCameraTime);
+    tbVector3 point = m_pathFrom;
+    point.x = m_pathFrom.x + (m_pathTo.x - m_pathFrom.x) * p;
+    f32 zoom = 1.0f;
+    camera->ClampToBounds(point, zoom);
+    camera->SetPosition(point);
+}
+
+void DoroDoduzu::LeaveWarp(TornadoWarp* whirl, tbGameCamera* camera, const bool holds) {
+    if (whirl) whirl->SetVanish();
+    ReturnToBody(true);
+    if (m_body) SetVelocity(tbVector3());
+    Player::Jolt(46.0f, 0.41666666f);
+    ClearComboValues();
+    m_bounceKind = 3;
+    RequestState(kState_SpinBounce, true);
+    m_flags.ClearFlags(0x80000C7Fu);
+    PlaySound(kWarpSound_Out);
+    if (holds && camera) {
+        tbShape bounds;
+        camera->GetBoundsAtPoint(bounds, GetPosition(), true);
+        camera->SetBoundsOverride(bounds);
+    }
+}
+
+void DoroDoduzu::UpdateWarpHidden(tbGameCamera* camera, const f32 dt) {
+    m_hiddenTimer -= dt;
+    if (m_hiddenTimer <= 0.0f) {
+        m_hiddenTimer = 0.0f;
+        if (m_heavyThrow) {
+            if (m_anim) {
+                m_anim->SetVisible(true);
+                const tbVector3 o = m_anim->GetOffset();
+                m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
+            }
+            ReturnToBody(false);
+            if (m_body) SetVelocity(tbVector3());
+            ClearComboValues();
+            RequestState(151, true);
+            PlaySound(kWarpSound_Out);
+            PlaySound(kWarpSound_Throw);
+            if (camera) {
+                tbShape bounds;
+                camera->GetBoundsAtPoint(bounds, GetPosition(), true);
+                camera->SetBoundsOverride(bounds);
+            }
+        } else {
+            PlayAnim("tornadoOut", 1, 1.0f, 1);
+            if (m_anim) m_anim->SetVisible(true);
+        }
+    }
+}
+
 void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
     auto* whirl = dynamic_cast<TornadoWarp*>(m_watchedTarget.Get());
     const bool holds = whirl && whirl->HoldsCamera();
@@ -624,104 +723,21 @@ void DoroDoduzu::UpdateWarp(f32 dt, f32 t) {
         m_flags.SetFlagWord(kLandingContactWord);
         if (holds) m_flags.ClearFlags(128u);
     }
-    if (whirl) {
-        const tbVector3 at = whirl->GetPosition();
-        m_speedX -= kWarpPullRate * (m_speedX - kWarpPullGain * (at.x - GetPosition().x)) * dt;
-        if (GetPosition().y - at.y <= kWarpCatchReach && m_hiddenTimer <= 0.0f) {
-            if (m_anim && m_anim->IsPlaying("spinAttack")) PlayAnim("tornadoIdle", -1, 1.0f, 1);
-            PlaceKing(at + tbVector3(0.0f, kWarpHold, 0.0f));
-            if (m_body) {
-                m_body->SetCollisionFilter(0, 0);
-                SetVelocity(tbVector3());
-            }
-            SetBodyGravity(0.0f);
-            m_flags.SetFlagWord(kLandingContactWord);
-            if (holds) {
-                m_flags.ClearFlags(128u);
-                if (!IsSoundPlaying(kWarpSound_Hold)) PlaySound(kWarpSound_Hold);
-            }
-        } else if (m_body && !m_warped) {
-            SetVelocityX(m_speedX);
-        }
-    }
+    if (whirl) PullIntoWhirl(whirl, holds, dt);
     if (m_state.PassedTime(kWarpGrab)) {
         PlayAnim("tornadoIn", 1, 1.0f, 1);
         PlaySound(kWarpSound_In);
     }
     if (m_anim && m_anim->IsPlaying("tornadoIn") && m_anim->GetLoopsRemaining() == 0 && m_hiddenTimer <= 0.0f &&
         !m_warped && whirl) {
-        TornadoWarp* partner = whirl->FindPartner();
-        m_watchedTarget.Set(partner);
-        m_warped = true;
-        if (m_body) SetVelocity(tbVector3());
-        const bool fromLeft = GetPosition().x < partner->GetPosition().x;
-        if (partner->HoldsCamera()) {
-            if (m_anim) m_anim->SetVisible(false);
-            m_hiddenTimer = WarpHiddenTime(true, fromLeft, &m_heavyThrow);
-        } else {
-            PlayAnim("tornadoOut", 1, 1.0f, 1);
-        }
-        PlaceKing(partner->GetPosition() + tbVector3(0.0f, kWarpHold, 0.0f));
-        m_flags.ClearFlags(128u);
-        StopSound(kLandingSound_Spin, true);
-        whirl = partner;
+        whirl = WarpToPartner(whirl);
     }
     tbGameCamera* camera = m_screen ? m_screen->GetGameCamera() : nullptr;
-    if (m_cameraRelease && camera && t > kWarpCameraStart) {
-        if (whirl && !whirl->HoldsCamera() && whirl->FindPartner() != whirl && !g_autoScroll &&
-            whirl->FindPartner()->GetPosition().x != m_partnerX) {
-            m_partnerX = whirl->FindPartner()->GetPosition().x;
-            m_pathTo.x = m_partnerX;
-            FollowWarpPartner(m_partnerX);
-        }
-        const f32 p = LandingProgress(t, kWarpCameraStart, holds ? kWarpCameraHeldTime : kWarpCameraTime);
-        tbVector3 point = m_pathFrom;
-        point.x = m_pathFrom.x + (m_pathTo.x - m_pathFrom.x) * p;
-        f32 zoom = 1.0f;
-        camera->ClampToBounds(point, zoom);
-        camera->SetPosition(point);
-    }
+    if (m_cameraRelease && camera && t > kWarpCameraStart) FollowWarpCamera(camera, whirl, holds, t);
     if (m_anim && m_anim->IsPlaying("tornadoOut") && m_anim->GetLoopsRemaining() == 0) {
-        if (whirl) whirl->SetVanish();
-        ReturnToBody(true);
-        if (m_body) SetVelocity(tbVector3());
-        Player::Jolt(46.0f, 0.41666666f);
-        ClearComboValues();
-        m_bounceKind = 3;
-        RequestState(kState_SpinBounce, true);
-        m_flags.ClearFlags(0x80000C7Fu);
-        PlaySound(kWarpSound_Out);
-        if (holds && camera) {
-            tbShape bounds;
-            camera->GetBoundsAtPoint(bounds, GetPosition(), true);
-            camera->SetBoundsOverride(bounds);
-        }
+        LeaveWarp(whirl, camera, holds);
     } else if (m_hiddenTimer > 0.0f) {
-        m_hiddenTimer -= dt;
-        if (m_hiddenTimer <= 0.0f) {
-            m_hiddenTimer = 0.0f;
-            if (m_heavyThrow) {
-                if (m_anim) {
-                    m_anim->SetVisible(true);
-                    const tbVector3 o = m_anim->GetOffset();
-                    m_anim->SetOffset(tbVector3(o.x, o.y, 1.0f));
-                }
-                ReturnToBody(false);
-                if (m_body) SetVelocity(tbVector3());
-                ClearComboValues();
-                RequestState(151, true);
-                PlaySound(kWarpSound_Out);
-                PlaySound(kWarpSound_Throw);
-                if (camera) {
-                    tbShape bounds;
-                    camera->GetBoundsAtPoint(bounds, GetPosition(), true);
-                    camera->SetBoundsOverride(bounds);
-                }
-            } else {
-                PlayAnim("tornadoOut", 1, 1.0f, 1);
-                if (m_anim) m_anim->SetVisible(true);
-            }
-        }
+        UpdateWarpHidden(camera, dt);
     }
     UpdateAppearance();
 }

@@ -334,23 +334,79 @@ void DoroDoduzu::StartSkateTurn() {
     m_skateTurn.Start(17, kSkateTurnTime);
 }
 
+void DoroDoduzu::LeaveSkateRail(const f32 dt) {
+    UpdateSlide(dt);
+    if (IsOnGroundNow()) {
+        RequestState(IsOnSkatingSurface() ? int32(kState_Skate) : int32(kPlayerState_Run));
+        m_speedX = m_glideLaunch;
+        m_glideLaunch = 0.0f;
+    } else {
+        const tbVector3 ahead = m_rail.GetDirectionAhead(1.0f);
+        const f32 rise = ahead.y > 0.01f ? 16.0f : (ahead.y < -0.01f ? kSkateHoldFall : 5.0f);
+        if (m_body) SetVelocityY(rise);
+        RequestState(kPlayerState_Fall);
+    }
+}
+
+f32 DoroDoduzu::EndSkateTurn() {
+    PlayAnim("skate", -1, 1.0f, 0);
+    if (m_railAttached) {
+        FaceDirection(RailDirection());
+    } else {
+        FaceDirection(-Facing());
+    }
+    m_storedFacing = Facing();
+    const f32 direction = Facing();
+    m_glideLaunch = direction * kKingSkateSpeed;
+    m_skateHold = kSkateHoldTime;
+    if (m_body) SetVelocityY(kSkateHoldFall);
+    return direction;
+}
+
+f32 DoroDoduzu::TurnSkateBack(f32 direction) {
+    if (m_railAttached) {
+        PlayAnim("skateTurnFull", -1, 1.0f, 0);
+        direction = RailDirection();
+    } else {
+        PlayAnim("skateTurn", 1, 1.0f, 1);
+        m_sprayTimer = 0.0f;
+        StartSkateTurn();
+        m_storedFacing = -Facing();
+    }
+    return direction;
+}
+
+void DoroDoduzu::SkateOnGround(const f32 dt) {
+    m_speedX = m_glideLaunch;
+    f32 carry = m_glideLaunch;
+    if (std::fabs(m_bashSpeed) > kKingSkateSpeed) {
+        const f32 decay = kSkateMomentumDecay * dt;
+        m_bashSpeed += m_bashSpeed > 0.0f ? -decay : decay;
+        carry = m_bashSpeed;
+    }
+    if (m_body) m_body->AddMovementX(carry);
+    const bool stillTurning = m_anim && m_anim->IsPlaying("skateTurn");
+    if (!stillTurning && m_body && m_body->IsBlockedHorizontally(Facing())) {
+        RequestState(kState_SkateCrash);
+        return;
+    }
+    m_sprayTimer -= dt;
+    if (m_sprayTimer <= 0.0f) {
+        m_sprayTimer += kSkateSprayInterval;
+        const f32 side = stillTurning ? -Facing() : Facing();
+        if (m_screen) {
+            DebrisEffect::SpawnRandomPiece(m_screen, GetPosition() + tbVector3(0.2f * side, -1.4f, 0.0f), -side);
+        }
+    }
+}
+
 void DoroDoduzu::UpdateSkate(f32 dt) {
     const f32 t = m_state.GetTimeInState();
     if (t >= 0.3f && t - dt < 0.3f && !IsSoundPlaying(kSkateSound_Loop)) PlaySound(kSkateSound_Loop);
     const bool onRail = m_rail.IsRiding();
     // The rail gave out under him, or ran out: back to his feet or off into the air.
     if (m_railAttached && (!onRail || (m_rail.IsAtRailEnd() && m_rail.GetTimeOnRail() > kSkateContactGrace))) {
-        UpdateSlide(dt);
-        if (IsOnGroundNow()) {
-            RequestState(IsOnSkatingSurface() ? int32(kState_Skate) : int32(kPlayerState_Run));
-            m_speedX = m_glideLaunch;
-            m_glideLaunch = 0.0f;
-        } else {
-            const tbVector3 ahead = m_rail.GetDirectionAhead(1.0f);
-            const f32 rise = ahead.y > 0.01f ? 16.0f : (ahead.y < -0.01f ? kSkateHoldFall : 5.0f);
-            if (m_body) SetVelocityY(rise);
-            RequestState(kPlayerState_Fall);
-        }
+        LeaveSkateRail(dt);
         return;
     }
     const bool skating = m_railAttached || IsOnSkatingSurface() || m_skateHold > 0.0f;
@@ -382,29 +438,9 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
         }
         const bool ended = m_anim->HasFinished("skateTurn") || (m_anim->IsPlaying("skateTurnFull") && heldOn) ||
                            (!m_railAttached && m_skateTurn.IsDone());
-        if (ended) {
-            PlayAnim("skate", -1, 1.0f, 0);
-            if (m_railAttached) {
-                FaceDirection(RailDirection());
-            } else {
-                FaceDirection(-Facing());
-            }
-            m_storedFacing = Facing();
-            direction = Facing();
-            m_glideLaunch = direction * kKingSkateSpeed;
-            m_skateHold = kSkateHoldTime;
-            if (m_body) SetVelocityY(kSkateHoldFall);
-        }
+        if (ended) direction = EndSkateTurn();
     } else if (heldBack) {
-        if (m_railAttached) {
-            PlayAnim("skateTurnFull", -1, 1.0f, 0);
-            direction = RailDirection();
-        } else {
-            PlayAnim("skateTurn", 1, 1.0f, 1);
-            m_sprayTimer = 0.0f;
-            StartSkateTurn();
-            m_storedFacing = -Facing();
-        }
+        direction = TurnSkateBack(direction);
         base = 0.0f;
     }
     f32 speed = base;
@@ -423,27 +459,7 @@ void DoroDoduzu::UpdateSkate(f32 dt) {
         m_speedX = m_glideLaunch;
         return;
     }
-    m_speedX = m_glideLaunch;
-    f32 carry = m_glideLaunch;
-    if (std::fabs(m_bashSpeed) > kKingSkateSpeed) {
-        const f32 decay = kSkateMomentumDecay * dt;
-        m_bashSpeed += m_bashSpeed > 0.0f ? -decay : decay;
-        carry = m_bashSpeed;
-    }
-    if (m_body) m_body->AddMovementX(carry);
-    const bool stillTurning = m_anim && m_anim->IsPlaying("skateTurn");
-    if (!stillTurning && m_body && m_body->IsBlockedHorizontally(Facing())) {
-        RequestState(kState_SkateCrash);
-        return;
-    }
-    m_sprayTimer -= dt;
-    if (m_sprayTimer <= 0.0f) {
-        m_sprayTimer += kSkateSprayInterval;
-        const f32 side = stillTurning ? -Facing() : Facing();
-        if (m_screen) {
-            DebrisEffect::SpawnRandomPiece(m_screen, GetPosition() + tbVector3(0.2f * side, -1.4f, 0.0f), -side);
-        }
-    }
+    SkateOnGround(dt);
 }
 
 void DoroDoduzu::ExitSkate(int32 next) {

@@ -200,6 +200,17 @@ public:
     void OnEnterState() override;
     void UpdateState() override;
     void OnExitState() override;
+    /// The talker that danced along while the fairy hovered goes back to idling.
+    void ExitHoverInterest();
+    /// Off the rail unless the grind goes on into a rail jump (and a jump back into the grind).
+    void ExitRailGrind(const int32 entering);
+    void ExitRailJump(const int32 entering);
+    void ExitEntrance();
+    void ExitRideEnemy();
+    void ExitBubble();
+    /// Out of the scene states: the intro animation dropped, and back in the plane unless the
+    /// machine hover follows.
+    void ExitSceneState(const int32 left, const int32 entering);
 
     // PlayerCompanion.
     tbActor* GetCompanionActor() override { return this; }

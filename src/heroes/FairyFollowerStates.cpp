@@ -234,18 +234,67 @@ void FairyFollower::OnEnterState() {
     }
 }
 
+void FairyFollower::ExitHoverInterest() {
+    // The talker danced along while the fairy hovered: it goes back to idling.
+    if (tbActor* talker = m_npcRef.Get()) {
+        tbAnimComponent* anim = talker->FindComponent<tbAnimComponent>();
+        if (anim && anim->IsPlaying("jazzHands")) anim->PlaySequence("idle", -1, 1.0f, false);
+    }
+    m_npcRef.Set(nullptr);
+}
+
+void FairyFollower::ExitRailGrind(const int32 entering) {
+    if (entering != kFairyState_RailJump) {
+        m_velocity = tbVector3();
+        m_acceleration = tbVector3();
+        LeaveRail();
+    }
+}
+
+void FairyFollower::ExitRailJump(const int32 entering) {
+    m_velocity = tbVector3();
+    m_acceleration = tbVector3();
+    m_followPoint = GetPosition();
+    if (entering != kFairyState_RailGrind) LeaveRail();
+}
+
+void FairyFollower::ExitEntrance() {
+    m_pAnim->SetVisible(true);
+    m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+    if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
+}
+
+void FairyFollower::ExitRideEnemy() {
+    RestartFollowKeepSign();
+    m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+    m_bSummonOnAttach = true;
+    m_zovaInterestRef.Set(nullptr);
+}
+
+void FairyFollower::ExitBubble() {
+    m_velocity = tbVector3();
+    m_acceleration = tbVector3();
+    m_wind.SetActive(false);
+    DropIntroAnim();
+}
+
+void FairyFollower::ExitSceneState(const int32 left, const int32 entering) {
+    if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover) DropIntroAnim();
+    if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover && entering != kFairyState_MachineHover) {
+        tbVector3 position = GetPosition();
+        position.z = 0.0f;
+        SetPosition(position);
+        m_pAnim->SetVisible(true);
+        m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
+    }
+}
+
 void FairyFollower::OnExitState() {
     const int32 left = m_stateMachine.GetPreviousState();
     const int32 entering = m_stateMachine.GetState();
     switch (left) {
-        case kFairyState_HoverInterest:
-            // The talker danced along while the fairy hovered: it goes back to idling.
-            if (tbActor* talker = m_npcRef.Get()) {
-                tbAnimComponent* anim = talker->FindComponent<tbAnimComponent>();
-                if (anim && anim->IsPlaying("jazzHands")) anim->PlaySequence("idle", -1, 1.0f, false);
-            }
-            m_npcRef.Set(nullptr);
-            break;
+        case kFairyState_HoverInterest: ExitHoverInterest(); break;
         case kFairyState_HoopKid:
             m_bHoopActive = false;
             m_npcRef.Set(nullptr);
@@ -257,19 +306,8 @@ void FairyFollower::OnExitState() {
         case kFairyState_RailMount:
             if (entering != kFairyState_RailGrind) LeaveRail();
             break;
-        case kFairyState_RailGrind:
-            if (entering != kFairyState_RailJump) {
-                m_velocity = tbVector3();
-                m_acceleration = tbVector3();
-                LeaveRail();
-            }
-            break;
-        case kFairyState_RailJump:
-            m_velocity = tbVector3();
-            m_acceleration = tbVector3();
-            m_followPoint = GetPosition();
-            if (entering != kFairyState_RailGrind) LeaveRail();
-            break;
+        case kFairyState_RailGrind: ExitRailGrind(entering); break;
+        case kFairyState_RailJump: ExitRailJump(entering); break;
         case kFairyState_BalloonHang:
         case kFairyState_BalloonWait:
         case kFairyState_RopeWait:
@@ -283,12 +321,7 @@ void FairyFollower::OnExitState() {
         case kFairyState_HiddenScripted:
             if (entering != kFairyState_Entrance) m_pAnim->SetVisible(true);
             break;
-        case kFairyState_Entrance:
-            m_pAnim->SetVisible(true);
-            m_pAnim->GetRenderObject().m_tint = 0xffffffffu;
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-            if (m_pIntroAnim) m_pIntroAnim->SetVisible(false);
-            break;
+        case kFairyState_Entrance: ExitEntrance(); break;
         case kFairyState_PlayWithToy:
             m_velocity = tbVector3();
             m_acceleration = tbVector3();
@@ -304,18 +337,8 @@ void FairyFollower::OnExitState() {
             m_velocity = tbVector3();
             m_acceleration = tbVector3();
             break;
-        case kFairyState_RideEnemy:
-            RestartFollowKeepSign();
-            m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-            m_bSummonOnAttach = true;
-            m_zovaInterestRef.Set(nullptr);
-            break;
-        case kFairyState_Bubble:
-            m_velocity = tbVector3();
-            m_acceleration = tbVector3();
-            m_wind.SetActive(false);
-            DropIntroAnim();
-            break;
+        case kFairyState_RideEnemy: ExitRideEnemy(); break;
+        case kFairyState_Bubble: ExitBubble(); break;
         case kFairyState_PortraitPose: {
             tbVector3 offset = m_pAnim->GetOffset();
             offset.z = kFairyFollowerStatesAnimDepth;
@@ -334,17 +357,7 @@ void FairyFollower::OnExitState() {
             PlayLoop("idle");
             m_pAnim->SetVisible(true);
             break;
-        default:
-            if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover) DropIntroAnim();
-            if (left >= kFairyState_ScenePark && left <= kFairyState_MachineHover &&
-                entering != kFairyState_MachineHover) {
-                tbVector3 position = GetPosition();
-                position.z = 0.0f;
-                SetPosition(position);
-                m_pAnim->SetVisible(true);
-                m_pAnim->SetOffset(tbVector3(0.0f, 0.0f, kFairyFollowerStatesAnimDepth));
-            }
-            break;
+        default: ExitSceneState(left, entering); break;
     }
 }
 

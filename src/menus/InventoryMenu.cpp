@@ -1019,21 +1019,7 @@ tbMenuItem* InventoryMenu::AddCell(const char* page, uint32 id, const tbVector3&
     return item;
 }
 
-void InventoryMenu::BuildRelicPage() {
-    if (!m_pMenuManager) return;
-    const SaveData& save = InventoryMenuSaveSlot();
-    const bool reaper = IsReaper(), king = IsKing();
-    if (reaper) {
-        MenuLayout::LoadPage(m_pMenuManager, "curio");
-        MenuLayout::LoadPage(m_pMenuManager, "curio_upgrade");
-        SetCurioHintsVisible(false);
-    } else {
-        MenuLayout::LoadPage(m_pMenuManager, king ? "heirlooms" : "relics");
-    }
-    if (m_pBackground) m_pBackground->SetFrame(0);
-    ApplyLanguageLayout();
-    FindCommonTexts(false);
-    const int32 language = InventoryMenuLanguage();
+void InventoryMenu::PlaceRelicCostText(const int32 language, const bool king) {
     if (tbMenuItem* item = m_pMenuManager->FindItemByName("magic_cost")) {
         m_pCostText = item->FindComponent<tbTextComponent>();
         if (m_pCostText) {
@@ -1049,6 +1035,9 @@ void InventoryMenu::BuildRelicPage() {
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(10.2f, at.y, at.z));
         }
     }
+}
+
+void InventoryMenu::PlaceRelicCostIcon(const SaveData& save, const int32 language, const bool king, const bool reaper) {
     if (tbMenuItem* item = m_pMenuManager->FindItemByName("magic_icon")) {
         m_pCostIcon = item->FindComponent<tbAnimComponent>();
         if (m_pCostIcon) {
@@ -1068,8 +1057,9 @@ void InventoryMenu::BuildRelicPage() {
             m_pMenuManager->SetItemVisualPosition(item->GetId(), tbVector3(7.7f, at.y, at.z));
         }
     }
-    EnsureSelectionFrame();
+}
 
+bool InventoryMenu::BuildRelicGrid(const SaveData& save, const bool king, const bool reaper) {
     const int32 first = reaper ? kFirstCurioSlot : king ? kFirstHeirloomSlot : 1;
     const int32 current = int32(PlayerUtil::GetPlayerSubWeapon(m_playerIndex));
     const f32 top = king ? 1.6f : 0.8f;
@@ -1101,23 +1091,48 @@ void InventoryMenu::BuildRelicPage() {
             }
         }
     }
-    if (king) {
-        if (m_pTopCursor && m_pMenuManager->FindItemById(kTabRelics)) {
-            m_pTopCursor->MoveTo(m_pMenuManager->FindItemById(kTabRelics)->GetVisualPosition(), true);
-        }
-        m_bMuteNextMove = 1;
-        static const char* const kRows[] = {"single_row", "double_row", "double_row_thin"};
-        m_pMenuManager->RemovePage(kRows[m_rowPage]);
-        MenuLayout::LoadPage(m_pMenuManager, "double_row");
-        m_rowPage = 1;
-        if (!m_pHeirloomMarker) {
-            m_pHeirloomMarker = new tbAnimComponent(&passMenu);
-            m_pHeirloomMarker->SetAnimResource(kZovaBundle);
-            m_pHeirloomMarker->PlaySequence("heirloomSelected", -1, 1.0f);
-            AddComponent(m_pHeirloomMarker, true);
-        }
-        m_pHeirloomMarker->SetVisible(false);
+    return equippedFound;
+}
+
+void InventoryMenu::ShowHeirloomRows() {
+    if (m_pTopCursor && m_pMenuManager->FindItemById(kTabRelics)) {
+        m_pTopCursor->MoveTo(m_pMenuManager->FindItemById(kTabRelics)->GetVisualPosition(), true);
     }
+    m_bMuteNextMove = 1;
+    static const char* const kRows[] = {"single_row", "double_row", "double_row_thin"};
+    m_pMenuManager->RemovePage(kRows[m_rowPage]);
+    MenuLayout::LoadPage(m_pMenuManager, "double_row");
+    m_rowPage = 1;
+    if (!m_pHeirloomMarker) {
+        m_pHeirloomMarker = new tbAnimComponent(&passMenu);
+        m_pHeirloomMarker->SetAnimResource(kZovaBundle);
+        m_pHeirloomMarker->PlaySequence("heirloomSelected", -1, 1.0f);
+        AddComponent(m_pHeirloomMarker, true);
+    }
+    m_pHeirloomMarker->SetVisible(false);
+}
+
+void InventoryMenu::BuildRelicPage() {
+    if (!m_pMenuManager) return;
+    const SaveData& save = InventoryMenuSaveSlot();
+    const bool reaper = IsReaper(), king = IsKing();
+    if (reaper) {
+        MenuLayout::LoadPage(m_pMenuManager, "curio");
+        MenuLayout::LoadPage(m_pMenuManager, "curio_upgrade");
+        SetCurioHintsVisible(false);
+    } else {
+        MenuLayout::LoadPage(m_pMenuManager, king ? "heirlooms" : "relics");
+    }
+    if (m_pBackground) m_pBackground->SetFrame(0);
+    ApplyLanguageLayout();
+    FindCommonTexts(false);
+    const int32 language = InventoryMenuLanguage();
+    PlaceRelicCostText(language, king);
+    PlaceRelicCostIcon(save, language, king, reaper);
+    EnsureSelectionFrame();
+
+    const bool equippedFound = BuildRelicGrid(save, king, reaper);
+    if (king) ShowHeirloomRows();
     if (reaper && InventoryMenuIsChinese(language)) {
         if (tbMenuItem* item = FindItem(kItemCurioText)) {
             if (auto* text = item->FindComponent<tbTextComponent>())

@@ -18,6 +18,7 @@ class GearInfoMenu;
 class ItemIcon;
 class PlayerIndicator;
 class SubweaponQuickMenu;
+struct SaveData;
 class TiledRectAnim;
 class tbAnimComponent;
 class tbController;
@@ -159,6 +160,14 @@ private:
 
     // The pages.
     void BuildRelicPage();
+    /// The relic page's cost text and icon, placed by language (and for the king's Germanic texts).
+    void PlaceRelicCostText(const int32 language, const bool king);
+    void PlaceRelicCostIcon(const SaveData& save, const int32 language, const bool king, const bool reaper);
+    /// The grid of collected relics, each cell linked to its neighbours; true when the equipped
+    /// one is among them.
+    bool BuildRelicGrid(const SaveData& save, const bool king, const bool reaper);
+    /// The king's heirlooms: the two-row page and its selection marker (hidden).
+    void ShowHeirloomRows();
     void BuildGearPage();
     void BuildCardsPage();
     void BuildAlchemyPage();

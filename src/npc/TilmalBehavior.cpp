@@ -123,119 +123,125 @@ void TilmalBehavior::OnEnterState() {
     }
 }
 
+void TilmalBehavior::UpdateNotBeaten(gkEnvPlayer* king) {
+    if (IsTrigger("TriggerTilmalRummage") && !m_rummagePending) {
+        m_replay = false;
+        if (king) king->PlayAnim("sitNoCards", -1, 1.0f, 0);
+        TakeControl();
+        if (m_npcComponent) m_npcComponent->m_endTalkReleasesInput = false;
+        m_rummagePending = true;
+    }
+    if (m_rummagePending && IsDialogueFinished()) {
+        m_rummagePending = false;
+        m_state.SetState(kState_Rummage);
+    }
+}
+
+void TilmalBehavior::UpdateBeaten(gkEnvPlayer* king) {
+    if (IsTrigger("TriggerTilmalRummage2")) {
+        PlaceWisp(m_npc->GetPosition() + kTilmalWispAt, tbVector3(1.0f, 1.0f, 1.0f));
+        if (m_wisp) {
+            m_wisp->PlaySequence("idle", -1, 1.0f, true);
+            m_wisp->SetVisible(true);
+        }
+        DialogueManager::GetInstance().ClearCurrentEntry();
+        m_replay = true;
+        const tbActor* kingActor = king ? king->GetActor() : nullptr;
+        const tbSpawnMarker* best =
+            kingActor ? FindNearestMarker("chair", kingActor->GetPosition(), kTilmalChairHeight, false) : nullptr;
+        if (best) {
+            const f32 facing = best->m_parameters.x < 0.0f ? -1.0f : 1.0f;
+            WalkKing(best->m_position, best->m_position + tbVector3(kTilmalChairSide * facing, 0.0f, 0.0f));
+        } else {
+            tbLog("TilmalBehavior: no \"chair\" marker near the king; he stays where he is\n");
+        }
+        m_state.SetState(kState_Rummage);
+    }
+}
+
+void TilmalBehavior::UpdateHoldFlame(const f32 dt, const f32 t) {
+    FixKingSeat();
+    m_to = KingHands() - tbVector3(kTilmalFlameReach, 0.0f, 0.0f);
+    TakeControl();
+    if (t > 0.5f) {
+        m_tweenX.Update(dt);
+        m_tweenY.Update(dt);
+        PlaceWisp(tbVector3(m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value,
+                            m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value, 0.0f),
+                  tbVector3(1.0f, 1.0f, 1.0f));
+    }
+    if (m_state.PassedTime(2.0f)) {
+        PlaySound(kSfxFlame);
+        PlayerUtil::PlayAnimAllActive("flameIdle", -1, 1.0f, 0);
+    }
+    if (t > 3.0f) m_state.SetState(kState_FlameSucked);
+}
+
+void TilmalBehavior::UpdateFlameSucked(gkEnvPlayer* king, const f32 t) {
+    TakeControl();
+    if (m_state.PassedTime(0.3f)) {
+        if (king) king->PlayAnim("flameSucked", 1, 1.0f, 0);
+        Play("sitCards");
+    }
+    if (m_wisp && m_wisp->IsVisible() && m_wisp->GetLoopsRemaining() == 0) {
+        m_wisp->SetVisible(false);
+        PlaySound(kSfxSucked);
+    }
+    gkEnv* level = Level();
+    if (level && m_state.PassedTime(1.1f)) {
+        level->SetOverlayState(true, true);
+    } else if (level && t > 1.1f) {
+        level->SetOverlayState(true, false);
+    }
+    if (m_state.PassedTime(1.3f) && m_env) {
+        tbActor* lights[kTilmalMaxLights];
+        const uint32 found = m_env->FindActorsByType(kTilmalMaxLights, lights, kLightTypeKey);
+        for (uint32 i = 0; i < found; ++i) lights[i]->SetFlag(tbActor::kFlag_DestroyPending);
+    }
+    if (t > 2.0f) {
+        if (auto* zova = dynamic_cast<DoroDoduzu*>(king ? king->GetActor() : nullptr)) {
+            zova->SetHoldsFlame(true);
+            zova->Update(0.0f);
+        }
+        Play("sitUpNoCards", 1);
+        m_state.SetState(kState_ClosingTalk);
+    }
+}
+
+void TilmalBehavior::UpdateClosingTalk(gkEnvPlayer* king, const f32 dt) {
+    if (gkEnv* level = Level()) level->SetOverlayState(true, false);
+    TakeControl();
+    const bool sittingUp = IsPlaying("sitUpNoCards") && !AnimFinished();
+    if (!sittingUp) {
+        m_shiverTimer -= dt;
+        if (m_shiverTimer <= 0.0f) {
+            m_shiverTimer = tbRandom::Range(0.5f, 0.9f);
+            if (auto* player = dynamic_cast<Player*>(king ? king->GetActor() : nullptr)) player->StartHitStop(0.3f);
+        }
+    }
+    if (IsDialogueFinished() && !sittingUp) {
+        GiveControl();
+        DialogueManager::GetInstance().ClearCurrentEntry();
+        m_state.SetState(kState_Beaten);
+    }
+}
+
 void TilmalBehavior::UpdateState() {
     if (!m_npc) return;
     const f32 dt = m_state.GetDeltaTime();
     const f32 t = m_state.GetTimeInState();
     gkEnvPlayer* king = TilmalKing();
     switch (m_state.GetState()) {
-        case kState_NotBeaten:
-            if (IsTrigger("TriggerTilmalRummage") && !m_rummagePending) {
-                m_replay = false;
-                if (king) king->PlayAnim("sitNoCards", -1, 1.0f, 0);
-                TakeControl();
-                if (m_npcComponent) m_npcComponent->m_endTalkReleasesInput = false;
-                m_rummagePending = true;
-            }
-            if (m_rummagePending && IsDialogueFinished()) {
-                m_rummagePending = false;
-                m_state.SetState(kState_Rummage);
-            }
-            break;
-        case kState_Beaten:
-            if (IsTrigger("TriggerTilmalRummage2")) {
-                PlaceWisp(m_npc->GetPosition() + kTilmalWispAt, tbVector3(1.0f, 1.0f, 1.0f));
-                if (m_wisp) {
-                    m_wisp->PlaySequence("idle", -1, 1.0f, true);
-                    m_wisp->SetVisible(true);
-                }
-                DialogueManager::GetInstance().ClearCurrentEntry();
-                m_replay = true;
-                const tbActor* kingActor = king ? king->GetActor() : nullptr;
-                const tbSpawnMarker* best =
-                    kingActor ? FindNearestMarker("chair", kingActor->GetPosition(), kTilmalChairHeight, false)
-                              : nullptr;
-                if (best) {
-                    const f32 facing = best->m_parameters.x < 0.0f ? -1.0f : 1.0f;
-                    WalkKing(best->m_position, best->m_position + tbVector3(kTilmalChairSide * facing, 0.0f, 0.0f));
-                } else {
-                    tbLog("TilmalBehavior: no \"chair\" marker near the king; he stays where he is\n");
-                }
-                m_state.SetState(kState_Rummage);
-            }
-            break;
+        case kState_NotBeaten: UpdateNotBeaten(king); break;
+        case kState_Beaten: UpdateBeaten(king); break;
         case kState_Rummage:
             FixKingSeat();
             TakeControl();
             if (t > 0.8f) m_state.SetState(kState_HoldFlame);
             break;
-        case kState_HoldFlame:
-            FixKingSeat();
-            m_to = KingHands() - tbVector3(kTilmalFlameReach, 0.0f, 0.0f);
-            TakeControl();
-            if (t > 0.5f) {
-                m_tweenX.Update(dt);
-                m_tweenY.Update(dt);
-                PlaceWisp(tbVector3(m_from.x + (m_to.x - m_from.x) * m_tweenX.m_value,
-                                    m_from.y + (m_to.y - m_from.y) * m_tweenY.m_value, 0.0f),
-                          tbVector3(1.0f, 1.0f, 1.0f));
-            }
-            if (m_state.PassedTime(2.0f)) {
-                PlaySound(kSfxFlame);
-                PlayerUtil::PlayAnimAllActive("flameIdle", -1, 1.0f, 0);
-            }
-            if (t > 3.0f) m_state.SetState(kState_FlameSucked);
-            break;
-        case kState_FlameSucked: {
-            TakeControl();
-            if (m_state.PassedTime(0.3f)) {
-                if (king) king->PlayAnim("flameSucked", 1, 1.0f, 0);
-                Play("sitCards");
-            }
-            if (m_wisp && m_wisp->IsVisible() && m_wisp->GetLoopsRemaining() == 0) {
-                m_wisp->SetVisible(false);
-                PlaySound(kSfxSucked);
-            }
-            gkEnv* level = Level();
-            if (level && m_state.PassedTime(1.1f)) {
-                level->SetOverlayState(true, true);
-            } else if (level && t > 1.1f) {
-                level->SetOverlayState(true, false);
-            }
-            if (m_state.PassedTime(1.3f) && m_env) {
-                tbActor* lights[kTilmalMaxLights];
-                const uint32 found = m_env->FindActorsByType(kTilmalMaxLights, lights, kLightTypeKey);
-                for (uint32 i = 0; i < found; ++i) lights[i]->SetFlag(tbActor::kFlag_DestroyPending);
-            }
-            if (t > 2.0f) {
-                if (auto* zova = dynamic_cast<DoroDoduzu*>(king ? king->GetActor() : nullptr)) {
-                    zova->SetHoldsFlame(true);
-                    zova->Update(0.0f);
-                }
-                Play("sitUpNoCards", 1);
-                m_state.SetState(kState_ClosingTalk);
-            }
-            break;
-        }
-        case kState_ClosingTalk: {
-            if (gkEnv* level = Level()) level->SetOverlayState(true, false);
-            TakeControl();
-            const bool sittingUp = IsPlaying("sitUpNoCards") && !AnimFinished();
-            if (!sittingUp) {
-                m_shiverTimer -= dt;
-                if (m_shiverTimer <= 0.0f) {
-                    m_shiverTimer = tbRandom::Range(0.5f, 0.9f);
-                    if (auto* player = dynamic_cast<Player*>(king ? king->GetActor() : nullptr))
-                        player->StartHitStop(0.3f);
-                }
-            }
-            if (IsDialogueFinished() && !sittingUp) {
-                GiveControl();
-                DialogueManager::GetInstance().ClearCurrentEntry();
-                m_state.SetState(kState_Beaten);
-            }
-            break;
-        }
+        case kState_HoldFlame: UpdateHoldFlame(dt, t); break;
+        case kState_FlameSucked: UpdateFlameSucked(king, t); break;
+        case kState_ClosingTalk: UpdateClosingTalk(king, dt); break;
         default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "math/tbVector3.h"
 #include "npc/KingBehavior.h"
 
+class gkEnvPlayer;
 class tbAnimComponent;
 
 /// The card player of the last card house who keeps a wisp in a chest beside her ("tilmalZova").
@@ -41,6 +42,15 @@ public:
     tbAnimComponent* GetChest() const { return m_chest; }
 
 private:
+    /// Her first talk's rummage trigger takes control; the rummage starts once that talk is done.
+    void UpdateNotBeaten(gkEnvPlayer* king);
+    /// The replay's trigger shows the wisp again and walks the king to the nearest chair.
+    void UpdateBeaten(gkEnvPlayer* king);
+    void UpdateHoldFlame(const f32 dt, const f32 t);
+    /// The flame goes into the king: the overlay darkens and the room's lights go out.
+    void UpdateFlameSucked(gkEnvPlayer* king, const f32 t);
+    /// The king shivers now and then until the talk ends and control comes back.
+    void UpdateClosingTalk(gkEnvPlayer* king, const f32 dt);
     void FixKingSeat();
     void PlaceWisp(const tbVector3& at, const tbVector3& scale);
     tbVector3 KingHands() const;

@@ -300,43 +300,91 @@ int32 VudiNPC::ChooseScene() {
     return scene;
 }
 
+void VudiNPC::OverrideRoomBounds(tbGameCamera* camera) {
+    if (tbEnv* env = m_context.env) {
+        if (auto* passers = dynamic_cast<NPCPasserbyRect*>(env->FindActorByType(kVudiPasserbyRectType)))
+            passers->SetEnabled(false);
+    }
+    if (m_pAnim) m_pAnim->PlaySequence("tableIdle", -1, 1.0f, false);
+    Player* player = GetPlayer();
+    if (!camera || !player) return;
+    camera->GetBoundsAtPoint(m_roomShape, player->GetPosition(), true);
+    const tbVector3 lo = m_roomShape.GetMin(), hi = m_roomShape.GetMax();
+    const f32 w = camera->GetViewWidth(), h = camera->GetViewHeight();
+    tbShape box;
+    box.SetFromCorners(tbVector3(lo.x, hi.y - h - kVudiRoomOverrideDrop, lo.z), tbVector3(lo.x + w, hi.y, hi.z));
+    camera->SetBoundsOverride(box);
+    camera->SetUseBoundsOverride(true);
+}
+
+void VudiNPC::SetUpShopScene(NPCEntity* owner) {
+    m_state.SetState(m_sceneKey ? kState_WalkToShopSpot : kState_Shop);
+    SetShopDialogue();
+    Player* player = GetPlayer();
+    NPCEntity* zidev = GetZidev();
+    if (!m_sceneKey && IsZidevMode() && zidev && player && player->GetPosition().x < owner->GetPosition().x) {
+        zidev->PlaySequence("walk", -1);
+        m_zidevWalk = 1;
+        m_context.component->SetTalkEnabled(false);
+        zidev->SetPosition(zidev->GetPosition() - tbVector3(kVudiZidevWalkInOffset, 0.0f, 0.0f));
+    }
+}
+
+void VudiNPC::SetUpPreCreditsScene(NPCEntity* owner) {
+    m_state.SetState(kState_PreCreditsArrival);
+    owner->SetCullMode(0);
+    SpawnZidev();
+    SpawnFalkes();
+    if (NPCEntity* zidev = GetZidev()) zidev->SetCullMode(0);
+    if (NPCEntity* falkes = GetFalkes()) {
+        falkes->PlaySequence("conversationIdle", -1);
+        falkes->SetPosition(owner->GetPosition() + tbVector3(kVudiFalkesOffset, 0.0f, 0.0f));
+        falkes->FaceLeft();
+        falkes->SetCullMode(0);
+    }
+    if (m_pAnim) {
+        m_pAnim->SetVisible(true);
+        m_pAnim->PlaySequence("walk", -1, 1.0f, false);
+    }
+    owner->SetPosition(owner->GetPosition() + tbVector3(kVudiPreCreditsWalk, 0.0f, 0.0f));
+    owner->FaceLeft();
+}
+
+void VudiNPC::SetUpPostCreditsScene(NPCEntity* owner) {
+    m_state.SetState(kState_AfterCredits);
+    owner->SetCullMode(0);
+    if (tbLayerManager* layers = m_context.env ? m_context.env->GetLayerManager(0) : nullptr) {
+        const int32 fog = layers->GetLayerIndex("fog");
+        if (fog >= 0) {
+            layers->SetLayerOffset(fog, 0.0f, kVudiFogOffsetY, 0.0f);
+            layers->SetLayerDepth(fog, kVudiFogDepth);
+            layers->SetLayerBatchValue(fog, kVudiFogBatch);
+        }
+    }
+    SetLayerPaletteWhere(kVudiDarkSwap, true, false);
+}
+
+void VudiNPC::SetUpFromCatapultScene(tbGameCamera* camera) {
+    m_state.SetState(kState_WalkToSpot);
+    m_sceneKey = "VudiFromCatapult_1_01";
+    if (IsZidevMode()) {
+        m_sceneKey = "ZidevFromCatapult_1_01";
+        SpawnZidev();
+        m_pTableAnim->SetVisible(true);
+    }
+    OverrideRoomBounds(camera);
+    SetShopDialogue();
+}
+
 void VudiNPC::SetUpScene() {
     NPCEntity* owner = Owner();
     tbGameCamera* camera = Camera();
-    const auto roomOverride = [&]() {
-        if (tbEnv* env = m_context.env) {
-            if (auto* passers = dynamic_cast<NPCPasserbyRect*>(env->FindActorByType(kVudiPasserbyRectType)))
-                passers->SetEnabled(false);
-        }
-        if (m_pAnim) m_pAnim->PlaySequence("tableIdle", -1, 1.0f, false);
-        Player* player = GetPlayer();
-        if (!camera || !player) return;
-        camera->GetBoundsAtPoint(m_roomShape, player->GetPosition(), true);
-        const tbVector3 lo = m_roomShape.GetMin(), hi = m_roomShape.GetMax();
-        const f32 w = camera->GetViewWidth(), h = camera->GetViewHeight();
-        tbShape box;
-        box.SetFromCorners(tbVector3(lo.x, hi.y - h - kVudiRoomOverrideDrop, lo.z), tbVector3(lo.x + w, hi.y, hi.z));
-        camera->SetBoundsOverride(box);
-        camera->SetUseBoundsOverride(true);
-    };
     switch (m_scene) {
-        case kScene_Shop: {
-            m_state.SetState(m_sceneKey ? kState_WalkToShopSpot : kState_Shop);
-            SetShopDialogue();
-            Player* player = GetPlayer();
-            NPCEntity* zidev = GetZidev();
-            if (!m_sceneKey && IsZidevMode() && zidev && player && player->GetPosition().x < owner->GetPosition().x) {
-                zidev->PlaySequence("walk", -1);
-                m_zidevWalk = 1;
-                m_context.component->SetTalkEnabled(false);
-                zidev->SetPosition(zidev->GetPosition() - tbVector3(kVudiZidevWalkInOffset, 0.0f, 0.0f));
-            }
-            break;
-        }
+        case kScene_Shop: SetUpShopScene(owner); break;
         case kScene_FirstMeeting:
             m_state.SetState(kState_WalkToSpot);
             m_sceneKey = "VudiCampfire_1_01";
-            roomOverride();
+            OverrideRoomBounds(camera);
             SetShopDialogue();
             break;
         case kScene_FirstCampfire:
@@ -368,51 +416,9 @@ void VudiNPC::SetUpScene() {
             if (m_pAnim) m_pAnim->SetVisible(false);
             SpawnZidev();
             break;
-        case kScene_PreCredits: {
-            m_state.SetState(kState_PreCreditsArrival);
-            owner->SetCullMode(0);
-            SpawnZidev();
-            SpawnFalkes();
-            if (NPCEntity* zidev = GetZidev()) zidev->SetCullMode(0);
-            if (NPCEntity* falkes = GetFalkes()) {
-                falkes->PlaySequence("conversationIdle", -1);
-                falkes->SetPosition(owner->GetPosition() + tbVector3(kVudiFalkesOffset, 0.0f, 0.0f));
-                falkes->FaceLeft();
-                falkes->SetCullMode(0);
-            }
-            if (m_pAnim) {
-                m_pAnim->SetVisible(true);
-                m_pAnim->PlaySequence("walk", -1, 1.0f, false);
-            }
-            owner->SetPosition(owner->GetPosition() + tbVector3(kVudiPreCreditsWalk, 0.0f, 0.0f));
-            owner->FaceLeft();
-            break;
-        }
-        case kScene_PostCredits: {
-            m_state.SetState(kState_AfterCredits);
-            owner->SetCullMode(0);
-            if (tbLayerManager* layers = m_context.env ? m_context.env->GetLayerManager(0) : nullptr) {
-                const int32 fog = layers->GetLayerIndex("fog");
-                if (fog >= 0) {
-                    layers->SetLayerOffset(fog, 0.0f, kVudiFogOffsetY, 0.0f);
-                    layers->SetLayerDepth(fog, kVudiFogDepth);
-                    layers->SetLayerBatchValue(fog, kVudiFogBatch);
-                }
-            }
-            SetLayerPaletteWhere(kVudiDarkSwap, true, false);
-            break;
-        }
-        case kScene_FromCatapult:
-            m_state.SetState(kState_WalkToSpot);
-            m_sceneKey = "VudiFromCatapult_1_01";
-            if (IsZidevMode()) {
-                m_sceneKey = "ZidevFromCatapult_1_01";
-                SpawnZidev();
-                m_pTableAnim->SetVisible(true);
-            }
-            roomOverride();
-            SetShopDialogue();
-            break;
+        case kScene_PreCredits: SetUpPreCreditsScene(owner); break;
+        case kScene_PostCredits: SetUpPostCreditsScene(owner); break;
+        case kScene_FromCatapult: SetUpFromCatapultScene(camera); break;
         default: break;
     }
 }

@@ -176,6 +176,15 @@ private:
     void SetSpawnValue(f32 value);
     int32 ChooseScene();
     void SetUpScene();
+    /// Clamps the camera to the room the player stands in, the view's height down from its top.
+    void OverrideRoomBounds(tbGameCamera* camera);
+    /// The shop (walked to when a scene key is set); otherwise, with the player to the left in the
+    /// companion's mode, the companion walks in from that side.
+    void SetUpShopScene(NPCEntity* owner);
+    void SetUpPreCreditsScene(NPCEntity* owner);
+    /// After the credits: the fog layer lowered and the dark palette swapped in.
+    void SetUpPostCreditsScene(NPCEntity* owner);
+    void SetUpFromCatapultScene(tbGameCamera* camera);
     void SpawnZidev();
     void SpawnFalkes();
     NPCEntity* MakeSideNpc(const char* bundle, const tbVector3& at, bool sceneFigure);
@@ -274,6 +283,14 @@ private:
 
     // States 30 to 36 (VudiNPCEnding.cpp).
     void StateCastleShakes();
+    /// The shakes' first frame: the endless shake, Falkes walking in and the minions; returns Falkes.
+    NPCEntity* StartCastleShakes(tbGameCamera* camera, NPCEntity* zidev);
+    /// The minions walk in until their delay runs out; Falkes walks up to the companion.
+    void WalkCastleShakesCast(NPCEntity* zidev, NPCEntity* falkes, const f32 dt);
+    /// The camera's pan up to the castle, the two axes eased apart.
+    void PanUpToCastle(tbGameCamera* camera, const f32 t, const f32 dt);
+    /// The castle sinks, trembling, and the layers' palettes step down.
+    void SinkCastle(const f32 t, const f32 dt);
     void StatePreCreditsArrival();
     void StatePreCreditsBow();
     void StatePreCreditsTalk();

@@ -120,27 +120,24 @@ void VudiNPC::UpdateFleeingNpcs(f32 dt) {
     }
 }
 
-void VudiNPC::StateCastleShakes() {
-    tbGameCamera* camera = Camera();
-    tbEnv* env = m_context.env;
-    NPCEntity* zidev = GetZidev();
+NPCEntity* VudiNPC::StartCastleShakes(tbGameCamera* camera, NPCEntity* zidev) {
+    if (camera) m_endlessShake = camera->AddShake(0.8f, -1.0f);
+    m_shakeTween.m_begin = 0.0f;
+    m_shakeTween.m_change = 1.0f;
+    m_shakeTween.Start(kTweenCurve_Linear, 7.0f);
+    SpawnFalkes();
     NPCEntity* falkes = GetFalkes();
-    const f32 t = Time(), dt = m_lastDt;
-    if (FirstFrame()) {
-        if (camera) m_endlessShake = camera->AddShake(0.8f, -1.0f);
-        m_shakeTween.m_begin = 0.0f;
-        m_shakeTween.m_change = 1.0f;
-        m_shakeTween.Start(kTweenCurve_Linear, 7.0f);
-        SpawnFalkes();
-        falkes = GetFalkes();
-        if (zidev) zidev->SetCullMode(0);
-        if (falkes) {
-            falkes->PlaySequence("walk", -1);
-            VudiWalk(falkes, -8.0f);
-            falkes->SetCullMode(0);
-        }
-        MakeMinions(Owner()->GetPosition() + tbVector3(28.8f, 0.0f, 0.0f), 3.6f, 0.2f, 0.8f, true);
+    if (zidev) zidev->SetCullMode(0);
+    if (falkes) {
+        falkes->PlaySequence("walk", -1);
+        VudiWalk(falkes, -8.0f);
+        falkes->SetCullMode(0);
     }
+    MakeMinions(Owner()->GetPosition() + tbVector3(28.8f, 0.0f, 0.0f), 3.6f, 0.2f, 0.8f, true);
+    return falkes;
+}
+
+void VudiNPC::WalkCastleShakesCast(NPCEntity* zidev, NPCEntity* falkes, const f32 dt) {
     for (int32 i = 0; i < 2; ++i) {
         NPCEntity* minion = GetMinion(i);
         if (!minion) continue;
@@ -156,6 +153,9 @@ void VudiNPC::StateCastleShakes() {
         else
             falkes->PlaySequence("conversationIdle", -1);
     }
+}
+
+void VudiNPC::PanUpToCastle(tbGameCamera* camera, const f32 t, const f32 dt) {
     if (At(1.0f) && camera) {
         for (int32 i = 0; i < 2; ++i) {
             m_panTween[i].m_begin = 0.0f;
@@ -177,20 +177,9 @@ void VudiNPC::StateCastleShakes() {
         camera->SetPosition(at);
         camera->SetDesiredPosition(at);
     }
-    if (At(3.0f)) CollectFleeingNpcs();
-    UpdateFleeingNpcs(dt);
-    if (m_endlessShake) {
-        m_shakeTween.Update(dt);
-        m_endlessShake->SetMagnitude(3.5f * m_shakeTween.m_value + 0.5f);
-    }
-    if (At(10.5f) && env) {
-        const tbVector3 at = GetMarker("wiltop") - tbVector3(0.6f, 0.0f, 0.0f);
-        auto* merchant = new ChestMerchant(env, nullptr, at, false, true);
-        merchant->FaceRight();
-        merchant->SetCullMode(0);
-        env->AddActor(merchant);
-        m_chestMerchant.Set(merchant);
-    }
+}
+
+void VudiNPC::SinkCastle(const f32 t, const f32 dt) {
     if (At(12.0f)) {
         PlaySound(839, 0.3f);
         m_castleTween.m_begin = 0.0f;
@@ -214,6 +203,32 @@ void VudiNPC::StateCastleShakes() {
             ++m_paletteSteps;
         }
     }
+}
+
+void VudiNPC::StateCastleShakes() {
+    tbGameCamera* camera = Camera();
+    tbEnv* env = m_context.env;
+    NPCEntity* zidev = GetZidev();
+    NPCEntity* falkes = GetFalkes();
+    const f32 t = Time(), dt = m_lastDt;
+    if (FirstFrame()) falkes = StartCastleShakes(camera, zidev);
+    WalkCastleShakesCast(zidev, falkes, dt);
+    PanUpToCastle(camera, t, dt);
+    if (At(3.0f)) CollectFleeingNpcs();
+    UpdateFleeingNpcs(dt);
+    if (m_endlessShake) {
+        m_shakeTween.Update(dt);
+        m_endlessShake->SetMagnitude(3.5f * m_shakeTween.m_value + 0.5f);
+    }
+    if (At(10.5f) && env) {
+        const tbVector3 at = GetMarker("wiltop") - tbVector3(0.6f, 0.0f, 0.0f);
+        auto* merchant = new ChestMerchant(env, nullptr, at, false, true);
+        merchant->FaceRight();
+        merchant->SetCullMode(0);
+        env->AddActor(merchant);
+        m_chestMerchant.Set(merchant);
+    }
+    SinkCastle(t, dt);
     if (At(13.0f) && env) {
         tbActor* found[kVudiCrowdMax] = {};
         const uint32 count = env->FindActorsByType(kVudiCrowdMax, found, NPCEntity::kTypeKey);

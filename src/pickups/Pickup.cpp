@@ -543,6 +543,78 @@ void Pickup::EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const 
 }
 
 // States.
+void Pickup::EnterDelayed() {
+    SetDepth(3.5f);
+    SetFilter(0, kAirMask);
+    m_collectDelay += m_appearDelay;
+    SetVisible(false);
+}
+
+void Pickup::EnterBubble() {
+    if (!m_bubble) {
+        m_bubble = new BubbleDizadi(GetEnv(), &GetTransform(), m_randomSide, false);
+        AddComponent(m_bubble, false);
+    }
+    SetGravity(0.0f);
+}
+
+void Pickup::EnterUnearthed() {
+    SetGravity(0.0f);
+    DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
+    m_blinkTimer = 0.0f;
+    PickupUtil::PlaySound(m_sound, kPickupSound_Unearth);
+}
+
+void Pickup::EnterGivenLand() {
+    m_collectDelay = 3.0f;
+    m_noAttract = true;
+    SetGravity(kGravity);
+    if (m_pPhysics) m_pPhysics->SetVelocityY(m_velocity.y);
+    m_delay = tbRandom::Range(0.0f, 0.24f);
+}
+
+void Pickup::EnterKnockedLoose() {
+    SetGravity(0.0f);
+    StopBody();
+    if (m_pPhysics) m_pPhysics->RemoveMaskBits(kPlayerCategory);
+    m_touchFlags = 1;
+    if (m_anim) m_spriteOffset = m_anim->GetOffset();
+    SetVisible(true);
+    if (m_state.GetPreviousState() == kState_Attracted) {
+        m_noAttract = true;
+        SetFilter(0, kSolidMask);
+    }
+}
+
+void Pickup::EnterHeld() {
+    SetGravity(0.0f);
+    StopBody();
+    SetFilter(0, 0);
+    m_noAttract = true;
+    SetDepth(-0.6f);
+    if (m_collectStyle == kCollect_Absorb) ShowCollectPrompt(1.0f);
+}
+
+void Pickup::EnterWaitCarrierDeath() {
+    SetVisible(false);
+    SetGravity(0.0f);
+    StopBody();
+    SetCullMode(kCull_OnAreaChange);
+}
+
+void Pickup::EnterGoingHome() {
+    SetVisible(true);
+    if (tbActor* collector = m_collector.Get()) {
+        SetPosition(collector->GetPosition());
+        if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
+        OnReturned(collector);
+        m_collector.Set(nullptr);
+    }
+    SetGravity(0.0f);
+    StopBody();
+    SetDepth(-4.9f);
+}
+
 void Pickup::OnEnterState() {
     const int32 s = m_state.GetState();
     const bool battle = IsBattle();
@@ -551,24 +623,13 @@ void Pickup::OnEnterState() {
             m_blinkTimer = 0.0f;
             if (battle) SetDepth(kRestDepth);
             break;
-        case kState_Delayed:
-            SetDepth(3.5f);
-            SetFilter(0, kAirMask);
-            m_collectDelay += m_appearDelay;
-            SetVisible(false);
-            break;
+        case kState_Delayed: EnterDelayed(); break;
         case kState_Airborne:
             SetFilter(0, kAirMask);
             if (m_collectDelay <= 0.0f && m_pPhysics) m_pPhysics->AddMaskBits(kPlayerCategory);
             break;
         case kState_Rising: SetGravity(kGravity); break;
-        case kState_Bubble:
-            if (!m_bubble) {
-                m_bubble = new BubbleDizadi(GetEnv(), &GetTransform(), m_randomSide, false);
-                AddComponent(m_bubble, false);
-            }
-            SetGravity(0.0f);
-            break;
+        case kState_Bubble: EnterBubble(); break;
         case kState_Drifting:
         case kState_Ring: SetGravity(0.0f); break;
         case kState_OnHook:
@@ -580,72 +641,27 @@ void Pickup::OnEnterState() {
             SetGravity(0.0f);
             SetDepth(-4.4f);
             break;
-        case kState_Unearthed:
-            SetGravity(0.0f);
-            DebrisEffect::SpawnBurst(GetEnv(), GetPosition());
-            m_blinkTimer = 0.0f;
-            PickupUtil::PlaySound(m_sound, kPickupSound_Unearth);
-            break;
+        case kState_Unearthed: EnterUnearthed(); break;
         case kState_Given:
             m_noAttract = true;
             m_collectDelay = 3.0f;
             break;
-        case kState_GivenLand:
-            m_collectDelay = 3.0f;
-            m_noAttract = true;
-            SetGravity(kGravity);
-            if (m_pPhysics) m_pPhysics->SetVelocityY(m_velocity.y);
-            m_delay = tbRandom::Range(0.0f, 0.24f);
-            break;
-        case kState_KnockedLoose:
-            SetGravity(0.0f);
-            StopBody();
-            if (m_pPhysics) m_pPhysics->RemoveMaskBits(kPlayerCategory);
-            m_touchFlags = 1;
-            if (m_anim) m_spriteOffset = m_anim->GetOffset();
-            SetVisible(true);
-            if (m_state.GetPreviousState() == kState_Attracted) {
-                m_noAttract = true;
-                SetFilter(0, kSolidMask);
-            }
-            break;
+        case kState_GivenLand: EnterGivenLand(); break;
+        case kState_KnockedLoose: EnterKnockedLoose(); break;
         case kState_Attracted:
             SetGravity(0.0f);
             SetFilter(0, kPlayerCategory);
             m_pickupFlags |= kPickup_PendingStop;
             break;
         case kState_Collected: EnterCollected(); break;
-        case kState_Held:
-            SetGravity(0.0f);
-            StopBody();
-            SetFilter(0, 0);
-            m_noAttract = true;
-            SetDepth(-0.6f);
-            if (m_collectStyle == kCollect_Absorb) ShowCollectPrompt(1.0f);
-            break;
+        case kState_Held: EnterHeld(); break;
         case kState_Vanishing: MakeIntangible(true); break;
         case kState_Stopped:
             SetGravity(0.0f);
             StopBody();
             break;
-        case kState_WaitCarrierDeath:
-            SetVisible(false);
-            SetGravity(0.0f);
-            StopBody();
-            SetCullMode(kCull_OnAreaChange);
-            break;
-        case kState_GoingHome:
-            SetVisible(true);
-            if (tbActor* collector = m_collector.Get()) {
-                SetPosition(collector->GetPosition());
-                if (m_pPhysics) m_pPhysics->SetPosition(GetPosition());
-                OnReturned(collector);
-                m_collector.Set(nullptr);
-            }
-            SetGravity(0.0f);
-            StopBody();
-            SetDepth(-4.9f);
-            break;
+        case kState_WaitCarrierDeath: EnterWaitCarrierDeath(); break;
+        case kState_GoingHome: EnterGoingHome(); break;
         case kState_HeldBelow:
             SetGravity(0.0f);
             SetFilter(0, 0);

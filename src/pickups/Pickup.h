@@ -259,6 +259,19 @@ protected:
     void UpdateAbsorbCollect(f32 t);
     void UpdateHovering();
     void UpdateGoingHome();
+    /// Hidden until its appear delay, which adds to the collect delay.
+    void EnterDelayed();
+    /// Floats in a bubble, made the first time.
+    void EnterBubble();
+    void EnterUnearthed();
+    /// Given and falling at its stored speed, unattracted for a while, with a short random delay.
+    void EnterGivenLand();
+    /// Knocked loose from a hold; one that was being attracted stays unattracted and solid.
+    void EnterKnockedLoose();
+    void EnterHeld();
+    void EnterWaitCarrierDeath();
+    /// Back at its collector's place, handed back to it.
+    void EnterGoingHome();
     void EnterCollected();
     void EnsureSparkle(const tbVector3& size, uint8 count, f32 depth, const tbVector3& at);
     void PlayCollectSound();

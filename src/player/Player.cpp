@@ -1474,6 +1474,69 @@ void Player::StopCampaignSound() { StopInScene(CampaignSound(), kCampaignSoundSc
 
 // --- The state machine -----------------------------------------------------------------------------
 
+void Player::EnterSkid() {
+    PlayAnim("skid", -1, 1.0f, 1);
+    if (!GetHeroRow().Has(kHeroTrait_SkidKeepsMovement) && m_body) m_body->ClearMovement();
+    if (!m_keepMomentum) m_slideTime = 0.0f;
+    m_doubleTap = false;
+}
+
+void Player::EnterFall() {
+    if (!(m_anim && m_anim->IsPlaying("fall"))) PlayAnim("fall", -1, 1.0f, 1);
+    ApplyGravity();
+    if (!m_keepMomentum) m_speedX = 0.0f;
+    AllowAirJumpIfLeft();
+}
+
+void Player::EnterLaunch() {
+    PlayAnim("jumpRise", -1, 1.0f, 1);
+    m_jumpHeld = true;
+    if (m_moveFlags & kMove_InWater) m_moveFlags |= kMove_WaterJump;
+    AllowAirJumpIfLeft();
+    if (!m_keepMomentum) m_speedX = 0.0f;
+}
+
+void Player::EnterPitRescue() {
+    ResetHeroAction();
+    PlayHurtFeedback(true, false);
+    m_combat.ReduceHealth(m_spikeDamage, true);
+}
+
+void Player::EnterCarried() {
+    PlayAnim("getHit", 1, 1.0f, 1);
+    m_speedX = m_slideTime = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_rail.SetEnabled(false);
+    StopBody();
+    m_displacer.SetEnabled(false);
+    m_carriedHop = true;
+}
+
+void Player::EnterShaken() {
+    m_speedX = 0.0f;
+    m_knockback.SetSpeed(0.0f);
+    m_shakeTimer = 0.0f;
+    m_rail.SetEnabled(false);
+    PlaySound(kPlayerSound_Refused);
+    if (m_anim) m_hitStopSpriteOffset = m_anim->GetOffset();
+    StopBody();
+}
+
+void Player::EnterStunned(const int32 state) {
+    PlayAnim("getHit", 1, 1.0f, 1);
+    m_speedX = 0.0f;
+    StopKnockback();
+    m_stateTimer = 3.25f;
+    m_lastMashInput = -1;
+    if (state == kPlayerState_Buried) SetBodyVelocity(m_body, tbVector3(0.0f, -24.0f, 0.0f));
+}
+
+void Player::EnterIdle() {
+    PlayAnim("idle", -1, 1.0f, 1);
+    m_turnSpeed = m_turnDustTimer = 0.0f;
+    if (!m_hasControl) ResetAirActions();
+}
+
 void Player::OnEnterState() {
     const int32 state = m_state.GetState();
     // The prologue.
@@ -1490,41 +1553,17 @@ void Player::OnEnterState() {
     const int32 from = m_enteredFromState;
     const f32 facing = IsFacingRight() ? 1.0f : -1.0f;
     switch (state) {
-        case kPlayerState_Idle:
-            PlayAnim("idle", -1, 1.0f, 1);
-            m_turnSpeed = m_turnDustTimer = 0.0f;
-            if (!m_hasControl) ResetAirActions();
-            break;
+        case kPlayerState_Idle: EnterIdle(); break;
         case kPlayerState_Run: EnterRun(skipRunStart, from); break;
-        case kPlayerState_Skid:
-            PlayAnim("skid", -1, 1.0f, 1);
-            if (!GetHeroRow().Has(kHeroTrait_SkidKeepsMovement) && m_body) m_body->ClearMovement();
-            if (!m_keepMomentum) m_slideTime = 0.0f;
-            m_doubleTap = false;
-            break;
-        case kPlayerState_Fall:
-            if (!(m_anim && m_anim->IsPlaying("fall"))) PlayAnim("fall", -1, 1.0f, 1);
-            ApplyGravity();
-            if (!m_keepMomentum) m_speedX = 0.0f;
-            AllowAirJumpIfLeft();
-            break;
+        case kPlayerState_Skid: EnterSkid(); break;
+        case kPlayerState_Fall: EnterFall(); break;
         case kPlayerState_Jump: EnterJump(groundJumpGrant, from); break;
-        case kPlayerState_Launch:
-            PlayAnim("jumpRise", -1, 1.0f, 1);
-            m_jumpHeld = true;
-            if (m_moveFlags & kMove_InWater) m_moveFlags |= kMove_WaterJump;
-            AllowAirJumpIfLeft();
-            if (!m_keepMomentum) m_speedX = 0.0f;
-            break;
+        case kPlayerState_Launch: EnterLaunch(); break;
         case kPlayerState_SpringJump:
             PlayAnim("jumpRise", -1, 1.0f, 1);
             ResetAirActions();
             break;
-        case kPlayerState_PitRescue:
-            ResetHeroAction();
-            PlayHurtFeedback(true, false);
-            m_combat.ReduceHealth(m_spikeDamage, true);
-            break;
+        case kPlayerState_PitRescue: EnterPitRescue(); break;
         case kPlayerState_Hurt:
         case kPlayerState_Stagger: EnterHurt(state, from); break;
         case kPlayerState_HurtJolt: EnterHurtJolt(); break;
@@ -1533,36 +1572,13 @@ void Player::OnEnterState() {
         case kPlayerState_SpikeHit: EnterSpikeHit(facing); break;
         case kPlayerState_Revived: EnterRevived(facing); break;
         case kPlayerState_Stunned:
-        case kPlayerState_Buried:
-            PlayAnim("getHit", 1, 1.0f, 1);
-            m_speedX = 0.0f;
-            StopKnockback();
-            m_stateTimer = 3.25f;
-            m_lastMashInput = -1;
-            if (state == kPlayerState_Buried) SetBodyVelocity(m_body, tbVector3(0.0f, -24.0f, 0.0f));
-            break;
+        case kPlayerState_Buried: EnterStunned(state); break;
         case kPlayerState_FloatUp: EnterFloatUp(); break;
         case kPlayerState_HurtLoop: PlayAnim("getHit", -1, 1.0f, 1); break;
         case kPlayerState_Tossed:
         case kPlayerState_FallThrough: EnterTossed(state, facing); break;
-        case kPlayerState_Carried:
-            PlayAnim("getHit", 1, 1.0f, 1);
-            m_speedX = m_slideTime = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_rail.SetEnabled(false);
-            StopBody();
-            m_displacer.SetEnabled(false);
-            m_carriedHop = true;
-            break;
-        case kPlayerState_Shaken:
-            m_speedX = 0.0f;
-            m_knockback.SetSpeed(0.0f);
-            m_shakeTimer = 0.0f;
-            m_rail.SetEnabled(false);
-            PlaySound(kPlayerSound_Refused);
-            if (m_anim) m_hitStopSpriteOffset = m_anim->GetOffset();
-            StopBody();
-            break;
+        case kPlayerState_Carried: EnterCarried(); break;
+        case kPlayerState_Shaken: EnterShaken(); break;
         case kPlayerState_DeathFall:
         case kPlayerState_DeathDown:
         case kPlayerState_DeathPit:

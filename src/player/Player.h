@@ -450,16 +450,25 @@ public:
 
     // --- tbStateListener ----------------------------------------------------------------------
     void OnEnterState() override;
+    void EnterIdle();
     void EnterRun(const bool skipRunStart, const int32 from);
+    void EnterSkid();
+    void EnterFall();
     void EnterJump(const bool groundJumpGrant, const int32 from);
+    void EnterLaunch();
+    void EnterPitRescue();
     void EnterHurt(const int32 state, const int32 from);
     void EnterHurtJolt();
     void EnterHurtLaunched();
     void EnterHurtSlam();
     void EnterSpikeHit(const f32 facing);
     void EnterRevived(const f32 facing);
+    /// Stunned or buried (pushed down into the ground) for a mash-out time.
+    void EnterStunned(const int32 state);
     void EnterFloatUp();
     void EnterTossed(const int32 state, const f32 facing);
+    void EnterCarried();
+    void EnterShaken();
     void UpdateState() override;
     void UpdateRun(const f32 t, const f32 dt);
     void UpdateSkid(const f32 t, const f32 dt);

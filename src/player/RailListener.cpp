@@ -126,59 +126,35 @@ void RailListener::Detach() {
     m_timeAtEnd = 0.0f;
 }
 
-void RailListener::Update(float dt) {
-    bool skipLeaveTest = false;
-    if (m_attachGrace > 0) {
-        --m_attachGrace;
-        skipLeaveTest = true;
+bool RailListener::CatchRail(f32 dt) {
+    const tbShape box = GetShape();
+    for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node; node = node->GetNext()) {
+        GrindRail* rail = node->Get<GrindRail>();
+        if (rail == m_leftRail && m_leftRailDelay > 0.0f) continue;
+        const bool caught = m_attachOnTouch ? rail->IntersectsRail(m_pPhysics, box, 0.0f, 0.0f, 0.0f)
+                                            : rail->IsLandingOn(dt, m_pPhysics, box, 0.0f, 0.0f, m_catchFlag != 0);
+        if (!caught) continue;
+        Attach(rail);
+        m_attachOnTouch = 0;
+        return true;
     }
-    m_publishedSpeed = 0.0f;
-    if ((!m_pPhysics && !m_entity) || !m_enabled) {
-        m_velocity = tbVector3();
-        m_speedBonus = 0.0f;
-        return;
-    }
+    return false;
+}
 
-    bool justAttached = false;
-    if (m_leftRailDelay > 0.0f) m_leftRailDelay -= dt;
-    if (m_reattachDelay > 0.0f) {
-        m_reattachDelay -= dt;
-    } else if (!m_rail && m_env) {
-        const tbShape box = GetShape();
-        for (tbListNode* node = m_env->GetRegistry(gkEnv::kRegistry_GrindRails).GetHead(); node;
-             node = node->GetNext()) {
-            GrindRail* rail = node->Get<GrindRail>();
-            if (rail == m_leftRail && m_leftRailDelay > 0.0f) continue;
-            const bool caught = m_attachOnTouch ? rail->IntersectsRail(m_pPhysics, box, 0.0f, 0.0f, 0.0f)
-                                                : rail->IsLandingOn(dt, m_pPhysics, box, 0.0f, 0.0f, m_catchFlag != 0);
-            if (!caught) continue;
-            Attach(rail);
-            m_attachOnTouch = 0;
-            justAttached = true;
-            break;
-        }
-    }
-    // A rail built in code has its path but no spline of the level's: it is ridden along its path.
-    if (!m_rail || (!m_rail->GetSpline() && !m_rail->HasSegments())) return;
+void RailListener::LeaveRail() {
+    // Leaving keeps the ride's speed for one more step.
+    const f32 speed = m_speedScale * m_velocity.x;
+    if (!m_noMove && m_pPhysics) m_pPhysics->AddMovementX(speed);
+    m_publishedSpeed = speed;
+    if (m_stopOnLeave) StopVertical(m_pPhysics);
+    // Off the far end, the rail lets it go for good: caught again as it falls, a rider
+    // steering back would ride to the end and off it over and over.
+    const GrindRail* left = NearRailEnd() ? m_rail : nullptr;
+    Detach();
+    if (left) LeftOffEnd(left);
+}
 
-    m_timeOnRail += dt;
-    if (!justAttached && !skipLeaveTest && m_timeOnRail > kLeaveTestDelay &&
-        !m_rail->IntersectsRail(m_pPhysics, GetShape(), m_touchTolerance.x, m_touchTolerance.y, m_touchTolerance.z)) {
-        // Leaving keeps the ride's speed for one more step.
-        const f32 speed = m_speedScale * m_velocity.x;
-        if (!m_noMove && m_pPhysics) m_pPhysics->AddMovementX(speed);
-        m_publishedSpeed = speed;
-        if (m_stopOnLeave) StopVertical(m_pPhysics);
-        // Off the far end, the rail lets it go for good: caught again as it falls, a rider
-        // steering back would ride to the end and off it over and over.
-        const GrindRail* left = NearRailEnd() ? m_rail : nullptr;
-        Detach();
-        if (left) LeftOffEnd(left);
-        return;
-    }
-
-    PassOnAtEnd();
-
+void RailListener::UpdateRideSpeed(f32 dt) {
     f32 target = m_override ? (m_rail->IsReversed() ? -m_overrideSpeed : m_overrideSpeed) : m_rail->GetSpeed();
     const f32 accel = m_override ? m_overrideAccel : m_rail->GetAccel();
     target += m_speedBonus;
@@ -199,7 +175,9 @@ void RailListener::Update(float dt) {
         StopVertical(m_pPhysics);
     }
     m_publishedSpeed = m_velocity.x;
+}
 
+void RailListener::FollowRail(f32 dt) {
     const tbSplineFormat* spline = m_rail->GetSpline();
     const GrindRail* rail = m_rail;
     const f32 length = spline ? 0.0f : rail->GetPathLength();
@@ -238,6 +216,43 @@ void RailListener::Update(float dt) {
     if (m_pPhysics) m_pPhysics->SetPosition(position);
     if (m_entity) m_entity->SetPosition(position);
     if (spline) HandOver(position);
+}
+
+void RailListener::Update(float dt) {
+    bool skipLeaveTest = false;
+    if (m_attachGrace > 0) {
+        --m_attachGrace;
+        skipLeaveTest = true;
+    }
+    m_publishedSpeed = 0.0f;
+    if ((!m_pPhysics && !m_entity) || !m_enabled) {
+        m_velocity = tbVector3();
+        m_speedBonus = 0.0f;
+        return;
+    }
+
+    bool justAttached = false;
+    if (m_leftRailDelay > 0.0f) m_leftRailDelay -= dt;
+    if (m_reattachDelay > 0.0f) {
+        m_reattachDelay -= dt;
+    } else if (!m_rail && m_env) {
+        justAttached = CatchRail(dt);
+    }
+    // A rail built in code has its path but no spline of the level's: it is ridden along its path.
+    if (!m_rail || (!m_rail->GetSpline() && !m_rail->HasSegments())) return;
+
+    m_timeOnRail += dt;
+    if (!justAttached && !skipLeaveTest && m_timeOnRail > kLeaveTestDelay &&
+        !m_rail->IntersectsRail(m_pPhysics, GetShape(), m_touchTolerance.x, m_touchTolerance.y, m_touchTolerance.z)) {
+        LeaveRail();
+        return;
+    }
+
+    PassOnAtEnd();
+
+    UpdateRideSpeed(dt);
+
+    FollowRail(dt);
 }
 
 void RailListener::PassOnAtEnd() {

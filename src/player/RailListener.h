@@ -129,6 +129,15 @@ private:
     tbVector3 m_touchTolerance;
 
     void HandOver(const tbVector3& position);
+    /// Attaches to the first rail the body lands on (or touches, when so asked); true when one
+    /// caught it.
+    bool CatchRail(f32 dt);
+    /// Off the rail: the ride's speed kept one more step, then detached.
+    void LeaveRail();
+    /// The ride's speed eased toward the rail's (or the override's) by its acceleration.
+    void UpdateRideSpeed(f32 dt);
+    /// One step along the rail's spline or path; a rider stalled at the far end is let go.
+    void FollowRail(f32 dt);
     /// At the far end of a piece built in code, moves on to the piece that starts there.
     void PassOnAtEnd();
     /// Keeps `rail`, just left off its far end, from catching the rider again for a while.

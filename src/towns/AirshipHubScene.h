@@ -252,6 +252,12 @@ private:
     void UpdateTubRise();
     void UpdateReveal();
     void UpdateIntroduction(int32 state);
+    /// The ship's arrival: the riders leave the rope, the bard and the rooster take their places
+    /// as they pass them, and the reveal follows the talk once the players reach the table.
+    void UpdateShipIntro(tbAnimComponent* bardAnim, tbAnimComponent* roosterAnim);
+    /// Vuvavaruv aboard: the crew bows, laughs at the friends line and celebrates a win.
+    void UpdateVuvavaruvAboard(tbActor* bard, tbActor* rooster, tbAnimComponent* bardAnim, tbAnimComponent* roosterAnim,
+                               const f32 dt);
     void UpdateWarRoomHawfel();
     bool LookUpRope(bool arrival);
     bool FindDeckNpcs();

@@ -928,6 +928,102 @@ void AirshipHubScene::UpdateCrownThrow() {
 
 // --- Introductions -----------------------------------------------------------------------------
 
+void AirshipHubScene::UpdateShipIntro(tbAnimComponent* bardAnim, tbAnimComponent* roosterAnim) {
+    if (m_state.PassedTime(0.5f)) {
+        HubSay("airShipIntro_01");
+        m_dialogueStarted = 1;
+    }
+    FaceSpeaker();
+    RatRopeBalloon* rope = HubRope(m_shipRope);
+    for (int32 i = 0; rope && i < rope->GetRiderCount(); ++i) {
+        RopeRider& rider = rope->GetRider(i);
+        if (rider.anim) rider.anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
+        rider.state = RopeRider::kLeaving;
+    }
+    // The bard and the rooster walk off the rope into their own places.
+    struct Arrival {
+        int32 row;
+        tbAnimComponent* npc;
+        const char* sequence;
+        uint8* shown;
+    };
+    const Arrival arrivals[] = {{AirshipCrewTable::kRow_Bard, bardAnim, "idleThoughtful", &m_bardShown},
+                                {AirshipCrewTable::kRow_Rooster, roosterAnim, "cardHouse1", &m_roosterShown}};
+    for (const Arrival& a : arrivals) {
+        if (*a.shown) continue;
+        const int32 i = FindRopePassenger(HubBundle(a.row));
+        tbAnimComponent* passenger = rope && i >= 0 ? rope->GetRider(i).anim : nullptr;
+        if (!a.npc) {
+            *a.shown = 1;
+        } else if (!passenger) {
+            // Nobody rides in for that seat: the NPC stands there as it is.
+            a.npc->SetVisible(true);
+            *a.shown = 1;
+        } else if (passenger->GetPosition().x <= a.npc->GetPosition().x) {
+            passenger->SetVisible(false);
+            a.npc->SetVisible(true);
+            a.npc->PlaySequence(a.sequence, -1, 1.0f, false);
+            *a.shown = 1;
+        }
+    }
+    const bool arrived = PlayerUtil::WalkActivePlayersTo(Marker("table_center").x);
+    if (HubDialogueAtEnd() && m_dialogueStarted && arrived && m_bardShown && m_roosterShown) {
+        m_revealIndex = 0;
+        m_state.SetState(kState_Reveal);
+    }
+}
+
+void AirshipHubScene::UpdateVuvavaruvAboard(tbActor* bard, tbActor* rooster, tbAnimComponent* bardAnim,
+                                            tbAnimComponent* roosterAnim, const f32 dt) {
+    if (!bard) {
+        WrapUpIntroduction(dt, true);
+        return;
+    }
+    if (m_state.PassedTime(0.4f)) HubPlay(bardAnim, "surprisedBowIntro", 1);
+    if (m_state.PassedTime(0.5f)) {
+        HubPlay(roosterAnim, "surprisedBowIntro", 1);
+        if (rooster) rooster->SetPosition(rooster->GetPosition() + tbVector3(-0.8f, 0.0f, 0.0f));
+    }
+    if (m_reachedTable) {
+        PlayerUtil::FaceAllActiveRight();
+        PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
+    }
+    for (tbAnimComponent* anim : {bardAnim, roosterAnim}) {
+        if (anim && anim->HasFinished("surprisedBowIntro")) HubPlay(anim, "surprisedBow");
+    }
+    const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
+    if (HubLineIs("friends")) {
+        if (!(m_laughTimer > 0.0f)) {
+            vuvavaruv.Play("idleLaughing");
+            RatRopeBalloon* rope = HubRope(m_shipRope);
+            const int32 i = FindRopePassenger(HubBundle(AirshipCrewTable::kRow_Vuvavaruv));
+            if (rope && i >= 0) rope->GetRider(i).state = RopeRider::kHub;
+        }
+        m_roosterTimer = 0.1f;
+        m_bardTimer = 0.2f;
+        m_laughTimer = 0.1f;
+    }
+    if (m_laughTimer > 0.0f && vuvavaruv.IsPlaying("idleLaughing") && vuvavaruv.anim->GetSequenceTime() > 3.0f)
+        vuvavaruv.Play("idleHappy");
+    if (m_roosterTimer > 0.0f) {
+        m_roosterTimer -= dt;
+        if (m_roosterTimer <= 0.0f) {
+            HubPlay(roosterAnim, "idle");
+            if (!m_walkToTable) PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
+        }
+    }
+    if (m_bardTimer > 0.0f) {
+        m_bardTimer -= dt;
+        if (m_bardTimer <= 0.0f) HubPlay(bardAnim, "idle");
+    }
+    if (HubLineIs("TriggerRevealWin") && !m_winDone) {
+        vuvavaruv.Play("idleHappy");
+        CrewCelebrate();
+        if (rooster) rooster->FaceLeft();
+    }
+    WrapUpIntroduction(dt, true);
+}
+
 void AirshipHubScene::UpdateIntroduction(int32 state) {
     tbActor* bard = m_bardNpc.Get();
     tbActor* rooster = m_roosterNpc.Get();
@@ -935,98 +1031,11 @@ void AirshipHubScene::UpdateIntroduction(int32 state) {
     tbAnimComponent* roosterAnim = AnimOf(rooster);
     const f32 dt = m_state.GetDeltaTime();
     if (state == kState_ShipIntro) {
-        if (m_state.PassedTime(0.5f)) {
-            HubSay("airShipIntro_01");
-            m_dialogueStarted = 1;
-        }
-        FaceSpeaker();
-        RatRopeBalloon* rope = HubRope(m_shipRope);
-        for (int32 i = 0; rope && i < rope->GetRiderCount(); ++i) {
-            RopeRider& rider = rope->GetRider(i);
-            if (rider.anim) rider.anim->SetScale(tbVector3(-1.0f, 1.0f, 1.0f));
-            rider.state = RopeRider::kLeaving;
-        }
-        // The bard and the rooster walk off the rope into their own places.
-        struct Arrival {
-            int32 row;
-            tbAnimComponent* npc;
-            const char* sequence;
-            uint8* shown;
-        };
-        const Arrival arrivals[] = {{AirshipCrewTable::kRow_Bard, bardAnim, "idleThoughtful", &m_bardShown},
-                                    {AirshipCrewTable::kRow_Rooster, roosterAnim, "cardHouse1", &m_roosterShown}};
-        for (const Arrival& a : arrivals) {
-            if (*a.shown) continue;
-            const int32 i = FindRopePassenger(HubBundle(a.row));
-            tbAnimComponent* passenger = rope && i >= 0 ? rope->GetRider(i).anim : nullptr;
-            if (!a.npc) {
-                *a.shown = 1;
-            } else if (!passenger) {
-                // Nobody rides in for that seat: the NPC stands there as it is.
-                a.npc->SetVisible(true);
-                *a.shown = 1;
-            } else if (passenger->GetPosition().x <= a.npc->GetPosition().x) {
-                passenger->SetVisible(false);
-                a.npc->SetVisible(true);
-                a.npc->PlaySequence(a.sequence, -1, 1.0f, false);
-                *a.shown = 1;
-            }
-        }
-        const bool arrived = PlayerUtil::WalkActivePlayersTo(Marker("table_center").x);
-        if (HubDialogueAtEnd() && m_dialogueStarted && arrived && m_bardShown && m_roosterShown) {
-            m_revealIndex = 0;
-            m_state.SetState(kState_Reveal);
-        }
+        UpdateShipIntro(bardAnim, roosterAnim);
         return;
     }
     if (state == kState_VuvavaruvAboard) {
-        if (!bard) {
-            WrapUpIntroduction(dt, true);
-            return;
-        }
-        if (m_state.PassedTime(0.4f)) HubPlay(bardAnim, "surprisedBowIntro", 1);
-        if (m_state.PassedTime(0.5f)) {
-            HubPlay(roosterAnim, "surprisedBowIntro", 1);
-            if (rooster) rooster->SetPosition(rooster->GetPosition() + tbVector3(-0.8f, 0.0f, 0.0f));
-        }
-        if (m_reachedTable) {
-            PlayerUtil::FaceAllActiveRight();
-            PlayerUtil::PlayAnimAllActive("armsCrossed", -1, 1.0f, 0);
-        }
-        for (tbAnimComponent* anim : {bardAnim, roosterAnim}) {
-            if (anim && anim->HasFinished("surprisedBowIntro")) HubPlay(anim, "surprisedBow");
-        }
-        const Cast vuvavaruv = GetCast(kFigure_Vuvavaruv);
-        if (HubLineIs("friends")) {
-            if (!(m_laughTimer > 0.0f)) {
-                vuvavaruv.Play("idleLaughing");
-                RatRopeBalloon* rope = HubRope(m_shipRope);
-                const int32 i = FindRopePassenger(HubBundle(AirshipCrewTable::kRow_Vuvavaruv));
-                if (rope && i >= 0) rope->GetRider(i).state = RopeRider::kHub;
-            }
-            m_roosterTimer = 0.1f;
-            m_bardTimer = 0.2f;
-            m_laughTimer = 0.1f;
-        }
-        if (m_laughTimer > 0.0f && vuvavaruv.IsPlaying("idleLaughing") && vuvavaruv.anim->GetSequenceTime() > 3.0f)
-            vuvavaruv.Play("idleHappy");
-        if (m_roosterTimer > 0.0f) {
-            m_roosterTimer -= dt;
-            if (m_roosterTimer <= 0.0f) {
-                HubPlay(roosterAnim, "idle");
-                if (!m_walkToTable) PlayerUtil::PlayAnimAllActive("idle", -1, 1.0f, 0);
-            }
-        }
-        if (m_bardTimer > 0.0f) {
-            m_bardTimer -= dt;
-            if (m_bardTimer <= 0.0f) HubPlay(bardAnim, "idle");
-        }
-        if (HubLineIs("TriggerRevealWin") && !m_winDone) {
-            vuvavaruv.Play("idleHappy");
-            CrewCelebrate();
-            if (rooster) rooster->FaceLeft();
-        }
-        WrapUpIntroduction(dt, true);
+        UpdateVuvavaruvAboard(bard, rooster, bardAnim, roosterAnim, dt);
         return;
     }
     // The acolyte.

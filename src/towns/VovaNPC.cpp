@@ -442,6 +442,58 @@ void VovaNPC::PickTarget() {
     }
 }
 
+void VovaNPC::EnterWallStruck() {
+    PlayAnim("wallGrabOutro", 1);
+    PlaySound(kVovaNPCSound_Struck);
+    ZeroBody();
+    SetPosition(m_targetPosition);
+    if (m_pBody) m_pBody->SetPosition(m_targetPosition);
+    // The struck pose turns the other way from his cling.
+    switch (GetTargetFacing()) {
+        case 2: FaceRight(); break;
+        case 1: FaceLeft(); break;
+        default: FaceAwayFromNearest(); break;
+    }
+}
+
+void VovaNPC::EnterWatching(const int32 previous) {
+    FaceRight();
+    m_watchTimer = tbRandom::Range(3.0f, 8.0f);
+    if (previous == kState_StepBack) {
+        PlayAnim("watchingIntro", -1);
+        m_watchTimer = 1.0f / 12.0f;
+    } else {
+        PlayAnim("watchingPause", -1);
+    }
+}
+
+void VovaNPC::EnterStepBack(const tbVector3& p) {
+    PlayAnim("backStep", 1);
+    m_stepBackTween.Start(2, 0.5f);
+    m_stepBackMoveTween.Start(40, 0.15f);
+    SetPaletteRow(kPaletteHeld);
+    FaceRight();
+    m_stepBackStart = p;
+    m_stepBackEnd = p - tbVector3(0.64f, 0.0f, 0.0f);
+}
+
+void VovaNPC::EnterWallGrab() {
+    ZeroBody();
+    SetDefence(kStrikeMask);
+    SetPosition(m_targetPosition);
+    if (m_pBody) m_pBody->SetPosition(m_targetPosition);
+    PlaySound(kVovaNPCSound_Grab);
+    FaceByMarker(false);
+}
+
+void VovaNPC::EnterHitWall() {
+    SetVelocity(tbVector3());
+    PlayAnim("hitWall", -1);
+    if (tbGameCamera* camera = Camera()) camera->AddShake(12.0f, 0.4f);
+    PlaySound(kVovaNPCSound_Hit);
+    PlaySound(kVovaNPCSound_Thud);
+}
+
 void VovaNPC::OnEnterState() {
     m_previousMoveTarget = m_moveTarget;
     if (m_hasTarget) m_moveTarget = m_targetPosition;
@@ -465,14 +517,7 @@ void VovaNPC::OnEnterState() {
             SetGravity(leap ? kTargetGravity : kGravity);
             break;
         }
-        case kState_WallGrab:
-            ZeroBody();
-            SetDefence(kStrikeMask);
-            SetPosition(m_targetPosition);
-            if (m_pBody) m_pBody->SetPosition(m_targetPosition);
-            PlaySound(kVovaNPCSound_Grab);
-            FaceByMarker(false);
-            break;
+        case kState_WallGrab: EnterWallGrab(); break;
         case kState_Cling:
             PlayAnim("wallGrabIdle", -1);
             ZeroBody();
@@ -480,39 +525,10 @@ void VovaNPC::OnEnterState() {
             if (m_pBody) m_pBody->SetPosition(m_targetPosition);
             SetDefence(kStrikeMask);
             break;
-        case kState_WallStruck:
-            PlayAnim("wallGrabOutro", 1);
-            PlaySound(kVovaNPCSound_Struck);
-            ZeroBody();
-            SetPosition(m_targetPosition);
-            if (m_pBody) m_pBody->SetPosition(m_targetPosition);
-            // The struck pose turns the other way from his cling.
-            switch (GetTargetFacing()) {
-                case 2: FaceRight(); break;
-                case 1: FaceLeft(); break;
-                default: FaceAwayFromNearest(); break;
-            }
-            break;
+        case kState_WallStruck: EnterWallStruck(); break;
         case kState_WallLeave: EnterWallLeave(); break;
-        case kState_StepBack:
-            PlayAnim("backStep", 1);
-            m_stepBackTween.Start(2, 0.5f);
-            m_stepBackMoveTween.Start(40, 0.15f);
-            SetPaletteRow(kPaletteHeld);
-            FaceRight();
-            m_stepBackStart = p;
-            m_stepBackEnd = p - tbVector3(0.64f, 0.0f, 0.0f);
-            break;
-        case kState_Watching:
-            FaceRight();
-            m_watchTimer = tbRandom::Range(3.0f, 8.0f);
-            if (previous == kState_StepBack) {
-                PlayAnim("watchingIntro", -1);
-                m_watchTimer = 1.0f / 12.0f;
-            } else {
-                PlayAnim("watchingPause", -1);
-            }
-            break;
+        case kState_StepBack: EnterStepBack(p); break;
+        case kState_Watching: EnterWatching(previous); break;
         case kState_BackAway:
             PlayAnim("backStep", 1, 3.0f);
             SetVelocityX(-ApplyFacing(3.0f));
@@ -523,13 +539,7 @@ void VovaNPC::OnEnterState() {
             SetVelocity(tbVector3(-ApplyFacing(40.0f), 8.0f, 0.0f));
             PlaySound(kVovaNPCSound_Hit);
             break;
-        case kState_HitWall:
-            SetVelocity(tbVector3());
-            PlayAnim("hitWall", -1);
-            if (tbGameCamera* camera = Camera()) camera->AddShake(12.0f, 0.4f);
-            PlaySound(kVovaNPCSound_Hit);
-            PlaySound(kVovaNPCSound_Thud);
-            break;
+        case kState_HitWall: EnterHitWall(); break;
         case kState_SlideDown:
             SetGravity(kGravity);
             SetVelocityX(ApplyFacing(4.0f));

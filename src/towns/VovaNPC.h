@@ -187,6 +187,14 @@ private:
     void EnterRoomJump();
     void EnterJump();
     void EnterWallLeave();
+    /// Watches for a drawn while, only a moment after a step back.
+    void EnterWatching(const int32 previous);
+    void EnterStepBack(const tbVector3& p);
+    /// Clings to the wall at his target, facing by its marker.
+    void EnterWallGrab();
+    /// Struck off the wall: the struck pose faces away from his cling.
+    void EnterWallStruck();
+    void EnterHitWall();
 
     tbVector3 m_halfExtents;
     f32 m_arriveDistance = kArriveDistance;

@@ -57,6 +57,106 @@ tbLayerWriter::Layer Refined(const tbLayerWriter::Layer& layer, uint32 divisions
     return out;
 }
 
+/// The 128-byte record of layer `l` at `at`: its name, hash, look, batches from `batchIndex` and
+/// rooms from `firstRoom`.
+void WriteLayerRecord(std::vector<uint8>& layers, size_t at, const tbLayerWriter::Layer& l, uint32 batchIndex,
+                      uint32 firstRoom) {
+    std::memcpy(layers.data() + at, l.name.c_str(), l.name.size());
+    PutU32(layers, at + 32, tbHash::HashString(l.name.c_str()));
+    PutF32(layers, at + 36, l.depth);
+    PutF32(layers, at + 40, l.renderFactor);
+    PutF32(layers, at + 44, l.parallaxX);
+    PutF32(layers, at + 48, l.parallaxY);
+    PutF32(layers, at + 52, l.shakeFactorX);
+    PutF32(layers, at + 56, l.shakeFactorY);
+    PutF32(layers, at + 60, l.cycleSpeed);
+    PutF32(layers, at + 64, l.cycleStart);
+    PutU32(layers, at + 68, l.initialPaletteSwap);
+    PutU32(layers, at + 72, l.fixedPosition);
+    PutU32(layers, at + 76, uint32(l.batches.size()));
+    PutU32(layers, at + 80, batchIndex);
+    PutU32(layers, at + 84, l.isStatic ? 1 : 0);
+    bool hasTiles = false;
+    for (const auto& room : l.rooms) hasTiles = hasTiles || !room.empty();
+    PutU32(layers, at + 88, (!l.isStatic && hasTiles) ? 1 : 0);
+    PutU32(layers, at + 92, l.roomsAcross);
+    PutU32(layers, at + 96, l.roomsDown);
+    PutU32(layers, at + 100, firstRoom);
+    PutF32(layers, at + 104, l.originX);
+    PutF32(layers, at + 108, l.originY);
+}
+
+/// The layer's rooms into the tile array, an empty room as entry 0; false (with `error`) for a
+/// room of another size than `roomTiles`.
+bool AppendRooms(const tbLayerWriter::Layer& l, size_t roomTiles, std::vector<uint32>& roomEntries,
+                 std::vector<uint16>& tileValues, std::string* error) {
+    for (const auto& room : l.rooms) {
+        if (room.empty()) {
+            roomEntries.push_back(0);
+            continue;
+        }
+        if (room.size() != roomTiles) {
+            if (error) *error = "layer " + l.name + ": a room is not W x H tiles";
+            return false;
+        }
+        roomEntries.push_back(uint32(tileValues.size()));
+        tileValues.insert(tileValues.end(), room.begin(), room.end());
+    }
+    return true;
+}
+
+/// The layer's batch records; a static layer's vertices follow the ones before it.
+void AppendBatches(const tbLayerWriter::Layer& l, std::vector<uint8>& batches, std::vector<f32>& staticVertices,
+                   uint32& batchIndex) {
+    const uint32 firstStatic = uint32(staticVertices.size() / 5);
+    uint32 staticRun = firstStatic;
+    for (const tbLayerWriter::Batch& b : l.batches) {
+        uint8 record[20];
+        tbBytes::WriteU32(record + 0, b.kind);
+        tbBytes::WriteU32(record + 4, b.image);
+        tbBytes::WriteU32(record + 8, b.vertexCount);
+        tbBytes::WriteU32(record + 12, l.isStatic ? staticRun : b.firstVertex);
+        tbBytes::WriteU32(record + 16, b.uvBase);
+        batches.insert(batches.end(), record, record + 20);
+        if (l.isStatic) staticRun += b.vertexCount;
+        ++batchIndex;
+    }
+    staticVertices.insert(staticVertices.end(), l.staticVertices.begin(), l.staticVertices.end());
+}
+
+/// The 76-byte record of each image.
+std::vector<uint8> ImageRecords(const std::vector<tbLayerWriter::Image>& images) {
+    std::vector<uint8> records(images.size() * 76, 0);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const tbLayerWriter::Image& im = images[i];
+        PutU32(records, i * 76 + 4, im.compress ? 1 : 0);
+        PutU32(records, i * 76 + 8, im.width);
+        PutU32(records, i * 76 + 12, im.height);
+        PutF32(records, i * 76 + 16, im.cycleLength);
+        PutU32(records, i * 76 + 20, im.sequenceFrames);
+        for (int s = 0; s < 13; ++s) PutU32(records, i * 76 + 24 + size_t(s) * 4, uint32(im.palettes[s]));
+    }
+    return records;
+}
+
+/// Each image's pixels (packed when it asks for it), their offsets into the table at `dataTable`.
+void AppendImagePixels(std::vector<uint8>& out, size_t dataTable, const std::vector<tbLayerWriter::Image>& images) {
+    for (size_t i = 0; i < images.size(); ++i) {
+        const tbLayerWriter::Image& im = images[i];
+        size_t at;
+        if (im.compress) {
+            const uint32 n = uint32(im.pixels.size() * 4);
+            std::vector<uint8> packed(tbWfLZ::GetMaxCompressedSize(n));
+            std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
+            const uint32 size = tbWfLZ::Compress(im.pixels.data(), n, packed.data(), work.data());
+            at = Append(out, packed.data(), size);
+        } else {
+            at = Append(out, im.pixels.data(), im.pixels.size() * 4);
+        }
+        tbBytes::WriteU64(out.data() + dataTable + i * 8, at);
+    }
+}
+
 }  // namespace
 
 tbLayerWriter::tbLayerWriter(uint32 tileSizePixels, uint32 roomWidthTiles, uint32 roomHeightTiles)
@@ -98,59 +198,13 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
             if (error) *error = "layer " + l.name + ": name of 32 characters or more, or more than two batches";
             return {};
         }
-        std::memcpy(layers.data() + at, l.name.c_str(), l.name.size());
-        PutU32(layers, at + 32, tbHash::HashString(l.name.c_str()));
-        PutF32(layers, at + 36, l.depth);
-        PutF32(layers, at + 40, l.renderFactor);
-        PutF32(layers, at + 44, l.parallaxX);
-        PutF32(layers, at + 48, l.parallaxY);
-        PutF32(layers, at + 52, l.shakeFactorX);
-        PutF32(layers, at + 56, l.shakeFactorY);
-        PutF32(layers, at + 60, l.cycleSpeed);
-        PutF32(layers, at + 64, l.cycleStart);
-        PutU32(layers, at + 68, l.initialPaletteSwap);
-        PutU32(layers, at + 72, l.fixedPosition);
-        PutU32(layers, at + 76, uint32(l.batches.size()));
-        PutU32(layers, at + 80, batchIndex);
-        PutU32(layers, at + 84, l.isStatic ? 1 : 0);
-        bool hasTiles = false;
-        for (const auto& room : l.rooms) hasTiles = hasTiles || !room.empty();
-        PutU32(layers, at + 88, (!l.isStatic && hasTiles) ? 1 : 0);
-        PutU32(layers, at + 92, l.roomsAcross);
-        PutU32(layers, at + 96, l.roomsDown);
-        PutU32(layers, at + 100, uint32(roomEntries.size()));
-        PutF32(layers, at + 104, l.originX);
-        PutF32(layers, at + 108, l.originY);
+        WriteLayerRecord(layers, at, l, batchIndex, uint32(roomEntries.size()));
         if (l.rooms.size() != size_t(l.roomsAcross) * l.roomsDown) {
             if (error) *error = "layer " + l.name + ": the room count is not rooms across x rooms down";
             return {};
         }
-        for (const auto& room : l.rooms) {
-            if (room.empty()) {
-                roomEntries.push_back(0);
-                continue;
-            }
-            if (room.size() != size_t(roomW) * roomH) {
-                if (error) *error = "layer " + l.name + ": a room is not W x H tiles";
-                return {};
-            }
-            roomEntries.push_back(uint32(tileValues.size()));
-            tileValues.insert(tileValues.end(), room.begin(), room.end());
-        }
-        const uint32 firstStatic = uint32(staticVertices.size() / 5);
-        uint32 staticRun = firstStatic;
-        for (const Batch& b : l.batches) {
-            uint8 record[20];
-            tbBytes::WriteU32(record + 0, b.kind);
-            tbBytes::WriteU32(record + 4, b.image);
-            tbBytes::WriteU32(record + 8, b.vertexCount);
-            tbBytes::WriteU32(record + 12, l.isStatic ? staticRun : b.firstVertex);
-            tbBytes::WriteU32(record + 16, b.uvBase);
-            batches.insert(batches.end(), record, record + 20);
-            if (l.isStatic) staticRun += b.vertexCount;
-            ++batchIndex;
-        }
-        staticVertices.insert(staticVertices.end(), l.staticVertices.begin(), l.staticVertices.end());
+        if (!AppendRooms(l, size_t(roomW) * roomH, roomEntries, tileValues, error)) return {};
+        AppendBatches(l, batches, staticVertices, batchIndex);
     }
 
     std::vector<uint8> out(kLayerHeaderSize, 0);
@@ -159,16 +213,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
     PutU32(out, 16, roomH);
     Describe(out, 0, uint32(m_layers.size()), Append(out, layers.data(), layers.size()));
     Describe(out, 1, batchIndex, Append(out, batches.data(), batches.size()));
-    std::vector<uint8> images(m_images.size() * 76, 0);
-    for (size_t i = 0; i < m_images.size(); ++i) {
-        const Image& im = m_images[i];
-        PutU32(images, i * 76 + 4, im.compress ? 1 : 0);
-        PutU32(images, i * 76 + 8, im.width);
-        PutU32(images, i * 76 + 12, im.height);
-        PutF32(images, i * 76 + 16, im.cycleLength);
-        PutU32(images, i * 76 + 20, im.sequenceFrames);
-        for (int s = 0; s < 13; ++s) PutU32(images, i * 76 + 24 + size_t(s) * 4, uint32(im.palettes[s]));
-    }
+    const std::vector<uint8> images = ImageRecords(m_images);
     Describe(out, 2, uint32(m_images.size()), Append(out, images.data(), images.size()));
     Describe(out, 3, uint32(roomEntries.size()), Append(out, roomEntries.data(), roomEntries.size() * 4));
     Describe(out, 4, uint32(tileValues.size()), Append(out, tileValues.data(), tileValues.size() * 2));
@@ -177,20 +222,7 @@ std::vector<uint8> tbLayerWriter::Build(std::string* error) const {
     std::vector<uint64> dataOffsets(m_images.size(), 0);
     const size_t dataTable = Append(out, dataOffsets.data(), dataOffsets.size() * 8);
     Describe(out, 7, uint32(m_images.size()), dataTable);
-    for (size_t i = 0; i < m_images.size(); ++i) {
-        const Image& im = m_images[i];
-        size_t at;
-        if (im.compress) {
-            const uint32 n = uint32(im.pixels.size() * 4);
-            std::vector<uint8> packed(tbWfLZ::GetMaxCompressedSize(n));
-            std::vector<uint8> work(tbWfLZ::kWorkAreaSize);
-            const uint32 size = tbWfLZ::Compress(im.pixels.data(), n, packed.data(), work.data());
-            at = Append(out, packed.data(), size);
-        } else {
-            at = Append(out, im.pixels.data(), im.pixels.size() * 4);
-        }
-        tbBytes::WriteU64(out.data() + dataTable + i * 8, at);
-    }
+    AppendImagePixels(out, dataTable, m_images);
     tbLayerFormat::kMark.Sign(out.data(), uint32(out.size()));
     return out;
 }

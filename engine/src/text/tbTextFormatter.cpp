@@ -458,6 +458,72 @@ TagStep TakeTag(tbTextFormatInput& in, LayoutCursor& c, const RunRules& rules, b
     return kTagStep_Taken;
 }
 
+/// Lays out one line from the cursor into `line`: true when it ended at a line break in the text,
+/// false when it wrapped, ran out of room or the text ended.
+bool LayLine(tbTextFormatInput& in, LayoutCursor& c, const RunRules& rules, AsciiGlyphs& glyphs, tbTextLine& line,
+             bool breakAtTags) {
+    const tbFont* font = in.font;
+    for (;;) {
+        if (font && (uint8)*c.pos < 0x80) TakePlainRun(c, rules, font, glyphs);
+        if (c.remaining == 0 || !*c.pos) return false;
+        const char* next = c.pos;
+        uint32 code;
+        if ((uint8)*next < 0x80) {
+            code = (uint8)*next++;  // what the decoder gives for a one-byte sequence
+        } else {
+            code = tbUtf8::Decode(next);
+        }
+        if (next == c.pos) return false;
+
+        if (code == '<' && s_registryCount > 0 && *next && c.remaining != 1) {
+            const TagStep step = TakeTag(in, c, rules, breakAtTags);
+            if (step == kTagStep_EndsLine) return false;
+            if (step == kTagStep_Taken) continue;
+        }
+
+        if (code == '\r' || code == '\n') {
+            c.Advance(next);
+            if (code == '\r' && *c.pos == '\n' && c.remaining != 0) c.Advance(c.pos + 1);
+            return true;
+        }
+
+        if (!c.fixed && BreakBefore(c.previous, code, rules.language)) c.MarkBreak();
+        const uint32 lookup = rules.upperCase ? tbUtf8::ToUpper(code) : code;
+        const tbFontGlyph* glyph = nullptr;
+        if (font && code < 128) {
+            glyphs.Prepare(code);  // the same look-up: one-byte characters upper-case alike
+            glyph = glyphs.Glyph(code);
+        } else if (font) {
+            glyph = font->FindGlyph(lookup);
+        }
+        const f32 newWidth = c.WidthWith(glyph, lookup, rules, font);
+        c.previous = code;
+        c.previousKern = lookup;
+        c.previousGlyph = glyph;
+        c.previousGlyphKnown = true;
+
+        if (newWidth <= rules.maxWidth) {
+            if (rules.wrapped && !c.placed && IsSkippableBlank(code)) {
+                // A wrapped line does not start with the blank it wrapped at.
+                c.Advance(next);
+                line.start = c.pos;
+                c.width = 0.0f;
+                c.previous = c.previousKern = 0;
+                c.previousGlyphKnown = false;
+                c.breakPoint.valid = false;
+                continue;
+            }
+            c.width = newWidth;
+            c.Advance(next);
+            ++c.count;
+            c.placed = true;
+            continue;
+        }
+        if (c.breakPoint.valid) c.BackToBreak();
+        return false;
+    }
+}
+
 }  // namespace
 
 void tbTextFormatter::SetTagRegistry(const tbTextTagRegistryEntry* entries, int32 count) {
@@ -520,68 +586,7 @@ void tbTextFormatter::Format(tbTextFormatInput& in) {
         tbTextLine line;
         line.start = c.pos;
         c.StartLine();
-        bool newline = false;
-
-        for (;;) {
-            if (font && (uint8)*c.pos < 0x80) TakePlainRun(c, rules, font, glyphs);
-            if (c.remaining == 0 || !*c.pos) break;
-            const char* next = c.pos;
-            uint32 code;
-            if ((uint8)*next < 0x80) {
-                code = (uint8)*next++;  // what the decoder gives for a one-byte sequence
-            } else {
-                code = tbUtf8::Decode(next);
-            }
-            if (next == c.pos) break;
-
-            if (code == '<' && s_registryCount > 0 && *next && c.remaining != 1) {
-                const TagStep step = TakeTag(in, c, rules, breakAtTags);
-                if (step == kTagStep_EndsLine) break;
-                if (step == kTagStep_Taken) continue;
-            }
-
-            if (code == '\r' || code == '\n') {
-                c.Advance(next);
-                if (code == '\r' && *c.pos == '\n' && c.remaining != 0) c.Advance(c.pos + 1);
-                newline = true;
-                break;
-            }
-
-            if (!c.fixed && BreakBefore(c.previous, code, rules.language)) c.MarkBreak();
-            const uint32 lookup = rules.upperCase ? tbUtf8::ToUpper(code) : code;
-            const tbFontGlyph* glyph = nullptr;
-            if (font && code < 128) {
-                glyphs.Prepare(code);  // the same look-up: one-byte characters upper-case alike
-                glyph = glyphs.Glyph(code);
-            } else if (font) {
-                glyph = font->FindGlyph(lookup);
-            }
-            const f32 newWidth = c.WidthWith(glyph, lookup, rules, font);
-            c.previous = code;
-            c.previousKern = lookup;
-            c.previousGlyph = glyph;
-            c.previousGlyphKnown = true;
-
-            if (newWidth <= rules.maxWidth) {
-                if (rules.wrapped && !c.placed && IsSkippableBlank(code)) {
-                    // A wrapped line does not start with the blank it wrapped at.
-                    c.Advance(next);
-                    line.start = c.pos;
-                    c.width = 0.0f;
-                    c.previous = c.previousKern = 0;
-                    c.previousGlyphKnown = false;
-                    c.breakPoint.valid = false;
-                    continue;
-                }
-                c.width = newWidth;
-                c.Advance(next);
-                ++c.count;
-                c.placed = true;
-                continue;
-            }
-            if (c.breakPoint.valid) c.BackToBreak();
-            break;
-        }
+        const bool newline = LayLine(in, c, rules, glyphs, line, breakAtTags);
 
         line.width = c.width;
         line.count = c.count;
