@@ -297,6 +297,26 @@ protected:
     /// `landed` (a frame into the fall otherwise), then lets it have a frame free, in which its
     /// brain steers and reads the arena before it is asked about a row.
     static void SetDownForARowQuestion(btPlayer* computer, f32 x, f32 feet, bool landed);
+    /// A place to ask a row's question at: feet at `feet`, standing there where `landed`; the row
+    /// pressed `way` is `lost` there or not.
+    struct RowPlace {
+        f32 x, feet;
+        bool landed;
+        int32 way;
+        bool lost;
+        const char* why;
+    };
+    /// Sets `computer` down at each place, on the ground exactly where the place says it lands,
+    /// and expects `row` lost there or not as the place says.
+    static void ExpectRowLostAt(btPlayer* computer, int32 row, const std::vector<RowPlace>& places) {
+        for (const RowPlace& c : places) {
+            SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
+            ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph()) << c.why;
+            ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
+            EXPECT_EQ(computer->IsAIRowLost(row, c.way), c.lost)
+                << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
+        }
+    }
     /// Sets `computer` down at `x` with its feet at `feet`, waits for it to stand free, lets its
     /// brain think one frame (it reads the arena then) and holds the brain again.
     static void SetDownHeldAfterAThink(btPlayer* computer, f32 x, f32 feet);
@@ -4355,23 +4375,13 @@ TEST_F(BattleAIOpponentTest, TheWhipFighterDropsNowhereItsPlungeComesDownAFallTh
     StepFrames(60);
     auto* computer = dynamic_cast<btRadar*>(Fighter(1));
     ASSERT_TRUE(computer && computer->GetBrain());
-    const struct {
-        f32 x, feet;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {522.2f, -11.0f, true, "over the left gap"},
-        {547.0f, -10.0f, true, "over the middle pit"},
-        {524.5f, -11.0f, false, "over the floor"},
-        {520.2f, -12.0f, false, "over the left platform"},
+    const std::vector<RowPlace> places = {
+        {522.2f, -11.0f, false, 1, true, "over the left gap"},
+        {547.0f, -10.0f, false, 1, true, "over the middle pit"},
+        {524.5f, -11.0f, false, 1, false, "over the floor"},
+        {520.2f, -12.0f, false, 1, false, "over the left platform"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btRadar::kDropRow, 1), c.lost)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
+    ExpectRowLostAt(computer, btRadar::kDropRow, places);
 }
 
 // The diver's slam rises for 0.28 s, drifting him on with the stick held (pressed on the ground
@@ -4386,27 +4396,16 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
     auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kPlatform = -14.4f;
-    const struct {
-        f32 x, feet;
-        int32 way;
-        bool landed, lost;
-        const char* why;
-    } cases[] = {
-        {541.5f, kFloor, 1, true, true, "on the floor 3.1 short of the pit, toward it"},
-        {541.5f, kFloor, -1, true, false, "the same, away from it"},
-        {536.0f, kFloor, 1, true, false, "farther from the pit than the drift goes"},
-        {520.8f, kPlatform, 1, true, true, "on the left platform toward the floor's face"},
-        {525.2f, -9.0f, -1, false, true, "over the floor's left end, toward the gap"},
-        {525.2f, -9.0f, 1, false, false, "the same, along the floor"},
-        {547.0f, -10.0f, 1, false, false, "over the pit already"},
+    const std::vector<RowPlace> places = {
+        {541.5f, kFloor, true, 1, true, "on the floor 3.1 short of the pit, toward it"},
+        {541.5f, kFloor, true, -1, false, "the same, away from it"},
+        {536.0f, kFloor, true, 1, false, "farther from the pit than the drift goes"},
+        {520.8f, kPlatform, true, 1, true, "on the left platform toward the floor's face"},
+        {525.2f, -9.0f, false, -1, true, "over the floor's left end, toward the gap"},
+        {525.2f, -9.0f, false, 1, false, "the same, along the floor"},
+        {547.0f, -10.0f, false, 1, false, "over the pit already"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, c.landed);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_EQ(computer->IsOnGround(), c.landed) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btRirozudoRuzeze::kRowSlam, c.way), c.lost)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
+    ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places);
 }
 
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
@@ -4421,22 +4420,12 @@ TEST_F(BattleAIOpponentTest, TheDarkKnightDivesOnlyWhereHisDiveComesDownOnGround
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kBlockTop = -7.2f;
-    const struct {
-        f32 x, feet;
-        int32 way;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {527.0f, kBlockTop, -1, true, "standing on the left block, left"},
-        {525.1f, -1.7f, -1, true, "on a jump off the left block, left"},
-        {547.0f, 4.0f, 1, false, "over the top platform, right"},
+    const std::vector<RowPlace> places = {
+        {527.0f, kBlockTop, true, -1, true, "standing on the left block, left"},
+        {525.1f, -1.7f, false, -1, true, "on a jump off the left block, left"},
+        {547.0f, 4.0f, false, 1, false, "over the top platform, right"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kBlockTop);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_EQ(computer->IsOnGround(), c.feet == kBlockTop) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btDarkRirir::kAIDiveRow, c.way), c.lost) << c.why;
-    }
+    ExpectRowLostAt(computer, btDarkRirir::kAIDiveRow, places);
     // The dive's own reckoning from exact places over the right platform, feet 0.8 over the floor's top (a
     // set-down drifts the body by more than the places apart): each ends down the gap.
     const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
@@ -4453,22 +4442,12 @@ TEST_F(BattleAIOpponentTest, TheBoomerangFighterDivesOnlyWhereHisDiveComesDownOn
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
-    const struct {
-        f32 x, feet;
-        int32 way;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {523.7f, -2.3f, -1, true, "high over the left floor's left end, left"},
-        {547.0f, 4.0f, 1, false, "over the top platform, right"},
-        {553.0f, -9.0f, -1, false, "low over the floor right of the pit, left"},
+    const std::vector<RowPlace> places = {
+        {523.7f, -2.3f, false, -1, true, "high over the left floor's left end, left"},
+        {547.0f, 4.0f, false, 1, false, "over the top platform, right"},
+        {553.0f, -9.0f, false, -1, false, "low over the floor right of the pit, left"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, false);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_FALSE(computer->IsOnGround()) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btRirir::kDiveRow, c.way), c.lost) << c.why;
-    }
+    ExpectRowLostAt(computer, btRirir::kDiveRow, places);
 }
 
 // The hat knight's cane hop, held as his hook holds it, steers straight at the foe all the way
@@ -4524,23 +4503,13 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGrou
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kBlockTop = -7.2f, kFloor = -12.8f;
-    const struct {
-        f32 x, feet;
-        int32 way;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {566.0f, kBlockTop, 1, true, "on the right block, right"},
-        {569.5f, kFloor, 1, true, "on the floor beside the block, right"},
-        {559.7f, kFloor, -1, true, "on the floor by the hazard, over it toward the pit"},
-        {569.5f, kFloor, -1, false, "on the floor beside the block, into its wall"},
+    const std::vector<RowPlace> places = {
+        {566.0f, kBlockTop, true, 1, true, "on the right block, right"},
+        {569.5f, kFloor, true, 1, true, "on the floor beside the block, right"},
+        {559.7f, kFloor, true, -1, true, "on the floor by the hazard, over it toward the pit"},
+        {569.5f, kFloor, true, -1, false, "on the floor beside the block, into its wall"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, true);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_TRUE(computer->IsOnGround()) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btSunfelRuzeze::kSlideRow, c.way), c.lost) << c.why;
-    }
+    ExpectRowLostAt(computer, btSunfelRuzeze::kSlideRow, places);
 }
 
 // The claw digger's swipe lunges him on 1.8 the way he faces once it turns him to the stick
@@ -4588,22 +4557,12 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerDivesOnlyWhereHisDiveComesDownOnGround
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kAbove = -8.0f;
-    const struct {
-        f32 x, feet;
-        bool lost;
-        const char* why;
-    } cases[] = {
-        {547.6f, kAbove, true, "over the middle of the pit"},
-        {552.0f, kAbove, false, "over the floor beside the pit"},
-        {550.6f, kFloor, false, "on the floor by the pit"},
+    const std::vector<RowPlace> places = {
+        {547.6f, kAbove, false, 0, true, "over the middle of the pit"},
+        {552.0f, kAbove, false, 0, false, "over the floor beside the pit"},
+        {550.6f, kFloor, true, 0, false, "on the floor by the pit"},
     };
-    for (const auto& c : cases) {
-        SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
-        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
-        ASSERT_EQ(computer->IsOnGround(), c.feet == kFloor) << c.why;
-        EXPECT_EQ(computer->IsAIRowLost(btSunfelRuzeze::kDigRow, 0), c.lost)
-            << c.why << " at " << computer->GetPosition().x << "," << computer->GetPosition().y;
-    }
+    ExpectRowLostAt(computer, btSunfelRuzeze::kDigRow, places);
 }
 
 // Beside a foe in a swing of its own the claw digger parries it himself: run up to the citadel's
