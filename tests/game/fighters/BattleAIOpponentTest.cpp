@@ -3700,6 +3700,39 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightLeavesItsHopForABombByItsOpponent
     }
 }
 
+// The hat knight's hook counts every row of his as reaching, wherever the opponent is. A bomb
+// lying on the gym's right platform, out of its blast of a held opponent there too high and too
+// far off for any row of his on the floor to land, goes before the fight: the computer is on its
+// way within a second.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightGoesForABombWhenNoRowOfItsLandsFromWhereItStands) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1, kSoon = 60, kRight = 1;
+    // The floor left of the left column, the platform's top, and the bomb's drop onto it.
+    constexpr f32 kFloor = -8.0f, kPlatform = -3.2f, kComputerX = -6.0f, kOpponentX = 11.6f, kBombX = 7.2f;
+    constexpr f32 kBombRise = 1.0f;
+    for (int32 s = 0; s < SeedCount(4); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 9, 9, 9400u + uint32(s) * 7919u, GAMESTATE_BATTLE_GYM, 99);
+        btPlayer* computer = Fighter(0);
+        btPlayer* dummy = Fighter(1);
+        ASSERT_TRUE(computer && dummy && computer->GetBrain() && dummy->GetBrain());
+        dummy->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        SetDownStanding(dummy, computer, tbVector3(kOpponentX, kPlatform + half, 0.0f),
+                        tbVector3(kComputerX, kFloor + half, 0.0f));
+        for (int32 row = 0; row < computer->GetAttacks().GetRowCount(); ++row)
+            ASSERT_FALSE(computer->GetAttacks().PredictsHitAt(row, dummy, kRight)) << "row " << row << " lands";
+        Screen()->AddActor(new Bomb(Screen(), nullptr, tbVector3(kBombX, kPlatform + kBombRise, 0.0f), false, -1, 0));
+        const BattleAIBrain* brain = computer->GetBrain();
+        computer->GetBrain()->SetHeld(false);
+        bool tripped = false;
+        for (int32 i = 0; i < kSoon && !tripped; ++i) {
+            StepFrames(1);
+            tripped = brain->IsOnBombTrip();
+        }
+        EXPECT_TRUE(tripped) << "a trip to the bomb within 1 s";
+    }
+}
+
 // A bomb set down at a held opponent's feet, with the computer 8 away where the thrust knight's
 // long thrust and the digger's baton land from: the bomb lit there is worth more than a blow, so
 // the computer goes for it rather than striking from where it stands.
