@@ -304,7 +304,7 @@ btPlayer* BattleAIBrain::ChooseTarget() {
     return best;
 }
 
-int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
+int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* reaches, bool* lands) {
     btPlayer* self = m_fighter;
     BattleAIAttacks& attacks = self->GetAttacks();
     const tbVector3 d = target->GetPosition() - self->GetPosition();
@@ -320,7 +320,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
 
     int32 bestRow = -1;
     f32 bestScore = 0.0f;
-    bool bestReach = false;
+    bool bestReach = false, bestLands = false;
     const f32 open = TargetOpenTime(target);
     const f32 foeTime = FoeStrikeTime(target);
     for (int32 row = 0; row < attacks.GetRowCount(); ++row) {
@@ -336,11 +336,13 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
         const f32 wish = self->AIQuery133(o);
         f32 score = 0.0f;
         bool reach = false;
+        bool lands = false;
         if (!strikes) {
             // A move that strikes nowhere (a summons, a transformation) is worth what the
             // fighter wishes for it.
             score = wish;
             reach = wish > 0.0f;
+            lands = reach;
         } else {
             reach = attacks.IsReachableAt(row, target, toward) || self->AIQuery132(o) || self->AIQuery135(o) != 0;
             const bool hit = attacks.PredictsHitAt(row, target, toward);
@@ -348,6 +350,7 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
             const f32 curve = std::max(0.05f, BattleAIAttacks::EvaluateCurve(entry->m_curve, distance));
             score = curve * (hit ? 1.0f : (reach ? 0.7f : 0.2f + 0.3f * arc)) + 0.5f * wish;
             reach = reach || hit;
+            lands = hit;
         }
         if (score <= 0.0f) continue;
         // A row used again and again is worth less, one seldom tried a little more: a player
@@ -373,10 +376,12 @@ int32 BattleAIBrain::ChooseRow(btPlayer* target, uint8* flags, bool* inReach) {
             bestRow = row;
             bestScore = score;
             bestReach = reach;
+            bestLands = lands;
         }
     }
     *flags = f;
-    *inReach = bestReach;
+    *reaches = bestReach;
+    *lands = bestLands;
     return bestRow;
 }
 
@@ -401,8 +406,8 @@ void BattleAIBrain::Think() {
     if (target != m_target.Get()) m_opportunityTime = 0.0f;
     m_target.Set(target);
     uint8 flags = 0;
-    bool reach = false;
-    const int32 row = m_moveOnly ? -1 : ChooseRow(target, &flags, &reach);
+    bool reach = false, lands = false;
+    const int32 row = m_moveOnly ? -1 : ChooseRow(target, &flags, &reach, &lands);
     BattleAIAttacks& attacks = self->GetAttacks();
     if (row != m_opportunity.row || !m_opportunity.valid) {
         m_opportunityTime = 0.0f;
@@ -413,12 +418,17 @@ void BattleAIBrain::Think() {
     m_opportunity.row = row;
     m_opportunity.flags = flags;
     m_opportunity.moveKind = BattleAIOpportunity::kMove_Approach;
-    // A battle item worth the trip goes before the fight, unless a row lands now.
+    // A battle item worth the trip goes before the fight, unless a row lands now: a row whose
+    // reach only the fighter's hook vouches for (a shooter's every row "reaches"), or whose shot
+    // meets a wall on its way, lands nothing. Such a row looks over the arena before its roll,
+    // so that a match without items draws the numbers it drew when it went to the fight.
     if (!reach)
         ChooseItem();
+    else if (!lands)
+        ChooseItem(true);
     else
         ChooseBombByTarget();
-    if (m_itemTarget.Get() && (!reach || IsBombByTarget(m_itemTarget.Get()))) return;
+    if (m_itemTarget.Get() && (!lands || IsBombByTarget(m_itemTarget.Get()))) return;
     // A row would hold the fighter where a bomb is about to go off.
     if (row < 0 || m_attackCooldown > 0.0f || m_clearingBomb) return;
 

@@ -220,8 +220,9 @@ public:
 private:
     /// Every opponent of the fighter that can be fought now.
     btPlayer* ChooseTarget();
-    /// The best row toward `target` (-1 for none) and its opportunity flags.
-    int32 ChooseRow(btPlayer* target, uint8* flags, bool* inReach);
+    /// The best row toward `target` (-1 for none), its opportunity flags, and whether it reaches
+    /// the target and lands on it from where the fighter is.
+    int32 ChooseRow(btPlayer* target, uint8* flags, bool* reaches, bool* lands);
     void Think();
     /// The battle items as the brain sees them.
     enum ItemKind : int32 { kItem_None, kItem_PowerUp, kItem_Bubble, kItem_Bomb };
@@ -230,8 +231,10 @@ private:
     f32 ItemValue(const tbActor* item, ItemKind kind) const;
     /// What the power-up with item id `id` does for the fighter now.
     f32 PowerUpValue(int32 id) const;
-    /// Now and then (more often, and farther, with skill) picks the item most worth a trip.
-    void ChooseItem();
+    /// Now and then (more often, and farther, with skill) picks the item most worth a trip;
+    /// `searchFirst` looks over the arena before the roll, so an arena without items draws no
+    /// number.
+    void ChooseItem(bool searchFirst = false);
     /// Even while a row lands, an unlit bomb lying by the target is gone for first by a fighter
     /// that lights one: always from the level that aims its kicks, below it as seldom as any
     /// item is looked for.

@@ -178,8 +178,9 @@ f32 BattleAIBrain::ItemValue(const tbActor* item, ItemKind kind) const {
     }
 }
 
-void BattleAIBrain::ChooseItem() {
-    if (m_moveOnly || ItemRoll() >= kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill) return;
+void BattleAIBrain::ChooseItem(bool searchFirst) {
+    const f32 look = kItemLookLow + (kItemLookHigh - kItemLookLow) * m_skill;
+    if (m_moveOnly || (!searchFirst && ItemRoll() >= look)) return;
     tbEnv* env = m_fighter->GetEnv();
     if (!env) return;
     const f32 reach = kItemReachLow + (kItemReachHigh - kItemReachLow) * m_skill;
@@ -202,7 +203,7 @@ void BattleAIBrain::ChooseItem() {
             }
         }
     }
-    if (!best || best == m_itemTarget.Get()) return;
+    if (!best || best == m_itemTarget.Get() || (searchFirst && ItemRoll() >= look)) return;
     m_itemTarget.Set(best);
     m_itemTime = 0.0f;
     ++m_calls.itemTrips;

@@ -22,12 +22,15 @@
 #include "fighters/FighterDef.h"
 #include "fighters/btHatJavelin.h"
 #include "fighters/btHatTeaProjectile.h"
+#include "fighters/btThrowStart.h"
 #include "framework/ObjectUtil.h"
 #include "framework/PaletteManager.h"
 #include "framework/SessionManager.h"
 #include "framework/gkEnv.h"
 #include "math/tbRandom.h"
+#include "physics/tbPhysicsCategories.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "physics/tbPhysicsWorldComponent.h"
 #include "versus/BattleSettings.h"
 #include "versus/BattleUnlocks.h"
 #include "world/tbGameCamera.h"
@@ -428,7 +431,7 @@ void btHat::OnAttackLanded(CombatCore* target, uint32 flags) {
 
 // --- Throws -----------------------------------------------------------------------------------------
 
-tbVector3 btHat::ThrowPoint() const {
+tbVector3 btHat::HandPoint() const {
     tbVector3 point = GetPosition();
     if (m_anim) {
         point += m_anim->GetOffset();
@@ -438,7 +441,19 @@ tbVector3 btHat::ThrowPoint() const {
         }
     }
     point.z = 0.0f;
-    return WrapAttackPoint(point);
+    return point;
+}
+
+tbVector3 btHat::ThrowPoint() const { return WrapAttackPoint(HandPoint()); }
+
+tbVector3 btHat::CupStart() const {
+    // The hand reaches past a wall he stands against: a cup begun there flew on through it.
+    const tbVector3 hand = HandPoint();
+    auto* screen = dynamic_cast<gkEnv*>(GetEnv());
+    tbPhysicsWorldComponent* world = screen ? screen->GetPhysicsWorld() : nullptr;
+    const uint32 walls = btHatTeaProjectile::kBodyMask & ~kOneWayCategories;
+    return WrapAttackPoint(
+        btThrowStart::ShortOfWall(world, GetPosition().x, hand.y, hand, btHatTeaProjectile::kHalfSize, walls));
 }
 
 bool btHat::ThrowOnce(const char* node) {
@@ -455,7 +470,7 @@ void btHat::ThrowCup() {
     PlaySound(kHatSoundCup);
     tbEnv* env = GetEnv();
     if (!env) return;
-    auto* cup = new btHatTeaProjectile(env, ThrowPoint(), tbVector3(ApplyFacing(kHatCupSpeedX), kHatCupSpeedY, 0.0f));
+    auto* cup = new btHatTeaProjectile(env, CupStart(), tbVector3(ApplyFacing(kHatCupSpeedX), kHatCupSpeedY, 0.0f));
     SetActorScreenWrapRecursive(cup, false);
     ModifyCombatCore(&cup->GetCombat(), true, false);
     env->AddActor(cup);

@@ -144,7 +144,11 @@ private:
     void ThrowCup();
     void ThrowSaucer();
     void ThrowJavelin();
+    /// Where the throw pose's hand is, before the screen's wrap.
+    tbVector3 HandPoint() const;
     tbVector3 ThrowPoint() const;
+    /// Where a teacup begins: the hand, or short of a wall it reaches past.
+    tbVector3 CupStart() const;
     void EndAttack();
     void EnterCupToss(int32 previous, bool ground);
     void EnterCupTossAir(int32 previous);
@@ -203,8 +207,12 @@ private:
     bool WatchAIHopPlan(const btPlayer* target, f32 dt);
     /// Leaves a bomb to the brain's own strikes between hops; false, as the plan presses nothing.
     bool StandDownForBomb();
-    /// Whether the computer hops in now, by its skill.
-    bool DecideAIHop(const BattleAIBrain& brain, f32 dt);
+    /// Whether `target` has cups out and faces a wall close ahead, its cups bouncing back up the
+    /// wall's face.
+    bool IsAIWallTosser(const btPlayer& target) const;
+    /// Whether the computer hops in at `target` now: by its skill, or from level 5 always at a
+    /// wall tosser.
+    bool DecideAIHop(const BattleAIBrain& brain, const btPlayer& target, f32 dt);
 
     bool m_projectileThrown = false;
     int32 m_form = kForm_Fancy;

@@ -64,6 +64,15 @@ constexpr f32 kHopPlanPatience = 8.0f, kHopPlanRest = 3.0f;
 /// How often the plan looks for a battle bomb to leave to the brain: a bomb lies for seconds,
 /// and a look scans the arena's bombs.
 constexpr f32 kHopBombLookEvery = 0.25f;
+/// A wall this close ahead of a tosser's middle turns its cups back up its face; the walls are
+/// what a cup meets, less the floors it passes up through.
+constexpr f32 kCupWallReach = 2.0f;
+/// The heights over a tosser's middle where its cups meet such a wall: the hand's, and the first
+/// rise of a cup on its way ahead.
+constexpr f32 kCupWallHeights[] = {0.35f, 2.0f};
+constexpr uint32 kCupWallMask = kPhysCategory_Level | kPhysCategory_Platform | kPhysCategory_Block;
+/// The skill (level 5's) from which the computer hops in on every look at such a tosser.
+constexpr f32 kHopWallSkill = 0.5f;
 
 }  // namespace
 
@@ -245,24 +254,44 @@ bool btHat::WatchAIHopPlan(const btPlayer* target, f32 dt) {
     return false;
 }
 
-bool btHat::DecideAIHop(const BattleAIBrain& brain, f32 dt) {
-    // A less skilled computer sees the way in less often: it takes the hop in a share of its
-    // looks (the square root of its skill: level 7 in nine of ten, level 5 in seven, level 3 in
-    // half and level 1 never) and fights as the brain does between them.
-    m_aiHopLook -= dt;
-    if (m_aiHopLook > 0.0f) return false;
-    if (tbRandom::Range(0.0f, 1.0f) < std::pow(brain.GetSkill(), kHopLookPower)) return true;
-    m_aiHopLook = kHopLookEvery;
+bool btHat::IsAIWallTosser(const btPlayer& target) const {
+    if (!target.GetObjectRefs().IsAnySet(kGroup_TeaCup)) return false;
+    const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
+    for (const f32 up : kCupWallHeights) {
+        const tbVector3 at = target.GetPosition() + tbVector3(0.0f, up, 0.0f);
+        if (IsLineBlocked(at, at + tbVector3(facing * kCupWallReach, 0.0f, 0.0f), kCupWallMask)) return true;
+    }
     return false;
 }
 
+bool btHat::DecideAIHop(const BattleAIBrain& brain, const btPlayer& target, f32 dt) {
+    // A less skilled computer sees the way in less often: it takes the hop in a share of its
+    // looks (the square root of its skill: level 7 in nine of ten, level 5 in seven, level 3 in
+    // half and level 1 never) and fights as the brain does between them. A tosser facing a wall
+    // close ahead with its cups out, though, sends them up the wall's face and back over itself:
+    // a fighter that comes down there other than in the hop is struck and juggled, so from level
+    // 5 the computer hops in on it at every look (below, the same made level 3 a match for 5).
+    const bool wall = brain.GetSkill() >= kHopWallSkill && IsAIWallTosser(target);
+    m_aiHopLook -= dt;
+    if (m_aiHopLook > 0.0f) return wall;
+    if (tbRandom::Range(0.0f, 1.0f) < std::pow(brain.GetSkill(), kHopLookPower)) return true;
+    m_aiHopLook = kHopLookEvery;
+    return wall;
+}
+
 bool btHat::IsAIOwnMoveHeld() const {
+    // A hop the brain chose at a tosser below is the plan's from its first frame, the plan's rest
+    // or not: the brain's parry goes before the plan takes it over, and a parry out of a hop
+    // (which nothing strikes) stops the hopper in the air over the tosses.
+    const BattleAIBrain* brain = GetBrain();
+    if (m_state.GetState() == kState_CaneHop && brain && brain->IsPressingRow() &&
+        brain->GetOpportunity().row == kHopRow && IsAIHopHandedOver(brain->GetTarget()))
+        return true;
     if (m_aiHopRest > 0.0f) return false;
     if (m_state.GetState() == kState_CaneHop || m_aiHopJumpTime > 0.0f || m_aiHopPressed ||
         (m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState())))
         return true;
     // About to hop in: the brain's answer to the target's stream of tosses would go first.
-    const BattleAIBrain* brain = GetBrain();
     return brain && m_aiHopLook <= 0.0f && !brain->IsPressingRow() && CanAct() && IsAIHopTarget(brain->GetTarget()) &&
            BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill());
 }
@@ -372,7 +401,7 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
         // there stops it in the air under the target's tosses.
         const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
         if (!CanAct() || !BattleAIAttacks::IsReasonGo(GetMoveBlockReason(kHopRow), brain->GetSkill())) return gap;
-        if (!gap && !DecideAIHop(*brain, dt)) return false;
+        if (!gap && !DecideAIHop(*brain, *target, dt)) return false;
         m_aiInput.ReleaseAll();
         AIQuery131(o);
         if (IsOnGround()) {

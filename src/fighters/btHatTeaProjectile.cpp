@@ -20,10 +20,9 @@ const AttackDef btHatTeaProjectile::kAttack = {
 
 namespace {
 
-constexpr uint32 kTeaCupBodyMask = 0x8007;
 constexpr f32 kTeaCupDepth = -5.0f;
 constexpr f32 kTeaCupBelowViewMargin = 1.6f;
-const tbVector3 kTeaCupHalf(0.4f, 0.4f, 1.0f);
+const tbVector3 kTeaCupHalf(btHatTeaProjectile::kHalfSize, btHatTeaProjectile::kHalfSize, 1.0f);
 
 }  // namespace
 
@@ -38,7 +37,7 @@ btHatTeaProjectile::btHatTeaProjectile(tbEnv* env, const tbVector3& position, co
             world, this, tbCharacterBodyDef(position - tbVector3(0.0f, kTeaCupHalf.y, 0.0f), kTeaCupHalf).Priority(5));
         if (m_body) {
             m_body->SetUnitMass();
-            m_body->SetCollisionFilter(0, kTeaCupBodyMask);
+            m_body->SetCollisionFilter(0, btHatTeaProjectile::kBodyMask);
             m_body->SetVelocity(velocity);
             m_body->m_acceleration.y = kGravity;
             AttachPhysicsComponent(m_body, true);

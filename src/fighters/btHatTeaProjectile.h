@@ -25,6 +25,9 @@ public:
     static constexpr f32 kShatterDrop = 8.0f;
     static constexpr f32 kMaxFallSpeed = -34.0f;
     static constexpr uint32 kFirstHitFlag = 0x20000000u;
+    /// What its body meets, and its half width and height.
+    static constexpr uint32 kBodyMask = 0x8007;
+    static constexpr f32 kHalfSize = 0.4f;
     static const AttackDef kAttack;
 
     btHatTeaProjectile(tbEnv* env, const tbVector3& position, const tbVector3& velocity);

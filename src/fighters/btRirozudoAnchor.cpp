@@ -8,12 +8,12 @@
 #include "effects/AnimEffect.h"
 #include "pickups/PickupUtil.h"
 #include "fighters/btPlayer.h"
+#include "fighters/btThrowStart.h"
 #include "framework/gkEnv.h"
 #include "math/tbShape.h"
 #include "physics/tbPhysicsCharacterBox2D.h"
 #include "physics/tbPhysicsUtils.h"
 #include "physics/tbPhysicsWorldComponent.h"
-#include "physics/tbRayCastResult.h"
 #include "render/tbRenderPass.h"
 #include "world/tbEnv.h"
 #include "world/tbGameCamera.h"
@@ -130,18 +130,13 @@ tbVector3 btRirozudoAnchor::OwnerPosition() const {
 }
 
 tbVector3 btRirozudoAnchor::StartShortOfWall(tbPhysicsWorldComponent* world, const tbVector3& start) const {
-    // Thrown from against a wall, the anchor began past its face, the lead ahead of the gun
-    // being longer than a thin wall is thick: it flew on outside the room, its stick probe
-    // (reaching back less than the lead) never meeting the wall. It begins short of the face
-    // instead, where it sticks at once. Across the screen's wrap the origin is the wrap's own.
+    // Its stick probe reaches back less than the lead ahead of the gun, so an anchor begun past a
+    // wall's face never met it. Across the screen's wrap the origin is the wrap's own.
     const tbActor* owner = m_owner.Get();
-    if (!world || !owner || HasOverrideOrigin()) return start;
+    if (!owner || HasOverrideOrigin()) return start;
     // Along the gun's height: the start hangs lower, in the floor for a throw from the ground.
-    const f32 y = GetChainOrigin().y;
-    tbRayCastResult hit = world->RayCast(tbVector3(owner->GetPosition().x, y, start.z), tbVector3(start.x, y, start.z),
-                                         kBtAnchorBodyMask);
-    if (!hit.m_hit) return start;
-    return tbVector3(hit.m_point.x - m_direction.x * kBtAnchorBodyHalf, start.y, start.z);
+    return btThrowStart::ShortOfWall(world, owner->GetPosition().x, GetChainOrigin().y, start, kBtAnchorBodyHalf,
+                                     kBtAnchorBodyMask);
 }
 
 bool btRirozudoAnchor::HasOverrideOrigin() const {

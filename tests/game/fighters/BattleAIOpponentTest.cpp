@@ -1008,6 +1008,42 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHopsRoundAPlatformByAnEndWithRoom
                                          << "," << computer->GetPosition().y;
 }
 
+// A teacup tossed at a wall close ahead bounces off its face and rises up it over the tosser, and
+// a fighter coming down there other than in the cane hop is struck and juggled: from level 5
+// (which takes the hop in seven of ten looks) a computer hops in at once on such a tosser with a
+// cup out, here below the alchemy lab's left ledge facing the wall a unit ahead.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightHopsAtOnceAtATosserFacingAWall) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
+    constexpr f32 kFloor = -12.8f, kLedge = -6.4f, kTosserX = -27.4f, kComputerX = -24.0f;
+    constexpr int32 kSoon = 30, kTossFrames = 10;
+    for (int32 s = 0; s < SeedCount(8); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 0, 5, 6100u + uint32(s) * 7919u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(kTosserX, kFloor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(kComputerX, kLedge + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        if (!person->IsFacingLeft()) person->FlipFacing();
+        ASSERT_TRUE(person->RequestAction(btPlayer::kAction_Attack));
+        StepFrames(kTossFrames);
+        ASSERT_TRUE(person->GetObjectRefs().IsAnySet(btHat::kGroup_TeaCup)) << "no cup out";
+        computer->GetBrain()->SetHeld(false);
+        int32 frame = 0;
+        while (frame < kSoon && computer->GetState().GetState() != btHat::kState_CaneHop) {
+            StepFrames(1);
+            ++frame;
+        }
+        EXPECT_LT(frame, kSoon) << "no hop within half a second";
+    }
+}
+
 // A level-5 computer hat knight takes its own hop plan in only some of its looks; in the others
 // its brain may choose the hop row itself, whose press is a tap (most often coming down from a
 // ledge at a tosser below, as on the alchemy lab). That hop is held on for its drawn time too:
@@ -3735,6 +3771,39 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightLeavesItsHopForABombByItsOpponent
         const BattleAIBrain* brain = Fighter(0)->GetBrain();
         for (int32 i = 0; i < 6 * 60 && brain->GetCalls().bombKicks == 0; ++i) StepFrames(1);
         EXPECT_GT(brain->GetCalls().bombKicks, 0) << "strikes pressed at the bomb within 6 s";
+    }
+}
+
+// The hat knight's hook counts every row of his as reaching, wherever the opponent is. A bomb
+// lying on the gym's right platform, out of its blast of a held opponent there too high and too
+// far off for any row of his on the floor to land, goes before the fight: the computer is on its
+// way within a second.
+TEST_F(BattleAIOpponentTest, AComputerHatKnightGoesForABombWhenNoRowOfItsLandsFromWhereItStands) {
+    constexpr int32 kHat = btFighterFactory::kHatKnight - 1, kSoon = 60, kRight = 1;
+    // The floor left of the left column, the platform's top, and the bomb's drop onto it.
+    constexpr f32 kFloor = -8.0f, kPlatform = -3.2f, kComputerX = -6.0f, kOpponentX = 11.6f, kBombX = 7.2f;
+    constexpr f32 kBombRise = 1.0f;
+    for (int32 s = 0; s < SeedCount(4); ++s) {
+        SCOPED_TRACE(testing::Message() << "seed " << s);
+        StartStockMatch(kHat, 9, 9, 9400u + uint32(s) * 7919u, GAMESTATE_BATTLE_GYM, 99);
+        btPlayer* computer = Fighter(0);
+        btPlayer* dummy = Fighter(1);
+        ASSERT_TRUE(computer && dummy && computer->GetBrain() && dummy->GetBrain());
+        dummy->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        SetDownStanding(dummy, computer, tbVector3(kOpponentX, kPlatform + half, 0.0f),
+                        tbVector3(kComputerX, kFloor + half, 0.0f));
+        for (int32 row = 0; row < computer->GetAttacks().GetRowCount(); ++row)
+            ASSERT_FALSE(computer->GetAttacks().PredictsHitAt(row, dummy, kRight)) << "row " << row << " lands";
+        Screen()->AddActor(new Bomb(Screen(), nullptr, tbVector3(kBombX, kPlatform + kBombRise, 0.0f), false, -1, 0));
+        const BattleAIBrain* brain = computer->GetBrain();
+        computer->GetBrain()->SetHeld(false);
+        bool tripped = false;
+        for (int32 i = 0; i < kSoon && !tripped; ++i) {
+            StepFrames(1);
+            tripped = brain->IsOnBombTrip();
+        }
+        EXPECT_TRUE(tripped) << "a trip to the bomb within 1 s";
     }
 }
 

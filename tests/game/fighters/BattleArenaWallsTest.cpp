@@ -8,6 +8,7 @@
 
 #include "BattleGameTest.h"
 #include "fighters/btFighterFactory.h"
+#include "fighters/btHat.h"
 #include "fighters/btPlayer.h"
 #include "fighters/btRirozudoAnchor.h"
 #include "fighters/btRirozudoRuzeze.h"
@@ -169,6 +170,47 @@ TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom)
         }
         EXPECT_TRUE(fired);
         EXPECT_LE(worst, 0.0f) << "the anchor's middle past the wall's face";
+    }
+}
+
+// Tossed from against a wall, the hat knight's teacup began at his hand, its side on the wall's
+// face or past it: the gym's walls did not hold a cup begun so, and it flew on through the wall
+// and came down outside the room.
+TEST_F(BattleArenaWallsTest, TheHatKnightsTeacupTossedFromAgainstAWallStaysInTheRoom) {
+    struct Wall {
+        const char* where;
+        int32 arena;
+        f32 x, floorY, side;
+    };
+    const Wall walls[] = {
+        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
+        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
+        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
+        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
+    };
+    for (const Wall& w : walls) {
+        SCOPED_TRACE(w.where);
+        StartMatch(w.arena, btFighterFactory::kHatKnight);
+        btPlayer* hat = Fighter(0);
+        btPlayer* other = Fighter(1);
+        ASSERT_TRUE(hat && other);
+        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
+        const tbVector3 half = hat->GetBody()->GetHalfExtents();
+        MoveHero(hat, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
+        ASSERT_LT(FramesUntil(kLandFrames, [&] { return hat->IsOnGround(); }), kLandFrames);
+        if (hat->IsFacingLeft() != (w.side < 0.0f)) hat->FlipFacing();
+        ASSERT_TRUE(hat->RequestAction(btPlayer::kAction_Attack));
+        bool tossed = false;
+        f32 worst = -1e9f;
+        for (int32 f = 0; f < kThrowFrames; ++f) {
+            StepFrames(1);
+            if (const tbActor* cup = hat->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0)) {
+                tossed = true;
+                worst = std::max(worst, w.side * (cup->GetPosition().x - w.x));
+            }
+        }
+        EXPECT_TRUE(tossed);
+        EXPECT_LE(worst, 0.0f) << "the cup's middle past the wall's face";
     }
 }
 
