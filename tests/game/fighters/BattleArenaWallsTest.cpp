@@ -1,7 +1,7 @@
 // What the fighters form or throw against the battle arenas' walls stays in the room: the
 // pumbis's tank set down beside a wall, facing it or away, on the ground or just over it and
-// driven into it, the tank formed under the gym's overhang, and the diver's anchor fired from
-// against a wall.
+// driven into it, the tank formed under the gym's overhang, and the diver's anchor and the hat
+// knight's teacup thrown from against a wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,17 @@ namespace {
 
 using Pumbis = btZidizoDovazu;
 
+/// How far the body's side may reach past a wall's face and still count as against it.
+constexpr f32 kFlush = 0.02f;
+/// Frames the summon, the tank's forming and a drive into the wall after it take, and more.
+constexpr int32 kSummonFrames = 150;
+/// Frames a pumbis set down on the floor takes to stand on it.
+constexpr int32 kLandFrames = 60;
+/// Frames a thrown anchor or cup takes to leave the hand, fly its course and end, and more.
+constexpr int32 kThrowFrames = 60;
+/// Where a fighter is set beside a wall: a gap off its face.
+constexpr f32 kWallGap = 0.05f;
+
 class BattleArenaWallsTest : public BattleGameTest {
 protected:
     /// Two of `character` (1-based) played by people on `arena`, the line-up skipped and no items.
@@ -47,6 +58,34 @@ protected:
         ClearBattleItemPickups();
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
     }
+    /// A wall to throw from against: its face at `x`, the floor beside it at `floorY`, on `side`.
+    struct ThrowWall {
+        const char* where;
+        int32 arena;
+        f32 x, floorY, side;
+    };
+    /// Stands a `character` (1-based) against `w`'s face, facing it, presses `action` and follows
+    /// what `thrown` finds for the throw's frames: how far its middle came past the face at most
+    /// (0 or below inside the room), or below -1e8 where nothing was thrown.
+    template <typename Thrown>
+    static f32 FarthestPastWall(const ThrowWall& w, int32 character, int32 action, Thrown thrown) {
+        StartMatch(w.arena, character);
+        btPlayer* thrower = Fighter(0);
+        btPlayer* other = Fighter(1);
+        if (!thrower || !other) return -1e9f;
+        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
+        const tbVector3 half = thrower->GetBody()->GetHalfExtents();
+        MoveHero(thrower, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
+        EXPECT_LT(FramesUntil(kLandFrames, [&] { return thrower->IsOnGround(); }), kLandFrames);
+        if (thrower->IsFacingLeft() != (w.side < 0.0f)) thrower->FlipFacing();
+        EXPECT_TRUE(thrower->RequestAction(action));
+        f32 worst = -1e9f;
+        for (int32 f = 0; f < kThrowFrames; ++f) {
+            StepFrames(1);
+            if (const tbActor* t = thrown(thrower)) worst = std::max(worst, w.side * (t->GetPosition().x - w.x));
+        }
+        return worst;
+    }
     /// Frames run until `done`, at most `limit` (then `limit`).
     template <typename Fn>
     static int32 FramesUntil(int32 limit, Fn done) {
@@ -57,17 +96,6 @@ protected:
         return limit;
     }
 };
-
-/// How far the body's side may reach past a wall's face and still count as against it.
-constexpr f32 kFlush = 0.02f;
-/// Frames the summon, the tank's forming and a drive into the wall after it take, and more.
-constexpr int32 kSummonFrames = 150;
-/// Frames a pumbis set down on the floor takes to stand on it.
-constexpr int32 kLandFrames = 60;
-/// Frames the anchor takes to leave the gun, fly its course and reel back, and more.
-constexpr int32 kThrowFrames = 60;
-/// Where a fighter is set beside a wall: a gap off its face.
-constexpr f32 kWallGap = 0.05f;
 
 // Over each outer floor of the lab runs a soft platform 5.6 up, which the tank formed in the air
 // rises into: freeing the grown body from it carried the pumbis 3 across, through the wall
@@ -136,39 +164,17 @@ TEST_F(BattleArenaWallsTest, ATankFormedAgainstAWallStaysInTheRoom) {
 // than that it flew on outside the room, its stick probe never meeting the wall, until it
 // reeled back.
 TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom) {
-    struct Wall {
-        const char* where;
-        int32 arena;
-        f32 x, floorY, side;
-    };
-    const Wall walls[] = {
+    const ThrowWall walls[] = {
         {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
         {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
         {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
         {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
     };
-    for (const Wall& w : walls) {
+    for (const ThrowWall& w : walls) {
         SCOPED_TRACE(w.where);
-        StartMatch(w.arena, btFighterFactory::kDiver);
-        btPlayer* diver = Fighter(0);
-        btPlayer* other = Fighter(1);
-        ASSERT_TRUE(diver && other);
-        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
-        const tbVector3 half = diver->GetBody()->GetHalfExtents();
-        MoveHero(diver, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
-        ASSERT_LT(FramesUntil(kLandFrames, [&] { return diver->IsOnGround(); }), kLandFrames);
-        if (diver->IsFacingLeft() != (w.side < 0.0f)) diver->FlipFacing();
-        ASSERT_TRUE(diver->RequestAction(btPlayer::kAction_Special));
-        bool fired = false;
-        f32 worst = -1e9f;
-        for (int32 f = 0; f < kThrowFrames; ++f) {
-            StepFrames(1);
-            if (const tbActor* anchor = static_cast<btRirozudoRuzeze*>(diver)->GetAnchor()) {
-                fired = true;
-                worst = std::max(worst, w.side * (anchor->GetPosition().x - w.x));
-            }
-        }
-        EXPECT_TRUE(fired);
+        const f32 worst = FarthestPastWall(w, btFighterFactory::kDiver, btPlayer::kAction_Special,
+                                           [](btPlayer* p) { return static_cast<btRirozudoRuzeze*>(p)->GetAnchor(); });
+        EXPECT_GT(worst, -1e8f) << "no anchor fired";
         EXPECT_LE(worst, 0.0f) << "the anchor's middle past the wall's face";
     }
 }
@@ -177,39 +183,17 @@ TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom)
 // face or past it: the gym's walls did not hold a cup begun so, and it flew on through the wall
 // and came down outside the room.
 TEST_F(BattleArenaWallsTest, TheHatKnightsTeacupTossedFromAgainstAWallStaysInTheRoom) {
-    struct Wall {
-        const char* where;
-        int32 arena;
-        f32 x, floorY, side;
-    };
-    const Wall walls[] = {
+    const ThrowWall walls[] = {
         {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
         {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
         {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
         {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
     };
-    for (const Wall& w : walls) {
+    for (const ThrowWall& w : walls) {
         SCOPED_TRACE(w.where);
-        StartMatch(w.arena, btFighterFactory::kHatKnight);
-        btPlayer* hat = Fighter(0);
-        btPlayer* other = Fighter(1);
-        ASSERT_TRUE(hat && other);
-        MoveHero(other, tbVector3(-w.side * 4.0f, w.floorY + 8.0f, 0.0f));
-        const tbVector3 half = hat->GetBody()->GetHalfExtents();
-        MoveHero(hat, tbVector3(w.x - w.side * (half.x + kWallGap), w.floorY + half.y + kWallGap, 0.0f));
-        ASSERT_LT(FramesUntil(kLandFrames, [&] { return hat->IsOnGround(); }), kLandFrames);
-        if (hat->IsFacingLeft() != (w.side < 0.0f)) hat->FlipFacing();
-        ASSERT_TRUE(hat->RequestAction(btPlayer::kAction_Attack));
-        bool tossed = false;
-        f32 worst = -1e9f;
-        for (int32 f = 0; f < kThrowFrames; ++f) {
-            StepFrames(1);
-            if (const tbActor* cup = hat->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0)) {
-                tossed = true;
-                worst = std::max(worst, w.side * (cup->GetPosition().x - w.x));
-            }
-        }
-        EXPECT_TRUE(tossed);
+        const f32 worst = FarthestPastWall(w, btFighterFactory::kHatKnight, btPlayer::kAction_Attack,
+                                           [](btPlayer* p) { return p->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0); });
+        EXPECT_GT(worst, -1e8f) << "no cup tossed";
         EXPECT_LE(worst, 0.0f) << "the cup's middle past the wall's face";
     }
 }
