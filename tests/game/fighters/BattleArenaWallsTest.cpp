@@ -40,6 +40,20 @@ constexpr int32 kThrowFrames = 60;
 /// Where a fighter is set beside a wall: a gap off its face.
 constexpr f32 kWallGap = 0.05f;
 
+/// A wall to throw from against: its face at `x`, the floor beside it at `floorY`, on `side`.
+struct ThrowWall {
+    const char* where;
+    int32 arena;
+    f32 x, floorY, side;
+};
+/// The lab's outer walls (1.6 thick) and the gym's thin step and overhang walls.
+const ThrowWall kThrowWalls[] = {
+    {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
+    {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
+    {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
+    {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
+};
+
 class BattleArenaWallsTest : public BattleGameTest {
 protected:
     /// Two of `character` (1-based) played by people on `arena`, the line-up skipped and no items.
@@ -58,12 +72,6 @@ protected:
         ClearBattleItemPickups();
         if (auto* manager = static_cast<BattleManager*>(Screen()->GetBattleManager())) manager->EndLineUp();
     }
-    /// A wall to throw from against: its face at `x`, the floor beside it at `floorY`, on `side`.
-    struct ThrowWall {
-        const char* where;
-        int32 arena;
-        f32 x, floorY, side;
-    };
     /// Stands a `character` (1-based) against `w`'s face, facing it, presses `action` and follows
     /// what `thrown` finds for the throw's frames: how far its middle came past the face at most
     /// (0 or below inside the room), or below -1e8 where nothing was thrown.
@@ -164,13 +172,7 @@ TEST_F(BattleArenaWallsTest, ATankFormedAgainstAWallStaysInTheRoom) {
 // than that it flew on outside the room, its stick probe never meeting the wall, until it
 // reeled back.
 TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom) {
-    const ThrowWall walls[] = {
-        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
-        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
-        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
-        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
-    };
-    for (const ThrowWall& w : walls) {
+    for (const ThrowWall& w : kThrowWalls) {
         SCOPED_TRACE(w.where);
         const f32 worst = FarthestPastWall(w, btFighterFactory::kDiver, btPlayer::kAction_Special,
                                            [](btPlayer* p) { return static_cast<btRirozudoRuzeze*>(p)->GetAnchor(); });
@@ -183,13 +185,7 @@ TEST_F(BattleArenaWallsTest, TheDiversAnchorFiredFromAgainstAWallStaysInTheRoom)
 // face or past it: the gym's walls did not hold a cup begun so, and it flew on through the wall
 // and came down outside the room.
 TEST_F(BattleArenaWallsTest, TheHatKnightsTeacupTossedFromAgainstAWallStaysInTheRoom) {
-    const ThrowWall walls[] = {
-        {"lab right floor", GAMESTATE_BATTLE_ALCHEMY_LAB, 28.8f, -12.8f, 1.0f},
-        {"lab left floor", GAMESTATE_BATTLE_ALCHEMY_LAB, -28.8f, -12.8f, -1.0f},
-        {"gym right step", GAMESTATE_BATTLE_GYM, 18.4f, -6.4f, 1.0f},
-        {"gym left overhang", GAMESTATE_BATTLE_GYM, -18.4f, -1.6f, -1.0f},
-    };
-    for (const ThrowWall& w : walls) {
+    for (const ThrowWall& w : kThrowWalls) {
         SCOPED_TRACE(w.where);
         const f32 worst = FarthestPastWall(w, btFighterFactory::kHatKnight, btPlayer::kAction_Attack,
                                            [](btPlayer* p) { return p->GetObjectRefs().Get(btHat::kGroup_TeaCup, 0); });
