@@ -260,6 +260,21 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
     const uint32 hero = HeroType();
     const bool alchemist = hero == kPlayerType_Devove;
     const bool king = hero == kPlayerType_Zova;
+    ReadTreasure(point, red);
+    ReadPrice(point);
+    if (m_kind != kKind_Treasure || alchemist || king) ReadHeroContents(point, alchemist);
+    if (point->HasProperty("FAKE")) {
+        m_kind = kKind_Plain;
+        m_fake = 1;
+    }
+    if (m_tradedItem != 0 && m_hasNpc) {
+        const int32 relic = SubWeaponUtil::GetSubWeaponIndex(m_tradedItem);
+        if (!g_saveSlot.IsSubWeaponCollected(relic)) SetDialog(kNoTradeDialog);
+    }
+    m_dialogBought = point->GetProperty("dialogBought");
+}
+
+void Chest::ReadTreasure(tbSpawnPoint* point, bool* red) {
     if (point->HasProperty("SONG")) {
         m_item = kItem_SongScroll;
         m_kind = kKind_Treasure;
@@ -308,6 +323,9 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
             m_rirozudoId = -1;
         }
     }
+}
+
+void Chest::ReadPrice(tbSpawnPoint* point) {
     m_price = point->GetPropertyInt("price", 0);
     if (g_sessionManager.IsFlagSet(kPriceRandomFlag)) {
         const int32 word = g_sessionManager.GetLevelState().m_chestWord;
@@ -315,54 +333,51 @@ void Chest::ReadContents(tbSpawnPoint* point, bool* red) {
             word != 0 ? word : kChestRandomPriceBase + int32((tbRandom::Next() & 0x7fffffffu) % kChestRandomPriceSpan);
     }
     if (g_sessionManager.IsFlagSet(kDemoFlag)) m_price = kChestDemoPrice;
+}
 
-    if (m_kind != kKind_Treasure || alchemist || king) {
-        if (const char* loot = point->GetProperty("LOOTDROP")) ReadLootDrop(point, loot);
-        if (alchemist) {
-            if (const char* swap = point->GetProperty("PL_LOOTSWAP")) {
-                if (const int32 offered = FindItemByKey(swap, kItem_FirstDevoveRelic, kItem_LastDevoveRelic)) {
-                    m_tradedItem = m_item;
-                    m_item = offered;
-                }
-            } else if (m_money == 0) {
-                m_kind = kKind_Fancy;
+void Chest::ReadHeroContents(tbSpawnPoint* point, bool alchemist) {
+    if (const char* loot = point->GetProperty("LOOTDROP")) ReadLootDrop(point, loot);
+    if (alchemist) {
+        if (const char* swap = point->GetProperty("PL_LOOTSWAP")) {
+            if (const int32 offered = FindItemByKey(swap, kItem_FirstDevoveRelic, kItem_LastDevoveRelic)) {
+                m_tradedItem = m_item;
+                m_item = offered;
             }
-        }
-        if (const char* dialog = point->GetProperty("dialog")) {
-            m_kind = kKind_Talking;
-            m_hasNpc = 1;
-            // The merchant stays silent until the lid is open and the chest's talking state
-            // switches him on; the first talk then starts when the chest asks for it.
-            if (const auto create = gkLevelHooks::Get().createTalk) m_npc = create(this, this);
-            if (m_npc) {
-                m_npc->SetTalkEnabled(false);
-                AddComponent(m_npc, true);
-            }
-            SetDialog(dialog);
-        }
-        if (alchemist && point->HasProperty("PL_CHEST_NORMAL")) m_kind = kKind_Plain;
-        const bool will = point->HasProperty("WILL_BOOST");
-        const bool darkness = !will && point->HasProperty("DARKNESS_BOOST");
-        if (will || darkness) {
-            m_item = will ? kItem_WillBoost : kItem_DarknessBoost;
-            m_kind = will ? kKind_WillBoost : kKind_DarknessBoost;
-            m_boostIndex = point->GetPropertyInt("INDEX", 0) + (will ? 0 : 6);
-            if (!IsBoostIndexValid()) {
-                tbLog("Chest: boost %d lies outside the 32 boost bits; it is never recorded\n", m_boostIndex);
-            } else if ((g_saveSlot.uMealTicketCollected >> m_boostIndex) & 1u) {
-                point->SetFlag(false);
-            }
+        } else if (m_money == 0) {
+            m_kind = kKind_Fancy;
         }
     }
-    if (point->HasProperty("FAKE")) {
-        m_kind = kKind_Plain;
-        m_fake = 1;
+    if (const char* dialog = point->GetProperty("dialog")) ReadMerchant(dialog);
+    if (alchemist && point->HasProperty("PL_CHEST_NORMAL")) m_kind = kKind_Plain;
+    ReadBoost(point);
+}
+
+void Chest::ReadMerchant(const char* dialog) {
+    m_kind = kKind_Talking;
+    m_hasNpc = 1;
+    // The merchant stays silent until the lid is open and the chest's talking state
+    // switches him on; the first talk then starts when the chest asks for it.
+    if (const auto create = gkLevelHooks::Get().createTalk) m_npc = create(this, this);
+    if (m_npc) {
+        m_npc->SetTalkEnabled(false);
+        AddComponent(m_npc, true);
     }
-    if (m_tradedItem != 0 && m_hasNpc) {
-        const int32 relic = SubWeaponUtil::GetSubWeaponIndex(m_tradedItem);
-        if (!g_saveSlot.IsSubWeaponCollected(relic)) SetDialog(kNoTradeDialog);
+    SetDialog(dialog);
+}
+
+void Chest::ReadBoost(tbSpawnPoint* point) {
+    const bool will = point->HasProperty("WILL_BOOST");
+    const bool darkness = !will && point->HasProperty("DARKNESS_BOOST");
+    if (will || darkness) {
+        m_item = will ? kItem_WillBoost : kItem_DarknessBoost;
+        m_kind = will ? kKind_WillBoost : kKind_DarknessBoost;
+        m_boostIndex = point->GetPropertyInt("INDEX", 0) + (will ? 0 : 6);
+        if (!IsBoostIndexValid()) {
+            tbLog("Chest: boost %d lies outside the 32 boost bits; it is never recorded\n", m_boostIndex);
+        } else if ((g_saveSlot.uMealTicketCollected >> m_boostIndex) & 1u) {
+            point->SetFlag(false);
+        }
     }
-    m_dialogBought = point->GetProperty("dialogBought");
 }
 
 void Chest::ReadLootDrop(tbSpawnPoint* point, const char* text) {

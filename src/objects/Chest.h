@@ -190,6 +190,14 @@ public:
 
 private:
     void ReadContents(tbSpawnPoint* point, bool* red);
+    /// The kind of prize the point names: a song, a ticket, a coin, a rose, money or a card.
+    void ReadTreasure(tbSpawnPoint* point, bool* red);
+    void ReadPrice(tbSpawnPoint* point);
+    /// What a plain chest holds, or any chest for the heroes who find more in them.
+    void ReadHeroContents(tbSpawnPoint* point, bool alchemist);
+    /// A merchant sitting in the chest, silent until the lid is open.
+    void ReadMerchant(const char* dialog);
+    void ReadBoost(tbSpawnPoint* point);
     void ReadLootDrop(tbSpawnPoint* point, const char* text);
     int32 PickStartState(tbSpawnPoint* point);
     void SetEmpty(tbSpawnPoint* point);
