@@ -269,106 +269,136 @@ void tbFont::ParseLine(const char* line, size_t length) {
     while (cursor < end && !tbString::IsBlank(*cursor)) ++cursor;
     const std::string kind(line, (size_t)(cursor - line));
     if (m_firstKind.empty()) m_firstKind = kind.empty() ? std::string(" ") : kind;
-    Pair pair;
+    if (kind == "info")
+        ParseInfo(cursor, end);
+    else if (kind == "common")
+        ParseCommon(cursor, end);
+    else if (kind == "page")
+        ParsePageLine(cursor, end);
+    else if (kind == "chars")
+        ParseGlyphCount(cursor, end);
+    else if (kind == "char")
+        ParseGlyph(cursor, end);
+    else if (kind == "kernings")
+        ParseKerningCount(cursor, end);
+    else if (kind == "kerning")
+        ParseKerning(cursor, end);
+}
 
-    if (kind == "info") {
-        while (NextPair(cursor, end, &pair)) {
-            if (!KeyIs(pair, "padding")) continue;
-            for (int32 i = 0; i < 4; ++i) {
-                const size_t at = (size_t)i * 2;
-                const char c = at < pair.valueLength ? pair.value[at] : '0';
-                m_padding[i] = (c >= '0' && c <= '9') ? (f32)(c - '0') : 0.0f;
+void tbFont::ParseInfo(const char* cursor, const char* end) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        if (!KeyIs(pair, "padding")) continue;
+        for (int32 i = 0; i < 4; ++i) {
+            const size_t at = (size_t)i * 2;
+            const char c = at < pair.valueLength ? pair.value[at] : '0';
+            m_padding[i] = (c >= '0' && c <= '9') ? (f32)(c - '0') : 0.0f;
+        }
+    }
+}
+
+void tbFont::ParseCommon(const char* cursor, const char* end) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        if (KeyIs(pair, "lineHeight"))
+            m_lineHeight = (f32)ToInt(pair) * 0.1f;
+        else if (KeyIs(pair, "base"))
+            m_base = (f32)ToInt(pair) * 0.1f;
+        else if (KeyIs(pair, "scaleW"))
+            m_scaleWidth = (f32)ToInt(pair);
+        else if (KeyIs(pair, "scaleH"))
+            m_scaleHeight = (f32)ToInt(pair);
+        else if (KeyIs(pair, "pages")) {
+            int32 pages = ToInt(pair);
+            if (pages < 0 || pages > kMaxPages) {
+                tbLog("tbFont: \"%s\" declares %i pages; using at most %i\n", m_path.c_str(), pages, kMaxPages);
+                pages = pages < 0 ? 0 : kMaxPages;
             }
+            if (m_pages.empty()) m_pages.resize((size_t)pages);
         }
-    } else if (kind == "common") {
-        while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "lineHeight"))
-                m_lineHeight = (f32)ToInt(pair) * 0.1f;
-            else if (KeyIs(pair, "base"))
-                m_base = (f32)ToInt(pair) * 0.1f;
-            else if (KeyIs(pair, "scaleW"))
-                m_scaleWidth = (f32)ToInt(pair);
-            else if (KeyIs(pair, "scaleH"))
-                m_scaleHeight = (f32)ToInt(pair);
-            else if (KeyIs(pair, "pages")) {
-                int32 pages = ToInt(pair);
-                if (pages < 0 || pages > kMaxPages) {
-                    tbLog("tbFont: \"%s\" declares %i pages; using at most %i\n", m_path.c_str(), pages, kMaxPages);
-                    pages = pages < 0 ? 0 : kMaxPages;
-                }
-                if (m_pages.empty()) m_pages.resize((size_t)pages);
-            }
+    }
+}
+
+void tbFont::ParsePageLine(const char* cursor, const char* end) {
+    Pair pair;
+    int32 id = -1;
+    std::string file;
+    while (NextPair(cursor, end, &pair)) {
+        if (KeyIs(pair, "id"))
+            id = ToInt(pair);
+        else if (KeyIs(pair, "file"))
+            file.assign(pair.value, pair.valueLength);
+    }
+    if (id < 0 || id >= (int32)m_pages.size()) {
+        tbLog("tbFont: \"%s\" names page %i of %i; ignored\n", m_path.c_str(), id, (int32)m_pages.size());
+        return;
+    }
+    LoadPage(id, file);
+}
+
+void tbFont::ParseGlyphCount(const char* cursor, const char* end) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        if (!KeyIs(pair, "count") || !m_glyphs.empty() || m_declaredGlyphs != 0) continue;
+        int32 count = ToInt(pair);
+        if (count < 0 || count > kMaxGlyphs) {
+            tbLog("tbFont: \"%s\" declares %i glyphs; using at most %i\n", m_path.c_str(), count, kMaxGlyphs);
+            count = count < 0 ? 0 : kMaxGlyphs;
         }
-    } else if (kind == "page") {
-        int32 id = -1;
-        std::string file;
-        while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "id"))
-                id = ToInt(pair);
-            else if (KeyIs(pair, "file"))
-                file.assign(pair.value, pair.valueLength);
+        m_declaredGlyphs = count;
+        m_glyphs.reserve((size_t)count);
+        m_vertexData.assign((size_t)count * 4 * kFloatsPerVertex, 0.0f);
+    }
+}
+
+void tbFont::ParseGlyph(const char* cursor, const char* end) {
+    Pair pair;
+    // id, x, y, width, height, xoffset, yoffset, xadvance, page
+    static const char* const kKeys[] = {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance", "page"};
+    int32 values[TB_ARRAY_SIZE(kKeys)] = {};
+    if (!LineReads(cursor, end, kKeys, TB_ARRAY_SIZE(kKeys))) {
+        if (int32(m_glyphs.size()) + m_damagedGlyphs < m_declaredGlyphs) ++m_damagedGlyphs;
+        return;
+    }
+    while (NextPair(cursor, end, &pair)) {
+        for (size_t k = 0; k < TB_ARRAY_SIZE(kKeys); ++k) {
+            if (KeyIs(pair, kKeys[k])) values[k] = ToInt(pair);
         }
-        if (id < 0 || id >= (int32)m_pages.size()) {
-            tbLog("tbFont: \"%s\" names page %i of %i; ignored\n", m_path.c_str(), id, (int32)m_pages.size());
-            return;
+    }
+    AddGlyph(values);
+}
+
+void tbFont::ParseKerningCount(const char* cursor, const char* end) {
+    Pair pair;
+    while (NextPair(cursor, end, &pair)) {
+        if (!KeyIs(pair, "count") || !m_kernings.empty()) continue;
+        int32 count = ToInt(pair);
+        if (count < 0 || count > kMaxKernings) {
+            tbLog("tbFont: \"%s\" declares %i kerning pairs; using at most %i\n", m_path.c_str(), count, kMaxKernings);
+            count = count < 0 ? 0 : kMaxKernings;
         }
-        LoadPage(id, file);
-    } else if (kind == "chars") {
-        while (NextPair(cursor, end, &pair)) {
-            if (!KeyIs(pair, "count") || !m_glyphs.empty() || m_declaredGlyphs != 0) continue;
-            int32 count = ToInt(pair);
-            if (count < 0 || count > kMaxGlyphs) {
-                tbLog("tbFont: \"%s\" declares %i glyphs; using at most %i\n", m_path.c_str(), count, kMaxGlyphs);
-                count = count < 0 ? 0 : kMaxGlyphs;
-            }
-            m_declaredGlyphs = count;
-            m_glyphs.reserve((size_t)count);
-            m_vertexData.assign((size_t)count * 4 * kFloatsPerVertex, 0.0f);
-        }
-    } else if (kind == "char") {
-        // id, x, y, width, height, xoffset, yoffset, xadvance, page
-        static const char* const kKeys[] = {"id",      "x",       "y",        "width", "height",
-                                            "xoffset", "yoffset", "xadvance", "page"};
-        int32 values[TB_ARRAY_SIZE(kKeys)] = {};
-        if (!LineReads(cursor, end, kKeys, TB_ARRAY_SIZE(kKeys))) {
-            if (int32(m_glyphs.size()) + m_damagedGlyphs < m_declaredGlyphs) ++m_damagedGlyphs;
-            return;
-        }
-        while (NextPair(cursor, end, &pair)) {
-            for (size_t k = 0; k < TB_ARRAY_SIZE(kKeys); ++k) {
-                if (KeyIs(pair, kKeys[k])) values[k] = ToInt(pair);
-            }
-        }
-        AddGlyph(values);
-    } else if (kind == "kernings") {
-        while (NextPair(cursor, end, &pair)) {
-            if (!KeyIs(pair, "count") || !m_kernings.empty()) continue;
-            int32 count = ToInt(pair);
-            if (count < 0 || count > kMaxKernings) {
-                tbLog("tbFont: \"%s\" declares %i kerning pairs; using at most %i\n", m_path.c_str(), count,
-                      kMaxKernings);
-                count = count < 0 ? 0 : kMaxKernings;
-            }
-            m_declaredKernings = count;
-            m_kernings.assign((size_t)count + 1, tbFontKerning());
-            m_kernings[(size_t)count].amount = kKerningEnd;
-        }
-    } else if (kind == "kerning") {
-        if (m_kerningsRead >= m_declaredKernings) return;
-        static const char* const kKerningKeys[] = {"first", "second", "amount"};
-        if (!LineReads(cursor, end, kKerningKeys, TB_ARRAY_SIZE(kKerningKeys))) {
-            ++m_damagedKernings;
-            return;
-        }
-        tbFontKerning& pairOut = m_kernings[(size_t)m_kerningsRead++];
-        while (NextPair(cursor, end, &pair)) {
-            if (KeyIs(pair, "first"))
-                pairOut.first = (uint32)ToInt(pair);
-            else if (KeyIs(pair, "second"))
-                pairOut.second = (uint32)ToInt(pair);
-            else if (KeyIs(pair, "amount"))
-                pairOut.amount = (f32)ToInt(pair) * 0.1f;
-        }
+        m_declaredKernings = count;
+        m_kernings.assign((size_t)count + 1, tbFontKerning());
+        m_kernings[(size_t)count].amount = kKerningEnd;
+    }
+}
+
+void tbFont::ParseKerning(const char* cursor, const char* end) {
+    Pair pair;
+    if (m_kerningsRead >= m_declaredKernings) return;
+    static const char* const kKerningKeys[] = {"first", "second", "amount"};
+    if (!LineReads(cursor, end, kKerningKeys, TB_ARRAY_SIZE(kKerningKeys))) {
+        ++m_damagedKernings;
+        return;
+    }
+    tbFontKerning& pairOut = m_kernings[(size_t)m_kerningsRead++];
+    while (NextPair(cursor, end, &pair)) {
+        if (KeyIs(pair, "first"))
+            pairOut.first = (uint32)ToInt(pair);
+        else if (KeyIs(pair, "second"))
+            pairOut.second = (uint32)ToInt(pair);
+        else if (KeyIs(pair, "amount"))
+            pairOut.amount = (f32)ToInt(pair) * 0.1f;
     }
 }
 

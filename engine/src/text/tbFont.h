@@ -128,6 +128,14 @@ private:
     void Clear();
     void Parse(const char* data, size_t size);
     void ParseLine(const char* line, size_t length);
+    // One step for each kind of descriptor line, reading the pairs after its kind.
+    void ParseInfo(const char* cursor, const char* end);
+    void ParseCommon(const char* cursor, const char* end);
+    void ParsePageLine(const char* cursor, const char* end);
+    void ParseGlyphCount(const char* cursor, const char* end);
+    void ParseGlyph(const char* cursor, const char* end);
+    void ParseKerningCount(const char* cursor, const char* end);
+    void ParseKerning(const char* cursor, const char* end);
     void LoadPage(int32 id, const std::string& file);
     void AddGlyph(const int32* values);
     void LinkKerningRuns();
