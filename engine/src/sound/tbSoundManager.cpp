@@ -79,59 +79,77 @@ void tbSoundManager::Init(const tbSoundInitData* init) {
 
     if (m_system) {
         LogDrivers();
+        ChooseOutput();
+        StartEventSystem(init->project);
+    }
+    TakeTables(init);
 
-        int32 drivers = 0;
-        r = m_system->GetNumDrivers(&drivers);
-        if (r != kSoundResult_Ok) tbLog("No sound device found, continuing without sound.\n");
-        if (drivers == 0 || r != kSoundResult_Ok) {
-            if (ReportInit(m_system->SetOutput(kSoundOutput_NoSound))) m_failed = 1;
-        } else {
-            uint32 caps = 0;
-            int32 speakerMode = 0;
-            r = m_system->GetDriverCaps(0, &caps, &speakerMode);
-            if (ReportInit(r)) {
-                m_failed = 1;
-            } else if (caps & kSoundCaps_HardwareEmulated) {
-                // Emulated drivers need a larger mix buffer or they stutter.
-                if (ReportInit(m_system->SetDSPBufferSize(1024, 10))) m_failed = 1;
-            }
-            char name[256];
-            r = m_system->GetDriverInfo(0, name, sizeof(name));
-            if (ReportInit(r)) {
-                m_failed = 1;
-            } else if (std::strstr(name, "SigmaTel")) {
-                // These chips crackle unless they are fed float samples at their native rate.
-                r = m_system->SetSoftwareFormat(48000, kSoundFormat_PcmFloat, 0, 0, kSoundResampler_Linear);
-                if (ReportInit(r)) m_failed = 1;
-            }
-        }
-
-        char projectName[kMaxNameLength];
-        projectName[0] = '\0';
-        if (init->project) {
-            std::strncpy(projectName, init->project, sizeof(projectName) - 1);
-            projectName[sizeof(projectName) - 1] = '\0';
-        }
-
-        r = m_eventSystem->Init(kLayerChannels);
-        if (r == kSoundResult_OutputCreateBuffer) {
-            // The device may refuse our speaker layout; ask for its own, then an older output.
-            int32 speakerMode = kSoundSpeaker_Stereo;
-            m_system->GetDriverCaps(0, nullptr, &speakerMode);
-            m_system->SetSpeakerMode(speakerMode);
-            r = m_eventSystem->Init(kLayerChannels);
-            if (r == kSoundResult_OutputCreateBuffer) {
-                m_system->SetOutput(kSoundOutput_WinMM);
-                r = m_eventSystem->Init(kLayerChannels);
-            }
-        }
-        if (ReportInit(r)) m_failed = 1;
-
-        ReportInit(m_system->Set3DNumListeners(1));
-        ReportInit(m_eventSystem->Load(projectName, nullptr));
-        ReportInit(m_eventSystem->GetProjectByIndex(0, &m_project));
+    if (m_eventSystem) {
+        tbSoundAdvancedSettings settings;
+        ReportLoadGroup(m_eventSystem->GetAdvancedSettings(&settings));
+        settings.eventQueueSize = kEventQueueSize;
+        ReportLoadGroup(m_eventSystem->SetAdvancedSettings(&settings));
     }
 
+    ResolveGroups();
+}
+
+void tbSoundManager::ChooseOutput() {
+    int32 drivers = 0;
+    int32 r = m_system->GetNumDrivers(&drivers);
+    if (r != kSoundResult_Ok) tbLog("No sound device found, continuing without sound.\n");
+    if (drivers == 0 || r != kSoundResult_Ok) {
+        if (ReportInit(m_system->SetOutput(kSoundOutput_NoSound))) m_failed = 1;
+    } else {
+        uint32 caps = 0;
+        int32 speakerMode = 0;
+        r = m_system->GetDriverCaps(0, &caps, &speakerMode);
+        if (ReportInit(r)) {
+            m_failed = 1;
+        } else if (caps & kSoundCaps_HardwareEmulated) {
+            // Emulated drivers need a larger mix buffer or they stutter.
+            if (ReportInit(m_system->SetDSPBufferSize(1024, 10))) m_failed = 1;
+        }
+        char name[256];
+        r = m_system->GetDriverInfo(0, name, sizeof(name));
+        if (ReportInit(r)) {
+            m_failed = 1;
+        } else if (std::strstr(name, "SigmaTel")) {
+            // These chips crackle unless they are fed float samples at their native rate.
+            r = m_system->SetSoftwareFormat(48000, kSoundFormat_PcmFloat, 0, 0, kSoundResampler_Linear);
+            if (ReportInit(r)) m_failed = 1;
+        }
+    }
+}
+
+void tbSoundManager::StartEventSystem(const char* project) {
+    char projectName[kMaxNameLength];
+    projectName[0] = '\0';
+    if (project) {
+        std::strncpy(projectName, project, sizeof(projectName) - 1);
+        projectName[sizeof(projectName) - 1] = '\0';
+    }
+
+    int32 r = m_eventSystem->Init(kLayerChannels);
+    if (r == kSoundResult_OutputCreateBuffer) {
+        // The device may refuse our speaker layout; ask for its own, then an older output.
+        int32 speakerMode = kSoundSpeaker_Stereo;
+        m_system->GetDriverCaps(0, nullptr, &speakerMode);
+        m_system->SetSpeakerMode(speakerMode);
+        r = m_eventSystem->Init(kLayerChannels);
+        if (r == kSoundResult_OutputCreateBuffer) {
+            m_system->SetOutput(kSoundOutput_WinMM);
+            r = m_eventSystem->Init(kLayerChannels);
+        }
+    }
+    if (ReportInit(r)) m_failed = 1;
+
+    ReportInit(m_system->Set3DNumListeners(1));
+    ReportInit(m_eventSystem->Load(projectName, nullptr));
+    ReportInit(m_eventSystem->GetProjectByIndex(0, &m_project));
+}
+
+void tbSoundManager::TakeTables(const tbSoundInitData* init) {
     m_sceneCount = init->sceneCount > 0 ? init->sceneCount : 0;
     if (m_sceneCount > 0) {
         m_scenes = new tbSoundScene[m_sceneCount];
@@ -156,15 +174,6 @@ void tbSoundManager::Init(const tbSoundInitData* init) {
         m_groups[i].loadState = 0;
         m_groups[i].group = nullptr;
     }
-
-    if (m_eventSystem) {
-        tbSoundAdvancedSettings settings;
-        ReportLoadGroup(m_eventSystem->GetAdvancedSettings(&settings));
-        settings.eventQueueSize = kEventQueueSize;
-        ReportLoadGroup(m_eventSystem->SetAdvancedSettings(&settings));
-    }
-
-    ResolveGroups();
 }
 
 void tbSoundManager::LogDrivers() {

@@ -112,6 +112,11 @@ public:
 
 private:
     void LogDrivers();
+    /// Falls back to no output without a device and suits the mix to drivers that need it.
+    void ChooseOutput();
+    void StartEventSystem(const char* project);
+    /// Takes the game's event, group and scene tables and makes the slots they need.
+    void TakeTables(const tbSoundInitData* init);
     void ResolveGroups();
     void ResolveGroup(tbSoundEventGroup* group, const char* parentName, int32 parentLength, uint32* hashes,
                       tbSoundEventGroup** groups, int32* recorded);
