@@ -59,6 +59,9 @@ constexpr PolledRow kPolledRows[] = {
 constexpr f32 kIdleSecondaryTime = 0.5f;
 constexpr f32 kTileSize = 1.6f;
 constexpr f32 kLayoutScale = 0.1f;
+// An item's picture and label move and scale with its placement.
+constexpr uint32 kItemFollow =
+    tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
 
 tbMenuManager::GameHooks s_menuHooks;
 
@@ -369,89 +372,7 @@ void tbMenuManager::LoadPage(const char* name) {
             if (record.skip != 0 || record.platform > 1) continue;
             if (record.variant != 0 && record.variant != m_variant) continue;
 
-            tbMenuItem* item = new tbMenuItem();
-            item->SetId(record.id);
-            item->SetName(record.name);
-            item->SetPage(page->name);
-
-            const tbVector3 position =
-                tbVector3(record.x * kLayoutScale, record.y * kLayoutScale, record.z) + screenOffset;
-            tbTransformComponent* visual = new tbTransformComponent();
-            visual->SetPosition(position);
-            item->AddComponent(visual, true);
-            const uint32 follow =
-                tbTransformFollowerComponent::kFollow_Position | tbTransformFollowerComponent::kFollow_Scale;
-
-            if (record.animPath[0]) {
-                tbAnimComponent* anim = new tbAnimComponent(m_renderPass);
-                anim->SetAnimResource(record.animPath);
-                if (record.animName[0]) anim->PlaySequence(record.animName, -1, 1.0f, false);
-                anim->SetFollowTarget(visual, follow);
-                anim->GetRenderObject().m_drawDepth = record.depth;
-                item->AddComponent(anim, true);
-                if (s_menuHooks.localizeMenuAnim) s_menuHooks.localizeMenuAnim(anim);
-            }
-
-            if (record.text[0]) {
-                const char* text = record.text;
-                if (m_stringTable.IsLoaded() && strcmp(text, " ") != 0 && strlen(text) > 1) {
-                    if (const char* looked = m_stringTable.GetString(text)) text = looked;
-                }
-                uint32 align = tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top;
-                if (record.flags & tbMenuFormat::kFlag_CentreX)
-                    align = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
-                if (record.flags & tbMenuFormat::kFlag_CentreY)
-                    align = (align & ~uint32(tbRenderObjectFont::kAlign_Top)) | tbRenderObjectFont::kAlign_Middle;
-                if (record.flags & tbMenuFormat::kFlag_AlignRight)
-                    align = (align & ~uint32(tbRenderObjectFont::kAlign_Left)) | tbRenderObjectFont::kAlign_Right;
-                tbTextComponent* label = new tbTextComponent();
-                label->Init(tbTextDef(m_renderPass, kDefaultFont)
-                                .Content(text)
-                                .Colour(LookUpColour(record.colorName))
-                                .Box(record.width > 0.0f, record.width > 0.0f ? record.width : 0.0f, 0.0f)
-                                .Align(align)
-                                .UpperCase(true)
-                                .FontOption(record.languageMask));
-                label->GetRenderObject().SetPixelSnap(true);
-                label->SetFollowTarget(visual, follow);
-                label->SetDepth(record.depth);
-                label->SetVisible(true);
-                label->Relayout();
-                label->Update(1.0f / 60.0f);
-                if (label->GetLineCount() > 1) {
-                    label->SetSpacing(0.2f);
-                    label->Relayout();
-                }
-                item->AddComponent(label, true);
-            }
-
-            if (record.frameStyle == -1) {
-                tbMenuDebugRect* rect = new tbMenuDebugRect(m_renderPass, position);
-                item->AddComponent(rect, true);
-            } else if (record.frameStyle != 0 && s_menuHooks.createFrame) {
-                if (tbMenuFrame* frame = s_menuHooks.createFrame(record.frameStyle)) {
-                    if (record.frameTileData > 0) frame->m_useTileOffsets = true;
-                    frame->SetSize(int32(record.width), int32(record.height), 1);
-                    f32 fx = position.x, fy = position.y;
-                    if (record.flags & tbMenuFormat::kFlag_CentreX) fx -= record.width * 0.5f * kTileSize;
-                    if (record.flags & tbMenuFormat::kFlag_CentreY) fy += record.height * 0.5f * kTileSize;
-                    frame->SetPosition(fx, fy, position.z);
-                    frame->SetDepth(record.depth);
-                    item->AddComponent(frame, true);
-                }
-            }
-
-            const uint32* t = record.targets;
-            if (t[0] || t[1] || t[2] || t[3]) {
-                tbMenuAction* action = new tbMenuAction(this, record.id);
-                action->SetTarget(kMenuInput_Up, t[0]);
-                action->SetTarget(kMenuInput_Down, t[1]);
-                action->SetTarget(kMenuInput_Left, t[2]);
-                action->SetTarget(kMenuInput_Right, t[3]);
-                item->AddComponent(action, true);
-                if (!m_pSelection) m_pSelection = action;
-            }
-            AddItem(item);
+            AddItem(BuildItem(*page, record, screenOffset));
         }
     }
 
@@ -463,6 +384,97 @@ void tbMenuManager::LoadPage(const char* name) {
         }
     }
     if (m_listener && m_pSelection) m_listener->OnSelectionChanged(GetSelectedItem(), true);
+}
+
+tbMenuItem* tbMenuManager::BuildItem(const tbMenuFormat::Page& page, const tbMenuFormat::Item& record,
+                                     const tbVector3& screenOffset) {
+    tbMenuItem* item = new tbMenuItem();
+    item->SetId(record.id);
+    item->SetName(record.name);
+    item->SetPage(page.name);
+
+    const tbVector3 position = tbVector3(record.x * kLayoutScale, record.y * kLayoutScale, record.z) + screenOffset;
+    tbTransformComponent* visual = new tbTransformComponent();
+    visual->SetPosition(position);
+    item->AddComponent(visual, true);
+    if (record.animPath[0]) AddItemAnim(item, record, visual);
+    if (record.text[0]) AddItemLabel(item, record, visual);
+    AddItemFrame(item, record, position);
+    const uint32* t = record.targets;
+    if (t[0] || t[1] || t[2] || t[3]) AddItemAction(item, record);
+    return item;
+}
+
+void tbMenuManager::AddItemAnim(tbMenuItem* item, const tbMenuFormat::Item& record, tbTransformComponent* visual) {
+    tbAnimComponent* anim = new tbAnimComponent(m_renderPass);
+    anim->SetAnimResource(record.animPath);
+    if (record.animName[0]) anim->PlaySequence(record.animName, -1, 1.0f, false);
+    anim->SetFollowTarget(visual, kItemFollow);
+    anim->GetRenderObject().m_drawDepth = record.depth;
+    item->AddComponent(anim, true);
+    if (s_menuHooks.localizeMenuAnim) s_menuHooks.localizeMenuAnim(anim);
+}
+
+void tbMenuManager::AddItemLabel(tbMenuItem* item, const tbMenuFormat::Item& record, tbTransformComponent* visual) {
+    const char* text = record.text;
+    if (m_stringTable.IsLoaded() && strcmp(text, " ") != 0 && strlen(text) > 1) {
+        if (const char* looked = m_stringTable.GetString(text)) text = looked;
+    }
+    uint32 align = tbRenderObjectFont::kAlign_Left | tbRenderObjectFont::kAlign_Top;
+    if (record.flags & tbMenuFormat::kFlag_CentreX)
+        align = tbRenderObjectFont::kAlign_Centre | tbRenderObjectFont::kAlign_Top;
+    if (record.flags & tbMenuFormat::kFlag_CentreY)
+        align = (align & ~uint32(tbRenderObjectFont::kAlign_Top)) | tbRenderObjectFont::kAlign_Middle;
+    if (record.flags & tbMenuFormat::kFlag_AlignRight)
+        align = (align & ~uint32(tbRenderObjectFont::kAlign_Left)) | tbRenderObjectFont::kAlign_Right;
+    tbTextComponent* label = new tbTextComponent();
+    label->Init(tbTextDef(m_renderPass, kDefaultFont)
+                    .Content(text)
+                    .Colour(LookUpColour(record.colorName))
+                    .Box(record.width > 0.0f, record.width > 0.0f ? record.width : 0.0f, 0.0f)
+                    .Align(align)
+                    .UpperCase(true)
+                    .FontOption(record.languageMask));
+    label->GetRenderObject().SetPixelSnap(true);
+    label->SetFollowTarget(visual, kItemFollow);
+    label->SetDepth(record.depth);
+    label->SetVisible(true);
+    label->Relayout();
+    label->Update(1.0f / 60.0f);
+    if (label->GetLineCount() > 1) {
+        label->SetSpacing(0.2f);
+        label->Relayout();
+    }
+    item->AddComponent(label, true);
+}
+
+void tbMenuManager::AddItemFrame(tbMenuItem* item, const tbMenuFormat::Item& record, const tbVector3& position) {
+    if (record.frameStyle == -1) {
+        tbMenuDebugRect* rect = new tbMenuDebugRect(m_renderPass, position);
+        item->AddComponent(rect, true);
+    } else if (record.frameStyle != 0 && s_menuHooks.createFrame) {
+        if (tbMenuFrame* frame = s_menuHooks.createFrame(record.frameStyle)) {
+            if (record.frameTileData > 0) frame->m_useTileOffsets = true;
+            frame->SetSize(int32(record.width), int32(record.height), 1);
+            f32 fx = position.x, fy = position.y;
+            if (record.flags & tbMenuFormat::kFlag_CentreX) fx -= record.width * 0.5f * kTileSize;
+            if (record.flags & tbMenuFormat::kFlag_CentreY) fy += record.height * 0.5f * kTileSize;
+            frame->SetPosition(fx, fy, position.z);
+            frame->SetDepth(record.depth);
+            item->AddComponent(frame, true);
+        }
+    }
+}
+
+void tbMenuManager::AddItemAction(tbMenuItem* item, const tbMenuFormat::Item& record) {
+    const uint32* t = record.targets;
+    tbMenuAction* action = new tbMenuAction(this, record.id);
+    action->SetTarget(kMenuInput_Up, t[0]);
+    action->SetTarget(kMenuInput_Down, t[1]);
+    action->SetTarget(kMenuInput_Left, t[2]);
+    action->SetTarget(kMenuInput_Right, t[3]);
+    item->AddComponent(action, true);
+    if (!m_pSelection) m_pSelection = action;
 }
 
 void tbMenuManager::RemovePage(const char* name) {

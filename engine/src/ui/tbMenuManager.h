@@ -6,11 +6,11 @@
 #include "math/tbVector3.h"
 #include "scene/tbComponent.h"
 #include "scene/tbTransformComponent.h"
+#include "ui/tbMenuFormat.h"
 #include "ui/tbMenuInput.h"
 
 class tbAnimComponent;
 class tbMenuAction;
-class tbMenuFormat;
 class tbMenuFrame;
 class tbMenuImplementor;
 class tbMenuItem;
@@ -168,6 +168,13 @@ private:
     void MarkHandled(int32 input, bool* handled) const;
     void RouteUnselected(int32 input, bool pressed);
     void CopyPlacement(const tbMenuItem* item);
+    /// One item of a page, placed by its record, with its picture, label, frame and moves.
+    tbMenuItem* BuildItem(const tbMenuFormat::Page& page, const tbMenuFormat::Item& record,
+                          const tbVector3& screenOffset);
+    void AddItemAnim(tbMenuItem* item, const tbMenuFormat::Item& record, tbTransformComponent* visual);
+    void AddItemLabel(tbMenuItem* item, const tbMenuFormat::Item& record, tbTransformComponent* visual);
+    void AddItemFrame(tbMenuItem* item, const tbMenuFormat::Item& record, const tbVector3& position);
+    void AddItemAction(tbMenuItem* item, const tbMenuFormat::Item& record);
 
     tbStringTable m_stringTable;
     uint32 m_familyFilter = kFamily_All;
