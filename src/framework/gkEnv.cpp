@@ -887,6 +887,22 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
     if (m_hud[slot]) return;
     const int32 state = tbGameFlow::GetState();
     const uint32 hero = g_saveSlot.uPlayerType;
+    bool introDisplay = IsHudIntroShown(state, hero);
+    (void)introAllowed;
+    PlaceArrival(player, state, hero);
+    if (g_sessionManager.IsFlagSet(kFlag_TimedRun)) introDisplay = false;
+
+    const gkLevelHooks& hooks = gkLevelHooks::Get();
+    if (!hooks.createPlayerHud) return;
+    const int32 kind = m_mode == kMode_PassBy ? 1 : (g_sessionManager.IsCoop() ? 7 : 0);
+    m_hud[slot] = hooks.createPlayerHud(player, kind, introDisplay, slot);
+    if (m_hud[slot] && slot == 0 && g_sessionManager.IsFlagSet(kFlag_TimedRun)) {
+        m_hud[0]->StartRunTimer(kTimedRunTime);
+        if (m_pChallengeManager) m_pChallengeManager->SetHUD(m_hud[0]);
+    }
+}
+
+bool gkEnv::IsHudIntroShown(int32 state, uint32 hero) const {
     static constexpr int32 kNoIntroStates[] = {
         GAMESTATE_VILLAGE,
         GAMESTATE_ARMORER,
@@ -919,8 +935,10 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
     }
     if (hero != kPlayerType_Zova && state == GAMESTATE_PLAINS && (g_saveSlot.uProgressFlags & 1) == 0)
         introDisplay = false;
-    (void)introAllowed;
+    return introDisplay;
+}
 
+void gkEnv::PlaceArrival(gkEnvPlayer* player, int32 state, uint32 hero) {
     tbActor* actor = player->GetActor();
     if (hero == kPlayerType_Zova && state == GAMESTATE_ZVK_AIRSHIP &&
         tbGameFlow::GetPreviousState() == GAMESTATE_ZVK_ENCOUNTER_GIGACARDIA) {
@@ -975,16 +993,6 @@ void gkEnv::AddHudFor(gkEnvPlayer* player, bool introAllowed) {
         } else {
             g_sessionManager.SetEntryMarker(0);
         }
-    }
-    if (g_sessionManager.IsFlagSet(kFlag_TimedRun)) introDisplay = false;
-
-    const gkLevelHooks& hooks = gkLevelHooks::Get();
-    if (!hooks.createPlayerHud) return;
-    const int32 kind = m_mode == kMode_PassBy ? 1 : (g_sessionManager.IsCoop() ? 7 : 0);
-    m_hud[slot] = hooks.createPlayerHud(player, kind, introDisplay, slot);
-    if (m_hud[slot] && slot == 0 && g_sessionManager.IsFlagSet(kFlag_TimedRun)) {
-        m_hud[0]->StartRunTimer(kTimedRunTime);
-        if (m_pChallengeManager) m_pChallengeManager->SetHUD(m_hud[0]);
     }
 }
 

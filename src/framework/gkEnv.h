@@ -520,6 +520,10 @@ private:
     /// random armour, starting money.
     void ApplyStartCheats(gkEnvPlayer* player);
     void AddHudFor(gkEnvPlayer* player, bool introAllowed);
+    /// Whether the hud plays its intro here: not in towns, shops and scenes the hero passes through.
+    bool IsHudIntroShown(int32 state, uint32 hero) const;
+    /// Sets an arriving player down where it came in: off the catapult or back from the airship's fight.
+    void PlaceArrival(gkEnvPlayer* player, int32 state, uint32 hero);
     static int32 GetCurrentState();
 
     // The rooms, the level end and the collectables run the screen's players, spawns, clock
