@@ -229,6 +229,8 @@ private:
     uint32 m_formHitBits = 0;
     int32 m_victimForm[8] = {};
     mutable f32 m_aiHopTime = 0.0f;
+    /// The hop's last goal found no way down past a surface between (walled at its near end).
+    mutable bool m_aiHopWalled = false;
     mutable f32 m_aiSwapTime = 0.0f;
     bool m_aiStartMilitary = false;
     bool m_aiHopPressed = false;

@@ -51,6 +51,9 @@ constexpr f32 kHopOver = 0.3f;
 constexpr f32 kHopLookTime = 2.0f, kHopLookStep = 1.0f / 60.0f, kHopLookLift = 0.1f, kHopFootHold = 0.2f;
 /// How far past the end of a surface between the hopper and its target it aims, to drop past it.
 constexpr f32 kHopClearEnd = 1.2f;
+/// A target this far below a surface between that has no way down past it leaves the way round
+/// to the brain.
+constexpr f32 kHopWalledBelow = 1.0f;
 /// How long after a hop the fighter waits to be free to hop again.
 constexpr f32 kHopGap = 0.3f;
 /// On the ground the hop starts from a jump: pressed this long, and down once the fighter is up
@@ -94,6 +97,7 @@ int32 btHat::AIHopSteer(const BattleAIBrain& brain, const btPlayer& target) cons
 }
 
 f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
+    m_aiHopWalled = false;
     const f32 facing = target.IsFacingLeft() ? -1.0f : 1.0f;
     f32 goal = target.GetPosition().x - facing * kHopBehind;
     const BattleAINavigator& navigator = brain.GetNavigator();
@@ -106,8 +110,14 @@ f32 btHat::AIHopGoal(const BattleAIBrain& brain, const btPlayer& target) const {
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     for (int32 i = 0; i < graph->GetSurfaceCount(); ++i) {
         const BattleNavGraph::Surface& s = graph->GetSurface(i);
-        if (goal >= s.left && goal <= s.right && s.y < feet + 0.1f && s.y > targetFeet + 0.1f)
-            return AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
+        if (goal >= s.left && goal <= s.right && s.y < feet + 0.1f && s.y > targetFeet + 0.1f) {
+            const f32 end = AIHopRoundEnd(*graph, s.left, s.right, s.y, feet, targetFeet);
+            // A target with no ground under it (falling past the arena's floor) has no way
+            // down to it to look for.
+            m_aiHopWalled =
+                m_aiHopWalled && graph->FindSurfaceBelow(target.GetPosition().x, targetFeet + kHopLookLift) >= 0;
+            return end;
+        }
     }
     return goal;
 }
@@ -139,9 +149,17 @@ f32 btHat::AIHopRoundEnd(const BattleNavGraph& graph, f32 blockLeft, f32 blockRi
     };
     const f32 left = blockLeft - kHopClearEnd, right = blockRight + kHopClearEnd;
     const f32 nearEnd = std::fabs(x - left) < std::fabs(x - right) ? left : right;
-    if (!crowded(nearEnd)) return nearEnd;
     const f32 farEnd = nearEnd == left ? right : left;
-    return clear(farEnd) ? farEnd : nearEnd;
+    // A surface built into a wall has no room past that end: on the lab's side ledge, over a
+    // tosser by the wall below, the hopper steered into the wall and bounced on the ledge for
+    // whole plans in the cups' reach.
+    const bool walled = !graph.IsBodyClear(nearEnd, blockTop + kHopLookLift);
+    if (!crowded(nearEnd) && !walled) return nearEnd;
+    if (clear(farEnd)) return farEnd;
+    // Only over a target well below: a hop landing sinks the feet a little into the ground it
+    // shares with a target, which then reads as between them.
+    m_aiHopWalled = walled && blockTop - targetFeet > kHopWalledBelow;
+    return nearEnd;
 }
 
 bool btHat::IsAIHopFallDeadly(const BattleAIBrain& brain, const btPlayer* target) const {
@@ -397,6 +415,10 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
             return false;
         }
         if (!IsAIHopTarget(target) || brain->IsPressingRow()) return false;
+        // No way down past the surface between (a wall at one end, no room at the other): the
+        // brain's own way round goes first.
+        AIHopGoal(*brain, *target);
+        if (m_aiHopWalled) return false;
         // Just out of a hop, the fighter waits to hop again rather than parry or swing: a parry
         // there stops it in the air under the target's tosses.
         const bool gap = m_aiHopGap > 0.0f && !IsStunStateId(m_state.GetState());
@@ -432,6 +454,10 @@ bool btHat::UpdateAICustomAttack(f32 dt) {
     const f32 toward = target->GetPosition().x - GetPosition().x;
     const int32 steer = IsAIHopTarget(target) ? AIHopSteer(*brain, *target)
                                               : (std::fabs(toward) <= kHopOver ? 0 : (toward < 0.0f ? -1 : 1));
+    if (IsAIHopTarget(target) && m_aiHopWalled) {
+        for (int32 button : {B::kButton_Down, B::kButton_Left, B::kButton_Right}) m_aiInput.Release(button);
+        return false;
+    }
     m_aiInput.Release(steer < 0 ? B::kButton_Right : B::kButton_Left);
     if (steer != 0) {
         m_aiInput.Press(steer < 0 ? B::kButton_Left : B::kButton_Right);

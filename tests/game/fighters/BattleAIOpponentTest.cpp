@@ -973,39 +973,53 @@ TEST_F(BattleAIOpponentTest, AComputerHatKnightHoldsItsCaneHopAgainstATeacupToss
     }
 }
 
-// On the colosseum the side platform (-13.6 to -7.2, top -3.2) lies 1.6 past the high left ledge's
-// end (-15.2, top 1.6): a hat knight hopping from that ledge's corner at a teacup tosser on the
-// floor beyond the platform rounds the platform by an end with room to come down, and leaves the
-// ledge. Rounded by the near end, into the gap narrower than a body, he bounced on the ledge's
-// corner until the plan's patience ran out; rounded by the wall's side, on the ledge by the wall.
-TEST_F(BattleAIOpponentTest, AComputerHatKnightHopsRoundAPlatformByAnEndWithRoomToComeDown) {
+// A hat knight hopping from a ledge at a teacup tosser on the floor below leaves the ledge
+// within 2 s. On the colosseum the side platform (-13.6 to -7.2, top -3.2) lies 1.6 past the high
+// left ledge's end (-15.2, top 1.6): from that ledge's corner he rounds the platform by an end
+// with room to come down (rounded by the near end, into the gap narrower than a body, he bounced
+// on the ledge's corner until the plan's patience ran out; rounded by the wall's side, on the
+// ledge by the wall). On the alchemy lab the left ledge runs into the room's wall, and its other
+// end leaves a gap no wider than a body beside the block: with no end to round, the way down is
+// the brain's (the plan steered into the wall and bounced on the ledge under the cups).
+TEST_F(BattleAIOpponentTest, AComputerHatKnightHoppingAtATosserBelowALedgeComesOffIt) {
+    struct Place {
+        const char* name;
+        int32 arena;
+        f32 floor, ledge, computerX, tosserX;
+    };
+    const Place kPlaces[] = {
+        {"colosseum, the high ledge's corner", GAMESTATE_BATTLE_COLOSSEUM, -8.0f, 1.6f, -14.75f, -9.3f},
+        {"alchemy lab, the left ledge by the wall", GAMESTATE_BATTLE_ALCHEMY_LAB, -12.8f, -6.4f, -27.6f, -26.4f},
+    };
     constexpr int32 kHat = btFighterFactory::kHatKnight - 1;
-    StartStockMatch(kHat, 0, 9, 5100u, GAMESTATE_BATTLE_COLOSSEUM, 99);
-    StepFrames(60);
-    constexpr f32 kFloor = -8.0f, kLedge = 1.6f, kCorner = -14.75f, kTosserX = -9.3f;
     constexpr int32 kFrames = 2 * 60;
-    btPlayer* person = Fighter(0);
-    btPlayer* computer = Fighter(1);
-    ASSERT_TRUE(person && computer && computer->GetBrain());
-    computer->GetBrain()->SetHeld(true);
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
-    MoveHero(person, tbVector3(kTosserX, kFloor + half + 0.05f, 0.0f));
-    MoveHero(computer, tbVector3(kCorner, kLedge + half + 0.05f, 0.0f));
-    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-    for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
-    ASSERT_TRUE(computer->IsOnGround());
-    ASSERT_GT(computer->GetPosition().y - half, kLedge - 0.1f);
-    computer->GetBrain()->SetHeld(false);
-    bool hopped = false;
-    f32 lowestFeet = computer->GetPosition().y - half;
-    for (int32 frame = 0; frame < kFrames; ++frame) {
-        StepFrames(1);
-        hopped = hopped || computer->GetState().GetState() == btHat::kState_CaneHop;
-        lowestFeet = std::min(lowestFeet, computer->GetPosition().y - half);
+    for (const Place& p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        StartStockMatch(kHat, 0, 9, 5100u, p.arena, 99);
+        StepFrames(60);
+        btPlayer* person = Fighter(0);
+        btPlayer* computer = Fighter(1);
+        ASSERT_TRUE(person && computer && computer->GetBrain());
+        computer->GetBrain()->SetHeld(true);
+        const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+        MoveHero(person, tbVector3(p.tosserX, p.floor + half + 0.05f, 0.0f));
+        MoveHero(computer, tbVector3(p.computerX, p.ledge + half + 0.05f, 0.0f));
+        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
+        for (int32 i = 0; i < 90 && !(computer->IsOnGround() && person->IsOnGround()); ++i) StepFrames(1);
+        ASSERT_TRUE(computer->IsOnGround());
+        ASSERT_GT(computer->GetPosition().y - half, p.ledge - 0.1f);
+        computer->GetBrain()->SetHeld(false);
+        bool hopped = false;
+        f32 lowestFeet = computer->GetPosition().y - half;
+        for (int32 frame = 0; frame < kFrames; ++frame) {
+            StepFrames(1);
+            hopped = hopped || computer->GetState().GetState() == btHat::kState_CaneHop;
+            lowestFeet = std::min(lowestFeet, computer->GetPosition().y - half);
+        }
+        EXPECT_TRUE(hopped);
+        EXPECT_LT(lowestFeet, p.ledge - 1.0f) << "off the ledge within 2 s; the hopper at " << computer->GetPosition().x
+                                              << "," << computer->GetPosition().y;
     }
-    EXPECT_TRUE(hopped);
-    EXPECT_LT(lowestFeet, kLedge - 1.0f) << "off the ledge within 2 s; the hopper at " << computer->GetPosition().x
-                                         << "," << computer->GetPosition().y;
 }
 
 // A teacup tossed at a wall close ahead bounces off its face and rises up it over the tosser, and
