@@ -40,6 +40,8 @@ constexpr f32 kParrySightSlow = 0.12f;
 /// An opponent in the air more than this far above, whose blow only the notes foretell, is not
 /// parried.
 constexpr f32 kParryGuessHeight = 4.0f;
+/// The step at which a carried body is checked against shots in flight (a frame).
+constexpr f32 kCarryLookStep = 1.0f / 60.0f;
 /// A shot faster than this along the ground may be jumped over (at full skill, this share of
 /// the time).
 constexpr f32 kDodgeSpeed = 8.0f;
@@ -655,6 +657,23 @@ bool BattleAIBrain::TryParry() {
     m_pressRow = -1;
     m_fighter->GetAttacks().SetHold(false);
     return true;
+}
+
+bool BattleAIBrain::IsShotOnCarry(const tbVector3& velocity, f32 time) const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    const tbVector3 from = m_fighter->GetPosition();
+    for (int32 i = 0; i < m_threats.GetCount(); ++i) {
+        const BattleAIThreatObjects::Threat& t = m_threats.Get(i);
+        if (t.move || t.owner == m_fighter->GetPlayerIndex()) continue;
+        for (f32 s = 0.0f; s <= std::min(time, t.time); s += kCarryLookStep) {
+            const tbVector3 shot = t.position + t.velocity * s + t.gravity * (0.5f * s * s);
+            const tbVector3 body = from + velocity * s;
+            if (std::fabs(shot.x - body.x) < mover.halfWidth + t.radius &&
+                std::fabs(shot.y - body.y) < mover.halfHeight + t.radius)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool BattleAIBrain::IsGuessFromHigh(const BattleAIThreatObjects::Threat& threat) const {

@@ -135,6 +135,9 @@ public:
     /// over it, or on the ground standing on the lip of an end that kills. The fighters' own
     /// parries ask too.
     bool IsParryFatal() const;
+    /// Whether an opponent's shot in flight meets the fighter's body carried from where it is at
+    /// `velocity` for `time` (a move that rushes it along a line).
+    bool IsShotOnCarry(const tbVector3& velocity, f32 time) const;
     /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
     /// flying a route's jump or drop or just off an end, where a straight drop from where it is
     /// lost: a move started there stops or turns the drift that was to carry it across, so no

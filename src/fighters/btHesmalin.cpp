@@ -73,6 +73,8 @@ constexpr f32 kHesmalinAIDashLate = 0.7f;
 /// the bodies push apart and damp her run (her dashes down through a foe by the citadel's right
 /// platform went a third as fast across, about 10 a second of their 28).
 constexpr f32 kHesmalinAIBargedDashShare = 0.35f;
+/// The skill (level 8's) from which her dash is kept out of a shot in flight.
+constexpr f32 kHesmalinAIShotCarrySkill = 0.8f;
 /// Her ball's strike box (half size) and where it leaves her, from her body's middle: ahead and
 /// up of the level, up and down shots' hand in the air, and her middle for a hand in the floor.
 constexpr f32 kHesmalinBallHalf = 0.5f;
@@ -672,6 +674,13 @@ bool btHesmalin::AIQuery138(const BattleAIOpportunity& o) const {
     if ((o.row == kRowDashUp || o.row == kRowDashDown) && o.target) {
         const int32 toward = o.target->GetPosition().x < GetPosition().x ? -1 : 1;
         if (IsAIDashLost(o.row == kRowDashUp, toward, false)) return false;
+        // At 28 a second she meets a shot coming at her well before its own flight says: her
+        // dashes down at another sorceress firing balls struck them in their first few frames.
+        // The sharpest brains see it (taken at every level, a level-7 sorceress kept level 9's
+        // balls off as well as level 9 did, and 9 beat 7 in half their matches).
+        const tbVector3 carry(f32(toward) * kDashSpeed, o.row == kRowDashUp ? kDashRise : -kDashRise, 0.0f);
+        if (brain && brain->GetSkill() >= kHesmalinAIShotCarrySkill && brain->IsShotOnCarry(carry, kHesmalinDashEnd))
+            return false;
         // Her dash turns to the stick as it begins, and the row turns her toward the target only
         // when she faces away. Within a blow's recovery window the press first goes through a
         // recovery burst, which turns her to the stick too, while her steering holds it where it

@@ -3394,6 +3394,45 @@ TEST_F(BattleAIOpponentTest, TheFloatingSorceressFiresNoLevelShotThatTheLevelSto
     }
 }
 
+// The sorceress's dash carries her 28 a second: from the air at another sorceress firing a level
+// ball at her, a dash down toward it meets the ball in its first frames, well before the ball's
+// own flight reaches where she is. No dash starts into a shot in flight; with none out it does.
+TEST_F(BattleAIOpponentTest, TheSorceressStartsNoDashIntoAShotComingAtHer) {
+    constexpr int32 kSorceress = btFighterFactory::kFloatingSorceress - 1;
+    // The gym's floor; she hangs this far over it, where the dash's fall crosses the ball's line.
+    constexpr f32 kFloor = -8.0f, kHerX = 2.0f, kFoeX = 12.0f, kHerLift = 3.6f;
+    // The ball leaves the foe's hand after the shot's 0.27 s wind-up.
+    constexpr int32 kFlightFrames = 20;
+    for (const bool shot : {false, true}) {
+        SCOPED_TRACE(shot ? "a ball in flight" : "no ball out");
+        StartStockMatch(kSorceress, 0, 9, 7100u);
+        auto* sorceress = dynamic_cast<btHesmalin*>(Fighter(1));
+        btPlayer* foe = Fighter(0);
+        ASSERT_TRUE(sorceress && foe && sorceress->GetBrain());
+        StepFrames(60);
+        sorceress->GetBrain()->SetHeld(true);
+        const f32 stand = BattleAINavigator::MoverOf(foe).halfHeight + 0.1f;
+        MoveHero(sorceress, tbVector3(kHerX, kFloor + stand, 0.0f));
+        MoveHero(foe, tbVector3(kFoeX, kFloor + stand, 0.0f));
+        StepFrames(30);
+        if (!foe->IsFacingLeft()) foe->FlipFacing();
+        if (shot) {
+            ASSERT_TRUE(foe->RequestAction(btPlayer::kAction_Attack));
+        }
+        StepFrames(kFlightFrames);
+        MoveHero(sorceress, tbVector3(kHerX, kFloor + stand + kHerLift, 0.0f));
+        // One frame of thinking reads the ball in flight.
+        sorceress->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        sorceress->GetBrain()->SetHeld(true);
+        ASSERT_FALSE(sorceress->IsOnGround());
+        BattleAIOpportunity o;
+        o.row = btHesmalin::kRowDashDown;
+        o.target = foe;
+        EXPECT_EQ(sorceress->AIQuery138(o), !shot);
+    }
+}
+
 // A held opponent on the gym's right platform, whose only way in for the lightning sorcerer
 // lands on the spikes above it first, is struck from the end of the platform beside it. (Taking
 // the surface for one he could get onto, he jumped onto the platform beside it, walked back off
