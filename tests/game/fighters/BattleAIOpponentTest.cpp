@@ -4585,24 +4585,32 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGrou
 // held, whatever way his target lies, and begun in the air it lunges as he lands: on the citadel
 // it carried him off the floor's right end (567.8 to 571) into the side gap toward a foe behind
 // him, and off the right platform's left end (572.6 to 575, top -14.4) as he came down on it.
+// In the air the stick held drifts him on that way until he lands (from over the platform's
+// right half he came down by its left end and lunged off it), and the slide row, whose charge
+// needs the ground, swipes there too. Beside the right block's wall (563 to 567.8) the wall
+// stops drift and lunge over the floor.
 TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGround) {
     StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kAboveIt = kRightPlatform + 1.5f;
-    constexpr int32 kSwipeRow = 0;
+    constexpr f32 kAboveFloor = kFloor + 1.5f;
+    constexpr int32 kSwipeRow = 0, kSlideRow = btSunfelRuzeze::kSlideRow;
     using B = BattleAICommandInput;
     const struct {
         f32 x, feet;
-        int32 stick, way;
+        int32 row, stick, way;
         bool lost;
         const char* why;
     } cases[] = {
-        {570.6f, kFloor, 1, -1, true, "by the floor's right end, stick right, foe left"},
-        {570.6f, kFloor, -1, -1, false, "by the floor's right end, stick left"},
-        {572.55f, kAboveIt, -1, -1, true, "coming down on the platform's left end, stick left"},
-        {574.4f, kAboveIt, -1, -1, false, "coming down on the platform's right half, stick left"},
+        {570.6f, kFloor, kSwipeRow, 1, -1, true, "by the floor's right end, stick right, foe left"},
+        {570.6f, kFloor, kSwipeRow, -1, -1, false, "by the floor's right end, stick left"},
+        {572.55f, kAboveIt, kSwipeRow, -1, -1, true, "coming down on the platform's left end, stick left"},
+        {574.4f, kAboveIt, kSwipeRow, -1, -1, true, "coming down on the platform's right half, drifting left"},
+        {569.3f, kAboveFloor, kSwipeRow, -1, -1, false, "coming down on the floor by the block, drifting left"},
+        {572.55f, kAboveIt, kSlideRow, -1, -1, true, "the slide row coming down on the platform's left end"},
+        {569.3f, kAboveFloor, kSlideRow, -1, -1, false, "the slide row coming down on the floor by the block"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
@@ -4611,7 +4619,7 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGro
         computer->GetBrain()->SetHeld(true);
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
-        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost) << c.why;
         computer->GetAIInput().ReleaseAll();
         computer->GetBrain()->SetHeld(false);
     }
