@@ -524,9 +524,9 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     const BattleAIBrain* brain = GetBrain();
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    // In the air the slide row's held attack is a swipe (the charge needs the ground).
-    if (row == 0 || (row == kSlideRow && !IsOnGround()))
-        return IsAISwipeLungeLost(brain->GetNavigator(), feet, direction);
+    if (row == 0) return IsAISwipeLungeLost(brain->GetNavigator(), feet, direction);
+    // In the air the slide row's held attack swipes at once (the charge needs the ground).
+    if (row == kSlideRow && !IsOnGround() && IsAISwipeLungeLost(brain->GetNavigator(), feet, direction)) return true;
     // Begun in the air the dig dives straight down, too fast for any drift: over the citadel's
     // middle pit, one pressed on a jump across it took him in.
     if (row == kDigRow) return !IsOnGround() && brain->GetNavigator().IsFallLost(GetPosition().x, feet);
