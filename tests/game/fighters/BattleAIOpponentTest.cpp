@@ -4823,32 +4823,76 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
 
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
-// keeps his drift) is not, and over the floor none is.
+// keeps his drift) is not, and over the floor none is. His box holds on a top only with 0.2 of it
+// over the top: hanging over the floor's right end (567.8 to 571, top -12.8) by 0.03 of it he
+// slips down the right gap. He hangs where the drift has taken him once the throw starts, a
+// frame or two on, or with a blow's recovery window open after the burst the press begins with:
+// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kWindow = 0.5f;
     const struct {
-        f32 x;
+        f32 x, feet;
+        int32 stick;
+        f32 window;
         bool lost;
         const char* why;
     } cases[] = {
-        {522.2f, true, "over the left side gap"},
-        {540.0f, false, "over the floor"},
+        {522.2f, -12.3f, 0, 0.0f, true, "over the left side gap"},
+        {540.0f, -12.3f, 0, 0.0f, false, "over the floor"},
+        {571.67f, -12.69f, 0, 0.0f, true, "over the floor's right end by a hair"},
+        {572.6f, -12.6f, -1, 0.0f, false, "over the right platform's left end, stick toward the gap"},
+        {572.6f, -12.6f, -1, kWindow, true, "the same, bursting first"},
     };
+    using B = BattleAICommandInput;
     for (const auto& c : cases) {
-        // The floor's top is -12.8: a frame into a fall from just over it.
-        MoveHero(computer, tbVector3(c.x, -12.3f + half, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        StepFrames(1);
+        // A frame into a fall from there, back where it started (the brain's free frame steers),
+        // then the pad holding the stick alone.
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_FALSE(computer->GetBrain()->GetNavigator().IsInFlight()) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != 0) computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
+        computer->SetRecoveryWindow(c.window);
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
         EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
+        computer->SetRecoveryWindow(0.0f);
+        computer->GetAIInput().ReleaseAll();
     }
+}
+
+// On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
+// beyond the side gap (567.8 to 571, top -12.8), a throw stops the drift that carries him
+// across, while straight down from where it starts he would still come down on the platform:
+// the steer on toward the floor took him into the gap. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcrossTheVoid) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRirir*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kPlatformLeft = 572.6f;
+    constexpr int32 kFrames = 180;
+    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+    SetDownStanding(person, computer, tbVector3(568.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                    tbVector3(574.2f, kRightPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    computer->GetBrain()->SetHeld(false);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    int32 frame = 0;
+    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
+    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
+    computer->GetBrain()->SetHeld(true);
+    const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
+    ASSERT_GT(computer->GetPosition().x, kPlatformLeft) << "the jump starts over the platform";
+    EXPECT_FALSE(computer->IsAIHangFallLost(navigator, computer->GetPosition().x, feet));
+    EXPECT_TRUE(computer->IsAIRowLost(btRirir::kThrowRow, -1));
+    computer->GetBrain()->SetHeld(false);
 }
 
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
