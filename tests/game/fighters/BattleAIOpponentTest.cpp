@@ -4477,6 +4477,38 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
     ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places);
 }
 
+// The diver's anchor fired in the air holds him still until it sticks or comes back: on a route's
+// jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side gap
+// (523 to 526.2, top -12.8) it struck nothing, and the steer on toward the floor took him into the
+// gap. Every anchor row is lost on that jump, straight over the platform as it leaves; the shot,
+// which keeps his drift, is not. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheDiverFiresNoAnchorOnARoutesJumpAcrossTheVoid) {
+    StartStockMatch(btFighterFactory::kDiver - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kLeftPlatform = -14.4f, kPlatformRight = 521.4f;
+    constexpr int32 kFrames = 180;
+    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+    SetDownStanding(person, computer, tbVector3(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                    tbVector3(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    using R = btRirozudoRuzeze;
+    for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
+        EXPECT_FALSE(computer->IsAIRowLost(row, 1)) << "standing, row " << row;
+    computer->GetBrain()->SetHeld(false);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    int32 frame = 0;
+    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
+    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
+    computer->GetBrain()->SetHeld(true);
+    ASSERT_LT(computer->GetPosition().x, kPlatformRight) << "the jump starts over the platform";
+    for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
+        EXPECT_TRUE(computer->IsAIRowLost(row, 1)) << "row " << row;
+    EXPECT_FALSE(computer->IsAIRowLost(R::kRowShot, 1));
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
 // the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
 // clears the floor's end and the left platform and is lost; from over the top platform it comes
