@@ -53,6 +53,8 @@ public:
     void SetChargeHeld(bool held) { m_chargeHeld = held; }
     /// Whether a route's jump or drop is being flown (its landing planned).
     bool IsInFlight() const { return m_inFlight; }
+    /// Where the route's jump or drop being flown comes down (while in flight).
+    f32 GetFlightLandX() const { return m_flightLink.landX; }
     /// Whether the route's jump or drop being flown passes over the void between `x` and where
     /// it lands (a fall straight down from somewhere on the way, feet at `feet`, is lost): such a
     /// flight lands by its arc, which a move or a parry breaks (a jump onto a platform over a pit

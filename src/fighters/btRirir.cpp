@@ -23,6 +23,7 @@
 #include "framework/PaletteManager.h"
 #include "math/tbRandom.h"
 #include "physics/tbPhysicsComponentBox2D.h"
+#include "versus/BattleNavGraph.h"
 #include "world/tbEnv.h"
 
 namespace {
@@ -46,6 +47,16 @@ constexpr int32 kRirirPlayerType = 1;
 constexpr f32 kRirirRecallGravity = -48.0f, kRirirRecallDrift = 0.2f, kRirirRecallFall = 0.8666667f,
               kRirirRecallSlow = 0.3f, kRirirRecallSoundAt = 0.26666668f, kRirirRecallFriction = 31.0f;
 constexpr f32 kRirirPassFor = 0.083333f;
+// Held still in the air, his box stays on a top below only with this much of it over the top (the
+// graph's body is 0.1 wider than the box): over the citadel floor's right end by 0.03 of it, he
+// slipped down the side gap. Past a corner the fall is looked at from just under the top and a
+// hundredth clear of its face.
+constexpr f32 kRirirAIFootHold = 0.2f, kRirirAIUnderTop = 0.05f, kRirirAIClear = 0.01f;
+// A throw holds him still a frame or two after the press; with a blow's recovery window open the
+// press bursts first, four frames more of the drift (on the citadel it carried him from over the
+// right platform's corner, where he would have come down, to over the gap). Where he hangs is
+// looked for along the stick's way at his walk speed, every tenth of a unit.
+constexpr f32 kRirirAIThrowLead = 2.0f / 60.0f, kRirirAIBurstLead = 4.0f / 60.0f, kRirirAIHangStep = 0.1f;
 constexpr f32 kRirirTornadoFriction = 60.0f / 28.0f;
 constexpr f32 kRirirHopX = -14.4f, kRirirHopY = 30.4f, kRirirHopScale = 1.1f, kRirirHopBrake = 120.0f;
 constexpr f32 kRirirDiveAfter = 0.2f, kRirirDiveMaskAfter = 0.3f, kRirirDiveMaskRise = 0.5f,
@@ -322,8 +333,42 @@ bool btRirir::IsAIRowLost(int32 row, int32 direction) const {
     // Held still over a gap, with the drift that was carrying him across gone, he drops straight
     // into it (a throw at the top of a jump from the citadel's side platforms back up to the
     // floor). Even knocked off, a throw there only spends the drift that brings him back.
+    const BattleAINavigator& navigator = brain->GetNavigator();
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
-    return brain->GetNavigator().IsFallDeadly(GetPosition().x, feet);
+    // A route's jump across the void lands by the drift the throw stops: pressed on its rise (a
+    // blow's recovery window still open bursts first and carries him on a little), he hung over
+    // the citadel's side gaps short of the far end, and the steer on toward it took him in.
+    const f32 x = GetPosition().x;
+    if (navigator.IsFlightOverVoid(x, feet)) return true;
+    using B = BattleAICommandInput;
+    const f32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1.0f : (m_aiInput.IsDown(B::kButton_Left) ? -1.0f : 0.0f);
+    const f32 lead = kRirirAIThrowLead + (GetRecoveryWindow() > 0.0f ? kRirirAIBurstLead : 0.0f);
+    const f32 drift = stick == 0.0f ? 0.0f : BattleAINavigator::MoverOf(this).walkSpeed * lead;
+    for (f32 d = 0.0f;; d += kRirirAIHangStep) {
+        if (IsAIHangFallLost(navigator, x + stick * std::fmin(d, drift), feet)) return true;
+        if (d >= drift) return false;
+    }
+}
+
+bool btRirir::IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 feet) const {
+    if (navigator.IsFallDeadly(x, feet)) return true;
+    const BattleNavGraph* graph = navigator.GetGraph();
+    if (!graph) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    const f32 box = mover.FeetHalfWidth();
+    // Down on no more than a corner the box slips past it, and on down to the next top; the wider
+    // graph body is looked at from just clear of that corner's face, where it does not read as
+    // caught on the corner the box slipped past.
+    for (int32 below = graph->FindSurfaceBelow(x, feet); below >= 0;) {
+        const BattleNavGraph::Surface& s = graph->GetSurface(below);
+        if (std::fmin(x + box, s.right) - std::fmax(x - box, s.left) >= kRirirAIFootHold) return false;
+        x = x > 0.5f * (s.left + s.right) ? s.right + mover.halfWidth + kRirirAIClear
+                                          : s.left - mover.halfWidth - kRirirAIClear;
+        feet = s.y - kRirirAIUnderTop;
+        if (navigator.IsFallDeadly(x, feet)) return true;
+        below = graph->FindSurfaceBelow(x, feet);
+    }
+    return false;
 }
 
 bool btRirir::IsAIDiveRowLost(int32 direction) const {

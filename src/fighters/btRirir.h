@@ -4,6 +4,7 @@
 #include "scene/tbActorRef.h"
 
 class AnimTrailComponent;
+class BattleAINavigator;
 class btRirirBoomerang;
 
 /// The boomerang fighter: special throws a boomerang forward, or angled up or down, and with
@@ -60,8 +61,11 @@ public:
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     int32 GetMoveBlockReason(int32 row, const BattleAIOpportunity* opportunity = nullptr) const override;
     /// His throws and his recall stop him dead in the air: one is lost wherever a straight fall
-    /// from where he hangs is.
+    /// from where he hangs is, and on a route's jump or drop across the void.
     bool IsAIRowLost(int32 row, int32 direction) const override;
+    /// Whether held still at `x` with his feet at `feet` he comes down into a fall that kills:
+    /// straight down, slipping off a top his box hangs over by less than a foothold.
+    bool IsAIHangFallLost(const BattleAINavigator& navigator, f32 x, f32 feet) const;
     /// The dive kick is not started in the air toward where it would come down on nothing.
     bool IsAIDiveRowLost(int32 direction) const;
     /// The recall needs no reach: wherever the boomerangs are, they can come home through him.

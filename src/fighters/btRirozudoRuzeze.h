@@ -81,12 +81,15 @@ public:
     /// than the anchor, is pressed; 0 where it is the anchor (see its limits).
     int32 GetAISlamBackFrame(const tbVector3& toLedge) const;
     /// The slam is lost where its plunge would come down a fall that kills (see
-    /// `IsAISlamPlungeLost`).
+    /// `IsAISlamPlungeLost`), an anchor fired in the air on a route's flight across the void.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Whether the slam pressed now toward `direction` (0: either way) plunges down a fall that
     /// kills: its rise drifts him on with the stick held, up to a wall, and it then drops him
     /// straight from wherever that leaves him.
     bool IsAISlamPlungeLost(int32 direction) const;
+    /// Whether the anchor fired now, in the air, breaks a route's jump or drop across the void
+    /// (its hold stops the drift that carries him over).
+    bool IsAIAnchorFlightLost() const;
     void OnDamaged(const AttackData& hit) override;
     void OnAttackLanded(CombatCore* target, uint32 flags) override;
     void OnWrapped(const tbVector3& offset) override;

@@ -55,6 +55,11 @@ constexpr f32 kSunfelSwipeLungeStart = 1.0f / 12.0f, kSunfelSwipeLungeTime = 0.2
 // The computer looks along it every tenth of a unit: the citadel's side gaps are only 0.2 wider
 // than his box, and a look every half unit saw his box caught on the far corner all the way.
 constexpr f32 kSunfelAISwipeLunge = 0.5f * kSunfelSwipeLungeSpeed * kSunfelSwipeLungeTime, kSunfelAISwipeStep = 0.1f;
+// Begun in the air with the stick held, the swipe leaves his drift to the stick until he lands:
+// at his walk speed, for as long as the fall takes, up to what the citadel's falls showed before
+// the lunge (0.7 to 1.1 from over the right platform, 1.5 from a jump off it, which took him
+// over its end before he came down). The fall is stepped a sixtieth of a second at a time.
+constexpr f32 kSunfelAISwipeDriftMost = 1.5f, kSunfelAIFallStep = 1.0f / 60.0f, kSunfelAIFallLongest = 2.0f;
 /// How long the computer holds the jump that takes it out of its pile.
 constexpr f32 kSunfelAIExitJump = 0.2f;
 // The computer's dig travel. The ground under both is looked for this far down (from just
@@ -520,6 +525,8 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
     if (!brain || !brain->GetNavigator().GetGraph()) return false;
     const f32 feet = GetPosition().y - BattleAINavigator::MoverOf(this).halfHeight;
     if (row == 0) return IsAISwipeLungeLost(brain->GetNavigator(), feet, direction);
+    // In the air the slide row's held attack swipes at once (the charge needs the ground).
+    if (row == kSlideRow && !IsOnGround() && IsAISwipeLungeLost(brain->GetNavigator(), feet, direction)) return true;
     // Begun in the air the dig dives straight down, too fast for any drift: over the citadel's
     // middle pit, one pressed on a jump across it took him in.
     if (row == kDigRow) return !IsOnGround() && brain->GetNavigator().IsFallLost(GetPosition().x, feet);
@@ -529,6 +536,7 @@ bool btSunfelRuzeze::IsAIRowLost(int32 row, int32 direction) const {
 
 bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const {
     f32 x = GetPosition().x;
+    const f32 from = feet;
     // Begun in the air it lunges from where he comes down: his box may be over ground his middle
     // is not (the citadel's platform ends).
     if (!IsOnGround() && !FindAILanding(navigator, &x, &feet)) return false;
@@ -537,7 +545,11 @@ bool btSunfelRuzeze::IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 
     using B = BattleAICommandInput;
     const int32 stick = m_aiInput.IsDown(B::kButton_Right) ? 1 : (m_aiInput.IsDown(B::kButton_Left) ? -1 : 0);
     const int32 facing = stick != 0 ? stick : (IsFacingLeft() ? -1 : 1);
-    const auto lost = [&](int32 side) { return side != 0 && IsAILungeLost(navigator, x, feet, side); };
+    // The stick held that way drifts him on toward the lunge as he comes down.
+    const f32 drift = IsOnGround() || stick == 0 ? 0.0f : AISwipeAirDrift(from, feet);
+    const auto lost = [&](int32 side) {
+        return side != 0 && IsAILungeLost(navigator, x, feet, side, side == stick ? drift : 0.0f);
+    };
     return lost(facing) || (direction != facing && lost(direction));
 }
 
@@ -568,9 +580,20 @@ bool btSunfelRuzeze::IsAISlideLost(const BattleAINavigator& navigator, f32 x, f3
     return false;
 }
 
-bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const {
+f32 btSunfelRuzeze::AISwipeAirDrift(f32 feet, f32 landing) const {
+    const BattleNavMover mover = BattleAINavigator::MoverOf(this);
+    f32 vy = VelocityY(), t = 0.0f;
+    while (feet > landing && t < kSunfelAIFallLongest) {
+        vy = std::max(vy + mover.gravity * kSunfelAIFallStep, mover.maxFall);
+        feet += vy * kSunfelAIFallStep;
+        t += kSunfelAIFallStep;
+    }
+    return std::min(mover.walkSpeed * t, kSunfelAISwipeDriftMost);
+}
+
+bool btSunfelRuzeze::IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const {
     const BattleNavGraph& graph = *navigator.GetGraph();
-    for (f32 run = kSunfelAISwipeStep; run <= kSunfelAISwipeLunge; run += kSunfelAISwipeStep) {
+    for (f32 run = kSunfelAISwipeStep; run <= kSunfelAISwipeLunge + drift; run += kSunfelAISwipeStep) {
         const f32 next = x + f32(side) * run;
         // A wall stops the lunge where it stands.
         if (!graph.IsBodyClear(next, feet + kSunfelAISlideWallLift)) return false;

@@ -75,8 +75,9 @@ public:
     bool AIQuery138(const BattleAIOpportunity& o) const override;
     /// The belly slide flies level on past the end it leaves, far beyond what the brain's notes
     /// of one stopped by a wall or a foe saw: lost when it may stop anywhere over a fall that kills.
-    /// The swipe is lost when its lunge may carry him off such an end, the dig begun in the air
-    /// when its dive comes straight down over such a fall.
+    /// The swipe (and in the air the slide row, which swipes there) is lost when its lunge may
+    /// carry him off such an end, the dig begun in the air when its dive comes straight down
+    /// over such a fall.
     bool IsAIRowLost(int32 row, int32 direction) const override;
     /// Under the ground the computer steers toward the target and leaves the pile by a jump
     /// when its dig time is over or it bounced off a wall.
@@ -143,8 +144,11 @@ private:
     bool IsAISwipeLungeLost(const BattleAINavigator& navigator, f32 feet, int32 direction) const;
     /// Where his box comes down from the air: on the ground under it, `x` kept over that ground.
     bool FindAILanding(const BattleAINavigator& navigator, f32* x, f32* feet) const;
-    /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall.
-    bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side) const;
+    /// Whether the lunge from `x` toward `side` passes over a fall that kills before a wall,
+    /// looked at `drift` farther on.
+    bool IsAILungeLost(const BattleAINavigator& navigator, f32 x, f32 feet, int32 side, f32 drift) const;
+    /// How far the stick drifts him across while he falls from `feet` to `landing`.
+    f32 AISwipeAirDrift(f32 feet, f32 landing) const;
     /// From the ground the slide row jumps and swipes in the air (the charge needs the ground):
     /// at a foe still reeling from his blow or on its respawn point, it is free and swiping by
     /// the time he comes down.

@@ -4530,6 +4530,38 @@ TEST_F(BattleAIOpponentTest, TheDiverStartsNoSlamWhosePlungeComesDownAFallThatKi
     ExpectRowLostAt(computer, btRirozudoRuzeze::kRowSlam, places);
 }
 
+// The diver's anchor fired in the air holds him still until it sticks or comes back: on a route's
+// jump from the citadel's left platform (519 to 521.4, top -14.4) to the floor beyond the side gap
+// (523 to 526.2, top -12.8) it struck nothing, and the steer on toward the floor took him into the
+// gap. Every anchor row is lost on that jump, straight over the platform as it leaves; the shot,
+// which keeps his drift, is not. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheDiverFiresNoAnchorOnARoutesJumpAcrossTheVoid) {
+    StartStockMatch(btFighterFactory::kDiver - 1, 0, 9, 4800u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRirozudoRuzeze*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kLeftPlatform = -14.4f, kPlatformRight = 521.4f;
+    constexpr int32 kFrames = 180;
+    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+    SetDownStanding(person, computer, tbVector3(525.0f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                    tbVector3(519.8f, kLeftPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    using R = btRirozudoRuzeze;
+    for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
+        EXPECT_FALSE(computer->IsAIRowLost(row, 1)) << "standing, row " << row;
+    computer->GetBrain()->SetHeld(false);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    int32 frame = 0;
+    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
+    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
+    computer->GetBrain()->SetHeld(true);
+    ASSERT_LT(computer->GetPosition().x, kPlatformRight) << "the jump starts over the platform";
+    for (int32 row : {R::kRowAnchor, R::kRowAnchorUp, R::kRowAnchorCaught, R::kRowAnchorNearBubble})
+        EXPECT_TRUE(computer->IsAIRowLost(row, 1)) << "row " << row;
+    EXPECT_FALSE(computer->IsAIRowLost(R::kRowShot, 1));
+    computer->GetBrain()->SetHeld(false);
+}
+
 // The dark knight's dive kick hops back and dives on along its slope until it comes down: from
 // the citadel's left block (526.2 to 531, top -7.2), on a jump or high over it, a dive left
 // clears the floor's end and the left platform and is lost; from over the top platform it comes
@@ -4638,24 +4670,32 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSlidesOnlyWhereHisSlideMayStopOverGrou
 // held, whatever way his target lies, and begun in the air it lunges as he lands: on the citadel
 // it carried him off the floor's right end (567.8 to 571) into the side gap toward a foe behind
 // him, and off the right platform's left end (572.6 to 575, top -14.4) as he came down on it.
+// In the air the stick held drifts him on that way until he lands (from over the platform's
+// right half he came down by its left end and lunged off it), and the slide row, whose charge
+// needs the ground, swipes there too. Beside the right block's wall (563 to 567.8) the wall
+// stops drift and lunge over the floor.
 TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGround) {
     StartStockMatch(btFighterFactory::kClawDigger - 1, 0, 9, 4950u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
     constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kAboveIt = kRightPlatform + 1.5f;
-    constexpr int32 kSwipeRow = 0;
+    constexpr f32 kAboveFloor = kFloor + 1.5f;
+    constexpr int32 kSwipeRow = 0, kSlideRow = btSunfelRuzeze::kSlideRow;
     using B = BattleAICommandInput;
     const struct {
         f32 x, feet;
-        int32 stick, way;
+        int32 row, stick, way;
         bool lost;
         const char* why;
     } cases[] = {
-        {570.6f, kFloor, 1, -1, true, "by the floor's right end, stick right, foe left"},
-        {570.6f, kFloor, -1, -1, false, "by the floor's right end, stick left"},
-        {572.55f, kAboveIt, -1, -1, true, "coming down on the platform's left end, stick left"},
-        {574.4f, kAboveIt, -1, -1, false, "coming down on the platform's right half, stick left"},
+        {570.6f, kFloor, kSwipeRow, 1, -1, true, "by the floor's right end, stick right, foe left"},
+        {570.6f, kFloor, kSwipeRow, -1, -1, false, "by the floor's right end, stick left"},
+        {572.55f, kAboveIt, kSwipeRow, -1, -1, true, "coming down on the platform's left end, stick left"},
+        {574.4f, kAboveIt, kSwipeRow, -1, -1, true, "coming down on the platform's right half, drifting left"},
+        {569.3f, kAboveFloor, kSwipeRow, -1, -1, false, "coming down on the floor by the block, drifting left"},
+        {572.55f, kAboveIt, kSlideRow, -1, -1, true, "the slide row coming down on the platform's left end"},
+        {569.3f, kAboveFloor, kSlideRow, -1, -1, false, "the slide row coming down on the floor by the block"},
     };
     for (const auto& c : cases) {
         SetDownForARowQuestion(computer, c.x, c.feet, c.feet == kFloor);
@@ -4664,7 +4704,7 @@ TEST_F(BattleAIOpponentTest, TheClawDiggerSwipesOnlyWhereItsLungeKeepsHimOverGro
         computer->GetBrain()->SetHeld(true);
         computer->GetAIInput().ReleaseAll();
         computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
-        EXPECT_EQ(computer->IsAIRowLost(kSwipeRow, c.way), c.lost) << c.why;
+        EXPECT_EQ(computer->IsAIRowLost(c.row, c.way), c.lost) << c.why;
         computer->GetAIInput().ReleaseAll();
         computer->GetBrain()->SetHeld(false);
     }
@@ -4868,32 +4908,76 @@ TEST_F(BattleAIOpponentTest, TheSorceressDashDownThatMeetsTheFloorsEndBelowItsTo
 
 // The boomerang fighter's throws and recall stop him dead in the air: over the citadel's left
 // side gap (521.4 to 523, between the left platform and the floor) each is lost, his spin (which
-// keeps his drift) is not, and over the floor none is.
+// keeps his drift) is not, and over the floor none is. His box holds on a top only with 0.2 of it
+// over the top: hanging over the floor's right end (567.8 to 571, top -12.8) by 0.03 of it he
+// slips down the right gap. He hangs where the drift has taken him once the throw starts, a
+// frame or two on, or with a blow's recovery window open after the burst the press begins with:
+// from over the right platform's left end (572.6 to 575, top -14.4), the stick toward the gap.
 TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingInTheAirWhereHeWouldDropStraightIntoAKillBox) {
     StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
     StepFrames(60);
     btPlayer* computer = Fighter(1);
     ASSERT_TRUE(computer && computer->GetBrain());
-    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    constexpr f32 kWindow = 0.5f;
     const struct {
-        f32 x;
+        f32 x, feet;
+        int32 stick;
+        f32 window;
         bool lost;
         const char* why;
     } cases[] = {
-        {522.2f, true, "over the left side gap"},
-        {540.0f, false, "over the floor"},
+        {522.2f, -12.3f, 0, 0.0f, true, "over the left side gap"},
+        {540.0f, -12.3f, 0, 0.0f, false, "over the floor"},
+        {571.67f, -12.69f, 0, 0.0f, true, "over the floor's right end by a hair"},
+        {572.6f, -12.6f, -1, 0.0f, false, "over the right platform's left end, stick toward the gap"},
+        {572.6f, -12.6f, -1, kWindow, true, "the same, bursting first"},
     };
+    using B = BattleAICommandInput;
     for (const auto& c : cases) {
-        // The floor's top is -12.8: a frame into a fall from just over it.
-        MoveHero(computer, tbVector3(c.x, -12.3f + half, 0.0f));
-        tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), tbVector3());
-        StepFrames(1);
+        // A frame into a fall from there, back where it started (the brain's free frame steers),
+        // then the pad holding the stick alone.
+        SetDownForARowQuestion(computer, c.x, c.feet, false);
+        MoveHero(computer, tbVector3(c.x, c.feet + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
         ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
         ASSERT_FALSE(computer->IsOnGround()) << c.why;
+        ASSERT_FALSE(computer->GetBrain()->GetNavigator().IsInFlight()) << c.why;
+        computer->GetAIInput().ReleaseAll();
+        if (c.stick != 0) computer->GetAIInput().Press(c.stick < 0 ? B::kButton_Left : B::kButton_Right);
+        computer->SetRecoveryWindow(c.window);
         for (int32 row : {btRirir::kThrowRow, btRirir::kThrowUpRow, btRirir::kThrowDownRow, btRirir::kRecallRow})
             EXPECT_EQ(computer->IsAIRowLost(row, 1), c.lost) << c.why << ", row " << row;
         EXPECT_FALSE(computer->IsAIRowLost(0, 1)) << c.why << ", the spin";
+        computer->SetRecoveryWindow(0.0f);
+        computer->GetAIInput().ReleaseAll();
     }
+}
+
+// On a route's jump from the citadel's right platform (572.6 to 575, top -14.4) to the floor
+// beyond the side gap (567.8 to 571, top -12.8), a throw stops the drift that carries him
+// across, while straight down from where it starts he would still come down on the platform:
+// the steer on toward the floor took him into the gap. Steered by the navigator alone.
+TEST_F(BattleAIOpponentTest, TheBoomerangFighterThrowsNothingOnARoutesJumpAcrossTheVoid) {
+    StartStockMatch(btFighterFactory::kBoomerangFighter - 1, 0, 9, 4600u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btRirir*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    constexpr f32 kFloor = -12.8f, kRightPlatform = -14.4f, kPlatformLeft = 572.6f;
+    constexpr int32 kFrames = 180;
+    computer->GetBrain()->SetPracticeLimits(true, BattleAIBrain::kParry_Never);
+    SetDownStanding(person, computer, tbVector3(568.5f, kFloor + BattleAINavigator::MoverOf(person).halfHeight, 0.0f),
+                    tbVector3(574.2f, kRightPlatform + BattleAINavigator::MoverOf(computer).halfHeight, 0.0f));
+    computer->GetBrain()->SetHeld(false);
+    const BattleAINavigator& navigator = computer->GetBrain()->GetNavigator();
+    int32 frame = 0;
+    for (; frame < kFrames && !(navigator.IsInFlight() && !computer->IsOnGround()); ++frame) StepFrames(1);
+    ASSERT_LT(frame, kFrames) << "no route's jump toward the floor";
+    computer->GetBrain()->SetHeld(true);
+    const f32 feet = computer->GetPosition().y - BattleAINavigator::MoverOf(computer).halfHeight;
+    ASSERT_GT(computer->GetPosition().x, kPlatformLeft) << "the jump starts over the platform";
+    EXPECT_FALSE(computer->IsAIHangFallLost(navigator, computer->GetPosition().x, feet));
+    EXPECT_TRUE(computer->IsAIRowLost(btRirir::kThrowRow, -1));
+    computer->GetBrain()->SetHeld(false);
 }
 
 // The shield fighter's air toss brakes his drift to nothing: knocked past the end of the
