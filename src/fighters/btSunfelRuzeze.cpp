@@ -120,6 +120,13 @@ constexpr f32 kSunfelCounterParryPress = 0.05f, kSunfelCounterParryWindow = 0.15
 // lower than this under his feet: one at his own level whose head is that low lies, crouches or
 // digs, and one in the air rises or falls past him; the brain's rows judge those.
 constexpr f32 kSunfelBlockedSwipePress = 0.05f, kSunfelBlockedSwipeStep = 1.0f;
+// A swipe pressed in the recovery window (after a blow or a knock-out) turns into the burst,
+// and comes out of it facing the way the burst did: his fall goes on through the burst, and
+// coming down over a foe by a wall (the alchemy lab's left nook) he is past it when the swipe
+// starts, the claw swinging at the room's wall while the foe strikes his back and pins him
+// there. With the foe's middle this far behind him, within the claw's reach across, and up or
+// down no farther than his fall takes him before the swipe is out, he holds the stick to it.
+constexpr f32 kSunfelBurstSwipeBehind = 0.3f, kSunfelBurstSwipeReach = 3.0f, kSunfelBurstSwipeBelow = 4.5f;
 constexpr uint32 kSunfelBurrowMoves = 0x418, kSunfelAirSwipe = 0x1000000, kSunfelJumpKept = 0x20000;
 
 constexpr int32 kSunfelSoundScratch = 222, kSunfelSoundSlide = 264, kSunfelSoundBounce = 785;
@@ -688,11 +695,28 @@ bool btSunfelRuzeze::IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const {
     return centre.y + half.y < GetPosition().y && centre.y - half.y < feet - kSunfelBlockedSwipeStep;
 }
 
+int32 btSunfelRuzeze::GetAIBurstSwipeTurn(const BattleAIBrain* brain) const {
+    const tbActor* foe = brain->GetTarget();
+    if (!foe || IsOnGround() || m_state.GetState() != kStateRecoverBurst || GetStateAfterRecover() != kStateSwipe)
+        return 0;
+    const f32 behind = (GetPosition().x - foe->GetPosition().x) * (IsFacingLeft() ? -1.0f : 1.0f);
+    if (behind < kSunfelBurstSwipeBehind || behind > kSunfelBurstSwipeReach ||
+        std::fabs(foe->GetPosition().y - GetPosition().y) > kSunfelBurstSwipeBelow)
+        return 0;
+    return IsFacingLeft() ? 1 : -1;
+}
+
 bool btSunfelRuzeze::UpdateAICustomAttack(f32 dt) {
     BattleAIBrain* brain = GetBrain();
     if (!brain) return false;
     const int32 state = m_state.GetState();
     using B = BattleAICommandInput;
+    if (const int32 turn = GetAIBurstSwipeTurn(brain)) {
+        // The swipe turns to the stick held as it starts; the steer would hold it the old way.
+        m_aiInput.Release(turn > 0 ? B::kButton_Left : B::kButton_Right);
+        m_aiInput.Press(turn > 0 ? B::kButton_Right : B::kButton_Left);
+        return true;
+    }
     if (IsAIStepIntoSwing(brain)) {
         if (!m_aiInput.IsDown(B::kButton_Parry)) m_aiInput.Press(B::kButton_Parry, kSunfelCounterParryPress);
         return true;

@@ -170,6 +170,9 @@ private:
     /// Held back by the target's body from the way he walks, its head under his middle and its
     /// feet on ground well under his.
     bool IsAIWalkHeldByFoeBelow(const BattleAIBrain* brain) const;
+    /// In the air in a burst that a swipe follows, the way (+1 right, -1 left) he must turn to
+    /// face the target close behind him; 0 when it lies ahead or out of the claw's reach.
+    int32 GetAIBurstSwipeTurn(const BattleAIBrain* brain) const;
     /// Back from a knock-out with a foe near: any move pressed while the recovery window is open
     /// turns into a burst that drops the guard he comes back with, so the pad keeps none pressed
     /// while the guard lasts (parries and jumps do not burst).

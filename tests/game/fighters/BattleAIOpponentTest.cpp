@@ -2295,6 +2295,51 @@ TEST_F(BattleAIOpponentTest, FromLevelFiveTheClawDiggerEruptsUnderItsOpponent) {
     }
 }
 
+// In the window after a blow or a knock-out a move pressed turns into the burst and follows it.
+// A computer claw digger falling past a tapper at the foot of the alchemy lab's left block, his
+// steer held on the way he falls, swipes there with that window open: the swipe that follows the
+// burst faces the tapper. Facing the way he fell, he swung at the room's wall with the tapper at
+// his back, which struck him and pinned him against that wall for the stock.
+TEST_F(BattleAIOpponentTest, AComputerClawDiggerSwipingOutOfABurstFacesTheFoeItFellPast) {
+    using B = BattleAICommandInput;
+    constexpr int32 kDigger = btFighterFactory::kClawDigger - 1, kBurstFrames = 30;
+    constexpr f32 kFloor = -12.8f, kFoeX = -21.5f, kWindow = 1.5f, kPress = 0.05f, kFrame = 1.0f / 60.0f;
+    const tbVector3 from(-21.45f, -4.93f, 0.0f), fall(-13.8f, -30.0f, 0.0f);
+    StartStockMatch(kDigger, 0, 9, 7300u, GAMESTATE_BATTLE_ALCHEMY_LAB, 99);
+    StepFrames(60);
+    btPlayer* person = Fighter(0);
+    auto* computer = dynamic_cast<btSunfelRuzeze*>(Fighter(1));
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
+    MoveHero(person, tbVector3(kFoeX, kFloor + half + 0.05f, 0.0f));
+    for (int32 i = 0; i < 90 && !person->IsOnGround(); ++i) StepFrames(1);
+    ASSERT_TRUE(person->IsOnGround());
+    MoveHero(computer, from);
+    tbPhysicsUtils::SetBodyVelocity(computer->GetBody(), fall);
+    if (!computer->IsFacingLeft()) computer->FlipFacing();
+    // The pad is the test's, the brain idle: the swipe pressed with the window open, then each
+    // frame the steer's stick to the left and the fighter's own hook after it, as the brain runs.
+    computer->GetBrain()->SetPadScripted(true);
+    computer->SetRecoveryWindow(kWindow);
+    B& pad = computer->GetAIInput();
+    pad.Press(B::kButton_Attack, kPress);
+    bool burst = false;
+    for (int32 frame = 0;
+         frame < kBurstFrames && !(burst && computer->GetState().GetState() != btPlayer::kStateRecoverBurst); ++frame) {
+        pad.Press(B::kButton_Left);
+        computer->UpdateAICustomAttack(kFrame);
+        StepFrames(1);
+        burst = burst || computer->GetState().GetState() == btPlayer::kStateRecoverBurst;
+    }
+    ASSERT_TRUE(burst);
+    ASSERT_EQ(computer->GetState().GetState(), btSunfelRuzeze::kStateSwipe);
+    const f32 dx = person->GetPosition().x - computer->GetPosition().x;
+    ASSERT_GT(dx, 0.3f) << "past the tapper";
+    EXPECT_FALSE(computer->IsFacingLeft())
+        << "swipe at " << computer->GetPosition().x << "," << computer->GetPosition().y << ", the tapper at "
+        << person->GetPosition().x;
+}
+
 // Kept at her perch (room above, in reach of her shots, hovering on while the person is knocked
 // about), the computer sorceress wins most matches against the shooter at levels 9 and 5.
 TEST_F(BattleAIOpponentTest, AComputerSorceressBeatsAPersonWhoWalksInAndTapsAttack) {
