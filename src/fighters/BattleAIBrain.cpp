@@ -192,6 +192,13 @@ void BattleAIBrain::ClearPlan() {
     if (m_input) m_input->ReleaseAll();
 }
 
+void BattleAIBrain::TrackSpeedX(f32 dt) {
+    const f32 x = m_fighter->GetPosition().x;
+    m_speedX = m_hasLastX && dt > 0.0f ? (x - m_lastX) / dt : 0.0f;
+    m_lastX = x;
+    m_hasLastX = true;
+}
+
 // --- The think step ---------------------------------------------------------------------------
 
 void BattleAIBrain::Update(f32 dt) {
@@ -200,6 +207,7 @@ void BattleAIBrain::Update(f32 dt) {
     if (!m_input || !m_fighter || m_padScripted) return;
     m_input->Update(dt);
     btPlayer* self = m_fighter;
+    TrackSpeedX(dt);
     if (!IsFighting(self) || m_held) {
         // Knocked out or waiting off the arena: nothing to press until the fighter is back.
         m_input->ReleaseAll();

@@ -138,6 +138,9 @@ public:
     /// Whether an opponent's shot in flight meets the fighter's body carried from where it is at
     /// `velocity` for `time` (a move that rushes it along a line).
     bool IsShotOnCarry(const tbVector3& velocity, f32 time) const;
+    /// Whether another body beside the fighter on the ground would push a parry over an end that
+    /// kills on its other side before the parry is over.
+    bool IsParryPushedOff() const;
     /// Whether the fighter is in the air of its own accord (it has stood since its last blow),
     /// flying a route's jump or drop or just off an end, where a straight drop from where it is
     /// lost: a move started there stops or turns the drift that was to carry it across, so no
@@ -221,6 +224,8 @@ public:
     const Calls& GetCalls() const { return m_calls; }
 
 private:
+    /// Reads how fast the fighter moved across since the last update (`m_speedX`).
+    void TrackSpeedX(f32 dt);
     /// Every opponent of the fighter that can be fought now.
     btPlayer* ChooseTarget();
     /// The best row toward `target` (-1 for none), its opportunity flags, and whether it reaches
@@ -299,6 +304,9 @@ private:
     /// fall that kills before a wall would stop it (a slide off a block's end flies on past the
     /// ground below it).
     bool IsCarryPathDeadly(f32 carry, int32 direction) const;
+    /// Whether a parry drifting `drift` across toward `direction` (from where the fighter is, in
+    /// the air) passes over a fall that is lost before a wall would stop it.
+    bool IsParryDriftLost(f32 drift, int32 direction) const;
     /// Whether a charged row still being charged would be risky to let go of from where the
     /// fighter now is (on the ground as any row; in the air also whenever it is over the void).
     bool IsChargeRisky(int32 row) const;
@@ -556,6 +564,11 @@ private:
     /// How fast the fighter moved across between its last two updates on the ground (a run moves
     /// the body by the fighter's own means, which its velocity does not show); 0 off it.
     f32 m_groundSpeedX = 0.0f;
+    /// How fast the fighter moved across between its last two updates, on the ground or off it
+    /// (in the air too the body is carried by the fighter's own means).
+    f32 m_speedX = 0.0f;
+    f32 m_lastX = 0.0f;
+    bool m_hasLastX = false;
     /// A blow has struck the fighter since it last stood: it is off the ground by the blow's doing.
     bool m_blownSinceGround = false;
     /// Updates in a row the jump button has been held on the ground.

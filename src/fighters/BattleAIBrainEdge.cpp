@@ -32,6 +32,17 @@ constexpr f32 kParryEdgeRoom = 0.9f;
 /// A parry pressed on the run slides the body on for about this long at its speed (the whip
 /// fighter's, at a run toward the citadel's middle pit, slid 1.5 into it).
 constexpr f32 kParryRunSlideTime = 0.1f;
+/// How long a parry pressed in the air keeps the body's speed across before it lands, taken for
+/// how far it drifts (the alchemist girl's, pressed as she ran off the right block's end, hung
+/// on 3.4 past it with the stick held back).
+constexpr f32 kParryDriftTime = 0.2f;
+/// A body nearer than this beside a parry on the ground (from its box to ours) may walk into it.
+constexpr f32 kParryPushNear = 0.8f;
+/// How far above a parrying body's head another one coming down on it is looked for.
+constexpr f32 kParryPushHeadroom = 1.0f;
+/// How far such a body pushes a parry along the ground before the parry and its miss are over
+/// (2.7 seen into the citadel's middle pit, 2.1 off the right platform's corner).
+constexpr f32 kParryPushRoom = 2.5f;
 /// Slower than this across, a body in the air drifts nowhere to speak of.
 constexpr f32 kAirStopSpeed = 0.5f;
 /// A move's way across is looked at this often for the void under it (narrower than any gap a
@@ -220,11 +231,53 @@ bool BattleAIBrain::IsParryFatal() const {
         const f32 slide = std::fabs(vx) * kParryRunSlideTime;
         return m_navigator.GetDeadlyLipSide(m_fighter) != 0 || m_navigator.IsLeapingOverVoid(m_fighter) ||
                m_navigator.IsEdgeDeadly(m_fighter, -1, kParryEdgeRoom + (way < 0 ? slide : 0.0f)) ||
-               m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom + (way > 0 ? slide : 0.0f));
+               m_navigator.IsEdgeDeadly(m_fighter, 1, kParryEdgeRoom + (way > 0 ? slide : 0.0f)) || IsParryPushedOff();
     }
     const f32 feet = m_fighter->GetPosition().y - BattleAINavigator::MoverOf(m_fighter).halfHeight;
     const f32 x = m_fighter->GetPosition().x;
     if (m_navigator.IsFallDeadly(x, feet) || m_navigator.IsFlightOverVoid(x, feet)) return true;
-    const f32 vx = m_fighter->GetBodyVelocity().x;
-    return std::fabs(vx) > kAirStopSpeed && m_navigator.IsFallDeadly(x + std::copysign(kAirStopDrift, vx), feet);
+    // The fighter's own means carry the body across, which its velocity does not show: read
+    // from where it was.
+    const f32 vx = m_speedX;
+    if (std::fabs(vx) <= kAirStopSpeed) return false;
+    // The parry's hang keeps the body's speed across, and so does its miss until it lands: run
+    // off the right block at a foe, the alchemist girl's parry hung on 3.4 past its end and its
+    // miss came down the side gap. Looked at along the whole way, not where it ends only.
+    const f32 drift = std::max(kAirStopDrift, std::fabs(vx) * kParryDriftTime);
+    return IsParryDriftLost(drift, vx < 0.0f ? -1 : 1);
+}
+
+bool BattleAIBrain::IsParryDriftLost(f32 drift, int32 direction) const {
+    const BattleNavGraph* graph = m_navigator.GetGraph();
+    if (!graph) return false;
+    const BattleNavMover mover = BattleAINavigator::MoverOf(m_fighter);
+    const f32 feet = m_fighter->GetPosition().y - mover.halfHeight;
+    const f32 x = m_fighter->GetPosition().x;
+    const f32 reach = drift + kEdgeCarryMargin;
+    for (f32 d = 0.0f; d <= reach; d += kCarryPathStep) {
+        const f32 px = x + f32(direction) * d;
+        // A wall stops the drift: the body comes down where it was last looked at.
+        if (!graph->IsBodyClear(px, feet + kCarryPathLift)) return false;
+        // Only a fall that kills (a hazard under the drift costs a blow, a parry's miss as much).
+        // The graph's body, wider than the box, sticks between the walls of a gap the box falls
+        // down (the citadel's side gaps): looked at that margin either side, fitted where it fits.
+        for (f32 shift : {0.0f, -mover.margin, mover.margin}) {
+            if (m_navigator.IsFallLost(m_navigator.FitBody(px + shift, feet), feet)) return true;
+        }
+    }
+    return false;
+}
+
+bool BattleAIBrain::IsParryPushedOff() const {
+    // A parry stands where it is, and a body that walks into it pushes it along the ground for
+    // as long as the parry and its miss last (the reaper's, pushed 2.7 into the middle pit by one
+    // walking at him); one coming down beside it pushes it too. A body that close is seen a
+    // think before it moves (the whip fighter's foe stood still beside him as he parried, then
+    // walked him into the pit), so any body beside counts.
+    for (int32 side : {-1, 1}) {
+        if (BattleAINavigator::IsBodyBeside(m_fighter, side, kParryPushNear, kParryPushHeadroom) &&
+            m_navigator.IsEdgeDeadly(m_fighter, -side, kParryPushRoom))
+            return true;
+    }
+    return false;
 }

@@ -19,6 +19,13 @@ constexpr f32 kDropWayStep = 0.5f;
 /// from where the drop lands comes down there again).
 constexpr f32 kDropWayHeadroom = 3.0f;
 
+/// The fighter in `slot` when it is one other than `fighter`, alive in the match; else null.
+const btPlayer* OtherFighterIn(gkEnv* screen, int32 slot, const btPlayer* fighter) {
+    gkEnvPlayer* player = screen->GetPlayer(slot);
+    auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
+    return other && other != fighter && other->IsActive() && !other->IsInDeathState() ? other : nullptr;
+}
+
 }  // namespace
 
 bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
@@ -40,13 +47,33 @@ bool BattleAINavigator::IsDropIntoABody(const btPlayer* fighter) const {
     return IsOtherBodyIn(fighter, left, right, bottom, top);
 }
 
+bool BattleAINavigator::IsBodyBeside(const btPlayer* fighter, int32 side, f32 near, f32 headroom) {
+    auto* screen = fighter ? dynamic_cast<gkEnv*>(fighter->GetEnv()) : nullptr;
+    if (!screen || side == 0) return false;
+    const BattleNavMover self = MoverOf(fighter);
+    const tbVector3 at = fighter->GetPosition();
+    for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
+        const btPlayer* other = OtherFighterIn(screen, slot, fighter);
+        if (!other) continue;
+        const BattleNavMover m = MoverOf(other);
+        const tbVector3 there = other->GetPosition();
+        // Its middle on that side, its box (not the graph's wider body) within `near` of ours.
+        const f32 ahead = (there.x - at.x) * f32(side);
+        if (ahead <= 0.0f || ahead - (self.halfWidth - self.margin) - (m.halfWidth - m.margin) > near) continue;
+        // Level with ours, or coming down on it.
+        if (there.y - m.halfHeight < at.y + self.halfHeight + headroom &&
+            there.y + m.halfHeight > at.y - self.halfHeight)
+            return true;
+    }
+    return false;
+}
+
 bool BattleAINavigator::IsOtherBodyIn(const btPlayer* fighter, f32 left, f32 right, f32 bottom, f32 top) {
     auto* screen = fighter ? dynamic_cast<gkEnv*>(fighter->GetEnv()) : nullptr;
     if (!screen) return false;
     for (int32 slot = 0; slot < gkEnv::kPlayerMax; ++slot) {
-        gkEnvPlayer* player = screen->GetPlayer(slot);
-        auto* other = player ? dynamic_cast<const btPlayer*>(player->GetActor()) : nullptr;
-        if (!other || other == fighter || !other->IsActive() || other->IsInDeathState()) continue;
+        const btPlayer* other = OtherFighterIn(screen, slot, fighter);
+        if (!other) continue;
         const BattleNavMover m = MoverOf(other);
         const tbVector3 at = other->GetPosition();
         if (at.x + m.halfWidth > left && at.x - m.halfWidth < right && at.y + m.halfHeight > bottom &&

@@ -4132,6 +4132,80 @@ TEST_F(BattleAIOpponentTest, AComputerParriesNothingOnTheGroundBesideAnEndThatKi
     }
 }
 
+// A parry in the air keeps the body's speed across through its hang and its miss: run off the
+// citadel's right block toward the side gap, it comes down in the gap though straight below is
+// the floor. Drifting back over the block, or slowly, it lands where it is.
+TEST_F(BattleAIOpponentTest, AComputerParriesNothingInTheAirDriftingOutOverTheVoid) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4210u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    // Just past the right block's end (567.8, top -7.2), over the floor's right part (to 571.0,
+    // top -12.8), whose end the side gap follows.
+    constexpr f32 kX = 568.5f, kFeet = -6.0f, kFrame = 1.0f / 60.0f;
+    struct Case {
+        f32 vx;
+        bool fatal;
+        const char* why;
+    };
+    const Case cases[] = {
+        {15.0f, true, "run out toward the side gap"},
+        {-15.0f, false, "drifting back over the block"},
+        {3.0f, false, "slowly, coming down on the floor"},
+    };
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    MoveHero(person, tbVector3(540.0f, -12.8f + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+    const f32 half = BattleAINavigator::MoverOf(computer).halfHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // Set down where it was a frame before and then where it is, the brain let think that
+        // frame (it reads the arena then): it reads the speed across from where the body was,
+        // the fighter's own means carrying it.
+        computer->GetBrain()->SetHeld(true);
+        MoveHero(computer, tbVector3(kX - c.vx * kFrame, kFeet + half, 0.0f));
+        StepFrames(1);
+        MoveHero(computer, tbVector3(kX, kFeet + half, 0.0f));
+        computer->GetBrain()->SetHeld(false);
+        StepFrames(1);
+        ASSERT_FALSE(computer->IsOnGround());
+        ASSERT_TRUE(computer->GetBrain()->GetNavigator().GetGraph());
+        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), c.fatal) << "at " << computer->GetPosition().x;
+    }
+}
+
+// A parry stands where it is, and a body that walks into it pushes it on along the ground: beside
+// the middle pit's lip, one beside the computer on the far side would push the parry in (one
+// standing still there walks in a think later, so it counts as well).
+TEST_F(BattleAIOpponentTest, AComputerParriesNothingWhereABodyBesideItWouldPushItOffAnEndThatKills) {
+    StartStockMatch(btFighterFactory::kKing - 1, 0, 9, 4220u, GAMESTATE_BATTLE_CINDER_CITADEL, 99);
+    StepFrames(60);
+    // The floor right of the middle pit (549.4 to 556.6, top -12.8).
+    constexpr f32 kTop = -12.8f;
+    struct Case {
+        f32 x, personX;
+        bool fatal;
+        const char* why;
+    };
+    const Case cases[] = {
+        {551.6f, 553.4f, true, "a body beside on the far side, 2.2 from the lip"},
+        {551.6f, 555.6f, false, "the body farther off"},
+        {553.9f, 555.7f, false, "beside, farther from the lip than the push goes"},
+    };
+    btPlayer* person = Fighter(0);
+    btPlayer* computer = Fighter(1);
+    ASSERT_TRUE(person && computer && computer->GetBrain());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveHero(person, tbVector3(c.personX, kTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f, 0.0f));
+        // Twice: the brain reads the ground speed from where the body was, so the first is a jump.
+        SetDownHeldAfterAThink(computer, c.x, kTop);
+        SetDownHeldAfterAThink(computer, c.x, kTop);
+        ASSERT_TRUE(computer->IsOnGround() && person->IsOnGround());
+        EXPECT_EQ(computer->GetBrain()->IsParryFatal(), c.fatal)
+            << "at " << computer->GetPosition().x << " beside " << person->GetPosition().x;
+    }
+}
+
 // The lightning sorcerer's way back is his teleport, which turns to the stick and lets him out
 // where its ball is at the release, or where it stopped: at a wall, or at once out of view.
 // Which side brings him back over ground is judged from that.
