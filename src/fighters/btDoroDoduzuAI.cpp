@@ -116,6 +116,9 @@ constexpr f32 kZovaAIRollAirDrop = 0.5f;
 /// A roll's rebound hops back off what it struck for this long; then it stands, its roll still
 /// on and its rider steering it.
 constexpr f32 kZovaAIReboundHop = 0.23333333f;
+/// Once its hop is over the rebound's rider reaches him from this near across (his body, its
+/// roll's box and the steering of a frame or two).
+constexpr f32 kZovaAIReboundReach = 2.5f;
 /// Level 9's general skill: only there did his own readings of another king's moves (the
 /// passed dash, the spin's fall, the rebound that stands) and the dash from every spin pay.
 constexpr f32 kZovaAIKeenSkill = 0.9f;
@@ -288,8 +291,13 @@ bool btDoroDoduzu::AIReadsKeenly() const { return GetAISkill() >= kZovaAIKeenSki
 f32 btDoroDoduzu::AIKingThreatImpact(const btDoroDoduzu* king, f32 impact) const {
     const int32 theirs = king->GetState().GetState();
     // The rebound's hop carries it away from him; then it stands with its roll still on, and the
-    // king steers it: he ran into it after his counter, or came down on it.
-    if (theirs == kState_RollHitRebound) return king->GetState().GetTimeInState() <= kZovaAIReboundHop ? -1.0f : impact;
+    // king steers it: he ran into it after his counter, or came down on it. Farther off, the notes'
+    // guess at it missed four parries in five.
+    if (theirs == kState_RollHitRebound) {
+        const tbVector3 d = king->GetPosition() - GetPosition();
+        const bool near = std::fabs(d.x) <= kZovaAIReboundReach && std::fabs(d.y) <= kZovaAIMeetHeight;
+        return king->GetState().GetTimeInState() > kZovaAIReboundHop && near ? impact : -1.0f;
+    }
     if (AIPassedBy(king)) return -1.0f;
     return theirs == kState_SpinAttack && impact >= 0.0f ? AISpinImpact(king, impact) : impact;
 }

@@ -917,44 +917,53 @@ TEST_F(BattleAIOpponentTest, AComputerKingMidDashFearsNothingButABash) {
 // its blow away (he parried one passing over him as he jumped up the hill's step, and was bashed
 // in the parry's miss); a spin thrown up beside him strikes only once its fall brings it down on
 // him (parried as it rose, it came down in the miss); and a roll's rebound, once its hop is over,
-// stands with its roll still on (he ran into it after his counter). Level 5 reads them as before.
+// stands with its roll still on, a threat close by (he ran into it after his counter) and none
+// farther off (where the notes' guess at it missed most parries). Level 5 reads them as before.
 TEST_F(BattleAIOpponentTest, ALevelNineComputerKingReadsAnotherKingsMovesByWhatTheyDoNow) {
     constexpr int32 kKing = btFighterFactory::kKing - 1;
     constexpr f32 kDue = 0.1f;
-    // The plains' right floor, where the computer stands, and how far off the person is set.
-    constexpr f32 kFloorTop = -8.0f, kComputerX = 12.0f, kApart = 2.5f, kPassed = 0.5f;
+    // The plains' right floor, where the computer stands.
+    constexpr f32 kFloorTop = -8.0f, kComputerX = 12.0f;
+    // Where the person starts, its move heading right: beside him and past him, or short of him.
+    constexpr f32 kPast = 0.5f, kShort = -2.5f;
     // Frames the person's move has run when it is read: the rebound's hop is over after 14.
     constexpr int32 kEarly = 1, kLate = 15;
+    // Where a rebound's rider is set for the reading (its hop carries it off): close by, far off.
+    constexpr f32 kClose = -1.8f, kFar = -4.0f, kWhereItIs = 0.0f;
     using K = btDoroDoduzu;
     struct Case {
         int32 level, theirs, frames;
-        f32 side;  // where the person starts, its move heading right: -1 left of him, 1 right
-        bool due;  // read as the notes say, else later or never
+        f32 from, readAt;  // the person's place across from him as it starts and as it is read
+        bool due;          // read as the notes say, else later or never
     };
-    for (const Case& c :
-         {Case{9, K::kState_ShoulderBash, kEarly, 1.0f, false}, Case{9, K::kState_RollIntro, kEarly, 1.0f, false},
-          Case{9, K::kState_ShoulderBash, kEarly, -1.0f, true}, Case{5, K::kState_ShoulderBash, kEarly, 1.0f, true},
-          Case{9, K::kState_SpinAttack, kEarly, -1.0f, false}, Case{5, K::kState_SpinAttack, kEarly, -1.0f, true},
-          Case{9, K::kState_RollHitRebound, kEarly, -1.0f, false},
-          Case{9, K::kState_RollHitRebound, kLate, -1.0f, true}}) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person in " << c.theirs << " on side " << c.side
-                                        << " for " << c.frames << " frames");
+    for (const Case& c : {Case{9, K::kState_ShoulderBash, kEarly, kPast, kWhereItIs, false},
+                          Case{9, K::kState_RollIntro, kEarly, kPast, kWhereItIs, false},
+                          Case{9, K::kState_ShoulderBash, kEarly, kShort, kWhereItIs, true},
+                          Case{5, K::kState_ShoulderBash, kEarly, kPast, kWhereItIs, true},
+                          Case{9, K::kState_SpinAttack, kEarly, kShort, kWhereItIs, false},
+                          Case{5, K::kState_SpinAttack, kEarly, kShort, kWhereItIs, true},
+                          Case{9, K::kState_RollHitRebound, kEarly, kShort, kClose, false},
+                          Case{9, K::kState_RollHitRebound, kLate, kShort, kClose, true},
+                          Case{9, K::kState_RollHitRebound, kLate, kShort, kFar, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", person in " << c.theirs << " from " << c.from
+                                        << " for " << c.frames << " frames, read at " << c.readAt);
         StartStockMatch(kKing, 0, c.level, 1000u, GAMESTATE_BATTLE_PLAINS);
         StepFrames(30);
         btPlayer* person = Fighter(0);
         btPlayer* computer = Fighter(1);
         ASSERT_TRUE(person && computer && computer->GetBrain());
         computer->GetBrain()->SetHeld(true);
-        const f32 half = BattleAINavigator::MoverOf(person).halfHeight;
-        // A passed move sets off from beside him heading away; the others head at him.
-        const f32 personX = c.side > 0.0f ? kComputerX + kPassed : kComputerX - kApart;
-        MoveHero(computer, tbVector3(kComputerX, kFloorTop + half + 0.05f, 0.0f));
-        MoveHero(person, tbVector3(personX, kFloorTop + half + 0.05f, 0.0f));
+        const f32 middle = kFloorTop + BattleAINavigator::MoverOf(person).halfHeight + 0.05f;
+        MoveHero(computer, tbVector3(kComputerX, middle, 0.0f));
+        MoveHero(person, tbVector3(kComputerX + c.from, middle, 0.0f));
         if (person->IsFacingLeft()) person->FlipFacing();
         StepFrames(1);
         person->GetState().SetState(c.theirs, true);
         StepFrames(c.frames);
         ASSERT_EQ(person->GetState().GetState(), c.theirs);
+        if (c.readAt != kWhereItIs) {
+            MoveHero(person, tbVector3(computer->GetPosition().x + c.readAt, person->GetPosition().y, 0.0f));
+        }
         const f32 read = computer->GetAIThreatImpact(person, kDue);
         if (c.due) {
             EXPECT_EQ(read, kDue);
